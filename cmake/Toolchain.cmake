@@ -1,0 +1,12 @@
+# Warnings, and the build accelerators that are present on the machine.
+add_compile_options(-Wall -Wextra -Winvalid-pch)
+
+find_program(LUMIRO_CCACHE ccache)
+if(LUMIRO_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${LUMIRO_CCACHE})
+endif()
+
+find_program(LUMIRO_MOLD mold)
+if(LUMIRO_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace lumiro {
+
+// Dates are QDate in the code; "dd-MM-yyyy" on screen and in typed boxes,
+// ISO text in storage. An invalid QDate stands for an empty date (Null).
+namespace dates {
+
+// "dd-MM-yyyy"; empty text for an empty date.
+QString format(const QDate& d);
+// "dd-MM-yyyy hh:mm"
+QString formatDateTime(const QDateTime& dt);
+// Reads "dd-mm-yyyy" (also "dd/mm/yyyy" and "dd.mm.yyyy"); nullopt when the
+// text is not a real calendar date. The empty mask "__-__-____" and blanks
+// give an invalid (empty) date rather than nullopt.
+std::optional<QDate> parse(const QString& text);
+
+// Storage bridge: "yyyy-MM-dd" and back; empty or unreadable text is Null.
+QString toStorage(const QDate& d);
+QDate fromStorage(const QString& text);
+QString toStorage(const QDateTime& dt);
+QDateTime dateTimeFromStorage(const QString& text);
+
+// The legacy zero date, 30-12-1899, stands for "no date" in some columns.
+QDate zeroDate();
+bool isZeroOrEmpty(const QDate& d);
+
+} // namespace dates
+} // namespace lumiro

@@ -1,0 +1,88 @@
+#include "InstallSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace lumiro {
+
+namespace {
+
+void apply(InstallSettings& s, const QSettings& ini)
+{
+    auto text = [&ini](const char* key, QString& target) {
+        if (ini.contains(QLatin1String(key)))
+            target = ini.value(QLatin1String(key)).toString();
+    };
+    text("paths/dataFolder", s.dataFolder);
+    text("paths/workstationFolder", s.workstationFolder);
+    text("database/password", s.databasePassword);
+    text("database/oldPassword", s.oldDatabasePassword);
+    if (ini.contains(QStringLiteral("database/backend")))
+        s.backend = ini.value(QStringLiteral("database/backend")).toString().trimmed().toLower() == QLatin1String("postgres")
+                        ? db::Backend::Postgres
+                        : db::Backend::Sqlite;
+    if (ini.contains(QStringLiteral("database/busyTimeoutMs")))
+        s.busyTimeoutMs = ini.value(QStringLiteral("database/busyTimeoutMs")).toInt();
+    text("server/host", s.server.host);
+    if (ini.contains(QStringLiteral("server/port")))
+        s.server.port = ini.value(QStringLiteral("server/port")).toInt();
+    text("server/database", s.server.database);
+    text("server/user", s.server.user);
+    if (ini.contains(QStringLiteral("drawer/kick")))
+        s.drawerKick = QByteArray::fromHex(ini.value(QStringLiteral("drawer/kick")).toString().toLatin1());
+}
+
+} // namespace
+
+InstallSettings InstallSettings::defaults()
+{
+    InstallSettings s;
+    s.dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Lumiro");
+    s.workstationFolder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Lumiro");
+    const QSettings ini(QStringLiteral(":/install/defaults.ini"), QSettings::IniFormat);
+    apply(s, ini);
+    return s;
+}
+
+QString InstallSettings::settingsFilePath()
+{
+    const QString env = qEnvironmentVariable("LUMIRO_SETTINGS");
+    if (!env.isEmpty())
+        return env;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Lumiro/Lumiro.ini");
+}
+
+InstallSettings InstallSettings::load()
+{
+    InstallSettings s = defaults();
+    const QString path = settingsFilePath();
+    if (QFile::exists(path)) {
+        const QSettings ini(path, QSettings::IniFormat);
+        apply(s, ini);
+    }
+    return s;
+}
+
+QString InstallSettings::databaseFolder() const
+{
+    return QDir(dataFolder).filePath(QStringLiteral("BDados"));
+}
+
+QString InstallSettings::mainDatabasePath() const
+{
+    return QDir(databaseFolder()).filePath(QStringLiteral("Lumiro.db"));
+}
+
+QString InstallSettings::accountsDatabasePath() const
+{
+    return QDir(databaseFolder()).filePath(QStringLiteral("Contas.db"));
+}
+
+QString programVersion()
+{
+    return QStringLiteral(LUMIRO_VERSION);
+}
+
+} // namespace lumiro

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/db/DbError.h"
+
+#include <QString>
+
+namespace lumiro {
+
+// Settings of an installation, read once at start: where the data lives, how
+// to reach the databases and their password. Defaults come with the program;
+// the installation's settings file overrides them.
+struct InstallSettings {
+    QString dataFolder;          // holds BDados, SDD, templates and logs
+    QString workstationFolder;   // per-workstation work files and locks
+    QString databasePassword;    // secret: never logged or shown
+    QString oldDatabasePassword; // secret: files still keyed with it are re-keyed
+    db::Backend backend = db::Backend::Sqlite;
+    int busyTimeoutMs = 5000;
+
+    struct Server {
+        QString host;
+        int port = 5432;
+        QString database;
+        QString user;
+    } server;
+
+    QByteArray drawerKick;       // raw bytes that open the cash drawer
+
+    // The defaults, then the settings file: $LUMIRO_SETTINGS when set,
+    // otherwise the user's configuration folder ("Lumiro/Lumiro.ini").
+    static InstallSettings load();
+    // Only the program's defaults (tests start from these).
+    static InstallSettings defaults();
+    static QString settingsFilePath();
+
+    QString databaseFolder() const;   // dataFolder + "/BDados"
+    QString mainDatabasePath() const; // .../BDados/Lumiro.db
+    QString accountsDatabasePath() const;
+};
+
+// "2.11.3"
+QString programVersion();
+
+} // namespace lumiro

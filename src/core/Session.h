@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/InstallSettings.h"
+#include "core/Texts.h"
+#include "core/db/Database.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace lumiro {
+
+// Program-wide state: the installation settings, the open databases and the
+// logged-in user. One object, created at start and passed to logic classes
+// and windows; tests build their own.
+struct Session {
+    InstallSettings install;
+    std::unique_ptr<db::Database> database;
+
+    QString userCode;      // two-character code of the logged-in user
+    QString userName;
+    int userLevel = 0;     // 5 is the administrator
+    int languageOffset = 0; // 0 Portuguese, 10000 Spanish
+
+    db::Database& db() { return *database; }
+    // Text `id` in the user's language.
+    QString text(int id) const { return texto(id, languageOffset); }
+    bool isOpen() const { return database != nullptr; }
+};
+
+} // namespace lumiro

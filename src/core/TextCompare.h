@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+namespace lumiro::text {
+
+// Names and codes compare as the users expect: without regard to case, also
+// for accented capitals ("JOÃO" = "joão"), but "e" and "é" stay different;
+// ordering follows Portuguese ("Ábaco" before "Bola"), whatever the locale.
+int compare(std::string_view utf8a, std::string_view utf8b);
+int compare(const QString& a, const QString& b);
+bool equals(const QString& a, const QString& b);
+
+// SQL LIKE with "%" and "_" under the same case rule; `escape` (0 for none)
+// makes the next pattern character literal.
+bool like(const QString& pattern, const QString& text, QChar escape = QChar());
+
+} // namespace lumiro::text

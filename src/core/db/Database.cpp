@@ -1,0 +1,86 @@
+#include "Database.h"
+
+namespace lumiro::db {
+
+std::vector<Row> Database::query(const QString& sql, const Params& params)
+{
+    std::vector<Row> rows;
+    forEach(sql, params, [&rows](const Row& r) { rows.push_back(r); return true; });
+    return rows;
+}
+
+std::optional<Row> Database::queryOne(const QString& sql, const Params& params)
+{
+    std::optional<Row> row;
+    forEach(sql, params, [&row](const Row& r) { row = r; return false; });
+    return row;
+}
+
+Value Database::scalar(const QString& sql, const Params& params)
+{
+    const auto row = queryOne(sql, params);
+    if (!row || row->size() == 0)
+        return Value();
+    return row->at(0);
+}
+
+Transaction::Transaction(Database& db)
+    : db_(db)
+{
+    if (db_.depth_ == 0) {
+        db_.beginOuter();
+        db_.rollbackOnly_ = false;
+        outer_ = true;
+    }
+    ++db_.depth_;
+}
+
+Transaction::~Transaction()
+{
+    if (!done_) {
+        try {
+            rollback();
+        } catch (...) {
+            // A destructor must not throw; the engine rolls back on close.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (done_)
+        return;
+    done_ = true;
+    --db_.depth_;
+    if (!outer_)
+        return;
+    if (db_.rollbackOnly_) {
+        db_.rollbackOnly_ = false;
+        db_.rollbackOuter();
+        throw DbError(db_.backend(), QStringLiteral("rollback-only"),
+                      QStringLiteral("An inner operation failed; the transaction was rolled back."),
+                      legacy::Other);
+    }
+    try {
+        db_.commitOuter();
+    } catch (...) {
+        try { db_.rollbackOuter(); } catch (...) {}
+        throw;
+    }
+}
+
+void Transaction::rollback()
+{
+    if (done_)
+        return;
+    done_ = true;
+    --db_.depth_;
+    if (outer_) {
+        db_.rollbackOnly_ = false;
+        db_.rollbackOuter();
+    } else {
+        db_.rollbackOnly_ = true;
+    }
+}
+
+} // namespace lumiro::db

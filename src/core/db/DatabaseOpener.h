@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/InstallSettings.h"
+#include "core/db/Database.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace lumiro::db {
+
+// Why the databases could not be opened; the message is for the user.
+class OpenError : public std::runtime_error {
+public:
+    enum class Reason { WrongPassword, MissingFile, NewerSchema, InUse, Damaged, ServerUnavailable, Other };
+    OpenError(Reason reason, const QString& message, int legacyNumber)
+        : std::runtime_error(message.toStdString()), reason_(reason), message_(message), legacy_(legacyNumber) {}
+    Reason reason() const { return reason_; }
+    const QString& message() const { return message_; }
+    int legacyNumber() const { return legacy_; }
+
+private:
+    Reason reason_;
+    QString message_;
+    int legacy_;
+};
+
+struct OpenReport {
+    bool created = false;          // first start: both files were created
+    bool rekeyedMain = false;      // the main file was keyed with the old password
+    bool rekeyedAccounts = false;
+    bool upgraded = false;         // tables, columns or indexes were added
+};
+
+// Opens the main and accounts databases as the installation says: on first
+// start (no database files at all) creates both with the full schema and the
+// reference data; converts files keyed with the old password; refuses a
+// wrong password, a missing file or a newer schema without touching a file.
+std::unique_ptr<Database> openDatabases(const InstallSettings& settings, OpenReport* report = nullptr);
+
+} // namespace lumiro::db

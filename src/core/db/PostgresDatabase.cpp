@@ -1,0 +1,291 @@
+#include "PostgresDatabase.h"
+
+#include <libpq-fe.h>
+
+#include <QByteArray>
+
+namespace lumiro::db {
+
+namespace {
+
+// Type oids of the server's catalogue that need a conversion when read.
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26,
+              kFloat4 = 700, kFloat8 = 701, kNumeric = 1700, kTimestamp = 1114, kTimestampTz = 1184;
+
+DbError errorOf(PGconn* conn, const PGresult* res, const QString& sql)
+{
+    QString state;
+    QString message;
+    if (res) {
+        if (const char* s = PQresultErrorField(res, PG_DIAG_SQLSTATE))
+            state = QString::fromLatin1(s);
+        if (const char* m = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY))
+            message = QString::fromUtf8(m);
+    }
+    if (message.isEmpty())
+        message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    if (state.isEmpty())
+        state = PQstatus(conn) == CONNECTION_OK ? QStringLiteral("XX000") : QStringLiteral("08006");
+    return DbError(Backend::Postgres, state, message, legacyErrorNumber(Backend::Postgres, state), sql);
+}
+
+Value readValue(const PGresult* res, int row, int col)
+{
+    if (PQgetisnull(res, row, col))
+        return Value();
+    const char* raw = PQgetvalue(res, row, col);
+    const int len = PQgetlength(res, row, col);
+    switch (PQftype(res, col)) {
+    case kInt2: case kInt4: case kInt8: case kOid:
+        return Value(QByteArray(raw, len).toLongLong());
+    case kBool:
+        return Value(raw[0] == 't');
+    case kFloat4: case kFloat8:
+        return Value(QByteArray(raw, len).toDouble());
+    case kNumeric: {
+        // Sums of whole numbers come back as numeric: keep them whole.
+        const QByteArray text(raw, len);
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        return ok ? Value(n) : Value(text.toDouble());
+    }
+    case kTimestamp: case kTimestampTz:
+        return Value(QString::fromLatin1(raw, len).left(19));
+    case kBytea: {
+        size_t out = 0;
+        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(raw), &out);
+        QByteArray blob(reinterpret_cast<const char*>(bytes), qsizetype(out));
+        PQfreemem(bytes);
+        return Value(blob);
+    }
+    default:
+        return Value(QString::fromUtf8(raw, len));
+    }
+}
+
+} // namespace
+
+struct PostgresDatabase::Result {
+    PGresult* res = nullptr;
+    Result() = default;
+    explicit Result(PGresult* r) : res(r) {}
+    Result(Result&& o) noexcept : res(o.res) { o.res = nullptr; }
+    Result(const Result&) = delete;
+    ~Result() { if (res) PQclear(res); }
+};
+
+PostgresDatabase::PostgresDatabase(PGconn* conn, int lockTimeoutMs)
+    : conn_(conn), lockTimeoutMs_(lockTimeoutMs)
+{
+}
+
+PostgresDatabase::~PostgresDatabase()
+{
+    if (conn_)
+        PQfinish(conn_);
+}
+
+std::unique_ptr<PostgresDatabase> PostgresDatabase::connect(const ServerAddress& a, int lockTimeoutMs)
+{
+    const QByteArray host = a.host.toUtf8(), port = QByteArray::number(a.port), dbName = a.database.toUtf8(),
+                     user = a.user.toUtf8(), password = a.password.toUtf8();
+    std::vector<const char*> keys{"host", "port", "dbname", "user", "application_name", "connect_timeout", "client_encoding"};
+    std::vector<const char*> values{host.constData(), port.constData(), dbName.constData(), user.constData(), "Lumiro", "10", "UTF8"};
+    // Without a password the server's own rules apply (peer or trust login).
+    if (!password.isEmpty()) {
+        keys.push_back("password");
+        values.push_back(password.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (!conn)
+        throw DbError(Backend::Postgres, QStringLiteral("08001"), QStringLiteral("out of memory"), legacy::DiskError);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        PQfinish(conn);
+        // libpq does not give the SQLSTATE of a refused login: read it from the text.
+        const bool auth = message.contains(QLatin1String("password")) || message.contains(QLatin1String("authentication"));
+        const bool noDb = message.contains(QLatin1String("does not exist")) && message.contains(QLatin1String("database"));
+        const QString state = auth ? QStringLiteral("28P01") : (noDb ? QStringLiteral("3D000") : QStringLiteral("08001"));
+        throw DbError(Backend::Postgres, state, message, legacyErrorNumber(Backend::Postgres, state));
+    }
+    std::unique_ptr<PostgresDatabase> db(new PostgresDatabase(conn, lockTimeoutMs));
+    db->runPlain("SET client_min_messages = warning");
+    db->exec(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {QString::number(lockTimeoutMs) + QStringLiteral("ms")});
+    db->runPlain("SET datestyle = 'ISO, DMY'");
+    return db;
+}
+
+int PostgresDatabase::serverVersion() const
+{
+    return PQserverVersion(conn_);
+}
+
+QString PostgresDatabase::numberPlaceholders(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            out += c;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+PostgresDatabase::Result PostgresDatabase::run(const QString& sql, const Params& params)
+{
+    const QByteArray text = numberPlaceholders(sql).toUtf8();
+    const int n = int(params.size());
+    const auto count = std::size_t(n);
+    std::vector<QByteArray> buffers(count);
+    std::vector<const char*> values(count, nullptr);
+    std::vector<int> lengths(count, 0);
+    std::vector<int> formats(count, 0);
+    std::vector<Oid> types(count, 0);
+    for (int i = 0; i < n; ++i) {
+        const Value& v = params[std::size_t(i)];
+        std::visit([&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                values[std::size_t(i)] = nullptr;
+            } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                buffers[std::size_t(i)] = QByteArray::number(qlonglong(x));
+                types[std::size_t(i)] = kInt8;
+            } else if constexpr (std::is_same_v<T, double>) {
+                buffers[std::size_t(i)] = QByteArray::number(x, 'g', 17);
+                types[std::size_t(i)] = kFloat8;
+            } else if constexpr (std::is_same_v<T, QString>) {
+                // Untyped: the server reads it as the type its place needs
+                // (text, date, timestamp).
+                buffers[std::size_t(i)] = x.toUtf8();
+            } else {
+                buffers[std::size_t(i)] = x;
+                formats[std::size_t(i)] = 1;
+                types[std::size_t(i)] = kBytea;
+            }
+        }, v.storage());
+        if (!v.isNull()) {
+            values[std::size_t(i)] = buffers[std::size_t(i)].constData();
+            lengths[std::size_t(i)] = int(buffers[std::size_t(i)].size());
+        }
+    }
+    Result r(PQexecParams(conn_, text.constData(), n, types.data(), values.data(), lengths.data(), formats.data(), 0));
+    const ExecStatusType status = r.res ? PQresultStatus(r.res) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw errorOf(conn_, r.res, sql);
+    return r;
+}
+
+void PostgresDatabase::runPlain(const char* sql)
+{
+    Result r(PQexec(conn_, sql));
+    const ExecStatusType status = r.res ? PQresultStatus(r.res) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw errorOf(conn_, r.res, QString::fromLatin1(sql));
+}
+
+std::int64_t PostgresDatabase::exec(const QString& sql, const Params& params)
+{
+    Result r = run(sql, params);
+    const char* affected = PQcmdTuples(r.res);
+    return (affected && *affected) ? QByteArray(affected).toLongLong() : 0;
+}
+
+std::int64_t PostgresDatabase::insert(const QString& sql, const Params& params, const QString& keyColumn)
+{
+    Result r = run(sql + QStringLiteral(" RETURNING ") + keyColumn, params);
+    if (PQntuples(r.res) < 1)
+        return 0;
+    return QByteArray(PQgetvalue(r.res, 0, 0)).toLongLong();
+}
+
+void PostgresDatabase::forEach(const QString& sql, const Params& params, const std::function<bool(const Row&)>& onRow)
+{
+    Result r = run(sql, params);
+    const int cols = PQnfields(r.res);
+    auto names = std::make_shared<std::vector<QString>>();
+    for (int c = 0; c < cols; ++c)
+        names->push_back(QString::fromUtf8(PQfname(r.res, c)));
+    std::shared_ptr<const std::vector<QString>> shared = names;
+    const int rows = PQntuples(r.res);
+    for (int i = 0; i < rows; ++i) {
+        std::vector<Value> values;
+        values.reserve(std::size_t(cols));
+        for (int c = 0; c < cols; ++c)
+            values.push_back(readValue(r.res, i, c));
+        if (!onRow(Row(shared, std::move(values))))
+            return;
+    }
+}
+
+namespace {
+std::pair<QString, QString> splitName(const QString& q)
+{
+    const int dot = q.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {QStringLiteral("public"), q.toLower()};
+    return {q.left(dot).toLower(), q.mid(dot + 1).toLower()};
+}
+} // namespace
+
+bool PostgresDatabase::tableExists(const QString& qualifiedName)
+{
+    const auto [schema, table] = splitName(qualifiedName);
+    return scalar(QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"),
+                  {schema, table}).toInt() > 0;
+}
+
+QStringList PostgresDatabase::columnsOf(const QString& qualifiedName)
+{
+    const auto [schema, table] = splitName(qualifiedName);
+    QStringList cols;
+    for (const Row& r : query(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                             "WHERE table_schema = ? AND table_name = ? ORDER BY ordinal_position"),
+                              {schema, table}))
+        cols << r.at(0).toText();
+    return cols;
+}
+
+QStringList PostgresDatabase::indexesOf(const QString& qualifiedName)
+{
+    const auto [schema, table] = splitName(qualifiedName);
+    QStringList names;
+    for (const Row& r : query(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = ? AND tablename = ?"),
+                              {schema, table}))
+        names << r.at(0).toText();
+    return names;
+}
+
+void PostgresDatabase::beginOuter()
+{
+    runPlain("BEGIN");
+}
+
+void PostgresDatabase::commitOuter()
+{
+    runPlain("COMMIT");
+}
+
+void PostgresDatabase::rollbackOuter()
+{
+    if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
+        runPlain("ROLLBACK");
+}
+
+} // namespace lumiro::db

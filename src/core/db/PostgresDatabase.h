@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/db/Database.h"
+
+#include <memory>
+
+struct pg_conn;
+
+namespace lumiro::db {
+
+class PostgresDialect : public Dialect {
+public:
+    Backend backend() const override { return Backend::Postgres; }
+    QString collation() const override { return QStringLiteral("public.ci"); }
+    // Nondeterministic collations do not take LIKE: compare lower-cased text
+    // under the ICU root collation, which folds every accented capital.
+    QString like(const QString& column) const override
+    {
+        return QStringLiteral("lower(%1 COLLATE \"und-x-icu\") LIKE lower(CAST(? AS text) COLLATE \"und-x-icu\")").arg(column);
+    }
+    QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString yearOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS integer)").arg(e); }
+    QString monthOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS integer)").arg(e); }
+};
+
+struct ServerAddress {
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password; // secret: never logged
+};
+
+// The server engine: main tables in the default schema, accounts tables in
+// schema "contas", one transaction over both.
+class PostgresDatabase : public Database {
+public:
+    // Throws DbError when the server cannot be reached or refuses the login.
+    static std::unique_ptr<PostgresDatabase> connect(const ServerAddress& address, int lockTimeoutMs = 5000);
+    ~PostgresDatabase() override;
+
+    const Dialect& dialect() const override { return dialect_; }
+    std::int64_t exec(const QString& sql, const Params& params = {}) override;
+    std::int64_t insert(const QString& sql, const Params& params, const QString& keyColumn) override;
+    void forEach(const QString& sql, const Params& params,
+                 const std::function<bool(const Row&)>& onRow) override;
+
+    bool tableExists(const QString& qualifiedName) override;
+    QStringList columnsOf(const QString& qualifiedName) override;
+    QStringList indexesOf(const QString& qualifiedName) override;
+
+    int serverVersion() const;
+
+    // "?" placeholders become "$1", "$2"...; quoted text is left alone.
+    static QString numberPlaceholders(const QString& sql);
+
+protected:
+    void beginOuter() override;
+    void commitOuter() override;
+    void rollbackOuter() override;
+
+private:
+    explicit PostgresDatabase(pg_conn* conn, int lockTimeoutMs);
+    struct Result;
+    Result run(const QString& sql, const Params& params);
+    void runPlain(const char* sql);
+
+    pg_conn* conn_ = nullptr;
+    int lockTimeoutMs_;
+    PostgresDialect dialect_;
+};
+
+} // namespace lumiro::db

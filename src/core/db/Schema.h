@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace lumiro::db::schema {
+
+// Storage kinds of the schema definition; each engine maps them to its types.
+enum class Type {
+    Text,       // text compared without regard to case (names, codes)
+    Memo,       // long text, same comparison
+    Integer,    // whole number, 64 bits
+    Money,      // fixed point in ten-thousandths (money, rates, per-mille)
+    Boolean,    // 1 / 0
+    Date,       // calendar date
+    DateTime,   // date and time
+    Real,       // binary floating point: only for values that are no amounts
+    Blob,
+    AutoNumber, // auto-numbered whole-number key
+};
+
+enum class Store { Main, Accounts };
+
+struct Column {
+    QString name;
+    Type type = Type::Text;
+    int size = 0;                 // longest text the program writes (informative)
+    bool notNull = false;
+    Value defaultValue;           // Null for none
+};
+
+struct Index {
+    QString name;                 // name used by callers ("Nome", "SecundaryKey")
+    QStringList columns;
+    bool unique = false;
+};
+
+struct Table {
+    QString name;
+    Store store = Store::Main;
+    std::vector<Column> columns;
+    QStringList primaryKey;
+    std::vector<Index> indexes;
+
+    // "TConta" in the main schema, "contas.TConta" in the accounts schema.
+    QString qualifiedName() const;
+    const Column* column(const QString& name) const;
+};
+
+// The one schema definition of the program. The revision rises whenever a
+// table, column or index is added; a database with a higher revision was
+// written by a newer program and is refused.
+const std::vector<Table>& tables();
+const Table* table(const QString& name);
+int revision();
+// Program version written into TSetup.AppVer.
+QString appVersion();
+
+// A column name as it must be written in SQL: names that are reserved words
+// of an engine ("DO") are quoted, everything else stays as it is.
+QString sqlName(const QString& column);
+
+// The schema name of the accounts tables on both engines.
+inline const QString accountsSchema = QStringLiteral("contas");
+
+// Creates every table and index on an empty database (inside a transaction
+// the caller holds), and records the revision.
+void create(Database& db);
+// Brings an older database up to the definition: missing tables, columns and
+// indexes are added. Nothing is dropped.
+void upgrade(Database& db);
+// Revision stored in the database; 0 when none.
+int storedRevision(Database& db);
+
+} // namespace lumiro::db::schema

@@ -1,0 +1,395 @@
+#include "SqliteDatabase.h"
+
+#include "core/TextCompare.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include <QByteArray>
+
+namespace lumiro::db {
+
+namespace {
+
+int collateCi(void*, int lenA, const void* a, int lenB, const void* b)
+{
+    return text::compare(std::string_view(static_cast<const char*>(a), std::size_t(lenA)),
+                         std::string_view(static_cast<const char*>(b), std::size_t(lenB)));
+}
+
+QString textArg(sqlite3_value* v)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+// LIKE that ignores case beyond ASCII, as the collation does.
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QChar escape;
+    if (argc == 3) {
+        const QString e = textArg(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e.at(0);
+    }
+    // like(pattern, text): SQLite passes the pattern first.
+    sqlite3_result_int(ctx, text::like(textArg(argv[0]), textArg(argv[1]), escape) ? 1 : 0);
+}
+
+} // namespace
+
+// A prepared statement borrowed from the cache (or owned when the cached one
+// is busy in an enclosing loop); reset and unbound when released.
+class SqliteDatabase::Statement {
+public:
+    Statement(SqliteDatabase& owner, sqlite3_stmt* stmt, bool cached)
+        : owner_(&owner), stmt_(stmt), cached_(cached) {}
+    Statement(Statement&& o) noexcept : owner_(o.owner_), stmt_(o.stmt_), cached_(o.cached_) { o.stmt_ = nullptr; }
+    Statement(const Statement&) = delete;
+    ~Statement()
+    {
+        if (!stmt_)
+            return;
+        if (cached_) {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+            owner_->inUse_[stmt_] = false;
+        } else {
+            sqlite3_finalize(stmt_);
+        }
+    }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    SqliteDatabase* owner_;
+    sqlite3_stmt* stmt_;
+    bool cached_;
+};
+
+SqliteDatabase::SqliteDatabase(sqlite3* db)
+    : db_(db)
+{
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    for (sqlite3_stmt* s : std::as_const(cache_))
+        sqlite3_finalize(s);
+    cache_.clear();
+    if (db_)
+        sqlite3_close(db_);
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const QString& key, OpenMode mode,
+                                                     int busyTimeoutMs)
+{
+    sqlite3* raw = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (mode == OpenMode::Create)
+        flags |= SQLITE_OPEN_CREATE;
+    const QByteArray p = path.toUtf8();
+    const int rc = sqlite3_open_v2(p.constData(), &raw, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("out of memory");
+        const int ext = raw ? sqlite3_extended_errcode(raw) : rc;
+        if (raw)
+            sqlite3_close(raw);
+        throw DbError(Backend::Sqlite, QString::number(ext), msg + QStringLiteral(": ") + path,
+                      legacyErrorNumber(Backend::Sqlite, QString::number(ext)));
+    }
+    std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(raw));
+    sqlite3_extended_result_codes(raw, 1);
+    const QByteArray k = key.toUtf8();
+    if (sqlite3_key_v2(raw, "main", k.constData(), int(k.size())) != SQLITE_OK)
+        db->fail(sqlite3_errcode(raw), QStringLiteral("key"));
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
+    sqlite3_create_collation_v2(raw, "CI", SQLITE_UTF8, nullptr, collateCi, nullptr);
+    sqlite3_create_function_v2(raw, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(raw, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    return db;
+}
+
+bool SqliteDatabase::keyWorks(const QString& schema)
+{
+    const QString sql = QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema);
+    const QByteArray s = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, s.constData(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return true;
+    if ((rc & 0xff) == SQLITE_NOTADB)
+        return false;
+    fail(rc, sql);
+}
+
+void SqliteDatabase::attach(const QString& path, const QString& schema, const QString& key)
+{
+    // The schema name is ours (a fixed identifier); path and key are bound.
+    exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {path, key});
+}
+
+void SqliteDatabase::detach(const QString& schema)
+{
+    for (sqlite3_stmt* s : std::as_const(cache_))
+        sqlite3_finalize(s);
+    cache_.clear();
+    inUse_.clear();
+    exec(QStringLiteral("DETACH DATABASE %1").arg(schema));
+}
+
+void SqliteDatabase::rekey(const QString& schema, const QString& newKey)
+{
+    const QByteArray s = schema.toUtf8();
+    const QByteArray k = newKey.toUtf8();
+    const int rc = sqlite3_rekey_v2(db_, s.constData(), k.constData(), int(k.size()));
+    if (rc != SQLITE_OK)
+        fail(rc, QStringLiteral("rekey"));
+}
+
+void SqliteDatabase::setBusyTimeout(int ms)
+{
+    sqlite3_busy_timeout(db_, ms);
+}
+
+QStringList SqliteDatabase::integrityProblems()
+{
+    QStringList problems;
+    for (const Row& schema : query(QStringLiteral("PRAGMA database_list"))) {
+        const QString name = schema.text(u"name");
+        if (name == QLatin1String("temp"))
+            continue;
+        for (const Row& r : query(QStringLiteral("PRAGMA %1.integrity_check").arg(name))) {
+            const QString line = r.at(0).toText();
+            if (line != QLatin1String("ok"))
+                problems << name + QStringLiteral(": ") + line;
+        }
+    }
+    return problems;
+}
+
+void SqliteDatabase::fail(int rc, const QString& sql) const
+{
+    const int ext = sqlite3_extended_errcode(db_);
+    const int code = (ext & 0xff) == (rc & 0xff) ? ext : rc;
+    throw DbError(Backend::Sqlite, QString::number(code), QString::fromUtf8(sqlite3_errmsg(db_)),
+                  legacyErrorNumber(Backend::Sqlite, QString::number(code)), sql);
+}
+
+SqliteDatabase::Statement SqliteDatabase::acquire(const QString& sql)
+{
+    auto it = cache_.find(sql);
+    if (it != cache_.end() && !inUse_.value(*it)) {
+        inUse_[*it] = true;
+        return Statement(*this, *it, true);
+    }
+    const QByteArray s = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &stmt, &tail);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+    if (!stmt)
+        throw DbError(Backend::Sqlite, QStringLiteral("21"), QStringLiteral("empty statement"), legacy::Other, sql);
+    if (tail && *tail) {
+        // One statement per call: trailing text would be silently dropped.
+        QByteArray rest(tail);
+        if (!rest.trimmed().isEmpty() && rest.trimmed() != ";") {
+            sqlite3_finalize(stmt);
+            throw DbError(Backend::Sqlite, QStringLiteral("21"), QStringLiteral("more than one statement"),
+                          legacy::Other, sql);
+        }
+    }
+    if (it == cache_.end()) {
+        if (cache_.size() >= 256) {
+            // Keep only the statements a caller still holds.
+            for (auto c = cache_.begin(); c != cache_.end();) {
+                if (!inUse_.value(*c)) {
+                    inUse_.remove(*c);
+                    sqlite3_finalize(*c);
+                    c = cache_.erase(c);
+                } else {
+                    ++c;
+                }
+            }
+        }
+        cache_.insert(sql, stmt);
+        inUse_[stmt] = true;
+        return Statement(*this, stmt, true);
+    }
+    return Statement(*this, stmt, false);
+}
+
+namespace {
+
+void bindAll(sqlite3_stmt* stmt, const Params& params, sqlite3* db, const QString& sql)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != int(params.size()))
+        throw DbError(Backend::Sqlite, QStringLiteral("25"),
+                      QStringLiteral("the statement takes %1 values, %2 given").arg(expected).arg(params.size()),
+                      legacy::Other, sql);
+    for (int i = 0; i < int(params.size()); ++i) {
+        const Value& v = params[std::size_t(i)];
+        int rc = SQLITE_OK;
+        std::visit([&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                rc = sqlite3_bind_null(stmt, i + 1);
+            } else if constexpr (std::is_same_v<T, std::int64_t>) {
+                rc = sqlite3_bind_int64(stmt, i + 1, x);
+            } else if constexpr (std::is_same_v<T, double>) {
+                rc = sqlite3_bind_double(stmt, i + 1, x);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                const QByteArray u = x.toUtf8();
+                rc = sqlite3_bind_text(stmt, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            } else {
+                rc = sqlite3_bind_blob(stmt, i + 1, x.constData(), int(x.size()), SQLITE_TRANSIENT);
+            }
+        }, v.storage());
+        if (rc != SQLITE_OK)
+            throw DbError(Backend::Sqlite, QString::number(rc), QString::fromUtf8(sqlite3_errmsg(db)),
+                          legacyErrorNumber(Backend::Sqlite, QString::number(rc)), sql);
+    }
+}
+
+Value columnValue(sqlite3_stmt* stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return Value(static_cast<long long>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        return Value(QString::fromUtf8(p, sqlite3_column_bytes(stmt, i)));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        return Value(QByteArray(p, sqlite3_column_bytes(stmt, i)));
+    }
+    default:
+        return Value();
+    }
+}
+
+} // namespace
+
+std::int64_t SqliteDatabase::exec(const QString& sql, const Params& params)
+{
+    Statement st = acquire(sql);
+    bindAll(st.get(), params, db_, sql);
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc, sql);
+    return sqlite3_changes(db_);
+}
+
+std::int64_t SqliteDatabase::insert(const QString& sql, const Params& params, const QString&)
+{
+    exec(sql, params);
+    return sqlite3_last_insert_rowid(db_);
+}
+
+void SqliteDatabase::forEach(const QString& sql, const Params& params, const std::function<bool(const Row&)>& onRow)
+{
+    Statement st = acquire(sql);
+    bindAll(st.get(), params, db_, sql);
+    const int n = sqlite3_column_count(st.get());
+    auto names = std::make_shared<std::vector<QString>>();
+    names->reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        names->push_back(QString::fromUtf8(sqlite3_column_name(st.get(), i)));
+    std::shared_ptr<const std::vector<QString>> cols = names;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        std::vector<Value> values;
+        values.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i)
+            values.push_back(columnValue(st.get(), i));
+        if (!onRow(Row(cols, std::move(values))))
+            return;
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc, sql);
+}
+
+namespace {
+// "contas.TConta" -> ("contas", "TConta"); unqualified names are in "main".
+std::pair<QString, QString> splitName(const QString& q)
+{
+    const int dot = q.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return {QStringLiteral("main"), q};
+    return {q.left(dot), q.mid(dot + 1)};
+}
+} // namespace
+
+bool SqliteDatabase::tableExists(const QString& qualifiedName)
+{
+    const auto [schema, table] = splitName(qualifiedName);
+    return !scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name=? COLLATE NOCASE").arg(schema),
+                   {table}).isNull();
+}
+
+QStringList SqliteDatabase::columnsOf(const QString& qualifiedName)
+{
+    const auto [schema, table] = splitName(qualifiedName);
+    QStringList cols;
+    // PRAGMA takes no bound values; the table name comes from the schema
+    // definition, never from typed text, and is quoted as an identifier.
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    for (const Row& r : query(QStringLiteral("PRAGMA %1.table_info(\"%2\")").arg(schema, quoted)))
+        cols << r.text(u"name");
+    return cols;
+}
+
+QStringList SqliteDatabase::indexesOf(const QString& qualifiedName)
+{
+    const auto [schema, table] = splitName(qualifiedName);
+    QStringList names;
+    for (const Row& r : query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='index' AND tbl_name=? COLLATE NOCASE").arg(schema),
+                              {table}))
+        names << r.text(u"name");
+    return names;
+}
+
+void SqliteDatabase::execPlain(const char* sql)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        fail(rc, QString::fromLatin1(sql));
+}
+
+void SqliteDatabase::beginOuter()
+{
+    // Take the write lock at once, so that two writers never interleave.
+    execPlain("BEGIN IMMEDIATE");
+}
+
+void SqliteDatabase::commitOuter()
+{
+    execPlain("COMMIT");
+}
+
+void SqliteDatabase::rollbackOuter()
+{
+    if (!sqlite3_get_autocommit(db_))
+        execPlain("ROLLBACK");
+}
+
+} // namespace lumiro::db

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/db/Database.h"
+
+#include <QHash>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lumiro::db {
+
+class SqliteDialect : public Dialect {
+public:
+    Backend backend() const override { return Backend::Sqlite; }
+    QString collation() const override { return QStringLiteral("CI"); }
+    QString like(const QString& column) const override { return column + QStringLiteral(" LIKE ?"); }
+    QString forUpdate() const override { return QString(); }
+    QString yearOf(const QString& e) const override { return QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(e); }
+    QString monthOf(const QString& e) const override { return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(e); }
+};
+
+// The embedded engine: encrypted database files on one connection, the
+// accounts file attached under the schema name "contas".
+class SqliteDatabase : public Database {
+public:
+    enum class OpenMode { Existing, Create };
+
+    // Opens (or creates) the main file with its key. Does not check the key:
+    // call keyWorks() before anything else.
+    static std::unique_ptr<SqliteDatabase> open(const QString& path, const QString& key, OpenMode mode,
+                                                int busyTimeoutMs = 5000);
+    ~SqliteDatabase() override;
+
+    // True when the key opens the named schema ("main" or an attached one).
+    bool keyWorks(const QString& schema = QStringLiteral("main"));
+    void attach(const QString& path, const QString& schema, const QString& key);
+    void detach(const QString& schema);
+    void rekey(const QString& schema, const QString& newKey);
+    void setBusyTimeout(int ms);
+    // The engine's integrity check of every attached file; empty when sound.
+    QStringList integrityProblems();
+
+    const Dialect& dialect() const override { return dialect_; }
+    std::int64_t exec(const QString& sql, const Params& params = {}) override;
+    std::int64_t insert(const QString& sql, const Params& params, const QString& keyColumn) override;
+    void forEach(const QString& sql, const Params& params,
+                 const std::function<bool(const Row&)>& onRow) override;
+
+    bool tableExists(const QString& qualifiedName) override;
+    QStringList columnsOf(const QString& qualifiedName) override;
+    QStringList indexesOf(const QString& qualifiedName) override;
+
+    sqlite3* handle() const { return db_; }
+
+protected:
+    void beginOuter() override;
+    void commitOuter() override;
+    void rollbackOuter() override;
+
+private:
+    explicit SqliteDatabase(sqlite3* db);
+    class Statement;
+    Statement acquire(const QString& sql);
+    [[noreturn]] void fail(int rc, const QString& sql) const;
+    void execPlain(const char* sql);
+
+    sqlite3* db_ = nullptr;
+    SqliteDialect dialect_;
+    QHash<QString, sqlite3_stmt*> cache_;
+    QHash<sqlite3_stmt*, bool> inUse_;
+};
+
+} // namespace lumiro::db

@@ -1,0 +1,111 @@
+#include "Value.h"
+
+#include "core/Dates.h"
+
+#include <stdexcept>
+
+namespace lumiro::db {
+
+Value::Value(const QDate& d)
+{
+    if (d.isValid())
+        v_ = dates::toStorage(d);
+}
+
+Value::Value(const QDateTime& dt)
+{
+    if (dt.isValid())
+        v_ = dates::toStorage(dt);
+}
+
+std::int64_t Value::toInt() const
+{
+    if (auto p = std::get_if<std::int64_t>(&v_))
+        return *p;
+    if (auto p = std::get_if<double>(&v_))
+        return std::int64_t(*p);
+    if (auto p = std::get_if<QString>(&v_)) {
+        bool ok = false;
+        const qlonglong n = p->trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+        if (*p == QLatin1String("t") || *p == QLatin1String("true"))
+            return 1;
+        return std::int64_t(p->trimmed().toDouble());
+    }
+    return 0;
+}
+
+double Value::toReal() const
+{
+    if (auto p = std::get_if<double>(&v_))
+        return *p;
+    if (auto p = std::get_if<std::int64_t>(&v_))
+        return double(*p);
+    if (auto p = std::get_if<QString>(&v_))
+        return p->trimmed().toDouble();
+    return 0.0;
+}
+
+QString Value::toText() const
+{
+    if (auto p = std::get_if<QString>(&v_))
+        return *p;
+    if (auto p = std::get_if<std::int64_t>(&v_))
+        return QString::number(*p);
+    if (auto p = std::get_if<double>(&v_))
+        return QString::number(*p, 'g', 17);
+    if (auto p = std::get_if<QByteArray>(&v_))
+        return QString::fromUtf8(*p);
+    return QString();
+}
+
+QByteArray Value::toBlob() const
+{
+    if (auto p = std::get_if<QByteArray>(&v_))
+        return *p;
+    if (auto p = std::get_if<QString>(&v_))
+        return p->toUtf8();
+    return QByteArray();
+}
+
+bool Value::toBool() const
+{
+    return toInt() != 0;
+}
+
+Money Value::toMoney() const
+{
+    return Money::fromRaw(toInt());
+}
+
+QDate Value::toDate() const
+{
+    return dates::fromStorage(toText());
+}
+
+QDateTime Value::toDateTime() const
+{
+    return dates::dateTimeFromStorage(toText());
+}
+
+int Row::indexOf(QStringView name) const
+{
+    if (!columns_)
+        return -1;
+    const auto& cols = *columns_;
+    for (std::size_t i = 0; i < cols.size(); ++i)
+        if (QStringView(cols[i]).compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+const Value& Row::operator[](QStringView name) const
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        throw std::out_of_range("no column " + name.toString().toStdString() + " in the row");
+    return values_[std::size_t(i)];
+}
+
+} // namespace lumiro::db

@@ -1,0 +1,308 @@
+#include "core/db/Database.h"
+#include "core/db/DatabaseOpener.h"
+#include "core/db/Schema.h"
+#include "core/db/SqliteDatabase.h"
+#include "support/TestDatabase.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::db;
+
+namespace {
+
+QByteArray firstBytes(const QString& path, int n)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(n);
+}
+
+void insertCondominium(Database& db, const QString& code, const QString& name)
+{
+    db.exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES (?, ?, '1')"), {code, name});
+}
+
+} // namespace
+
+class DatabaseWork : public test::EngineTest {};
+LUMIRO_BOTH_ENGINES(DatabaseWork);
+
+TEST(DatabaseOpen, FirstStartCreatesBothEncryptedFiles)
+{
+    test::TestDataFolder folder;
+    OpenReport report;
+    auto db = folder.open(&report);
+    EXPECT_TRUE(report.created);
+    for (const QString& path : {folder.settings().mainDatabasePath(), folder.settings().accountsDatabasePath()}) {
+        ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+        EXPECT_NE(firstBytes(path, 16), QByteArray("SQLite format 3\0", 16)) << "file in clear: " << path.toStdString();
+    }
+    EXPECT_TRUE(db->tableExists(QStringLiteral("TCondominio")));
+    EXPECT_TRUE(db->tableExists(QStringLiteral("contas.TConta")));
+    db.reset();
+
+    // A second start opens what is there and creates nothing.
+    OpenReport again;
+    auto reopened = folder.open(&again);
+    EXPECT_FALSE(again.created);
+    EXPECT_FALSE(again.upgraded);
+}
+
+TEST(DatabaseOpen, WrongPasswordRefusesAndLeavesFilesUntouched)
+{
+    test::TestDataFolder folder;
+    folder.open();
+    const QByteArray mainBefore = firstBytes(folder.settings().mainDatabasePath(), 1 << 20);
+    const QByteArray accountsBefore = firstBytes(folder.settings().accountsDatabasePath(), 1 << 20);
+
+    InstallSettings wrong = folder.settings();
+    wrong.databasePassword = QStringLiteral("WRONG123");
+    wrong.oldDatabasePassword = QStringLiteral("ALSOBAD9");
+    try {
+        openDatabases(wrong);
+        FAIL() << "opened with a wrong password";
+    } catch (const OpenError& e) {
+        EXPECT_EQ(e.reason(), OpenError::Reason::WrongPassword);
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_EQ(firstBytes(folder.settings().mainDatabasePath(), 1 << 20), mainBefore);
+    EXPECT_EQ(firstBytes(folder.settings().accountsDatabasePath(), 1 << 20), accountsBefore);
+}
+
+TEST(DatabaseOpen, FilesKeyedWithTheOldPasswordAreRekeyed)
+{
+    test::TestDataFolder folder;
+    // An installation that still uses the old password...
+    InstallSettings old = folder.settings();
+    old.databasePassword = folder.settings().oldDatabasePassword;
+    {
+        auto db = openDatabases(old);
+        insertCondominium(*db, QStringLiteral("A1"), QStringLiteral("Velho"));
+    }
+    // ...opened by this program: both files now open with the password.
+    OpenReport report;
+    auto db = folder.open(&report);
+    EXPECT_TRUE(report.rekeyedMain);
+    EXPECT_TRUE(report.rekeyedAccounts);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT Nome FROM TCondominio WHERE CodCondominio = ?"), {"A1"}).toText(),
+              QStringLiteral("Velho"));
+    db.reset();
+
+    InstallSettings noOld = folder.settings();
+    noOld.oldDatabasePassword.clear();
+    OpenReport second;
+    EXPECT_NO_THROW(openDatabases(noOld, &second));
+    EXPECT_FALSE(second.rekeyedMain);
+}
+
+TEST(DatabaseOpen, MissingAccountsFileIsRefusedNotRecreated)
+{
+    test::TestDataFolder folder;
+    folder.open();
+    ASSERT_TRUE(QFile::remove(folder.settings().accountsDatabasePath()));
+    try {
+        folder.open();
+        FAIL() << "opened without the accounts file";
+    } catch (const OpenError& e) {
+        EXPECT_EQ(e.reason(), OpenError::Reason::MissingFile);
+    }
+    EXPECT_FALSE(QFile::exists(folder.settings().accountsDatabasePath()));
+}
+
+TEST_P(DatabaseWork, NewerSchemaIsRefused)
+{
+    db().exec(QStringLiteral("UPDATE SchemaRevision SET Revision = ?"), {schema::revision() + 1});
+    try {
+        folder().open();
+        FAIL() << "opened a database of a newer program";
+    } catch (const OpenError& e) {
+        EXPECT_EQ(e.reason(), OpenError::Reason::NewerSchema);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("versão mais recente")));
+    }
+}
+
+TEST(DatabaseOpen, OlderSchemaGetsMissingColumnsAndIndexes)
+{
+    test::TestDataFolder folder;
+    {
+        auto db = folder.open();
+        db->exec(QStringLiteral("DROP INDEX TCondominio_Nome"));
+        db->exec(QStringLiteral("CREATE TABLE TZonaOld AS SELECT CodZona, CodCondominio FROM TZona"));
+        db->exec(QStringLiteral("DROP TABLE TZona"));
+        db->exec(QStringLiteral("ALTER TABLE TZonaOld RENAME TO TZona"));
+        db->exec(QStringLiteral("UPDATE SchemaRevision SET Revision = 0"));
+    }
+    OpenReport report;
+    auto db = folder.open(&report);
+    EXPECT_TRUE(report.upgraded);
+    EXPECT_TRUE(db->indexesOf(QStringLiteral("TCondominio")).contains(QStringLiteral("TCondominio_Nome")));
+    EXPECT_TRUE(db->columnsOf(QStringLiteral("TZona")).contains(QStringLiteral("Permilagem")));
+    EXPECT_EQ(schema::storedRevision(*db), schema::revision());
+}
+
+
+TEST(DatabaseOpenServer, FirstStartCreatesTheSchemaAndWrongPasswordIsRefused)
+{
+    if (!test::postgresAvailable())
+        GTEST_SKIP() << "no test server configured";
+    test::TestDataFolder folder(Backend::Postgres);
+    // The folder's database was copied from a template: drop its tables to
+    // see a first start against an empty server database.
+    {
+        auto db = folder.open();
+        for (const schema::Table& t : schema::tables())
+            db->exec(QStringLiteral("DROP TABLE %1").arg(t.qualifiedName()));
+        db->exec(QStringLiteral("DROP TABLE SchemaRevision"));
+    }
+    OpenReport report;
+    auto db = folder.open(&report);
+    EXPECT_TRUE(report.created);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM TBancos")).toInt(), 74);
+    db.reset();
+
+    InstallSettings wrong = folder.settings();
+    wrong.databasePassword = QStringLiteral("WRONG123");
+    try {
+        openDatabases(wrong);
+        FAIL() << "the server accepted a wrong password";
+    } catch (const OpenError& e) {
+        EXPECT_EQ(e.reason(), OpenError::Reason::WrongPassword);
+    }
+    InstallSettings down = folder.settings();
+    down.server.port = 1;
+    try {
+        openDatabases(down);
+        FAIL() << "opened a server that is not there";
+    } catch (const OpenError& e) {
+        EXPECT_EQ(e.reason(), OpenError::Reason::ServerUnavailable);
+    }
+}
+
+TEST_P(DatabaseWork, OneTransactionCoversMainAndAccounts)
+{
+    auto countBoth = [this] {
+        return std::pair(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")).toInt(),
+                         db().scalar(QStringLiteral("SELECT count(*) FROM contas.TConta")).toInt());
+    };
+    // Failure after writing to both: both roll back.
+    try {
+        Transaction tx(db());
+        insertCondominium(db(), QStringLiteral("A1"), QStringLiteral("Sol"));
+        db().insert(QStringLiteral("INSERT INTO contas.TConta (Banco, Conta) VALUES (?, ?)"), {"CGD", "123"}, "CodConta");
+        insertCondominium(db(), QStringLiteral("A1"), QStringLiteral("Duplicado"));
+        tx.commit();
+        FAIL() << "a duplicate key was accepted";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isDuplicate());
+    }
+    EXPECT_EQ(countBoth(), (std::pair<std::int64_t, std::int64_t>(0, 0)));
+
+    // Success: both together.
+    {
+        Transaction tx(db());
+        insertCondominium(db(), QStringLiteral("A1"), QStringLiteral("Sol"));
+        db().insert(QStringLiteral("INSERT INTO contas.TConta (Banco, Conta) VALUES (?, ?)"), {"CGD", "123"}, "CodConta");
+        tx.commit();
+    }
+    EXPECT_EQ(countBoth(), (std::pair<std::int64_t, std::int64_t>(1, 1)));
+}
+
+TEST_P(DatabaseWork, NestedTransactionJoinsAndDoomsTheOuter)
+{
+    {
+        Transaction outer(db());
+        insertCondominium(db(), QStringLiteral("B1"), QStringLiteral("Lua"));
+        {
+            Transaction inner(db());
+            EXPECT_FALSE(inner.isOuter());
+            insertCondominium(db(), QStringLiteral("B2"), QStringLiteral("Mar"));
+            // ends without commit: the whole work must not be committed
+        }
+        EXPECT_THROW(outer.commit(), DbError);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")).toInt(), 0);
+
+    {
+        Transaction outer(db());
+        {
+            Transaction inner(db());
+            insertCondominium(db(), QStringLiteral("B2"), QStringLiteral("Mar"));
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")).toInt(), 1);
+}
+
+TEST_P(DatabaseWork, FractionKeyIsUniquePerCondominium)
+{
+    auto addFraction = [this](const char* fraction, const char* condominium) {
+        db().exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, Nome) VALUES (?, ?, ?)"),
+                  {fraction, condominium, "Fracção"});
+    };
+    addFraction("   7", "A1");
+    try {
+        addFraction("   7", "A1");
+        FAIL() << "duplicate fraction key accepted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.legacyNumber(), legacy::Duplicate);
+    }
+    EXPECT_NO_THROW(addFraction("   7", "B1"));
+    // Keys compare without regard to case, as names do.
+    EXPECT_THROW(addFraction("   7", "a1"), DbError);
+}
+
+TEST_P(DatabaseWork, AwkwardTextRoundTripsUnchanged)
+{
+    const QString names[] = {
+        QStringLiteral("D'Ávila % 100_ \"aspas\"; ´acento´"),
+        QStringLiteral("x' OR '1'='1"),
+        QString(10000, QLatin1Char('z')) + QStringLiteral("ção"),
+    };
+    int n = 0;
+    for (const QString& name : names) {
+        const QString code = QStringLiteral("C%1").arg(n++);
+        db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Obs) VALUES (?, ?, ?)"), {code, name, name});
+        const auto row = db().queryOne(QStringLiteral("SELECT Nome, Obs FROM TCondominio WHERE CodCondominio = ?"), {code});
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->text(u"Nome"), name);
+        EXPECT_EQ(row->text(u"obs"), name);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")).toInt(), 3);
+}
+
+TEST_P(DatabaseWork, NamesCompareWithoutRegardToCaseAndSortPortuguese)
+{
+    insertCondominium(db(), QStringLiteral("1"), QStringLiteral("JOÃO"));
+    insertCondominium(db(), QStringLiteral("2"), QStringLiteral("Ábaco"));
+    insertCondominium(db(), QStringLiteral("3"), QStringLiteral("Zebra"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE Nome = ?"), {"joão"}).toText(),
+              QStringLiteral("1"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio WHERE ") + db().dialect().like(QStringLiteral("Nome")),
+                          {"%ÃO"}).toInt(), 1);
+    QStringList order;
+    for (const Row& r : db().query(QStringLiteral("SELECT Nome FROM TCondominio ORDER BY Nome")))
+        order << r.text(u"Nome");
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Ábaco"), QStringLiteral("JOÃO"), QStringLiteral("Zebra")}));
+}
+
+TEST_P(DatabaseWork, ValuesKeepTheirTypes)
+{
+    const QDate day(2026, 2, 28);
+    db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, DtAdmissao, ValorMatricial, FormatoPS2) "
+                             "VALUES (?, ?, ?, ?, ?)"),
+              {"D1", "Datas", day, Money::fromCents(123456), true});
+    const auto row = db().queryOne(QStringLiteral("SELECT * FROM TCondominio WHERE CodCondominio = ?"), {"D1"});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->date(u"DtAdmissao"), day);
+    EXPECT_EQ(row->money(u"ValorMatricial"), Money::fromCents(123456));
+    EXPECT_TRUE(row->boolean(u"FormatoPS2"));
+    EXPECT_TRUE(row->isNull(u"DtConstrucao"));
+    EXPECT_THROW((*row)[u"NoSuchColumn"], std::out_of_range);
+    // A statement with the wrong number of values is refused, not run.
+    EXPECT_THROW(db().exec(QStringLiteral("UPDATE TCondominio SET Nome = ? WHERE CodCondominio = ?"), {"x"}), DbError);
+}

@@ -1,0 +1,121 @@
+#include "TestDatabase.h"
+
+#include "core/db/PostgresDatabase.h"
+#include "core/db/Schema.h"
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace lumiro::test {
+
+namespace {
+
+db::ServerAddress serverAddress(const QString& database)
+{
+    return {qEnvironmentVariable("LUMIRO_TEST_PG_HOST"), qEnvironmentVariableIntValue("LUMIRO_TEST_PG_PORT"), database,
+            qEnvironmentVariable("LUMIRO_TEST_PG_USER"), qEnvironmentVariable("LUMIRO_TEST_PG_PASSWORD")};
+}
+
+// A short fingerprint of the schema definition, so that a template made by an
+// older build is never reused.
+QString schemaFingerprint()
+{
+    QByteArray text = QByteArray::number(db::schema::revision());
+    for (const db::schema::Table& t : db::schema::tables()) {
+        text += t.qualifiedName().toUtf8() + t.primaryKey.join(QLatin1Char(',')).toUtf8();
+        for (const db::schema::Column& c : t.columns)
+            text += c.name.toUtf8() + QByteArray::number(int(c.type)) + c.defaultValue.toText().toUtf8();
+        for (const db::schema::Index& i : t.indexes)
+            text += i.name.toUtf8() + i.columns.join(QLatin1Char(',')).toUtf8();
+    }
+    return QString::number(qHash(text), 16);
+}
+
+// Databases are copied from a template that already holds the schema and the
+// reference rows; the template is made once per schema definition.
+QString makeServerDatabase(const InstallSettings& base)
+{
+    static std::atomic<int> counter{0};
+    auto admin = db::PostgresDatabase::connect(serverAddress(QStringLiteral("postgres")));
+    const QString templateName = QStringLiteral("lumiro_template_%1").arg(schemaFingerprint());
+    const QString name = QStringLiteral("lumiro_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter++);
+    admin->exec(QStringLiteral("SELECT pg_advisory_lock(77)"));
+    try {
+        if (admin->scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {templateName}).toInt() == 0) {
+            // Database names cannot be bound; these are made here from digits.
+            admin->exec(QStringLiteral("CREATE DATABASE %1").arg(templateName));
+            InstallSettings s = base;
+            s.server.database = templateName;
+            db::openDatabases(s);
+        }
+        admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, templateName));
+    } catch (...) {
+        admin->exec(QStringLiteral("SELECT pg_advisory_unlock(77)"));
+        throw;
+    }
+    admin->exec(QStringLiteral("SELECT pg_advisory_unlock(77)"));
+    return name;
+}
+
+} // namespace
+
+bool postgresAvailable()
+{
+    return !qEnvironmentVariable("LUMIRO_TEST_PG_HOST").isEmpty();
+}
+
+std::string backendName(const ::testing::TestParamInfo<db::Backend>& info)
+{
+    return info.param == db::Backend::Postgres ? "Postgres" : "Sqlite";
+}
+
+TestDataFolder::TestDataFolder(db::Backend backend)
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot create a temporary folder");
+    settings_ = InstallSettings::defaults();
+    settings_.dataFolder = dir_.filePath(QStringLiteral("data"));
+    settings_.workstationFolder = dir_.filePath(QStringLiteral("workstation"));
+    settings_.busyTimeoutMs = 10000;
+    settings_.backend = backend;
+    if (backend == db::Backend::Postgres) {
+        const db::ServerAddress a = serverAddress(QString());
+        settings_.server.host = a.host;
+        settings_.server.port = a.port;
+        settings_.server.user = a.user;
+        settings_.databasePassword = a.password;
+        serverDatabase_ = makeServerDatabase(settings_);
+        settings_.server.database = serverDatabase_;
+    }
+}
+
+TestDataFolder::~TestDataFolder()
+{
+    if (serverDatabase_.isEmpty())
+        return;
+    try {
+        auto admin = db::PostgresDatabase::connect(serverAddress(QStringLiteral("postgres")));
+        admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(serverDatabase_));
+    } catch (...) {
+        // The server goes away with the test run anyway.
+    }
+}
+
+std::unique_ptr<db::Database> TestDataFolder::open(db::OpenReport* report) const
+{
+    return db::openDatabases(settings_, report);
+}
+
+TestSession::TestSession(db::Backend backend)
+    : folder_(backend)
+{
+    session_.install = folder_.settings();
+    session_.database = folder_.open();
+    session_.userCode = QStringLiteral("1");
+    session_.userName = QStringLiteral("Quelbar");
+    session_.userLevel = 5;
+}
+
+} // namespace lumiro::test

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/InstallSettings.h"
+#include "core/Session.h"
+#include "core/db/DatabaseOpener.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace lumiro::test {
+
+// True when a test server is configured (LUMIRO_TEST_PG_* set by the test
+// runner); the PostgreSQL variants of the tests are skipped otherwise.
+bool postgresAvailable();
+// "Sqlite" / "Postgres", for parameterised test names.
+std::string backendName(const ::testing::TestParamInfo<db::Backend>& info);
+
+// A fresh data folder in a temporary directory and, on the server engine, a
+// fresh database; installation settings point at both. The database is
+// created by the first open().
+class TestDataFolder {
+public:
+    explicit TestDataFolder(db::Backend backend = db::Backend::Sqlite);
+    ~TestDataFolder();
+    const InstallSettings& settings() const { return settings_; }
+    InstallSettings& settings() { return settings_; }
+    QString path() const { return dir_.path(); }
+    std::unique_ptr<db::Database> open(db::OpenReport* report = nullptr) const;
+
+private:
+    QTemporaryDir dir_;
+    InstallSettings settings_;
+    QString serverDatabase_;
+};
+
+// A session over a freshly created database.
+class TestSession {
+public:
+    explicit TestSession(db::Backend backend = db::Backend::Sqlite);
+    Session& session() { return session_; }
+    db::Database& db() { return session_.db(); }
+    TestDataFolder& folder() { return folder_; }
+
+private:
+    TestDataFolder folder_;
+    Session session_;
+};
+
+// Base of tests that run on both engines.
+class EngineTest : public ::testing::TestWithParam<db::Backend> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == db::Backend::Postgres && !postgresAvailable())
+            GTEST_SKIP() << "no test server configured";
+        session_ = std::make_unique<TestSession>(GetParam());
+    }
+    Session& session() { return session_->session(); }
+    db::Database& db() { return session_->db(); }
+    TestDataFolder& folder() { return session_->folder(); }
+
+private:
+    std::unique_ptr<TestSession> session_;
+};
+
+#define LUMIRO_BOTH_ENGINES(Suite)                                                                   \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                         \
+                             ::testing::Values(::lumiro::db::Backend::Sqlite, ::lumiro::db::Backend::Postgres), \
+                             ::lumiro::test::backendName)
+
+} // namespace lumiro::test
+
+// Readable test output for Qt strings and engine parameters.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace lumiro::db {
+inline void PrintTo(Backend b, std::ostream* os)
+{
+    *os << (b == Backend::Postgres ? "Postgres" : "Sqlite");
+}
+} // namespace lumiro::db
