@@ -1,38 +1,60 @@
 # One logic library (QtCore only, no widgets) and one window library per
-# subsystem; both reuse a shared precompiled header of their family.
+# subsystem; both reuse a shared precompiled header of their family. Sources
+# are found by folder: everything under src/<subsystem>/ except ui/ is logic,
+# everything under ui/ is windows.
 
-function(lumiro_logic_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_DEPS})
-  target_precompile_headers(${name} REUSE_FROM lumiro_pch_logic)
+function(lumiro_sources out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-function(lumiro_ui_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::PrintSupport ${ARG_DEPS})
-  target_precompile_headers(${name} REUSE_FROM lumiro_pch_ui)
+# lumiro_subsystem(<name> [DEPS <logic libs>] [UI_DEPS <ui libs>] [LIBS <external>])
+# creates lumiro_<name> from src/<name> and, when src/<name>/ui exists,
+# lumiro_<name>_ui from it.
+function(lumiro_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS;LIBS" ${ARGN})
+  set(dir "${PROJECT_SOURCE_DIR}/src/${name}")
+  lumiro_sources(all "${dir}")
+  set(logic "")
+  foreach(f IN LISTS all)
+    if(NOT f MATCHES "/ui/")
+      list(APPEND logic "${f}")
+    endif()
+  endforeach()
+  add_library(lumiro_${name} STATIC ${logic})
+  target_include_directories(lumiro_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(lumiro_${name} PUBLIC Qt6::Core ${ARG_DEPS} ${ARG_LIBS})
+  target_precompile_headers(lumiro_${name} REUSE_FROM lumiro_pch_logic)
+
+  if(EXISTS "${dir}/ui")
+    lumiro_sources(ui "${dir}/ui")
+    add_library(lumiro_${name}_ui STATIC ${ui})
+    target_link_libraries(lumiro_${name}_ui PUBLIC lumiro_${name} Qt6::Widgets Qt6::PrintSupport ${ARG_UI_DEPS})
+    target_precompile_headers(lumiro_${name}_ui REUSE_FROM lumiro_pch_ui)
+  endif()
 endfunction()
 
-# A GoogleTest executable over logic libraries.
-function(lumiro_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumiro_testsupport GTest::gtest GTest::gtest_main Qt6::Core)
-  target_precompile_headers(${name} REUSE_FROM lumiro_pch_gtest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-endfunction()
-
-# A QtTest executable driving real windows offscreen.
-function(lumiro_qtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} lumiro_testsupport Qt6::Test Qt6::Widgets Qt6::PrintSupport)
-  target_precompile_headers(${name} REUSE_FROM lumiro_pch_ui)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+# lumiro_subsystem_tests(<name> DEPS ...): tests/<name>/*.cpp become the
+# GoogleTest executable test_<name>; tests/<name>/ui/*.cpp become
+# test_<name>_ui, which drives real windows offscreen (QTest clicks and keys
+# inside GoogleTest, with a QApplication made by the shared main).
+function(lumiro_subsystem_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(dir "${PROJECT_SOURCE_DIR}/tests/${name}")
+  file(GLOB logic CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  if(logic)
+    add_executable(test_${name} ${logic})
+    target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} lumiro_testsupport GTest::gtest GTest::gtest_main Qt6::Core)
+    target_precompile_headers(test_${name} REUSE_FROM lumiro_pch_gtest)
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  file(GLOB ui CONFIGURE_DEPENDS "${dir}/ui/*.cpp" "${dir}/ui/*.h")
+  if(ui)
+    add_executable(test_${name}_ui ${ui})
+    target_link_libraries(test_${name}_ui PRIVATE ${ARG_DEPS} lumiro_testsupport_ui GTest::gtest Qt6::Test Qt6::Widgets)
+    target_precompile_headers(test_${name}_ui REUSE_FROM lumiro_pch_gtest_ui)
+    gtest_discover_tests(test_${name}_ui DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()

@@ -5,20 +5,21 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QMessageBox>
+#include "core/ui/MessageBox.h"
+
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumiro"));
-    const QString title = QStringLiteral("Lumiro v.") + lumiro::programVersion();
+    const QString title = lumiro::ui::tituloAplicacao();
 
     lumiro::Session session;
     session.install = lumiro::InstallSettings::load();
     try {
         session.database = lumiro::db::openDatabases(session.install);
     } catch (const lumiro::db::OpenError& e) {
-        QMessageBox::critical(nullptr, title, e.message());
+        lumiro::ui::mostraMensagem(nullptr, e.message(), lumiro::ui::Error);
         return 1;
     }
 
