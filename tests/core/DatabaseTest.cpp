@@ -306,3 +306,33 @@ TEST_P(DatabaseWork, ValuesKeepTheirTypes)
     // A statement with the wrong number of values is refused, not run.
     EXPECT_THROW(db().exec(QStringLiteral("UPDATE TCondominio SET Nome = ? WHERE CodCondominio = ?"), {"x"}), DbError);
 }
+
+TEST_P(DatabaseWork, WriterWaitsForTheLockAndIsRefusedAfterABoundedWait)
+{
+    db().exec(QStringLiteral("INSERT INTO TContador (CodCondominio, NRecibo) VALUES (?, ?)"), {"A1", 0});
+    InstallSettings impatient = folder().settings();
+    impatient.busyTimeoutMs = 300;
+    auto other = openDatabases(impatient);
+    const QString bump = QStringLiteral("UPDATE TContador SET NRecibo = NRecibo + 1 WHERE CodCondominio = ?");
+    auto otherWrites = [&] {
+        Transaction tx(*other);
+        other->scalar(QStringLiteral("SELECT NRecibo FROM TContador WHERE CodCondominio = ?") + other->dialect().forUpdate(),
+                      {"A1"});
+        other->exec(bump, {"A1"});
+        tx.commit();
+    };
+    {
+        Transaction tx(db());
+        db().exec(bump, {"A1"});
+        try {
+            otherWrites();
+            FAIL() << "a second writer got the row while the first held it";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isLock()) << e.engineCode().toStdString() << " " << e.engineMessage().toStdString();
+        }
+        tx.commit();
+    }
+    // Once the first writer has committed, the second proceeds.
+    EXPECT_NO_THROW(otherWrites());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT NRecibo FROM TContador WHERE CodCondominio = ?"), {"A1"}).toInt(), 2);
+}

@@ -185,7 +185,39 @@ PostgresDatabase::Result PostgresDatabase::run(const QString& sql, const Params&
             lengths[std::size_t(i)] = int(buffers[std::size_t(i)].size());
         }
     }
-    Result r(PQexecParams(conn_, text.constData(), n, types.data(), values.data(), lengths.data(), formats.data(), 0));
+    // Schema changes run unprepared and void the prepared statements, whose
+    // plans may depend on the old shape of a table.
+    const QByteArray head = text.trimmed().left(6).toUpper();
+    if (head.startsWith("CREATE") || head.startsWith("ALTER") || head.startsWith("DROP")) {
+        Result r(PQexecParams(conn_, text.constData(), n, types.data(), values.data(), lengths.data(), formats.data(), 0));
+        const ExecStatusType status = r.res ? PQresultStatus(r.res) : PGRES_FATAL_ERROR;
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            throw errorOf(conn_, r.res, sql);
+        if (!prepared_.isEmpty()) {
+            runPlain("DEALLOCATE ALL");
+            prepared_.clear();
+        }
+        return r;
+    }
+    // Statements are prepared once per text and parameter types, as the
+    // embedded engine's statement cache does.
+    QByteArray key = text;
+    key += '\x1f';
+    for (Oid t : types)
+        key += QByteArray::number(t) + ',';
+    QByteArray name = prepared_.value(key);
+    if (name.isEmpty()) {
+        if (prepared_.size() >= 256) {
+            runPlain("DEALLOCATE ALL");
+            prepared_.clear();
+        }
+        name = "lumiro_" + QByteArray::number(++preparedCounter_);
+        Result p(PQprepare(conn_, name.constData(), text.constData(), n, types.data()));
+        if (!p.res || PQresultStatus(p.res) != PGRES_COMMAND_OK)
+            throw errorOf(conn_, p.res, sql);
+        prepared_.insert(key, name);
+    }
+    Result r(PQexecPrepared(conn_, name.constData(), n, values.data(), lengths.data(), formats.data(), 0));
     const ExecStatusType status = r.res ? PQresultStatus(r.res) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw errorOf(conn_, r.res, sql);

@@ -2,6 +2,8 @@
 
 #include "core/db/Database.h"
 
+#include <QHash>
+
 #include <memory>
 
 struct pg_conn;
@@ -50,6 +52,7 @@ public:
     QStringList indexesOf(const QString& qualifiedName) override;
 
     int serverVersion() const;
+    pg_conn* handle() const { return conn_; }
 
     // "?" placeholders become "$1", "$2"...; quoted text is left alone.
     static QString numberPlaceholders(const QString& sql);
@@ -66,6 +69,8 @@ private:
     void runPlain(const char* sql);
 
     pg_conn* conn_ = nullptr;
+    QHash<QByteArray, QByteArray> prepared_; // statement text and types -> prepared name
+    int preparedCounter_ = 0;
     int lockTimeoutMs_;
     PostgresDialect dialect_;
 };
