@@ -248,6 +248,18 @@ int DocumentNumbering::issue(int tipo, const QString& cod, const QString& operat
     return number;
 }
 
+int DocumentNumbering::next(int tipo, const QString& cod)
+{
+    if (!db_.inTransaction())
+        throw std::logic_error("document numbers are issued inside the writer's transaction");
+    if (!numbering_.temContador(cod))
+        return 0;
+    const int number = numbering_.incrementaContador(tipo, cod);
+    if (number == -1)
+        refuse();
+    return number;
+}
+
 void DocumentNumbering::confirm(int tipo, const QString& cod, int number)
 {
     if (numbering_.verificaContador(tipo, cod) != number || number <= 0)

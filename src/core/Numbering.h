@@ -96,6 +96,10 @@ public:
     // takes the next number. Returns 0, without banner, when the condominium
     // has no counter row: the check after the write then refuses the document.
     int issue(int tipo, const QString& codCondominio, const QString& operation, bool fullBanner = true);
+    // A further number inside the open banner and the same transaction (a
+    // credit note issued with a receipt, the next condominium of a run): as
+    // issue, without writing a new banner.
+    int next(int tipo, const QString& codCondominio);
     // After the write: refuses (NumberingError, banner closed) when the
     // counter no longer equals the number issued or the documents disagree.
     void confirm(int tipo, const QString& codCondominio, int number);

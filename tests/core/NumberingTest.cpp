@@ -363,3 +363,27 @@ TEST_P(NumberingTest, NoticeCounterFollowsTheSurvivingNotices)
     numbering.acertaContadorAvisos(QStringLiteral("0002"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TContador")).toInt(), 1);
 }
+
+TEST_P(NumberingTest, ReceiptAndCreditNoteShareOneTransaction)
+{
+    setCounter("NRecibo", 4);
+    addReceipts(1, 4);
+    DocumentNumbering writer(db(), *log_, QStringLiteral("AB"));
+    {
+        db::Transaction tx(db());
+        const int receipt = writer.issue(ContadorRecibo, kCond, QStringLiteral("Recebimento por Fracção"));
+        addReceipts(receipt, receipt);
+        const int credit = writer.next(ContadorCredito, kCond);
+        addDocument(ContadorCredito, credit);
+        writer.confirm(ContadorRecibo, kCond, receipt);
+        writer.confirm(ContadorCredito, kCond, credit);
+        EXPECT_EQ(receipt, 5);
+        EXPECT_EQ(credit, 1);
+        tx.commit();
+        writer.closeBanner();
+    }
+    EXPECT_EQ(counter("NCredito"), 1);
+    const QStringList lines = logLines();
+    EXPECT_EQ(lines.count(QString(26, QLatin1Char('*'))), 2); // one banner, opened and closed
+    EXPECT_TRUE(lines.contains(QStringLiteral("Max Credito: Vazio")));
+}
