@@ -30,6 +30,7 @@ void apply(InstallSettings& s, const QSettings& ini)
         s.server.port = ini.value(QStringLiteral("server/port")).toInt();
     text("server/database", s.server.database);
     text("server/user", s.server.user);
+    text("support/email", s.supportEmail);
     if (ini.contains(QStringLiteral("drawer/kick")))
         s.drawerKick = QByteArray::fromHex(ini.value(QStringLiteral("drawer/kick")).toString().toLatin1());
 }

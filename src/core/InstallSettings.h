@@ -25,6 +25,7 @@ struct InstallSettings {
     } server;
 
     QByteArray drawerKick;       // raw bytes that open the cash drawer
+    QString supportEmail;        // support address named in the numbering-anomaly message
 
     // The defaults, then the settings file: $LUMIRO_SETTINGS when set,
     // otherwise the user's configuration folder ("Lumiro/Lumiro.ini").

@@ -7,6 +7,10 @@ namespace lumiro {
 // The numbered text table: Portuguese texts 10002..12422 and the same ids plus
 // 10000 in Spanish. Callers cite the Portuguese id and add the session's
 // language offset (0 or 10000).
+//
+// Code names a text id as texto(<id>...), session.text(<id>) or a constant
+// whose name starts with kText (constexpr int kTextSim = 12019): a test finds
+// every id written so and checks that both languages have it.
 class TextTable {
 public:
     // The program's table, loaded once from the resources.

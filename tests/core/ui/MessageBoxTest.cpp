@@ -24,3 +24,36 @@ TEST(MessageBox, ThreeButtonsReturnTheirNumbers)
               4);
     EXPECT_EQ(ui::tituloAplicacao(), QStringLiteral("Lumiro v.2.11.3"));
 }
+
+TEST(MessageBox, KindsGiveTheirIconsAndButtons)
+{
+    struct Case { int kind; QMessageBox::Icon icon; QStringList buttons; };
+    const Case cases[] = {
+        {ui::Error, QMessageBox::Critical, {QStringLiteral("Ok")}},
+        {ui::Warning, QMessageBox::Warning, {QStringLiteral("Ok")}},
+        {ui::Information, QMessageBox::Information, {QStringLiteral("Ok")}},
+        {ui::Question, QMessageBox::Question, {QStringLiteral("Sim"), QStringLiteral("Não")}},
+        {48, QMessageBox::NoIcon, {QStringLiteral("Ok")}},
+    };
+    for (const Case& c : cases) {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList buttons;
+        QString title;
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            icon = box->icon();
+            title = box->windowTitle();
+            for (QAbstractButton* b : box->buttons())
+                buttons << b->text();
+            box->buttons().first()->click();
+        });
+        ui::mostraMensagem(nullptr, QStringLiteral("Texto"), c.kind);
+        EXPECT_EQ(icon, c.icon) << c.kind;
+        buttons.sort();
+        QStringList expected = c.buttons;
+        expected.sort();
+        EXPECT_EQ(buttons, expected) << c.kind;
+        EXPECT_EQ(title, QStringLiteral("Lumiro v.2.11.3"));
+    }
+}

@@ -1,0 +1,299 @@
+#include "Numbering.h"
+
+#include "core/Texts.h"
+
+#include <QDateTime>
+
+#include <limits>
+#include <stdexcept>
+
+namespace lumiro {
+
+namespace {
+
+// What each kind of sequence numbers and how its log lines read.
+struct Kind {
+    const char* counterColumn;  // TContador column written when issuing
+    const char* table;          // documents
+    const char* numberColumn;   // number column of the documents
+    const char* filter;         // extra condition on the document rows
+    const char* maxLabel;       // IncrementaContador's "Max ..." line
+    const char* setBackLabel;   // RepoeContador's "MAX ..." line
+    const char* readBackColumn; // column of the read-back SELECT
+    const char* setBackColumn;  // column written by RepoeContador
+};
+
+const Kind* kindOf(int tipo)
+{
+    static const Kind kinds[] = {
+        {"NRecibo", "TRecibo", "NRecibo", "", "Max Recibo: ", "MAX Recibo: ", "NRecibo", "NRecibo"},
+        {"NAviso", "TAviso", "NAviso", "", "Max Aviso: ", "MAX aviso: ", "Naviso", "Naviso"},
+        {"NCredito", "TCredito", "NCredito", "", "Max Credito: ", "MAX credito: ", "Ncredito", "Ncredito"},
+        {"NDespesa", "TDespesa", "NDespesa", " AND E = 0", "Max Despesa: ", "MAX despesa: ", "Ndespesa", "Ndespesa"},
+        {"NReceita", "TDespesa", "NReceita", " AND E = 1", "Max Receita: ", "MAX receita: ", "Nreceita", "Nreceita"},
+    };
+    return tipo >= 0 && tipo < 5 ? &kinds[tipo] : nullptr;
+}
+
+QString s(const char* latin1)
+{
+    return QString::fromLatin1(latin1);
+}
+
+// The counter of the kind, read with its row locked until the transaction
+// ends; nullopt when the row is missing or the counter is Null.
+std::optional<std::int64_t> readCounter(db::Database& db, const Kind& k, const QString& cod)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT %1 FROM TContador WHERE CodCondominio = ?").arg(s(k.counterColumn))
+                                     + db.dialect().forUpdate(),
+                                 {cod});
+    if (!row || row->at(0).isNull())
+        return std::nullopt;
+    return row->at(0).toInt();
+}
+
+// The highest stored number of the kind; Null when there is no document.
+db::Value highestStored(db::Database& db, const Kind& k, const QString& cod)
+{
+    return db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE CodCondominio = ?%3")
+                         .arg(s(k.numberColumn), s(k.table), s(k.filter)),
+                     {cod});
+}
+
+// Thrown inside the procedures for a counter that cannot be read.
+struct NoCounter {};
+
+} // namespace
+
+bool Numbering::temContador(const QString& codCondominio)
+{
+    return db_.queryOne(QStringLiteral("SELECT CodCondominio FROM TContador WHERE CodCondominio = ?"), {codCondominio})
+        .has_value();
+}
+
+int Numbering::incrementaContador(int tipo, const QString& cod)
+{
+    // The switch is read first: after a failed statement the server refuses
+    // reads until the transaction ends.
+    const bool on = log_.isOn();
+    auto line = [&](const QString& text) {
+        if (on)
+            log_.append(text);
+    };
+    const Kind* k = kindOf(tipo);
+    if (!k) {
+        line(QStringLiteral("Contador Actualizado: -1"));
+        return -1;
+    }
+    try {
+        const auto counter = readCounter(db_, *k, cod);
+        if (!counter || *counter >= std::numeric_limits<int>::max())
+            throw NoCounter{};
+        const std::int64_t n = *counter;
+        line(QStringLiteral("Contador: %1").arg(n));
+
+        const db::Value highest = highestStored(db_, *k, cod);
+        bool issue = true;
+        if (highest.isNull()) {
+            line(s(k->maxLabel) + QStringLiteral("Vazio"));
+        } else {
+            line(s(k->maxLabel) + QString::number(highest.toInt()));
+            issue = highest.toInt() == n;
+        }
+        int result = -1;
+        if (issue) {
+            log_.executaSQL(QStringLiteral("UPDATE TContador SET %1=? WHERE CodCondominio =?").arg(s(k->counterColumn)),
+                            {n + 1, cod});
+            if (tipo == ContadorReceita) {
+                result = int(n + 1);
+            } else {
+                const QString readBack = QStringLiteral("SELECT %1 FROM TContador WHERE CodCondominio=?").arg(s(k->readBackColumn));
+                line(WorkstationLog::renderStatement(readBack, {cod}));
+                const auto row = db_.queryOne(readBack, {cod});
+                result = row && !row->at(0).isNull() ? int(row->at(0).toInt()) : -1;
+            }
+        }
+        line(QStringLiteral("Contador Actualizado: %1").arg(result));
+        return result;
+    } catch (const NoCounter&) {
+        line(QStringLiteral("Contador : -1"));
+        return -1;
+    } catch (const db::DbError& e) {
+        line(QStringLiteral("Contador : -1"));
+        if (e.isLock())
+            throw;
+        return -1;
+    }
+}
+
+int Numbering::verificaContador(int tipo, const QString& cod)
+{
+    const Kind* k = kindOf(tipo);
+    if (!k)
+        return -1;
+    try {
+        const auto counter = readCounter(db_, *k, cod);
+        if (!counter)
+            return -1;
+        const db::Value highest = highestStored(db_, *k, cod);
+        if (!highest.isNull() && highest.toInt() != *counter)
+            return -1;
+        return int(*counter);
+    } catch (const db::DbError& e) {
+        if (e.isLock())
+            throw;
+        return -1;
+    }
+}
+
+int Numbering::repoeContador(int tipo, const QString& cod, int nDoc)
+{
+    const bool on = log_.isOn();
+    auto line = [&](const QString& text) {
+        if (on)
+            log_.append(text);
+    };
+    const Kind* k = kindOf(tipo);
+    if (!k) {
+        line(QStringLiteral("Contador Actualizado: -1"));
+        return -1;
+    }
+    try {
+        const db::Value below = db_.scalar(QStringLiteral("SELECT MAX(%1) AS numdoc FROM %2 WHERE %1 < ? AND CodCondominio = ?%3")
+                                               .arg(s(k->numberColumn), s(k->table), s(k->filter)),
+                                           {nDoc, cod});
+        const std::int64_t value = below.isNull() ? 0 : below.toInt();
+        line(s(k->setBackLabel) + QString::number(value));
+        log_.executaSQL(QStringLiteral("UPDATE TContador SET %1= ? WHERE CodCondominio=?").arg(s(k->setBackColumn)),
+                        {value, cod});
+        const QString readBack = QStringLiteral("SELECT %1 FROM TContador WHERE CodCondominio=?").arg(s(k->readBackColumn));
+        line(WorkstationLog::renderStatement(readBack, {cod}));
+        const auto row = db_.queryOne(readBack, {cod});
+        const int result = row && !row->at(0).isNull() ? int(row->at(0).toInt()) : -1;
+        line(QStringLiteral("Contador Actualizado: %1").arg(result));
+        return result;
+    } catch (const db::DbError& e) {
+        line(QStringLiteral("Contador : -1"));
+        if (e.isLock())
+            throw;
+        return -1;
+    }
+}
+
+void Numbering::acertaContadorAvisos(const QString& cod)
+{
+    db::Transaction tx(db_);
+    const auto row = db_.queryOne(QStringLiteral("SELECT NAviso FROM TContador WHERE CodCondominio = ?")
+                                      + db_.dialect().forUpdate(),
+                                  {cod});
+    if (row) {
+        const db::Value highest = db_.scalar(QStringLiteral("SELECT MAX(NAviso) FROM TAviso WHERE CodCondominio = ?"), {cod});
+        db_.exec(QStringLiteral("UPDATE TContador SET NAviso = ? WHERE CodCondominio = ?"),
+                 {highest.isNull() ? std::int64_t(0) : highest.toInt(), cod});
+    }
+    tx.commit();
+}
+
+DocumentNumbering::DocumentNumbering(db::Database& db, const WorkstationLog& log, QString userCode)
+    : db_(db), log_(log), numbering_(db, log), userCode_(std::move(userCode))
+{
+}
+
+void DocumentNumbering::banner(const QString& operation, const QString& cod, bool full)
+{
+    bannerOpen_ = true;
+    bannerLogOn_ = log_.isOn();
+    log_.escreveLog(WorkstationLog::asterisks());
+    log_.escreveLog(operation);
+    if (!full)
+        return;
+    log_.escreveLog(QStringLiteral("Data: ") + QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")));
+    log_.escreveLog(QStringLiteral("Utilizador: ") + userCode_);
+    log_.escreveLog(QStringLiteral("Condominio: ") + cod);
+}
+
+void DocumentNumbering::closeBanner(const QString& description)
+{
+    if (!bannerOpen_)
+        return;
+    bannerOpen_ = false;
+    // After a failure the server may refuse to read the switch until the
+    // transaction ends: the switch as it was at the banner stands in for it.
+    if (!log_.switchState().value_or(bannerLogOn_))
+        return;
+    if (!description.isEmpty()) {
+        log_.append(QStringLiteral("Entrou em errorHandler"));
+        log_.append(description);
+    }
+    log_.append(WorkstationLog::asterisks());
+    log_.append(QString());
+}
+
+void DocumentNumbering::refuse()
+{
+    closeBanner();
+    throw NumberingError(texto(12383));
+}
+
+int DocumentNumbering::issue(int tipo, const QString& cod, const QString& operation, bool fullBanner)
+{
+    if (!db_.inTransaction())
+        throw std::logic_error("document numbers are issued inside the writer's transaction");
+    if (!numbering_.temContador(cod))
+        return 0;
+    banner(operation, cod, fullBanner);
+    const int number = numbering_.incrementaContador(tipo, cod);
+    if (number == -1)
+        refuse();
+    return number;
+}
+
+int DocumentNumbering::next(int tipo, const QString& cod)
+{
+    if (!db_.inTransaction())
+        throw std::logic_error("document numbers are issued inside the writer's transaction");
+    if (!numbering_.temContador(cod))
+        return 0;
+    const int number = numbering_.incrementaContador(tipo, cod);
+    if (number == -1)
+        refuse();
+    return number;
+}
+
+void DocumentNumbering::confirm(int tipo, const QString& cod, int number)
+{
+    if (numbering_.verificaContador(tipo, cod) != number || number <= 0)
+        refuse();
+}
+
+void DocumentNumbering::deletionBanner(const QString& operation, const QString& cod, int nDoc, const QString& codDoc)
+{
+    banner(operation, cod, true);
+    log_.escreveLog(QStringLiteral("NDoc a eliminar: %1").arg(nDoc));
+    log_.escreveLog(QStringLiteral("CodDoc a eliminar: ") + codDoc);
+}
+
+std::optional<int> DocumentNumbering::setBack(int tipo, const QString& cod, int nDoc)
+{
+    if (!db_.inTransaction())
+        throw std::logic_error("a counter is set back inside the deletion's transaction");
+    const Kind* k = kindOf(tipo);
+    if (!k)
+        return std::nullopt;
+    const auto counter = readCounter(db_, *k, cod);
+    if (!counter || *counter != nDoc)
+        return std::nullopt;
+    const int value = numbering_.repoeContador(tipo, cod, nDoc);
+    if (value == -1)
+        refuse();
+    return value;
+}
+
+bool DocumentNumbering::checkAfterDeletion(int tipo, const QString& cod, const std::optional<int>& setBackValue)
+{
+    if (!setBackValue)
+        return true;
+    return numbering_.verificaContador(tipo, cod) == *setBackValue;
+}
+
+} // namespace lumiro

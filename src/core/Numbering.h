@@ -1,0 +1,138 @@
+#pragma once
+
+#include "core/ErrorReport.h"
+#include "core/Log.h"
+#include "core/db/Database.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace lumiro {
+
+// The five document sequences of a condominium. The counter of a sequence
+// (a column of TContador) holds the number of the last document issued.
+enum TipoContador : int {
+    ContadorRecibo = 0,   // TRecibo.NRecibo
+    ContadorAviso = 1,    // TAviso.NAviso
+    ContadorCredito = 2,  // TCredito.NCredito
+    ContadorDespesa = 3,  // TDespesa.NDespesa of expenses (E false)
+    ContadorReceita = 4,  // TDespesa.NReceita of revenues (E true)
+};
+
+// The counters and the documents no longer agree (error 13500): document
+// creation for the condominium and kind stays refused until they are put right.
+class NumberingError : public ProgramError {
+public:
+    explicit NumberingError(const QString& description) : ProgramError(errors::kNumberingAnomaly, description) {}
+};
+
+// The numbering procedures. A number is handed out only when the counter
+// equals the highest number actually stored for the condominium and kind, so
+// a counter moved elsewhere is detected and creation refused. The counter is
+// read with the row locked (the write lock of the caller's transaction), so
+// two programs writing to the same database cannot issue the same number.
+class Numbering {
+public:
+    Numbering(db::Database& db, const WorkstationLog& log) : db_(db), log_(log) {}
+
+    // IncrementaContador: the new number (counter + 1, now stored in the
+    // counter), or -1 when no number may be issued (counter different from the
+    // highest stored number, counter missing or Null, kind outside 0..4, a
+    // failed statement). Runs inside the caller's transaction, whose rollback
+    // undoes the update. A lock held elsewhere past the wait is thrown as the
+    // engine's lock error, so the user is told to try again later.
+    int incrementaContador(int tipo, const QString& codCondominio);
+    // VerificaContador: the counter when it equals the highest stored number
+    // (or no document of the kind exists), else -1. Sees the caller's own
+    // update in the same transaction. Writes nothing, logs nothing.
+    int verificaContador(int tipo, const QString& codCondominio);
+    // RepoeContador: sets the counter to the highest stored number below
+    // `nDoc` (0 when none) and returns the counter read back, or -1.
+    int repoeContador(int tipo, const QString& codCondominio, int nDoc);
+    // AcertaContadorAvisos: the notice counter becomes the highest stored
+    // notice number of the condominium (0 when none); nothing when the
+    // condominium has no counter row. Runs in a transaction of its own (or
+    // joins the caller's).
+    void acertaContadorAvisos(const QString& codCondominio);
+
+    // True when the condominium has its counter row.
+    bool temContador(const QString& codCondominio);
+
+private:
+    db::Database& db_;
+    const WorkstationLog& log_;
+};
+
+// The protocol of the document writers around the numbering procedures.
+//
+// Issuing, inside the writer's transaction:
+//     db::Transaction tx(db);
+//     const int n = numbering.issue(ContadorRecibo, cod, QStringLiteral("Recebimento por Fracção"));
+//     ... write the document with number n ...
+//     numbering.confirm(ContadorRecibo, cod, n);
+//     tx.commit();
+//     numbering.closeBanner();
+// A refusal throws NumberingError (error 13500) with the banner closed; the
+// writer's transaction then rolls back the counter and the document whole.
+// Any other failure: the writer's handler calls closeBanner(description).
+//
+// Deleting a document:
+//     numbering.deletionBanner(QStringLiteral("Apagar Recibo sem creditos"), cod, nRecibo, codRecibo);
+//     db::Transaction tx(db);
+//     const auto setBack = numbering.setBack(ContadorRecibo, cod, nRecibo);
+//     ... delete the document and its rows ...
+//     const bool consistent = numbering.checkAfterDeletion(ContadorRecibo, cod, setBack);
+//     tx.commit();
+//     numbering.closeBanner();
+// When `consistent` is false the deletion message is followed by the anomaly
+// texts (anomalyMessage) in an information box; the deletion stands.
+class DocumentNumbering {
+public:
+    DocumentNumbering(db::Database& db, const WorkstationLog& log, QString userCode);
+
+    // Writes the banner (26 asterisks, the operation, "Data: ", "Utilizador: ",
+    // "Condominio: "; only the first two lines when `fullBanner` is false) and
+    // takes the next number. Returns 0, without banner, when the condominium
+    // has no counter row: the check after the write then refuses the document.
+    int issue(int tipo, const QString& codCondominio, const QString& operation, bool fullBanner = true);
+    // A further number inside the open banner and the same transaction (a
+    // credit note issued with a receipt, the next condominium of a run): as
+    // issue, without writing a new banner.
+    int next(int tipo, const QString& codCondominio);
+    // After the write: refuses (NumberingError, banner closed) when the
+    // counter no longer equals the number issued or the documents disagree.
+    void confirm(int tipo, const QString& codCondominio, int number);
+
+    // The banner of a deletion, written before its transaction begins.
+    void deletionBanner(const QString& operation, const QString& codCondominio, int nDoc, const QString& codDoc);
+    // Inside the deletion's transaction, before deleting: when the document is
+    // the newest of its sequence (the counter equals its number) the counter
+    // is set back and the value read back is returned; otherwise the counter
+    // is left alone (a gap remains) and nullopt is returned. Refuses
+    // (NumberingError) when the counter cannot be set back.
+    std::optional<int> setBack(int tipo, const QString& codCondominio, int nDoc);
+    // After deleting: false when the counter set back no longer agrees with
+    // the stored documents.
+    bool checkAfterDeletion(int tipo, const QString& codCondominio, const std::optional<int>& setBackValue);
+
+    // Closes the open banner: 26 asterisks and an empty line, preceded by
+    // "Entrou em errorHandler" and the description when one is given.
+    void closeBanner(const QString& description = QString());
+    bool bannerOpen() const { return bannerOpen_; }
+
+    Numbering& numbering() { return numbering_; }
+
+private:
+    void banner(const QString& operation, const QString& codCondominio, bool full);
+    [[noreturn]] void refuse();
+
+    db::Database& db_;
+    const WorkstationLog& log_;
+    Numbering numbering_;
+    QString userCode_;
+    bool bannerOpen_ = false;
+    bool bannerLogOn_ = false;
+};
+
+} // namespace lumiro

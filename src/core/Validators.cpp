@@ -1,0 +1,118 @@
+#include "Validators.h"
+
+#include "core/Formats.h"
+
+namespace lumiro::validators {
+
+namespace {
+
+// The number at the start of a text: blanks skipped, digits read until the
+// first other character; 0 when there is none.
+int leadingNumber(QStringView part)
+{
+    int value = 0;
+    for (const QChar c : part) {
+        if (c == QLatin1Char(' '))
+            continue;
+        if (!c.isDigit() || c.unicode() > 0x7f)
+            break;
+        value = value * 10 + c.digitValue();
+        if (value > 100000)
+            break;
+    }
+    return value;
+}
+
+} // namespace
+
+bool dataInvalida(const QString& text)
+{
+    if (text.size() != 10)
+        return true;
+    const int day = leadingNumber(QStringView(text).mid(0, 2));
+    const int month = leadingNumber(QStringView(text).mid(3, 2));
+    const int year = leadingNumber(QStringView(text).mid(6, 4));
+    if (day <= 0 || day >= 32 || month <= 0 || month > 12 || year < 1900)
+        return true;
+    return day > QDate(year, month, 1).daysInMonth();
+}
+
+bool dataVazia(const QString& text)
+{
+    return text.trimmed() == formats::kEmptyDateMask;
+}
+
+bool numeroValido(const QString& text)
+{
+    int commas = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(',')) {
+            if (++commas > 1)
+                return false;
+        } else if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString alinhaDireita(const QString& text, int width)
+{
+    const QString t = text.trimmed();
+    return t.size() >= width ? t : QString(width - t.size(), QLatin1Char(' ')) + t;
+}
+
+int diasMes(const QDate& d)
+{
+    return d.daysInMonth();
+}
+
+QDate ultimoDiaMes(const QDate& d)
+{
+    return QDate(d.year(), d.month(), d.daysInMonth());
+}
+
+int acertaTextoCombo(const QStringList& items, const QString& text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return -1;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+KeyOutcome filtraTeclaValor(const QString& currentText, QChar key, bool minusAllowed)
+{
+    if (key == QLatin1Char('\r') || key == QLatin1Char('\n'))
+        return {KeyOutcome::NextField, {}};
+    if (key >= QLatin1Char('0') && key <= QLatin1Char('9'))
+        return {KeyOutcome::Keep, {}};
+    if (key == QLatin1Char(',') || key == QLatin1Char('.')) {
+        if (currentText.trimmed().contains(QLatin1Char(',')))
+            return {KeyOutcome::Drop, {}};
+        return key == QLatin1Char(',') ? KeyOutcome{KeyOutcome::Keep, {}} : KeyOutcome{KeyOutcome::Replace, QLatin1Char(',')};
+    }
+    if (key == QLatin1Char('-') && minusAllowed && currentText.trimmed().isEmpty())
+        return {KeyOutcome::Keep, {}};
+    return {KeyOutcome::Drop, {}};
+}
+
+KeyOutcome filtraTeclaTexto(QChar key, bool keepEnter)
+{
+    if (key == QLatin1Char('\r') || key == QLatin1Char('\n'))
+        return keepEnter ? KeyOutcome{KeyOutcome::Keep, {}} : KeyOutcome{KeyOutcome::NextField, {}};
+    if (key == QLatin1Char('\''))
+        return {KeyOutcome::Replace, QChar(0x00B4)};
+    return {KeyOutcome::Keep, {}};
+}
+
+KeyOutcome filtraTeclaCodigo(QChar key, const QString& refused)
+{
+    if (refused.contains(key))
+        return {KeyOutcome::Refuse, {}};
+    return {KeyOutcome::Keep, {}};
+}
+
+} // namespace lumiro::validators

@@ -1,0 +1,65 @@
+#include "ComboValidation.h"
+
+#include "core/Session.h"
+#include "core/Validators.h"
+#include "core/ui/MessageBox.h"
+
+#include <QComboBox>
+
+namespace lumiro::ui {
+
+namespace {
+
+bool apply(QComboBox* combo, Session& session, const validators::ComboCheck& check)
+{
+    if (check.messageId != 0)
+        mostraMensagem(combo->window(), session.text(check.messageId), Warning, session.languageOffset);
+    if (check.changeText)
+        combo->setEditText(check.text);
+    if (check.focus)
+        combo->setFocus();
+    return check.refused;
+}
+
+} // namespace
+
+bool validaComboCodigo(QComboBox* combo, Session& session, const validators::ComboSource& source, const QString& secondKey)
+{
+    return apply(combo, session, validators::validaComboCodigo(session.db(), source, combo->currentText(), secondKey));
+}
+
+bool validaComboItem(QComboBox* combo, Session& session, const validators::ComboSource& source, const QString& secondKey)
+{
+    return apply(combo, session, validators::validaComboItem(session.db(), source, combo->currentText(), secondKey));
+}
+
+bool validaComboNome(QComboBox* combo, Session& session, const validators::ComboSource& source)
+{
+    return apply(combo, session, validators::validaComboNome(session.db(), source, combo->currentText()));
+}
+
+int acertaTextoCombo(QComboBox* combo, const QString& text)
+{
+    if (combo->currentText().trimmed().isEmpty() || combo->currentIndex() >= 0)
+        return -1;
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    const int index = validators::acertaTextoCombo(items, text);
+    if (index >= 0) {
+        combo->setCurrentIndex(index);
+        combo->setEditText(items[index].trimmed());
+    }
+    return index;
+}
+
+void preencheMeses(QComboBox* combo)
+{
+    static const char* const months[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho",
+                                         "Julho", "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+    combo->clear();
+    for (int m = 0; m < 12; ++m)
+        combo->addItem(QString::fromUtf8(months[m]), m + 1);
+}
+
+} // namespace lumiro::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/ComboValidators.h"
+
+#include <QString>
+
+class QComboBox;
+
+namespace lumiro {
+struct Session;
+}
+
+// The combo validators bound to a combo: the warning is shown, the combo's
+// text and focus set as the check says. Each returns true when the entry was
+// refused (the window then cancels the validation).
+namespace lumiro::ui {
+
+bool validaComboCodigo(QComboBox* combo, Session& session, const validators::ComboSource& source,
+                       const QString& secondKey = QString());
+bool validaComboItem(QComboBox* combo, Session& session, const validators::ComboSource& source,
+                     const QString& secondKey = QString());
+bool validaComboNome(QComboBox* combo, Session& session, const validators::ComboSource& source);
+
+// AcertaTextoCombo: when the combo's text is not blank and no item is
+// selected, selects the first item equal to `text` (blanks and case ignored)
+// and shows its trimmed text; returns the index or -1.
+int acertaTextoCombo(QComboBox* combo, const QString& text);
+// PreencheMeses: the twelve months with item data 1 to 12.
+void preencheMeses(QComboBox* combo);
+
+} // namespace lumiro::ui

@@ -1,0 +1,58 @@
+#include "Desktop.h"
+
+#include "core/Log.h"
+#include "core/Session.h"
+#include "core/Shell.h"
+#include "core/ui/MessageBox.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace lumiro::ui {
+
+bool abreBrowser(QWidget* parent, const QString& url)
+{
+    const QUrl target = QUrl::fromUserInput(url);
+    if (!target.isValid() || !QDesktopServices::openUrl(target)) {
+        mostraMensagem(parent, QStringLiteral("Não foi possível encontrar o browser associado"), Error);
+        return false;
+    }
+    return true;
+}
+
+bool abreFicheiro(QWidget* parent, const QString& path)
+{
+    if (!shell::ficheiroExiste(path)) {
+        mostraMensagem(parent, shell::mensagemErroShell(shell::kShellFileNotFound), Error);
+        return false;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        mostraMensagem(parent, shell::mensagemErroShell(shell::kShellNoAssociation), Error);
+        return false;
+    }
+    return true;
+}
+
+bool mostraLog(QWidget* parent, Session& session)
+{
+    const QString path = WorkstationLog(session).filePath();
+    if (!shell::ficheiroExiste(path)) {
+        mostraMensagem(parent, QStringLiteral("Ficheiro não existente"), Error, session.languageOffset);
+        return false;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        mostraMensagem(parent, QStringLiteral("Impossível abrir o ficheiro de logs"), Error, session.languageOffset);
+        return false;
+    }
+    return true;
+}
+
+bool copiaFicheiro(QWidget* parent, const QString& source, const QString& target)
+{
+    const shell::CopyResult r = shell::copiaFicheiro(source, target);
+    if (!r.ok)
+        mostraMensagem(parent, r.message, Error);
+    return r.ok;
+}
+
+} // namespace lumiro::ui

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/Validators.h"
+
+#include <QString>
+
+class QLineEdit;
+
+// The key rules of the working windows' boxes, installed on a line edit (for
+// an editable combo, on its lineEdit()). Each filter belongs to its box.
+namespace lumiro::ui {
+
+// Amount boxes: digits only; "." types a comma; one comma at most; Enter moves
+// to the next field; "-" in a blank box when `minusAllowed`.
+void filtraValor(QLineEdit* box, bool minusAllowed = false);
+// Name and free-text boxes: an apostrophe becomes "´"; Enter moves to the
+// next field unless `keepEnter`.
+void filtraTexto(QLineEdit* box, bool keepEnter = false);
+// Code boxes: the characters of `refused` (apostrophe, minus and blank by
+// default) are refused with the warning "Carácter inválido" (text 10373) and
+// removed, also from pasted text; the focus stays in the box.
+void filtraCodigo(QLineEdit* box, int languageOffset,
+                  const QString& refused = validators::kRefusedInCodes);
+
+} // namespace lumiro::ui

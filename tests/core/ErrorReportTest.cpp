@@ -1,0 +1,115 @@
+#include "core/ErrorReport.h"
+#include "core/Numbering.h"
+#include "core/Texts.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+
+namespace {
+const QString kEmail = QStringLiteral("suporte@exemplo.pt");
+}
+
+TEST(ErrorReport, MessagesByErrorNumber)
+{
+    struct Case {
+        const char* local;
+        int number;
+        const char* description;
+        const char* text;
+        int kind;
+        ErrorAction action;
+    };
+    const Case cases[] = {
+        {"Recebimentos", 3317, "", "Erro Recebimentos, VB-3317\nO valor em dbito do aviso no pode ser menor que zero.", 0,
+         ErrorAction::None},
+        {"1417", 3317, "", "Erro 1417, VB-3317\nRegra de validao invlida.", 0, ErrorAction::None},
+        {"1000", 3021, "No current record.", "Erro 1000, VB-3021\nOcorreu um erro na aplicação.\nNo current record.", 0,
+         ErrorAction::None},
+        {"ERR0840", 3022, "", "Erro ERR0840, VB-3022\nRegisto j existente! ", 0, ErrorAction::None},
+        {"1268", 3046, "", "Erro 1268, VB-3046\nExiste outro utilizador a aceder a este registo... impossivel, neste "
+                           "momento, efectuar essa operao; tente mais tarde",
+         2, ErrorAction::None},
+        {"1268", 3218, "", "Erro 1268, VB-3218\nEste registo j est a ser alterado por outro utilizador ", 0,
+         ErrorAction::None},
+        {"1", 3008, "", "Erro 1, VB-3008\nEsta tabela j foi aberta exclusiva por outro utilizador", 0, ErrorAction::None},
+        {"1", 3261, "", "Erro 1, VB-3261\nO Programa est interdito, momentaneamente, a novos acessos...Tente mais tarde ",
+         0, ErrorAction::EndProgram},
+        {"1", 3356, "", "Erro 1, VB-3356\nEste programa no est preparado para se acedido em rede.\nEst a ser usado por "
+                        "outro utilizador. ",
+         0, ErrorAction::EndProgram},
+        {"2", 20545, "", "Erro 2, VB-20545\nImpresso cancelada pelo utilizador.", 1, ErrorAction::None},
+        {"2", 31027, "", "Erro 2, VB-31027\nSeleccione novamente o documento.", 0, ErrorAction::None},
+        {"3", 3343, "", "Erro 3, VB-3343\nOcorreu um erro na base de dados.", 0, ErrorAction::CheckDatabase},
+        {"3", 3003, "", "Erro 3, VB-3003\nOcorreu um erro na base de dados.", 0, ErrorAction::CheckDatabase},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const ErrorMessage m =
+            trataErro(QString::fromUtf8(c.local), PendingError{c.number, QString::fromUtf8(c.description)}, 0, kEmail);
+        EXPECT_TRUE(m.show);
+        EXPECT_EQ(m.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(m.kind, c.kind);
+        EXPECT_EQ(m.action, c.action);
+    }
+}
+
+TEST(ErrorReport, NoPendingErrorShowsNothing)
+{
+    EXPECT_FALSE(trataErro(QStringLiteral("1"), PendingError{}, 0, kEmail).show);
+}
+
+TEST(ErrorReport, NumberingAnomalyHasNoLocationLine)
+{
+    const ErrorMessage m = trataErro(QStringLiteral("Recebimentos"), NumberingError(QStringLiteral("x")), 0, kEmail);
+    EXPECT_EQ(m.text, texto(12383) + QLatin1Char('\n') + texto(12384) + kEmail + QLatin1Char('.'));
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("Foram detectadas anomalias nos registos da sua base de dados.\n"
+                                                 "A criação de documentos encontra-se indisponível")));
+    EXPECT_TRUE(m.text.endsWith(QStringLiteral("através do email suporte@exemplo.pt.")));
+    EXPECT_EQ(m.kind, 0);
+    const ErrorMessage es = trataErro(QStringLiteral("1"), PendingError{13500, {}}, kSpanishOffset, kEmail);
+    EXPECT_TRUE(es.text.startsWith(texto(12383, kSpanishOffset)));
+}
+
+TEST(ErrorReport, UnknownErrorsSpeakTheUsersLanguage)
+{
+    const ErrorMessage m = trataErro(QStringLiteral("7"), std::runtime_error("boom"), kSpanishOffset, kEmail);
+    EXPECT_EQ(m.text, QStringLiteral("Erro 7, VB-51\nSe ha producido un error en la solicitud\nboom"));
+}
+
+TEST(ErrorReport, DamagedDatabaseOutcome)
+{
+    const ErrorMessage first = trataErro(QStringLiteral("3"), PendingError{3343, {}}, 0, kEmail);
+    const DamageOutcome sound = damagedDatabaseMessage(first, QStringList{}, 0);
+    EXPECT_EQ(sound.text, first.text + QStringLiteral("\nA base de dados não contém erros!"));
+    EXPECT_EQ(sound.kind, 2);
+    EXPECT_FALSE(sound.offerRepair);
+    const DamageOutcome damaged = damagedDatabaseMessage(first, QStringList{QStringLiteral("main: page 4 bad")}, 0);
+    EXPECT_TRUE(damaged.offerRepair);
+    EXPECT_EQ(damaged.kind, 0);
+    EXPECT_TRUE(damaged.text.contains(QLatin1String("Reparar base de dados")));
+    EXPECT_FALSE(damagedDatabaseMessage(first, std::nullopt, 0).offerRepair);
+}
+
+class ErrorReportEngine : public test::EngineTest {};
+LUMIRO_BOTH_ENGINES(ErrorReportEngine);
+
+TEST_P(ErrorReportEngine, EngineFailuresArriveWithTheirLegacyNumbers)
+{
+    db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome) VALUES ('0001', 'A')"));
+    try {
+        db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome) VALUES ('0001', 'B')"));
+        FAIL() << "duplicate accepted";
+    } catch (const std::exception& e) {
+        const ErrorMessage m = trataErro(QStringLiteral("1000"), e, 0, kEmail);
+        EXPECT_EQ(m.text, QStringLiteral("Erro 1000, VB-3022\nRegisto j existente! "));
+    }
+    const auto problems = checkDatabase(db());
+    if (GetParam() == db::Backend::Sqlite) {
+        ASSERT_TRUE(problems.has_value());
+        EXPECT_TRUE(problems->isEmpty());
+    } else {
+        EXPECT_FALSE(problems.has_value());
+    }
+}

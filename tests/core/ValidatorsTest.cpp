@@ -1,0 +1,149 @@
+#include "core/ComboValidators.h"
+#include "core/Validators.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::validators;
+
+TEST(Validators, DataInvalida)
+{
+    struct Case { const char* text; bool invalid; };
+    const Case cases[] = {
+        {"29-02-2024", false}, {"29-02-2000", false}, {"31-12-2023", false}, {"01/01/1900", false},
+        {"29-02-1900", true},  {"29-02-2100", true},  {"29-02-2023", true},  {"31-04-2024", true},
+        {"01-01-1899", true},  {"1-1-2024", true},    {"00-01-2024", true},  {"32-01-2024", true},
+        {"10-13-2024", true},  {"__-__-____", true},  {"ab-cd-efgh", true},  {"", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dataInvalida(QString::fromUtf8(c.text)), c.invalid) << c.text;
+}
+
+TEST(Validators, DataVaziaAndNumeroValido)
+{
+    EXPECT_TRUE(dataVazia(QStringLiteral("__-__-____")));
+    EXPECT_TRUE(dataVazia(QStringLiteral(" __-__-____ ")));
+    EXPECT_FALSE(dataVazia(QStringLiteral("1_-__-____")));
+
+    struct Case { const char* text; bool valid; };
+    const Case cases[] = {{"", true}, {"12,50", true}, {"12", true}, {",5", true},
+                          {"1,2,3", false}, {"-5", false}, {"12.5", false}, {"1 2", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(numeroValido(QString::fromUtf8(c.text)), c.valid) << c.text;
+}
+
+TEST(Validators, AlignmentAndMonths)
+{
+    EXPECT_EQ(alinhaDireita(QStringLiteral("1A"), 4), QStringLiteral("  1A"));
+    EXPECT_EQ(alinhaDireita(QStringLiteral(" 1A "), 4), QStringLiteral("  1A"));
+    EXPECT_EQ(diasMes(QDate(2024, 2, 10)), 29);
+    EXPECT_EQ(ultimoDiaMes(QDate(2023, 2, 15)), QDate(2023, 2, 28));
+    EXPECT_EQ(acertaTextoCombo({QStringLiteral("Lisboa "), QStringLiteral(" ÉVORA")}, QStringLiteral("évora ")), 1);
+    EXPECT_EQ(acertaTextoCombo({QStringLiteral("Lisboa")}, QStringLiteral("  ")), -1);
+}
+
+TEST(Validators, KeyRules)
+{
+    using O = KeyOutcome;
+    struct Case { const char* current; char key; bool minus; O expected; };
+    const Case amount[] = {
+        {"12", '.', false, {O::Replace, QLatin1Char(',')}},
+        {"12", ',', false, {O::Keep, {}}},
+        {"12,5", '.', false, {O::Drop, {}}},
+        {"12,5", ',', false, {O::Drop, {}}},
+        {"", '-', true, {O::Keep, {}}},
+        {" ", '-', true, {O::Keep, {}}},
+        {"1", '-', true, {O::Drop, {}}},
+        {"", '-', false, {O::Drop, {}}},
+        {"1", '7', false, {O::Keep, {}}},
+        {"1", 'a', false, {O::Drop, {}}},
+        {"1", '#', false, {O::Drop, {}}},
+        {"1", '\r', false, {O::NextField, {}}},
+    };
+    for (const Case& c : amount)
+        EXPECT_EQ(filtraTeclaValor(QString::fromUtf8(c.current), QLatin1Char(c.key), c.minus), c.expected)
+            << c.current << " + " << c.key;
+
+    EXPECT_EQ(filtraTeclaTexto(QLatin1Char('\''), false), (O{O::Replace, QChar(0x00B4)}));
+    EXPECT_EQ(filtraTeclaTexto(QLatin1Char('\r'), false), (O{O::NextField, {}}));
+    EXPECT_EQ(filtraTeclaTexto(QLatin1Char('\r'), true), (O{O::Keep, {}}));
+    EXPECT_EQ(filtraTeclaTexto(QLatin1Char('a'), false), (O{O::Keep, {}}));
+    for (char c : {'\'', '-', ' '})
+        EXPECT_EQ(filtraTeclaCodigo(QLatin1Char(c)), (O{O::Refuse, {}}));
+    EXPECT_EQ(filtraTeclaCodigo(QLatin1Char('A')), (O{O::Keep, {}}));
+}
+
+class ComboValidatorsTest : public test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        test::EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES "
+                                 "('0001', 'Edifício Sol', '2'), ('0002', 'Torre Lua', '3'), ('0003', 'Obra', '1')"));
+        db().exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, Nome) VALUES "
+                                 "('  1A', '0001', '1º Esq'), ('  1A', '0002', 'Loja'), ('ABCD', '0001', 'Garagem')"));
+        db().exec(QStringLiteral("INSERT INTO TPagador (Nome) VALUES ('João Silva')"));
+    }
+};
+LUMIRO_BOTH_ENGINES(ComboValidatorsTest);
+
+TEST_P(ComboValidatorsTest, CondominiumCodes)
+{
+    const ComboSource cond = ComboSource::condominio();
+    ComboCheck c = validaComboCodigo(db(), cond, QStringLiteral(" 0001 "));
+    EXPECT_FALSE(c.refused);
+    EXPECT_EQ(c.text, QStringLiteral("0001 - Edifício Sol"));
+
+    for (const char* code : {"0002", "0003"}) {
+        c = validaComboCodigo(db(), cond, QString::fromLatin1(code));
+        EXPECT_TRUE(c.refused);
+        EXPECT_EQ(c.messageId, 10906);
+        EXPECT_TRUE(c.changeText);
+        EXPECT_TRUE(c.text.isEmpty());
+        EXPECT_FALSE(c.focus);
+    }
+    // The inactive condominium chosen from the list in its code-and-name form.
+    c = validaComboItem(db(), cond, QStringLiteral("0002 - Torre Lua"));
+    EXPECT_FALSE(c.refused);
+    EXPECT_EQ(c.text, QStringLiteral("0002 - Torre Lua"));
+
+    c = validaComboCodigo(db(), cond, QStringLiteral("0009"));
+    EXPECT_TRUE(c.refused);
+    EXPECT_EQ(c.messageId, 11904);
+    EXPECT_TRUE(c.focus);
+    EXPECT_FALSE(validaComboCodigo(db(), cond, QString()).refused);
+}
+
+TEST_P(ComboValidatorsTest, FractionCodesAreRightJustified)
+{
+    const ComboSource frac = ComboSource::fraccao();
+    ComboCheck c = validaComboCodigo(db(), frac, QStringLiteral("1A"), QStringLiteral("0001"));
+    EXPECT_FALSE(c.refused);
+    EXPECT_EQ(c.text, QStringLiteral("  1A - 1º Esq"));
+    c = validaComboCodigo(db(), frac, QStringLiteral("1a"), QStringLiteral("0002"));
+    EXPECT_EQ(c.text, QStringLiteral("  1A - Loja"));
+    // A five-character code is cut to its first four before the search.
+    c = validaComboCodigo(db(), frac, QStringLiteral("ABCDE"), QStringLiteral("0001"));
+    EXPECT_EQ(c.text, QStringLiteral("ABCD - Garagem"));
+    // Without the condominium a longer code is no key.
+    EXPECT_EQ(validaComboCodigo(db(), frac, QStringLiteral("ABCDE")).messageId, 11904);
+    c = validaComboItem(db(), frac, QStringLiteral("  1A - 1º Esq"), QStringLiteral("0001"));
+    EXPECT_FALSE(c.refused);
+    EXPECT_EQ(validaComboItem(db(), frac, QStringLiteral("  9Z - Nada"), QStringLiteral("0001")).messageId, 11904);
+}
+
+TEST_P(ComboValidatorsTest, NamesMustExist)
+{
+    const ComboSource payers = ComboSource::named(QStringLiteral("TPagador"));
+    ComboCheck c = validaComboNome(db(), payers, QStringLiteral(" JOÃO SILVA "));
+    EXPECT_FALSE(c.refused);
+    EXPECT_FALSE(c.changeText);
+    c = validaComboNome(db(), payers, QStringLiteral("Maria"));
+    EXPECT_TRUE(c.refused);
+    EXPECT_EQ(c.messageId, 11904);
+    EXPECT_TRUE(c.changeText);
+    EXPECT_TRUE(c.focus);
+}
