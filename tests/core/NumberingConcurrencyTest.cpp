@@ -81,10 +81,11 @@ std::vector<WorkerResult> runWorkers(const InstallSettings& s, const QString& fo
 class NumberingConcurrency : public test::EngineTest {};
 LUMIRO_BOTH_ENGINES(NumberingConcurrency);
 
-TEST_P(NumberingConcurrency, TwoProgramsNeverIssueTheSameNumber)
+TEST_P(NumberingConcurrency, ProgramsNeverIssueTheSameNumber)
 {
     const QString cod = QStringLiteral("0001");
-    constexpr int kWorkers = 2;
+    // Two programs on the files of one workstation; four workstations on a server.
+    const int kWorkers = GetParam() == db::Backend::Postgres ? 4 : 2;
     constexpr int kPerWorker = 200;
     db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES (?, 'Edifício Sol', '2')"), {cod});
     db().exec(QStringLiteral("INSERT INTO TContador (CodCondominio) VALUES (?)"), {cod});
@@ -104,7 +105,7 @@ TEST_P(NumberingConcurrency, TwoProgramsNeverIssueTheSameNumber)
     }
     EXPECT_GT(injected, 0);
 
-    // Every number from 1 to 400 exists exactly once ...
+    // Every number from 1 to workers x 200 exists exactly once ...
     std::map<std::int64_t, std::int64_t> seen;
     db().forEach(QStringLiteral("SELECT NRecibo, COUNT(*) AS n FROM TRecibo WHERE CodCondominio = ? GROUP BY NRecibo"), {cod},
                  [&seen](const db::Row& r) {

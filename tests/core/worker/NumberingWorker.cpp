@@ -38,7 +38,17 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     try {
         const InstallSettings settings = InstallSettings::load();
-        auto db = db::openDatabases(settings);
+        // The other workers write without pause with short lock waits; a
+        // start that finds the files busy tries again, as a user would.
+        std::unique_ptr<db::Database> db;
+        for (int tries = 0; !db; ++tries) {
+            try {
+                db = db::openDatabases(settings);
+            } catch (const db::OpenError& e) {
+                if (e.reason() != db::OpenError::Reason::InUse || tries >= 100)
+                    throw;
+            }
+        }
         WorkstationLog log(*db, settings.dataFolder, QStringLiteral("worker-") + user);
         DocumentNumbering numbering(*db, log, user);
         int issued = 0, locked = 0, injected = 0, anomalies = 0, attempt = 0;
