@@ -119,7 +119,7 @@ QPageLayout PagedReport::pageLayout() const
                        QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
-std::unique_ptr<QTextDocument> PagedReport::makeDocument(const QString& html) const
+std::unique_ptr<QTextDocument> PagedReport::makeDocument(const QString& html, double pageHeight) const
 {
     auto doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(device_.get());
@@ -127,8 +127,10 @@ std::unique_ptr<QTextDocument> PagedReport::makeDocument(const QString& html) co
     doc->setDocumentMargin(0);
     doc->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 8));
     doc->setDefaultStyleSheet(document_.styleSheet());
+    // The page size is set before the text, so that a long body is laid out
+    // once.
+    doc->setPageSize(QSizeF(pageSize_.width() - margins_.left() - margins_.right(), pageHeight));
     doc->setHtml(html);
-    doc->setTextWidth(pageSize_.width() - margins_.left() - margins_.right());
     return doc;
 }
 
@@ -147,12 +149,14 @@ void PagedReport::layout()
     double header = measure(document_.headerHtml(probe));
     double footer = measure(document_.footerHtml(probe));
 
-    body_ = makeDocument(document_.bodyHtml());
     for (int pass = 0; pass < 3; ++pass) {
         headerHeight_ = header;
         footerHeight_ = footer;
         bodyHeight_ = std::max(kMinBodyHeight, inner - header - footer - (header > 0 ? kGap : 0) - (footer > 0 ? kGap : 0));
-        body_->setPageSize(QSizeF(width, bodyHeight_));
+        if (!body_)
+            body_ = makeDocument(document_.bodyHtml(), bodyHeight_);
+        else
+            body_->setPageSize(QSizeF(width, bodyHeight_));
         pageCount_ = std::max(1, body_->pageCount());
 
         // Pages of the numbered rows, for the page totals.

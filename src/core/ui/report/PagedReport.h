@@ -75,7 +75,7 @@ public:
 
 private:
     struct Piece;
-    std::unique_ptr<QTextDocument> makeDocument(const QString& html) const;
+    std::unique_ptr<QTextDocument> makeDocument(const QString& html, double pageHeight = -1) const;
     void layout();
     int pageOfPosition(int position) const;
     void paintPiece(QPainter& painter, const QString& html, const QPointF& at) const;
