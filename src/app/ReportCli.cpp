@@ -59,8 +59,11 @@ int main(int argc, char* argv[])
     session.install = InstallSettings::load();
     try {
         report::Values values;
-        const QString title = parser.isSet(titleOption) ? parser.value(titleOption)
-                                                        : report::CatalogoRelatorios::templateName(number).value_or(QString());
+        QString title = parser.isSet(titleOption) ? parser.value(titleOption)
+                                                  : report::CatalogoRelatorios::templateName(number).value_or(QString());
+        if (number == report::kCondominiumListReport && !parser.isSet(titleOption))
+            title = session.text(10449); // "Condomínios"
+
         if (number == report::kCondominiumListReport) {
             session.database = db::openDatabases(session.install);
             values = report::standardValues(session.db(), title, QDateTime::currentDateTime());

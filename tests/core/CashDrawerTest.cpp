@@ -72,3 +72,10 @@ TEST_P(CashDrawerSettings, FollowsTheSettingsRowAndTheInstallationBytes)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].bytes, QByteArray::fromHex("1b70001afa"));
 }
+
+TEST(CashDrawer, SpoolerSenderReportsASendThatDidNotHappen)
+{
+    // No such queue (and, on a build machine, no print server): the sender
+    // says so instead of hanging or claiming success.
+    EXPECT_FALSE(CashDrawer::spoolerSender()(QStringLiteral("lumiro-fila-inexistente"), QByteArray::fromHex("1b70001afa")));
+}

@@ -5,6 +5,7 @@
 #include "core/report/reports/CondominiumListReport.h"
 #include "core/ui/report/PreparaRelatorio.h"
 #include "core/ui/report/Relatorios.h"
+#include "core/ui/report/ReportViewer.h"
 #include "support/WidgetTest.h"
 
 #include <QDir>
@@ -34,6 +35,8 @@ public:
             if (!box)
                 return;
             texts_ << box->text();
+            // A box the user cannot click would leave him stuck.
+            allEnabled_ = allEnabled_ && box->isEnabled();
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == button_) {
                     b->click();
@@ -45,11 +48,13 @@ public:
     }
     int count() const { return int(texts_.size()); }
     const QStringList& texts() const { return texts_; }
+    bool allEnabled() const { return allEnabled_; }
 
 private:
     QString button_;
     QTimer timer_;
     QStringList texts_;
+    bool allEnabled_ = true;
 };
 
 bool workTablesFree(const InstallSettings& settings)
@@ -153,6 +158,7 @@ TEST_F(PreparaRelatorioTest, WaitsWhileAnotherProgramHoldsThemAndAsksFromTimeToT
     EXPECT_GT(prep.attempts(), 5) << "retried while waiting";
     EXPECT_GE(yes.count(), 1) << "asked while waiting";
     EXPECT_LE(yes.count(), 3);
+    EXPECT_TRUE(yes.allEnabled());
     for (const QString& t : yes.texts())
         EXPECT_EQ(t, QStringLiteral("A base de dados temporária encontra-se aberta em modo exclusivo por outro utilizador.\n\n"
                                     "Deseja tentar novamente?"));
@@ -172,6 +178,7 @@ TEST_F(PreparaRelatorioTest, GivingUpGivesTheCallerBack)
     PreparaRelatorio prep(session(), &caller_, kFast);
     EXPECT_FALSE(prep.temporariaAberta());
     EXPECT_EQ(no.count(), 1);
+    EXPECT_TRUE(no.allEnabled());
     EXPECT_FALSE(prep.overlayShown());
     EXPECT_TRUE(caller_.isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -190,6 +197,7 @@ TEST_F(PreparaRelatorioTest, OtherFaultsAreShownOnceAndTheReportIsGivenUp)
     PreparaRelatorio prep(session(), &caller_, kFast);
     EXPECT_FALSE(prep.temporariaAberta());
     ASSERT_EQ(ok.count(), 1);
+    EXPECT_TRUE(ok.allEnabled());
     EXPECT_TRUE(ok.texts()[0].startsWith(QStringLiteral("Erro ")));
     EXPECT_TRUE(caller_.isEnabled());
 }
@@ -256,4 +264,47 @@ TEST_F(PreparaRelatorioTest, CustomisedTemplateIsUsedAndAFaultyOneLeavesNothingB
     const QString standard = pdfText(pdf);
     EXPECT_FALSE(standard.contains(QStringLiteral("Lista da casa")));
     EXPECT_TRUE(standard.contains(QStringLiteral("Página 1 de 1")));
+}
+
+TEST_F(PreparaRelatorioTest, TheTwoReportsOpenInThePreview)
+{
+    session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Álamos', '2')"));
+    session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0002', 'Zimbro', '3')"));
+    struct Seen {
+        QString title;
+        QString page;
+        QString text;
+    };
+    auto closeNextPreview = [](Seen* seen) {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, seen] {
+            auto* viewer = qobject_cast<ui::report::ReportViewer*>(QApplication::activeModalWidget());
+            if (!viewer)
+                return;
+            seen->title = viewer->windowTitle();
+            seen->page = viewer->pageText();
+            seen->text = viewer->report().plainText();
+            timer->stop();
+            timer->deleteLater();
+            viewer->reject();
+        });
+        timer->start();
+    };
+
+    Seen list;
+    closeNextPreview(&list);
+    EXPECT_TRUE(ui::report::mostraListaCondominios(&caller_, session(), {{QStringLiteral("2")}, false}));
+    EXPECT_EQ(list.title, QStringLiteral("Condomínios"));
+    EXPECT_EQ(list.page, QStringLiteral("Página 1 de 1"));
+    EXPECT_TRUE(list.text.contains(QStringLiteral("0001\tÁlamos")));
+    EXPECT_FALSE(list.text.contains(QStringLiteral("Zimbro"))) << "only the chosen states";
+
+    Seen problems;
+    closeNextPreview(&problems);
+    EXPECT_TRUE(ui::report::mostraProblemasDespesas(
+        &caller_, session(), {{5, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 12, QStringLiteral("Luz"), QStringLiteral("Electricidade")}}));
+    EXPECT_EQ(problems.title, QStringLiteral("Documentos com problemas"));
+    EXPECT_TRUE(problems.text.contains(QStringLiteral("D\t12\tLuz\tElectricidade"))) << problems.text.toStdString();
+    EXPECT_TRUE(caller_.isEnabled());
 }

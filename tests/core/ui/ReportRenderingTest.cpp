@@ -198,13 +198,13 @@ TEST(ReportLayout, LandscapeTemplatesGiveLandscapePagesAndTablesExportAsText)
     GenericTable table;
     table.addColumn(QStringLiteral("Recibo"));
     table.addColumn(QStringLiteral("Valor"), true);
-    table.addRow({QStringLiteral("7"), QStringLiteral("12,50")});
+    table.addRow({QStringLiteral("7 d'Ouro <b>"), QStringLiteral("12,50")});
     Values v;
     table.writeTo(v);
     PagedReport landscape(generic.render(v));
     EXPECT_GT(landscape.pageSize().width(), landscape.pageSize().height());
     EXPECT_EQ(landscape.pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_TRUE(landscape.plainText().contains(QStringLiteral("7\t12,50")));
+    EXPECT_TRUE(landscape.plainText().contains(QStringLiteral("7 d'Ouro <b>\t12,50"))) << landscape.plainText().toStdString();
 }
 
 TEST(ReportLayout, SearchFindsEachPlaceWithItsPage)

@@ -193,7 +193,9 @@ TEST(ReportViewer, SizedByTheMainWindowButNeverNarrowerThanItsMinimum)
     main.resize(500, 400);
     ReportViewer narrow(sectionedReport(1), 0, &main);
     narrow.prepare(QStringLiteral("Estreito"), &main);
-    EXPECT_EQ(narrow.width(), 620);
+    // Never narrower than 620 pixels, nor than its own toolbars need.
+    EXPECT_EQ(narrow.width(), std::max(620, narrow.minimumSizeHint().width()));
+    EXPECT_LT(narrow.width(), 700);
     EXPECT_EQ(narrow.height(), 360);
 }
 

@@ -4,10 +4,12 @@
 #include "core/Texts.h"
 #include "core/report/CatalogoRelatorios.h"
 #include "core/report/ReportTemplate.h"
+#include "core/report/StandardValues.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/report/ReportViewer.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -87,6 +89,34 @@ void exportaRelatorioPdf(const Session& session, int number, const Values& value
                          const PageTotalSource& pageTotals)
 {
     build(session, number, values, pageTotals)->writePdf(path);
+}
+
+bool mostraListaCondominios(QWidget* caller, Session& session, const CondominiumListOptions& options)
+{
+    const QString title = QStringLiteral("Condomínios");
+    Values values;
+    try {
+        values = standardValues(session.db(), title, QDateTime::currentDateTime());
+        values.merge(condominiumListValues(session.db(), options, session.languageOffset));
+    } catch (const db::DbError& e) {
+        mostraErroRelatorio(caller, ReportError(e.engineMessage()), session.languageOffset);
+        return false;
+    }
+    return mostraRelatorio(caller, session, kCondominiumListReport, values, title);
+}
+
+bool mostraProblemasDespesas(QWidget* caller, Session& session, const std::vector<ExpenseProblemRow>& rows)
+{
+    const QString title = QStringLiteral("Documentos com problemas");
+    Values values;
+    try {
+        values = standardValues(session.db(), title, QDateTime::currentDateTime());
+    } catch (const db::DbError& e) {
+        mostraErroRelatorio(caller, ReportError(e.engineMessage()), session.languageOffset);
+        return false;
+    }
+    values.merge(expenseProblemValues(rows, session.languageOffset));
+    return mostraRelatorio(caller, session, kExpenseProblemReport, values, title);
 }
 
 CashDrawer gavetaDoSistema()

@@ -4,6 +4,8 @@
 #include "core/report/ReportError.h"
 #include "core/report/Tabulation.h"
 #include "core/report/Values.h"
+#include "core/report/reports/CondominiumListReport.h"
+#include "core/report/reports/ExpenseProblemReport.h"
 #include "core/ui/report/PagedReport.h"
 
 #include <QString>
@@ -45,6 +47,14 @@ bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const
 // Writes report `number` to a PDF file. Throws lumiro::report::ReportError.
 void exportaRelatorioPdf(const Session& session, int number, const lumiro::report::Values& values,
                          const QString& path, const lumiro::report::PageTotalSource& pageTotals = {});
+
+// The condominium list (report 30) of the chosen states, sorted as the
+// settings row's `Ordenacao` says, in the preview window "Condomínios".
+bool mostraListaCondominios(QWidget* caller, Session& session, const lumiro::report::CondominiumListOptions& options);
+
+// The expense and revenue documents with problems (report 102) in the
+// preview window "Documentos com problemas".
+bool mostraProblemasDespesas(QWidget* caller, Session& session, const std::vector<lumiro::report::ExpenseProblemRow>& rows);
 
 // The cash drawer on this system's printers, sending through the spooler.
 lumiro::report::CashDrawer gavetaDoSistema();

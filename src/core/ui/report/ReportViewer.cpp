@@ -105,6 +105,7 @@ void ReportViewer::buildUi()
     searchText_ = new QLineEdit(searchBar_);
     searchText_->setObjectName(QStringLiteral("txtPesquisa"));
     searchText_->installEventFilter(this);
+    searchText_->setFixedWidth(90);
     searchBar_->addWidget(searchText_);
     searchAction_ = searchBar_->addAction(QStringLiteral("Pes&quisar"));
     searchAction_->setObjectName(QStringLiteral("Pesquisa"));
@@ -140,6 +141,11 @@ void ReportViewer::buildUi()
     printBar_->addWidget(printButton_);
     connect(printButton_, &QToolButton::clicked, this, &ReportViewer::printDirect);
 
+    // The toolbars keep their buttons at the narrowest window width.
+    for (QToolBar* bar : {navigation_, searchBar_, printBar_}) {
+        bar->setIconSize(QSize(16, 16));
+        bar->setMinimumWidth(bar->sizeHint().width());
+    }
     topLayout->addWidget(zoom_);
     topLayout->addStretch(1);
     topLayout->addWidget(navigation_);
