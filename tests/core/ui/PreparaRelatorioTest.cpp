@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QProcess>
 #include <QTest>
 
@@ -306,5 +307,30 @@ TEST_F(PreparaRelatorioTest, TheTwoReportsOpenInThePreview)
         &caller_, session(), {{5, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 12, QStringLiteral("Luz"), QStringLiteral("Electricidade")}}));
     EXPECT_EQ(problems.title, QStringLiteral("Documentos com problemas"));
     EXPECT_TRUE(problems.text.contains(QStringLiteral("D\t12\tLuz\tElectricidade"))) << problems.text.toStdString();
+    EXPECT_TRUE(caller_.isEnabled());
+}
+
+TEST_F(PreparaRelatorioTest, NamedCopiesArePrintedOneJobEach)
+{
+    // A layout that prints the copy's name. Each copy is a job of its own,
+    // so the PDF "printer" keeps the last copy printed.
+    writeFile(QDir(CatalogoRelatorios::customFolder(session().install)).filePath(QStringLiteral("C_rReciboP.html")),
+              QStringLiteral("<p>Recibo {{numero}} [{{nomeVia}}]</p>"));
+    Values values;
+    values.set(QStringLiteral("numero"), 7);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir(session().install.dataFolder).filePath(QStringLiteral("vias.pdf")));
+    const std::pair<int, const char*> cases[] = {{1, "[Original]"}, {2, "[Duplicado]"}, {4, "[Quadruplicado]"}, {5, "[]"}};
+    for (const auto& [copies, last] : cases) {
+        ASSERT_TRUE(ui::report::imprimeVias(&caller_, session(), 95, values, copies, printer));
+        EXPECT_TRUE(pdfText(printer.outputFileName()).contains(QStringLiteral("Recibo 7 ") + QString::fromUtf8(last)))
+            << copies;
+    }
+
+    QString seen;
+    test::answerNextMessageBox(&seen);
+    EXPECT_FALSE(ui::report::imprimeVias(&caller_, session(), 95, values, 2, QStringLiteral("Impressora inexistente")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Impressora inexistente")));
     EXPECT_TRUE(caller_.isEnabled());
 }

@@ -28,6 +28,11 @@ std::unique_ptr<PagedReport> build(const Session& session, int number, const Val
     return std::make_unique<PagedReport>(tmpl.render(values, pageTotals));
 }
 
+// Points `printer` at the printer named `name` (blanks around it ignored),
+// or leaves the system's default when the name is empty. A name that no
+// printer of the system has is reported.
+bool choosePrinter(QWidget* caller, const Session& session, QPrinter& printer, const QString& name);
+
 } // namespace
 
 void mostraErroRelatorio(QWidget* parent, const ReportError& error, int languageOffset)
@@ -65,24 +70,46 @@ bool mostraRelatorio(QWidget* caller, const Session& session, int number, const 
 bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const Values& values,
                       const QString& printerName, int copies)
 {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!choosePrinter(caller, session, printer, printerName))
+        return false;
+    printer.setCopyCount(std::max(1, copies));
+    return imprimeRelatorio(caller, session, number, values, printer);
+}
+
+bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const Values& values, QPrinter& printer)
+{
     auto report = abrirRelatorio(caller, session, number, values);
     if (!report)
         return false;
     try {
-        QPrinter printer(QPrinter::HighResolution);
-        const QString name = printerName.trimmed();
-        if (!name.isEmpty()) {
-            if (!QPrinterInfo::availablePrinterNames().contains(name))
-                throw ReportError(QStringLiteral("A impressora \"%1\" não existe.").arg(name));
-            printer.setPrinterName(name);
-        }
-        printer.setCopyCount(std::max(1, copies));
         report->print(printer);
     } catch (const ReportError& e) {
         mostraErroRelatorio(caller, e, session.languageOffset);
         return false;
     }
     return true;
+}
+
+bool imprimeVias(QWidget* caller, const Session& session, int number, const Values& values, int copies,
+                 QPrinter& printer)
+{
+    for (int copy = 1; copy <= copies; ++copy) {
+        Values v = values;
+        v.set(QStringLiteral("nomeVia"), nomeVia(copy, session.languageOffset));
+        if (!imprimeRelatorio(caller, session, number, v, printer))
+            return false;
+    }
+    return true;
+}
+
+bool imprimeVias(QWidget* caller, const Session& session, int number, const Values& values, int copies,
+                 const QString& printerName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!choosePrinter(caller, session, printer, printerName))
+        return false;
+    return imprimeVias(caller, session, number, values, copies, printer);
 }
 
 void exportaRelatorioPdf(const Session& session, int number, const Values& values, const QString& path,
@@ -118,6 +145,24 @@ bool mostraProblemasDespesas(QWidget* caller, Session& session, const std::vecto
     values.merge(expenseProblemValues(rows, session.languageOffset));
     return mostraRelatorio(caller, session, kExpenseProblemReport, values, title);
 }
+
+namespace {
+
+bool choosePrinter(QWidget* caller, const Session& session, QPrinter& printer, const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return true;
+    if (!QPrinterInfo::availablePrinterNames().contains(trimmed)) {
+        mostraErroRelatorio(caller, ReportError(QStringLiteral("A impressora \"%1\" não existe.").arg(trimmed)),
+                            session.languageOffset);
+        return false;
+    }
+    printer.setPrinterName(trimmed);
+    return true;
+}
+
+} // namespace
 
 CashDrawer gavetaDoSistema()
 {

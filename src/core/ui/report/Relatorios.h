@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class QPrinter;
 class QWidget;
 
 namespace lumiro {
@@ -43,6 +44,19 @@ bool mostraRelatorio(QWidget* caller, const Session& session, int number, const 
 // after showing the reason, when it could not be printed.
 bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
                       const QString& printerName = QString(), int copies = 1);
+
+// The same on a printer set up by the caller.
+bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
+                      QPrinter& printer);
+
+// Prints `copies` copies of report `number`, each a print job of its own
+// with its name in the value "nomeVia" ("Original", "Duplicado",
+// "Triplicado", "Quadruplicado"; empty from the fifth on). Stops at the first
+// copy that fails (the reason is shown) and returns false.
+bool imprimeVias(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
+                 int copies, const QString& printerName = QString());
+bool imprimeVias(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
+                 int copies, QPrinter& printer);
 
 // Writes report `number` to a PDF file. Throws lumiro::report::ReportError.
 void exportaRelatorioPdf(const Session& session, int number, const lumiro::report::Values& values,
