@@ -1,0 +1,278 @@
+#include "ReportTemplate.h"
+
+#include "core/report/CatalogoRelatorios.h"
+#include "core/report/ReportError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <kainjow/mustache.hpp>
+
+#include <string>
+
+namespace lumiro::report {
+
+namespace mustache = kainjow::mustache;
+using Data = mustache::data;
+
+namespace {
+
+std::string utf8(const QString& s)
+{
+    return s.toStdString();
+}
+
+// Escapes a value for HTML and keeps its line breaks.
+std::string escapeHtml(const std::string& s)
+{
+    std::string out = mustache::html_escape<std::string>(s);
+    std::string result;
+    result.reserve(out.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '\r') {
+            if (i + 1 < out.size() && out[i + 1] == '\n')
+                ++i;
+            result += "<br/>";
+        } else if (out[i] == '\n') {
+            result += "<br/>";
+        } else {
+            result += out[i];
+        }
+    }
+    return result;
+}
+
+Data toData(const Values& values)
+{
+    Data d(Data::type::object);
+    for (const QString& name : values.textNames())
+        d.set(utf8(name), Data(utf8(values.text(name))));
+    for (const QString& name : values.flagNames())
+        d.set(utf8(name), Data(values.flag(name)));
+    for (const QString& name : values.listNames()) {
+        Data list(Data::type::list);
+        for (const Values& item : *values.findList(name))
+            list.push_back(toData(item));
+        d.set(utf8(name), list);
+    }
+    return d;
+}
+
+struct Sections {
+    QString header;
+    QString body;
+    QString footer;
+    Orientation orientation = Orientation::Portrait;
+};
+
+Sections split(const QString& text)
+{
+    static const QRegularExpression mark(QStringLiteral("<!--\\s*lumiro:(page|header|body|footer)\\b([^>]*?)-->"));
+    Sections s;
+    QString* current = &s.body;
+    qsizetype from = 0;
+    auto it = mark.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        *current += text.mid(from, m.capturedStart() - from);
+        from = m.capturedEnd();
+        const QString kind = m.captured(1);
+        if (kind == QLatin1String("page")) {
+            if (m.captured(2).contains(QLatin1String("landscape")))
+                s.orientation = Orientation::Landscape;
+        } else if (kind == QLatin1String("header")) {
+            current = &s.header;
+        } else if (kind == QLatin1String("footer")) {
+            current = &s.footer;
+        } else {
+            current = &s.body;
+        }
+    }
+    *current += text.mid(from);
+    s.header = s.header.trimmed();
+    s.footer = s.footer.trimmed();
+    return s;
+}
+
+QStringList partialNames(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("\\{\\{\\s*>\\s*([^}\\s]+)\\s*\\}\\}"));
+    QStringList names;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const QString n = it.next().captured(1);
+        if (!names.contains(n))
+            names << n;
+    }
+    return names;
+}
+
+// Parses a piece of template to find its faults before anything is filled in.
+void checkSyntax(const QString& text, const QString& what)
+{
+    mustache::mustache tmpl(utf8(text));
+    if (!tmpl.is_valid())
+        throw ReportError(QStringLiteral("O modelo \"%1\" tem um erro: %2").arg(what, QString::fromStdString(tmpl.error_message())));
+}
+
+QString loadStyle(const QString& customFolder)
+{
+    const QString custom = QDir(customFolder).filePath(QStringLiteral("_estiloP.css"));
+    if (!customFolder.isEmpty() && QFile::exists(custom))
+        return readTemplateFile(custom, QStringLiteral("_estiloP.css"));
+    return readTemplateFile(CatalogoRelatorios::standardFolder() + QStringLiteral("/_estilo.css"), QStringLiteral("_estilo.css"));
+}
+
+} // namespace
+
+QString readTemplateFile(const QString& path, const QString& name)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(QStringLiteral("Não foi possível ler o modelo \"%1\" (%2): %3").arg(name, path, file.errorString()));
+    return QString::fromUtf8(file.readAll());
+}
+
+struct ReportTemplate::Compiled {
+    Sections sections;
+    QString style;
+    std::vector<std::pair<QString, QString>> partials; // name, text
+};
+
+struct ReportDocument::Parts {
+    std::string header;
+    std::string footer;
+    Data root;
+};
+
+namespace {
+
+// Loads every sub-template that `text` includes, and those they include;
+// an inclusion that comes back to itself is refused (it would never end).
+void collectPartials(const QString& owner, const QString& text, const QString& customFolder,
+                     std::vector<std::pair<QString, QString>>& out, QStringList& path)
+{
+    for (const QString& name : partialNames(text)) {
+        if (path.contains(name))
+            throw ReportError(QStringLiteral("O modelo \"%1\" inclui-se a si próprio através de \"%2\".").arg(owner, name));
+        const bool known = std::any_of(out.begin(), out.end(), [&](const auto& p) { return p.first == name; });
+        if (known)
+            continue;
+        const TemplateSource source = CatalogoRelatorios::locateNamed(name, customFolder);
+        const QString partText = readTemplateFile(source.path, name);
+        checkSyntax(partText, name);
+        path << name;
+        collectPartials(owner, partText, customFolder, out, path);
+        path.removeLast();
+        out.emplace_back(name, partText);
+    }
+}
+
+} // namespace
+
+ReportTemplate ReportTemplate::load(int number, const QString& customFolder)
+{
+    const TemplateSource source = CatalogoRelatorios::caminhoRelatorio(number, customFolder);
+    ReportTemplate t = fromText(source.name, readTemplateFile(source.path, source.name), customFolder);
+    t.path_ = source.path;
+    t.customised_ = source.customised;
+    t.generic_ = source.generic;
+    return t;
+}
+
+ReportTemplate ReportTemplate::fromText(const QString& name, const QString& text, const QString& customFolder)
+{
+    auto compiled = std::make_shared<Compiled>();
+    compiled->sections = split(text);
+    checkSyntax(compiled->sections.header, name);
+    checkSyntax(compiled->sections.body, name);
+    checkSyntax(compiled->sections.footer, name);
+    QStringList path{name};
+    collectPartials(name, compiled->sections.header + compiled->sections.body + compiled->sections.footer,
+                    customFolder, compiled->partials, path);
+    compiled->style = loadStyle(customFolder);
+
+    ReportTemplate t;
+    t.name_ = name;
+    t.orientation_ = compiled->sections.orientation;
+    t.compiled_ = std::move(compiled);
+    return t;
+}
+
+ReportDocument ReportTemplate::render(const Values& values, const PageTotalSource& pageTotals) const
+{
+    auto parts = std::make_shared<ReportDocument::Parts>();
+    parts->root = toData(values);
+    for (const auto& [partName, partText] : compiled_->partials) {
+        const std::string body = utf8(partText);
+        parts->root.set(utf8(partName), Data(mustache::partial([body]() { return body; })));
+    }
+
+    mustache::mustache body(utf8(compiled_->sections.body));
+    body.set_custom_escape(escapeHtml);
+    const std::string html = body.render(parts->root);
+    if (!body.is_valid())
+        throw ReportError(QStringLiteral("O modelo \"%1\" falhou ao ser preenchido: %2")
+                              .arg(name_, QString::fromStdString(body.error_message())));
+
+    ReportDocument doc;
+    doc.name_ = name_;
+    doc.orientation_ = orientation_;
+    doc.body_ = QString::fromStdString(html);
+    doc.style_ = compiled_->style;
+    doc.pageTotals_ = pageTotals;
+    parts->header = utf8(compiled_->sections.header);
+    parts->footer = utf8(compiled_->sections.footer);
+    doc.parts_ = std::move(parts);
+    // The page pieces are filled in once now, so that a fault in them shows
+    // before any page is drawn.
+    Values probe;
+    probe.set(QStringLiteral("pagina"), 1).set(QStringLiteral("paginas"), 1);
+    doc.headerHtml(probe);
+    doc.footerHtml(probe);
+    return doc;
+}
+
+namespace {
+
+QString renderPiece(const std::string& text, const Data& root, const Values& pageValues, const QString& name)
+{
+    if (text.empty())
+        return QString();
+    const Data page = toData(pageValues);
+    mustache::context<std::string> ctx(&root);
+    ctx.push(&page);
+    mustache::mustache tmpl(text);
+    tmpl.set_custom_escape(escapeHtml);
+    const std::string out = tmpl.render(ctx);
+    if (!tmpl.is_valid())
+        throw ReportError(QStringLiteral("O modelo \"%1\" falhou ao ser preenchido: %2")
+                              .arg(name, QString::fromStdString(tmpl.error_message())));
+    return QString::fromStdString(out);
+}
+
+} // namespace
+
+bool ReportDocument::hasHeader() const
+{
+    return parts_ && !parts_->header.empty();
+}
+
+bool ReportDocument::hasFooter() const
+{
+    return parts_ && !parts_->footer.empty();
+}
+
+QString ReportDocument::headerHtml(const Values& pageValues) const
+{
+    return parts_ ? renderPiece(parts_->header, parts_->root, pageValues, name_) : QString();
+}
+
+QString ReportDocument::footerHtml(const Values& pageValues) const
+{
+    return parts_ ? renderPiece(parts_->footer, parts_->root, pageValues, name_) : QString();
+}
+
+} // namespace lumiro::report

@@ -1,0 +1,97 @@
+#include "StandardValues.h"
+
+#include "core/Dates.h"
+#include "core/Texts.h"
+#include "core/db/Database.h"
+#include "core/report/WorkTables.h"
+
+namespace lumiro::report {
+
+Values standardValues(db::Database& db, const QString& title, const QDateTime& printedAt)
+{
+    Values v;
+    const db::Value company = db.scalar(QStringLiteral("SELECT Nome FROM TLicenca"));
+    v.set(QStringLiteral("empresa"), company.toText());
+    v.set(QStringLiteral("titulo"), title);
+    v.set(QStringLiteral("dataImpressao"), dates::formatDateTime(printedAt));
+    return v;
+}
+
+QString nomeVia(int copy, int languageOffset)
+{
+    switch (copy) {
+    case 1: return texto(11652, languageOffset);
+    case 2: return texto(10780, languageOffset);
+    case 3: return texto(12133, languageOffset);
+    case 4: return texto(11841, languageOffset);
+    default: return QString();
+    }
+}
+
+void GenericTable::addColumn(const QString& heading, bool rightAligned)
+{
+    columns_.push_back({heading, rightAligned});
+}
+
+void GenericTable::addRow(const QStringList& cells)
+{
+    rows_.push_back(cells);
+}
+
+void GenericTable::writeTo(Values& target) const
+{
+    auto& cols = target.list(QStringLiteral("colunas"));
+    cols.clear();
+    for (const Column& c : columns_) {
+        Values v;
+        v.set(QStringLiteral("titulo"), c.heading).set(QStringLiteral("direita"), c.right);
+        cols.push_back(std::move(v));
+    }
+    auto& rows = target.list(QStringLiteral("linhas"));
+    rows.clear();
+    for (const QStringList& r : rows_) {
+        Values row;
+        auto& cells = row.list(QStringLiteral("celulas"));
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            Values cell;
+            cell.set(QStringLiteral("valor"), int(i) < r.size() ? r[qsizetype(i)] : QString());
+            cell.set(QStringLiteral("direita"), columns_[i].right);
+            cells.push_back(std::move(cell));
+        }
+        rows.push_back(std::move(row));
+    }
+    target.set(QStringLiteral("temLinhas"), !rows_.empty());
+}
+
+GenericTable GenericTable::fromWorkTables(const Values& workValues)
+{
+    GenericTable table;
+    const std::vector<Values>* rows = workValues.findList(QStringLiteral("tabela1"));
+    if (!rows)
+        return table;
+    // Amount columns are aligned to the right.
+    static const QStringList amounts = {QStringLiteral("Campo3"), QStringLiteral("Campo4"), QStringLiteral("Campo5"),
+                                        QStringLiteral("Campo6"), QStringLiteral("Campo7"), QStringLiteral("Campo18"),
+                                        QStringLiteral("Campo19"), QStringLiteral("Campo20"), QStringLiteral("Campo21")};
+    QStringList used;
+    for (const QString& col : WorkTables::columns(WorkTable::Tabela1)) {
+        const bool any = std::any_of(rows->begin(), rows->end(), [&](const Values& r) {
+            const QString v = r.text(col);
+            // The default 0 of the later amount columns is not content.
+            return !v.isEmpty() && !(amounts.contains(col) && v == QLatin1String("0,00"));
+        });
+        if (any) {
+            used << col;
+            table.addColumn(col, amounts.contains(col));
+        }
+    }
+    for (const Values& r : *rows) {
+        QStringList cells;
+        for (const QString& col : used)
+            cells << r.text(col);
+        table.addRow(cells);
+    }
+    return table;
+}
+
+} // namespace lumiro::report

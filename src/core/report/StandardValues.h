@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/report/Values.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace lumiro::db {
+class Database;
+}
+
+namespace lumiro::report {
+
+// Values every report's page header uses: "empresa" (the managing company's
+// name), "titulo" and "dataImpressao" ("dd-MM-yyyy hh:mm" of `printedAt`).
+Values standardValues(db::Database& db, const QString& title, const QDateTime& printedAt);
+
+// The name of a printed copy: 1 "Original", 2 "Duplicado", 3 "Triplicado",
+// 4 "Quadruplicado"; empty from copy 5 on.
+QString nomeVia(int copy, int languageOffset = 0);
+
+// Values for the generic listing layout, used by reports that have no layout
+// of their own yet: "colunas" (each with "titulo" and "direita") and
+// "linhas" (each with "celulas", each with "valor" and "direita").
+class GenericTable {
+public:
+    void addColumn(const QString& heading, bool rightAligned = false);
+    void addRow(const QStringList& cells);
+    int columnCount() const { return int(columns_.size()); }
+    int rowCount() const { return int(rows_.size()); }
+    void writeTo(Values& target) const;
+
+    // The columns of Tabela1 that hold anything, from the values of the work
+    // tables (WorkTables::values()).
+    static GenericTable fromWorkTables(const Values& workValues);
+
+private:
+    struct Column {
+        QString heading;
+        bool right = false;
+    };
+    std::vector<Column> columns_;
+    std::vector<QStringList> rows_;
+};
+
+} // namespace lumiro::report

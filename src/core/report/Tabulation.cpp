@@ -1,0 +1,155 @@
+#include "Tabulation.h"
+
+namespace lumiro::report {
+
+QString rowMarkName(int linha)
+{
+    return QStringLiteral("lumiro-linha-%1").arg(linha);
+}
+
+std::vector<Values> pageTotalValues(const PageTotalSource& source, const std::vector<int>& rowPage, int pageCount)
+{
+    const int n = int(source.names.size());
+    std::vector<std::vector<Money>> perPage(std::size_t(std::max(pageCount, 0)), std::vector<Money>(std::size_t(n)));
+    for (std::size_t r = 0; r < source.rows.size() && r < rowPage.size(); ++r) {
+        const int page = rowPage[r];
+        if (page < 0 || page >= pageCount)
+            continue;
+        for (int i = 0; i < n && std::size_t(i) < source.rows[r].size(); ++i)
+            perPage[std::size_t(page)][std::size_t(i)] += source.rows[r][std::size_t(i)];
+    }
+    std::vector<Values> out;
+    std::vector<Money> carried(static_cast<std::size_t>(n));
+    for (int p = 0; p < pageCount; ++p) {
+        Values v;
+        for (int i = 0; i < n; ++i) {
+            const QString& name = source.names[i];
+            const Money onPage = perPage[std::size_t(p)][std::size_t(i)];
+            v.set(name + QStringLiteral("_pagina"), onPage);
+            v.set(name + QStringLiteral("_transporte"), carried[std::size_t(i)]);
+            carried[std::size_t(i)] += onPage;
+            v.set(name + QStringLiteral("_acumulado"), carried[std::size_t(i)]);
+        }
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+Tabulation::Tabulation(QStringList amountNames)
+    : amountNames_(std::move(amountNames)), totals_(std::size_t(amountNames_.size()))
+{
+}
+
+int Tabulation::amountIndex(const QString& name) const
+{
+    return name.isEmpty() ? -1 : int(amountNames_.indexOf(name));
+}
+
+void Tabulation::addBalance(const QString& name, const QString& plus, const QString& minus, Money opening, bool perGroup)
+{
+    Balance b;
+    b.name = name;
+    b.plus = amountIndex(plus);
+    b.minus = amountIndex(minus);
+    b.opening = opening;
+    b.perGroup = perGroup;
+    b.current = opening;
+    balances_.push_back(b);
+}
+
+Values& Tabulation::add(const Values& texts, const std::vector<Money>& amounts, const QString& groupKey,
+                        const Values& groupHeader)
+{
+    const bool newGroup = groups_.empty() || groups_.back().key != groupKey;
+    if (newGroup) {
+        Group g;
+        g.key = groupKey;
+        g.header = groupHeader;
+        g.first = int(rows_.size());
+        g.totals.assign(std::size_t(amountNames_.size()), Money());
+        groups_.push_back(std::move(g));
+        if (rows_.size() > 0)
+            for (Balance& b : balances_)
+                if (b.perGroup)
+                    b.current = b.opening;
+    }
+    Group& group = groups_.back();
+
+    std::vector<Money> row(std::size_t(amountNames_.size()));
+    for (std::size_t i = 0; i < row.size() && i < amounts.size(); ++i)
+        row[i] = amounts[i];
+
+    Values v = texts;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        v.set(amountNames_[qsizetype(i)], row[i]);
+        group.totals[i] += row[i];
+        totals_[i] += row[i];
+    }
+    for (Balance& b : balances_) {
+        if (b.plus >= 0)
+            b.current += row[std::size_t(b.plus)];
+        if (b.minus >= 0)
+            b.current -= row[std::size_t(b.minus)];
+        v.set(b.name, b.current);
+    }
+    const int linha = int(rows_.size()) + 1;
+    v.set(QStringLiteral("linha"), linha);
+    v.set(QStringLiteral("marca"), QStringLiteral("<a name=\"%1\"></a>").arg(rowMarkName(linha)));
+    ++group.count;
+    rows_.push_back(std::move(v));
+    amounts_.push_back(std::move(row));
+    return rows_.back();
+}
+
+Money Tabulation::total(const QString& amountName) const
+{
+    const int i = amountIndex(amountName);
+    return i < 0 ? Money() : totals_[std::size_t(i)];
+}
+
+Money Tabulation::balance(const QString& name) const
+{
+    for (const Balance& b : balances_)
+        if (b.name == name)
+            return b.current;
+    return Money();
+}
+
+void Tabulation::writeTo(Values& target) const
+{
+    target.setList(QStringLiteral("linhas"), rows_);
+    auto& groups = target.list(QStringLiteral("grupos"));
+    groups.clear();
+    for (const Group& g : groups_) {
+        Values gv = g.header;
+        gv.set(QStringLiteral("chave"), g.key);
+        gv.setList(QStringLiteral("linhas"),
+                   std::vector<Values>(rows_.begin() + g.first, rows_.begin() + g.first + g.count));
+        for (qsizetype i = 0; i < amountNames_.size(); ++i)
+            gv.set(QStringLiteral("total_") + amountNames_[i], g.totals[std::size_t(i)]);
+        gv.set(QStringLiteral("contagem"), g.count);
+        groups.push_back(std::move(gv));
+    }
+    for (qsizetype i = 0; i < amountNames_.size(); ++i)
+        target.set(QStringLiteral("total_") + amountNames_[i], totals_[std::size_t(i)]);
+    target.set(QStringLiteral("contagem"), int(rows_.size()));
+    target.set(QStringLiteral("temLinhas"), !rows_.empty());
+}
+
+PageTotalSource Tabulation::pageTotals(const QStringList& names) const
+{
+    PageTotalSource source;
+    source.names = names;
+    std::vector<int> idx;
+    for (const QString& n : names)
+        idx.push_back(amountIndex(n));
+    for (const auto& row : amounts_) {
+        std::vector<Money> picked;
+        for (int i : idx)
+            picked.push_back(i >= 0 ? row[std::size_t(i)] : Money());
+        source.rows.push_back(std::move(picked));
+    }
+    return source;
+}
+
+} // namespace lumiro::report

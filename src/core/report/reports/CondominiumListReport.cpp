@@ -1,0 +1,94 @@
+#include "CondominiumListReport.h"
+
+#include "core/SetupRow.h"
+#include "core/Texts.h"
+#include "core/db/Database.h"
+#include "core/report/Tabulation.h"
+
+#include <stdexcept>
+
+namespace lumiro::report {
+
+namespace {
+
+QString orderBy(const QString& ordenacao)
+{
+    // Sort orders come from this fixed list, never from stored text.
+    const QString key = ordenacao.trimmed().toUpper();
+    if (key == QLatin1String("N"))
+        return QStringLiteral(" ORDER BY Nome, CodCondominio");
+    if (key == QLatin1String("Z"))
+        return QStringLiteral(" ORDER BY NZonas, CodCondominio");
+    if (key == QLatin1String("F"))
+        return QStringLiteral(" ORDER BY NFraccoes, CodCondominio");
+    if (key == QLatin1String("P"))
+        return QStringLiteral(" ORDER BY Permilagem, CodCondominio");
+    return QStringLiteral(" ORDER BY CodCondominio");
+}
+
+QString stateName(const QString& estado, int offset)
+{
+    if (estado == QLatin1String("1"))
+        return texto(10503, offset); // "Construção"
+    if (estado == QLatin1String("2"))
+        return texto(10122, offset); // "Activo"
+    return texto(11129, offset);     // "Inactivo"
+}
+
+} // namespace
+
+Values condominiumListValues(db::Database& db, const CondominiumListOptions& options, int languageOffset)
+{
+    QString sql = QStringLiteral(
+        "SELECT CodCondominio, Nome, NZonas, NFraccoes, Permilagem, Exercicio, Estado, Morada, NContribuinte "
+        "FROM TCondominio");
+    db::Params params;
+    if (!options.states.isEmpty()) {
+        QStringList marks;
+        for (const QString& s : options.states) {
+            if (s != QLatin1String("1") && s != QLatin1String("2") && s != QLatin1String("3"))
+                throw std::invalid_argument("unknown condominium state");
+            marks << QStringLiteral("?");
+            params.push_back(s);
+        }
+        sql += QStringLiteral(" WHERE Estado IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    }
+    sql += orderBy(SetupRow::read(db).ordenacao());
+
+    Tabulation table;
+    std::int64_t zones = 0;
+    std::int64_t fractions = 0;
+    db.forEach(sql, params, [&](const db::Row& r) {
+        Values row;
+        row.set(QStringLiteral("CodCondominio"), r.text(u"CodCondominio"));
+        row.set(QStringLiteral("Nome"), r.text(u"Nome"));
+        row.set(QStringLiteral("NZonas"), r.integer(u"NZonas"));
+        row.set(QStringLiteral("NFraccoes"), r.integer(u"NFraccoes"));
+        row.set(QStringLiteral("Permilagem"), r.money(u"Permilagem"));
+        row.set(QStringLiteral("Exercicio"), r.isNull(u"Exercicio") ? QString() : QString::number(r.integer(u"Exercicio")));
+        row.set(QStringLiteral("Estado"), stateName(r.text(u"Estado"), languageOffset));
+        row.set(QStringLiteral("Morada"), r.text(u"Morada"));
+        row.set(QStringLiteral("NContribuinte"), r.text(u"NContribuinte"));
+        row.set(QStringLiteral("temNContribuinte"), !r.text(u"NContribuinte").trimmed().isEmpty());
+        zones += r.integer(u"NZonas");
+        fractions += r.integer(u"NFraccoes");
+        table.add(row);
+        return true;
+    });
+
+    Values v;
+    table.writeTo(v);
+    v.set(QStringLiteral("detalhada"), options.detalhada);
+    v.set(QStringLiteral("totalZonas"), zones);
+    v.set(QStringLiteral("totalFraccoes"), fractions);
+    v.set(QStringLiteral("titCodigo"), texto(10403, languageOffset));
+    v.set(QStringLiteral("titNome"), texto(11477, languageOffset));
+    v.set(QStringLiteral("titZonas"), texto(12227, languageOffset));
+    v.set(QStringLiteral("titFraccoes"), texto(11040, languageOffset));
+    v.set(QStringLiteral("titPermilagem"), texto(11713, languageOffset));
+    v.set(QStringLiteral("titExercicio"), texto(10924, languageOffset));
+    v.set(QStringLiteral("titEstado"), texto(10894, languageOffset));
+    return v;
+}
+
+} // namespace lumiro::report

@@ -1,0 +1,53 @@
+#include "ExpenseProblemReport.h"
+
+#include "core/TextCompare.h"
+#include "core/Texts.h"
+#include "core/report/Tabulation.h"
+
+#include <algorithm>
+#include <set>
+
+namespace lumiro::report {
+
+Values expenseProblemValues(std::vector<ExpenseProblemRow> rows, int languageOffset)
+{
+    // The report selects documents by key: a document found by two checks
+    // prints once.
+    std::set<std::int64_t> seen;
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const ExpenseProblemRow& r) { return !seen.insert(r.codDespesa).second; }),
+               rows.end());
+    std::stable_sort(rows.begin(), rows.end(), [](const ExpenseProblemRow& a, const ExpenseProblemRow& b) {
+        const int c = text::compare(a.codCondominio, b.codCondominio);
+        if (c != 0)
+            return c < 0;
+        if (a.receita != b.receita)
+            return !a.receita;
+        return a.numero < b.numero;
+    });
+
+    Tabulation table;
+    for (const ExpenseProblemRow& r : rows) {
+        Values row;
+        row.set(QStringLiteral("Tipo"), r.receita ? QStringLiteral("R") : QStringLiteral("D"));
+        row.set(QStringLiteral("Numero"), r.numero);
+        row.set(QStringLiteral("Fornecedor"), r.fornecedor);
+        row.set(QStringLiteral("Rubrica"), r.rubrica);
+        Values header;
+        header.set(QStringLiteral("CodCondominio"), r.codCondominio);
+        header.set(QStringLiteral("NomeCondominio"), r.nomeCondominio);
+        table.add(row, {}, r.codCondominio, header);
+    }
+
+    Values v;
+    table.writeTo(v);
+    v.set(QStringLiteral("titTipo"), texto(12075, languageOffset));
+    v.set(QStringLiteral("titCondominio"), texto(10440, languageOffset));
+    v.set(QStringLiteral("titNome"), texto(11477, languageOffset));
+    v.set(QStringLiteral("titLancamento"), texto(11234, languageOffset));
+    v.set(QStringLiteral("titFornecedor"), texto(11032, languageOffset));
+    v.set(QStringLiteral("titDescricao"), texto(10696, languageOffset));
+    return v;
+}
+
+} // namespace lumiro::report

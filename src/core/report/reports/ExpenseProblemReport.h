@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/report/Values.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace lumiro::report {
+
+// The list of expense and revenue documents with problems (report 102).
+struct ExpenseProblemRow {
+    std::int64_t codDespesa = 0;  // the document's key
+    bool receita = false;         // TDespesa.E
+    QString codCondominio;
+    QString nomeCondominio;
+    std::int64_t numero = 0;      // NReceita for a revenue, NDespesa for an expense
+    QString fornecedor;
+    QString rubrica;
+};
+
+constexpr int kExpenseProblemReport = 102;
+
+// Each document once (by key), grouped by condominium in code order, within
+// it by kind and number. Values: "grupos" (CodCondominio, NomeCondominio,
+// "linhas" with Tipo "R"/"D", Numero, Fornecedor, Rubrica; "contagem"),
+// "contagem" and the column headings ("titTipo", ...).
+Values expenseProblemValues(std::vector<ExpenseProblemRow> rows, int languageOffset = 0);
+
+} // namespace lumiro::report

@@ -1,0 +1,172 @@
+#include "Relatorios.h"
+
+#include "core/Session.h"
+#include "core/Texts.h"
+#include "core/report/CatalogoRelatorios.h"
+#include "core/report/ReportTemplate.h"
+#include "core/report/StandardValues.h"
+#include "core/ui/MessageBox.h"
+#include "core/ui/report/ReportViewer.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace lumiro::ui::report {
+
+using namespace lumiro::report;
+
+namespace {
+
+constexpr int kTextErroAplicacao = 11587; // "Ocorreu um erro na aplicação."
+
+std::unique_ptr<PagedReport> build(const Session& session, int number, const Values& values,
+                                   const PageTotalSource& pageTotals)
+{
+    const ReportTemplate tmpl = ReportTemplate::load(number, CatalogoRelatorios::customFolder(session.install));
+    return std::make_unique<PagedReport>(tmpl.render(values, pageTotals));
+}
+
+// Points `printer` at the printer named `name` (blanks around it ignored),
+// or leaves the system's default when the name is empty. A name that no
+// printer of the system has is reported.
+bool choosePrinter(QWidget* caller, const Session& session, QPrinter& printer, const QString& name);
+
+} // namespace
+
+void mostraErroRelatorio(QWidget* parent, const ReportError& error, int languageOffset)
+{
+    mostraMensagem(parent, texto(kTextErroAplicacao, languageOffset) + QStringLiteral("\n\n") + error.message(), Error,
+                   languageOffset);
+}
+
+std::unique_ptr<PagedReport> abrirRelatorio(QWidget* parent, const Session& session, int number, const Values& values,
+                                            const PageTotalSource& pageTotals)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        auto report = build(session, number, values, pageTotals);
+        QApplication::restoreOverrideCursor();
+        return report;
+    } catch (const ReportError& e) {
+        QApplication::restoreOverrideCursor();
+        mostraErroRelatorio(parent, e, session.languageOffset);
+        return nullptr;
+    }
+}
+
+bool mostraRelatorio(QWidget* caller, const Session& session, int number, const Values& values, const QString& caption,
+                     const PageTotalSource& pageTotals)
+{
+    auto report = abrirRelatorio(caller, session, number, values, pageTotals);
+    if (!report)
+        return false;
+    ReportViewer viewer(std::move(report), session.languageOffset, caller ? caller->window() : nullptr);
+    viewer.setup(caption, caller);
+    return true;
+}
+
+bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const Values& values,
+                      const QString& printerName, int copies)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!choosePrinter(caller, session, printer, printerName))
+        return false;
+    printer.setCopyCount(std::max(1, copies));
+    return imprimeRelatorio(caller, session, number, values, printer);
+}
+
+bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const Values& values, QPrinter& printer)
+{
+    auto report = abrirRelatorio(caller, session, number, values);
+    if (!report)
+        return false;
+    try {
+        report->print(printer);
+    } catch (const ReportError& e) {
+        mostraErroRelatorio(caller, e, session.languageOffset);
+        return false;
+    }
+    return true;
+}
+
+bool imprimeVias(QWidget* caller, const Session& session, int number, const Values& values, int copies,
+                 QPrinter& printer)
+{
+    for (int copy = 1; copy <= copies; ++copy) {
+        Values v = values;
+        v.set(QStringLiteral("nomeVia"), nomeVia(copy, session.languageOffset));
+        if (!imprimeRelatorio(caller, session, number, v, printer))
+            return false;
+    }
+    return true;
+}
+
+bool imprimeVias(QWidget* caller, const Session& session, int number, const Values& values, int copies,
+                 const QString& printerName)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!choosePrinter(caller, session, printer, printerName))
+        return false;
+    return imprimeVias(caller, session, number, values, copies, printer);
+}
+
+void exportaRelatorioPdf(const Session& session, int number, const Values& values, const QString& path,
+                         const PageTotalSource& pageTotals)
+{
+    build(session, number, values, pageTotals)->writePdf(path);
+}
+
+bool mostraListaCondominios(QWidget* caller, Session& session, const CondominiumListOptions& options)
+{
+    const QString title = QStringLiteral("Condomínios");
+    Values values;
+    try {
+        values = standardValues(session.db(), title, QDateTime::currentDateTime());
+        values.merge(condominiumListValues(session.db(), options, session.languageOffset));
+    } catch (const db::DbError& e) {
+        mostraErroRelatorio(caller, ReportError(e.engineMessage()), session.languageOffset);
+        return false;
+    }
+    return mostraRelatorio(caller, session, kCondominiumListReport, values, title);
+}
+
+bool mostraProblemasDespesas(QWidget* caller, Session& session, const std::vector<ExpenseProblemRow>& rows)
+{
+    const QString title = QStringLiteral("Documentos com problemas");
+    Values values;
+    try {
+        values = standardValues(session.db(), title, QDateTime::currentDateTime());
+    } catch (const db::DbError& e) {
+        mostraErroRelatorio(caller, ReportError(e.engineMessage()), session.languageOffset);
+        return false;
+    }
+    values.merge(expenseProblemValues(rows, session.languageOffset));
+    return mostraRelatorio(caller, session, kExpenseProblemReport, values, title);
+}
+
+namespace {
+
+bool choosePrinter(QWidget* caller, const Session& session, QPrinter& printer, const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return true;
+    if (!QPrinterInfo::availablePrinterNames().contains(trimmed)) {
+        mostraErroRelatorio(caller, ReportError(QStringLiteral("A impressora \"%1\" não existe.").arg(trimmed)),
+                            session.languageOffset);
+        return false;
+    }
+    printer.setPrinterName(trimmed);
+    return true;
+}
+
+} // namespace
+
+CashDrawer gavetaDoSistema()
+{
+    return CashDrawer([] { return QPrinterInfo::availablePrinterNames(); }, CashDrawer::spoolerSender());
+}
+
+} // namespace lumiro::ui::report

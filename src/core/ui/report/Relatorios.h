@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/report/CashDrawer.h"
+#include "core/report/ReportError.h"
+#include "core/report/Tabulation.h"
+#include "core/report/Values.h"
+#include "core/report/reports/CondominiumListReport.h"
+#include "core/report/reports/ExpenseProblemReport.h"
+#include "core/ui/report/PagedReport.h"
+
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace lumiro {
+struct Session;
+}
+
+namespace lumiro::ui::report {
+
+// Shows why a report could not be produced: text 11587 "Ocorreu um erro na
+// aplicação." and the reason.
+void mostraErroRelatorio(QWidget* parent, const lumiro::report::ReportError& error, int languageOffset = 0);
+
+// The template of report `number` (the installation's customised copy when
+// present) filled in with `values` and laid out in pages. On failure the
+// reason is shown over `parent` and the result is null; nothing of the failed
+// attempt is kept.
+std::unique_ptr<PagedReport> abrirRelatorio(QWidget* parent, const Session& session, int number,
+                                            const lumiro::report::Values& values,
+                                            const lumiro::report::PageTotalSource& pageTotals = {});
+
+// Opens report `number` and shows it in the preview window titled `caption`
+// over `caller`; returns when the preview closes. False when the report
+// could not be produced (the reason was shown).
+bool mostraRelatorio(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
+                     const QString& caption, const lumiro::report::PageTotalSource& pageTotals = {});
+
+// Opens report `number` and prints it without preview on the printer named
+// `printerName` (the system's default when empty), `copies` copies. False,
+// after showing the reason, when it could not be printed.
+bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
+                      const QString& printerName = QString(), int copies = 1);
+
+// The same on a printer set up by the caller.
+bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
+                      QPrinter& printer);
+
+// Prints `copies` copies of report `number`, each a print job of its own
+// with its name in the value "nomeVia" ("Original", "Duplicado",
+// "Triplicado", "Quadruplicado"; empty from the fifth on). Stops at the first
+// copy that fails (the reason is shown) and returns false.
+bool imprimeVias(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
+                 int copies, const QString& printerName = QString());
+bool imprimeVias(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
+                 int copies, QPrinter& printer);
+
+// Writes report `number` to a PDF file. Throws lumiro::report::ReportError.
+void exportaRelatorioPdf(const Session& session, int number, const lumiro::report::Values& values,
+                         const QString& path, const lumiro::report::PageTotalSource& pageTotals = {});
+
+// The condominium list (report 30) of the chosen states, sorted as the
+// settings row's `Ordenacao` says, in the preview window "Condomínios".
+bool mostraListaCondominios(QWidget* caller, Session& session, const lumiro::report::CondominiumListOptions& options);
+
+// The expense and revenue documents with problems (report 102) in the
+// preview window "Documentos com problemas".
+bool mostraProblemasDespesas(QWidget* caller, Session& session, const std::vector<lumiro::report::ExpenseProblemRow>& rows);
+
+// The cash drawer on this system's printers, sending through the spooler.
+lumiro::report::CashDrawer gavetaDoSistema();
+
+} // namespace lumiro::ui::report

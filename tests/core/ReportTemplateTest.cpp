@@ -1,0 +1,131 @@
+#include "core/report/ReportError.h"
+#include "core/report/ReportTemplate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::report;
+
+namespace {
+
+void writeFile(const QString& path, const QString& text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+}
+
+QString errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const ReportError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST(ReportTemplate, SectionsAreSplitAndFilledPageByPage)
+{
+    const QString text = QStringLiteral(
+        "{{! comment }}\n<!--lumiro:page orientation=landscape-->\n"
+        "<!--lumiro:header--><b>{{titulo}}</b>\n"
+        "<!--lumiro:body--><p>{{corpo}}</p>\n"
+        "<!--lumiro:footer-->Página {{pagina}} de {{paginas}}{{^ultimaPagina}} (continua){{/ultimaPagina}}\n");
+    const ReportTemplate t = ReportTemplate::fromText(QStringLiteral("teste"), text, QString());
+    EXPECT_EQ(t.orientation(), Orientation::Landscape);
+
+    Values v;
+    v.set(QStringLiteral("titulo"), QStringLiteral("Lista")).set(QStringLiteral("corpo"), QStringLiteral("texto"));
+    const ReportDocument doc = t.render(v);
+    EXPECT_EQ(doc.orientation(), Orientation::Landscape);
+    EXPECT_TRUE(doc.bodyHtml().contains(QStringLiteral("<p>texto</p>")));
+    EXPECT_FALSE(doc.bodyHtml().contains(QStringLiteral("Lista")));
+
+    Values page;
+    page.set(QStringLiteral("pagina"), 2).set(QStringLiteral("paginas"), 5).set(QStringLiteral("ultimaPagina"), false);
+    EXPECT_EQ(doc.headerHtml(page), QStringLiteral("<b>Lista</b>"));
+    EXPECT_EQ(doc.footerHtml(page), QStringLiteral("Página 2 de 5 (continua)"));
+    page.set(QStringLiteral("ultimaPagina"), true);
+    EXPECT_EQ(doc.footerHtml(page), QStringLiteral("Página 2 de 5"));
+
+    // Without marks the whole text is the body, in portrait.
+    const ReportTemplate plain = ReportTemplate::fromText(QStringLiteral("simples"), QStringLiteral("<p>{{a}}</p>"), QString());
+    EXPECT_EQ(plain.orientation(), Orientation::Portrait);
+    EXPECT_FALSE(plain.render(Values()).hasHeader());
+}
+
+TEST(ReportTemplate, ValuesAreEscapedAndKeepTheirLineBreaks)
+{
+    const ReportTemplate t = ReportTemplate::fromText(QStringLiteral("esc"), QStringLiteral("{{nome}}|{{morada}}"), QString());
+    Values v;
+    v.set(QStringLiteral("nome"), QStringLiteral("<b>Sá & Filhos</b> \"d'Ouro\""));
+    v.set(QStringLiteral("morada"), QStringLiteral("Rua A\r\nLisboa\nPortugal"));
+    EXPECT_EQ(t.render(v).bodyHtml(),
+              QStringLiteral("&lt;b&gt;Sá &amp; Filhos&lt;/b&gt; &quot;d&apos;Ouro&quot;|Rua A<br/>Lisboa<br/>Portugal"));
+}
+
+TEST(ReportTemplate, ListsFlagsAndOuterNames)
+{
+    const QString text = QStringLiteral(
+        "{{#grupos}}[{{nome}}:{{#linhas}}{{valor}}{{#marcado}}*{{/marcado}} {{/linhas}}{{moeda}}]{{/grupos}}"
+        "{{^grupos}}vazio{{/grupos}}");
+    const ReportTemplate t = ReportTemplate::fromText(QStringLiteral("listas"), text, QString());
+    Values v;
+    v.set(QStringLiteral("moeda"), QStringLiteral("EUR"));
+    Values& a = v.append(QStringLiteral("grupos"));
+    a.set(QStringLiteral("nome"), QStringLiteral("A"));
+    a.append(QStringLiteral("linhas")).set(QStringLiteral("valor"), Money::fromCents(123456));
+    a.append(QStringLiteral("linhas")).set(QStringLiteral("valor"), QStringLiteral("x")).set(QStringLiteral("marcado"), true);
+    v.append(QStringLiteral("grupos")).set(QStringLiteral("nome"), QStringLiteral("B"));
+    EXPECT_EQ(t.render(v).bodyHtml(), QStringLiteral("[A:1.234,56 x* EUR][B:EUR]"));
+
+    v.setList(QStringLiteral("grupos"), {});
+    EXPECT_EQ(t.render(v).bodyHtml(), QStringLiteral("vazio"));
+}
+
+TEST(ReportTemplate, SubTemplatesAreFoundLikeTemplatesAndFaultsAreReported)
+{
+    QTemporaryDir custom;
+    const QDir dir(custom.path());
+    writeFile(dir.filePath(QStringLiteral("C_rSubP.html")), QStringLiteral("<i>{{nome}}</i>{{> _rodape}}"));
+    const ReportTemplate t = ReportTemplate::fromText(QStringLiteral("pai"), QStringLiteral("<p>{{> C_rSub}}</p>"), custom.path());
+    Values v;
+    v.set(QStringLiteral("nome"), QStringLiteral("N")).set(QStringLiteral("pagina"), 1).set(QStringLiteral("paginas"), 3);
+    const QString html = t.render(v).bodyHtml();
+    EXPECT_TRUE(html.contains(QStringLiteral("<i>N</i>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Página 1 de 3"))) << html.toStdString();
+
+    // Faults, each refused with a message that names the template.
+    EXPECT_TRUE(errorOf([&] { ReportTemplate::fromText(QStringLiteral("aberta"), QStringLiteral("{{#linhas}}x"), QString()); })
+                    .contains(QStringLiteral("aberta")));
+    EXPECT_TRUE(errorOf([&] { ReportTemplate::fromText(QStringLiteral("falta"), QStringLiteral("{{> C_rNaoExiste}}"), QString()); })
+                    .contains(QStringLiteral("C_rNaoExiste")));
+    EXPECT_FALSE(errorOf([&] { ReportTemplate::fromText(QStringLiteral("fora"), QStringLiteral("{{> ../segredo}}"), QString()); })
+                     .isEmpty());
+    writeFile(dir.filePath(QStringLiteral("C_rCicloP.html")), QStringLiteral("x{{> C_rCiclo}}"));
+    EXPECT_TRUE(errorOf([&] { ReportTemplate::fromText(QStringLiteral("ciclo"), QStringLiteral("{{> C_rCiclo}}"), custom.path()); })
+                    .contains(QStringLiteral("C_rCiclo")));
+    writeFile(dir.filePath(QStringLiteral("C_rMauP.html")), QStringLiteral("{{/fim}}"));
+    EXPECT_TRUE(errorOf([&] { ReportTemplate::fromText(QStringLiteral("mau"), QStringLiteral("{{> C_rMau}}"), custom.path()); })
+                    .contains(QStringLiteral("C_rMau")));
+}
+
+TEST(ReportTemplate, DamagedCustomisedCopyIsReportedNotUsed)
+{
+    QTemporaryDir custom;
+    writeFile(QDir(custom.path()).filePath(QStringLiteral("C_rCondP.html")), QStringLiteral("{{#linhas}}<tr>"));
+    const QString message = errorOf([&] { ReportTemplate::load(30, custom.path()); });
+    EXPECT_TRUE(message.contains(QStringLiteral("C_rCond"))) << message.toStdString();
+
+    // A customised copy that cannot be read.
+    const QString unreadable = QDir(custom.path()).filePath(QStringLiteral("C_rProblemasDespesasP.html"));
+    ASSERT_TRUE(QDir().mkpath(unreadable)); // a folder where the file should be
+    EXPECT_FALSE(errorOf([&] { ReportTemplate::load(102, custom.path()); }).isEmpty());
+}

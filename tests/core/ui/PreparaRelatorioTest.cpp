@@ -1,0 +1,336 @@
+#include "core/report/CatalogoRelatorios.h"
+#include "core/report/ReportError.h"
+#include "core/report/StandardValues.h"
+#include "core/report/WorkTables.h"
+#include "core/report/reports/CondominiumListReport.h"
+#include "core/ui/report/PreparaRelatorio.h"
+#include "core/ui/report/Relatorios.h"
+#include "core/ui/report/ReportViewer.h"
+#include "support/WidgetTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::report;
+using lumiro::ui::report::PreparaRelatorio;
+using lumiro::ui::report::WaitTiming;
+
+namespace {
+
+// Answers every question box with `button` until destroyed; counts them.
+class Answerer {
+public:
+    explicit Answerer(QString button) : button_(std::move(button))
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            texts_ << box->text();
+            // A box the user cannot click would leave him stuck.
+            allEnabled_ = allEnabled_ && box->isEnabled();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == button_) {
+                    b->click();
+                    return;
+                }
+            box->reject();
+        });
+        timer_.start();
+    }
+    int count() const { return int(texts_.size()); }
+    const QStringList& texts() const { return texts_; }
+    bool allEnabled() const { return allEnabled_; }
+
+private:
+    QString button_;
+    QTimer timer_;
+    QStringList texts_;
+    bool allEnabled_ = true;
+};
+
+bool workTablesFree(const InstallSettings& settings)
+{
+    WorkTables probe(settings);
+    return probe.open() == WorkTables::OpenResult::Opened;
+}
+
+const WaitTiming kFast{20, 300};
+
+class PreparaRelatorioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        caller_.resize(300, 200);
+        caller_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&caller_));
+    }
+    Session& session() { return test_.session(); }
+    test::TestSession test_;
+    QWidget caller_;
+};
+
+void writeFile(const QString& path, const QString& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST_F(PreparaRelatorioTest, FreeWorkTablesOpenAtOnceUnderTheCover)
+{
+    {
+        PreparaRelatorio prep(session(), &caller_, kFast);
+        ASSERT_TRUE(prep.temporariaAberta());
+        EXPECT_EQ(prep.attempts(), 1) << "no waiting";
+        EXPECT_FALSE(caller_.isEnabled());
+        EXPECT_TRUE(prep.overlayShown());
+        QWidget* cover = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FrmInforma") && w->isVisible())
+                cover = w;
+        ASSERT_NE(cover, nullptr);
+        EXPECT_TRUE(cover->isVisible());
+        EXPECT_EQ(static_cast<ui::report::FrmInforma*>(cover)->message(), QStringLiteral("Por favor aguarde...\nProcessando informação..."));
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+
+        prep.tabelas().clear();
+        prep.tabelas().insert(WorkTable::Tabela1, {{QStringLiteral("Campo1"), QStringLiteral("x")}});
+        prep.actualizaBDTemporaria();
+        EXPECT_EQ(prep.tabelas().rows(WorkTable::Tabela1).size(), 1u);
+        EXPECT_FALSE(workTablesFree(session().install)) << "held for this report";
+
+        prep.terminaRelatorio();
+        EXPECT_TRUE(caller_.isEnabled());
+        EXPECT_FALSE(prep.overlayShown());
+        EXPECT_FALSE(cover->isVisible());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(workTablesFree(session().install));
+        prep.terminaRelatorio(); // again: nothing more
+        EXPECT_TRUE(caller_.isEnabled());
+    }
+    EXPECT_TRUE(caller_.isEnabled());
+}
+
+TEST_F(PreparaRelatorioTest, AFailureWhileFillingStillEndsTheReport)
+{
+    try {
+        PreparaRelatorio prep(session(), &caller_, kFast);
+        ASSERT_TRUE(prep.temporariaAberta());
+        prep.tabelas().insert(WorkTable::Tabela1, {{QStringLiteral("Campo99"), 1}}); // throws
+        FAIL() << "the insert should have failed";
+    } catch (const std::invalid_argument&) {
+    }
+    EXPECT_TRUE(caller_.isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(workTablesFree(session().install));
+}
+
+TEST_F(PreparaRelatorioTest, WaitsWhileAnotherProgramHoldsThemAndAsksFromTimeToTime)
+{
+    QDir().mkpath(session().install.workstationFolder);
+    auto other = std::make_unique<QLockFile>(WorkTables::lockPath(session().install));
+    ASSERT_TRUE(other->tryLock(0));
+    QTimer::singleShot(750, [&other] { other->unlock(); });
+    Answerer yes(QStringLiteral("Sim"));
+
+    PreparaRelatorio prep(session(), &caller_, kFast);
+    EXPECT_TRUE(prep.temporariaAberta());
+    EXPECT_GT(prep.attempts(), 5) << "retried while waiting";
+    EXPECT_GE(yes.count(), 1) << "asked while waiting";
+    EXPECT_LE(yes.count(), 3);
+    EXPECT_TRUE(yes.allEnabled());
+    for (const QString& t : yes.texts())
+        EXPECT_EQ(t, QStringLiteral("A base de dados temporária encontra-se aberta em modo exclusivo por outro utilizador.\n\n"
+                                    "Deseja tentar novamente?"));
+    EXPECT_TRUE(prep.overlayShown()) << "the cover replaces the wait window";
+    EXPECT_FALSE(caller_.isEnabled());
+    prep.terminaRelatorio();
+    EXPECT_TRUE(caller_.isEnabled());
+}
+
+TEST_F(PreparaRelatorioTest, GivingUpGivesTheCallerBack)
+{
+    QDir().mkpath(session().install.workstationFolder);
+    QLockFile other(WorkTables::lockPath(session().install));
+    ASSERT_TRUE(other.tryLock(0));
+    Answerer no(QStringLiteral("Não"));
+
+    PreparaRelatorio prep(session(), &caller_, kFast);
+    EXPECT_FALSE(prep.temporariaAberta());
+    EXPECT_EQ(no.count(), 1);
+    EXPECT_TRUE(no.allEnabled());
+    EXPECT_FALSE(prep.overlayShown());
+    EXPECT_TRUE(caller_.isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    prep.terminaRelatorio();
+    EXPECT_TRUE(caller_.isEnabled());
+}
+
+TEST_F(PreparaRelatorioTest, OtherFaultsAreShownOnceAndTheReportIsGivenUp)
+{
+    QFile blocker(session().install.workstationFolder);
+    QDir(session().install.workstationFolder).removeRecursively();
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    Answerer ok(QStringLiteral("OK"));
+
+    PreparaRelatorio prep(session(), &caller_, kFast);
+    EXPECT_FALSE(prep.temporariaAberta());
+    ASSERT_EQ(ok.count(), 1);
+    EXPECT_TRUE(ok.allEnabled());
+    EXPECT_TRUE(ok.texts()[0].startsWith(QStringLiteral("Erro ")));
+    EXPECT_TRUE(caller_.isEnabled());
+}
+
+TEST_F(PreparaRelatorioTest, ReportWithoutTemplateIsRefusedAndTheCallerEnabled)
+{
+    Values values;
+    {
+        PreparaRelatorio prep(session(), &caller_, kFast);
+        ASSERT_TRUE(prep.temporariaAberta());
+        prep.tabelas().clear();
+        prep.tabelas().insert(WorkTable::Tabela1, {{QStringLiteral("Campo1"), QStringLiteral("a")}});
+        values = prep.tabelas().values();
+        prep.terminaRelatorio();
+    }
+    QString seen;
+    test::answerNextMessageBox(&seen);
+    EXPECT_EQ(ui::report::abrirRelatorio(&caller_, session(), 24, values), nullptr);
+    EXPECT_TRUE(seen.startsWith(QStringLiteral("Ocorreu um erro na aplicação.\n\n"))) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("24")));
+    EXPECT_TRUE(caller_.isEnabled());
+
+    test::answerNextMessageBox(&seen);
+    EXPECT_FALSE(ui::report::mostraRelatorio(&caller_, session(), 97, values, QStringLiteral("Nada")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("97")));
+    EXPECT_TRUE(caller_.isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PreparaRelatorioTest, CustomisedTemplateIsUsedAndAFaultyOneLeavesNothingBehind)
+{
+    const QString customFile = QDir(CatalogoRelatorios::customFolder(session().install)).filePath(QStringLiteral("C_rCondP.html"));
+    const QString pdf = QDir(session().install.dataFolder).filePath(QStringLiteral("lista.pdf"));
+    const Values values = condominiumListValues(session().db(), {});
+
+    // The installation's own layout is used while present.
+    writeFile(customFile, QStringLiteral("<p>Lista da casa: {{contagem}} condomínios</p>"));
+    ui::report::exportaRelatorioPdf(session(), kCondominiumListReport, values, pdf);
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Lista da casa: 0 condomínios")));
+
+    // A damaged one: the earlier file stays as it was, nothing is held.
+    writeFile(customFile, QStringLiteral("{{#linhas}}<p>{{Nome}}</p>"));
+    const QByteArray before = [&] { QFile f(pdf); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    {
+        PreparaRelatorio prep(session(), &caller_, kFast);
+        ASSERT_TRUE(prep.temporariaAberta());
+        prep.terminaRelatorio();
+        EXPECT_THROW(ui::report::exportaRelatorioPdf(session(), kCondominiumListReport, values, pdf), ReportError);
+        QString seen;
+        test::answerNextMessageBox(&seen);
+        EXPECT_FALSE(ui::report::mostraRelatorio(&caller_, session(), kCondominiumListReport, values, QStringLiteral("Condomínios")));
+        EXPECT_TRUE(seen.contains(QStringLiteral("C_rCond"))) << seen.toStdString();
+    }
+    const QByteArray after = [&] { QFile f(pdf); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(QDir(session().install.dataFolder).entryList({QStringLiteral("lista.pdf*")}, QDir::Files).size(), 1)
+        << "no half-written file";
+    EXPECT_TRUE(caller_.isEnabled());
+    EXPECT_TRUE(workTablesFree(session().install));
+
+    // Without it, the program's own layout again.
+    ASSERT_TRUE(QFile::remove(customFile));
+    ui::report::exportaRelatorioPdf(session(), kCondominiumListReport, values, pdf);
+    const QString standard = pdfText(pdf);
+    EXPECT_FALSE(standard.contains(QStringLiteral("Lista da casa")));
+    EXPECT_TRUE(standard.contains(QStringLiteral("Página 1 de 1")));
+}
+
+TEST_F(PreparaRelatorioTest, TheTwoReportsOpenInThePreview)
+{
+    session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Álamos', '2')"));
+    session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0002', 'Zimbro', '3')"));
+    struct Seen {
+        QString title;
+        QString page;
+        QString text;
+    };
+    auto closeNextPreview = [](Seen* seen) {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, seen] {
+            auto* viewer = qobject_cast<ui::report::ReportViewer*>(QApplication::activeModalWidget());
+            if (!viewer)
+                return;
+            seen->title = viewer->windowTitle();
+            seen->page = viewer->pageText();
+            seen->text = viewer->report().plainText();
+            timer->stop();
+            timer->deleteLater();
+            viewer->reject();
+        });
+        timer->start();
+    };
+
+    Seen list;
+    closeNextPreview(&list);
+    EXPECT_TRUE(ui::report::mostraListaCondominios(&caller_, session(), {{QStringLiteral("2")}, false}));
+    EXPECT_EQ(list.title, QStringLiteral("Condomínios"));
+    EXPECT_EQ(list.page, QStringLiteral("Página 1 de 1"));
+    EXPECT_TRUE(list.text.contains(QStringLiteral("0001\tÁlamos")));
+    EXPECT_FALSE(list.text.contains(QStringLiteral("Zimbro"))) << "only the chosen states";
+
+    Seen problems;
+    closeNextPreview(&problems);
+    EXPECT_TRUE(ui::report::mostraProblemasDespesas(
+        &caller_, session(), {{5, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 12, QStringLiteral("Luz"), QStringLiteral("Electricidade")}}));
+    EXPECT_EQ(problems.title, QStringLiteral("Documentos com problemas"));
+    EXPECT_TRUE(problems.text.contains(QStringLiteral("D\t12\tLuz\tElectricidade"))) << problems.text.toStdString();
+    EXPECT_TRUE(caller_.isEnabled());
+}
+
+TEST_F(PreparaRelatorioTest, NamedCopiesArePrintedOneJobEach)
+{
+    // A layout that prints the copy's name. Each copy is a job of its own,
+    // so the PDF "printer" keeps the last copy printed.
+    writeFile(QDir(CatalogoRelatorios::customFolder(session().install)).filePath(QStringLiteral("C_rReciboP.html")),
+              QStringLiteral("<p>Recibo {{numero}} [{{nomeVia}}]</p>"));
+    Values values;
+    values.set(QStringLiteral("numero"), 7);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir(session().install.dataFolder).filePath(QStringLiteral("vias.pdf")));
+    const std::pair<int, const char*> cases[] = {{1, "[Original]"}, {2, "[Duplicado]"}, {4, "[Quadruplicado]"}, {5, "[]"}};
+    for (const auto& [copies, last] : cases) {
+        ASSERT_TRUE(ui::report::imprimeVias(&caller_, session(), 95, values, copies, printer));
+        EXPECT_TRUE(pdfText(printer.outputFileName()).contains(QStringLiteral("Recibo 7 ") + QString::fromUtf8(last)))
+            << copies;
+    }
+
+    QString seen;
+    test::answerNextMessageBox(&seen);
+    EXPECT_FALSE(ui::report::imprimeVias(&caller_, session(), 95, values, 2, QStringLiteral("Impressora inexistente")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Impressora inexistente")));
+    EXPECT_TRUE(caller_.isEnabled());
+}

@@ -1,0 +1,254 @@
+#include "core/SetupRow.h"
+#include "core/report/CatalogoRelatorios.h"
+#include "core/report/ReportError.h"
+#include "core/report/ReportTemplate.h"
+#include "core/report/StandardValues.h"
+#include "core/report/reports/CondominiumListReport.h"
+#include "core/report/reports/ExpenseProblemReport.h"
+#include "core/ui/report/PagedReport.h"
+#include "core/ui/report/Relatorios.h"
+#include "support/WidgetTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::report;
+using lumiro::ui::report::PagedReport;
+
+namespace {
+
+const QDateTime kPrintedAt(QDate(2024, 3, 5), QTime(9, 30));
+
+// 300 condominiums with names that need escaping and accents.
+void addFixture(db::Database& db)
+{
+    db.exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
+    db::Transaction tx(db);
+    for (int i = 1; i <= 300; ++i) {
+        db.exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado, NZonas, NFraccoes, Permilagem, Exercicio) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
+                 QStringLiteral("Edifício <%1> Sá & Irmãos").arg(i), QString::number(i % 3 + 1), i % 5 + 1,
+                 i % 40 + 2, Money::fromCents(100000 - i), 2024});
+    }
+    tx.commit();
+}
+
+Values condominiumList(db::Database& db)
+{
+    Values v = standardValues(db, QStringLiteral("Condomínios"), kPrintedAt);
+    v.merge(condominiumListValues(db, {}));
+    return v;
+}
+
+// pdftotext of a PDF, page by page, each line with its blanks collapsed.
+QStringList pdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                          QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QStringList pages = text.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    for (QString& page : pages) {
+        QStringList lines;
+        for (const QString& line : page.split(QLatin1Char('\n'))) {
+            const QString s = line.simplified();
+            if (!s.isEmpty())
+                lines << s;
+        }
+        page = lines.join(QLatin1Char('\n'));
+    }
+    return pages;
+}
+
+QString goldenPath(const QString& name)
+{
+    return QStringLiteral(LUMIRO_GOLDEN_DIR "/") + name;
+}
+
+class ReportRendering : public test::EngineTest {};
+LUMIRO_BOTH_ENGINES(ReportRendering);
+
+} // namespace
+
+TEST_P(ReportRendering, CondominiumListOf300RowsMatchesTheStoredText)
+{
+    addFixture(db());
+    SetupRow::write(db(), {{QStringLiteral("Ordenacao"), QStringLiteral("C")}});
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("condominios.pdf"));
+    ui::report::exportaRelatorioPdf(session(), kCondominiumListReport, condominiumList(db()), pdf);
+
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_FALSE(pages.isEmpty()) << "pdftotext gave nothing";
+    const int n = int(pages.size());
+    // Every row once, in code order, and every page with its header,
+    // column headings and page number.
+    QStringList codes;
+    for (int p = 0; p < n; ++p) {
+        const QStringList lines = pages[p].split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 4) << p;
+        EXPECT_EQ(lines[0], QStringLiteral("Gestão & Condomínios, Lda 05-03-2024 09:30")) << p;
+        EXPECT_EQ(lines[1], QStringLiteral("Condomínios")) << p;
+        EXPECT_EQ(lines[2], QStringLiteral("Código Nome Zonas Fracções Permil. Exerc. Estado")) << p;
+        EXPECT_EQ(lines.last(), QStringLiteral("Página %1 de %2").arg(p + 1).arg(n)) << p;
+        static const QRegularExpression row(QStringLiteral("^(\\d{4}) Edifício <\\d+> Sá & Irmãos "));
+        for (const QString& line : lines) {
+            const auto m = row.match(line);
+            if (m.hasMatch())
+                codes << m.captured(1);
+        }
+    }
+    ASSERT_EQ(codes.size(), 300);
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(codes[i], QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Total: 300 900 6270"))) << pages.last().toStdString();
+
+    // The whole text against the stored one.
+    const QString actual = pages.join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
+    const QString golden = goldenPath(QStringLiteral("condominium-list-300.txt"));
+    if (qEnvironmentVariableIsSet("LUMIRO_UPDATE_GOLDEN") && GetParam() == db::Backend::Sqlite) {
+        QFile f(golden);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(actual.toUtf8());
+    }
+    QFile f(golden);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << golden.toStdString();
+    const QString expected = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(expected.count(QStringLiteral("<página>")) + 1, n) << "page count";
+    EXPECT_TRUE(actual == expected) << "the text differs from " << golden.toStdString()
+                                    << " (LUMIRO_UPDATE_GOLDEN=1 rewrites it after a deliberate change)";
+}
+
+TEST(ReportLayout, PageTotalsFollowTheRowsOfEachPage)
+{
+    // A listing of 120 amounts of 1,00 .. 120,00 with page totals carried
+    // from page to page.
+    const QString text = QStringLiteral(
+        "<!--lumiro:header-->{{^primeiraPagina}}Transporte {{valor_transporte}}{{/primeiraPagina}}"
+        "<!--lumiro:body--><table width=\"100%\"><thead><tr><th>N</th><th>Valor</th></tr></thead>"
+        "{{#linhas}}<tr><td>{{{marca}}}{{n}}</td><td align=\"right\">{{valor}}</td></tr>{{/linhas}}</table>"
+        "<!--lumiro:footer-->Total da página {{valor_pagina}} Acumulado {{valor_acumulado}} Página {{pagina}} de {{paginas}}");
+    Tabulation t({QStringLiteral("valor")});
+    for (int i = 1; i <= 120; ++i) {
+        Values row;
+        row.set(QStringLiteral("n"), i);
+        t.add(row, {Money::fromUnits(i)});
+    }
+    Values v;
+    t.writeTo(v);
+    const ReportTemplate tmpl = ReportTemplate::fromText(QStringLiteral("totais"), text, QString());
+    PagedReport report(tmpl.render(v, t.pageTotals({QStringLiteral("valor")})));
+    ASSERT_GE(report.pageCount(), 2);
+    ASSERT_EQ(report.rowPages().size(), 120u);
+
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("totais.pdf"));
+    report.writePdf(pdf);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(int(pages.size()), report.pageCount());
+    Money carried;
+    for (int p = 0; p < report.pageCount(); ++p) {
+        Money onPage;
+        for (std::size_t r = 0; r < 120; ++r)
+            if (report.rowPages()[r] == p)
+                onPage += Money::fromUnits(std::int64_t(r + 1));
+        EXPECT_GT(onPage, Money()) << "page " << p << " has rows";
+        if (p > 0) {
+            EXPECT_TRUE(pages[p].startsWith(QStringLiteral("Transporte ") + carried.format())) << pages[p].left(60).toStdString();
+        }
+        carried += onPage;
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Total da página %1 Acumulado %2").arg(onPage.format(), carried.format())))
+            << p;
+    }
+    EXPECT_EQ(carried, Money::fromUnits(7260));
+}
+
+TEST(ReportLayout, LandscapeTemplatesGiveLandscapePagesAndTablesExportAsText)
+{
+    std::vector<ExpenseProblemRow> rows = {
+        {1, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 3, QStringLiteral("Luz; SA"), QStringLiteral("Electricidade \"verde\"")},
+        {2, true, QStringLiteral("0002"), QStringLiteral("Zimbro"), 1, QStringLiteral("Banco"), QStringLiteral("Juros")},
+    };
+    const ReportTemplate problems = ReportTemplate::load(kExpenseProblemReport, QString());
+    PagedReport report(problems.render(expenseProblemValues(rows)));
+    EXPECT_LT(report.pageSize().width(), report.pageSize().height());
+    EXPECT_TRUE(report.isTable());
+    const QByteArray bytes = report.csv();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "byte-order mark, for spreadsheets";
+    const QString csv = QString::fromUtf8(bytes.mid(3));
+    EXPECT_TRUE(csv.startsWith(QStringLiteral("Tipo;Lançamento;Fornecedor;Descrição\r\n"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("D;3;\"Luz; SA\";\"Electricidade \"\"verde\"\"\"\r\n"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("Condomínio 0002 - Zimbro\r\n"))) << csv.toStdString();
+    EXPECT_TRUE(report.plainText().contains(QStringLiteral("R\t1\tBanco\tJuros\n")));
+
+    const ReportTemplate generic = ReportTemplate::load(95, QString());
+    EXPECT_TRUE(generic.generic());
+    GenericTable table;
+    table.addColumn(QStringLiteral("Recibo"));
+    table.addColumn(QStringLiteral("Valor"), true);
+    table.addRow({QStringLiteral("7 d'Ouro <b>"), QStringLiteral("12,50")});
+    Values v;
+    table.writeTo(v);
+    PagedReport landscape(generic.render(v));
+    EXPECT_GT(landscape.pageSize().width(), landscape.pageSize().height());
+    EXPECT_EQ(landscape.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(landscape.plainText().contains(QStringLiteral("7 d'Ouro <b>\t12,50"))) << landscape.plainText().toStdString();
+}
+
+TEST(ReportLayout, SearchFindsEachPlaceWithItsPage)
+{
+    Values v;
+    GenericTable table;
+    table.addColumn(QStringLiteral("Linha"));
+    for (int i = 1; i <= 200; ++i)
+        table.addRow({i % 50 == 0 ? QStringLiteral("Alvo %1").arg(i) : QStringLiteral("linha %1").arg(i)});
+    table.writeTo(v);
+    PagedReport report(ReportTemplate::load(95, QString()).render(v));
+    ASSERT_GE(report.pageCount(), 3);
+
+    std::vector<int> pages;
+    ui::report::TextMatch m;
+    while ((m = report.find(QStringLiteral("alvo"), m)).valid()) {
+        pages.push_back(m.page);
+        ASSERT_LE(pages.size(), 4u);
+    }
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(pages.begin(), pages.end()));
+    EXPECT_EQ(pages.back(), report.pageCount() - 1);
+    EXPECT_FALSE(report.find(QStringLiteral("inexistente")).valid());
+}
+
+TEST(ReportLayout, PrintsToAPrinterInItsPageRange)
+{
+    Values v;
+    GenericTable table;
+    table.addColumn(QStringLiteral("Linha"));
+    for (int i = 1; i <= 200; ++i)
+        table.addRow({QStringLiteral("linha %1").arg(i)});
+    table.writeTo(v);
+    PagedReport report(ReportTemplate::load(95, QString()).render(v));
+    ASSERT_GE(report.pageCount(), 3);
+
+    const QTemporaryDir out;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out.filePath(QStringLiteral("impresso.pdf")));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    report.print(printer);
+    const QStringList pages = pdfPages(printer.outputFileName());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].endsWith(QStringLiteral("Página 2 de %1").arg(report.pageCount())));
+}
