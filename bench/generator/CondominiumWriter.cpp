@@ -53,7 +53,7 @@ const Form kReceiptForms[] = {{"D", "N", false}, {"C", "Ch", true}, {"T", "T", t
 const Form& receiptForm(Random& r)
 {
     const auto p = r.between(0, 99);
-    return kReceiptForms[p < 15 ? 0 : p < 30 ? 1 : p < 70 ? 2 : p < 90 ? 3 : 4];
+    return kReceiptForms[p < 30 ? 0 : p < 45 ? 1 : p < 80 ? 2 : p < 92 ? 3 : 4];
 }
 
 } // namespace
@@ -122,7 +122,7 @@ void CondominiumWriter::writeStructure(int index)
         f.zone = i * nZones / nFractions;
         weights.push_back(f.zone == 0 ? r_.between(25, 45) : f.zone == 1 ? r_.between(30, 80) : r_.between(5, 15));
         const auto b = r_.between(0, 99);
-        f.behaviour = b < 30 ? Monthly : b < 55 ? Bimonthly : b < 80 ? Quarterly : b < 92 ? Late : Debtor;
+        f.behaviour = b < 20 ? Monthly : b < 45 ? Bimonthly : b < 80 ? Quarterly : b < 92 ? Late : Debtor;
         f.stopsPaying = f.behaviour == Debtor ? months() - int(r_.between(3, 18)) : months();
         fractions_.push_back(f);
     }

@@ -124,14 +124,16 @@ PlantedFaults plantFaults(Database& db, Random& r, const Keys& first, const Keys
     }
     each(first.credito, last.credito, 2, QStringLiteral("UPDATE TCredito SET CodPagador = 0 WHERE CodCredito = ?"),
          &f.creditsWithoutPayer);
-    const auto expenses = drawKeys(r, first.despesa + 1, last.despesa,
-                                   faultCount(6, scale) + faultCount(2, scale) + faultCount(4, scale));
+    // Expenses: the first draws get a total that differs from their lines,
+    // the next lose their lines, the last their charge run.
+    const int unbalanced = faultCount(6, scale), withoutLines = faultCount(2, scale);
+    const auto expenses = drawKeys(r, first.despesa + 1, last.despesa, unbalanced + withoutLines + faultCount(4, scale));
     for (std::size_t i = 0; i < expenses.size(); ++i) {
         const std::int64_t key = expenses[i];
-        if (i % 3 == 0)
+        if (i < std::size_t(unbalanced))
             f.expensesUnbalanced += int(db.exec(
                 QStringLiteral("UPDATE TDespesa SET Valor = Valor + ? WHERE CodDespesa = ?"), {Money::fromUnits(1), key}));
-        else if (i % 3 == 1)
+        else if (i < std::size_t(unbalanced + withoutLines))
             f.expensesWithoutLines += int(db.exec(QStringLiteral("DELETE FROM TLinhasDespesa WHERE CodDespesa = ?"), {key}) > 0);
         else
             f.expensesWithoutRun += int(db.exec(

@@ -1,6 +1,12 @@
 #include "StartupChecks.h"
 
+#include "core/TextCompare.h"
+
+#include <algorithm>
 #include <functional>
+#include <limits>
+#include <map>
+#include <tuple>
 
 namespace lumiro::startup {
 
@@ -146,21 +152,19 @@ std::vector<DocumentProblem> StartupChecks::receiptsWithoutPayer(Database& db, s
         "WHERE l.CodRecibo = TRecibo.CodRecibo AND l.TipoDoc = 'A' AND a.CodPagador <> 0");
     const QString listSql = QStringLiteral("SELECT NRecibo, CodCondominio FROM TRecibo WHERE %1 "
                                            "ORDER BY CodCondominio, NRecibo").arg(withoutPayer);
-    // Most openings find nothing: read before taking the write lock.
-    if (!db.queryOne(QStringLiteral("SELECT CodRecibo FROM TRecibo WHERE ") + withoutPayer)) {
-        if (repaired)
-            *repaired = 0;
-        return {};
+    // Most openings find nothing to repair: look before taking the write lock.
+    std::int64_t n = 0;
+    if (db.queryOne(QStringLiteral("SELECT CodRecibo FROM TRecibo WHERE %1 AND EXISTS (SELECT 1 %2)")
+                        .arg(withoutPayer, paidNotices))) {
+        Transaction tx(db);
+        n = db.exec(QStringLiteral("UPDATE TRecibo SET CodPagador = (SELECT MIN(a.CodPagador) %1) "
+                                   "WHERE %2 AND EXISTS (SELECT 1 %1)")
+                        .arg(paidNotices, withoutPayer));
+        tx.commit();
     }
-    Transaction tx(db);
-    const std::int64_t n = db.exec(
-        QStringLiteral("UPDATE TRecibo SET CodPagador = (SELECT MIN(a.CodPagador) %1) WHERE %2 AND EXISTS (SELECT 1 %1)")
-            .arg(paidNotices, withoutPayer));
-    auto left = readDocuments(db, listSql, DocumentProblem::Kind::Recibo, QStringLiteral("NRecibo"));
-    tx.commit();
     if (repaired)
         *repaired = n;
-    return left;
+    return readDocuments(db, listSql, DocumentProblem::Kind::Recibo, QStringLiteral("NRecibo"));
 }
 
 std::vector<DocumentProblem> StartupChecks::creditsWithoutPayer(Database& db)
@@ -175,38 +179,74 @@ std::vector<DocumentProblem> StartupChecks::creditsWithoutPayer(Database& db)
 // total (or that have none), and expenses of any condominium without a charge
 // run. A missing third party or heading leaves its name empty: the document
 // is listed all the same.
+//
+// The totals are compared through two covering indexes (TDespesa.Totais,
+// TLinhasDespesa.Totais); the document rows are read afterwards, by key, only
+// for the documents found.
 std::vector<ExpenseProblem> StartupChecks::expenseDocuments(Database& db)
 {
-    const QString columns = QStringLiteral(
-        "SELECT d.CodDespesa, d.E, d.CodCondominio, c.Nome AS NomeCondominio, d.NDespesa, d.NReceita, "
-        "f.Nome AS NomeFornecedor, r.Nome AS NomeRubrica, %1 AS Problema FROM TDespesa d ");
-    const QString names = QStringLiteral(
-        "LEFT JOIN TFornecedor f ON f.CodFornecedor = d.CodFornecedor "
-        "LEFT JOIN TRubrica r ON r.CodRubrica = d.CodRubrica ");
-    const QString sql =
-        columns.arg(int(TotalDiferente))
-        + QStringLiteral("JOIN TCondominio c ON c.CodCondominio = d.CodCondominio ") + names
-        + QStringLiteral("LEFT JOIN (SELECT CodDespesa, SUM(Valor) AS Soma FROM TLinhasDespesa GROUP BY CodDespesa) l "
-                         "ON l.CodDespesa = d.CodDespesa "
-                         "WHERE c.Estado = '2' AND (l.CodDespesa IS NULL OR COALESCE(l.Soma, 0) <> COALESCE(d.Valor, 0)) "
-                         "UNION ALL ")
-        + columns.arg(int(SemProcessamento))
-        + QStringLiteral("LEFT JOIN TCondominio c ON c.CodCondominio = d.CodCondominio ") + names
-        + QStringLiteral("WHERE (d.CodProc = 0 OR d.CodProc IS NULL) AND (d.E = 0 OR d.E IS NULL) "
-                         "ORDER BY 3, 2, 5, 6, 1, 9");
+    // The sum of a document without lines: no total can equal it.
+    const db::Value noLines = std::numeric_limits<std::int64_t>::min();
+    std::vector<std::pair<std::int64_t, int>> found;
+    db.forEach(QStringLiteral(
+                   "SELECT d.CodDespesa, %1 AS Problema FROM TCondominio c "
+                   "JOIN TDespesa d ON d.CodCondominio = c.CodCondominio "
+                   "WHERE c.Estado = '2' AND COALESCE(d.Valor, 0) <> COALESCE("
+                   "(SELECT SUM(COALESCE(l.Valor, 0)) FROM TLinhasDespesa l WHERE l.CodDespesa = d.CodDespesa), ?) "
+                   "UNION ALL "
+                   "SELECT d.CodDespesa, %2 AS Problema FROM TDespesa d "
+                   "WHERE (d.CodProc = 0 OR d.CodProc IS NULL) AND (d.E = 0 OR d.E IS NULL)")
+                   .arg(int(TotalDiferente))
+                   .arg(int(SemProcessamento)),
+               {noLines}, [&found](const Row& r) {
+                   found.emplace_back(r.integer(u"CodDespesa"), int(r.integer(u"Problema")));
+                   return true;
+               });
+
+    std::map<std::int64_t, ExpenseProblem> documents;
+    constexpr std::size_t kChunk = 500; // within the embedded engine's limit of bound values
+    for (std::size_t from = 0; from < found.size(); from += kChunk) {
+        const std::size_t n = std::min(kChunk, found.size() - from);
+        db::Params keys;
+        for (std::size_t i = from; i < from + n; ++i)
+            keys.emplace_back(found[i].first);
+        db.forEach(QStringLiteral("SELECT d.CodDespesa, d.E, d.CodCondominio, c.Nome AS NomeCondominio, d.NDespesa, "
+                                  "d.NReceita, f.Nome AS NomeFornecedor, r.Nome AS NomeRubrica FROM TDespesa d "
+                                  "LEFT JOIN TCondominio c ON c.CodCondominio = d.CodCondominio "
+                                  "LEFT JOIN TFornecedor f ON f.CodFornecedor = d.CodFornecedor "
+                                  "LEFT JOIN TRubrica r ON r.CodRubrica = d.CodRubrica "
+                                  "WHERE d.CodDespesa IN (%1)")
+                       .arg(QStringLiteral("?, ").repeated(qsizetype(n) - 1) + QLatin1Char('?')),
+                   keys, [&documents](const Row& r) {
+                       ExpenseProblem p;
+                       p.codDespesa = r.integer(u"CodDespesa");
+                       p.receita = r.boolean(u"E");
+                       p.condominio = r.text(u"CodCondominio");
+                       p.nomeCondominio = r.text(u"NomeCondominio");
+                       p.numero = p.receita ? r.integer(u"NReceita") : r.integer(u"NDespesa");
+                       p.fornecedor = r.text(u"NomeFornecedor");
+                       p.rubrica = r.text(u"NomeRubrica");
+                       documents.emplace(p.codDespesa, std::move(p));
+                       return true;
+                   });
+    }
+
     std::vector<ExpenseProblem> out;
-    db.forEach(sql, {}, [&out](const Row& r) {
-        ExpenseProblem p;
-        p.codDespesa = r.integer(u"CodDespesa");
-        p.receita = r.boolean(u"E");
-        p.condominio = r.text(u"CodCondominio");
-        p.nomeCondominio = r.text(u"NomeCondominio");
-        p.numero = p.receita ? r.integer(u"NReceita") : r.integer(u"NDespesa");
-        p.fornecedor = r.text(u"NomeFornecedor");
-        p.rubrica = r.text(u"NomeRubrica");
-        p.problema = r.integer(u"Problema") == TotalDiferente ? problemaTotalDiferente() : problemaSemProcessamento();
+    out.reserve(found.size());
+    for (const auto& [code, problem] : found) {
+        const auto it = documents.find(code);
+        if (it == documents.end()) // deleted meanwhile by another workstation
+            continue;
+        ExpenseProblem p = it->second;
+        p.problema = problem == TotalDiferente ? problemaTotalDiferente() : problemaSemProcessamento();
         out.push_back(std::move(p));
-        return true;
+    }
+    // By condominium, expenses before revenues, by number.
+    std::sort(out.begin(), out.end(), [](const ExpenseProblem& a, const ExpenseProblem& b) {
+        if (const int c = text::compare(a.condominio, b.condominio); c != 0)
+            return c < 0;
+        return std::tie(a.receita, a.numero, a.codDespesa, a.problema)
+               < std::tie(b.receita, b.numero, b.codDespesa, b.problema);
     });
     return out;
 }
