@@ -114,6 +114,10 @@ std::unique_ptr<PostgresDatabase> PostgresDatabase::connect(const ServerAddress&
     db->runPlain("SET client_min_messages = warning");
     db->exec(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {QString::number(lockTimeoutMs) + QStringLiteral("ms")});
     db->runPlain("SET datestyle = 'ISO, DMY'");
+    // The program's statements are short: compiling a plan to machine code
+    // costs more than it saves (a second on the first large check of a new
+    // connection).
+    db->runPlain("SET jit = off");
     return db;
 }
 

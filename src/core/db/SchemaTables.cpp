@@ -327,7 +327,7 @@ std::vector<Table> buildTables()
         {"CodAviso"},
         {index("Report", {"CodCondominio", "CodFraccao"}), index("Report1", {"CodProc"}),
          index("SecundaryKey", {"CodCondominio", "NAviso"}), index("NAviso", {"NAviso"}),
-         index("CodPagador", {"CodPagador"})}));
+         index("CodPagador", {"CodPagador"}), index("CodFraccao", {"CodFraccao"})}));
 
     // --- Receipts and credits ------------------------------------------------------
     t.push_back(mainTable("TRecibo", join({{
@@ -336,7 +336,8 @@ std::vector<Table> buildTables()
         money("Valor"), text("TipoPagador", 1)},
         auditColumns()}),
         {"CodRecibo"},
-        {index("CodCondominio", {"CodCondominio"}), index("SecundaryKey", {"CodCondominio", "NRecibo"})}));
+        {index("CodCondominio", {"CodCondominio"}), index("SecundaryKey", {"CodCondominio", "NRecibo"}),
+         index("CodPagador", {"CodPagador"})}));
     t.push_back(mainTable("TLinhasRecibo",
         {integer("CodRecibo"), integer("CodDoc"), text("TipoDoc", 1), money("Valor")},
         {},
@@ -363,13 +364,15 @@ std::vector<Table> buildTables()
         auditColumns()}),
         {"CodDespesa"},
         {index("CodCondominio", {"CodCondominio"}), index("FornDesp", {"CodFornecedor", "NDocumento"}),
-         index("CodRubrica", {"CodRubrica"})}));
+         index("CodRubrica", {"CodRubrica"}), index("CodProc", {"CodProc"}),
+         // Totals of a condominium's documents, read without the rows.
+         index("Totais", {"CodCondominio", "CodDespesa", "Valor"})}));
     // The index named PrimaryKey is neither primary nor unique: a document has
-    // one line per zone.
+    // one line per zone. Totais sums a document's lines without the rows.
     t.push_back(mainTable("TLinhasDespesa",
         {integer("CodDespesa"), integer("CodZona"), money("Valor")},
         {},
-        {index("PrimaryKey", {"CodDespesa"})}));
+        {index("PrimaryKey", {"CodDespesa"}), index("Totais", {"CodDespesa", "Valor"})}));
 
     // --- Correspondence and assemblies -------------------------------------------------
     t.push_back(mainTable("TTextos",

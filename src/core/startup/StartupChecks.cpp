@@ -1,0 +1,278 @@
+#include "StartupChecks.h"
+
+#include "core/TextCompare.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <map>
+#include <tuple>
+
+namespace lumiro::startup {
+
+using db::Database;
+using db::Row;
+using db::Transaction;
+
+namespace {
+
+// Rights keys of the occurrence windows, granted together.
+const QString kOcorrencias = QStringLiteral("Ocorrencias");
+const QString kTipoOcorrencia = QStringLiteral("TipoOcorrencia");
+
+// A fraction code is stored right-justified in four characters: an empty code
+// may be stored empty or as blanks.
+const QString kBlankFraction = QStringLiteral("CodFraccao IS NULL OR CodFraccao IN ('', ' ', '  ', '   ', '    ')");
+
+enum ExpenseProblemKind { TotalDiferente = 1, SemProcessamento = 2 };
+
+std::vector<DocumentProblem> readDocuments(Database& db, const QString& sql, DocumentProblem::Kind kind,
+                                           const QString& numberColumn)
+{
+    std::vector<DocumentProblem> out;
+    db.forEach(sql, {}, [&](const Row& r) {
+        out.push_back({kind, r.text(u"CodCondominio"), r.integer(numberColumn)});
+        return true;
+    });
+    return out;
+}
+
+// Runs one check; a failure is recorded and does not stop the others.
+void guarded(ProblemDocuments& result, Check check, const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const db::DbError& e) {
+        result.failures.push_back({check, e.legacyNumber(), e.engineMessage()});
+    } catch (const std::exception& e) {
+        result.failures.push_back({check, db::legacy::Other, QString::fromUtf8(e.what())});
+    }
+}
+
+} // namespace
+
+QString checkName(Check check)
+{
+    switch (check) {
+    case Check::OccurrenceRights: return QStringLiteral("occurrence rights");
+    case Check::NoticesWithoutOwner: return QStringLiteral("notices without fraction or payer");
+    case Check::ReceiptsWithoutPayer: return QStringLiteral("receipts without payer");
+    case Check::CreditsWithoutPayer: return QStringLiteral("credits without payer");
+    case Check::ExpenseDocuments: return QStringLiteral("expense and revenue documents");
+    case Check::PayerBankNumbers: return QStringLiteral("payer bank numbers");
+    }
+    return QString();
+}
+
+QString problemaTotalDiferente()
+{
+    return QStringLiteral("Total diferente da soma dos valores parciais.");
+}
+
+QString problemaSemProcessamento()
+{
+    return QStringLiteral("Sem processamento associado.");
+}
+
+ProblemDocuments StartupChecks::run(Database& db)
+{
+    ProblemDocuments result;
+    guarded(result, Check::OccurrenceRights, [&] { result.occurrenceRightsAdded = grantOccurrenceRights(db); });
+
+    // The documents without a fraction or a payer, listed by kind in this
+    // order: notices, receipts, credits.
+    guarded(result, Check::NoticesWithoutOwner, [&] {
+        auto found = noticesWithoutOwner(db);
+        result.documents.insert(result.documents.end(), found.begin(), found.end());
+    });
+    guarded(result, Check::ReceiptsWithoutPayer, [&] {
+        auto found = receiptsWithoutPayer(db, &result.repairedReceipts);
+        result.documents.insert(result.documents.end(), found.begin(), found.end());
+    });
+    guarded(result, Check::CreditsWithoutPayer, [&] {
+        auto found = creditsWithoutPayer(db);
+        result.documents.insert(result.documents.end(), found.begin(), found.end());
+    });
+
+    guarded(result, Check::ExpenseDocuments, [&] { result.expenses = expenseDocuments(db); });
+    guarded(result, Check::PayerBankNumbers, [&] { result.payersCleaned = cleanPayerBankNumbers(db); });
+    return result;
+}
+
+// When the rights keys exist but lack the occurrence windows, both keys are
+// added and every user gets rights on them by level: 1 consults, 2 also
+// alters, 3 also inserts, 4 and 5 also delete; other levels get none.
+std::int64_t StartupChecks::grantOccurrenceRights(Database& db)
+{
+    auto needed = [&db] {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM TOpcao")).toInt() > 0
+               && db.scalar(QStringLiteral("SELECT COUNT(*) FROM TOpcao WHERE Opcao = ?"), {kOcorrencias}).toInt() == 0;
+    };
+    if (!needed())
+        return 0;
+    Transaction tx(db);
+    if (!needed()) // another workstation did it meanwhile
+        return 0;
+    std::int64_t added = 0;
+    for (const QString& key : {kOcorrencias, kTipoOcorrencia}) {
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TOpcao WHERE Opcao = ?"), {key}).toInt() == 0)
+            db.exec(QStringLiteral("INSERT INTO TOpcao (Opcao) VALUES (?)"), {key});
+        added += db.exec(QStringLiteral(
+            "INSERT INTO TAcessos (CodUtilizador, Menu, Consultar, Alterar, Inserir, Eliminar) "
+            "SELECT u.CodUtilizador, CAST(? AS TEXT), "
+            "CASE WHEN u.NivelUtilizador BETWEEN 1 AND 5 THEN 1 ELSE 0 END, "
+            "CASE WHEN u.NivelUtilizador BETWEEN 2 AND 5 THEN 1 ELSE 0 END, "
+            "CASE WHEN u.NivelUtilizador BETWEEN 3 AND 5 THEN 1 ELSE 0 END, "
+            "CASE WHEN u.NivelUtilizador BETWEEN 4 AND 5 THEN 1 ELSE 0 END "
+            "FROM TUtilizador u "
+            "WHERE NOT EXISTS (SELECT 1 FROM TAcessos a WHERE a.CodUtilizador = u.CodUtilizador AND a.Menu = ?)"),
+            {key, key});
+    }
+    tx.commit();
+    return added;
+}
+
+std::vector<DocumentProblem> StartupChecks::noticesWithoutOwner(Database& db)
+{
+    return readDocuments(db,
+                         QStringLiteral("SELECT NAviso, CodCondominio FROM TAviso WHERE %1 OR CodPagador = 0 OR "
+                                        "CodPagador IS NULL ORDER BY CodCondominio, NAviso")
+                             .arg(kBlankFraction),
+                         DocumentProblem::Kind::Aviso, QStringLiteral("NAviso"));
+}
+
+// A receipt without a payer takes the payer of the notices it paid (the
+// lowest code when they were of several payers). A receipt that paid no
+// notice of a known payer cannot be repaired and is listed.
+std::vector<DocumentProblem> StartupChecks::receiptsWithoutPayer(Database& db, std::int64_t* repaired)
+{
+    const QString withoutPayer = QStringLiteral("(CodPagador = 0 OR CodPagador IS NULL)");
+    const QString paidNotices = QStringLiteral(
+        "FROM TLinhasRecibo l JOIN TAviso a ON a.CodAviso = l.CodDoc "
+        "WHERE l.CodRecibo = TRecibo.CodRecibo AND l.TipoDoc = 'A' AND a.CodPagador <> 0");
+    const QString listSql = QStringLiteral("SELECT NRecibo, CodCondominio FROM TRecibo WHERE %1 "
+                                           "ORDER BY CodCondominio, NRecibo").arg(withoutPayer);
+    // Most openings find nothing to repair: look before taking the write lock.
+    std::int64_t n = 0;
+    if (db.queryOne(QStringLiteral("SELECT CodRecibo FROM TRecibo WHERE %1 AND EXISTS (SELECT 1 %2)")
+                        .arg(withoutPayer, paidNotices))) {
+        Transaction tx(db);
+        n = db.exec(QStringLiteral("UPDATE TRecibo SET CodPagador = (SELECT MIN(a.CodPagador) %1) "
+                                   "WHERE %2 AND EXISTS (SELECT 1 %1)")
+                        .arg(paidNotices, withoutPayer));
+        tx.commit();
+    }
+    if (repaired)
+        *repaired = n;
+    return readDocuments(db, listSql, DocumentProblem::Kind::Recibo, QStringLiteral("NRecibo"));
+}
+
+std::vector<DocumentProblem> StartupChecks::creditsWithoutPayer(Database& db)
+{
+    return readDocuments(db,
+                         QStringLiteral("SELECT NCredito, CodCondominio FROM TCredito WHERE CodPagador = 0 OR "
+                                        "CodPagador IS NULL ORDER BY CodCondominio, NCredito"),
+                         DocumentProblem::Kind::Credito, QStringLiteral("NCredito"));
+}
+
+// Documents of active condominiums whose zone lines do not add up to their
+// total (or that have none), and expenses of any condominium without a charge
+// run. A missing third party or heading leaves its name empty: the document
+// is listed all the same.
+//
+// The totals are compared through two covering indexes (TDespesa.Totais,
+// TLinhasDespesa.Totais); the document rows are read afterwards, by key, only
+// for the documents found.
+std::vector<ExpenseProblem> StartupChecks::expenseDocuments(Database& db)
+{
+    // The sum of a document without lines: no total can equal it.
+    const db::Value noLines = std::numeric_limits<std::int64_t>::min();
+    std::vector<std::pair<std::int64_t, int>> found;
+    db.forEach(QStringLiteral(
+                   "SELECT d.CodDespesa, %1 AS Problema FROM TCondominio c "
+                   "JOIN TDespesa d ON d.CodCondominio = c.CodCondominio "
+                   "WHERE c.Estado = '2' AND COALESCE(d.Valor, 0) <> COALESCE("
+                   "(SELECT SUM(COALESCE(l.Valor, 0)) FROM TLinhasDespesa l WHERE l.CodDespesa = d.CodDespesa), ?) "
+                   "UNION ALL "
+                   "SELECT d.CodDespesa, %2 AS Problema FROM TDespesa d "
+                   "WHERE (d.CodProc = 0 OR d.CodProc IS NULL) AND (d.E = 0 OR d.E IS NULL)")
+                   .arg(int(TotalDiferente))
+                   .arg(int(SemProcessamento)),
+               {noLines}, [&found](const Row& r) {
+                   found.emplace_back(r.integer(u"CodDespesa"), int(r.integer(u"Problema")));
+                   return true;
+               });
+
+    std::map<std::int64_t, ExpenseProblem> documents;
+    constexpr std::size_t kChunk = 500; // within the embedded engine's limit of bound values
+    for (std::size_t from = 0; from < found.size(); from += kChunk) {
+        const std::size_t n = std::min(kChunk, found.size() - from);
+        db::Params keys;
+        for (std::size_t i = from; i < from + n; ++i)
+            keys.emplace_back(found[i].first);
+        db.forEach(QStringLiteral("SELECT d.CodDespesa, d.E, d.CodCondominio, c.Nome AS NomeCondominio, d.NDespesa, "
+                                  "d.NReceita, f.Nome AS NomeFornecedor, r.Nome AS NomeRubrica FROM TDespesa d "
+                                  "LEFT JOIN TCondominio c ON c.CodCondominio = d.CodCondominio "
+                                  "LEFT JOIN TFornecedor f ON f.CodFornecedor = d.CodFornecedor "
+                                  "LEFT JOIN TRubrica r ON r.CodRubrica = d.CodRubrica "
+                                  "WHERE d.CodDespesa IN (%1)")
+                       .arg(QStringLiteral("?, ").repeated(qsizetype(n) - 1) + QLatin1Char('?')),
+                   keys, [&documents](const Row& r) {
+                       ExpenseProblem p;
+                       p.codDespesa = r.integer(u"CodDespesa");
+                       p.receita = r.boolean(u"E");
+                       p.condominio = r.text(u"CodCondominio");
+                       p.nomeCondominio = r.text(u"NomeCondominio");
+                       p.numero = p.receita ? r.integer(u"NReceita") : r.integer(u"NDespesa");
+                       p.fornecedor = r.text(u"NomeFornecedor");
+                       p.rubrica = r.text(u"NomeRubrica");
+                       documents.emplace(p.codDespesa, std::move(p));
+                       return true;
+                   });
+    }
+
+    std::vector<ExpenseProblem> out;
+    out.reserve(found.size());
+    for (const auto& [code, problem] : found) {
+        const auto it = documents.find(code);
+        if (it == documents.end()) // deleted meanwhile by another workstation
+            continue;
+        ExpenseProblem p = it->second;
+        p.problema = problem == TotalDiferente ? problemaTotalDiferente() : problemaSemProcessamento();
+        out.push_back(std::move(p));
+    }
+    // By condominium, expenses before revenues, by number.
+    std::sort(out.begin(), out.end(), [](const ExpenseProblem& a, const ExpenseProblem& b) {
+        if (const int c = text::compare(a.condominio, b.condominio); c != 0)
+            return c < 0;
+        return std::tie(a.receita, a.numero, a.codDespesa, a.problema)
+               < std::tie(b.receita, b.numero, b.codDespesa, b.problema);
+    });
+    return out;
+}
+
+// The placeholder "_" of the masked entry boxes is removed from the payers'
+// account numbers and NIBs; only the rows that hold one are written.
+std::int64_t StartupChecks::cleanPayerBankNumbers(Database& db)
+{
+    const db::Dialect& d = db.dialect();
+    auto stripped = [&d](const char* column) {
+        return QStringLiteral("REPLACE(%1, '_', '')").arg(d.exact(QString::fromLatin1(column)));
+    };
+    auto holds = [&](const char* column) {
+        return QStringLiteral("LENGTH(%1) < LENGTH(%2)").arg(stripped(column), QString::fromLatin1(column));
+    };
+    const QString where = QStringLiteral(" WHERE %1 OR %2").arg(holds("NConta"), holds("NIB"));
+    if (!db.queryOne(QStringLiteral("SELECT CodPagador FROM TPagador") + where))
+        return 0;
+    Transaction tx(db);
+    const std::int64_t n = db.exec(
+        QStringLiteral("UPDATE TPagador SET NConta = CASE WHEN %1 THEN %2 ELSE NConta END, "
+                       "NIB = CASE WHEN %3 THEN %4 ELSE NIB END")
+            .arg(holds("NConta"), stripped("NConta"), holds("NIB"), stripped("NIB"))
+        + where);
+    tx.commit();
+    return n;
+}
+
+} // namespace lumiro::startup

@@ -1,0 +1,40 @@
+#include "FrmProblemas.h"
+
+#include "core/Texts.h"
+#include "core/startup/ProblemGrids.h"
+#include "core/ui/ProblemGridSupport.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace lumiro::ui {
+
+namespace {
+constexpr int kTextCaption = 10288;
+constexpr int kWidthsTwips[] = {1650, 2000, 2000};
+} // namespace
+
+FrmProblemas::FrmProblemas(const std::vector<startup::DocumentProblem>& documents, int languageOffset,
+                           QWidget* parent)
+    : QDialog(parent)
+    , quadro_(new QTableWidget(this))
+{
+    setObjectName(QStringLiteral("frmProblemas"));
+    setWindowTitle(texto(kTextCaption, languageOffset));
+    setModal(true);
+
+    quadro_->setObjectName(QStringLiteral("Quadro"));
+    const QStringList headings = startup::problemasHeadings();
+    const std::vector<QStringList> rows = startup::problemasRows(documents);
+    std::vector<Qt::Alignment> align(std::size_t(headings.size()), Qt::AlignCenter);
+    fillReadOnlyGrid(*quadro_, headings, rows, align);
+    for (int c = 0; c < headings.size(); ++c)
+        quadro_->setColumnWidth(c, twipsToPixels(kWidthsTwips[c]));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(quadro_);
+    resize(twipsToPixels(1650 + 2000 + 2000) + 60, 360);
+}
+
+} // namespace lumiro::ui

@@ -1,0 +1,135 @@
+#include "FrmProblemasRecibos.h"
+
+#include "core/Texts.h"
+#include "core/startup/ProblemGrids.h"
+#include "core/ui/MessageBox.h"
+#include "core/ui/ProblemGridSupport.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace lumiro::ui {
+
+namespace {
+constexpr int kTextCaption = 12355;
+constexpr int kTextAviso = 12357;
+constexpr int kTextImprimir = 11097;
+constexpr int kTextExportar = 10977;
+constexpr int kTextErroAplicacao = 11587;
+constexpr int kWidthsTwips[startup::kProblemasRecibosColumns] = {370, 850, 3000, 900, 2100, 2000, 3000};
+const Qt::Alignment kAlignment[startup::kProblemasRecibosColumns] = {
+    Qt::AlignLeft, Qt::AlignCenter, Qt::AlignLeft, Qt::AlignCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft};
+
+QFrame* line(QWidget* parent, const char* name)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Sunken);
+    return f;
+}
+} // namespace
+
+FrmProblemasRecibos::FrmProblemasRecibos(std::vector<startup::ExpenseProblem> problems, int languageOffset,
+                                         ImprimeProblemas printer, CsvTargetChooser chooser, QWidget* parent)
+    : QDialog(parent)
+    , problems_(std::move(problems))
+    , languageOffset_(languageOffset)
+    , printer_(std::move(printer))
+    , chooser_(std::move(chooser))
+    , quadro_(new QTableWidget(this))
+    , manutencao_(new QToolBar(this))
+    , lblAvisoDocs_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("frmProblemasRecibos"));
+    setWindowTitle(texto(kTextCaption, languageOffset));
+    setModal(true);
+
+    manutencao_->setObjectName(QStringLiteral("Manutencao"));
+    manutencao_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const QStringList captions =
+        alignedToolbarCaptions({texto(kTextImprimir, languageOffset), texto(kTextExportar, languageOffset)});
+    imprimir_ = manutencao_->addAction(captions[0]);
+    exportar_ = manutencao_->addAction(captions[1]);
+    imprimir_->setObjectName(QStringLiteral("Imprimir"));
+    exportar_->setObjectName(QStringLiteral("Exportar"));
+    imprimir_->setEnabled(bool(printer_));
+    connect(imprimir_, &QAction::triggered, this, &FrmProblemasRecibos::print);
+    connect(exportar_, &QAction::triggered, this, &FrmProblemasRecibos::exportCsv);
+
+    lblAvisoDocs_->setObjectName(QStringLiteral("lblAvisoDocs"));
+    lblAvisoDocs_->setText(texto(kTextAviso, languageOffset));
+    lblAvisoDocs_->setWordWrap(true);
+
+    quadro_->setObjectName(QStringLiteral("Quadro"));
+    QStringList headings;
+    for (int id : startup::problemasRecibosHeadingIds())
+        headings << texto(id, languageOffset);
+    std::vector<QStringList> rows;
+    rows.reserve(problems_.size());
+    for (const startup::ExpenseProblem& p : problems_)
+        rows.push_back(startup::problemasRecibosCells(p));
+    fillReadOnlyGrid(*quadro_, headings, rows,
+                     std::vector<Qt::Alignment>(std::begin(kAlignment), std::end(kAlignment)));
+    int width = 0;
+    for (int c = 0; c < startup::kProblemasRecibosColumns; ++c) {
+        quadro_->setColumnWidth(c, twipsToPixels(kWidthsTwips[c]));
+        width += twipsToPixels(kWidthsTwips[c]);
+    }
+    // Which document each grid row shows, whatever the grid does to its rows.
+    for (int r = 0; r < quadro_->rowCount(); ++r)
+        quadro_->item(r, 0)->setData(Qt::UserRole, r);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(manutencao_);
+    layout->addWidget(line(this, "TopLine"));
+    layout->addWidget(lblAvisoDocs_);
+    layout->addWidget(line(this, "BottomLine"));
+    layout->addWidget(quadro_);
+    resize(width + 60, 420);
+}
+
+std::vector<startup::ExpenseProblem> FrmProblemasRecibos::shownRows() const
+{
+    std::vector<startup::ExpenseProblem> out;
+    for (int r = 0; r < quadro_->rowCount(); ++r) {
+        if (quadro_->isRowHidden(r))
+            continue;
+        const QTableWidgetItem* item = quadro_->item(r, 0);
+        const int index = item ? item->data(Qt::UserRole).toInt() : -1;
+        if (index >= 0 && std::size_t(index) < problems_.size())
+            out.push_back(problems_[std::size_t(index)]);
+    }
+    return out;
+}
+
+void FrmProblemasRecibos::print()
+{
+    if (!printer_)
+        return;
+    imprimir_->setEnabled(false);
+    try {
+        printer_(this, shownRows());
+    } catch (const startup::PrintFailed&) {
+        mostraMensagem(this,
+                       QStringLiteral("Não foi possível imprimir.\nPor favor tente novamente ou exporte a listagem "
+                                      "para CSV e imprima a partir do Excel."),
+                       Error, languageOffset_);
+    } catch (const std::exception& e) {
+        mostraMensagem(this, texto(kTextErroAplicacao, languageOffset_) + QLatin1Char('\n') + QString::fromUtf8(e.what()),
+                       Error, languageOffset_);
+    }
+    imprimir_->setEnabled(true);
+}
+
+void FrmProblemasRecibos::exportCsv()
+{
+    exportaGrelhaCSV(this, *quadro_, startup::tituloProblemas(), startup::problemasRecibosCsvHeader(), chooser_,
+                     languageOffset_);
+}
+
+} // namespace lumiro::ui

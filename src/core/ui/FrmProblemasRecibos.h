@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/startup/ProblemDocuments.h"
+#include "core/ui/GridCsvExport.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QTableWidget;
+class QToolBar;
+
+namespace lumiro::ui {
+
+// Prints the given problem documents (those the grid shows, in its order) as
+// report 102 ("C_rProblemasDespesas"), previewed over `parent` with the title
+// "Documentos com problemas". Throws startup::PrintFailed when the report
+// cannot be printed; any other exception is an unexpected error.
+using ImprimeProblemas =
+    std::function<void(QWidget* parent, const std::vector<startup::ExpenseProblem>& rows)>;
+
+// frmProblemasRecibos: the expense and revenue documents whose zone lines do
+// not add up, that have none, or that have no charge run. Read-only; it can
+// print its list and export it to a CSV file.
+class FrmProblemasRecibos : public QDialog {
+    Q_OBJECT
+public:
+    // Without a printer the print button stays disabled.
+    FrmProblemasRecibos(std::vector<startup::ExpenseProblem> problems, int languageOffset,
+                        ImprimeProblemas printer, CsvTargetChooser chooser = escolheFicheiroCsv,
+                        QWidget* parent = nullptr);
+
+    QTableWidget* quadro() const { return quadro_; }
+    QAction* imprimir() const { return imprimir_; }
+    QAction* exportar() const { return exportar_; }
+
+    // The documents in the order the grid shows them.
+    std::vector<startup::ExpenseProblem> shownRows() const;
+
+private:
+    void print();
+    void exportCsv();
+
+    std::vector<startup::ExpenseProblem> problems_;
+    int languageOffset_;
+    ImprimeProblemas printer_;
+    CsvTargetChooser chooser_;
+    QTableWidget* quadro_;
+    QToolBar* manutencao_;
+    QAction* imprimir_;
+    QAction* exportar_;
+    QLabel* lblAvisoDocs_;
+};
+
+} // namespace lumiro::ui

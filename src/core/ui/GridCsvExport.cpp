@@ -1,0 +1,56 @@
+#include "GridCsvExport.h"
+
+#include "core/CsvFile.h"
+#include "core/Texts.h"
+#include "core/ui/MessageBox.h"
+
+#include <QAbstractItemModel>
+#include <QFileDialog>
+#include <QTableView>
+
+namespace lumiro::ui {
+
+namespace {
+constexpr int kTextExportacaoConcluida = 12377;
+constexpr int kTextFicheiroAberto = 12378;
+constexpr int kTextErroExportacao = 11590;
+} // namespace
+
+QString escolheFicheiroCsv(QWidget* parent)
+{
+    // The file of that name is replaced without asking, as the export says.
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Destino - Seleccione o ficheiro de destino"), QString(),
+                                        QStringLiteral("Ficheiros de Dados (*.csv)"), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+void exportaGrelhaCSV(QWidget* parent, const QTableView& grid, const QString& title, const QString& header,
+                      const CsvTargetChooser& choose, int languageOffset)
+{
+    const QString path = choose ? choose(parent) : QString();
+    if (path.isEmpty())
+        return;
+    std::vector<QStringList> rows;
+    if (const QAbstractItemModel* model = grid.model()) {
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (!grid.isColumnHidden(c))
+                    cells << model->index(r, c).data(Qt::DisplayRole).toString();
+            rows.push_back(cells);
+        }
+    }
+    switch (csv::writeFile(path, csv::gridFile(title, header, rows))) {
+    case csv::WriteResult::Written:
+        mostraMensagem(parent, texto(kTextExportacaoConcluida, languageOffset), Information, languageOffset);
+        break;
+    case csv::WriteResult::InUse:
+        mostraMensagem(parent, texto(kTextFicheiroAberto, languageOffset), Error, languageOffset);
+        break;
+    case csv::WriteResult::Failed:
+        mostraMensagem(parent, texto(kTextErroExportacao, languageOffset), Error, languageOffset);
+        break;
+    }
+}
+
+} // namespace lumiro::ui

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QTableView;
+class QWidget;
+
+namespace lumiro::ui {
+
+// Asks for the file to export to; an empty text means the user cancelled.
+using CsvTargetChooser = std::function<QString(QWidget* parent)>;
+
+// The file dialog "Destino - Seleccione o ficheiro de destino" for CSV files.
+QString escolheFicheiroCsv(QWidget* parent);
+
+// Writes the data rows of `grid` (every visible column, left to right) to a
+// CSV file the user chooses, under the title line and the header line given,
+// and tells the user how it went. Cancelling writes and shows nothing.
+void exportaGrelhaCSV(QWidget* parent, const QTableView& grid, const QString& title, const QString& header,
+                      const CsvTargetChooser& choose, int languageOffset);
+
+} // namespace lumiro::ui
