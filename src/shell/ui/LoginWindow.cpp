@@ -75,6 +75,7 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     layout->addLayout(foot);
 
     connect(ok_, &QPushButton::clicked, this, &LoginWindow::autenticar);
+    connect(password_, &QLineEdit::returnPressed, this, &LoginWindow::autenticar);
     connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
     connect(users_box_, qOverload<int>(&QComboBox::currentIndexChanged), this, &LoginWindow::userChosen);
 
@@ -151,10 +152,10 @@ void LoginWindow::autenticar()
 
 void LoginWindow::keyPressEvent(QKeyEvent* event)
 {
+    // Enter in the password box logs in (returnPressed); anywhere else it
+    // moves on as Tab does.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (focusWidget() == password_)
-            autenticar();
-        else
+        if (focusWidget() != password_)
             focusNextChild();
         return;
     }

@@ -268,13 +268,6 @@ void MainWindow::startCalculator()
                                lumiro::ui::Warning, session_.languageOffset);
 }
 
-void MainWindow::leave()
-{
-    leaving_ = true;
-    close();
-    emit exitRequested();
-}
-
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (leaving_) {
@@ -285,15 +278,17 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // of backups first.
     const rights::Decision backups = rights::permissaoCopiasSeguranca(session_);
     showWarnings(backups.warnings);
-    event->ignore();
-    if (!backups.allowed) {
-        leave();
-        return;
+    if (backups.allowed) {
+        showMaximized();
+        ExitDialog dialog(session_, registry_, this);
+        if (dialog.exec() == ExitDialog::Stay) {
+            event->ignore();
+            return;
+        }
     }
-    showMaximized();
-    ExitDialog dialog(session_, registry_, this);
-    if (dialog.exec() != ExitDialog::Stay)
-        leave();
+    leaving_ = true;
+    event->accept();
+    emit exitRequested();
 }
 
 } // namespace lumiro::shell::ui

@@ -59,7 +59,6 @@ private:
     void openWindow(const MenuEntry& command);
     void choosePrinter();
     void startCalculator();
-    void leave();
 
     Session& session_;
     lumiro::ui::WindowRegistry& registry_;
