@@ -22,14 +22,21 @@ int main(int argc, char* argv[])
     lumiro::Session session;
     session.install = lumiro::InstallSettings::load();
 
+    // Every window library registers its windows here.
     lumiro::ui::WindowRegistry registry;
     lumiro::shell::ui::registerWindows(registry);
 
+    // Steps that other subsystems contribute to the start: the stale lock of
+    // the work database, the per-start data fixes and the start-up checks
+    // (start-up flow), and the emptying of the work tables (main window).
+    lumiro::shell::ui::StartupFlow::Hooks startHooks;
+    lumiro::shell::ui::MainWindow::Hooks windowHooks;
+
     int rc = 0;
     {
-        lumiro::shell::ui::StartupFlow flow(session);
+        lumiro::shell::ui::StartupFlow flow(session, startHooks);
         if (flow.run()) {
-            lumiro::shell::ui::MainWindow window(session, registry);
+            lumiro::shell::ui::MainWindow window(session, registry, windowHooks);
             QObject::connect(&window, &lumiro::shell::ui::MainWindow::exitRequested, &app, &QCoreApplication::quit);
             window.showMaximized();
             window.greet(QDate::currentDate());

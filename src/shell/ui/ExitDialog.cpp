@@ -48,6 +48,7 @@ ExitDialog::ExitDialog(Session& session, lumiro::ui::WindowRegistry& registry, Q
         backupButton->setToolTip(lumiro::ui::WindowRegistry::unavailableText());
     }
 
+    backupButton->setMinimumWidth(backupButton->sizeHint().width());
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(backupButton);
     buttons->addStretch();

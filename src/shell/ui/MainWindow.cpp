@@ -130,6 +130,8 @@ void MainWindow::buildSideBar()
     sideBar_ = new QListWidget(panel);
     sideBar_->setObjectName(QStringLiteral("Barra"));
     sideBar_->setSpacing(2);
+    sideBar_->setWordWrap(true);
+    sideBar_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(group);
     layout->addWidget(sideBar_, 1);
 
