@@ -27,7 +27,7 @@ namespace lumiro::shell::ui {
 
 namespace {
 
-constexpr int kSideBarWidth = 190;
+constexpr int kSideBarWidth = 215;
 
 // Desktop calculators, in order of preference.
 const char* const kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk",
@@ -130,7 +130,6 @@ void MainWindow::buildSideBar()
     sideBar_ = new QListWidget(panel);
     sideBar_->setObjectName(QStringLiteral("Barra"));
     sideBar_->setSpacing(2);
-    sideBar_->setWordWrap(true);
     sideBar_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(group);
     layout->addWidget(sideBar_, 1);
