@@ -1,31 +1,49 @@
-// Start-up of the program: installation settings, databases, main window.
+// Start-up of the program and wiring of the subsystems: installation
+// settings, the window libraries, the start-up flow up to the login, the main
+// window, and the closing of the databases on every way out.
 #include "core/InstallSettings.h"
 #include "core/Session.h"
-#include "core/db/DatabaseOpener.h"
+#include "core/ui/WindowRegistry.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/ShellWindows.h"
+#include "shell/ui/StartupFlow.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include "core/ui/MessageBox.h"
-
+#include <QDate>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumiro"));
-    const QString title = lumiro::ui::tituloAplicacao();
+    // The program ends when the user leaves through the main window, never
+    // because a start-up window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     lumiro::Session session;
     session.install = lumiro::InstallSettings::load();
-    try {
-        session.database = lumiro::db::openDatabases(session.install);
-    } catch (const lumiro::db::OpenError& e) {
-        lumiro::ui::mostraMensagem(nullptr, e.message(), lumiro::ui::Error);
-        return 1;
-    }
 
-    QMainWindow window;
-    window.setWindowTitle(title);
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    // Every window library registers its windows here.
+    lumiro::ui::WindowRegistry registry;
+    lumiro::shell::ui::registerWindows(registry);
+
+    // Steps that other subsystems contribute to the start: the stale lock of
+    // the work database, the per-start data fixes and the start-up checks
+    // (start-up flow), and the emptying of the work tables (main window).
+    lumiro::shell::ui::StartupFlow::Hooks startHooks;
+    lumiro::shell::ui::MainWindow::Hooks windowHooks;
+
+    int rc = 0;
+    {
+        lumiro::shell::ui::StartupFlow flow(session, startHooks);
+        if (flow.run()) {
+            lumiro::shell::ui::MainWindow window(session, registry, windowHooks);
+            QObject::connect(&window, &lumiro::shell::ui::MainWindow::exitRequested, &app, &QCoreApplication::quit);
+            window.showMaximized();
+            window.greet(QDate::currentDate());
+            rc = QApplication::exec();
+        }
+        // Every way out closes the databases before the instance lock goes.
+        session.database.reset();
+    }
+    return rc;
 }

@@ -21,6 +21,7 @@ struct Session {
     QString userName;
     int userLevel = 0;     // 5 is the administrator
     int languageOffset = 0; // 0 Portuguese, 10000 Spanish
+    QString printerName;   // chosen with Ficheiros > Impressora; empty for the system's default
 
     db::Database& db() { return *database; }
     // Text `id` in the user's language.

@@ -1,0 +1,138 @@
+#include "Rights.h"
+
+namespace lumiro::rights {
+
+namespace {
+
+// Shown as stored, without its accented letters.
+const QString kSemPermissaoConsulta = QStringLiteral(" O utilizador no tem permisso para aceder a este menu !");
+const QString kCopiasSeguranca = QStringLiteral("Copias de Seguranca");
+
+Decision refuse(QStringList warnings, std::optional<RightsRow> row = std::nullopt)
+{
+    Decision d;
+    d.allowed = false;
+    d.warnings = std::move(warnings);
+    d.row = row;
+    return d;
+}
+
+Decision allow(std::optional<RightsRow> row = std::nullopt)
+{
+    Decision d;
+    d.allowed = true;
+    d.row = row;
+    return d;
+}
+
+bool isAdministrator(const Session& session)
+{
+    return session.userLevel == kAdministratorLevel;
+}
+
+} // namespace
+
+bool has(const RightsRow& row, Right right)
+{
+    switch (right) {
+    case Right::Consultar: return row.consultar;
+    case Right::Alterar: return row.alterar;
+    case Right::Inserir: return row.inserir;
+    case Right::Eliminar: return row.eliminar;
+    }
+    return false;
+}
+
+std::optional<RightsRow> readRow(db::Database& db, const QString& userCode, const QString& key)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT Consultar, Alterar, Inserir, Eliminar FROM TAcessos "
+                                                "WHERE CodUtilizador = ? AND Menu = ?"),
+                                 {userCode, key});
+    if (!row)
+        return std::nullopt;
+    RightsRow r;
+    r.consultar = row->integer(u"Consultar") != 0;
+    r.alterar = row->integer(u"Alterar") != 0;
+    r.inserir = row->integer(u"Inserir") != 0;
+    r.eliminar = row->integer(u"Eliminar") != 0;
+    return r;
+}
+
+int permissaoConsulta(Session& session, const QString& key, QStringList* warnings)
+{
+    auto warn = [warnings](const QString& text) {
+        if (warnings)
+            warnings->append(text);
+    };
+    if (session.db().scalar(QStringLiteral("SELECT COUNT(*) FROM TAcessos")).toInt() == 0) {
+        warn(session.text(kTextTabelaVazia));
+        return 4;
+    }
+    const auto row = readRow(session.db(), session.userCode, key);
+    if (!row) {
+        warn(session.text(kTextRegistoInexistente));
+        return 0;
+    }
+    if (row->consultar)
+        return 1;
+    warn(kSemPermissaoConsulta);
+    return 3;
+}
+
+Decision abreFormPermissoes(Session& session, const QString& key)
+{
+    const auto row = readRow(session.db(), session.userCode, key);
+    if (!row)
+        return refuse({session.text(kTextRegistoInexistente)});
+    // A row without the consult right does not open the window either.
+    if (!row->consultar)
+        return refuse({session.text(kTextSemPermissoesMenu)}, row);
+    return allow(row);
+}
+
+Decision abreFormSePermitido(Session& session, const QString& key)
+{
+    if (isAdministrator(session))
+        return allow(readRow(session.db(), session.userCode, key));
+    const auto row = readRow(session.db(), session.userCode, key);
+    if (!row)
+        return refuse({session.text(kTextRegistoInexistente), session.text(kTextSemPermissoesMenu)});
+    if (!row->consultar)
+        return refuse({session.text(kTextSemPermissoesMenu)}, row);
+    return allow(row);
+}
+
+Decision requireRight(Session& session, const QString& key, Right right, int refusalText)
+{
+    const auto row = readRow(session.db(), session.userCode, key);
+    if (!row)
+        return refuse({session.text(kTextRegistoInexistente)});
+    if (!has(*row, right) || !row->consultar) {
+        QStringList warnings;
+        if (refusalText != 0)
+            warnings << session.text(refusalText);
+        return refuse(warnings, row);
+    }
+    return allow(row);
+}
+
+Decision administratorOnly(Session& session)
+{
+    if (isAdministrator(session))
+        return allow();
+    return refuse({session.text(kTextSemPermissaoOpcaoMenu)});
+}
+
+Decision permissaoCopiasSeguranca(Session& session)
+{
+    if (isAdministrator(session))
+        return allow();
+    const auto row = readRow(session.db(), session.userCode, kCopiasSeguranca);
+    if (!row)
+        return refuse({session.text(kTextRegistoInexistente)});
+    if (!row->any())
+        return refuse({}, row);
+    return allow(row);
+}
+
+} // namespace lumiro::rights

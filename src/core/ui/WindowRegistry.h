@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/Rights.h"
+#include "core/Session.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace lumiro::ui {
+
+// What a window is given when it is opened by name.
+struct WindowRequest {
+    Session* session = nullptr;
+    QWidget* parent = nullptr;      // the window that opens it (the main window for menu commands)
+    QString mode;                   // how the window is to work; each window documents its modes
+    QVariantMap arguments;          // further values a window documents (a preset filter, ...)
+    // The user's rights row that let the command through; the window enables
+    // its insert, alter and delete buttons from it. Empty when the command
+    // checks no row.
+    std::optional<rights::RightsRow> rights;
+};
+
+enum class Presentation { Modal, Modeless };
+
+// Builds a window. A modal window is shown with exec() when it is a QDialog
+// and with an application-modal loop otherwise; before it closes it may set
+// its "resultado" property, which the opener receives.
+using WindowFactory = std::function<QWidget*(const WindowRequest&)>;
+
+// The windows of every subsystem, by their names ("frmCondominios",
+// "frmPagadores", ...). Each window library registers its factories at start;
+// windows of one subsystem open those of another only through here. A name
+// that nobody registered cannot be opened: its commands stay disabled.
+class WindowRegistry {
+public:
+    void add(const QString& name, WindowFactory factory);
+    bool has(const QString& name) const;
+
+    // The open modeless instance of a window, or null.
+    QWidget* openInstance(const QString& name) const;
+    // Brings an open modeless window to the front; false when none is open.
+    bool bringForward(const QString& name) const;
+
+    // Opens a modal window and waits until it is closed; returns its
+    // "resultado" property (invalid when the name is not registered).
+    QVariant openModal(const QString& name, const WindowRequest& request);
+    // Opens a modeless window once: while it is open the same window is
+    // brought forward and returned. Null when the name is not registered.
+    QWidget* openModeless(const QString& name, const WindowRequest& request);
+
+    QVariant open(const QString& name, const WindowRequest& request, Presentation presentation);
+
+    // The tooltip of commands whose window is not registered.
+    static QString unavailableText();
+
+private:
+    QHash<QString, WindowFactory> factories_;
+    QHash<QString, QPointer<QWidget>> open_;
+};
+
+} // namespace lumiro::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/Rights.h"
+#include "core/Session.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace lumiro::shell {
+
+// What the main window shows and asks when it opens.
+class MainWindowLogic {
+public:
+    // "Lumiro 2.11.3"
+    static QString caption();
+    // The managing company's name (the company row).
+    static QString companyName(db::Database& db);
+
+    // Whether there are agenda tasks for `today` to offer the user, as the
+    // settings row's reminder option says: "N" (or nothing) none, "A" every
+    // task of the day, any other value the user's own tasks, and the tasks of
+    // nobody for the user named as their receiver.
+    static bool hasTasksToOffer(Session& session, const QDate& today);
+
+    // The warning about budget headings that share a name.
+    struct DuplicateHeadings {
+        QStringList names;       // each repeated name once
+        QString message;         // empty when nothing is to be shown
+        bool openHeadingList = false; // the user may consult: the heading list follows
+        std::optional<rights::RightsRow> rights;
+    };
+    static DuplicateHeadings duplicateHeadings(Session& session);
+
+    static constexpr int kTextTarefasAgendadas = 10972;
+    static constexpr int kTextRubricasRepetidas = 12418;
+    static constexpr int kTextRubricasRepetidasSemConsulta = 12419;
+};
+
+} // namespace lumiro::shell

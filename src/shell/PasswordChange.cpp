@@ -1,0 +1,51 @@
+#include "PasswordChange.h"
+
+#include "shell/PasswordHash.h"
+
+namespace lumiro::shell {
+
+namespace {
+constexpr int kTextUtilizadorInexistente = 12148;
+constexpr int kTextSenhaActualErrada = 12006;
+} // namespace
+
+int PasswordChange::checkNewPassword(const QString& newPassword, const QString& confirmation)
+{
+    if (password::canonical(newPassword) != password::canonical(confirmation))
+        return kTextContraSenhaInvalida;
+    if (newPassword.isEmpty())
+        return kTextSenhaInvalida;
+    return 0;
+}
+
+QString PasswordChange::message(int textId, int languageOffset)
+{
+    QString text = texto(textId, languageOffset);
+    if (textId == kTextContraSenhaInvalida)
+        text += QStringLiteral("\n Tente novamente!");
+    return text;
+}
+
+PasswordChange::Result PasswordChange::change(Session& session, const QString& current, const QString& newPassword,
+                                              const QString& confirmation)
+{
+    db::Database& db = session.db();
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TUtilizador")).toInt() == 0)
+        return {Outcome::NothingToDo, QString()};
+    const auto row = db.queryOne(QStringLiteral("SELECT Senha FROM TUtilizador WHERE CodUtilizador = ?"),
+                                 {session.userCode});
+    if (!row)
+        return {Outcome::UserNotFound, session.text(kTextUtilizadorInexistente)};
+    if (!password::verify(current, row->text(u"Senha")))
+        return {Outcome::WrongCurrent, session.text(kTextSenhaActualErrada)};
+    if (const int refusal = checkNewPassword(newPassword, confirmation))
+        return {refusal == kTextContraSenhaInvalida ? Outcome::Mismatch : Outcome::EmptyNew,
+                message(refusal, session.languageOffset)};
+    db::Transaction tx(db);
+    db.exec(QStringLiteral("UPDATE TUtilizador SET Senha = ? WHERE CodUtilizador = ?"),
+            {password::hash(newPassword), session.userCode});
+    tx.commit();
+    return {Outcome::Saved, QString()};
+}
+
+} // namespace lumiro::shell

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/Rights.h"
+#include "core/Session.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace lumiro::shell {
+
+// One line of a rights grid: a rights key and the four marks.
+struct RightsGridRow {
+    QString key;
+    rights::RightsRow rights;
+};
+
+// A user row as the windows edit it.
+struct UserData {
+    QString code;            // "0" to "99"
+    QString name;
+    int level = 0;           // 1 to 5; 0 none chosen
+    QString language = QStringLiteral("PT"); // "PT" or "ES"
+    bool ativo = true;
+    bool lmMais = false;
+    bool geraMovBancario = false;
+    bool lumiroOnline = false;
+};
+
+// The user list: its filter and sort.
+class UserList {
+public:
+    enum class Field { None, Codigo, Nome };
+    // "Parte" (the value anywhere in the field) and the six comparisons.
+    enum class Condition { Parte, Greater, Less, Equal, GreaterOrEqual, LessOrEqual, NotEqual };
+    enum class Sort { None, Codigo, Nome };
+
+    struct Line {
+        QString code;
+        QString name;
+    };
+
+    // The condition combo's entries, in the order of Condition.
+    static QStringList conditionCaptions(int languageOffset);
+    static std::vector<Line> search(db::Database& db, Field field, Condition condition, const QString& value,
+                                    Sort sort);
+};
+
+// The user record: reading, the rights grid and its profiles, saving and
+// deleting, with the protections of the built-in administrator.
+class UserRecord {
+public:
+    enum class Mode { Insert, Alter, Delete, Consult };
+
+    static std::optional<UserData> load(db::Database& db, const QString& code);
+    // The built-in administrator: code "1", name "Quelbar", level 5.
+    static bool isBuiltIn(const UserData& user);
+
+    // The rights rows of a user, in key order.
+    static std::vector<RightsGridRow> rightsOf(db::Database& db, const QString& code);
+    // The grid of a new user: one row per key present in the rights table,
+    // every mark blank.
+    static std::vector<RightsGridRow> keysForNewUser(db::Database& db);
+    // A profile marks every row: profile N (1 to 4) the first N rights in the
+    // order consult, alter, insert, delete; profile 5 all four.
+    static void applyProfile(std::vector<RightsGridRow>& grid, int level);
+    // The profile captions, profile 1 first.
+    static QStringList profileCaptions(int languageOffset);
+
+    // The code as stored: the number typed, as text ("07" is "7"); empty when
+    // nothing was typed.
+    static QString normaliseCode(const QString& typed);
+
+    // Checks a record before it is saved; returns 0 or the warning's text.
+    // `storedCode` is the user's code before the change (alter mode). When
+    // altering, empty password boxes keep the stored password.
+    static int validate(db::Database& db, Mode mode, const QString& storedCode, const UserData& user,
+                        const QString& password, const QString& confirmation);
+    // Writes a validated record and its rights in one transaction. A new user
+    // gets one rights row per key of the key table; every rights row of the
+    // user then takes the marks of the grid row of its key (none: no right).
+    static void write(Session& session, Mode mode, const QString& storedCode, const UserData& user,
+                      const QString& password, const std::vector<RightsGridRow>& grid);
+
+    // Deletes a user and its rights; returns 0 or the warning's text.
+    static int remove(db::Database& db, const QString& code);
+
+    static constexpr int kTextSenhaErrada = 12007;
+    static constexpr int kTextObrigatorios = 10408;
+    static constexpr int kTextCodigoExistente = 10407;
+    static constexpr int kTextNaoEliminaQuelbar = 11554;
+    static constexpr int kTextUtilizadorInexistente = 12148;
+};
+
+// The rights window: one user's rights at a time.
+class AccessRights {
+public:
+    // Every user's name, in name order.
+    static QStringList userNames(db::Database& db);
+    // The code of the first user with this name.
+    static std::optional<QString> codeOfName(db::Database& db, const QString& name);
+    // Writes the four rights of each row whose key the user has; rows of keys
+    // the user has no row for are passed over.
+    static void save(db::Database& db, const QString& code, const std::vector<RightsGridRow>& rows);
+};
+
+} // namespace lumiro::shell

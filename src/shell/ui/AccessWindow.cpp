@@ -1,0 +1,119 @@
+#include "AccessWindow.h"
+
+#include "core/SetupRow.h"
+#include "core/db/DbError.h"
+#include "core/ui/MessageBox.h"
+#include "shell/Users.h"
+#include "shell/ui/RightsGrid.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumiro::shell::ui {
+
+namespace {
+constexpr int kTextCaption = 10114;
+constexpr int kTextConfirmaAlterar = 10480;
+// Shown as stored, with their trailing blank.
+const char* const kTabelaVazia = "Tabela Vazia! ";
+const char* const kUtilizadorInexistente = "Utilizador inexistente! ";
+} // namespace
+
+AccessWindow::AccessWindow(Session& session, QWidget* parent)
+    : QDialog(parent)
+    , session_(session)
+{
+    setObjectName(QStringLiteral("frmAcessos"));
+    setWindowTitle(session.text(kTextCaption));
+    const int lang = session.languageOffset;
+
+    users_ = new QComboBox(this);
+    users_->setObjectName(QStringLiteral("cmbUtilizador"));
+    users_->setMinimumWidth(240);
+    grid_ = new RightsGrid({QStringLiteral("Descricao"), texto(10506, lang), texto(10169, lang), texto(11159, lang),
+                            texto(10805, lang)},
+                           127, 73, this);
+    grid_->setObjectName(QStringLiteral("QUADRO1"));
+    auto* save = new QPushButton(texto(11077, lang), this);
+    save->setObjectName(QStringLiteral("Gravar"));
+    auto* exit = new QPushButton(texto(11950, lang), this);
+    exit->setObjectName(QStringLiteral("Sair"));
+    save->setAutoDefault(false);
+    exit->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(texto(12146, lang), this));
+    top->addWidget(users_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(exit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(buttons);
+    resize(520, 520);
+
+    connect(save, &QPushButton::clicked, this, &AccessWindow::save);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(users_, qOverload<int>(&QComboBox::activated), this, &AccessWindow::userChosen);
+    reset();
+}
+
+void AccessWindow::reset()
+{
+    code_.clear();
+    grid_->clearRows();
+    const QSignalBlocker block(users_);
+    users_->clear();
+    users_->addItems(AccessRights::userNames(session_.db()));
+    users_->setCurrentIndex(-1);
+    users_->setEnabled(true);
+    users_->setFocus();
+}
+
+void AccessWindow::userChosen(int index)
+{
+    grid_->clearRows();
+    code_.clear();
+    const QString name = users_->itemText(index);
+    if (index < 0 || name.isEmpty())
+        return;
+    users_->setEnabled(false);
+    if (session_.db().scalar(QStringLiteral("SELECT COUNT(*) FROM TUtilizador")).toInt() == 0) {
+        lumiro::ui::mostraMensagem(this, QString::fromUtf8(kTabelaVazia), lumiro::ui::Warning, session_.languageOffset);
+        reset();
+        return;
+    }
+    const auto code = AccessRights::codeOfName(session_.db(), name);
+    if (!code) {
+        lumiro::ui::mostraMensagem(this, QString::fromUtf8(kUtilizadorInexistente), lumiro::ui::Warning,
+                                   session_.languageOffset);
+        reset();
+        return;
+    }
+    code_ = *code;
+    grid_->setRows(UserRecord::rightsOf(session_.db(), code_));
+}
+
+void AccessWindow::save()
+{
+    if (code_.isEmpty())
+        return;
+    if (SetupRow::read(session_.db()).confAlt()
+        && !lumiro::ui::pergunta(this, session_.text(kTextConfirmaAlterar), session_.languageOffset))
+        return;
+    try {
+        AccessRights::save(session_.db(), code_, grid_->rows());
+    } catch (const db::DbError& e) {
+        lumiro::ui::mostraMensagem(this, session_.text(11587) + QLatin1Char('\n') + e.engineMessage(),
+                                   lumiro::ui::Error, session_.languageOffset);
+        return;
+    }
+    reset();
+}
+
+} // namespace lumiro::shell::ui

@@ -1,0 +1,76 @@
+#include "ExitDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumiro::shell::ui {
+
+namespace {
+constexpr int kTextCaption = 10855;
+constexpr int kTextLembrete = 10803;
+constexpr int kTextRisco = 11956;
+constexpr int kTextInstrucoes = 11960;
+constexpr int kTextEfectuarCopia = 10798;
+constexpr int kTextCancelar = 10357;
+constexpr int kTextSair = 11950;
+} // namespace
+
+ExitDialog::ExitDialog(Session& session, lumiro::ui::WindowRegistry& registry, QWidget* parent)
+    : QDialog(parent)
+    , session_(session)
+    , registry_(registry)
+{
+    setObjectName(QStringLiteral("FrmSair"));
+    setWindowTitle(session.text(kTextCaption));
+
+    auto* reminder = new QLabel(session.text(kTextLembrete), this);
+    reminder->setObjectName(QStringLiteral("Labels0"));
+    QFont bold = reminder->font();
+    bold.setBold(true);
+    reminder->setFont(bold);
+    auto* risk = new QLabel(session.text(kTextRisco), this);
+    risk->setObjectName(QStringLiteral("Labels2"));
+    risk->setWordWrap(true);
+    auto* instructions = new QLabel(session.text(kTextInstrucoes), this);
+    instructions->setObjectName(QStringLiteral("Labels1"));
+    instructions->setWordWrap(true);
+
+    auto* backupButton = new QPushButton(session.text(kTextEfectuarCopia), this);
+    backupButton->setObjectName(QStringLiteral("CmdEfectuarCopiasSeg"));
+    auto* cancel = new QPushButton(session.text(kTextCancelar), this);
+    cancel->setObjectName(QStringLiteral("CMDCancelar"));
+    auto* leave = new QPushButton(session.text(kTextSair), this);
+    leave->setObjectName(QStringLiteral("CMDFechar"));
+    if (!registry_.has(QStringLiteral("frmBackup"))) {
+        backupButton->setEnabled(false);
+        backupButton->setToolTip(lumiro::ui::WindowRegistry::unavailableText());
+    }
+
+    backupButton->setMinimumWidth(backupButton->sizeHint().width());
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(backupButton);
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(leave);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(reminder);
+    layout->addWidget(risk);
+    layout->addWidget(instructions);
+    layout->addLayout(buttons);
+    setMinimumWidth(480);
+
+    connect(backupButton, &QPushButton::clicked, this, &ExitDialog::backup);
+    connect(cancel, &QPushButton::clicked, this, [this] { done(Stay); });
+    connect(leave, &QPushButton::clicked, this, [this] { done(Leave); });
+}
+
+void ExitDialog::backup()
+{
+    lumiro::ui::WindowRequest request{&session_, this, QStringLiteral("sair"), {}, std::nullopt};
+    if (registry_.openModal(QStringLiteral("frmBackup"), request).toBool())
+        done(LeaveAfterBackup);
+}
+
+} // namespace lumiro::shell::ui

@@ -1,0 +1,310 @@
+#include "UserWindow.h"
+
+#include "core/SetupRow.h"
+#include "core/db/DbError.h"
+#include "core/ui/MessageBox.h"
+#include "shell/ui/RightsGrid.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace lumiro::shell::ui {
+
+namespace {
+constexpr int kTextCaption = 12146;
+constexpr int kTextInserir = 11184;
+constexpr int kTextAlterar = 10225;
+constexpr int kTextEliminar = 10840;
+constexpr int kTextConsultar = 10532;
+constexpr int kTextRegistoInexistente = 11904;
+constexpr int kTextConfirmaAlterar = 10480;
+constexpr int kTextConfirmaInserir = 10488;
+constexpr int kTextConfirmaEliminar = 10486;
+constexpr int kTextConfirmaCancelar = 10481;
+} // namespace
+
+UserWindow::UserWindow(Session& session, UserRecord::Mode mode, const QString& code, QWidget* parent)
+    : QDialog(parent)
+    , session_(session)
+    , mode_(mode)
+    , storedCode_(code)
+{
+    setObjectName(QStringLiteral("frmUtilizador"));
+    setWindowTitle(session.text(kTextCaption));
+    const int lang = session.languageOffset;
+
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("Manutencao"));
+    const QStringList captions = paddedCaptions({texto(11077, lang), texto(10805, lang), texto(11251, lang)});
+    save_ = bar->addAction(captions[0]);
+    save_->setObjectName(QStringLiteral("Gravar"));
+    delete_ = bar->addAction(captions[1]);
+    delete_->setObjectName(QStringLiteral("Eliminar"));
+    clear_ = bar->addAction(captions[2]);
+    clear_->setObjectName(QStringLiteral("Limpar"));
+
+    code_ = new QLineEdit(this);
+    code_->setObjectName(QStringLiteral("mkbCodigo"));
+    code_->setInputMask(QStringLiteral("00;_"));
+    code_->setMaximumWidth(60);
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("txtNome"));
+    password_ = new QLineEdit(this);
+    password_->setObjectName(QStringLiteral("txtSenha"));
+    password_->setEchoMode(QLineEdit::Password);
+    confirmation_ = new QLineEdit(this);
+    confirmation_->setObjectName(QStringLiteral("txtContraSenha"));
+    confirmation_->setEchoMode(QLineEdit::Password);
+    profile_ = new QComboBox(this);
+    profile_->setObjectName(QStringLiteral("cmbPerfil"));
+    profile_->addItems(UserRecord::profileCaptions(lang));
+    ativo_ = new QCheckBox(QStringLiteral("Ativo"), this);
+    ativo_->setObjectName(QStringLiteral("ckAtivo"));
+    lmMais_ = new QCheckBox(texto(11724, lang), this);
+    lmMais_->setObjectName(QStringLiteral("chkLMMais"));
+    geraMov_ = new QCheckBox(texto(11727, lang), this);
+    geraMov_->setObjectName(QStringLiteral("ChkGeraMovBancario"));
+    online_ = new QCheckBox(texto(12422, lang), this);
+    online_->setObjectName(QStringLiteral("CkLumiroOnline"));
+    portuguese_ = new QRadioButton(QStringLiteral("português"), this);
+    portuguese_->setObjectName(QStringLiteral("optLingua0"));
+    spanish_ = new QRadioButton(QStringLiteral("español"), this);
+    spanish_->setObjectName(QStringLiteral("optLingua1"));
+    auto* languages = new QButtonGroup(this);
+    languages->addButton(portuguese_);
+    languages->addButton(spanish_);
+    grid_ = new RightsGrid({texto(10696, lang), texto(10506, lang), texto(10169, lang), texto(11159, lang),
+                            texto(10805, lang)},
+                           127, 67, this);
+    grid_->setObjectName(QStringLiteral("QUADRO1"));
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(texto(10403, lang), this), 0, 0);
+    fields->addWidget(code_, 0, 1);
+    fields->addWidget(new QLabel(texto(11477, lang), this), 1, 0);
+    fields->addWidget(name_, 1, 1, 1, 3);
+    fields->addWidget(new QLabel(texto(12004, lang), this), 2, 0);
+    fields->addWidget(password_, 2, 1);
+    fields->addWidget(new QLabel(texto(10566, lang), this), 2, 2);
+    fields->addWidget(confirmation_, 2, 3);
+    fields->addWidget(new QLabel(texto(11704, lang), this), 3, 0);
+    fields->addWidget(profile_, 3, 1, 1, 3);
+    auto* languageBox = new QGroupBox(texto(11254, lang), this);
+    auto* languageLayout = new QHBoxLayout(languageBox);
+    languageLayout->addWidget(portuguese_);
+    languageLayout->addWidget(spanish_);
+    fields->addWidget(languageBox, 4, 0, 1, 2);
+    fields->addWidget(ativo_, 4, 2, 1, 2);
+    fields->addWidget(lmMais_, 5, 0, 1, 4);
+    fields->addWidget(geraMov_, 6, 0, 1, 4);
+    fields->addWidget(online_, 7, 0, 1, 4);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(bar);
+    layout->addLayout(fields);
+    layout->addWidget(grid_, 1);
+    resize(520, 560);
+
+    connect(save_, &QAction::triggered, this, &UserWindow::save);
+    connect(delete_, &QAction::triggered, this, &UserWindow::remove);
+    connect(clear_, &QAction::triggered, this, &UserWindow::clearAsked);
+    connect(profile_, qOverload<int>(&QComboBox::activated), this, &UserWindow::profileChosen);
+    connect(ativo_, &QCheckBox::toggled, lmMais_, &QCheckBox::setChecked);
+
+    if (mode_ == UserRecord::Mode::Insert) {
+        setWindowTitle(session.text(kTextInserir));
+        clearForm();
+        grid_->setRows(UserRecord::keysForNewUser(session.db()));
+    } else {
+        stored_ = UserRecord::load(session.db(), storedCode_);
+        if (!stored_) {
+            warn(kTextRegistoInexistente);
+            clearForm();
+        } else {
+            showUser(*stored_);
+            grid_->setRows(UserRecord::rightsOf(session.db(), stored_->code));
+        }
+    }
+    applyMode();
+}
+
+void UserWindow::showUser(const UserData& user)
+{
+    code_->setText(user.code);
+    name_->setText(user.name);
+    // A stored password is never shown: empty boxes keep it.
+    password_->clear();
+    confirmation_->clear();
+    {
+        const QSignalBlocker block(ativo_);
+        ativo_->setChecked(user.ativo);
+    }
+    lmMais_->setChecked(user.lmMais);
+    online_->setChecked(user.lumiroOnline);
+    geraMov_->setChecked(user.geraMovBancario);
+    profile_->setCurrentIndex(user.level >= 1 && user.level <= 5 ? user.level - 1 : -1);
+    (user.language == QLatin1String("PT") ? portuguese_ : spanish_)->setChecked(true);
+    protectBuiltIn(UserRecord::isBuiltIn(user));
+}
+
+void UserWindow::clearForm()
+{
+    code_->clear();
+    name_->clear();
+    password_->clear();
+    confirmation_->clear();
+    profile_->setCurrentIndex(-1);
+    geraMov_->setChecked(false);
+    {
+        const QSignalBlocker block(ativo_);
+        if (mode_ == UserRecord::Mode::Insert)
+            ativo_->setChecked(true);
+    }
+    lmMais_->setChecked(false);
+    if (!portuguese_->isChecked() && !spanish_->isChecked())
+        portuguese_->setChecked(true);
+}
+
+void UserWindow::protectBuiltIn(bool builtIn)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{code_, name_, profile_, geraMov_, lmMais_, grid_})
+        w->setEnabled(!builtIn);
+}
+
+void UserWindow::applyMode()
+{
+    const bool editable = mode_ == UserRecord::Mode::Insert || mode_ == UserRecord::Mode::Alter;
+    if (mode_ == UserRecord::Mode::Alter)
+        setWindowTitle(session_.text(kTextAlterar));
+    else if (mode_ == UserRecord::Mode::Delete)
+        setWindowTitle(session_.text(kTextEliminar));
+    else if (mode_ == UserRecord::Mode::Consult)
+        setWindowTitle(session_.text(kTextConsultar));
+    if (!editable) {
+        for (QWidget* w : std::initializer_list<QWidget*>{code_, name_, password_, confirmation_, profile_, geraMov_,
+                                                          ativo_, lmMais_, online_, portuguese_, spanish_, grid_})
+            w->setEnabled(false);
+    }
+    save_->setEnabled(editable);
+    clear_->setEnabled(editable);
+    delete_->setEnabled(mode_ == UserRecord::Mode::Delete);
+}
+
+UserData UserWindow::formData() const
+{
+    UserData u;
+    u.code = UserRecord::normaliseCode(code_->text());
+    u.name = name_->text();
+    u.level = profile_->currentIndex() + 1;
+    u.language = portuguese_->isChecked() ? QStringLiteral("PT") : QStringLiteral("ES");
+    u.ativo = ativo_->isChecked();
+    u.lmMais = lmMais_->isChecked();
+    u.geraMovBancario = geraMov_->isChecked();
+    u.lumiroOnline = online_->isChecked();
+    return u;
+}
+
+void UserWindow::warn(int textId)
+{
+    lumiro::ui::mostraMensagem(this, session_.text(textId), lumiro::ui::Warning, session_.languageOffset);
+}
+
+bool UserWindow::ask(int textId, bool defaultNo)
+{
+    return lumiro::ui::pergunta(this, session_.text(textId), session_.languageOffset, defaultNo);
+}
+
+void UserWindow::profileChosen(int index)
+{
+    if (index < 0)
+        return;
+    std::vector<RightsGridRow> rows = grid_->rows();
+    UserRecord::applyProfile(rows, index + 1);
+    grid_->setRows(rows);
+}
+
+void UserWindow::save()
+{
+    const UserData user = formData();
+    const int refusal = UserRecord::validate(session_.db(), mode_, storedCode_, user, password_->text(),
+                                             confirmation_->text());
+    if (refusal != 0) {
+        warn(refusal);
+        (refusal == UserRecord::kTextSenhaErrada ? password_ : code_)->setFocus();
+        return;
+    }
+    const SetupRow setup = SetupRow::read(session_.db());
+    if (mode_ == UserRecord::Mode::Alter && setup.confAlt() && !ask(kTextConfirmaAlterar))
+        return;
+    if (mode_ == UserRecord::Mode::Insert && setup.confIns() && !ask(kTextConfirmaInserir))
+        return;
+    try {
+        UserRecord::write(session_, mode_, storedCode_, user, password_->text(), grid_->rows());
+    } catch (const db::DbError& e) {
+        lumiro::ui::mostraMensagem(this, session_.text(11587) + QLatin1Char('\n') + e.engineMessage(),
+                                   lumiro::ui::Error, session_.languageOffset);
+        return;
+    }
+    if (mode_ == UserRecord::Mode::Alter) {
+        accept();
+        return;
+    }
+    emit inserted();
+    clearForm();
+    code_->setFocus();
+}
+
+void UserWindow::remove()
+{
+    const QString code = UserRecord::normaliseCode(code_->text());
+    if (const auto user = UserRecord::load(session_.db(), code); user && UserRecord::isBuiltIn(*user)) {
+        warn(UserRecord::kTextNaoEliminaQuelbar);
+        return;
+    }
+    if (SetupRow::read(session_.db()).confElim() && !ask(kTextConfirmaEliminar, true))
+        return;
+    int refusal = 0;
+    try {
+        refusal = UserRecord::remove(session_.db(), code);
+    } catch (const db::DbError& e) {
+        lumiro::ui::mostraMensagem(this, session_.text(11587) + QLatin1Char('\n') + e.engineMessage(),
+                                   lumiro::ui::Error, session_.languageOffset);
+        return;
+    }
+    if (refusal != 0) {
+        warn(refusal);
+        return;
+    }
+    accept();
+}
+
+void UserWindow::clearAsked()
+{
+    if (SetupRow::read(session_.db()).confCanc() && !ask(kTextConfirmaCancelar))
+        return;
+    clearForm();
+    if (mode_ == UserRecord::Mode::Alter && stored_)
+        showUser(*stored_);
+    code_->setFocus();
+}
+
+void UserWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace lumiro::shell::ui

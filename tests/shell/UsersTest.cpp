@@ -1,0 +1,233 @@
+#include "core/Texts.h"
+#include "shell/Login.h"
+#include "shell/PasswordChange.h"
+#include "shell/PasswordHash.h"
+#include "shell/Users.h"
+#include "ShellFixtures.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::shell;
+
+namespace {
+
+UserData clerk(const char* code, const char* name, int level = 3)
+{
+    UserData u;
+    u.code = QString::fromLatin1(code);
+    u.name = QString::fromUtf8(name);
+    u.level = level;
+    return u;
+}
+
+int rightsCount(db::Database& db, const QString& code)
+{
+    return int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TAcessos WHERE CodUtilizador = ?"), {code}).toInt());
+}
+
+rights::RightsRow rightsOf(db::Database& db, const QString& code, const QString& key)
+{
+    return rights::readRow(db, code, key).value_or(rights::RightsRow{});
+}
+
+} // namespace
+
+class Users : public test::EngineTest {};
+LUMIRO_BOTH_ENGINES(Users);
+
+TEST_P(Users, CodesAreStoredAsNumbers)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"07", "7"}, {"7", "7"}, {"00", "0"}, {"99", "99"}, {"", ""}, {" 5", "5"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(UserRecord::normaliseCode(QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored)) << c.typed;
+
+    UserRecord::write(session(), UserRecord::Mode::Insert, QString(), clerk("7", "Ana"), QStringLiteral("pw"), {});
+    EXPECT_EQ(UserRecord::validate(db(), UserRecord::Mode::Insert, QString(), clerk("7", "Rita"), QStringLiteral("a"),
+                                   QStringLiteral("a")),
+              UserRecord::kTextCodigoExistente);
+}
+
+TEST_P(Users, SavingValidatesInOrder)
+{
+    struct Case {
+        UserRecord::Mode mode;
+        UserData user;
+        const char* password;
+        const char* confirmation;
+        int refusal;
+    } cases[] = {
+        {UserRecord::Mode::Insert, clerk("5", "Ana"), "abc", "abC", UserRecord::kTextSenhaErrada},
+        {UserRecord::Mode::Insert, clerk("", "Ana"), "abc", "abc", UserRecord::kTextObrigatorios},
+        {UserRecord::Mode::Insert, clerk("5", " "), "abc", "abc", UserRecord::kTextObrigatorios},
+        {UserRecord::Mode::Insert, clerk("5", "Ana"), "", "", UserRecord::kTextObrigatorios},
+        {UserRecord::Mode::Insert, clerk("5", "Ana", 0), "abc", "abc", UserRecord::kTextObrigatorios},
+        {UserRecord::Mode::Insert, clerk("1", "Ana"), "abc", "abc", UserRecord::kTextCodigoExistente},
+        {UserRecord::Mode::Insert, clerk("5", "Ana"), "abc", "abc", 0},
+        // Altering, empty boxes keep the stored password.
+        {UserRecord::Mode::Alter, clerk("1", "Quelbar", 5), "", "", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UserRecord::validate(db(), c.mode, QStringLiteral("1"), c.user, QString::fromLatin1(c.password),
+                                       QString::fromLatin1(c.confirmation)),
+                  c.refusal)
+            << c.user.code.toStdString() << "/" << c.user.name.toStdString() << "/" << c.password;
+}
+
+TEST_P(Users, ANewUserGetsARightsRowForEveryKey)
+{
+    // A key that no user has yet.
+    db().exec(QStringLiteral("INSERT INTO TOpcao (Opcao) VALUES ('ChaveNova')"));
+    std::vector<RightsGridRow> grid = UserRecord::keysForNewUser(db());
+    ASSERT_FALSE(grid.empty());
+    for (const RightsGridRow& row : grid)
+        EXPECT_FALSE(row.rights.any());
+    UserRecord::applyProfile(grid, 2);
+    UserRecord::write(session(), UserRecord::Mode::Insert, QString(), clerk("8", "Rita", 2), QStringLiteral("pw"), grid);
+
+    const int keys = int(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TOpcao")).toInt());
+    EXPECT_EQ(rightsCount(db(), QStringLiteral("8")), keys);
+    const rights::RightsRow pagador = rightsOf(db(), QStringLiteral("8"), QStringLiteral("Pagador"));
+    EXPECT_TRUE(pagador.consultar);
+    EXPECT_TRUE(pagador.alterar);
+    EXPECT_FALSE(pagador.inserir);
+    EXPECT_FALSE(pagador.eliminar);
+    // The key without a grid row has no right.
+    ASSERT_TRUE(rights::readRow(db(), QStringLiteral("8"), QStringLiteral("ChaveNova")));
+    EXPECT_FALSE(rightsOf(db(), QStringLiteral("8"), QStringLiteral("ChaveNova")).any());
+}
+
+TEST_P(Users, ProfilesMarkTheGrid)
+{
+    std::vector<RightsGridRow> grid{{QStringLiteral("A"), {}}, {QStringLiteral("B"), {true, true, true, true}}};
+    const bool expected[6][4] = {{false, false, false, false}, {true, false, false, false}, {true, true, false, false},
+                                 {true, true, true, false},    {true, true, true, true},     {true, true, true, true}};
+    for (int level = 0; level <= 5; ++level) {
+        UserRecord::applyProfile(grid, level);
+        for (const RightsGridRow& r : grid) {
+            EXPECT_EQ(r.rights.consultar, expected[level][0]) << level;
+            EXPECT_EQ(r.rights.alterar, expected[level][1]) << level;
+            EXPECT_EQ(r.rights.inserir, expected[level][2]) << level;
+            EXPECT_EQ(r.rights.eliminar, expected[level][3]) << level;
+        }
+    }
+}
+
+TEST_P(Users, AChangedCodeKeepsTheRightsAndTheStoredPassword)
+{
+    test::addUser(db(), QStringLiteral("4"), QStringLiteral("Rui"), 2, QStringLiteral("porto"));
+    test::setRights(db(), QStringLiteral("4"), QStringLiteral("Aviso"), 1, 1, 0, 0);
+    std::vector<RightsGridRow> grid = UserRecord::rightsOf(db(), QStringLiteral("4"));
+    ASSERT_EQ(grid.size(), 1u);
+    UserData changed = *UserRecord::load(db(), QStringLiteral("4"));
+    changed.code = QStringLiteral("14");
+    changed.language = QStringLiteral("ES");
+    UserRecord::write(session(), UserRecord::Mode::Alter, QStringLiteral("4"), changed, QString(), grid);
+
+    EXPECT_FALSE(UserRecord::load(db(), QStringLiteral("4")));
+    const auto moved = UserRecord::load(db(), QStringLiteral("14"));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->language, QStringLiteral("ES"));
+    EXPECT_EQ(rightsCount(db(), QStringLiteral("4")), 0);
+    EXPECT_TRUE(rightsOf(db(), QStringLiteral("14"), QStringLiteral("Aviso")).alterar);
+    EXPECT_EQ(Login::authenticate(session(), QStringLiteral("14"), QStringLiteral("PORTO")).outcome, Login::Outcome::Ok);
+}
+
+TEST_P(Users, TheBuiltInAdministratorIsProtected)
+{
+    const auto admin = UserRecord::load(db(), QStringLiteral("1"));
+    ASSERT_TRUE(admin);
+    EXPECT_TRUE(UserRecord::isBuiltIn(*admin));
+    EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("1")), UserRecord::kTextNaoEliminaQuelbar);
+
+    // Only the password, language and the remaining flags change.
+    UserData changed = *admin;
+    changed.name = QStringLiteral("Outro");
+    changed.level = 1;
+    changed.language = QStringLiteral("ES");
+    UserRecord::write(session(), UserRecord::Mode::Alter, QStringLiteral("1"), changed, QStringLiteral("nova"),
+                      UserRecord::rightsOf(db(), QStringLiteral("1")));
+    const auto after = UserRecord::load(db(), QStringLiteral("1"));
+    EXPECT_EQ(after->name, QStringLiteral("Quelbar"));
+    EXPECT_EQ(after->level, 5);
+    EXPECT_EQ(after->language, QStringLiteral("ES"));
+    EXPECT_EQ(Login::authenticate(session(), QStringLiteral("1"), QStringLiteral("NOVA")).outcome, Login::Outcome::Ok);
+
+    test::addUser(db(), QStringLiteral("6"), QStringLiteral("Eva"), 1, QStringLiteral("x"));
+    test::setRights(db(), QStringLiteral("6"), QStringLiteral("Aviso"), 1);
+    EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("6")), 0);
+    EXPECT_FALSE(UserRecord::load(db(), QStringLiteral("6")));
+    EXPECT_EQ(rightsCount(db(), QStringLiteral("6")), 0);
+    EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("6")), UserRecord::kTextUtilizadorInexistente);
+}
+
+TEST_P(Users, ListFilterAndSort)
+{
+    test::addUser(db(), QStringLiteral("2"), QStringLiteral("Bruno"), 1, QStringLiteral("x"));
+    test::addUser(db(), QStringLiteral("10"), QStringLiteral("Ana Maria"), 1, QStringLiteral("x"));
+    auto codes = [](const std::vector<UserList::Line>& lines) {
+        QStringList out;
+        for (const auto& l : lines)
+            out << l.code;
+        return out;
+    };
+    using F = UserList::Field;
+    using C = UserList::Condition;
+    using S = UserList::Sort;
+    EXPECT_EQ(codes(UserList::search(db(), F::None, C::Parte, QString(), S::None)),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10")}));
+    EXPECT_EQ(codes(UserList::search(db(), F::None, C::Parte, QString(), S::Nome)),
+              (QStringList{QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(codes(UserList::search(db(), F::Nome, C::Parte, QStringLiteral("MARI"), S::None)),
+              QStringList{QStringLiteral("10")});
+    EXPECT_EQ(codes(UserList::search(db(), F::Nome, C::Equal, QStringLiteral("bruno"), S::None)),
+              QStringList{QStringLiteral("2")});
+    EXPECT_EQ(codes(UserList::search(db(), F::Codigo, C::NotEqual, QStringLiteral("1"), S::Codigo)),
+              (QStringList{QStringLiteral("2"), QStringLiteral("10")}));
+    // A typed value is a value, never SQL.
+    EXPECT_TRUE(UserList::search(db(), F::Nome, C::Equal, QStringLiteral("x' OR '1'='1"), S::None).empty());
+}
+
+TEST_P(Users, TheRightsWindowWritesOnlyRowsTheUserHas)
+{
+    test::addUser(db(), QStringLiteral("3"), QStringLiteral("Carla"), 1, QStringLiteral("x"));
+    test::setRights(db(), QStringLiteral("3"), QStringLiteral("Aviso"), 1, 0, 0, 0);
+    EXPECT_EQ(AccessRights::codeOfName(db(), QStringLiteral("carla")), QStringLiteral("3"));
+    EXPECT_FALSE(AccessRights::codeOfName(db(), QStringLiteral("Ninguém")));
+    EXPECT_TRUE(AccessRights::userNames(db()).contains(QStringLiteral("Carla")));
+
+    AccessRights::save(db(), QStringLiteral("3"),
+                       {{QStringLiteral("Aviso"), {true, true, false, true}}, {QStringLiteral("Recibo"), {true, true, true, true}}});
+    const rights::RightsRow aviso = rightsOf(db(), QStringLiteral("3"), QStringLiteral("Aviso"));
+    EXPECT_TRUE(aviso.alterar);
+    EXPECT_FALSE(aviso.inserir);
+    EXPECT_TRUE(aviso.eliminar);
+    EXPECT_FALSE(rights::readRow(db(), QStringLiteral("3"), QStringLiteral("Recibo")));
+}
+
+// Whatever way a password reaches the database, it is stored as a hash.
+TEST_P(Users, NoPasswordIsStoredInClear)
+{
+    ASSERT_EQ(Login::setAdministratorPassword(db(), QStringLiteral("Admin1"), QStringLiteral("admin1")), 0);
+    UserRecord::write(session(), UserRecord::Mode::Insert, QString(), clerk("2", "Ana"), QStringLiteral("Gato"), {});
+    UserData ana = *UserRecord::load(db(), QStringLiteral("2"));
+    UserRecord::write(session(), UserRecord::Mode::Alter, QStringLiteral("2"), ana, QStringLiteral("Cao"), {});
+    session().userCode = QStringLiteral("2");
+    ASSERT_EQ(PasswordChange::change(session(), QStringLiteral("cao"), QStringLiteral("Peixe"), QStringLiteral("Peixe")).outcome,
+              PasswordChange::Outcome::Saved);
+
+    const QStringList clear{QStringLiteral("Admin1"), QStringLiteral("Gato"), QStringLiteral("Cao"),
+                            QStringLiteral("Peixe")};
+    const auto rows = db().query(QStringLiteral("SELECT CodUtilizador, Senha FROM TUtilizador"));
+    ASSERT_EQ(rows.size(), 2u);
+    for (const db::Row& r : rows) {
+        const QString stored = r.text(u"Senha");
+        EXPECT_TRUE(password::isHash(stored)) << r.text(u"CodUtilizador").toStdString();
+        for (const QString& c : clear)
+            EXPECT_FALSE(stored.contains(c, Qt::CaseInsensitive)) << c.toStdString();
+    }
+}

@@ -1,0 +1,125 @@
+#include "core/Texts.h"
+#include "shell/ui/LoginWindow.h"
+#include "../ShellFixtures.h"
+#include "ShellWidgetTest.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::shell::ui;
+
+class LoginWindowTest : public test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        test::EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        session().userCode.clear();
+        session().userName.clear();
+        session().userLevel = 0;
+        test::setAdministratorPassword(db(), QStringLiteral("admin"));
+        test::addUser(db(), QStringLiteral("2"), QStringLiteral("Ana"), 3, QStringLiteral("porto"));
+        test::addUser(db(), QStringLiteral("3"), QStringLiteral("Pilar"), 2, QStringLiteral("madrid"), QStringLiteral("ES"));
+        test::addUser(db(), QStringLiteral("4"), QStringLiteral("Inativo"), 2, QStringLiteral("x"), QStringLiteral("PT"), false);
+        window_ = std::make_unique<LoginWindow>(session());
+        window_->setFailureDelay(0);
+        window_->show();
+        users_ = test::child<QComboBox>(window_.get(), "cbUtilizadores");
+        password_ = test::child<QLineEdit>(window_.get(), "txtPassword");
+        ok_ = test::child<QPushButton>(window_.get(), "cmdOk");
+    }
+    void choose(const QString& name)
+    {
+        const int index = users_->findText(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        users_->setCurrentIndex(index);
+    }
+    std::unique_ptr<LoginWindow> window_;
+    QComboBox* users_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    QPushButton* ok_ = nullptr;
+};
+LUMIRO_BOTH_ENGINES(LoginWindowTest);
+
+TEST_P(LoginWindowTest, AWrongPasswordIsRefusedAndTheBoxEmptied)
+{
+    EXPECT_EQ(users_->count(), 3); // the inactive user is not offered
+    EXPECT_EQ(users_->findText(QStringLiteral("Inativo")), -1);
+    choose(QStringLiteral("Ana"));
+    QTest::keyClicks(password_, QStringLiteral("lisboa"));
+    QString seen;
+    test::answerNextMessageBox(&seen);
+    QTest::mouseClick(ok_, Qt::LeftButton);
+    EXPECT_EQ(seen, texto(12008));
+    EXPECT_TRUE(password_->text().isEmpty());
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(session().userCode.isEmpty());
+
+    // An empty password is refused the same way.
+    test::answerNextMessageBox(&seen);
+    seen.clear();
+    QTest::mouseClick(ok_, Qt::LeftButton);
+    EXPECT_EQ(seen, texto(12008));
+    EXPECT_TRUE(session().userCode.isEmpty());
+}
+
+TEST_P(LoginWindowTest, AStoredPasswordTypedInAnotherCaseLogsIn)
+{
+    choose(QStringLiteral("Ana"));
+    QTest::keyClicks(password_, QStringLiteral("PORTO"));
+    QTest::keyClick(password_, Qt::Key_Return);
+    EXPECT_EQ(window_->result(), QDialog::Accepted);
+    EXPECT_EQ(session().userCode, QStringLiteral("2"));
+    EXPECT_EQ(session().userName, QStringLiteral("Ana"));
+    EXPECT_EQ(session().userLevel, 3);
+    EXPECT_EQ(session().languageOffset, 0);
+}
+
+TEST_P(LoginWindowTest, TheChosenUsersLanguageRelabelsTheFields)
+{
+    auto* userLabel = test::child<QLabel>(window_.get(), "Labels0");
+    auto* passwordLabel = test::child<QLabel>(window_.get(), "Labels1");
+    auto* exit = test::child<QPushButton>(window_.get(), "cmdExit");
+    choose(QStringLiteral("Ana"));
+    EXPECT_EQ(userLabel->text(), QStringLiteral("Utilizador"));
+    EXPECT_EQ(passwordLabel->text(), QStringLiteral("Senha"));
+
+    choose(QStringLiteral("Pilar"));
+    EXPECT_EQ(session().languageOffset, kSpanishOffset);
+    EXPECT_EQ(userLabel->text(), texto(12146, kSpanishOffset));
+    EXPECT_EQ(passwordLabel->text(), texto(12004, kSpanishOffset));
+    EXPECT_NE(userLabel->text(), QStringLiteral("Utilizador"));
+    // The buttons keep the captions they got when the window opened.
+    EXPECT_EQ(exit->text(), QStringLiteral("Sair"));
+
+    // A failed attempt speaks the chosen user's language.
+    QTest::keyClicks(password_, QStringLiteral("x"));
+    QString seen;
+    test::answerNextMessageBox(&seen);
+    QTest::mouseClick(ok_, Qt::LeftButton);
+    EXPECT_EQ(seen, texto(12008, kSpanishOffset));
+}
+
+TEST_P(LoginWindowTest, EachFailureClosesTheLoginForAMoment)
+{
+    window_->setFailureDelay(150);
+    choose(QStringLiteral("Ana"));
+    QTest::keyClicks(password_, QStringLiteral("x"));
+    test::answerNextMessageBox(nullptr);
+    QTest::mouseClick(ok_, Qt::LeftButton);
+    EXPECT_FALSE(ok_->isEnabled());
+    EXPECT_FALSE(password_->isEnabled());
+    // Nothing gets through while it is closed.
+    password_->setText(QStringLiteral("porto"));
+    QTest::mouseClick(ok_, Qt::LeftButton);
+    EXPECT_TRUE(session().userCode.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ok_->isEnabled(); }, 3000));
+    EXPECT_TRUE(password_->isEnabled());
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "support/WidgetTest.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace lumiro::test {
+
+// Runs `act` on the next modal window of type T as soon as it is shown (the
+// caller then opens it with exec()). `act` may answer message boxes that it
+// causes, when answerNextMessageBox was armed before.
+template <typename T>
+void whenModal(std::function<void(T*)> act, int timeoutMs = 10000)
+{
+    auto* timer = new QTimer;
+    auto elapsed = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act, elapsed, timeoutMs] {
+        *elapsed += 10;
+        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible()) {
+            if (*elapsed > timeoutMs) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        act(w);
+    });
+    timer->start();
+}
+
+// Answers the next message boxes one after the other: records each text in
+// `seen` and clicks the button captioned by the matching entry of `buttons`
+// (the first button for an empty entry). Stops after buttons.size() boxes.
+inline void answerMessageBoxes(QStringList* seen, const QStringList& buttons, int timeoutMs = 10000)
+{
+    struct State {
+        int elapsed = 0;
+        int index = 0;
+        QPointer<QMessageBox> last;
+    };
+    auto* timer = new QTimer;
+    auto state = std::make_shared<State>();
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, seen, buttons, state, timeoutMs] {
+        state->elapsed += 10;
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == state->last.data() || !box->isVisible()) {
+            if (state->elapsed > timeoutMs) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        state->last = box;
+        if (seen)
+            seen->append(box->text());
+        const QString wanted = buttons.value(state->index++);
+        QAbstractButton* target = nullptr;
+        for (QAbstractButton* b : box->buttons())
+            if (wanted.isEmpty() || b->text() == wanted) {
+                target = b;
+                break;
+            }
+        if (state->index >= buttons.size()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        if (target)
+            target->click();
+        else
+            box->reject();
+    });
+    timer->start();
+}
+
+template <typename T>
+T* child(QWidget* parent, const char* name)
+{
+    T* w = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!w)
+        ADD_FAILURE() << "no child " << name;
+    return w;
+}
+
+} // namespace lumiro::test

@@ -1,0 +1,162 @@
+#include "core/Texts.h"
+#include "shell/PasswordHash.h"
+#include "shell/ui/FirstPasswordDialog.h"
+#include "shell/ui/LoginWindow.h"
+#include "shell/ui/StartupFlow.h"
+#include "ShellWidgetTest.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::shell::ui;
+
+namespace {
+
+// A fresh machine: settings pointing at empty data and workstation folders.
+class FreshMachine {
+public:
+    FreshMachine()
+    {
+        settings_ = InstallSettings::defaults();
+        settings_.dataFolder = dir_.filePath(QStringLiteral("data"));
+        settings_.workstationFolder = dir_.filePath(QStringLiteral("workstation"));
+    }
+    const InstallSettings& settings() const { return settings_; }
+    // The same settings as a settings file, for a program started apart.
+    QString writeSettingsFile() const
+    {
+        const QString path = dir_.filePath(QStringLiteral("Lumiro.ini"));
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("paths/dataFolder"), settings_.dataFolder);
+        ini.setValue(QStringLiteral("paths/workstationFolder"), settings_.workstationFolder);
+        ini.sync();
+        return path;
+    }
+
+private:
+    QTemporaryDir dir_;
+    InstallSettings settings_;
+};
+
+} // namespace
+
+TEST(StartupFlow, AFreshInstallationAsksTheAdministratorsPasswordThenTheLogin)
+{
+    FreshMachine machine;
+    Session session;
+    session.install = machine.settings();
+    StartupFlow flow(session);
+    flow.setLoginFailureDelay(0);
+
+    QStringList seen;
+    test::whenModal<FirstPasswordDialog>([&seen](FirstPasswordDialog* d) {
+        auto* newPassword = test::child<QLineEdit>(d, "txtNovaSenha");
+        auto* confirmation = test::child<QLineEdit>(d, "txtVerificacao");
+        auto* save = test::child<QPushButton>(d, "btnGravar");
+        // No empty password, no unconfirmed one.
+        test::answerMessageBoxes(&seen, {QString(), QString()});
+        save->click();
+        newPassword->setText(QStringLiteral("Inicio"));
+        confirmation->setText(QStringLiteral("Inicia"));
+        save->click();
+        confirmation->setText(QStringLiteral("INICIO"));
+        save->click();
+        test::whenModal<LoginWindow>([](LoginWindow* login) {
+            EXPECT_EQ(test::child<QComboBox>(login, "cbUtilizadores")->currentText(), QStringLiteral("Quelbar"));
+            auto* password = test::child<QLineEdit>(login, "txtPassword");
+            QTest::keyClicks(password, QStringLiteral("inicio"));
+            QTest::keyClick(password, Qt::Key_Return);
+        });
+    });
+    ASSERT_TRUE(flow.run());
+    EXPECT_EQ(seen, (QStringList{texto(12008), texto(10567) + QStringLiteral("\n Tente novamente!")}));
+    EXPECT_EQ(session.userCode, QStringLiteral("1"));
+    EXPECT_EQ(session.userName, QStringLiteral("Quelbar"));
+    EXPECT_EQ(session.userLevel, 5);
+    const QString stored =
+        session.db().scalar(QStringLiteral("SELECT Senha FROM TUtilizador WHERE CodUtilizador = '1'")).toText();
+    EXPECT_TRUE(shell::password::isHash(stored));
+}
+
+TEST(StartupFlow, LeavingTheLoginClosesTheDatabases)
+{
+    FreshMachine machine;
+    Session session;
+    session.install = machine.settings();
+    {
+        // The administrator's password is set on a first run that then stops.
+        StartupFlow first(session);
+        test::whenModal<FirstPasswordDialog>([](FirstPasswordDialog* d) {
+            test::child<QLineEdit>(d, "txtNovaSenha")->setText(QStringLiteral("a"));
+            test::child<QLineEdit>(d, "txtVerificacao")->setText(QStringLiteral("a"));
+            test::whenModal<LoginWindow>([](LoginWindow* login) { test::child<QPushButton>(login, "cmdExit")->click(); });
+            test::child<QPushButton>(d, "btnGravar")->click();
+        });
+        EXPECT_FALSE(first.run());
+        EXPECT_FALSE(session.isOpen());
+    }
+    // The next start goes straight to the login.
+    StartupFlow second(session);
+    bool sawLogin = false;
+    test::whenModal<LoginWindow>([&sawLogin](LoginWindow* login) {
+        sawLogin = true;
+        login->reject();
+    });
+    EXPECT_FALSE(second.run());
+    EXPECT_TRUE(sawLogin);
+    EXPECT_FALSE(session.isOpen());
+}
+
+// The program itself plays the first instance: started on the same machine
+// it waits at its first window while a second start is refused.
+TEST(StartupFlow, ASecondStartIsRefusedWhileTheFirstRuns)
+{
+    FreshMachine machine;
+    QProcess first;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUMIRO_SETTINGS"), machine.writeSettingsFile());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(LUMIRO_EXECUTABLE), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    const QString lockFile = QDir(machine.settings().workstationFolder).filePath(QStringLiteral("Lumiro.lock"));
+    // The first instance holds the lock once its databases are created.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lockFile) && QFile::exists(machine.settings().mainDatabasePath()); },
+                                30000));
+
+    Session session;
+    session.install = machine.settings();
+    StartupFlow second(session);
+    QString seen;
+    test::answerNextMessageBox(&seen);
+    EXPECT_FALSE(second.run());
+    EXPECT_EQ(seen, texto(10029));
+    EXPECT_FALSE(session.isOpen());
+
+    // The first instance is undisturbed.
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(QFile::exists(lockFile));
+    first.kill();
+    first.waitForFinished(10000);
+
+    // A lock left by a program that is gone does not stop the next start.
+    Session third;
+    third.install = machine.settings();
+    StartupFlow next(third);
+    bool reachedTheStart = false;
+    test::whenModal<FirstPasswordDialog>([&reachedTheStart](FirstPasswordDialog* d) {
+        reachedTheStart = true;
+        d->reject();
+    });
+    EXPECT_FALSE(next.run());
+    EXPECT_TRUE(reachedTheStart);
+}
