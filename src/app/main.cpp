@@ -1,6 +1,7 @@
 // Start-up of the program and wiring of the subsystems: installation
 // settings, the window libraries, the start-up flow up to the login, the main
 // window, and the closing of the databases on every way out.
+#include "app/Wiring.h"
 #include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
@@ -29,8 +30,8 @@ int main(int argc, char* argv[])
     // Steps that other subsystems contribute to the start: the stale lock of
     // the work database, the per-start data fixes and the start-up checks
     // (start-up flow), and the emptying of the work tables (main window).
-    lumiro::shell::ui::StartupFlow::Hooks startHooks;
-    lumiro::shell::ui::MainWindow::Hooks windowHooks;
+    const lumiro::shell::ui::StartupFlow::Hooks startHooks = lumiro::app::startupHooks();
+    const lumiro::shell::ui::MainWindow::Hooks windowHooks = lumiro::app::mainWindowHooks();
 
     int rc = 0;
     {

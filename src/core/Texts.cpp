@@ -4,6 +4,13 @@
 #include <QHash>
 #include <QTextStream>
 
+// The table may be asked for before the static initialisers of the resources
+// have run (a text held in a static object): register them first.
+static void registerTextResources()
+{
+    Q_INIT_RESOURCE(texts);
+}
+
 namespace lumiro {
 
 struct TextTable::Data {
@@ -41,6 +48,7 @@ QString unescape(QStringView s)
 TextTable::TextTable()
 {
     auto* data = new Data;
+    registerTextResources();
     QFile file(QStringLiteral(":/texts/texts.tsv"));
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QTextStream in(&file);

@@ -22,8 +22,8 @@ void setRights(db::Database& db, const QString& code, const QString& key, int c,
             {code, key, c, a, i, e});
 }
 
-const QString kMissing = texto(11904);
-const QString kNoRights = texto(11433);
+QString missingText() { return texto(11904); }
+QString noRightsText() { return texto(11433); }
 
 } // namespace
 
@@ -62,9 +62,9 @@ TEST_P(Rights, WindowsOpenOnlyWithTheConsultRight)
         QStringList seWarnings;
     } cases[] = {
         {"Aviso", true, {}, true, {}},
-        {"Pagador", false, {kNoRights}, false, {kNoRights}},
-        {"Conta", false, {kNoRights}, false, {kNoRights}},
-        {"Lancamentos", false, {kMissing}, false, {kMissing, kNoRights}},
+        {"Pagador", false, {noRightsText()}, false, {noRightsText()}},
+        {"Conta", false, {noRightsText()}, false, {noRightsText()}},
+        {"Lancamentos", false, {missingText()}, false, {missingText(), noRightsText()}},
         // Keys compare without regard to case.
         {"AVISO", true, {}, true, {}},
     };
@@ -94,7 +94,7 @@ TEST_P(Rights, NamedRightsAndAdministrators)
     EXPECT_FALSE(rights::requireRight(session(), QStringLiteral("Aviso"), rights::Right::Alterar, 12151).allowed);
     EXPECT_TRUE(rights::requireRight(session(), QStringLiteral("Aviso"), rights::Right::Consultar, 11555).allowed);
     EXPECT_EQ(rights::requireRight(session(), QStringLiteral("Nada"), rights::Right::Consultar, 11555).warnings,
-              QStringList{kMissing});
+              QStringList{missingText()});
     // A silent refusal shows nothing.
     EXPECT_TRUE(rights::requireRight(session(), QStringLiteral("Pagador"), rights::Right::Consultar, 0).warnings.isEmpty());
     EXPECT_FALSE(rights::administratorOnly(session()).allowed);
@@ -118,7 +118,7 @@ TEST_P(Rights, ConsultResultsAndBackupPermission)
     EXPECT_TRUE(warnings.isEmpty());
     EXPECT_EQ(rights::permissaoConsulta(session(), QStringLiteral("Pagador"), &warnings), 3);
     EXPECT_EQ(rights::permissaoConsulta(session(), QStringLiteral("Nada"), &warnings), 0);
-    EXPECT_EQ(warnings.last(), kMissing);
+    EXPECT_EQ(warnings.last(), missingText());
 
     // Any right on the backup key lets the user make backups.
     EXPECT_TRUE(rights::permissaoCopiasSeguranca(session()).allowed);
@@ -127,7 +127,7 @@ TEST_P(Rights, ConsultResultsAndBackupPermission)
     EXPECT_FALSE(none.allowed);
     EXPECT_TRUE(none.warnings.isEmpty());
     db().exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = '2' AND Menu = 'Copias de Seguranca'"));
-    EXPECT_EQ(rights::permissaoCopiasSeguranca(session()).warnings, QStringList{kMissing});
+    EXPECT_EQ(rights::permissaoCopiasSeguranca(session()).warnings, QStringList{missingText()});
 
     db().exec(QStringLiteral("DELETE FROM TAcessos"));
     EXPECT_EQ(rights::permissaoConsulta(session(), QStringLiteral("Aviso"), &warnings), 4);
