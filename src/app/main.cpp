@@ -2,6 +2,7 @@
 // settings, the window libraries, the start-up flow up to the login, the main
 // window, and the closing of the databases on every way out.
 #include "app/Wiring.h"
+#include "condominiums/ui/CondominiumWindows.h"
 #include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
     // Every window library registers its windows here.
     lumiro::ui::WindowRegistry registry;
     lumiro::shell::ui::registerWindows(registry);
+    lumiro::condominiums::ui::registerWindows(registry);
 
     // Steps that other subsystems contribute to the start: the stale lock of
     // the work database, the per-start data fixes and the start-up checks

@@ -90,15 +90,4 @@ void SortLabel::mousePressEvent(QMouseEvent* event)
     QLabel::mousePressEvent(event);
 }
 
-QStringList paddedCaptions(const QStringList& captions)
-{
-    qsizetype longest = 0;
-    for (const QString& c : captions)
-        longest = std::max(longest, c.size());
-    QStringList out;
-    for (const QString& c : captions)
-        out << c.rightJustified(longest + 2, QLatin1Char(' '));
-    return out;
-}
-
 } // namespace lumiro::shell::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/Toolbars.h"
 #include "shell/Users.h"
 
 #include <QLabel>
@@ -44,8 +45,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-// Toolbar captions padded on the left with blanks to the length of the
-// longest plus two, so that the buttons of one toolbar are equally wide.
-QStringList paddedCaptions(const QStringList& captions);
+// Toolbar captions padded to equal widths (core/ui/Toolbars.h).
+using lumiro::ui::paddedCaptions;
 
 } // namespace lumiro::shell::ui

@@ -1,0 +1,60 @@
+#include "CondominiumDeletion.h"
+
+#include "core/Texts.h"
+
+namespace lumiro::condominiums {
+
+namespace {
+
+struct Dependants {
+    const char* table;
+    int textId;
+};
+
+// Text ids: 10932 assemblies, 10933 notices, 10941 accounts, 10940 contacts,
+// 10943 credits, 10948 expenses and revenues, 10949 fractions, 10955
+// budgets, 10960 attendances, 10961 charge runs, 10965 receipts, 10970
+// insurance, 10973 zones.
+constexpr Dependants kChecks[] = {
+    {"TAssembleia", 10932}, {"TAviso", 10933},   {"TContaCondom", 10941}, {"TContCond", 10940},
+    {"TCredito", 10943},    {"TDespesa", 10948}, {"TFraccao", 10949},     {"TOrcamento", 10955},
+    {"TPresenca", 10960},   {"TProcessamento", 10961}, {"TRecibo", 10965}, {"TSeguro", 10970},
+    {"TZona", 10973},
+};
+
+} // namespace
+
+int CondominiumDeletion::refusal(db::Database& db, const QString& code)
+{
+    for (const Dependants& d : kChecks) {
+        const QString sql = QStringLiteral("SELECT CodCondominio FROM %1 WHERE CodCondominio = ?")
+                                .arg(QString::fromLatin1(d.table))
+                            + db.dialect().limit(1);
+        if (db.queryOne(sql, {code.trimmed()}))
+            return d.textId;
+    }
+    return 0;
+}
+
+QString CondominiumDeletion::refusalMessage(int reasonText, int languageOffset)
+{
+    return texto(reasonText, languageOffset) + QStringLiteral("\n ") + texto(kTextNaoPodeSerEliminada, languageOffset);
+}
+
+CondominiumDeletion::Result CondominiumDeletion::remove(db::Database& db, const QString& codeIn)
+{
+    const QString code = codeIn.trimmed();
+    db::Transaction tx(db);
+    if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?")
+                         + db.dialect().forUpdate(),
+                     {code}))
+        return {Outcome::Missing, kTextInexistente};
+    if (const int reason = refusal(db, code))
+        return {Outcome::Refused, reason};
+    db.exec(QStringLiteral("DELETE FROM TContador WHERE CodCondominio = ?"), {code});
+    db.exec(QStringLiteral("DELETE FROM TCondominio WHERE CodCondominio = ?"), {code});
+    tx.commit();
+    return {Outcome::Deleted, 0};
+}
+
+} // namespace lumiro::condominiums

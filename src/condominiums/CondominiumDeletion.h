@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/db/Database.h"
+
+#include <QString>
+
+namespace lumiro::condominiums {
+
+// Deleting a condominium: refused while any row refers to it.
+class CondominiumDeletion {
+public:
+    // The text naming the first kind of dependent rows, in the order
+    // assemblies, notices, accounts, contacts, credits, expenses and
+    // revenues, fractions, budgets, attendances, charge runs, receipts,
+    // insurance, zones; 0 when there are none.
+    static int refusal(db::Database& db, const QString& code);
+    // The warning shown for a refusal: the reason, a line break, a blank
+    // and "Não pode ser eliminada!".
+    static QString refusalMessage(int reasonText, int languageOffset);
+
+    enum class Outcome { Deleted, Missing, Refused };
+    struct Result {
+        Outcome outcome = Outcome::Deleted;
+        int textId = 0; // the reason of a refusal, or 10446 when missing
+    };
+    // Checks and deletes the counter row and the condominium in one
+    // transaction. Throws db::DbError; a failure deletes nothing.
+    static Result remove(db::Database& db, const QString& code);
+
+    static constexpr int kTextConfirma = 10471;
+    static constexpr int kTextInexistente = 10446;
+    static constexpr int kTextNaoPodeSerEliminada = 11416;
+};
+
+} // namespace lumiro::condominiums

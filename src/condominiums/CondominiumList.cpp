@@ -1,0 +1,164 @@
+#include "CondominiumList.h"
+
+#include "core/Texts.h"
+
+namespace lumiro::condominiums {
+
+namespace {
+constexpr int kTextCodigo = 10403;
+constexpr int kTextNome = 11477;
+constexpr int kTextGestor = 12388;
+constexpr int kTextConstrucao = 10503;
+constexpr int kTextActivo = 10122;
+constexpr int kTextInactivo = 11129;
+
+const QString kSelect = QStringLiteral(
+    "TCondominio.CodCondominio, TCondominio.Nome, TCondominio.NZonas, TCondominio.NFraccoes, "
+    "TCondominio.Permilagem, TCondominio.Exercicio, TCondominio.Estado");
+} // namespace
+
+const std::vector<lists::FilterField>& CondominiumList::fields()
+{
+    static const std::vector<lists::FilterField> kFields = {
+        {kTextCodigo, QStringLiteral("TCondominio.CodCondominio"), QString()},
+        {kTextNome, QStringLiteral("TCondominio.Nome"), QString()},
+        {kTextGestor, QStringLiteral("TUtilizador.Nome"),
+         QStringLiteral("INNER JOIN TUtilizador ON TUtilizador.CodUtilizador = TCondominio.CodGestor")},
+    };
+    return kFields;
+}
+
+QString CondominiumList::orderOf(Sort sort)
+{
+    switch (sort) {
+    case Sort::Codigo: return QStringLiteral("TCondominio.CodCondominio");
+    case Sort::Nome: return QStringLiteral("TCondominio.Nome, TCondominio.CodCondominio");
+    case Sort::Zonas: return QStringLiteral("TCondominio.NZonas, TCondominio.CodCondominio");
+    case Sort::Fraccoes: return QStringLiteral("TCondominio.NFraccoes, TCondominio.CodCondominio");
+    case Sort::Permilagem: return QStringLiteral("TCondominio.Permilagem, TCondominio.CodCondominio");
+    case Sort::Exercicio: return QStringLiteral("TCondominio.Exercicio, TCondominio.CodCondominio");
+    case Sort::Estado: return QStringLiteral("TCondominio.Estado, TCondominio.CodCondominio");
+    }
+    return QStringLiteral("TCondominio.CodCondominio");
+}
+
+QString CondominiumList::reportOrder(Sort sort)
+{
+    switch (sort) {
+    case Sort::Codigo: return QStringLiteral("C");
+    case Sort::Nome: return QStringLiteral("N");
+    case Sort::Zonas: return QStringLiteral("Z");
+    case Sort::Fraccoes: return QStringLiteral("F");
+    default: break;
+    }
+    return QStringLiteral("P");
+}
+
+QStringList CondominiumList::States::codes() const
+{
+    QStringList out;
+    if (activos)
+        out << QStringLiteral("2");
+    if (inactivos)
+        out << QStringLiteral("3");
+    if (emConstrucao)
+        out << QStringLiteral("1");
+    return out;
+}
+
+lists::ListQuery CondominiumList::query(const Filter& filter, const States& states, Sort sort)
+{
+    lists::ListQuery q(kSelect, QStringLiteral("TCondominio"));
+    if (states.any()) {
+        if (filter.field)
+            q.filter(fields()[std::size_t(*filter.field)], filter.condition, filter.value);
+        if (!states.all())
+            q.anyOf(QStringLiteral("TCondominio.Estado"), states.codes());
+    }
+    q.orderBy(orderOf(sort));
+    return q;
+}
+
+std::vector<CondominiumList::Line> CondominiumList::search(db::Database& db, const Filter& filter,
+                                                           const States& states, Sort sort, int languageOffset)
+{
+    const lists::ListQuery q = query(filter, states, sort);
+    const bool texts = states.any();
+    const QString construcao = texto(kTextConstrucao, languageOffset);
+    const QString activo = texto(kTextActivo, languageOffset);
+    const QString inactivo = texto(kTextInactivo, languageOffset);
+    std::vector<Line> lines;
+    db.forEach(q.sql(db.dialect()), q.params(), [&](const db::Row& r) {
+        Line l;
+        l.code = r.at(0).toText();
+        l.nome = r.at(1).toText();
+        l.nZonas = r.at(2).isNull() ? QString() : QString::number(r.at(2).toInt());
+        l.nFraccoes = r.at(3).isNull() ? QString() : QString::number(r.at(3).toInt());
+        l.permilagem = r.at(4).isNull() ? QString() : r.at(4).toMoney().format(3, false);
+        l.exercicio = r.at(5).isNull() ? QString() : QString::number(r.at(5).toInt());
+        const QString estado = r.at(6).toText();
+        if (!texts)
+            l.estado = estado;
+        else
+            l.estado = estado == u"1" ? construcao : estado == u"2" ? activo : inactivo;
+        lines.push_back(std::move(l));
+        return true;
+    });
+    return lines;
+}
+
+std::vector<CondominiumList::Client> CondominiumList::clients(db::Database& db, const Filter& filter,
+                                                              const States& states, Sort sort)
+{
+    lists::ListQuery q(QStringLiteral("TCondominio.CodCondominio, TCondominio.NContribuinte, TCondominio.Nome, "
+                                      "TCondominio.Morada"),
+                       QStringLiteral("TCondominio"));
+    if (states.any()) {
+        if (filter.field)
+            q.filter(fields()[std::size_t(*filter.field)], filter.condition, filter.value);
+        if (!states.all())
+            q.anyOf(QStringLiteral("TCondominio.Estado"), states.codes());
+    }
+    q.orderBy(orderOf(sort));
+
+    std::vector<Client> out;
+    std::vector<QString> codes;
+    db.forEach(q.sql(db.dialect()), q.params(), [&](const db::Row& r) {
+        codes.push_back(r.at(0).toText());
+        out.push_back({r.at(2).toText(), r.at(1).toText(), r.at(3).toText(), QString()});
+        return true;
+    });
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto account = db.queryOne(
+            QStringLiteral("SELECT CodConta FROM TContaCondom WHERE CodCondominio = ? AND ContaPrincipal = 1 "
+                           "ORDER BY CodContaCondom"),
+            {codes[i]});
+        if (!account || account->integer(u"CodConta") <= 0)
+            continue;
+        out[i].nib = db.scalar(QStringLiteral("SELECT NIB FROM contas.TConta WHERE CodConta = ?"),
+                               {account->integer(u"CodConta")})
+                         .toText();
+    }
+    return out;
+}
+
+QByteArray CondominiumList::clientsFile(const std::vector<Client>& clients)
+{
+    const auto clean = [](QString s) {
+        s.replace(QLatin1Char(';'), QLatin1Char(','));
+        s.replace(QLatin1Char('"'), QLatin1Char('\''));
+        return s;
+    };
+    QString text = QStringLiteral("CLIENTES\r\n");
+    for (const Client& c : clients)
+        text += clean(c.nome) + QLatin1Char(';') + c.nContribuinte + QLatin1Char(';') + clean(c.morada)
+                + QLatin1Char(';') + c.nib + QStringLiteral("\r\n");
+    return text.toUtf8();
+}
+
+QString CondominiumList::clientsFileName(const QDateTime& now)
+{
+    return QStringLiteral("Clientes") + now.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".txt");
+}
+
+} // namespace lumiro::condominiums

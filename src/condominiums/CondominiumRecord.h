@@ -1,0 +1,97 @@
+#pragma once
+
+#include "condominiums/CondominiumForm.h"
+#include "core/Records.h"
+#include "core/Session.h"
+#include "core/SetupRow.h"
+#include "core/db/Database.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace lumiro::condominiums {
+
+// The boxes a refused save or a refused field puts the focus back on.
+enum class Field {
+    None, Codigo, Nome, Exercicio, FRPerc, EmisAviso, DiaVenc, DtAdmissao, DtConstrucao, DtPropHoriz,
+    DtLicencaHabitab, ValorMatricial, ValorFixo,
+};
+
+// A refusal: the warning's text id and the box that gets the focus.
+struct Refusal {
+    int textId = 0;
+    Field focus = Field::None;
+    explicit operator bool() const { return textId != 0; }
+};
+
+// The condominium record's rules: showing a condominium, clearing the form
+// with a new condominium's defaults, the field checks, and saving.
+class CondominiumRecord {
+public:
+    // The TCondominio row of a code; nullopt when there is none.
+    static std::optional<db::Row> read(db::Database& db, const QString& code);
+
+    // The form showing a condominium row. The password box is always emptied
+    // (it is never shown and never carried over to another condominium).
+    // Counter boxes keep their text when the condominium has no counter row.
+    static CondominiumForm show(db::Database& db, const db::Row& row, const CondominiumForm& previous);
+    // The counter boxes of a condominium: each counter and whether it may
+    // still be set (no document of its kind exists). No counter row: the
+    // boxes keep `previous`'s texts.
+    static std::array<CounterBox, kCounterCount> counters(db::Database& db, const QString& code,
+                                                          const std::array<CounterBox, kCounterCount>& previous);
+    // Empties the form and presets a new condominium's defaults from the
+    // settings row; the late-payment rules are preset only when inserting.
+    // Coordinates, the utility numbers, the land-registry office and parish,
+    // the creditor identification and format, the password, the counters and
+    // the state are kept.
+    static void clear(CondominiumForm& form, const SetupRow& setup, bool inserting);
+
+    // Checks on leaving a box; each returns the refusal to show.
+    static Refusal checkCode(db::Database& db, const QString& code);              // when the key is editable
+    static Refusal checkName(db::Database& db, const QString& name, const QString& code);
+    static Refusal checkExercicio(const QString& boxText);
+    static Refusal checkDate(const QString& boxText, Field field);
+    static Refusal checkValorMatricial(QString& text);                             // empties a refused text
+    // Creditor identification: true when it should be six digits but has
+    // one to five characters (the window asks whether to correct it).
+    static bool idCredorIncomplete(const QString& text);
+
+    // The checks of a save, in this order: required fields (11654), the
+    // reserve-fund percentage (10082), the issue day (11515), the budget year
+    // (10927), the dates (10647), the land-tax value and the fixed penalty
+    // value (12175), a repeated code (10407, inserting) or name (11490).
+    static Refusal validate(db::Database& db, records::Mode mode, const CondominiumForm& form);
+
+    // The manager's user code for a name; "0" for an empty name or a name
+    // no user has.
+    static QString managerCode(db::Database& db, const QString& name);
+
+    // Writes a validated form in one transaction: inserting adds the counter
+    // row (with the counters typed) and the condominium in state "1";
+    // altering rewrites the condominium and the counters that may still be
+    // set. Returns 0, or 10446 when the condominium to alter no longer
+    // exists. Throws db::DbError; nothing is kept of a failed save.
+    static int save(Session& session, records::Mode mode, const CondominiumForm& form);
+
+    // The map address of a condominium's coordinates: "/maps" with the key
+    // "q" holding latitude, "%2C" and longitude. Only decimal degrees are
+    // taken (latitude -90 to 90, longitude -180 to 180, "." or "," as the
+    // decimal separator); anything else gives nullopt.
+    static std::optional<QUrl> mapUrl(const QString& latitude, const QString& longitude);
+
+    static constexpr int kTextObrigatorios = 11654;
+    static constexpr int kTextPercentagemFR = 10082;
+    static constexpr int kTextDiaEmissao = 11515;
+    static constexpr int kTextExercicioInvalido = 10927;
+    static constexpr int kTextDataInvalida = 10647;
+    static constexpr int kTextValorInvalido = 12175;
+    static constexpr int kTextCodigoExistente = 10407;
+    static constexpr int kTextNomeExistente = 11490;
+    static constexpr int kTextCondominioInexistente = 10446;
+    static constexpr int kTextGravado = 12392;
+};
+
+} // namespace lumiro::condominiums

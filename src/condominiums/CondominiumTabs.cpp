@@ -1,0 +1,155 @@
+#include "CondominiumTabs.h"
+
+#include "core/Formats.h"
+
+namespace lumiro::condominiums {
+
+namespace {
+
+QString amount(const db::Value& v, int decimals = 2)
+{
+    return v.isNull() ? QString() : v.toMoney().format(decimals, false);
+}
+
+QString date(const db::Value& v)
+{
+    return formats::data(v.toDate());
+}
+
+GridRows collect(db::Database& db, const QString& sql, const db::Params& params,
+                 const std::function<QStringList(const db::Row&)>& line)
+{
+    GridRows rows;
+    db.forEach(sql, params, [&](const db::Row& r) {
+        rows.push_back(line(r));
+        return true;
+    });
+    return rows;
+}
+
+} // namespace
+
+GridRows CondominiumTabs::zones(db::Database& db, const QString& code)
+{
+    return collect(db,
+                   QStringLiteral("SELECT z.CodZona, z.Nome, z.NFraccoes, "
+                                  "(SELECT sum(f.Area) FROM TFraccao f WHERE f.CodZona = z.CodZona) AS Area, "
+                                  "z.Permilagem, z.PermilagemAux1, z.PermilagemAux2, z.SaldoInicialFR, z.SaldoInicial "
+                                  "FROM TZona z WHERE z.CodCondominio = ? ORDER BY z.Nome"),
+                   {code.trimmed()}, [](const db::Row& r) {
+                       return QStringList{QString::number(r.integer(u"CodZona")), r.text(u"Nome"),
+                                          QString::number(r.integer(u"NFraccoes")),
+                                          r[u"Area"].toMoney().format(2, false), amount(r[u"Permilagem"], 3),
+                                          amount(r[u"PermilagemAux1"], 3), amount(r[u"PermilagemAux2"], 3),
+                                          amount(r[u"SaldoInicialFR"]), amount(r[u"SaldoInicial"])};
+                   });
+}
+
+CondominiumTabs::ZoneTotals CondominiumTabs::zoneTotals(const GridRows& zones)
+{
+    Money area, aux1, aux2, fr, gc;
+    for (const QStringList& z : zones) {
+        area += Money::parseOrZero(z.value(3));
+        aux1 += Money::parseOrZero(z.value(5));
+        aux2 += Money::parseOrZero(z.value(6));
+        fr += Money::parseOrZero(z.value(7));
+        gc += Money::parseOrZero(z.value(8));
+    }
+    return {int(zones.size()), area.format(3, false), aux1.format(3, false), aux2.format(3, false),
+            gc.format(2, false), fr.format(2, false)};
+}
+
+GridRows CondominiumTabs::fractions(db::Database& db, const QString& code)
+{
+    return collect(db,
+                   QStringLiteral("SELECT f.CodFraccao, f.Nome, z.Nome AS Zona, f.Permilagem, p.Nome AS Proprietario, "
+                                  "f.QuotaOrc, f.QuotaFR, f.QuotaSeg FROM TFraccao f "
+                                  "LEFT JOIN TZona z ON z.CodZona = f.CodZona "
+                                  "LEFT JOIN TPagador p ON p.CodPagador = f.CodProprietario "
+                                  "WHERE f.CodCondominio = ? ORDER BY f.CodFraccao"),
+                   {code.trimmed()}, [](const db::Row& r) {
+                       return QStringList{r.text(u"CodFraccao"), r.text(u"CodFraccao"), r.text(u"Nome"),
+                                          r.text(u"Zona"), amount(r[u"Permilagem"], 3), r.text(u"Proprietario"),
+                                          amount(r[u"QuotaOrc"]), amount(r[u"QuotaFR"]), amount(r[u"QuotaSeg"])};
+                   });
+}
+
+GridRows CondominiumTabs::accounts(db::Database& db, const QString& code)
+{
+    return collect(db,
+                   QStringLiteral("SELECT l.CodConta, c.Banco, c.Conta, c.Telefones, t.Nome AS Tipo, "
+                                  "l.ContaPrincipal FROM TContaCondom l "
+                                  "LEFT JOIN contas.TConta c ON c.CodConta = l.CodConta "
+                                  "LEFT JOIN contas.TTipoConta t ON t.CodTipoConta = c.CodTipoConta "
+                                  "WHERE l.CodCondominio = ? ORDER BY c.Banco, l.CodContaCondom"),
+                   {code.trimmed()}, [](const db::Row& r) {
+                       return QStringList{QString::number(r.integer(u"CodConta")), r.text(u"Banco"),
+                                          r.text(u"Conta"), r.text(u"Telefones"), r.text(u"Tipo"),
+                                          r.boolean(u"ContaPrincipal") ? QStringLiteral("X") : QString()};
+                   });
+}
+
+GridRows CondominiumTabs::contacts(db::Database& db, const QString& code)
+{
+    return collect(db,
+                   QStringLiteral("SELECT c.CodContacto, c.Nome, t.Descricao, c.NContribuinte, c.Telefone, c.Obs "
+                                  "FROM TContCond l INNER JOIN TContacto c ON c.CodContacto = l.CodContacto "
+                                  "LEFT JOIN TTipo t ON t.CodTipo = c.CodTipo "
+                                  "WHERE l.CodCondominio = ? ORDER BY c.Nome"),
+                   {code.trimmed()}, [](const db::Row& r) {
+                       return QStringList{QString::number(r.integer(u"CodContacto")), r.text(u"Nome"),
+                                          r.text(u"Descricao"), r.text(u"NContribuinte"), r.text(u"Telefone"),
+                                          r.text(u"Obs")};
+                   });
+}
+
+CondominiumTabs::Policy CondominiumTabs::activePolicy(db::Database& db, const QString& code)
+{
+    Policy p;
+    const auto row = db.queryOne(
+        QStringLiteral("SELECT s.CodSeguro, c.Nome AS Companhia, s.NApolice, s.DtInicio, s.DtFim FROM TSeguro s "
+                       "LEFT JOIN TCompanhia c ON c.CodCompanhia = s.CodCompanhia "
+                       "WHERE s.CodCondominio = ? AND s.Activa = 1 ORDER BY s.CodSeguro"),
+        {code.trimmed()});
+    if (!row)
+        return p;
+    p.codSeguro = row->integer(u"CodSeguro");
+    p.companhia = row->text(u"Companhia");
+    p.nApolice = row->text(u"NApolice");
+    p.dtInicio = date((*row)[u"DtInicio"]);
+    p.dtFim = date((*row)[u"DtFim"]);
+    return p;
+}
+
+GridRows CondominiumTabs::policyUpdates(db::Database& db, qint64 codSeguro)
+{
+    return collect(db,
+                   QStringLiteral("SELECT CodActSeguro, DtInicio, dtFim, DtVencimento, Obrigat, Capital, Premio, Activo "
+                                  "FROM TActSeguro WHERE CodSeguro = ? ORDER BY DtInicio, CodActSeguro"),
+                   {codSeguro}, [](const db::Row& r) {
+                       return QStringList{QString::number(r.integer(u"CodActSeguro")), date(r[u"DtInicio"]),
+                                          date(r[u"dtFim"]), date(r[u"DtVencimento"]), amount(r[u"Obrigat"]),
+                                          amount(r[u"Capital"]), amount(r[u"Premio"]),
+                                          r.boolean(u"Activo") ? QStringLiteral("X") : QString()};
+                   });
+}
+
+GridRows CondominiumTabs::assemblies(db::Database& db, const QString& code)
+{
+    return collect(db,
+                   QStringLiteral("SELECT CodAssembleia, Data, Hora, DataAlter, HoraAlter, Extraordinaria, Ficheiro, Obs "
+                                  "FROM TAssembleia WHERE CodCondominio = ? ORDER BY Data DESC, CodAssembleia DESC"),
+                   {code.trimmed()}, [](const db::Row& r) {
+                       QString obs = r.text(u"Obs");
+                       obs.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
+                       obs.replace(QLatin1Char('\n'), QStringLiteral("  "));
+                       return QStringList{QString::number(r.integer(u"CodAssembleia")), date(r[u"Data"]),
+                                          r.text(u"Hora"), date(r[u"DataAlter"]), r.text(u"HoraAlter"),
+                                          r.boolean(u"Extraordinaria") ? QStringLiteral("E") : QStringLiteral("O"),
+                                          r.text(u"Ficheiro").trimmed().isEmpty() ? QStringLiteral("N")
+                                                                                 : QStringLiteral("S"),
+                                          obs};
+                   });
+}
+
+} // namespace lumiro::condominiums

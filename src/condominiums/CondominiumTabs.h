@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace lumiro::condominiums {
+
+// The grids of the record's tabs, read from the tables of the condominium:
+// each row starts with its key (a hidden column), then the shown columns.
+using GridRows = std::vector<QStringList>;
+
+class CondominiumTabs {
+public:
+    // Zones: key, name, fractions, area, per-mille, auxiliary per-mille 1
+    // and 2, reserve-fund and current opening balances; by name.
+    static GridRows zones(db::Database& db, const QString& code);
+    struct ZoneTotals {
+        int zonas = 0;
+        QString area, permilagemAux1, permilagemAux2, saldoCorrente, saldoFR;
+    };
+    static ZoneTotals zoneTotals(const GridRows& zones);
+
+    // Fractions: key, code, name, zone, per-mille, owner, budget,
+    // reserve-fund and insurance quotas; by code.
+    static GridRows fractions(db::Database& db, const QString& code);
+    // Bank accounts linked to the condominium: key, bank, account number,
+    // phones, type, "X" for the principal account; by bank.
+    static GridRows accounts(db::Database& db, const QString& code);
+    // Contacts: key, name, type, tax number, phones, notes; by name.
+    static GridRows contacts(db::Database& db, const QString& code);
+    // The active insurance policy: insurer, policy number, start and end
+    // dates; empty texts when there is none.
+    struct Policy {
+        qint64 codSeguro = 0;
+        QString companhia, nApolice, dtInicio, dtFim;
+    };
+    static Policy activePolicy(db::Database& db, const QString& code);
+    // Updates of a policy: key, start, end, due date, compulsory capital,
+    // capital, premium, "X" for the active one; by start.
+    static GridRows policyUpdates(db::Database& db, qint64 codSeguro);
+    // Assemblies: key, date, time, alternative date and time, "E"
+    // (extraordinary) or "O", "S" when a file is attached or "N", notes on one
+    // line; most recent first.
+    static GridRows assemblies(db::Database& db, const QString& code);
+};
+
+} // namespace lumiro::condominiums

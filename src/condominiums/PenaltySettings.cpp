@@ -1,0 +1,194 @@
+#include "PenaltySettings.h"
+
+#include "core/MaskedText.h"
+
+namespace lumiro::condominiums {
+
+namespace {
+
+const QString kRate = QString::fromLatin1(PenaltySettings::kRateMask);
+
+QString rateOrEmpty(const db::Row& row, const QString& column, bool zeroIsEmpty)
+{
+    const db::Value& v = row[column];
+    if (v.isNull() || (zeroIsEmpty && v.toMoney().isZero()))
+        return masked::emptyText(kRate);
+    return masked::rate(v.toMoney());
+}
+
+QString fixedValueText(const db::Value& v)
+{
+    if (v.isNull())
+        return {};
+    return v.toMoney().roundHalfEven(2).format(2, false);
+}
+
+QString daysText(const db::Value& v)
+{
+    if (v.isNull())
+        return QStringLiteral("__0");
+    return masked::number(v.toInt(), 3);
+}
+
+PenaltyKind kindOf(const QString& code)
+{
+    if (code == u"F")
+        return PenaltyKind::FixedValue;
+    if (code == u"A")
+        return PenaltyKind::AnnualRate;
+    if (code == u"M")
+        return PenaltyKind::MonthlyRates;
+    return PenaltyKind::None;
+}
+
+QString monthColumn(int month)
+{
+    return QStringLiteral("PenasPecMes%1").arg(month);
+}
+
+Money rateOf(const QString& boxText)
+{
+    return masked::value(boxText).roundHalfEven(2);
+}
+
+} // namespace
+
+PenaltyForm PenaltySettings::fromRow(const db::Row& row, PenaltyForm previous)
+{
+    PenaltyForm f = std::move(previous);
+    const PenaltyKind kind = kindOf(row.text(u"TipoPenaliz").trimmed());
+    f.penasPec = kind != PenaltyKind::None;
+    if (kind != PenaltyKind::None)
+        f.kind = kind;
+
+    f.jurosMora = !row.isNull(u"txJuroMora") && !row.money(u"txJuroMora").isZero();
+    f.txJurosMora = rateOrEmpty(row, QStringLiteral("txJuroMora"), true);
+    f.jurosComp = !row.isNull(u"txJuroComp") && !row.money(u"txJuroComp").isZero();
+    f.txJurosComp = rateOrEmpty(row, QStringLiteral("txJuroComp"), true);
+
+    f.valorFixo.clear();
+    f.txAnual = masked::emptyText(kRate);
+    f.txMes.fill(masked::emptyText(kRate));
+    switch (kind) {
+    case PenaltyKind::FixedValue:
+        f.valorFixo = fixedValueText(row[u"PenasPecVFixo"]);
+        break;
+    case PenaltyKind::AnnualRate:
+        f.txAnual = rateOrEmpty(row, QStringLiteral("PenasPecAnual"), true);
+        break;
+    case PenaltyKind::MonthlyRates:
+        for (int m = 1; m <= 12; ++m)
+            f.txMes[std::size_t(m - 1)] = rateOrEmpty(row, monthColumn(m), false);
+        break;
+    case PenaltyKind::None:
+        break;
+    }
+    f.nDiasAtraso = daysText(row[u"NDiasAtraso"]);
+    f.diaPenalizacao = row.text(u"DtPenasEmisVenc").trimmed() == u"V" ? 1 : 0;
+    return f;
+}
+
+PenaltyForm PenaltySettings::defaults(const SetupRow& setup, PenaltyForm previous)
+{
+    const db::Row& row = setup.row();
+    PenaltyForm f = std::move(previous);
+    const PenaltyKind kind = kindOf(row.text(u"TipoPenaliz").trimmed());
+    if (kind != PenaltyKind::None) {
+        f.penasPec = true;
+        f.kind = kind;
+    }
+    f.jurosMora = !row.isNull(u"txJuroMora");
+    f.txJurosMora = rateOrEmpty(row, QStringLiteral("txJuroMora"), false);
+    f.jurosComp = !row.isNull(u"txJuroComp");
+    f.txJurosComp = rateOrEmpty(row, QStringLiteral("txJuroComp"), false);
+    f.txAnual = rateOrEmpty(row, QStringLiteral("PenasPecAnual"), false);
+    for (int m = 1; m <= 12; ++m)
+        f.txMes[std::size_t(m - 1)] = rateOrEmpty(row, monthColumn(m), false);
+    f.valorFixo = fixedValueText(row[u"PenasPecVFixo"]);
+    f.nDiasAtraso = daysText(row[u"NDiasAtraso"]);
+    f.diaPenalizacao = row.text(u"DtPenasEmisVenc").trimmed() == u"V" ? 1 : 0;
+    return f;
+}
+
+PenaltyForm PenaltySettings::cleared(PenaltyForm previous)
+{
+    PenaltyForm f = std::move(previous);
+    const QString empty = masked::emptyText(kRate);
+    f.txJurosMora = empty;
+    f.txJurosComp = empty;
+    f.txAnual = empty;
+    f.txMes.fill(empty);
+    f.valorFixo.clear();
+    f.nDiasAtraso = QStringLiteral("___");
+    f.diaPenalizacao = 0;
+    return f;
+}
+
+void PenaltySettings::tickPenasPec(PenaltyForm& form, bool ticked)
+{
+    form.penasPec = ticked;
+    if (ticked && form.kind == PenaltyKind::None)
+        form.kind = PenaltyKind::FixedValue;
+}
+
+bool PenaltySettings::checkFixedValue(QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    t = t.trimmed();
+    int commas = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isDigit())
+            continue;
+        if (c == u',' && ++commas <= 1)
+            continue;
+        if (c == u'-' && i == 0)
+            continue;
+        return false;
+    }
+    if (t == u"-" || t == u"," || t == u"-,")
+        return false;
+    text = t.isEmpty() ? QStringLiteral("0") : t;
+    return true;
+}
+
+std::vector<std::pair<QString, db::Value>> PenaltySettings::columns(const PenaltyForm& form)
+{
+    std::vector<std::pair<QString, db::Value>> out;
+    out.emplace_back(QStringLiteral("txJuroMora"), form.jurosMora ? rateOf(form.txJurosMora) : Money());
+    out.emplace_back(QStringLiteral("txJuroComp"), form.jurosComp ? rateOf(form.txJurosComp) : Money());
+
+    const PenaltyKind kind = form.penasPec ? form.kind : PenaltyKind::None;
+    QString code;
+    Money fixed, annual;
+    std::array<Money, 12> months{};
+    switch (kind) {
+    case PenaltyKind::FixedValue:
+        code = QStringLiteral("F");
+        fixed = Money::parseOrZero(QString(form.valorFixo).replace(QLatin1Char('.'), QLatin1Char(',')))
+                    .roundHalfEven(2);
+        break;
+    case PenaltyKind::AnnualRate:
+        code = QStringLiteral("A");
+        annual = rateOf(form.txAnual);
+        break;
+    case PenaltyKind::MonthlyRates:
+        code = QStringLiteral("M");
+        for (std::size_t m = 0; m < 12; ++m)
+            months[m] = rateOf(form.txMes[m]);
+        break;
+    case PenaltyKind::None:
+        break;
+    }
+    out.emplace_back(QStringLiteral("TipoPenaliz"), code);
+    out.emplace_back(QStringLiteral("PenasPecVFixo"), fixed);
+    out.emplace_back(QStringLiteral("PenasPecAnual"), annual);
+    for (int m = 1; m <= 12; ++m)
+        out.emplace_back(monthColumn(m), months[std::size_t(m - 1)]);
+    out.emplace_back(QStringLiteral("NDiasAtraso"), masked::leadingNumber(form.nDiasAtraso));
+    out.emplace_back(QStringLiteral("DtPenasEmisVenc"), form.diaPenalizacao != 0 ? QStringLiteral("V") : QStringLiteral("E"));
+    return out;
+}
+
+} // namespace lumiro::condominiums

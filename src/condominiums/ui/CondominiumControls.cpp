@@ -1,0 +1,578 @@
+#include "CondominiumControls.h"
+
+#include "core/MaskedText.h"
+#include "core/ui/InputFilters.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace lumiro::condominiums::ui {
+
+using lumiro::ui::DataGrid;
+using lumiro::ui::MaskedBox;
+
+namespace {
+
+template <typename T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, int maxLength)
+{
+    auto* b = named(new QLineEdit(parent), name);
+    if (maxLength > 0)
+        b->setMaxLength(maxLength);
+    return b;
+}
+
+QLineEdit* shown(QWidget* parent, const char* name)
+{
+    auto* b = named(new QLineEdit(parent), name);
+    b->setReadOnly(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+DataGrid::Column col(const QString& caption, int width, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    return {caption, width, a};
+}
+
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+
+} // namespace
+
+void CondominiumControls::build(QWidget* owner, const Session& s)
+{
+    const auto t = [&s](int id) { return s.text(id); };
+
+    // Header
+    header = new QWidget(owner);
+    auto* hl = new QGridLayout(header);
+    hl->setContentsMargins(0, 0, 0, 0);
+    codigo = box(header, "txtCodigo", 4);
+    lumiro::ui::filtraCodigo(codigo, s.languageOffset);
+    nome = box(header, "txtNome", 50);
+    lumiro::ui::filtraTexto(nome);
+    exercicio = named(new MaskedBox(kMaskExercicio, header), "mkbExercicio");
+    estado = named(new QComboBox(header), "cmbEstado");
+    estado->addItems({t(10843), t(10122), t(11129)});
+    hl->addWidget(named(new QLabel(t(10403), header), "lblCodigo"), 0, 0);
+    hl->addWidget(codigo, 0, 1);
+    hl->addWidget(new QLabel(t(11477), header), 0, 2);
+    hl->addWidget(nome, 0, 3);
+    hl->addWidget(new QLabel(t(10925), header), 0, 4);
+    hl->addWidget(exercicio, 0, 5);
+    hl->addWidget(new QLabel(t(10894), header), 0, 6);
+    hl->addWidget(estado, 0, 7);
+    hl->setColumnStretch(3, 1);
+
+    tabs = named(new QTabWidget(owner), "sstPasta");
+    const auto page = [&](int caption) {
+        auto* w = new QWidget(tabs);
+        tabs->addTab(w, caption ? t(caption) : QString());
+        return w;
+    };
+
+    // 0 "Geral"
+    {
+        QWidget* p = page(11055);
+        auto* l = new QGridLayout(p);
+        morada = named(new QPlainTextEdit(p), "txtMorada");
+        morada->setMaximumHeight(60);
+        latitude = box(p, "txtLatitude", 50);
+        longitude = box(p, "txtlongitude", 50);
+        mapa = named(new QPushButton(QStringLiteral("Mapa"), p), "tbMapa");
+        mapa->setAutoDefault(false);
+        l->addWidget(new QLabel(t(11328), p), 0, 0);
+        l->addWidget(morada, 0, 1, 1, 5);
+        l->addWidget(new QLabel(QStringLiteral("Latitude"), p), 1, 0);
+        l->addWidget(latitude, 1, 1);
+        l->addWidget(new QLabel(QStringLiteral("Longitude"), p), 1, 2);
+        l->addWidget(longitude, 1, 3);
+        l->addWidget(mapa, 1, 4);
+
+        auto* zf = named(new QGroupBox(t(12227), p), "Frames2");
+        auto* zl = new QGridLayout(zf);
+        zonas = named(new DataGrid({col({}, 0), col(t(10696), 200), col(t(11468), 60, kRight),
+                                    col(t(10262), 60, kRight), col(t(11712), 60, kRight), col(t(11710), 70, kRight),
+                                    col(t(11711), 70, kRight), col(t(10986), 70, kRight), col(t(12240), 70, kRight)},
+                                   zf),
+                      "QuadroZonas");
+        zonas->setSortColumn(1);
+        zl->addWidget(zonas, 0, 0, 1, 9);
+        nZonas = shown(zf, "mkbNZonas");
+        nFraccoes = shown(zf, "mkbNFraccoes");
+        area = shown(zf, "mkbArea");
+        permilagem = shown(zf, "mkbPermilagem");
+        permilagemAux1 = shown(zf, "mkbPermilagemAux1");
+        permilagemAux2 = shown(zf, "mkbPermilagemAux2");
+        saldoFR = shown(zf, "mkbSaldoFR");
+        saldoCorrente = shown(zf, "mkbSaldoCorrente");
+        zl->addWidget(new QLabel(t(12106), zf), 1, 0);
+        int c = 1;
+        for (QLineEdit* b : {nZonas, nFraccoes, area, permilagem, permilagemAux1, permilagemAux2, saldoFR, saldoCorrente})
+            zl->addWidget(b, 1, c++);
+        l->addWidget(zf, 2, 0, 1, 6);
+
+        auto* bf = named(new QGroupBox(t(10400), p), "Frames1");
+        auto* bl = new QGridLayout(bf);
+        const QStringList periods{t(11315), t(12131), t(12003), t(10249), t(11658)};
+        pagOrcamento = named(new QComboBox(bf), "cmbPagOrcamento");
+        pagOrcamento->addItems(periods);
+        pagOrcamento->setToolTip(QStringLiteral("Quando vai ser cobrado o orçamento"));
+        pagFR = named(new QComboBox(bf), "cmbPagFR");
+        pagFR->addItems(periods);
+        pagFR->setToolTip(QStringLiteral("Quando vai ser cobrado o fundo de reserva"));
+        fr = named(new QComboBox(bf), "cmbFR");
+        fr->addItems({QStringLiteral("Percentagem"), QStringLiteral("Manual")});
+        fr->setToolTip(QStringLiteral("O fundo de reserva da fracçãoé calculado como uma percentagem da quota do "
+                                      "orçamento ou é introduzido no écrã do orçamento"));
+        frPerc = named(new MaskedBox(kMaskRate, bf), "mkbFRPerc");
+        frPercLabel = named(new QLabel(t(11701), bf), "lblFRPerc");
+        bl->addWidget(new QLabel(t(11604), bf), 0, 0);
+        bl->addWidget(pagOrcamento, 0, 1);
+        bl->addWidget(new QLabel(t(11045), bf), 0, 2);
+        bl->addWidget(pagFR, 0, 3);
+        bl->addWidget(new QLabel(t(10349), bf), 0, 4);
+        bl->addWidget(fr, 0, 5);
+        bl->addWidget(frPercLabel, 0, 6);
+        bl->addWidget(frPerc, 0, 7);
+        l->addWidget(bf, 3, 0, 1, 6);
+    }
+
+    // 1 hidden
+    page(0);
+
+    // 2 "Fracções"
+    {
+        QWidget* p = page(11040);
+        auto* l = new QVBoxLayout(p);
+        fraccoes = named(new DataGrid({col({}, 0), col(t(11035), 55), col(t(10696), 110), col(t(12225), 100),
+                                       col(t(11712), 56, kCentre), col(t(11833), 180), col(t(11855), 67, kRight),
+                                       col(t(11854), 65, kRight), col(t(11856), 65, kRight)},
+                                      p),
+                         "QuadroFraccoes");
+        fraccoes->setSortColumn(1);
+        l->addWidget(fraccoes);
+    }
+
+    // 3 "Seguro"
+    {
+        QWidget* p = page(11967);
+        auto* l = new QVBoxLayout(p);
+        auto* pf = named(new QGroupBox(t(10258), p), "Frames4");
+        auto* pl = new QFormLayout(pf);
+        companhia = shown(pf, "txtCompanhia");
+        nApolice = shown(pf, "txtNApolice");
+        dtInicio = shown(pf, "mkbDtInicio");
+        dtFim = shown(pf, "mkbDtFim");
+        pl->addRow(QStringLiteral("Companhia"), companhia);
+        pl->addRow(QStringLiteral("Apólice"), nApolice);
+        pl->addRow(QStringLiteral("Início"), dtInicio);
+        pl->addRow(QStringLiteral("Fim"), dtFim);
+        auto* uf = named(new QGroupBox(t(10128), p), "Frames5");
+        auto* ul = new QVBoxLayout(uf);
+        actualizacoes = named(new DataGrid({col({}, 0), col(QStringLiteral("Início"), 62, kCentre),
+                                            col(QStringLiteral("Fim"), 62, kCentre),
+                                            col(QStringLiteral("Vencimento"), 62, kCentre),
+                                            col(QStringLiteral("Obrigat."), 63, kRight),
+                                            col(QStringLiteral("Capital"), 63, kRight),
+                                            col(QStringLiteral("Prémio"), 63, kRight), col({}, 20, kCentre)},
+                                           uf),
+                              "QuadroSeguro");
+        actualizacoes->setSortColumn(1);
+        ul->addWidget(actualizacoes);
+        l->addWidget(pf);
+        l->addWidget(uf, 1);
+    }
+
+    // 4 "Contactos"
+    {
+        QWidget* p = page(10558);
+        auto* l = new QGridLayout(p);
+        gestor = named(new QComboBox(p), "cmbGestor");
+        gestor->setEditable(true);
+        gestor->setInsertPolicy(QComboBox::NoInsert);
+        cmdGestor = named(new QPushButton(QStringLiteral("..."), p), "cmdGestor");
+        cmdGestor->setAutoDefault(false);
+        contactos = named(new DataGrid({col({}, 0), col(t(11477), 140), col(t(12075), 140), col(t(10569), 80),
+                                        col(t(12059), 80), col(t(11565), 250)},
+                                       p),
+                          "QuadroContacto");
+        contactos->setSortColumn(1);
+        l->addWidget(named(new QLabel(t(11073), p), "lblGestor"), 0, 0);
+        l->addWidget(gestor, 0, 1);
+        l->addWidget(cmdGestor, 0, 2);
+        l->addWidget(contactos, 1, 0, 1, 3);
+        l->setColumnStretch(1, 1);
+    }
+
+    // 5 "Assembleias"
+    {
+        QWidget* p = page(10270);
+        auto* l = new QVBoxLayout(p);
+        assembleias = named(new DataGrid({col({}, 0), col(QStringLiteral("Data"), 75), col(QStringLiteral("Hora"), 45),
+                                          col(QStringLiteral("Data"), 75), col(QStringLiteral("Hora"), 45),
+                                          col(QStringLiteral("Tipo"), 35, kCentre),
+                                          col(QStringLiteral("Anexo"), 45, kCentre),
+                                          col(QStringLiteral("Observações"), 250)},
+                                         p),
+                            "ListAssembleias");
+        l->addWidget(assembleias);
+    }
+
+    // 6 "Bancos"
+    {
+        QWidget* p = page(10329);
+        auto* l = new QVBoxLayout(p);
+        bancos = named(new DataGrid({col({}, 0), col(QStringLiteral("Banco"), 167), col(QStringLiteral("Nº Conta"), 133),
+                                     col(QStringLiteral("Telefones"), 133), col(QStringLiteral("Tipo"), 120),
+                                     col(QStringLiteral("Principal"), 40, kCentre)},
+                                    p),
+                       "QuadroBancos");
+        bancos->setSortColumn(1);
+        auto* sdd = named(new QGroupBox(QStringLiteral("Sistema de débitos directos"), p), "FrameSDD");
+        auto* sl = new QFormLayout(sdd);
+        idCredor = box(sdd, "txtIDCredor", 6);
+        idCredor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), idCredor));
+        ps2 = named(new QCheckBox(QStringLiteral("Versão PS2"), sdd), "chkPS2");
+        sl->addRow(QStringLiteral("Identificação do condomínio no SIBS (6 dígitos)"), idCredor);
+        sl->addRow(QStringLiteral("Formato dos ficheiros"), ps2);
+        l->addWidget(bancos, 1);
+        l->addWidget(sdd);
+    }
+
+    // 7 "Documentos"
+    {
+        QWidget* p = page(10764);
+        auto* l = new QGridLayout(p);
+        contribuinte = box(p, "txtContribuinte", 20);
+        emisAviso = named(new MaskedBox(kMaskDia, p), "mkbEmisAviso");
+        diaVenc = named(new MaskedBox(kMaskDias, p), "mkbDiaVenc");
+        edp = box(p, "txtEDP", 25);
+        smas = box(p, "txtSMAS", 25);
+        auto* avisos = new QGroupBox(t(10310), p);
+        auto* al = new QFormLayout(avisos);
+        al->addRow(t(10735), emisAviso);
+        al->addRow(t(10740), diaVenc);
+        auto* top = new QFormLayout;
+        top->addRow(t(11358), contribuinte);
+        top->addRow(t(10795), edp);
+        top->addRow(t(11949), smas);
+        l->addLayout(top, 0, 0);
+        l->addWidget(avisos, 0, 1);
+
+        auto* docs = named(new QGroupBox(t(10764), p), "Frames10");
+        auto* dl = new QGridLayout(docs);
+        senhaFinancas = box(docs, "TxtCodFinancas", 50);
+        senhaFinancas->setEchoMode(QLineEdit::Password);
+        conservatoria = box(docs, "txtConservatoria", 15);
+        freguesia = box(docs, "txtFreguesia", 50);
+        descPredial = box(docs, "txtDescPredial", 15);
+        nProcessoConstr = box(docs, "txtNProcessoConstr", 10);
+        nLicencaHabitab = box(docs, "txtNLicencaHabitab", 10);
+        dtLicencaHabitab = named(new MaskedBox(kMaskDate, docs), "mkbDtLicencaHabitab");
+        camaraLicencaHabitab = box(docs, "txtCamaraLicencaHabitab", 50);
+        artigoMatricial = box(docs, "txtArtigoMatric", 10);
+        valorMatricial = box(docs, "txtValorMatric", 20);
+        lumiro::ui::filtraValor(valorMatricial);
+        cartorioNotarial = box(docs, "txtCartorioNotarial", 50);
+        livro = box(docs, "txtLivro", 10);
+        folhas = box(docs, "txtFolhas", 10);
+        repartFinancas = box(docs, "txtRepartFinancas", 50);
+        dtPropHoriz = named(new MaskedBox(kMaskDate, docs), "mkbDtPropHoriz");
+        dtPropHoriz->setToolTip(t(10779));
+        dtConstrucao = named(new MaskedBox(kMaskDate, docs), "MkbDtConstrucao");
+        dtAdmissao = named(new MaskedBox(kMaskDate, docs), "mkbDtAdmissao");
+        agendar = named(new QPushButton(QStringLiteral("Agendar"), docs), "btnAgendar");
+        agendar->setAutoDefault(false);
+        const std::pair<QString, QWidget*> left[] = {
+            {QStringLiteral("Senha das Finanças"), senhaFinancas}, {t(10499), conservatoria}, {t(11043), freguesia},
+            {t(10702), descPredial}, {t(11819), nProcessoConstr}, {t(11245), nLicencaHabitab},
+            {t(10852), dtLicencaHabitab}, {t(10351), camaraLicencaHabitab}};
+        const std::pair<QString, QWidget*> right[] = {
+            {t(10264), artigoMatricial}, {t(12185), valorMatricial}, {t(10381), cartorioNotarial}, {t(11277), livro},
+            {t(11015), folhas}, {t(11925), repartFinancas}, {t(10773), dtPropHoriz}, {t(11008), dtConstrucao}};
+        int r = 0;
+        for (const auto& [label, w] : left) {
+            dl->addWidget(new QLabel(label, docs), r, 0);
+            dl->addWidget(w, r++, 1);
+        }
+        r = 0;
+        for (const auto& [label, w] : right) {
+            dl->addWidget(new QLabel(label, docs), r, 2);
+            dl->addWidget(w, r++, 3);
+        }
+        dl->addWidget(new QLabel(t(10619), docs), r, 2);
+        dl->addWidget(dtAdmissao, r, 3);
+        dl->addWidget(agendar, r, 4);
+        l->addWidget(docs, 1, 0, 1, 2);
+    }
+
+    // 8 "Penalizações"
+    {
+        QWidget* p = page(11697);
+        auto* l = new QGridLayout(p);
+        optJurosMora = named(new QCheckBox(t(12053), p), "optJurosMora");
+        txJurosMora = named(new MaskedBox(kMaskRate, p), "mkbtxJurosMora");
+        optJurosComp = named(new QCheckBox(t(12051), p), "optJurosComp");
+        txJurosComp = named(new MaskedBox(kMaskRate, p), "mkbtxJurosComp");
+        optPenasPec = named(new QCheckBox(t(11700), p), "optPenasPec");
+        penasPecuarias = named(new QGroupBox(p), "PenasPecuarias");
+        auto* pl = new QGridLayout(penasPecuarias);
+        penaltyKinds = new QButtonGroup(penasPecuarias);
+        optValorFixo = named(new QRadioButton(t(12174), penasPecuarias), "optPenasPecVF");
+        optTaxaAnual = named(new QRadioButton(t(12050), penasPecuarias), "optPenasPectxA");
+        optTaxaMensal = named(new QRadioButton(t(12055), penasPecuarias), "optPenasPectxM");
+        penaltyKinds->addButton(optValorFixo, int(PenaltyKind::FixedValue));
+        penaltyKinds->addButton(optTaxaAnual, int(PenaltyKind::AnnualRate));
+        penaltyKinds->addButton(optTaxaMensal, int(PenaltyKind::MonthlyRates));
+        valorFixo = box(penasPecuarias, "mkbPecValorFixo", 15);
+        lumiro::ui::filtraValor(valorFixo, true);
+        txAnual = named(new MaskedBox(kMaskRate, penasPecuarias), "mkbPectxA");
+        taxaMensal = named(new QWidget(penasPecuarias), "TaxaMensal");
+        auto* ml = new QGridLayout(taxaMensal);
+        for (int m = 0; m < 12; ++m) {
+            txMes[std::size_t(m)] = new MaskedBox(kMaskRate, taxaMensal);
+            txMes[std::size_t(m)]->setObjectName(QStringLiteral("mkbPectxM%1").arg(m + 1));
+            ml->addWidget(new QLabel(t(11316) + QStringLiteral(" %1").arg(m + 1), taxaMensal), m / 4, (m % 4) * 2);
+            ml->addWidget(txMes[std::size_t(m)], m / 4, (m % 4) * 2 + 1);
+        }
+        pl->addWidget(optValorFixo, 0, 0);
+        pl->addWidget(valorFixo, 0, 1);
+        pl->addWidget(optTaxaAnual, 1, 0);
+        pl->addWidget(txAnual, 1, 1);
+        pl->addWidget(optTaxaMensal, 2, 0);
+        pl->addWidget(taxaMensal, 3, 0, 1, 3);
+        nDiasAtraso = named(new MaskedBox(kMaskDias, p), "mkbNDiasAtraso");
+        diaPenalizacao = named(new QComboBox(p), "cmbDiaPenalizacao");
+        diaPenalizacao->addItems({t(10852), QStringLiteral("Vencimento")});
+        l->addWidget(optJurosMora, 0, 0);
+        l->addWidget(txJurosMora, 0, 1);
+        l->addWidget(optJurosComp, 1, 0);
+        l->addWidget(txJurosComp, 1, 1);
+        l->addWidget(optPenasPec, 2, 0);
+        l->addWidget(penasPecuarias, 3, 0, 1, 3);
+        l->addWidget(named(new QLabel(t(11250), p), "Labels40"), 4, 0);
+        l->addWidget(nDiasAtraso, 4, 1);
+        l->addWidget(named(new QLabel(t(10739), p), "Labels41"), 5, 0);
+        l->addWidget(diaPenalizacao, 5, 1);
+        l->setRowStretch(6, 1);
+        l->setColumnStretch(2, 1);
+    }
+
+    // 9 "Observações"
+    {
+        QWidget* p = page(11565);
+        auto* l = new QVBoxLayout(p);
+        obs = named(new QPlainTextEdit(p), "txtObs");
+        l->addWidget(obs);
+    }
+
+    // 10 hidden "Contratos", 11 "Numeração"
+    page(10568);
+    {
+        auto* p = new QWidget(tabs);
+        tabs->addTab(p, QStringLiteral("Numeração"));
+        auto* l = new QVBoxLayout(p);
+        auto* f = new QGroupBox(QStringLiteral("Numeração dos documentos"), p);
+        auto* fl = new QFormLayout(f);
+        const char* names[] = {"txtaviso", "txtRecibo", "txtCredito", "txtDespesa", "txtReceita"};
+        const char* labels[] = {"Nº de Aviso", "Nº de Recibo", "Nº de Crédito", "Nº de Despesa", "Nº de Receita"};
+        for (int k = 0; k < kCounterCount; ++k) {
+            counters[std::size_t(k)] = box(f, names[k], 9);
+            counters[std::size_t(k)]->setProperty("counterEnabled", true);
+            counters[std::size_t(k)]->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), counters[std::size_t(k)]));
+            fl->addRow(QString::fromUtf8(labels[k]), counters[std::size_t(k)]);
+        }
+        l->addWidget(f);
+        l->addStretch(1);
+    }
+    tabs->setTabVisible(TabInvisivel, false);
+    tabs->setTabVisible(TabContratos, false);
+    tabs->setCurrentIndex(TabGeral);
+}
+
+CondominiumForm CondominiumControls::read() const
+{
+    CondominiumForm f;
+    f.codigo = codigo->text();
+    f.nome = nome->text();
+    f.exercicio = exercicio->maskedText();
+    f.estado = estado->currentIndex();
+    f.morada = morada->toPlainText();
+    f.latitude = latitude->text();
+    f.longitude = longitude->text();
+    f.pagOrcamento = pagOrcamento->currentIndex();
+    f.pagFR = pagFR->currentIndex();
+    f.fr = fr->currentIndex();
+    f.frPerc = frPerc->maskedText();
+    f.nZonas = nZonas->text();
+    f.nFraccoes = nFraccoes->text();
+    f.permilagem = permilagem->text();
+    f.gestor = gestor->currentText();
+    f.idCredor = idCredor->text();
+    f.formatoPS2 = ps2->isChecked();
+    f.contribuinte = contribuinte->text();
+    f.emisAviso = emisAviso->maskedText();
+    f.diaVenc = diaVenc->maskedText();
+    f.edp = edp->text();
+    f.smas = smas->text();
+    f.senhaFinancas = senhaFinancas->text();
+    f.conservatoria = conservatoria->text();
+    f.freguesia = freguesia->text();
+    f.descPredial = descPredial->text();
+    f.nProcessoConstr = nProcessoConstr->text();
+    f.nLicencaHabitab = nLicencaHabitab->text();
+    f.dtLicencaHabitab = dtLicencaHabitab->maskedText();
+    f.camaraLicencaHabitab = camaraLicencaHabitab->text();
+    f.artigoMatricial = artigoMatricial->text();
+    f.valorMatricial = valorMatricial->text();
+    f.cartorioNotarial = cartorioNotarial->text();
+    f.livro = livro->text();
+    f.folhas = folhas->text();
+    f.repartFinancas = repartFinancas->text();
+    f.dtPropHoriz = dtPropHoriz->maskedText();
+    f.dtConstrucao = dtConstrucao->maskedText();
+    f.dtAdmissao = dtAdmissao->maskedText();
+
+    PenaltyForm& p = f.penalty;
+    p.jurosMora = optJurosMora->isChecked();
+    p.txJurosMora = txJurosMora->maskedText();
+    p.jurosComp = optJurosComp->isChecked();
+    p.txJurosComp = txJurosComp->maskedText();
+    p.penasPec = optPenasPec->isChecked();
+    p.kind = penaltyKinds->checkedId() < 0 ? PenaltyKind::None : PenaltyKind(penaltyKinds->checkedId());
+    p.valorFixo = valorFixo->text();
+    p.txAnual = txAnual->maskedText();
+    for (std::size_t m = 0; m < 12; ++m)
+        p.txMes[m] = txMes[m]->maskedText();
+    p.nDiasAtraso = nDiasAtraso->maskedText();
+    p.diaPenalizacao = diaPenalizacao->currentIndex();
+
+    f.obs = obs->toPlainText();
+    for (std::size_t k = 0; k < counters.size(); ++k)
+        f.counters[k] = {counters[k]->text(), counters[k]->property("counterEnabled").toBool()};
+    return f;
+}
+
+void CondominiumControls::write(const CondominiumForm& f)
+{
+    codigo->setText(f.codigo);
+    nome->setText(f.nome);
+    exercicio->setMaskedText(f.exercicio);
+    estado->setCurrentIndex(f.estado);
+    morada->setPlainText(f.morada);
+    latitude->setText(f.latitude);
+    longitude->setText(f.longitude);
+    pagOrcamento->setCurrentIndex(f.pagOrcamento);
+    pagFR->setCurrentIndex(f.pagFR);
+    fr->setCurrentIndex(f.fr);
+    frPerc->setMaskedText(f.frPerc);
+    nZonas->setText(f.nZonas);
+    nFraccoes->setText(f.nFraccoes);
+    permilagem->setText(f.permilagem);
+    gestor->setEditText(f.gestor);
+    idCredor->setText(f.idCredor);
+    ps2->setChecked(f.formatoPS2);
+    contribuinte->setText(f.contribuinte);
+    emisAviso->setMaskedText(f.emisAviso);
+    diaVenc->setMaskedText(f.diaVenc);
+    edp->setText(f.edp);
+    smas->setText(f.smas);
+    senhaFinancas->setText(f.senhaFinancas);
+    conservatoria->setText(f.conservatoria);
+    freguesia->setText(f.freguesia);
+    descPredial->setText(f.descPredial);
+    nProcessoConstr->setText(f.nProcessoConstr);
+    nLicencaHabitab->setText(f.nLicencaHabitab);
+    dtLicencaHabitab->setMaskedText(f.dtLicencaHabitab);
+    camaraLicencaHabitab->setText(f.camaraLicencaHabitab);
+    artigoMatricial->setText(f.artigoMatricial);
+    valorMatricial->setText(f.valorMatricial);
+    cartorioNotarial->setText(f.cartorioNotarial);
+    livro->setText(f.livro);
+    folhas->setText(f.folhas);
+    repartFinancas->setText(f.repartFinancas);
+    dtPropHoriz->setMaskedText(f.dtPropHoriz);
+    dtConstrucao->setMaskedText(f.dtConstrucao);
+    dtAdmissao->setMaskedText(f.dtAdmissao);
+
+    const PenaltyForm& p = f.penalty;
+    optJurosMora->setChecked(p.jurosMora);
+    txJurosMora->setMaskedText(p.txJurosMora);
+    optJurosComp->setChecked(p.jurosComp);
+    txJurosComp->setMaskedText(p.txJurosComp);
+    optPenasPec->setChecked(p.penasPec);
+    penaltyKinds->setExclusive(false);
+    for (QAbstractButton* b : penaltyKinds->buttons())
+        b->setChecked(penaltyKinds->id(b) == int(p.kind));
+    penaltyKinds->setExclusive(true);
+    valorFixo->setText(p.valorFixo);
+    txAnual->setMaskedText(p.txAnual);
+    for (std::size_t m = 0; m < 12; ++m)
+        txMes[m]->setMaskedText(p.txMes[m]);
+    nDiasAtraso->setMaskedText(p.nDiasAtraso);
+    diaPenalizacao->setCurrentIndex(p.diaPenalizacao);
+
+    obs->setPlainText(f.obs);
+    for (std::size_t k = 0; k < counters.size(); ++k) {
+        counters[k]->setText(f.counters[k].text);
+        counters[k]->setProperty("counterEnabled", f.counters[k].enabled);
+    }
+    updateVisibility();
+}
+
+void CondominiumControls::updateVisibility()
+{
+    txJurosMora->setVisible(optJurosMora->isChecked());
+    txJurosComp->setVisible(optJurosComp->isChecked());
+    penasPecuarias->setVisible(optPenasPec->isChecked());
+    const int kind = penaltyKinds->checkedId();
+    valorFixo->setVisible(kind == int(PenaltyKind::FixedValue));
+    txAnual->setVisible(kind == int(PenaltyKind::AnnualRate));
+    taxaMensal->setVisible(kind == int(PenaltyKind::MonthlyRates));
+    const bool percent = fr->currentIndex() == 0;
+    frPerc->setVisible(percent);
+    frPercLabel->setVisible(percent);
+}
+
+std::vector<QWidget*> CondominiumControls::entryControls() const
+{
+    std::vector<QWidget*> w{codigo, nome, morada, contribuinte, dtAdmissao, exercicio, pagOrcamento, pagFR, fr,
+                            frPerc, gestor, dtConstrucao, obs, emisAviso, diaVenc, senhaFinancas, latitude,
+                            longitude, artigoMatricial, valorMatricial, dtPropHoriz, cartorioNotarial, livro, folhas,
+                            repartFinancas, descPredial, nLicencaHabitab, dtLicencaHabitab, camaraLicencaHabitab,
+                            nProcessoConstr, cmdGestor, txJurosMora, txJurosComp, valorFixo, txAnual, nDiasAtraso,
+                            diaPenalizacao};
+    for (MaskedBox* b : txMes)
+        w.push_back(b);
+    return w;
+}
+
+std::vector<QWidget*> CondominiumControls::billingControls() const
+{
+    return {pagOrcamento, pagFR, fr, frPerc, exercicio};
+}
+
+} // namespace lumiro::condominiums::ui

@@ -1,0 +1,123 @@
+#include "ListQuery.h"
+
+#include "core/Texts.h"
+
+namespace lumiro::lists {
+
+namespace {
+constexpr int kTextParte = 11689;
+
+QString operatorOf(Condition c)
+{
+    switch (c) {
+    case Condition::Greater: return QStringLiteral(">");
+    case Condition::Less: return QStringLiteral("<");
+    case Condition::Equal: return QStringLiteral("=");
+    case Condition::GreaterOrEqual: return QStringLiteral(">=");
+    case Condition::LessOrEqual: return QStringLiteral("<=");
+    case Condition::NotEqual: return QStringLiteral("<>");
+    case Condition::Parte: break;
+    }
+    return {};
+}
+} // namespace
+
+QStringList conditionCaptions(int languageOffset)
+{
+    return {texto(kTextParte, languageOffset), QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("="),
+            QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("<>")};
+}
+
+std::optional<Condition> conditionAt(int index)
+{
+    if (index < 0 || index > int(Condition::NotEqual))
+        return std::nullopt;
+    return Condition(index);
+}
+
+QString containsPattern(const QString& value)
+{
+    QString escaped;
+    escaped.reserve(value.size() + 2);
+    for (const QChar c : value) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+ListQuery::ListQuery(QString select, QString from)
+    : select_(std::move(select))
+    , from_(std::move(from))
+{
+}
+
+ListQuery& ListQuery::filter(const FilterField& field, Condition condition, const QString& value)
+{
+    if (!field.join.isEmpty() && !joins_.contains(field.join))
+        joins_ << field.join;
+    Clause c;
+    c.column = field.column;
+    if (condition == Condition::Parte) {
+        c.kind = Clause::Like;
+        params_.emplace_back(containsPattern(value));
+    } else {
+        c.kind = Clause::Compare;
+        c.op = operatorOf(condition);
+        params_.emplace_back(value);
+    }
+    clauses_.push_back(c);
+    return *this;
+}
+
+ListQuery& ListQuery::anyOf(const QString& column, const QStringList& codes)
+{
+    if (codes.isEmpty())
+        return *this;
+    Clause c;
+    c.kind = Clause::AnyOf;
+    c.column = column;
+    c.count = int(codes.size());
+    for (const QString& code : codes)
+        params_.emplace_back(code);
+    clauses_.push_back(c);
+    return *this;
+}
+
+ListQuery& ListQuery::orderBy(const QString& expressions)
+{
+    order_ = expressions;
+    return *this;
+}
+
+QString ListQuery::sql(const db::Dialect& dialect) const
+{
+    QString s = QStringLiteral("SELECT ") + select_ + QStringLiteral(" FROM ") + from_;
+    for (const QString& j : joins_)
+        s += QLatin1Char(' ') + j;
+    for (std::size_t i = 0; i < clauses_.size(); ++i) {
+        const Clause& c = clauses_[i];
+        s += i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+        switch (c.kind) {
+        case Clause::Like:
+            s += dialect.like(c.column) + QStringLiteral(" ESCAPE '\\'");
+            break;
+        case Clause::Compare:
+            s += c.column + QLatin1Char(' ') + c.op + QStringLiteral(" ?");
+            break;
+        case Clause::AnyOf: {
+            QStringList parts;
+            for (int k = 0; k < c.count; ++k)
+                parts << c.column + QStringLiteral(" = ?");
+            s += QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+            break;
+        }
+        }
+    }
+    if (!order_.isEmpty())
+        s += QStringLiteral(" ORDER BY ") + order_;
+    return s;
+}
+
+} // namespace lumiro::lists

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// The query of a list window: a fixed select, a filter on one of the
+// window's fixed fields with one of the fixed conditions, optional filters on
+// sets of codes (states), and the order of the window's bold header label.
+// Every typed value is a bound parameter; only columns the program names
+// reach the SQL text.
+namespace lumiro::lists {
+
+// The condition combo of every list window, in this order.
+enum class Condition { Parte, Greater, Less, Equal, GreaterOrEqual, LessOrEqual, NotEqual };
+
+// "Parte", ">", "<", "=", ">=", "<=", "<>".
+QStringList conditionCaptions(int languageOffset);
+// The condition at a combo index; nullopt outside the list.
+std::optional<Condition> conditionAt(int index);
+
+// A field the filter can test: its caption in the field combo, the column
+// expression, and a join that the field needs in the FROM part (empty for
+// none). Rows without a partner in the join never match that field.
+struct FilterField {
+    int textId = 0;
+    QString column;
+    QString join;
+};
+
+// The pattern of "Parte" (the value anywhere in the column): the value with
+// "\", "%" and "_" escaped, between two "%".
+QString containsPattern(const QString& value);
+
+class ListQuery {
+public:
+    // `select` is the column list, `from` the table (or tables) it reads.
+    ListQuery(QString select, QString from);
+
+    // The typed value compared with the field's column. "Parte" with an
+    // empty value matches every row that the join keeps.
+    ListQuery& filter(const FilterField& field, Condition condition, const QString& value);
+    // Rows whose column holds one of the codes ("(Estado = ? OR Estado = ?)").
+    // An empty list adds nothing.
+    ListQuery& anyOf(const QString& column, const QStringList& codes);
+    // "ORDER BY <expressions>"; the caller's fixed expressions only.
+    ListQuery& orderBy(const QString& expressions);
+
+    QString sql(const db::Dialect& dialect) const;
+    const db::Params& params() const { return params_; }
+
+private:
+    struct Clause {
+        enum Kind { Compare, Like, AnyOf } kind = Compare;
+        QString column;
+        QString op;
+        int count = 0;
+    };
+    QString select_;
+    QString from_;
+    QStringList joins_;
+    std::vector<Clause> clauses_;
+    QString order_;
+    db::Params params_;
+};
+
+} // namespace lumiro::lists

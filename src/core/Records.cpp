@@ -1,0 +1,98 @@
+#include "Records.h"
+
+namespace lumiro::records {
+
+ModeRules rulesOf(Mode mode)
+{
+    ModeRules r;
+    switch (mode) {
+    case Mode::Insert:
+        r.editable = r.save = r.clear = r.keyEditable = true;
+        break;
+    case Mode::Alter:
+        r.editable = r.save = r.clear = r.browse = true;
+        break;
+    case Mode::Delete:
+        r.remove = true;
+        break;
+    case Mode::Consult:
+        r.browse = true;
+        break;
+    }
+    return r;
+}
+
+QString modeName(Mode mode)
+{
+    switch (mode) {
+    case Mode::Insert: return QStringLiteral("inserir");
+    case Mode::Alter: return QStringLiteral("alterar");
+    case Mode::Delete: return QStringLiteral("eliminar");
+    case Mode::Consult: break;
+    }
+    return QStringLiteral("consultar");
+}
+
+Mode modeFromName(const QString& name)
+{
+    for (Mode m : {Mode::Insert, Mode::Alter, Mode::Delete})
+        if (name == modeName(m))
+            return m;
+    return Mode::Consult;
+}
+
+void Browser::setKeys(QStringList keys)
+{
+    keys_ = std::move(keys);
+    position_ = -1;
+}
+
+bool Browser::moveTo(const QString& key)
+{
+    position_ = int(keys_.indexOf(key));
+    return position_ >= 0;
+}
+
+std::optional<QString> Browser::current() const
+{
+    if (position_ < 0 || position_ >= keys_.size())
+        return std::nullopt;
+    return keys_.at(position_);
+}
+
+Browser::Move Browser::at(int index, int warning)
+{
+    if (keys_.isEmpty()) {
+        position_ = -1;
+        return {std::nullopt, kTextTabelaVazia};
+    }
+    position_ = index;
+    return {keys_.at(index), warning};
+}
+
+Browser::Move Browser::first()
+{
+    return at(0, 0);
+}
+
+Browser::Move Browser::last()
+{
+    return at(int(keys_.size()) - 1, 0);
+}
+
+Browser::Move Browser::previous()
+{
+    if (position_ <= 0)
+        return at(0, keys_.isEmpty() ? 0 : kTextPrimeiroRegisto);
+    return at(position_ - 1, 0);
+}
+
+Browser::Move Browser::next()
+{
+    const int lastIndex = int(keys_.size()) - 1;
+    if (position_ >= lastIndex)
+        return at(std::max(lastIndex, 0), keys_.isEmpty() ? 0 : kTextUltimoRegisto);
+    return at(position_ + 1, 0);
+}
+
+} // namespace lumiro::records

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The record windows' modes and browsing, shared by every list/record pair.
+namespace lumiro::records {
+
+// How a record window was opened from its list: to insert, alter, delete or
+// only consult a record.
+enum class Mode { Insert, Alter, Delete, Consult };
+
+// What a mode allows in the record window.
+struct ModeRules {
+    bool editable = false;   // the entry controls are enabled
+    bool save = false;       // "Gravar"
+    bool remove = false;     // "Eliminar"
+    bool clear = false;      // "Limpar"
+    bool browse = false;     // the browsing toolbar shows
+    bool keyEditable = false; // the key box is unlocked
+};
+ModeRules rulesOf(Mode mode);
+
+// The WindowRequest mode names of record windows: "inserir", "alterar",
+// "eliminar" and "consultar" (anything else is consult).
+QString modeName(Mode mode);
+Mode modeFromName(const QString& name);
+
+// Browsing over the keys a list window shows, in its order: first,
+// previous, next and last. A move past either end stays on the end row and
+// names the warning to show.
+class Browser {
+public:
+    struct Move {
+        std::optional<QString> key;  // the row to show; none for an empty list
+        int warningText = 0;         // text id to show after showing the row, 0 for none
+    };
+
+    void setKeys(QStringList keys);
+    const QStringList& keys() const { return keys_; }
+    // Positions on a key; false (and no position) when the list lacks it.
+    bool moveTo(const QString& key);
+    int position() const { return position_; }
+    std::optional<QString> current() const;
+
+    Move first();
+    Move previous();
+    Move next();
+    Move last();
+
+    static constexpr int kTextPrimeiroRegisto = 11795;
+    static constexpr int kTextUltimoRegisto = 12136;
+    static constexpr int kTextTabelaVazia = 12047;
+
+private:
+    Move at(int index, int warning);
+    QStringList keys_;
+    int position_ = -1;
+};
+
+} // namespace lumiro::records

@@ -1,0 +1,160 @@
+#include "DataGrid.h"
+
+#include <QFont>
+#include <QHeaderView>
+
+namespace lumiro::ui {
+
+GridModel::GridModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void GridModel::setHeaders(const QStringList& headers)
+{
+    beginResetModel();
+    headers_ = headers;
+    endResetModel();
+}
+
+void GridModel::setAlignments(std::vector<Qt::Alignment> alignments)
+{
+    alignments_ = std::move(alignments);
+}
+
+void GridModel::setRows(std::vector<QStringList> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+QString GridModel::text(int row, int column) const
+{
+    if (row < 0 || row >= int(rows_.size()))
+        return {};
+    return rows_[std::size_t(row)].value(column);
+}
+
+void GridModel::setBoldColumn(int column)
+{
+    bold_ = column;
+    if (!headers_.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(headers_.size()) - 1);
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(headers_.size());
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return text(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole && std::size_t(index.column()) < alignments_.size())
+        return int(alignments_[std::size_t(index.column())]);
+    return {};
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole)
+        return headers_.value(section);
+    if (role == Qt::FontRole) {
+        QFont f;
+        f.setBold(section == bold_);
+        return f;
+    }
+    return {};
+}
+
+DataGrid::DataGrid(const std::vector<Column>& columns, QWidget* parent)
+    : QTableView(parent)
+    , model_(new GridModel(this))
+{
+    QStringList headers;
+    std::vector<Qt::Alignment> alignments;
+    for (const Column& c : columns) {
+        headers << c.caption;
+        alignments.push_back(c.alignment);
+    }
+    model_->setHeaders(headers);
+    model_->setAlignments(alignments);
+    setModel(model_);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setWordWrap(false);
+    for (int i = 0; i < int(columns.size()); ++i) {
+        if (columns[std::size_t(i)].width <= 0)
+            setColumnHidden(i, true);
+        else
+            setColumnWidth(i, columns[std::size_t(i)].width);
+    }
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        setSortColumn(section);
+        emit sortRequested(section);
+    });
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit rowActivated(index.row());
+    });
+}
+
+void DataGrid::setRows(std::vector<QStringList> rows)
+{
+    model_->setRows(std::move(rows));
+}
+
+QString DataGrid::keyAt(int row) const
+{
+    return model_->text(row, 0).trimmed();
+}
+
+int DataGrid::currentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void DataGrid::selectRow(int row)
+{
+    if (model_->rowCount() == 0)
+        return;
+    row = std::clamp(row, 0, model_->rowCount() - 1);
+    int column = 0;
+    while (column < model_->columnCount() - 1 && isColumnHidden(column))
+        ++column;
+    setCurrentIndex(model_->index(row, column));
+    QTableView::selectRow(row);
+}
+
+int DataGrid::rowOfKey(const QString& key) const
+{
+    for (int r = 0; r < model_->rowCount(); ++r)
+        if (keyAt(r) == key.trimmed())
+            return r;
+    return -1;
+}
+
+void DataGrid::setSortColumn(int column)
+{
+    model_->setBoldColumn(column);
+}
+
+} // namespace lumiro::ui

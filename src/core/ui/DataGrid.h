@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QTableView>
+
+#include <vector>
+
+// The grids of list and record windows: rows of texts whose first column is
+// usually the row's key (width 0 hides it), no row header, and a header strip
+// whose labels sort: a click on a label makes it bold and asks the window to
+// sort by its column (the window refills the grid in that order). The bold
+// label is the sort state while the window is open.
+namespace lumiro::ui {
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject* parent = nullptr);
+
+    void setHeaders(const QStringList& headers);
+    void setAlignments(std::vector<Qt::Alignment> alignments);
+    // Replaces every row (one reset, whatever the number of rows).
+    void setRows(std::vector<QStringList> rows);
+    const std::vector<QStringList>& rows() const { return rows_; }
+    QString text(int row, int column) const;
+
+    void setBoldColumn(int column);
+    int boldColumn() const { return bold_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QStringList headers_;
+    std::vector<Qt::Alignment> alignments_;
+    std::vector<QStringList> rows_;
+    int bold_ = -1;
+};
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    struct Column {
+        QString caption;                 // label above the column; empty for a key column
+        int width = 100;                 // pixels; 0 hides the column
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+
+    explicit DataGrid(const std::vector<Column>& columns, QWidget* parent = nullptr);
+
+    GridModel* gridModel() const { return model_; }
+    void setRows(std::vector<QStringList> rows);
+    int rowCount() const { return model_->rowCount(); }
+    QString text(int row, int column) const { return model_->text(row, column); }
+    // Column 0 of a row, trimmed; empty outside the grid.
+    QString keyAt(int row) const;
+    int currentRow() const;
+    QString currentKey() const { return keyAt(currentRow()); }
+    // Selects a row (clamped to the grid) and makes it current.
+    void selectRow(int row);
+    // The row whose key is `key`, or -1.
+    int rowOfKey(const QString& key) const;
+
+    // Bold label: the sort state.
+    void setSortColumn(int column);
+    int sortColumn() const { return model_->boldColumn(); }
+
+signals:
+    // A header label was clicked: it is bold now, the window sorts.
+    void sortRequested(int column);
+    // A row was double-clicked.
+    void rowActivated(int row);
+
+private:
+    GridModel* model_;
+};
+
+} // namespace lumiro::ui

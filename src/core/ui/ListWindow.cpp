@@ -1,0 +1,148 @@
+#include "ListWindow.h"
+
+#include "core/ui/Toolbars.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace lumiro::ui {
+
+namespace {
+constexpr int kTextFiltro = 11005;
+constexpr int kTextCampo = 10353;
+constexpr int kTextCondicao = 10438;
+constexpr int kTextValor = 12163;
+constexpr int kTextLimpar = 11251;
+} // namespace
+
+ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::RightsRow> rights, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , session_(session)
+    , setup_(std::move(setup))
+{
+    setObjectName(setup_.objectName);
+    setWindowTitle(session.text(setup_.captionText));
+    const int lang = session.languageOffset;
+
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Manutencao"));
+    commands_ = addCommands(toolbar_, setup_.commandTexts, setup_.commandNames);
+
+    auto* filter = new QGroupBox(texto(kTextFiltro, lang), this);
+    filter->setObjectName(QStringLiteral("Frame1"));
+    field_ = new QComboBox(filter);
+    field_->setObjectName(QStringLiteral("cmbCampo"));
+    for (const lists::FilterField& f : setup_.fields)
+        field_->addItem(texto(f.textId, lang));
+    condition_ = new QComboBox(filter);
+    condition_->setObjectName(QStringLiteral("cmbCondicao"));
+    condition_->addItems(lists::conditionCaptions(lang));
+    value_ = new QLineEdit(filter);
+    value_->setObjectName(QStringLiteral("txtValor"));
+    find_ = new QPushButton(QStringLiteral("Procurar"), filter);
+    find_->setObjectName(QStringLiteral("cmdProcurar"));
+    auto* clear = new QPushButton(texto(kTextLimpar, lang), filter);
+    clear->setObjectName(QStringLiteral("cmdCancelarProcura"));
+    for (QPushButton* b : {find_, clear})
+        b->setAutoDefault(false);
+    auto* filterLayout = new QGridLayout(filter);
+    filterLayout->addWidget(new QLabel(texto(kTextCampo, lang), filter), 0, 0);
+    filterLayout->addWidget(new QLabel(texto(kTextCondicao, lang), filter), 0, 1);
+    filterLayout->addWidget(new QLabel(texto(kTextValor, lang), filter), 0, 2);
+    filterLayout->addWidget(field_, 1, 0);
+    filterLayout->addWidget(condition_, 1, 1);
+    filterLayout->addWidget(value_, 1, 2);
+    filterLayout->addWidget(find_, 1, 3);
+    filterLayout->addWidget(clear, 1, 4);
+    ownFilters_ = new QHBoxLayout;
+    filterLayout->addLayout(ownFilters_, 2, 0, 1, 5);
+
+    grid_ = new DataGrid(setup_.columns, this);
+    grid_->setObjectName(QStringLiteral("Quadro"));
+    grid_->setSortColumn(setup_.sortColumn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(toolbar_);
+    layout->addWidget(filter);
+    layout->addWidget(grid_, 1);
+
+    applyRights(rights);
+    connect(find_, &QPushButton::clicked, this, [this] { search(); });
+    connect(clear, &QPushButton::clicked, this, &ListWindow::clearFilter);
+    connect(field_, qOverload<int>(&QComboBox::currentIndexChanged), this, &ListWindow::fieldChosen);
+    connect(grid_, &DataGrid::sortRequested, this, [this] { search(); });
+    field_->setCurrentIndex(setup_.fields.empty() ? -1 : 0);
+    condition_->setCurrentIndex(0);
+    fieldChosen();
+}
+
+QAction* ListWindow::command(int index) const
+{
+    return index >= 0 && index < int(commands_.size()) ? commands_[std::size_t(index)] : nullptr;
+}
+
+std::optional<int> ListWindow::chosenField() const
+{
+    if (field_->currentIndex() < 0 || field_->currentText().trimmed().isEmpty())
+        return std::nullopt;
+    return field_->currentIndex();
+}
+
+lists::Condition ListWindow::condition() const
+{
+    return lists::conditionAt(condition_->currentIndex()).value_or(lists::Condition::Parte);
+}
+
+QString ListWindow::filterValue() const
+{
+    return value_->text();
+}
+
+void ListWindow::clearFilter()
+{
+    value_->clear();
+    resetOwnFilters();
+    search();
+}
+
+void ListWindow::applyRights(const std::optional<rights::RightsRow>& rights)
+{
+    const bool granted[] = {rights && rights->inserir, rights && rights->alterar, rights && rights->eliminar};
+    for (int i = 0; i < 3; ++i)
+        if (QAction* a = command(i))
+            a->setEnabled(granted[i]);
+}
+
+void ListWindow::fillGrid(std::vector<QStringList> rows, const QString& keepKey)
+{
+    grid_->setRows(std::move(rows));
+    const int row = keepKey.isEmpty() ? 0 : grid_->rowOfKey(keepKey);
+    grid_->selectRow(row < 0 ? 0 : row);
+}
+
+void ListWindow::fieldChosen()
+{
+    const bool chosen = chosenField().has_value();
+    condition_->setEnabled(chosen);
+    value_->setEnabled(chosen);
+}
+
+void ListWindow::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && value_->hasFocus()) {
+        find_->setFocus();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace lumiro::ui

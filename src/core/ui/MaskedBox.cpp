@@ -1,0 +1,55 @@
+#include "MaskedBox.h"
+
+#include "core/MaskedText.h"
+
+#include <QFontMetrics>
+
+namespace lumiro::ui {
+
+namespace {
+const char* const kMaskProperty = "lumiroMask";
+} // namespace
+
+void configuraMascara(QLineEdit* box, const QString& mask)
+{
+    box->setProperty(kMaskProperty, mask);
+    if (mask.isEmpty()) {
+        box->setInputMask(QString());
+        return;
+    }
+    box->setInputMask(masked::qtInputMask(mask));
+    // Typing replaces the position under the cursor; a click leaves the
+    // cursor where it was put, so any position can be typed first.
+    box->setText(QString());
+    const QFontMetrics fm(box->font());
+    box->setMinimumWidth(fm.horizontalAdvance(QString(mask.size() + 2, QLatin1Char('0'))) + 12);
+}
+
+QString textoMascara(const QLineEdit* box)
+{
+    if (box->inputMask().isEmpty())
+        return box->text();
+    return box->displayText();
+}
+
+void mostraMascara(QLineEdit* box, const QString& text)
+{
+    const QString mask = box->property(kMaskProperty).toString();
+    if (mask.isEmpty()) {
+        box->setText(text);
+        return;
+    }
+    // "_" is the input mask's blank: every character keeps its position.
+    box->setText(masked::display(text, mask));
+    box->setCursorPosition(0);
+    box->setModified(false);
+}
+
+MaskedBox::MaskedBox(const QString& mask, QWidget* parent)
+    : QLineEdit(parent)
+    , mask_(mask)
+{
+    configuraMascara(this, mask);
+}
+
+} // namespace lumiro::ui

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Windows that serve as pickers (opened modally through the window registry
+// with the mode "escolha") return the chosen row in their "resultado"
+// property: its key and the name shown for it.
+namespace lumiro::ui {
+
+struct PickerResult {
+    QString key;
+    QString name;
+    bool chosen() const { return !key.isEmpty() || !name.isEmpty(); }
+};
+
+// A picker's answer as a property value ({"key", "name"}), and back. A plain
+// text answer (a picker that returns only the shown name) reads as a name.
+QVariant toVariant(const PickerResult& result);
+PickerResult pickerResult(const QVariant& value);
+
+} // namespace lumiro::ui

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/Records.h"
+#include "core/Session.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+class QAction;
+class QTabWidget;
+class QToolBar;
+
+namespace lumiro::ui {
+
+// The frame of every record window: its mode, the browsing toolbar
+// `Navegacao` (first, previous, next, last over the keys its list shows) and
+// the record toolbar `Manutencao`. A subclass shows a key (showKey) and
+// clears its form (clearForm); browsing clears, moves, shows the row and
+// then gives the end-of-list warning. Enter acts as Tab, except in a
+// multi-line box. The window tells its list when it closes.
+class RecordWindow : public QWidget {
+    Q_OBJECT
+public:
+    RecordWindow(Session& session, records::Mode mode, QWidget* parent = nullptr);
+
+    records::Mode mode() const { return mode_; }
+    records::Browser& browser() { return browser_; }
+
+    // Browsing commands (also run by the toolbar).
+    void browseFirst();
+    void browsePrevious();
+    void browseNext();
+    void browseLast();
+
+    QToolBar* navigation() const { return navigation_; }
+    QToolBar* maintenance() const { return maintenance_; }
+    QAction* command(int index) const;
+
+signals:
+    void closed();
+
+protected:
+    // Adds the record toolbar's commands (captions padded, object names).
+    void addCommands(const QStringList& captions, const QStringList& objectNames);
+    void setMode(records::Mode mode) { mode_ = mode; }
+
+    // Shows the row of a key; false when it no longer exists.
+    virtual bool showKey(const QString& key) = 0;
+    virtual void clearForm() = 0;
+
+    // Focus entering `w` brings tab `index` of `tabs` to the front.
+    static void bringsTabForward(QWidget* w, QTabWidget* tabs, int index);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    Session& session_;
+
+private:
+    void browse(records::Browser::Move (records::Browser::*move)());
+
+    records::Mode mode_;
+    records::Browser browser_;
+    QToolBar* navigation_ = nullptr;
+    QToolBar* maintenance_ = nullptr;
+    std::vector<QAction*> commands_;
+};
+
+} // namespace lumiro::ui
