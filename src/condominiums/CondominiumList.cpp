@@ -28,15 +28,16 @@ const std::vector<lists::FilterField>& CondominiumList::fields()
     return kFields;
 }
 
+// Empty numbers sort as 0 on both engines (they place Nulls differently).
 QString CondominiumList::orderOf(Sort sort)
 {
     switch (sort) {
     case Sort::Codigo: return QStringLiteral("TCondominio.CodCondominio");
     case Sort::Nome: return QStringLiteral("TCondominio.Nome, TCondominio.CodCondominio");
-    case Sort::Zonas: return QStringLiteral("TCondominio.NZonas, TCondominio.CodCondominio");
-    case Sort::Fraccoes: return QStringLiteral("TCondominio.NFraccoes, TCondominio.CodCondominio");
-    case Sort::Permilagem: return QStringLiteral("TCondominio.Permilagem, TCondominio.CodCondominio");
-    case Sort::Exercicio: return QStringLiteral("TCondominio.Exercicio, TCondominio.CodCondominio");
+    case Sort::Zonas: return QStringLiteral("COALESCE(TCondominio.NZonas, 0), TCondominio.CodCondominio");
+    case Sort::Fraccoes: return QStringLiteral("COALESCE(TCondominio.NFraccoes, 0), TCondominio.CodCondominio");
+    case Sort::Permilagem: return QStringLiteral("COALESCE(TCondominio.Permilagem, 0), TCondominio.CodCondominio");
+    case Sort::Exercicio: return QStringLiteral("COALESCE(TCondominio.Exercicio, 0), TCondominio.CodCondominio");
     case Sort::Estado: return QStringLiteral("TCondominio.Estado, TCondominio.CodCondominio");
     }
     return QStringLiteral("TCondominio.CodCondominio");
@@ -144,15 +145,23 @@ std::vector<CondominiumList::Client> CondominiumList::clients(db::Database& db, 
 
 QByteArray CondominiumList::clientsFile(const std::vector<Client>& clients)
 {
-    const auto clean = [](QString s) {
+    // A field holds neither the separator nor a line break, so that every
+    // line has its four fields.
+    const auto oneLine = [](QString s) {
+        s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return s;
+    };
+    const auto clean = [&oneLine](QString s) {
         s.replace(QLatin1Char(';'), QLatin1Char(','));
         s.replace(QLatin1Char('"'), QLatin1Char('\''));
-        return s;
+        return oneLine(s);
     };
     QString text = QStringLiteral("CLIENTES\r\n");
     for (const Client& c : clients)
-        text += clean(c.nome) + QLatin1Char(';') + c.nContribuinte + QLatin1Char(';') + clean(c.morada)
-                + QLatin1Char(';') + c.nib + QStringLiteral("\r\n");
+        text += clean(c.nome) + QLatin1Char(';') + oneLine(c.nContribuinte) + QLatin1Char(';') + clean(c.morada)
+                + QLatin1Char(';') + oneLine(c.nib) + QStringLiteral("\r\n");
     return text.toUtf8();
 }
 

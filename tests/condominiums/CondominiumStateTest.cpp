@@ -1,0 +1,91 @@
+#include "CondominiumFixtures.h"
+#include "condominiums/CondominiumDeletion.h"
+#include "condominiums/CondominiumState.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::condominiums;
+
+namespace {
+
+class CondominiumStateTest : public test::EngineTest {
+protected:
+    db::Row zone(std::int64_t id)
+    {
+        return *db().queryOne(QStringLiteral("SELECT * FROM TZona WHERE CodZona = ?"), {id});
+    }
+    db::Row condominium(const QString& code)
+    {
+        return *db().queryOne(QStringLiteral("SELECT * FROM TCondominio WHERE CodCondominio = ?"), {code});
+    }
+};
+
+} // namespace
+
+TEST_P(CondominiumStateTest, ActivationRecomputesZoneAndCondominiumTotals)
+{
+    test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Activar"), QStringLiteral("1"));
+    const auto z1 = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco A"));
+    const auto z2 = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco B"));
+    const auto empty = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Garagem"));
+    db().exec(QStringLiteral("UPDATE TZona SET Permilagem = ?, NFraccoes = 9 WHERE CodZona = ?"), {Money::fromUnits(5), empty});
+    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("A"), z1, Money::fromUnits(400), 3);
+    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("B"), z1, Money::fromUnits(350));
+    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("C"), z2, Money::fromUnits(250));
+    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("D"), 0, Money::fromRaw(5)); // no zone
+    test::addCondominium(db(), QStringLiteral("B9"), QStringLiteral("Outro"));
+    test::addFraction(db(), QStringLiteral("B9"), QStringLiteral("A"), 0, Money::fromUnits(999));
+
+    ASSERT_TRUE(CondominiumState::change(db(), QStringLiteral("A1"), QStringLiteral("2")));
+    EXPECT_EQ(zone(z1).money(u"Permilagem"), Money::fromUnits(750));
+    EXPECT_EQ(zone(z1).money(u"PermSeg"), Money::fromUnits(400));
+    EXPECT_EQ(zone(z1).integer(u"NFracSeg"), 1);
+    EXPECT_EQ(zone(z1).integer(u"NFraccoes"), 2);
+    EXPECT_EQ(zone(z2).money(u"Permilagem"), Money::fromUnits(250));
+    EXPECT_EQ(zone(empty).money(u"Permilagem"), Money());
+    EXPECT_EQ(zone(empty).integer(u"NFraccoes"), 0);
+    const db::Row c = condominium(QStringLiteral("A1"));
+    EXPECT_EQ(c.text(u"Estado"), QStringLiteral("2"));
+    EXPECT_EQ(c.money(u"Permilagem"), Money::fromUnits(1000) + Money::fromRaw(5));
+    EXPECT_EQ(c.money(u"PermSeg"), Money::fromUnits(400));
+    EXPECT_EQ(c.integer(u"NFraccoes"), 4);
+    EXPECT_EQ(c.integer(u"NFracSegur"), 1);
+    EXPECT_EQ(c.integer(u"NZonas"), 3);
+
+    ASSERT_TRUE(CondominiumState::change(db(), QStringLiteral("A1"), QStringLiteral("3")));
+    EXPECT_EQ(condominium(QStringLiteral("A1")).text(u"Estado"), QStringLiteral("3"));
+    EXPECT_EQ(condominium(QStringLiteral("A1")).integer(u"NZonas"), 3);
+    EXPECT_FALSE(CondominiumState::change(db(), QStringLiteral("ZZ"), QStringLiteral("2")));
+}
+
+TEST_P(CondominiumStateTest, DeletionIsRefusedInOrderWhileRowsReferToTheCondominium)
+{
+    test::addCondominium(db(), QStringLiteral("D1"), QStringLiteral("Apagar"), QStringLiteral("1"));
+    test::addZone(db(), QStringLiteral("D1"), QStringLiteral("Bloco"));
+    db().exec(QStringLiteral("INSERT INTO TAssembleia (CodCondominio) VALUES ('D1')"));
+    auto r = CondominiumDeletion::remove(db(), QStringLiteral("D1"));
+    EXPECT_EQ(r.outcome, CondominiumDeletion::Outcome::Refused);
+    EXPECT_EQ(r.textId, 10932);
+    EXPECT_EQ(CondominiumDeletion::refusalMessage(r.textId, 0),
+              QStringLiteral("Existem assembleias associadas a este condomínio!\n Não pode ser eliminada!"));
+
+    db().exec(QStringLiteral("DELETE FROM TAssembleia"));
+    EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), 10973);
+    db().exec(QStringLiteral("DELETE FROM TZona"));
+    db().exec(QStringLiteral("INSERT INTO TDespesa (CodCondominio, E, NReceita) VALUES ('D1', 1, 1)"));
+    EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), 10948);
+    db().exec(QStringLiteral("DELETE FROM TDespesa"));
+    db().exec(QStringLiteral("INSERT INTO TOrcamento (CodCondominio, Periodo) VALUES ('D1', '2024')"));
+    EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), 10955);
+    db().exec(QStringLiteral("DELETE FROM TOrcamento"));
+
+    r = CondominiumDeletion::remove(db(), QStringLiteral("D1"));
+    EXPECT_EQ(r.outcome, CondominiumDeletion::Outcome::Deleted);
+    EXPECT_FALSE(db().queryOne(QStringLiteral("SELECT * FROM TCondominio WHERE CodCondominio = 'D1'")));
+    EXPECT_FALSE(db().queryOne(QStringLiteral("SELECT * FROM TContador WHERE CodCondominio = 'D1'")));
+    EXPECT_EQ(CondominiumDeletion::remove(db(), QStringLiteral("D1")).outcome, CondominiumDeletion::Outcome::Missing);
+}
+
+LUMIRO_BOTH_ENGINES(CondominiumStateTest);
