@@ -115,6 +115,7 @@ void CondominiumWindow::applyMode()
         break;
     case records::Mode::Delete:
         setEntryEnabled(false);
+        command(Gravar)->setEnabled(false);
         command(Eliminar)->setEnabled(true);
         break;
     case records::Mode::Consult:

@@ -1,0 +1,252 @@
+#include "condominiums/CondominiumFixtures.h"
+#include "condominiums/ui/CondominiumListWindow.h"
+#include "condominiums/ui/CondominiumWindow.h"
+#include "core/ui/WindowRegistry.h"
+#include "shell/ui/ShellWidgetTest.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::condominiums;
+using namespace lumiro::condominiums::ui;
+
+namespace {
+
+class CondominiumWindowsTest : public test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        test::noConfirmations(db());
+        session().userCode = QStringLiteral("1");
+        test::setRights(db(), QStringLiteral("1"), QStringLiteral("Condominio"), 1, 1, 1, 1);
+        list_ = std::make_unique<CondominiumListWindow>(session(), &registry_, rights::RightsRow{true, true, true, true});
+        list_->show();
+    }
+    void TearDown() override { list_.reset(); }
+
+    // Runs a command and answers the message boxes it shows; returns their texts.
+    QStringList answering(int boxes, const std::function<void()>& act)
+    {
+        QStringList seen;
+        if (boxes > 0)
+            test::answerMessageBoxes(&seen, QStringList(boxes, QString()));
+        act();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= boxes; }, 5000)) << "message boxes seen: " << seen.size();
+        return seen;
+    }
+    // Leaves a box with Enter (the record moves on as with Tab).
+    static void typeAndEnter(QLineEdit* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    CondominiumWindow* open(records::Mode mode, const QString& code = QString())
+    {
+        if (!code.isEmpty())
+            list_->grid()->selectRow(list_->grid()->rowOfKey(code));
+        list_->openRecord(mode);
+        CondominiumWindow* r = list_->record();
+        EXPECT_TRUE(r);
+        return r;
+    }
+    QStringList listed()
+    {
+        QStringList out;
+        for (int r = 0; r < list_->grid()->rowCount(); ++r)
+            out << list_->grid()->keyAt(r);
+        return out;
+    }
+    static QAction* cmd(QWidget* w, const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    lumiro::ui::WindowRegistry registry_;
+    std::unique_ptr<CondominiumListWindow> list_;
+};
+
+} // namespace
+
+TEST_P(CondominiumWindowsTest, NewCondominiumTypedCheckedSavedFoundAlteredActivatedAndDeleted)
+{
+    CondominiumWindow* rec = open(records::Mode::Insert);
+    ASSERT_TRUE(rec);
+    EXPECT_FALSE(list_->isEnabled());
+    const CondominiumControls& c = rec->controls();
+    EXPECT_FALSE(rec->navigation()->isVisible());
+    EXPECT_FALSE(c.tabs->isTabEnabled(TabBancos));
+
+    // A code typed with a minus and a blank keeps neither.
+    QStringList seen = answering(2, [&] { c.codigo->setFocus(); QTest::keyClicks(c.codigo, QStringLiteral("N-1 ")); });
+    EXPECT_EQ(seen, QStringList(2, QStringLiteral("Carácter inválido")));
+    EXPECT_EQ(c.codigo->text(), QStringLiteral("N1"));
+    typeAndEnter(c.nome, QStringLiteral("Novo Condominio"));
+
+    seen = answering(1, [&] { typeAndEnter(c.exercicio, QStringLiteral("1979")); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Exercício inválido!")});
+    typeAndEnter(c.exercicio, QStringLiteral("2024"));
+    EXPECT_EQ(c.exercicio->maskedText(), QStringLiteral("2024"));
+    EXPECT_EQ(c.frPerc->maskedText(), QStringLiteral("10,00")); // from the settings row
+    EXPECT_EQ(c.emisAviso->maskedText(), QStringLiteral("1_"));
+    c.pagOrcamento->setCurrentIndex(0);
+    c.pagFR->setCurrentIndex(2);
+    typeAndEnter(c.emisAviso, QStringLiteral("29"));
+
+    seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("O campo Dia Emissão Aviso têm o valor mínimo 1 e o valor máximo 28!")});
+    EXPECT_FALSE(CondominiumRecord::read(db(), QStringLiteral("N1")));
+
+    typeAndEnter(c.emisAviso, QStringLiteral("5"));
+    c.counters[int(Counter::Recibo)]->setText(QStringLiteral("120"));
+    seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Dados gravados com sucesso.")});
+    ASSERT_TRUE(CondominiumRecord::read(db(), QStringLiteral("N1")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT NRecibo FROM TContador WHERE CodCondominio = 'N1'")).toInt(), 120);
+    // The record stays open on the new condominium, now altering it.
+    ASSERT_EQ(list_->record(), rec);
+    EXPECT_EQ(rec->mode(), records::Mode::Alter);
+    EXPECT_TRUE(c.codigo->isReadOnly());
+    EXPECT_TRUE(c.tabs->isTabEnabled(TabBancos));
+
+    typeAndEnter(c.nome, QStringLiteral("Novo Nome"));
+    seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list_->record(); }, 5000));
+    EXPECT_TRUE(list_->isEnabled());
+    EXPECT_EQ(CondominiumRecord::read(db(), QStringLiteral("N1"))->text(u"Nome"), QStringLiteral("Novo Nome"));
+
+    // Under construction: listed once that state is ticked.
+    EXPECT_FALSE(listed().contains(QStringLiteral("N1")));
+    list_->findChild<QCheckBox*>(QStringLiteral("chkEstado2"))->click();
+    EXPECT_TRUE(listed().contains(QStringLiteral("N1")));
+
+    rec = open(records::Mode::Alter, QStringLiteral("N1"));
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->controls().nome->text(), QStringLiteral("Novo Nome"));
+    EXPECT_TRUE(rec->controls().estado->isEnabled());
+    rec->controls().estado->setCurrentIndex(1);
+    emit rec->controls().estado->activated(1);
+    EXPECT_EQ(CondominiumRecord::read(db(), QStringLiteral("N1"))->text(u"Estado"), QStringLiteral("2"));
+    EXPECT_FALSE(rec->controls().pagOrcamento->isEnabled());
+    EXPECT_FALSE(rec->controls().exercicio->isEnabled());
+    EXPECT_TRUE(rec->controls().nome->isEnabled());
+    rec->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list_->record(); }, 5000));
+
+    rec = open(records::Mode::Delete, QStringLiteral("N1"));
+    ASSERT_TRUE(rec);
+    EXPECT_FALSE(cmd(rec, "Gravar")->isEnabled());
+    EXPECT_TRUE(cmd(rec, "Eliminar")->isEnabled());
+    EXPECT_FALSE(rec->controls().nome->isEnabled());
+    cmd(rec, "Eliminar")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list_->record(); }, 5000));
+    EXPECT_FALSE(CondominiumRecord::read(db(), QStringLiteral("N1")));
+    EXPECT_FALSE(db().queryOne(QStringLiteral("SELECT * FROM TContador WHERE CodCondominio = 'N1'")));
+    EXPECT_FALSE(listed().contains(QStringLiteral("N1")));
+}
+
+TEST_P(CondominiumWindowsTest, DeletionWithAssembliesAndZonesNamesTheAssemblies)
+{
+    test::addCondominium(db(), QStringLiteral("Z1"), QStringLiteral("Com assembleias"));
+    test::addZone(db(), QStringLiteral("Z1"), QStringLiteral("Bloco"));
+    db().exec(QStringLiteral("INSERT INTO TAssembleia (CodCondominio) VALUES ('Z1')"));
+    list_->search();
+    CondominiumWindow* rec = open(records::Mode::Delete, QStringLiteral("Z1"));
+    ASSERT_TRUE(rec);
+    const QStringList seen = answering(1, [&] { cmd(rec, "Eliminar")->trigger(); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Existem assembleias associadas a este condomínio!\n Não pode ser eliminada!")});
+    EXPECT_TRUE(CondominiumRecord::read(db(), QStringLiteral("Z1")));
+    EXPECT_EQ(list_->record(), rec);
+    rec->close();
+}
+
+TEST_P(CondominiumWindowsTest, RateBoxesTypePositionally)
+{
+    CondominiumWindow* rec = open(records::Mode::Insert);
+    ASSERT_TRUE(rec);
+    const CondominiumControls& c = rec->controls();
+    // "5" typed in the reserve-fund percentage reads 50,00 once the box is left.
+    typeAndEnter(c.frPerc, QStringLiteral("5"));
+    EXPECT_EQ(c.frPerc->maskedText(), QStringLiteral("50,00"));
+    typeAndEnter(c.frPerc, QStringLiteral("05"));
+    EXPECT_EQ(c.frPerc->maskedText(), QStringLiteral("05,00"));
+
+    // 4 in the first position and 5 in the first decimal position: 40,50.
+    c.tabs->setCurrentIndex(TabPenalizacoes);
+    c.optJurosMora->setChecked(true);
+    EXPECT_TRUE(c.txJurosMora->isVisibleTo(rec));
+    c.txJurosMora->setFocus();
+    c.txJurosMora->setMaskedText(QString());
+    c.txJurosMora->setCursorPosition(0);
+    QTest::keyClick(c.txJurosMora, Qt::Key_4);
+    c.txJurosMora->setCursorPosition(3);
+    QTest::keyClick(c.txJurosMora, Qt::Key_5);
+    EXPECT_EQ(c.txJurosMora->maskedText(), QStringLiteral("4_,5_"));
+    EXPECT_EQ(rec->controls().read().penalty.txJurosMora, QStringLiteral("4_,5_"));
+
+    // Ticking the pecuniary penalties chooses the fixed value and shows only its box.
+    c.optPenasPec->setChecked(true);
+    EXPECT_TRUE(c.optValorFixo->isChecked());
+    EXPECT_TRUE(c.valorFixo->isVisibleTo(rec));
+    EXPECT_FALSE(c.txAnual->isVisibleTo(rec));
+    EXPECT_FALSE(c.taxaMensal->isVisibleTo(rec));
+    rec->close();
+}
+
+TEST_P(CondominiumWindowsTest, BrowsingNeverCarriesThePasswordOrCoordinatesOver)
+{
+    test::addCondominium(db(), QStringLiteral("B1"), QStringLiteral("Primeiro"));
+    test::addCondominium(db(), QStringLiteral("B2"), QStringLiteral("Segundo"));
+    db().exec(QStringLiteral("UPDATE TCondominio SET Latitude = '38.7', Longitude = '-9.1' WHERE CodCondominio = 'B1'"));
+    list_->search();
+    CondominiumWindow* rec = open(records::Mode::Alter, QStringLiteral("B1"));
+    ASSERT_TRUE(rec);
+    const CondominiumControls& c = rec->controls();
+    EXPECT_EQ(c.latitude->text(), QStringLiteral("38.7"));
+    c.senhaFinancas->setText(QStringLiteral("do primeiro"));
+    rec->browseNext();
+    EXPECT_EQ(c.nome->text(), QStringLiteral("Segundo"));
+    EXPECT_TRUE(c.senhaFinancas->text().isEmpty());
+    EXPECT_TRUE(c.latitude->text().isEmpty());
+    const QStringList seen = answering(1, [&] { rec->browseNext(); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Último registo!")});
+    EXPECT_EQ(c.nome->text(), QStringLiteral("Segundo"));
+    rec->close();
+}
+
+TEST_P(CondominiumWindowsTest, HeaderLabelsSortAndTheClientsFileIsWritten)
+{
+    test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Sol \"Nascente\"; Lote 2"));
+    test::addCondominium(db(), QStringLiteral("B1"), QStringLiteral("Alto"));
+    list_->search();
+    EXPECT_EQ(listed(), (QStringList{"A1", "B1"}));
+    EXPECT_EQ(list_->grid()->sortColumn(), 1);
+    QHeaderView* header = list_->grid()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+    EXPECT_EQ(list_->grid()->sortColumn(), 2);
+    EXPECT_TRUE(list_->grid()->gridModel()->headerData(2, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(listed(), (QStringList{"B1", "A1"}));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Clientes.txt"));
+    const QStringList seen = answering(1, [&] { list_->exportClients(path); });
+    EXPECT_TRUE(seen.value(0).startsWith(QStringLiteral("Os dados de exportação foram criados em ")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("CLIENTES\r\nAlto;;;\r\nSol 'Nascente', Lote 2;;;\r\n"));
+}
+
+LUMIRO_BOTH_ENGINES(CondominiumWindowsTest);
