@@ -161,7 +161,7 @@ std::vector<Table> buildTables()
         text("Folhas", 10), text("Financas"), text("DescPredial", 15), text("NLicencaHabitab", 10),
         date("DtLicencaHabitab"), text("CamaraLicencaHabitab"), text("NProcessoConstr", 10),
         text("ConservatoriaRegistoPredial"), text("FreguesiaRegistoPredial"), text("IdentificadorLocalEDP"),
-        text("NumeroClienteSMAS"), text("Senha_Financas"), text("Latitude"), text("Longitude"),
+        text("NumeroClienteSMAS"), text("Senha_Financas", 255), text("Latitude"), text("Longitude"),
         text("IDCredor", 6), withDefault(boolean("FormatoPS2"), true)},
         penaltyColumns(),
         {integer("NZonas"), integer("NFraccoes"), money("Permilagem"), money("PermSeg"), integer("NFracSegur")}}),
