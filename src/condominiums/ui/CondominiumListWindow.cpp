@@ -35,7 +35,7 @@ lumiro::ui::ListWindow::Setup setupOf(const Session& s)
     setup.fields = CondominiumList::fields();
     setup.columns = {DataGrid::Column{{}, 0},           DataGrid::Column{t(10403), 55},
                      DataGrid::Column{t(11477), 270},   DataGrid::Column{t(12227), 47, right},
-                     DataGrid::Column{t(11040), 47, right}, DataGrid::Column{t(11713), 60, right},
+                     DataGrid::Column{t(11040), 60, right}, DataGrid::Column{t(11713), 60, right},
                      DataGrid::Column{t(10924), 47, right}, DataGrid::Column{t(10894), 80, right}};
     setup.sortColumn = 1;
     setup.commandTexts = {t(11159), t(10169), t(10805), t(11097), t(10977)};
@@ -157,19 +157,20 @@ void CondominiumListWindow::openRecord(records::Mode mode)
     record_->setAttribute(Qt::WA_DeleteOnClose, true);
     const bool inserting = mode == records::Mode::Insert;
     connect(record_, &CondominiumWindow::inserted, this, [this] { search(); });
-    connect(record_, &CondominiumWindow::closed, this, [this, inserting] { recordClosed(inserting); });
+    connect(record_, &CondominiumWindow::closed, this,
+            [this, inserting] { recordClosed(inserting, record_ ? record_->currentCode() : QString()); });
     setEnabled(false);
     record_->show();
     record_->raise();
     record_->activateWindow();
 }
 
-void CondominiumListWindow::recordClosed(bool inserted)
+void CondominiumListWindow::recordClosed(bool inserted, const QString& code)
 {
     setEnabled(true);
     search();
     if (inserted)
-        grid()->selectRow(0);
+        grid()->selectRow(std::max(0, grid()->rowOfKey(code)));
     else if (grid()->rowCount() > 0)
         grid()->selectRow(recordRow_ < grid()->rowCount() ? recordRow_ : grid()->rowCount() - 1);
     activateWindow();

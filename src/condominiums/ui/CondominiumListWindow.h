@@ -41,7 +41,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void recordClosed(bool inserted);
+    // Back from the record: enabled, searched again and the row reselected
+    // (the new condominium after an insertion).
+    void recordClosed(bool inserted, const QString& code);
 
     lumiro::ui::WindowRegistry* registry_;
     QCheckBox* activos_ = nullptr;

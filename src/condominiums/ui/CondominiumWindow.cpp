@@ -63,7 +63,7 @@ CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistr
     layout->addLayout(bars);
     layout->addWidget(c_.header);
     layout->addWidget(c_.tabs, 1);
-    resize(860, 620);
+    resize(960, 640);
 
     command(Eliminar)->setEnabled(false);
     command(Imprimir)->setEnabled(registry_ && registry_->has(QStringLiteral("frmImpCondominio")));
