@@ -31,6 +31,11 @@ void apply(InstallSettings& s, const QSettings& ini)
     text("server/database", s.server.database);
     text("server/user", s.server.user);
     text("support/email", s.supportEmail);
+    text("maker/name", s.maker.name);
+    text("maker/phone", s.maker.phone);
+    text("maker/fax", s.maker.fax);
+    text("maker/email", s.maker.email);
+    text("maker/website", s.maker.website);
     if (ini.contains(QStringLiteral("drawer/kick")))
         s.drawerKick = QByteArray::fromHex(ini.value(QStringLiteral("drawer/kick")).toString().toLatin1());
 }

@@ -1,0 +1,56 @@
+#include "core/MaskedText.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+
+TEST(MaskedText, StoredValuesShownInTheirMask)
+{
+    struct Case { const char* stored; const char* mask; const char* shown; };
+    const Case cases[] = {
+        {"5", "##", "5_"},       {"30", "###", "30_"},     {"", "##,#", "__,_"},
+        {"05,5", "##,#", "05,5"}, {"", "##,##", "__,__"},  {"123456789", "##########", "123456789_"},
+        // A stored text wider than its mask is not cut.
+        {"1234", "###", "1234"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(masked::display(QString::fromUtf8(c.stored), QString::fromUtf8(c.mask)), QString::fromUtf8(c.shown))
+            << c.stored << " in " << c.mask;
+}
+
+TEST(MaskedText, ReadingBoxes)
+{
+    // Rate and percentage boxes read "_" as "0": a half-filled box is a number.
+    struct Rate { const char* box; std::int64_t cents; };
+    const Rate rates[] = {{"__,__", 0}, {"05,50", 550}, {"5_,_", 5000}, {"12,5_", 1250}, {"", 0}, {"__,_", 0}};
+    for (const Rate& r : rates)
+        EXPECT_EQ(masked::value(QString::fromUtf8(r.box)), Money::fromCents(r.cents)) << r.box;
+
+    // Day counts and tax numbers are the digits typed.
+    struct Whole { const char* box; std::int64_t n; };
+    const Whole wholes[] = {{"5_", 5}, {"_5", 5}, {"30_", 30}, {"___", 0}, {"0__", 0}, {"123456789_", 123456789}};
+    for (const Whole& w : wholes)
+        EXPECT_EQ(masked::number(QString::fromUtf8(w.box)), w.n) << w.box;
+
+    EXPECT_TRUE(masked::isEmpty(QStringLiteral("__,_")));
+    EXPECT_TRUE(masked::isEmpty(QString()));
+    EXPECT_FALSE(masked::isEmpty(QStringLiteral("0__")));
+    EXPECT_FALSE(masked::isEmpty(QStringLiteral("_,5")));
+}
+
+TEST(MaskedText, NumbersInTheShapeOfAMask)
+{
+    struct Case { std::int64_t raw; const char* mask; const char* text; };
+    const Case cases[] = {
+        {55000, "##,##", "05,50"}, {55000, "##,#", "05,5"},   {0, "##,##", "00,00"},
+        {120000, "###", "012"},    {1234500, "##,##", "123,45"},
+        // Four decimals stored, two shown: halves away from zero.
+        {12345, "##,##", "01,23"}, {12355, "##,##", "01,24"}, {12250, "##,##", "01,23"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(masked::numberText(Money::fromRaw(c.raw), QString::fromUtf8(c.mask)), QString::fromUtf8(c.text))
+            << c.raw << " in " << c.mask;
+
+    EXPECT_EQ(masked::blanksAsZeros(QStringLiteral("5_,_")), QStringLiteral("50,0"));
+    EXPECT_EQ(masked::blanksAsZeros(QStringLiteral("__,_")), QStringLiteral("__,_"));
+}
