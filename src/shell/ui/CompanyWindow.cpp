@@ -37,6 +37,7 @@ CompanyWindow::CompanyWindow(Session& session, std::optional<rights::RightsRow> 
 
     nome_ = box(this, "txtNome", 100);
     nome_->setReadOnly(true);
+    nome_->setFocusPolicy(Qt::ClickFocus); // the typing starts at the address
     morada_ = box(this, "txtMorada", 255);
     telefones_ = box(this, "txtTelefones", 50);
     fax_ = box(this, "txtFax", 50);

@@ -85,6 +85,8 @@ TEST_P(AboutWindowTest, VersionDatabaseAndCompany)
             << size.toStdString();
     }
     EXPECT_EQ(test::child<QPushButton>(&w, "btnExit")->text(), texto(11950));
+    // The maker as the installation defaults name it.
+    EXPECT_EQ(test::child<QLabel>(&w, "aLabel0")->text(), QStringLiteral("Quelbar, Lda."));
 }
 
 TEST_P(AboutWindowTest, TheLinkChangesColourAndOpensTheBrowser)

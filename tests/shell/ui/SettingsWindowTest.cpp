@@ -1,3 +1,4 @@
+#include "core/Log.h"
 #include "core/SetupRow.h"
 #include "core/Texts.h"
 #include "core/ui/WindowRegistry.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,6 +267,12 @@ TEST_P(SettingsWindowTest, ReactionsBetweenControls)
     emit test::child<QLabel>(&w, "LabelAviso")->linkActivated(QStringLiteral("#"));
     EXPECT_TRUE(seen.startsWith(texto(12405))) << seen.toStdString();
     EXPECT_TRUE(seen.endsWith(texto(12412)));
+
+    // The log button opens this workstation's log; none was written yet.
+    QFile::remove(WorkstationLog(session()).filePath());
+    test::answerNextMessageBox(&seen);
+    w.findChild<QAction*>(QStringLiteral("AbrirLog"))->trigger();
+    EXPECT_EQ(seen, QStringLiteral("Ficheiro não existente"));
 
     // A reserve fund typed that is neither choice is refused and emptied.
     auto* fr = test::child<QComboBox>(&w, "cmbFR");
