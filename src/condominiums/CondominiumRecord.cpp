@@ -129,7 +129,7 @@ CondominiumForm CondominiumRecord::show(db::Database& db, const db::Row& row, co
     f.pagFR = indexOfCode(row.integer(u"PagFR"));
     if (row.text(u"FR").trimmed() == u"P") {
         f.fr = 0;
-        f.frPerc = row.isNull(u"FRPerc") ? masked::emptyText(kMaskRate) : masked::rate(row.money(u"FRPerc"));
+        f.frPerc = row.isNull(u"FRPerc") ? masked::emptyText(kMaskRate) : masked::numberText(row.money(u"FRPerc"), kMaskRate);
     } else {
         f.fr = 1;
         f.frPerc = masked::emptyText(kMaskRate);
@@ -154,7 +154,7 @@ void CondominiumRecord::clear(CondominiumForm& f, const SetupRow& setup, bool in
 
     if (s.text(u"FR").trimmed() == u"P") {
         f.fr = 0;
-        f.frPerc = s.isNull(u"FRPerc") ? masked::emptyText(kMaskRate) : masked::rate(s.money(u"FRPerc"));
+        f.frPerc = s.isNull(u"FRPerc") ? masked::emptyText(kMaskRate) : masked::numberText(s.money(u"FRPerc"), kMaskRate);
     } else {
         f.fr = 1;
         f.frPerc = masked::emptyText(kMaskRate);
@@ -197,7 +197,7 @@ Refusal CondominiumRecord::checkExercicio(const QString& boxText)
 {
     if (masked::isEmpty(boxText))
         return {};
-    const std::int64_t year = masked::leadingNumber(boxText);
+    const std::int64_t year = masked::number(boxText);
     if (year < 1980 || year >= 2200)
         return {kTextExercicioInvalido, Field::Exercicio};
     return {};
@@ -233,7 +233,7 @@ Refusal CondominiumRecord::validate(db::Database& db, records::Mode mode, const 
         return {kTextObrigatorios, Field::Nome};
     if (f.fr == 0 && masked::isEmpty(f.frPerc))
         return {kTextPercentagemFR, Field::FRPerc};
-    const std::int64_t day = masked::leadingNumber(f.emisAviso);
+    const std::int64_t day = masked::number(f.emisAviso);
     if (day == 0 || day > 28)
         return {kTextDiaEmissao, Field::EmisAviso};
     if (const Refusal r = checkExercicio(f.exercicio))
@@ -280,9 +280,9 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
     c.emplace_back(QStringLiteral("Longitude"), trimmed(f.longitude));
     c.emplace_back(QStringLiteral("Morada"), trimmed(f.morada));
     c.emplace_back(QStringLiteral("DtAdmissao"), dateValue(f.dtAdmissao));
-    c.emplace_back(QStringLiteral("NZonas"), masked::leadingNumber(f.nZonas));
-    c.emplace_back(QStringLiteral("NFraccoes"), masked::leadingNumber(f.nFraccoes));
-    c.emplace_back(QStringLiteral("Exercicio"), masked::leadingNumber(f.exercicio));
+    c.emplace_back(QStringLiteral("NZonas"), masked::number(f.nZonas));
+    c.emplace_back(QStringLiteral("NFraccoes"), masked::number(f.nFraccoes));
+    c.emplace_back(QStringLiteral("Exercicio"), masked::number(f.exercicio));
     c.emplace_back(QStringLiteral("PagOrcamento"), f.pagOrcamento + 1);
     c.emplace_back(QStringLiteral("PagFR"), f.pagFR + 1);
     c.emplace_back(QStringLiteral("CodGestor"), managerCode(db, f.gestor));
@@ -291,8 +291,8 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
     const bool percent = f.fr == 0;
     c.emplace_back(QStringLiteral("FR"), percent ? QStringLiteral("P") : QStringLiteral("M"));
     c.emplace_back(QStringLiteral("FRPerc"), percent ? masked::value(f.frPerc).roundHalfEven(2) : Money());
-    c.emplace_back(QStringLiteral("DiaEmisAviso"), masked::leadingNumber(f.emisAviso));
-    c.emplace_back(QStringLiteral("DiaVenc"), masked::leadingNumber(f.diaVenc));
+    c.emplace_back(QStringLiteral("DiaEmisAviso"), masked::number(f.emisAviso));
+    c.emplace_back(QStringLiteral("DiaVenc"), masked::number(f.diaVenc));
     c.emplace_back(QStringLiteral("Obs"), trimmed(f.obs));
     c.emplace_back(QStringLiteral("DtPropHoriz"), dateValue(f.dtPropHoriz));
     const QString valor = f.valorMatricial.trimmed();
@@ -328,7 +328,7 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
         db::Params counterValues{code};
         for (int k = 0; k < kCounterCount; ++k) {
             counterNames << QString::fromLatin1(kCounterColumns[k]);
-            counterValues.emplace_back(masked::leadingNumber(f.counters[std::size_t(k)].text));
+            counterValues.emplace_back(masked::number(f.counters[std::size_t(k)].text));
         }
         db.exec(QStringLiteral("INSERT INTO TContador (CodCondominio, %1) VALUES (?, ?, ?, ?, ?, ?)")
                     .arg(counterNames.join(QStringLiteral(", "))),
@@ -368,7 +368,7 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
             if (!box.enabled || highestNumber(db, Counter(k), code) > 0)
                 continue;
             counterSets << QString::fromLatin1(kCounterColumns[k]) + QStringLiteral(" = ?");
-            counterValues.emplace_back(masked::leadingNumber(box.text));
+            counterValues.emplace_back(masked::number(box.text));
         }
         if (!counterSets.isEmpty()) {
             counterValues.emplace_back(code);

@@ -13,7 +13,7 @@ QString rateOrEmpty(const db::Row& row, const QString& column, bool zeroIsEmpty)
     const db::Value& v = row[column];
     if (v.isNull() || (zeroIsEmpty && v.toMoney().isZero()))
         return masked::emptyText(kRate);
-    return masked::rate(v.toMoney());
+    return masked::numberText(v.toMoney(), kRate);
 }
 
 QString fixedValueText(const db::Value& v)
@@ -186,7 +186,7 @@ std::vector<std::pair<QString, db::Value>> PenaltySettings::columns(const Penalt
     out.emplace_back(QStringLiteral("PenasPecAnual"), annual);
     for (int m = 1; m <= 12; ++m)
         out.emplace_back(monthColumn(m), months[std::size_t(m - 1)]);
-    out.emplace_back(QStringLiteral("NDiasAtraso"), masked::leadingNumber(form.nDiasAtraso));
+    out.emplace_back(QStringLiteral("NDiasAtraso"), masked::number(form.nDiasAtraso));
     out.emplace_back(QStringLiteral("DtPenasEmisVenc"), form.diaPenalizacao != 0 ? QStringLiteral("V") : QStringLiteral("E"));
     return out;
 }

@@ -31,6 +31,17 @@ void apply(InstallSettings& s, const QSettings& ini)
     text("server/database", s.server.database);
     text("server/user", s.server.user);
     text("support/email", s.supportEmail);
+    // The maker's lines are free text: one written with commas and no
+    // quotes ("Quelbar, Lda.") comes back from the file as a list.
+    auto line = [&ini](const char* key, QString& target) {
+        if (ini.contains(QLatin1String(key)))
+            target = ini.value(QLatin1String(key)).toStringList().join(QStringLiteral(", "));
+    };
+    line("maker/name", s.maker.name);
+    line("maker/phone", s.maker.phone);
+    line("maker/fax", s.maker.fax);
+    line("maker/email", s.maker.email);
+    line("maker/website", s.maker.website);
     if (ini.contains(QStringLiteral("drawer/kick")))
         s.drawerKick = QByteArray::fromHex(ini.value(QStringLiteral("drawer/kick")).toString().toLatin1());
 }

@@ -27,6 +27,16 @@ struct InstallSettings {
     QByteArray drawerKick;       // raw bytes that open the cash drawer
     QString supportEmail;        // support address named in the numbering-anomaly message
 
+    // The maker of the program as the about window names it; an empty value
+    // is not shown.
+    struct Maker {
+        QString name;            // name and company form
+        QString phone;
+        QString fax;
+        QString email;
+        QString website;         // opened in the browser from the about window
+    } maker;
+
     // The defaults, then the settings file: $LUMIRO_SETTINGS when set,
     // otherwise the user's configuration folder ("Lumiro/Lumiro.ini").
     static InstallSettings load();

@@ -38,16 +38,20 @@ QString display(const QString& storedText, const QString& mask)
     return out;
 }
 
-QString rate(Money value)
+QString numberText(Money v, const QString& mask)
 {
-    const Money rounded = value.roundHalfAway(2);
-    const std::int64_t cents = rounded.raw() / 100;
-    const bool negative = cents < 0;
-    const std::int64_t a = negative ? -cents : cents;
-    QString out = QStringLiteral("%1,%2")
-                      .arg(a / 100, 2, 10, QLatin1Char('0'))
-                      .arg(a % 100, 2, 10, QLatin1Char('0'));
-    return negative ? QLatin1Char('-') + out : out;
+    const qsizetype comma = mask.indexOf(QLatin1Char(','));
+    const int decimals = comma < 0 ? 0 : int(mask.size() - comma - 1);
+    const int wholeDigits = int(comma < 0 ? mask.size() : comma);
+    QString text = v.format(decimals, false);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    const qsizetype textComma = text.indexOf(QLatin1Char(','));
+    const int have = int(textComma < 0 ? text.size() : textComma);
+    if (have < wholeDigits)
+        text.prepend(QString(wholeDigits - have, QLatin1Char('0')));
+    return negative ? QLatin1Char('-') + text : text;
 }
 
 QString number(std::optional<std::int64_t> value, int width)
@@ -57,8 +61,10 @@ QString number(std::optional<std::int64_t> value, int width)
     return QString::number(*value).leftJustified(width, kPrompt);
 }
 
-QString zerosForPrompts(const QString& boxText)
+QString blanksAsZeros(const QString& boxText)
 {
+    if (isEmpty(boxText))
+        return boxText;
     QString out = boxText;
     out.replace(kPrompt, QLatin1Char('0'));
     return out;
@@ -66,7 +72,9 @@ QString zerosForPrompts(const QString& boxText)
 
 Money value(const QString& boxText)
 {
-    QString t = zerosForPrompts(boxText).trimmed();
+    QString t = boxText;
+    t.replace(kPrompt, QLatin1Char('0'));
+    t = t.trimmed();
     t.remove(QLatin1Char(' '));
     return Money::parseOrZero(t);
 }
@@ -79,18 +87,14 @@ bool isEmpty(const QString& boxText)
     return true;
 }
 
-std::int64_t leadingNumber(const QString& boxText)
+std::int64_t number(const QString& boxText)
 {
-    const QString t = boxText.trimmed();
-    std::int64_t n = 0;
-    for (const QChar c : t) {
-        if (!c.isDigit())
-            break;
-        if (n > (std::int64_t(1) << 58))
-            break;
-        n = n * 10 + c.digitValue();
-    }
-    return n;
+    QString digits;
+    for (const QChar c : boxText)
+        if (c.isDigit() && c.unicode() < 128)
+            digits.append(c);
+    // Masks hold a handful of positions; anything longer is no box's number.
+    return digits.isEmpty() || digits.size() > 18 ? 0 : digits.toLongLong();
 }
 
 QString qtInputMask(const QString& mask)

@@ -28,10 +28,10 @@ QString emptyText(const QString& mask);
 // "5_"; "10,00" in "##,##" gives "10,00"; an empty text gives the empty mask.
 QString display(const QString& storedText, const QString& mask);
 
-// A rate or percentage in a "##,##" box: two integer and two decimal digits
-// ("05,50" for 5,5). Rates of 100 or more keep their integer digits and no
-// longer fit the mask.
-QString rate(Money value);
+// A number in the shape of a mask, zero-padded: 5,5 in "##,##" is "05,50" and
+// in "##,#" is "05,5"; 12 in "###" is "012". The decimals are rounded half
+// away from zero; a value wider than the mask keeps all its digits.
+QString numberText(Money value, const QString& mask);
 
 // A whole number in a box of `width` positions: its digits followed by "_"
 // ("5_" for 5 in two positions); the empty mask for a Null value.
@@ -42,16 +42,17 @@ QString number(std::optional<std::int64_t> value, int width);
 // is still not a number reads as 0.
 Money value(const QString& boxText);
 
-// The box's text with every "_" turned into "0" (a rate box when it is left).
-QString zerosForPrompts(const QString& boxText);
+// A rate or percentage box with its "_" turned into "0" ("5_,_" becomes
+// "50,0"), as the box reads once the user leaves it. An empty box stays empty,
+// so that a required percentage can still be found missing.
+QString blanksAsZeros(const QString& boxText);
 
 // True when the box holds no digit: only prompts, literals and blanks.
 bool isEmpty(const QString& boxText);
 
-// The number formed by the leading digits of the text (blanks before them
-// ignored); 0 when the text does not start with a digit. "5__" is 5, "___"
-// is 0, "12_" is 12.
-std::int64_t leadingNumber(const QString& boxText);
+// A whole number typed in a box: its digits, the "_" of empty positions left
+// out ("5__" is 5, "_5" is 5, "___" is 0).
+std::int64_t number(const QString& boxText);
 
 // The mask in the notation of Qt's line-edit input masks, with "_" as the
 // blank: "00,00;_" for "##,##" (literals that are mask characters there are

@@ -28,28 +28,71 @@ TEST(MaskedText, RateBoxesReadPromptsAsZeros)
     EXPECT_EQ(masked::value(QStringLiteral("05,__")), Money::fromUnits(5));
     EXPECT_EQ(masked::value(QStringLiteral("__,__")), Money());
     EXPECT_EQ(masked::value(QString()), Money());
-    EXPECT_EQ(masked::zerosForPrompts(QStringLiteral("5_,__")), QStringLiteral("50,00"));
+    EXPECT_EQ(masked::blanksAsZeros(QStringLiteral("5_,__")), QStringLiteral("50,00"));
 }
 
-TEST(MaskedText, EmptinessAndLeadingNumbers)
+TEST(MaskedText, EmptinessAndNumbers)
 {
     EXPECT_TRUE(masked::isEmpty(QStringLiteral("__,__")));
     EXPECT_TRUE(masked::isEmpty(QStringLiteral("__-__-____")));
     EXPECT_TRUE(masked::isEmpty(QString()));
     EXPECT_FALSE(masked::isEmpty(QStringLiteral("_0,__")));
-    EXPECT_EQ(masked::leadingNumber(QStringLiteral("5__")), 5);
-    EXPECT_EQ(masked::leadingNumber(QStringLiteral("12_")), 12);
-    EXPECT_EQ(masked::leadingNumber(QStringLiteral("___")), 0);
-    EXPECT_EQ(masked::leadingNumber(QStringLiteral("_5_")), 0);
 }
 
 TEST(MaskedText, RatesAndNumbersAsBoxesShowThem)
 {
-    EXPECT_EQ(masked::rate(Money::fromCents(550)), QStringLiteral("05,50"));
-    EXPECT_EQ(masked::rate(Money::fromUnits(10)), QStringLiteral("10,00"));
-    EXPECT_EQ(masked::rate(Money::fromRaw(12345)), QStringLiteral("01,23"));
+    EXPECT_EQ(masked::numberText(Money::fromUnits(10), QStringLiteral("##,##")), QStringLiteral("10,00"));
     EXPECT_EQ(masked::number(5, 2), QStringLiteral("5_"));
     EXPECT_EQ(masked::number(std::nullopt, 3), QStringLiteral("___"));
     EXPECT_EQ(masked::qtInputMask(QStringLiteral("##,##")), QStringLiteral("00,00;_"));
     EXPECT_EQ(masked::qtInputMask(QStringLiteral("##-##-####")), QStringLiteral("00-00-0000;_"));
+}
+
+TEST(MaskedText, StoredValuesOfSettingsBoxes)
+{
+    struct Case { const char* stored; const char* mask; const char* shown; };
+    const Case cases[] = {
+        {"5", "##", "5_"},       {"30", "###", "30_"},     {"", "##,#", "__,_"},
+        {"05,5", "##,#", "05,5"}, {"", "##,##", "__,__"},  {"123456789", "##########", "123456789_"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(masked::display(QString::fromUtf8(c.stored), QString::fromUtf8(c.mask)), QString::fromUtf8(c.shown))
+            << c.stored << " in " << c.mask;
+}
+
+TEST(MaskedText, ReadingBoxes)
+{
+    // Rate and percentage boxes read "_" as "0": a half-filled box is a number.
+    struct Rate { const char* box; std::int64_t cents; };
+    const Rate rates[] = {{"__,__", 0}, {"05,50", 550}, {"5_,_", 5000}, {"12,5_", 1250}, {"", 0}, {"__,_", 0}};
+    for (const Rate& r : rates)
+        EXPECT_EQ(masked::value(QString::fromUtf8(r.box)), Money::fromCents(r.cents)) << r.box;
+
+    // Day counts and tax numbers are the digits typed.
+    struct Whole { const char* box; std::int64_t n; };
+    const Whole wholes[] = {{"5_", 5}, {"_5", 5}, {"30_", 30}, {"___", 0}, {"0__", 0}, {"123456789_", 123456789}};
+    for (const Whole& w : wholes)
+        EXPECT_EQ(masked::number(QString::fromUtf8(w.box)), w.n) << w.box;
+
+    EXPECT_TRUE(masked::isEmpty(QStringLiteral("__,_")));
+    EXPECT_TRUE(masked::isEmpty(QString()));
+    EXPECT_FALSE(masked::isEmpty(QStringLiteral("0__")));
+    EXPECT_FALSE(masked::isEmpty(QStringLiteral("_,5")));
+}
+
+TEST(MaskedText, NumbersInTheShapeOfAMask)
+{
+    struct Case { std::int64_t raw; const char* mask; const char* text; };
+    const Case cases[] = {
+        {55000, "##,##", "05,50"}, {55000, "##,#", "05,5"},   {0, "##,##", "00,00"},
+        {120000, "###", "012"},    {1234500, "##,##", "123,45"},
+        // Four decimals stored, two shown: halves away from zero.
+        {12345, "##,##", "01,23"}, {12355, "##,##", "01,24"}, {12250, "##,##", "01,23"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(masked::numberText(Money::fromRaw(c.raw), QString::fromUtf8(c.mask)), QString::fromUtf8(c.text))
+            << c.raw << " in " << c.mask;
+
+    EXPECT_EQ(masked::blanksAsZeros(QStringLiteral("5_,_")), QStringLiteral("50,0"));
+    EXPECT_EQ(masked::blanksAsZeros(QStringLiteral("__,_")), QStringLiteral("__,_"));
 }

@@ -472,12 +472,12 @@ void CondominiumWindow::connectHandlers()
         return Refusal{PenaltySettings::kTextValorInvalido, Field::ValorFixo};
     });
     connect(c_.frPerc, &QLineEdit::editingFinished, this,
-            [this] { c_.frPerc->setMaskedText(masked::zerosForPrompts(c_.frPerc->maskedText())); });
+            [this] { c_.frPerc->setMaskedText(masked::blanksAsZeros(c_.frPerc->maskedText())); });
     connect(c_.idCredor, &QLineEdit::editingFinished, this, &CondominiumWindow::idCredorLeft);
     connect(c_.fr, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (index == 0 && masked::isEmpty(c_.frPerc->maskedText())) {
             try {
-                c_.frPerc->setMaskedText(masked::rate(SetupRow::read(session_.db()).frPerc()));
+                c_.frPerc->setMaskedText(masked::numberText(SetupRow::read(session_.db()).frPerc(), QStringLiteral("##,##")));
             } catch (const std::exception& e) {
                 lumiro::ui::trataErro(this, session_, QStringLiteral("802"), e);
             }

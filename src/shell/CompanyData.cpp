@@ -1,0 +1,89 @@
+#include "CompanyData.h"
+
+#include "core/MaskedText.h"
+#include "core/Money.h"
+#include "core/Texts.h"
+
+namespace lumiro::shell {
+
+namespace {
+
+// A capital typed with the decimal comma and no grouping: digits and at
+// most one comma.
+bool plainAmount(const QString& text)
+{
+    if (text.isEmpty() || text.count(QLatin1Char(',')) > 1)
+        return false;
+    for (QChar c : text)
+        if (c != QLatin1Char(',') && !(c.isDigit() && c.unicode() < 128))
+            return false;
+    return true;
+}
+
+} // namespace
+
+CompanyValues CompanyData::load(db::Database& db)
+{
+    CompanyValues v;
+    const auto row = db.queryOne(QStringLiteral("SELECT * FROM TLicenca"));
+    v.nif = masked::emptyText(QString::fromLatin1(kMaskNif));
+    if (!row)
+        return v;
+    v.nome = row->text(u"Nome");
+    v.morada = row->text(u"Morada");
+    v.telefone = row->text(u"Telefone");
+    v.fax = row->text(u"Fax");
+    v.email = row->text(u"Email");
+    if (!row->isNull(u"NContribuinte"))
+        v.nif = masked::display(QString::number(row->integer(u"NContribuinte")), QString::fromLatin1(kMaskNif));
+    v.capSocial = row->text(u"CapSocial");
+    v.crc = row->text(u"CRC");
+    v.apegac = row->text(u"APEGAC");
+    return v;
+}
+
+QString CompanyData::validate(const CompanyValues& v, int languageOffset)
+{
+    if (masked::isEmpty(v.nif))
+        return texto(kTextNif, languageOffset) + QLatin1Char(' ') + texto(kTextObrigatorio, languageOffset)
+               + QLatin1Char('!');
+    return QString();
+}
+
+void CompanyData::save(db::Database& db, const CompanyValues& v)
+{
+    db::Transaction tx(db);
+    const db::Params params{masked::number(v.nif), v.morada, v.telefone, v.fax, v.email, v.crc, v.capSocial,
+                            v.apegac.trimmed()};
+    const std::int64_t changed = db.exec(
+        QStringLiteral("UPDATE TLicenca SET NContribuinte = ?, Morada = ?, Telefone = ?, Fax = ?, Email = ?, "
+                       "CRC = ?, CapSocial = ?, APEGAC = ?"),
+        params);
+    // The row comes with every database; should it be missing, it is made.
+    if (changed == 0)
+        db.exec(QStringLiteral("INSERT INTO TLicenca (NContribuinte, Morada, Telefone, Fax, Email, CRC, CapSocial, "
+                               "APEGAC, Nome) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                [&] {
+                    db::Params p = params;
+                    p.push_back(v.nome);
+                    return p;
+                }());
+    tx.commit();
+}
+
+QString CompanyData::capitalForEditing(const QString& shown)
+{
+    QString plain = shown.trimmed();
+    plain.remove(QLatin1Char('.'));
+    return plainAmount(plain) ? plain : shown;
+}
+
+QString CompanyData::capitalShown(const QString& typed)
+{
+    const QString plain = typed.trimmed();
+    if (!plainAmount(plain))
+        return typed;
+    return Money::parseOrZero(plain).format(2, true);
+}
+
+} // namespace lumiro::shell

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/db/Database.h"
+
+#include <QString>
+
+namespace lumiro::shell {
+
+// The managing company's row (TLicenca) as its window edits it. The tax
+// number is the text of its ten-digit masked box ("123456789_").
+struct CompanyValues {
+    QString nome;       // shown, never written
+    QString morada;
+    QString telefone;
+    QString fax;
+    QString email;
+    QString nif;        // "##########"
+    QString capSocial;  // the capital box's text ("1.234,50")
+    QString crc;
+    QString apegac;
+};
+
+class CompanyData {
+public:
+    static constexpr const char* kMaskNif = "##########";
+
+    static CompanyValues load(db::Database& db);
+    // The refusal before a save: "NIF Obrigatório!" when no tax number was
+    // typed; empty when the values may be saved.
+    static QString validate(const CompanyValues& v, int languageOffset);
+    // Writes every field but the name into the company row, in one statement.
+    static void save(db::Database& db, const CompanyValues& v);
+
+    // The capital box: while the user types in it the amount is plain
+    // ("1234,5"); once the user leaves it the amount is shown with digit
+    // grouping and two decimals ("1.234,50"). Text that is not an amount is
+    // left as it is.
+    static QString capitalForEditing(const QString& shown);
+    static QString capitalShown(const QString& typed);
+
+    static constexpr int kTextNif = 11447;
+    static constexpr int kTextObrigatorio = 11562;
+    static constexpr int kTextDadosActualizados = 10602;
+    static constexpr int kTextConfirmaAlterar = 10480;
+};
+
+} // namespace lumiro::shell

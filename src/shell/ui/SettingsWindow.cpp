@@ -1,0 +1,445 @@
+// The settings window's controls, tab by tab. What they show, how they react
+// and the save are in SettingsWindowBinding.cpp.
+#include "SettingsWindow.h"
+
+#include "core/Texts.h"
+#include "core/ui/Desktop.h"
+#include "core/ui/InputFilters.h"
+#include "core/ui/MaskedBox.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace lumiro::shell::ui {
+
+namespace {
+
+template <typename T>
+T* named(T* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLineEdit* maskedBox(QWidget* parent, const char* mask, const char* name)
+{
+    auto* box = named(new QLineEdit(parent), name);
+    lumiro::ui::configuraMascara(box, QString::fromLatin1(mask));
+    box->setMaximumWidth(70);
+    return box;
+}
+
+QButtonGroup* group(QObject* parent, std::initializer_list<QAbstractButton*> buttons)
+{
+    auto* g = new QButtonGroup(parent);
+    for (QAbstractButton* b : buttons)
+        g->addButton(b);
+    return g;
+}
+
+// Designation boxes take no apostrophe: the key is dropped.
+void noApostrophe(QLineEdit* box)
+{
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^']*")), box));
+}
+
+} // namespace
+
+SettingsWindow::SettingsWindow(Session& session, std::optional<rights::RightsRow> rights, QWidget* parent)
+    : QDialog(parent)
+    , session_(session)
+    , canAlter_(rights && rights->alterar)
+{
+    setObjectName(QStringLiteral("frmParametros"));
+    setWindowTitle(session.text(11688));
+
+    pasta_ = named(new QTabWidget(this), "Pasta");
+    pasta_->addTab(buildGeral(), session.text(11055));
+    pasta_->addTab(buildDocumentos(), session.text(10764));
+    pasta_->addTab(buildContas(), session.text(10561));
+    pasta_->addTab(buildPenalizacoes(), session.text(11697));
+    pasta_->addTab(buildCorrespondencia(), session.text(10582));
+
+    gravar_ = named(new QPushButton(QLatin1Char('&') + session.text(11077), this), "btnGravar");
+    cancelar_ = named(new QPushButton(QLatin1Char('&') + session.text(12413), this), "btnCancelar");
+    sair_ = named(new QPushButton(session.text(11950), this), "btnSair");
+    for (QPushButton* b : {gravar_, cancelar_, sair_})
+        b->setAutoDefault(false);
+    // Saving needs the alter right; the consult right only shows the row.
+    gravar_->setEnabled(canAlter_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(gravar_);
+    buttons->addWidget(cancelar_);
+    buttons->addWidget(sair_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pasta_, 1);
+    layout->addLayout(buttons);
+
+    connect(gravar_, &QPushButton::clicked, this, &SettingsWindow::save);
+    connect(cancelar_, &QPushButton::clicked, this, &SettingsWindow::cancel);
+    connect(sair_, &QPushButton::clicked, this, &SettingsWindow::reject);
+    connectReactions();
+
+    showStored();
+    pasta_->setCurrentIndex(0);
+}
+
+QWidget* SettingsWindow::buildGeral()
+{
+    auto* page = new QWidget(this);
+    const auto t = [this](int id) { return session_.text(id); };
+
+    auto* agendaFrame = named(new QGroupBox(t(10142), page), "FraAgenda");
+    naoAvisa_ = named(new QRadioButton(t(11371), agendaFrame), "OptNaoAvisa");
+    avisa_ = named(new QRadioButton(t(10300), agendaFrame), "OptAvisa");
+    avisaGestor_ = named(new QRadioButton(t(10301), agendaFrame), "OptAvisaGestor");
+    agenda_ = group(this, {naoAvisa_, avisa_, avisaGestor_});
+    gestorLabel_ = named(new QLabel(t(11074), agendaFrame), "lblGestor");
+    gestor_ = named(new QComboBox(agendaFrame), "cmbGestor");
+    gestor_->addItems(SettingsForm::managerNames(session_.db()));
+    gestor_->installEventFilter(this);
+    auto* agendaLayout = new QVBoxLayout(agendaFrame);
+    for (QWidget* w : std::initializer_list<QWidget*>{naoAvisa_, avisa_, avisaGestor_, gestorLabel_, gestor_})
+        agendaLayout->addWidget(w);
+
+    auto* confFrame = named(new QGroupBox(t(10494), page), "FraConfirmacoes");
+    confIns_ = named(new QCheckBox(t(11159), confFrame), "chkInserir");
+    confAlt_ = named(new QCheckBox(t(10169), confFrame), "chkAlterar");
+    confElim_ = named(new QCheckBox(t(10805), confFrame), "chkEliminar");
+    confImp_ = named(new QCheckBox(t(11097), confFrame), "chkImprimir");
+    confCanc_ = named(new QCheckBox(t(10357), confFrame), "chkCancelar");
+    confExec_ = named(new QCheckBox(t(10923), confFrame), "chkExecutar");
+    auto* confLayout = new QGridLayout(confFrame);
+    const QCheckBox* conf[] = {confIns_, confAlt_, confElim_, confImp_, confCanc_, confExec_};
+    for (int i = 0; i < 6; ++i)
+        confLayout->addWidget(const_cast<QCheckBox*>(conf[i]), i % 3, i / 3);
+
+    auto* datasFrame = named(new QGroupBox(t(12012), page), "FraDatas");
+    seqDtAviso_ = named(new QCheckBox(t(12155), datasFrame), "chkDtAviso");
+    seqDtRecibo_ = named(new QCheckBox(t(12156), datasFrame), "chkDtRecibo");
+    auto* datasLayout = new QVBoxLayout(datasFrame);
+    datasLayout->addWidget(seqDtAviso_);
+    datasLayout->addWidget(seqDtRecibo_);
+
+    auto* valoresFrame = named(new QGroupBox(t(12187), page), "FraValores");
+    fr_ = named(new QComboBox(valoresFrame), "cmbFR");
+    fr_->setEditable(true);
+    fr_->setInsertPolicy(QComboBox::NoInsert);
+    fr_->addItems({t(SettingsForm::kTextPercentagem), t(SettingsForm::kTextManual)});
+    fr_->lineEdit()->installEventFilter(this);
+    frPerc_ = maskedBox(valoresFrame, SettingsForm::kMaskPercentagem, "mkbFrPerc");
+    frPerc_->installEventFilter(this);
+    frPercLabel_ = named(new QLabel(t(11702), valoresFrame), "lblFRPerc");
+    mudaSinal_ = named(new QCheckBox(t(11208), valoresFrame), "ChkSinal");
+    auto* valoresLayout = new QGridLayout(valoresFrame);
+    valoresLayout->addWidget(named(new QLabel(t(11045), valoresFrame), "lblFR"), 0, 0);
+    valoresLayout->addWidget(fr_, 0, 1);
+    valoresLayout->addWidget(frPercLabel_, 0, 2);
+    valoresLayout->addWidget(frPerc_, 0, 3);
+    valoresLayout->addWidget(mudaSinal_, 1, 0, 1, 4);
+
+    auto* cabecalhoFrame = named(new QGroupBox(t(11094), page), "Frame6");
+    cabecalhoEsquerda_ = named(new QRadioButton(t(11100), cabecalhoFrame), "Option5");
+    cabecalhoDireita_ = named(new QRadioButton(t(11099), cabecalhoFrame), "Option6");
+    cabecalho_ = group(this, {cabecalhoEsquerda_, cabecalhoDireita_});
+    auto* cabecalhoLayout = new QHBoxLayout(cabecalhoFrame);
+    cabecalhoLayout->addWidget(cabecalhoEsquerda_);
+    cabecalhoLayout->addWidget(cabecalhoDireita_);
+
+    auto* rodapeFrame = named(new QGroupBox(t(11936), page), "Frame8");
+    rodape_ = named(new QLineEdit(t(10136), rodapeFrame), "txtRodape");
+    (new QVBoxLayout(rodapeFrame))->addWidget(rodape_);
+
+    auto* alertasFrame = named(new QGroupBox(t(10168), page), "Frame10");
+    alertaContencioso_ = named(new QCheckBox(t(10564), alertasFrame), "ChkContencioso");
+    alertaActas_ = named(new QCheckBox(t(10118), alertasFrame), "ChkActas");
+    alertaSeguro_ = named(new QCheckBox(t(11211), alertasFrame), "ChkSeguros");
+    auto* alertasLayout = new QVBoxLayout(alertasFrame);
+    alertasLayout->addWidget(alertaContencioso_);
+    alertasLayout->addWidget(alertaActas_);
+    alertasLayout->addWidget(alertaSeguro_);
+
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(agendaFrame, 0, 0);
+    layout->addWidget(confFrame, 0, 1);
+    layout->addWidget(datasFrame, 1, 0);
+    layout->addWidget(valoresFrame, 1, 1);
+    layout->addWidget(cabecalhoFrame, 2, 0);
+    layout->addWidget(rodapeFrame, 2, 1);
+    layout->addWidget(alertasFrame, 3, 0);
+    layout->setRowStretch(4, 1);
+    return page;
+}
+
+QWidget* SettingsWindow::buildDocumentos()
+{
+    auto* page = new QWidget(this);
+    const auto t = [this](int id) { return session_.text(id); };
+    const QStringList copies{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+
+    auto* viasFrame = named(new QGroupBox(t(11512), page), "FraVias");
+    viasAvisos_ = named(new QComboBox(viasFrame), "cmbNViasAvisos");
+    viasRecibos_ = named(new QComboBox(viasFrame), "cmbNViasRecibos");
+    viasCreditos_ = named(new QComboBox(viasFrame), "cmbNViasCreditos");
+    auto* viasLayout = new QGridLayout(viasFrame);
+    const int viasTexts[] = {10311, 11885, 11497};
+    QComboBox* vias[] = {viasAvisos_, viasRecibos_, viasCreditos_};
+    for (int i = 0; i < 3; ++i) {
+        vias[i]->addItems(copies);
+        viasLayout->addWidget(new QLabel(t(viasTexts[i]), viasFrame), i, 0);
+        viasLayout->addWidget(vias[i], i, 1);
+    }
+
+    auto* mensFrame = named(new QGroupBox(t(10698), page), "Frame4");
+    mensOrc_ = named(new QLineEdit(mensFrame), "txtMensOrc");
+    mensFR_ = named(new QLineEdit(mensFrame), "txtMensFR");
+    mensSeg_ = named(new QLineEdit(mensFrame), "txtMensSeg");
+    auto* mensLayout = new QGridLayout(mensFrame);
+    const int mensTexts[] = {11604, 11049, 11967};
+    QLineEdit* mens[] = {mensOrc_, mensFR_, mensSeg_};
+    for (int i = 0; i < 3; ++i) {
+        mens[i]->setMaxLength(100);
+        mensLayout->addWidget(new QLabel(t(mensTexts[i]), mensFrame), i, 0);
+        mensLayout->addWidget(mens[i], i, 1);
+    }
+
+    auto* avisosFrame = named(new QGroupBox(t(10310), page), "FraAvisos");
+    diaEmissao_ = maskedBox(avisosFrame, SettingsForm::kMaskDia, "mkbDiaEmissao");
+    diasVenc_ = maskedBox(avisosFrame, SettingsForm::kMaskDias, "mkbDiasVenc");
+    agrupar_ = named(new QCheckBox(t(10151), avisosFrame), "chkAgrupar");
+    auto* avisosLayout = new QGridLayout(avisosFrame);
+    avisosLayout->addWidget(new QLabel(t(10735), avisosFrame), 0, 0);
+    avisosLayout->addWidget(diaEmissao_, 0, 1);
+    avisosLayout->addWidget(new QLabel(t(10740), avisosFrame), 1, 0);
+    avisosLayout->addWidget(diasVenc_, 1, 1);
+    avisosLayout->addWidget(agrupar_, 2, 0, 1, 2);
+
+    auto* designFrame = named(new QGroupBox(t(10711), page), "FraDesignacoes");
+    nomeDocDeb_ = named(new QLineEdit(designFrame), "txtNomeDocDeb");
+    nomeReceitas_ = named(new QLineEdit(designFrame), "TxNomeReceitas");
+    recibosNegativos_ = named(new QCheckBox(t(11728), designFrame), "Check1");
+    nomeRecNeg_ = named(new QLineEdit(designFrame), "TxNomeRecNeg");
+    labelAviso_ = named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(t(12406).toHtmlEscaped()), designFrame),
+                        "LabelAviso");
+    labelAviso_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    for (QLineEdit* box : {nomeDocDeb_, nomeReceitas_, nomeRecNeg_}) {
+        box->setMaxLength(50);
+        noApostrophe(box);
+        box->installEventFilter(this);
+    }
+    auto* designLayout = new QGridLayout(designFrame);
+    designLayout->addWidget(new QLabel(t(10680), designFrame), 0, 0);
+    designLayout->addWidget(nomeDocDeb_, 0, 1);
+    designLayout->addWidget(new QLabel(t(11873), designFrame), 1, 0);
+    designLayout->addWidget(nomeReceitas_, 1, 1);
+    designLayout->addWidget(recibosNegativos_, 2, 0, 1, 2);
+    designLayout->addWidget(new QLabel(t(11884), designFrame), 3, 0);
+    designLayout->addWidget(nomeRecNeg_, 3, 1);
+    designLayout->addWidget(labelAviso_, 4, 0, 1, 2);
+
+    auto* valoresFrame = named(new QGroupBox(t(11095), page), "Frame5");
+    valoresDebito_ = named(new QRadioButton(t(11102), valoresFrame), "Option3");
+    valorTotal_ = named(new QRadioButton(t(11126), valoresFrame), "Option4");
+    valores_ = group(this, {valoresDebito_, valorTotal_});
+    auto* valoresLayout = new QVBoxLayout(valoresFrame);
+    valoresLayout->addWidget(valoresDebito_);
+    valoresLayout->addWidget(valorTotal_);
+
+    auto* impressoraFrame = named(new QGroupBox(t(12371), page), "FrImpressora");
+    impressora_ = named(new QLineEdit(impressoraFrame), "txtImpressora");
+    impressora_->setMaxLength(50);
+    gaveta_ = named(new QCheckBox(t(12370), impressoraFrame), "CkGaveta");
+    auto* impressoraLayout = new QGridLayout(impressoraFrame);
+    impressoraLayout->addWidget(named(new QLabel(t(12369), impressoraFrame), "lbimpressora"), 0, 0);
+    impressoraLayout->addWidget(impressora_, 0, 1);
+    impressoraLayout->addWidget(gaveta_, 1, 0, 1, 2);
+
+    auto* logsFrame = named(new QGroupBox(QStringLiteral("Logs"), page), "frmLogs");
+    logs_ = named(new QCheckBox(QStringLiteral("Gravação de logs"), logsFrame), "chkLogs");
+    auto* logBar = named(new QToolBar(logsFrame), "tlbLog");
+    QAction* openLog = logBar->addAction(t(12381));
+    openLog->setObjectName(QStringLiteral("AbrirLog"));
+    openLog->setToolTip(t(12382));
+    connect(openLog, &QAction::triggered, this, [this] { lumiro::ui::mostraLog(this, session_); });
+    auto* logsLayout = new QHBoxLayout(logsFrame);
+    logsLayout->addWidget(logs_);
+    logsLayout->addWidget(logBar);
+
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(viasFrame, 0, 0);
+    layout->addWidget(mensFrame, 0, 1);
+    layout->addWidget(avisosFrame, 1, 0);
+    layout->addWidget(designFrame, 1, 1);
+    layout->addWidget(valoresFrame, 2, 0);
+    layout->addWidget(impressoraFrame, 2, 1);
+    layout->addWidget(logsFrame, 3, 0);
+    layout->setRowStretch(4, 1);
+    return page;
+}
+
+QWidget* SettingsWindow::buildContas()
+{
+    auto* page = new QWidget(this);
+    const auto t = [this](int id) { return session_.text(id); };
+
+    auto* ordemFrame = named(new QGroupBox(t(11054), page), "Frame11");
+    docContDocBanc_ = named(new QRadioButton(t(10757), ordemFrame), "OptDocContDocBanc");
+    docBancDocCont_ = named(new QRadioButton(t(10756), ordemFrame), "OptDocBancDocCont");
+    ordemDocumentos_ = group(this, {docContDocBanc_, docBancDocCont_});
+    auto* ordemLayout = new QVBoxLayout(ordemFrame);
+    ordemLayout->addWidget(docContDocBanc_);
+    ordemLayout->addWidget(docBancDocCont_);
+
+    auto* lancaFrame = named(new QGroupBox(t(11237), page), "Frame7");
+    lancaRecebimentos_ = named(new QListWidget(lancaFrame), "LstFormaPagamentosRecebimentos");
+    lancaPagamentos_ = named(new QListWidget(lancaFrame), "LstFormaPagamentosPagamentos");
+    auto* lancaLayout = new QGridLayout(lancaFrame);
+    lancaLayout->addWidget(new QLabel(t(11864), lancaFrame), 0, 0);
+    lancaLayout->addWidget(new QLabel(t(11672), lancaFrame), 0, 1);
+    lancaLayout->addWidget(lancaRecebimentos_, 1, 0);
+    lancaLayout->addWidget(lancaPagamentos_, 1, 1);
+    for (QListWidget* list : {lancaRecebimentos_, lancaPagamentos_}) {
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        list->addItems(SettingsForm::paymentForms(session_.languageOffset));
+    }
+
+    auto* movFrame = named(new QGroupBox(t(11914), page), "Frame1");
+    actDespMovConf_ = named(new QCheckBox(t(11725), movFrame), "chkActDespMovConf");
+    (new QVBoxLayout(movFrame))->addWidget(actDespMovConf_);
+
+    entidadeUnicre_ = named(new QLineEdit(page), "txtEntidadeUnicre");
+    entidadeUnicre_->setMaxLength(10);
+    auto* unicre = new QHBoxLayout;
+    unicre->addWidget(named(new QLabel(t(11889), page), "LabelUnicre"));
+    unicre->addWidget(entidadeUnicre_);
+    unicre->addStretch(1);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(ordemFrame);
+    layout->addWidget(lancaFrame);
+    layout->addWidget(movFrame);
+    layout->addLayout(unicre);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* SettingsWindow::buildPenalizacoes()
+{
+    auto* page = new QWidget(this);
+    const auto t = [this](int id) { return session_.text(id); };
+
+    auto* frame = named(new QGroupBox(t(11913), page), "Frame9");
+    jurosMora_ = named(new QCheckBox(t(12053), frame), "optJurosMora");
+    txJurosMora_ = maskedBox(frame, SettingsForm::kMaskTaxa, "mkbtxJurosMora");
+    jurosComp_ = named(new QCheckBox(t(12051), frame), "optJurosComp");
+    txJurosComp_ = maskedBox(frame, SettingsForm::kMaskTaxa, "mkbtxJurosComp");
+    penasPec_ = named(new QCheckBox(t(11700), frame), "optPenasPec");
+
+    penasFrame_ = named(new QGroupBox(frame), "PenasPecuarias");
+    valorFixo_ = named(new QRadioButton(t(12174), penasFrame_), "optPenasPecVF");
+    taxaAnual_ = named(new QRadioButton(t(12050), penasFrame_), "optPenasPectxA");
+    taxaMensal_ = named(new QRadioButton(t(12055), penasFrame_), "optPenasPectxM");
+    tipoPenaliz_ = group(this, {valorFixo_, taxaAnual_, taxaMensal_});
+    pecValorFixo_ = named(new QLineEdit(penasFrame_), "mkbPecValorFixo");
+    pecValorFixo_->setMaximumWidth(100);
+    lumiro::ui::filtraValor(pecValorFixo_);
+    pecValorFixo_->installEventFilter(this);
+    pecTaxaAnual_ = maskedBox(penasFrame_, SettingsForm::kMaskTaxa, "mkbPectxA");
+    taxaMensalFrame_ = named(new QGroupBox(penasFrame_), "TaxaMensal");
+    auto* monthly = new QGridLayout(taxaMensalFrame_);
+    for (int m = 0; m < 12; ++m) {
+        const QByteArray name = "mkbPectxM" + QByteArray::number(m + 1);
+        QLineEdit* box = maskedBox(taxaMensalFrame_, SettingsForm::kMaskTaxa, name.constData());
+        pecTaxaMes_[std::size_t(m)] = box;
+        monthly->addWidget(new QLabel(t(11316) + QStringLiteral(" %1").arg(m + 1), taxaMensalFrame_), m % 6, (m / 6) * 2);
+        monthly->addWidget(box, m % 6, (m / 6) * 2 + 1);
+    }
+    auto* penas = new QGridLayout(penasFrame_);
+    penas->addWidget(valorFixo_, 0, 0);
+    penas->addWidget(pecValorFixo_, 0, 1);
+    penas->addWidget(taxaAnual_, 1, 0);
+    penas->addWidget(pecTaxaAnual_, 1, 1);
+    penas->addWidget(taxaMensal_, 2, 0);
+    penas->addWidget(taxaMensalFrame_, 3, 0, 1, 2);
+
+    nDiasAtraso_ = maskedBox(frame, SettingsForm::kMaskDias, "mkbNDiasAtraso");
+    diaPenalizacao_ = named(new QComboBox(frame), "cmbDiaPenalizacao");
+    diaPenalizacao_->addItems({t(10852), t(12197)});
+    penAutom_ = named(new QComboBox(frame), "cmbPenAutom");
+    penAutom_->addItems({t(11370), t(12019)});
+
+    auto* layout = new QGridLayout(frame);
+    layout->addWidget(jurosMora_, 0, 0);
+    layout->addWidget(txJurosMora_, 0, 1);
+    layout->addWidget(jurosComp_, 1, 0);
+    layout->addWidget(txJurosComp_, 1, 1);
+    layout->addWidget(penasPec_, 2, 0);
+    layout->addWidget(penasFrame_, 3, 0, 1, 3);
+    layout->addWidget(new QLabel(t(11250), frame), 4, 0);
+    layout->addWidget(nDiasAtraso_, 4, 1);
+    layout->addWidget(new QLabel(t(10736), frame), 5, 0);
+    layout->addWidget(diaPenalizacao_, 5, 1);
+    layout->addWidget(new QLabel(t(11696), frame), 6, 0);
+    layout->addWidget(penAutom_, 6, 1);
+    layout->setColumnStretch(2, 1);
+
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->addWidget(frame);
+    pageLayout->addStretch(1);
+    return page;
+}
+
+QWidget* SettingsWindow::buildCorrespondencia()
+{
+    auto* page = new QWidget(this);
+    const auto t = [this](int id) { return session_.text(id); };
+
+    auto* localFrame = named(new QGroupBox(t(11280), page), "Frame3");
+    naoImprimeLocal_ = named(new QRadioButton(t(11413), localFrame), "Option1");
+    imprimeLocal_ = named(new QRadioButton(t(11097), localFrame), "Option2");
+    localData_ = group(this, {naoImprimeLocal_, imprimeLocal_});
+    localLabel_ = new QLabel(t(11279), localFrame);
+    local_ = named(new QLineEdit(localFrame), "TxLocal");
+    local_->setMaxLength(50);
+    lumiro::ui::filtraTexto(local_);
+    local_->installEventFilter(this);
+    auto* localLayout = new QGridLayout(localFrame);
+    localLayout->addWidget(naoImprimeLocal_, 0, 0);
+    localLayout->addWidget(imprimeLocal_, 1, 0);
+    localLayout->addWidget(localLabel_, 2, 0);
+    localLayout->addWidget(local_, 2, 1);
+
+    auto* cabFrame = named(new QGroupBox(t(10342), page), "Frame2");
+    optEmpresa_ = named(new QRadioButton(t(10853), cabFrame), "OptEmpresa");
+    optCondominio_ = named(new QRadioButton(t(10440), cabFrame), "OptCondominio");
+    optNenhum_ = named(new QRadioButton(t(11441), cabFrame), "OptNenhum");
+    cabCorresp_ = group(this, {optEmpresa_, optCondominio_, optNenhum_});
+    auto* cabLayout = new QVBoxLayout(cabFrame);
+    cabLayout->addWidget(optEmpresa_);
+    cabLayout->addWidget(optCondominio_);
+    cabLayout->addWidget(optNenhum_);
+
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(localFrame);
+    layout->addWidget(cabFrame);
+    layout->addStretch(1);
+    return page;
+}
+
+} // namespace lumiro::shell::ui

@@ -1,0 +1,73 @@
+#include "core/Texts.h"
+#include "shell/CompanyData.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::shell;
+
+TEST(CompanyData, CapitalBox)
+{
+    struct Case { const char* typed; const char* shown; };
+    const Case cases[] = {
+        {"1234,5", "1.234,50"}, {"50000", "50.000,00"}, {"0,5", "0,50"}, {"", ""},
+        // Text that is not a plain amount is kept as it is.
+        {"cinco mil", "cinco mil"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompanyData::capitalShown(QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown)) << c.typed;
+    EXPECT_EQ(CompanyData::capitalForEditing(QStringLiteral("1.234.567,50")), QStringLiteral("1234567,50"));
+    EXPECT_EQ(CompanyData::capitalForEditing(QStringLiteral("50 000 €")), QStringLiteral("50 000 €"));
+}
+
+TEST(CompanyData, TheTaxNumberIsRequired)
+{
+    CompanyValues v;
+    v.nif = QStringLiteral("__________");
+    EXPECT_EQ(CompanyData::validate(v, 0), QStringLiteral("NIF Obrigatório!"));
+    EXPECT_EQ(CompanyData::validate(v, 10000),
+              texto(11447, 10000) + QLatin1Char(' ') + texto(11562, 10000) + QLatin1Char('!'));
+    v.nif = QStringLiteral("5_________");
+    EXPECT_EQ(CompanyData::validate(v, 0), QString());
+}
+
+class CompanyDataDb : public test::EngineTest {};
+LUMIRO_BOTH_ENGINES(CompanyDataDb);
+
+TEST_P(CompanyDataDb, SavedAndShownAgain)
+{
+    db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão Predial, Lda.")});
+    CompanyValues v = CompanyData::load(db());
+    EXPECT_EQ(v.nome, QStringLiteral("Gestão Predial, Lda."));
+    EXPECT_EQ(v.nif, QStringLiteral("__________"));
+
+    v.nome = QStringLiteral("Outro nome");
+    v.morada = QStringLiteral("Rua do Sol, 4\n1000-001 Lisboa");
+    v.telefone = QStringLiteral("210 000 000 / 910 000 000");
+    v.email = QStringLiteral("geral@predial.example");
+    v.nif = QStringLiteral("123456789_"); // fewer than ten digits
+    v.capSocial = QStringLiteral("50.000,00");
+    v.crc = QStringLiteral("Lisboa");
+    v.apegac = QStringLiteral("  0042 ");
+    CompanyData::save(db(), v);
+
+    const auto row = db().queryOne(QStringLiteral("SELECT * FROM TLicenca"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->integer(u"NContribuinte"), 123456789);
+    EXPECT_EQ(row->text(u"Nome"), QStringLiteral("Gestão Predial, Lda.")); // the name is not written
+    EXPECT_EQ(row->text(u"APEGAC"), QStringLiteral("0042"));
+    EXPECT_EQ(row->text(u"CapSocial"), QStringLiteral("50.000,00"));
+
+    const CompanyValues again = CompanyData::load(db());
+    EXPECT_EQ(again.nif, QStringLiteral("123456789_"));
+    EXPECT_EQ(again.morada, v.morada);
+    EXPECT_EQ(again.telefone, v.telefone);
+    EXPECT_EQ(again.email, v.email);
+    EXPECT_EQ(again.crc, v.crc);
+
+    // A ten-digit number fits.
+    v.nif = QStringLiteral("9876543210");
+    CompanyData::save(db(), v);
+    EXPECT_EQ(CompanyData::load(db()).nif, QStringLiteral("9876543210"));
+}

@@ -1,0 +1,136 @@
+#include "core/SetupRow.h"
+#include "core/Texts.h"
+#include "core/db/DatabaseOpener.h"
+#include "shell/ui/CompanyWindow.h"
+#include "ShellWidgetTest.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::shell::ui;
+
+namespace {
+
+rights::RightsRow alterRight()
+{
+    return {true, true, false, false};
+}
+
+QString saveAndRead(CompanyWindow& w)
+{
+    QString seen;
+    test::answerNextMessageBox(&seen);
+    test::child<QPushButton>(&w, "btnGravar")->click();
+    return seen;
+}
+
+} // namespace
+
+class CompanyWindowTest : public test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        test::EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?, Morada = ?"),
+                  {QStringLiteral("Gestão Predial, Lda."), QStringLiteral("Rua Velha, 1")});
+    }
+    db::Row company() { return *db().queryOne(QStringLiteral("SELECT * FROM TLicenca")); }
+};
+LUMIRO_BOTH_ENGINES(CompanyWindowTest);
+
+TEST_P(CompanyWindowTest, TaxNumberRequiredThenSaved)
+{
+    CompanyWindow w(session(), alterRight());
+    w.show();
+    auto* name = test::child<QLineEdit>(&w, "txtNome");
+    EXPECT_EQ(name->text(), QStringLiteral("Gestão Predial, Lda."));
+    EXPECT_TRUE(name->isReadOnly());
+    auto* nif = test::child<QLineEdit>(&w, "mskNIF");
+    EXPECT_EQ(nif->displayText(), QStringLiteral("__________"));
+
+    test::child<QLineEdit>(&w, "txtMorada")->setText(QStringLiteral("Avenida Nova, 20"));
+    EXPECT_EQ(saveAndRead(w), QStringLiteral("NIF Obrigatório!"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(company().text(u"Morada"), QStringLiteral("Rua Velha, 1"));
+
+    nif->setCursorPosition(0);
+    QTest::keyClicks(nif, QStringLiteral("501234567"));
+    auto* capital = test::child<QLineEdit>(&w, "mskCapital");
+    // A point typed in the capital is a comma.
+    QTest::keyClicks(capital, QStringLiteral("25000.5"));
+    EXPECT_EQ(capital->text(), QStringLiteral("25000,5"));
+    test::child<QLineEdit>(&w, "txtAPEGAC")->setText(QStringLiteral(" 123 "));
+    EXPECT_EQ(saveAndRead(w), texto(10602));
+    EXPECT_FALSE(w.isVisible());
+
+    const db::Row row = company();
+    EXPECT_EQ(row.integer(u"NContribuinte"), 501234567);
+    EXPECT_EQ(row.text(u"Morada"), QStringLiteral("Avenida Nova, 20"));
+    EXPECT_EQ(row.text(u"CapSocial"), QStringLiteral("25.000,50"));
+    EXPECT_EQ(row.text(u"APEGAC"), QStringLiteral("123"));
+    EXPECT_EQ(row.text(u"Nome"), QStringLiteral("Gestão Predial, Lda."));
+
+    // Shown again: the number left-aligned in its mask, the capital as stored.
+    CompanyWindow again(session(), alterRight());
+    EXPECT_EQ(test::child<QLineEdit>(&again, "mskNIF")->displayText(), QStringLiteral("501234567_"));
+    EXPECT_EQ(test::child<QLineEdit>(&again, "mskCapital")->text(), QStringLiteral("25.000,50"));
+}
+
+TEST_P(CompanyWindowTest, WithoutTheAlterRightTheDataIsOnlyShown)
+{
+    CompanyWindow w(session(), rights::RightsRow{true, false, true, true});
+    EXPECT_FALSE(test::child<QPushButton>(&w, "btnGravar")->isEnabled());
+    EXPECT_EQ(test::child<QLineEdit>(&w, "txtMorada")->text(), QStringLiteral("Rua Velha, 1"));
+}
+
+TEST_P(CompanyWindowTest, TheSaveAsksWhenTheSettingsSaySo)
+{
+    SetupRow::write(db(), {{"ConfAlt", true}});
+    db().exec(QStringLiteral("UPDATE TLicenca SET NContribuinte = 501234567"));
+    CompanyWindow w(session(), alterRight());
+    w.show();
+    test::child<QLineEdit>(&w, "txtFax")->setText(QStringLiteral("210 000 001"));
+    QString question;
+    test::answerNextMessageBox(&question, texto(11370));
+    test::child<QPushButton>(&w, "btnGravar")->click();
+    EXPECT_EQ(question, texto(10480));
+    EXPECT_TRUE(company().text(u"Fax").isEmpty());
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_P(CompanyWindowTest, ALockedRowIsReportedAndNothingTypedIsLost)
+{
+    db().exec(QStringLiteral("UPDATE TLicenca SET NContribuinte = 501234567"));
+    // The window's connection waits little for a lock; another program holds
+    // the company row (on the files, the write lock) while the user saves.
+    InstallSettings impatient = folder().settings();
+    impatient.busyTimeoutMs = 300;
+    std::unique_ptr<db::Database> patient = db::openDatabases(impatient);
+    std::swap(session().database, patient);
+    std::unique_ptr<db::Database> other = db::openDatabases(folder().settings());
+
+    CompanyWindow w(session(), alterRight());
+    w.show();
+    test::child<QLineEdit>(&w, "txtMorada")->setText(QStringLiteral("Avenida Nova, 20"));
+    test::child<QLineEdit>(&w, "txtEmail")->setText(QStringLiteral("geral@predial.example"));
+    {
+        db::Transaction holding(*other);
+        other->exec(QStringLiteral("UPDATE TLicenca SET Fax = ?"), {QStringLiteral("outro posto")});
+        const QString seen = saveAndRead(w);
+        EXPECT_TRUE(seen.startsWith(QStringLiteral("Erro GravarEmpresa"))) << seen.toStdString();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(test::child<QLineEdit>(&w, "txtMorada")->text(), QStringLiteral("Avenida Nova, 20"));
+        EXPECT_EQ(test::child<QLineEdit>(&w, "txtEmail")->text(), QStringLiteral("geral@predial.example"));
+        holding.rollback();
+    }
+    // Once the other program lets go, the same window saves.
+    EXPECT_EQ(saveAndRead(w), texto(10602));
+    EXPECT_EQ(company().text(u"Morada"), QStringLiteral("Avenida Nova, 20"));
+    EXPECT_EQ(company().text(u"Email"), QStringLiteral("geral@predial.example"));
+}
