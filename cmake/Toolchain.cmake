@@ -1,5 +1,10 @@
 # Warnings, and the build accelerators that are present on the machine.
 add_compile_options(-Wall -Wextra -Winvalid-pch)
+if(CMAKE_UNITY_BUILD)
+  # In a unity batch every source but the first is an included file, where
+  # GCC warns about types of anonymous namespaces used by other types.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
 find_program(LUMIRO_CCACHE ccache)
 if(LUMIRO_CCACHE)

@@ -5,7 +5,7 @@
 namespace lumiro::shell {
 
 namespace {
-constexpr int kTextUtilizadorInexistente = 12148;
+constexpr int kTextSemUtilizador = 12148;
 constexpr int kTextSenhaActualErrada = 12006;
 } // namespace
 
@@ -35,7 +35,7 @@ PasswordChange::Result PasswordChange::change(Session& session, const QString& c
     const auto row = db.queryOne(QStringLiteral("SELECT Senha FROM TUtilizador WHERE CodUtilizador = ?"),
                                  {session.userCode});
     if (!row)
-        return {Outcome::UserNotFound, session.text(kTextUtilizadorInexistente)};
+        return {Outcome::UserNotFound, session.text(kTextSemUtilizador)};
     if (!password::verify(current, row->text(u"Senha")))
         return {Outcome::WrongCurrent, session.text(kTextSenhaActualErrada)};
     if (const int refusal = checkNewPassword(newPassword, confirmation))

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 using namespace lumiro;
@@ -13,13 +15,6 @@ using namespace lumiro::db;
 
 namespace {
 
-QByteArray firstBytes(const QString& path, int n)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.read(n);
-}
 
 void insertCondominium(Database& db, const QString& code, const QString& name)
 {
@@ -39,7 +34,7 @@ TEST(DatabaseOpen, FirstStartCreatesBothEncryptedFiles)
     EXPECT_TRUE(report.created);
     for (const QString& path : {folder.settings().mainDatabasePath(), folder.settings().accountsDatabasePath()}) {
         ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
-        EXPECT_NE(firstBytes(path, 16), QByteArray("SQLite format 3\0", 16)) << "file in clear: " << path.toStdString();
+        EXPECT_NE(test::firstBytes(path, 16), QByteArray("SQLite format 3\0", 16)) << "file in clear: " << path.toStdString();
     }
     EXPECT_TRUE(db->tableExists(QStringLiteral("TCondominio")));
     EXPECT_TRUE(db->tableExists(QStringLiteral("contas.TConta")));
@@ -56,8 +51,8 @@ TEST(DatabaseOpen, WrongPasswordRefusesAndLeavesFilesUntouched)
 {
     test::TestDataFolder folder;
     folder.open();
-    const QByteArray mainBefore = firstBytes(folder.settings().mainDatabasePath(), 1 << 20);
-    const QByteArray accountsBefore = firstBytes(folder.settings().accountsDatabasePath(), 1 << 20);
+    const QByteArray mainBefore = test::firstBytes(folder.settings().mainDatabasePath(), 1 << 20);
+    const QByteArray accountsBefore = test::firstBytes(folder.settings().accountsDatabasePath(), 1 << 20);
 
     InstallSettings wrong = folder.settings();
     wrong.databasePassword = QStringLiteral("WRONG123");
@@ -69,8 +64,8 @@ TEST(DatabaseOpen, WrongPasswordRefusesAndLeavesFilesUntouched)
         EXPECT_EQ(e.reason(), OpenError::Reason::WrongPassword);
         EXPECT_FALSE(e.message().isEmpty());
     }
-    EXPECT_EQ(firstBytes(folder.settings().mainDatabasePath(), 1 << 20), mainBefore);
-    EXPECT_EQ(firstBytes(folder.settings().accountsDatabasePath(), 1 << 20), accountsBefore);
+    EXPECT_EQ(test::firstBytes(folder.settings().mainDatabasePath(), 1 << 20), mainBefore);
+    EXPECT_EQ(test::firstBytes(folder.settings().accountsDatabasePath(), 1 << 20), accountsBefore);
 }
 
 TEST(DatabaseOpen, FilesKeyedWithTheOldPasswordAreRekeyed)

@@ -7,18 +7,14 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 using namespace lumiro::report;
 
 namespace {
 
-void writeFile(const QString& path, const QString& text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
 
 } // namespace
 
@@ -54,7 +50,7 @@ TEST(ReportCatalogue, CustomisedCopyIsPreferredWhilePresent)
     EXPECT_FALSE(standard.customised);
     EXPECT_EQ(standard.path, QStringLiteral(":/reports/C_rCond.html"));
 
-    writeFile(customFile, QStringLiteral("<p>{{titulo}} da casa</p>"));
+    test::writeTextFile(customFile, QStringLiteral("<p>{{titulo}} da casa</p>"));
     const TemplateSource chosen = CatalogoRelatorios::caminhoRelatorio(30, custom.path());
     EXPECT_TRUE(chosen.customised);
     EXPECT_EQ(chosen.path, customFile);

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 using namespace lumiro;
@@ -12,12 +14,6 @@ using namespace lumiro::report;
 
 namespace {
 
-void writeFile(const QString& path, const QString& text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
 
 QString errorOf(const std::function<void()>& f)
 {
@@ -94,7 +90,7 @@ TEST(ReportTemplate, SubTemplatesAreFoundLikeTemplatesAndFaultsAreReported)
 {
     QTemporaryDir custom;
     const QDir dir(custom.path());
-    writeFile(dir.filePath(QStringLiteral("C_rSubP.html")), QStringLiteral("<i>{{nome}}</i>{{> _rodape}}"));
+    test::writeTextFile(dir.filePath(QStringLiteral("C_rSubP.html")), QStringLiteral("<i>{{nome}}</i>{{> _rodape}}"));
     const ReportTemplate t = ReportTemplate::fromText(QStringLiteral("pai"), QStringLiteral("<p>{{> C_rSub}}</p>"), custom.path());
     Values v;
     v.set(QStringLiteral("nome"), QStringLiteral("N")).set(QStringLiteral("pagina"), 1).set(QStringLiteral("paginas"), 3);
@@ -109,10 +105,10 @@ TEST(ReportTemplate, SubTemplatesAreFoundLikeTemplatesAndFaultsAreReported)
                     .contains(QStringLiteral("C_rNaoExiste")));
     EXPECT_FALSE(errorOf([&] { ReportTemplate::fromText(QStringLiteral("fora"), QStringLiteral("{{> ../segredo}}"), QString()); })
                      .isEmpty());
-    writeFile(dir.filePath(QStringLiteral("C_rCicloP.html")), QStringLiteral("x{{> C_rCiclo}}"));
+    test::writeTextFile(dir.filePath(QStringLiteral("C_rCicloP.html")), QStringLiteral("x{{> C_rCiclo}}"));
     EXPECT_TRUE(errorOf([&] { ReportTemplate::fromText(QStringLiteral("ciclo"), QStringLiteral("{{> C_rCiclo}}"), custom.path()); })
                     .contains(QStringLiteral("C_rCiclo")));
-    writeFile(dir.filePath(QStringLiteral("C_rMauP.html")), QStringLiteral("{{/fim}}"));
+    test::writeTextFile(dir.filePath(QStringLiteral("C_rMauP.html")), QStringLiteral("{{/fim}}"));
     EXPECT_TRUE(errorOf([&] { ReportTemplate::fromText(QStringLiteral("mau"), QStringLiteral("{{> C_rMau}}"), custom.path()); })
                     .contains(QStringLiteral("C_rMau")));
 }
@@ -120,7 +116,7 @@ TEST(ReportTemplate, SubTemplatesAreFoundLikeTemplatesAndFaultsAreReported)
 TEST(ReportTemplate, DamagedCustomisedCopyIsReportedNotUsed)
 {
     QTemporaryDir custom;
-    writeFile(QDir(custom.path()).filePath(QStringLiteral("C_rCondP.html")), QStringLiteral("{{#linhas}}<tr>"));
+    test::writeTextFile(QDir(custom.path()).filePath(QStringLiteral("C_rCondP.html")), QStringLiteral("{{#linhas}}<tr>"));
     const QString message = errorOf([&] { ReportTemplate::load(30, custom.path()); });
     EXPECT_TRUE(message.contains(QStringLiteral("C_rCond"))) << message.toStdString();
 

@@ -6,6 +6,8 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include "support/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -28,11 +30,6 @@ protected:
     InstallSettings settings_;
 };
 
-QByteArray firstBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
-}
 
 } // namespace
 
@@ -40,7 +37,7 @@ TEST_F(WorkTablesTest, CreatesTheEncryptedTablesAndKeepsRowsInOrder)
 {
     WorkTables tables(settings_);
     ASSERT_EQ(tables.open(), WorkTables::OpenResult::Opened);
-    EXPECT_NE(firstBytes(WorkTables::databasePath(settings_)), QByteArray("SQLite format 3\0", 16));
+    EXPECT_NE(test::firstBytes(WorkTables::databasePath(settings_)), QByteArray("SQLite format 3\0", 16));
 
     QStringList expected;
     for (int i = 1; i <= 21; ++i)

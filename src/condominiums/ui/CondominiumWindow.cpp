@@ -41,7 +41,7 @@ constexpr int kTextConfirmaInsercao = 10475;
 constexpr int kTextConfirmaCancelamento = 10490;
 constexpr int kTextIdCredor = 10074;
 constexpr int kTextDesejaCorrigir = 10708;
-enum Command { Gravar = 0, Eliminar = 1, Limpar = 2, Imprimir = 3 };
+enum RecordCommand { CmdGravar = 0, CmdEliminar = 1, CmdLimpar = 2, CmdImprimir = 3 };
 const QString kCoordinatesMissing = QStringLiteral("Forneça valores para latitude e longitude.");
 } // namespace
 
@@ -65,8 +65,8 @@ CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistr
     layout->addWidget(c_.tabs, 1);
     resize(960, 640);
 
-    command(Eliminar)->setEnabled(false);
-    command(Imprimir)->setEnabled(registry_ && registry_->has(QStringLiteral("frmImpCondominio")));
+    command(CmdEliminar)->setEnabled(false);
+    command(CmdImprimir)->setEnabled(registry_ && registry_->has(QStringLiteral("frmImpCondominio")));
     c_.cmdGestor->setEnabled(registry_ && registry_->has(QStringLiteral("frmUtilizadores")));
     c_.agendar->setEnabled(registry_ && registry_->has(QStringLiteral("frmAgenda")));
     fillManagers();
@@ -115,8 +115,8 @@ void CondominiumWindow::applyMode()
         break;
     case records::Mode::Delete:
         setEntryEnabled(false);
-        command(Gravar)->setEnabled(false);
-        command(Eliminar)->setEnabled(true);
+        command(CmdGravar)->setEnabled(false);
+        command(CmdEliminar)->setEnabled(true);
         break;
     case records::Mode::Consult:
         setEntryEnabled(false);
@@ -133,8 +133,8 @@ void CondominiumWindow::setEntryEnabled(bool enabled)
     c_.codigo->setEnabled(true);
     for (QLineEdit* box : c_.counters)
         box->setEnabled(enabled && box->property("counterEnabled").toBool());
-    command(Gravar)->setEnabled(mode() == records::Mode::Delete ? !enabled : enabled);
-    command(Limpar)->setEnabled(enabled);
+    command(CmdGravar)->setEnabled(mode() == records::Mode::Delete ? !enabled : enabled);
+    command(CmdLimpar)->setEnabled(enabled);
     setProperty("entryEnabled", enabled);
 }
 
@@ -429,10 +429,10 @@ void CondominiumWindow::idCredorLeft()
 
 void CondominiumWindow::connectHandlers()
 {
-    connect(command(Gravar), &QAction::triggered, this, &CondominiumWindow::save);
-    connect(command(Eliminar), &QAction::triggered, this, &CondominiumWindow::remove);
-    connect(command(Limpar), &QAction::triggered, this, &CondominiumWindow::clear);
-    connect(command(Imprimir), &QAction::triggered, this, [this] {
+    connect(command(CmdGravar), &QAction::triggered, this, &CondominiumWindow::save);
+    connect(command(CmdEliminar), &QAction::triggered, this, &CondominiumWindow::remove);
+    connect(command(CmdLimpar), &QAction::triggered, this, &CondominiumWindow::clear);
+    connect(command(CmdImprimir), &QAction::triggered, this, [this] {
         lumiro::ui::WindowRequest request{&session_, this, QString(), {{QStringLiteral("CodCondominio"), currentCode()}},
                                           std::nullopt};
         setEnabled(false);

@@ -327,7 +327,7 @@ void SqliteDatabase::forEach(const QString& sql, const Params& params, const std
 
 namespace {
 // "contas.TConta" -> ("contas", "TConta"); unqualified names are in "main".
-std::pair<QString, QString> splitName(const QString& q)
+std::pair<QString, QString> splitNameSqliteDatabase(const QString& q)
 {
     const int dot = q.indexOf(QLatin1Char('.'));
     if (dot < 0)
@@ -338,14 +338,14 @@ std::pair<QString, QString> splitName(const QString& q)
 
 bool SqliteDatabase::tableExists(const QString& qualifiedName)
 {
-    const auto [schema, table] = splitName(qualifiedName);
+    const auto [schema, table] = splitNameSqliteDatabase(qualifiedName);
     return !scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name=? COLLATE NOCASE").arg(schema),
                    {table}).isNull();
 }
 
 QStringList SqliteDatabase::columnsOf(const QString& qualifiedName)
 {
-    const auto [schema, table] = splitName(qualifiedName);
+    const auto [schema, table] = splitNameSqliteDatabase(qualifiedName);
     QStringList cols;
     // PRAGMA takes no bound values; the table name comes from the schema
     // definition, never from typed text, and is quoted as an identifier.
@@ -358,7 +358,7 @@ QStringList SqliteDatabase::columnsOf(const QString& qualifiedName)
 
 QStringList SqliteDatabase::indexesOf(const QString& qualifiedName)
 {
-    const auto [schema, table] = splitName(qualifiedName);
+    const auto [schema, table] = splitNameSqliteDatabase(qualifiedName);
     QStringList names;
     for (const Row& r : query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='index' AND tbl_name=? COLLATE NOCASE").arg(schema),
                               {table}))

@@ -15,12 +15,12 @@
 namespace lumiro::ui {
 
 namespace {
-constexpr int kTextCaption = 12355;
+constexpr int kTextCaptionDespesas = 12355;
 constexpr int kTextAviso = 12357;
 constexpr int kTextImprimir = 11097;
 constexpr int kTextExportar = 10977;
 constexpr int kTextErroAplicacao = 11587;
-constexpr int kWidthsTwips[startup::kProblemasRecibosColumns] = {370, 850, 3000, 900, 2100, 2000, 3000};
+constexpr int kExpenseWidthsTwips[startup::kProblemasRecibosColumns] = {370, 850, 3000, 900, 2100, 2000, 3000};
 const Qt::Alignment kAlignment[startup::kProblemasRecibosColumns] = {
     Qt::AlignLeft, Qt::AlignCenter, Qt::AlignLeft, Qt::AlignCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft};
 
@@ -46,7 +46,7 @@ FrmProblemasRecibos::FrmProblemasRecibos(std::vector<startup::ExpenseProblem> pr
     , lblAvisoDocs_(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmProblemasRecibos"));
-    setWindowTitle(texto(kTextCaption, languageOffset));
+    setWindowTitle(texto(kTextCaptionDespesas, languageOffset));
     setModal(true);
 
     manutencao_->setObjectName(QStringLiteral("Manutencao"));
@@ -77,8 +77,8 @@ FrmProblemasRecibos::FrmProblemasRecibos(std::vector<startup::ExpenseProblem> pr
                      std::vector<Qt::Alignment>(std::begin(kAlignment), std::end(kAlignment)));
     int width = 0;
     for (int c = 0; c < startup::kProblemasRecibosColumns; ++c) {
-        quadro_->setColumnWidth(c, twipsToPixels(kWidthsTwips[c]));
-        width += twipsToPixels(kWidthsTwips[c]);
+        quadro_->setColumnWidth(c, twipsToPixels(kExpenseWidthsTwips[c]));
+        width += twipsToPixels(kExpenseWidthsTwips[c]);
     }
     // Which document each grid row shows, whatever the grid does to its rows.
     for (int r = 0; r < quadro_->rowCount(); ++r)

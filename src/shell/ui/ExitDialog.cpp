@@ -8,7 +8,7 @@
 namespace lumiro::shell::ui {
 
 namespace {
-constexpr int kTextCaption = 10855;
+constexpr int kTextCaptionExitDialog = 10855;
 constexpr int kTextLembrete = 10803;
 constexpr int kTextRisco = 11956;
 constexpr int kTextInstrucoes = 11960;
@@ -23,7 +23,7 @@ ExitDialog::ExitDialog(Session& session, lumiro::ui::WindowRegistry& registry, Q
     , registry_(registry)
 {
     setObjectName(QStringLiteral("FrmSair"));
-    setWindowTitle(session.text(kTextCaption));
+    setWindowTitle(session.text(kTextCaptionExitDialog));
 
     auto* reminder = new QLabel(session.text(kTextLembrete), this);
     reminder->setObjectName(QStringLiteral("Labels0"));

@@ -18,7 +18,7 @@ constexpr int kTextAlterarSenha = 10217;
 constexpr int kTextNovaSenha = 11498;
 constexpr int kTextConfirmar = 10496;
 constexpr int kTextGravar = 11077;
-constexpr int kTextSair = 11950;
+constexpr int kTextSairFirstPasswordDialog = 11950;
 } // namespace
 
 FirstPasswordDialog::FirstPasswordDialog(Session& session, QWidget* parent)
@@ -38,7 +38,7 @@ FirstPasswordDialog::FirstPasswordDialog(Session& session, QWidget* parent)
     confirmation_->setEchoMode(QLineEdit::Password);
     auto* save = new QPushButton(session.text(kTextGravar), this);
     save->setObjectName(QStringLiteral("btnGravar"));
-    auto* exit = new QPushButton(session.text(kTextSair), this);
+    auto* exit = new QPushButton(session.text(kTextSairFirstPasswordDialog), this);
     exit->setObjectName(QStringLiteral("btnSair"));
     save->setAutoDefault(false);
     exit->setAutoDefault(false);

@@ -22,7 +22,7 @@ namespace {
 constexpr int kTextUtilizador = 12146;
 constexpr int kTextSenha = 12004;
 constexpr int kTextOk = 11595;
-constexpr int kTextSair = 11950;
+constexpr int kTextSairLoginWindow = 11950;
 } // namespace
 
 LoginWindow::LoginWindow(Session& session, QWidget* parent)
@@ -111,7 +111,7 @@ void LoginWindow::setCaptions(bool buttonsToo)
     passwordLabel_->setText(session_.text(kTextSenha));
     if (buttonsToo) {
         ok_->setText(session_.text(kTextOk));
-        exit_->setText(session_.text(kTextSair));
+        exit_->setText(session_.text(kTextSairLoginWindow));
     }
 }
 

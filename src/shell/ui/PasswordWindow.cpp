@@ -13,12 +13,12 @@
 namespace lumiro::shell::ui {
 
 namespace {
-constexpr int kTextCaption = 10217;
+constexpr int kTextCaptionPasswordWindow = 10217;
 constexpr int kTextSenhaActual = 12005;
-constexpr int kTextNovaSenha = 11498;
-constexpr int kTextConfirmar = 10496;
-constexpr int kTextGravar = 11077;
-constexpr int kTextSair = 11950;
+constexpr int kTextNovaSenhaPasswordWindow = 11498;
+constexpr int kTextConfirmarPasswordWindow = 10496;
+constexpr int kTextGravarPasswordWindow = 11077;
+constexpr int kTextSairPasswordWindow = 11950;
 
 QLineEdit* passwordBox(QWidget* parent, const char* name)
 {
@@ -34,21 +34,21 @@ PasswordWindow::PasswordWindow(Session& session, QWidget* parent)
     , session_(session)
 {
     setObjectName(QStringLiteral("frmAlterarSenha"));
-    setWindowTitle(session.text(kTextCaption));
+    setWindowTitle(session.text(kTextCaptionPasswordWindow));
     current_ = passwordBox(this, "txtSenha");
     newPassword_ = passwordBox(this, "txtNovaSenha");
     confirmation_ = passwordBox(this, "txtVerificacao");
-    auto* save = new QPushButton(session.text(kTextGravar), this);
+    auto* save = new QPushButton(session.text(kTextGravarPasswordWindow), this);
     save->setObjectName(QStringLiteral("btnGravar"));
-    auto* exit = new QPushButton(session.text(kTextSair), this);
+    auto* exit = new QPushButton(session.text(kTextSairPasswordWindow), this);
     exit->setObjectName(QStringLiteral("btnSair"));
     save->setAutoDefault(false);
     exit->setAutoDefault(false);
 
     auto* form = new QFormLayout;
     form->addRow(session.text(kTextSenhaActual), current_);
-    form->addRow(session.text(kTextNovaSenha), newPassword_);
-    form->addRow(session.text(kTextConfirmar), confirmation_);
+    form->addRow(session.text(kTextNovaSenhaPasswordWindow), newPassword_);
+    form->addRow(session.text(kTextConfirmarPasswordWindow), confirmation_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(save);

@@ -22,13 +22,13 @@
 namespace lumiro::shell::ui {
 
 namespace {
-constexpr int kTextCaption = 12146;
+constexpr int kTextCaptionUserWindow = 12146;
 constexpr int kTextInserir = 11184;
 constexpr int kTextAlterar = 10225;
 constexpr int kTextEliminar = 10840;
 constexpr int kTextConsultar = 10532;
 constexpr int kTextRegistoInexistente = 11904;
-constexpr int kTextConfirmaAlterar = 10480;
+constexpr int kTextConfirmaAlterarUserWindow = 10480;
 constexpr int kTextConfirmaInserir = 10488;
 constexpr int kTextConfirmaEliminar = 10486;
 constexpr int kTextConfirmaCancelar = 10481;
@@ -41,7 +41,7 @@ UserWindow::UserWindow(Session& session, UserRecord::Mode mode, const QString& c
     , storedCode_(code)
 {
     setObjectName(QStringLiteral("frmUtilizador"));
-    setWindowTitle(session.text(kTextCaption));
+    setWindowTitle(session.text(kTextCaptionUserWindow));
     const int lang = session.languageOffset;
 
     auto* bar = new QToolBar(this);
@@ -244,7 +244,7 @@ void UserWindow::save()
         return;
     }
     const SetupRow setup = SetupRow::read(session_.db());
-    if (mode_ == UserRecord::Mode::Alter && setup.confAlt() && !ask(kTextConfirmaAlterar))
+    if (mode_ == UserRecord::Mode::Alter && setup.confAlt() && !ask(kTextConfirmaAlterarUserWindow))
         return;
     if (mode_ == UserRecord::Mode::Insert && setup.confIns() && !ask(kTextConfirmaInserir))
         return;

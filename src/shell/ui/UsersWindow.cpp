@@ -23,7 +23,7 @@
 namespace lumiro::shell::ui {
 
 namespace {
-constexpr int kTextCaption = 12154;
+constexpr int kTextCaptionUsersWindow = 12154;
 constexpr int kFieldCodigo = 1; // positions in the field combo, after the empty entry
 constexpr int kFieldNome = 2;
 } // namespace
@@ -34,7 +34,7 @@ UsersWindow::UsersWindow(Session& session, bool picker, const QString& presetNam
     , picker_(picker)
 {
     setObjectName(QStringLiteral("frmUtilizadores"));
-    setWindowTitle(session.text(kTextCaption));
+    setWindowTitle(session.text(kTextCaptionUsersWindow));
     const int lang = session.languageOffset;
 
     auto* bar = new QToolBar(this);

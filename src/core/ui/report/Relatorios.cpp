@@ -19,7 +19,7 @@ using namespace lumiro::report;
 
 namespace {
 
-constexpr int kTextErroAplicacao = 11587; // "Ocorreu um erro na aplicação."
+constexpr int kTextErroAplicacaoRelatorios = 11587; // "Ocorreu um erro na aplicação."
 
 std::unique_ptr<PagedReport> build(const Session& session, int number, const Values& values,
                                    const PageTotalSource& pageTotals)
@@ -37,7 +37,7 @@ bool choosePrinter(QWidget* caller, const Session& session, QPrinter& printer, c
 
 void mostraErroRelatorio(QWidget* parent, const ReportError& error, int languageOffset)
 {
-    mostraMensagem(parent, texto(kTextErroAplicacao, languageOffset) + QStringLiteral("\n\n") + error.message(), Error,
+    mostraMensagem(parent, texto(kTextErroAplicacaoRelatorios, languageOffset) + QStringLiteral("\n\n") + error.message(), Error,
                    languageOffset);
 }
 
