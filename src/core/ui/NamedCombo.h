@@ -37,6 +37,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void showChoice(std::int64_t key, const QString& text);
+
     std::int64_t key_ = 0;
     QString keyName_;
 };
