@@ -41,6 +41,8 @@ QPushButton* pickerButton(QWidget* parent, const QString& name)
     auto* b = named(new QPushButton(QStringLiteral("..."), parent), name);
     b->setAutoDefault(false);
     b->setFixedWidth(28);
+    // Out of the tab order: Enter in a name box moves on to the next box.
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -209,7 +211,8 @@ void FractionControls::build(QWidget* owner, const Session& s)
         cmdEstadoContenc = pickerButton(f, QStringLiteral("CmdEstConten"));
         l->addWidget(named(new QLabel(t(11154), f), QStringLiteral("lblDtInicioConten")), 0, 0);
         l->addWidget(dtInicioContenc, 0, 1);
-        l->addWidget(named(new QLabel(t(10894), f), QStringLiteral("lblEstContencioso")), 1, 0);
+        estadoLabel = named(new QLabel(t(10894), f), QStringLiteral("lblEstContencioso"));
+        l->addWidget(estadoLabel, 1, 0);
         l->addWidget(estadoContenc, 1, 1);
         l->addWidget(cmdEstadoContenc, 1, 2);
         layout->addWidget(f, 2, 2);

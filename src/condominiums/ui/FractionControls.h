@@ -56,6 +56,7 @@ struct FractionControls {
 
     lumiro::ui::MaskedBox* dtInicioContenc = nullptr;
     lumiro::ui::NamedCombo* estadoContenc = nullptr;
+    QLabel* estadoLabel = nullptr;               // a click focuses the state box
     QPushButton* cmdEstadoContenc = nullptr;
     QPlainTextEdit* obs = nullptr;
 

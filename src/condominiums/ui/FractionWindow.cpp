@@ -9,7 +9,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -150,6 +152,13 @@ void FractionWindow::beforeBrowsing()
     editable_ = false;
 }
 
+bool FractionWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == c_.estadoLabel && event->type() == QEvent::MouseButtonRelease && c_.estadoContenc->isEnabled())
+        c_.estadoContenc->setFocus();
+    return RecordWindow::eventFilter(watched, event);
+}
+
 void FractionWindow::warn(int textId)
 {
     lumiro::ui::mostraMensagem(this, session_.text(textId), lumiro::ui::Warning, session_.languageOffset);
@@ -233,6 +242,7 @@ void FractionWindow::connectHandlers()
     connect(c_.cmdCompanhia, &QPushButton::clicked, this, &FractionWindow::pickInsurer);
     connect(c_.cmdEstadoContenc, &QPushButton::clicked, this, &FractionWindow::pickLitigationState);
     connect(c_.cmdZona, &QPushButton::clicked, this, &FractionWindow::openZone);
+    c_.estadoLabel->installEventFilter(this);
 
     db::Database& db = session_.db();
     onLeave(c_.codigo, [this, &db] {

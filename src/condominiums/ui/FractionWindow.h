@@ -54,6 +54,7 @@ protected:
     bool showKey(const QString& key) override;
     void clearForm() override;
     void beforeBrowsing() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void connectHandlers();

@@ -220,6 +220,20 @@ TEST_P(StructureWindowsTest, NewFractionTypedPickedCheckedAndSaved)
     typeAndEnter(f.propShare[0], QStringLiteral("60"));
     EXPECT_EQ(f.inqShare[0]->maskedText(), QStringLiteral("_40"));
 
+    // A manual quota is typed; an automatic one is 0 and read-only.
+    f.actualizacao[0]->setCurrentIndex(Manual);
+    emit f.actualizacao[0]->activated(Manual);
+    EXPECT_FALSE(f.quota[0]->isReadOnly());
+    typeAndEnter(f.quota[0], QStringLiteral("480.5"));
+    EXPECT_EQ(f.quota[0]->text(), QStringLiteral("480,5"));
+    // A litigation state only with a valid start date.
+    EXPECT_FALSE(f.estadoContenc->isEnabled());
+    seen = answering(1, [&] { typeAndEnter(f.dtInicioContenc, QStringLiteral("31022024")); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Data inválida!")});
+    EXPECT_FALSE(f.estadoContenc->isEnabled());
+    typeAndEnter(f.dtInicioContenc, QStringLiteral("01032024"));
+    EXPECT_TRUE(f.estadoContenc->isEnabled());
+
     seen = answering(1, [&] { cmd(w, "Gravar")->trigger(); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Nome do inquilino é de preenchimento obrigatório!")});
     EXPECT_FALSE(FractionRecord::read(db(), QStringLiteral("A1"), QStringLiteral("7")));
@@ -235,6 +249,9 @@ TEST_P(StructureWindowsTest, NewFractionTypedPickedCheckedAndSaved)
     EXPECT_EQ(row->integer(u"CodInquilino"), ana);
     EXPECT_EQ(row->integer(u"NVotos"), 12);
     EXPECT_EQ(row->money(u"PercOrc_Prop"), Money::fromUnits(60));
+    EXPECT_EQ(row->money(u"QuotaOrc"), Money::fromCents(48050));
+    EXPECT_EQ(row->text(u"ActualOrc"), QStringLiteral("M"));
+    EXPECT_EQ(row->date(u"DtInicioContenc"), QDate(2024, 3, 1));
     // Inserting goes on with an empty window; the grid shows the fraction.
     ASSERT_EQ(tabs()->fractionWindow(), w);
     EXPECT_TRUE(f.codigo->text().isEmpty());
