@@ -224,6 +224,11 @@ void FractionControls::build(QWidget* owner, const Session& s)
         ol->addWidget(obs);
         layout->addWidget(o, 3, 0, 1, 3);
     }
+    for (MaskedBox* b : {nVotos, nActas, dtExpiracao, dtApresentSeg, dtInicioContenc})
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
+    for (std::size_t r = 0; r < std::size_t(kShareCount); ++r)
+        for (MaskedBox* b : {propShare[r], inqShare[r]})
+            b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     showInsuranceType(Colectivo);
 }
 

@@ -99,13 +99,21 @@ FractionWindow::~FractionWindow()
 
 void FractionWindow::fillNameBoxes()
 {
+    for (lumiro::ui::NamedCombo* box : {c_.zona, c_.proprietario, c_.inquilino, c_.companhia, c_.estadoContenc})
+        fillNameBox(box);
+}
+
+void FractionWindow::fillNameBox(lumiro::ui::NamedCombo* box)
+{
     db::Database& db = session_.db();
-    c_.zona->setRows(FractionRecord::zones(db, opening_.condominium));
-    const FractionRecord::Rows payers = FractionRecord::named(db, lists::ChooserSource::pagadores());
-    c_.proprietario->setRows(payers);
-    c_.inquilino->setRows(payers);
-    c_.companhia->setRows(FractionRecord::named(db, lists::ChooserSource::companhias()));
-    c_.estadoContenc->setRows(FractionRecord::named(db, lists::ChooserSource::estadosContencioso()));
+    if (box == c_.zona)
+        box->setRows(FractionRecord::zones(db, opening_.condominium));
+    else if (box == c_.proprietario || box == c_.inquilino)
+        box->setRows(FractionRecord::named(db, lists::ChooserSource::pagadores()));
+    else if (box == c_.companhia)
+        box->setRows(FractionRecord::named(db, lists::ChooserSource::companhias()));
+    else
+        box->setRows(FractionRecord::named(db, lists::ChooserSource::estadosContencioso()));
 }
 
 void FractionWindow::applyEnabling()
@@ -324,9 +332,9 @@ void FractionWindow::connectHandlers()
                                             FractionField::EstadoContenc);
     });
     for (lumiro::ui::NamedCombo* box : {c_.zona, c_.proprietario, c_.inquilino, c_.companhia, c_.estadoContenc})
-        connect(box, &lumiro::ui::NamedCombo::focused, this, [this] {
+        connect(box, &lumiro::ui::NamedCombo::focused, this, [this, box] {
             try {
-                fillNameBoxes();
+                fillNameBox(box);
             } catch (const std::exception& e) {
                 lumiro::ui::trataErro(this, session_, QStringLiteral("1224"), e);
             }

@@ -58,7 +58,9 @@ protected:
 
 private:
     void connectHandlers();
+    // The name boxes' lists, refilled when a box gets the focus.
     void fillNameBoxes();
+    void fillNameBox(lumiro::ui::NamedCombo* box);
     // ActivarCampos with the window's flag, then the locks of an active
     // condominium, the quotas by their update modes and the litigation
     // state by its date.

@@ -215,6 +215,10 @@ void StructureTabs::openFraction(records::Mode mode)
     if (mode != records::Mode::Insert && key.isEmpty())
         return;
     const int row = c_.fraccoes->currentRow();
+    // The record browses what the grid's query finds now.
+    showFractions();
+    if (!key.isEmpty())
+        c_.fraccoes->selectRow(c_.fraccoes->rowOfKey(key));
     QStringList keys;
     for (int r = 0; r < c_.fraccoes->rowCount(); ++r)
         keys << c_.fraccoes->keyAt(r);
