@@ -1,5 +1,7 @@
 #include "CondominiumState.h"
 
+#include "condominiums/CondominiumTotals.h"
+
 namespace lumiro::condominiums {
 
 int CondominiumState::indexOf(const QString& estado)
@@ -21,40 +23,9 @@ bool CondominiumState::change(db::Database& db, const QString& codeIn, const QSt
                          + db.dialect().forUpdate(),
                      {code}))
         return false;
-    if (estado == u"2") {
-        std::vector<std::int64_t> zones;
-        db.forEach(QStringLiteral("SELECT CodZona FROM TZona WHERE CodCondominio = ?"), {code},
-                   [&zones](const db::Row& r) {
-                       zones.push_back(r.integer(u"CodZona"));
-                       return true;
-                   });
-        for (const std::int64_t zone : zones) {
-            const db::Row t = *db.queryOne(
-                QStringLiteral("SELECT sum(Permilagem) AS Soma, count(CodFraccao) AS NFraccoes, "
-                               "sum(CASE WHEN CodCompanhia <> 0 THEN Permilagem ELSE 0 END) AS SomaSeg, "
-                               "sum(CASE WHEN CodCompanhia <> 0 THEN 1 ELSE 0 END) AS NFracSeg "
-                               "FROM TFraccao WHERE CodZona = ?"),
-                {zone});
-            db.exec(QStringLiteral("UPDATE TZona SET Permilagem = ?, PermSeg = ?, NFracSeg = ?, NFraccoes = ? "
-                                   "WHERE CodZona = ?"),
-                    {t.money(u"Soma"), t.money(u"SomaSeg").roundHalfEven(2), t.integer(u"NFracSeg"),
-                     t.integer(u"NFraccoes"), zone});
-        }
-        const db::Row t = *db.queryOne(
-            QStringLiteral("SELECT sum(Permilagem) AS Soma, count(CodFraccao) AS NFraccoes, "
-                           "sum(CASE WHEN CodCompanhia <> 0 THEN Permilagem ELSE 0 END) AS SomaSeg, "
-                           "sum(CASE WHEN CodCompanhia <> 0 THEN 1 ELSE 0 END) AS NFracSeg "
-                           "FROM TFraccao WHERE CodCondominio = ?"),
-            {code});
-        const std::int64_t nZonas =
-            db.scalar(QStringLiteral("SELECT count(CodZona) FROM TZona WHERE CodCondominio = ?"), {code}).toInt();
-        db.exec(QStringLiteral("UPDATE TCondominio SET Permilagem = ?, PermSeg = ?, NFracSegur = ?, NFraccoes = ?, "
-                               "NZonas = ?, Estado = ? WHERE CodCondominio = ?"),
-                {t.money(u"Soma"), t.money(u"SomaSeg").roundHalfEven(2), t.integer(u"NFracSeg"),
-                 t.integer(u"NFraccoes"), nZonas, QStringLiteral("2"), code});
-    } else {
-        db.exec(QStringLiteral("UPDATE TCondominio SET Estado = ? WHERE CodCondominio = ?"), {estado, code});
-    }
+    if (estado == u"2")
+        CondominiumTotals::recompute(db, code);
+    db.exec(QStringLiteral("UPDATE TCondominio SET Estado = ? WHERE CodCondominio = ?"), {estado, code});
     tx.commit();
     return true;
 }

@@ -15,12 +15,11 @@ public:
     static QString codeAt(int index);
 
     // Changes the state in one transaction. Activating ("2") first
-    // recomputes, from the fractions, each zone's per-mille, insured
-    // per-mille, fraction and insured-fraction counts and the condominium's
-    // per-mille, insured per-mille, fraction, insured-fraction and zone
-    // counts. The other states store only the code. Returns false (nothing
-    // written) when the condominium does not exist. Throws db::DbError; a
-    // failure keeps the previous state and totals.
+    // recomputes the stored totals of the zones and of the condominium from
+    // its fractions (CondominiumTotals). The other states store only the
+    // code. Returns false (nothing written) when the condominium does not
+    // exist. Throws db::DbError; a failure keeps the previous state and
+    // totals.
     static bool change(db::Database& db, const QString& code, const QString& estado);
 
     // Whether the structure (zones, fractions, policies, billing rules) of a

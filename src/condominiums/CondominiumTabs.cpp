@@ -1,5 +1,6 @@
 #include "CondominiumTabs.h"
 
+#include "condominiums/ZoneRecord.h"
 #include "core/Formats.h"
 
 namespace lumiro::condominiums {
@@ -29,13 +30,18 @@ GridRows collect(db::Database& db, const QString& sql, const db::Params& params,
 
 } // namespace
 
-GridRows CondominiumTabs::zones(db::Database& db, const QString& code)
+GridRows CondominiumTabs::zones(db::Database& db, const QString& code, int sortColumn)
 {
+    static const char* const kOrders[] = {
+        "z.Nome", "coalesce(z.NFraccoes, 0)", "Area", "coalesce(z.Permilagem, 0)", "coalesce(z.PermilagemAux1, 0)",
+        "coalesce(z.PermilagemAux2, 0)", "coalesce(z.SaldoInicialFR, 0)", "coalesce(z.SaldoInicial, 0)"};
+    const QString order = QString::fromLatin1(kOrders[sortColumn >= 1 && sortColumn <= 8 ? sortColumn - 1 : 6]);
     return collect(db,
                    QStringLiteral("SELECT z.CodZona, z.Nome, z.NFraccoes, "
-                                  "(SELECT sum(f.Area) FROM TFraccao f WHERE f.CodZona = z.CodZona) AS Area, "
+                                  "coalesce((SELECT sum(f.Area) FROM TFraccao f WHERE f.CodZona = z.CodZona), 0) AS Area, "
                                   "z.Permilagem, z.PermilagemAux1, z.PermilagemAux2, z.SaldoInicialFR, z.SaldoInicial "
-                                  "FROM TZona z WHERE z.CodCondominio = ? ORDER BY z.Nome"),
+                                  "FROM TZona z WHERE z.CodCondominio = ? ORDER BY ")
+                       + order + QStringLiteral(", z.CodZona"),
                    {code.trimmed()}, [](const db::Row& r) {
                        return QStringList{QString::number(r.integer(u"CodZona")), r.text(u"Nome"),
                                           QString::number(r.integer(u"NFraccoes")),
@@ -59,19 +65,50 @@ CondominiumTabs::ZoneTotals CondominiumTabs::zoneTotals(const GridRows& zones)
             gc.format(2, false), fr.format(2, false)};
 }
 
-GridRows CondominiumTabs::fractions(db::Database& db, const QString& code)
+GridRows CondominiumTabs::fractions(db::Database& db, const QString& code, std::optional<std::int64_t> zone,
+                                   int sortColumn)
 {
-    return collect(db,
-                   QStringLiteral("SELECT f.CodFraccao, f.Nome, z.Nome AS Zona, f.Permilagem, p.Nome AS Proprietario, "
-                                  "f.QuotaOrc, f.QuotaFR, f.QuotaSeg FROM TFraccao f "
-                                  "LEFT JOIN TZona z ON z.CodZona = f.CodZona "
-                                  "LEFT JOIN TPagador p ON p.CodPagador = f.CodProprietario "
-                                  "WHERE f.CodCondominio = ? ORDER BY f.CodFraccao"),
-                   {code.trimmed()}, [](const db::Row& r) {
-                       return QStringList{r.text(u"CodFraccao"), r.text(u"CodFraccao"), r.text(u"Nome"),
-                                          r.text(u"Zona"), amount(r[u"Permilagem"], 3), r.text(u"Proprietario"),
-                                          amount(r[u"QuotaOrc"]), amount(r[u"QuotaFR"]), amount(r[u"QuotaSeg"])};
-                   });
+    static const char* const kOrders[] = {
+        "f.CodFraccao", "f.Nome, f.CodFraccao", "coalesce(z.Nome, ''), f.CodFraccao", "coalesce(f.Permilagem, 0)",
+        "coalesce(p.Nome, '')", "coalesce(f.QuotaOrc, 0)", "coalesce(f.QuotaFR, 0)", "coalesce(f.QuotaSeg, 0)"};
+    const QString order = QString::fromLatin1(kOrders[sortColumn >= 1 && sortColumn <= 8 ? sortColumn - 1 : 7]);
+    const QString sql = QStringLiteral("SELECT f.CodFraccao, f.Nome, z.Nome AS Zona, f.Permilagem, p.Nome AS Proprietario, "
+                                       "f.QuotaOrc, f.QuotaFR, f.QuotaSeg FROM TFraccao f "
+                                       "LEFT JOIN TZona z ON z.CodZona = f.CodZona "
+                                       "LEFT JOIN TPagador p ON p.CodPagador = f.CodProprietario ")
+                        + (zone ? QStringLiteral("WHERE f.CodZona = ?") : QStringLiteral("WHERE f.CodCondominio = ?"))
+                        + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", f.CodFraccao");
+    const db::Params params = zone ? db::Params{*zone} : db::Params{code.trimmed()};
+    return collect(db, sql, params, [](const db::Row& r) {
+        return QStringList{r.text(u"CodFraccao"), r.text(u"CodFraccao"), r.text(u"Nome"),
+                           r.text(u"Zona"), amount(r[u"Permilagem"], 3), r.text(u"Proprietario"),
+                           amount(r[u"QuotaOrc"]), amount(r[u"QuotaFR"]), amount(r[u"QuotaSeg"])};
+    });
+}
+
+QStringList CondominiumTabs::zoneFilterEntries(db::Database& db, const QString& code)
+{
+    QStringList names;
+    db.forEach(QStringLiteral("SELECT Nome FROM TZona WHERE CodCondominio = ? ORDER BY CodZona"), {code.trimmed()},
+               [&names](const db::Row& r) {
+                   names << r.text(u"Nome");
+                   return true;
+               });
+    if (!names.isEmpty())
+        names.prepend(ZoneRecord::allZones());
+    return names;
+}
+
+std::optional<std::int64_t> CondominiumTabs::zoneOfFilter(db::Database& db, const QString& code, const QString& text)
+{
+    if (text.trimmed().isEmpty() || ZoneRecord::reservedName(text))
+        return std::nullopt;
+    const auto row = db.queryOne(
+        QStringLiteral("SELECT CodZona FROM TZona WHERE Nome = ? AND CodCondominio = ? ORDER BY CodZona"),
+        {text.trimmed(), code.trimmed()});
+    if (!row)
+        return std::nullopt;
+    return row->integer(u"CodZona");
 }
 
 GridRows CondominiumTabs::accounts(db::Database& db, const QString& code)

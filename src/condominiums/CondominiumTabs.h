@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace lumiro::condominiums {
@@ -16,8 +17,9 @@ using GridRows = std::vector<QStringList>;
 class CondominiumTabs {
 public:
     // Zones: key, name, fractions, area, per-mille, auxiliary per-mille 1
-    // and 2, reserve-fund and current opening balances; by name.
-    static GridRows zones(db::Database& db, const QString& code);
+    // and 2, reserve-fund and current opening balances; sorted on a column
+    // (1 to 8; any other sorts on the reserve-fund balance).
+    static GridRows zones(db::Database& db, const QString& code, int sortColumn = 1);
     struct ZoneTotals {
         int zonas = 0;
         QString area, permilagemAux1, permilagemAux2, saldoCorrente, saldoFR;
@@ -25,8 +27,16 @@ public:
     static ZoneTotals zoneTotals(const GridRows& zones);
 
     // Fractions: key, code, name, zone, per-mille, owner, budget,
-    // reserve-fund and insurance quotas; by code.
-    static GridRows fractions(db::Database& db, const QString& code);
+    // reserve-fund and insurance quotas; of one zone or of every zone;
+    // sorted on a column (1 to 7; any other sorts on the insurance quota).
+    static GridRows fractions(db::Database& db, const QString& code, std::optional<std::int64_t> zone = std::nullopt,
+                              int sortColumn = 1);
+    // The entries of the fractions' zone filter: "Todas as Zonas", then the
+    // names of the condominium's zones (none when it has no zones).
+    static QStringList zoneFilterEntries(db::Database& db, const QString& code);
+    // The zone a filter text names within the condominium; none for a blank
+    // text, "Todas as Zonas" or a name no zone of the condominium has.
+    static std::optional<std::int64_t> zoneOfFilter(db::Database& db, const QString& code, const QString& text);
     // Bank accounts linked to the condominium: key, bank, account number,
     // phones, type, "X" for the principal account; by bank.
     static GridRows accounts(db::Database& db, const QString& code);

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace lumiro::condominiums::ui {
@@ -119,6 +120,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
                       "QuadroZonas");
         zonas->setSortColumn(1);
         zl->addWidget(zonas, 0, 0, 1, 9);
+        manutZonas = named(new QToolBar(zf), "ManutZonas");
         nZonas = shown(zf, "mkbNZonas");
         nFraccoes = shown(zf, "mkbNFraccoes");
         area = shown(zf, "mkbArea");
@@ -131,6 +133,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         int c = 1;
         for (QLineEdit* b : {nZonas, nFraccoes, area, permilagem, permilagemAux1, permilagemAux2, saldoFR, saldoCorrente})
             zl->addWidget(b, 1, c++);
+        zl->addWidget(manutZonas, 2, 0, 1, 9);
         l->addWidget(zf, 2, 0, 1, 6);
 
         auto* bf = named(new QGroupBox(t(10400), p), "Frames1");
@@ -172,7 +175,18 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
                                       p),
                          "QuadroFraccoes");
         fraccoes->setSortColumn(1);
+        filtroZona = named(new QComboBox(p), "cmbCampo");
+        filtroZona->setEditable(true);
+        filtroZona->setInsertPolicy(QComboBox::NoInsert);
+        filtroZona->setMinimumContentsLength(24);
+        auto* filter = new QHBoxLayout;
+        filter->addWidget(named(new QLabel(t(11332), p), "Labels6"));
+        filter->addWidget(filtroZona);
+        filter->addStretch(1);
+        manutFraccoes = named(new QToolBar(p), "ManutFraccoes");
+        l->addLayout(filter);
         l->addWidget(fraccoes);
+        l->addWidget(manutFraccoes);
     }
 
     // 3 "Seguro"

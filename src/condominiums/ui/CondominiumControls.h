@@ -17,6 +17,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QToolBar;
 class QWidget;
 
 namespace lumiro::condominiums::ui {
@@ -42,6 +43,7 @@ struct CondominiumControls {
     QLineEdit* longitude = nullptr;
     QPushButton* mapa = nullptr;
     lumiro::ui::DataGrid* zonas = nullptr;
+    QToolBar* manutZonas = nullptr;
     QLineEdit* nZonas = nullptr;
     QLineEdit* nFraccoes = nullptr;
     QLineEdit* permilagem = nullptr;
@@ -58,6 +60,8 @@ struct CondominiumControls {
 
     // "Fracções", "Seguro", "Contactos", "Assembleias", "Bancos"
     lumiro::ui::DataGrid* fraccoes = nullptr;
+    QComboBox* filtroZona = nullptr;              // "cmbCampo"
+    QToolBar* manutFraccoes = nullptr;
     QLineEdit* companhia = nullptr;
     QLineEdit* nApolice = nullptr;
     QLineEdit* dtInicio = nullptr;

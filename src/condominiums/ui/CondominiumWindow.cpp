@@ -54,6 +54,7 @@ CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistr
     addCommands({session.text(11077), session.text(10805), session.text(11251), session.text(11097)},
                 {QStringLiteral("Gravar"), QStringLiteral("Eliminar"), QStringLiteral("Limpar"), QStringLiteral("Imprimir")});
     c_.build(this, session);
+    structure_ = new StructureTabs(this, session, registry, c_);
 
     auto* bars = new QHBoxLayout;
     bars->addWidget(navigation());
@@ -136,6 +137,14 @@ void CondominiumWindow::setEntryEnabled(bool enabled)
     command(CmdGravar)->setEnabled(mode() == records::Mode::Delete ? !enabled : enabled);
     command(CmdLimpar)->setEnabled(enabled);
     setProperty("entryEnabled", enabled);
+    updateStructureToolbars();
+}
+
+void CondominiumWindow::updateStructureToolbars()
+{
+    structure_->setToolbars(property("entryEnabled").toBool() && mode() != records::Mode::Insert
+                                && !currentCode().isEmpty(),
+                            c_.estado->currentIndex() == 1);
 }
 
 void CondominiumWindow::applyState(int estadoIndex)
@@ -144,6 +153,7 @@ void CondominiumWindow::applyState(int estadoIndex)
     const bool entry = property("entryEnabled").toBool();
     for (QWidget* w : c_.billingControls())
         w->setEnabled(entry && !locked);
+    updateStructureToolbars();
 }
 
 bool CondominiumWindow::showKey(const QString& key)
@@ -166,16 +176,7 @@ bool CondominiumWindow::showKey(const QString& key)
 void CondominiumWindow::fillTabs(const QString& code)
 {
     db::Database& db = session_.db();
-    const GridRows zones = CondominiumTabs::zones(db, code);
-    const CondominiumTabs::ZoneTotals totals = CondominiumTabs::zoneTotals(zones);
-    c_.zonas->setRows(zones);
-    c_.nZonas->setText(QString::number(totals.zonas));
-    c_.area->setText(totals.area);
-    c_.permilagemAux1->setText(totals.permilagemAux1);
-    c_.permilagemAux2->setText(totals.permilagemAux2);
-    c_.saldoCorrente->setText(totals.saldoCorrente);
-    c_.saldoFR->setText(totals.saldoFR);
-    c_.fraccoes->setRows(CondominiumTabs::fractions(db, code));
+    structure_->show(code);
     const CondominiumTabs::Policy policy = CondominiumTabs::activePolicy(db, code);
     c_.companhia->setText(policy.companhia);
     c_.nApolice->setText(policy.nApolice);
@@ -197,6 +198,7 @@ void CondominiumWindow::clearForm()
         c_.write(form);
         for (lumiro::ui::DataGrid* g : {c_.zonas, c_.fraccoes, c_.actualizacoes, c_.contactos, c_.assembleias, c_.bancos})
             g->setRows({});
+        c_.filtroZona->clear();
         for (QLineEdit* b : {c_.area, c_.permilagemAux1, c_.permilagemAux2, c_.companhia, c_.nApolice})
             b->clear();
         c_.dtInicio->setText(formats::kEmptyDateMask);
@@ -515,6 +517,7 @@ void CondominiumWindow::connectHandlers()
     bringsTabForward(c_.cmdGestor, c_.tabs, TabContactos);
     bringsTabForward(c_.zonas, c_.tabs, TabGeral);
     bringsTabForward(c_.fraccoes, c_.tabs, TabFraccoes);
+    bringsTabForward(c_.filtroZona, c_.tabs, TabFraccoes);
     bringsTabForward(c_.actualizacoes, c_.tabs, TabSeguro);
     bringsTabForward(c_.contactos, c_.tabs, TabContactos);
     bringsTabForward(c_.assembleias, c_.tabs, TabAssembleias);

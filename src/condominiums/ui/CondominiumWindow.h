@@ -2,6 +2,7 @@
 
 #include "condominiums/CondominiumRecord.h"
 #include "condominiums/ui/CondominiumControls.h"
+#include "condominiums/ui/StructureTabs.h"
 #include "core/ui/RecordWindow.h"
 #include "core/ui/WindowRegistry.h"
 
@@ -11,7 +12,8 @@ namespace lumiro::condominiums::ui {
 // opened by the condominium list to insert, alter, delete or consult, and
 // browsing over the condominiums the list shows. The rules live in
 // CondominiumRecord, CondominiumState and CondominiumDeletion; this window
-// binds them to its controls.
+// binds them to its controls. The zones and fractions tabs are
+// StructureTabs.
 class CondominiumWindow : public lumiro::ui::RecordWindow {
     Q_OBJECT
 public:
@@ -21,6 +23,8 @@ public:
                       const QStringList& browseKeys, const QString& key, QWidget* parent = nullptr);
 
     const CondominiumControls& controls() const { return c_; }
+    // The zones and fractions tabs.
+    StructureTabs* structure() const { return structure_; }
     QString currentCode() const;
 
     // The record toolbar's commands.
@@ -46,6 +50,9 @@ private:
     // may be set, "Gravar" and "Limpar" by the mode.
     void setEntryEnabled(bool enabled);
     void applyState(int estadoIndex);
+    // The zones and fractions toolbars: shown with the entry controls of a
+    // saved condominium, locked while it is active.
+    void updateStructureToolbars();
     bool refuse(const Refusal& refusal);
     QWidget* widgetOf(Field field) const;
     void warn(int textId);
@@ -57,6 +64,7 @@ private:
 
     CondominiumControls c_;
     lumiro::ui::WindowRegistry* registry_;
+    StructureTabs* structure_ = nullptr;
     bool checking_ = false; // a leaving check is showing its message
 };
 

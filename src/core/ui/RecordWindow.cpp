@@ -79,12 +79,15 @@ void RecordWindow::addCommands(const QStringList& captions, const QStringList& o
 
 void RecordWindow::browse(records::Browser::Move (records::Browser::*move)())
 {
+    beforeBrowsing();
     clearForm();
     const records::Browser::Move m = (browser_.*move)();
     if (m.key && !showKey(*m.key))
         clearForm();
-    if (m.warningText != 0)
-        mostraMensagem(this, session_.text(m.warningText), Warning, session_.languageOffset);
+    if (m.warningText != 0) {
+        const QString suffix = m.warningText == records::Browser::kTextPrimeiroRegisto ? firstRowSuffix_ : QString();
+        mostraMensagem(this, session_.text(m.warningText) + suffix, Warning, session_.languageOffset);
+    }
 }
 
 void RecordWindow::browseFirst() { browse(&records::Browser::first); }

@@ -45,10 +45,15 @@ protected:
     // Adds the record toolbar's commands (captions padded, object names).
     void addCommands(const QStringList& captions, const QStringList& objectNames);
     void setMode(records::Mode mode) { mode_ = mode; }
+    // Some records warn "Primeiro registo!" rather than "Primeiro registo".
+    void setFirstRowWarningSuffix(const QString& suffix) { firstRowSuffix_ = suffix; }
 
     // Shows the row of a key; false when it no longer exists.
     virtual bool showKey(const QString& key) = 0;
     virtual void clearForm() = 0;
+    // Called as a browsing command starts, before the form is cleared (a
+    // record that shows browsed rows read-only disables its fields here).
+    virtual void beforeBrowsing() {}
 
     // Focus entering `w` brings tab `index` of `tabs` to the front.
     static void bringsTabForward(QWidget* w, QTabWidget* tabs, int index);
@@ -63,6 +68,7 @@ private:
 
     records::Mode mode_;
     records::Browser browser_;
+    QString firstRowSuffix_;
     QToolBar* navigation_ = nullptr;
     QToolBar* maintenance_ = nullptr;
     std::vector<QAction*> commands_;

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/Records.h"
+#include "core/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace lumiro::condominiums {
+
+// The zone record as its boxes hold it.
+struct ZoneForm {
+    std::int64_t codZona = 0; // 0: no zone on screen
+    QString nome;
+    QString morada;
+    QString saldoInicial;     // "Gestão corrente"
+    QString saldoInicialFR;   // "Fundo de reserva"
+    bool operator==(const ZoneForm&) const = default;
+};
+
+enum class ZoneField { None, Nome, SaldoInicial, SaldoInicialFR };
+
+struct ZoneRefusal {
+    int textId = 0;
+    ZoneField focus = ZoneField::None;
+    explicit operator bool() const { return textId != 0; }
+};
+
+// The zones of a condominium: showing, checking, saving and deleting one.
+class ZoneRecord {
+public:
+    // The order the zone record browses in, from the zones grid's bold
+    // label: "Descrição" by name, "Nº frac." by fractions, any other by
+    // per-mille; opened from the fraction record, in the table's order.
+    enum class Order { Table, Nome, NFraccoes, Permilagem };
+    static Order orderOfGridColumn(int column);
+    static QStringList browseKeys(db::Database& db, const QString& condominium, Order order);
+
+    static std::optional<db::Row> read(db::Database& db, std::int64_t codZona);
+    // The form showing a zone row; balances with two decimals, empty when
+    // Null.
+    static ZoneForm show(const db::Row& row);
+    // A new zone: empty, the condominium's address proposed.
+    static ZoneForm cleared(const QString& condominiumAddress);
+    // The opening balances of a zone can be changed only while its
+    // condominium is not active.
+    static bool balancesLocked(db::Database& db, const QString& condominium);
+
+    // A balance: digits, at most one "," and at most one "-", which must be
+    // the first character; the empty text is valid.
+    static bool balanceValid(const QString& text);
+    // On leaving a balance box: an empty box becomes "0", an invalid one is
+    // emptied and refused with 12175.
+    static ZoneRefusal checkBalance(QString& text, ZoneField field);
+    // "Todas as Zonas" (the fraction filter's entry for every zone) in any
+    // mix of capitals and outer blanks.
+    static bool reservedName(const QString& name);
+    static QString allZones(); // "Todas as Zonas"
+    // Another zone of the condominium with the name (capitals ignored): 11490.
+    static ZoneRefusal checkName(db::Database& db, const QString& condominium, const QString& name,
+                                 std::int64_t codZona);
+    // The checks of a save: the name (11485 missing, 10907 reserved, 11490
+    // repeated), then both balances (12175; an invalid one is emptied).
+    static ZoneRefusal validate(db::Database& db, const QString& condominium, ZoneForm& form);
+
+    struct SaveResult {
+        std::int64_t codZona = 0; // the zone written
+        ZoneRefusal refusal;      // 12226 when the zone to alter is gone, or a repeated name
+    };
+    // Writes a validated form in one transaction (inserting adds a zone of
+    // the condominium) and recomputes the condominium's stored totals.
+    // Throws db::DbError; nothing is kept of a failed save.
+    static SaveResult save(db::Database& db, const QString& condominium, records::Mode mode, const ZoneForm& form);
+
+    // The first reason a zone cannot be deleted, 0 when none: notices
+    // (10935), fractions (10950), lines of expense or revenue documents
+    // (12246), rows of a budget (10957).
+    static int deletionRefusal(db::Database& db, std::int64_t codZona);
+    enum class Outcome { Deleted, Missing, Refused };
+    struct DeleteResult {
+        Outcome outcome = Outcome::Deleted;
+        int textId = 0; // the reason of a refusal, or 12226 when missing
+    };
+    // Checks and deletes a zone in one transaction, with the rows left that
+    // name it (insurance shares, budget rows of no budget), and recomputes
+    // the condominium's stored totals. Throws db::DbError.
+    static DeleteResult remove(db::Database& db, std::int64_t codZona);
+
+    static constexpr int kTextNomeObrigatorio = 11485;
+    static constexpr int kTextNomeReservado = 10907;
+    static constexpr int kTextNomeExistente = 11490;
+    static constexpr int kTextValorInvalido = 12175;
+    static constexpr int kTextZonaInexistente = 12226;
+    static constexpr int kTextTodasAsZonas = 12101;
+};
+
+} // namespace lumiro::condominiums

@@ -1,0 +1,341 @@
+#include "FractionControls.h"
+
+#include "core/ui/InputFilters.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumiro::condominiums::ui {
+
+using lumiro::ui::MaskedBox;
+using lumiro::ui::NamedCombo;
+
+namespace {
+
+template <typename T>
+T* named(T* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+QLineEdit* amountBox(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* b = named(new QLineEdit(parent), name);
+    if (maxLength > 0)
+        b->setMaxLength(maxLength);
+    b->setAlignment(Qt::AlignRight);
+    lumiro::ui::filtraValor(b);
+    return b;
+}
+
+QPushButton* pickerButton(QWidget* parent, const QString& name)
+{
+    auto* b = named(new QPushButton(QStringLiteral("..."), parent), name);
+    b->setAutoDefault(false);
+    b->setFixedWidth(28);
+    // Out of the tab order: Enter in a name box moves on to the next box.
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+NamedCombo* nameBox(QWidget* parent, const QString& name)
+{
+    auto* c = named(new NamedCombo(parent), name);
+    c->setMinimumContentsLength(20);
+    return c;
+}
+
+} // namespace
+
+void FractionControls::build(QWidget* owner, const Session& s)
+{
+    const auto t = [&s](int id) { return s.text(id); };
+    body = new QWidget(owner);
+    auto* layout = new QGridLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    // Identity
+    {
+        auto* w = new QWidget(body);
+        auto* l = new QGridLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        codigo = named(new QLineEdit(w), QStringLiteral("txtCodigo"));
+        codigo->setMaxLength(4);
+        codigo->setMaximumWidth(60);
+        lumiro::ui::filtraCodigo(codigo, s.languageOffset);
+        nome = named(new QLineEdit(w), QStringLiteral("txtNome"));
+        nome->setMaxLength(30);
+        lumiro::ui::filtraTexto(nome);
+        zona = nameBox(w, QStringLiteral("cmbZona"));
+        cmdZona = pickerButton(w, QStringLiteral("cmdZona"));
+        proprietario = nameBox(w, QStringLiteral("cmbProprietario"));
+        cmdProprietario = pickerButton(w, QStringLiteral("cmdProprietario"));
+        inquilino = nameBox(w, QStringLiteral("cmbInquilino"));
+        cmdInquilino = pickerButton(w, QStringLiteral("cmdInquilino"));
+        l->addWidget(named(new QLabel(t(11035), w), QStringLiteral("lblCodigo")), 0, 0);
+        l->addWidget(codigo, 0, 1);
+        l->addWidget(nome, 0, 2, 1, 2);
+        l->addWidget(named(new QLabel(t(12225), w), QStringLiteral("lblZona")), 1, 0);
+        l->addWidget(zona, 1, 1, 1, 2);
+        l->addWidget(cmdZona, 1, 3);
+        l->addWidget(named(new QLabel(t(11833), w), QStringLiteral("lblProprietario")), 2, 0);
+        l->addWidget(proprietario, 2, 1, 1, 2);
+        l->addWidget(cmdProprietario, 2, 3);
+        l->addWidget(named(new QLabel(t(11156), w), QStringLiteral("lblInquilino")), 3, 0);
+        l->addWidget(inquilino, 3, 1, 1, 2);
+        l->addWidget(cmdInquilino, 3, 3);
+        l->setColumnStretch(2, 1);
+        layout->addWidget(w, 0, 0, 1, 2);
+    }
+
+    // "Permilagens" and the other data
+    {
+        auto* f = named(new QGroupBox(t(11717), body), QStringLiteral("Frames1"));
+        auto* l = new QGridLayout(f);
+        permilagem = amountBox(f, QStringLiteral("mkbPermilagem"), 8);
+        permilagemAux1 = amountBox(f, QStringLiteral("MaskPermilagemAux1"), 12);
+        permilagemAux2 = amountBox(f, QStringLiteral("MaskPermilagemAux2"), 12);
+        l->addWidget(named(new QLabel(t(11828), f), QStringLiteral("lblPermilagem")), 0, 0);
+        l->addWidget(permilagem, 0, 1);
+        l->addWidget(new QLabel(t(10298), f), 1, 0);
+        l->addWidget(permilagemAux1, 1, 1);
+        l->addWidget(new QLabel(t(10299), f), 2, 0);
+        l->addWidget(permilagemAux2, 2, 1);
+        layout->addWidget(f, 1, 0);
+
+        auto* o = new QWidget(body);
+        auto* ol = new QGridLayout(o);
+        area = amountBox(o, QStringLiteral("mkbArea"), 8);
+        nVotos = named(new MaskedBox(kMaskVotos, o), QStringLiteral("mkbNVotos"));
+        nActas = named(new MaskedBox(kMaskActas, o), QStringLiteral("mkbActas"));
+        ol->addWidget(named(new QLabel(t(10263), o), QStringLiteral("lblArea")), 0, 0);
+        ol->addWidget(area, 0, 1);
+        ol->addWidget(new QLabel(t(12223), o), 1, 0);
+        ol->addWidget(nVotos, 1, 1);
+        ol->addWidget(new QLabel(t(10119), o), 2, 0);
+        ol->addWidget(nActas, 2, 1);
+        layout->addWidget(o, 1, 1);
+    }
+
+    // "Quotas do exercício"
+    {
+        auto* f = named(new QGroupBox(t(11858), body), QStringLiteral("Frames3"));
+        auto* l = new QGridLayout(f);
+        l->addWidget(named(new QLabel(t(12163), f), QStringLiteral("lblQuotaAnual")), 0, 1);
+        l->addWidget(named(new QLabel(t(10125), f), QStringLiteral("lblActualizacao")), 0, 2);
+        l->addWidget(named(new QLabel(t(10003), f), QStringLiteral("lblPercProp")), 0, 3);
+        l->addWidget(named(new QLabel(t(10002), f), QStringLiteral("lblPercInq")), 0, 4);
+        const int rows[] = {11604, 11045, 11967, 10981};
+        const char* quotaNames[] = {"mkbQuotaOrc", "mkbQuotaFR", "mkbQuotaSeg"};
+        const char* updateNames[] = {"cmbActualOrc", "cmbActualFR", "cmbActualSeguro"};
+        const char* propNames[] = {"mkbPropOrc", "mkbPropFR", "mkbPropSeg", "mkbPropExtr"};
+        const char* inqNames[] = {"mkbInqOrc", "mkbInqFR", "mkbInqSeg", "mkbInqExtr"};
+        for (int r = 0; r < kShareCount; ++r) {
+            l->addWidget(new QLabel(t(rows[r]), f), r + 1, 0);
+            if (r < kQuotaCount) {
+                quota[std::size_t(r)] = amountBox(f, QString::fromLatin1(quotaNames[r]), 15);
+                actualizacao[std::size_t(r)] = named(new QComboBox(f), QString::fromLatin1(updateNames[r]));
+                actualizacao[std::size_t(r)]->addItems({t(10295), t(11292)});
+                actualizacao[std::size_t(r)]->setCurrentIndex(-1);
+                l->addWidget(quota[std::size_t(r)], r + 1, 1);
+                l->addWidget(actualizacao[std::size_t(r)], r + 1, 2);
+            }
+            propShare[std::size_t(r)] = named(new MaskedBox(kMaskShare, f), QString::fromLatin1(propNames[r]));
+            inqShare[std::size_t(r)] = named(new MaskedBox(kMaskShare, f), QString::fromLatin1(inqNames[r]));
+            inqShare[std::size_t(r)]->setReadOnly(true);
+            inqShare[std::size_t(r)]->setFocusPolicy(Qt::NoFocus);
+            l->addWidget(propShare[std::size_t(r)], r + 1, 3);
+            l->addWidget(inqShare[std::size_t(r)], r + 1, 4);
+        }
+        layout->addWidget(f, 2, 0, 1, 2);
+    }
+
+    // "Seguro"
+    {
+        auto* f = named(new QGroupBox(t(11967), body), QStringLiteral("Frames4"));
+        auto* l = new QGridLayout(f);
+        seguro = named(new QComboBox(f), QStringLiteral("comboSeguro"));
+        seguro->addItems({t(10411), t(11145)});
+        capObrigat = named(new QLineEdit(f), QStringLiteral("mkbCapSeg"));
+        capObrigat->setReadOnly(true);
+        capObrigat->setFocusPolicy(Qt::NoFocus);
+        capObrigat->setAlignment(Qt::AlignRight);
+        capPagar = amountBox(f, QStringLiteral("mkbCapPagar"), 15);
+        capPagarLabel = named(new QLabel(t(10360), f), QStringLiteral("lblCapitalFacultativo"));
+        companhia = nameBox(f, QStringLiteral("cmbCompanhia"));
+        cmdCompanhia = pickerButton(f, QStringLiteral("cmdCompanhia"));
+        nApolice = named(new QLineEdit(f), QStringLiteral("txtNApolice"));
+        nApolice->setMaxLength(25);
+        capitalIndivid = amountBox(f, QStringLiteral("mkbCapitalSeguro"), 10);
+        premio = amountBox(f, QStringLiteral("MkPremioSeguro"), 10);
+        dtExpiracao = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtExpiracao"));
+        dtApresentSeg = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbAprComp"));
+        l->addWidget(new QLabel(t(12075), f), 0, 0);
+        l->addWidget(seguro, 0, 1);
+        l->addWidget(named(new QLabel(t(10365), f), QStringLiteral("lblCObrig")), 1, 0);
+        l->addWidget(capObrigat, 1, 1);
+        l->addWidget(capPagarLabel, 2, 0);
+        l->addWidget(capPagar, 2, 1);
+        const std::pair<int, QWidget*> individual[] = {{10420, companhia}, {10258, nApolice}, {10371, capitalIndivid},
+                                                       {11784, premio},    {10975, dtExpiracao}, {10431, dtApresentSeg}};
+        int r = 3;
+        for (const auto& [text, w] : individual) {
+            auto* label = new QLabel(t(text), f);
+            l->addWidget(label, r, 0);
+            l->addWidget(w, r, 1);
+            individualOnly.push_back(label);
+            individualOnly.push_back(w);
+            ++r;
+        }
+        l->addWidget(cmdCompanhia, 3, 2);
+        individualOnly.push_back(cmdCompanhia);
+        layout->addWidget(f, 0, 2, 2, 1);
+    }
+
+    // "Contencioso" and "Observações"
+    {
+        auto* f = named(new QGroupBox(t(10564), body), QStringLiteral("Frames5"));
+        auto* l = new QGridLayout(f);
+        dtInicioContenc = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtInicioConten"));
+        dtInicioContenc->setToolTip(QStringLiteral("Data de inicio de contencioso"));
+        estadoContenc = nameBox(f, QStringLiteral("cmbEstConten"));
+        estadoContenc->setToolTip(QStringLiteral("Estado de Contencioso"));
+        cmdEstadoContenc = pickerButton(f, QStringLiteral("CmdEstConten"));
+        l->addWidget(named(new QLabel(t(11154), f), QStringLiteral("lblDtInicioConten")), 0, 0);
+        l->addWidget(dtInicioContenc, 0, 1);
+        estadoLabel = named(new QLabel(t(10894), f), QStringLiteral("lblEstContencioso"));
+        l->addWidget(estadoLabel, 1, 0);
+        l->addWidget(estadoContenc, 1, 1);
+        l->addWidget(cmdEstadoContenc, 1, 2);
+        layout->addWidget(f, 2, 2);
+
+        auto* o = named(new QGroupBox(t(11565), body), QStringLiteral("Frames6"));
+        auto* ol = new QVBoxLayout(o);
+        obs = named(new QPlainTextEdit(o), QStringLiteral("txtObs"));
+        obs->setTabChangesFocus(true);
+        ol->addWidget(obs);
+        layout->addWidget(o, 3, 0, 1, 3);
+    }
+    for (MaskedBox* b : {nVotos, nActas, dtExpiracao, dtApresentSeg, dtInicioContenc})
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12);
+    for (std::size_t r = 0; r < std::size_t(kShareCount); ++r)
+        for (MaskedBox* b : {propShare[r], inqShare[r]})
+            b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    showInsuranceType(Colectivo);
+}
+
+FractionForm FractionControls::read() const
+{
+    FractionForm f;
+    f.codigo = codigo->text();
+    f.nome = nome->text();
+    f.zona = {zona->key(), zona->currentText()};
+    f.proprietario = {proprietario->key(), proprietario->currentText()};
+    f.inquilino = {inquilino->key(), inquilino->currentText()};
+    f.permilagem = permilagem->text();
+    f.permilagemAux1 = permilagemAux1->text();
+    f.permilagemAux2 = permilagemAux2->text();
+    f.area = area->text();
+    f.nVotos = nVotos->maskedText();
+    f.nActas = nActas->maskedText();
+    for (std::size_t q = 0; q < std::size_t(kQuotaCount); ++q) {
+        f.quota[q] = quota[q]->text();
+        f.actualizacao[q] = actualizacao[q]->currentIndex();
+    }
+    for (std::size_t s = 0; s < std::size_t(kShareCount); ++s) {
+        f.propShare[s] = propShare[s]->maskedText();
+        f.inqShare[s] = inqShare[s]->maskedText();
+    }
+    f.seguro = seguro->currentIndex() == Individual ? Individual : Colectivo;
+    f.capObrigat = capObrigat->text();
+    f.capPagar = capPagar->text();
+    f.companhia = {companhia->key(), companhia->currentText()};
+    f.nApolice = nApolice->text();
+    f.capitalIndivid = capitalIndivid->text();
+    f.premio = premio->text();
+    f.dtExpiracao = dtExpiracao->maskedText();
+    f.dtApresentSeg = dtApresentSeg->maskedText();
+    f.dtInicioContenc = dtInicioContenc->maskedText();
+    f.estadoContenc = {estadoContenc->key(), estadoContenc->currentText()};
+    f.obs = obs->toPlainText();
+    return f;
+}
+
+void FractionControls::write(const FractionForm& f)
+{
+    codigo->setText(f.codigo);
+    nome->setText(f.nome);
+    zona->setChoice(f.zona.key, f.zona.name);
+    proprietario->setChoice(f.proprietario.key, f.proprietario.name);
+    inquilino->setChoice(f.inquilino.key, f.inquilino.name);
+    permilagem->setText(f.permilagem);
+    permilagemAux1->setText(f.permilagemAux1);
+    permilagemAux2->setText(f.permilagemAux2);
+    area->setText(f.area);
+    nVotos->setMaskedText(f.nVotos);
+    nActas->setMaskedText(f.nActas);
+    for (std::size_t q = 0; q < std::size_t(kQuotaCount); ++q) {
+        quota[q]->setText(f.quota[q]);
+        actualizacao[q]->setCurrentIndex(f.actualizacao[q]);
+    }
+    for (std::size_t s = 0; s < std::size_t(kShareCount); ++s) {
+        propShare[s]->setMaskedText(f.propShare[s]);
+        inqShare[s]->setMaskedText(f.inqShare[s]);
+    }
+    seguro->setCurrentIndex(f.seguro);
+    capObrigat->setText(f.capObrigat);
+    capPagar->setText(f.capPagar);
+    companhia->setChoice(f.companhia.key, f.companhia.name);
+    nApolice->setText(f.nApolice);
+    capitalIndivid->setText(f.capitalIndivid);
+    premio->setText(f.premio);
+    dtExpiracao->setMaskedText(f.dtExpiracao);
+    dtApresentSeg->setMaskedText(f.dtApresentSeg);
+    dtInicioContenc->setMaskedText(f.dtInicioContenc);
+    estadoContenc->setChoice(f.estadoContenc.key, f.estadoContenc.name);
+    obs->setPlainText(f.obs);
+    showInsuranceType(f.seguro);
+}
+
+void FractionControls::showInsuranceType(int type)
+{
+    const bool individual = type == Individual;
+    for (QWidget* w : individualOnly)
+        w->setVisible(individual);
+    capPagar->setVisible(!individual);
+    capPagarLabel->setVisible(!individual);
+}
+
+std::vector<QWidget*> FractionControls::entryControls() const
+{
+    std::vector<QWidget*> w{codigo, nome, zona, proprietario, inquilino, permilagem, permilagemAux1, permilagemAux2,
+                            area, nVotos, nActas, seguro, capPagar, companhia, cmdCompanhia, nApolice,
+                            capitalIndivid, premio, dtExpiracao, dtApresentSeg, dtInicioContenc, estadoContenc, obs};
+    for (std::size_t q = 0; q < std::size_t(kQuotaCount); ++q) {
+        w.push_back(quota[q]);
+        w.push_back(actualizacao[q]);
+    }
+    for (MaskedBox* b : propShare)
+        w.push_back(b);
+    return w;
+}
+
+std::vector<QWidget*> FractionControls::structureControls() const
+{
+    std::vector<QWidget*> w{permilagem, permilagemAux1, permilagemAux2, zona};
+    for (std::size_t q = 0; q < std::size_t(kQuotaCount); ++q) {
+        w.push_back(quota[q]);
+        w.push_back(actualizacao[q]);
+    }
+    return w;
+}
+
+} // namespace lumiro::condominiums::ui

@@ -1,0 +1,355 @@
+#include "condominiums/CondominiumFixtures.h"
+#include "condominiums/FractionRecord.h"
+#include "condominiums/ui/CondominiumWindow.h"
+#include "core/ui/ChooserDialog.h"
+#include "core/ui/WindowRegistry.h"
+#include "shell/ui/ShellWidgetTest.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::condominiums;
+using namespace lumiro::condominiums::ui;
+
+namespace {
+
+class StructureWindowsTest : public test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        test::noConfirmations(db());
+        session().userCode = QStringLiteral("1");
+        for (const char* key : {"Condominio", "Zona", "Fraccao"})
+            test::setRights(db(), QStringLiteral("1"), QString::fromLatin1(key), 1, 1, 1, 1);
+        test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"), QStringLiteral("1"));
+        db().exec(QStringLiteral("UPDATE TCondominio SET Morada = 'Rua das Flores, 3' WHERE CodCondominio = 'A1'"));
+    }
+    void TearDown() override { record_.reset(); }
+
+    CondominiumWindow* openRecord()
+    {
+        record_ = std::make_unique<CondominiumWindow>(session(), &registry_, records::Mode::Alter,
+                                                      QStringList{QStringLiteral("A1")}, QStringLiteral("A1"));
+        record_->show();
+        return record_.get();
+    }
+    StructureTabs* tabs() { return record_->structure(); }
+    const CondominiumControls& c() { return record_->controls(); }
+
+    // Runs a command and answers the message boxes it shows; returns their texts.
+    QStringList answering(int boxes, const std::function<void()>& act)
+    {
+        QStringList seen;
+        if (boxes > 0)
+            test::answerMessageBoxes(&seen, QStringList(boxes, QString()));
+        act();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= boxes; }, 5000)) << "message boxes seen: " << seen.size();
+        return seen;
+    }
+    // Enter moves on as Tab does: the focus leaves the box in an active window.
+    static void typeAndEnter(QWidget* box, const QString& text)
+    {
+        if (QApplication::activeWindow() != box->window())
+            QApplication::setActiveWindow(box->window());
+        box->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(box))
+            edit->selectAll();
+        else if (auto* combo = qobject_cast<QComboBox*>(box))
+            combo->lineEdit()->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    // The next plain chooser that opens chooses the row of `key` (nothing
+    // when it lists no such row); `listed` receives the names it listed.
+    static void chooseNext(const QString& key, QStringList* listed = nullptr)
+    {
+        test::whenModal<lumiro::ui::ChooserDialog>([key, listed](lumiro::ui::ChooserDialog* d) {
+            if (listed)
+                for (int r = 0; r < d->grid()->rowCount(); ++r)
+                    listed->append(d->grid()->text(r, 2));
+            const int row = d->grid()->rowOfKey(key);
+            if (row < 0)
+                d->reject();
+            else
+                d->choose(row);
+        });
+    }
+    std::int64_t addPayer(const QString& name)
+    {
+        return db().insert(QStringLiteral("INSERT INTO TPagador (Nome) VALUES (?)"), {name}, QStringLiteral("CodPagador"));
+    }
+    QStringList gridColumn(lumiro::ui::DataGrid* grid, int column)
+    {
+        QStringList out;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            out << grid->text(r, column);
+        return out;
+    }
+    static QAction* cmd(QWidget* w, const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    lumiro::ui::WindowRegistry registry_;
+    std::unique_ptr<CondominiumWindow> record_;
+};
+
+} // namespace
+
+TEST_P(StructureWindowsTest, ZonesAreInsertedAlteredAndRefusedDeletionFromTheZonesTab)
+{
+    openRecord();
+    EXPECT_TRUE(c().manutZonas->isVisible());
+    ASSERT_TRUE(tabs()->zoneCommand(StructureTabs::Inserir)->isEnabled());
+    tabs()->zoneCommand(StructureTabs::Inserir)->trigger();
+    ZoneWindow* zone = tabs()->zoneWindow();
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->windowTitle(), QStringLiteral("Inserir zona"));
+    EXPECT_FALSE(zone->navigation()->isVisible());
+    EXPECT_FALSE(zone->eliminar()->isVisible());
+    EXPECT_EQ(zone->morada()->toPlainText(), QStringLiteral("Rua das Flores, 3"));
+
+    // The reserved name, whatever its capitals.
+    zone->nome()->setText(QStringLiteral(" todas AS zonas"));
+    QStringList seen = answering(1, [&] { zone->gravar()->click(); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Este Nome é utilizado internamente pela QUELBAR. Por favor escolha outro.")});
+
+    // A point typed in a balance is a comma; the zone is saved and the
+    // window stays for the next one.
+    zone->nome()->setText(QStringLiteral("Bloco A"));
+    typeAndEnter(zone->saldoInicial(), QStringLiteral("-12.5"));
+    EXPECT_EQ(zone->saldoInicial()->text(), QStringLiteral("-12,5"));
+    zone->gravar()->click();
+    ASSERT_EQ(tabs()->zoneWindow(), zone);
+    EXPECT_TRUE(zone->nome()->text().isEmpty());
+    EXPECT_EQ(zone->morada()->toPlainText(), QStringLiteral("Rua das Flores, 3"));
+    EXPECT_EQ(gridColumn(c().zonas, 1), QStringList{QStringLiteral("Bloco A")});
+    EXPECT_EQ(gridColumn(c().zonas, 8), QStringList{QStringLiteral("-12,50")});
+    EXPECT_EQ(c().nZonas->text(), QStringLiteral("1"));
+
+    seen = answering(1, [&] { typeAndEnter(zone->nome(), QStringLiteral("BLOCO a")); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Nome já existente: não é permitido repetir nomes!")});
+    zone->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tabs()->zoneWindow(); }, 5000));
+
+    // Altering: the zone of the grid's row, then browsing turns it read-only.
+    const std::int64_t blocoA = c().zonas->keyAt(0).toLongLong();
+    test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco B"));
+    tabs()->showZones();
+    c().zonas->selectRow(0);
+    tabs()->zoneCommand(StructureTabs::Alterar)->trigger();
+    zone = tabs()->zoneWindow();
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->shownZone(), blocoA);
+    EXPECT_EQ(zone->saldoInicial()->text(), QStringLiteral("-12,50"));
+    EXPECT_TRUE(zone->nome()->isEnabled());
+    zone->browseNext();
+    EXPECT_EQ(zone->nome()->text(), QStringLiteral("Bloco B"));
+    EXPECT_FALSE(zone->nome()->isEnabled());
+    EXPECT_FALSE(zone->gravar()->isVisible());
+    seen = answering(1, [&] { zone->browseNext(); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Último registo!")});
+    seen = answering(1, [&] {
+        zone->browseFirst();
+        zone->browsePrevious();
+    });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Primeiro registo!")});
+    zone->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tabs()->zoneWindow(); }, 5000));
+
+    // A zone with a fraction is not deleted.
+    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("   1"), blocoA, Money::fromUnits(10));
+    c().zonas->selectRow(c().zonas->rowOfKey(QString::number(blocoA)));
+    tabs()->zoneCommand(StructureTabs::Eliminar)->trigger();
+    zone = tabs()->zoneWindow();
+    ASSERT_TRUE(zone);
+    EXPECT_TRUE(zone->eliminar()->isVisible());
+    EXPECT_FALSE(zone->nome()->isEnabled());
+    seen = answering(1, [&] { zone->eliminar()->click(); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Existem fracções com esta zona associada!\n Não pode ser eliminada!")});
+    EXPECT_TRUE(ZoneRecord::read(db(), blocoA));
+    zone->close();
+}
+
+TEST_P(StructureWindowsTest, NewFractionTypedPickedCheckedAndSaved)
+{
+    const auto y = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Y"));
+    test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Z"));
+    const auto ana = addPayer(QStringLiteral("Ana Lima"));
+    addPayer(QStringLiteral("Rui Sá"));
+    const auto rui2 = addPayer(QStringLiteral("Rui Sá"));
+    openRecord();
+    ASSERT_TRUE(tabs()->fractionCommand(StructureTabs::Inserir)->isEnabled());
+    tabs()->fractionCommand(StructureTabs::Inserir)->trigger();
+    FractionWindow* w = tabs()->fractionWindow();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(record_->isEnabled());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Inserir fracção"));
+    const FractionControls& f = w->controls();
+    EXPECT_EQ(f.propShare[0]->maskedText(), QStringLiteral("100"));
+    EXPECT_EQ(f.inqShare[0]->maskedText(), QStringLiteral("0__"));
+    EXPECT_TRUE(f.quota[0]->isReadOnly());
+
+    typeAndEnter(f.codigo, QStringLiteral("7"));
+    typeAndEnter(f.nome, QStringLiteral("Loja"));
+    typeAndEnter(f.zona, QStringLiteral("Bloco Y"));
+    EXPECT_EQ(f.zona->key(), y);
+    // The owner from the chooser: the second of two payers named alike.
+    QStringList listed;
+    chooseNext(QString::number(rui2), &listed);
+    f.proprietario->setEditText(QStringLiteral("Rui Sá"));
+    w->pickOwner();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Rui Sá"), QStringLiteral("Rui Sá")}));
+    EXPECT_EQ(f.proprietario->key(), rui2);
+
+    typeAndEnter(f.permilagem, QStringLiteral("12.5"));
+    EXPECT_EQ(f.permilagem->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(f.nVotos->maskedText(), QStringLiteral("_12"));
+    QStringList seen = answering(1, [&] { typeAndEnter(f.permilagem, QStringLiteral("1000")); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Valor inválido!")});
+    typeAndEnter(f.permilagem, QStringLiteral("12,5"));
+    typeAndEnter(f.propShare[0], QStringLiteral("60"));
+    EXPECT_EQ(f.inqShare[0]->maskedText(), QStringLiteral("_40"));
+
+    // A manual quota is typed; an automatic one is 0 and read-only.
+    f.actualizacao[0]->setCurrentIndex(Manual);
+    emit f.actualizacao[0]->activated(Manual);
+    EXPECT_FALSE(f.quota[0]->isReadOnly());
+    typeAndEnter(f.quota[0], QStringLiteral("480.5"));
+    EXPECT_EQ(f.quota[0]->text(), QStringLiteral("480,5"));
+    // A litigation state only with a valid start date.
+    EXPECT_FALSE(f.estadoContenc->isEnabled());
+    seen = answering(1, [&] { typeAndEnter(f.dtInicioContenc, QStringLiteral("31022024")); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Data inválida!")});
+    EXPECT_FALSE(f.estadoContenc->isEnabled());
+    typeAndEnter(f.dtInicioContenc, QStringLiteral("01032024"));
+    EXPECT_TRUE(f.estadoContenc->isEnabled());
+
+    seen = answering(1, [&] { cmd(w, "Gravar")->trigger(); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Nome do inquilino é de preenchimento obrigatório!")});
+    EXPECT_FALSE(FractionRecord::read(db(), QStringLiteral("A1"), QStringLiteral("7")));
+
+    chooseNext(QString::number(ana));
+    w->pickTenant();
+    EXPECT_EQ(f.inquilino->currentText(), QStringLiteral("Ana Lima"));
+    cmd(w, "Gravar")->trigger();
+    const auto row = FractionRecord::read(db(), QStringLiteral("A1"), QStringLiteral("7"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(u"CodFraccao"), QStringLiteral("   7"));
+    EXPECT_EQ(row->integer(u"CodProprietario"), rui2);
+    EXPECT_EQ(row->integer(u"CodInquilino"), ana);
+    EXPECT_EQ(row->integer(u"NVotos"), 12);
+    EXPECT_EQ(row->money(u"PercOrc_Prop"), Money::fromUnits(60));
+    EXPECT_EQ(row->money(u"QuotaOrc"), Money::fromCents(48050));
+    EXPECT_EQ(row->text(u"ActualOrc"), QStringLiteral("M"));
+    EXPECT_EQ(row->date(u"DtInicioContenc"), QDate(2024, 3, 1));
+    // Inserting goes on with an empty window; the grid shows the fraction.
+    ASSERT_EQ(tabs()->fractionWindow(), w);
+    EXPECT_TRUE(f.codigo->text().isEmpty());
+    EXPECT_EQ(gridColumn(c().fraccoes, 1), QStringList{QStringLiteral("   7")});
+    seen = answering(1, [&] { typeAndEnter(f.codigo, QStringLiteral("7")); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Código já existente: não é permitido repetir códigos!")});
+
+    w->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tabs()->fractionWindow(); }, 5000));
+    EXPECT_TRUE(record_->isEnabled());
+    EXPECT_EQ(c().nFraccoes->text(), QStringLiteral("1"));
+    EXPECT_EQ(c().permilagem->text(), QStringLiteral("12,500"));
+    EXPECT_EQ(gridColumn(c().zonas, 4), (QStringList{QStringLiteral("12,500"), QStringLiteral("0,000")}));
+    EXPECT_EQ(c().fraccoes->currentRow(), 0);
+}
+
+TEST_P(StructureWindowsTest, FractionsMovedFilteredDeletedAndLockedByActivation)
+{
+    const auto y = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Y"));
+    const auto z = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Z"));
+    const auto dono = addPayer(QStringLiteral("Ana Lima"));
+    for (const auto& [code, perMille] : {std::pair{"   1", 400}, std::pair{"   2", 350}})
+        db().exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, Nome, CodZona, CodProprietario, "
+                                 "Permilagem, PercOrc_Prop, PercFr_Prop, PercSeg_Prop, PercExtr_Prop, PagaSegColect) "
+                                 "VALUES (?, 'A1', 'Fracção', ?, ?, ?, ?, ?, ?, ?, 1)"),
+                  {QString::fromLatin1(code), y, dono, Money::fromUnits(perMille), Money::fromUnits(100),
+                   Money::fromUnits(100), Money::fromUnits(100), Money::fromUnits(100)});
+    openRecord();
+
+    // The zone button shows the fraction's zone; the zone on screen when it
+    // closes is the fraction's new zone.
+    c().fraccoes->selectRow(c().fraccoes->rowOfKey(QStringLiteral("2")));
+    tabs()->fractionCommand(StructureTabs::Alterar)->trigger();
+    FractionWindow* w = tabs()->fractionWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->controls().zona->key(), y);
+    w->openZone();
+    ASSERT_TRUE(w->zoneWindow());
+    EXPECT_EQ(w->zoneWindow()->windowTitle(), QStringLiteral("Consultar zona"));
+    EXPECT_EQ(w->zoneWindow()->nome()->text(), QStringLiteral("Bloco Y"));
+    w->zoneWindow()->browseNext();
+    w->zoneWindow()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->zoneWindow(); }, 5000));
+    EXPECT_EQ(w->controls().zona->key(), z);
+    EXPECT_EQ(w->controls().zona->currentText(), QStringLiteral("Bloco Z"));
+    cmd(w, "Gravar")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tabs()->fractionWindow(); }, 5000));
+    EXPECT_EQ(gridColumn(c().zonas, 4), (QStringList{QStringLiteral("400,000"), QStringLiteral("350,000")}));
+    EXPECT_EQ(c().permilagem->text(), QStringLiteral("750,000"));
+
+    // The zone filter.
+    c().filtroZona->setEditText(QStringLiteral("bloco z"));
+    emit c().filtroZona->lineEdit()->returnPressed();
+    EXPECT_EQ(gridColumn(c().fraccoes, 1), QStringList{QStringLiteral("   2")});
+    const int all = c().filtroZona->findText(QStringLiteral("Todas as Zonas"));
+    ASSERT_EQ(all, 0);
+    c().filtroZona->setCurrentIndex(all);
+    emit c().filtroZona->activated(all);
+    EXPECT_EQ(c().fraccoes->rowCount(), 2);
+
+    // Deleting: the record shows the condominium's new per-mille at once and
+    // the stored one follows.
+    c().fraccoes->selectRow(c().fraccoes->rowOfKey(QStringLiteral("1")));
+    tabs()->fractionCommand(StructureTabs::Eliminar)->trigger();
+    w = tabs()->fractionWindow();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(cmd(w, "Gravar")->isEnabled());
+    EXPECT_TRUE(cmd(w, "Eliminar")->isEnabled());
+    EXPECT_FALSE(w->controls().nome->isEnabled());
+    EXPECT_FALSE(w->controls().cmdProprietario->isVisible());
+    cmd(w, "Eliminar")->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tabs()->fractionWindow(); }, 5000));
+    EXPECT_EQ(c().permilagem->text(), QStringLiteral("350,000"));
+    EXPECT_EQ(CondominiumRecord::read(db(), QStringLiteral("A1"))->money(u"Permilagem"), Money::fromUnits(350));
+
+    // Activated: no insertion or deletion of zones and fractions; a
+    // fraction's structure fields are locked, its owner is not.
+    c().estado->setCurrentIndex(1);
+    emit c().estado->activated(1);
+    EXPECT_FALSE(tabs()->zoneCommand(StructureTabs::Inserir)->isEnabled());
+    EXPECT_FALSE(tabs()->zoneCommand(StructureTabs::Eliminar)->isEnabled());
+    EXPECT_FALSE(tabs()->fractionCommand(StructureTabs::Inserir)->isEnabled());
+    EXPECT_TRUE(tabs()->fractionCommand(StructureTabs::Alterar)->isEnabled());
+    c().fraccoes->selectRow(0);
+    tabs()->fractionCommand(StructureTabs::Alterar)->trigger();
+    w = tabs()->fractionWindow();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->controls().permilagem->isEnabled());
+    EXPECT_FALSE(w->controls().zona->isEnabled());
+    EXPECT_FALSE(w->controls().actualizacao[0]->isEnabled());
+    EXPECT_TRUE(w->controls().proprietario->isEnabled());
+    EXPECT_TRUE(w->controls().propShare[0]->isEnabled());
+    // Browsing shows fractions read-only.
+    const QStringList seen = answering(1, [&] { w->browsePrevious(); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Primeiro registo!")});
+    EXPECT_FALSE(w->controls().proprietario->isEnabled());
+    EXPECT_FALSE(cmd(w, "Gravar")->isEnabled());
+    w->close();
+}
+
+LUMIRO_BOTH_ENGINES(StructureWindowsTest);
