@@ -13,7 +13,7 @@ def target(path):
 libs=collections.defaultdict(lambda: collections.defaultdict(set))
 pat_const=re.compile(r'^(?:inline\s+)?(?:static\s+)?(?:constexpr|const)\s+[\w:<>]+(?:\s*\*)?\s+(\w+)\s*(?:\[|=|\{|;)', re.M)
 pat_enum=re.compile(r'^enum\s+(?:class\s+)?(\w+)', re.M)
-pat_func=re.compile(r'^(?:static\s+|inline\s+)?[\w:<>,\s\*&]+?\b(\w+)\s*\([^;{]*\)\s*(?:const\s*)?\{', re.M)
+pat_func=re.compile(r'^(?:static\s+|inline\s+)?[\w:<>,\*&]+(?:\s+[\w:<>,\*&]+)*?\s+\*?&?(\w+)\s*\([^;{]*\)\s*(?:const\s*)?\{', re.M)
 pat_struct=re.compile(r'^(?:struct|class)\s+(\w+)\s*(?:final\s*)?[:{]', re.M)
 for base in ['src','tests']:
     for r,_,files in os.walk(os.path.join(root_dir,base)):
@@ -29,7 +29,20 @@ for base in ['src','tests']:
                     elif s[j]=='}':
                         depth-=1
                         if depth==0: chunks.append(s[i+1:j]); break
-            text='\n'.join(chunks)
+            # Only what stands at the top of the namespace: bodies of classes
+            # and functions are dropped (their names are their own).
+            def top(chunk):
+                out=[]; depth=0
+                for ch in chunk:
+                    if ch=='{':
+                        if depth==0: out.append('{')
+                        depth+=1
+                    elif ch=='}':
+                        depth-=1
+                        if depth==0: out.append('}')
+                    elif depth==0: out.append(ch)
+                return ''.join(out)
+            text='\n'.join(top(c) for c in chunks)
             t=target(p)
             for pat in (pat_const,pat_enum,pat_struct):
                 for m in pat.finditer(text): libs[t][m.group(1)].add(f)

@@ -43,14 +43,6 @@ std::int64_t highestNumber(db::Database& db, Counter kind, const QString& code)
 
 const char* const kCounterColumns[] = {"NAviso", "NRecibo", "NCredito", "NDespesa", "NReceita"};
 
-db::Value dateValue(const QString& boxText)
-{
-    if (validators::dataVazia(boxText) || boxText.trimmed().isEmpty())
-        return {};
-    const auto d = dates::parse(boxText);
-    return d && d->isValid() ? db::Value(*d) : db::Value();
-}
-
 QString trimmed(const QString& s)
 {
     return s.trimmed();
@@ -279,7 +271,7 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
     c.emplace_back(QStringLiteral("Latitude"), trimmed(f.latitude));
     c.emplace_back(QStringLiteral("Longitude"), trimmed(f.longitude));
     c.emplace_back(QStringLiteral("Morada"), trimmed(f.morada));
-    c.emplace_back(QStringLiteral("DtAdmissao"), dateValue(f.dtAdmissao));
+    c.emplace_back(QStringLiteral("DtAdmissao"), db::Value(dates::fromBox(f.dtAdmissao)));
     c.emplace_back(QStringLiteral("NZonas"), masked::number(f.nZonas));
     c.emplace_back(QStringLiteral("NFraccoes"), masked::number(f.nFraccoes));
     c.emplace_back(QStringLiteral("Exercicio"), masked::number(f.exercicio));
@@ -287,14 +279,14 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
     c.emplace_back(QStringLiteral("PagFR"), f.pagFR + 1);
     c.emplace_back(QStringLiteral("CodGestor"), managerCode(db, f.gestor));
     c.emplace_back(QStringLiteral("CodConstrutor"), 0);
-    c.emplace_back(QStringLiteral("DtConstrucao"), dateValue(f.dtConstrucao));
+    c.emplace_back(QStringLiteral("DtConstrucao"), db::Value(dates::fromBox(f.dtConstrucao)));
     const bool percent = f.fr == 0;
     c.emplace_back(QStringLiteral("FR"), percent ? QStringLiteral("P") : QStringLiteral("M"));
     c.emplace_back(QStringLiteral("FRPerc"), percent ? masked::value(f.frPerc).roundHalfEven(2) : Money());
     c.emplace_back(QStringLiteral("DiaEmisAviso"), masked::number(f.emisAviso));
     c.emplace_back(QStringLiteral("DiaVenc"), masked::number(f.diaVenc));
     c.emplace_back(QStringLiteral("Obs"), trimmed(f.obs));
-    c.emplace_back(QStringLiteral("DtPropHoriz"), dateValue(f.dtPropHoriz));
+    c.emplace_back(QStringLiteral("DtPropHoriz"), db::Value(dates::fromBox(f.dtPropHoriz)));
     const QString valor = f.valorMatricial.trimmed();
     c.emplace_back(QStringLiteral("ValorMatricial"),
                    valor.isEmpty() ? db::Value()
@@ -307,7 +299,7 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
     c.emplace_back(QStringLiteral("Financas"), trimmed(f.repartFinancas));
     c.emplace_back(QStringLiteral("DescPredial"), trimmed(f.descPredial));
     c.emplace_back(QStringLiteral("NLicencaHabitab"), trimmed(f.nLicencaHabitab));
-    c.emplace_back(QStringLiteral("DtLicencaHabitab"), dateValue(f.dtLicencaHabitab));
+    c.emplace_back(QStringLiteral("DtLicencaHabitab"), db::Value(dates::fromBox(f.dtLicencaHabitab)));
     c.emplace_back(QStringLiteral("CamaraLicencaHabitab"), trimmed(f.camaraLicencaHabitab));
     c.emplace_back(QStringLiteral("NProcessoConstr"), trimmed(f.nProcessoConstr));
     c.emplace_back(QStringLiteral("IDCredor"), trimmed(f.idCredor));

@@ -52,8 +52,8 @@ QString nameOf(db::Database& db, const QString& table, const QString& keyColumn,
     return row ? row->text(u"Nome") : QString();
 }
 
-// An amount typed in a box: "." read as ",", to two decimals; 0 when empty.
-Money amount(const QString& text)
+// An amountFractionRecord typed in a box: "." read as ",", to two decimals; 0 when empty.
+Money amountFractionRecord(const QString& text)
 {
     QString t = text.trimmed();
     t.replace(QLatin1Char('.'), QLatin1Char(','));
@@ -69,14 +69,6 @@ Money numeric(const QString& text)
 bool isNumeric(const QString& text)
 {
     return Money::parse(text.trimmed()).has_value();
-}
-
-db::Value dateValue(const QString& boxText)
-{
-    if (validators::dataVazia(boxText) || boxText.trimmed().isEmpty())
-        return {};
-    const auto d = dates::parse(boxText);
-    return d && d->isValid() ? db::Value(*d) : db::Value();
 }
 
 FractionRefusal amountBox(QString& text, FractionField field)
@@ -399,8 +391,8 @@ bool FractionRecord::asksOptionalCapital(const FractionForm& f)
 {
     if (f.seguro != Colectivo)
         return false;
-    const Money optional = amount(f.capPagar);
-    return optional > Money() && optional.wholeUnits() < amount(f.capObrigat).wholeUnits();
+    const Money optional = amountFractionRecord(f.capPagar);
+    return optional > Money() && optional.wholeUnits() < amountFractionRecord(f.capObrigat).wholeUnits();
 }
 
 int FractionRecord::save(db::Database& db, const QString& condominiumIn, records::Mode mode, const FractionForm& f)
@@ -418,7 +410,7 @@ int FractionRecord::save(db::Database& db, const QString& condominiumIn, records
     c.emplace_back(QStringLiteral("PermilagemAux1"), numeric(f.permilagemAux1));
     c.emplace_back(QStringLiteral("PermilagemAux2"), numeric(f.permilagemAux2));
     for (int q = 0; q < kQuotaCount; ++q) {
-        c.emplace_back(column(kQuotaColumns[q]), amount(f.quota[std::size_t(q)]));
+        c.emplace_back(column(kQuotaColumns[q]), amountFractionRecord(f.quota[std::size_t(q)]));
         const int m = f.actualizacao[std::size_t(q)];
         c.emplace_back(column(kUpdateColumns[q]), m == Manual       ? QStringLiteral("M")
                                                   : m == Automatica ? QStringLiteral("A")
@@ -430,7 +422,7 @@ int FractionRecord::save(db::Database& db, const QString& condominiumIn, records
     c.emplace_back(QStringLiteral("Area"), f.area.trimmed().isEmpty() ? Money() : numeric(f.area));
     c.emplace_back(QStringLiteral("NActas"), masked::number(f.nActas));
     c.emplace_back(QStringLiteral("NVotos"), masked::number(f.nVotos));
-    const db::Value litigationStart = dateValue(f.dtInicioContenc);
+    const db::Value litigationStart = db::Value(dates::fromBox(f.dtInicioContenc));
     c.emplace_back(QStringLiteral("CodEstadoContenc"), litigationStart.isNull() ? 0 : f.estadoContenc.key);
     c.emplace_back(QStringLiteral("DtInicioContenc"), litigationStart);
     c.emplace_back(QStringLiteral("Obs"), f.obs.trimmed());
@@ -438,13 +430,13 @@ int FractionRecord::save(db::Database& db, const QString& condominiumIn, records
         c.emplace_back(QStringLiteral("PagaSegColect"), false);
         c.emplace_back(QStringLiteral("CodCompanhia"), f.companhia.key);
         c.emplace_back(QStringLiteral("NApolice"), f.nApolice.trimmed());
-        c.emplace_back(QStringLiteral("DtExpiracao"), dateValue(f.dtExpiracao));
-        c.emplace_back(QStringLiteral("CapitalIndivid"), amount(f.capitalIndivid));
-        c.emplace_back(QStringLiteral("DtApresentSeg"), dateValue(f.dtApresentSeg));
+        c.emplace_back(QStringLiteral("DtExpiracao"), db::Value(dates::fromBox(f.dtExpiracao)));
+        c.emplace_back(QStringLiteral("CapitalIndivid"), amountFractionRecord(f.capitalIndivid));
+        c.emplace_back(QStringLiteral("DtApresentSeg"), db::Value(dates::fromBox(f.dtApresentSeg)));
     } else {
         c.emplace_back(QStringLiteral("PagaSegColect"), true);
-        c.emplace_back(QStringLiteral("CapitalPagar"), amount(f.capPagar));
-        c.emplace_back(QStringLiteral("CapitalObrigat"), amount(f.capObrigat));
+        c.emplace_back(QStringLiteral("CapitalPagar"), amountFractionRecord(f.capPagar));
+        c.emplace_back(QStringLiteral("CapitalObrigat"), amountFractionRecord(f.capObrigat));
     }
 
     db::Transaction tx(db);

@@ -38,6 +38,11 @@ std::optional<QDate> parse(const QString& text)
     return date;
 }
 
+QDate fromBox(const QString& boxText)
+{
+    return parse(boxText).value_or(QDate());
+}
+
 QString toStorage(const QDate& d)
 {
     return d.isValid() ? d.toString(Qt::ISODate) : QString();

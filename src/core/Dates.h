@@ -21,6 +21,10 @@ QString formatDateTime(const QDateTime& dt);
 // give an invalid (empty) date rather than nullopt.
 std::optional<QDate> parse(const QString& text);
 
+// The date of a typed date box: invalid (stored as Null) when the box is
+// empty, holds only the mask, or does not hold a real date.
+QDate fromBox(const QString& boxText);
+
 // Storage bridge: "yyyy-MM-dd" and back; empty or unreadable text is Null.
 QString toStorage(const QDate& d);
 QDate fromStorage(const QString& text);

@@ -8,6 +8,13 @@
 // The record windows' modes and browsing, shared by every list/record pair.
 namespace lumiro::records {
 
+// The questions a record window asks before inserting, altering, deleting or
+// cancelling an edit, when the matching option of the settings row is on.
+constexpr int kTextConfirmaInserir = 10488;
+constexpr int kTextConfirmaAlterar = 10480;
+constexpr int kTextConfirmaEliminar = 10486;
+constexpr int kTextConfirmaCancelar = 10481;
+
 // How a record window was opened from its list: to insert, alter, delete or
 // only consult a record.
 enum class Mode { Insert, Alter, Delete, Consult };

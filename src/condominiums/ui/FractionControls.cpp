@@ -20,7 +20,7 @@ using lumiro::ui::NamedCombo;
 namespace {
 
 template <typename T>
-T* named(T* w, const QString& name)
+T* namedFractionControls(T* w, const QString& name)
 {
     w->setObjectName(name);
     return w;
@@ -28,7 +28,7 @@ T* named(T* w, const QString& name)
 
 QLineEdit* amountBox(QWidget* parent, const QString& name, int maxLength)
 {
-    auto* b = named(new QLineEdit(parent), name);
+    auto* b = namedFractionControls(new QLineEdit(parent), name);
     if (maxLength > 0)
         b->setMaxLength(maxLength);
     b->setAlignment(Qt::AlignRight);
@@ -38,7 +38,7 @@ QLineEdit* amountBox(QWidget* parent, const QString& name, int maxLength)
 
 QPushButton* pickerButton(QWidget* parent, const QString& name)
 {
-    auto* b = named(new QPushButton(QStringLiteral("..."), parent), name);
+    auto* b = namedFractionControls(new QPushButton(QStringLiteral("..."), parent), name);
     b->setAutoDefault(false);
     b->setFixedWidth(28);
     // Out of the tab order: Enter in a name box moves on to the next box.
@@ -48,7 +48,7 @@ QPushButton* pickerButton(QWidget* parent, const QString& name)
 
 NamedCombo* nameBox(QWidget* parent, const QString& name)
 {
-    auto* c = named(new NamedCombo(parent), name);
+    auto* c = namedFractionControls(new NamedCombo(parent), name);
     c->setMinimumContentsLength(20);
     return c;
 }
@@ -67,11 +67,11 @@ void FractionControls::build(QWidget* owner, const Session& s)
         auto* w = new QWidget(body);
         auto* l = new QGridLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
-        codigo = named(new QLineEdit(w), QStringLiteral("txtCodigo"));
+        codigo = namedFractionControls(new QLineEdit(w), QStringLiteral("txtCodigo"));
         codigo->setMaxLength(4);
         codigo->setMaximumWidth(60);
         lumiro::ui::filtraCodigo(codigo, s.languageOffset);
-        nome = named(new QLineEdit(w), QStringLiteral("txtNome"));
+        nome = namedFractionControls(new QLineEdit(w), QStringLiteral("txtNome"));
         nome->setMaxLength(30);
         lumiro::ui::filtraTexto(nome);
         zona = nameBox(w, QStringLiteral("cmbZona"));
@@ -80,16 +80,16 @@ void FractionControls::build(QWidget* owner, const Session& s)
         cmdProprietario = pickerButton(w, QStringLiteral("cmdProprietario"));
         inquilino = nameBox(w, QStringLiteral("cmbInquilino"));
         cmdInquilino = pickerButton(w, QStringLiteral("cmdInquilino"));
-        l->addWidget(named(new QLabel(t(11035), w), QStringLiteral("lblCodigo")), 0, 0);
+        l->addWidget(namedFractionControls(new QLabel(t(11035), w), QStringLiteral("lblCodigo")), 0, 0);
         l->addWidget(codigo, 0, 1);
         l->addWidget(nome, 0, 2, 1, 2);
-        l->addWidget(named(new QLabel(t(12225), w), QStringLiteral("lblZona")), 1, 0);
+        l->addWidget(namedFractionControls(new QLabel(t(12225), w), QStringLiteral("lblZona")), 1, 0);
         l->addWidget(zona, 1, 1, 1, 2);
         l->addWidget(cmdZona, 1, 3);
-        l->addWidget(named(new QLabel(t(11833), w), QStringLiteral("lblProprietario")), 2, 0);
+        l->addWidget(namedFractionControls(new QLabel(t(11833), w), QStringLiteral("lblProprietario")), 2, 0);
         l->addWidget(proprietario, 2, 1, 1, 2);
         l->addWidget(cmdProprietario, 2, 3);
-        l->addWidget(named(new QLabel(t(11156), w), QStringLiteral("lblInquilino")), 3, 0);
+        l->addWidget(namedFractionControls(new QLabel(t(11156), w), QStringLiteral("lblInquilino")), 3, 0);
         l->addWidget(inquilino, 3, 1, 1, 2);
         l->addWidget(cmdInquilino, 3, 3);
         l->setColumnStretch(2, 1);
@@ -98,12 +98,12 @@ void FractionControls::build(QWidget* owner, const Session& s)
 
     // "Permilagens" and the other data
     {
-        auto* f = named(new QGroupBox(t(11717), body), QStringLiteral("Frames1"));
+        auto* f = namedFractionControls(new QGroupBox(t(11717), body), QStringLiteral("Frames1"));
         auto* l = new QGridLayout(f);
         permilagem = amountBox(f, QStringLiteral("mkbPermilagem"), 8);
         permilagemAux1 = amountBox(f, QStringLiteral("MaskPermilagemAux1"), 12);
         permilagemAux2 = amountBox(f, QStringLiteral("MaskPermilagemAux2"), 12);
-        l->addWidget(named(new QLabel(t(11828), f), QStringLiteral("lblPermilagem")), 0, 0);
+        l->addWidget(namedFractionControls(new QLabel(t(11828), f), QStringLiteral("lblPermilagem")), 0, 0);
         l->addWidget(permilagem, 0, 1);
         l->addWidget(new QLabel(t(10298), f), 1, 0);
         l->addWidget(permilagemAux1, 1, 1);
@@ -114,9 +114,9 @@ void FractionControls::build(QWidget* owner, const Session& s)
         auto* o = new QWidget(body);
         auto* ol = new QGridLayout(o);
         area = amountBox(o, QStringLiteral("mkbArea"), 8);
-        nVotos = named(new MaskedBox(kMaskVotos, o), QStringLiteral("mkbNVotos"));
-        nActas = named(new MaskedBox(kMaskActas, o), QStringLiteral("mkbActas"));
-        ol->addWidget(named(new QLabel(t(10263), o), QStringLiteral("lblArea")), 0, 0);
+        nVotos = namedFractionControls(new MaskedBox(kMaskVotos, o), QStringLiteral("mkbNVotos"));
+        nActas = namedFractionControls(new MaskedBox(kMaskActas, o), QStringLiteral("mkbActas"));
+        ol->addWidget(namedFractionControls(new QLabel(t(10263), o), QStringLiteral("lblArea")), 0, 0);
         ol->addWidget(area, 0, 1);
         ol->addWidget(new QLabel(t(12223), o), 1, 0);
         ol->addWidget(nVotos, 1, 1);
@@ -127,12 +127,12 @@ void FractionControls::build(QWidget* owner, const Session& s)
 
     // "Quotas do exercício"
     {
-        auto* f = named(new QGroupBox(t(11858), body), QStringLiteral("Frames3"));
+        auto* f = namedFractionControls(new QGroupBox(t(11858), body), QStringLiteral("Frames3"));
         auto* l = new QGridLayout(f);
-        l->addWidget(named(new QLabel(t(12163), f), QStringLiteral("lblQuotaAnual")), 0, 1);
-        l->addWidget(named(new QLabel(t(10125), f), QStringLiteral("lblActualizacao")), 0, 2);
-        l->addWidget(named(new QLabel(t(10003), f), QStringLiteral("lblPercProp")), 0, 3);
-        l->addWidget(named(new QLabel(t(10002), f), QStringLiteral("lblPercInq")), 0, 4);
+        l->addWidget(namedFractionControls(new QLabel(t(12163), f), QStringLiteral("lblQuotaAnual")), 0, 1);
+        l->addWidget(namedFractionControls(new QLabel(t(10125), f), QStringLiteral("lblActualizacao")), 0, 2);
+        l->addWidget(namedFractionControls(new QLabel(t(10003), f), QStringLiteral("lblPercProp")), 0, 3);
+        l->addWidget(namedFractionControls(new QLabel(t(10002), f), QStringLiteral("lblPercInq")), 0, 4);
         const int rows[] = {11604, 11045, 11967, 10981};
         const char* quotaNames[] = {"mkbQuotaOrc", "mkbQuotaFR", "mkbQuotaSeg"};
         const char* updateNames[] = {"cmbActualOrc", "cmbActualFR", "cmbActualSeguro"};
@@ -142,14 +142,14 @@ void FractionControls::build(QWidget* owner, const Session& s)
             l->addWidget(new QLabel(t(rows[r]), f), r + 1, 0);
             if (r < kQuotaCount) {
                 quota[std::size_t(r)] = amountBox(f, QString::fromLatin1(quotaNames[r]), 15);
-                actualizacao[std::size_t(r)] = named(new QComboBox(f), QString::fromLatin1(updateNames[r]));
+                actualizacao[std::size_t(r)] = namedFractionControls(new QComboBox(f), QString::fromLatin1(updateNames[r]));
                 actualizacao[std::size_t(r)]->addItems({t(10295), t(11292)});
                 actualizacao[std::size_t(r)]->setCurrentIndex(-1);
                 l->addWidget(quota[std::size_t(r)], r + 1, 1);
                 l->addWidget(actualizacao[std::size_t(r)], r + 1, 2);
             }
-            propShare[std::size_t(r)] = named(new MaskedBox(kMaskShare, f), QString::fromLatin1(propNames[r]));
-            inqShare[std::size_t(r)] = named(new MaskedBox(kMaskShare, f), QString::fromLatin1(inqNames[r]));
+            propShare[std::size_t(r)] = namedFractionControls(new MaskedBox(kMaskShare, f), QString::fromLatin1(propNames[r]));
+            inqShare[std::size_t(r)] = namedFractionControls(new MaskedBox(kMaskShare, f), QString::fromLatin1(inqNames[r]));
             inqShare[std::size_t(r)]->setReadOnly(true);
             inqShare[std::size_t(r)]->setFocusPolicy(Qt::NoFocus);
             l->addWidget(propShare[std::size_t(r)], r + 1, 3);
@@ -160,27 +160,27 @@ void FractionControls::build(QWidget* owner, const Session& s)
 
     // "Seguro"
     {
-        auto* f = named(new QGroupBox(t(11967), body), QStringLiteral("Frames4"));
+        auto* f = namedFractionControls(new QGroupBox(t(11967), body), QStringLiteral("Frames4"));
         auto* l = new QGridLayout(f);
-        seguro = named(new QComboBox(f), QStringLiteral("comboSeguro"));
+        seguro = namedFractionControls(new QComboBox(f), QStringLiteral("comboSeguro"));
         seguro->addItems({t(10411), t(11145)});
-        capObrigat = named(new QLineEdit(f), QStringLiteral("mkbCapSeg"));
+        capObrigat = namedFractionControls(new QLineEdit(f), QStringLiteral("mkbCapSeg"));
         capObrigat->setReadOnly(true);
         capObrigat->setFocusPolicy(Qt::NoFocus);
         capObrigat->setAlignment(Qt::AlignRight);
         capPagar = amountBox(f, QStringLiteral("mkbCapPagar"), 15);
-        capPagarLabel = named(new QLabel(t(10360), f), QStringLiteral("lblCapitalFacultativo"));
+        capPagarLabel = namedFractionControls(new QLabel(t(10360), f), QStringLiteral("lblCapitalFacultativo"));
         companhia = nameBox(f, QStringLiteral("cmbCompanhia"));
         cmdCompanhia = pickerButton(f, QStringLiteral("cmdCompanhia"));
-        nApolice = named(new QLineEdit(f), QStringLiteral("txtNApolice"));
+        nApolice = namedFractionControls(new QLineEdit(f), QStringLiteral("txtNApolice"));
         nApolice->setMaxLength(25);
         capitalIndivid = amountBox(f, QStringLiteral("mkbCapitalSeguro"), 10);
         premio = amountBox(f, QStringLiteral("MkPremioSeguro"), 10);
-        dtExpiracao = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtExpiracao"));
-        dtApresentSeg = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbAprComp"));
+        dtExpiracao = namedFractionControls(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtExpiracao"));
+        dtApresentSeg = namedFractionControls(new MaskedBox(kMaskData, f), QStringLiteral("mkbAprComp"));
         l->addWidget(new QLabel(t(12075), f), 0, 0);
         l->addWidget(seguro, 0, 1);
-        l->addWidget(named(new QLabel(t(10365), f), QStringLiteral("lblCObrig")), 1, 0);
+        l->addWidget(namedFractionControls(new QLabel(t(10365), f), QStringLiteral("lblCObrig")), 1, 0);
         l->addWidget(capObrigat, 1, 1);
         l->addWidget(capPagarLabel, 2, 0);
         l->addWidget(capPagar, 2, 1);
@@ -202,24 +202,24 @@ void FractionControls::build(QWidget* owner, const Session& s)
 
     // "Contencioso" and "Observações"
     {
-        auto* f = named(new QGroupBox(t(10564), body), QStringLiteral("Frames5"));
+        auto* f = namedFractionControls(new QGroupBox(t(10564), body), QStringLiteral("Frames5"));
         auto* l = new QGridLayout(f);
-        dtInicioContenc = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtInicioConten"));
+        dtInicioContenc = namedFractionControls(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtInicioConten"));
         dtInicioContenc->setToolTip(QStringLiteral("Data de inicio de contencioso"));
         estadoContenc = nameBox(f, QStringLiteral("cmbEstConten"));
         estadoContenc->setToolTip(QStringLiteral("Estado de Contencioso"));
         cmdEstadoContenc = pickerButton(f, QStringLiteral("CmdEstConten"));
-        l->addWidget(named(new QLabel(t(11154), f), QStringLiteral("lblDtInicioConten")), 0, 0);
+        l->addWidget(namedFractionControls(new QLabel(t(11154), f), QStringLiteral("lblDtInicioConten")), 0, 0);
         l->addWidget(dtInicioContenc, 0, 1);
-        estadoLabel = named(new QLabel(t(10894), f), QStringLiteral("lblEstContencioso"));
+        estadoLabel = namedFractionControls(new QLabel(t(10894), f), QStringLiteral("lblEstContencioso"));
         l->addWidget(estadoLabel, 1, 0);
         l->addWidget(estadoContenc, 1, 1);
         l->addWidget(cmdEstadoContenc, 1, 2);
         layout->addWidget(f, 2, 2);
 
-        auto* o = named(new QGroupBox(t(11565), body), QStringLiteral("Frames6"));
+        auto* o = namedFractionControls(new QGroupBox(t(11565), body), QStringLiteral("Frames6"));
         auto* ol = new QVBoxLayout(o);
-        obs = named(new QPlainTextEdit(o), QStringLiteral("txtObs"));
+        obs = namedFractionControls(new QPlainTextEdit(o), QStringLiteral("txtObs"));
         obs->setTabChangesFocus(true);
         ol->addWidget(obs);
         layout->addWidget(o, 3, 0, 1, 3);

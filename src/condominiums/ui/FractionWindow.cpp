@@ -22,16 +22,12 @@ namespace lumiro::condominiums::ui {
 
 namespace {
 constexpr int kTextFicha = 10994;
-constexpr int kTextInserir = 11174;
-constexpr int kTextAlterar = 10195;
-constexpr int kTextEliminar = 10820;
-constexpr int kTextConsultar = 10518;
-constexpr int kTextRegistoInexistente = 11904;
-constexpr int kTextConfirmaAlterar = 10480;
-constexpr int kTextConfirmaInserir = 10488;
-constexpr int kTextConfirmaCancelar = 10481;
-constexpr int kTextConfirmaEliminar = 10486;
-enum Command { Gravar = 0, Eliminar = 1, Limpar = 2 };
+constexpr int kTextInserirFractionWindow = 11174;
+constexpr int kTextAlterarFractionWindow = 10195;
+constexpr int kTextEliminarFractionWindow = 10820;
+constexpr int kTextConsultarFractionWindow = 10518;
+constexpr int kTextRegistoInexistenteFractionWindow = 11904;
+enum FractionCommand { FrGravar = 0, FrEliminar = 1, FrLimpar = 2 };
 } // namespace
 
 FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
@@ -45,9 +41,9 @@ FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* reg
     setFirstRowWarningSuffix(QStringLiteral("!"));
     addCommands({session.text(11077), session.text(10805), session.text(11251)},
                 {QStringLiteral("Gravar"), QStringLiteral("Eliminar"), QStringLiteral("Limpar")});
-    command(Gravar)->setToolTip(QStringLiteral("Gravar"));
-    command(Eliminar)->setToolTip(QStringLiteral("Eliminar"));
-    command(Limpar)->setToolTip(QStringLiteral("Cancelar"));
+    command(FrGravar)->setToolTip(QStringLiteral("Gravar"));
+    command(FrEliminar)->setToolTip(QStringLiteral("Eliminar"));
+    command(FrLimpar)->setToolTip(QStringLiteral("Cancelar"));
     c_.build(this, session);
 
     auto* bars = new QHBoxLayout;
@@ -58,7 +54,7 @@ FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* reg
     layout->addLayout(bars);
     layout->addWidget(c_.body, 1);
     resize(900, 560);
-    command(Eliminar)->setEnabled(false);
+    command(FrEliminar)->setEnabled(false);
     connectHandlers();
 
     const records::ModeRules rules = records::rulesOf(mode);
@@ -72,7 +68,7 @@ FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* reg
         if (mode == records::Mode::Insert) {
             clearForm();
         } else if (!browser().moveTo(opening_.key.trimmed()) || !showKey(opening_.key)) {
-            warn(kTextRegistoInexistente);
+            warn(kTextRegistoInexistenteFractionWindow);
             clearForm();
         }
     } catch (const std::exception& e) {
@@ -80,14 +76,14 @@ FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* reg
     }
     applyEnabling();
     if (mode == records::Mode::Delete) {
-        command(Gravar)->setEnabled(false);
-        command(Eliminar)->setEnabled(true);
+        command(FrGravar)->setEnabled(false);
+        command(FrEliminar)->setEnabled(true);
     }
     switch (mode) {
-    case records::Mode::Insert: setWindowTitle(session.text(kTextInserir)); break;
-    case records::Mode::Alter: setWindowTitle(session.text(kTextAlterar)); break;
-    case records::Mode::Delete: setWindowTitle(session.text(kTextEliminar)); break;
-    case records::Mode::Consult: setWindowTitle(session.text(kTextConsultar)); break;
+    case records::Mode::Insert: setWindowTitle(session.text(kTextInserirFractionWindow)); break;
+    case records::Mode::Alter: setWindowTitle(session.text(kTextAlterarFractionWindow)); break;
+    case records::Mode::Delete: setWindowTitle(session.text(kTextEliminarFractionWindow)); break;
+    case records::Mode::Consult: setWindowTitle(session.text(kTextConsultarFractionWindow)); break;
     }
 }
 
@@ -122,8 +118,8 @@ void FractionWindow::applyEnabling()
     for (QWidget* w : c_.entryControls())
         w->setEnabled(on);
     c_.codigo->setEnabled(true);
-    command(Gravar)->setEnabled(on);
-    command(Limpar)->setEnabled(on);
+    command(FrGravar)->setEnabled(on);
+    command(FrLimpar)->setEnabled(on);
     for (QPushButton* b : {c_.cmdProprietario, c_.cmdInquilino, c_.cmdEstadoContenc})
         b->setVisible(on);
     if (on && locked_)
@@ -242,9 +238,9 @@ void FractionWindow::litigationDateLeft()
 
 void FractionWindow::connectHandlers()
 {
-    connect(command(Gravar), &QAction::triggered, this, &FractionWindow::save);
-    connect(command(Eliminar), &QAction::triggered, this, &FractionWindow::remove);
-    connect(command(Limpar), &QAction::triggered, this, &FractionWindow::clear);
+    connect(command(FrGravar), &QAction::triggered, this, &FractionWindow::save);
+    connect(command(FrEliminar), &QAction::triggered, this, &FractionWindow::remove);
+    connect(command(FrLimpar), &QAction::triggered, this, &FractionWindow::clear);
     connect(c_.cmdProprietario, &QPushButton::clicked, this, &FractionWindow::pickOwner);
     connect(c_.cmdInquilino, &QPushButton::clicked, this, &FractionWindow::pickTenant);
     connect(c_.cmdCompanhia, &QPushButton::clicked, this, &FractionWindow::pickInsurer);
@@ -428,9 +424,9 @@ void FractionWindow::save()
         const bool inserting = mode() == records::Mode::Insert;
         const SetupRow setup = SetupRow::read(db);
         if ((inserting && setup.confIns()
-             && !lumiro::ui::pergunta(this, session_.text(kTextConfirmaInserir), session_.languageOffset))
+             && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaInserir), session_.languageOffset))
             || (!inserting && setup.confAlt()
-                && !lumiro::ui::pergunta(this, session_.text(kTextConfirmaAlterar), session_.languageOffset)))
+                && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaAlterar), session_.languageOffset)))
             return;
         if (const int refused = FractionRecord::save(db, opening_.condominium, mode(), form)) {
             refuse({refused, refused == FractionRecord::kTextCodigoExistente ? FractionField::Codigo
@@ -454,7 +450,7 @@ void FractionWindow::remove()
     db::Database& db = session_.db();
     try {
         if (SetupRow::read(db).confElim()
-            && !lumiro::ui::pergunta(this, session_.text(kTextConfirmaEliminar), session_.languageOffset, true))
+            && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaEliminar), session_.languageOffset, true))
             return;
         const FractionDeletion::Result r = FractionDeletion::remove(db, opening_.condominium, c_.codigo->text());
         switch (r.outcome) {
@@ -478,7 +474,7 @@ void FractionWindow::clear()
 {
     try {
         if (SetupRow::read(session_.db()).confCanc()
-            && !lumiro::ui::pergunta(this, session_.text(kTextConfirmaCancelar), session_.languageOffset))
+            && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaCancelar), session_.languageOffset))
             return;
         clearForm();
         if (mode() == records::Mode::Alter)

@@ -15,7 +15,7 @@
 namespace lumiro::condominiums::ui {
 
 namespace {
-constexpr int kTextRegistoInexistente = 11904;
+constexpr int kTextRegistoInexistenteStructureTabs = 11904;
 } // namespace
 
 StructureTabs::StructureTabs(QWidget* record, Session& session, lumiro::ui::WindowRegistry* registry,
@@ -46,7 +46,7 @@ StructureTabs::StructureTabs(QWidget* record, Session& session, lumiro::ui::Wind
     }
     for (const auto* row : {&zoneRights_, &fractionRights_})
         if (!*row)
-            lumiro::ui::mostraMensagem(record_, session.text(kTextRegistoInexistente), lumiro::ui::Warning,
+            lumiro::ui::mostraMensagem(record_, session.text(kTextRegistoInexistenteStructureTabs), lumiro::ui::Warning,
                                        session.languageOffset);
 
     connect(zoneCommands_[Inserir], &QAction::triggered, this, [this] { openZone(records::Mode::Insert); });

@@ -20,14 +20,10 @@ namespace lumiro::condominiums::ui {
 
 namespace {
 constexpr int kTextZona = 12225;
-constexpr int kTextInserir = 11185;
-constexpr int kTextAlterar = 10227;
-constexpr int kTextEliminar = 10841;
-constexpr int kTextConsultar = 10533;
-constexpr int kTextConfirmaAlterar = 10480;
-constexpr int kTextConfirmaInserir = 10488;
-constexpr int kTextConfirmaCancelar = 10481;
-constexpr int kTextConfirmaEliminar = 10486;
+constexpr int kTextInserirZoneWindow = 11185;
+constexpr int kTextAlterarZoneWindow = 10227;
+constexpr int kTextEliminarZoneWindow = 10841;
+constexpr int kTextConsultarZoneWindow = 10533;
 constexpr int kTextTabelaVazia = 12047;
 } // namespace
 
@@ -134,10 +130,10 @@ ZoneWindow::ZoneWindow(Session& session, records::Mode mode, Opening opening, QW
     }
     setFieldsEnabled(editable_);
     switch (mode) {
-    case records::Mode::Insert: setWindowTitle(t(kTextInserir)); break;
-    case records::Mode::Alter: setWindowTitle(t(kTextAlterar)); break;
-    case records::Mode::Delete: setWindowTitle(t(kTextEliminar)); break;
-    case records::Mode::Consult: setWindowTitle(t(kTextConsultar)); break;
+    case records::Mode::Insert: setWindowTitle(t(kTextInserirZoneWindow)); break;
+    case records::Mode::Alter: setWindowTitle(t(kTextAlterarZoneWindow)); break;
+    case records::Mode::Delete: setWindowTitle(t(kTextEliminarZoneWindow)); break;
+    case records::Mode::Consult: setWindowTitle(t(kTextConsultarZoneWindow)); break;
     }
 }
 
@@ -237,9 +233,9 @@ void ZoneWindow::save()
         const bool inserting = mode() == records::Mode::Insert;
         const SetupRow setup = SetupRow::read(db);
         if ((inserting && setup.confIns()
-             && !lumiro::ui::pergunta(this, session_.text(kTextConfirmaInserir), session_.languageOffset))
+             && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaInserir), session_.languageOffset))
             || (!inserting && setup.confAlt()
-                && !lumiro::ui::pergunta(this, session_.text(kTextConfirmaAlterar), session_.languageOffset)))
+                && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaAlterar), session_.languageOffset)))
             return;
         const ZoneRecord::SaveResult result = ZoneRecord::save(db, opening_.condominium, mode(), form);
         if (refuse(result.refusal))
@@ -260,7 +256,7 @@ void ZoneWindow::cancel()
 {
     try {
         if (SetupRow::read(session_.db()).confCanc()
-            && !lumiro::ui::pergunta(this, session_.text(kTextConfirmaCancelar), session_.languageOffset))
+            && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaCancelar), session_.languageOffset))
             return;
         clearForm();
         if (mode() == records::Mode::Alter)
@@ -278,7 +274,7 @@ void ZoneWindow::remove()
     db::Database& db = session_.db();
     try {
         if (SetupRow::read(db).confElim()
-            && !lumiro::ui::pergunta(this, session_.text(kTextConfirmaEliminar), session_.languageOffset, true))
+            && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaEliminar), session_.languageOffset, true))
             return;
         const ZoneRecord::DeleteResult r = ZoneRecord::remove(db, shown_);
         switch (r.outcome) {

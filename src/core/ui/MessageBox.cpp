@@ -13,7 +13,7 @@ namespace {
 // translation of its own buttons.
 constexpr int kTextSim = 12019;
 constexpr int kTextNao = 11370;
-constexpr int kTextOk = 11595;
+constexpr int kTextOkMessageBox = 11595;
 } // namespace
 
 QString tituloAplicacao()
@@ -37,7 +37,7 @@ void mostraMensagem(QWidget* parent, const QString& text, int kind, int language
         box.addButton(texto(kTextSim, languageOffset), QMessageBox::YesRole);
         box.addButton(texto(kTextNao, languageOffset), QMessageBox::NoRole);
     } else {
-        box.addButton(texto(kTextOk, languageOffset), QMessageBox::AcceptRole);
+        box.addButton(texto(kTextOkMessageBox, languageOffset), QMessageBox::AcceptRole);
     }
     box.exec();
 }

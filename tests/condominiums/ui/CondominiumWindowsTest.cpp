@@ -2,7 +2,7 @@
 #include "condominiums/ui/CondominiumListWindow.h"
 #include "condominiums/ui/CondominiumWindow.h"
 #include "core/ui/WindowRegistry.h"
-#include "shell/ui/ShellWidgetTest.h"
+#include "support/WidgetTest.h"
 
 #include <QAction>
 #include <QCheckBox>

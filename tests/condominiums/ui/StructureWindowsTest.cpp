@@ -3,7 +3,7 @@
 #include "condominiums/ui/CondominiumWindow.h"
 #include "core/ui/ChooserDialog.h"
 #include "core/ui/WindowRegistry.h"
-#include "shell/ui/ShellWidgetTest.h"
+#include "support/WidgetTest.h"
 
 #include <QAction>
 #include <QComboBox>

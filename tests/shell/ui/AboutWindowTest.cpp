@@ -4,7 +4,7 @@
 #include "shell/ui/AboutWindow.h"
 #include "shell/ui/HelpWindows.h"
 #include "shell/ui/ShellWindows.h"
-#include "ShellWidgetTest.h"
+#include "support/WidgetTest.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -2,7 +2,7 @@
 #include "core/Texts.h"
 #include "core/db/DatabaseOpener.h"
 #include "shell/ui/CompanyWindow.h"
-#include "ShellWidgetTest.h"
+#include "support/WidgetTest.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "core/Texts.h"
 #include "shell/ui/LoginWindow.h"
 #include "../ShellFixtures.h"
-#include "ShellWidgetTest.h"
+#include "support/WidgetTest.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "shell/ui/ExitDialog.h"
 #include "shell/ui/MainWindow.h"
 #include "../ShellFixtures.h"
-#include "ShellWidgetTest.h"
+#include "support/WidgetTest.h"
 
 #include <QAction>
 #include <QDialog>

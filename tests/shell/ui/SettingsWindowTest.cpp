@@ -7,7 +7,7 @@
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/UserWindow.h"
 #include "../ShellFixtures.h"
-#include "ShellWidgetTest.h"
+#include "support/WidgetTest.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "shell/ui/FirstPasswordDialog.h"
 #include "shell/ui/LoginWindow.h"
 #include "shell/ui/StartupFlow.h"
-#include "ShellWidgetTest.h"
+#include "support/WidgetTest.h"
 
 #include <QComboBox>
 #include <QDir>

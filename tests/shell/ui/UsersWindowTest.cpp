@@ -8,7 +8,7 @@
 #include "shell/ui/UserWindow.h"
 #include "shell/ui/UsersWindow.h"
 #include "../ShellFixtures.h"
-#include "ShellWidgetTest.h"
+#include "support/WidgetTest.h"
 
 #include <QAction>
 #include <QCheckBox>
