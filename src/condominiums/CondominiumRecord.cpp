@@ -48,6 +48,19 @@ QString trimmed(const QString& s)
     return s.trimmed();
 }
 
+// The reserve fund of a condominium or of the settings row (FR, FRPerc): a
+// percentage ("P") shows its rate; any other kind leaves the rate empty.
+void showReserveFund(CondominiumForm& f, const db::Row& row)
+{
+    if (row.text(u"FR").trimmed() == u"P") {
+        f.fr = 0;
+        f.frPerc = row.isNull(u"FRPerc") ? masked::emptyText(kMaskRate) : masked::numberText(row.money(u"FRPerc"), kMaskRate);
+    } else {
+        f.fr = 1;
+        f.frPerc = masked::emptyText(kMaskRate);
+    }
+}
+
 } // namespace
 
 std::optional<db::Row> CondominiumRecord::read(db::Database& db, const QString& code)
@@ -119,13 +132,7 @@ CondominiumForm CondominiumRecord::show(db::Database& db, const db::Row& row, co
 
     f.pagOrcamento = indexOfCode(row.integer(u"PagOrcamento"));
     f.pagFR = indexOfCode(row.integer(u"PagFR"));
-    if (row.text(u"FR").trimmed() == u"P") {
-        f.fr = 0;
-        f.frPerc = row.isNull(u"FRPerc") ? masked::emptyText(kMaskRate) : masked::numberText(row.money(u"FRPerc"), kMaskRate);
-    } else {
-        f.fr = 1;
-        f.frPerc = masked::emptyText(kMaskRate);
-    }
+    showReserveFund(f, row);
     f.formatoPS2 = row.boolean(u"FormatoPS2");
     f.senhaFinancas.clear();
 
@@ -144,13 +151,7 @@ void CondominiumRecord::clear(CondominiumForm& f, const SetupRow& setup, bool in
     f.dtAdmissao = kEmptyDate;
     f.dtConstrucao = kEmptyDate;
 
-    if (s.text(u"FR").trimmed() == u"P") {
-        f.fr = 0;
-        f.frPerc = s.isNull(u"FRPerc") ? masked::emptyText(kMaskRate) : masked::numberText(s.money(u"FRPerc"), kMaskRate);
-    } else {
-        f.fr = 1;
-        f.frPerc = masked::emptyText(kMaskRate);
-    }
+    showReserveFund(f, s);
     f.emisAviso = masked::number(nullableInt(s, u"DiaEmissao"), 2);
     f.diaVenc = masked::number(nullableInt(s, u"DiasVenc"), 3);
     f.pagOrcamento = -1;
@@ -197,11 +198,7 @@ Refusal CondominiumRecord::checkExercicio(const QString& boxText)
 
 Refusal CondominiumRecord::checkDate(const QString& boxText, Field field)
 {
-    if (validators::dataVazia(boxText) || boxText.trimmed().isEmpty())
-        return {};
-    if (validators::dataInvalida(boxText))
-        return {kTextDataInvalida, field};
-    return {};
+    return validators::filledDateInvalid(boxText) ? Refusal{kTextDataInvalida, field} : Refusal{};
 }
 
 Refusal CondominiumRecord::checkValorMatricial(QString& text)

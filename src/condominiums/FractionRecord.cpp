@@ -246,11 +246,7 @@ FractionRefusal FractionRecord::checkPremio(const QString& text)
 
 FractionRefusal FractionRecord::checkDate(const QString& text, FractionField field)
 {
-    if (validators::dataVazia(text) || text.trimmed().isEmpty())
-        return {};
-    if (validators::dataInvalida(text))
-        return {kTextDataInvalida, field};
-    return {};
+    return validators::filledDateInvalid(text) ? FractionRefusal{kTextDataInvalida, field} : FractionRefusal{};
 }
 
 void FractionRecord::applyUpdateMode(FractionForm& form, Quota quota)
