@@ -6,6 +6,13 @@
 
 namespace lumiro::condominiums {
 
+// How the deletion of a condominium, a zone or a fraction ended.
+enum class DeletionOutcome { Deleted, Missing, Refused };
+struct DeletionResult {
+    DeletionOutcome outcome = DeletionOutcome::Deleted;
+    int textId = 0; // the reason of a refusal, or the row's "does not exist" text when missing
+};
+
 // Deleting a condominium: refused while any row refers to it.
 class CondominiumDeletion {
 public:
@@ -18,11 +25,8 @@ public:
     // and "Não pode ser eliminada!".
     static QString refusalMessage(int reasonText, int languageOffset);
 
-    enum class Outcome { Deleted, Missing, Refused };
-    struct Result {
-        Outcome outcome = Outcome::Deleted;
-        int textId = 0; // the reason of a refusal, or 10446 when missing
-    };
+    using Outcome = DeletionOutcome;
+    using Result = DeletionResult; // 10446 when missing
     // Checks and deletes the counter row and the condominium in one
     // transaction. Throws db::DbError; a failure deletes nothing.
     static Result remove(db::Database& db, const QString& code);

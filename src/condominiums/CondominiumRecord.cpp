@@ -5,6 +5,7 @@
 #include "core/Formats.h"
 #include "core/MaskedText.h"
 #include "core/Validators.h"
+#include "core/db/RowWrite.h"
 
 #include <QRegularExpression>
 
@@ -12,7 +13,7 @@ namespace lumiro::condominiums {
 
 namespace {
 
-using Columns = std::vector<std::pair<QString, db::Value>>;
+using db::Columns;
 
 const QString kEmptyDate = QStringLiteral("__-__-____");
 
@@ -46,6 +47,19 @@ const char* const kCounterColumns[] = {"NAviso", "NRecibo", "NCredito", "NDespes
 QString trimmed(const QString& s)
 {
     return s.trimmed();
+}
+
+// The reserve fund of a condominium or of the settings row (FR, FRPerc): a
+// percentage ("P") shows its rate; any other kind leaves the rate empty.
+void showReserveFund(CondominiumForm& f, const db::Row& row)
+{
+    if (row.text(u"FR").trimmed() == u"P") {
+        f.fr = 0;
+        f.frPerc = row.isNull(u"FRPerc") ? masked::emptyText(kMaskRate) : masked::numberText(row.money(u"FRPerc"), kMaskRate);
+    } else {
+        f.fr = 1;
+        f.frPerc = masked::emptyText(kMaskRate);
+    }
 }
 
 } // namespace
@@ -119,13 +133,7 @@ CondominiumForm CondominiumRecord::show(db::Database& db, const db::Row& row, co
 
     f.pagOrcamento = indexOfCode(row.integer(u"PagOrcamento"));
     f.pagFR = indexOfCode(row.integer(u"PagFR"));
-    if (row.text(u"FR").trimmed() == u"P") {
-        f.fr = 0;
-        f.frPerc = row.isNull(u"FRPerc") ? masked::emptyText(kMaskRate) : masked::numberText(row.money(u"FRPerc"), kMaskRate);
-    } else {
-        f.fr = 1;
-        f.frPerc = masked::emptyText(kMaskRate);
-    }
+    showReserveFund(f, row);
     f.formatoPS2 = row.boolean(u"FormatoPS2");
     f.senhaFinancas.clear();
 
@@ -144,13 +152,7 @@ void CondominiumRecord::clear(CondominiumForm& f, const SetupRow& setup, bool in
     f.dtAdmissao = kEmptyDate;
     f.dtConstrucao = kEmptyDate;
 
-    if (s.text(u"FR").trimmed() == u"P") {
-        f.fr = 0;
-        f.frPerc = s.isNull(u"FRPerc") ? masked::emptyText(kMaskRate) : masked::numberText(s.money(u"FRPerc"), kMaskRate);
-    } else {
-        f.fr = 1;
-        f.frPerc = masked::emptyText(kMaskRate);
-    }
+    showReserveFund(f, s);
     f.emisAviso = masked::number(nullableInt(s, u"DiaEmissao"), 2);
     f.diaVenc = masked::number(nullableInt(s, u"DiasVenc"), 3);
     f.pagOrcamento = -1;
@@ -197,11 +199,7 @@ Refusal CondominiumRecord::checkExercicio(const QString& boxText)
 
 Refusal CondominiumRecord::checkDate(const QString& boxText, Field field)
 {
-    if (validators::dataVazia(boxText) || boxText.trimmed().isEmpty())
-        return {};
-    if (validators::dataInvalida(boxText))
-        return {kTextDataInvalida, field};
-    return {};
+    return validators::filledDateInvalid(boxText) ? Refusal{kTextDataInvalida, field} : Refusal{};
 }
 
 Refusal CondominiumRecord::checkValorMatricial(QString& text)
@@ -315,59 +313,32 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
                        taxoffice::protect(f.senhaFinancas.trimmed(), session.install.databasePassword));
 
     db::Transaction tx(db);
+    const Columns key{{QStringLiteral("CodCondominio"), code}};
     if (mode == records::Mode::Insert) {
-        QStringList counterNames;
-        db::Params counterValues{code};
-        for (int k = 0; k < kCounterCount; ++k) {
-            counterNames << QString::fromLatin1(kCounterColumns[k]);
-            counterValues.emplace_back(masked::number(f.counters[std::size_t(k)].text));
-        }
-        db.exec(QStringLiteral("INSERT INTO TContador (CodCondominio, %1) VALUES (?, ?, ?, ?, ?, ?)")
-                    .arg(counterNames.join(QStringLiteral(", "))),
-                counterValues);
-        QStringList names{QStringLiteral("CodCondominio"), QStringLiteral("Estado")};
-        db::Params values{code, QStringLiteral("1")};
-        for (const auto& [name, value] : c) {
-            names << name;
-            values.push_back(value);
-        }
-        QStringList marks;
-        for (qsizetype i = 0; i < names.size(); ++i)
-            marks << QStringLiteral("?");
-        db.exec(QStringLiteral("INSERT INTO TCondominio (%1) VALUES (%2)")
-                    .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                values);
+        Columns counters = key;
+        for (int k = 0; k < kCounterCount; ++k)
+            counters.emplace_back(QString::fromLatin1(kCounterColumns[k]),
+                                  masked::number(f.counters[std::size_t(k)].text));
+        db::insertRow(db, QStringLiteral("TContador"), counters);
+        Columns row = key;
+        row.emplace_back(QStringLiteral("Estado"), QStringLiteral("1"));
+        row.insert(row.end(), c.begin(), c.end());
+        db::insertRow(db, QStringLiteral("TCondominio"), row);
     } else {
         if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?")
                              + db.dialect().forUpdate(),
                          {code}))
             return kTextCondominioInexistente;
-        QStringList sets;
-        db::Params values;
-        for (const auto& [name, value] : c) {
-            sets << name + QStringLiteral(" = ?");
-            values.push_back(value);
-        }
-        values.emplace_back(code);
-        db.exec(QStringLiteral("UPDATE TCondominio SET %1 WHERE CodCondominio = ?").arg(sets.join(QStringLiteral(", "))),
-                values);
+        db::updateRow(db, QStringLiteral("TCondominio"), c, key);
         // A counter is set only while no document of its kind exists, judged
         // now, inside the transaction, not when the form was filled.
-        QStringList counterSets;
-        db::Params counterValues;
+        Columns counters;
         for (int k = 0; k < kCounterCount; ++k) {
             const CounterBox& box = f.counters[std::size_t(k)];
-            if (!box.enabled || highestNumber(db, Counter(k), code) > 0)
-                continue;
-            counterSets << QString::fromLatin1(kCounterColumns[k]) + QStringLiteral(" = ?");
-            counterValues.emplace_back(masked::number(box.text));
+            if (box.enabled && highestNumber(db, Counter(k), code) <= 0)
+                counters.emplace_back(QString::fromLatin1(kCounterColumns[k]), masked::number(box.text));
         }
-        if (!counterSets.isEmpty()) {
-            counterValues.emplace_back(code);
-            db.exec(QStringLiteral("UPDATE TContador SET %1 WHERE CodCondominio = ?")
-                        .arg(counterSets.join(QStringLiteral(", "))),
-                    counterValues);
-        }
+        db::updateRow(db, QStringLiteral("TContador"), counters, key);
     }
     tx.commit();
     return 0;

@@ -5,12 +5,13 @@
 #include "core/Formats.h"
 #include "core/MaskedText.h"
 #include "core/Validators.h"
+#include "core/db/RowWrite.h"
 
 namespace lumiro::condominiums {
 
 namespace {
 
-using Columns = std::vector<std::pair<QString, db::Value>>;
+using db::Columns;
 
 const char* const kQuotaColumns[] = {"QuotaOrc", "QuotaFR", "QuotaSeg"};
 const char* const kUpdateColumns[] = {"ActualOrc", "ActualFR", "ActualSeg"};
@@ -246,11 +247,7 @@ FractionRefusal FractionRecord::checkPremio(const QString& text)
 
 FractionRefusal FractionRecord::checkDate(const QString& text, FractionField field)
 {
-    if (validators::dataVazia(text) || text.trimmed().isEmpty())
-        return {};
-    if (validators::dataInvalida(text))
-        return {kTextDataInvalida, field};
-    return {};
+    return validators::filledDateInvalid(text) ? FractionRefusal{kTextDataInvalida, field} : FractionRefusal{};
 }
 
 void FractionRecord::applyUpdateMode(FractionForm& form, Quota quota)
@@ -448,31 +445,14 @@ int FractionRecord::save(db::Database& db, const QString& condominiumIn, records
     if (mode == records::Mode::Insert) {
         if (found)
             return kTextCodigoExistente;
-        QStringList names{QStringLiteral("CodFraccao")};
-        QStringList marks{QStringLiteral("?")};
-        db::Params values{code};
-        for (const auto& [name, value] : c) {
-            names << name;
-            marks << QStringLiteral("?");
-            values.push_back(value);
-        }
-        db.exec(QStringLiteral("INSERT INTO TFraccao (%1) VALUES (%2)")
-                    .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                values);
+        Columns row{{QStringLiteral("CodFraccao"), code}};
+        row.insert(row.end(), c.begin(), c.end());
+        db::insertRow(db, QStringLiteral("TFraccao"), row);
     } else {
         if (!found)
             return kTextFraccaoInexistente;
-        QStringList sets;
-        db::Params values;
-        for (const auto& [name, value] : c) {
-            sets << name + QStringLiteral(" = ?");
-            values.push_back(value);
-        }
-        values.emplace_back(code);
-        values.emplace_back(condominium);
-        db.exec(QStringLiteral("UPDATE TFraccao SET %1 WHERE CodFraccao = ? AND CodCondominio = ?")
-                    .arg(sets.join(QStringLiteral(", "))),
-                values);
+        db::updateRow(db, QStringLiteral("TFraccao"), c,
+                      {{QStringLiteral("CodFraccao"), code}, {QStringLiteral("CodCondominio"), condominium}});
     }
     CondominiumTotals::recompute(db, condominium);
     tx.commit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "condominiums/CondominiumDeletion.h"
 #include "condominiums/FractionForm.h"
 #include "core/Chooser.h"
 #include "core/Records.h"
@@ -121,11 +122,8 @@ class FractionDeletion {
 public:
     // 10934 notices, 12273 credits, 0 when none.
     static int refusal(db::Database& db, const QString& condominium, const QString& code);
-    enum class Outcome { Deleted, Missing, Refused };
-    struct Result {
-        Outcome outcome = Outcome::Deleted;
-        int textId = 0; // the reason of a refusal, or 11037 when missing
-    };
+    using Outcome = DeletionOutcome;
+    using Result = DeletionResult; // 11037 when missing
     // Checks and deletes in one transaction and recomputes the stored totals
     // of the condominium and its zones. Throws db::DbError.
     static Result remove(db::Database& db, const QString& condominium, const QString& code);

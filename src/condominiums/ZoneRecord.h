@@ -1,5 +1,6 @@
 #pragma once
 
+#include "condominiums/CondominiumDeletion.h"
 #include "core/Records.h"
 #include "core/db/Database.h"
 
@@ -79,11 +80,8 @@ public:
     // (10935), fractions (10950), lines of expense or revenue documents
     // (12246), rows of a budget (10957).
     static int deletionRefusal(db::Database& db, std::int64_t codZona);
-    enum class Outcome { Deleted, Missing, Refused };
-    struct DeleteResult {
-        Outcome outcome = Outcome::Deleted;
-        int textId = 0; // the reason of a refusal, or 12226 when missing
-    };
+    using Outcome = DeletionOutcome;
+    using DeleteResult = DeletionResult; // 12226 when missing
     // Checks and deletes a zone in one transaction, with the rows left that
     // name it (insurance shares, budget rows of no budget), and recomputes
     // the condominium's stored totals. Throws db::DbError.

@@ -63,6 +63,43 @@ db::Value highestStored(db::Database& db, const Kind& k, const QString& cod)
 // Thrown inside the procedures for a counter that cannot be read.
 struct NoCounter {};
 
+// The log lines of a counter procedure. The switch is read as the procedure
+// starts: after a failed statement the server refuses reads until the
+// transaction ends.
+class CounterLog {
+public:
+    explicit CounterLog(const WorkstationLog& log) : log_(log), on_(log.isOn()) {}
+    void operator()(const QString& text) const
+    {
+        if (on_)
+            log_.append(text);
+    }
+
+private:
+    const WorkstationLog& log_;
+    bool on_;
+};
+
+// The counter as stored after an update, its statement logged; -1 when the
+// row is missing or the counter is Null.
+int readCounterBack(db::Database& db, const Kind& k, const QString& cod, const CounterLog& line)
+{
+    const QString readBack = QStringLiteral("SELECT %1 FROM TContador WHERE CodCondominio=?").arg(s(k.readBackColumn));
+    line(WorkstationLog::renderStatement(readBack, {cod}));
+    const auto row = db.queryOne(readBack, {cod});
+    return row && !row->at(0).isNull() ? int(row->at(0).toInt()) : -1;
+}
+
+// Called in the handler of a failed statement: -1, logged; a lock held
+// elsewhere is thrown on to the caller.
+int failedCounter(const db::DbError& e, const CounterLog& line)
+{
+    line(QStringLiteral("Contador : -1"));
+    if (e.isLock())
+        throw;
+    return -1;
+}
+
 } // namespace
 
 bool Numbering::temContador(const QString& codCondominio)
@@ -73,13 +110,7 @@ bool Numbering::temContador(const QString& codCondominio)
 
 int Numbering::incrementaContador(int tipo, const QString& cod)
 {
-    // The switch is read first: after a failed statement the server refuses
-    // reads until the transaction ends.
-    const bool on = log_.isOn();
-    auto line = [&](const QString& text) {
-        if (on)
-            log_.append(text);
-    };
+    const CounterLog line(log_);
     const Kind* k = kindOf(tipo);
     if (!k) {
         line(QStringLiteral("Contador Actualizado: -1"));
@@ -104,14 +135,7 @@ int Numbering::incrementaContador(int tipo, const QString& cod)
         if (issue) {
             log_.executaSQL(QStringLiteral("UPDATE TContador SET %1=? WHERE CodCondominio =?").arg(s(k->counterColumn)),
                             {n + 1, cod});
-            if (tipo == ContadorReceita) {
-                result = int(n + 1);
-            } else {
-                const QString readBack = QStringLiteral("SELECT %1 FROM TContador WHERE CodCondominio=?").arg(s(k->readBackColumn));
-                line(WorkstationLog::renderStatement(readBack, {cod}));
-                const auto row = db_.queryOne(readBack, {cod});
-                result = row && !row->at(0).isNull() ? int(row->at(0).toInt()) : -1;
-            }
+            result = tipo == ContadorReceita ? int(n + 1) : readCounterBack(db_, *k, cod, line);
         }
         line(QStringLiteral("Contador Actualizado: %1").arg(result));
         return result;
@@ -119,10 +143,7 @@ int Numbering::incrementaContador(int tipo, const QString& cod)
         line(QStringLiteral("Contador : -1"));
         return -1;
     } catch (const db::DbError& e) {
-        line(QStringLiteral("Contador : -1"));
-        if (e.isLock())
-            throw;
-        return -1;
+        return failedCounter(e, line);
     }
 }
 
@@ -148,11 +169,7 @@ int Numbering::verificaContador(int tipo, const QString& cod)
 
 int Numbering::repoeContador(int tipo, const QString& cod, int nDoc)
 {
-    const bool on = log_.isOn();
-    auto line = [&](const QString& text) {
-        if (on)
-            log_.append(text);
-    };
+    const CounterLog line(log_);
     const Kind* k = kindOf(tipo);
     if (!k) {
         line(QStringLiteral("Contador Actualizado: -1"));
@@ -166,17 +183,11 @@ int Numbering::repoeContador(int tipo, const QString& cod, int nDoc)
         line(s(k->setBackLabel) + QString::number(value));
         log_.executaSQL(QStringLiteral("UPDATE TContador SET %1= ? WHERE CodCondominio=?").arg(s(k->setBackColumn)),
                         {value, cod});
-        const QString readBack = QStringLiteral("SELECT %1 FROM TContador WHERE CodCondominio=?").arg(s(k->readBackColumn));
-        line(WorkstationLog::renderStatement(readBack, {cod}));
-        const auto row = db_.queryOne(readBack, {cod});
-        const int result = row && !row->at(0).isNull() ? int(row->at(0).toInt()) : -1;
+        const int result = readCounterBack(db_, *k, cod, line);
         line(QStringLiteral("Contador Actualizado: %1").arg(result));
         return result;
     } catch (const db::DbError& e) {
-        line(QStringLiteral("Contador : -1"));
-        if (e.isLock())
-            throw;
-        return -1;
+        return failedCounter(e, line);
     }
 }
 

@@ -1,6 +1,30 @@
 #include "Records.h"
 
+#include "core/SetupRow.h"
+
 namespace lumiro::records {
+
+bool asksConfirmation(const SetupRow& setup, Confirmation action)
+{
+    switch (action) {
+    case Confirmation::Insert: return setup.confIns();
+    case Confirmation::Alter: return setup.confAlt();
+    case Confirmation::Delete: return setup.confElim();
+    case Confirmation::Cancel: break;
+    }
+    return setup.confCanc();
+}
+
+int confirmationQuestion(Confirmation action)
+{
+    switch (action) {
+    case Confirmation::Insert: return kTextConfirmaInserir;
+    case Confirmation::Alter: return kTextConfirmaAlterar;
+    case Confirmation::Delete: return kTextConfirmaEliminar;
+    case Confirmation::Cancel: break;
+    }
+    return kTextConfirmaCancelar;
+}
 
 ModeRules rulesOf(Mode mode)
 {

@@ -5,6 +5,10 @@
 
 #include <optional>
 
+namespace lumiro {
+class SetupRow;
+}
+
 // The record windows' modes and browsing, shared by every list/record pair.
 namespace lumiro::records {
 
@@ -14,6 +18,13 @@ constexpr int kTextConfirmaInserir = 10488;
 constexpr int kTextConfirmaAlterar = 10480;
 constexpr int kTextConfirmaEliminar = 10486;
 constexpr int kTextConfirmaCancelar = 10481;
+
+// The actions a record window confirms first: each is asked only while its
+// option of the settings row (ConfIns, ConfAlt, ConfElim, ConfCanc) is on.
+enum class Confirmation { Insert, Alter, Delete, Cancel };
+bool asksConfirmation(const SetupRow& setup, Confirmation action);
+// The standard question of an action (kTextConfirma*).
+int confirmationQuestion(Confirmation action);
 
 // How a record window was opened from its list: to insert, alter, delete or
 // only consult a record.

@@ -42,6 +42,11 @@ bool dataVazia(const QString& text)
     return text.trimmed() == formats::kEmptyDateMask;
 }
 
+bool filledDateInvalid(const QString& boxText)
+{
+    return !dataVazia(boxText) && !boxText.trimmed().isEmpty() && dataInvalida(boxText);
+}
+
 bool numeroValido(const QString& text)
 {
     int commas = 0;

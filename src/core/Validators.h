@@ -17,6 +17,9 @@ namespace lumiro::validators {
 bool dataInvalida(const QString& text);
 // DataVazia: true for the empty date mask "__-__-____" (blanks around ignored).
 bool dataVazia(const QString& text);
+// A date box is refused when it holds anything but blanks or the empty mask
+// and that is not a date (dataInvalida).
+bool filledDateInvalid(const QString& boxText);
 // NumeroValido: true when every character is a digit or "," with at most one
 // ","; the empty text is valid; "-" and "." make it invalid.
 bool numeroValido(const QString& text);

@@ -17,9 +17,7 @@ protected:
         test::EngineTest::SetUp();
         if (IsSkipped())
             return;
-        session().userCode.clear();
-        session().userName.clear();
-        session().userLevel = 0;
+        test::logOut(session());
         test::setAdministratorPassword(db(), QStringLiteral("Admin"));
         test::addUser(db(), QStringLiteral("10"), QStringLiteral("Zé"), 2, QStringLiteral("lisboa"));
         test::addUser(db(), QStringLiteral("2"), QStringLiteral("Pilar"), 3, QStringLiteral("Madrid"), QStringLiteral("ES"));

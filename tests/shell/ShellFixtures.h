@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Session.h"
 #include "core/db/Database.h"
 #include "shell/PasswordHash.h"
 
@@ -26,6 +27,14 @@ inline void setRights(db::Database& db, const QString& code, const QString& key,
     db.exec(QStringLiteral("INSERT INTO TAcessos (CodUtilizador, Menu, Consultar, Alterar, Inserir, Eliminar) "
                            "VALUES (?, ?, ?, ?, ?, ?)"),
             {code, key, consultar, alterar, inserir, eliminar});
+}
+
+// Nobody logged in yet.
+inline void logOut(Session& session)
+{
+    session.userCode.clear();
+    session.userName.clear();
+    session.userLevel = 0;
 }
 
 inline void setAdministratorPassword(db::Database& db, const QString& password)

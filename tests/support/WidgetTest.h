@@ -2,12 +2,16 @@
 
 #include "support/TestDatabase.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -109,6 +113,49 @@ inline void answerNextMessageBox(QString* seen, const QString& button = QString(
         if (seen && !texts->isEmpty())
             *seen = texts->last();
     });
+}
+
+// Runs a command and answers the message boxes it shows (each with its
+// first button); returns their texts.
+inline QStringList answering(int boxes, const std::function<void()>& act)
+{
+    QStringList seen;
+    if (boxes > 0)
+        answerMessageBoxes(&seen, QStringList(boxes, QString()));
+    act();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= boxes; }, 5000)) << "message boxes seen: " << seen.size();
+    return seen;
+}
+
+// Clicks the push button `buttonName` of `window` and returns the text of the
+// message box it shows (answered with its first button), empty when none.
+inline QString clickReadingMessage(QWidget* window, const char* buttonName)
+{
+    QString seen;
+    answerNextMessageBox(&seen);
+    child<QPushButton>(window, buttonName)->click();
+    return seen;
+}
+
+// Types into a line edit or an editable combo box (replacing its text) and
+// leaves it with Enter, in an active window: a record moves on as with Tab.
+inline void typeAndEnter(QWidget* box, const QString& text)
+{
+    if (QApplication::activeWindow() != box->window())
+        QApplication::setActiveWindow(box->window());
+    box->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(box))
+        edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(box))
+        combo->lineEdit()->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// The toolbar command (action) of a window by its object name.
+inline QAction* cmd(QWidget* w, const char* name)
+{
+    return w->findChild<QAction*>(QString::fromLatin1(name));
 }
 
 } // namespace lumiro::test

@@ -3,6 +3,7 @@
 #include "condominiums/CondominiumDeletion.h"
 #include "condominiums/CondominiumState.h"
 #include "condominiums/CondominiumTabs.h"
+#include "condominiums/ui/DeletionMessages.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/MaskedText.h"
@@ -256,11 +257,9 @@ void CondominiumWindow::save()
         const CondominiumForm form = c_.read();
         if (refuse(CondominiumRecord::validate(db, mode(), form)))
             return;
-        const SetupRow setup = SetupRow::read(db);
         const bool inserting = mode() == records::Mode::Insert;
-        if ((inserting && setup.confIns() && !lumiro::ui::pergunta(this, session_.text(kTextConfirmaInsercao), session_.languageOffset))
-            || (!inserting && setup.confAlt()
-                && !lumiro::ui::pergunta(this, session_.text(kTextConfirmaAlteracao), session_.languageOffset)))
+        if (!lumiro::ui::confirms(this, session_, inserting ? records::Confirmation::Insert : records::Confirmation::Alter,
+                                  inserting ? kTextConfirmaInsercao : kTextConfirmaAlteracao))
             return;
         if (const int missing = CondominiumRecord::save(session_, mode(), form)) {
             warn(missing);
@@ -292,22 +291,10 @@ void CondominiumWindow::remove()
 {
     db::Database& db = session_.db();
     try {
-        if (SetupRow::read(db).confElim()
-            && !lumiro::ui::pergunta(this, session_.text(CondominiumDeletion::kTextConfirma), session_.languageOffset, true))
+        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Delete, CondominiumDeletion::kTextConfirma))
             return;
-        const CondominiumDeletion::Result r = CondominiumDeletion::remove(db, currentCode());
-        switch (r.outcome) {
-        case CondominiumDeletion::Outcome::Missing:
-            warn(r.textId);
-            return;
-        case CondominiumDeletion::Outcome::Refused:
-            lumiro::ui::mostraMensagem(this, CondominiumDeletion::refusalMessage(r.textId, session_.languageOffset),
-                                       lumiro::ui::Warning, session_.languageOffset);
-            return;
-        case CondominiumDeletion::Outcome::Deleted:
+        if (reportsDeletion(this, session_, CondominiumDeletion::remove(db, currentCode())))
             close();
-            return;
-        }
     } catch (const std::exception& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("853"), e);
     }
@@ -316,8 +303,7 @@ void CondominiumWindow::remove()
 void CondominiumWindow::clear()
 {
     try {
-        if (SetupRow::read(session_.db()).confCanc()
-            && !lumiro::ui::pergunta(this, session_.text(kTextConfirmaCancelamento), session_.languageOffset))
+        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Cancel, kTextConfirmaCancelamento))
             return;
     } catch (const std::exception& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("802"), e);

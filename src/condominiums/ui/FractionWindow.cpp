@@ -1,7 +1,6 @@
 #include "FractionWindow.h"
 
-#include "condominiums/CondominiumDeletion.h"
-#include "core/SetupRow.h"
+#include "condominiums/ui/DeletionMessages.h"
 #include "core/ui/ChooserDialog.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/Validators.h"
@@ -422,11 +421,7 @@ void FractionWindow::save()
             return;
         }
         const bool inserting = mode() == records::Mode::Insert;
-        const SetupRow setup = SetupRow::read(db);
-        if ((inserting && setup.confIns()
-             && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaInserir), session_.languageOffset))
-            || (!inserting && setup.confAlt()
-                && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaAlterar), session_.languageOffset)))
+        if (!lumiro::ui::confirms(this, session_, inserting ? records::Confirmation::Insert : records::Confirmation::Alter))
             return;
         if (const int refused = FractionRecord::save(db, opening_.condominium, mode(), form)) {
             refuse({refused, refused == FractionRecord::kTextCodigoExistente ? FractionField::Codigo
@@ -449,22 +444,10 @@ void FractionWindow::remove()
 {
     db::Database& db = session_.db();
     try {
-        if (SetupRow::read(db).confElim()
-            && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaEliminar), session_.languageOffset, true))
+        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Delete))
             return;
-        const FractionDeletion::Result r = FractionDeletion::remove(db, opening_.condominium, c_.codigo->text());
-        switch (r.outcome) {
-        case FractionDeletion::Outcome::Missing:
-            warn(r.textId);
-            return;
-        case FractionDeletion::Outcome::Refused:
-            lumiro::ui::mostraMensagem(this, CondominiumDeletion::refusalMessage(r.textId, session_.languageOffset),
-                                       lumiro::ui::Warning, session_.languageOffset);
-            return;
-        case FractionDeletion::Outcome::Deleted:
+        if (reportsDeletion(this, session_, FractionDeletion::remove(db, opening_.condominium, c_.codigo->text())))
             close();
-            return;
-        }
     } catch (const std::exception& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("1266"), e);
     }
@@ -473,8 +456,7 @@ void FractionWindow::remove()
 void FractionWindow::clear()
 {
     try {
-        if (SetupRow::read(session_.db()).confCanc()
-            && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaCancelar), session_.languageOffset))
+        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Cancel))
             return;
         clearForm();
         if (mode() == records::Mode::Alter)

@@ -1,7 +1,6 @@
 #include "ZoneWindow.h"
 
-#include "condominiums/CondominiumDeletion.h"
-#include "core/SetupRow.h"
+#include "condominiums/ui/DeletionMessages.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/InputFilters.h"
 #include "core/ui/MessageBox.h"
@@ -231,11 +230,7 @@ void ZoneWindow::save()
         if (refuse(invalid))
             return;
         const bool inserting = mode() == records::Mode::Insert;
-        const SetupRow setup = SetupRow::read(db);
-        if ((inserting && setup.confIns()
-             && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaInserir), session_.languageOffset))
-            || (!inserting && setup.confAlt()
-                && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaAlterar), session_.languageOffset)))
+        if (!lumiro::ui::confirms(this, session_, inserting ? records::Confirmation::Insert : records::Confirmation::Alter))
             return;
         const ZoneRecord::SaveResult result = ZoneRecord::save(db, opening_.condominium, mode(), form);
         if (refuse(result.refusal))
@@ -255,8 +250,7 @@ void ZoneWindow::save()
 void ZoneWindow::cancel()
 {
     try {
-        if (SetupRow::read(session_.db()).confCanc()
-            && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaCancelar), session_.languageOffset))
+        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Cancel))
             return;
         clearForm();
         if (mode() == records::Mode::Alter)
@@ -273,23 +267,12 @@ void ZoneWindow::remove()
 {
     db::Database& db = session_.db();
     try {
-        if (SetupRow::read(db).confElim()
-            && !lumiro::ui::pergunta(this, session_.text(records::kTextConfirmaEliminar), session_.languageOffset, true))
+        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Delete))
             return;
-        const ZoneRecord::DeleteResult r = ZoneRecord::remove(db, shown_);
-        switch (r.outcome) {
-        case ZoneRecord::Outcome::Missing:
-            warn(r.textId);
-            return;
-        case ZoneRecord::Outcome::Refused:
-            lumiro::ui::mostraMensagem(this, CondominiumDeletion::refusalMessage(r.textId, session_.languageOffset),
-                                       lumiro::ui::Warning, session_.languageOffset);
-            return;
-        case ZoneRecord::Outcome::Deleted:
+        if (reportsDeletion(this, session_, ZoneRecord::remove(db, shown_))) {
             shown_ = 0;
             emit changed();
             close();
-            return;
         }
     } catch (const std::exception& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("1412"), e);

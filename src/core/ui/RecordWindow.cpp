@@ -1,5 +1,6 @@
 #include "RecordWindow.h"
 
+#include "core/SetupRow.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Toolbars.h"
 
@@ -38,6 +39,15 @@ private:
 };
 
 } // namespace
+
+bool confirms(QWidget* parent, Session& session, records::Confirmation action, int questionText)
+{
+    if (!records::asksConfirmation(SetupRow::read(session.db()), action))
+        return true;
+    const int question = questionText != 0 ? questionText : records::confirmationQuestion(action);
+    return pergunta(parent, session.text(question), session.languageOffset,
+                    action == records::Confirmation::Delete);
+}
 
 RecordWindow::RecordWindow(Session& session, records::Mode mode, QWidget* parent)
     : QWidget(parent, Qt::Window)

@@ -14,6 +14,12 @@ class QToolBar;
 
 namespace lumiro::ui {
 
+// Asks the question of `action` when the settings row's option for it is
+// on; true to go on (also when nothing was asked). `questionText` replaces
+// the standard question of the action; a deletion defaults to "Não".
+// Throws db::DbError when the settings row cannot be read.
+bool confirms(QWidget* parent, Session& session, records::Confirmation action, int questionText = 0);
+
 // The frame of every record window: its mode, the browsing toolbar
 // `Navegacao` (first, previous, next, last over the keys its list shows) and
 // the record toolbar `Manutencao`. A subclass shows a key (showKey) and

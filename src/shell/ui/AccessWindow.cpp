@@ -1,8 +1,8 @@
 #include "AccessWindow.h"
 
-#include "core/SetupRow.h"
 #include "core/db/DbError.h"
 #include "core/ui/MessageBox.h"
+#include "core/ui/RecordWindow.h"
 #include "shell/Users.h"
 #include "shell/ui/RightsGrid.h"
 
@@ -16,7 +16,6 @@ namespace lumiro::shell::ui {
 
 namespace {
 constexpr int kTextCaption = 10114;
-constexpr int kTextConfirmaAlterar = 10480;
 // Shown as stored, with their trailing blank.
 const char* const kTabelaVazia = "Tabela Vazia! ";
 const char* const kUtilizadorInexistente = "Utilizador inexistente! ";
@@ -103,8 +102,7 @@ void AccessWindow::save()
 {
     if (code_.isEmpty())
         return;
-    if (SetupRow::read(session_.db()).confAlt()
-        && !lumiro::ui::pergunta(this, session_.text(kTextConfirmaAlterar), session_.languageOffset))
+    if (!lumiro::ui::confirms(this, session_, records::Confirmation::Alter))
         return;
     try {
         AccessRights::save(session_.db(), code_, grid_->rows());

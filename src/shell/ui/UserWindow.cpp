@@ -1,8 +1,8 @@
 #include "UserWindow.h"
 
-#include "core/SetupRow.h"
 #include "core/db/DbError.h"
 #include "core/ui/MessageBox.h"
+#include "core/ui/RecordWindow.h"
 #include "shell/ui/RightsGrid.h"
 
 #include <QAction>
@@ -28,10 +28,6 @@ constexpr int kTextAlterar = 10225;
 constexpr int kTextEliminar = 10840;
 constexpr int kTextConsultar = 10532;
 constexpr int kTextRegistoInexistente = 11904;
-constexpr int kTextConfirmaAlterarUserWindow = 10480;
-constexpr int kTextConfirmaInserir = 10488;
-constexpr int kTextConfirmaEliminar = 10486;
-constexpr int kTextConfirmaCancelar = 10481;
 } // namespace
 
 UserWindow::UserWindow(Session& session, UserRecord::Mode mode, const QString& code, QWidget* parent)
@@ -219,11 +215,6 @@ void UserWindow::warn(int textId)
     lumiro::ui::mostraMensagem(this, session_.text(textId), lumiro::ui::Warning, session_.languageOffset);
 }
 
-bool UserWindow::ask(int textId, bool defaultNo)
-{
-    return lumiro::ui::pergunta(this, session_.text(textId), session_.languageOffset, defaultNo);
-}
-
 void UserWindow::profileChosen(int index)
 {
     if (index < 0)
@@ -243,10 +234,9 @@ void UserWindow::save()
         (refusal == UserRecord::kTextSenhaErrada ? password_ : code_)->setFocus();
         return;
     }
-    const SetupRow setup = SetupRow::read(session_.db());
-    if (mode_ == UserRecord::Mode::Alter && setup.confAlt() && !ask(kTextConfirmaAlterarUserWindow))
+    if (mode_ == UserRecord::Mode::Alter && !lumiro::ui::confirms(this, session_, records::Confirmation::Alter))
         return;
-    if (mode_ == UserRecord::Mode::Insert && setup.confIns() && !ask(kTextConfirmaInserir))
+    if (mode_ == UserRecord::Mode::Insert && !lumiro::ui::confirms(this, session_, records::Confirmation::Insert))
         return;
     try {
         UserRecord::write(session_, mode_, storedCode_, user, password_->text(), grid_->rows());
@@ -271,7 +261,7 @@ void UserWindow::remove()
         warn(UserRecord::kTextNaoEliminaQuelbar);
         return;
     }
-    if (SetupRow::read(session_.db()).confElim() && !ask(kTextConfirmaEliminar, true))
+    if (!lumiro::ui::confirms(this, session_, records::Confirmation::Delete))
         return;
     int refusal = 0;
     try {
@@ -290,7 +280,7 @@ void UserWindow::remove()
 
 void UserWindow::clearAsked()
 {
-    if (SetupRow::read(session_.db()).confCanc() && !ask(kTextConfirmaCancelar))
+    if (!lumiro::ui::confirms(this, session_, records::Confirmation::Cancel))
         return;
     clearForm();
     if (mode_ == UserRecord::Mode::Alter && stored_)

@@ -41,7 +41,6 @@ private:
     void remove();
     void clearAsked();
     void profileChosen(int index);
-    bool ask(int textId, bool defaultNo = false);
     void warn(int textId);
 
     Session& session_;

@@ -20,6 +20,9 @@
 using namespace lumiro;
 using namespace lumiro::condominiums;
 using namespace lumiro::condominiums::ui;
+using lumiro::test::answering;
+using lumiro::test::cmd;
+using lumiro::test::typeAndEnter;
 
 namespace {
 
@@ -40,24 +43,6 @@ protected:
     }
     void TearDown() override { list_.reset(); }
 
-    // Runs a command and answers the message boxes it shows; returns their texts.
-    QStringList answering(int boxes, const std::function<void()>& act)
-    {
-        QStringList seen;
-        if (boxes > 0)
-            test::answerMessageBoxes(&seen, QStringList(boxes, QString()));
-        act();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= boxes; }, 5000)) << "message boxes seen: " << seen.size();
-        return seen;
-    }
-    // Leaves a box with Enter (the record moves on as with Tab).
-    static void typeAndEnter(QLineEdit* box, const QString& text)
-    {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
     CondominiumWindow* open(records::Mode mode, const QString& code = QString())
     {
         if (!code.isEmpty())
@@ -74,7 +59,6 @@ protected:
             out << list_->grid()->keyAt(r);
         return out;
     }
-    static QAction* cmd(QWidget* w, const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
 
     lumiro::ui::WindowRegistry registry_;
     std::unique_ptr<CondominiumListWindow> list_;

@@ -19,6 +19,9 @@
 using namespace lumiro;
 using namespace lumiro::condominiums;
 using namespace lumiro::condominiums::ui;
+using lumiro::test::answering;
+using lumiro::test::cmd;
+using lumiro::test::typeAndEnter;
 
 namespace {
 
@@ -48,29 +51,6 @@ protected:
     StructureTabs* tabs() { return record_->structure(); }
     const CondominiumControls& c() { return record_->controls(); }
 
-    // Runs a command and answers the message boxes it shows; returns their texts.
-    QStringList answering(int boxes, const std::function<void()>& act)
-    {
-        QStringList seen;
-        if (boxes > 0)
-            test::answerMessageBoxes(&seen, QStringList(boxes, QString()));
-        act();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= boxes; }, 5000)) << "message boxes seen: " << seen.size();
-        return seen;
-    }
-    // Enter moves on as Tab does: the focus leaves the box in an active window.
-    static void typeAndEnter(QWidget* box, const QString& text)
-    {
-        if (QApplication::activeWindow() != box->window())
-            QApplication::setActiveWindow(box->window());
-        box->setFocus();
-        if (auto* edit = qobject_cast<QLineEdit*>(box))
-            edit->selectAll();
-        else if (auto* combo = qobject_cast<QComboBox*>(box))
-            combo->lineEdit()->selectAll();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
     // The next plain chooser that opens chooses the row of `key` (nothing
     // when it lists no such row); `listed` receives the names it listed.
     static void chooseNext(const QString& key, QStringList* listed = nullptr)
@@ -97,7 +77,6 @@ protected:
             out << grid->text(r, column);
         return out;
     }
-    static QAction* cmd(QWidget* w, const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
 
     lumiro::ui::WindowRegistry registry_;
     std::unique_ptr<CondominiumWindow> record_;

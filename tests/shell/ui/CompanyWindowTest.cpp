@@ -20,14 +20,6 @@ rights::RightsRow alterRight()
     return {true, true, false, false};
 }
 
-QString saveAndRead(CompanyWindow& w)
-{
-    QString seen;
-    test::answerNextMessageBox(&seen);
-    test::child<QPushButton>(&w, "btnGravar")->click();
-    return seen;
-}
-
 } // namespace
 
 class CompanyWindowTest : public test::EngineTest {
@@ -55,7 +47,7 @@ TEST_P(CompanyWindowTest, TaxNumberRequiredThenSaved)
     EXPECT_EQ(nif->displayText(), QStringLiteral("__________"));
 
     test::child<QLineEdit>(&w, "txtMorada")->setText(QStringLiteral("Avenida Nova, 20"));
-    EXPECT_EQ(saveAndRead(w), QStringLiteral("NIF Obrigatório!"));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), QStringLiteral("NIF Obrigatório!"));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(company().text(u"Morada"), QStringLiteral("Rua Velha, 1"));
 
@@ -66,7 +58,7 @@ TEST_P(CompanyWindowTest, TaxNumberRequiredThenSaved)
     QTest::keyClicks(capital, QStringLiteral("25000.5"));
     EXPECT_EQ(capital->text(), QStringLiteral("25000,5"));
     test::child<QLineEdit>(&w, "txtAPEGAC")->setText(QStringLiteral(" 123 "));
-    EXPECT_EQ(saveAndRead(w), texto(10602));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(10602));
     EXPECT_FALSE(w.isVisible());
 
     const db::Row row = company();
@@ -122,7 +114,7 @@ TEST_P(CompanyWindowTest, ALockedRowIsReportedAndNothingTypedIsLost)
     {
         db::Transaction holding(*other);
         other->exec(QStringLiteral("UPDATE TLicenca SET Fax = ?"), {QStringLiteral("outro posto")});
-        const QString seen = saveAndRead(w);
+        const QString seen = test::clickReadingMessage(&w, "btnGravar");
         EXPECT_TRUE(seen.startsWith(QStringLiteral("Erro GravarEmpresa"))) << seen.toStdString();
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(test::child<QLineEdit>(&w, "txtMorada")->text(), QStringLiteral("Avenida Nova, 20"));
@@ -130,7 +122,7 @@ TEST_P(CompanyWindowTest, ALockedRowIsReportedAndNothingTypedIsLost)
         holding.rollback();
     }
     // Once the other program lets go, the same window saves.
-    EXPECT_EQ(saveAndRead(w), texto(10602));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(10602));
     EXPECT_EQ(company().text(u"Morada"), QStringLiteral("Avenida Nova, 20"));
     EXPECT_EQ(company().text(u"Email"), QStringLiteral("geral@predial.example"));
 }

@@ -21,9 +21,7 @@ protected:
         test::EngineTest::SetUp();
         if (IsSkipped())
             return;
-        session().userCode.clear();
-        session().userName.clear();
-        session().userLevel = 0;
+        test::logOut(session());
         test::setAdministratorPassword(db(), QStringLiteral("admin"));
         test::addUser(db(), QStringLiteral("2"), QStringLiteral("Ana"), 3, QStringLiteral("porto"));
         test::addUser(db(), QStringLiteral("3"), QStringLiteral("Pilar"), 2, QStringLiteral("madrid"), QStringLiteral("ES"));

@@ -34,16 +34,6 @@ rights::RightsRow allRights()
     return {true, true, true, true};
 }
 
-// Clicks "Gravar" and returns the text of the message box it shows (the
-// first button answers it).
-QString saveAndReadSettingsWindowTest(SettingsWindow& w)
-{
-    QString seen;
-    test::answerNextMessageBox(&seen);
-    test::child<QPushButton>(&w, "btnGravar")->click();
-    return seen;
-}
-
 } // namespace
 
 class SettingsWindowTest : public test::EngineTest {};
@@ -67,7 +57,7 @@ TEST_P(SettingsWindowTest, EveryCheckThenASaveThatTheNextWindowFollows)
     emit fr->activated(0);
     EXPECT_FALSE(perc->isHidden());
     EXPECT_EQ(perc->displayText(), QStringLiteral("__,_"));
-    EXPECT_EQ(saveAndReadSettingsWindowTest(w), texto(11703));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(11703));
     perc->setCursorPosition(0);
     QTest::keyClicks(perc, QStringLiteral("55"));
     EXPECT_EQ(perc->displayText(), QStringLiteral("55,_"));
@@ -80,13 +70,13 @@ TEST_P(SettingsWindowTest, EveryCheckThenASaveThatTheNextWindowFollows)
     gestor->setCurrentIndex(0);
     QTest::keyClick(gestor, Qt::Key_Backspace);
     EXPECT_EQ(gestor->currentIndex(), -1);
-    EXPECT_EQ(saveAndReadSettingsWindowTest(w), texto(11076));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(11076));
     gestor->setCurrentIndex(gestor->findText(QStringLiteral("Quelbar")));
 
     // Required descriptions.
     auto* mensSeg = test::child<QLineEdit>(&w, "txtMensSeg");
     mensSeg->setText(QStringLiteral("   "));
-    EXPECT_EQ(saveAndReadSettingsWindowTest(w), texto(10354));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(10354));
     mensSeg->setText(QStringLiteral("Seguro multirriscos"));
 
     // The issue day lies within 1 to 28; the refusal puts the focus on it.
@@ -94,7 +84,7 @@ TEST_P(SettingsWindowTest, EveryCheckThenASaveThatTheNextWindowFollows)
     dia->clear();
     dia->setCursorPosition(0);
     QTest::keyClicks(dia, QStringLiteral("29"));
-    EXPECT_EQ(saveAndReadSettingsWindowTest(w), texto(11515));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(11515));
     EXPECT_EQ(w.focusWidget(), dia);
 
     // Monthly penalties: issue day + due days + delay limit within the month.
@@ -112,12 +102,12 @@ TEST_P(SettingsWindowTest, EveryCheckThenASaveThatTheNextWindowFollows)
     EXPECT_TRUE(test::child<QLineEdit>(&w, "mkbPecValorFixo")->isHidden());
     EXPECT_FALSE(test::child<QGroupBox>(&w, "TaxaMensal")->isHidden());
     test::child<QLineEdit>(&w, "mkbPectxM1")->setText(QStringLiteral("01,50"));
-    EXPECT_EQ(saveAndReadSettingsWindowTest(w), texto(11602));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(11602));
     test::child<QLineEdit>(&w, "mkbNDiasAtraso")->setText(QStringLiteral("8"));
 
     // Confirm inserts from now on; the save closes the window.
     test::child<QCheckBox>(&w, "chkInserir")->setChecked(true);
-    EXPECT_EQ(saveAndReadSettingsWindowTest(w), texto(10608));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(10608));
     EXPECT_FALSE(w.isVisible());
 
     SetupRow s = SetupRow::read(db());
@@ -158,7 +148,7 @@ TEST_P(SettingsWindowTest, EveryCheckThenASaveThatTheNextWindowFollows)
     EXPECT_EQ(test::child<QLineEdit>(&again, "mkbPectxM1")->displayText(), QStringLiteral("01,50"));
     test::child<QCheckBox>(&again, "chkInserir")->setChecked(false);
     test::child<QCheckBox>(&again, "chkAlterar")->setChecked(true);
-    EXPECT_EQ(saveAndReadSettingsWindowTest(again), texto(10608));
+    EXPECT_EQ(test::clickReadingMessage(&again, "btnGravar"), texto(10608));
 
     UserWindow record(session(), UserRecord::Mode::Insert, QString());
     record.show();
@@ -277,7 +267,7 @@ TEST_P(SettingsWindowTest, ReactionsBetweenControls)
     // A reserve fund typed that is neither choice is refused and emptied.
     auto* fr = test::child<QComboBox>(&w, "cmbFR");
     fr->setEditText(QStringLiteral("Metade"));
-    EXPECT_EQ(saveAndReadSettingsWindowTest(w), texto(11046));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(11046));
     EXPECT_TRUE(fr->currentText().isEmpty());
     EXPECT_TRUE(w.isVisible());
 
@@ -287,7 +277,7 @@ TEST_P(SettingsWindowTest, ReactionsBetweenControls)
     EXPECT_EQ(payments->item(3)->text(), texto(11350));
     payments->item(1)->setSelected(true);
     fr->setCurrentIndex(1);
-    EXPECT_EQ(saveAndReadSettingsWindowTest(w), texto(10608));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(10608));
     EXPECT_TRUE(SetupRow::read(db()).automaticPosting(QStringLiteral("D"), QStringLiteral("C")));
     EXPECT_EQ(SetupRow::read(db()).local(), QStringLiteral("Sant´Ana"));
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/db/Database.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace lumiro::db {
+
+// The columns of one row with their values. Table and column names are the
+// program's own, never typed by a user; every value is bound.
+using Columns = std::vector<std::pair<QString, Value>>;
+
+// INSERT INTO table (c1, c2, ...) VALUES (?, ?, ...).
+void insertRow(Database& db, const QString& table, const Columns& columns);
+// UPDATE table SET c1 = ?, ... WHERE k1 = ? AND ...: the rows whose key
+// columns hold the given values (at least one key; std::invalid_argument
+// otherwise). Nothing when `columns` is empty.
+void updateRow(Database& db, const QString& table, const Columns& columns, const Columns& keys);
+
+} // namespace lumiro::db
