@@ -1,6 +1,7 @@
 #include "AccessWindow.h"
 
 #include "core/db/DbError.h"
+#include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/RecordWindow.h"
 #include "shell/Users.h"
@@ -107,8 +108,7 @@ void AccessWindow::save()
     try {
         AccessRights::save(session_.db(), code_, grid_->rows());
     } catch (const db::DbError& e) {
-        lumiro::ui::mostraMensagem(this, session_.text(11587) + QLatin1Char('\n') + e.engineMessage(),
-                                   lumiro::ui::Error, session_.languageOffset);
+        lumiro::ui::trataErro(this, session_, QStringLiteral("GravarAcessos"), e);
         return;
     }
     reset();

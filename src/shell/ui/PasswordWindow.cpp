@@ -1,6 +1,7 @@
 #include "PasswordWindow.h"
 
 #include "core/db/DbError.h"
+#include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 #include "shell/PasswordChange.h"
 
@@ -69,8 +70,7 @@ void PasswordWindow::save()
     try {
         result = PasswordChange::change(session_, current_->text(), newPassword_->text(), confirmation_->text());
     } catch (const db::DbError& e) {
-        lumiro::ui::mostraMensagem(this, session_.text(11587) + QLatin1Char('\n') + e.engineMessage(),
-                                   lumiro::ui::Error, session_.languageOffset);
+        lumiro::ui::trataErro(this, session_, QStringLiteral("AlterarSenha"), e);
         return;
     }
     if (!result.message.isEmpty())

@@ -1,6 +1,7 @@
 #include "UserWindow.h"
 
 #include "core/db/DbError.h"
+#include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/RecordWindow.h"
 #include "shell/ui/RightsGrid.h"
@@ -241,8 +242,7 @@ void UserWindow::save()
     try {
         UserRecord::write(session_, mode_, storedCode_, user, password_->text(), grid_->rows());
     } catch (const db::DbError& e) {
-        lumiro::ui::mostraMensagem(this, session_.text(11587) + QLatin1Char('\n') + e.engineMessage(),
-                                   lumiro::ui::Error, session_.languageOffset);
+        lumiro::ui::trataErro(this, session_, QStringLiteral("GravarUtilizador"), e);
         return;
     }
     if (mode_ == UserRecord::Mode::Alter) {
@@ -267,8 +267,7 @@ void UserWindow::remove()
     try {
         refusal = UserRecord::remove(session_.db(), code);
     } catch (const db::DbError& e) {
-        lumiro::ui::mostraMensagem(this, session_.text(11587) + QLatin1Char('\n') + e.engineMessage(),
-                                   lumiro::ui::Error, session_.languageOffset);
+        lumiro::ui::trataErro(this, session_, QStringLiteral("EliminarUtilizador"), e);
         return;
     }
     if (refusal != 0) {
