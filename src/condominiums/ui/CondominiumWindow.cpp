@@ -303,16 +303,12 @@ void CondominiumWindow::remove()
 void CondominiumWindow::clear()
 {
     try {
-        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Cancel, kTextConfirmaCancelamento))
+        if (!cancelEdit(kTextConfirmaCancelamento))
             return;
     } catch (const std::exception& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("802"), e);
         return;
     }
-    clearForm();
-    if (mode() == records::Mode::Alter)
-        if (const auto key = browser().current())
-            showKey(*key);
     c_.nome->setFocus();
 }
 

@@ -456,12 +456,8 @@ void FractionWindow::remove()
 void FractionWindow::clear()
 {
     try {
-        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Cancel))
+        if (!cancelEdit())
             return;
-        clearForm();
-        if (mode() == records::Mode::Alter)
-            if (const auto key = browser().current())
-                showKey(*key);
     } catch (const std::exception& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("1266"), e);
     }

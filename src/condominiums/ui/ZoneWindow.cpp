@@ -250,12 +250,8 @@ void ZoneWindow::save()
 void ZoneWindow::cancel()
 {
     try {
-        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Cancel))
+        if (!cancelEdit())
             return;
-        clearForm();
-        if (mode() == records::Mode::Alter)
-            if (const auto key = browser().current())
-                showKey(*key);
     } catch (const std::exception& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("1412"), e);
     }

@@ -129,4 +129,15 @@ void RecordWindow::closeEvent(QCloseEvent* event)
         emit closed();
 }
 
+bool RecordWindow::cancelEdit(int questionText)
+{
+    if (!confirms(this, session_, records::Confirmation::Cancel, questionText))
+        return false;
+    clearForm();
+    if (mode_ == records::Mode::Alter)
+        if (const auto key = browser().current())
+            showKey(*key);
+    return true;
+}
+
 } // namespace lumiro::ui

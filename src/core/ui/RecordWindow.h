@@ -57,6 +57,11 @@ protected:
     // Shows the row of a key; false when it no longer exists.
     virtual bool showKey(const QString& key) = 0;
     virtual void clearForm() = 0;
+    // Cancels the edit after the settings row's confirmation (`questionText`
+    // replaces the standard question when not 0): the form is cleared and,
+    // while altering, the current record shown again. False when the user
+    // declined. Failures reach the caller.
+    bool cancelEdit(int questionText = 0);
     // Called as a browsing command starts, before the form is cleared (a
     // record that shows browsed rows read-only disables its fields here).
     virtual void beforeBrowsing() {}
