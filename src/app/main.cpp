@@ -44,6 +44,10 @@ int main(int argc, char* argv[])
             window.showMaximized();
             window.greet(QDate::currentDate());
             rc = QApplication::exec();
+        } else if (flow.refused()) {
+            // Scripts and service managers tell a refused start (another
+            // instance, databases that cannot be opened) from a normal end.
+            rc = 1;
         }
         // Every way out closes the databases before the instance lock goes.
         session.database.reset();

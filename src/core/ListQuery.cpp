@@ -37,14 +37,7 @@ std::optional<Condition> conditionAt(int index)
 
 QString containsPattern(const QString& value)
 {
-    QString escaped;
-    escaped.reserve(value.size() + 2);
-    for (const QChar c : value) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
+    return QLatin1Char('%') + db::likeLiteral(value) + QLatin1Char('%');
 }
 
 ListQuery::ListQuery(QString select, QString from)
@@ -101,7 +94,7 @@ QString ListQuery::sql(const db::Dialect& dialect) const
         s += i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
         switch (c.kind) {
         case Clause::Like:
-            s += dialect.like(c.column) + QStringLiteral(" ESCAPE '\\'");
+            s += dialect.like(c.column);
             break;
         case Clause::Compare:
             s += c.column + QLatin1Char(' ') + c.op + QStringLiteral(" ?");

@@ -1,5 +1,6 @@
 #include "Log.h"
 
+#include "core/PrivateFiles.h"
 #include "core/Session.h"
 #include "core/Shell.h"
 
@@ -82,12 +83,15 @@ void WorkstationLog::append(const QString& text) const
     QString line = text;
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
     line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        // A server installation may not have made its data folder yet.
-        if (!QDir().mkpath(QFileInfo(path_).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
-            return;
+    if (!QFileInfo::exists(path_)) {
+        // A server installation may not have made its data folder yet. The
+        // log names the firm's data: for the user only.
+        files::makePrivateFolder(QFileInfo(path_).absolutePath());
+        files::createPrivateFile(path_);
     }
+    QFile file(path_);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
     // One write per line: appends from several programs do not interleave.
     file.write((line + QLatin1String("\r\n")).toUtf8());
 }

@@ -90,14 +90,13 @@ int readCounterBack(db::Database& db, const Kind& k, const QString& cod, const C
     return row && !row->at(0).isNull() ? int(row->at(0).toInt()) : -1;
 }
 
-// Called in the handler of a failed statement: -1, logged; a lock held
-// elsewhere is thrown on to the caller.
-int failedCounter(const db::DbError& e, const CounterLog& line)
+// Called in the handler of a failed statement: the failure is logged and
+// thrown on, so that the user learns what happened to the engine (a lock
+// held elsewhere, a lost connection) rather than a numbering anomaly.
+[[noreturn]] void failedCounter(const CounterLog& line)
 {
     line(QStringLiteral("Contador : -1"));
-    if (e.isLock())
-        throw;
-    return -1;
+    throw;
 }
 
 } // namespace
@@ -142,8 +141,8 @@ int Numbering::incrementaContador(int tipo, const QString& cod)
     } catch (const NoCounter&) {
         line(QStringLiteral("Contador : -1"));
         return -1;
-    } catch (const db::DbError& e) {
-        return failedCounter(e, line);
+    } catch (const db::DbError&) {
+        failedCounter(line);
     }
 }
 
@@ -152,19 +151,13 @@ int Numbering::verificaContador(int tipo, const QString& cod)
     const Kind* k = kindOf(tipo);
     if (!k)
         return -1;
-    try {
-        const auto counter = readCounter(db_, *k, cod);
-        if (!counter)
-            return -1;
-        const db::Value highest = highestStored(db_, *k, cod);
-        if (!highest.isNull() && highest.toInt() != *counter)
-            return -1;
-        return int(*counter);
-    } catch (const db::DbError& e) {
-        if (e.isLock())
-            throw;
+    const auto counter = readCounter(db_, *k, cod);
+    if (!counter)
         return -1;
-    }
+    const db::Value highest = highestStored(db_, *k, cod);
+    if (!highest.isNull() && highest.toInt() != *counter)
+        return -1;
+    return int(*counter);
 }
 
 int Numbering::repoeContador(int tipo, const QString& cod, int nDoc)
@@ -186,8 +179,8 @@ int Numbering::repoeContador(int tipo, const QString& cod, int nDoc)
         const int result = readCounterBack(db_, *k, cod, line);
         line(QStringLiteral("Contador Actualizado: %1").arg(result));
         return result;
-    } catch (const db::DbError& e) {
-        return failedCounter(e, line);
+    } catch (const db::DbError&) {
+        failedCounter(line);
     }
 }
 

@@ -38,17 +38,20 @@ public:
 
     // IncrementaContador: the new number (counter + 1, now stored in the
     // counter), or -1 when no number may be issued (counter different from the
-    // highest stored number, counter missing or Null, kind outside 0..4, a
-    // failed statement). Runs inside the caller's transaction, whose rollback
-    // undoes the update. A lock held elsewhere past the wait is thrown as the
-    // engine's lock error, so the user is told to try again later.
+    // highest stored number, counter missing or Null, kind outside 0..4).
+    // Runs inside the caller's transaction, whose rollback undoes the update.
+    // A failed statement is logged ("Contador : -1") and its engine error
+    // thrown on, so that a lock held elsewhere or a lost connection reaches
+    // the user as what it is, never as a numbering anomaly.
     int incrementaContador(int tipo, const QString& codCondominio);
     // VerificaContador: the counter when it equals the highest stored number
     // (or no document of the kind exists), else -1. Sees the caller's own
-    // update in the same transaction. Writes nothing, logs nothing.
+    // update in the same transaction. Writes nothing, logs nothing; a failed
+    // statement is thrown on.
     int verificaContador(int tipo, const QString& codCondominio);
     // RepoeContador: sets the counter to the highest stored number below
-    // `nDoc` (0 when none) and returns the counter read back, or -1.
+    // `nDoc` (0 when none) and returns the counter read back, or -1; a failed
+    // statement is logged and thrown on.
     int repoeContador(int tipo, const QString& codCondominio, int nDoc);
     // AcertaContadorAvisos: the notice counter becomes the highest stored
     // notice number of the condominium (0 when none); nothing when the

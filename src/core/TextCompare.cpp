@@ -4,6 +4,7 @@
 #include <unicode/uiter.h>
 
 #include <memory>
+#include <string>
 #include <stdexcept>
 
 namespace lumiro::text {
@@ -34,36 +35,37 @@ int toInt(UCollationResult r)
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
-// Case folding for LIKE, consistent with the collator's case rule.
-QString fold(const QString& s)
+// LIKE works on whole characters: the case-folded text as code points.
+std::u32string codePoints(const QString& s)
 {
-    return s.toCaseFolded();
+    const QList<uint> ucs4 = s.toCaseFolded().toUcs4();
+    return std::u32string(ucs4.begin(), ucs4.end());
 }
 
-bool likeFolded(const QString& p, int pi, const QString& t, int ti, QChar escape)
+bool likeFolded(const std::u32string& p, std::size_t pi, const std::u32string& t, std::size_t ti, char32_t escape)
 {
     while (pi < p.size()) {
-        const QChar c = p.at(pi);
-        if (!escape.isNull() && c == escape && pi + 1 < p.size()) {
-            if (ti >= t.size() || t.at(ti) != p.at(pi + 1))
+        const char32_t c = p[pi];
+        if (escape != 0 && c == escape && pi + 1 < p.size()) {
+            if (ti >= t.size() || t[ti] != p[pi + 1])
                 return false;
             pi += 2;
             ++ti;
             continue;
         }
-        if (c == QLatin1Char('%')) {
-            while (pi < p.size() && p.at(pi) == QLatin1Char('%'))
+        if (c == U'%') {
+            while (pi < p.size() && p[pi] == U'%')
                 ++pi;
             if (pi == p.size())
                 return true;
-            for (int k = ti; k <= t.size(); ++k)
+            for (std::size_t k = ti; k <= t.size(); ++k)
                 if (likeFolded(p, pi, t, k, escape))
                     return true;
             return false;
         }
         if (ti >= t.size())
             return false;
-        if (c != QLatin1Char('_') && c != t.at(ti))
+        if (c != U'_' && c != t[ti])
             return false;
         ++pi;
         ++ti;
@@ -96,7 +98,16 @@ bool equals(const QString& a, const QString& b)
 
 bool like(const QString& pattern, const QString& text, QChar escape)
 {
-    return likeFolded(fold(pattern), 0, fold(text), 0, escape.isNull() ? QChar() : fold(QString(escape)).at(0));
+    const char32_t esc = escape.isNull() ? 0 : codePoints(QString(escape)).front();
+    return likeFolded(codePoints(pattern), 0, codePoints(text), 0, esc);
+}
+
+std::int32_t collationVersion()
+{
+    UVersionInfo v{};
+    ucol_getVersion(collator(), v);
+    return std::int32_t((std::uint32_t(v[0]) << 24) | (std::uint32_t(v[1]) << 16) | (std::uint32_t(v[2]) << 8)
+                        | std::uint32_t(v[3]));
 }
 
 } // namespace lumiro::text

@@ -1,5 +1,7 @@
 #include "InstanceLock.h"
 
+#include "core/PrivateFiles.h"
+
 #include <QDir>
 #include <QLockFile>
 
@@ -16,7 +18,7 @@ bool InstanceLock::acquire()
 {
     if (held())
         return true;
-    QDir().mkpath(QFileInfo(path_).absolutePath());
+    files::makePrivateFolder(QFileInfo(path_).absolutePath());
     lock_ = std::make_unique<QLockFile>(path_);
     // Never stale by age: only a lock whose program is gone is taken over.
     lock_->setStaleLockTime(0);

@@ -1,10 +1,13 @@
 #include "core/db/Database.h"
 #include "core/db/DatabaseOpener.h"
+#include "core/db/PostgresDatabase.h"
 #include "core/db/Schema.h"
 #include "core/db/SqliteDatabase.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
+
+#include <libpq-fe.h>
 
 #include "support/TestFiles.h"
 
@@ -117,6 +120,15 @@ TEST_P(DatabaseWork, NewerSchemaIsRefused)
     } catch (const OpenError& e) {
         EXPECT_EQ(e.reason(), OpenError::Reason::NewerSchema);
         EXPECT_TRUE(e.message().contains(QStringLiteral("versão mais recente")));
+    }
+    // The accounts tables carry their revision too.
+    db().exec(QStringLiteral("UPDATE SchemaRevision SET Revision = ?"), {schema::revision()});
+    db().exec(QStringLiteral("UPDATE contas.SchemaRevision SET Revision = ?"), {schema::revision() + 1});
+    try {
+        folder().open();
+        FAIL() << "opened accounts tables of a newer program";
+    } catch (const OpenError& e) {
+        EXPECT_EQ(e.reason(), OpenError::Reason::NewerSchema);
     }
 }
 
@@ -330,4 +342,252 @@ TEST_P(DatabaseWork, WriterWaitsForTheLockAndIsRefusedAfterABoundedWait)
     // Once the first writer has committed, the second proceeds.
     EXPECT_NO_THROW(otherWrites());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT NRecibo FROM TContador WHERE CodCondominio = ?"), {"A1"}).toInt(), 2);
+}
+
+namespace {
+
+std::int64_t countCondominiums(Database& db, const QStringList& codes)
+{
+    std::int64_t n = 0;
+    for (const QString& c : codes)
+        n += db.scalar(QStringLiteral("SELECT count(*) FROM TCondominio WHERE CodCondominio = ?"), {c}).toInt();
+    return n;
+}
+
+// Makes the engine abandon the open transaction by itself: the embedded
+// engine runs out of room (SQLITE_FULL), the server cancels a statement that
+// runs past its time limit.
+void forceEngineAbort(Database& db)
+{
+    if (db.backend() == Backend::Sqlite) {
+        const std::int64_t pages = db.scalar(QStringLiteral("PRAGMA main.page_count")).toInt();
+        db.exec(QStringLiteral("PRAGMA main.max_page_count = %1").arg(pages));
+        db.exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Obs) VALUES (?, ?, ?)"),
+                {"FULL", "Grande", QString(200000, QLatin1Char('x'))});
+    } else {
+        db.scalar(QStringLiteral("SELECT set_config('statement_timeout', '50', true)"));
+        db.scalar(QStringLiteral("SELECT pg_sleep(2)"));
+    }
+}
+
+} // namespace
+
+TEST_P(DatabaseWork, ACommitAfterACaughtFailureNeverReportsSuccess)
+{
+    const bool server = GetParam() == Backend::Postgres;
+    try {
+        Transaction tx(db());
+        insertCondominium(db(), QStringLiteral("A1"), QStringLiteral("Sol"));
+        try {
+            insertCondominium(db(), QStringLiteral("A1"), QStringLiteral("Sol outra vez"));
+            FAIL() << "a duplicate key was accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.legacyNumber(), legacy::Duplicate);
+        }
+        if (server) {
+            // The server has abandoned the transaction: a further statement is
+            // refused with the first failure, not "transaction is aborted".
+            try {
+                insertCondominium(db(), QStringLiteral("A2"), QStringLiteral("Lua"));
+                FAIL() << "a statement ran in an abandoned transaction";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.legacyNumber(), legacy::Duplicate) << e.engineMessage().toStdString();
+            }
+        }
+        tx.commit();
+        // The embedded engine undoes only the failed statement: the
+        // transaction stands and its commit stores what it holds.
+        EXPECT_FALSE(server) << "the commit of an abandoned transaction reported success";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(server) << e.engineMessage().toStdString();
+        EXPECT_EQ(e.legacyNumber(), legacy::Duplicate) << e.engineMessage().toStdString();
+    }
+    EXPECT_EQ(countCondominiums(db(), {"A1", "A2"}), server ? 0 : 1);
+
+    // The connection works normally after the failed transaction.
+    {
+        Transaction tx(db());
+        insertCondominium(db(), QStringLiteral("B1"), QStringLiteral("Mar"));
+        tx.commit();
+    }
+    EXPECT_EQ(countCondominiums(db(), {"B1"}), 1);
+
+    if (auto* pg = dynamic_cast<PostgresDatabase*>(&db())) {
+        // A failure the layer did not see (a statement sent past it): the
+        // server answers ROLLBACK to the COMMIT, which must not pass as done.
+        Transaction tx(db());
+        insertCondominium(db(), QStringLiteral("C1"), QStringLiteral("Rio"));
+        PGresult* r = PQexec(pg->handle(), "SELECT 1/0");
+        PQclear(r);
+        EXPECT_THROW(tx.commit(), DbError);
+        EXPECT_EQ(countCondominiums(db(), {"C1"}), 0);
+    }
+}
+
+TEST_P(DatabaseWork, AnEngineRollbackEndsTheTransactionForGood)
+{
+    int firstError = 0;
+    try {
+        Transaction outer(db());
+        insertCondominium(db(), QStringLiteral("A"), QStringLiteral("Antes"));
+        try {
+            Transaction inner(db());
+            forceEngineAbort(db());
+            inner.commit();
+            FAIL() << "the engine did not fail";
+        } catch (const DbError& e) {
+            firstError = e.legacyNumber();
+        }
+        // Nothing after the engine's rollback runs on its own, outside the
+        // transaction.
+        try {
+            insertCondominium(db(), QStringLiteral("B"), QStringLiteral("Depois"));
+            FAIL() << "a statement ran after the engine left the transaction";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.legacyNumber(), firstError) << e.engineMessage().toStdString();
+        }
+        EXPECT_THROW(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")), DbError);
+        outer.commit();
+        FAIL() << "the commit of an abandoned transaction reported success";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.legacyNumber(), firstError) << e.engineMessage().toStdString();
+    }
+    EXPECT_NE(firstError, 0);
+    EXPECT_EQ(countCondominiums(db(), {"A", "B", "FULL"}), 0);
+
+    // The next transaction starts clean.
+    if (GetParam() == Backend::Sqlite)
+        db().exec(QStringLiteral("PRAGMA main.max_page_count = 1073741823"));
+    Transaction tx(db());
+    insertCondominium(db(), QStringLiteral("C"), QStringLiteral("Novo"));
+    tx.commit();
+    EXPECT_EQ(countCondominiums(db(), {"C"}), 1);
+}
+
+TEST_P(DatabaseWork, TextWithANulCharacterIsRefusedNotCut)
+{
+    const QString withNul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+    try {
+        insertCondominium(db(), QStringLiteral("N1"), withNul);
+        FAIL() << "a text with a NUL character was stored";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.engineMessage().contains(QStringLiteral("NUL"))) << e.engineMessage().toStdString();
+    }
+    EXPECT_THROW(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio WHERE Nome = ?"), {withNul}), DbError);
+    EXPECT_EQ(countCondominiums(db(), {"N1"}), 0);
+    // The refusal leaves an open transaction usable, on both engines alike.
+    Transaction tx(db());
+    EXPECT_THROW(insertCondominium(db(), QStringLiteral("N2"), withNul), DbError);
+    insertCondominium(db(), QStringLiteral("N3"), QStringLiteral("abcd"));
+    tx.commit();
+    EXPECT_EQ(countCondominiums(db(), {"N2", "N3"}), 1);
+}
+
+TEST_P(DatabaseWork, StatementsFollowATableChangedByAnotherProgram)
+{
+    db().exec(QStringLiteral("CREATE TABLE TProva (A INTEGER, B TEXT)"));
+    db().exec(QStringLiteral("INSERT INTO TProva (A, B) VALUES (?, ?)"), {1, "x"});
+    const QString all = QStringLiteral("SELECT * FROM TProva");
+    auto row = db().queryOne(all);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->integer(u"A"), 1);
+
+    // Another workstation's newer program adds a column.
+    auto other = openDatabases(folder().settings());
+    other->exec(QStringLiteral("ALTER TABLE TProva ADD COLUMN C INTEGER"));
+    other->exec(QStringLiteral("UPDATE TProva SET C = 3"));
+    try {
+        row = db().queryOne(all);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->size(), 3);
+        EXPECT_EQ(row->integer(u"A"), 1);
+        EXPECT_EQ(row->integer(u"C"), 3);
+    } catch (const DbError& e) {
+        FAIL() << e.engineMessage().toStdString();
+    }
+
+    // The table is made again with its columns in another order: values come
+    // under their own names.
+    other->exec(QStringLiteral("DROP TABLE TProva"));
+    other->exec(QStringLiteral("CREATE TABLE TProva (B TEXT, C INTEGER, A INTEGER)"));
+    other->exec(QStringLiteral("INSERT INTO TProva (A, B, C) VALUES (?, ?, ?)"), {2, "y", 4});
+    try {
+        row = db().queryOne(all);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->integer(u"A"), 2);
+        EXPECT_EQ(row->text(u"B"), QStringLiteral("y"));
+        EXPECT_EQ(row->integer(u"C"), 4);
+    } catch (const DbError& e) {
+        FAIL() << e.engineMessage().toStdString();
+    }
+
+    if (GetParam() == Backend::Postgres) {
+        // Inside a transaction the statement cannot be tried again: the
+        // failure says that a newer program changed the database, and the
+        // next transaction works.
+        other->exec(QStringLiteral("ALTER TABLE TProva ADD COLUMN D INTEGER"));
+        try {
+            Transaction tx(db());
+            db().queryOne(all);
+            tx.commit();
+            FAIL() << "a stale statement ran";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.legacyNumber(), legacy::NewerSchema) << e.engineMessage().toStdString();
+        }
+        Transaction tx(db());
+        row = db().queryOne(all);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->size(), 4);
+        tx.commit();
+    }
+}
+
+TEST_P(DatabaseWork, ALoopNeverSeesItsOwnWrites)
+{
+    for (int i = 1; i <= 5; ++i)
+        insertCondominium(db(), QStringLiteral("L%1").arg(i), QStringLiteral("Nome %1").arg(i));
+    // Read through the name index while each row's name moves past the
+    // others in that index.
+    QStringList seen;
+    db().forEach(QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio WHERE Nome >= ? ORDER BY Nome"), {"Nome"},
+                 [&](const Row& r) {
+                     seen << r.text(u"Nome");
+                     db().exec(QStringLiteral("UPDATE TCondominio SET Nome = ? WHERE CodCondominio = ?"),
+                               {QStringLiteral("Z ") + r.text(u"Nome"), r.text(u"CodCondominio")});
+                     return seen.size() < 50;
+                 });
+    EXPECT_EQ(seen, (QStringList{"Nome 1", "Nome 2", "Nome 3", "Nome 4", "Nome 5"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio WHERE ") + db().dialect().like(QStringLiteral("Nome")),
+                          {"Z Nome %"}).toInt(), 5);
+
+    // A loop that stops early after a write, with a read nested in it.
+    int visits = 0;
+    db().forEach(QStringLiteral("SELECT CodCondominio FROM TCondominio ORDER BY Nome"), {}, [&](const Row& r) {
+        ++visits;
+        db().exec(QStringLiteral("DELETE FROM TCondominio WHERE CodCondominio = ?"), {r.text(u"CodCondominio")});
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")).toInt(), 5 - visits);
+        return visits < 2;
+    });
+    EXPECT_EQ(visits, 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")).toInt(), 3);
+}
+
+TEST(DbErrorMapping, EachEngineFailureHasItsOwnMeaning)
+{
+    struct Case {
+        Backend backend;
+        const char* code;
+        int legacy;
+    };
+    const Case cases[] = {
+        {Backend::Postgres, "57P01", legacy::DiskError},    // connection ended by the server's administrator
+        {Backend::Postgres, "08006", legacy::DiskError},    // connection lost
+        {Backend::Postgres, "08P01", legacy::Other},        // a statement sent with the wrong number of values
+        {Backend::Postgres, "57014", legacy::Cancelled},    // a statement cancelled (time limit)
+        {Backend::Postgres, "55P03", legacy::RecordLocked}, // a lock not obtained in time
+        {Backend::Sqlite, "9", legacy::Cancelled},          // a statement interrupted
+        {Backend::Sqlite, "5", legacy::RecordLocked},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(legacyErrorNumber(c.backend, QString::fromLatin1(c.code)), c.legacy) << c.code;
 }

@@ -17,14 +17,27 @@ protected:
             return;
         for (const auto& [code, name] : std::vector<std::pair<QString, QString>>{
                  {"A1", "Sol Nascente"}, {"B2", "Lua 100% cheia"}, {"C3", "Mar_Azul"}, {"D4", "Maré Alta"}})
-            db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES (?, ?, '2')"),
-                      {code, name});
+            add(code, name);
     }
 
-    QStringList codes(const lists::ListQuery& q)
+    void add(const QString& code, const QString& name)
+    {
+        db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES (?, ?, '2')"), {code, name});
+    }
+    // Names with a backslash and a character outside the Basic Multilingual
+    // Plane (two UTF-16 units, one character).
+    void addAwkwardNames()
+    {
+        add(QStringLiteral("E5"), QStringLiteral("Barra\\Torre"));
+        add(QStringLiteral("F6"), QStringLiteral("Sol \U0001F600 Mar"));
+        add(QStringLiteral("G7"), QStringLiteral("Sol xy Mar"));
+    }
+
+    QStringList codes(const lists::ListQuery& q) { return codes(db(), q); }
+    static QStringList codes(db::Database& db, const lists::ListQuery& q)
     {
         QStringList out;
-        db().forEach(q.sql(db().dialect()), q.params(), [&out](const db::Row& r) {
+        db.forEach(q.sql(db.dialect()), q.params(), [&out](const db::Row& r) {
             out << r.at(0).toText();
             return true;
         });
@@ -45,13 +58,67 @@ lists::ListQuery byName(lists::Condition c, const QString& value)
 
 TEST_P(ListQueryTest, ParteFindsTheValueAnywhereWithWildcardsTakenLiterally)
 {
-    EXPECT_EQ(codes(byName(lists::Condition::Parte, QStringLiteral("nascente"))), QStringList{"A1"});
-    EXPECT_EQ(codes(byName(lists::Condition::Parte, QStringLiteral("%"))), QStringList{"B2"});
-    EXPECT_EQ(codes(byName(lists::Condition::Parte, QStringLiteral("_"))), QStringList{"C3"});
-    EXPECT_EQ(codes(byName(lists::Condition::Parte, QStringLiteral("MARÉ"))), QStringList{"D4"});
-    EXPECT_EQ(codes(byName(lists::Condition::Parte, QString())).size(), 4);
-    // An apostrophe is a value like any other.
-    EXPECT_TRUE(codes(byName(lists::Condition::Parte, QStringLiteral("o'"))).isEmpty());
+    addAwkwardNames();
+    struct Case {
+        QString typed;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("nascente"), {"A1"}},
+        {QStringLiteral("%"), {"B2"}},
+        {QStringLiteral("_"), {"C3"}},
+        {QStringLiteral("\\"), {"E5"}},
+        {QStringLiteral("a\\t"), {"E5"}},
+        {QStringLiteral("\\%"), {}},
+        {QStringLiteral("MARÉ"), {"D4"}},
+        {QStringLiteral("\U0001F600"), {"F6"}},
+        {QStringLiteral("sol \U0001F600 m"), {"F6"}},
+        {QStringLiteral("sol "), {"A1", "F6", "G7"}},
+        // An apostrophe is a value like any other.
+        {QStringLiteral("o'"), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(codes(byName(lists::Condition::Parte, c.typed)), c.expected) << c.typed.toStdString();
+    EXPECT_EQ(codes(byName(lists::Condition::Parte, QString())).size(), 7);
+}
+
+TEST_P(ListQueryTest, PatternsMatchWholeCharactersOnBothEngines)
+{
+    // The dialect's LIKE: "_" is one character, also outside the Basic
+    // Multilingual Plane, "%" any run, a backslash makes the next one literal.
+    addAwkwardNames();
+    struct Case {
+        QString pattern;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Sol _ Mar"), {"F6"}},
+        {QStringLiteral("Sol __ Mar"), {"G7"}},
+        {QStringLiteral("sol % mar"), {"F6", "G7"}},
+        {QStringLiteral("Mar\\_%"), {"C3"}},
+        {QStringLiteral("Lua 100\\% cheia"), {"B2"}},
+        {QStringLiteral("Barra\\\\Torre"), {"E5"}},
+        {QStringLiteral("%\U0001F600%"), {"F6"}},
+    };
+    auto check = [&cases](db::Database& db) {
+        const QString sql = QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE ") + db.dialect().like(QStringLiteral("Nome"))
+                          + QStringLiteral(" ORDER BY CodCondominio");
+        for (const Case& c : cases) {
+            QStringList out;
+            for (const db::Row& r : db.query(sql, {c.pattern}))
+                out << r.at(0).toText();
+            EXPECT_EQ(out, c.expected) << c.pattern.toStdString();
+        }
+    };
+    check(db());
+    if (GetParam() == db::Backend::Postgres) {
+        // A server whose default reads "\" in quoted text as an escape.
+        db().exec(QStringLiteral("ALTER DATABASE %1 SET standard_conforming_strings = off").arg(folder().settings().server.database));
+        auto other = folder().open();
+        check(*other);
+        EXPECT_EQ(codes(*other, byName(lists::Condition::Parte, QStringLiteral("\\"))), QStringList{"E5"});
+    }
+    EXPECT_EQ(lists::containsPattern(QStringLiteral("a\\b%c_d")), QStringLiteral("%a\\\\b\\%c\\_d%"));
 }
 
 TEST_P(ListQueryTest, ComparisonsAndCodeSets)

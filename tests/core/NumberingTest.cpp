@@ -1,10 +1,14 @@
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/SetupRow.h"
+#include "core/db/SqliteDatabase.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -386,4 +390,53 @@ TEST_P(NumberingTest, ReceiptAndCreditNoteShareOneTransaction)
     const QStringList lines = logLines();
     EXPECT_EQ(lines.count(QString(26, QLatin1Char('*'))), 2); // one banner, opened and closed
     EXPECT_TRUE(lines.contains(QStringLiteral("Max Credito: Vazio")));
+}
+
+namespace {
+
+// Cuts the numbering off at the counter update: the server's connection is
+// ended by its administrator, the embedded engine's statement is interrupted.
+void sqliteInterrupt(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_error(ctx, "interrupted", -1);
+    sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+}
+
+void cutOffAtTheCounterUpdate(db::Database& db)
+{
+    if (auto* sqlite = dynamic_cast<db::SqliteDatabase*>(&db)) {
+        sqlite3_create_function_v2(sqlite->handle(), "corta", 0, SQLITE_UTF8, nullptr, sqliteInterrupt, nullptr, nullptr,
+                                   nullptr);
+        db.exec(QStringLiteral("CREATE TEMP TRIGGER corta BEFORE UPDATE ON main.TContador BEGIN SELECT corta(); END"));
+    } else {
+        db.exec(QStringLiteral("CREATE FUNCTION corta() RETURNS trigger LANGUAGE plpgsql AS "
+                               "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$"));
+        db.exec(QStringLiteral("CREATE TRIGGER corta BEFORE UPDATE ON TContador FOR EACH ROW EXECUTE FUNCTION corta()"));
+    }
+}
+
+} // namespace
+
+TEST_P(NumberingTest, AFailureOfTheEngineIsReportedAsItselfNotAsAnAnomaly)
+{
+    setCounter("NRecibo", 4);
+    addReceipts(1, 4);
+    cutOffAtTheCounterUpdate(db());
+    DocumentNumbering writer(db(), *log_, QStringLiteral("AB"));
+    try {
+        db::Transaction tx(db());
+        const int n = writer.issue(ContadorRecibo, kCond, QStringLiteral("Recebimento por Fracção"));
+        FAIL() << "number " << n << " issued";
+    } catch (const NumberingError&) {
+        FAIL() << "an engine failure was reported as a numbering anomaly";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.legacyNumber(), GetParam() == db::Backend::Postgres ? db::legacy::DiskError : db::legacy::Cancelled)
+            << e.engineCode().toStdString() << " " << e.engineMessage().toStdString();
+        const ErrorMessage m = trataErro(QStringLiteral("1000"), e, 0, QStringLiteral("suporte@example.pt"));
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("Erro 1000, VB-%1\n").arg(e.legacyNumber()))) << m.text.toStdString();
+        writer.closeBanner(e.engineMessage());
+    }
+    // Nothing of the attempt is stored.
+    auto fresh = folder().open();
+    EXPECT_EQ(fresh->scalar(QStringLiteral("SELECT NRecibo FROM TContador WHERE CodCondominio = ?"), {kCond}).toInt(), 4);
 }

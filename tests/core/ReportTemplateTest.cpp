@@ -125,3 +125,28 @@ TEST(ReportTemplate, DamagedCustomisedCopyIsReportedNotUsed)
     ASSERT_TRUE(QDir().mkpath(unreadable)); // a folder where the file should be
     EXPECT_FALSE(errorOf([&] { ReportTemplate::load(102, custom.path()); }).isEmpty());
 }
+
+TEST(ReportTemplate, SubTemplatesComeOnlyFromTemplateFiles)
+{
+    // A value named like a sub-template, in the report or in a list item,
+    // is never read as template text.
+    QTemporaryDir custom;
+    test::writeTextFile(QDir(custom.path()).filePath(QStringLiteral("C_rSubP.html")), QStringLiteral("<i>{{nome}}</i>"));
+    const ReportTemplate t = ReportTemplate::fromText(
+        QStringLiteral("pai"), QStringLiteral("{{> C_rSub}}|{{#linhas}}{{> C_rSub}}{{/linhas}}"), custom.path());
+    Values v;
+    v.set(QStringLiteral("nome"), QStringLiteral("Raiz"));
+    v.set(QStringLiteral("C_rSub"), QStringLiteral("<b>{{segredo}}</b>"));
+    v.set(QStringLiteral("segredo"), QStringLiteral("S"));
+    Values& item = v.append(QStringLiteral("linhas"));
+    item.set(QStringLiteral("nome"), QStringLiteral("Linha"));
+    item.set(QStringLiteral("C_rSub"), QStringLiteral("<script>{{segredo}}</script>"));
+    EXPECT_EQ(t.render(v).bodyHtml(), QStringLiteral("<i>Raiz</i>|<i>Linha</i>"));
+
+    // The page pieces follow the same rule.
+    const ReportTemplate paged = ReportTemplate::fromText(
+        QStringLiteral("paginado"), QStringLiteral("<!--lumiro:header-->{{> C_rSub}}<!--lumiro:body-->corpo"), custom.path());
+    Values page;
+    page.set(QStringLiteral("C_rSub"), QStringLiteral("<script>x</script>"));
+    EXPECT_EQ(paged.render(v).headerHtml(page), QStringLiteral("<i>Raiz</i>"));
+}

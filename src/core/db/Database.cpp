@@ -2,6 +2,30 @@
 
 namespace lumiro::db {
 
+QString likeLiteral(const QString& value)
+{
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+void Database::transactionAbandoned(const DbError& e)
+{
+    if (depth_ > 0 && !abandoned_)
+        abandoned_ = e;
+}
+
+void Database::refuseWhenAbandoned() const
+{
+    if (abandoned_)
+        throw *abandoned_;
+}
+
 std::vector<Row> Database::query(const QString& sql, const Params& params)
 {
     std::vector<Row> rows;
@@ -30,6 +54,7 @@ Transaction::Transaction(Database& db)
     if (db_.depth_ == 0) {
         db_.beginOuter();
         db_.rollbackOnly_ = false;
+        db_.abandoned_.reset();
         outer_ = true;
     }
     ++db_.depth_;
@@ -54,6 +79,13 @@ void Transaction::commit()
     --db_.depth_;
     if (!outer_)
         return;
+    if (db_.abandoned_) {
+        const DbError first = *db_.abandoned_;
+        db_.abandoned_.reset();
+        db_.rollbackOnly_ = false;
+        try { db_.rollbackOuter(); } catch (...) {}
+        throw first;
+    }
     if (db_.rollbackOnly_) {
         db_.rollbackOnly_ = false;
         db_.rollbackOuter();
@@ -77,6 +109,7 @@ void Transaction::rollback()
     --db_.depth_;
     if (outer_) {
         db_.rollbackOnly_ = false;
+        db_.abandoned_.reset();
         db_.rollbackOuter();
     } else {
         db_.rollbackOnly_ = true;

@@ -20,7 +20,10 @@ public:
     virtual Backend backend() const = 0;
     // The case-insensitive, accent-aware collation's name in COLLATE clauses.
     virtual QString collation() const = 0;
-    // "<column> LIKE ?" as a case-insensitive match on this engine.
+    // "<column> LIKE ? ESCAPE '\'" as a case-insensitive match on this
+    // engine: in the pattern "%" is any run of characters, "_" one character
+    // (also outside the Basic Multilingual Plane), and a backslash makes the
+    // next character literal (likeLiteral escapes a typed value).
     virtual QString like(const QString& column) const = 0;
     // A row limit appended to a SELECT: " LIMIT n".
     virtual QString limit(int n) const { return QStringLiteral(" LIMIT %1").arg(n); }
@@ -35,8 +38,20 @@ public:
     virtual QString exact(const QString& expr) const { return expr; }
 };
 
+// A typed value as a LIKE pattern that matches only itself: backslash, "%"
+// and "_" escaped with a backslash.
+QString likeLiteral(const QString& value);
+
 // One connection over the main and accounts databases, one transaction space.
-// Every value goes in as a bound parameter.
+// Every value goes in as a bound parameter; a text holding a NUL character is
+// refused (the server's text cannot hold one), on both engines.
+//
+// A failed statement inside a transaction: when the engine has abandoned the
+// transaction (the server after any failure, the embedded engine after a full
+// disk, an I/O error, lack of memory or an interruption), every further
+// statement of that transaction is refused with the first failure, and so is
+// its commit. Where the engine undid only the failed statement (the embedded
+// engine's constraint failures) the transaction goes on.
 class Database {
 public:
     virtual ~Database() = default;
@@ -49,7 +64,9 @@ public:
     // Runs an INSERT into a table whose key column is auto-numbered and
     // returns the new key.
     virtual std::int64_t insert(const QString& sql, const Params& params, const QString& keyColumn) = 0;
-    // Streams the rows of a query; the callback returns false to stop.
+    // Streams the rows of a query; the callback returns false to stop. The
+    // rows are those of the moment the query starts: writes made by the
+    // callback are not seen by the loop, on both engines.
     virtual void forEach(const QString& sql, const Params& params,
                          const std::function<bool(const Row&)>& onRow) = 0;
 
@@ -73,9 +90,16 @@ protected:
     virtual void commitOuter() = 0;
     virtual void rollbackOuter() = 0;
 
+    // Called by the engines: the engine no longer holds the open transaction;
+    // `e` is the failure that ended it (only the first one is kept).
+    void transactionAbandoned(const DbError& e);
+    // Throws the failure that ended the open transaction, if one did.
+    void refuseWhenAbandoned() const;
+
 private:
     int depth_ = 0;
     bool rollbackOnly_ = false;
+    std::optional<DbError> abandoned_;
 };
 
 // RAII transaction. Nested transactions join the outer one: an inner one that

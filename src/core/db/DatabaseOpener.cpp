@@ -1,5 +1,7 @@
 #include "DatabaseOpener.h"
 
+#include "core/Log.h"
+#include "core/PrivateFiles.h"
 #include "core/db/PostgresDatabase.h"
 #include "core/db/ReferenceData.h"
 #include "core/db/Schema.h"
@@ -7,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <tuple>
 
 namespace lumiro::db {
 
@@ -16,18 +21,28 @@ const QString kWrongPassword = QStringLiteral(
     "Não foi possível abrir a base de dados %1: a palavra-passe não é válida ou o ficheiro não é uma base de dados do Lumiro.");
 const QString kMissingFile = QStringLiteral(
     "Falta o ficheiro %1 na pasta de dados. A base de dados não foi aberta.");
+const QString kNotOurs = QStringLiteral(
+    "O ficheiro %1 está vazio, danificado ou não é uma base de dados do Lumiro. A base de dados não foi aberta e o "
+    "ficheiro não foi alterado.");
+const QString kServerWithoutAccounts = QStringLiteral(
+    "A base de dados %1 do servidor não tem as tabelas de contas (esquema contas). A base de dados não foi aberta nem "
+    "alterada.");
+const QString kServerWithoutMain = QStringLiteral(
+    "A base de dados %1 do servidor tem as tabelas de contas (esquema contas) mas não as tabelas principais. A base de "
+    "dados não foi aberta nem alterada.");
 const QString kNewerSchema = QStringLiteral(
     "A base de dados foi criada por uma versão mais recente do Lumiro. Actualize o programa antes de a abrir.");
 const QString kInUse = QStringLiteral(
     "A aplicação não conseguiu abrir a base de dados: está a ser usada em exclusivo por outro programa. Tente mais tarde.");
 const QString kCannotCreate = QStringLiteral("Não foi possível criar a base de dados em %1: %2");
 
+// `what` names the file (or the server's database) for the user.
 OpenError fromDbError(const DbError& e, const QString& what)
 {
     if (e.isLock())
         return OpenError(OpenError::Reason::InUse, kInUse, legacy::FileInUse);
     if (e.legacyNumber() == legacy::DamagedFile)
-        return OpenError(OpenError::Reason::Damaged, kWrongPassword.arg(what), legacy::DamagedFile);
+        return OpenError(OpenError::Reason::Damaged, kNotOurs.arg(what), legacy::DamagedFile);
     return OpenError(OpenError::Reason::Other,
                      QStringLiteral("Não foi possível abrir a base de dados %1: %2").arg(what, e.engineMessage()),
                      e.legacyNumber());
@@ -36,7 +51,7 @@ OpenError fromDbError(const DbError& e, const QString& what)
 void createSqliteFiles(const InstallSettings& s)
 {
     const QString folder = s.databaseFolder();
-    if (!QDir().mkpath(folder))
+    if (!files::makePrivateFolder(s.dataFolder) || !files::makePrivateFolder(folder))
         throw OpenError(OpenError::Reason::Other, kCannotCreate.arg(folder, QStringLiteral("a pasta não pode ser criada")),
                         legacy::CannotOpen);
     // Built under temporary names and renamed when complete, so that a failed
@@ -53,6 +68,8 @@ void createSqliteFiles(const InstallSettings& s)
         Transaction tx(*db);
         schema::create(*db);
         seedReferenceData(*db);
+        for (const QString& file : {QStringLiteral("main"), schema::accountsSchema})
+            db->storeCollationVersion(file, SqliteDatabase::collationVersion());
         tx.commit();
     } catch (const DbError& e) {
         QFile::remove(mainTmp);
@@ -65,9 +82,10 @@ void createSqliteFiles(const InstallSettings& s)
                         legacy::CannotOpen);
 }
 
-// Opens the main file with the password, or with the old one (re-keying the
-// file to the password). Returns null when neither opens it.
-std::unique_ptr<SqliteDatabase> openMain(const InstallSettings& s, bool& rekeyed)
+// Opens the main file with the password, or with the old one (`oldKey` then
+// says so: the caller re-keys the file once it knows the file is ours).
+// Returns null when neither opens it.
+std::unique_ptr<SqliteDatabase> openMain(const InstallSettings& s, bool& oldKey)
 {
     auto db = SqliteDatabase::open(s.mainDatabasePath(), s.databasePassword, SqliteDatabase::OpenMode::Existing,
                                    s.busyTimeoutMs);
@@ -80,8 +98,7 @@ std::unique_ptr<SqliteDatabase> openMain(const InstallSettings& s, bool& rekeyed
                               s.busyTimeoutMs);
     if (!db->keyWorks())
         return nullptr;
-    db->rekey(QStringLiteral("main"), s.databasePassword);
-    rekeyed = true;
+    oldKey = true;
     return db;
 }
 
@@ -101,7 +118,7 @@ bool tryAttach(SqliteDatabase& db, const QString& path, const QString& key)
     return false;
 }
 
-bool attachAccounts(SqliteDatabase& db, const InstallSettings& s, bool& rekeyed)
+bool attachAccounts(SqliteDatabase& db, const InstallSettings& s, bool& oldKey)
 {
     if (tryAttach(db, s.accountsDatabasePath(), s.databasePassword))
         return true;
@@ -109,8 +126,7 @@ bool attachAccounts(SqliteDatabase& db, const InstallSettings& s, bool& rekeyed)
         return false;
     if (!tryAttach(db, s.accountsDatabasePath(), s.oldDatabasePassword))
         return false;
-    db.rekey(schema::accountsSchema, s.databasePassword);
-    rekeyed = true;
+    oldKey = true;
     return true;
 }
 
@@ -121,28 +137,67 @@ void lockSchemaWork(Database& db)
         db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {qint64(0x4C756D69)});
 }
 
-void checkSchema(Database& db, OpenReport& report)
+bool olderThanProgram(Database& db)
 {
-    int stored = schema::storedRevision(db);
-    if (stored > schema::revision())
-        throw OpenError(OpenError::Reason::NewerSchema, kNewerSchema, legacy::NewerSchema);
-    if (stored < schema::revision()) {
-        Transaction tx(db);
-        lockSchemaWork(db);
-        stored = schema::storedRevision(db);
-        if (stored < schema::revision()) {
-            schema::upgrade(db);
-            db.exec(QStringLiteral("UPDATE TSetup SET AppVer = ?"), {schema::appVersion()});
-            report.upgraded = true;
-        }
-        tx.commit();
+    return schema::storedRevision(db, schema::Store::Main) < schema::revision()
+        || schema::storedRevision(db, schema::Store::Accounts) < schema::revision();
+}
+
+// Refuses tables written by a newer program, before anything is written.
+void refuseNewer(Database& db)
+{
+    for (schema::Store store : {schema::Store::Main, schema::Store::Accounts})
+        if (schema::storedRevision(db, store) > schema::revision())
+            throw OpenError(OpenError::Reason::NewerSchema, kNewerSchema, legacy::NewerSchema);
+}
+
+void upgradeOlder(Database& db, OpenReport& report)
+{
+    if (!olderThanProgram(db))
+        return;
+    Transaction tx(db);
+    lockSchemaWork(db);
+    if (olderThanProgram(db)) {
+        schema::upgrade(db);
+        db.exec(QStringLiteral("UPDATE TSetup SET AppVer = ?"), {schema::appVersion()});
+        report.upgraded = true;
     }
+    tx.commit();
+}
+
+QString versionText(std::int32_t v)
+{
+    const auto u = std::uint32_t(v);
+    return QStringLiteral("%1.%2.%3.%4").arg(u >> 24).arg((u >> 16) & 0xff).arg((u >> 8) & 0xff).arg(u & 0xff);
+}
+
+// The text indexes are ordered by the collation of the ICU library; when the
+// library's collation changed (an upgrade of the operating system), they are
+// rebuilt once, as the server does with its own collations.
+void rebuildTextIndexes(SqliteDatabase& db, const InstallSettings& s, OpenReport& report)
+{
+    const std::int32_t current = SqliteDatabase::collationVersion();
+    const std::int32_t main = db.storedCollationVersion(QStringLiteral("main"));
+    const std::int32_t accounts = db.storedCollationVersion(schema::accountsSchema);
+    if (main == current && accounts == current)
+        return;
+    Transaction tx(db);
+    db.exec(QStringLiteral("REINDEX CI"));
+    db.storeCollationVersion(QStringLiteral("main"), current);
+    db.storeCollationVersion(schema::accountsSchema, current);
+    tx.commit();
+    report.collationRebuilt = true;
+    WorkstationLog(db, s.dataFolder)
+        .escreveLog(QStringLiteral("REINDEX CI: índices de texto reconstruídos para a ordenação %1 (antes %2).")
+                        .arg(versionText(current), versionText(main != current ? main : accounts)));
 }
 
 std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& report)
 {
-    const bool mainExists = QFile::exists(s.mainDatabasePath());
-    const bool accountsExists = QFile::exists(s.accountsDatabasePath());
+    const QString mainPath = s.mainDatabasePath();
+    const QString accountsPath = s.accountsDatabasePath();
+    const bool mainExists = QFile::exists(mainPath);
+    const bool accountsExists = QFile::exists(accountsPath);
     if (!mainExists && !accountsExists) {
         createSqliteFiles(s);
         report.created = true;
@@ -151,27 +206,53 @@ std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& repor
     } else if (!accountsExists) {
         throw OpenError(OpenError::Reason::MissingFile, kMissingFile.arg(QStringLiteral("Contas.db")), legacy::FileNotFound);
     }
+    // The engine would take an empty file for a new database and write to it.
+    for (const QString& path : {mainPath, accountsPath})
+        if (QFileInfo(path).size() == 0)
+            throw OpenError(OpenError::Reason::Damaged, kNotOurs.arg(path), legacy::DamagedFile);
 
+    // Nothing is written to either file until both are known to be this
+    // program's: a file that is not is refused with its bytes untouched.
+    bool mainOldKey = false;
+    bool accountsOldKey = false;
     std::unique_ptr<SqliteDatabase> db;
     try {
-        db = openMain(s, report.rekeyedMain);
+        db = openMain(s, mainOldKey);
     } catch (const DbError& e) {
-        throw fromDbError(e, QStringLiteral("principal"));
+        throw fromDbError(e, mainPath);
     }
     if (!db)
-        throw OpenError(OpenError::Reason::WrongPassword, kWrongPassword.arg(QStringLiteral("principal")),
-                        legacy::InvalidPassword);
+        throw OpenError(OpenError::Reason::WrongPassword, kWrongPassword.arg(mainPath), legacy::InvalidPassword);
     try {
-        if (!attachAccounts(*db, s, report.rekeyedAccounts))
-            throw OpenError(OpenError::Reason::WrongPassword, kWrongPassword.arg(QStringLiteral("de contas")),
-                            legacy::InvalidPassword);
+        if (!attachAccounts(*db, s, accountsOldKey))
+            throw OpenError(OpenError::Reason::WrongPassword, kWrongPassword.arg(accountsPath), legacy::InvalidPassword);
     } catch (const DbError& e) {
-        throw fromDbError(e, QStringLiteral("de contas"));
+        throw fromDbError(e, accountsPath);
+    }
+    for (const auto& [store, path] : {std::pair(schema::Store::Main, mainPath), std::pair(schema::Store::Accounts, accountsPath)}) {
+        bool ours = false;
+        try {
+            ours = schema::holdsStore(*db, store);
+        } catch (const DbError& e) {
+            throw fromDbError(e, path);
+        }
+        if (!ours)
+            throw OpenError(OpenError::Reason::Damaged, kNotOurs.arg(path), legacy::DamagedFile);
     }
     try {
-        checkSchema(*db, report);
+        refuseNewer(*db);
+        if (mainOldKey) {
+            db->rekey(QStringLiteral("main"), s.databasePassword);
+            report.rekeyedMain = true;
+        }
+        if (accountsOldKey) {
+            db->rekey(schema::accountsSchema, s.databasePassword);
+            report.rekeyedAccounts = true;
+        }
+        upgradeOlder(*db, report);
+        rebuildTextIndexes(*db, s, report);
     } catch (const DbError& e) {
-        throw fromDbError(e, QStringLiteral("principal"));
+        throw fromDbError(e, mainPath);
     }
     return db;
 }
@@ -197,18 +278,29 @@ std::unique_ptr<Database> openPostgres(const InstallSettings& s, OpenReport& rep
                         QStringLiteral("O servidor de base de dados é de uma versão antiga; o Lumiro precisa da versão 12 ou posterior."),
                         legacy::CannotOpen);
     try {
-        if (!db->tableExists(QStringLiteral("TSetup"))) {
-            // First start against an empty server database.
+        // Only a database with neither the main nor the accounts tables is a
+        // first start; one with only one of them is refused untouched.
+        auto present = [&db] {
+            return std::pair(schema::holdsStore(*db, schema::Store::Main), schema::holdsStore(*db, schema::Store::Accounts));
+        };
+        auto [main, accounts] = present();
+        if (!main || !accounts) {
             Transaction tx(*db);
             lockSchemaWork(*db);
-            if (!db->tableExists(QStringLiteral("TSetup"))) {
+            std::tie(main, accounts) = present();
+            if (main && !accounts)
+                throw OpenError(OpenError::Reason::Damaged, kServerWithoutAccounts.arg(s.server.database), legacy::DamagedFile);
+            if (!main && accounts)
+                throw OpenError(OpenError::Reason::Damaged, kServerWithoutMain.arg(s.server.database), legacy::DamagedFile);
+            if (!main) {
                 schema::create(*db);
                 seedReferenceData(*db);
                 report.created = true;
             }
             tx.commit();
         }
-        checkSchema(*db, report);
+        refuseNewer(*db);
+        upgradeOlder(*db, report);
     } catch (const DbError& e) {
         throw fromDbError(e, s.server.database);
     }

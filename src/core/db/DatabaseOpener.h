@@ -29,12 +29,17 @@ struct OpenReport {
     bool rekeyedMain = false;      // the main file was keyed with the old password
     bool rekeyedAccounts = false;
     bool upgraded = false;         // tables, columns or indexes were added
+    bool collationRebuilt = false; // text indexes rebuilt for a new collation version
 };
 
 // Opens the main and accounts databases as the installation says: on first
-// start (no database files at all) creates both with the full schema and the
-// reference data; converts files keyed with the old password; refuses a
-// wrong password, a missing file or a newer schema without touching a file.
+// start (no database files at all; on the server, neither the main nor the
+// accounts tables) creates both with the full schema and the reference data;
+// converts files keyed with the old password; rebuilds the text indexes of
+// files made under another version of the text collation. Refuses, without
+// touching a file, a wrong password, a missing file, a file that is empty,
+// damaged or not this program's, a server database with only one of its two
+// sets of tables, and tables written by a newer program.
 std::unique_ptr<Database> openDatabases(const InstallSettings& settings, OpenReport* report = nullptr);
 
 } // namespace lumiro::db

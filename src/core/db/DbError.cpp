@@ -14,7 +14,7 @@ struct Mapping {
 
 // SQLite codes are extended result codes; a primary code stands for every
 // extended code that has no row of its own. PostgreSQL codes are SQLSTATEs.
-constexpr std::array<Mapping, 30> kMappings{{
+constexpr std::array<Mapping, 32> kMappings{{
     {Backend::Sqlite, "1555", legacy::Duplicate},          // CONSTRAINT_PRIMARYKEY
     {Backend::Sqlite, "2067", legacy::Duplicate},          // CONSTRAINT_UNIQUE
     {Backend::Sqlite, "275", legacy::ValidationRule},      // CONSTRAINT_CHECK
@@ -28,6 +28,7 @@ constexpr std::array<Mapping, 30> kMappings{{
     {Backend::Sqlite, "8", legacy::CannotOpen},            // READONLY
     {Backend::Sqlite, "10", legacy::DiskError},            // IOERR
     {Backend::Sqlite, "13", legacy::DiskError},            // FULL
+    {Backend::Sqlite, "9", legacy::Cancelled},             // INTERRUPT
     {Backend::Postgres, "23505", legacy::Duplicate},       // unique_violation
     {Backend::Postgres, "23514", legacy::ValidationRule},  // check_violation
     {Backend::Postgres, "23502", legacy::NotNull},         // not_null_violation
@@ -35,10 +36,11 @@ constexpr std::array<Mapping, 30> kMappings{{
     {Backend::Postgres, "55P03", legacy::RecordLocked},    // lock_not_available
     {Backend::Postgres, "40P01", legacy::RecordLocked},    // deadlock_detected
     {Backend::Postgres, "40001", legacy::RecordLocked},    // serialization_failure
-    {Backend::Postgres, "57014", legacy::RecordLocked},    // query_canceled (lock timeout)
+    {Backend::Postgres, "57014", legacy::Cancelled},       // query_canceled (time limit, cancel request)
     {Backend::Postgres, "28P01", legacy::InvalidPassword}, // invalid_password
     {Backend::Postgres, "28000", legacy::InvalidPassword}, // invalid_authorization
     {Backend::Postgres, "3D000", legacy::FileNotFound},    // invalid_catalog_name
+    {Backend::Postgres, "08P01", legacy::Other},           // protocol_violation: a statement sent wrong
     {Backend::Postgres, "08*", legacy::DiskError},         // connection exceptions
     {Backend::Postgres, "57P*", legacy::DiskError},        // server shutting down
     {Backend::Postgres, "53*", legacy::DiskError},         // insufficient resources
@@ -84,6 +86,12 @@ DbError::DbError(Backend backend, QString engineCode, QString engineMessage, int
     , legacy_(legacyNumber)
     , sql_(std::move(sql))
 {
+}
+
+DbError nulInText(Backend backend, const QString& sql)
+{
+    return DbError(backend, backend == Backend::Postgres ? QStringLiteral("22021") : QStringLiteral("20"),
+                   QStringLiteral("A text value holds a NUL character, which cannot be stored."), legacy::Other, sql);
 }
 
 bool DbError::isLock() const

@@ -25,6 +25,7 @@ constexpr int ValidationRule = 3317;
 constexpr int ExclusiveTable = 3261;     // table locked exclusively by another user
 constexpr int ExclusiveDatabase = 3356;  // database opened exclusively by another user
 constexpr int NewerSchema = 3041;        // database of a newer, incompatible version
+constexpr int Cancelled = 3059;          // operation cancelled before it ended
 constexpr int Other = 3146;              // generic engine failure
 } // namespace legacy
 
@@ -54,5 +55,9 @@ private:
 
 // The one table that maps an engine's result onto the legacy error numbers.
 int legacyErrorNumber(Backend backend, const QString& engineCode);
+
+// The refusal of a text value holding a NUL character, which the server's
+// text cannot hold: refused on both engines before the statement runs.
+DbError nulInText(Backend backend, const QString& sql);
 
 } // namespace lumiro::db

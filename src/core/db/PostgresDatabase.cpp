@@ -63,6 +63,18 @@ Value readValue(const PGresult* res, int row, int col)
     }
 }
 
+// A prepared statement whose result no longer fits the table it reads.
+bool staleStatement(const PGresult* res)
+{
+    const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    const char* where = res ? PQresultErrorField(res, PG_DIAG_SOURCE_FUNCTION) : nullptr;
+    return state && where && qstrcmp(state, "0A000") == 0 && qstrcmp(where, "RevalidateCachedQuery") == 0;
+}
+
+const QString kChangedElsewhere = QStringLiteral(
+    "A estrutura da base de dados foi alterada noutro posto. Repita a operação; se o Lumiro deste posto for mais "
+    "antigo do que a base de dados, actualize-o.");
+
 } // namespace
 
 struct PostgresDatabase::Result {
@@ -112,6 +124,9 @@ std::unique_ptr<PostgresDatabase> PostgresDatabase::connect(const ServerAddress&
     }
     std::unique_ptr<PostgresDatabase> db(new PostgresDatabase(conn, lockTimeoutMs));
     db->runPlain("SET client_min_messages = warning");
+    // Quoted text reads a backslash as itself (the LIKE escape of the
+    // dialect), whatever the server's default.
+    db->runPlain("SET standard_conforming_strings = on");
     db->exec(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"), {QString::number(lockTimeoutMs) + QStringLiteral("ms")});
     db->runPlain("SET datestyle = 'ISO, DMY'");
     // The program's statements are short: compiling a plan to machine code
@@ -152,8 +167,16 @@ QString PostgresDatabase::numberPlaceholders(const QString& sql)
     return out;
 }
 
+void PostgresDatabase::fail(const DbError& error)
+{
+    if (inTransaction() && PQtransactionStatus(conn_) != PQTRANS_INTRANS)
+        transactionAbandoned(error);
+    throw error;
+}
+
 PostgresDatabase::Result PostgresDatabase::run(const QString& sql, const Params& params)
 {
+    refuseWhenAbandoned();
     const QByteArray text = numberPlaceholders(sql).toUtf8();
     const int n = int(params.size());
     const auto count = std::size_t(n);
@@ -175,6 +198,9 @@ PostgresDatabase::Result PostgresDatabase::run(const QString& sql, const Params&
                 buffers[std::size_t(i)] = QByteArray::number(x, 'g', 17);
                 types[std::size_t(i)] = kFloat8;
             } else if constexpr (std::is_same_v<T, QString>) {
+                // Sent as a C string: a NUL would cut it short.
+                if (x.contains(QChar(0)))
+                    throw nulInText(Backend::Postgres, sql);
                 // Untyped: the server reads it as the type its place needs
                 // (text, date, timestamp).
                 buffers[std::size_t(i)] = x.toUtf8();
@@ -196,7 +222,7 @@ PostgresDatabase::Result PostgresDatabase::run(const QString& sql, const Params&
         Result r(PQexecParams(conn_, text.constData(), n, types.data(), values.data(), lengths.data(), formats.data(), 0));
         const ExecStatusType status = r.res ? PQresultStatus(r.res) : PGRES_FATAL_ERROR;
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            throw errorOf(conn_, r.res, sql);
+            fail(errorOf(conn_, r.res, sql));
         if (!prepared_.isEmpty()) {
             runPlain("DEALLOCATE ALL");
             prepared_.clear();
@@ -209,31 +235,49 @@ PostgresDatabase::Result PostgresDatabase::run(const QString& sql, const Params&
     key += '\x1f';
     for (Oid t : types)
         key += QByteArray::number(t) + ',';
-    QByteArray name = prepared_.value(key);
-    if (name.isEmpty()) {
-        if (prepared_.size() >= 256) {
-            runPlain("DEALLOCATE ALL");
-            prepared_.clear();
+    const bool outsideTransaction = PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    for (int attempt = 0;; ++attempt) {
+        QByteArray name = prepared_.value(key);
+        if (name.isEmpty()) {
+            if (prepared_.size() >= 256) {
+                runPlain("DEALLOCATE ALL");
+                prepared_.clear();
+            }
+            name = "lumiro_" + QByteArray::number(++preparedCounter_);
+            Result p(PQprepare(conn_, name.constData(), text.constData(), n, types.data()));
+            if (!p.res || PQresultStatus(p.res) != PGRES_COMMAND_OK)
+                fail(errorOf(conn_, p.res, sql));
+            prepared_.insert(key, name);
         }
-        name = "lumiro_" + QByteArray::number(++preparedCounter_);
-        Result p(PQprepare(conn_, name.constData(), text.constData(), n, types.data()));
-        if (!p.res || PQresultStatus(p.res) != PGRES_COMMAND_OK)
-            throw errorOf(conn_, p.res, sql);
-        prepared_.insert(key, name);
+        Result r(PQexecPrepared(conn_, name.constData(), n, values.data(), lengths.data(), formats.data(), 0));
+        const ExecStatusType status = r.res ? PQresultStatus(r.res) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+            return r;
+        if (!staleStatement(r.res))
+            fail(errorOf(conn_, r.res, sql));
+        // Another program changed the shape of a table this statement reads
+        // ("SELECT *" of a table that gained a column): the statement is
+        // dropped and prepared again.
+        prepared_.remove(key);
+        if (outsideTransaction && attempt == 0) {
+            const QByteArray deallocate = "DEALLOCATE " + name;
+            PQclear(PQexec(conn_, deallocate.constData()));
+            continue;
+        }
+        // Inside a transaction the server has abandoned it: the user learns
+        // that the database was changed elsewhere, and the next attempt works.
+        fail(DbError(Backend::Postgres, errorOf(conn_, r.res, sql).engineCode(), kChangedElsewhere, legacy::NewerSchema,
+                     sql));
     }
-    Result r(PQexecPrepared(conn_, name.constData(), n, values.data(), lengths.data(), formats.data(), 0));
-    const ExecStatusType status = r.res ? PQresultStatus(r.res) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw errorOf(conn_, r.res, sql);
-    return r;
 }
 
-void PostgresDatabase::runPlain(const char* sql)
+PostgresDatabase::Result PostgresDatabase::runPlain(const char* sql)
 {
     Result r(PQexec(conn_, sql));
     const ExecStatusType status = r.res ? PQresultStatus(r.res) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw errorOf(conn_, r.res, QString::fromLatin1(sql));
+        fail(errorOf(conn_, r.res, QString::fromLatin1(sql)));
+    return r;
 }
 
 std::int64_t PostgresDatabase::exec(const QString& sql, const Params& params)
@@ -315,7 +359,16 @@ void PostgresDatabase::beginOuter()
 
 void PostgresDatabase::commitOuter()
 {
-    runPlain("COMMIT");
+    const QString sql = QStringLiteral("COMMIT");
+    if (PQtransactionStatus(conn_) != PQTRANS_INTRANS)
+        throw DbError(Backend::Postgres, QStringLiteral("25P02"),
+                      QStringLiteral("The transaction failed earlier; nothing of it was stored."), legacy::Other, sql);
+    const Result r = runPlain("COMMIT");
+    // The server answers ROLLBACK to the COMMIT of a transaction it had
+    // abandoned: that is no success.
+    if (qstrcmp(PQcmdStatus(r.res), "ROLLBACK") == 0)
+        throw DbError(Backend::Postgres, QStringLiteral("40000"),
+                      QStringLiteral("The server rolled the transaction back; nothing of it was stored."), legacy::Other, sql);
 }
 
 void PostgresDatabase::rollbackOuter()

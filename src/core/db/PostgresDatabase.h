@@ -18,7 +18,8 @@ public:
     // under the ICU root collation, which folds every accented capital.
     QString like(const QString& column) const override
     {
-        return QStringLiteral("lower(%1 COLLATE \"und-x-icu\") LIKE lower(CAST(? AS text) COLLATE \"und-x-icu\")").arg(column);
+        return QStringLiteral("lower(%1 COLLATE \"und-x-icu\") LIKE lower(CAST(? AS text) COLLATE \"und-x-icu\") ESCAPE '\\'")
+            .arg(column);
     }
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
     QString yearOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS integer)").arg(e); }
@@ -67,7 +68,10 @@ private:
     explicit PostgresDatabase(pg_conn* conn, int lockTimeoutMs);
     struct Result;
     Result run(const QString& sql, const Params& params);
-    void runPlain(const char* sql);
+    Result runPlain(const char* sql);
+    // Throws the failure of a statement; a failure inside a transaction
+    // leaves the server's transaction abandoned.
+    [[noreturn]] void fail(const DbError& error);
 
     pg_conn* conn_ = nullptr;
     QHash<QByteArray, QByteArray> prepared_; // statement text and types -> prepared name

@@ -73,7 +73,11 @@ void create(Database& db);
 // Brings an older database up to the definition: missing tables, columns and
 // indexes are added. Nothing is dropped.
 void upgrade(Database& db);
-// Revision stored in the database; 0 when none.
-int storedRevision(Database& db);
+// Revision stored for the tables of a store; 0 when none (the accounts
+// tables of a database made before they recorded their own).
+int storedRevision(Database& db, Store store = Store::Main);
+// True when the database holds the tables of this program's store: the
+// main tables (with their revision) or the accounts tables.
+bool holdsStore(Database& db, Store store);
 
 } // namespace lumiro::db::schema

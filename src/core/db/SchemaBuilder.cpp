@@ -8,7 +8,13 @@ namespace lumiro::db::schema {
 
 namespace {
 
-const QString kRevisionTable = QStringLiteral("SchemaRevision");
+// Each store records its revision: the main tables in SchemaRevision, the
+// accounts tables in contas.SchemaRevision.
+QString revisionTable(Store store)
+{
+    static const QString name = QStringLiteral("SchemaRevision");
+    return store == Store::Accounts ? accountsSchema + QLatin1Char('.') + name : name;
+}
 
 bool isSoleAutoKey(const Table& t, const Column& c)
 {
@@ -99,16 +105,19 @@ QString createIndexSql(Backend b, const Table& t, const Index& i)
 
 void writeRevision(Database& db)
 {
-    db.exec(QStringLiteral("DELETE FROM ") + kRevisionTable);
-    db.exec(QStringLiteral("INSERT INTO %1 (Revision) VALUES (?)").arg(kRevisionTable), {revision()});
+    for (Store store : {Store::Main, Store::Accounts}) {
+        db.exec(QStringLiteral("DELETE FROM ") + revisionTable(store));
+        db.exec(QStringLiteral("INSERT INTO %1 (Revision) VALUES (?)").arg(revisionTable(store)), {revision()});
+    }
 }
 
-void ensureRevisionTable(Database& db)
+void ensureRevisionTables(Database& db)
 {
-    if (!db.tableExists(kRevisionTable))
-        db.exec(QStringLiteral("CREATE TABLE %1 (Revision %2 NOT NULL)")
-                    .arg(kRevisionTable, db.backend() == Backend::Postgres ? QStringLiteral("integer")
-                                                                           : QStringLiteral("INTEGER")));
+    for (Store store : {Store::Main, Store::Accounts})
+        if (!db.tableExists(revisionTable(store)))
+            db.exec(QStringLiteral("CREATE TABLE %1 (Revision %2 NOT NULL)")
+                        .arg(revisionTable(store), db.backend() == Backend::Postgres ? QStringLiteral("integer")
+                                                                                     : QStringLiteral("INTEGER")));
 }
 
 void ensureCollation(Database& db)
@@ -160,7 +169,7 @@ void create(Database& db)
         for (const Index& i : t.indexes)
             db.exec(createIndexSql(db.backend(), t, i));
     }
-    ensureRevisionTable(db);
+    ensureRevisionTables(db);
     writeRevision(db);
 }
 
@@ -187,15 +196,23 @@ void upgrade(Database& db)
             if (!indexes.contains(physicalIndexName(t, i).toLower()))
                 db.exec(createIndexSql(db.backend(), t, i));
     }
-    ensureRevisionTable(db);
+    ensureRevisionTables(db);
     writeRevision(db);
 }
 
-int storedRevision(Database& db)
+int storedRevision(Database& db, Store store)
 {
-    if (!db.tableExists(kRevisionTable))
+    if (!db.tableExists(revisionTable(store)))
         return 0;
-    return int(db.scalar(QStringLiteral("SELECT MAX(Revision) FROM ") + kRevisionTable).toInt());
+    return int(db.scalar(QStringLiteral("SELECT MAX(Revision) FROM ") + revisionTable(store)).toInt());
+}
+
+bool holdsStore(Database& db, Store store)
+{
+    // The tables every revision of this program has had in the store.
+    if (store == Store::Main)
+        return db.tableExists(revisionTable(Store::Main)) && db.tableExists(QStringLiteral("TSetup"));
+    return db.tableExists(accountsSchema + QStringLiteral(".TConta"));
 }
 
 } // namespace lumiro::db::schema

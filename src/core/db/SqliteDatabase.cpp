@@ -1,11 +1,14 @@
 #include "SqliteDatabase.h"
 
+#include "core/PrivateFiles.h"
 #include "core/TextCompare.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
 #include <QByteArray>
+
+#include <deque>
 
 namespace lumiro::db {
 
@@ -92,8 +95,11 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const 
 {
     sqlite3* raw = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (mode == OpenMode::Create)
+    if (mode == OpenMode::Create) {
         flags |= SQLITE_OPEN_CREATE;
+        // The engine gives its journal the mode of the database file.
+        files::createPrivateFile(path);
+    }
     const QByteArray p = path.toUtf8();
     const int rc = sqlite3_open_v2(p.constData(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -105,6 +111,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const 
                       legacyErrorNumber(Backend::Sqlite, QString::number(ext)));
     }
     std::unique_ptr<SqliteDatabase> db(new SqliteDatabase(raw));
+    db->createsFiles_ = mode == OpenMode::Create;
     sqlite3_extended_result_codes(raw, 1);
     const QByteArray k = key.toUtf8();
     if (sqlite3_key_v2(raw, "main", k.constData(), int(k.size())) != SQLITE_OK)
@@ -134,6 +141,9 @@ bool SqliteDatabase::keyWorks(const QString& schema)
 
 void SqliteDatabase::attach(const QString& path, const QString& schema, const QString& key)
 {
+    // A file the attachment creates is for its owner only, as open() makes it.
+    if (createsFiles_)
+        files::createPrivateFile(path);
     // The schema name is ours (a fixed identifier); path and key are bound.
     exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(schema), {path, key});
 }
@@ -177,12 +187,17 @@ QStringList SqliteDatabase::integrityProblems()
     return problems;
 }
 
-void SqliteDatabase::fail(int rc, const QString& sql) const
+void SqliteDatabase::fail(int rc, const QString& sql)
 {
     const int ext = sqlite3_extended_errcode(db_);
     const int code = (ext & 0xff) == (rc & 0xff) ? ext : rc;
-    throw DbError(Backend::Sqlite, QString::number(code), QString::fromUtf8(sqlite3_errmsg(db_)),
-                  legacyErrorNumber(Backend::Sqlite, QString::number(code)), sql);
+    const DbError error(Backend::Sqlite, QString::number(code), QString::fromUtf8(sqlite3_errmsg(db_)),
+                        legacyErrorNumber(Backend::Sqlite, QString::number(code)), sql);
+    // After a full disk, an I/O error, lack of memory or an interruption the
+    // engine may have rolled the whole transaction back by itself.
+    if (inTransaction() && sqlite3_get_autocommit(db_))
+        transactionAbandoned(error);
+    throw error;
 }
 
 SqliteDatabase::Statement SqliteDatabase::acquire(const QString& sql)
@@ -250,6 +265,8 @@ void bindAll(sqlite3_stmt* stmt, const Params& params, sqlite3* db, const QStrin
             } else if constexpr (std::is_same_v<T, double>) {
                 rc = sqlite3_bind_double(stmt, i + 1, x);
             } else if constexpr (std::is_same_v<T, QString>) {
+                if (x.contains(QChar(0)))
+                    throw nulInText(Backend::Sqlite, sql);
                 const QByteArray u = x.toUtf8();
                 rc = sqlite3_bind_text(stmt, i + 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
             } else {
@@ -282,12 +299,56 @@ Value columnValue(sqlite3_stmt* stmt, int i)
     }
 }
 
+std::vector<Value> rowValues(sqlite3_stmt* stmt, int n)
+{
+    std::vector<Value> values;
+    values.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        values.push_back(columnValue(stmt, i));
+    return values;
+}
+
 } // namespace
+
+// A query being read by forEach. When a statement that writes runs while it
+// is open, the rest of its rows are taken at once (finishReads) and the loop
+// goes on from them.
+struct SqliteDatabase::Read {
+    sqlite3_stmt* stmt = nullptr;
+    int columns = 0;
+    bool finished = false;
+    std::deque<std::vector<Value>> rest;
+    std::optional<DbError> failure; // met while taking the rest
+};
+
+void SqliteDatabase::finishReads(sqlite3_stmt* writer)
+{
+    if (reads_.empty() || sqlite3_stmt_readonly(writer))
+        return;
+    for (Read* read : reads_) {
+        if (read->finished)
+            continue;
+        read->finished = true;
+        int rc;
+        while ((rc = sqlite3_step(read->stmt)) == SQLITE_ROW)
+            read->rest.push_back(rowValues(read->stmt, read->columns));
+        if (rc != SQLITE_DONE) {
+            try {
+                fail(rc, QString::fromUtf8(sqlite3_sql(read->stmt)));
+            } catch (const DbError& e) {
+                read->failure = e;
+                throw;
+            }
+        }
+    }
+}
 
 std::int64_t SqliteDatabase::exec(const QString& sql, const Params& params)
 {
+    refuseWhenAbandoned();
     Statement st = acquire(sql);
     bindAll(st.get(), params, db_, sql);
+    finishReads(st.get());
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     }
@@ -304,25 +365,54 @@ std::int64_t SqliteDatabase::insert(const QString& sql, const Params& params, co
 
 void SqliteDatabase::forEach(const QString& sql, const Params& params, const std::function<bool(const Row&)>& onRow)
 {
+    refuseWhenAbandoned();
     Statement st = acquire(sql);
     bindAll(st.get(), params, db_, sql);
-    const int n = sqlite3_column_count(st.get());
+    finishReads(st.get());
+    Read read;
+    read.stmt = st.get();
+    reads_.push_back(&read);
+    struct Unregister {
+        std::vector<Read*>& reads;
+        ~Unregister() { reads.pop_back(); }
+    } unregister{reads_};
+
+    int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE)
+            fail(rc, sql);
+        return;
+    }
+    // The names after the first step: a statement prepared again after a
+    // change of the table's shape names the columns it has now.
+    read.columns = sqlite3_column_count(st.get());
     auto names = std::make_shared<std::vector<QString>>();
-    names->reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i)
+    names->reserve(std::size_t(read.columns));
+    for (int i = 0; i < read.columns; ++i)
         names->push_back(QString::fromUtf8(sqlite3_column_name(st.get(), i)));
-    std::shared_ptr<const std::vector<QString>> cols = names;
-    int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        std::vector<Value> values;
-        values.reserve(std::size_t(n));
-        for (int i = 0; i < n; ++i)
-            values.push_back(columnValue(st.get(), i));
+    const std::shared_ptr<const std::vector<QString>> cols = names;
+    std::vector<Value> values = rowValues(st.get(), read.columns);
+    for (;;) {
         if (!onRow(Row(cols, std::move(values))))
             return;
+        if (read.finished) {
+            if (read.rest.empty()) {
+                if (read.failure)
+                    throw *read.failure;
+                return;
+            }
+            values = std::move(read.rest.front());
+            read.rest.pop_front();
+            continue;
+        }
+        rc = sqlite3_step(st.get());
+        if (rc != SQLITE_ROW) {
+            if (rc != SQLITE_DONE)
+                fail(rc, sql);
+            return;
+        }
+        values = rowValues(st.get(), read.columns);
     }
-    if (rc != SQLITE_DONE)
-        fail(rc, sql);
 }
 
 namespace {
@@ -364,6 +454,24 @@ QStringList SqliteDatabase::indexesOf(const QString& qualifiedName)
                               {table}))
         names << r.text(u"name");
     return names;
+}
+
+std::int32_t SqliteDatabase::storedCollationVersion(const QString& schema)
+{
+    // The schema name is ours: "main" or the accounts schema.
+    return std::int32_t(scalar(QStringLiteral("PRAGMA %1.user_version").arg(schema)).toInt());
+}
+
+void SqliteDatabase::storeCollationVersion(const QString& schema, std::int32_t version)
+{
+    exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(version));
+}
+
+std::int32_t SqliteDatabase::collationVersion()
+{
+    // Never 0, which stands for "none recorded".
+    const std::int32_t v = text::collationVersion();
+    return v != 0 ? v : 1;
 }
 
 void SqliteDatabase::execPlain(const char* sql)

@@ -15,7 +15,7 @@ class SqliteDialect : public Dialect {
 public:
     Backend backend() const override { return Backend::Sqlite; }
     QString collation() const override { return QStringLiteral("CI"); }
-    QString like(const QString& column) const override { return column + QStringLiteral(" LIKE ?"); }
+    QString like(const QString& column) const override { return column + QStringLiteral(" LIKE ? ESCAPE '\\'"); }
     QString forUpdate() const override { return QString(); }
     QString yearOf(const QString& e) const override { return QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(e); }
     QString monthOf(const QString& e) const override { return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(e); }
@@ -28,13 +28,16 @@ public:
     enum class OpenMode { Existing, Create };
 
     // Opens (or creates) the main file with its key. Does not check the key:
-    // call keyWorks() before anything else.
+    // call keyWorks() before anything else. A file created here, and its
+    // journal, can be read and written by its owner only.
     static std::unique_ptr<SqliteDatabase> open(const QString& path, const QString& key, OpenMode mode,
                                                 int busyTimeoutMs = 5000);
     ~SqliteDatabase() override;
 
     // True when the key opens the named schema ("main" or an attached one).
     bool keyWorks(const QString& schema = QStringLiteral("main"));
+    // Attaches a file under `schema`; on a connection opened to create, a
+    // missing file is created (owner-only).
     void attach(const QString& path, const QString& schema, const QString& key);
     void detach(const QString& schema);
     void rekey(const QString& schema, const QString& newKey);
@@ -54,6 +57,14 @@ public:
 
     sqlite3* handle() const { return db_; }
 
+    // The version of the text collation ("CI") that the indexes of a file
+    // were built under, as the file records it (its user_version); 0 when
+    // the file records none.
+    std::int32_t storedCollationVersion(const QString& schema);
+    void storeCollationVersion(const QString& schema, std::int32_t version);
+    // The version of the collation this program compares text with.
+    static std::int32_t collationVersion();
+
 protected:
     void beginOuter() override;
     void commitOuter() override;
@@ -62,14 +73,20 @@ protected:
 private:
     explicit SqliteDatabase(sqlite3* db);
     class Statement;
+    struct Read;
     Statement acquire(const QString& sql);
-    [[noreturn]] void fail(int rc, const QString& sql) const;
+    [[noreturn]] void fail(int rc, const QString& sql);
     void execPlain(const char* sql);
+    // Before a statement that writes: the queries still being read take the
+    // rest of their rows now, so that a loop never meets its own writes.
+    void finishReads(sqlite3_stmt* writer);
 
     sqlite3* db_ = nullptr;
     SqliteDialect dialect_;
     QHash<QString, sqlite3_stmt*> cache_;
     QHash<sqlite3_stmt*, bool> inUse_;
+    std::vector<Read*> reads_;
+    bool createsFiles_ = false;
 };
 
 } // namespace lumiro::db

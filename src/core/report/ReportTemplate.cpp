@@ -145,7 +145,28 @@ struct ReportDocument::Parts {
     std::string header;
     std::string footer;
     Data root;
+    Data partials{Data::type::object}; // the sub-templates, by name
 };
+
+namespace {
+
+// Values are looked up in the report's values; "{{> name}}" only among the
+// sub-templates read from template files, so that a value that happens to
+// bear a sub-template's name is never taken for template text.
+class ReportContext : public mustache::basic_context<std::string> {
+public:
+    ReportContext(const Data* root, const Data* partials) : values_(root), partials_(partials) {}
+    void push(const Data* data) override { values_.push(data); }
+    void pop() override { values_.pop(); }
+    const Data* get(const std::string& name) const override { return values_.get(name); }
+    const Data* get_partial(const std::string& name) const override { return partials_->get(name); }
+
+private:
+    mustache::context<std::string> values_;
+    const Data* partials_;
+};
+
+} // namespace
 
 namespace {
 
@@ -207,12 +228,13 @@ ReportDocument ReportTemplate::render(const Values& values, const PageTotalSourc
     parts->root = toData(values);
     for (const auto& [partName, partText] : compiled_->partials) {
         const std::string body = utf8ReportTemplate(partText);
-        parts->root.set(utf8ReportTemplate(partName), Data(mustache::partial([body]() { return body; })));
+        parts->partials.set(utf8ReportTemplate(partName), Data(mustache::partial([body]() { return body; })));
     }
 
     mustache::mustache body(utf8ReportTemplate(compiled_->sections.body));
     body.set_custom_escape(escapeHtml);
-    const std::string html = body.render(parts->root);
+    ReportContext ctx(&parts->root, &parts->partials);
+    const std::string html = body.render(ctx);
     if (!body.is_valid())
         throw ReportError(QStringLiteral("O modelo \"%1\" falhou ao ser preenchido: %2")
                               .arg(name_, QString::fromStdString(body.error_message())));
@@ -237,12 +259,13 @@ ReportDocument ReportTemplate::render(const Values& values, const PageTotalSourc
 
 namespace {
 
-QString renderPiece(const std::string& text, const Data& root, const Values& pageValues, const QString& name)
+QString renderPiece(const std::string& text, const Data& root, const Data& partials, const Values& pageValues,
+                    const QString& name)
 {
     if (text.empty())
         return QString();
     const Data page = toData(pageValues);
-    mustache::context<std::string> ctx(&root);
+    ReportContext ctx(&root, &partials);
     ctx.push(&page);
     mustache::mustache tmpl(text);
     tmpl.set_custom_escape(escapeHtml);
@@ -267,12 +290,12 @@ bool ReportDocument::hasFooter() const
 
 QString ReportDocument::headerHtml(const Values& pageValues) const
 {
-    return parts_ ? renderPiece(parts_->header, parts_->root, pageValues, name_) : QString();
+    return parts_ ? renderPiece(parts_->header, parts_->root, parts_->partials, pageValues, name_) : QString();
 }
 
 QString ReportDocument::footerHtml(const Values& pageValues) const
 {
-    return parts_ ? renderPiece(parts_->footer, parts_->root, pageValues, name_) : QString();
+    return parts_ ? renderPiece(parts_->footer, parts_->root, parts_->partials, pageValues, name_) : QString();
 }
 
 } // namespace lumiro::report

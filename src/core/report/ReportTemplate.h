@@ -51,7 +51,7 @@ private:
 // writes it as it is (only for marks the program makes), {{#list}}...{{/list}}
 // repeats for each item or shows when a flag is set, {{^name}} when it is not,
 // {{> name}} includes another template (a sub-report or a shared piece),
-// found like any template (customised copy first).
+// found like any template (customised copy first), never among the values.
 class ReportTemplate {
 public:
     // The template of a report number. Throws ReportError.

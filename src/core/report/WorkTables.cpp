@@ -1,6 +1,7 @@
 #include "WorkTables.h"
 
 #include "core/Dates.h"
+#include "core/PrivateFiles.h"
 #include "core/db/SqliteDatabase.h"
 
 #include <QDir>
@@ -124,7 +125,7 @@ WorkTables::OpenResult WorkTables::open()
         return OpenResult::Opened;
     lastError_.clear();
     const QString folder = QFileInfo(path_).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (!files::makePrivateFolder(folder)) {
         lastError_ = QStringLiteral("Erro %1\n\nA pasta %2 não pode ser criada.").arg(db::legacy::CannotOpen).arg(folder);
         return OpenResult::Failed;
     }

@@ -36,6 +36,7 @@ void StartupFlow::step(int textId)
 
 bool StartupFlow::run()
 {
+    refused_ = false;
     // The start-up window: the program's title and the current step.
     auto* splash = new QFrame(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
     splash_.reset(splash);
@@ -60,6 +61,7 @@ bool StartupFlow::run()
 
     step(kTextInstanciaAnterior);
     if (!lock_.acquire()) {
+        refused_ = true;
         splash_.reset();
         lumiro::ui::mostraMensagem(nullptr, texto(kTextJaEmExecucao), lumiro::ui::Error);
         return false;
@@ -75,6 +77,7 @@ bool StartupFlow::run()
     QApplication::restoreOverrideCursor();
     splash_.reset();
     if (!opened.ok) {
+        refused_ = true;
         if (!opened.message.isEmpty())
             lumiro::ui::mostraMensagem(nullptr, opened.message, opened.warning ? lumiro::ui::Warning : lumiro::ui::Error);
         return false;

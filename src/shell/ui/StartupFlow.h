@@ -34,6 +34,10 @@ public:
     // the program must end (its message has been shown; the databases are
     // closed).
     bool run();
+    // After run() returned false: true when the program refused the start
+    // (another instance, databases that cannot be opened), false when the
+    // user left the first password or the login.
+    bool refused() const { return refused_; }
 
     // The pause after a failed login (tests shorten it).
     void setLoginFailureDelay(int ms) { loginDelayMs_ = ms; }
@@ -47,6 +51,7 @@ private:
     std::unique_ptr<QWidget> splash_;
     QLabel* message_ = nullptr;
     int loginDelayMs_ = 1000;
+    bool refused_ = false;
 };
 
 } // namespace lumiro::shell::ui

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace lumiro;
 using namespace lumiro::shell::ui;
@@ -32,12 +35,14 @@ public:
     }
     const InstallSettings& settings() const { return settings_; }
     // The same settings as a settings file, for a program started apart.
-    QString writeSettingsFile() const
+    QString writeSettingsFile(const QString& databasePassword = QString()) const
     {
         const QString path = dir_.filePath(QStringLiteral("Lumiro.ini"));
         QSettings ini(path, QSettings::IniFormat);
         ini.setValue(QStringLiteral("paths/dataFolder"), settings_.dataFolder);
         ini.setValue(QStringLiteral("paths/workstationFolder"), settings_.workstationFolder);
+        if (!databasePassword.isEmpty())
+            ini.setValue(QStringLiteral("database/password"), databasePassword);
         ini.sync();
         return path;
     }
@@ -47,7 +52,77 @@ private:
     InstallSettings settings_;
 };
 
+// How the program itself ended when started with a settings file, every
+// window it showed answered by the test plugin: its exit status (-1 when it
+// crashed or did not end) and what the plugin answered.
+struct Ending {
+    int status = -1;
+    QString answered;
+};
+
+Ending runProgram(const QString& settingsFile)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUMIRO_SETTINGS"), settingsFile);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(LUMIRO_TEST_PLUGINS));
+    env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("lumiroautoanswer"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(LUMIRO_EXECUTABLE), {});
+    Ending end;
+    if (!program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished(10000);
+        return end;
+    }
+    end.answered = QString::fromLocal8Bit(program.readAllStandardError());
+    if (program.exitStatus() == QProcess::NormalExit)
+        end.status = program.exitCode();
+    return end;
+}
+
+int permissionsOf(const QString& path)
+{
+    return int(QFileInfo(path).permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                 | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                 | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
+}
+
 } // namespace
+
+// Scripts and service managers tell a refused start from a normal end by the
+// exit status; whatever the umask, what a first start creates is the user's
+// only.
+TEST(StartupFlow, ARefusedStartEndsWithANonZeroExitStatus)
+{
+    FreshMachine machine;
+    const InstallSettings& s = machine.settings();
+    const mode_t previous = ::umask(0);
+    const Ending first = runProgram(machine.writeSettingsFile());
+    ::umask(previous);
+    // The first start creates the databases; the administrator leaves the
+    // password window: a normal end.
+    EXPECT_EQ(first.status, 0) << first.answered.toStdString();
+    EXPECT_TRUE(first.answered.contains(QStringLiteral("FirstPasswordDialog"))) << first.answered.toStdString();
+    const int ownerFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const int ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    for (const QString& dir : {s.dataFolder, s.databaseFolder(), s.workstationFolder})
+        EXPECT_EQ(permissionsOf(dir), ownerFolder) << dir.toStdString();
+    for (const QString& file : {s.mainDatabasePath(), s.accountsDatabasePath()})
+        EXPECT_EQ(permissionsOf(file), ownerFile) << file.toStdString();
+
+    // A wrong database password: refused with its message.
+    const Ending wrong = runProgram(machine.writeSettingsFile(QStringLiteral("WRONG123")));
+    EXPECT_EQ(wrong.status, 1) << wrong.answered.toStdString();
+    EXPECT_TRUE(wrong.answered.contains(QStringLiteral("Lumiro.db"))) << wrong.answered.toStdString();
+
+    // A missing accounts file: refused too.
+    ASSERT_TRUE(QFile::remove(s.accountsDatabasePath()));
+    const Ending missing = runProgram(machine.writeSettingsFile());
+    EXPECT_EQ(missing.status, 1) << missing.answered.toStdString();
+    EXPECT_TRUE(missing.answered.contains(QStringLiteral("Contas.db"))) << missing.answered.toStdString();
+}
 
 TEST(StartupFlow, AFreshInstallationAsksTheAdministratorsPasswordThenTheLogin)
 {
@@ -102,6 +177,7 @@ TEST(StartupFlow, LeavingTheLoginClosesTheDatabases)
             test::child<QPushButton>(d, "btnGravar")->click();
         });
         EXPECT_FALSE(first.run());
+        EXPECT_FALSE(first.refused());
         EXPECT_FALSE(session.isOpen());
     }
     // The next start goes straight to the login.
@@ -139,6 +215,7 @@ TEST(StartupFlow, ASecondStartIsRefusedWhileTheFirstRuns)
     QString seen;
     test::answerNextMessageBox(&seen);
     EXPECT_FALSE(second.run());
+    EXPECT_TRUE(second.refused());
     EXPECT_EQ(seen, texto(10029));
     EXPECT_FALSE(session.isOpen());
 
