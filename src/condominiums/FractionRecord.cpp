@@ -54,13 +54,15 @@ QString nameOf(db::Database& db, const QString& table, const QString& keyColumn,
     return row ? row->text(u"Nome") : QString();
 }
 
-// An amountFractionRecord typed in a box: "." read as ",", to two decimals; 0 when empty.
-Money amountFractionRecord(const QString& text)
+namespace FILE_LOCAL {
+// An amount typed in a box: "." read as ",", to two decimals; 0 when empty.
+Money amount(const QString& text)
 {
     QString t = text.trimmed();
     t.replace(QLatin1Char('.'), QLatin1Char(','));
     return t.isEmpty() ? Money() : Money::parseOrZero(t).roundHalfEven(2);
 }
+} // namespace FILE_LOCAL
 
 // A value typed in a box when it is a number, else 0.
 Money numeric(const QString& text)
@@ -389,8 +391,8 @@ bool FractionRecord::asksOptionalCapital(const FractionForm& f)
 {
     if (f.seguro != Colectivo)
         return false;
-    const Money optional = amountFractionRecord(f.capPagar);
-    return optional > Money() && optional.wholeUnits() < amountFractionRecord(f.capObrigat).wholeUnits();
+    const Money optional = FILE_LOCAL::amount(f.capPagar);
+    return optional > Money() && optional.wholeUnits() < FILE_LOCAL::amount(f.capObrigat).wholeUnits();
 }
 
 int FractionRecord::save(db::Database& db, const QString& condominiumIn, records::Mode mode, const FractionForm& f)
@@ -408,7 +410,7 @@ int FractionRecord::save(db::Database& db, const QString& condominiumIn, records
     c.emplace_back(QStringLiteral("PermilagemAux1"), numeric(f.permilagemAux1));
     c.emplace_back(QStringLiteral("PermilagemAux2"), numeric(f.permilagemAux2));
     for (int q = 0; q < kQuotaCount; ++q) {
-        c.emplace_back(column(kQuotaColumns[q]), amountFractionRecord(f.quota[std::size_t(q)]));
+        c.emplace_back(column(kQuotaColumns[q]), FILE_LOCAL::amount(f.quota[std::size_t(q)]));
         const int m = f.actualizacao[std::size_t(q)];
         c.emplace_back(column(kUpdateColumns[q]), m == Manual       ? QStringLiteral("M")
                                                   : m == Automatica ? QStringLiteral("A")
@@ -429,12 +431,12 @@ int FractionRecord::save(db::Database& db, const QString& condominiumIn, records
         c.emplace_back(QStringLiteral("CodCompanhia"), f.companhia.key);
         c.emplace_back(QStringLiteral("NApolice"), f.nApolice.trimmed());
         c.emplace_back(QStringLiteral("DtExpiracao"), db::Value(dates::fromBox(f.dtExpiracao)));
-        c.emplace_back(QStringLiteral("CapitalIndivid"), amountFractionRecord(f.capitalIndivid));
+        c.emplace_back(QStringLiteral("CapitalIndivid"), FILE_LOCAL::amount(f.capitalIndivid));
         c.emplace_back(QStringLiteral("DtApresentSeg"), db::Value(dates::fromBox(f.dtApresentSeg)));
     } else {
         c.emplace_back(QStringLiteral("PagaSegColect"), true);
-        c.emplace_back(QStringLiteral("CapitalPagar"), amountFractionRecord(f.capPagar));
-        c.emplace_back(QStringLiteral("CapitalObrigat"), amountFractionRecord(f.capObrigat));
+        c.emplace_back(QStringLiteral("CapitalPagar"), FILE_LOCAL::amount(f.capPagar));
+        c.emplace_back(QStringLiteral("CapitalObrigat"), FILE_LOCAL::amount(f.capObrigat));
     }
 
     db::Transaction tx(db);

@@ -33,7 +33,9 @@
 namespace lumiro::condominiums::ui {
 
 namespace {
-enum RecordCommand { CmdGravar = 0, CmdEliminar = 1, CmdLimpar = 2, CmdImprimir = 3 };
+namespace FILE_LOCAL {
+enum Command { Gravar = 0, Eliminar = 1, Limpar = 2, Imprimir = 3 };
+} // namespace FILE_LOCAL
 const QString kCoordinatesMissing = QStringLiteral("Forneça valores para latitude e longitude.");
 } // namespace
 
@@ -60,8 +62,8 @@ CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistr
     layout->addWidget(c_.tabs, 1);
     resize(960, 640);
 
-    command(CmdEliminar)->setEnabled(false);
-    command(CmdImprimir)->setEnabled(registry_ && registry_->has(QStringLiteral("frmImpCondominio")));
+    command(FILE_LOCAL::Eliminar)->setEnabled(false);
+    command(FILE_LOCAL::Imprimir)->setEnabled(registry_ && registry_->has(QStringLiteral("frmImpCondominio")));
     c_.cmdGestor->setEnabled(registry_ && registry_->has(QStringLiteral("frmUtilizadores")));
     c_.agendar->setEnabled(registry_ && registry_->has(QStringLiteral("frmAgenda")));
     fillManagers();
@@ -110,8 +112,8 @@ void CondominiumWindow::applyMode()
         break;
     case records::Mode::Delete:
         setEntryEnabled(false);
-        command(CmdGravar)->setEnabled(false);
-        command(CmdEliminar)->setEnabled(true);
+        command(FILE_LOCAL::Gravar)->setEnabled(false);
+        command(FILE_LOCAL::Eliminar)->setEnabled(true);
         break;
     case records::Mode::Consult:
         setEntryEnabled(false);
@@ -128,8 +130,8 @@ void CondominiumWindow::setEntryEnabled(bool enabled)
     c_.codigo->setEnabled(true);
     for (QLineEdit* box : c_.counters)
         box->setEnabled(enabled && box->property("counterEnabled").toBool());
-    command(CmdGravar)->setEnabled(mode() == records::Mode::Delete ? !enabled : enabled);
-    command(CmdLimpar)->setEnabled(enabled);
+    command(FILE_LOCAL::Gravar)->setEnabled(mode() == records::Mode::Delete ? !enabled : enabled);
+    command(FILE_LOCAL::Limpar)->setEnabled(enabled);
     setProperty("entryEnabled", enabled);
     updateStructureToolbars();
 }
@@ -410,10 +412,10 @@ void CondominiumWindow::idCredorLeft()
 
 void CondominiumWindow::connectHandlers()
 {
-    connect(command(CmdGravar), &QAction::triggered, this, &CondominiumWindow::save);
-    connect(command(CmdEliminar), &QAction::triggered, this, &CondominiumWindow::remove);
-    connect(command(CmdLimpar), &QAction::triggered, this, &CondominiumWindow::clear);
-    connect(command(CmdImprimir), &QAction::triggered, this, [this] {
+    connect(command(FILE_LOCAL::Gravar), &QAction::triggered, this, &CondominiumWindow::save);
+    connect(command(FILE_LOCAL::Eliminar), &QAction::triggered, this, &CondominiumWindow::remove);
+    connect(command(FILE_LOCAL::Limpar), &QAction::triggered, this, &CondominiumWindow::clear);
+    connect(command(FILE_LOCAL::Imprimir), &QAction::triggered, this, [this] {
         lumiro::ui::WindowRequest request{&session_, this, QString(), {{QStringLiteral("CodCondominio"), currentCode()}},
                                           std::nullopt};
         setEnabled(false);

@@ -21,7 +21,9 @@
 namespace lumiro::condominiums::ui {
 
 namespace {
-enum FractionCommand { FrGravar = 0, FrEliminar = 1, FrLimpar = 2 };
+namespace FILE_LOCAL {
+enum Command { Gravar = 0, Eliminar = 1, Limpar = 2 };
+} // namespace FILE_LOCAL
 } // namespace
 
 FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
@@ -35,9 +37,9 @@ FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* reg
     setFirstRowWarningSuffix(QStringLiteral("!"));
     addCommands({session.text(txt::Gravar), session.text(txt::Eliminar), session.text(txt::Limpar)},
                 {QStringLiteral("Gravar"), QStringLiteral("Eliminar"), QStringLiteral("Limpar")});
-    command(FrGravar)->setToolTip(session.text(txt::Gravar));
-    command(FrEliminar)->setToolTip(session.text(txt::Eliminar));
-    command(FrLimpar)->setToolTip(session.text(txt::Cancelar));
+    command(FILE_LOCAL::Gravar)->setToolTip(session.text(txt::Gravar));
+    command(FILE_LOCAL::Eliminar)->setToolTip(session.text(txt::Eliminar));
+    command(FILE_LOCAL::Limpar)->setToolTip(session.text(txt::Cancelar));
     c_.build(this, session);
 
     auto* bars = new QHBoxLayout;
@@ -48,7 +50,7 @@ FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* reg
     layout->addLayout(bars);
     layout->addWidget(c_.body, 1);
     resize(900, 560);
-    command(FrEliminar)->setEnabled(false);
+    command(FILE_LOCAL::Eliminar)->setEnabled(false);
     connectHandlers();
 
     const records::ModeRules rules = records::rulesOf(mode);
@@ -70,8 +72,8 @@ FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* reg
     }
     applyEnabling();
     if (mode == records::Mode::Delete) {
-        command(FrGravar)->setEnabled(false);
-        command(FrEliminar)->setEnabled(true);
+        command(FILE_LOCAL::Gravar)->setEnabled(false);
+        command(FILE_LOCAL::Eliminar)->setEnabled(true);
     }
     switch (mode) {
     case records::Mode::Insert: setWindowTitle(session.text(txt::InserirFraccao)); break;
@@ -112,8 +114,8 @@ void FractionWindow::applyEnabling()
     for (QWidget* w : c_.entryControls())
         w->setEnabled(on);
     c_.codigo->setEnabled(true);
-    command(FrGravar)->setEnabled(on);
-    command(FrLimpar)->setEnabled(on);
+    command(FILE_LOCAL::Gravar)->setEnabled(on);
+    command(FILE_LOCAL::Limpar)->setEnabled(on);
     for (QPushButton* b : {c_.cmdProprietario, c_.cmdInquilino, c_.cmdEstadoContenc})
         b->setVisible(on);
     if (on && locked_)
@@ -232,9 +234,9 @@ void FractionWindow::litigationDateLeft()
 
 void FractionWindow::connectHandlers()
 {
-    connect(command(FrGravar), &QAction::triggered, this, &FractionWindow::save);
-    connect(command(FrEliminar), &QAction::triggered, this, &FractionWindow::remove);
-    connect(command(FrLimpar), &QAction::triggered, this, &FractionWindow::clear);
+    connect(command(FILE_LOCAL::Gravar), &QAction::triggered, this, &FractionWindow::save);
+    connect(command(FILE_LOCAL::Eliminar), &QAction::triggered, this, &FractionWindow::remove);
+    connect(command(FILE_LOCAL::Limpar), &QAction::triggered, this, &FractionWindow::clear);
     connect(c_.cmdProprietario, &QPushButton::clicked, this, &FractionWindow::pickOwner);
     connect(c_.cmdInquilino, &QPushButton::clicked, this, &FractionWindow::pickTenant);
     connect(c_.cmdCompanhia, &QPushButton::clicked, this, &FractionWindow::pickInsurer);
