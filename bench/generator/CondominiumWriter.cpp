@@ -27,7 +27,9 @@ const int kOccasional[] = {Jardinagem, Desinfestacao, Reparacoes, Canalizacao, P
 // and then not at all.
 enum Behaviour { Monthly, Bimonthly, Quarterly, Late, Debtor };
 
+namespace FILE_LOCAL {
 QString u(const char* s) { return QString::fromUtf8(s); }
+} // namespace FILE_LOCAL
 
 QString rightJustified(const QString& code)
 {
@@ -151,7 +153,7 @@ void CondominiumWriter::writeStructure(int index)
                 zone.permilagem += f.permilagem;
                 ++count;
             }
-        zonas.add({zone.code, code_, nZones == 1 ? u("Geral") : u(kZoneNames[z]), count, zone.permilagem, Money(),
+        zonas.add({zone.code, code_, nZones == 1 ? FILE_LOCAL::u("Geral") : FILE_LOCAL::u(kZoneNames[z]), count, zone.permilagem, Money(),
                    Money(), Money(), Money()});
     }
     zonas.flush();
@@ -176,7 +178,7 @@ void CondominiumWriter::writeStructure(int index)
         const db::Value tenant = r_.percent(20) ? db::Value(newPayer(&tenantName)) : db::Value();
         QString name;
         if (f.zone == 0)
-            name = u(kFloors[std::min<std::size_t>(std::size_t(i / 3), std::size(kFloors) - 1)]) + u(i % 3 == 0 ? " Esq." : i % 3 == 1 ? " Dto." : " Frt.");
+            name = FILE_LOCAL::u(kFloors[std::min<std::size_t>(std::size_t(i / 3), std::size(kFloors) - 1)]) + FILE_LOCAL::u(i % 3 == 0 ? " Esq." : i % 3 == 1 ? " Dto." : " Frt.");
         else if (f.zone == 1)
             name = QStringLiteral("Loja %1").arg(++shop);
         else
@@ -205,7 +207,7 @@ void CondominiumWriter::writeStructure(int index)
     account_ = ++keys_.conta;
     BatchInsert conta(db_, QStringLiteral("contas.TConta"),
                       {"CodConta", "Banco", "Conta", "CodTipoConta", "NIB", "DtAbertura", "Titular", "Agencia"});
-    conta.add({account_, u(r_.pick(kBanks)), QStringLiteral("%1").arg(r_.between(0, 9999999999999LL), 13, 10, QLatin1Char('0')),
+    conta.add({account_, FILE_LOCAL::u(r_.pick(kBanks)), QStringLiteral("%1").arg(r_.between(0, 9999999999999LL), 13, 10, QLatin1Char('0')),
                1, names::nib(r_), history_.first, name_.left(30), town});
     conta.flush();
     BatchInsert link(db_, QStringLiteral("TContaCondom"), {"CodContaCondom", "CodCondominio", "CodConta", "ContaPrincipal"});
@@ -260,7 +262,7 @@ void CondominiumWriter::writeBudgetsAndRuns()
         const std::int64_t run = ++keys_.processamento;
         processings_.push_back(run);
         const QDate due = start.addDays(7);
-        runs.add({run, code_, "O", QStringLiteral("Quotas de %1 de %2").arg(u(kMonthNames[start.month() - 1])).arg(year),
+        runs.add({run, code_, "O", QStringLiteral("Quotas de %1 de %2").arg(FILE_LOCAL::u(kMonthNames[start.month() - 1])).arg(year),
                   start, due, start.month(), year, QString::number(year), start.month(), total, false});
         for (std::size_t f = 0; f < fractions_.size(); ++f)
             notices_.push_back({++keys_.aviso, int(f), m, due, quotas[f]});
@@ -322,7 +324,7 @@ void CondominiumWriter::writeReceipts()
         counts_.receiptLines += std::int64_t(p.notices.size());
         const bool cheque = QLatin1String(form.letter) == QLatin1String("C");
         recibos.add({key, number, code_, f.owner, p.date, form.letter,
-                     cheque ? db::Value(u(r_.pick(kBanks)).left(40)) : db::Value(),
+                     cheque ? db::Value(FILE_LOCAL::u(r_.pick(kBanks)).left(40)) : db::Value(),
                      cheque ? db::Value(QString::number(r_.between(10000000, 99999999))) : db::Value(), total, "P"});
         Money paid = total;
         if (r_.percent(3)) {
@@ -330,11 +332,11 @@ void CondominiumWriter::writeReceipts()
             const Money extra = cents(r_.between(500, 5000));
             paid += extra;
             creditos.add({++keys_.credito, ++nCredito_, code_, f.code, f.owner, number, p.date, extra, extra,
-                          form.letter, u("Adiantamento")});
+                          form.letter, FILE_LOCAL::u("Adiantamento")});
             ++counts_.credits;
         }
         if (form.bank)
-            movement(p.date, paid, QStringLiteral("Rec. %1 %2 - %3").arg(number).arg(u(form.abbreviation), f.ownerName.left(30)),
+            movement(p.date, paid, QStringLiteral("Rec. %1 %2 - %3").arg(number).arg(FILE_LOCAL::u(form.abbreviation), f.ownerName.left(30)),
                      key, "R");
     }
     recibos.flush();
@@ -355,7 +357,7 @@ void CondominiumWriter::writeNotices()
                     processings_[std::size_t(n.month)], "O", start, n.due,
                     QStringLiteral("%1").arg(start.month(), 2, 10, QLatin1Char('0')), QString::number(start.year()),
                     n.valor, n.paid ? Money() : n.valor,
-                    QStringLiteral("Quota de %1 de %2").arg(u(kMonthNames[start.month() - 1])).arg(start.year())});
+                    QStringLiteral("Quota de %1 de %2").arg(FILE_LOCAL::u(kMonthNames[start.month() - 1])).arg(start.year())});
     }
     avisos.flush();
     counts_.notices += std::int64_t(notices_.size());
@@ -399,11 +401,11 @@ void CondominiumWriter::writeExpenses()
             paidOn = QDate();
         const char* form = revenue ? "T" : r_.percent(60) ? "T" : r_.percent(60) ? "S" : "C";
         std::int64_t moved = 0;
-        const QString who = supplier ? shared_.supplierName.value(supplier) : u(headings[h].nome);
+        const QString who = supplier ? shared_.supplierName.value(supplier) : FILE_LOCAL::u(headings[h].nome);
         const std::int64_t number = revenue ? ++nReceita_ : ++nDespesa_;
         if (paidOn.isValid())
             moved = movement(paidOn, revenue ? valor : -valor,
-                             QStringLiteral("%1 %2 - %3").arg(revenue ? u("Rec.") : u("Desp.")).arg(number).arg(who.left(30)),
+                             QStringLiteral("%1 %2 - %3").arg(revenue ? FILE_LOCAL::u("Rec.") : FILE_LOCAL::u("Desp.")).arg(number).arg(who.left(30)),
                              key, revenue ? "RE" : "D");
         despesas.add({key, code_, revenue, revenue ? 0 : number, revenue ? number : 0, QString::number(start.year()),
                       shared_.headingCodes[std::size_t(h)], supplier ? db::Value(supplier) : db::Value(),
@@ -412,7 +414,7 @@ void CondominiumWriter::writeExpenses()
                       QLatin1String(form) == QLatin1String("C") ? db::Value(QString::number(r_.between(1000000, 9999999)))
                                                                  : db::Value(),
                       moved ? db::Value(moved) : db::Value(),
-                      QStringLiteral("%1 - %2 %3").arg(u(headings[h].nome), u(kMonthNames[start.month() - 1])).arg(start.year()),
+                      QStringLiteral("%1 - %2 %3").arg(FILE_LOCAL::u(headings[h].nome), FILE_LOCAL::u(kMonthNames[start.month() - 1])).arg(start.year()),
                       false, !revenue});
         const std::vector<Money> shares = splitOverZones(valor);
         for (std::size_t z = 0; z < zones_.size(); ++z)

@@ -9,6 +9,7 @@
 // Exit status: 0 written, 1 failure, 2 the work tables are busy.
 #include "core/InstallSettings.h"
 #include "core/Session.h"
+#include "core/TextIds.h"
 #include "core/db/DatabaseOpener.h"
 #include "core/report/CatalogoRelatorios.h"
 #include "core/report/ReportError.h"
@@ -62,7 +63,7 @@ int main(int argc, char* argv[])
         QString title = parser.isSet(titleOption) ? parser.value(titleOption)
                                                   : report::CatalogoRelatorios::templateName(number).value_or(QString());
         if (number == report::kCondominiumListReport && !parser.isSet(titleOption))
-            title = session.text(10449); // "Condomínios"
+            title = session.text(txt::Condominios_10449); // "Condomínios"
 
         if (number == report::kCondominiumListReport) {
             session.database = db::openDatabases(session.install);

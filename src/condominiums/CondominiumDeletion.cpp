@@ -1,5 +1,6 @@
 #include "CondominiumDeletion.h"
 
+#include "core/TextIds.h"
 #include "core/Texts.h"
 
 namespace lumiro::condominiums {
@@ -16,10 +17,19 @@ struct Dependants {
 // budgets, 10960 attendances, 10961 charge runs, 10965 receipts, 10970
 // insurance, 10973 zones.
 constexpr Dependants kChecks[] = {
-    {"TAssembleia", 10932}, {"TAviso", 10933},   {"TContaCondom", 10941}, {"TContCond", 10940},
-    {"TCredito", 10943},    {"TDespesa", 10948}, {"TFraccao", 10949},     {"TOrcamento", 10955},
-    {"TPresenca", 10960},   {"TProcessamento", 10961}, {"TRecibo", 10965}, {"TSeguro", 10970},
-    {"TZona", 10973},
+    {"TAssembleia", txt::ExistemAssembleiasAssociadasAEste},
+    {"TAviso", txt::ExistemAvisosAssociadosAEsteCondominio},
+    {"TContaCondom", txt::ExistemContasAssociadasAEsteCondominio},
+    {"TContCond", txt::ExistemContactosAssociadosAEste},
+    {"TCredito", txt::ExistemCreditosAssociadosAEsteCondominio},
+    {"TDespesa", txt::ExistemDespesasOuReceitasExtraordinarias},
+    {"TFraccao", txt::ExistemFraccoesAssociadasAEsteCondominio},
+    {"TOrcamento", txt::ExistemOrcamentosAssociadosAEste},
+    {"TPresenca", txt::ExistemPresencasDeAssembleiaAssociadasA},
+    {"TProcessamento", txt::ExistemProcessamentosAssociadosAEste},
+    {"TRecibo", txt::ExistemRecibosAssociadosAEsteCondominio},
+    {"TSeguro", txt::ExistemSegurosAssociadosAEsteCondominio},
+    {"TZona", txt::ExistemZonasAssociadasAEsteCondominio},
 };
 
 } // namespace
@@ -38,7 +48,7 @@ int CondominiumDeletion::refusal(db::Database& db, const QString& code)
 
 QString CondominiumDeletion::refusalMessage(int reasonText, int languageOffset)
 {
-    return texto(reasonText, languageOffset) + QStringLiteral("\n ") + texto(kTextNaoPodeSerEliminada, languageOffset);
+    return texto(reasonText, languageOffset) + QStringLiteral("\n ") + texto(txt::NaoPodeSerEliminada, languageOffset);
 }
 
 CondominiumDeletion::Result CondominiumDeletion::remove(db::Database& db, const QString& codeIn)
@@ -48,7 +58,7 @@ CondominiumDeletion::Result CondominiumDeletion::remove(db::Database& db, const 
     if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?")
                          + db.dialect().forUpdate(),
                      {code}))
-        return {Outcome::Missing, kTextInexistente};
+        return {Outcome::Missing, txt::CondominioInexistente_10446};
     if (const int reason = refusal(db, code))
         return {Outcome::Refused, reason};
     db.exec(QStringLiteral("DELETE FROM TContador WHERE CodCondominio = ?"), {code});

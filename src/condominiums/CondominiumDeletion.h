@@ -30,10 +30,6 @@ public:
     // Checks and deletes the counter row and the condominium in one
     // transaction. Throws db::DbError; a failure deletes nothing.
     static Result remove(db::Database& db, const QString& code);
-
-    static constexpr int kTextConfirma = 10471;
-    static constexpr int kTextInexistente = 10446;
-    static constexpr int kTextNaoPodeSerEliminada = 11416;
 };
 
 } // namespace lumiro::condominiums

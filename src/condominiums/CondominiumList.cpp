@@ -1,17 +1,11 @@
 #include "CondominiumList.h"
 
+#include "core/TextIds.h"
 #include "core/Texts.h"
 
 namespace lumiro::condominiums {
 
 namespace {
-constexpr int kTextCodigo = 10403;
-constexpr int kTextNome = 11477;
-constexpr int kTextGestor = 12388;
-constexpr int kTextConstrucao = 10503;
-constexpr int kTextActivo = 10122;
-constexpr int kTextInactivo = 11129;
-
 const QString kSelect = QStringLiteral(
     "TCondominio.CodCondominio, TCondominio.Nome, TCondominio.NZonas, TCondominio.NFraccoes, "
     "TCondominio.Permilagem, TCondominio.Exercicio, TCondominio.Estado");
@@ -20,9 +14,9 @@ const QString kSelect = QStringLiteral(
 const std::vector<lists::FilterField>& CondominiumList::fields()
 {
     static const std::vector<lists::FilterField> kFields = {
-        {kTextCodigo, QStringLiteral("TCondominio.CodCondominio"), QString()},
-        {kTextNome, QStringLiteral("TCondominio.Nome"), QString()},
-        {kTextGestor, QStringLiteral("TUtilizador.Nome"),
+        {txt::Codigo_10403, QStringLiteral("TCondominio.CodCondominio"), QString()},
+        {txt::Nome, QStringLiteral("TCondominio.Nome"), QString()},
+        {txt::Gestor_12388, QStringLiteral("TUtilizador.Nome"),
          QStringLiteral("INNER JOIN TUtilizador ON TUtilizador.CodUtilizador = TCondominio.CodGestor")},
     };
     return kFields;
@@ -85,9 +79,9 @@ std::vector<CondominiumList::Line> CondominiumList::search(db::Database& db, con
 {
     const lists::ListQuery q = query(filter, states, sort);
     const bool texts = states.any();
-    const QString construcao = texto(kTextConstrucao, languageOffset);
-    const QString activo = texto(kTextActivo, languageOffset);
-    const QString inactivo = texto(kTextInactivo, languageOffset);
+    const QString construcao = texto(txt::Construcao, languageOffset);
+    const QString activo = texto(txt::Activo, languageOffset);
+    const QString inactivo = texto(txt::Inactivo, languageOffset);
     std::vector<Line> lines;
     db.forEach(q.sql(db.dialect()), q.params(), [&](const db::Row& r) {
         Line l;

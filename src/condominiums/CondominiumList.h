@@ -80,10 +80,6 @@ public:
     static QByteArray clientsFile(const std::vector<Client>& clients);
     // "Clientes" + yyyyMMddhhmm + ".txt".
     static QString clientsFileName(const QDateTime& now);
-
-    static constexpr int kTextExportacao = 10976;
-    static constexpr int kTextExportacaoCriada = 12256;
-    static constexpr int kTextErroExportacao = 11590;
 };
 
 } // namespace lumiro::condominiums

@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/MaskedText.h"
+#include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/db/RowWrite.h"
 
@@ -173,7 +174,7 @@ Refusal CondominiumRecord::checkCode(db::Database& db, const QString& code)
     if (code.trimmed().isEmpty())
         return {};
     if (db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?"), {code.trimmed()}))
-        return {kTextCodigoExistente, Field::Codigo};
+        return {txt::CodigoJaExistenteNaoEPermitido, Field::Codigo};
     return {};
 }
 
@@ -183,7 +184,7 @@ Refusal CondominiumRecord::checkName(db::Database& db, const QString& name, cons
         return {};
     if (db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE Nome = ? AND CodCondominio <> ?"),
                     {name.trimmed(), code.trimmed()}))
-        return {kTextNomeExistente, Field::Nome};
+        return {txt::NomeJaExistenteNaoEPermitido, Field::Nome};
     return {};
 }
 
@@ -193,13 +194,13 @@ Refusal CondominiumRecord::checkExercicio(const QString& boxText)
         return {};
     const std::int64_t year = masked::number(boxText);
     if (year < 1980 || year >= 2200)
-        return {kTextExercicioInvalido, Field::Exercicio};
+        return {txt::ExercicioInvalido, Field::Exercicio};
     return {};
 }
 
 Refusal CondominiumRecord::checkDate(const QString& boxText, Field field)
 {
-    return validators::filledDateInvalid(boxText) ? Refusal{kTextDataInvalida, field} : Refusal{};
+    return validators::filledDateInvalid(boxText) ? Refusal{txt::DataInvalida, field} : Refusal{};
 }
 
 Refusal CondominiumRecord::checkValorMatricial(QString& text)
@@ -207,7 +208,7 @@ Refusal CondominiumRecord::checkValorMatricial(QString& text)
     if (validators::numeroValido(text.trimmed()))
         return {};
     text.clear();
-    return {kTextValorInvalido, Field::ValorMatricial};
+    return {txt::ValorInvalido, Field::ValorMatricial};
 }
 
 bool CondominiumRecord::idCredorIncomplete(const QString& text)
@@ -220,12 +221,12 @@ Refusal CondominiumRecord::validate(db::Database& db, records::Mode mode, const 
 {
     if (f.codigo.trimmed().isEmpty() || f.nome.trimmed().isEmpty() || masked::isEmpty(f.exercicio) || f.fr < 0
         || masked::isEmpty(f.emisAviso) || masked::isEmpty(f.diaVenc) || f.pagOrcamento < 0 || f.pagFR < 0)
-        return {kTextObrigatorios, Field::Nome};
+        return {txt::OsCamposObrigatoriosNaoEstaoTodos, Field::Nome};
     if (f.fr == 0 && masked::isEmpty(f.frPerc))
-        return {kTextPercentagemFR, Field::FRPerc};
+        return {txt::APercentagemDoFREDe, Field::FRPerc};
     const std::int64_t day = masked::number(f.emisAviso);
     if (day == 0 || day > 28)
-        return {kTextDiaEmissao, Field::EmisAviso};
+        return {txt::OCampoDiaEmissaoAvisoTem, Field::EmisAviso};
     if (const Refusal r = checkExercicio(f.exercicio))
         return r;
     const std::pair<const QString*, Field> dates[] = {{&f.dtAdmissao, Field::DtAdmissao},
@@ -241,7 +242,7 @@ Refusal CondominiumRecord::validate(db::Database& db, records::Mode mode, const 
     if (f.penalty.penasPec && f.penalty.kind == PenaltyKind::FixedValue) {
         QString fixed = f.penalty.valorFixo;
         if (!PenaltySettings::checkFixedValue(fixed))
-            return {kTextValorInvalido, Field::ValorFixo};
+            return {txt::ValorInvalido, Field::ValorFixo};
     }
     if (mode == records::Mode::Insert)
         if (const Refusal r = checkCode(db, f.codigo))
@@ -328,7 +329,7 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
         if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?")
                              + db.dialect().forUpdate(),
                          {code}))
-            return kTextCondominioInexistente;
+            return txt::CondominioInexistente_10446;
         db::updateRow(db, QStringLiteral("TCondominio"), c, key);
         // A counter is set only while no document of its kind exists, judged
         // now, inside the transaction, not when the form was filled.

@@ -81,17 +81,6 @@ public:
     // taken (latitude -90 to 90, longitude -180 to 180, "." or "," as the
     // decimal separator); anything else gives nullopt.
     static std::optional<QUrl> mapUrl(const QString& latitude, const QString& longitude);
-
-    static constexpr int kTextObrigatorios = 11654;
-    static constexpr int kTextPercentagemFR = 10082;
-    static constexpr int kTextDiaEmissao = 11515;
-    static constexpr int kTextExercicioInvalido = 10927;
-    static constexpr int kTextDataInvalida = 10647;
-    static constexpr int kTextValorInvalido = 12175;
-    static constexpr int kTextCodigoExistente = 10407;
-    static constexpr int kTextNomeExistente = 11490;
-    static constexpr int kTextCondominioInexistente = 10446;
-    static constexpr int kTextGravado = 12392;
 };
 
 } // namespace lumiro::condominiums

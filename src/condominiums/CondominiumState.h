@@ -25,10 +25,6 @@ public:
     // Whether the structure (zones, fractions, policies, billing rules) of a
     // condominium in this state is locked: only while active.
     static bool structureLocked(const QString& estado) { return estado == QLatin1String("2"); }
-
-    static constexpr int kTextEmConstrucao = 10843;
-    static constexpr int kTextActivo = 10122;
-    static constexpr int kTextInactivo = 11129;
 };
 
 } // namespace lumiro::condominiums

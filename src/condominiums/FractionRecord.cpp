@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/MaskedText.h"
+#include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/db/RowWrite.h"
 
@@ -53,13 +54,15 @@ QString nameOf(db::Database& db, const QString& table, const QString& keyColumn,
     return row ? row->text(u"Nome") : QString();
 }
 
-// An amountFractionRecord typed in a box: "." read as ",", to two decimals; 0 when empty.
-Money amountFractionRecord(const QString& text)
+namespace FILE_LOCAL {
+// An amount typed in a box: "." read as ",", to two decimals; 0 when empty.
+Money amount(const QString& text)
 {
     QString t = text.trimmed();
     t.replace(QLatin1Char('.'), QLatin1Char(','));
     return t.isEmpty() ? Money() : Money::parseOrZero(t).roundHalfEven(2);
 }
+} // namespace FILE_LOCAL
 
 // A value typed in a box when it is a number, else 0.
 Money numeric(const QString& text)
@@ -78,7 +81,7 @@ FractionRefusal amountBox(QString& text, FractionField field)
     const QString t = text.trimmed();
     if (!validators::numeroValido(t)) {
         text.clear();
-        return {FractionRecord::kTextValorInvalido, field};
+        return {txt::ValorInvalido, field};
     }
     text = t.isEmpty() ? QStringLiteral("0") : t;
     return {};
@@ -180,7 +183,7 @@ FractionRefusal FractionRecord::checkCode(db::Database& db, const QString& condo
     if (code.trimmed().isEmpty())
         return {};
     if (read(db, condominium, code))
-        return {kTextCodigoExistente, FractionField::Codigo};
+        return {txt::CodigoJaExistenteNaoEPermitido, FractionField::Codigo};
     return {};
 }
 
@@ -189,7 +192,7 @@ FractionRefusal FractionRecord::checkPermilagem(QString& text, QString& votos)
     const QString t = text.trimmed();
     if (!validators::numeroValido(t) || Money::parseOrZero(t) >= Money::fromUnits(1000)) {
         text.clear();
-        return {kTextValorInvalido, FractionField::Permilagem};
+        return {txt::ValorInvalido, FractionField::Permilagem};
     }
     text = t.isEmpty() ? QStringLiteral("0") : t;
     votos = padded(Money::parseOrZero(text).wholeUnits(), 3);
@@ -216,7 +219,7 @@ FractionRefusal FractionRecord::checkOwnerShare(const QString& owner, QString& t
 {
     const std::int64_t v = masked::number(owner);
     if (v < 0 || v > 100)
-        return {kTextValorInvalido, fieldOf(share)};
+        return {txt::ValorInvalido, fieldOf(share)};
     tenant = tenantShareText(owner);
     return {};
 }
@@ -234,20 +237,20 @@ FractionRefusal FractionRecord::checkCapPagar(QString& text)
 FractionRefusal FractionRecord::checkCapitalIndivid(const QString& text)
 {
     if (!text.trimmed().isEmpty() && !isNumeric(text))
-        return {kTextDadosInvalidos, FractionField::CapitalIndivid};
+        return {txt::DadosInvalidos, FractionField::CapitalIndivid};
     return {};
 }
 
 FractionRefusal FractionRecord::checkPremio(const QString& text)
 {
     if (!text.trimmed().isEmpty() && !isNumeric(text))
-        return {kTextPremioInvalido, FractionField::Premio};
+        return {txt::PremioInvalido, FractionField::Premio};
     return {};
 }
 
 FractionRefusal FractionRecord::checkDate(const QString& text, FractionField field)
 {
-    return validators::filledDateInvalid(text) ? FractionRefusal{kTextDataInvalida, field} : FractionRefusal{};
+    return validators::filledDateInvalid(text) ? FractionRefusal{txt::DataInvalida, field} : FractionRefusal{};
 }
 
 void FractionRecord::applyUpdateMode(FractionForm& form, Quota quota)
@@ -296,7 +299,7 @@ FractionRefusal FractionRecord::resolveZone(db::Database& db, const QString& con
         {zone.name, code});
     if (!row) {
         zone = {};
-        return {kTextDadosInvalidos, FractionField::Zona};
+        return {txt::DadosInvalidos, FractionField::Zona};
     }
     zone = {row->integer(u"CodZona"), row->text(u"Nome")};
     return {};
@@ -320,7 +323,7 @@ FractionRefusal FractionRecord::resolveNamed(db::Database& db, const lists::Choo
                                  {choice.name});
     if (!row) {
         choice = {};
-        return {kTextRegistoInexistente, field};
+        return {txt::RegistoInexistente, field};
     }
     choice = {row->integer(u"Chave"), row->text(u"Nome")};
     return {};
@@ -340,10 +343,10 @@ FractionRefusal FractionRecord::validate(db::Database& db, const QString& condom
 
     if (f.codigo.trimmed().isEmpty() || f.nome.trimmed().isEmpty() || f.zona.key == 0
         || f.permilagem.trimmed().isEmpty() || f.proprietario.key == 0)
-        return {kTextObrigatorios, FractionField::Codigo};
+        return {txt::FraccaoDescricaoZonaPermilagemE, FractionField::Codigo};
     for (int s = 0; s < kShareCount; ++s)
         if (masked::number(f.propShare[std::size_t(s)]) != 100 && f.inquilino.key == 0)
-            return {kTextInquilinoObrigatorio, FractionField::Inquilino};
+            return {txt::NomeDoInquilinoEDePreenchimento, FractionField::Inquilino};
 
     QString votos = f.nVotos;
     if (const FractionRefusal r = checkPermilagem(f.permilagem, votos))
@@ -388,8 +391,8 @@ bool FractionRecord::asksOptionalCapital(const FractionForm& f)
 {
     if (f.seguro != Colectivo)
         return false;
-    const Money optional = amountFractionRecord(f.capPagar);
-    return optional > Money() && optional.wholeUnits() < amountFractionRecord(f.capObrigat).wholeUnits();
+    const Money optional = FILE_LOCAL::amount(f.capPagar);
+    return optional > Money() && optional.wholeUnits() < FILE_LOCAL::amount(f.capObrigat).wholeUnits();
 }
 
 int FractionRecord::save(db::Database& db, const QString& condominiumIn, records::Mode mode, const FractionForm& f)
@@ -407,7 +410,7 @@ int FractionRecord::save(db::Database& db, const QString& condominiumIn, records
     c.emplace_back(QStringLiteral("PermilagemAux1"), numeric(f.permilagemAux1));
     c.emplace_back(QStringLiteral("PermilagemAux2"), numeric(f.permilagemAux2));
     for (int q = 0; q < kQuotaCount; ++q) {
-        c.emplace_back(column(kQuotaColumns[q]), amountFractionRecord(f.quota[std::size_t(q)]));
+        c.emplace_back(column(kQuotaColumns[q]), FILE_LOCAL::amount(f.quota[std::size_t(q)]));
         const int m = f.actualizacao[std::size_t(q)];
         c.emplace_back(column(kUpdateColumns[q]), m == Manual       ? QStringLiteral("M")
                                                   : m == Automatica ? QStringLiteral("A")
@@ -428,12 +431,12 @@ int FractionRecord::save(db::Database& db, const QString& condominiumIn, records
         c.emplace_back(QStringLiteral("CodCompanhia"), f.companhia.key);
         c.emplace_back(QStringLiteral("NApolice"), f.nApolice.trimmed());
         c.emplace_back(QStringLiteral("DtExpiracao"), db::Value(dates::fromBox(f.dtExpiracao)));
-        c.emplace_back(QStringLiteral("CapitalIndivid"), amountFractionRecord(f.capitalIndivid));
+        c.emplace_back(QStringLiteral("CapitalIndivid"), FILE_LOCAL::amount(f.capitalIndivid));
         c.emplace_back(QStringLiteral("DtApresentSeg"), db::Value(dates::fromBox(f.dtApresentSeg)));
     } else {
         c.emplace_back(QStringLiteral("PagaSegColect"), true);
-        c.emplace_back(QStringLiteral("CapitalPagar"), amountFractionRecord(f.capPagar));
-        c.emplace_back(QStringLiteral("CapitalObrigat"), amountFractionRecord(f.capObrigat));
+        c.emplace_back(QStringLiteral("CapitalPagar"), FILE_LOCAL::amount(f.capPagar));
+        c.emplace_back(QStringLiteral("CapitalObrigat"), FILE_LOCAL::amount(f.capObrigat));
     }
 
     db::Transaction tx(db);
@@ -444,13 +447,13 @@ int FractionRecord::save(db::Database& db, const QString& condominiumIn, records
                            .has_value();
     if (mode == records::Mode::Insert) {
         if (found)
-            return kTextCodigoExistente;
+            return txt::CodigoJaExistenteNaoEPermitido;
         Columns row{{QStringLiteral("CodFraccao"), code}};
         row.insert(row.end(), c.begin(), c.end());
         db::insertRow(db, QStringLiteral("TFraccao"), row);
     } else {
         if (!found)
-            return kTextFraccaoInexistente;
+            return txt::FraccaoInexistente;
         db::updateRow(db, QStringLiteral("TFraccao"), c,
                       {{QStringLiteral("CodFraccao"), code}, {QStringLiteral("CodCondominio"), condominium}});
     }
@@ -473,11 +476,11 @@ int FractionDeletion::refusal(db::Database& db, const QString& condominium, cons
     if (db.queryOne(QStringLiteral("SELECT CodFraccao FROM TAviso WHERE CodFraccao = ? AND CodCondominio = ?")
                         + db.dialect().limit(1),
                     key))
-        return 10934;
+        return txt::ExistemAvisosComEstaFraccaoAssociada;
     if (db.queryOne(QStringLiteral("SELECT CodFraccao FROM TCredito WHERE CodFraccao = ? AND CodCondominio = ?")
                         + db.dialect().limit(1),
                     key))
-        return 12273;
+        return txt::ExistemCreditosComEstaFraccaoAssociada;
     return 0;
 }
 
@@ -489,7 +492,7 @@ FractionDeletion::Result FractionDeletion::remove(db::Database& db, const QStrin
     if (!db.queryOne(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodFraccao = ? AND CodCondominio = ?")
                          + db.dialect().forUpdate(),
                      {fraction, condominium}))
-        return {Outcome::Missing, FractionRecord::kTextFraccaoInexistente};
+        return {Outcome::Missing, txt::FraccaoInexistente};
     if (const int reason = refusal(db, condominium, fraction))
         return {Outcome::Refused, reason};
     // Its shares in every budget of the condominium.

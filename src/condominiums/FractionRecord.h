@@ -102,18 +102,6 @@ public:
         QString permilagem;
     };
     static Totals totals(db::Database& db, const QString& condominium);
-
-    static constexpr int kTextObrigatorios = 11038;
-    static constexpr int kTextInquilinoObrigatorio = 11482;
-    static constexpr int kTextCodigoExistente = 10407;
-    static constexpr int kTextValorInvalido = 12175;
-    static constexpr int kTextDadosInvalidos = 10610;
-    static constexpr int kTextPremioInvalido = 11786;
-    static constexpr int kTextDataInvalida = 10647;
-    static constexpr int kTextRegistoInexistente = 11904;
-    static constexpr int kTextFraccaoInexistente = 11037;
-    static constexpr int kTextCapitalFacultativo = 11516;
-    static constexpr int kTextConfirmaCapital = 10491;
 };
 
 // Deleting a fraction: refused while notices or credits name it; its budget

@@ -64,8 +64,6 @@ public:
     // a 0, the kind's own value and zeros for the other kinds, an empty fixed
     // value as 0.
     static std::vector<std::pair<QString, db::Value>> columns(const PenaltyForm& form);
-
-    static constexpr int kTextValorInvalido = 12175;
 };
 
 } // namespace lumiro::condominiums

@@ -2,12 +2,12 @@
 
 #include "condominiums/CondominiumTotals.h"
 #include "core/TextCompare.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
 
 namespace lumiro::condominiums {
 
 namespace {
-
-const QString kTodasAsZonas = QStringLiteral("Todas as Zonas");
 
 QString balanceText(const db::Row& row, QStringView column)
 {
@@ -104,7 +104,7 @@ ZoneRefusal ZoneRecord::checkBalance(QString& text, ZoneField field)
     const QString t = text.trimmed();
     if (!balanceValid(t)) {
         text.clear();
-        return {kTextValorInvalido, field};
+        return {txt::ValorInvalido, field};
     }
     text = t.isEmpty() ? QStringLiteral("0") : t;
     return {};
@@ -112,12 +112,12 @@ ZoneRefusal ZoneRecord::checkBalance(QString& text, ZoneField field)
 
 QString ZoneRecord::allZones()
 {
-    return kTodasAsZonas;
+    return texto(txt::TodasAsZonas);
 }
 
 bool ZoneRecord::reservedName(const QString& name)
 {
-    return text::equals(name.trimmed(), kTodasAsZonas);
+    return text::equals(name.trimmed(), allZones());
 }
 
 ZoneRefusal ZoneRecord::checkName(db::Database& db, const QString& condominium, const QString& name,
@@ -127,16 +127,16 @@ ZoneRefusal ZoneRecord::checkName(db::Database& db, const QString& condominium, 
         return {};
     if (exists(db, QStringLiteral("SELECT CodZona FROM TZona WHERE Nome = ? AND CodZona <> ? AND CodCondominio = ?"),
                {name.trimmed(), codZona, condominium.trimmed()}))
-        return {kTextNomeExistente, ZoneField::Nome};
+        return {txt::NomeJaExistenteNaoEPermitido, ZoneField::Nome};
     return {};
 }
 
 ZoneRefusal ZoneRecord::validate(db::Database& db, const QString& condominium, ZoneForm& form)
 {
     if (form.nome.trimmed().isEmpty())
-        return {kTextNomeObrigatorio, ZoneField::Nome};
+        return {txt::NomeEDePreenchimentoObrigatorio, ZoneField::Nome};
     if (reservedName(form.nome))
-        return {kTextNomeReservado, ZoneField::Nome};
+        return {txt::EsteNomeEUtilizadoInternamentePela, ZoneField::Nome};
     if (const ZoneRefusal r = checkName(db, condominium, form.nome, form.codZona))
         return r;
     if (const ZoneRefusal r = checkBalance(form.saldoInicial, ZoneField::SaldoInicial))
@@ -164,7 +164,7 @@ ZoneRecord::SaveResult ZoneRecord::save(db::Database& db, const QString& condomi
     } else {
         if (!db.queryOne(QStringLiteral("SELECT CodZona FROM TZona WHERE CodZona = ?") + db.dialect().forUpdate(),
                          {key}))
-            return {0, {kTextZonaInexistente, ZoneField::None}};
+            return {0, {txt::ZonaInexistente, ZoneField::None}};
         db::Params p = values;
         p.emplace_back(key);
         db.exec(QStringLiteral("UPDATE TZona SET Nome = ?, Morada = ?, CodCondominio = ?, SaldoInicial = ?, "
@@ -180,19 +180,19 @@ ZoneRecord::SaveResult ZoneRecord::save(db::Database& db, const QString& condomi
 int ZoneRecord::deletionRefusal(db::Database& db, std::int64_t codZona)
 {
     if (exists(db, QStringLiteral("SELECT CodZona FROM TAviso WHERE CodZona = ?"), {codZona}))
-        return 10935;
+        return txt::ExistemAvisosComEstaZonaAssociada;
     if (exists(db, QStringLiteral("SELECT CodZona FROM TFraccao WHERE CodZona = ?"), {codZona}))
-        return 10950;
+        return txt::ExistemFraccoesComEstaZonaAssociada;
     // Whatever their amounts add up to, lines of expense and revenue
     // documents and rows of a budget keep the zone.
     if (exists(db, QStringLiteral("SELECT CodZona FROM TLinhasDespesa WHERE CodZona = ?"), {codZona}))
-        return 12246;
+        return txt::ExistemDespesasOuReceitasComEsta_12246;
     for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR", "TOrcRubrica", "TOrcZona"})
         if (exists(db,
                    QStringLiteral("SELECT CodZona FROM %1 WHERE CodZona = ? AND CodOrcamento <> 0")
                        .arg(QString::fromLatin1(table)),
                    {codZona}))
-            return 10957;
+            return txt::ExistemOrcamentosComEstaZonaAssociada;
     return 0;
 }
 
@@ -203,7 +203,7 @@ ZoneRecord::DeleteResult ZoneRecord::remove(db::Database& db, std::int64_t codZo
                                      + db.dialect().forUpdate(),
                                  {codZona});
     if (!row)
-        return {Outcome::Missing, kTextZonaInexistente};
+        return {Outcome::Missing, txt::ZonaInexistente};
     if (const int reason = deletionRefusal(db, codZona))
         return {Outcome::Refused, reason};
     // What may still name the zone: insurance shares and rows left by no

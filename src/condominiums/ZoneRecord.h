@@ -86,13 +86,6 @@ public:
     // name it (insurance shares, budget rows of no budget), and recomputes
     // the condominium's stored totals. Throws db::DbError.
     static DeleteResult remove(db::Database& db, std::int64_t codZona);
-
-    static constexpr int kTextNomeObrigatorio = 11485;
-    static constexpr int kTextNomeReservado = 10907;
-    static constexpr int kTextNomeExistente = 11490;
-    static constexpr int kTextValorInvalido = 12175;
-    static constexpr int kTextZonaInexistente = 12226;
-    static constexpr int kTextTodasAsZonas = 12101;
 };
 
 } // namespace lumiro::condominiums

@@ -1,22 +1,25 @@
 #include "Chooser.h"
 
 #include "core/ListQuery.h"
+#include "core/TextIds.h"
 
 namespace lumiro::lists {
 
 ChooserSource ChooserSource::pagadores()
 {
-    return {QStringLiteral("TPagador"), QStringLiteral("CodPagador"), QStringLiteral("Nome"), 10457};
+    return {QStringLiteral("TPagador"), QStringLiteral("CodPagador"), QStringLiteral("Nome"), txt::Condominos_10457};
 }
 
 ChooserSource ChooserSource::companhias()
 {
-    return {QStringLiteral("TCompanhia"), QStringLiteral("CodCompanhia"), QStringLiteral("Nome"), 10425};
+    return {QStringLiteral("TCompanhia"), QStringLiteral("CodCompanhia"), QStringLiteral("Nome"),
+            txt::CompanhiasDeSeguro_10425};
 }
 
 ChooserSource ChooserSource::estadosContencioso()
 {
-    return {QStringLiteral("TEstadoContenc"), QStringLiteral("CodEstadoContenc"), QStringLiteral("Nome"), 10902};
+    return {QStringLiteral("TEstadoContenc"), QStringLiteral("CodEstadoContenc"), QStringLiteral("Nome"),
+            txt::EstadosDeContencioso_10902};
 }
 
 std::vector<QStringList> chooserRows(db::Database& db, const ChooserSource& source, const QString& typed)

@@ -1,18 +1,17 @@
 #include "ComboValidators.h"
 
+#include "core/TextIds.h"
 #include "core/Validators.h"
 
 namespace lumiro::validators {
 
 namespace {
 
-constexpr int kTextRegistoInexistente = 11904;
-constexpr int kTextCondominioInactivo = 10906;
 constexpr int kCodeWidth = 4;
 
 ComboCheck missing()
 {
-    return {true, kTextRegistoInexistente, true, QString(), true};
+    return {true, txt::RegistoInexistente, true, QString(), true};
 }
 
 // Seeks the row of `key` (and the condominium for fractions) and builds the
@@ -33,7 +32,7 @@ ComboCheck seek(db::Database& db, const ComboSource& source, const QString& key,
     if (!row)
         return missing();
     if (testState && source.activeOnly && row->text(u"Estado") != QLatin1String("2"))
-        return {true, kTextCondominioInactivo, true, QString(), false};
+        return {true, txt::EsteCondominioNaoEstaActivo, true, QString(), false};
     return {false, 0, true, row->at(0).toText() + QStringLiteral(" - ") + row->at(1).toText(), false};
 }
 

@@ -1,5 +1,6 @@
 #include "ErrorReport.h"
 
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/SqliteDatabase.h"
 
@@ -7,39 +8,39 @@ namespace lumiro {
 
 namespace {
 
-constexpr int kTextErroAplicacao = 11587;
-constexpr int kTextAnomalias = 12383;
-constexpr int kTextCriacaoIndisponivel = 12384;
-constexpr int kTextSemErros = 10037;
-
-constexpr int kError = 0;
-constexpr int kWarning = 1;
-constexpr int kInformation = 2;
-
 // The fixed texts of the reporter, by error number.
 struct Row {
     std::initializer_list<int> numbers;
     const char* text;
-    int kind;
+    MessageKind kind;
     ErrorAction action;
 };
 
 const Row* rowFor(int number)
 {
     static const Row rows[] = {
-        {{3003, 3343}, "Ocorreu um erro na base de dados.", kError, ErrorAction::CheckDatabase},
-        {{3008}, "Esta tabela j foi aberta exclusiva por outro utilizador", kError, ErrorAction::None},
+        {{3003, 3343}, "Ocorreu um erro na base de dados.", MessageKind::Error, ErrorAction::CheckDatabase},
+        {{3008}, "Esta tabela j foi aberta exclusiva por outro utilizador", MessageKind::Error, ErrorAction::None},
         {{3009, 3046, 3158, 3186, 3187, 3197, 3211, 3212},
-         "Existe outro utilizador a aceder a este registo... impossivel, neste momento, efectuar essa operao; tente mais tarde",
-         kInformation, ErrorAction::None},
-        {{3022}, "Registo j existente! ", kError, ErrorAction::None},
-        {{3189, 3218, 3260}, "Este registo j est a ser alterado por outro utilizador ", kError, ErrorAction::None},
-        {{3261}, "O Programa est interdito, momentaneamente, a novos acessos...Tente mais tarde ", kError,
+         "Existe outro utilizador a aceder a este registo... impossivel, neste momento, efectuar essa operao; tente "
+         "mais tarde",
+         MessageKind::Information,
+         ErrorAction::None},
+        {{3022}, "Registo j existente! ", MessageKind::Error, ErrorAction::None},
+        {{3189, 3218, 3260},
+         "Este registo j est a ser alterado por outro utilizador ",
+         MessageKind::Error,
+         ErrorAction::None},
+        {{3261},
+         "O Programa est interdito, momentaneamente, a novos acessos...Tente mais tarde ",
+         MessageKind::Error,
          ErrorAction::EndProgram},
-        {{3356}, "Este programa no est preparado para se acedido em rede.\nEst a ser usado por outro utilizador. ",
-         kError, ErrorAction::EndProgram},
-        {{errors::kPrintCancelled}, "Impresso cancelada pelo utilizador.", kWarning, ErrorAction::None},
-        {{errors::kDocumentObject}, "Seleccione novamente o documento.", kError, ErrorAction::None},
+        {{3356},
+         "Este programa no est preparado para se acedido em rede.\nEst a ser usado por outro utilizador. ",
+         MessageKind::Error,
+         ErrorAction::EndProgram},
+        {{errors::kPrintCancelled}, "Impresso cancelada pelo utilizador.", MessageKind::Warning, ErrorAction::None},
+        {{errors::kDocumentObject}, "Seleccione novamente o documento.", MessageKind::Error, ErrorAction::None},
     };
     for (const Row& r : rows)
         for (int n : r.numbers)
@@ -61,8 +62,8 @@ PendingError pendingError(const std::exception& e)
 
 QString anomalyMessage(int languageOffset, const QString& supportEmail)
 {
-    return texto(kTextAnomalias, languageOffset) + QLatin1Char('\n') + texto(kTextCriacaoIndisponivel, languageOffset)
-         + supportEmail + QLatin1Char('.');
+    return texto(txt::ForamDetectadasAnomaliasNosRegistosDa, languageOffset) + QLatin1Char('\n')
+        + texto(txt::ACriacaoDeDocumentosEncontraSe, languageOffset) + supportEmail + QLatin1Char('.');
 }
 
 ErrorMessage trataErro(const QString& local, const PendingError& error, int languageOffset, const QString& supportEmail)
@@ -73,7 +74,7 @@ ErrorMessage trataErro(const QString& local, const PendingError& error, int lang
     m.show = true;
     if (error.number == errors::kNumberingAnomaly) {
         m.text = anomalyMessage(languageOffset, supportEmail);
-        m.kind = kError;
+        m.kind = MessageKind::Error;
         return m;
     }
     const QString first = QStringLiteral("Erro ") + local + QStringLiteral(", VB-") + QString::number(error.number);
@@ -82,14 +83,14 @@ ErrorMessage trataErro(const QString& local, const PendingError& error, int lang
         rest = local == QLatin1String("Recebimentos")
                    ? QStringLiteral("O valor em dbito do aviso no pode ser menor que zero.")
                    : QStringLiteral("Regra de validao invlida.");
-        m.kind = kError;
+        m.kind = MessageKind::Error;
     } else if (const Row* row = rowFor(error.number)) {
         rest = QString::fromUtf8(row->text);
         m.kind = row->kind;
         m.action = row->action;
     } else {
-        rest = texto(kTextErroAplicacao, languageOffset) + QLatin1Char('\n') + error.description;
-        m.kind = kError;
+        rest = texto(txt::OcorreuUmErroNaAplicacao_11587, languageOffset) + QLatin1Char('\n') + error.description;
+        m.kind = MessageKind::Error;
     }
     m.text = first + QLatin1Char('\n') + rest;
     return m;
@@ -115,15 +116,15 @@ DamageOutcome damagedDatabaseMessage(const ErrorMessage& first, const std::optio
     if (!problems) {
         out.text = first.text + QLatin1Char('\n')
                  + QStringLiteral("A base de dados do servidor está danificada. Contacte o administrador do servidor.");
-        out.kind = kError;
+        out.kind = MessageKind::Error;
     } else if (problems->isEmpty()) {
-        out.text = first.text + QLatin1Char('\n') + texto(kTextSemErros, languageOffset);
-        out.kind = kInformation;
+        out.text = first.text + QLatin1Char('\n') + texto(txt::ABaseDeDadosNaoContem, languageOffset);
+        out.kind = MessageKind::Information;
     } else {
         out.text = first.text + QLatin1Char('\n')
                  + QStringLiteral("A base de dados está danificada. Feche o Lumiro nos outros postos e use "
                                   "Utilitários > Reparar base de dados.");
-        out.kind = kError;
+        out.kind = MessageKind::Error;
         out.offerRepair = true;
     }
     return out;

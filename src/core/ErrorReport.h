@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageKind.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -60,7 +61,7 @@ enum class ErrorAction {
 struct ErrorMessage {
     bool show = false;     // nothing is shown for "no error"
     QString text;
-    int kind = 0;          // message box kind: 0 error, 1 warning, 2 information
+    MessageKind kind = MessageKind::Error;
     ErrorAction action = ErrorAction::None;
 };
 
@@ -90,7 +91,7 @@ std::optional<QStringList> checkDatabase(db::Database& db);
 // only the maintenance window does, while no other program holds them.
 struct DamageOutcome {
     QString text;
-    int kind = 0;
+    MessageKind kind = MessageKind::Error;
     bool offerRepair = false; // the maintenance window's repair is the way out
 };
 DamageOutcome damagedDatabaseMessage(const ErrorMessage& first, const std::optional<QStringList>& problems,

@@ -1,12 +1,11 @@
 #include "ListQuery.h"
 
+#include "core/TextIds.h"
 #include "core/Texts.h"
 
 namespace lumiro::lists {
 
 namespace {
-constexpr int kTextParte = 11689;
-
 QString operatorOf(Condition c)
 {
     switch (c) {
@@ -24,8 +23,13 @@ QString operatorOf(Condition c)
 
 QStringList conditionCaptions(int languageOffset)
 {
-    return {texto(kTextParte, languageOffset), QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("="),
-            QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("<>")};
+    return {texto(txt::Parte, languageOffset),
+            QStringLiteral(">"),
+            QStringLiteral("<"),
+            QStringLiteral("="),
+            QStringLiteral(">="),
+            QStringLiteral("<="),
+            QStringLiteral("<>")};
 }
 
 std::optional<Condition> conditionAt(int index)

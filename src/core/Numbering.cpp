@@ -1,5 +1,6 @@
 #include "Numbering.h"
 
+#include "core/TextIds.h"
 #include "core/Texts.h"
 
 #include <QDateTime>
@@ -236,7 +237,7 @@ void DocumentNumbering::closeBanner(const QString& description)
 void DocumentNumbering::refuse()
 {
     closeBanner();
-    throw NumberingError(texto(12383));
+    throw NumberingError(texto(txt::ForamDetectadasAnomaliasNosRegistosDa));
 }
 
 int DocumentNumbering::issue(int tipo, const QString& cod, const QString& operation, bool fullBanner)

@@ -1,6 +1,7 @@
 #include "Records.h"
 
 #include "core/SetupRow.h"
+#include "core/TextIds.h"
 
 namespace lumiro::records {
 
@@ -18,12 +19,12 @@ bool asksConfirmation(const SetupRow& setup, Confirmation action)
 int confirmationQuestion(Confirmation action)
 {
     switch (action) {
-    case Confirmation::Insert: return kTextConfirmaInserir;
-    case Confirmation::Alter: return kTextConfirmaAlterar;
-    case Confirmation::Delete: return kTextConfirmaEliminar;
+    case Confirmation::Insert: return txt::ConfirmaInserir;
+    case Confirmation::Alter: return txt::ConfirmaAlterar;
+    case Confirmation::Delete: return txt::ConfirmaEliminar;
     case Confirmation::Cancel: break;
     }
-    return kTextConfirmaCancelar;
+    return txt::ConfirmaCancelar;
 }
 
 ModeRules rulesOf(Mode mode)
@@ -88,7 +89,7 @@ Browser::Move Browser::at(int index, int warning)
 {
     if (keys_.isEmpty()) {
         position_ = -1;
-        return {std::nullopt, kTextTabelaVazia};
+        return {std::nullopt, txt::TabelaVazia};
     }
     position_ = index;
     return {keys_.at(index), warning};
@@ -107,7 +108,7 @@ Browser::Move Browser::last()
 Browser::Move Browser::previous()
 {
     if (position_ <= 0)
-        return at(0, keys_.isEmpty() ? 0 : kTextPrimeiroRegisto);
+        return at(0, keys_.isEmpty() ? 0 : txt::PrimeiroRegisto);
     return at(position_ - 1, 0);
 }
 
@@ -115,7 +116,7 @@ Browser::Move Browser::next()
 {
     const int lastIndex = int(keys_.size()) - 1;
     if (position_ >= lastIndex)
-        return at(std::max(lastIndex, 0), keys_.isEmpty() ? 0 : kTextUltimoRegisto);
+        return at(std::max(lastIndex, 0), keys_.isEmpty() ? 0 : txt::UltimoRegisto);
     return at(position_ + 1, 0);
 }
 

@@ -12,18 +12,11 @@ class SetupRow;
 // The record windows' modes and browsing, shared by every list/record pair.
 namespace lumiro::records {
 
-// The questions a record window asks before inserting, altering, deleting or
-// cancelling an edit, when the matching option of the settings row is on.
-constexpr int kTextConfirmaInserir = 10488;
-constexpr int kTextConfirmaAlterar = 10480;
-constexpr int kTextConfirmaEliminar = 10486;
-constexpr int kTextConfirmaCancelar = 10481;
-
 // The actions a record window confirms first: each is asked only while its
 // option of the settings row (ConfIns, ConfAlt, ConfElim, ConfCanc) is on.
 enum class Confirmation { Insert, Alter, Delete, Cancel };
 bool asksConfirmation(const SetupRow& setup, Confirmation action);
-// The standard question of an action (kTextConfirma*).
+// The standard question of an action.
 int confirmationQuestion(Confirmation action);
 
 // How a record window was opened from its list: to insert, alter, delete or
@@ -67,10 +60,6 @@ public:
     Move previous();
     Move next();
     Move last();
-
-    static constexpr int kTextPrimeiroRegisto = 11795;
-    static constexpr int kTextUltimoRegisto = 12136;
-    static constexpr int kTextTabelaVazia = 12047;
 
 private:
     Move at(int index, int warning);

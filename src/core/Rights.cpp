@@ -1,5 +1,7 @@
 #include "Rights.h"
 
+#include "core/TextIds.h"
+
 namespace lumiro::rights {
 
 namespace {
@@ -65,12 +67,12 @@ int permissaoConsulta(Session& session, const QString& key, QStringList* warning
             warnings->append(text);
     };
     if (session.db().scalar(QStringLiteral("SELECT COUNT(*) FROM TAcessos")).toInt() == 0) {
-        warn(session.text(kTextTabelaVazia));
+        warn(session.text(txt::TabelaVazia));
         return 4;
     }
     const auto row = readRow(session.db(), session.userCode, key);
     if (!row) {
-        warn(session.text(kTextRegistoInexistente));
+        warn(session.text(txt::RegistoInexistente));
         return 0;
     }
     if (row->consultar)
@@ -83,10 +85,10 @@ Decision abreFormPermissoes(Session& session, const QString& key)
 {
     const auto row = readRow(session.db(), session.userCode, key);
     if (!row)
-        return refuse({session.text(kTextRegistoInexistente)});
+        return refuse({session.text(txt::RegistoInexistente)});
     // A row without the consult right does not open the window either.
     if (!row->consultar)
-        return refuse({session.text(kTextSemPermissoesMenu)}, row);
+        return refuse({session.text(txt::NaoTemPermissoesParaEsteMenu)}, row);
     return allow(row);
 }
 
@@ -96,9 +98,9 @@ Decision abreFormSePermitido(Session& session, const QString& key)
         return allow(readRow(session.db(), session.userCode, key));
     const auto row = readRow(session.db(), session.userCode, key);
     if (!row)
-        return refuse({session.text(kTextRegistoInexistente), session.text(kTextSemPermissoesMenu)});
+        return refuse({session.text(txt::RegistoInexistente), session.text(txt::NaoTemPermissoesParaEsteMenu)});
     if (!row->consultar)
-        return refuse({session.text(kTextSemPermissoesMenu)}, row);
+        return refuse({session.text(txt::NaoTemPermissoesParaEsteMenu)}, row);
     return allow(row);
 }
 
@@ -106,7 +108,7 @@ Decision requireRight(Session& session, const QString& key, Right right, int ref
 {
     const auto row = readRow(session.db(), session.userCode, key);
     if (!row)
-        return refuse({session.text(kTextRegistoInexistente)});
+        return refuse({session.text(txt::RegistoInexistente)});
     if (!has(*row, right) || !row->consultar) {
         QStringList warnings;
         if (refusalText != 0)
@@ -120,7 +122,7 @@ Decision administratorOnly(Session& session)
 {
     if (isAdministrator(session))
         return allow();
-    return refuse({session.text(kTextSemPermissaoOpcaoMenu)});
+    return refuse({session.text(txt::UtilizadorSemPermissaoDeAcederA)});
 }
 
 Decision permissaoCopiasSeguranca(Session& session)
@@ -129,7 +131,7 @@ Decision permissaoCopiasSeguranca(Session& session)
         return allow();
     const auto row = readRow(session.db(), session.userCode, kCopiasSeguranca);
     if (!row)
-        return refuse({session.text(kTextRegistoInexistente)});
+        return refuse({session.text(txt::RegistoInexistente)});
     if (!row->any())
         return refuse({}, row);
     return allow(row);

@@ -65,10 +65,4 @@ Decision permissaoCopiasSeguranca(Session& session);
 
 constexpr int kAdministratorLevel = 5;
 
-// Text numbers of the refusals.
-constexpr int kTextRegistoInexistente = 11904;
-constexpr int kTextSemPermissoesMenu = 11433;
-constexpr int kTextTabelaVazia = 12047;
-constexpr int kTextSemPermissaoOpcaoMenu = 12150;
-
 } // namespace lumiro::rights

@@ -8,9 +8,9 @@ namespace lumiro {
 // 10000 in Spanish. Callers cite the Portuguese id and add the session's
 // language offset (0 or 10000).
 //
-// Code names a text id as texto(<id>...), session.text(<id>) or a constant
-// whose name starts with kText (constexpr int kTextSim = 12019): a test finds
-// every id written so and checks that both languages have it.
+// Code names a text by its constant in "core/TextIds.h", generated from the
+// table (texto(txt::Sim), session.text(txt::Nome)), never by its number; a
+// test checks that every constant the code names has both languages.
 class TextTable {
 public:
     // The program's table, loaded once from the resources.

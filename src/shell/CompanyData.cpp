@@ -2,6 +2,7 @@
 
 #include "core/MaskedText.h"
 #include "core/Money.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 
 namespace lumiro::shell {
@@ -45,8 +46,8 @@ CompanyValues CompanyData::load(db::Database& db)
 QString CompanyData::validate(const CompanyValues& v, int languageOffset)
 {
     if (masked::isEmpty(v.nif))
-        return texto(kTextNif, languageOffset) + QLatin1Char(' ') + texto(kTextObrigatorio, languageOffset)
-               + QLatin1Char('!');
+        return texto(txt::NIF, languageOffset) + QLatin1Char(' ') + texto(txt::Obrigatorio, languageOffset)
+            + QLatin1Char('!');
     return QString();
 }
 

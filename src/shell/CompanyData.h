@@ -37,11 +37,6 @@ public:
     // left as it is.
     static QString capitalForEditing(const QString& shown);
     static QString capitalShown(const QString& typed);
-
-    static constexpr int kTextNif = 11447;
-    static constexpr int kTextObrigatorio = 11562;
-    static constexpr int kTextDadosActualizados = 10602;
-    static constexpr int kTextConfirmaAlterar = 10480;
 };
 
 } // namespace lumiro::shell

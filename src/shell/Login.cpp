@@ -1,5 +1,6 @@
 #include "Login.h"
 
+#include "core/TextIds.h"
 #include "shell/PasswordChange.h"
 #include "shell/PasswordHash.h"
 
@@ -8,9 +9,6 @@
 namespace lumiro::shell {
 
 namespace {
-constexpr int kTextUtilizadorInexistente = 12148;
-constexpr int kTextSenhaInvalida = 12008;
-
 // Codes are the numbers "0" to "99" as text: order them as numbers.
 bool codeLess(const QString& a, const QString& b)
 {
@@ -55,10 +53,10 @@ Login::Attempt Login::authenticate(Session& session, const QString& code, const 
                                                 "FROM TUtilizador WHERE CodUtilizador = ? AND Ativo = 1"),
                                  {code});
     if (!row)
-        return {Outcome::UserNotFound, kTextUtilizadorInexistente};
+        return {Outcome::UserNotFound, txt::UtilizadorInexistente};
     session.languageOffset = languageOffset(row->text(u"Lingua"));
     if (typedPassword.isEmpty() || !password::verify(typedPassword, row->text(u"Senha")))
-        return {Outcome::WrongPassword, kTextSenhaInvalida};
+        return {Outcome::WrongPassword, txt::SenhaInvalida};
     session.userCode = row->text(u"CodUtilizador");
     session.userName = row->text(u"Nome");
     session.userLevel = int(row->integer(u"NivelUtilizador"));

@@ -2,6 +2,7 @@
 
 #include "core/InstallSettings.h"
 #include "core/SetupRow.h"
+#include "core/TextIds.h"
 
 namespace lumiro::shell {
 
@@ -48,7 +49,8 @@ MainWindowLogic::DuplicateHeadings MainWindowLogic::duplicateHeadings(Session& s
     if (!result.rights)
         return result;
     result.openHeadingList = result.rights->consultar;
-    QString text = session.text(result.openHeadingList ? kTextRubricasRepetidas : kTextRubricasRepetidasSemConsulta);
+    QString text = session.text(result.openHeadingList ? txt::ExistemRubricasComOMesmoNome_12418
+                                                       : txt::ExistemRubricasComOMesmoNome_12419);
     text.replace(QLatin1Char('.'), QStringLiteral(".\n"));
     result.message = (result.openHeadingList ? QStringLiteral(" ") : QString()) + text;
     for (const QString& name : result.names)

@@ -33,10 +33,6 @@ public:
         std::optional<rights::RightsRow> rights;
     };
     static DuplicateHeadings duplicateHeadings(Session& session);
-
-    static constexpr int kTextTarefasAgendadas = 10972;
-    static constexpr int kTextRubricasRepetidas = 12418;
-    static constexpr int kTextRubricasRepetidasSemConsulta = 12419;
 };
 
 } // namespace lumiro::shell

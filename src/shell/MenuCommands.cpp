@@ -2,6 +2,7 @@
 // with its caption, shortcut, rights check, window and mode.
 #include "MenuCommands.h"
 
+#include "core/TextIds.h"
 #include "core/Texts.h"
 
 namespace lumiro::shell {
@@ -111,110 +112,127 @@ std::vector<MenuEntry> build()
     Builder b;
 
     // Ficheiros
-    b.menu("Ficheiros", "", 12230, "&Ficheiros");
-    p(b.command("Condominios", "Ficheiros", 12289, "frmCondominios"), "Condominio");
-    r(b.command("Orcamentos", "Ficheiros", 12290, "frmOrcamentos"), "Orcamento", Right::Inserir, 12152);
-    modal(p(b.command("Seguros", "Ficheiros", 12291, "frmSeguros"), "Seguro"));
-    key(p(b.command("Agenda", "Ficheiros", 12292, "frmAgendas"), "Agenda"), "Ctrl+A");
-    b.menu("Entidades", "Ficheiros", 12293, "&Entidades");
-    modal(p(b.command("Pagadores", "Entidades", 12294, "frmPagadores"), "Pagador"));
-    modal(p(b.command("Procuradores", "Entidades", 12295, "frmProcuradores"), "Procurador"));
-    modal(p(b.command("Terceiros", "Entidades", 12296, "frmFornecedores"), "Fornecedor"));
-    modal(p(b.command("Contactos", "Entidades", 12297, "frmContactos"), "Contacto"));
-    action(b.command("Construtores", "Entidades", 12298, ""), CommandAction::Nothing);
-    b.menu("Tabelas", "Ficheiros", 12299, "&Tabelas");
-    modal(p(b.command("Rubricas", "Tabelas", 12300, "frmRubricas"), "Rubrica"));
-    p(b.command("TiposConta", "Tabelas", 12301, "frmTiposConta"), "TipoConta");
-    modal(p(b.command("TiposEntidade", "Tabelas", 12302, "frmTipos"), "Tipo"));
-    modal(p(b.command("EstadosContencioso", "Tabelas", 12303, "frmEstadosContenc"), "EstadoContencioso"));
-    modal(p(b.command("Companhias", "Tabelas", 12304, "frmCompanhias"), "Companhia"));
-    modal(p(b.command("Accoes", "Tabelas", 12305, "frmAccoes"), "Accao"));
+    b.menu("Ficheiros", "", txt::Ficheiros);
+    p(b.command("Condominios", "Ficheiros", txt::Condominios_12289, "frmCondominios"), "Condominio");
+    r(b.command("Orcamentos", "Ficheiros", txt::Orcamentos_12290, "frmOrcamentos"), "Orcamento", Right::Inserir,
+      txt::UtilizadorSemPermissaoParaEfectuar);
+    modal(p(b.command("Seguros", "Ficheiros", txt::Seguros_12291, "frmSeguros"), "Seguro"));
+    key(p(b.command("Agenda", "Ficheiros", txt::Agenda_12292, "frmAgendas"), "Agenda"), "Ctrl+A");
+    b.menu("Entidades", "Ficheiros", txt::Entidades_12293);
+    modal(p(b.command("Pagadores", "Entidades", txt::Condominos_12294, "frmPagadores"), "Pagador"));
+    modal(p(b.command("Procuradores", "Entidades", txt::Procuradores_12295, "frmProcuradores"), "Procurador"));
+    modal(p(b.command("Terceiros", "Entidades", txt::Terceiros_12296, "frmFornecedores"), "Fornecedor"));
+    modal(p(b.command("Contactos", "Entidades", txt::Contactos_12297, "frmContactos"), "Contacto"));
+    action(b.command("Construtores", "Entidades", txt::Construtores, ""), CommandAction::Nothing);
+    b.menu("Tabelas", "Ficheiros", txt::Tabelas);
+    modal(p(b.command("Rubricas", "Tabelas", txt::Rubricas_12300, "frmRubricas"), "Rubrica"));
+    p(b.command("TiposConta", "Tabelas", txt::TiposDeConta, "frmTiposConta"), "TipoConta");
+    modal(p(b.command("TiposEntidade", "Tabelas", txt::TiposDeEntidade_12302, "frmTipos"), "Tipo"));
+    modal(p(b.command("EstadosContencioso", "Tabelas", txt::EstadosDeContencioso_12303, "frmEstadosContenc"),
+            "EstadoContencioso"));
+    modal(p(b.command("Companhias", "Tabelas", txt::CompanhiasDeSeguro_12304, "frmCompanhias"), "Companhia"));
+    modal(p(b.command("Accoes", "Tabelas", txt::AccoesAgenda, "frmAccoes"), "Accao"));
     sep(caption(action(b.command("Impressora", "Ficheiros", 0, ""), CommandAction::ChoosePrinter), "&Impressora"));
-    key(sep(caption(action(b.command("Sair", "Ficheiros", 0, ""), CommandAction::Exit), "Sair")), "Ctrl+X");
+    key(sep(action(b.command("Sair", "Ficheiros", txt::Sair, ""), CommandAction::Exit)), "Ctrl+X");
 
     // Processamentos
-    b.menu("Processamentos", "", 12231, "&Processamentos");
-    p(b.command("ManterProcessamentos", "Processamentos", 11291, "frmProcessamentos"), "Processamento");
-    r(b.command("ProcessamentoPontual", "Processamentos", 10802, "frmProcAvisos"), "ProcAvisos", Right::Inserir, 12152)
+    b.menu("Processamentos", "", txt::Processamentos_12231);
+    p(b.command("ManterProcessamentos", "Processamentos", txt::ManterProcessamentos, "frmProcessamentos"),
+      "Processamento");
+    r(b.command("ProcessamentoPontual", "Processamentos", txt::EfectuarProcessamentosPontuais, "frmProcAvisos"),
+      "ProcAvisos", Right::Inserir, txt::UtilizadorSemPermissaoParaEfectuar)
         .whileOpen = WhileOpen::Nothing;
-    r(b.command("Processamento", "Processamentos", 10801, "frmProcessamento"), "Processamento", Right::Inserir, 12152);
-    sep(b.menu("Simulacoes", "Processamentos", 12026, "Simulações"));
-    b.command("SimularPeriodicos", "Simulacoes", 12027, "frmSimulacaoProc");
-    b.command("SimularPontuais", "Simulacoes", 12028, "frmSimulacaoProcExtra");
-    sep(r(b.command("EliminarProcessamentos", "Processamentos", 12306, "frmElimProces"), "Processamento",
-          Right::Eliminar, 12149));
-    sep(b.command("Penalizacoes", "Processamentos", 11697, "frmPenalizacoes"));
+    r(b.command("Processamento", "Processamentos", txt::EfectuarProcessamentosPeriodicos, "frmProcessamento"),
+      "Processamento", Right::Inserir, txt::UtilizadorSemPermissaoParaEfectuar);
+    sep(b.menu("Simulacoes", "Processamentos", txt::Simulacoes));
+    b.command("SimularPeriodicos", "Simulacoes", txt::SimularProcessamentosPeriodicos, "frmSimulacaoProc");
+    b.command("SimularPontuais", "Simulacoes", txt::SimularProcessamentosPontuais, "frmSimulacaoProcExtra");
+    sep(r(b.command("EliminarProcessamentos", "Processamentos", txt::EliminarProcessamentosPeriodicos, "frmElimProces"),
+          "Processamento", Right::Eliminar, txt::UtilizadorSemAcessoParaEliminar));
+    sep(b.command("Penalizacoes", "Processamentos", txt::Penalizacoes, "frmPenalizacoes"));
 
     // Valores
-    b.menu("Valores", "", 12232, "&Valores");
-    key(mode(r(b.command("RecebimentosFraccao", "Valores", 11869, "frmRecebimentos"), "Recebimentos", Right::Inserir,
-               12153), "fraccao"), "F1");
-    key(mode(r(b.command("RecebimentoCondomino", "Valores", 11868, "frmRecebimentos"), "Recebimentos", Right::Inserir,
-               12153), "condomino"), "F2");
-    sep(mode(p(b.command("ReceitasExtra", "Valores", 11879, "frmDespesas"), "Despesa"), "receitas"));
-    mode(p(b.command("Receitas", "Valores", 11866, "FrmPagDespesas"), "Despesa"), "recebimento");
-    key(sep(mode(p(b.command("Despesas", "Valores", 10714, "frmDespesas"), "Despesa"), "despesas")), "F3");
-    key(mode(p(b.command("Pagamentos", "Valores", 11669, "FrmPagDespesas"), "Despesa"), "pagamento"), "F4");
-    key(sep(p(b.command("Avisos", "Valores", 10310, "frmAvisos"), "Aviso")), "F5");
-    key(p(b.command("Recibos", "Valores", 11885, "frmRecibos"), "Recibo"), "F6");
-    key(p(b.command("Creditos", "Valores", 10590, "frmCreditos"), "Credito"), "F7");
+    b.menu("Valores", "", txt::Valores_12232);
+    key(mode(r(b.command("RecebimentosFraccao", "Valores", txt::RecebimentosPorFraccao, "frmRecebimentos"),
+               "Recebimentos", Right::Inserir, txt::UtilizadorNaoAutorizadoParaFazerRecibos),
+             "fraccao"),
+        "F1");
+    key(mode(r(b.command("RecebimentoCondomino", "Valores", txt::RecebimentosPorCondomino, "frmRecebimentos"),
+               "Recebimentos", Right::Inserir, txt::UtilizadorNaoAutorizadoParaFazerRecibos),
+             "condomino"),
+        "F2");
+    sep(mode(p(b.command("ReceitasExtra", "Valores", txt::ReceitasExtraordinarias, "frmDespesas"), "Despesa"),
+             "receitas"));
+    mode(p(b.command("Receitas", "Valores", txt::RecebimentosDeReceitas, "FrmPagDespesas"), "Despesa"), "recebimento");
+    key(sep(mode(p(b.command("Despesas", "Valores", txt::Despesas, "frmDespesas"), "Despesa"), "despesas")), "F3");
+    key(mode(p(b.command("Pagamentos", "Valores", txt::PagamentoDeDespesas, "FrmPagDespesas"), "Despesa"), "pagamento"),
+        "F4");
+    key(sep(p(b.command("Avisos", "Valores", txt::Avisos, "frmAvisos"), "Aviso")), "F5");
+    key(p(b.command("Recibos", "Valores", txt::Recibos, "frmRecibos"), "Recibo"), "F6");
+    key(p(b.command("Creditos", "Valores", txt::Creditos_10590, "frmCreditos"), "Credito"), "F7");
 
     // Listagens
-    b.menu("MenuListagens", "", 12233, "&Listagens");
-    key(b.command("ContasCorrentes", "MenuListagens", 10562, "l_frmContasCorrentes"), "F8");
-    key(b.command("Correspondencia", "MenuListagens", 10582, "frmCritParaCorrespondencia"), "F9");
-    key(b.command("Relatorios", "MenuListagens", 11917, "l_frmRelatorios"), "F11");
-    key(b.command("Listagens", "MenuListagens", 10751, "l_frmValGerais"), "F12");
-    b.command("QuadrosResumo", "MenuListagens", 11840, "FrmQuadros");
+    b.menu("MenuListagens", "", txt::Listagens);
+    key(b.command("ContasCorrentes", "MenuListagens", txt::ContasCorrentes, "l_frmContasCorrentes"), "F8");
+    key(b.command("Correspondencia", "MenuListagens", txt::Correspondencia, "frmCritParaCorrespondencia"), "F9");
+    key(b.command("Relatorios", "MenuListagens", txt::RelatoriosDeExercicio, "l_frmRelatorios"), "F11");
+    key(b.command("Listagens", "MenuListagens", txt::Diversas, "l_frmValGerais"), "F12");
+    b.command("QuadrosResumo", "MenuListagens", txt::QuadrosResumo, "FrmQuadros");
 
     // Ocorrências
-    b.menu("Ocorrencias", "", 12234, "&Ocorrências");
-    p(b.command("RegistoOcorrencias", "Ocorrencias", 11900, "frmGrelhaOcorrencias"), "Ocorrencias")
-        .captionAfterOpen = 11574;
-    b.command("ConsultaOcorrencias", "Ocorrencias", 10505, "frmGrelhaListagem");
-    sep(p(b.command("Equipamentos", "Ocorrencias", 12282, "frmListaEquipamentos"), "Equipamentos"));
-    p(b.command("TiposOcorrencia", "Ocorrencias", 12093, "frmGrelhaTipoOcorrencia"), "TipoOcorrencia");
-    p(b.command("TiposEquipamento", "Ocorrencias", 12276, "frmGrelhaTipoEquipamento"), "TipoEquipamento");
-    p(b.command("TiposIntervencao", "Ocorrencias", 12277, "frmGrelhaTipoIntervencao"), "TipoIntervencao");
-    sep(b.command("AjudaOcorrencias", "Ocorrencias", 10166, "frmAjuda"));
+    b.menu("Ocorrencias", "", txt::Ocorrencias_12234);
+    p(b.command("RegistoOcorrencias", "Ocorrencias", txt::RegistoDeOcorrencias, "frmGrelhaOcorrencias"), "Ocorrencias")
+        .captionAfterOpen
+        = txt::OcorrenciasActivas;
+    b.command("ConsultaOcorrencias", "Ocorrencias", txt::ConsultaDeOcorrencias, "frmGrelhaListagem");
+    sep(p(b.command("Equipamentos", "Ocorrencias", txt::Equipamentos, "frmListaEquipamentos"), "Equipamentos"));
+    p(b.command("TiposOcorrencia", "Ocorrencias", txt::TiposDeOcorrencia, "frmGrelhaTipoOcorrencia"), "TipoOcorrencia");
+    p(b.command("TiposEquipamento", "Ocorrencias", txt::TiposDeEquipamento, "frmGrelhaTipoEquipamento"),
+      "TipoEquipamento");
+    p(b.command("TiposIntervencao", "Ocorrencias", txt::TiposDeIntervencao, "frmGrelhaTipoIntervencao"),
+      "TipoIntervencao");
+    sep(b.command("AjudaOcorrencias", "Ocorrencias", txt::Ajuda_10166, "frmAjuda"));
 
     // Contas bancárias
-    b.menu("ContasBancarias", "", 12235, "&Contas bancárias");
-    p(b.command("Contas", "ContasBancarias", 10561, "frmContas"), "Conta");
-    p(b.command("Movimentos", "ContasBancarias", 11344, "frmMovimentos"), "Movimentos bancários");
-    modal(s(b.command("Transferencia", "ContasBancarias", 12120, "FrmTransferencia"), "Movimentos bancários"));
-    s(b.command("Lancamentos", "ContasBancarias", 11236, "FrmLancamentos"), "Lancamentos");
-    r(b.command("Conferir", "ContasBancarias", 10462, "frmConferir"), "Conferir movimentos", Right::Consultar, 11555);
-    sep(b.command("Extracto", "ContasBancarias", 10978, "frmExtractoConta"));
-    modal(r(b.command("ListarContas", "ContasBancarias", 11276, "ImpContasBancarias"), "Listagem Contas",
-            Right::Consultar, 11555));
-    sep(b.command("AjudaContas", "ContasBancarias", 10166, "frmAjudaContas"));
+    b.menu("ContasBancarias", "", txt::ContasBancarias_12235);
+    p(b.command("Contas", "ContasBancarias", txt::ContasBancarias_10561, "frmContas"), "Conta");
+    p(b.command("Movimentos", "ContasBancarias", txt::Movimentos, "frmMovimentos"), "Movimentos bancários");
+    modal(s(b.command("Transferencia", "ContasBancarias", txt::TransferenciaEntreContas, "FrmTransferencia"),
+            "Movimentos bancários"));
+    s(b.command("Lancamentos", "ContasBancarias", txt::Lancamentos, "FrmLancamentos"), "Lancamentos");
+    r(b.command("Conferir", "ContasBancarias", txt::Conferir_10462, "frmConferir"), "Conferir movimentos",
+      Right::Consultar, txt::OUtilizadorNaoTemPermissaoPara_11555);
+    sep(b.command("Extracto", "ContasBancarias", txt::Extracto, "frmExtractoConta"));
+    modal(r(b.command("ListarContas", "ContasBancarias", txt::Listar, "ImpContasBancarias"), "Listagem Contas",
+            Right::Consultar, txt::OUtilizadorNaoTemPermissaoPara_11555));
+    sep(b.command("AjudaContas", "ContasBancarias", txt::Ajuda_10166, "frmAjudaContas"));
 
     // Utilitários
-    b.menu("Utilitarios", "", 12236, "&Utilitários");
-    action(b.command("Calculadora", "Utilitarios", 10346, ""), CommandAction::StartCalculator);
-    sep(mode(modal(s(b.command("Backup", "Utilitarios", 10581, "frmBackup"), "Copias de Seguranca")), "menu"));
+    b.menu("Utilitarios", "", txt::Utilitarios);
+    action(b.command("Calculadora", "Utilitarios", txt::Calculadora, ""), CommandAction::StartCalculator);
+    sep(mode(modal(s(b.command("Backup", "Utilitarios", txt::CopiasDeSeguranca, "frmBackup"), "Copias de Seguranca")),
+             "menu"));
     // The maintenance windows close and rework the database files: administrators only.
-    modal(admin(b.command("RepararBd", "Utilitarios", 11919, "frmRepararBd")));
-    modal(b.command("Consistencia", "Utilitarios", 12213, "frmMainConsistencia"));
+    modal(admin(b.command("RepararBd", "Utilitarios", txt::RepararBaseDeDados, "frmRepararBd")));
+    modal(b.command("Consistencia", "Utilitarios", txt::VerificarConsistenciaDaBaseDeDados, "frmMainConsistencia"));
     caption(modal(admin(b.command("Compactar", "Utilitarios", 0, "frmCompactar"))),
             "Criar cópia compactada da base de dados");
-    sep(modal(admin(b.command("EnviarMail", "Utilitarios", 10868, "frmMail"))));
-    sep(modal(admin(b.command("CopiarCondominio", "Utilitarios", 10578, "frmCopia"))));
-    sep(modal(r(b.command("AlterarSenha", "Utilitarios", 10218, "frmAlterarSenha"), "Utilizador", Right::Alterar,
-                12151)));
+    sep(modal(admin(b.command("EnviarMail", "Utilitarios", txt::EnviarMail, "frmMail"))));
+    sep(modal(admin(b.command("CopiarCondominio", "Utilitarios", txt::CopiarCondominio, "frmCopia"))));
+    sep(modal(r(b.command("AlterarSenha", "Utilitarios", txt::AlterarSenhaDeAcesso, "frmAlterarSenha"), "Utilizador",
+                Right::Alterar, txt::UtilizadorSemPermissaoParaAlterarA)));
     sep(b.menu("Gestao", "Utilitarios", 0, "Gestão"));
-    modal(admin(b.command("Utilizadores", "Gestao", 12154, "frmUtilizadores")));
-    modal(admin(b.command("Acessos", "Gestao", 10114, "frmAcessos")));
-    sep(r(b.command("Parametros", "Gestao", 11688, "frmParametros"), "Parametros", Right::Consultar, 0));
+    modal(admin(b.command("Utilizadores", "Gestao", txt::Utilizadores, "frmUtilizadores")));
+    modal(admin(b.command("Acessos", "Gestao", txt::Acessos, "frmAcessos")));
+    sep(r(b.command("Parametros", "Gestao", txt::Parametros, "frmParametros"), "Parametros", Right::Consultar, 0));
     caption(sep(modal(admin(b.command("EnviarBaseDados", "Gestao", 0, "frmMail")))),
             "Enviar base de dados para Quelbar");
-    sep(p(b.command("AlterarEmpresa", "Gestao", 10190, "frmAlterarLicenca"), "Licenca"));
+    sep(p(b.command("AlterarEmpresa", "Gestao", txt::AlterarDadosDaEmpresa, "frmAlterarLicenca"), "Licenca"));
 
     // Ajuda
-    b.menu("Ajuda", "", 12229, "&Ajuda");
-    b.command("AjudaLumiro", "Ajuda", 10167, "MostraAjuda");
-    sep(modal(b.command("AcercaDe", "Ajuda", 10112, "frmAbout")));
+    b.menu("Ajuda", "", txt::Ajuda_12229);
+    b.command("AjudaLumiro", "Ajuda", txt::AjudaDoLumiro, "MostraAjuda");
+    sep(modal(b.command("AcercaDe", "Ajuda", txt::AcercaDoLumiro, "frmAbout")));
 
     return b.entries;
 }
@@ -235,28 +253,28 @@ const std::vector<MenuEntry>& menuEntries()
 const std::vector<SideBarItem>& sideBarItems()
 {
     static const std::vector<SideBarItem> items = {
-        {QStringLiteral("Condominios"), 10410, QStringLiteral("Condominios")},
-        {QStringLiteral("Orcamentos"), 11612, QStringLiteral("Orcamentos")},
-        {QStringLiteral("Processamento"), 11813, QStringLiteral("Processamento")},
-        {QStringLiteral("ProcessamentoPontual"), 11814, QStringLiteral("ProcessamentoPontual")},
-        {QStringLiteral("Avisos"), 10310, QStringLiteral("Avisos")},
-        {QStringLiteral("Creditos"), 10590, QStringLiteral("Creditos")},
-        {QStringLiteral("Recibos"), 11885, QStringLiteral("Recibos")},
-        {QStringLiteral("RecebimentosFraccao"), 11869, QStringLiteral("RecebimentosFraccao")},
-        {QStringLiteral("RecebimentoCondomino"), 11868, QStringLiteral("RecebimentoCondomino")},
-        {QStringLiteral("Despesas"), 10714, QStringLiteral("Despesas")},
-        {QStringLiteral("Pagamentos"), 11669, QStringLiteral("Pagamentos")},
-        {QStringLiteral("ReceitasExtra"), 11879, QStringLiteral("ReceitasExtra")},
-        {QStringLiteral("Receitas"), 11866, QStringLiteral("Receitas")},
-        {QStringLiteral("Pagadores"), 10457, QStringLiteral("Pagadores")},
-        {QStringLiteral("Terceiros"), 12067, QStringLiteral("Terceiros")},
-        {QStringLiteral("Agenda"), 10142, QStringLiteral("Agenda")},
-        {QStringLiteral("ContasCorrentes"), 10562, QStringLiteral("ContasCorrentes")},
-        {QStringLiteral("Correspondencia"), 10582, QStringLiteral("Correspondencia")},
-        {QStringLiteral("Relatorios"), 11917, QStringLiteral("Relatorios")},
-        {QStringLiteral("QuadrosResumo"), 11840, QStringLiteral("QuadrosResumo")},
-        {QStringLiteral("Listagens"), 11275, QStringLiteral("Listagens")},
-        {QStringLiteral("Backup"), 10574, QStringLiteral("Backup")},
+        {QStringLiteral("Condominios"), txt::Condominios_10410, QStringLiteral("Condominios")},
+        {QStringLiteral("Orcamentos"), txt::Orcamentos_11612, QStringLiteral("Orcamentos")},
+        {QStringLiteral("Processamento"), txt::ProcessamentosPeriodicos, QStringLiteral("Processamento")},
+        {QStringLiteral("ProcessamentoPontual"), txt::ProcessamentosPontuais, QStringLiteral("ProcessamentoPontual")},
+        {QStringLiteral("Avisos"), txt::Avisos, QStringLiteral("Avisos")},
+        {QStringLiteral("Creditos"), txt::Creditos_10590, QStringLiteral("Creditos")},
+        {QStringLiteral("Recibos"), txt::Recibos, QStringLiteral("Recibos")},
+        {QStringLiteral("RecebimentosFraccao"), txt::RecebimentosPorFraccao, QStringLiteral("RecebimentosFraccao")},
+        {QStringLiteral("RecebimentoCondomino"), txt::RecebimentosPorCondomino, QStringLiteral("RecebimentoCondomino")},
+        {QStringLiteral("Despesas"), txt::Despesas, QStringLiteral("Despesas")},
+        {QStringLiteral("Pagamentos"), txt::PagamentoDeDespesas, QStringLiteral("Pagamentos")},
+        {QStringLiteral("ReceitasExtra"), txt::ReceitasExtraordinarias, QStringLiteral("ReceitasExtra")},
+        {QStringLiteral("Receitas"), txt::RecebimentosDeReceitas, QStringLiteral("Receitas")},
+        {QStringLiteral("Pagadores"), txt::Condominos_10457, QStringLiteral("Pagadores")},
+        {QStringLiteral("Terceiros"), txt::Terceiros_12067, QStringLiteral("Terceiros")},
+        {QStringLiteral("Agenda"), txt::Agenda_10142, QStringLiteral("Agenda")},
+        {QStringLiteral("ContasCorrentes"), txt::ContasCorrentes, QStringLiteral("ContasCorrentes")},
+        {QStringLiteral("Correspondencia"), txt::Correspondencia, QStringLiteral("Correspondencia")},
+        {QStringLiteral("Relatorios"), txt::RelatoriosDeExercicio, QStringLiteral("Relatorios")},
+        {QStringLiteral("QuadrosResumo"), txt::QuadrosResumo, QStringLiteral("QuadrosResumo")},
+        {QStringLiteral("Listagens"), txt::ListagensDiversas, QStringLiteral("Listagens")},
+        {QStringLiteral("Backup"), txt::CopiaDeSeguranca, QStringLiteral("Backup")},
     };
     return items;
 }

@@ -1,27 +1,23 @@
 #include "PasswordChange.h"
 
+#include "core/TextIds.h"
 #include "shell/PasswordHash.h"
 
 namespace lumiro::shell {
 
-namespace {
-constexpr int kTextSemUtilizador = 12148;
-constexpr int kTextSenhaActualErrada = 12006;
-} // namespace
-
 int PasswordChange::checkNewPassword(const QString& newPassword, const QString& confirmation)
 {
     if (password::canonical(newPassword) != password::canonical(confirmation))
-        return kTextContraSenhaInvalida;
+        return txt::ContraSenhaInvalida;
     if (newPassword.isEmpty())
-        return kTextSenhaInvalida;
+        return txt::SenhaInvalida;
     return 0;
 }
 
 QString PasswordChange::message(int textId, int languageOffset)
 {
     QString text = texto(textId, languageOffset);
-    if (textId == kTextContraSenhaInvalida)
+    if (textId == txt::ContraSenhaInvalida)
         text += QStringLiteral("\n Tente novamente!");
     return text;
 }
@@ -35,11 +31,11 @@ PasswordChange::Result PasswordChange::change(Session& session, const QString& c
     const auto row = db.queryOne(QStringLiteral("SELECT Senha FROM TUtilizador WHERE CodUtilizador = ?"),
                                  {session.userCode});
     if (!row)
-        return {Outcome::UserNotFound, session.text(kTextSemUtilizador)};
+        return {Outcome::UserNotFound, session.text(txt::UtilizadorInexistente)};
     if (!password::verify(current, row->text(u"Senha")))
-        return {Outcome::WrongCurrent, session.text(kTextSenhaActualErrada)};
+        return {Outcome::WrongCurrent, session.text(txt::SenhaActualErrada)};
     if (const int refusal = checkNewPassword(newPassword, confirmation))
-        return {refusal == kTextContraSenhaInvalida ? Outcome::Mismatch : Outcome::EmptyNew,
+        return {refusal == txt::ContraSenhaInvalida ? Outcome::Mismatch : Outcome::EmptyNew,
                 message(refusal, session.languageOffset)};
     db::Transaction tx(db);
     db.exec(QStringLiteral("UPDATE TUtilizador SET Senha = ? WHERE CodUtilizador = ?"),

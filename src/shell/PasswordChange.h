@@ -31,9 +31,6 @@ public:
     static int checkNewPassword(const QString& newPassword, const QString& confirmation);
     // The warning of a refusal from checkNewPassword.
     static QString message(int textId, int languageOffset);
-
-    static constexpr int kTextContraSenhaInvalida = 10567;
-    static constexpr int kTextSenhaInvalida = 12008;
 };
 
 } // namespace lumiro::shell

@@ -2,6 +2,7 @@
 
 #include "core/MaskedText.h"
 #include "core/SetupRow.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/Validators.h"
 
@@ -164,18 +165,18 @@ QStringList SettingsForm::managerNames(db::Database& db)
 int SettingsForm::validate(const SettingsValues& v)
 {
     if (v.fundoReserva == SettingsValues::ReserveFund::Percentagem && masked::isEmpty(v.frPerc))
-        return kTextPercentagemObrigatoria;
+        return txt::PercentagemDoFREDePreenchimento;
     if (v.avisoAgenda == QLatin1Char('G') && blank(v.gestor))
-        return kTextGestorObrigatorio;
+        return txt::GestorEDePreenchimentoObrigatorio;
     if (masked::isEmpty(v.diaEmissao) || masked::isEmpty(v.diasVenc) || blank(v.nomeDocDeb) || blank(v.mensOrc)
         || blank(v.mensFR) || blank(v.mensSeg))
-        return kTextCamposObrigatorios;
+        return txt::CamposDePreenchimentoObrigatorioNaoEstao;
     const std::int64_t dia = masked::number(v.diaEmissao);
     if (dia < 1 || dia > 28)
-        return kTextDiaEmissao;
+        return txt::OCampoDiaEmissaoAvisoTem;
     if (v.penasPec && v.tipoPenaliz == QLatin1Char('M')
         && dia + masked::number(v.diasVenc) + masked::number(v.nDiasAtraso) > 28)
-        return kTextPenasMensais;
+        return txt::OptandoPorPenasPecuniariasCalculadasA;
     return 0;
 }
 
@@ -281,9 +282,9 @@ std::optional<SettingsValues::ReserveFund> SettingsForm::reserveFundOfText(const
 {
     if (text.isEmpty())
         return SettingsValues::ReserveFund::None;
-    if (text == texto(kTextPercentagem, languageOffset))
+    if (text == texto(txt::Percentagem, languageOffset))
         return SettingsValues::ReserveFund::Percentagem;
-    if (text == texto(kTextManual, languageOffset))
+    if (text == texto(txt::Manual, languageOffset))
         return SettingsValues::ReserveFund::Manual;
     return std::nullopt;
 }
@@ -302,7 +303,8 @@ std::optional<QString> SettingsForm::fixedValueOnLeave(const QString& text)
 QString SettingsForm::designationsWarning(int languageOffset)
 {
     QStringList lines;
-    for (int id : {12405, 12407, 12408, 12409, 12410, 12411, 12412})
+    for (int id : {txt::OLumiroNaoEUmSoftware, txt::NotaDeDebito, txt::NotaDeCredito, txt::Fatura, txt::FaturaRecibo,
+                   txt::VendaADinheiro, txt::CasoPretendaUmSoftwareDeFaturacao})
         lines << texto(id, languageOffset);
     return lines.join(QLatin1Char('\n'));
 }
@@ -310,7 +312,7 @@ QString SettingsForm::designationsWarning(int languageOffset)
 QStringList SettingsForm::paymentForms(int languageOffset)
 {
     QStringList forms;
-    for (int id : {11508, 10390, 12119, 11350, 10681, 11658})
+    for (int id : {txt::Numerario, txt::Cheque, txt::Transferencia, txt::MultibancoCTT, txt::DebitoDirecto, txt::Outra})
         forms << texto(id, languageOffset);
     return forms;
 }

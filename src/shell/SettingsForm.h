@@ -99,11 +99,11 @@ public:
 
     // Reactions while editing.
     // The reserve-fund combo's typed text: Percentagem, Manual, None for an
-    // empty text, nullopt for any other text (refused with kTextFundoReservaErrado).
+    // empty text, nullopt for any other text (refused with txt::FundoDeReservaErrado).
     static std::optional<SettingsValues::ReserveFund> reserveFundOfText(const QString& text, int languageOffset);
     // The fixed penalty value when the user leaves its box: "." read as ",",
     // an empty box "0"; nullopt for a text that is not a number (refused
-    // with kTextValorInvalido).
+    // with txt::ValorInvalido).
     static std::optional<QString> fixedValueOnLeave(const QString& text);
     // "Abrir Gaveta" follows the printer name: checked when there is one.
     static bool drawerForPrinter(const QString& printerName) { return !printerName.trimmed().isEmpty(); }
@@ -113,19 +113,6 @@ public:
     static QString designationsWarning(int languageOffset);
     // The two payment-form lists' entries, in order.
     static QStringList paymentForms(int languageOffset);
-
-    static constexpr int kTextConfirmaAlterarParametros = 10479;
-    static constexpr int kTextPercentagemObrigatoria = 11703;
-    static constexpr int kTextGestorObrigatorio = 11076;
-    static constexpr int kTextCamposObrigatorios = 10354;
-    static constexpr int kTextDiaEmissao = 11515;
-    static constexpr int kTextPenasMensais = 11602;
-    static constexpr int kTextDadosGravados = 10608;
-    static constexpr int kTextConfirmaCancelar = 10481;
-    static constexpr int kTextFundoReservaErrado = 11046;
-    static constexpr int kTextValorInvalido = 12175;
-    static constexpr int kTextPercentagem = 11702;
-    static constexpr int kTextManual = 11292;
 };
 
 } // namespace lumiro::shell

@@ -1,15 +1,13 @@
 #include "StartupSequence.h"
 
 #include "core/SetupRow.h"
+#include "core/TextIds.h"
 #include "core/db/DatabaseOpener.h"
 #include "shell/PasswordHash.h"
 
 namespace lumiro::shell {
 
 namespace {
-
-constexpr int kTextErroAplicacao = 11587;   // "Ocorreu um erro na aplicação."
-constexpr int kTextVersaoIncompativel = 10031;
 
 StartupSequence::Result failure(Session& session, const QString& message)
 {
@@ -57,7 +55,8 @@ StartupSequence::Result StartupSequence::run(Session& session) const
     } catch (const db::OpenError& e) {
         return failure(session, e.message());
     } catch (const db::DbError& e) {
-        return failure(session, session.text(kTextErroAplicacao) + QLatin1Char('\n') + e.engineMessage());
+        return failure(session,
+                       session.text(txt::OcorreuUmErroNaAplicacao_11587) + QLatin1Char('\n') + e.engineMessage());
     }
 
     try {
@@ -67,14 +66,17 @@ StartupSequence::Result StartupSequence::run(Session& session) const
         if (hooks_.startupChecks && !hooks_.startupChecks(session))
             return failure(session, QString());
         if (!versaoCompativel(SetupRow::read(session.db()).appVer())) {
-            Result refused = failure(session, session.text(kTextVersaoIncompativel));
+            Result refused = failure(session, session.text(txt::AAplicacaoNAOSeEncontraNa));
             refused.warning = true;
             return refused;
         }
     } catch (const db::DbError& e) {
-        return failure(session, session.text(kTextErroAplicacao) + QLatin1Char('\n') + e.engineMessage());
+        return failure(session,
+                       session.text(txt::OcorreuUmErroNaAplicacao_11587) + QLatin1Char('\n') + e.engineMessage());
     } catch (const std::exception& e) {
-        return failure(session, session.text(kTextErroAplicacao) + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+        return failure(session,
+                       session.text(txt::OcorreuUmErroNaAplicacao_11587) + QLatin1Char('\n')
+                           + QString::fromUtf8(e.what()));
     }
     result.ok = true;
     return result;

@@ -1,5 +1,6 @@
 #include "Users.h"
 
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/TextCompare.h"
 #include "shell/PasswordHash.h"
@@ -14,7 +15,8 @@ const QString kBuiltInName = QStringLiteral("Quelbar");
 // Codes are numbers as text: shorter codes first keeps them in numeric order.
 const QString kCodeOrder = QStringLiteral(" ORDER BY LENGTH(CodUtilizador), CodUtilizador");
 
-constexpr int kProfileTexts[] = {10506, 10534, 10535, 10536, 10138};
+constexpr int kProfileTexts[] = {txt::Consultar, txt::ConsultarAlterar, txt::ConsultarAlterarInserir,
+                                 txt::ConsultarAlterarInserirEliminar, txt::AdministradorDoSistema};
 
 int flag(bool b)
 {
@@ -62,8 +64,13 @@ void writeRights(db::Database& db, const QString& code, const std::vector<Rights
 
 QStringList UserList::conditionCaptions(int languageOffset)
 {
-    return {texto(11689, languageOffset), QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("="),
-            QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("<>")};
+    return {texto(txt::Parte, languageOffset),
+            QStringLiteral(">"),
+            QStringLiteral("<"),
+            QStringLiteral("="),
+            QStringLiteral(">="),
+            QStringLiteral("<="),
+            QStringLiteral("<>")};
 }
 
 std::vector<UserList::Line> UserList::search(db::Database& db, Field field, Condition condition, const QString& value,
@@ -168,11 +175,11 @@ int UserRecord::validate(db::Database& db, Mode mode, const QString& storedCode,
                          const QString& password, const QString& confirmation)
 {
     if (password != confirmation)
-        return kTextSenhaErrada;
+        return txt::SenhaErrada;
     const bool keepsPassword = mode == Mode::Alter && password.isEmpty();
     if (user.code.isEmpty() || user.name.trimmed().isEmpty() || (password.isEmpty() && !keepsPassword)
         || user.level < 1 || user.level > 5)
-        return kTextObrigatorios;
+        return txt::CodigoNomeSenhaContraSenhaE;
     QString sql = QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE CodUtilizador = ?");
     db::Params params{user.code};
     if (mode == Mode::Alter) {
@@ -180,7 +187,7 @@ int UserRecord::validate(db::Database& db, Mode mode, const QString& storedCode,
         params.emplace_back(storedCode);
     }
     if (db.queryOne(sql, params))
-        return kTextCodigoExistente;
+        return txt::CodigoJaExistenteNaoEPermitido;
     return 0;
 }
 
@@ -238,9 +245,9 @@ int UserRecord::remove(db::Database& db, const QString& code)
 {
     const auto user = load(db, code);
     if (user && isBuiltIn(*user))
-        return kTextNaoEliminaQuelbar;
+        return txt::OUtilizadorQuelbarNaoPodeSer;
     if (!user)
-        return kTextUtilizadorInexistente;
+        return txt::UtilizadorInexistente;
     db::Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = ?"), {code});
     db.exec(QStringLiteral("DELETE FROM TUtilizador WHERE CodUtilizador = ?"), {code});

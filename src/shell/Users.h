@@ -87,12 +87,6 @@ public:
 
     // Deletes a user and its rights; returns 0 or the warning's text.
     static int remove(db::Database& db, const QString& code);
-
-    static constexpr int kTextSenhaErrada = 12007;
-    static constexpr int kTextObrigatorios = 10408;
-    static constexpr int kTextCodigoExistente = 10407;
-    static constexpr int kTextNaoEliminaQuelbar = 11554;
-    static constexpr int kTextUtilizadorInexistente = 12148;
 };
 
 // The rights window: one user's rights at a time.

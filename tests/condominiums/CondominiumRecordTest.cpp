@@ -1,6 +1,7 @@
 #include "CondominiumFixtures.h"
 #include "condominiums/CondominiumRecord.h"
 #include "condominiums/TaxOfficePassword.h"
+#include "core/TextIds.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -31,28 +32,38 @@ TEST_P(CondominiumRecordTest, ChecksRunInOrderWithTheirTexts)
         int text;
     } cases[] = {
         {"valid", [](CondominiumForm&) {}, 0},
-        {"no name", [](CondominiumForm& f) { f.nome = QStringLiteral("  "); }, 11654},
-        {"only the issue day missing", [](CondominiumForm& f) { f.emisAviso = QStringLiteral("__"); }, 11654},
-        {"no periodicity", [](CondominiumForm& f) { f.pagFR = -1; }, 11654},
-        {"no year", [](CondominiumForm& f) { f.exercicio = QStringLiteral("____"); }, 11654},
-        {"percentage empty", [](CondominiumForm& f) { f.frPerc = QStringLiteral("__,__"); }, 10082},
-        {"manual needs no percentage", [](CondominiumForm& f) { f.fr = 1; f.frPerc = QStringLiteral("__,__"); }, 0},
-        {"issue day 29", [](CondominiumForm& f) { f.emisAviso = QStringLiteral("29"); }, 11515},
-        {"issue day 0", [](CondominiumForm& f) { f.emisAviso = QStringLiteral("0_"); }, 11515},
+        {"no name", [](CondominiumForm& f) { f.nome = QStringLiteral("  "); }, txt::OsCamposObrigatoriosNaoEstaoTodos},
+        {"only the issue day missing", [](CondominiumForm& f) { f.emisAviso = QStringLiteral("__"); },
+         txt::OsCamposObrigatoriosNaoEstaoTodos},
+        {"no periodicity", [](CondominiumForm& f) { f.pagFR = -1; }, txt::OsCamposObrigatoriosNaoEstaoTodos},
+        {"no year", [](CondominiumForm& f) { f.exercicio = QStringLiteral("____"); },
+         txt::OsCamposObrigatoriosNaoEstaoTodos},
+        {"percentage empty", [](CondominiumForm& f) { f.frPerc = QStringLiteral("__,__"); }, txt::APercentagemDoFREDe},
+        {"manual needs no percentage",
+         [](CondominiumForm& f) {
+             f.fr = 1;
+             f.frPerc = QStringLiteral("__,__");
+         },
+         0},
+        {"issue day 29", [](CondominiumForm& f) { f.emisAviso = QStringLiteral("29"); }, txt::OCampoDiaEmissaoAvisoTem},
+        {"issue day 0", [](CondominiumForm& f) { f.emisAviso = QStringLiteral("0_"); }, txt::OCampoDiaEmissaoAvisoTem},
         {"issue day 28", [](CondominiumForm& f) { f.emisAviso = QStringLiteral("28"); }, 0},
-        {"year 1979", [](CondominiumForm& f) { f.exercicio = QStringLiteral("1979"); }, 10927},
-        {"year 2200", [](CondominiumForm& f) { f.exercicio = QStringLiteral("2200"); }, 10927},
-        {"construction date 31-02", [](CondominiumForm& f) { f.dtConstrucao = QStringLiteral("31-02-2020"); }, 10647},
-        {"land-tax value", [](CondominiumForm& f) { f.valorMatricial = QStringLiteral("12a"); }, 12175},
-        {"repeated code", [](CondominiumForm& f) { f.codigo = QStringLiteral("X1 "); }, 10407},
-        {"repeated name", [](CondominiumForm& f) { f.nome = QStringLiteral("existente"); }, 11490},
+        {"year 1979", [](CondominiumForm& f) { f.exercicio = QStringLiteral("1979"); }, txt::ExercicioInvalido},
+        {"year 2200", [](CondominiumForm& f) { f.exercicio = QStringLiteral("2200"); }, txt::ExercicioInvalido},
+        {"construction date 31-02", [](CondominiumForm& f) { f.dtConstrucao = QStringLiteral("31-02-2020"); },
+         txt::DataInvalida},
+        {"land-tax value", [](CondominiumForm& f) { f.valorMatricial = QStringLiteral("12a"); }, txt::ValorInvalido},
+        {"repeated code", [](CondominiumForm& f) { f.codigo = QStringLiteral("X1 "); },
+         txt::CodigoJaExistenteNaoEPermitido},
+        {"repeated name", [](CondominiumForm& f) { f.nome = QStringLiteral("existente"); },
+         txt::NomeJaExistenteNaoEPermitido},
     };
     for (const auto& c : cases) {
         CondominiumForm f = test::validForm(QStringLiteral("N1"), QStringLiteral("Novo"));
         c.change(f);
         EXPECT_EQ(validate(f), c.text) << c.what;
     }
-    EXPECT_EQ(CondominiumRecord::checkExercicio(QStringLiteral("1979")).textId, 10927);
+    EXPECT_EQ(CondominiumRecord::checkExercicio(QStringLiteral("1979")).textId, txt::ExercicioInvalido);
     EXPECT_EQ(CondominiumRecord::checkExercicio(QStringLiteral("____")).textId, 0);
 }
 
@@ -130,7 +141,7 @@ TEST_P(CondominiumRecordTest, AlterationKeepsCountersOfIssuedDocumentsAndThePass
     EXPECT_EQ(counters.integer(u"NAviso"), 50);
 
     db().exec(QStringLiteral("DELETE FROM TCondominio WHERE CodCondominio = 'C3'"));
-    EXPECT_EQ(CondominiumRecord::save(session(), Mode::Alter, shown), CondominiumRecord::kTextCondominioInexistente);
+    EXPECT_EQ(CondominiumRecord::save(session(), Mode::Alter, shown), txt::CondominioInexistente_10446);
 }
 
 TEST_P(CondominiumRecordTest, FailureInTheMiddleOfASaveKeepsNothing)

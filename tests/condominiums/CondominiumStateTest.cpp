@@ -1,6 +1,7 @@
 #include "CondominiumFixtures.h"
 #include "condominiums/CondominiumDeletion.h"
 #include "condominiums/CondominiumState.h"
+#include "core/TextIds.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -67,18 +68,18 @@ TEST_P(CondominiumStateTest, DeletionIsRefusedInOrderWhileRowsReferToTheCondomin
     db().exec(QStringLiteral("INSERT INTO TAssembleia (CodCondominio) VALUES ('D1')"));
     auto r = CondominiumDeletion::remove(db(), QStringLiteral("D1"));
     EXPECT_EQ(r.outcome, CondominiumDeletion::Outcome::Refused);
-    EXPECT_EQ(r.textId, 10932);
+    EXPECT_EQ(r.textId, txt::ExistemAssembleiasAssociadasAEste);
     EXPECT_EQ(CondominiumDeletion::refusalMessage(r.textId, 0),
               QStringLiteral("Existem assembleias associadas a este condomínio!\n Não pode ser eliminada!"));
 
     db().exec(QStringLiteral("DELETE FROM TAssembleia"));
-    EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), 10973);
+    EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), txt::ExistemZonasAssociadasAEsteCondominio);
     db().exec(QStringLiteral("DELETE FROM TZona"));
     db().exec(QStringLiteral("INSERT INTO TDespesa (CodCondominio, E, NReceita) VALUES ('D1', 1, 1)"));
-    EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), 10948);
+    EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), txt::ExistemDespesasOuReceitasExtraordinarias);
     db().exec(QStringLiteral("DELETE FROM TDespesa"));
     db().exec(QStringLiteral("INSERT INTO TOrcamento (CodCondominio, Periodo) VALUES ('D1', '2024')"));
-    EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), 10955);
+    EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), txt::ExistemOrcamentosAssociadosAEste);
     db().exec(QStringLiteral("DELETE FROM TOrcamento"));
 
     r = CondominiumDeletion::remove(db(), QStringLiteral("D1"));

@@ -1,6 +1,7 @@
 #include "CondominiumFixtures.h"
 #include "condominiums/CondominiumState.h"
 #include "condominiums/FractionRecord.h"
+#include "core/TextIds.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +77,12 @@ TEST(FractionRecordRules, PerMilleSharesAndAmountsAsTheBoxesAreLeft)
         const char* left;
         const char* votos;
     } perMille[] = {
-        {"12,5", 0, "12,5", "_12"}, {"", 0, "0", "__0"}, {"999,99", 0, "999,99", "999"}, {"1000", 12175, "", "___"},
-        {"12,5,1", 12175, "", "___"}, {"-3", 12175, "", "___"},
+        {"12,5", 0, "12,5", "_12"},
+        {"", 0, "0", "__0"},
+        {"999,99", 0, "999,99", "999"},
+        {"1000", txt::ValorInvalido, "", "___"},
+        {"12,5,1", txt::ValorInvalido, "", "___"},
+        {"-3", txt::ValorInvalido, "", "___"},
     };
     for (const auto& c : perMille) {
         QString text = QString::fromUtf8(c.typed);
@@ -93,7 +98,7 @@ TEST(FractionRecordRules, PerMilleSharesAndAmountsAsTheBoxesAreLeft)
     EXPECT_FALSE(FractionRecord::checkOwnerShare(QStringLiteral("100"), tenant, Share::Orcamento));
     EXPECT_EQ(tenant, QStringLiteral("__0"));
     const FractionRefusal over = FractionRecord::checkOwnerShare(QStringLiteral("101"), tenant, Share::Extraordinarias);
-    EXPECT_EQ(over.textId, 12175);
+    EXPECT_EQ(over.textId, txt::ValorInvalido);
     EXPECT_EQ(over.focus, FractionField::PropExtr);
 
     QString quota = QStringLiteral("12.5");
@@ -105,10 +110,11 @@ TEST(FractionRecordRules, PerMilleSharesAndAmountsAsTheBoxesAreLeft)
     QString aux = QStringLiteral("x");
     FractionRecord::checkAux(aux);
     EXPECT_EQ(aux, QStringLiteral("0"));
-    EXPECT_EQ(FractionRecord::checkCapitalIndivid(QStringLiteral("abc")).textId, 10610);
-    EXPECT_EQ(FractionRecord::checkPremio(QStringLiteral("abc")).textId, 11786);
+    EXPECT_EQ(FractionRecord::checkCapitalIndivid(QStringLiteral("abc")).textId, txt::DadosInvalidos);
+    EXPECT_EQ(FractionRecord::checkPremio(QStringLiteral("abc")).textId, txt::PremioInvalido);
     EXPECT_FALSE(FractionRecord::checkPremio(QStringLiteral("  ")));
-    EXPECT_EQ(FractionRecord::checkDate(QStringLiteral("31-02-2024"), FractionField::DtInicioContenc).textId, 10647);
+    EXPECT_EQ(FractionRecord::checkDate(QStringLiteral("31-02-2024"), FractionField::DtInicioContenc).textId,
+              txt::DataInvalida);
     EXPECT_FALSE(FractionRecord::checkDate(QStringLiteral("__-__-____"), FractionField::DtInicioContenc));
 
     FractionForm f;
@@ -142,12 +148,14 @@ TEST_P(FractionRecordTest, CodesAreRightJustifiedAndUniquePerCondominium)
     EXPECT_EQ(row->text(u"CodFraccao"), QStringLiteral("   7"));
     EXPECT_EQ(row->text(u"CodCondominio"), QStringLiteral("A1"));
 
-    EXPECT_EQ(FractionRecord::checkCode(db(), QStringLiteral("A1"), QStringLiteral("7")).textId, 10407);
-    EXPECT_EQ(insert(QStringLiteral("A1"), form(QStringLiteral("7 "), zonaZ_, QStringLiteral("10"))), 10407);
+    EXPECT_EQ(FractionRecord::checkCode(db(), QStringLiteral("A1"), QStringLiteral("7")).textId,
+              txt::CodigoJaExistenteNaoEPermitido);
+    EXPECT_EQ(insert(QStringLiteral("A1"), form(QStringLiteral("7 "), zonaZ_, QStringLiteral("10"))),
+              txt::CodigoJaExistenteNaoEPermitido);
     // Past the checks (another workstation was faster): refused, not failed.
     EXPECT_EQ(FractionRecord::save(db(), QStringLiteral("A1"), records::Mode::Insert,
                                    form(QStringLiteral("7"), zonaZ_, QStringLiteral("10"))),
-              10407);
+              txt::CodigoJaExistenteNaoEPermitido);
     EXPECT_FALSE(FractionRecord::checkCode(db(), QStringLiteral("B1"), QStringLiteral("7")));
     EXPECT_EQ(insert(QStringLiteral("B1"), form(QStringLiteral("7"), zonaB_, QStringLiteral("10"))), 0);
     EXPECT_EQ(count(QStringLiteral("TFraccao")), 2);
@@ -157,20 +165,21 @@ TEST_P(FractionRecordTest, SaveChecksInOrder)
 {
     FractionForm f = form(QStringLiteral("1"), zonaY_, QStringLiteral("100"));
     f.zona = {};
-    EXPECT_EQ(FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f).textId, 11038);
+    EXPECT_EQ(FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f).textId,
+              txt::FraccaoDescricaoZonaPermilagemE);
 
     // A zone of another condominium is no zone of this one.
     f = form(QStringLiteral("1"), zonaY_, QStringLiteral("100"));
     f.zona = {zonaB_, QStringLiteral("Bloco Inexistente")};
     FractionRefusal r = FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f);
-    EXPECT_EQ(r.textId, 10610);
+    EXPECT_EQ(r.textId, txt::DadosInvalidos);
     EXPECT_EQ(r.focus, FractionField::Zona);
     EXPECT_EQ(f.zona, NamedKey{});
 
     f = form(QStringLiteral("1"), zonaY_, QStringLiteral("100"));
     f.proprietario = {0, QStringLiteral("Ninguém")};
     r = FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f);
-    EXPECT_EQ(r.textId, 11904);
+    EXPECT_EQ(r.textId, txt::RegistoInexistente);
     EXPECT_EQ(r.focus, FractionField::Proprietario);
     EXPECT_TRUE(f.proprietario.name.isEmpty());
 
@@ -178,7 +187,7 @@ TEST_P(FractionRecordTest, SaveChecksInOrder)
     f = form(QStringLiteral("1"), zonaY_, QStringLiteral("100"));
     f.ownerShare(Share::Orcamento) = QStringLiteral("60_");
     r = FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f);
-    EXPECT_EQ(r.textId, 11482);
+    EXPECT_EQ(r.textId, txt::NomeDoInquilinoEDePreenchimento);
     EXPECT_EQ(r.focus, FractionField::Inquilino);
     f.inquilino = {0, QStringLiteral("ana lima")}; // a typed name resolves to its row
     EXPECT_FALSE(FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f));
@@ -186,7 +195,8 @@ TEST_P(FractionRecordTest, SaveChecksInOrder)
     EXPECT_EQ(f.tenantShare(Share::Orcamento), QStringLiteral("_40"));
 
     f = form(QStringLiteral("1"), zonaY_, QStringLiteral("1000"));
-    EXPECT_EQ(FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f).textId, 12175);
+    EXPECT_EQ(FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f).textId,
+              txt::ValorInvalido);
     f = form(QStringLiteral("1"), zonaY_, QStringLiteral("10"));
     f.seguro = Individual;
     f.dtExpiracao = QStringLiteral("31-13-2024");
@@ -283,7 +293,8 @@ TEST_P(FractionRecordTest, EveryFieldIsStoredAndShownAgain)
     EXPECT_EQ(again.estadoContenc, NamedKey{});
 
     individual.codigo = QStringLiteral("99");
-    EXPECT_EQ(FractionRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, individual), 11037);
+    EXPECT_EQ(FractionRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, individual),
+              txt::FraccaoInexistente);
 }
 
 TEST_P(FractionRecordTest, TwoPayersOfOneNameStayApartByTheirKeys)
@@ -385,9 +396,10 @@ TEST_P(FractionRecordTest, DeletionIsRefusedForNoticesAndCreditsAndTakesTheShare
     db().exec(QStringLiteral("INSERT INTO TCredito (CodCondominio, CodFraccao) VALUES ('A1', ?)"), {code});
     auto r = FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7"));
     EXPECT_EQ(r.outcome, FractionDeletion::Outcome::Refused);
-    EXPECT_EQ(r.textId, 12273);
+    EXPECT_EQ(r.textId, txt::ExistemCreditosComEstaFraccaoAssociada);
     db().exec(QStringLiteral("INSERT INTO TAviso (CodCondominio, CodFraccao) VALUES ('A1', ?)"), {code});
-    EXPECT_EQ(FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7")).textId, 10934);
+    EXPECT_EQ(FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7")).textId,
+              txt::ExistemAvisosComEstaFraccaoAssociada);
     db().exec(QStringLiteral("DELETE FROM TAviso"));
     db().exec(QStringLiteral("DELETE FROM TCredito"));
     // Documents of the same code in another condominium do not count.
@@ -422,7 +434,8 @@ TEST_P(FractionRecordTest, DeletionIsRefusedForNoticesAndCreditsAndTakesTheShare
     EXPECT_EQ(count(QStringLiteral("TOrcSegFrac")), 1);
     EXPECT_EQ(count(QStringLiteral("TPresenca")), 1);
     EXPECT_EQ(count(QStringLiteral("TAssembleia")), 2);
-    EXPECT_EQ(FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7")).textId, 11037);
+    EXPECT_EQ(FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7")).textId,
+              txt::FraccaoInexistente);
 }
 
 LUMIRO_BOTH_ENGINES(FractionRecordTest);

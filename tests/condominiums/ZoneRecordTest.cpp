@@ -1,6 +1,7 @@
 #include "CondominiumFixtures.h"
 #include "condominiums/CondominiumDeletion.h"
 #include "condominiums/ZoneRecord.h"
+#include "core/TextIds.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST(ZoneRecordRules, BalancesAreDigitsWithOneCommaAndALeadingMinus)
         EXPECT_EQ(!r, c.valid) << c.typed;
         EXPECT_EQ(text, QString::fromUtf8(c.left)) << c.typed;
         if (!c.valid) {
-            EXPECT_EQ(r.textId, 12175);
+            EXPECT_EQ(r.textId, txt::ValorInvalido);
             EXPECT_EQ(r.focus, ZoneField::SaldoInicialFR);
         }
     }
@@ -66,12 +67,12 @@ TEST_P(ZoneRecordTest, NamesAreRequiredNotReservedAndUniqueWithinTheCondominiumI
         std::int64_t zone; // the zone being altered, 0 when inserting
         int refusal;
     } cases[] = {
-        {"A1", "   ", 0, 11485},
-        {"A1", " todas AS zonas ", 0, 10907},
-        {"A1", "bloco a", 0, 11490},
-        {"A1", "BLOCO A", 0, 11490},
-        {"B1", "Bloco A", 0, 0},       // another condominium
-        {"A1", "Bloco A", blocoA, 0},  // altering the zone itself
+        {"A1", "   ", 0, txt::NomeEDePreenchimentoObrigatorio},
+        {"A1", " todas AS zonas ", 0, txt::EsteNomeEUtilizadoInternamentePela},
+        {"A1", "bloco a", 0, txt::NomeJaExistenteNaoEPermitido},
+        {"A1", "BLOCO A", 0, txt::NomeJaExistenteNaoEPermitido},
+        {"B1", "Bloco A", 0, 0},      // another condominium
+        {"A1", "Bloco A", blocoA, 0}, // altering the zone itself
         {"A1", "Bloco B", 0, 0},
     };
     for (const auto& c : cases) {
@@ -82,7 +83,7 @@ TEST_P(ZoneRecordTest, NamesAreRequiredNotReservedAndUniqueWithinTheCondominiumI
     // An invalid balance stops the save with the box emptied.
     ZoneForm form{0, QStringLiteral("Bloco B"), {}, QStringLiteral("1,2,3"), {}};
     const ZoneRefusal r = ZoneRecord::validate(db(), QStringLiteral("A1"), form);
-    EXPECT_EQ(r.textId, 12175);
+    EXPECT_EQ(r.textId, txt::ValorInvalido);
     EXPECT_EQ(r.focus, ZoneField::SaldoInicial);
     EXPECT_TRUE(form.saldoInicial.isEmpty());
 }
@@ -116,7 +117,8 @@ TEST_P(ZoneRecordTest, SavedZonesShowAgainAndTheCondominiumCountsThem)
     EXPECT_EQ(zone(saved.codZona).text(u"Nome"), QStringLiteral("Bloco Norte"));
     altered.codZona = 999999; // deleted by another workstation meanwhile
     altered.nome = QStringLiteral("Bloco Sul");
-    EXPECT_EQ(ZoneRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, altered).refusal.textId, 12226);
+    EXPECT_EQ(ZoneRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, altered).refusal.textId,
+              txt::ZonaInexistente);
 
     EXPECT_FALSE(ZoneRecord::balancesLocked(db(), QStringLiteral("A1")));
     db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '2' WHERE CodCondominio = 'A1'"));
@@ -158,11 +160,11 @@ TEST_P(ZoneRecordTest, DeletionIsRefusedWhileRowsNeedTheZoneAndTakesWhatIsLeftWi
     test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("   1"), z, Money::fromUnits(10));
     auto r = ZoneRecord::remove(db(), z);
     EXPECT_EQ(r.outcome, ZoneRecord::Outcome::Refused);
-    EXPECT_EQ(r.textId, 10935);
+    EXPECT_EQ(r.textId, txt::ExistemAvisosComEstaZonaAssociada);
     EXPECT_EQ(CondominiumDeletion::refusalMessage(r.textId, 0),
               QStringLiteral("Existem avisos com esta zona associada!\n Não pode ser eliminada!"));
     db().exec(QStringLiteral("DELETE FROM TAviso"));
-    EXPECT_EQ(ZoneRecord::deletionRefusal(db(), z), 10950);
+    EXPECT_EQ(ZoneRecord::deletionRefusal(db(), z), txt::ExistemFraccoesComEstaZonaAssociada);
     db().exec(QStringLiteral("DELETE FROM TFraccao"));
 
     // Lines of an expense document keep the zone whatever they add up to.
@@ -172,7 +174,7 @@ TEST_P(ZoneRecordTest, DeletionIsRefusedWhileRowsNeedTheZoneAndTakesWhatIsLeftWi
               {despesa, z, Money::fromUnits(40)});
     db().exec(QStringLiteral("INSERT INTO TLinhasDespesa (CodDespesa, CodZona, Valor) VALUES (?, ?, ?)"),
               {despesa, z, Money::fromUnits(-40)});
-    EXPECT_EQ(ZoneRecord::remove(db(), z).textId, 12246);
+    EXPECT_EQ(ZoneRecord::remove(db(), z).textId, txt::ExistemDespesasOuReceitasComEsta_12246);
     EXPECT_EQ(count(QStringLiteral("TLinhasDespesa")), 2);
     db().exec(QStringLiteral("DELETE FROM TLinhasDespesa"));
 
@@ -184,11 +186,11 @@ TEST_P(ZoneRecordTest, DeletionIsRefusedWhileRowsNeedTheZoneAndTakesWhatIsLeftWi
         db().exec(QStringLiteral("INSERT INTO %1 (CodOrcamento, CodZona, Valor) VALUES (?, ?, 0)")
                       .arg(QString::fromLatin1(table)),
                   {orcamento, z});
-        EXPECT_EQ(ZoneRecord::deletionRefusal(db(), z), 10957) << table;
+        EXPECT_EQ(ZoneRecord::deletionRefusal(db(), z), txt::ExistemOrcamentosComEstaZonaAssociada) << table;
         db().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
     }
     db().exec(QStringLiteral("INSERT INTO TOrcZona (CodOrcamento, CodZona, ValorFR) VALUES (?, ?, 0)"), {orcamento, z});
-    EXPECT_EQ(ZoneRecord::deletionRefusal(db(), z), 10957);
+    EXPECT_EQ(ZoneRecord::deletionRefusal(db(), z), txt::ExistemOrcamentosComEstaZonaAssociada);
     db().exec(QStringLiteral("DELETE FROM TOrcZona"));
 
     // Rows of no budget and insurance shares go with the zone; the other
@@ -210,7 +212,7 @@ TEST_P(ZoneRecordTest, DeletionIsRefusedWhileRowsNeedTheZoneAndTakesWhatIsLeftWi
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
     EXPECT_EQ(nZonas(QStringLiteral("A1")), 1);
     EXPECT_EQ(ZoneRecord::remove(db(), z).outcome, ZoneRecord::Outcome::Missing);
-    EXPECT_EQ(ZoneRecord::remove(db(), z).textId, 12226);
+    EXPECT_EQ(ZoneRecord::remove(db(), z).textId, txt::ZonaInexistente);
 }
 
 LUMIRO_BOTH_ENGINES(ZoneRecordTest);

@@ -1,5 +1,6 @@
 #include "core/ErrorReport.h"
 #include "core/Numbering.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "support/TestDatabase.h"
 
@@ -18,31 +19,38 @@ TEST(ErrorReport, MessagesByErrorNumber)
         int number;
         const char* description;
         const char* text;
-        int kind;
+        MessageKind kind;
         ErrorAction action;
     };
     const Case cases[] = {
-        {"Recebimentos", 3317, "", "Erro Recebimentos, VB-3317\nO valor em dbito do aviso no pode ser menor que zero.", 0,
+        {"Recebimentos", 3317, "", "Erro Recebimentos, VB-3317\nO valor em dbito do aviso no pode ser menor que zero.",
+         MessageKind::Error, ErrorAction::None},
+        {"1417", 3317, "", "Erro 1417, VB-3317\nRegra de validao invlida.", MessageKind::Error, ErrorAction::None},
+        {"1000", 3021, "No current record.", "Erro 1000, VB-3021\nOcorreu um erro na aplicação.\nNo current record.",
+         MessageKind::Error, ErrorAction::None},
+        {"ERR0840", 3022, "", "Erro ERR0840, VB-3022\nRegisto j existente! ", MessageKind::Error, ErrorAction::None},
+        {"1268", 3046, "",
+         "Erro 1268, VB-3046\nExiste outro utilizador a aceder a este registo... impossivel, neste "
+         "momento, efectuar essa operao; tente mais tarde",
+         MessageKind::Information, ErrorAction::None},
+        {"1268", 3218, "", "Erro 1268, VB-3218\nEste registo j est a ser alterado por outro utilizador ",
+         MessageKind::Error, ErrorAction::None},
+        {"1", 3008, "", "Erro 1, VB-3008\nEsta tabela j foi aberta exclusiva por outro utilizador", MessageKind::Error,
          ErrorAction::None},
-        {"1417", 3317, "", "Erro 1417, VB-3317\nRegra de validao invlida.", 0, ErrorAction::None},
-        {"1000", 3021, "No current record.", "Erro 1000, VB-3021\nOcorreu um erro na aplicação.\nNo current record.", 0,
+        {"1", 3261, "",
+         "Erro 1, VB-3261\nO Programa est interdito, momentaneamente, a novos acessos...Tente mais tarde ",
+         MessageKind::Error, ErrorAction::EndProgram},
+        {"1", 3356, "",
+         "Erro 1, VB-3356\nEste programa no est preparado para se acedido em rede.\nEst a ser usado por "
+         "outro utilizador. ",
+         MessageKind::Error, ErrorAction::EndProgram},
+        {"2", 20545, "", "Erro 2, VB-20545\nImpresso cancelada pelo utilizador.", MessageKind::Warning,
          ErrorAction::None},
-        {"ERR0840", 3022, "", "Erro ERR0840, VB-3022\nRegisto j existente! ", 0, ErrorAction::None},
-        {"1268", 3046, "", "Erro 1268, VB-3046\nExiste outro utilizador a aceder a este registo... impossivel, neste "
-                           "momento, efectuar essa operao; tente mais tarde",
-         2, ErrorAction::None},
-        {"1268", 3218, "", "Erro 1268, VB-3218\nEste registo j est a ser alterado por outro utilizador ", 0,
-         ErrorAction::None},
-        {"1", 3008, "", "Erro 1, VB-3008\nEsta tabela j foi aberta exclusiva por outro utilizador", 0, ErrorAction::None},
-        {"1", 3261, "", "Erro 1, VB-3261\nO Programa est interdito, momentaneamente, a novos acessos...Tente mais tarde ",
-         0, ErrorAction::EndProgram},
-        {"1", 3356, "", "Erro 1, VB-3356\nEste programa no est preparado para se acedido em rede.\nEst a ser usado por "
-                        "outro utilizador. ",
-         0, ErrorAction::EndProgram},
-        {"2", 20545, "", "Erro 2, VB-20545\nImpresso cancelada pelo utilizador.", 1, ErrorAction::None},
-        {"2", 31027, "", "Erro 2, VB-31027\nSeleccione novamente o documento.", 0, ErrorAction::None},
-        {"3", 3343, "", "Erro 3, VB-3343\nOcorreu um erro na base de dados.", 0, ErrorAction::CheckDatabase},
-        {"3", 3003, "", "Erro 3, VB-3003\nOcorreu um erro na base de dados.", 0, ErrorAction::CheckDatabase},
+        {"2", 31027, "", "Erro 2, VB-31027\nSeleccione novamente o documento.", MessageKind::Error, ErrorAction::None},
+        {"3", 3343, "", "Erro 3, VB-3343\nOcorreu um erro na base de dados.", MessageKind::Error,
+         ErrorAction::CheckDatabase},
+        {"3", 3003, "", "Erro 3, VB-3003\nOcorreu um erro na base de dados.", MessageKind::Error,
+         ErrorAction::CheckDatabase},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
@@ -63,13 +71,15 @@ TEST(ErrorReport, NoPendingErrorShowsNothing)
 TEST(ErrorReport, NumberingAnomalyHasNoLocationLine)
 {
     const ErrorMessage m = trataErro(QStringLiteral("Recebimentos"), NumberingError(QStringLiteral("x")), 0, kEmail);
-    EXPECT_EQ(m.text, texto(12383) + QLatin1Char('\n') + texto(12384) + kEmail + QLatin1Char('.'));
+    EXPECT_EQ(m.text,
+              texto(txt::ForamDetectadasAnomaliasNosRegistosDa) + QLatin1Char('\n')
+                  + texto(txt::ACriacaoDeDocumentosEncontraSe) + kEmail + QLatin1Char('.'));
     EXPECT_TRUE(m.text.startsWith(QStringLiteral("Foram detectadas anomalias nos registos da sua base de dados.\n"
                                                  "A criação de documentos encontra-se indisponível")));
     EXPECT_TRUE(m.text.endsWith(QStringLiteral("através do email suporte@exemplo.pt.")));
-    EXPECT_EQ(m.kind, 0);
+    EXPECT_EQ(m.kind, MessageKind::Error);
     const ErrorMessage es = trataErro(QStringLiteral("1"), PendingError{13500, {}}, kSpanishOffset, kEmail);
-    EXPECT_TRUE(es.text.startsWith(texto(12383, kSpanishOffset)));
+    EXPECT_TRUE(es.text.startsWith(texto(txt::ForamDetectadasAnomaliasNosRegistosDa, kSpanishOffset)));
 }
 
 TEST(ErrorReport, UnknownErrorsSpeakTheUsersLanguage)
@@ -83,11 +93,11 @@ TEST(ErrorReport, DamagedDatabaseOutcome)
     const ErrorMessage first = trataErro(QStringLiteral("3"), PendingError{3343, {}}, 0, kEmail);
     const DamageOutcome sound = damagedDatabaseMessage(first, QStringList{}, 0);
     EXPECT_EQ(sound.text, first.text + QStringLiteral("\nA base de dados não contém erros!"));
-    EXPECT_EQ(sound.kind, 2);
+    EXPECT_EQ(sound.kind, MessageKind::Information);
     EXPECT_FALSE(sound.offerRepair);
     const DamageOutcome damaged = damagedDatabaseMessage(first, QStringList{QStringLiteral("main: page 4 bad")}, 0);
     EXPECT_TRUE(damaged.offerRepair);
-    EXPECT_EQ(damaged.kind, 0);
+    EXPECT_EQ(damaged.kind, MessageKind::Error);
     EXPECT_TRUE(damaged.text.contains(QLatin1String("Reparar base de dados")));
     EXPECT_FALSE(damagedDatabaseMessage(first, std::nullopt, 0).offerRepair);
 }

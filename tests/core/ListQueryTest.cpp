@@ -1,5 +1,6 @@
 #include "core/ListQuery.h"
 #include "core/Records.h"
+#include "core/TextIds.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ protected:
     }
 };
 
-const lists::FilterField kNome{11477, QStringLiteral("Nome"), QString()};
+const lists::FilterField kNome{txt::Nome, QStringLiteral("Nome"), QString()};
 
 lists::ListQuery byName(lists::Condition c, const QString& value)
 {
@@ -137,17 +138,17 @@ LUMIRO_BOTH_ENGINES(ListQueryTest);
 TEST(RecordBrowser, MovesOverTheListAndWarnsAtItsEnds)
 {
     records::Browser b;
-    EXPECT_EQ(b.first().warningText, records::Browser::kTextTabelaVazia);
+    EXPECT_EQ(b.first().warningText, txt::TabelaVazia);
     b.setKeys({"A", "B", "C"});
     ASSERT_TRUE(b.moveTo("B"));
     EXPECT_EQ(b.next().key, "C");
     const auto past = b.next();
     EXPECT_EQ(past.key, "C");
-    EXPECT_EQ(past.warningText, records::Browser::kTextUltimoRegisto);
+    EXPECT_EQ(past.warningText, txt::UltimoRegisto);
     EXPECT_EQ(b.first().key, "A");
     const auto before = b.previous();
     EXPECT_EQ(before.key, "A");
-    EXPECT_EQ(before.warningText, records::Browser::kTextPrimeiroRegisto);
+    EXPECT_EQ(before.warningText, txt::PrimeiroRegisto);
     EXPECT_EQ(b.last().key, "C");
     EXPECT_FALSE(b.moveTo("Z"));
 }

@@ -1,4 +1,5 @@
 #include "core/Rights.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "support/TestDatabase.h"
 
@@ -22,8 +23,14 @@ void setRights(db::Database& db, const QString& code, const QString& key, int c,
             {code, key, c, a, i, e});
 }
 
-QString missingText() { return texto(11904); }
-QString noRightsText() { return texto(11433); }
+QString missingText()
+{
+    return texto(txt::RegistoInexistente);
+}
+QString noRightsText()
+{
+    return texto(txt::NaoTemPermissoesParaEsteMenu);
+}
 
 } // namespace
 
@@ -88,17 +95,27 @@ TEST_P(Rights, NamedRightsAndAdministrators)
 {
     loginAs(QStringLiteral("2"), 3);
     // A named right needs the consult right as well.
-    EXPECT_FALSE(rights::requireRight(session(), QStringLiteral("Conta"), rights::Right::Inserir, 12152).allowed);
-    EXPECT_EQ(rights::requireRight(session(), QStringLiteral("Conta"), rights::Right::Inserir, 12152).warnings,
-              QStringList{texto(12152)});
-    EXPECT_FALSE(rights::requireRight(session(), QStringLiteral("Aviso"), rights::Right::Alterar, 12151).allowed);
-    EXPECT_TRUE(rights::requireRight(session(), QStringLiteral("Aviso"), rights::Right::Consultar, 11555).allowed);
-    EXPECT_EQ(rights::requireRight(session(), QStringLiteral("Nada"), rights::Right::Consultar, 11555).warnings,
+    EXPECT_FALSE(rights::requireRight(session(), QStringLiteral("Conta"), rights::Right::Inserir,
+                                      txt::UtilizadorSemPermissaoParaEfectuar)
+                     .allowed);
+    EXPECT_EQ(rights::requireRight(session(), QStringLiteral("Conta"), rights::Right::Inserir,
+                                   txt::UtilizadorSemPermissaoParaEfectuar)
+                  .warnings,
+              QStringList{texto(txt::UtilizadorSemPermissaoParaEfectuar)});
+    EXPECT_FALSE(rights::requireRight(session(), QStringLiteral("Aviso"), rights::Right::Alterar,
+                                      txt::UtilizadorSemPermissaoParaAlterarA)
+                     .allowed);
+    EXPECT_TRUE(rights::requireRight(session(), QStringLiteral("Aviso"), rights::Right::Consultar,
+                                     txt::OUtilizadorNaoTemPermissaoPara_11555)
+                    .allowed);
+    EXPECT_EQ(rights::requireRight(session(), QStringLiteral("Nada"), rights::Right::Consultar,
+                                   txt::OUtilizadorNaoTemPermissaoPara_11555)
+                  .warnings,
               QStringList{missingText()});
     // A silent refusal shows nothing.
     EXPECT_TRUE(rights::requireRight(session(), QStringLiteral("Pagador"), rights::Right::Consultar, 0).warnings.isEmpty());
     EXPECT_FALSE(rights::administratorOnly(session()).allowed);
-    EXPECT_EQ(rights::administratorOnly(session()).warnings, QStringList{texto(12150)});
+    EXPECT_EQ(rights::administratorOnly(session()).warnings, QStringList{texto(txt::UtilizadorSemPermissaoDeAcederA)});
 
     // An administrator passes "any right" and administrator-only checks
     // without a row, but the menu lists still need a row.
@@ -131,5 +148,5 @@ TEST_P(Rights, ConsultResultsAndBackupPermission)
 
     db().exec(QStringLiteral("DELETE FROM TAcessos"));
     EXPECT_EQ(rights::permissaoConsulta(session(), QStringLiteral("Aviso"), &warnings), 4);
-    EXPECT_EQ(warnings.last(), texto(12047));
+    EXPECT_EQ(warnings.last(), texto(txt::TabelaVazia));
 }

@@ -1,7 +1,9 @@
 #include "core/Texts.h"
+#include "core/TextIds.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -11,13 +13,32 @@ using namespace lumiro;
 
 namespace {
 
-// The text ids the program asks for: written as texto(<id>...), .text(<id>)
-// or a constant whose name starts with kText.
-QSet<int> idsUsedByTheCode()
+// The named ids of the generated header: name -> id.
+QHash<QString, int> namedIds()
 {
-    static const QRegularExpression call(QStringLiteral(R"((?:\btexto|\btext)\s*\(\s*(\d{5})\b)"));
-    static const QRegularExpression constant(QStringLiteral(R"(\bkText\w*\s*=\s*(\d{5})\b)"));
-    QSet<int> ids;
+    static const QRegularExpression declaration(QStringLiteral(R"(inline constexpr int (\w+) = (\d+);)"));
+    QHash<QString, int> ids;
+    QFile f(QStringLiteral(LUMIRO_TEXT_IDS_HEADER));
+    if (!f.open(QIODevice::ReadOnly))
+        return ids;
+    auto m = declaration.globalMatch(QString::fromUtf8(f.readAll()));
+    while (m.hasNext()) {
+        const auto match = m.next();
+        ids.insert(match.captured(1), match.captured(2).toInt());
+    }
+    return ids;
+}
+
+struct SourceScan {
+    QSet<QString> names;  // every txt::<name> the program's sources write
+    QStringList numbered; // calls that name a text by its number
+};
+
+SourceScan scanSources()
+{
+    static const QRegularExpression named(QStringLiteral(R"(\btxt::(\w+))"));
+    static const QRegularExpression numbered(QStringLiteral(R"((?:\btexto|\btext)\s*\(\s*\d{5}\b)"));
+    SourceScan scan;
     QDirIterator it(QStringLiteral(LUMIRO_SOURCE_DIR "/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                     QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -25,28 +46,33 @@ QSet<int> idsUsedByTheCode()
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QString source = QString::fromUtf8(f.readAll());
-        for (const QRegularExpression* re : {&call, &constant}) {
-            auto m = re->globalMatch(source);
-            while (m.hasNext())
-                ids.insert(m.next().captured(1).toInt());
-        }
+        auto m = named.globalMatch(source);
+        while (m.hasNext())
+            scan.names.insert(m.next().captured(1));
+        auto n = numbered.globalMatch(source);
+        while (n.hasNext())
+            scan.numbered << f.fileName() + QStringLiteral(": ") + n.next().captured(0);
     }
-    return ids;
+    return scan;
 }
 
 } // namespace
 
-TEST(TextTable, EveryIdTheCodeAsksForExistsInBothLanguages)
+TEST(TextTable, EveryTextTheCodeNamesExistsInBothLanguages)
 {
-    const QSet<int> ids = idsUsedByTheCode();
-    ASSERT_TRUE(ids.contains(12383)); // the scan itself works
+    const QHash<QString, int> ids = namedIds();
+    ASSERT_GT(ids.size(), 1700);
+    EXPECT_EQ(ids.value(QStringLiteral("Sim")), txt::Sim); // the header parsed is the one compiled
+    const SourceScan scan = scanSources();
+    ASSERT_TRUE(scan.names.contains(QStringLiteral("Sim"))); // the scan itself works
     const TextTable& table = TextTable::instance();
-    for (int id : ids) {
-        EXPECT_GE(id, 10002);
-        EXPECT_LE(id, 12422);
-        EXPECT_TRUE(table.contains(id)) << id;
-        EXPECT_TRUE(table.contains(id + kSpanishOffset)) << id;
+    for (const QString& name : scan.names) {
+        ASSERT_TRUE(ids.contains(name)) << name.toStdString();
+        const int id = ids.value(name);
+        EXPECT_TRUE(table.contains(id)) << name.toStdString();
+        EXPECT_TRUE(table.contains(id + kSpanishOffset)) << name.toStdString();
     }
+    EXPECT_TRUE(scan.numbered.isEmpty()) << scan.numbered.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(TextTable, EveryTextHasItsTwin)

@@ -1,4 +1,5 @@
 #include "core/ComboValidators.h"
+#include "core/TextIds.h"
 #include "core/Validators.h"
 #include "support/TestDatabase.h"
 
@@ -100,7 +101,7 @@ TEST_P(ComboValidatorsTest, CondominiumCodes)
     for (const char* code : {"0002", "0003"}) {
         c = validaComboCodigo(db(), cond, QString::fromLatin1(code));
         EXPECT_TRUE(c.refused);
-        EXPECT_EQ(c.messageId, 10906);
+        EXPECT_EQ(c.messageId, txt::EsteCondominioNaoEstaActivo);
         EXPECT_TRUE(c.changeText);
         EXPECT_TRUE(c.text.isEmpty());
         EXPECT_FALSE(c.focus);
@@ -112,7 +113,7 @@ TEST_P(ComboValidatorsTest, CondominiumCodes)
 
     c = validaComboCodigo(db(), cond, QStringLiteral("0009"));
     EXPECT_TRUE(c.refused);
-    EXPECT_EQ(c.messageId, 11904);
+    EXPECT_EQ(c.messageId, txt::RegistoInexistente);
     EXPECT_TRUE(c.focus);
     EXPECT_FALSE(validaComboCodigo(db(), cond, QString()).refused);
 }
@@ -129,10 +130,11 @@ TEST_P(ComboValidatorsTest, FractionCodesAreRightJustified)
     c = validaComboCodigo(db(), frac, QStringLiteral("ABCDE"), QStringLiteral("0001"));
     EXPECT_EQ(c.text, QStringLiteral("ABCD - Garagem"));
     // Without the condominium a longer code is no key.
-    EXPECT_EQ(validaComboCodigo(db(), frac, QStringLiteral("ABCDE")).messageId, 11904);
+    EXPECT_EQ(validaComboCodigo(db(), frac, QStringLiteral("ABCDE")).messageId, txt::RegistoInexistente);
     c = validaComboItem(db(), frac, QStringLiteral("  1A - 1º Esq"), QStringLiteral("0001"));
     EXPECT_FALSE(c.refused);
-    EXPECT_EQ(validaComboItem(db(), frac, QStringLiteral("  9Z - Nada"), QStringLiteral("0001")).messageId, 11904);
+    EXPECT_EQ(validaComboItem(db(), frac, QStringLiteral("  9Z - Nada"), QStringLiteral("0001")).messageId,
+              txt::RegistoInexistente);
 }
 
 TEST_P(ComboValidatorsTest, NamesMustExist)
@@ -143,7 +145,7 @@ TEST_P(ComboValidatorsTest, NamesMustExist)
     EXPECT_FALSE(c.changeText);
     c = validaComboNome(db(), payers, QStringLiteral("Maria"));
     EXPECT_TRUE(c.refused);
-    EXPECT_EQ(c.messageId, 11904);
+    EXPECT_EQ(c.messageId, txt::RegistoInexistente);
     EXPECT_TRUE(c.changeText);
     EXPECT_TRUE(c.focus);
 }

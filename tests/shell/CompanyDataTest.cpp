@@ -1,3 +1,4 @@
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "shell/CompanyData.h"
 #include "support/TestDatabase.h"
@@ -27,7 +28,7 @@ TEST(CompanyData, TheTaxNumberIsRequired)
     v.nif = QStringLiteral("__________");
     EXPECT_EQ(CompanyData::validate(v, 0), QStringLiteral("NIF Obrigatório!"));
     EXPECT_EQ(CompanyData::validate(v, 10000),
-              texto(11447, 10000) + QLatin1Char(' ') + texto(11562, 10000) + QLatin1Char('!'));
+              texto(txt::NIF, 10000) + QLatin1Char(' ') + texto(txt::Obrigatorio, 10000) + QLatin1Char('!'));
     v.nif = QStringLiteral("5_________");
     EXPECT_EQ(CompanyData::validate(v, 0), QString());
 }

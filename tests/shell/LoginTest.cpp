@@ -1,3 +1,4 @@
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "shell/Login.h"
 #include "shell/PasswordChange.h"
@@ -48,10 +49,10 @@ TEST_P(LoginLogic, PasswordsCompareWithoutRegardToCase)
     } cases[] = {
         {"10", "LISBOA", Login::Outcome::Ok, 0},
         {"10", "Lisboa", Login::Outcome::Ok, 0},
-        {"10", "lisbo", Login::Outcome::WrongPassword, 12008},
-        {"10", "", Login::Outcome::WrongPassword, 12008},
-        {"3", "x", Login::Outcome::UserNotFound, 12148},   // inactive users cannot log in
-        {"77", "x", Login::Outcome::UserNotFound, 12148},
+        {"10", "lisbo", Login::Outcome::WrongPassword, txt::SenhaInvalida},
+        {"10", "", Login::Outcome::WrongPassword, txt::SenhaInvalida},
+        {"3", "x", Login::Outcome::UserNotFound, txt::UtilizadorInexistente}, // inactive users cannot log in
+        {"77", "x", Login::Outcome::UserNotFound, txt::UtilizadorInexistente},
     };
     for (const Case& c : cases) {
         const Login::Attempt a = Login::authenticate(session(), QString::fromLatin1(c.code), QString::fromUtf8(c.typed));
@@ -86,9 +87,9 @@ TEST_P(LoginLogic, TheAdministratorChoosesAPasswordAtTheFirstStart)
     // Without a password nobody gets in: there are no default credentials.
     EXPECT_EQ(Login::authenticate(session(), QStringLiteral("1"), QString()).outcome, Login::Outcome::WrongPassword);
 
-    EXPECT_EQ(Login::setAdministratorPassword(db(), QString(), QString()), PasswordChange::kTextSenhaInvalida);
+    EXPECT_EQ(Login::setAdministratorPassword(db(), QString(), QString()), txt::SenhaInvalida);
     EXPECT_EQ(Login::setAdministratorPassword(db(), QStringLiteral("Novo"), QStringLiteral("Nova")),
-              PasswordChange::kTextContraSenhaInvalida);
+              txt::ContraSenhaInvalida);
     EXPECT_TRUE(Login::administratorNeedsPassword(db()));
 
     EXPECT_EQ(Login::setAdministratorPassword(db(), QStringLiteral("Novo1"), QStringLiteral("NOVO1")), 0);

@@ -1,3 +1,4 @@
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "shell/MainWindowLogic.h"
 #include "ShellFixtures.h"
@@ -62,7 +63,7 @@ TEST_P(MainWindowData, DuplicateHeadingsAreListedOnce)
     // A row without the consult right: the warning, no list.
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Rubrica"), 0, 1, 1, 1);
     d = MainWindowLogic::duplicateHeadings(session());
-    QString expected = texto(MainWindowLogic::kTextRubricasRepetidasSemConsulta);
+    QString expected = texto(txt::ExistemRubricasComOMesmoNome_12419);
     expected.replace(QLatin1Char('.'), QStringLiteral(".\n"));
     EXPECT_TRUE(d.message.startsWith(expected));
     EXPECT_EQ(d.message.count(QStringLiteral("\n - ")), 2);
@@ -71,7 +72,7 @@ TEST_P(MainWindowData, DuplicateHeadingsAreListedOnce)
     // With the consult right the heading list follows the warning.
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Rubrica"), 1, 0, 1, 0);
     d = MainWindowLogic::duplicateHeadings(session());
-    EXPECT_TRUE(d.message.startsWith(QLatin1Char(' ') + texto(MainWindowLogic::kTextRubricasRepetidas).left(10)));
+    EXPECT_TRUE(d.message.startsWith(QLatin1Char(' ') + texto(txt::ExistemRubricasComOMesmoNome_12418).left(10)));
     EXPECT_TRUE(d.openHeadingList);
     ASSERT_TRUE(d.rights);
     EXPECT_TRUE(d.rights->inserir);

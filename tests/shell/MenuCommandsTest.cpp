@@ -1,3 +1,4 @@
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "shell/MenuCommands.h"
 #include "ShellFixtures.h"
@@ -77,19 +78,23 @@ TEST_P(MenuDecisions, EachKindOfCheck)
         bool allowed;
         QStringList warnings;
     } cases[] = {
-        {"Pagadores", "2", 3, true, {}},                                 // list window with the consult right
-        {"Condominios", "2", 3, false, {texto(11433)}},                  // a row without the consult right
-        {"Seguros", "2", 3, false, {texto(11904)}},                      // no row
-        {"Orcamentos", "2", 3, false, {texto(12152)}},                   // named right missing
-        {"RecebimentosFraccao", "2", 3, true, {}},                       // named right present
-        {"Parametros", "2", 3, false, {}},                               // silent refusal
-        {"Lancamentos", "2", 3, false, {texto(11904), texto(11433)}},    // "any right" without a row
-        {"Lancamentos", "1", 5, true, {}},                               // the administrator needs no row
-        {"Utilizadores", "2", 3, false, {texto(12150)}},                 // administrators only
+        {"Pagadores", "2", 3, true, {}}, // list window with the consult right
+        {"Condominios", "2", 3, false, {texto(txt::NaoTemPermissoesParaEsteMenu)}}, // a row without the consult right
+        {"Seguros", "2", 3, false, {texto(txt::RegistoInexistente)}},               // no row
+        {"Orcamentos", "2", 3, false, {texto(txt::UtilizadorSemPermissaoParaEfectuar)}}, // named right missing
+        {"RecebimentosFraccao", "2", 3, true, {}},                                       // named right present
+        {"Parametros", "2", 3, false, {}},                                               // silent refusal
+        {"Lancamentos",
+         "2",
+         3,
+         false,
+         {texto(txt::RegistoInexistente), texto(txt::NaoTemPermissoesParaEsteMenu)}}, // "any right" without a row
+        {"Lancamentos", "1", 5, true, {}},                                            // the administrator needs no row
+        {"Utilizadores", "2", 3, false, {texto(txt::UtilizadorSemPermissaoDeAcederA)}}, // administrators only
         {"Utilizadores", "1", 5, true, {}},
-        {"RepararBd", "2", 3, false, {texto(12150)}},                    // maintenance: administrators only
-        {"EnviarBaseDados", "2", 3, false, {texto(12150)}},
-        {"ContasCorrentes", "2", 3, true, {}},                           // no check
+        {"RepararBd", "2", 3, false, {texto(txt::UtilizadorSemPermissaoDeAcederA)}}, // maintenance: administrators only
+        {"EnviarBaseDados", "2", 3, false, {texto(txt::UtilizadorSemPermissaoDeAcederA)}},
+        {"ContasCorrentes", "2", 3, true, {}}, // no check
     };
     for (const Case& c : cases) {
         session().userCode = QString::fromLatin1(c.user);

@@ -1,3 +1,4 @@
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "shell/PasswordChange.h"
 #include "shell/PasswordHash.h"
@@ -34,10 +35,10 @@ TEST_P(PasswordChanges, RefusalsLeaveThePasswordAlone)
         PasswordChange::Outcome outcome;
         QString message;
     } cases[] = {
-        {"lisboa", "braga", "braga", PasswordChange::Outcome::WrongCurrent, texto(12006)},
+        {"lisboa", "braga", "braga", PasswordChange::Outcome::WrongCurrent, texto(txt::SenhaActualErrada)},
         {"porto", "braga", "braga2", PasswordChange::Outcome::Mismatch,
-         texto(10567) + QStringLiteral("\n Tente novamente!")},
-        {"porto", "", "", PasswordChange::Outcome::EmptyNew, texto(12008)},
+         texto(txt::ContraSenhaInvalida) + QStringLiteral("\n Tente novamente!")},
+        {"porto", "", "", PasswordChange::Outcome::EmptyNew, texto(txt::SenhaInvalida)},
     };
     for (const Case& c : cases) {
         const PasswordChange::Result r =

@@ -1,5 +1,6 @@
 #include "core/Log.h"
 #include "core/SetupRow.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "shell/SettingsForm.h"
 #include "ShellFixtures.h"
@@ -47,38 +48,48 @@ TEST(SettingsForm, ChecksInOrder)
     };
     const Case cases[] = {
         {"percentage reserve fund without a percentage",
-         [](SettingsValues& v) { v.fundoReserva = SettingsValues::ReserveFund::Percentagem; }, 11703},
+         [](SettingsValues& v) { v.fundoReserva = SettingsValues::ReserveFund::Percentagem; },
+         txt::PercentagemDoFREDePreenchimento},
         {"the percentage comes before the manager",
          [](SettingsValues& v) {
              v.fundoReserva = SettingsValues::ReserveFund::Percentagem;
              v.avisoAgenda = QLatin1Char('G');
          },
-         11703},
-        {"a percentage typed", [](SettingsValues& v) {
+         txt::PercentagemDoFREDePreenchimento},
+        {"a percentage typed",
+         [](SettingsValues& v) {
              v.fundoReserva = SettingsValues::ReserveFund::Percentagem;
              v.frPerc = QStringLiteral("5_,_");
-         }, 0},
-        {"manager reminder without a manager", [](SettingsValues& v) { v.avisoAgenda = QLatin1Char('G'); }, 11076},
+         },
+         0},
+        {"manager reminder without a manager", [](SettingsValues& v) { v.avisoAgenda = QLatin1Char('G'); },
+         txt::GestorEDePreenchimentoObrigatorio},
         {"manager reminder with a manager",
          [](SettingsValues& v) {
              v.avisoAgenda = QLatin1Char('G');
              v.gestor = QStringLiteral("Ana");
          },
          0},
-        {"empty issue day", [](SettingsValues& v) { v.diaEmissao = QStringLiteral("__"); }, 10354},
-        {"empty due days", [](SettingsValues& v) { v.diasVenc = QStringLiteral("___"); }, 10354},
-        {"blank debit designation", [](SettingsValues& v) { v.nomeDocDeb = QStringLiteral("  "); }, 10354},
-        {"blank budget description", [](SettingsValues& v) { v.mensOrc.clear(); }, 10354},
-        {"blank reserve-fund description", [](SettingsValues& v) { v.mensFR.clear(); }, 10354},
-        {"blank insurance description", [](SettingsValues& v) { v.mensSeg.clear(); }, 10354},
+        {"empty issue day", [](SettingsValues& v) { v.diaEmissao = QStringLiteral("__"); },
+         txt::CamposDePreenchimentoObrigatorioNaoEstao},
+        {"empty due days", [](SettingsValues& v) { v.diasVenc = QStringLiteral("___"); },
+         txt::CamposDePreenchimentoObrigatorioNaoEstao},
+        {"blank debit designation", [](SettingsValues& v) { v.nomeDocDeb = QStringLiteral("  "); },
+         txt::CamposDePreenchimentoObrigatorioNaoEstao},
+        {"blank budget description", [](SettingsValues& v) { v.mensOrc.clear(); },
+         txt::CamposDePreenchimentoObrigatorioNaoEstao},
+        {"blank reserve-fund description", [](SettingsValues& v) { v.mensFR.clear(); },
+         txt::CamposDePreenchimentoObrigatorioNaoEstao},
+        {"blank insurance description", [](SettingsValues& v) { v.mensSeg.clear(); },
+         txt::CamposDePreenchimentoObrigatorioNaoEstao},
         {"required fields before the issue day's range",
          [](SettingsValues& v) {
              v.diaEmissao = QStringLiteral("0_");
              v.mensSeg.clear();
          },
-         10354},
-        {"issue day 0", [](SettingsValues& v) { v.diaEmissao = QStringLiteral("0_"); }, 11515},
-        {"issue day 29", [](SettingsValues& v) { v.diaEmissao = QStringLiteral("29"); }, 11515},
+         txt::CamposDePreenchimentoObrigatorioNaoEstao},
+        {"issue day 0", [](SettingsValues& v) { v.diaEmissao = QStringLiteral("0_"); }, txt::OCampoDiaEmissaoAvisoTem},
+        {"issue day 29", [](SettingsValues& v) { v.diaEmissao = QStringLiteral("29"); }, txt::OCampoDiaEmissaoAvisoTem},
         {"issue day 28", [](SettingsValues& v) { v.diaEmissao = QStringLiteral("28"); }, 0},
         {"monthly penalties: 10 + 10 + 9 is past the month",
          [](SettingsValues& v) {
@@ -88,7 +99,7 @@ TEST(SettingsForm, ChecksInOrder)
              v.diasVenc = QStringLiteral("10_");
              v.nDiasAtraso = QStringLiteral("9__");
          },
-         11602},
+         txt::OptandoPorPenasPecuniariasCalculadasA},
         {"monthly penalties: 28 + 0 + 0 fits",
          [](SettingsValues& v) {
              v.penasPec = true;
@@ -130,7 +141,7 @@ TEST(SettingsForm, ReactionsWhileEditing)
     EXPECT_EQ(SettingsForm::reserveFundOfText(QStringLiteral("Manual"), 0), RF::Manual);
     EXPECT_EQ(SettingsForm::reserveFundOfText(QString(), 0), RF::None);
     EXPECT_EQ(SettingsForm::reserveFundOfText(QStringLiteral("Percent"), 0), std::nullopt);
-    EXPECT_EQ(SettingsForm::reserveFundOfText(texto(11702, 10000), 10000), RF::Percentagem);
+    EXPECT_EQ(SettingsForm::reserveFundOfText(texto(txt::Percentagem, 10000), 10000), RF::Percentagem);
 
     struct Fixed { const char* typed; const char* left; };
     const Fixed fixed[] = {{"12.5", "12,5"}, {"12,50", "12,50"}, {"", "0"}, {"7", "7"}};

@@ -1,4 +1,5 @@
 #include "core/SetupRow.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "shell/PasswordHash.h"
 #include "shell/StartupSequence.h"
@@ -69,7 +70,7 @@ TEST_P(StartupRun, AnyFailureLeavesNothingOpen)
     StartupSequence::Result r = StartupSequence(failing).run(session_);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(session_.isOpen());
-    EXPECT_TRUE(r.message.startsWith(texto(11587)));
+    EXPECT_TRUE(r.message.startsWith(texto(txt::OcorreuUmErroNaAplicacao_11587)));
     EXPECT_TRUE(r.message.contains(QStringLiteral("disco cheio")));
 
     // Start-up checks that stop the start (they told the user themselves).
@@ -90,7 +91,7 @@ TEST_P(StartupRun, AnyFailureLeavesNothingOpen)
     r = StartupSequence().run(session_);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.warning);
-    EXPECT_EQ(r.message, texto(10031));
+    EXPECT_EQ(r.message, texto(txt::AAplicacaoNAOSeEncontraNa));
     EXPECT_FALSE(session_.isOpen());
 }
 

@@ -1,3 +1,4 @@
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "shell/Login.h"
 #include "shell/PasswordChange.h"
@@ -49,7 +50,7 @@ TEST_P(Users, CodesAreStoredAsNumbers)
     UserRecord::write(session(), UserRecord::Mode::Insert, QString(), clerk("7", "Ana"), QStringLiteral("pw"), {});
     EXPECT_EQ(UserRecord::validate(db(), UserRecord::Mode::Insert, QString(), clerk("7", "Rita"), QStringLiteral("a"),
                                    QStringLiteral("a")),
-              UserRecord::kTextCodigoExistente);
+              txt::CodigoJaExistenteNaoEPermitido);
 }
 
 TEST_P(Users, SavingValidatesInOrder)
@@ -61,12 +62,12 @@ TEST_P(Users, SavingValidatesInOrder)
         const char* confirmation;
         int refusal;
     } cases[] = {
-        {UserRecord::Mode::Insert, clerk("5", "Ana"), "abc", "abC", UserRecord::kTextSenhaErrada},
-        {UserRecord::Mode::Insert, clerk("", "Ana"), "abc", "abc", UserRecord::kTextObrigatorios},
-        {UserRecord::Mode::Insert, clerk("5", " "), "abc", "abc", UserRecord::kTextObrigatorios},
-        {UserRecord::Mode::Insert, clerk("5", "Ana"), "", "", UserRecord::kTextObrigatorios},
-        {UserRecord::Mode::Insert, clerk("5", "Ana", 0), "abc", "abc", UserRecord::kTextObrigatorios},
-        {UserRecord::Mode::Insert, clerk("1", "Ana"), "abc", "abc", UserRecord::kTextCodigoExistente},
+        {UserRecord::Mode::Insert, clerk("5", "Ana"), "abc", "abC", txt::SenhaErrada},
+        {UserRecord::Mode::Insert, clerk("", "Ana"), "abc", "abc", txt::CodigoNomeSenhaContraSenhaE},
+        {UserRecord::Mode::Insert, clerk("5", " "), "abc", "abc", txt::CodigoNomeSenhaContraSenhaE},
+        {UserRecord::Mode::Insert, clerk("5", "Ana"), "", "", txt::CodigoNomeSenhaContraSenhaE},
+        {UserRecord::Mode::Insert, clerk("5", "Ana", 0), "abc", "abc", txt::CodigoNomeSenhaContraSenhaE},
+        {UserRecord::Mode::Insert, clerk("1", "Ana"), "abc", "abc", txt::CodigoJaExistenteNaoEPermitido},
         {UserRecord::Mode::Insert, clerk("5", "Ana"), "abc", "abc", 0},
         // Altering, empty boxes keep the stored password.
         {UserRecord::Mode::Alter, clerk("1", "Quelbar", 5), "", "", 0},
@@ -142,7 +143,7 @@ TEST_P(Users, TheBuiltInAdministratorIsProtected)
     const auto admin = UserRecord::load(db(), QStringLiteral("1"));
     ASSERT_TRUE(admin);
     EXPECT_TRUE(UserRecord::isBuiltIn(*admin));
-    EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("1")), UserRecord::kTextNaoEliminaQuelbar);
+    EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("1")), txt::OUtilizadorQuelbarNaoPodeSer);
 
     // Only the password, language and the remaining flags change.
     UserData changed = *admin;
@@ -162,7 +163,7 @@ TEST_P(Users, TheBuiltInAdministratorIsProtected)
     EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("6")), 0);
     EXPECT_FALSE(UserRecord::load(db(), QStringLiteral("6")));
     EXPECT_EQ(rightsCount(db(), QStringLiteral("6")), 0);
-    EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("6")), UserRecord::kTextUtilizadorInexistente);
+    EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("6")), txt::UtilizadorInexistente);
 }
 
 TEST_P(Users, ListFilterAndSort)

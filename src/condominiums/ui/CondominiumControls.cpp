@@ -1,6 +1,7 @@
 #include "CondominiumControls.h"
 
 #include "core/MaskedText.h"
+#include "core/TextIds.h"
 #include "core/ui/InputFilters.h"
 
 #include <QButtonGroup>
@@ -75,14 +76,14 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
     lumiro::ui::filtraTexto(nome);
     exercicio = named(new MaskedBox(kMaskExercicio, header), "mkbExercicio");
     estado = named(new QComboBox(header), "cmbEstado");
-    estado->addItems({t(10843), t(10122), t(11129)});
-    hl->addWidget(named(new QLabel(t(10403), header), "lblCodigo"), 0, 0);
+    estado->addItems({t(txt::EmConstrucao), t(txt::Activo), t(txt::Inactivo)});
+    hl->addWidget(named(new QLabel(t(txt::Codigo_10403), header), "lblCodigo"), 0, 0);
     hl->addWidget(codigo, 0, 1);
-    hl->addWidget(new QLabel(t(11477), header), 0, 2);
+    hl->addWidget(new QLabel(t(txt::Nome), header), 0, 2);
     hl->addWidget(nome, 0, 3);
-    hl->addWidget(new QLabel(t(10925), header), 0, 4);
+    hl->addWidget(new QLabel(t(txt::Exercicio), header), 0, 4);
     hl->addWidget(exercicio, 0, 5);
-    hl->addWidget(new QLabel(t(10894), header), 0, 6);
+    hl->addWidget(new QLabel(t(txt::Estado), header), 0, 6);
     hl->addWidget(estado, 0, 7);
     hl->setColumnStretch(3, 1);
 
@@ -95,7 +96,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
 
     // 0 "Geral"
     {
-        QWidget* p = page(11055);
+        QWidget* p = page(txt::Geral);
         auto* l = new QGridLayout(p);
         morada = named(new QPlainTextEdit(p), "txtMorada");
         morada->setMaximumHeight(60);
@@ -103,7 +104,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         longitude = box(p, "txtlongitude", 50);
         mapa = named(new QPushButton(QStringLiteral("Mapa"), p), "tbMapa");
         mapa->setAutoDefault(false);
-        l->addWidget(new QLabel(t(11328), p), 0, 0);
+        l->addWidget(new QLabel(t(txt::Morada), p), 0, 0);
         l->addWidget(morada, 0, 1, 1, 5);
         l->addWidget(new QLabel(QStringLiteral("Latitude"), p), 1, 0);
         l->addWidget(latitude, 1, 1);
@@ -111,11 +112,12 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         l->addWidget(longitude, 1, 3);
         l->addWidget(mapa, 1, 4);
 
-        auto* zf = named(new QGroupBox(t(12227), p), "Frames2");
+        auto* zf = named(new QGroupBox(t(txt::Zonas), p), "Frames2");
         auto* zl = new QGridLayout(zf);
-        zonas = named(new DataGrid({col({}, 0), col(t(10696), 200), col(t(11468), 60, kRight),
-                                    col(t(10262), 60, kRight), col(t(11712), 60, kRight), col(t(11710), 70, kRight),
-                                    col(t(11711), 70, kRight), col(t(10986), 70, kRight), col(t(12240), 70, kRight)},
+        zonas = named(new DataGrid({col({}, 0), col(t(txt::Descricao_10696), 200), col(t(txt::NFrac), 60, kRight),
+                                    col(t(txt::Area), 60, kRight), col(t(txt::Perm), 60, kRight),
+                                    col(t(txt::PermAux1), 70, kRight), col(t(txt::PermAux2), 70, kRight),
+                                    col(t(txt::FReserva_10986), 70, kRight), col(t(txt::GCorrente), 70, kRight)},
                                    zf),
                       "QuadroZonas");
         zonas->setSortColumn(1);
@@ -129,16 +131,16 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         permilagemAux2 = shown(zf, "mkbPermilagemAux2");
         saldoFR = shown(zf, "mkbSaldoFR");
         saldoCorrente = shown(zf, "mkbSaldoCorrente");
-        zl->addWidget(new QLabel(t(12106), zf), 1, 0);
+        zl->addWidget(new QLabel(t(txt::Total), zf), 1, 0);
         int c = 1;
         for (QLineEdit* b : {nZonas, nFraccoes, area, permilagem, permilagemAux1, permilagemAux2, saldoFR, saldoCorrente})
             zl->addWidget(b, 1, c++);
         zl->addWidget(manutZonas, 2, 0, 1, 9);
         l->addWidget(zf, 2, 0, 1, 6);
 
-        auto* bf = named(new QGroupBox(t(10400), p), "Frames1");
+        auto* bf = named(new QGroupBox(t(txt::CobrancaDeQuotas), p), "Frames1");
         auto* bl = new QGridLayout(bf);
-        const QStringList periods{t(11315), t(12131), t(12003), t(10249), t(11658)};
+        const QStringList periods{t(txt::Mensal), t(txt::Trimestral), t(txt::Semestral), t(txt::Anual), t(txt::Outra)};
         pagOrcamento = named(new QComboBox(bf), "cmbPagOrcamento");
         pagOrcamento->addItems(periods);
         pagOrcamento->setToolTip(QStringLiteral("Quando vai ser cobrado o orçamento"));
@@ -146,16 +148,16 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         pagFR->addItems(periods);
         pagFR->setToolTip(QStringLiteral("Quando vai ser cobrado o fundo de reserva"));
         fr = named(new QComboBox(bf), "cmbFR");
-        fr->addItems({QStringLiteral("Percentagem"), QStringLiteral("Manual")});
+        fr->addItems({t(txt::Percentagem), t(txt::Manual)});
         fr->setToolTip(QStringLiteral("O fundo de reserva da fracçãoé calculado como uma percentagem da quota do "
                                       "orçamento ou é introduzido no écrã do orçamento"));
         frPerc = named(new MaskedBox(kMaskRate, bf), "mkbFRPerc");
-        frPercLabel = named(new QLabel(t(11701), bf), "lblFRPerc");
-        bl->addWidget(new QLabel(t(11604), bf), 0, 0);
+        frPercLabel = named(new QLabel(t(txt::Percent), bf), "lblFRPerc");
+        bl->addWidget(new QLabel(t(txt::Orcamento), bf), 0, 0);
         bl->addWidget(pagOrcamento, 0, 1);
-        bl->addWidget(new QLabel(t(11045), bf), 0, 2);
+        bl->addWidget(new QLabel(t(txt::FundoDeReserva), bf), 0, 2);
         bl->addWidget(pagFR, 0, 3);
-        bl->addWidget(new QLabel(t(10349), bf), 0, 4);
+        bl->addWidget(new QLabel(t(txt::Calculo), bf), 0, 4);
         bl->addWidget(fr, 0, 5);
         bl->addWidget(frPercLabel, 0, 6);
         bl->addWidget(frPerc, 0, 7);
@@ -167,11 +169,12 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
 
     // 2 "Fracções"
     {
-        QWidget* p = page(11040);
+        QWidget* p = page(txt::Fraccoes);
         auto* l = new QVBoxLayout(p);
-        fraccoes = named(new DataGrid({col({}, 0), col(t(11035), 55), col(t(10696), 110), col(t(12225), 100),
-                                       col(t(11712), 56, kCentre), col(t(11833), 180), col(t(11855), 67, kRight),
-                                       col(t(11854), 65, kRight), col(t(11856), 65, kRight)},
+        fraccoes = named(new DataGrid({col({}, 0), col(t(txt::Fraccao), 55), col(t(txt::Descricao_10696), 110),
+                                       col(t(txt::Zona), 100), col(t(txt::Perm), 56, kCentre),
+                                       col(t(txt::Proprietario), 180), col(t(txt::QuotaOrc), 67, kRight),
+                                       col(t(txt::QuotaFR), 65, kRight), col(t(txt::QuotaSeg), 65, kRight)},
                                       p),
                          "QuadroFraccoes");
         fraccoes->setSortColumn(1);
@@ -180,7 +183,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         filtroZona->setInsertPolicy(QComboBox::NoInsert);
         filtroZona->setMinimumContentsLength(24);
         auto* filter = new QHBoxLayout;
-        filter->addWidget(named(new QLabel(t(11332), p), "Labels6"));
+        filter->addWidget(named(new QLabel(t(txt::MostrarApenasFraccoesDaZona), p), "Labels6"));
         filter->addWidget(filtroZona);
         filter->addStretch(1);
         manutFraccoes = named(new QToolBar(p), "ManutFraccoes");
@@ -191,28 +194,26 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
 
     // 3 "Seguro"
     {
-        QWidget* p = page(11967);
+        QWidget* p = page(txt::Seguro);
         auto* l = new QVBoxLayout(p);
-        auto* pf = named(new QGroupBox(t(10258), p), "Frames4");
+        auto* pf = named(new QGroupBox(t(txt::Apolice), p), "Frames4");
         auto* pl = new QFormLayout(pf);
         companhia = shown(pf, "txtCompanhia");
         nApolice = shown(pf, "txtNApolice");
         dtInicio = shown(pf, "mkbDtInicio");
         dtFim = shown(pf, "mkbDtFim");
-        pl->addRow(QStringLiteral("Companhia"), companhia);
-        pl->addRow(QStringLiteral("Apólice"), nApolice);
-        pl->addRow(QStringLiteral("Início"), dtInicio);
-        pl->addRow(QStringLiteral("Fim"), dtFim);
-        auto* uf = named(new QGroupBox(t(10128), p), "Frames5");
+        pl->addRow(t(txt::Companhia), companhia);
+        pl->addRow(t(txt::Apolice), nApolice);
+        pl->addRow(t(txt::Inicio), dtInicio);
+        pl->addRow(t(txt::Fim), dtFim);
+        auto* uf = named(new QGroupBox(t(txt::Actualizacoes), p), "Frames5");
         auto* ul = new QVBoxLayout(uf);
-        actualizacoes = named(new DataGrid({col({}, 0), col(QStringLiteral("Início"), 62, kCentre),
-                                            col(QStringLiteral("Fim"), 62, kCentre),
-                                            col(QStringLiteral("Vencimento"), 62, kCentre),
-                                            col(QStringLiteral("Obrigat."), 63, kRight),
-                                            col(QStringLiteral("Capital"), 63, kRight),
-                                            col(QStringLiteral("Prémio"), 63, kRight), col({}, 20, kCentre)},
-                                           uf),
-                              "QuadroSeguro");
+        actualizacoes = named(
+            new DataGrid({col({}, 0), col(t(txt::Inicio), 62, kCentre), col(t(txt::Fim), 62, kCentre),
+                          col(t(txt::Vencimento), 62, kCentre), col(t(txt::Obrigat), 63, kRight),
+                          col(t(txt::Capital), 63, kRight), col(t(txt::Premio), 63, kRight), col({}, 20, kCentre)},
+                         uf),
+            "QuadroSeguro");
         actualizacoes->setSortColumn(1);
         ul->addWidget(actualizacoes);
         l->addWidget(pf);
@@ -221,19 +222,20 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
 
     // 4 "Contactos"
     {
-        QWidget* p = page(10558);
+        QWidget* p = page(txt::Contactos_10558);
         auto* l = new QGridLayout(p);
         gestor = named(new QComboBox(p), "cmbGestor");
         gestor->setEditable(true);
         gestor->setInsertPolicy(QComboBox::NoInsert);
         cmdGestor = named(new QPushButton(QStringLiteral("..."), p), "cmdGestor");
         cmdGestor->setAutoDefault(false);
-        contactos = named(new DataGrid({col({}, 0), col(t(11477), 140), col(t(12075), 140), col(t(10569), 80),
-                                        col(t(12059), 80), col(t(11565), 250)},
-                                       p),
-                          "QuadroContacto");
+        contactos = named(
+            new DataGrid({col({}, 0), col(t(txt::Nome), 140), col(t(txt::Tipo), 140), col(t(txt::Contribuinte), 80),
+                          col(t(txt::Telefones), 80), col(t(txt::Observacoes_11565), 250)},
+                         p),
+            "QuadroContacto");
         contactos->setSortColumn(1);
-        l->addWidget(named(new QLabel(t(11073), p), "lblGestor"), 0, 0);
+        l->addWidget(named(new QLabel(t(txt::Gestor_11073), p), "lblGestor"), 0, 0);
         l->addWidget(gestor, 0, 1);
         l->addWidget(cmdGestor, 0, 2);
         l->addWidget(contactos, 1, 0, 1, 3);
@@ -242,27 +244,26 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
 
     // 5 "Assembleias"
     {
-        QWidget* p = page(10270);
+        QWidget* p = page(txt::Assembleias);
         auto* l = new QVBoxLayout(p);
-        assembleias = named(new DataGrid({col({}, 0), col(QStringLiteral("Data"), 75), col(QStringLiteral("Hora"), 45),
-                                          col(QStringLiteral("Data"), 75), col(QStringLiteral("Hora"), 45),
-                                          col(QStringLiteral("Tipo"), 35, kCentre),
-                                          col(QStringLiteral("Anexo"), 45, kCentre),
-                                          col(QStringLiteral("Observações"), 250)},
-                                         p),
-                            "ListAssembleias");
+        assembleias = named(
+            new DataGrid({col({}, 0), col(QStringLiteral("Data"), 75), col(t(txt::Hora), 45),
+                          col(QStringLiteral("Data"), 75), col(t(txt::Hora), 45), col(t(txt::Tipo), 35, kCentre),
+                          col(t(txt::Anexo), 45, kCentre), col(t(txt::Observacoes_11565), 250)},
+                         p),
+            "ListAssembleias");
         l->addWidget(assembleias);
     }
 
     // 6 "Bancos"
     {
-        QWidget* p = page(10329);
+        QWidget* p = page(txt::Bancos);
         auto* l = new QVBoxLayout(p);
-        bancos = named(new DataGrid({col({}, 0), col(QStringLiteral("Banco"), 167), col(QStringLiteral("Nº Conta"), 133),
-                                     col(QStringLiteral("Telefones"), 133), col(QStringLiteral("Tipo"), 120),
-                                     col(QStringLiteral("Principal"), 40, kCentre)},
-                                    p),
-                       "QuadroBancos");
+        bancos = named(
+            new DataGrid({col({}, 0), col(t(txt::Banco), 167), col(QStringLiteral("Nº Conta"), 133),
+                          col(t(txt::Telefones), 133), col(t(txt::Tipo), 120), col(t(txt::Principal), 40, kCentre)},
+                         p),
+            "QuadroBancos");
         bancos->setSortColumn(1);
         auto* sdd = named(new QGroupBox(QStringLiteral("Sistema de débitos directos"), p), "FrameSDD");
         auto* sl = new QFormLayout(sdd);
@@ -277,25 +278,25 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
 
     // 7 "Documentos"
     {
-        QWidget* p = page(10764);
+        QWidget* p = page(txt::Documentos);
         auto* l = new QGridLayout(p);
         contribuinte = box(p, "txtContribuinte", 20);
         emisAviso = named(new MaskedBox(kMaskDia, p), "mkbEmisAviso");
         diaVenc = named(new MaskedBox(kMaskDias, p), "mkbDiaVenc");
         edp = box(p, "txtEDP", 25);
         smas = box(p, "txtSMAS", 25);
-        auto* avisos = new QGroupBox(t(10310), p);
+        auto* avisos = new QGroupBox(t(txt::Avisos), p);
         auto* al = new QFormLayout(avisos);
-        al->addRow(t(10735), emisAviso);
-        al->addRow(t(10740), diaVenc);
+        al->addRow(t(txt::DiaDeEmissao), emisAviso);
+        al->addRow(t(txt::DiasDeVencimento), diaVenc);
         auto* top = new QFormLayout;
-        top->addRow(t(11358), contribuinte);
-        top->addRow(t(10795), edp);
-        top->addRow(t(11949), smas);
+        top->addRow(t(txt::NDeContribuinte), contribuinte);
+        top->addRow(t(txt::EDPNDeIdentificacao), edp);
+        top->addRow(t(txt::SMASNCliente), smas);
         l->addLayout(top, 0, 0);
         l->addWidget(avisos, 0, 1);
 
-        auto* docs = named(new QGroupBox(t(10764), p), "Frames10");
+        auto* docs = named(new QGroupBox(t(txt::Documentos), p), "Frames10");
         auto* dl = new QGridLayout(docs);
         senhaFinancas = box(docs, "TxtCodFinancas", 50);
         senhaFinancas->setEchoMode(QLineEdit::Password);
@@ -314,18 +315,21 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         folhas = box(docs, "txtFolhas", 10);
         repartFinancas = box(docs, "txtRepartFinancas", 50);
         dtPropHoriz = named(new MaskedBox(kMaskDate, docs), "mkbDtPropHoriz");
-        dtPropHoriz->setToolTip(t(10779));
+        dtPropHoriz->setToolTip(t(txt::DtPropHorizontal_10779));
         dtConstrucao = named(new MaskedBox(kMaskDate, docs), "MkbDtConstrucao");
         dtAdmissao = named(new MaskedBox(kMaskDate, docs), "mkbDtAdmissao");
-        agendar = named(new QPushButton(QStringLiteral("Agendar"), docs), "btnAgendar");
+        agendar = named(new QPushButton(t(txt::Agendar), docs), "btnAgendar");
         agendar->setAutoDefault(false);
         const std::pair<QString, QWidget*> left[] = {
-            {QStringLiteral("Senha das Finanças"), senhaFinancas}, {t(10499), conservatoria}, {t(11043), freguesia},
-            {t(10702), descPredial}, {t(11819), nProcessoConstr}, {t(11245), nLicencaHabitab},
-            {t(10852), dtLicencaHabitab}, {t(10351), camaraLicencaHabitab}};
+            {QStringLiteral("Senha das Finanças"), senhaFinancas}, {t(txt::ConservRegPredial), conservatoria},
+            {t(txt::Freguesia), freguesia}, {t(txt::DescricaoPredial), descPredial},
+            {t(txt::ProcessoConstrucao), nProcessoConstr}, {t(txt::LicencaHabitabilidade), nLicencaHabitab},
+            {t(txt::Emissao), dtLicencaHabitab}, {t(txt::Camara), camaraLicencaHabitab}};
         const std::pair<QString, QWidget*> right[] = {
-            {t(10264), artigoMatricial}, {t(12185), valorMatricial}, {t(10381), cartorioNotarial}, {t(11277), livro},
-            {t(11015), folhas}, {t(11925), repartFinancas}, {t(10773), dtPropHoriz}, {t(11008), dtConstrucao}};
+            {t(txt::ArtigoMatricial), artigoMatricial}, {t(txt::ValorMatricial), valorMatricial},
+            {t(txt::CartorioNotarial), cartorioNotarial}, {t(txt::Livro), livro}, {t(txt::Folhas), folhas},
+            {t(txt::ReparticaoFinancas), repartFinancas}, {t(txt::DtPropHorizontal_10773), dtPropHoriz},
+            {t(txt::FimDeConstrucao), dtConstrucao}};
         int r = 0;
         for (const auto& [label, w] : left) {
             dl->addWidget(new QLabel(label, docs), r, 0);
@@ -336,7 +340,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
             dl->addWidget(new QLabel(label, docs), r, 2);
             dl->addWidget(w, r++, 3);
         }
-        dl->addWidget(new QLabel(t(10619), docs), r, 2);
+        dl->addWidget(new QLabel(t(txt::DataDeAdmissao), docs), r, 2);
         dl->addWidget(dtAdmissao, r, 3);
         dl->addWidget(agendar, r, 4);
         l->addWidget(docs, 1, 0, 1, 2);
@@ -344,19 +348,19 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
 
     // 8 "Penalizações"
     {
-        QWidget* p = page(11697);
+        QWidget* p = page(txt::Penalizacoes);
         auto* l = new QGridLayout(p);
-        optJurosMora = named(new QCheckBox(t(12053), p), "optJurosMora");
+        optJurosMora = named(new QCheckBox(t(txt::TaxaAnualJurosDeMora), p), "optJurosMora");
         txJurosMora = named(new MaskedBox(kMaskRate, p), "mkbtxJurosMora");
-        optJurosComp = named(new QCheckBox(t(12051), p), "optJurosComp");
+        optJurosComp = named(new QCheckBox(t(txt::TaxaAnualJurosCompensatorios), p), "optJurosComp");
         txJurosComp = named(new MaskedBox(kMaskRate, p), "mkbtxJurosComp");
-        optPenasPec = named(new QCheckBox(t(11700), p), "optPenasPec");
+        optPenasPec = named(new QCheckBox(t(txt::PenasPecuniarias), p), "optPenasPec");
         penasPecuarias = named(new QGroupBox(p), "PenasPecuarias");
         auto* pl = new QGridLayout(penasPecuarias);
         penaltyKinds = new QButtonGroup(penasPecuarias);
-        optValorFixo = named(new QRadioButton(t(12174), penasPecuarias), "optPenasPecVF");
-        optTaxaAnual = named(new QRadioButton(t(12050), penasPecuarias), "optPenasPectxA");
-        optTaxaMensal = named(new QRadioButton(t(12055), penasPecuarias), "optPenasPectxM");
+        optValorFixo = named(new QRadioButton(t(txt::ValorFixo), penasPecuarias), "optPenasPecVF");
+        optTaxaAnual = named(new QRadioButton(t(txt::TaxaAnual), penasPecuarias), "optPenasPectxA");
+        optTaxaMensal = named(new QRadioButton(t(txt::TaxaMensal), penasPecuarias), "optPenasPectxM");
         penaltyKinds->addButton(optValorFixo, int(PenaltyKind::FixedValue));
         penaltyKinds->addButton(optTaxaAnual, int(PenaltyKind::AnnualRate));
         penaltyKinds->addButton(optTaxaMensal, int(PenaltyKind::MonthlyRates));
@@ -368,7 +372,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         for (int m = 0; m < 12; ++m) {
             txMes[std::size_t(m)] = new MaskedBox(kMaskRate, taxaMensal);
             txMes[std::size_t(m)]->setObjectName(QStringLiteral("mkbPectxM%1").arg(m + 1));
-            ml->addWidget(new QLabel(t(11316) + QStringLiteral(" %1").arg(m + 1), taxaMensal), m / 4, (m % 4) * 2);
+            ml->addWidget(new QLabel(t(txt::Mes) + QStringLiteral(" %1").arg(m + 1), taxaMensal), m / 4, (m % 4) * 2);
             ml->addWidget(txMes[std::size_t(m)], m / 4, (m % 4) * 2 + 1);
         }
         pl->addWidget(optValorFixo, 0, 0);
@@ -379,16 +383,16 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         pl->addWidget(taxaMensal, 3, 0, 1, 3);
         nDiasAtraso = named(new MaskedBox(kMaskDias, p), "mkbNDiasAtraso");
         diaPenalizacao = named(new QComboBox(p), "cmbDiaPenalizacao");
-        diaPenalizacao->addItems({t(10852), QStringLiteral("Vencimento")});
+        diaPenalizacao->addItems({t(txt::Emissao), t(txt::Vencimento)});
         l->addWidget(optJurosMora, 0, 0);
         l->addWidget(txJurosMora, 0, 1);
         l->addWidget(optJurosComp, 1, 0);
         l->addWidget(txJurosComp, 1, 1);
         l->addWidget(optPenasPec, 2, 0);
         l->addWidget(penasPecuarias, 3, 0, 1, 3);
-        l->addWidget(named(new QLabel(t(11250), p), "Labels40"), 4, 0);
+        l->addWidget(named(new QLabel(t(txt::LimiteNDiasAtraso), p), "Labels40"), 4, 0);
         l->addWidget(nDiasAtraso, 4, 1);
-        l->addWidget(named(new QLabel(t(10739), p), "Labels41"), 5, 0);
+        l->addWidget(named(new QLabel(t(txt::DiaPenalizacao), p), "Labels41"), 5, 0);
         l->addWidget(diaPenalizacao, 5, 1);
         l->setRowStretch(6, 1);
         l->setColumnStretch(2, 1);
@@ -396,14 +400,14 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
 
     // 9 "Observações"
     {
-        QWidget* p = page(11565);
+        QWidget* p = page(txt::Observacoes_11565);
         auto* l = new QVBoxLayout(p);
         obs = named(new QPlainTextEdit(p), "txtObs");
         l->addWidget(obs);
     }
 
     // 10 hidden "Contratos", 11 "Numeração"
-    page(10568);
+    page(txt::Contratos);
     {
         auto* p = new QWidget(tabs);
         tabs->addTab(p, QStringLiteral("Numeração"));

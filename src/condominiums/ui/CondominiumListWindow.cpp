@@ -3,6 +3,7 @@
 #include "condominiums/ui/CondominiumWindow.h"
 #include "core/SetupRow.h"
 #include "core/CsvFile.h"
+#include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/report/Relatorios.h"
@@ -23,7 +24,6 @@ using lumiro::ui::DataGrid;
 using Sort = CondominiumList::Sort;
 
 enum Command { Inserir = 0, Alterar = 1, Eliminar = 2, Imprimir = 3, Exportar = 4 };
-constexpr int kTextNadaExportar = 12047; // "Tabela Vazia!"
 
 lumiro::ui::ListWindow::Setup setupOf(const Session& s)
 {
@@ -31,14 +31,18 @@ lumiro::ui::ListWindow::Setup setupOf(const Session& s)
     constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     lumiro::ui::ListWindow::Setup setup;
     setup.objectName = QStringLiteral("frmCondominios");
-    setup.captionText = 10449;
+    setup.captionText = txt::Condominios_10449;
     setup.fields = CondominiumList::fields();
-    setup.columns = {DataGrid::Column{{}, 0},           DataGrid::Column{t(10403), 55},
-                     DataGrid::Column{t(11477), 270},   DataGrid::Column{t(12227), 47, right},
-                     DataGrid::Column{t(11040), 60, right}, DataGrid::Column{t(11713), 60, right},
-                     DataGrid::Column{t(10924), 47, right}, DataGrid::Column{t(10894), 80, right}};
+    setup.columns = {DataGrid::Column{{}, 0},
+                     DataGrid::Column{t(txt::Codigo_10403), 55},
+                     DataGrid::Column{t(txt::Nome), 270},
+                     DataGrid::Column{t(txt::Zonas), 47, right},
+                     DataGrid::Column{t(txt::Fraccoes), 60, right},
+                     DataGrid::Column{t(txt::Permil), 60, right},
+                     DataGrid::Column{t(txt::Exerc), 47, right},
+                     DataGrid::Column{t(txt::Estado), 80, right}};
     setup.sortColumn = 1;
-    setup.commandTexts = {t(11159), t(10169), t(10805), t(11097), t(10977)};
+    setup.commandTexts = {t(txt::Inserir), t(txt::Alterar), t(txt::Eliminar), t(txt::Imprimir), t(txt::Exportar_10977)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
                           QStringLiteral("Imprimir"), QStringLiteral("Exportar")};
     return setup;
@@ -51,11 +55,11 @@ CondominiumListWindow::CondominiumListWindow(Session& session, lumiro::ui::Windo
     : ListWindow(session, setupOf(session), rights, parent)
     , registry_(registry)
 {
-    activos_ = new QCheckBox(session.text(10450), this);
+    activos_ = new QCheckBox(session.text(txt::CondominiosActivos), this);
     activos_->setObjectName(QStringLiteral("chkEstado0"));
-    inactivos_ = new QCheckBox(session.text(10452), this);
+    inactivos_ = new QCheckBox(session.text(txt::CondominiosInactivos), this);
     inactivos_->setObjectName(QStringLiteral("chkEstado1"));
-    emConstrucao_ = new QCheckBox(session.text(10451), this);
+    emConstrucao_ = new QCheckBox(session.text(txt::CondominiosEmConstrucao), this);
     emConstrucao_->setObjectName(QStringLiteral("chkEstado2"));
     for (QCheckBox* b : {activos_, inactivos_, emConstrucao_}) {
         ownFilters()->addWidget(b);
@@ -76,7 +80,7 @@ CondominiumListWindow::CondominiumListWindow(Session& session, lumiro::ui::Windo
         QStringList warnings;
         const int allowed = rights::permissaoConsulta(session_, QStringLiteral("Condominio"), &warnings);
         for (const QString& w : warnings)
-            lumiro::ui::mostraMensagem(this, w, lumiro::ui::Warning, session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, w, MessageKind::Warning, session_.languageOffset);
         if (allowed == 1) {
             grid()->selectRow(row);
             openRecord(records::Mode::Consult);
@@ -197,9 +201,10 @@ void CondominiumListWindow::exportClients(const QString& chosenPath)
     QString path = chosenPath;
     if (path.isEmpty()) {
         const QString folder = lastExportPath_.isEmpty() ? QDir::homePath() : QFileInfo(lastExportPath_).absolutePath();
-        path = QFileDialog::getSaveFileName(this, session_.text(CondominiumList::kTextExportacao),
-                                            QDir(folder).filePath(CondominiumList::clientsFileName(QDateTime::currentDateTime())),
-                                            QStringLiteral("Documentos de texto (*.txt)"));
+        path = QFileDialog::getSaveFileName(
+            this, session_.text(txt::ExportacaoDeClientes),
+            QDir(folder).filePath(CondominiumList::clientsFileName(QDateTime::currentDateTime())),
+            QStringLiteral("Documentos de texto (*.txt)"));
         if (path.isEmpty())
             return;
     }
@@ -209,7 +214,7 @@ void CondominiumListWindow::exportClients(const QString& chosenPath)
         const auto clients = CondominiumList::clients(session_.db(), filter(), states(), sort());
         if (clients.empty()) {
             QApplication::restoreOverrideCursor();
-            lumiro::ui::mostraMensagem(this, session_.text(kTextNadaExportar), lumiro::ui::Information,
+            lumiro::ui::mostraMensagem(this, session_.text(txt::TabelaVazia), MessageKind::Information,
                                        session_.languageOffset);
             return;
         }
@@ -217,15 +222,14 @@ void CondominiumListWindow::exportClients(const QString& chosenPath)
             throw std::runtime_error(QStringLiteral("O ficheiro %1 não pode ser escrito.").arg(path).toStdString());
         QApplication::restoreOverrideCursor();
         lumiro::ui::mostraMensagem(this,
-                                   session_.text(CondominiumList::kTextExportacaoCriada) + QLatin1Char(' ')
+                                   session_.text(txt::OsDadosDeExportacaoForamCriados) + QLatin1Char(' ')
                                        + QDir::toNativeSeparators(path) + QLatin1Char('.'),
-                                   lumiro::ui::Information, session_.languageOffset);
+                                   MessageKind::Information, session_.languageOffset);
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        lumiro::ui::mostraMensagem(this,
-                                   session_.text(CondominiumList::kTextErroExportacao) + QStringLiteral(":\n\n")
-                                       + QString::fromUtf8(e.what()),
-                                   lumiro::ui::Error, session_.languageOffset);
+        lumiro::ui::mostraMensagem(
+            this, session_.text(txt::OcorreuUmErroNaCriacaoDos) + QStringLiteral(":\n\n") + QString::fromUtf8(e.what()),
+            MessageKind::Error, session_.languageOffset);
     }
 }
 

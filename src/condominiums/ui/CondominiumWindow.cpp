@@ -9,6 +9,7 @@
 #include "core/MaskedText.h"
 #include "core/Rights.h"
 #include "core/SetupRow.h"
+#include "core/TextIds.h"
 #include "core/ui/ComboValidation.h"
 #include "core/ui/Desktop.h"
 #include "core/ui/ErrorReporter.h"
@@ -32,17 +33,9 @@
 namespace lumiro::condominiums::ui {
 
 namespace {
-constexpr int kTextInserir = 11169;
-constexpr int kTextAlterar = 10185;
-constexpr int kTextEliminar = 10813;
-constexpr int kTextConsultar = 10512;
-constexpr int kTextRegistoInexistente = 11904;
-constexpr int kTextConfirmaAlteracao = 10468;
-constexpr int kTextConfirmaInsercao = 10475;
-constexpr int kTextConfirmaCancelamento = 10490;
-constexpr int kTextIdCredor = 10074;
-constexpr int kTextDesejaCorrigir = 10708;
-enum RecordCommand { CmdGravar = 0, CmdEliminar = 1, CmdLimpar = 2, CmdImprimir = 3 };
+namespace FILE_LOCAL {
+enum Command { Gravar = 0, Eliminar = 1, Limpar = 2, Imprimir = 3 };
+} // namespace FILE_LOCAL
 const QString kCoordinatesMissing = QStringLiteral("Forneça valores para latitude e longitude.");
 } // namespace
 
@@ -52,8 +45,10 @@ CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistr
     , registry_(registry)
 {
     setObjectName(QStringLiteral("frmCondominio"));
-    addCommands({session.text(11077), session.text(10805), session.text(11251), session.text(11097)},
-                {QStringLiteral("Gravar"), QStringLiteral("Eliminar"), QStringLiteral("Limpar"), QStringLiteral("Imprimir")});
+    addCommands(
+        {session.text(txt::Gravar), session.text(txt::Eliminar), session.text(txt::Limpar),
+         session.text(txt::Imprimir)},
+        {QStringLiteral("Gravar"), QStringLiteral("Eliminar"), QStringLiteral("Limpar"), QStringLiteral("Imprimir")});
     c_.build(this, session);
     structure_ = new StructureTabs(this, session, registry, c_);
 
@@ -67,8 +62,8 @@ CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistr
     layout->addWidget(c_.tabs, 1);
     resize(960, 640);
 
-    command(CmdEliminar)->setEnabled(false);
-    command(CmdImprimir)->setEnabled(registry_ && registry_->has(QStringLiteral("frmImpCondominio")));
+    command(FILE_LOCAL::Eliminar)->setEnabled(false);
+    command(FILE_LOCAL::Imprimir)->setEnabled(registry_ && registry_->has(QStringLiteral("frmImpCondominio")));
     c_.cmdGestor->setEnabled(registry_ && registry_->has(QStringLiteral("frmUtilizadores")));
     c_.agendar->setEnabled(registry_ && registry_->has(QStringLiteral("frmAgenda")));
     fillManagers();
@@ -76,17 +71,17 @@ CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistr
 
     browser().setKeys(browseKeys);
     switch (mode) {
-    case records::Mode::Insert: setWindowTitle(session.text(kTextInserir)); break;
-    case records::Mode::Alter: setWindowTitle(session.text(kTextAlterar)); break;
-    case records::Mode::Delete: setWindowTitle(session.text(kTextEliminar)); break;
-    case records::Mode::Consult: setWindowTitle(session.text(kTextConsultar)); break;
+    case records::Mode::Insert: setWindowTitle(session.text(txt::InserirCondominio)); break;
+    case records::Mode::Alter: setWindowTitle(session.text(txt::AlterarCondominio)); break;
+    case records::Mode::Delete: setWindowTitle(session.text(txt::EliminarCondominio)); break;
+    case records::Mode::Consult: setWindowTitle(session.text(txt::ConsultarCondominio)); break;
     }
     if (mode == records::Mode::Insert) {
         clearForm();
         applyMode();
     } else {
         if (!browser().moveTo(key.trimmed()) || !showKey(key)) {
-            warn(kTextRegistoInexistente);
+            warn(txt::RegistoInexistente);
             clearForm();
         }
         applyMode();
@@ -117,8 +112,8 @@ void CondominiumWindow::applyMode()
         break;
     case records::Mode::Delete:
         setEntryEnabled(false);
-        command(CmdGravar)->setEnabled(false);
-        command(CmdEliminar)->setEnabled(true);
+        command(FILE_LOCAL::Gravar)->setEnabled(false);
+        command(FILE_LOCAL::Eliminar)->setEnabled(true);
         break;
     case records::Mode::Consult:
         setEntryEnabled(false);
@@ -135,8 +130,8 @@ void CondominiumWindow::setEntryEnabled(bool enabled)
     c_.codigo->setEnabled(true);
     for (QLineEdit* box : c_.counters)
         box->setEnabled(enabled && box->property("counterEnabled").toBool());
-    command(CmdGravar)->setEnabled(mode() == records::Mode::Delete ? !enabled : enabled);
-    command(CmdLimpar)->setEnabled(enabled);
+    command(FILE_LOCAL::Gravar)->setEnabled(mode() == records::Mode::Delete ? !enabled : enabled);
+    command(FILE_LOCAL::Limpar)->setEnabled(enabled);
     setProperty("entryEnabled", enabled);
     updateStructureToolbars();
 }
@@ -211,7 +206,7 @@ void CondominiumWindow::clearForm()
 
 void CondominiumWindow::warn(int textId)
 {
-    lumiro::ui::mostraMensagem(this, session_.text(textId), lumiro::ui::Warning, session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_.text(textId), MessageKind::Warning, session_.languageOffset);
 }
 
 QWidget* CondominiumWindow::widgetOf(Field field) const
@@ -258,15 +253,16 @@ void CondominiumWindow::save()
         if (refuse(CondominiumRecord::validate(db, mode(), form)))
             return;
         const bool inserting = mode() == records::Mode::Insert;
-        if (!lumiro::ui::confirms(this, session_, inserting ? records::Confirmation::Insert : records::Confirmation::Alter,
-                                  inserting ? kTextConfirmaInsercao : kTextConfirmaAlteracao))
+        if (!lumiro::ui::confirms(this, session_,
+                                  inserting ? records::Confirmation::Insert : records::Confirmation::Alter,
+                                  inserting ? txt::ConfirmaAInsercaoDoCondominio : txt::ConfirmaAAlteracaoDoCondominio))
             return;
         if (const int missing = CondominiumRecord::save(session_, mode(), form)) {
             warn(missing);
             return;
         }
         c_.senhaFinancas->clear();
-        lumiro::ui::mostraMensagem(this, session_.text(CondominiumRecord::kTextGravado), lumiro::ui::Information,
+        lumiro::ui::mostraMensagem(this, session_.text(txt::DadosGravadosComSucesso), MessageKind::Information,
                                    session_.languageOffset);
         if (!inserting) {
             close();
@@ -274,7 +270,7 @@ void CondominiumWindow::save()
         }
         const QString code = form.codigo.trimmed();
         setMode(records::Mode::Alter);
-        setWindowTitle(session_.text(kTextAlterar));
+        setWindowTitle(session_.text(txt::AlterarCondominio));
         for (int tab = TabFraccoes; tab <= TabBancos; ++tab)
             c_.tabs->setTabEnabled(tab, true);
         browser().setKeys({code});
@@ -291,7 +287,7 @@ void CondominiumWindow::remove()
 {
     db::Database& db = session_.db();
     try {
-        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Delete, CondominiumDeletion::kTextConfirma))
+        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Delete, txt::ConfirmaAEliminacaoDoCondominio))
             return;
         if (reportsDeletion(this, session_, CondominiumDeletion::remove(db, currentCode())))
             close();
@@ -303,7 +299,7 @@ void CondominiumWindow::remove()
 void CondominiumWindow::clear()
 {
     try {
-        if (!cancelEdit(kTextConfirmaCancelamento))
+        if (!cancelEdit(txt::ConfirmaOCancelamento))
             return;
     } catch (const std::exception& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("802"), e);
@@ -370,12 +366,12 @@ void CondominiumWindow::pickManager()
 void CondominiumWindow::openMap()
 {
     if (c_.latitude->text().trimmed().isEmpty() || c_.longitude->text().trimmed().isEmpty()) {
-        lumiro::ui::mostraMensagem(this, kCoordinatesMissing, 4, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, kCoordinatesMissing, MessageKind::Plain, session_.languageOffset);
         return;
     }
     const auto url = CondominiumRecord::mapUrl(c_.latitude->text(), c_.longitude->text());
     if (!url) {
-        lumiro::ui::mostraMensagem(this, kCoordinatesMissing, 4, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, kCoordinatesMissing, MessageKind::Plain, session_.languageOffset);
         return;
     }
     lumiro::ui::abreBrowser(this, url->toString(QUrl::FullyEncoded));
@@ -400,8 +396,11 @@ void CondominiumWindow::idCredorLeft()
     if (checking_ || !CondominiumRecord::idCredorIncomplete(c_.idCredor->text()))
         return;
     checking_ = true;
-    const bool correct = lumiro::ui::pergunta(this, session_.text(kTextIdCredor) + QLatin1Char('\n') + session_.text(kTextDesejaCorrigir),
-                                              session_.languageOffset);
+    const bool correct
+        = lumiro::ui::pergunta(this,
+                               session_.text(txt::AIdentificacaoDoCondominioComoCredor) + QLatin1Char('\n')
+                                   + session_.text(txt::DesejaCorrigirOValorIntroduzido),
+                               session_.languageOffset);
     if (correct) {
         c_.idCredor->setFocus();
         c_.idCredor->selectAll();
@@ -413,10 +412,10 @@ void CondominiumWindow::idCredorLeft()
 
 void CondominiumWindow::connectHandlers()
 {
-    connect(command(CmdGravar), &QAction::triggered, this, &CondominiumWindow::save);
-    connect(command(CmdEliminar), &QAction::triggered, this, &CondominiumWindow::remove);
-    connect(command(CmdLimpar), &QAction::triggered, this, &CondominiumWindow::clear);
-    connect(command(CmdImprimir), &QAction::triggered, this, [this] {
+    connect(command(FILE_LOCAL::Gravar), &QAction::triggered, this, &CondominiumWindow::save);
+    connect(command(FILE_LOCAL::Eliminar), &QAction::triggered, this, &CondominiumWindow::remove);
+    connect(command(FILE_LOCAL::Limpar), &QAction::triggered, this, &CondominiumWindow::clear);
+    connect(command(FILE_LOCAL::Imprimir), &QAction::triggered, this, [this] {
         lumiro::ui::WindowRequest request{&session_, this, QString(), {{QStringLiteral("CodCondominio"), currentCode()}},
                                           std::nullopt};
         setEnabled(false);
@@ -453,7 +452,7 @@ void CondominiumWindow::connectHandlers()
             return Refusal{};
         }
         c_.valorFixo->clear();
-        return Refusal{PenaltySettings::kTextValorInvalido, Field::ValorFixo};
+        return Refusal{txt::ValorInvalido, Field::ValorFixo};
     });
     connect(c_.frPerc, &QLineEdit::editingFinished, this,
             [this] { c_.frPerc->setMaskedText(masked::blanksAsZeros(c_.frPerc->maskedText())); });

@@ -8,11 +8,11 @@ bool reportsDeletion(QWidget* parent, Session& session, const DeletionResult& re
 {
     switch (result.outcome) {
     case DeletionOutcome::Missing:
-        lumiro::ui::mostraMensagem(parent, session.text(result.textId), lumiro::ui::Warning, session.languageOffset);
+        lumiro::ui::mostraMensagem(parent, session.text(result.textId), MessageKind::Warning, session.languageOffset);
         return false;
     case DeletionOutcome::Refused:
         lumiro::ui::mostraMensagem(parent, CondominiumDeletion::refusalMessage(result.textId, session.languageOffset),
-                                   lumiro::ui::Warning, session.languageOffset);
+                                   MessageKind::Warning, session.languageOffset);
         return false;
     case DeletionOutcome::Deleted:
         break;

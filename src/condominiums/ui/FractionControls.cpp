@@ -1,5 +1,6 @@
 #include "FractionControls.h"
 
+#include "core/TextIds.h"
 #include "core/ui/InputFilters.h"
 
 #include <QComboBox>
@@ -19,16 +20,18 @@ using lumiro::ui::NamedCombo;
 
 namespace {
 
+namespace FILE_LOCAL {
 template <typename T>
-T* namedFractionControls(T* w, const QString& name)
+T* named(T* w, const QString& name)
 {
     w->setObjectName(name);
     return w;
 }
+} // namespace FILE_LOCAL
 
 QLineEdit* amountBox(QWidget* parent, const QString& name, int maxLength)
 {
-    auto* b = namedFractionControls(new QLineEdit(parent), name);
+    auto* b = FILE_LOCAL::named(new QLineEdit(parent), name);
     if (maxLength > 0)
         b->setMaxLength(maxLength);
     b->setAlignment(Qt::AlignRight);
@@ -38,7 +41,7 @@ QLineEdit* amountBox(QWidget* parent, const QString& name, int maxLength)
 
 QPushButton* pickerButton(QWidget* parent, const QString& name)
 {
-    auto* b = namedFractionControls(new QPushButton(QStringLiteral("..."), parent), name);
+    auto* b = FILE_LOCAL::named(new QPushButton(QStringLiteral("..."), parent), name);
     b->setAutoDefault(false);
     b->setFixedWidth(28);
     // Out of the tab order: Enter in a name box moves on to the next box.
@@ -48,7 +51,7 @@ QPushButton* pickerButton(QWidget* parent, const QString& name)
 
 NamedCombo* nameBox(QWidget* parent, const QString& name)
 {
-    auto* c = namedFractionControls(new NamedCombo(parent), name);
+    auto* c = FILE_LOCAL::named(new NamedCombo(parent), name);
     c->setMinimumContentsLength(20);
     return c;
 }
@@ -67,11 +70,11 @@ void FractionControls::build(QWidget* owner, const Session& s)
         auto* w = new QWidget(body);
         auto* l = new QGridLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
-        codigo = namedFractionControls(new QLineEdit(w), QStringLiteral("txtCodigo"));
+        codigo = FILE_LOCAL::named(new QLineEdit(w), QStringLiteral("txtCodigo"));
         codigo->setMaxLength(4);
         codigo->setMaximumWidth(60);
         lumiro::ui::filtraCodigo(codigo, s.languageOffset);
-        nome = namedFractionControls(new QLineEdit(w), QStringLiteral("txtNome"));
+        nome = FILE_LOCAL::named(new QLineEdit(w), QStringLiteral("txtNome"));
         nome->setMaxLength(30);
         lumiro::ui::filtraTexto(nome);
         zona = nameBox(w, QStringLiteral("cmbZona"));
@@ -80,16 +83,17 @@ void FractionControls::build(QWidget* owner, const Session& s)
         cmdProprietario = pickerButton(w, QStringLiteral("cmdProprietario"));
         inquilino = nameBox(w, QStringLiteral("cmbInquilino"));
         cmdInquilino = pickerButton(w, QStringLiteral("cmdInquilino"));
-        l->addWidget(namedFractionControls(new QLabel(t(11035), w), QStringLiteral("lblCodigo")), 0, 0);
+        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Fraccao), w), QStringLiteral("lblCodigo")), 0, 0);
         l->addWidget(codigo, 0, 1);
         l->addWidget(nome, 0, 2, 1, 2);
-        l->addWidget(namedFractionControls(new QLabel(t(12225), w), QStringLiteral("lblZona")), 1, 0);
+        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Zona), w), QStringLiteral("lblZona")), 1, 0);
         l->addWidget(zona, 1, 1, 1, 2);
         l->addWidget(cmdZona, 1, 3);
-        l->addWidget(namedFractionControls(new QLabel(t(11833), w), QStringLiteral("lblProprietario")), 2, 0);
+        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Proprietario), w), QStringLiteral("lblProprietario")), 2,
+                     0);
         l->addWidget(proprietario, 2, 1, 1, 2);
         l->addWidget(cmdProprietario, 2, 3);
-        l->addWidget(namedFractionControls(new QLabel(t(11156), w), QStringLiteral("lblInquilino")), 3, 0);
+        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Inquilino), w), QStringLiteral("lblInquilino")), 3, 0);
         l->addWidget(inquilino, 3, 1, 1, 2);
         l->addWidget(cmdInquilino, 3, 3);
         l->setColumnStretch(2, 1);
@@ -98,42 +102,44 @@ void FractionControls::build(QWidget* owner, const Session& s)
 
     // "Permilagens" and the other data
     {
-        auto* f = namedFractionControls(new QGroupBox(t(11717), body), QStringLiteral("Frames1"));
+        auto* f = FILE_LOCAL::named(new QGroupBox(t(txt::Permilagens), body), QStringLiteral("Frames1"));
         auto* l = new QGridLayout(f);
         permilagem = amountBox(f, QStringLiteral("mkbPermilagem"), 8);
         permilagemAux1 = amountBox(f, QStringLiteral("MaskPermilagemAux1"), 12);
         permilagemAux2 = amountBox(f, QStringLiteral("MaskPermilagemAux2"), 12);
-        l->addWidget(namedFractionControls(new QLabel(t(11828), f), QStringLiteral("lblPermilagem")), 0, 0);
+        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::PropHorizontal), f), QStringLiteral("lblPermilagem")), 0,
+                     0);
         l->addWidget(permilagem, 0, 1);
-        l->addWidget(new QLabel(t(10298), f), 1, 0);
+        l->addWidget(new QLabel(t(txt::Auxiliar1), f), 1, 0);
         l->addWidget(permilagemAux1, 1, 1);
-        l->addWidget(new QLabel(t(10299), f), 2, 0);
+        l->addWidget(new QLabel(t(txt::Auxiliar2), f), 2, 0);
         l->addWidget(permilagemAux2, 2, 1);
         layout->addWidget(f, 1, 0);
 
         auto* o = new QWidget(body);
         auto* ol = new QGridLayout(o);
         area = amountBox(o, QStringLiteral("mkbArea"), 8);
-        nVotos = namedFractionControls(new MaskedBox(kMaskVotos, o), QStringLiteral("mkbNVotos"));
-        nActas = namedFractionControls(new MaskedBox(kMaskActas, o), QStringLiteral("mkbActas"));
-        ol->addWidget(namedFractionControls(new QLabel(t(10263), o), QStringLiteral("lblArea")), 0, 0);
+        nVotos = FILE_LOCAL::named(new MaskedBox(kMaskVotos, o), QStringLiteral("mkbNVotos"));
+        nActas = FILE_LOCAL::named(new MaskedBox(kMaskActas, o), QStringLiteral("mkbActas"));
+        ol->addWidget(FILE_LOCAL::named(new QLabel(t(txt::AreaM2), o), QStringLiteral("lblArea")), 0, 0);
         ol->addWidget(area, 0, 1);
-        ol->addWidget(new QLabel(t(12223), o), 1, 0);
+        ol->addWidget(new QLabel(t(txt::Votos), o), 1, 0);
         ol->addWidget(nVotos, 1, 1);
-        ol->addWidget(new QLabel(t(10119), o), 2, 0);
+        ol->addWidget(new QLabel(t(txt::ActasPAssinar), o), 2, 0);
         ol->addWidget(nActas, 2, 1);
         layout->addWidget(o, 1, 1);
     }
 
     // "Quotas do exercício"
     {
-        auto* f = namedFractionControls(new QGroupBox(t(11858), body), QStringLiteral("Frames3"));
+        auto* f = FILE_LOCAL::named(new QGroupBox(t(txt::QuotasDoExercicio), body), QStringLiteral("Frames3"));
         auto* l = new QGridLayout(f);
-        l->addWidget(namedFractionControls(new QLabel(t(12163), f), QStringLiteral("lblQuotaAnual")), 0, 1);
-        l->addWidget(namedFractionControls(new QLabel(t(10125), f), QStringLiteral("lblActualizacao")), 0, 2);
-        l->addWidget(namedFractionControls(new QLabel(t(10003), f), QStringLiteral("lblPercProp")), 0, 3);
-        l->addWidget(namedFractionControls(new QLabel(t(10002), f), QStringLiteral("lblPercInq")), 0, 4);
-        const int rows[] = {11604, 11045, 11967, 10981};
+        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Valor), f), QStringLiteral("lblQuotaAnual")), 0, 1);
+        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Actualizacao), f), QStringLiteral("lblActualizacao")), 0,
+                     2);
+        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Prop), f), QStringLiteral("lblPercProp")), 0, 3);
+        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Inq), f), QStringLiteral("lblPercInq")), 0, 4);
+        const int rows[] = {txt::Orcamento, txt::FundoDeReserva, txt::Seguro, txt::Extraordinarias};
         const char* quotaNames[] = {"mkbQuotaOrc", "mkbQuotaFR", "mkbQuotaSeg"};
         const char* updateNames[] = {"cmbActualOrc", "cmbActualFR", "cmbActualSeguro"};
         const char* propNames[] = {"mkbPropOrc", "mkbPropFR", "mkbPropSeg", "mkbPropExtr"};
@@ -142,14 +148,14 @@ void FractionControls::build(QWidget* owner, const Session& s)
             l->addWidget(new QLabel(t(rows[r]), f), r + 1, 0);
             if (r < kQuotaCount) {
                 quota[std::size_t(r)] = amountBox(f, QString::fromLatin1(quotaNames[r]), 15);
-                actualizacao[std::size_t(r)] = namedFractionControls(new QComboBox(f), QString::fromLatin1(updateNames[r]));
-                actualizacao[std::size_t(r)]->addItems({t(10295), t(11292)});
+                actualizacao[std::size_t(r)] = FILE_LOCAL::named(new QComboBox(f), QString::fromLatin1(updateNames[r]));
+                actualizacao[std::size_t(r)]->addItems({t(txt::Automatica), t(txt::Manual)});
                 actualizacao[std::size_t(r)]->setCurrentIndex(-1);
                 l->addWidget(quota[std::size_t(r)], r + 1, 1);
                 l->addWidget(actualizacao[std::size_t(r)], r + 1, 2);
             }
-            propShare[std::size_t(r)] = namedFractionControls(new MaskedBox(kMaskShare, f), QString::fromLatin1(propNames[r]));
-            inqShare[std::size_t(r)] = namedFractionControls(new MaskedBox(kMaskShare, f), QString::fromLatin1(inqNames[r]));
+            propShare[std::size_t(r)] = FILE_LOCAL::named(new MaskedBox(kMaskShare, f), QString::fromLatin1(propNames[r]));
+            inqShare[std::size_t(r)] = FILE_LOCAL::named(new MaskedBox(kMaskShare, f), QString::fromLatin1(inqNames[r]));
             inqShare[std::size_t(r)]->setReadOnly(true);
             inqShare[std::size_t(r)]->setFocusPolicy(Qt::NoFocus);
             l->addWidget(propShare[std::size_t(r)], r + 1, 3);
@@ -160,32 +166,34 @@ void FractionControls::build(QWidget* owner, const Session& s)
 
     // "Seguro"
     {
-        auto* f = namedFractionControls(new QGroupBox(t(11967), body), QStringLiteral("Frames4"));
+        auto* f = FILE_LOCAL::named(new QGroupBox(t(txt::Seguro), body), QStringLiteral("Frames4"));
         auto* l = new QGridLayout(f);
-        seguro = namedFractionControls(new QComboBox(f), QStringLiteral("comboSeguro"));
-        seguro->addItems({t(10411), t(11145)});
-        capObrigat = namedFractionControls(new QLineEdit(f), QStringLiteral("mkbCapSeg"));
+        seguro = FILE_LOCAL::named(new QComboBox(f), QStringLiteral("comboSeguro"));
+        seguro->addItems({t(txt::Colectivo), t(txt::Individual)});
+        capObrigat = FILE_LOCAL::named(new QLineEdit(f), QStringLiteral("mkbCapSeg"));
         capObrigat->setReadOnly(true);
         capObrigat->setFocusPolicy(Qt::NoFocus);
         capObrigat->setAlignment(Qt::AlignRight);
         capPagar = amountBox(f, QStringLiteral("mkbCapPagar"), 15);
-        capPagarLabel = namedFractionControls(new QLabel(t(10360), f), QStringLiteral("lblCapitalFacultativo"));
+        capPagarLabel
+            = FILE_LOCAL::named(new QLabel(t(txt::CapFacultativo), f), QStringLiteral("lblCapitalFacultativo"));
         companhia = nameBox(f, QStringLiteral("cmbCompanhia"));
         cmdCompanhia = pickerButton(f, QStringLiteral("cmdCompanhia"));
-        nApolice = namedFractionControls(new QLineEdit(f), QStringLiteral("txtNApolice"));
+        nApolice = FILE_LOCAL::named(new QLineEdit(f), QStringLiteral("txtNApolice"));
         nApolice->setMaxLength(25);
         capitalIndivid = amountBox(f, QStringLiteral("mkbCapitalSeguro"), 10);
         premio = amountBox(f, QStringLiteral("MkPremioSeguro"), 10);
-        dtExpiracao = namedFractionControls(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtExpiracao"));
-        dtApresentSeg = namedFractionControls(new MaskedBox(kMaskData, f), QStringLiteral("mkbAprComp"));
-        l->addWidget(new QLabel(t(12075), f), 0, 0);
+        dtExpiracao = FILE_LOCAL::named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtExpiracao"));
+        dtApresentSeg = FILE_LOCAL::named(new MaskedBox(kMaskData, f), QStringLiteral("mkbAprComp"));
+        l->addWidget(new QLabel(t(txt::Tipo), f), 0, 0);
         l->addWidget(seguro, 0, 1);
-        l->addWidget(namedFractionControls(new QLabel(t(10365), f), QStringLiteral("lblCObrig")), 1, 0);
+        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::CapObrigatorio), f), QStringLiteral("lblCObrig")), 1, 0);
         l->addWidget(capObrigat, 1, 1);
         l->addWidget(capPagarLabel, 2, 0);
         l->addWidget(capPagar, 2, 1);
-        const std::pair<int, QWidget*> individual[] = {{10420, companhia}, {10258, nApolice}, {10371, capitalIndivid},
-                                                       {11784, premio},    {10975, dtExpiracao}, {10431, dtApresentSeg}};
+        const std::pair<int, QWidget*> individual[]
+            = {{txt::Companhia, companhia}, {txt::Apolice, nApolice},     {txt::CapitalSeguro, capitalIndivid},
+               {txt::Premio, premio},       {txt::ExpiraEm, dtExpiracao}, {txt::ComprovativoEm, dtApresentSeg}};
         int r = 3;
         for (const auto& [text, w] : individual) {
             auto* label = new QLabel(t(text), f);
@@ -202,24 +210,24 @@ void FractionControls::build(QWidget* owner, const Session& s)
 
     // "Contencioso" and "Observações"
     {
-        auto* f = namedFractionControls(new QGroupBox(t(10564), body), QStringLiteral("Frames5"));
+        auto* f = FILE_LOCAL::named(new QGroupBox(t(txt::Contencioso), body), QStringLiteral("Frames5"));
         auto* l = new QGridLayout(f);
-        dtInicioContenc = namedFractionControls(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtInicioConten"));
+        dtInicioContenc = FILE_LOCAL::named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtInicioConten"));
         dtInicioContenc->setToolTip(QStringLiteral("Data de inicio de contencioso"));
         estadoContenc = nameBox(f, QStringLiteral("cmbEstConten"));
         estadoContenc->setToolTip(QStringLiteral("Estado de Contencioso"));
         cmdEstadoContenc = pickerButton(f, QStringLiteral("CmdEstConten"));
-        l->addWidget(namedFractionControls(new QLabel(t(11154), f), QStringLiteral("lblDtInicioConten")), 0, 0);
+        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Inicio), f), QStringLiteral("lblDtInicioConten")), 0, 0);
         l->addWidget(dtInicioContenc, 0, 1);
-        estadoLabel = namedFractionControls(new QLabel(t(10894), f), QStringLiteral("lblEstContencioso"));
+        estadoLabel = FILE_LOCAL::named(new QLabel(t(txt::Estado), f), QStringLiteral("lblEstContencioso"));
         l->addWidget(estadoLabel, 1, 0);
         l->addWidget(estadoContenc, 1, 1);
         l->addWidget(cmdEstadoContenc, 1, 2);
         layout->addWidget(f, 2, 2);
 
-        auto* o = namedFractionControls(new QGroupBox(t(11565), body), QStringLiteral("Frames6"));
+        auto* o = FILE_LOCAL::named(new QGroupBox(t(txt::Observacoes_11565), body), QStringLiteral("Frames6"));
         auto* ol = new QVBoxLayout(o);
-        obs = namedFractionControls(new QPlainTextEdit(o), QStringLiteral("txtObs"));
+        obs = FILE_LOCAL::named(new QPlainTextEdit(o), QStringLiteral("txtObs"));
         obs->setTabChangesFocus(true);
         ol->addWidget(obs);
         layout->addWidget(o, 3, 0, 1, 3);

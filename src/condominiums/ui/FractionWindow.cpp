@@ -1,6 +1,7 @@
 #include "FractionWindow.h"
 
 #include "condominiums/ui/DeletionMessages.h"
+#include "core/TextIds.h"
 #include "core/ui/ChooserDialog.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/Validators.h"
@@ -20,13 +21,9 @@
 namespace lumiro::condominiums::ui {
 
 namespace {
-constexpr int kTextFicha = 10994;
-constexpr int kTextInserirFractionWindow = 11174;
-constexpr int kTextAlterarFractionWindow = 10195;
-constexpr int kTextEliminarFractionWindow = 10820;
-constexpr int kTextConsultarFractionWindow = 10518;
-constexpr int kTextRegistoInexistenteFractionWindow = 11904;
-enum FractionCommand { FrGravar = 0, FrEliminar = 1, FrLimpar = 2 };
+namespace FILE_LOCAL {
+enum Command { Gravar = 0, Eliminar = 1, Limpar = 2 };
+} // namespace FILE_LOCAL
 } // namespace
 
 FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
@@ -36,13 +33,13 @@ FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* reg
     , opening_(std::move(opening))
 {
     setObjectName(QStringLiteral("frmFraccao"));
-    setWindowTitle(session.text(kTextFicha));
+    setWindowTitle(session.text(txt::FichaDaFraccao));
     setFirstRowWarningSuffix(QStringLiteral("!"));
-    addCommands({session.text(11077), session.text(10805), session.text(11251)},
+    addCommands({session.text(txt::Gravar), session.text(txt::Eliminar), session.text(txt::Limpar)},
                 {QStringLiteral("Gravar"), QStringLiteral("Eliminar"), QStringLiteral("Limpar")});
-    command(FrGravar)->setToolTip(QStringLiteral("Gravar"));
-    command(FrEliminar)->setToolTip(QStringLiteral("Eliminar"));
-    command(FrLimpar)->setToolTip(QStringLiteral("Cancelar"));
+    command(FILE_LOCAL::Gravar)->setToolTip(session.text(txt::Gravar));
+    command(FILE_LOCAL::Eliminar)->setToolTip(session.text(txt::Eliminar));
+    command(FILE_LOCAL::Limpar)->setToolTip(session.text(txt::Cancelar));
     c_.build(this, session);
 
     auto* bars = new QHBoxLayout;
@@ -53,7 +50,7 @@ FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* reg
     layout->addLayout(bars);
     layout->addWidget(c_.body, 1);
     resize(900, 560);
-    command(FrEliminar)->setEnabled(false);
+    command(FILE_LOCAL::Eliminar)->setEnabled(false);
     connectHandlers();
 
     const records::ModeRules rules = records::rulesOf(mode);
@@ -67,7 +64,7 @@ FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* reg
         if (mode == records::Mode::Insert) {
             clearForm();
         } else if (!browser().moveTo(opening_.key.trimmed()) || !showKey(opening_.key)) {
-            warn(kTextRegistoInexistenteFractionWindow);
+            warn(txt::RegistoInexistente);
             clearForm();
         }
     } catch (const std::exception& e) {
@@ -75,14 +72,14 @@ FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* reg
     }
     applyEnabling();
     if (mode == records::Mode::Delete) {
-        command(FrGravar)->setEnabled(false);
-        command(FrEliminar)->setEnabled(true);
+        command(FILE_LOCAL::Gravar)->setEnabled(false);
+        command(FILE_LOCAL::Eliminar)->setEnabled(true);
     }
     switch (mode) {
-    case records::Mode::Insert: setWindowTitle(session.text(kTextInserirFractionWindow)); break;
-    case records::Mode::Alter: setWindowTitle(session.text(kTextAlterarFractionWindow)); break;
-    case records::Mode::Delete: setWindowTitle(session.text(kTextEliminarFractionWindow)); break;
-    case records::Mode::Consult: setWindowTitle(session.text(kTextConsultarFractionWindow)); break;
+    case records::Mode::Insert: setWindowTitle(session.text(txt::InserirFraccao)); break;
+    case records::Mode::Alter: setWindowTitle(session.text(txt::AlterarFraccao)); break;
+    case records::Mode::Delete: setWindowTitle(session.text(txt::EliminarFraccao)); break;
+    case records::Mode::Consult: setWindowTitle(session.text(txt::ConsultarFraccao)); break;
     }
 }
 
@@ -117,8 +114,8 @@ void FractionWindow::applyEnabling()
     for (QWidget* w : c_.entryControls())
         w->setEnabled(on);
     c_.codigo->setEnabled(true);
-    command(FrGravar)->setEnabled(on);
-    command(FrLimpar)->setEnabled(on);
+    command(FILE_LOCAL::Gravar)->setEnabled(on);
+    command(FILE_LOCAL::Limpar)->setEnabled(on);
     for (QPushButton* b : {c_.cmdProprietario, c_.cmdInquilino, c_.cmdEstadoContenc})
         b->setVisible(on);
     if (on && locked_)
@@ -164,7 +161,7 @@ bool FractionWindow::eventFilter(QObject* watched, QEvent* event)
 
 void FractionWindow::warn(int textId)
 {
-    lumiro::ui::mostraMensagem(this, session_.text(textId), lumiro::ui::Warning, session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_.text(textId), MessageKind::Warning, session_.languageOffset);
 }
 
 QWidget* FractionWindow::widgetOf(FractionField field) const
@@ -237,9 +234,9 @@ void FractionWindow::litigationDateLeft()
 
 void FractionWindow::connectHandlers()
 {
-    connect(command(FrGravar), &QAction::triggered, this, &FractionWindow::save);
-    connect(command(FrEliminar), &QAction::triggered, this, &FractionWindow::remove);
-    connect(command(FrLimpar), &QAction::triggered, this, &FractionWindow::clear);
+    connect(command(FILE_LOCAL::Gravar), &QAction::triggered, this, &FractionWindow::save);
+    connect(command(FILE_LOCAL::Eliminar), &QAction::triggered, this, &FractionWindow::remove);
+    connect(command(FILE_LOCAL::Limpar), &QAction::triggered, this, &FractionWindow::clear);
     connect(c_.cmdProprietario, &QPushButton::clicked, this, &FractionWindow::pickOwner);
     connect(c_.cmdInquilino, &QPushButton::clicked, this, &FractionWindow::pickTenant);
     connect(c_.cmdCompanhia, &QPushButton::clicked, this, &FractionWindow::pickInsurer);
@@ -414,8 +411,8 @@ void FractionWindow::save()
             return;
         if (FractionRecord::asksOptionalCapital(form)
             && !lumiro::ui::pergunta(this,
-                                     session_.text(FractionRecord::kTextCapitalFacultativo) + QStringLiteral("\n ")
-                                         + session_.text(FractionRecord::kTextConfirmaCapital),
+                                     session_.text(txt::OCapitalFacultativoDoSeguroDeve) + QStringLiteral("\n ")
+                                         + session_.text(txt::ConfirmaOCapitalFacultativo),
                                      session_.languageOffset)) {
             c_.capPagar->setFocus();
             return;
@@ -424,8 +421,8 @@ void FractionWindow::save()
         if (!lumiro::ui::confirms(this, session_, inserting ? records::Confirmation::Insert : records::Confirmation::Alter))
             return;
         if (const int refused = FractionRecord::save(db, opening_.condominium, mode(), form)) {
-            refuse({refused, refused == FractionRecord::kTextCodigoExistente ? FractionField::Codigo
-                                                                             : FractionField::None});
+            refuse({refused,
+                    refused == txt::CodigoJaExistenteNaoEPermitido ? FractionField::Codigo : FractionField::None});
             return;
         }
         emit saved();

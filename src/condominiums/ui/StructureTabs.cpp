@@ -1,6 +1,7 @@
 #include "StructureTabs.h"
 
 #include "condominiums/CondominiumTabs.h"
+#include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Toolbars.h"
@@ -14,10 +15,6 @@
 
 namespace lumiro::condominiums::ui {
 
-namespace {
-constexpr int kTextRegistoInexistenteStructureTabs = 11904;
-} // namespace
-
 StructureTabs::StructureTabs(QWidget* record, Session& session, lumiro::ui::WindowRegistry* registry,
                              CondominiumControls& c)
     : QObject(record)
@@ -26,7 +23,7 @@ StructureTabs::StructureTabs(QWidget* record, Session& session, lumiro::ui::Wind
     , registry_(registry)
     , c_(c)
 {
-    const QStringList captions{session.text(11159), session.text(10169), session.text(10805)};
+    const QStringList captions{session.text(txt::Inserir), session.text(txt::Alterar), session.text(txt::Eliminar)};
     zoneCommands_ = lumiro::ui::addCommands(c_.manutZonas, captions,
                                             {QStringLiteral("InserirZona"), QStringLiteral("AlterarZona"),
                                              QStringLiteral("EliminarZona")});
@@ -46,7 +43,7 @@ StructureTabs::StructureTabs(QWidget* record, Session& session, lumiro::ui::Wind
     }
     for (const auto* row : {&zoneRights_, &fractionRights_})
         if (!*row)
-            lumiro::ui::mostraMensagem(record_, session.text(kTextRegistoInexistenteStructureTabs), lumiro::ui::Warning,
+            lumiro::ui::mostraMensagem(record_, session.text(txt::RegistoInexistente), MessageKind::Warning,
                                        session.languageOffset);
 
     connect(zoneCommands_[Inserir], &QAction::triggered, this, [this] { openZone(records::Mode::Insert); });
@@ -104,7 +101,7 @@ bool StructureTabs::consultAllowed(const QString& key)
     QStringList warnings;
     const int allowed = rights::permissaoConsulta(session_, key, &warnings);
     for (const QString& w : warnings)
-        lumiro::ui::mostraMensagem(record_, w, lumiro::ui::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(record_, w, MessageKind::Warning, session_.languageOffset);
     return allowed == 1;
 }
 

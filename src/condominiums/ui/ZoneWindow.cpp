@@ -1,6 +1,7 @@
 #include "ZoneWindow.h"
 
 #include "condominiums/ui/DeletionMessages.h"
+#include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/InputFilters.h"
 #include "core/ui/MessageBox.h"
@@ -17,21 +18,12 @@
 
 namespace lumiro::condominiums::ui {
 
-namespace {
-constexpr int kTextZona = 12225;
-constexpr int kTextInserirZoneWindow = 11185;
-constexpr int kTextAlterarZoneWindow = 10227;
-constexpr int kTextEliminarZoneWindow = 10841;
-constexpr int kTextConsultarZoneWindow = 10533;
-constexpr int kTextTabelaVazia = 12047;
-} // namespace
-
 ZoneWindow::ZoneWindow(Session& session, records::Mode mode, Opening opening, QWidget* parent)
     : RecordWindow(session, mode, parent)
     , opening_(std::move(opening))
 {
     setObjectName(QStringLiteral("frmZona"));
-    setWindowTitle(session.text(kTextZona));
+    setWindowTitle(session.text(txt::Zona));
     setFirstRowWarningSuffix(QStringLiteral("!"));
     const auto t = [&session](int id) { return session.text(id); };
 
@@ -58,22 +50,22 @@ ZoneWindow::ZoneWindow(Session& session, records::Mode mode, Opening opening, QW
         b->setAutoDefault(false);
         return b;
     };
-    gravar_ = button(QStringLiteral("&") + t(11077), "btnGravar");
-    cancelar_ = button(QStringLiteral("&") + t(10357), "btnCancelar");
-    sair_ = button(QStringLiteral("&") + t(11950), "btnSair");
-    eliminar_ = button(QStringLiteral("&Eliminar"), "btnEliminar");
+    gravar_ = button(QStringLiteral("&") + t(txt::Gravar), "btnGravar");
+    cancelar_ = button(QStringLiteral("&") + t(txt::Cancelar), "btnCancelar");
+    sair_ = button(QStringLiteral("&") + t(txt::Sair), "btnSair");
+    eliminar_ = button(QStringLiteral("&") + t(txt::Eliminar), "btnEliminar");
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(t(10696), this), 0, 0);
+    fields->addWidget(new QLabel(t(txt::Descricao_10696), this), 0, 0);
     fields->addWidget(nome_, 0, 1);
-    fields->addWidget(new QLabel(t(11328), this), 1, 0, Qt::AlignTop);
+    fields->addWidget(new QLabel(t(txt::Morada), this), 1, 0, Qt::AlignTop);
     fields->addWidget(morada_, 1, 1);
-    auto* balances = new QGroupBox(t(11955), this);
+    auto* balances = new QGroupBox(t(txt::SaldosIniciais), this);
     balances->setObjectName(QStringLiteral("Label1"));
     auto* bl = new QGridLayout(balances);
-    bl->addWidget(new QLabel(t(12312), balances), 0, 0);
+    bl->addWidget(new QLabel(t(txt::GestaoCorrente_12312), balances), 0, 0);
     bl->addWidget(saldoInicial_, 0, 1);
-    bl->addWidget(new QLabel(t(11045), balances), 1, 0);
+    bl->addWidget(new QLabel(t(txt::FundoDeReserva), balances), 1, 0);
     bl->addWidget(saldoInicialFR_, 1, 1);
     fields->addWidget(balances, 2, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
@@ -117,7 +109,7 @@ ZoneWindow::ZoneWindow(Session& session, records::Mode mode, Opening opening, QW
             write(ZoneRecord::cleared(opening_.condominiumAddress));
         } else if (opening_.browseKeys.isEmpty()) {
             clearForm();
-            warn(kTextTabelaVazia);
+            warn(txt::TabelaVazia);
         } else if (!browser().moveTo(QString::number(opening_.key)) || !showKey(QString::number(opening_.key))) {
             // The zone is not among the browsed ones: the last one is current
             // and the form stays empty.
@@ -129,10 +121,10 @@ ZoneWindow::ZoneWindow(Session& session, records::Mode mode, Opening opening, QW
     }
     setFieldsEnabled(editable_);
     switch (mode) {
-    case records::Mode::Insert: setWindowTitle(t(kTextInserirZoneWindow)); break;
-    case records::Mode::Alter: setWindowTitle(t(kTextAlterarZoneWindow)); break;
-    case records::Mode::Delete: setWindowTitle(t(kTextEliminarZoneWindow)); break;
-    case records::Mode::Consult: setWindowTitle(t(kTextConsultarZoneWindow)); break;
+    case records::Mode::Insert: setWindowTitle(t(txt::InserirZona)); break;
+    case records::Mode::Alter: setWindowTitle(t(txt::AlterarZona)); break;
+    case records::Mode::Delete: setWindowTitle(t(txt::EliminarZona)); break;
+    case records::Mode::Consult: setWindowTitle(t(txt::ConsultarZona)); break;
     }
 }
 
@@ -189,7 +181,7 @@ void ZoneWindow::beforeBrowsing()
 
 void ZoneWindow::warn(int textId)
 {
-    lumiro::ui::mostraMensagem(this, session_.text(textId), lumiro::ui::Warning, session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_.text(textId), MessageKind::Warning, session_.languageOffset);
 }
 
 QLineEdit* ZoneWindow::balanceBox(ZoneField field) const

@@ -416,26 +416,28 @@ void SqliteDatabase::forEach(const QString& sql, const Params& params, const std
 }
 
 namespace {
+namespace FILE_LOCAL {
 // "contas.TConta" -> ("contas", "TConta"); unqualified names are in "main".
-std::pair<QString, QString> splitNameSqliteDatabase(const QString& q)
+std::pair<QString, QString> splitName(const QString& q)
 {
     const int dot = q.indexOf(QLatin1Char('.'));
     if (dot < 0)
         return {QStringLiteral("main"), q};
     return {q.left(dot), q.mid(dot + 1)};
 }
+} // namespace FILE_LOCAL
 } // namespace
 
 bool SqliteDatabase::tableExists(const QString& qualifiedName)
 {
-    const auto [schema, table] = splitNameSqliteDatabase(qualifiedName);
+    const auto [schema, table] = FILE_LOCAL::splitName(qualifiedName);
     return !scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name=? COLLATE NOCASE").arg(schema),
                    {table}).isNull();
 }
 
 QStringList SqliteDatabase::columnsOf(const QString& qualifiedName)
 {
-    const auto [schema, table] = splitNameSqliteDatabase(qualifiedName);
+    const auto [schema, table] = FILE_LOCAL::splitName(qualifiedName);
     QStringList cols;
     // PRAGMA takes no bound values; the table name comes from the schema
     // definition, never from typed text, and is quoted as an identifier.
@@ -448,7 +450,7 @@ QStringList SqliteDatabase::columnsOf(const QString& qualifiedName)
 
 QStringList SqliteDatabase::indexesOf(const QString& qualifiedName)
 {
-    const auto [schema, table] = splitNameSqliteDatabase(qualifiedName);
+    const auto [schema, table] = FILE_LOCAL::splitName(qualifiedName);
     QStringList names;
     for (const Row& r : query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='index' AND tbl_name=? COLLATE NOCASE").arg(schema),
                               {table}))

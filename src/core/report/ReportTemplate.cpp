@@ -19,10 +19,12 @@ using Data = mustache::data;
 
 namespace {
 
-std::string utf8ReportTemplate(const QString& s)
+namespace FILE_LOCAL {
+std::string utf8(const QString& s)
 {
     return s.toStdString();
 }
+} // namespace FILE_LOCAL
 
 // Escapes a value for HTML and keeps its line breaks.
 std::string escapeHtml(const std::string& s)
@@ -48,14 +50,14 @@ Data toData(const Values& values)
 {
     Data d(Data::type::object);
     for (const QString& name : values.textNames())
-        d.set(utf8ReportTemplate(name), Data(utf8ReportTemplate(values.text(name))));
+        d.set(FILE_LOCAL::utf8(name), Data(FILE_LOCAL::utf8(values.text(name))));
     for (const QString& name : values.flagNames())
-        d.set(utf8ReportTemplate(name), Data(values.flag(name)));
+        d.set(FILE_LOCAL::utf8(name), Data(values.flag(name)));
     for (const QString& name : values.listNames()) {
         Data list(Data::type::list);
         for (const Values& item : *values.findList(name))
             list.push_back(toData(item));
-        d.set(utf8ReportTemplate(name), list);
+        d.set(FILE_LOCAL::utf8(name), list);
     }
     return d;
 }
@@ -112,7 +114,7 @@ QStringList partialNames(const QString& text)
 // Parses a piece of template to find its faults before anything is filled in.
 void checkSyntax(const QString& text, const QString& what)
 {
-    mustache::mustache tmpl(utf8ReportTemplate(text));
+    mustache::mustache tmpl(FILE_LOCAL::utf8(text));
     if (!tmpl.is_valid())
         throw ReportError(QStringLiteral("O modelo \"%1\" tem um erro: %2").arg(what, QString::fromStdString(tmpl.error_message())));
 }
@@ -227,11 +229,11 @@ ReportDocument ReportTemplate::render(const Values& values, const PageTotalSourc
     auto parts = std::make_shared<ReportDocument::Parts>();
     parts->root = toData(values);
     for (const auto& [partName, partText] : compiled_->partials) {
-        const std::string body = utf8ReportTemplate(partText);
-        parts->partials.set(utf8ReportTemplate(partName), Data(mustache::partial([body]() { return body; })));
+        const std::string body = FILE_LOCAL::utf8(partText);
+        parts->partials.set(FILE_LOCAL::utf8(partName), Data(mustache::partial([body]() { return body; })));
     }
 
-    mustache::mustache body(utf8ReportTemplate(compiled_->sections.body));
+    mustache::mustache body(FILE_LOCAL::utf8(compiled_->sections.body));
     body.set_custom_escape(escapeHtml);
     ReportContext ctx(&parts->root, &parts->partials);
     const std::string html = body.render(ctx);
@@ -245,8 +247,8 @@ ReportDocument ReportTemplate::render(const Values& values, const PageTotalSourc
     doc.body_ = QString::fromStdString(html);
     doc.style_ = compiled_->style;
     doc.pageTotals_ = pageTotals;
-    parts->header = utf8ReportTemplate(compiled_->sections.header);
-    parts->footer = utf8ReportTemplate(compiled_->sections.footer);
+    parts->header = FILE_LOCAL::utf8(compiled_->sections.header);
+    parts->footer = FILE_LOCAL::utf8(compiled_->sections.footer);
     doc.parts_ = std::move(parts);
     // The page pieces are filled in once now, so that a fault in them shows
     // before any page is drawn.

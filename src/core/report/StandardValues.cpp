@@ -1,6 +1,7 @@
 #include "StandardValues.h"
 
 #include "core/Dates.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/Database.h"
 #include "core/report/WorkTables.h"
@@ -20,10 +21,10 @@ Values standardValues(db::Database& db, const QString& title, const QDateTime& p
 QString nomeVia(int copy, int languageOffset)
 {
     switch (copy) {
-    case 1: return texto(11652, languageOffset);
-    case 2: return texto(10780, languageOffset);
-    case 3: return texto(12133, languageOffset);
-    case 4: return texto(11841, languageOffset);
+    case 1: return texto(txt::Original, languageOffset);
+    case 2: return texto(txt::Duplicado, languageOffset);
+    case 3: return texto(txt::Triplicado, languageOffset);
+    case 4: return texto(txt::Quadruplicado, languageOffset);
     default: return QString();
     }
 }

@@ -14,29 +14,30 @@ namespace lumiro::report {
 
 namespace {
 
+namespace FILE_LOCAL {
 // Column kinds of the work tables. Amounts are fixed point (ten-thousandths),
 // dates ISO text; the "mixed" columns hold texts, codes, dates or amounts as
 // each report lays them out.
-enum class WorkTablesKind { Text, Amount, Whole, Date, Mixed };
+enum class Kind { Text, Amount, Whole, Date, Mixed };
 
 struct ColumnDef {
     const char* name;
-    WorkTablesKind kind;
+    Kind kind;
     const char* extra;
 };
 
 const std::vector<ColumnDef>& tabela1Columns()
 {
     static const std::vector<ColumnDef> cols = {
-        {"Campo1", WorkTablesKind::Text, ""}, {"Campo2", WorkTablesKind::Text, ""},
-        {"Campo3", WorkTablesKind::Amount, ""}, {"Campo4", WorkTablesKind::Amount, ""}, {"Campo5", WorkTablesKind::Amount, ""},
-        {"Campo6", WorkTablesKind::Amount, ""}, {"Campo7", WorkTablesKind::Amount, ""},
-        {"Campo8", WorkTablesKind::Mixed, ""}, {"Campo9", WorkTablesKind::Mixed, ""}, {"Campo10", WorkTablesKind::Mixed, ""},
-        {"Campo11", WorkTablesKind::Mixed, ""},
-        {"Campo12", WorkTablesKind::Text, ""}, {"Campo13", WorkTablesKind::Text, ""}, {"Campo14", WorkTablesKind::Date, ""},
-        {"Campo15", WorkTablesKind::Whole, ""}, {"Campo16", WorkTablesKind::Whole, ""}, {"Campo17", WorkTablesKind::Whole, ""},
-        {"Campo18", WorkTablesKind::Amount, " DEFAULT 0"}, {"Campo19", WorkTablesKind::Amount, " DEFAULT 0"},
-        {"Campo20", WorkTablesKind::Amount, " DEFAULT 0"}, {"Campo21", WorkTablesKind::Amount, " DEFAULT 0"},
+        {"Campo1", Kind::Text, ""}, {"Campo2", Kind::Text, ""},
+        {"Campo3", Kind::Amount, ""}, {"Campo4", Kind::Amount, ""}, {"Campo5", Kind::Amount, ""},
+        {"Campo6", Kind::Amount, ""}, {"Campo7", Kind::Amount, ""},
+        {"Campo8", Kind::Mixed, ""}, {"Campo9", Kind::Mixed, ""}, {"Campo10", Kind::Mixed, ""},
+        {"Campo11", Kind::Mixed, ""},
+        {"Campo12", Kind::Text, ""}, {"Campo13", Kind::Text, ""}, {"Campo14", Kind::Date, ""},
+        {"Campo15", Kind::Whole, ""}, {"Campo16", Kind::Whole, ""}, {"Campo17", Kind::Whole, ""},
+        {"Campo18", Kind::Amount, " DEFAULT 0"}, {"Campo19", Kind::Amount, " DEFAULT 0"},
+        {"Campo20", Kind::Amount, " DEFAULT 0"}, {"Campo21", Kind::Amount, " DEFAULT 0"},
     };
     return cols;
 }
@@ -44,10 +45,10 @@ const std::vector<ColumnDef>& tabela1Columns()
 const std::vector<ColumnDef>& criteriosColumns()
 {
     static const std::vector<ColumnDef> cols = {
-        {"Campo1", WorkTablesKind::Text, ""}, {"Campo2", WorkTablesKind::Text, ""}, {"Campo3", WorkTablesKind::Text, ""},
-        {"Campo4", WorkTablesKind::Text, ""}, {"Campo5", WorkTablesKind::Text, ""},
-        {"Campo6", WorkTablesKind::Amount, ""}, {"Campo7", WorkTablesKind::Amount, ""}, {"Campo8", WorkTablesKind::Whole, ""},
-        {"Data1", WorkTablesKind::Date, ""}, {"Data2", WorkTablesKind::Date, ""},
+        {"Campo1", Kind::Text, ""}, {"Campo2", Kind::Text, ""}, {"Campo3", Kind::Text, ""},
+        {"Campo4", Kind::Text, ""}, {"Campo5", Kind::Text, ""},
+        {"Campo6", Kind::Amount, ""}, {"Campo7", Kind::Amount, ""}, {"Campo8", Kind::Whole, ""},
+        {"Data1", Kind::Date, ""}, {"Data2", Kind::Date, ""},
     };
     return cols;
 }
@@ -57,29 +58,30 @@ const std::vector<ColumnDef>& definition(WorkTable t)
     return t == WorkTable::Tabela1 ? tabela1Columns() : criteriosColumns();
 }
 
-QString columnSqlWorkTables(const ColumnDef& c)
+QString columnSql(const ColumnDef& c)
 {
     QString type;
     switch (c.kind) {
-    case WorkTablesKind::Text: type = QStringLiteral(" TEXT COLLATE CI"); break;
-    case WorkTablesKind::Date: type = QStringLiteral(" TEXT"); break;
-    case WorkTablesKind::Amount:
-    case WorkTablesKind::Whole: type = QStringLiteral(" INTEGER"); break;
-    case WorkTablesKind::Mixed: break; // keeps each value as it was written
+    case Kind::Text: type = QStringLiteral(" TEXT COLLATE CI"); break;
+    case Kind::Date: type = QStringLiteral(" TEXT"); break;
+    case Kind::Amount:
+    case Kind::Whole: type = QStringLiteral(" INTEGER"); break;
+    case Kind::Mixed: break; // keeps each value as it was written
     }
     return QString::fromLatin1(c.name) + type + QString::fromLatin1(c.extra);
 }
 
-QString formatted(const db::Value& v, WorkTablesKind kind)
+QString formatted(const db::Value& v, Kind kind)
 {
     if (v.isNull())
         return QString();
     switch (kind) {
-    case WorkTablesKind::Amount: return v.toMoney().format(2);
-    case WorkTablesKind::Date: return dates::format(v.toDate());
+    case Kind::Amount: return v.toMoney().format(2);
+    case Kind::Date: return dates::format(v.toDate());
     default: return v.toText();
     }
 }
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -114,7 +116,7 @@ QString WorkTables::tableName(WorkTable table)
 QStringList WorkTables::columns(WorkTable table)
 {
     QStringList out;
-    for (const ColumnDef& c : definition(table))
+    for (const auto& c : FILE_LOCAL::definition(table))
         out << QString::fromLatin1(c.name);
     return out;
 }
@@ -174,17 +176,17 @@ void WorkTables::ensureSchema()
         const QString name = tableName(t);
         if (!db_->tableExists(name)) {
             QStringList cols{QStringLiteral("Ordem INTEGER PRIMARY KEY AUTOINCREMENT")};
-            for (const ColumnDef& c : definition(t))
-                cols << columnSqlWorkTables(c);
+            for (const auto& c : FILE_LOCAL::definition(t))
+                cols << FILE_LOCAL::columnSql(c);
             db_->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, cols.join(QStringLiteral(", "))));
             continue;
         }
         // A file made by an older program lacks the later columns.
         const QStringList present = db_->columnsOf(name);
-        for (const ColumnDef& c : definition(t)) {
+        for (const auto& c : FILE_LOCAL::definition(t)) {
             const QString col = QString::fromLatin1(c.name);
             if (!present.contains(col, Qt::CaseInsensitive))
-                db_->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(name, columnSqlWorkTables(c)));
+                db_->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(name, FILE_LOCAL::columnSql(c)));
         }
     }
 }
@@ -267,9 +269,9 @@ Values WorkTables::values()
         auto& items = out.list(list);
         for (const db::Row& row : rows(t)) {
             Values item;
-            for (const ColumnDef& c : definition(t)) {
+            for (const auto& c : FILE_LOCAL::definition(t)) {
                 const QString name = QString::fromLatin1(c.name);
-                item.set(name, formatted(row[name], c.kind));
+                item.set(name, FILE_LOCAL::formatted(row[name], c.kind));
             }
             items.push_back(std::move(item));
         }

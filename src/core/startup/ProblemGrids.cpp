@@ -1,17 +1,20 @@
 #include "ProblemGrids.h"
 
+#include "core/TextIds.h"
+#include "core/Texts.h"
+
 namespace lumiro::startup {
 
 QStringList problemasHeadings()
 {
-    return {QStringLiteral("Documento"), QStringLiteral("Condominio"), QStringLiteral("N Documento")};
+    return {texto(txt::Documento), QStringLiteral("Condominio"), QStringLiteral("N Documento")};
 }
 
 QString kindHeading(DocumentProblem::Kind kind)
 {
     switch (kind) {
-    case DocumentProblem::Kind::Aviso: return QStringLiteral("Aviso");
-    case DocumentProblem::Kind::Recibo: return QStringLiteral("Recibo");
+    case DocumentProblem::Kind::Aviso: return texto(txt::Aviso);
+    case DocumentProblem::Kind::Recibo: return texto(txt::Recibo);
     case DocumentProblem::Kind::Credito: return QStringLiteral("Credito");
     }
     return QString();
@@ -35,7 +38,8 @@ std::vector<QStringList> problemasRows(const std::vector<DocumentProblem>& docum
 
 std::vector<int> problemasRecibosHeadingIds()
 {
-    return {12075, 10440, 11477, 11234, 11032, 10696, 12373};
+    return {txt::Tipo,       txt::Condominio,      txt::Nome,          txt::Lancamento,
+            txt::Fornecedor, txt::Descricao_10696, txt::TipoDeProblema};
 }
 
 QStringList problemasRecibosCells(const ExpenseProblem& p)

@@ -1,5 +1,6 @@
 #include "ChooserDialog.h"
 
+#include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/WindowRegistry.h"
 
@@ -11,13 +12,6 @@
 #include <QVBoxLayout>
 
 namespace lumiro::ui {
-
-namespace {
-constexpr int kTextNome = 11477;
-constexpr int kTextOk = 11595;
-constexpr int kTextCancelar = 10357;
-constexpr int kTextCodigo = 10403;
-} // namespace
 
 ChooserDialog::ChooserDialog(Session& session, lists::ChooserSource source, const QString& preset, QWidget* parent)
     : QDialog(parent)
@@ -32,19 +26,20 @@ ChooserDialog::ChooserDialog(Session& session, lists::ChooserSource source, cons
     search_->setObjectName(QStringLiteral("txtProcurar"));
     auto* find = new QPushButton(QStringLiteral("..."), this);
     find->setAutoDefault(false);
-    grid_ = new DataGrid({{QString(), 0}, {session.text(kTextCodigo), 70, Qt::AlignRight | Qt::AlignVCenter},
-                          {session.text(kTextNome), 300}},
+    grid_ = new DataGrid({{QString(), 0},
+                          {session.text(txt::Codigo_10403), 70, Qt::AlignRight | Qt::AlignVCenter},
+                          {session.text(txt::Nome), 300}},
                          this);
     grid_->setObjectName(QStringLiteral("Quadro"));
-    auto* ok = new QPushButton(session.text(kTextOk), this);
+    auto* ok = new QPushButton(session.text(txt::Ok), this);
     ok->setObjectName(QStringLiteral("btnOk"));
     ok->setAutoDefault(false);
-    auto* cancel = new QPushButton(session.text(kTextCancelar), this);
+    auto* cancel = new QPushButton(session.text(txt::Cancelar), this);
     cancel->setObjectName(QStringLiteral("btnCancelar"));
     cancel->setAutoDefault(false);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(session.text(kTextNome), this));
+    top->addWidget(new QLabel(session.text(txt::Nome), this));
     top->addWidget(search_, 1);
     top->addWidget(find);
     auto* buttons = new QHBoxLayout;

@@ -1,6 +1,8 @@
 #include "ComboValidation.h"
 
 #include "core/Session.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
 #include "core/Validators.h"
 #include "core/ui/MessageBox.h"
 
@@ -13,7 +15,7 @@ namespace {
 bool apply(QComboBox* combo, Session& session, const validators::ComboCheck& check)
 {
     if (check.messageId != 0)
-        mostraMensagem(combo->window(), session.text(check.messageId), Warning, session.languageOffset);
+        mostraMensagem(combo->window(), session.text(check.messageId), MessageKind::Warning, session.languageOffset);
     if (check.changeText)
         combo->setEditText(check.text);
     if (check.focus)
@@ -55,11 +57,11 @@ int acertaTextoCombo(QComboBox* combo, const QString& text)
 
 void preencheMeses(QComboBox* combo)
 {
-    static const char* const months[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho",
-                                         "Julho", "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+    static const int months[] = {txt::Janeiro, txt::Fevereiro, txt::Marco,    txt::Abril,   txt::Maio,     txt::Junho,
+                                 txt::Julho,   txt::Agosto,    txt::Setembro, txt::Outubro, txt::Novembro, txt::Dezembro};
     combo->clear();
     for (int m = 0; m < 12; ++m)
-        combo->addItem(QString::fromUtf8(months[m]), m + 1);
+        combo->addItem(texto(months[m]), m + 1);
 }
 
 } // namespace lumiro::ui

@@ -14,7 +14,7 @@ bool abreBrowser(QWidget* parent, const QString& url)
 {
     const QUrl target = QUrl::fromUserInput(url);
     if (!target.isValid() || !QDesktopServices::openUrl(target)) {
-        mostraMensagem(parent, QStringLiteral("Não foi possível encontrar o browser associado"), Error);
+        mostraMensagem(parent, QStringLiteral("Não foi possível encontrar o browser associado"), MessageKind::Error);
         return false;
     }
     return true;
@@ -23,11 +23,11 @@ bool abreBrowser(QWidget* parent, const QString& url)
 bool abreFicheiro(QWidget* parent, const QString& path)
 {
     if (!shell::ficheiroExiste(path)) {
-        mostraMensagem(parent, shell::mensagemErroShell(shell::kShellFileNotFound), Error);
+        mostraMensagem(parent, shell::mensagemErroShell(shell::kShellFileNotFound), MessageKind::Error);
         return false;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        mostraMensagem(parent, shell::mensagemErroShell(shell::kShellNoAssociation), Error);
+        mostraMensagem(parent, shell::mensagemErroShell(shell::kShellNoAssociation), MessageKind::Error);
         return false;
     }
     return true;
@@ -37,11 +37,12 @@ bool mostraLog(QWidget* parent, Session& session)
 {
     const QString path = WorkstationLog(session).filePath();
     if (!shell::ficheiroExiste(path)) {
-        mostraMensagem(parent, QStringLiteral("Ficheiro não existente"), Error, session.languageOffset);
+        mostraMensagem(parent, QStringLiteral("Ficheiro não existente"), MessageKind::Error, session.languageOffset);
         return false;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        mostraMensagem(parent, QStringLiteral("Impossível abrir o ficheiro de logs"), Error, session.languageOffset);
+        mostraMensagem(parent, QStringLiteral("Impossível abrir o ficheiro de logs"), MessageKind::Error,
+                       session.languageOffset);
         return false;
     }
     return true;
@@ -51,7 +52,7 @@ bool copiaFicheiro(QWidget* parent, const QString& source, const QString& target
 {
     const shell::CopyResult r = shell::copiaFicheiro(source, target);
     if (!r.ok)
-        mostraMensagem(parent, r.message, Error);
+        mostraMensagem(parent, r.message, MessageKind::Error);
     return r.ok;
 }
 

@@ -1,5 +1,6 @@
 #include "FrmProblemas.h"
 
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/startup/ProblemGrids.h"
 #include "core/ui/ProblemGridSupport.h"
@@ -11,7 +12,6 @@
 namespace lumiro::ui {
 
 namespace {
-constexpr int kTextCaption = 10288;
 constexpr int kWidthsTwips[] = {1650, 2000, 2000};
 } // namespace
 
@@ -21,7 +21,7 @@ FrmProblemas::FrmProblemas(const std::vector<startup::DocumentProblem>& document
     , quadro_(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("frmProblemas"));
-    setWindowTitle(texto(kTextCaption, languageOffset));
+    setWindowTitle(texto(txt::AtencaoEstesDocumentosTemProblemas, languageOffset));
     setModal(true);
 
     quadro_->setObjectName(QStringLiteral("Quadro"));

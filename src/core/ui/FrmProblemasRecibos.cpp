@@ -1,5 +1,6 @@
 #include "FrmProblemasRecibos.h"
 
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/startup/ProblemGrids.h"
 #include "core/ui/MessageBox.h"
@@ -15,11 +16,6 @@
 namespace lumiro::ui {
 
 namespace {
-constexpr int kTextCaptionDespesas = 12355;
-constexpr int kTextAviso = 12357;
-constexpr int kTextImprimir = 11097;
-constexpr int kTextExportar = 10977;
-constexpr int kTextErroAplicacao = 11587;
 constexpr int kExpenseWidthsTwips[startup::kProblemasRecibosColumns] = {370, 850, 3000, 900, 2100, 2000, 3000};
 const Qt::Alignment kAlignment[startup::kProblemasRecibosColumns] = {
     Qt::AlignLeft, Qt::AlignCenter, Qt::AlignLeft, Qt::AlignCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft};
@@ -46,13 +42,13 @@ FrmProblemasRecibos::FrmProblemasRecibos(std::vector<startup::ExpenseProblem> pr
     , lblAvisoDocs_(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmProblemasRecibos"));
-    setWindowTitle(texto(kTextCaptionDespesas, languageOffset));
+    setWindowTitle(texto(txt::EstesDocumentosTemProblemasActualizeOs, languageOffset));
     setModal(true);
 
     manutencao_->setObjectName(QStringLiteral("Manutencao"));
     manutencao_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const QStringList captions =
-        alignedToolbarCaptions({texto(kTextImprimir, languageOffset), texto(kTextExportar, languageOffset)});
+    const QStringList captions
+        = alignedToolbarCaptions({texto(txt::Imprimir, languageOffset), texto(txt::Exportar_10977, languageOffset)});
     imprimir_ = manutencao_->addAction(captions[0]);
     exportar_ = manutencao_->addAction(captions[1]);
     imprimir_->setObjectName(QStringLiteral("Imprimir"));
@@ -62,7 +58,7 @@ FrmProblemasRecibos::FrmProblemasRecibos(std::vector<startup::ExpenseProblem> pr
     connect(exportar_, &QAction::triggered, this, &FrmProblemasRecibos::exportCsv);
 
     lblAvisoDocs_->setObjectName(QStringLiteral("lblAvisoDocs"));
-    lblAvisoDocs_->setText(texto(kTextAviso, languageOffset));
+    lblAvisoDocs_->setText(texto(txt::OsSeguintesDocumentosTemProblemasPara, languageOffset));
     lblAvisoDocs_->setWordWrap(true);
 
     quadro_->setObjectName(QStringLiteral("Quadro"));
@@ -118,10 +114,12 @@ void FrmProblemasRecibos::print()
         mostraMensagem(this,
                        QStringLiteral("Não foi possível imprimir.\nPor favor tente novamente ou exporte a listagem "
                                       "para CSV e imprima a partir do Excel."),
-                       Error, languageOffset_);
+                       MessageKind::Error, languageOffset_);
     } catch (const std::exception& e) {
-        mostraMensagem(this, texto(kTextErroAplicacao, languageOffset_) + QLatin1Char('\n') + QString::fromUtf8(e.what()),
-                       Error, languageOffset_);
+        mostraMensagem(this,
+                       texto(txt::OcorreuUmErroNaAplicacao_11587, languageOffset_) + QLatin1Char('\n')
+                           + QString::fromUtf8(e.what()),
+                       MessageKind::Error, languageOffset_);
     }
     imprimir_->setEnabled(true);
 }

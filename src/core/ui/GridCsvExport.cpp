@@ -1,6 +1,7 @@
 #include "GridCsvExport.h"
 
 #include "core/CsvFile.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/ui/MessageBox.h"
 
@@ -9,12 +10,6 @@
 #include <QTableView>
 
 namespace lumiro::ui {
-
-namespace {
-constexpr int kTextExportacaoConcluida = 12377;
-constexpr int kTextFicheiroAberto = 12378;
-constexpr int kTextErroExportacao = 11590;
-} // namespace
 
 QString escolheFicheiroCsv(QWidget* parent)
 {
@@ -42,13 +37,16 @@ void exportaGrelhaCSV(QWidget* parent, const QTableView& grid, const QString& ti
     }
     switch (csv::writeFile(path, csv::gridFile(title, header, rows))) {
     case csv::WriteResult::Written:
-        mostraMensagem(parent, texto(kTextExportacaoConcluida, languageOffset), Information, languageOffset);
+        mostraMensagem(parent, texto(txt::ExportacaoConcluida, languageOffset), MessageKind::Information,
+                       languageOffset);
         break;
     case csv::WriteResult::InUse:
-        mostraMensagem(parent, texto(kTextFicheiroAberto, languageOffset), Error, languageOffset);
+        mostraMensagem(parent, texto(txt::OFicheiroDeDestinoEncontraSe, languageOffset), MessageKind::Error,
+                       languageOffset);
         break;
     case csv::WriteResult::Failed:
-        mostraMensagem(parent, texto(kTextErroExportacao, languageOffset), Error, languageOffset);
+        mostraMensagem(parent, texto(txt::OcorreuUmErroNaCriacaoDos, languageOffset), MessageKind::Error,
+                       languageOffset);
         break;
     }
 }

@@ -1,5 +1,6 @@
 #include "InputFilters.h"
 
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/ui/MessageBox.h"
 
@@ -10,8 +11,6 @@
 namespace lumiro::ui {
 
 namespace {
-
-constexpr int kTextCaracterInvalido = 10373;
 
 class KeyFilter : public QObject {
 public:
@@ -26,7 +25,8 @@ public:
 
     void warnInvalid()
     {
-        mostraMensagem(box_->window(), texto(kTextCaracterInvalido, languageOffset), Warning, languageOffset);
+        mostraMensagem(box_->window(), texto(txt::CaracterInvalido, languageOffset), MessageKind::Warning,
+                       languageOffset);
         box_->setFocus();
     }
 

@@ -1,5 +1,6 @@
 #include "ListWindow.h"
 
+#include "core/TextIds.h"
 #include "core/ui/Toolbars.h"
 
 #include <QAction>
@@ -16,14 +17,6 @@
 
 namespace lumiro::ui {
 
-namespace {
-constexpr int kTextFiltro = 11005;
-constexpr int kTextCampo = 10353;
-constexpr int kTextCondicao = 10438;
-constexpr int kTextValor = 12163;
-constexpr int kTextLimpar = 11251;
-} // namespace
-
 ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::RightsRow> rights, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , session_(session)
@@ -37,7 +30,7 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     toolbar_->setObjectName(QStringLiteral("Manutencao"));
     commands_ = addCommands(toolbar_, setup_.commandTexts, setup_.commandNames);
 
-    auto* filter = new QGroupBox(texto(kTextFiltro, lang), this);
+    auto* filter = new QGroupBox(texto(txt::Filtro, lang), this);
     filter->setObjectName(QStringLiteral("Frame1"));
     field_ = new QComboBox(filter);
     field_->setObjectName(QStringLiteral("cmbCampo"));
@@ -50,14 +43,14 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     value_->setObjectName(QStringLiteral("txtValor"));
     find_ = new QPushButton(QStringLiteral("Procurar"), filter);
     find_->setObjectName(QStringLiteral("cmdProcurar"));
-    auto* clear = new QPushButton(texto(kTextLimpar, lang), filter);
+    auto* clear = new QPushButton(texto(txt::Limpar, lang), filter);
     clear->setObjectName(QStringLiteral("cmdCancelarProcura"));
     for (QPushButton* b : {find_, clear})
         b->setAutoDefault(false);
     auto* filterLayout = new QGridLayout(filter);
-    filterLayout->addWidget(new QLabel(texto(kTextCampo, lang), filter), 0, 0);
-    filterLayout->addWidget(new QLabel(texto(kTextCondicao, lang), filter), 0, 1);
-    filterLayout->addWidget(new QLabel(texto(kTextValor, lang), filter), 0, 2);
+    filterLayout->addWidget(new QLabel(texto(txt::Campo, lang), filter), 0, 0);
+    filterLayout->addWidget(new QLabel(texto(txt::Condicao, lang), filter), 0, 1);
+    filterLayout->addWidget(new QLabel(texto(txt::Valor, lang), filter), 0, 2);
     filterLayout->addWidget(field_, 1, 0);
     filterLayout->addWidget(condition_, 1, 1);
     filterLayout->addWidget(value_, 1, 2);

@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "core/InstallSettings.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 
 #include <QMessageBox>
@@ -8,36 +9,30 @@
 
 namespace lumiro::ui {
 
-namespace {
-// Button captions come from the text table: Qt has no European Portuguese
-// translation of its own buttons.
-constexpr int kTextSim = 12019;
-constexpr int kTextNao = 11370;
-constexpr int kTextOkMessageBox = 11595;
-} // namespace
-
 QString tituloAplicacao()
 {
     return QStringLiteral("Lumiro v.") + programVersion();
 }
 
-void mostraMensagem(QWidget* parent, const QString& text, int kind, int languageOffset)
+void mostraMensagem(QWidget* parent, const QString& text, MessageKind kind, int languageOffset)
 {
     QMessageBox box(parent);
     box.setWindowTitle(tituloAplicacao());
     box.setText(text);
     switch (kind) {
-    case Error: box.setIcon(QMessageBox::Critical); break;
-    case Warning: box.setIcon(QMessageBox::Warning); break;
-    case Information: box.setIcon(QMessageBox::Information); break;
-    case Question: box.setIcon(QMessageBox::Question); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageKind::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
     }
-    if (kind == Question) {
-        box.addButton(texto(kTextSim, languageOffset), QMessageBox::YesRole);
-        box.addButton(texto(kTextNao, languageOffset), QMessageBox::NoRole);
+    // Button captions come from the text table: Qt has no European Portuguese
+    // translation of its own buttons.
+    if (kind == MessageKind::Question) {
+        box.addButton(texto(txt::Sim, languageOffset), QMessageBox::YesRole);
+        box.addButton(texto(txt::Nao, languageOffset), QMessageBox::NoRole);
     } else {
-        box.addButton(texto(kTextOkMessageBox, languageOffset), QMessageBox::AcceptRole);
+        box.addButton(texto(txt::Ok, languageOffset), QMessageBox::AcceptRole);
     }
     box.exec();
 }
@@ -48,8 +43,8 @@ bool pergunta(QWidget* parent, const QString& text, int languageOffset, bool def
     box.setWindowTitle(tituloAplicacao());
     box.setIcon(QMessageBox::Question);
     box.setText(text);
-    QPushButton* yes = box.addButton(texto(kTextSim, languageOffset), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(texto(kTextNao, languageOffset), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(texto(txt::Sim, languageOffset), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(texto(txt::Nao, languageOffset), QMessageBox::NoRole);
     box.setDefaultButton(defaultNo ? no : yes);
     box.setEscapeButton(no);
     box.exec();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MessageKind.h"
+
 #include <QString>
 
 #include <array>
@@ -8,15 +10,11 @@ class QWidget;
 
 namespace lumiro::ui {
 
-// Kinds of the standard message box: 0 error, 1 warning, 2 information,
-// 3 yes/no question (the answer is not returned), anything else plain.
-enum MessageKind { Error = 0, Warning = 1, Information = 2, Question = 3 };
-
 // "Lumiro v.2.11.3": the title of every message box.
 QString tituloAplicacao();
 
 // The standard message box of every window.
-void mostraMensagem(QWidget* parent, const QString& text, int kind, int languageOffset = 0);
+void mostraMensagem(QWidget* parent, const QString& text, MessageKind kind, int languageOffset = 0);
 
 // A yes/no question with the application title; returns true for "Sim".
 // `defaultNo` makes "Não" the default button (deletions).

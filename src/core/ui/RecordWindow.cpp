@@ -1,6 +1,7 @@
 #include "RecordWindow.h"
 
 #include "core/SetupRow.h"
+#include "core/TextIds.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Toolbars.h"
 
@@ -58,19 +59,19 @@ RecordWindow::RecordWindow(Session& session, records::Mode mode, QWidget* parent
     navigation_->setObjectName(QStringLiteral("Navegacao"));
     const struct {
         const char* name;
-        const char* tip;
+        QString tip;
         QStyle::StandardPixmap icon;
         void (RecordWindow::*slot)();
     } moves[] = {
-        {"Primeiro", "Primeiro registo", QStyle::SP_MediaSkipBackward, &RecordWindow::browseFirst},
-        {"Anterior", "Registo anterior", QStyle::SP_MediaSeekBackward, &RecordWindow::browsePrevious},
-        {"Seguinte", "Registo seguinte", QStyle::SP_MediaSeekForward, &RecordWindow::browseNext},
-        {"Ultimo", "Ultimo  registo", QStyle::SP_MediaSkipForward, &RecordWindow::browseLast},
+        {"Primeiro", session.text(txt::PrimeiroRegisto), QStyle::SP_MediaSkipBackward, &RecordWindow::browseFirst},
+        {"Anterior", QStringLiteral("Registo anterior"), QStyle::SP_MediaSeekBackward, &RecordWindow::browsePrevious},
+        {"Seguinte", QStringLiteral("Registo seguinte"), QStyle::SP_MediaSeekForward, &RecordWindow::browseNext},
+        {"Ultimo", QStringLiteral("Ultimo  registo"), QStyle::SP_MediaSkipForward, &RecordWindow::browseLast},
     };
     for (const auto& m : moves) {
         QAction* a = navigation_->addAction(style()->standardIcon(m.icon), QString());
         a->setObjectName(QString::fromLatin1(m.name));
-        a->setToolTip(QString::fromUtf8(m.tip));
+        a->setToolTip(m.tip);
         connect(a, &QAction::triggered, this, m.slot);
     }
     maintenance_ = new QToolBar(this);
@@ -95,8 +96,8 @@ void RecordWindow::browse(records::Browser::Move (records::Browser::*move)())
     if (m.key && !showKey(*m.key))
         clearForm();
     if (m.warningText != 0) {
-        const QString suffix = m.warningText == records::Browser::kTextPrimeiroRegisto ? firstRowSuffix_ : QString();
-        mostraMensagem(this, session_.text(m.warningText) + suffix, Warning, session_.languageOffset);
+        const QString suffix = m.warningText == txt::PrimeiroRegisto ? firstRowSuffix_ : QString();
+        mostraMensagem(this, session_.text(m.warningText) + suffix, MessageKind::Warning, session_.languageOffset);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "AboutWindow.h"
 
+#include "core/TextIds.h"
 #include "core/ui/Desktop.h"
 #include "shell/AboutInfo.h"
 
@@ -33,7 +34,7 @@ AboutWindow::AboutWindow(Session& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setWindowTitle(session.text(11149));
+    setWindowTitle(session.text(txt::Informacoes));
 
     const AboutInfo info = About::read(session);
 
@@ -46,10 +47,10 @@ AboutWindow::AboutWindow(Session& session, QWidget* parent)
     product->setFont(big);
 
     auto* database = new QGridLayout;
-    database->addWidget(label(this, session.text(12228), "Labels0"), 0, 0, 1, 2);
-    database->addWidget(label(this, session.text(11282), "Labels1"), 1, 0);
+    database->addWidget(label(this, session.text(txt::BaseDeDados), "Labels0"), 0, 0, 1, 2);
+    database->addWidget(label(this, session.text(txt::Localizacao), "Labels1"), 1, 0);
     database->addWidget(label(this, info.location, "dbpath"), 1, 1);
-    database->addWidget(label(this, session.text(12049), "Labels2"), 2, 0);
+    database->addWidget(label(this, session.text(txt::Tamanho), "Labels2"), 2, 0);
     database->addWidget(label(this, info.size, "dbsize"), 2, 1);
     database->setColumnStretch(1, 1);
 
@@ -81,7 +82,7 @@ AboutWindow::AboutWindow(Session& session, QWidget* parent)
     makerBlock->addWidget(pbox);
     setLinkState(LinkState::Rest);
 
-    auto* exit = new QPushButton(session.text(11950), this);
+    auto* exit = new QPushButton(session.text(txt::Sair), this);
     exit->setObjectName(QStringLiteral("btnExit"));
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "AccessWindow.h"
 
+#include "core/TextIds.h"
 #include "core/db/DbError.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
@@ -16,7 +17,6 @@
 namespace lumiro::shell::ui {
 
 namespace {
-constexpr int kTextCaption = 10114;
 // Shown as stored, with their trailing blank.
 const char* const kTabelaVazia = "Tabela Vazia! ";
 const char* const kUtilizadorInexistente = "Utilizador inexistente! ";
@@ -27,25 +27,25 @@ AccessWindow::AccessWindow(Session& session, QWidget* parent)
     , session_(session)
 {
     setObjectName(QStringLiteral("frmAcessos"));
-    setWindowTitle(session.text(kTextCaption));
+    setWindowTitle(session.text(txt::Acessos));
     const int lang = session.languageOffset;
 
     users_ = new QComboBox(this);
     users_->setObjectName(QStringLiteral("cmbUtilizador"));
     users_->setMinimumWidth(240);
-    grid_ = new RightsGrid({QStringLiteral("Descricao"), texto(10506, lang), texto(10169, lang), texto(11159, lang),
-                            texto(10805, lang)},
+    grid_ = new RightsGrid({QStringLiteral("Descricao"), texto(txt::Consultar, lang), texto(txt::Alterar, lang),
+                            texto(txt::Inserir, lang), texto(txt::Eliminar, lang)},
                            127, 73, this);
     grid_->setObjectName(QStringLiteral("QUADRO1"));
-    auto* save = new QPushButton(texto(11077, lang), this);
+    auto* save = new QPushButton(texto(txt::Gravar, lang), this);
     save->setObjectName(QStringLiteral("Gravar"));
-    auto* exit = new QPushButton(texto(11950, lang), this);
+    auto* exit = new QPushButton(texto(txt::Sair, lang), this);
     exit->setObjectName(QStringLiteral("Sair"));
     save->setAutoDefault(false);
     exit->setAutoDefault(false);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(texto(12146, lang), this));
+    top->addWidget(new QLabel(texto(txt::Utilizador, lang), this));
     top->addWidget(users_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -84,13 +84,14 @@ void AccessWindow::userChosen(int index)
         return;
     users_->setEnabled(false);
     if (session_.db().scalar(QStringLiteral("SELECT COUNT(*) FROM TUtilizador")).toInt() == 0) {
-        lumiro::ui::mostraMensagem(this, QString::fromUtf8(kTabelaVazia), lumiro::ui::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, QString::fromUtf8(kTabelaVazia), MessageKind::Warning,
+                                   session_.languageOffset);
         reset();
         return;
     }
     const auto code = AccessRights::codeOfName(session_.db(), name);
     if (!code) {
-        lumiro::ui::mostraMensagem(this, QString::fromUtf8(kUtilizadorInexistente), lumiro::ui::Warning,
+        lumiro::ui::mostraMensagem(this, QString::fromUtf8(kUtilizadorInexistente), MessageKind::Warning,
                                    session_.languageOffset);
         reset();
         return;

@@ -1,6 +1,7 @@
 #include "CompanyWindow.h"
 
 #include "core/SetupRow.h"
+#include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/InputFilters.h"
 #include "core/ui/MaskedBox.h"
@@ -33,7 +34,7 @@ CompanyWindow::CompanyWindow(Session& session, std::optional<rights::RightsRow> 
     , session_(session)
 {
     setObjectName(QStringLiteral("frmAlterarLicenca"));
-    setWindowTitle(session.text(10190));
+    setWindowTitle(session.text(txt::AlterarDadosDaEmpresa));
 
     nome_ = box(this, "txtNome", 100);
     nome_->setReadOnly(true);
@@ -54,19 +55,19 @@ CompanyWindow::CompanyWindow(Session& session, std::optional<rights::RightsRow> 
     apegac_ = box(this, "txtAPEGAC", 10);
 
     auto* form = new QFormLayout;
-    form->addRow(session.text(11477), nome_);
-    form->addRow(session.text(11328), morada_);
-    form->addRow(session.text(12059), telefones_);
-    form->addRow(session.text(10990), fax_);
-    form->addRow(session.text(10848).trimmed(), email_);
-    form->addRow(session.text(11447), nif_);
-    form->addRow(session.text(10363), capital_);
-    form->addRow(session.text(10341), crc_);
+    form->addRow(session.text(txt::Nome), nome_);
+    form->addRow(session.text(txt::Morada), morada_);
+    form->addRow(session.text(txt::Telefones), telefones_);
+    form->addRow(session.text(txt::Fax), fax_);
+    form->addRow(session.text(txt::Email_10848).trimmed(), email_);
+    form->addRow(session.text(txt::NIF), nif_);
+    form->addRow(session.text(txt::CapSocial), capital_);
+    form->addRow(session.text(txt::CRComercial), crc_);
     form->addRow(QStringLiteral("Nº sócio APEGAC"), apegac_);
 
-    gravar_ = new QPushButton(session.text(11077), this);
+    gravar_ = new QPushButton(session.text(txt::Gravar), this);
     gravar_->setObjectName(QStringLiteral("btnGravar"));
-    sair_ = new QPushButton(session.text(11950), this);
+    sair_ = new QPushButton(session.text(txt::Sair), this);
     sair_->setObjectName(QStringLiteral("btnSair"));
     for (QPushButton* b : {gravar_, sair_})
         b->setAutoDefault(false);
@@ -124,7 +125,7 @@ void CompanyWindow::save()
 {
     try {
         if (SetupRow::read(session_.db()).confAlt()
-            && !lumiro::ui::pergunta(this, session_.text(CompanyData::kTextConfirmaAlterar), session_.languageOffset))
+            && !lumiro::ui::pergunta(this, session_.text(txt::ConfirmaAlterar), session_.languageOffset))
             return;
     } catch (const std::exception& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("GravarEmpresa"), e);
@@ -132,7 +133,7 @@ void CompanyWindow::save()
     }
     const CompanyValues v = values();
     if (const QString refusal = CompanyData::validate(v, session_.languageOffset); !refusal.isEmpty()) {
-        lumiro::ui::mostraMensagem(this, refusal, lumiro::ui::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, refusal, MessageKind::Warning, session_.languageOffset);
         nif_->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -143,7 +144,7 @@ void CompanyWindow::save()
         lumiro::ui::trataErro(this, session_, QStringLiteral("GravarEmpresa"), e);
         return;
     }
-    lumiro::ui::mostraMensagem(this, session_.text(CompanyData::kTextDadosActualizados), lumiro::ui::Information,
+    lumiro::ui::mostraMensagem(this, session_.text(txt::DadosActualizados), MessageKind::Information,
                                session_.languageOffset);
     accept();
 }

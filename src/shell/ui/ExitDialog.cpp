@@ -1,5 +1,7 @@
 #include "ExitDialog.h"
 
+#include "core/TextIds.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -7,41 +9,31 @@
 
 namespace lumiro::shell::ui {
 
-namespace {
-constexpr int kTextCaptionExitDialog = 10855;
-constexpr int kTextLembrete = 10803;
-constexpr int kTextRisco = 11956;
-constexpr int kTextInstrucoes = 11960;
-constexpr int kTextEfectuarCopia = 10798;
-constexpr int kTextCancelar = 10357;
-constexpr int kTextSair = 11950;
-} // namespace
-
 ExitDialog::ExitDialog(Session& session, lumiro::ui::WindowRegistry& registry, QWidget* parent)
     : QDialog(parent)
     , session_(session)
     , registry_(registry)
 {
     setObjectName(QStringLiteral("FrmSair"));
-    setWindowTitle(session.text(kTextCaptionExitDialog));
+    setWindowTitle(session.text(txt::EncerrarOLumiro));
 
-    auto* reminder = new QLabel(session.text(kTextLembrete), this);
+    auto* reminder = new QLabel(session.text(txt::EfectueCopiaDeSegurancaRegularmente), this);
     reminder->setObjectName(QStringLiteral("Labels0"));
     QFont bold = reminder->font();
     bold.setBold(true);
     reminder->setFont(bold);
-    auto* risk = new QLabel(session.text(kTextRisco), this);
+    auto* risk = new QLabel(session.text(txt::SeNaoEfectuarCopiasDeSeguranca), this);
     risk->setObjectName(QStringLiteral("Labels2"));
     risk->setWordWrap(true);
-    auto* instructions = new QLabel(session.text(kTextInstrucoes), this);
+    auto* instructions = new QLabel(session.text(txt::SePretenderMesmoSairDoPrograma), this);
     instructions->setObjectName(QStringLiteral("Labels1"));
     instructions->setWordWrap(true);
 
-    auto* backupButton = new QPushButton(session.text(kTextEfectuarCopia), this);
+    auto* backupButton = new QPushButton(session.text(txt::EfectuarCopiaDeSeguranca), this);
     backupButton->setObjectName(QStringLiteral("CmdEfectuarCopiasSeg"));
-    auto* cancel = new QPushButton(session.text(kTextCancelar), this);
+    auto* cancel = new QPushButton(session.text(txt::Cancelar), this);
     cancel->setObjectName(QStringLiteral("CMDCancelar"));
-    auto* leave = new QPushButton(session.text(kTextSair), this);
+    auto* leave = new QPushButton(session.text(txt::Sair), this);
     leave->setObjectName(QStringLiteral("CMDFechar"));
     if (!registry_.has(QStringLiteral("frmBackup"))) {
         backupButton->setEnabled(false);

@@ -1,5 +1,6 @@
 #include "FirstPasswordDialog.h"
 
+#include "core/TextIds.h"
 #include "core/ui/MessageBox.h"
 #include "shell/Login.h"
 #include "shell/PasswordChange.h"
@@ -13,20 +14,12 @@
 
 namespace lumiro::shell::ui {
 
-namespace {
-constexpr int kTextAlterarSenha = 10217;
-constexpr int kTextNovaSenha = 11498;
-constexpr int kTextConfirmar = 10496;
-constexpr int kTextGravar = 11077;
-constexpr int kTextSairFirstPasswordDialog = 11950;
-} // namespace
-
 FirstPasswordDialog::FirstPasswordDialog(Session& session, QWidget* parent)
     : QDialog(parent)
     , session_(session)
 {
     setObjectName(QStringLiteral("frmSenhaAdministrador"));
-    setWindowTitle(session.text(kTextAlterarSenha));
+    setWindowTitle(session.text(txt::AlterarSenha));
 
     auto* intro = new QLabel(QStringLiteral("Primeira utilização: defina a senha do administrador Quelbar."), this);
     intro->setWordWrap(true);
@@ -36,16 +29,16 @@ FirstPasswordDialog::FirstPasswordDialog(Session& session, QWidget* parent)
     confirmation_ = new QLineEdit(this);
     confirmation_->setObjectName(QStringLiteral("txtVerificacao"));
     confirmation_->setEchoMode(QLineEdit::Password);
-    auto* save = new QPushButton(session.text(kTextGravar), this);
+    auto* save = new QPushButton(session.text(txt::Gravar), this);
     save->setObjectName(QStringLiteral("btnGravar"));
-    auto* exit = new QPushButton(session.text(kTextSairFirstPasswordDialog), this);
+    auto* exit = new QPushButton(session.text(txt::Sair), this);
     exit->setObjectName(QStringLiteral("btnSair"));
     save->setAutoDefault(false);
     exit->setAutoDefault(false);
 
     auto* form = new QFormLayout;
-    form->addRow(session.text(kTextNovaSenha), newPassword_);
-    form->addRow(session.text(kTextConfirmar), confirmation_);
+    form->addRow(session.text(txt::NovaSenha), newPassword_);
+    form->addRow(session.text(txt::ConfirmarNovaSenha), confirmation_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(save);
@@ -68,10 +61,10 @@ void FirstPasswordDialog::save()
         accept();
         return;
     }
-    lumiro::ui::mostraMensagem(this, PasswordChange::message(refusal, session_.languageOffset), lumiro::ui::Warning,
+    lumiro::ui::mostraMensagem(this, PasswordChange::message(refusal, session_.languageOffset), MessageKind::Warning,
                                session_.languageOffset);
     confirmation_->clear();
-    if (refusal == PasswordChange::kTextSenhaInvalida) {
+    if (refusal == txt::SenhaInvalida) {
         newPassword_->clear();
         newPassword_->setFocus();
     } else {

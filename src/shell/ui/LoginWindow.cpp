@@ -2,6 +2,7 @@
 
 #include "core/InstallSettings.h"
 #include "core/Dates.h"
+#include "core/TextIds.h"
 #include "core/ui/MessageBox.h"
 
 #include <QApplication>
@@ -17,13 +18,6 @@
 #include <QVBoxLayout>
 
 namespace lumiro::shell::ui {
-
-namespace {
-constexpr int kTextUtilizador = 12146;
-constexpr int kTextSenha = 12004;
-constexpr int kTextOk = 11595;
-constexpr int kTextSairLoginWindow = 11950;
-} // namespace
 
 LoginWindow::LoginWindow(Session& session, QWidget* parent)
     : QDialog(parent)
@@ -107,11 +101,11 @@ void LoginWindow::userChosen(int index)
 
 void LoginWindow::setCaptions(bool buttonsToo)
 {
-    userLabel_->setText(session_.text(kTextUtilizador));
-    passwordLabel_->setText(session_.text(kTextSenha));
+    userLabel_->setText(session_.text(txt::Utilizador));
+    passwordLabel_->setText(session_.text(txt::Senha));
     if (buttonsToo) {
-        ok_->setText(session_.text(kTextOk));
-        exit_->setText(session_.text(kTextSairLoginWindow));
+        ok_->setText(session_.text(txt::Ok));
+        exit_->setText(session_.text(txt::Sair));
     }
 }
 
@@ -134,7 +128,7 @@ void LoginWindow::autenticar()
     }
     password_->clear();
     if (attempt.textId != 0)
-        lumiro::ui::mostraMensagem(this, session_.text(attempt.textId), lumiro::ui::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_.text(attempt.textId), MessageKind::Warning, session_.languageOffset);
     if (attempt.outcome != Login::Outcome::WrongPassword)
         return;
     // Each failed attempt closes the login for a moment, longer each time.

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "core/Rights.h"
+#include "core/TextIds.h"
 #include "core/ui/MessageBox.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ui/ExitDialog.h"
@@ -75,8 +76,10 @@ MainWindow::MainWindow(Session& session, lumiro::ui::WindowRegistry& registry, H
         try {
             hooks_.emptyWorkTables(session_);
         } catch (const std::exception& e) {
-            lumiro::ui::mostraMensagem(this, session_.text(11587) + QLatin1Char('\n') + QString::fromUtf8(e.what()),
-                                       lumiro::ui::Error, session_.languageOffset);
+            lumiro::ui::mostraMensagem(this,
+                                       session_.text(txt::OcorreuUmErroNaAplicacao_11587) + QLatin1Char('\n')
+                                           + QString::fromUtf8(e.what()),
+                                       MessageKind::Error, session_.languageOffset);
         }
     }
     loadBackground();
@@ -179,7 +182,7 @@ void MainWindow::greet(const QDate& today)
     if (registry_.has(QStringLiteral("frmAgendas")) && MainWindowLogic::hasTasksToOffer(session_, today)) {
         const rights::Decision agenda = rights::abreFormPermissoes(session_, QStringLiteral("Agenda"));
         if (agenda.allowed
-            && lumiro::ui::pergunta(this, session_.text(MainWindowLogic::kTextTarefasAgendadas),
+            && lumiro::ui::pergunta(this, session_.text(txt::ExistemTarefasAgendadasPretendeVisualiza),
                                     session_.languageOffset)) {
             lumiro::ui::WindowRequest request{&session_, this, QStringLiteral("tarefas"), {}, agenda.row};
             registry_.openModal(QStringLiteral("frmAgendas"), request);
@@ -188,7 +191,7 @@ void MainWindow::greet(const QDate& today)
 
     const MainWindowLogic::DuplicateHeadings headings = MainWindowLogic::duplicateHeadings(session_);
     if (!headings.message.isEmpty())
-        lumiro::ui::mostraMensagem(this, headings.message, lumiro::ui::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, headings.message, MessageKind::Warning, session_.languageOffset);
     if (headings.openHeadingList) {
         lumiro::ui::WindowRequest request{&session_, this, QString(), {}, headings.rights};
         registry_.openModal(QStringLiteral("frmRubricas"), request);
@@ -198,7 +201,7 @@ void MainWindow::greet(const QDate& today)
 void MainWindow::showWarnings(const QStringList& warnings)
 {
     for (const QString& w : warnings)
-        lumiro::ui::mostraMensagem(this, w, lumiro::ui::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, w, MessageKind::Warning, session_.languageOffset);
 }
 
 void MainWindow::runCommand(const QString& id)
@@ -266,7 +269,7 @@ void MainWindow::startCalculator()
             return;
     }
     lumiro::ui::mostraMensagem(this, QStringLiteral("Não foi encontrada uma calculadora neste computador."),
-                               lumiro::ui::Warning, session_.languageOffset);
+                               MessageKind::Warning, session_.languageOffset);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -1,5 +1,6 @@
 #include "PasswordWindow.h"
 
+#include "core/TextIds.h"
 #include "core/db/DbError.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
@@ -14,13 +15,6 @@
 namespace lumiro::shell::ui {
 
 namespace {
-constexpr int kTextCaptionPasswordWindow = 10217;
-constexpr int kTextSenhaActual = 12005;
-constexpr int kTextNovaSenhaPasswordWindow = 11498;
-constexpr int kTextConfirmarPasswordWindow = 10496;
-constexpr int kTextGravarPasswordWindow = 11077;
-constexpr int kTextSairPasswordWindow = 11950;
-
 QLineEdit* passwordBox(QWidget* parent, const char* name)
 {
     auto* box = new QLineEdit(parent);
@@ -35,21 +29,21 @@ PasswordWindow::PasswordWindow(Session& session, QWidget* parent)
     , session_(session)
 {
     setObjectName(QStringLiteral("frmAlterarSenha"));
-    setWindowTitle(session.text(kTextCaptionPasswordWindow));
+    setWindowTitle(session.text(txt::AlterarSenha));
     current_ = passwordBox(this, "txtSenha");
     newPassword_ = passwordBox(this, "txtNovaSenha");
     confirmation_ = passwordBox(this, "txtVerificacao");
-    auto* save = new QPushButton(session.text(kTextGravarPasswordWindow), this);
+    auto* save = new QPushButton(session.text(txt::Gravar), this);
     save->setObjectName(QStringLiteral("btnGravar"));
-    auto* exit = new QPushButton(session.text(kTextSairPasswordWindow), this);
+    auto* exit = new QPushButton(session.text(txt::Sair), this);
     exit->setObjectName(QStringLiteral("btnSair"));
     save->setAutoDefault(false);
     exit->setAutoDefault(false);
 
     auto* form = new QFormLayout;
-    form->addRow(session.text(kTextSenhaActual), current_);
-    form->addRow(session.text(kTextNovaSenhaPasswordWindow), newPassword_);
-    form->addRow(session.text(kTextConfirmarPasswordWindow), confirmation_);
+    form->addRow(session.text(txt::SenhaActual), current_);
+    form->addRow(session.text(txt::NovaSenha), newPassword_);
+    form->addRow(session.text(txt::ConfirmarNovaSenha), confirmation_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(save);
@@ -74,7 +68,7 @@ void PasswordWindow::save()
         return;
     }
     if (!result.message.isEmpty())
-        lumiro::ui::mostraMensagem(this, result.message, lumiro::ui::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, result.message, MessageKind::Warning, session_.languageOffset);
     switch (result.outcome) {
     case PasswordChange::Outcome::Saved:
         accept();

@@ -2,6 +2,7 @@
 // and the save are in SettingsWindowBinding.cpp.
 #include "SettingsWindow.h"
 
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/ui/Desktop.h"
 #include "core/ui/InputFilters.h"
@@ -65,18 +66,18 @@ SettingsWindow::SettingsWindow(Session& session, std::optional<rights::RightsRow
     , canAlter_(rights && rights->alterar)
 {
     setObjectName(QStringLiteral("frmParametros"));
-    setWindowTitle(session.text(11688));
+    setWindowTitle(session.text(txt::Parametros));
 
     pasta_ = named(new QTabWidget(this), "Pasta");
-    pasta_->addTab(buildGeral(), session.text(11055));
-    pasta_->addTab(buildDocumentos(), session.text(10764));
-    pasta_->addTab(buildContas(), session.text(10561));
-    pasta_->addTab(buildPenalizacoes(), session.text(11697));
-    pasta_->addTab(buildCorrespondencia(), session.text(10582));
+    pasta_->addTab(buildGeral(), session.text(txt::Geral));
+    pasta_->addTab(buildDocumentos(), session.text(txt::Documentos));
+    pasta_->addTab(buildContas(), session.text(txt::ContasBancarias_10561));
+    pasta_->addTab(buildPenalizacoes(), session.text(txt::Penalizacoes));
+    pasta_->addTab(buildCorrespondencia(), session.text(txt::Correspondencia));
 
-    gravar_ = named(new QPushButton(QLatin1Char('&') + session.text(11077), this), "btnGravar");
-    cancelar_ = named(new QPushButton(QLatin1Char('&') + session.text(12413), this), "btnCancelar");
-    sair_ = named(new QPushButton(session.text(11950), this), "btnSair");
+    gravar_ = named(new QPushButton(QLatin1Char('&') + session.text(txt::Gravar), this), "btnGravar");
+    cancelar_ = named(new QPushButton(QLatin1Char('&') + session.text(txt::Anular), this), "btnCancelar");
+    sair_ = named(new QPushButton(session.text(txt::Sair), this), "btnSair");
     for (QPushButton* b : {gravar_, cancelar_, sair_})
         b->setAutoDefault(false);
     // Saving needs the alter right; the consult right only shows the row.
@@ -105,12 +106,12 @@ QWidget* SettingsWindow::buildGeral()
     auto* page = new QWidget(this);
     const auto t = [this](int id) { return session_.text(id); };
 
-    auto* agendaFrame = named(new QGroupBox(t(10142), page), "FraAgenda");
-    naoAvisa_ = named(new QRadioButton(t(11371), agendaFrame), "OptNaoAvisa");
-    avisa_ = named(new QRadioButton(t(10300), agendaFrame), "OptAvisa");
-    avisaGestor_ = named(new QRadioButton(t(10301), agendaFrame), "OptAvisaGestor");
+    auto* agendaFrame = named(new QGroupBox(t(txt::Agenda_10142), page), "FraAgenda");
+    naoAvisa_ = named(new QRadioButton(t(txt::NaoAvisaTarefas), agendaFrame), "OptNaoAvisa");
+    avisa_ = named(new QRadioButton(t(txt::AvisaTarefasAQualquerGestor), agendaFrame), "OptAvisa");
+    avisaGestor_ = named(new QRadioButton(t(txt::AvisaTarefasApenasAoGestorAssociado), agendaFrame), "OptAvisaGestor");
     agenda_ = group(this, {naoAvisa_, avisa_, avisaGestor_});
-    gestorLabel_ = named(new QLabel(t(11074), agendaFrame), "lblGestor");
+    gestorLabel_ = named(new QLabel(t(txt::GestorAAvisarQuandoExisteUma), agendaFrame), "lblGestor");
     gestor_ = named(new QComboBox(agendaFrame), "cmbGestor");
     gestor_->addItems(SettingsForm::managerNames(session_.db()));
     gestor_->installEventFilter(this);
@@ -118,58 +119,58 @@ QWidget* SettingsWindow::buildGeral()
     for (QWidget* w : std::initializer_list<QWidget*>{naoAvisa_, avisa_, avisaGestor_, gestorLabel_, gestor_})
         agendaLayout->addWidget(w);
 
-    auto* confFrame = named(new QGroupBox(t(10494), page), "FraConfirmacoes");
-    confIns_ = named(new QCheckBox(t(11159), confFrame), "chkInserir");
-    confAlt_ = named(new QCheckBox(t(10169), confFrame), "chkAlterar");
-    confElim_ = named(new QCheckBox(t(10805), confFrame), "chkEliminar");
-    confImp_ = named(new QCheckBox(t(11097), confFrame), "chkImprimir");
-    confCanc_ = named(new QCheckBox(t(10357), confFrame), "chkCancelar");
-    confExec_ = named(new QCheckBox(t(10923), confFrame), "chkExecutar");
+    auto* confFrame = named(new QGroupBox(t(txt::Confirmacoes), page), "FraConfirmacoes");
+    confIns_ = named(new QCheckBox(t(txt::Inserir), confFrame), "chkInserir");
+    confAlt_ = named(new QCheckBox(t(txt::Alterar), confFrame), "chkAlterar");
+    confElim_ = named(new QCheckBox(t(txt::Eliminar), confFrame), "chkEliminar");
+    confImp_ = named(new QCheckBox(t(txt::Imprimir), confFrame), "chkImprimir");
+    confCanc_ = named(new QCheckBox(t(txt::Cancelar), confFrame), "chkCancelar");
+    confExec_ = named(new QCheckBox(t(txt::Executar), confFrame), "chkExecutar");
     auto* confLayout = new QGridLayout(confFrame);
     const QCheckBox* conf[] = {confIns_, confAlt_, confElim_, confImp_, confCanc_, confExec_};
     for (int i = 0; i < 6; ++i)
         confLayout->addWidget(const_cast<QCheckBox*>(conf[i]), i % 3, i / 3);
 
-    auto* datasFrame = named(new QGroupBox(t(12012), page), "FraDatas");
-    seqDtAviso_ = named(new QCheckBox(t(12155), datasFrame), "chkDtAviso");
-    seqDtRecibo_ = named(new QCheckBox(t(12156), datasFrame), "chkDtRecibo");
+    auto* datasFrame = named(new QGroupBox(t(txt::SequenciaDeDatas), page), "FraDatas");
+    seqDtAviso_ = named(new QCheckBox(t(txt::UtilizarNosAvisos), datasFrame), "chkDtAviso");
+    seqDtRecibo_ = named(new QCheckBox(t(txt::UtilizarNosRecibosCreditos), datasFrame), "chkDtRecibo");
     auto* datasLayout = new QVBoxLayout(datasFrame);
     datasLayout->addWidget(seqDtAviso_);
     datasLayout->addWidget(seqDtRecibo_);
 
-    auto* valoresFrame = named(new QGroupBox(t(12187), page), "FraValores");
+    auto* valoresFrame = named(new QGroupBox(t(txt::Valores_12187), page), "FraValores");
     fr_ = named(new QComboBox(valoresFrame), "cmbFR");
     fr_->setEditable(true);
     fr_->setInsertPolicy(QComboBox::NoInsert);
-    fr_->addItems({t(SettingsForm::kTextPercentagem), t(SettingsForm::kTextManual)});
+    fr_->addItems({t(txt::Percentagem), t(txt::Manual)});
     fr_->lineEdit()->installEventFilter(this);
     frPerc_ = maskedBox(valoresFrame, SettingsForm::kMaskPercentagem, "mkbFrPerc");
     frPerc_->installEventFilter(this);
-    frPercLabel_ = named(new QLabel(t(11702), valoresFrame), "lblFRPerc");
-    mudaSinal_ = named(new QCheckBox(t(11208), valoresFrame), "ChkSinal");
+    frPercLabel_ = named(new QLabel(t(txt::Percentagem), valoresFrame), "lblFRPerc");
+    mudaSinal_ = named(new QCheckBox(t(txt::InverterSinalDosSaldosNasContas), valoresFrame), "ChkSinal");
     auto* valoresLayout = new QGridLayout(valoresFrame);
-    valoresLayout->addWidget(named(new QLabel(t(11045), valoresFrame), "lblFR"), 0, 0);
+    valoresLayout->addWidget(named(new QLabel(t(txt::FundoDeReserva), valoresFrame), "lblFR"), 0, 0);
     valoresLayout->addWidget(fr_, 0, 1);
     valoresLayout->addWidget(frPercLabel_, 0, 2);
     valoresLayout->addWidget(frPerc_, 0, 3);
     valoresLayout->addWidget(mudaSinal_, 1, 0, 1, 4);
 
-    auto* cabecalhoFrame = named(new QGroupBox(t(11094), page), "Frame6");
-    cabecalhoEsquerda_ = named(new QRadioButton(t(11100), cabecalhoFrame), "Option5");
-    cabecalhoDireita_ = named(new QRadioButton(t(11099), cabecalhoFrame), "Option6");
+    auto* cabecalhoFrame = named(new QGroupBox(t(txt::ImpressaoDoCabecalhoNasListagens), page), "Frame6");
+    cabecalhoEsquerda_ = named(new QRadioButton(t(txt::ImprimirAEsquerda), cabecalhoFrame), "Option5");
+    cabecalhoDireita_ = named(new QRadioButton(t(txt::ImprimirADireita), cabecalhoFrame), "Option6");
     cabecalho_ = group(this, {cabecalhoEsquerda_, cabecalhoDireita_});
     auto* cabecalhoLayout = new QHBoxLayout(cabecalhoFrame);
     cabecalhoLayout->addWidget(cabecalhoEsquerda_);
     cabecalhoLayout->addWidget(cabecalhoDireita_);
 
-    auto* rodapeFrame = named(new QGroupBox(t(11936), page), "Frame8");
-    rodape_ = named(new QLineEdit(t(10136), rodapeFrame), "txtRodape");
+    auto* rodapeFrame = named(new QGroupBox(t(txt::RodapeDosDocumentos), page), "Frame8");
+    rodape_ = named(new QLineEdit(t(txt::AdministracaoAoCuidadoDe), rodapeFrame), "txtRodape");
     (new QVBoxLayout(rodapeFrame))->addWidget(rodape_);
 
-    auto* alertasFrame = named(new QGroupBox(t(10168), page), "Frame10");
-    alertaContencioso_ = named(new QCheckBox(t(10564), alertasFrame), "ChkContencioso");
-    alertaActas_ = named(new QCheckBox(t(10118), alertasFrame), "ChkActas");
-    alertaSeguro_ = named(new QCheckBox(t(11211), alertasFrame), "ChkSeguros");
+    auto* alertasFrame = named(new QGroupBox(t(txt::AlertasNosRecebimentos), page), "Frame10");
+    alertaContencioso_ = named(new QCheckBox(t(txt::Contencioso), alertasFrame), "ChkContencioso");
+    alertaActas_ = named(new QCheckBox(t(txt::Actas), alertasFrame), "ChkActas");
+    alertaSeguro_ = named(new QCheckBox(t(txt::IrregularidadesNosSegurosIndividuais), alertasFrame), "ChkSeguros");
     auto* alertasLayout = new QVBoxLayout(alertasFrame);
     alertasLayout->addWidget(alertaContencioso_);
     alertasLayout->addWidget(alertaActas_);
@@ -193,12 +194,12 @@ QWidget* SettingsWindow::buildDocumentos()
     const auto t = [this](int id) { return session_.text(id); };
     const QStringList copies{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
 
-    auto* viasFrame = named(new QGroupBox(t(11512), page), "FraVias");
+    auto* viasFrame = named(new QGroupBox(t(txt::NumeroDeVias), page), "FraVias");
     viasAvisos_ = named(new QComboBox(viasFrame), "cmbNViasAvisos");
     viasRecibos_ = named(new QComboBox(viasFrame), "cmbNViasRecibos");
     viasCreditos_ = named(new QComboBox(viasFrame), "cmbNViasCreditos");
     auto* viasLayout = new QGridLayout(viasFrame);
-    const int viasTexts[] = {10311, 11885, 11497};
+    const int viasTexts[] = {txt::AvisosDebitos, txt::Recibos, txt::Creditos_11497};
     QComboBox* vias[] = {viasAvisos_, viasRecibos_, viasCreditos_};
     for (int i = 0; i < 3; ++i) {
         vias[i]->addItems(copies);
@@ -206,12 +207,12 @@ QWidget* SettingsWindow::buildDocumentos()
         viasLayout->addWidget(vias[i], i, 1);
     }
 
-    auto* mensFrame = named(new QGroupBox(t(10698), page), "Frame4");
+    auto* mensFrame = named(new QGroupBox(t(txt::DescricaoDosProcessamentos), page), "Frame4");
     mensOrc_ = named(new QLineEdit(mensFrame), "txtMensOrc");
     mensFR_ = named(new QLineEdit(mensFrame), "txtMensFR");
     mensSeg_ = named(new QLineEdit(mensFrame), "txtMensSeg");
     auto* mensLayout = new QGridLayout(mensFrame);
-    const int mensTexts[] = {11604, 11049, 11967};
+    const int mensTexts[] = {txt::Orcamento, txt::FundoReserva, txt::Seguro};
     QLineEdit* mens[] = {mensOrc_, mensFR_, mensSeg_};
     for (int i = 0; i < 3; ++i) {
         mens[i]->setMaxLength(100);
@@ -219,24 +220,27 @@ QWidget* SettingsWindow::buildDocumentos()
         mensLayout->addWidget(mens[i], i, 1);
     }
 
-    auto* avisosFrame = named(new QGroupBox(t(10310), page), "FraAvisos");
+    auto* avisosFrame = named(new QGroupBox(t(txt::Avisos), page), "FraAvisos");
     diaEmissao_ = maskedBox(avisosFrame, SettingsForm::kMaskDia, "mkbDiaEmissao");
     diasVenc_ = maskedBox(avisosFrame, SettingsForm::kMaskDias, "mkbDiasVenc");
-    agrupar_ = named(new QCheckBox(t(10151), avisosFrame), "chkAgrupar");
+    agrupar_ = named(new QCheckBox(t(txt::AgruparCondominos), avisosFrame), "chkAgrupar");
     auto* avisosLayout = new QGridLayout(avisosFrame);
-    avisosLayout->addWidget(new QLabel(t(10735), avisosFrame), 0, 0);
+    avisosLayout->addWidget(new QLabel(t(txt::DiaDeEmissao), avisosFrame), 0, 0);
     avisosLayout->addWidget(diaEmissao_, 0, 1);
-    avisosLayout->addWidget(new QLabel(t(10740), avisosFrame), 1, 0);
+    avisosLayout->addWidget(new QLabel(t(txt::DiasDeVencimento), avisosFrame), 1, 0);
     avisosLayout->addWidget(diasVenc_, 1, 1);
     avisosLayout->addWidget(agrupar_, 2, 0, 1, 2);
 
-    auto* designFrame = named(new QGroupBox(t(10711), page), "FraDesignacoes");
+    auto* designFrame = named(new QGroupBox(t(txt::DesignacaoDeDocumentos), page), "FraDesignacoes");
     nomeDocDeb_ = named(new QLineEdit(designFrame), "txtNomeDocDeb");
     nomeReceitas_ = named(new QLineEdit(designFrame), "TxNomeReceitas");
-    recibosNegativos_ = named(new QCheckBox(t(11728), designFrame), "Check1");
+    recibosNegativos_ = named(new QCheckBox(t(txt::PermitirRecibosNegativos), designFrame), "Check1");
     nomeRecNeg_ = named(new QLineEdit(designFrame), "TxNomeRecNeg");
-    labelAviso_ = named(new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(t(12406).toHtmlEscaped()), designFrame),
-                        "LabelAviso");
+    labelAviso_ = named(
+        new QLabel(
+            QStringLiteral("<a href=\"#\">%1</a>").arg(t(txt::CliqueAquiParaSaberQueDesignacoes).toHtmlEscaped()),
+            designFrame),
+        "LabelAviso");
     labelAviso_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     for (QLineEdit* box : {nomeDocDeb_, nomeReceitas_, nomeRecNeg_}) {
         box->setMaxLength(50);
@@ -244,38 +248,38 @@ QWidget* SettingsWindow::buildDocumentos()
         box->installEventFilter(this);
     }
     auto* designLayout = new QGridLayout(designFrame);
-    designLayout->addWidget(new QLabel(t(10680), designFrame), 0, 0);
+    designLayout->addWidget(new QLabel(t(txt::Debito), designFrame), 0, 0);
     designLayout->addWidget(nomeDocDeb_, 0, 1);
-    designLayout->addWidget(new QLabel(t(11873), designFrame), 1, 0);
+    designLayout->addWidget(new QLabel(t(txt::ReceitaExtraord), designFrame), 1, 0);
     designLayout->addWidget(nomeReceitas_, 1, 1);
     designLayout->addWidget(recibosNegativos_, 2, 0, 1, 2);
-    designLayout->addWidget(new QLabel(t(11884), designFrame), 3, 0);
+    designLayout->addWidget(new QLabel(t(txt::ReciboNegativo), designFrame), 3, 0);
     designLayout->addWidget(nomeRecNeg_, 3, 1);
     designLayout->addWidget(labelAviso_, 4, 0, 1, 2);
 
-    auto* valoresFrame = named(new QGroupBox(t(11095), page), "Frame5");
-    valoresDebito_ = named(new QRadioButton(t(11102), valoresFrame), "Option3");
-    valorTotal_ = named(new QRadioButton(t(11126), valoresFrame), "Option4");
+    auto* valoresFrame = named(new QGroupBox(t(txt::ImpressaoDosValoresNosAvisosE), page), "Frame5");
+    valoresDebito_ = named(new QRadioButton(t(txt::ImprimirApenasValoresEmDebitoCredito), valoresFrame), "Option3");
+    valorTotal_ = named(new QRadioButton(t(txt::ImprimirValorTotal), valoresFrame), "Option4");
     valores_ = group(this, {valoresDebito_, valorTotal_});
     auto* valoresLayout = new QVBoxLayout(valoresFrame);
     valoresLayout->addWidget(valoresDebito_);
     valoresLayout->addWidget(valorTotal_);
 
-    auto* impressoraFrame = named(new QGroupBox(t(12371), page), "FrImpressora");
+    auto* impressoraFrame = named(new QGroupBox(t(txt::ImpressaoDosRecibos), page), "FrImpressora");
     impressora_ = named(new QLineEdit(impressoraFrame), "txtImpressora");
     impressora_->setMaxLength(50);
-    gaveta_ = named(new QCheckBox(t(12370), impressoraFrame), "CkGaveta");
+    gaveta_ = named(new QCheckBox(t(txt::AbrirGaveta), impressoraFrame), "CkGaveta");
     auto* impressoraLayout = new QGridLayout(impressoraFrame);
-    impressoraLayout->addWidget(named(new QLabel(t(12369), impressoraFrame), "lbimpressora"), 0, 0);
+    impressoraLayout->addWidget(named(new QLabel(t(txt::Gaveta), impressoraFrame), "lbimpressora"), 0, 0);
     impressoraLayout->addWidget(impressora_, 0, 1);
     impressoraLayout->addWidget(gaveta_, 1, 0, 1, 2);
 
     auto* logsFrame = named(new QGroupBox(QStringLiteral("Logs"), page), "frmLogs");
     logs_ = named(new QCheckBox(QStringLiteral("Gravação de logs"), logsFrame), "chkLogs");
     auto* logBar = named(new QToolBar(logsFrame), "tlbLog");
-    QAction* openLog = logBar->addAction(t(12381));
+    QAction* openLog = logBar->addAction(t(txt::Abrir));
     openLog->setObjectName(QStringLiteral("AbrirLog"));
-    openLog->setToolTip(t(12382));
+    openLog->setToolTip(t(txt::AbrirFicheiroDeLog));
     connect(openLog, &QAction::triggered, this, [this] { lumiro::ui::mostraLog(this, session_); });
     auto* logsLayout = new QHBoxLayout(logsFrame);
     logsLayout->addWidget(logs_);
@@ -298,20 +302,20 @@ QWidget* SettingsWindow::buildContas()
     auto* page = new QWidget(this);
     const auto t = [this](int id) { return session_.text(id); };
 
-    auto* ordemFrame = named(new QGroupBox(t(11054), page), "Frame11");
-    docContDocBanc_ = named(new QRadioButton(t(10757), ordemFrame), "OptDocContDocBanc");
-    docBancDocCont_ = named(new QRadioButton(t(10756), ordemFrame), "OptDocBancDocCont");
+    auto* ordemFrame = named(new QGroupBox(t(txt::GeracaoAutomaticaDeDocumentosBancarios), page), "Frame11");
+    docContDocBanc_ = named(new QRadioButton(t(txt::DocContabilisticoDocBancario), ordemFrame), "OptDocContDocBanc");
+    docBancDocCont_ = named(new QRadioButton(t(txt::DocBancarioDocContabilistico), ordemFrame), "OptDocBancDocCont");
     ordemDocumentos_ = group(this, {docContDocBanc_, docBancDocCont_});
     auto* ordemLayout = new QVBoxLayout(ordemFrame);
     ordemLayout->addWidget(docContDocBanc_);
     ordemLayout->addWidget(docBancDocCont_);
 
-    auto* lancaFrame = named(new QGroupBox(t(11237), page), "Frame7");
+    auto* lancaFrame = named(new QGroupBox(t(txt::LancamentosAutomaticosNasContasBancarias), page), "Frame7");
     lancaRecebimentos_ = named(new QListWidget(lancaFrame), "LstFormaPagamentosRecebimentos");
     lancaPagamentos_ = named(new QListWidget(lancaFrame), "LstFormaPagamentosPagamentos");
     auto* lancaLayout = new QGridLayout(lancaFrame);
-    lancaLayout->addWidget(new QLabel(t(11864), lancaFrame), 0, 0);
-    lancaLayout->addWidget(new QLabel(t(11672), lancaFrame), 0, 1);
+    lancaLayout->addWidget(new QLabel(t(txt::Recebimentos), lancaFrame), 0, 0);
+    lancaLayout->addWidget(new QLabel(t(txt::Pagamentos), lancaFrame), 0, 1);
     lancaLayout->addWidget(lancaRecebimentos_, 1, 0);
     lancaLayout->addWidget(lancaPagamentos_, 1, 1);
     for (QListWidget* list : {lancaRecebimentos_, lancaPagamentos_}) {
@@ -319,14 +323,15 @@ QWidget* SettingsWindow::buildContas()
         list->addItems(SettingsForm::paymentForms(session_.languageOffset));
     }
 
-    auto* movFrame = named(new QGroupBox(t(11914), page), "Frame1");
-    actDespMovConf_ = named(new QCheckBox(t(11725), movFrame), "chkActDespMovConf");
+    auto* movFrame = named(new QGroupBox(t(txt::RelacaoComMovimentosDaContaCorrente), page), "Frame1");
+    actDespMovConf_
+        = named(new QCheckBox(t(txt::PermitirAlterarEEliminarDocumentosQuando), movFrame), "chkActDespMovConf");
     (new QVBoxLayout(movFrame))->addWidget(actDespMovConf_);
 
     entidadeUnicre_ = named(new QLineEdit(page), "txtEntidadeUnicre");
     entidadeUnicre_->setMaxLength(10);
     auto* unicre = new QHBoxLayout;
-    unicre->addWidget(named(new QLabel(t(11889), page), "LabelUnicre"));
+    unicre->addWidget(named(new QLabel(t(txt::ReferenciaDaEntidadeUnicre), page), "LabelUnicre"));
     unicre->addWidget(entidadeUnicre_);
     unicre->addStretch(1);
 
@@ -344,17 +349,17 @@ QWidget* SettingsWindow::buildPenalizacoes()
     auto* page = new QWidget(this);
     const auto t = [this](int id) { return session_.text(id); };
 
-    auto* frame = named(new QGroupBox(t(11913), page), "Frame9");
-    jurosMora_ = named(new QCheckBox(t(12053), frame), "optJurosMora");
+    auto* frame = named(new QGroupBox(t(txt::RegrasDeCalculoDePenalizacoes), page), "Frame9");
+    jurosMora_ = named(new QCheckBox(t(txt::TaxaAnualJurosDeMora), frame), "optJurosMora");
     txJurosMora_ = maskedBox(frame, SettingsForm::kMaskTaxa, "mkbtxJurosMora");
-    jurosComp_ = named(new QCheckBox(t(12051), frame), "optJurosComp");
+    jurosComp_ = named(new QCheckBox(t(txt::TaxaAnualJurosCompensatorios), frame), "optJurosComp");
     txJurosComp_ = maskedBox(frame, SettingsForm::kMaskTaxa, "mkbtxJurosComp");
-    penasPec_ = named(new QCheckBox(t(11700), frame), "optPenasPec");
+    penasPec_ = named(new QCheckBox(t(txt::PenasPecuniarias), frame), "optPenasPec");
 
     penasFrame_ = named(new QGroupBox(frame), "PenasPecuarias");
-    valorFixo_ = named(new QRadioButton(t(12174), penasFrame_), "optPenasPecVF");
-    taxaAnual_ = named(new QRadioButton(t(12050), penasFrame_), "optPenasPectxA");
-    taxaMensal_ = named(new QRadioButton(t(12055), penasFrame_), "optPenasPectxM");
+    valorFixo_ = named(new QRadioButton(t(txt::ValorFixo), penasFrame_), "optPenasPecVF");
+    taxaAnual_ = named(new QRadioButton(t(txt::TaxaAnual), penasFrame_), "optPenasPectxA");
+    taxaMensal_ = named(new QRadioButton(t(txt::TaxaMensal), penasFrame_), "optPenasPectxM");
     tipoPenaliz_ = group(this, {valorFixo_, taxaAnual_, taxaMensal_});
     pecValorFixo_ = named(new QLineEdit(penasFrame_), "mkbPecValorFixo");
     pecValorFixo_->setMaximumWidth(100);
@@ -367,7 +372,8 @@ QWidget* SettingsWindow::buildPenalizacoes()
         const QByteArray name = "mkbPectxM" + QByteArray::number(m + 1);
         QLineEdit* box = maskedBox(taxaMensalFrame_, SettingsForm::kMaskTaxa, name.constData());
         pecTaxaMes_[std::size_t(m)] = box;
-        monthly->addWidget(new QLabel(t(11316) + QStringLiteral(" %1").arg(m + 1), taxaMensalFrame_), m % 6, (m / 6) * 2);
+        monthly->addWidget(new QLabel(t(txt::Mes) + QStringLiteral(" %1").arg(m + 1), taxaMensalFrame_), m % 6,
+                           (m / 6) * 2);
         monthly->addWidget(box, m % 6, (m / 6) * 2 + 1);
     }
     auto* penas = new QGridLayout(penasFrame_);
@@ -380,9 +386,9 @@ QWidget* SettingsWindow::buildPenalizacoes()
 
     nDiasAtraso_ = maskedBox(frame, SettingsForm::kMaskDias, "mkbNDiasAtraso");
     diaPenalizacao_ = named(new QComboBox(frame), "cmbDiaPenalizacao");
-    diaPenalizacao_->addItems({t(10852), t(12197)});
+    diaPenalizacao_->addItems({t(txt::Emissao), t(txt::Vencimento)});
     penAutom_ = named(new QComboBox(frame), "cmbPenAutom");
-    penAutom_->addItems({t(11370), t(12019)});
+    penAutom_->addItems({t(txt::Nao), t(txt::Sim)});
 
     auto* layout = new QGridLayout(frame);
     layout->addWidget(jurosMora_, 0, 0);
@@ -391,11 +397,11 @@ QWidget* SettingsWindow::buildPenalizacoes()
     layout->addWidget(txJurosComp_, 1, 1);
     layout->addWidget(penasPec_, 2, 0);
     layout->addWidget(penasFrame_, 3, 0, 1, 3);
-    layout->addWidget(new QLabel(t(11250), frame), 4, 0);
+    layout->addWidget(new QLabel(t(txt::LimiteNDiasAtraso), frame), 4, 0);
     layout->addWidget(nDiasAtraso_, 4, 1);
-    layout->addWidget(new QLabel(t(10736), frame), 5, 0);
+    layout->addWidget(new QLabel(t(txt::DiaDePenalizacao), frame), 5, 0);
     layout->addWidget(diaPenalizacao_, 5, 1);
-    layout->addWidget(new QLabel(t(11696), frame), 6, 0);
+    layout->addWidget(new QLabel(t(txt::PenalizacaoAutomatica), frame), 6, 0);
     layout->addWidget(penAutom_, 6, 1);
     layout->setColumnStretch(2, 1);
 
@@ -410,11 +416,11 @@ QWidget* SettingsWindow::buildCorrespondencia()
     auto* page = new QWidget(this);
     const auto t = [this](int id) { return session_.text(id); };
 
-    auto* localFrame = named(new QGroupBox(t(11280), page), "Frame3");
-    naoImprimeLocal_ = named(new QRadioButton(t(11413), localFrame), "Option1");
-    imprimeLocal_ = named(new QRadioButton(t(11097), localFrame), "Option2");
+    auto* localFrame = named(new QGroupBox(t(txt::LocalEData), page), "Frame3");
+    naoImprimeLocal_ = named(new QRadioButton(t(txt::NaoImprimir), localFrame), "Option1");
+    imprimeLocal_ = named(new QRadioButton(t(txt::Imprimir), localFrame), "Option2");
     localData_ = group(this, {naoImprimeLocal_, imprimeLocal_});
-    localLabel_ = new QLabel(t(11279), localFrame);
+    localLabel_ = new QLabel(t(txt::Local), localFrame);
     local_ = named(new QLineEdit(localFrame), "TxLocal");
     local_->setMaxLength(50);
     lumiro::ui::filtraTexto(local_);
@@ -425,10 +431,10 @@ QWidget* SettingsWindow::buildCorrespondencia()
     localLayout->addWidget(localLabel_, 2, 0);
     localLayout->addWidget(local_, 2, 1);
 
-    auto* cabFrame = named(new QGroupBox(t(10342), page), "Frame2");
-    optEmpresa_ = named(new QRadioButton(t(10853), cabFrame), "OptEmpresa");
-    optCondominio_ = named(new QRadioButton(t(10440), cabFrame), "OptCondominio");
-    optNenhum_ = named(new QRadioButton(t(11441), cabFrame), "OptNenhum");
+    auto* cabFrame = named(new QGroupBox(t(txt::CabecalhoDosDocumentos), page), "Frame2");
+    optEmpresa_ = named(new QRadioButton(t(txt::EmpresaAdministradora), cabFrame), "OptEmpresa");
+    optCondominio_ = named(new QRadioButton(t(txt::Condominio), cabFrame), "OptCondominio");
+    optNenhum_ = named(new QRadioButton(t(txt::Nenhum), cabFrame), "OptNenhum");
     cabCorresp_ = group(this, {optEmpresa_, optCondominio_, optNenhum_});
     auto* cabLayout = new QVBoxLayout(cabFrame);
     cabLayout->addWidget(optEmpresa_);

@@ -4,6 +4,7 @@
 
 #include "core/MaskedText.h"
 #include "core/SetupRow.h"
+#include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
@@ -266,7 +267,7 @@ bool SettingsWindow::reserveFundLeft()
 {
     const auto choice = SettingsForm::reserveFundOfText(fr_->currentText(), session_.languageOffset);
     if (!choice) {
-        warn(SettingsForm::kTextFundoReservaErrado);
+        warn(txt::FundoDeReservaErrado);
         fr_->setCurrentIndex(-1);
         fr_->setEditText(QString());
         fr_->setFocus(Qt::OtherFocusReason);
@@ -291,7 +292,7 @@ bool SettingsWindow::fixedValueLeft()
 {
     const auto text = SettingsForm::fixedValueOnLeave(pecValorFixo_->text());
     if (!text) {
-        warn(SettingsForm::kTextValorInvalido);
+        warn(txt::ValorInvalido);
         pecValorFixo_->clear();
         pecValorFixo_->setFocus(Qt::OtherFocusReason);
         return false;
@@ -302,13 +303,13 @@ bool SettingsWindow::fixedValueLeft()
 
 void SettingsWindow::warnDesignations()
 {
-    lumiro::ui::mostraMensagem(this, SettingsForm::designationsWarning(session_.languageOffset), lumiro::ui::Warning,
+    lumiro::ui::mostraMensagem(this, SettingsForm::designationsWarning(session_.languageOffset), MessageKind::Warning,
                                session_.languageOffset);
 }
 
 void SettingsWindow::warn(int textId)
 {
-    lumiro::ui::mostraMensagem(this, session_.text(textId), lumiro::ui::Warning, session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_.text(textId), MessageKind::Warning, session_.languageOffset);
 }
 
 bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
@@ -366,7 +367,7 @@ void SettingsWindow::cancel()
 {
     try {
         if (SetupRow::read(session_.db()).confCanc()
-            && !lumiro::ui::pergunta(this, session_.text(SettingsForm::kTextConfirmaCancelar), session_.languageOffset))
+            && !lumiro::ui::pergunta(this, session_.text(txt::ConfirmaCancelar), session_.languageOffset))
             return;
     } catch (const std::exception& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("AnularParametros"), e);
@@ -385,8 +386,7 @@ void SettingsWindow::save()
         return;
     try {
         if (SetupRow::read(session_.db()).confAlt()
-            && !lumiro::ui::pergunta(this, session_.text(SettingsForm::kTextConfirmaAlterarParametros),
-                                     session_.languageOffset))
+            && !lumiro::ui::pergunta(this, session_.text(txt::ConfirmaAlterarParametros), session_.languageOffset))
             return;
     } catch (const std::exception& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("GravarParametros"), e);
@@ -395,7 +395,7 @@ void SettingsWindow::save()
     const SettingsValues v = values();
     if (const int refusal = SettingsForm::validate(v); refusal != 0) {
         warn(refusal);
-        if (refusal == SettingsForm::kTextDiaEmissao) {
+        if (refusal == txt::OCampoDiaEmissaoAvisoTem) {
             pasta_->setCurrentIndex(1);
             diaEmissao_->setFocus(Qt::OtherFocusReason);
         }
@@ -408,7 +408,7 @@ void SettingsWindow::save()
         lumiro::ui::trataErro(this, session_, QStringLiteral("GravarParametros"), e);
         return;
     }
-    lumiro::ui::mostraMensagem(this, session_.text(SettingsForm::kTextDadosGravados), lumiro::ui::Information,
+    lumiro::ui::mostraMensagem(this, session_.text(txt::DadosGravados), MessageKind::Information,
                                session_.languageOffset);
     accept();
 }

@@ -1,5 +1,6 @@
 #include "ShellWindows.h"
 
+#include "core/TextIds.h"
 #include "shell/AboutInfo.h"
 #include "shell/ui/AboutWindow.h"
 #include "shell/ui/AccessWindow.h"
@@ -33,13 +34,15 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
         return new AboutWindow(*r.session, r.parent);
     });
     registry.add(QStringLiteral("frmAjuda"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        return new HelpListWindow(QStringLiteral("frmAjuda"), r.session->text(10166), helpLinesOcorrencias(), r.parent);
+        return new HelpListWindow(QStringLiteral("frmAjuda"), r.session->text(txt::Ajuda_10166), helpLinesOcorrencias(),
+                                  r.parent);
     });
     registry.add(QStringLiteral("frmAjudaContas"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        return new HelpListWindow(QStringLiteral("frmAjudaContas"), r.session->text(10166), helpLinesContas(), r.parent);
+        return new HelpListWindow(QStringLiteral("frmAjudaContas"), r.session->text(txt::Ajuda_10166),
+                                  helpLinesContas(), r.parent);
     });
     registry.add(QStringLiteral("MostraAjuda"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        return new HelpWindow(r.session->text(10167), r.parent);
+        return new HelpWindow(r.session->text(txt::AjudaDoLumiro), r.parent);
     });
 }
 

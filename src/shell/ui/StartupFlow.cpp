@@ -1,5 +1,6 @@
 #include "StartupFlow.h"
 
+#include "core/TextIds.h"
 #include "core/ui/MessageBox.h"
 #include "shell/Login.h"
 #include "shell/ui/FirstPasswordDialog.h"
@@ -11,13 +12,6 @@
 #include <QVBoxLayout>
 
 namespace lumiro::shell::ui {
-
-namespace {
-constexpr int kTextInicializar = 10076;
-constexpr int kTextInstanciaAnterior = 10100;
-constexpr int kTextJaEmExecucao = 10029;
-constexpr int kTextAguarde = 10163;
-} // namespace
 
 StartupFlow::StartupFlow(Session& session, Hooks hooks)
     : session_(session)
@@ -57,13 +51,13 @@ bool StartupFlow::run()
     layout->addWidget(message_);
     layout->addWidget(wait);
     splash->show();
-    step(kTextInicializar);
+    step(txt::AInicializarAAplicacao);
 
-    step(kTextInstanciaAnterior);
+    step(txt::AVerificarInstanciaAnterior);
     if (!lock_.acquire()) {
         refused_ = true;
         splash_.reset();
-        lumiro::ui::mostraMensagem(nullptr, texto(kTextJaEmExecucao), lumiro::ui::Error);
+        lumiro::ui::mostraMensagem(nullptr, texto(txt::AAplicacaoJaSeEncontraA), MessageKind::Error);
         return false;
     }
     // With the instance lock held no program of this user runs here: a lock
@@ -71,7 +65,7 @@ bool StartupFlow::run()
     if (hooks_.clearStaleWorkTableLock)
         hooks_.clearStaleWorkTableLock(session_.install);
 
-    step(kTextAguarde);
+    step(txt::AguardePorFavorAInicializarO);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const StartupSequence::Result opened = StartupSequence(hooks_.sequence).run(session_);
     QApplication::restoreOverrideCursor();
@@ -79,7 +73,8 @@ bool StartupFlow::run()
     if (!opened.ok) {
         refused_ = true;
         if (!opened.message.isEmpty())
-            lumiro::ui::mostraMensagem(nullptr, opened.message, opened.warning ? lumiro::ui::Warning : lumiro::ui::Error);
+            lumiro::ui::mostraMensagem(nullptr, opened.message,
+                                       opened.warning ? MessageKind::Warning : MessageKind::Error);
         return false;
     }
 

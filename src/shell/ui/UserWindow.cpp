@@ -1,5 +1,6 @@
 #include "UserWindow.h"
 
+#include "core/TextIds.h"
 #include "core/db/DbError.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
@@ -22,15 +23,6 @@
 
 namespace lumiro::shell::ui {
 
-namespace {
-constexpr int kTextCaptionUserWindow = 12146;
-constexpr int kTextInserir = 11184;
-constexpr int kTextAlterar = 10225;
-constexpr int kTextEliminar = 10840;
-constexpr int kTextConsultar = 10532;
-constexpr int kTextRegistoInexistente = 11904;
-} // namespace
-
 UserWindow::UserWindow(Session& session, UserRecord::Mode mode, const QString& code, QWidget* parent)
     : QDialog(parent)
     , session_(session)
@@ -38,12 +30,13 @@ UserWindow::UserWindow(Session& session, UserRecord::Mode mode, const QString& c
     , storedCode_(code)
 {
     setObjectName(QStringLiteral("frmUtilizador"));
-    setWindowTitle(session.text(kTextCaptionUserWindow));
+    setWindowTitle(session.text(txt::Utilizador));
     const int lang = session.languageOffset;
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("Manutencao"));
-    const QStringList captions = paddedCaptions({texto(11077, lang), texto(10805, lang), texto(11251, lang)});
+    const QStringList captions
+        = paddedCaptions({texto(txt::Gravar, lang), texto(txt::Eliminar, lang), texto(txt::Limpar, lang)});
     save_ = bar->addAction(captions[0]);
     save_->setObjectName(QStringLiteral("Gravar"));
     delete_ = bar->addAction(captions[1]);
@@ -68,11 +61,11 @@ UserWindow::UserWindow(Session& session, UserRecord::Mode mode, const QString& c
     profile_->addItems(UserRecord::profileCaptions(lang));
     ativo_ = new QCheckBox(QStringLiteral("Ativo"), this);
     ativo_->setObjectName(QStringLiteral("ckAtivo"));
-    lmMais_ = new QCheckBox(texto(11724, lang), this);
+    lmMais_ = new QCheckBox(texto(txt::PermitirAcessoAoModuloLM, lang), this);
     lmMais_->setObjectName(QStringLiteral("chkLMMais"));
-    geraMov_ = new QCheckBox(texto(11727, lang), this);
+    geraMov_ = new QCheckBox(texto(txt::PermitirGerarMovimentosBancariosAo, lang), this);
     geraMov_->setObjectName(QStringLiteral("ChkGeraMovBancario"));
-    online_ = new QCheckBox(texto(12422, lang), this);
+    online_ = new QCheckBox(texto(txt::PermitirAcessoAoExportadorParaInternet, lang), this);
     online_->setObjectName(QStringLiteral("CkLumiroOnline"));
     portuguese_ = new QRadioButton(QStringLiteral("português"), this);
     portuguese_->setObjectName(QStringLiteral("optLingua0"));
@@ -81,23 +74,23 @@ UserWindow::UserWindow(Session& session, UserRecord::Mode mode, const QString& c
     auto* languages = new QButtonGroup(this);
     languages->addButton(portuguese_);
     languages->addButton(spanish_);
-    grid_ = new RightsGrid({texto(10696, lang), texto(10506, lang), texto(10169, lang), texto(11159, lang),
-                            texto(10805, lang)},
+    grid_ = new RightsGrid({texto(txt::Descricao_10696, lang), texto(txt::Consultar, lang), texto(txt::Alterar, lang),
+                            texto(txt::Inserir, lang), texto(txt::Eliminar, lang)},
                            127, 67, this);
     grid_->setObjectName(QStringLiteral("QUADRO1"));
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(texto(10403, lang), this), 0, 0);
+    fields->addWidget(new QLabel(texto(txt::Codigo_10403, lang), this), 0, 0);
     fields->addWidget(code_, 0, 1);
-    fields->addWidget(new QLabel(texto(11477, lang), this), 1, 0);
+    fields->addWidget(new QLabel(texto(txt::Nome, lang), this), 1, 0);
     fields->addWidget(name_, 1, 1, 1, 3);
-    fields->addWidget(new QLabel(texto(12004, lang), this), 2, 0);
+    fields->addWidget(new QLabel(texto(txt::Senha, lang), this), 2, 0);
     fields->addWidget(password_, 2, 1);
-    fields->addWidget(new QLabel(texto(10566, lang), this), 2, 2);
+    fields->addWidget(new QLabel(texto(txt::ContraSenha, lang), this), 2, 2);
     fields->addWidget(confirmation_, 2, 3);
-    fields->addWidget(new QLabel(texto(11704, lang), this), 3, 0);
+    fields->addWidget(new QLabel(texto(txt::Perfil, lang), this), 3, 0);
     fields->addWidget(profile_, 3, 1, 1, 3);
-    auto* languageBox = new QGroupBox(texto(11254, lang), this);
+    auto* languageBox = new QGroupBox(texto(txt::Lingua, lang), this);
     auto* languageLayout = new QHBoxLayout(languageBox);
     languageLayout->addWidget(portuguese_);
     languageLayout->addWidget(spanish_);
@@ -119,13 +112,13 @@ UserWindow::UserWindow(Session& session, UserRecord::Mode mode, const QString& c
     connect(ativo_, &QCheckBox::toggled, lmMais_, &QCheckBox::setChecked);
 
     if (mode_ == UserRecord::Mode::Insert) {
-        setWindowTitle(session.text(kTextInserir));
+        setWindowTitle(session.text(txt::InserirUtilizador));
         clearForm();
         grid_->setRows(UserRecord::keysForNewUser(session.db()));
     } else {
         stored_ = UserRecord::load(session.db(), storedCode_);
         if (!stored_) {
-            warn(kTextRegistoInexistente);
+            warn(txt::RegistoInexistente);
             clearForm();
         } else {
             showUser(*stored_);
@@ -182,11 +175,11 @@ void UserWindow::applyMode()
 {
     const bool editable = mode_ == UserRecord::Mode::Insert || mode_ == UserRecord::Mode::Alter;
     if (mode_ == UserRecord::Mode::Alter)
-        setWindowTitle(session_.text(kTextAlterar));
+        setWindowTitle(session_.text(txt::AlterarUtilizador));
     else if (mode_ == UserRecord::Mode::Delete)
-        setWindowTitle(session_.text(kTextEliminar));
+        setWindowTitle(session_.text(txt::EliminarUtilizador));
     else if (mode_ == UserRecord::Mode::Consult)
-        setWindowTitle(session_.text(kTextConsultar));
+        setWindowTitle(session_.text(txt::ConsultarUtilizador));
     if (!editable) {
         for (QWidget* w : std::initializer_list<QWidget*>{code_, name_, password_, confirmation_, profile_, geraMov_,
                                                           ativo_, lmMais_, online_, portuguese_, spanish_, grid_})
@@ -213,7 +206,7 @@ UserData UserWindow::formData() const
 
 void UserWindow::warn(int textId)
 {
-    lumiro::ui::mostraMensagem(this, session_.text(textId), lumiro::ui::Warning, session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_.text(textId), MessageKind::Warning, session_.languageOffset);
 }
 
 void UserWindow::profileChosen(int index)
@@ -232,7 +225,7 @@ void UserWindow::save()
                                              confirmation_->text());
     if (refusal != 0) {
         warn(refusal);
-        (refusal == UserRecord::kTextSenhaErrada ? password_ : code_)->setFocus();
+        (refusal == txt::SenhaErrada ? password_ : code_)->setFocus();
         return;
     }
     if (mode_ == UserRecord::Mode::Alter && !lumiro::ui::confirms(this, session_, records::Confirmation::Alter))
@@ -258,7 +251,7 @@ void UserWindow::remove()
 {
     const QString code = UserRecord::normaliseCode(code_->text());
     if (const auto user = UserRecord::load(session_.db(), code); user && UserRecord::isBuiltIn(*user)) {
-        warn(UserRecord::kTextNaoEliminaQuelbar);
+        warn(txt::OUtilizadorQuelbarNaoPodeSer);
         return;
     }
     if (!lumiro::ui::confirms(this, session_, records::Confirmation::Delete))

@@ -1,6 +1,7 @@
 #include "UsersWindow.h"
 
 #include "core/Rights.h"
+#include "core/TextIds.h"
 #include "core/db/DbError.h"
 #include "core/ui/MessageBox.h"
 #include "shell/ui/RightsGrid.h"
@@ -23,7 +24,6 @@
 namespace lumiro::shell::ui {
 
 namespace {
-constexpr int kTextCaptionUsersWindow = 12154;
 constexpr int kFieldCodigo = 1; // positions in the field combo, after the empty entry
 constexpr int kFieldNome = 2;
 } // namespace
@@ -34,12 +34,13 @@ UsersWindow::UsersWindow(Session& session, bool picker, const QString& presetNam
     , picker_(picker)
 {
     setObjectName(QStringLiteral("frmUtilizadores"));
-    setWindowTitle(session.text(kTextCaptionUsersWindow));
+    setWindowTitle(session.text(txt::Utilizadores));
     const int lang = session.languageOffset;
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("Manutencao"));
-    const QStringList captions = paddedCaptions({texto(11159, lang), texto(10169, lang), texto(10805, lang)});
+    const QStringList captions
+        = paddedCaptions({texto(txt::Inserir, lang), texto(txt::Alterar, lang), texto(txt::Eliminar, lang)});
     QAction* insert = bar->addAction(captions[0]);
     insert->setObjectName(QStringLiteral("Inserir"));
     QAction* alter = bar->addAction(captions[1]);
@@ -47,11 +48,11 @@ UsersWindow::UsersWindow(Session& session, bool picker, const QString& presetNam
     QAction* remove = bar->addAction(captions[2]);
     remove->setObjectName(QStringLiteral("Eliminar"));
 
-    auto* filter = new QGroupBox(texto(11005, lang), this);
+    auto* filter = new QGroupBox(texto(txt::Filtro, lang), this);
     filter->setObjectName(QStringLiteral("Filtro"));
     field_ = new QComboBox(filter);
     field_->setObjectName(QStringLiteral("cmbCampo"));
-    field_->addItems({QString(), texto(10403, lang), texto(11477, lang)});
+    field_->addItems({QString(), texto(txt::Codigo_10403, lang), texto(txt::Nome, lang)});
     condition_ = new QComboBox(filter);
     condition_->setObjectName(QStringLiteral("cmbCondicao"));
     condition_->addItems(UserList::conditionCaptions(lang));
@@ -59,24 +60,24 @@ UsersWindow::UsersWindow(Session& session, bool picker, const QString& presetNam
     value_->setObjectName(QStringLiteral("txtValor"));
     auto* find = new QPushButton(QStringLiteral("Procurar"), filter);
     find->setObjectName(QStringLiteral("cmdProcurar"));
-    auto* clear = new QPushButton(texto(11251, lang), filter);
+    auto* clear = new QPushButton(texto(txt::Limpar, lang), filter);
     clear->setObjectName(QStringLiteral("cmdCancelarProcura"));
     for (QPushButton* b : {find, clear})
         b->setAutoDefault(false);
     auto* filterLayout = new QGridLayout(filter);
-    filterLayout->addWidget(new QLabel(texto(10353, lang), filter), 0, 0);
-    filterLayout->addWidget(new QLabel(texto(10438, lang), filter), 0, 1);
-    filterLayout->addWidget(new QLabel(texto(12163, lang), filter), 0, 2);
+    filterLayout->addWidget(new QLabel(texto(txt::Campo, lang), filter), 0, 0);
+    filterLayout->addWidget(new QLabel(texto(txt::Condicao, lang), filter), 0, 1);
+    filterLayout->addWidget(new QLabel(texto(txt::Valor, lang), filter), 0, 2);
     filterLayout->addWidget(field_, 1, 0);
     filterLayout->addWidget(condition_, 1, 1);
     filterLayout->addWidget(value_, 1, 2);
     filterLayout->addWidget(find, 1, 3);
     filterLayout->addWidget(clear, 1, 4);
 
-    codeLabel_ = new SortLabel(texto(10403, lang), this);
+    codeLabel_ = new SortLabel(texto(txt::Codigo_10403, lang), this);
     codeLabel_->setObjectName(QStringLiteral("lblCodigo"));
     codeLabel_->setFixedWidth(40);
-    nameLabel_ = new SortLabel(texto(11477, lang), this);
+    nameLabel_ = new SortLabel(texto(txt::Nome, lang), this);
     nameLabel_->setObjectName(QStringLiteral("lblNome"));
     auto* header = new QHBoxLayout;
     header->setSpacing(0);
@@ -199,7 +200,7 @@ void UsersWindow::doubleClicked(int row)
     QStringList warnings;
     const int allowed = rights::permissaoConsulta(session_, QStringLiteral("Utilizador"), &warnings);
     for (const QString& w : warnings)
-        lumiro::ui::mostraMensagem(this, w, lumiro::ui::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, w, MessageKind::Warning, session_.languageOffset);
     if (allowed == 1)
         openRecord(UserRecord::Mode::Consult);
 }

@@ -27,13 +27,17 @@ TEST(MessageBox, ThreeButtonsReturnTheirNumbers)
 
 TEST(MessageBox, KindsGiveTheirIconsAndButtons)
 {
-    struct Case { int kind; QMessageBox::Icon icon; QStringList buttons; };
+    struct Case {
+        MessageKind kind;
+        QMessageBox::Icon icon;
+        QStringList buttons;
+    };
     const Case cases[] = {
-        {ui::Error, QMessageBox::Critical, {QStringLiteral("Ok")}},
-        {ui::Warning, QMessageBox::Warning, {QStringLiteral("Ok")}},
-        {ui::Information, QMessageBox::Information, {QStringLiteral("Ok")}},
-        {ui::Question, QMessageBox::Question, {QStringLiteral("Sim"), QStringLiteral("Não")}},
-        {48, QMessageBox::NoIcon, {QStringLiteral("Ok")}},
+        {MessageKind::Error, QMessageBox::Critical, {QStringLiteral("Ok")}},
+        {MessageKind::Warning, QMessageBox::Warning, {QStringLiteral("Ok")}},
+        {MessageKind::Information, QMessageBox::Information, {QStringLiteral("Ok")}},
+        {MessageKind::Question, QMessageBox::Question, {QStringLiteral("Sim"), QStringLiteral("Não")}},
+        {MessageKind::Plain, QMessageBox::NoIcon, {QStringLiteral("Ok")}},
     };
     for (const Case& c : cases) {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -49,11 +53,11 @@ TEST(MessageBox, KindsGiveTheirIconsAndButtons)
             box->buttons().first()->click();
         });
         ui::mostraMensagem(nullptr, QStringLiteral("Texto"), c.kind);
-        EXPECT_EQ(icon, c.icon) << c.kind;
+        EXPECT_EQ(icon, c.icon) << int(c.kind);
         buttons.sort();
         QStringList expected = c.buttons;
         expected.sort();
-        EXPECT_EQ(buttons, expected) << c.kind;
+        EXPECT_EQ(buttons, expected) << int(c.kind);
         EXPECT_EQ(title, QStringLiteral("Lumiro v.2.11.3"));
     }
 }

@@ -1,4 +1,5 @@
 #include "core/InstallSettings.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/ui/WindowRegistry.h"
 #include "shell/ui/AboutWindow.h"
@@ -66,11 +67,11 @@ TEST_P(AboutWindowTest, VersionDatabaseAndCompany)
         ASSERT_TRUE(file.resize(3400000));
     }
     AboutWindow w(session());
-    EXPECT_EQ(w.windowTitle(), texto(11149));
+    EXPECT_EQ(w.windowTitle(), texto(txt::Informacoes));
     EXPECT_EQ(test::child<QLabel>(&w, "Version")->text(), QStringLiteral("v.") + programVersion());
-    EXPECT_EQ(test::child<QLabel>(&w, "Labels0")->text(), texto(12228));
-    EXPECT_EQ(test::child<QLabel>(&w, "Labels1")->text(), texto(11282));
-    EXPECT_EQ(test::child<QLabel>(&w, "Labels2")->text(), texto(12049));
+    EXPECT_EQ(test::child<QLabel>(&w, "Labels0")->text(), texto(txt::BaseDeDados));
+    EXPECT_EQ(test::child<QLabel>(&w, "Labels1")->text(), texto(txt::Localizacao));
+    EXPECT_EQ(test::child<QLabel>(&w, "Labels2")->text(), texto(txt::Tamanho));
     EXPECT_EQ(test::child<QLabel>(&w, "Empresa")->text(), QStringLiteral("Gestão Predial, Lda."));
     const QString size = test::child<QLabel>(&w, "dbsize")->text();
     if (GetParam() == db::Backend::Sqlite) {
@@ -84,7 +85,7 @@ TEST_P(AboutWindowTest, VersionDatabaseAndCompany)
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+(,\\d{1,2})? (bytes|Kb|Mb|Gb)$")).match(size).hasMatch())
             << size.toStdString();
     }
-    EXPECT_EQ(test::child<QPushButton>(&w, "btnExit")->text(), texto(11950));
+    EXPECT_EQ(test::child<QPushButton>(&w, "btnExit")->text(), texto(txt::Sair));
     // The maker as the installation defaults name it.
     EXPECT_EQ(test::child<QLabel>(&w, "aLabel0")->text(), QStringLiteral("Quelbar, Lda."));
 }
@@ -135,7 +136,7 @@ TEST_P(AboutWindowTest, HelpWindows)
     for (const List& l : lists) {
         QWidget* w = registry.openModeless(QString::fromLatin1(l.name), request);
         ASSERT_TRUE(w);
-        EXPECT_EQ(w->windowTitle(), texto(10166));
+        EXPECT_EQ(w->windowTitle(), texto(txt::Ajuda_10166));
         auto* list = test::child<QListWidget>(w, "Lista");
         ASSERT_EQ(list->count(), l.lines) << l.name;
         EXPECT_EQ(list->item(0)->text(), QString::fromUtf8(l.title));
@@ -154,7 +155,7 @@ TEST_P(AboutWindowTest, HelpWindows)
     // loads and links only to pages that exist.
     auto* help = qobject_cast<HelpWindow*>(registry.openModeless(QStringLiteral("MostraAjuda"), request));
     ASSERT_TRUE(help);
-    EXPECT_EQ(help->windowTitle(), texto(10167));
+    EXPECT_EQ(help->windowTitle(), texto(txt::AjudaDoLumiro));
     QTextBrowser* browser = help->browser();
     EXPECT_EQ(browser->source(), HelpWindow::contentsPage());
     EXPECT_EQ(browser->documentTitle(), QStringLiteral("Ajuda do Lumiro"));

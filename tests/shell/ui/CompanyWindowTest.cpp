@@ -1,4 +1,5 @@
 #include "core/SetupRow.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/DatabaseOpener.h"
 #include "shell/ui/CompanyWindow.h"
@@ -58,7 +59,7 @@ TEST_P(CompanyWindowTest, TaxNumberRequiredThenSaved)
     QTest::keyClicks(capital, QStringLiteral("25000.5"));
     EXPECT_EQ(capital->text(), QStringLiteral("25000,5"));
     test::child<QLineEdit>(&w, "txtAPEGAC")->setText(QStringLiteral(" 123 "));
-    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(10602));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::DadosActualizados));
     EXPECT_FALSE(w.isVisible());
 
     const db::Row row = company();
@@ -89,9 +90,9 @@ TEST_P(CompanyWindowTest, TheSaveAsksWhenTheSettingsSaySo)
     w.show();
     test::child<QLineEdit>(&w, "txtFax")->setText(QStringLiteral("210 000 001"));
     QString question;
-    test::answerNextMessageBox(&question, texto(11370));
+    test::answerNextMessageBox(&question, texto(txt::Nao));
     test::child<QPushButton>(&w, "btnGravar")->click();
-    EXPECT_EQ(question, texto(10480));
+    EXPECT_EQ(question, texto(txt::ConfirmaAlterar));
     EXPECT_TRUE(company().text(u"Fax").isEmpty());
     EXPECT_TRUE(w.isVisible());
 }
@@ -122,7 +123,7 @@ TEST_P(CompanyWindowTest, ALockedRowIsReportedAndNothingTypedIsLost)
         holding.rollback();
     }
     // Once the other program lets go, the same window saves.
-    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(10602));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::DadosActualizados));
     EXPECT_EQ(company().text(u"Morada"), QStringLiteral("Avenida Nova, 20"));
     EXPECT_EQ(company().text(u"Email"), QStringLiteral("geral@predial.example"));
 }

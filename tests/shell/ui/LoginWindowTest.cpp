@@ -1,3 +1,4 @@
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "shell/ui/LoginWindow.h"
 #include "../ShellFixtures.h"
@@ -55,7 +56,7 @@ TEST_P(LoginWindowTest, AWrongPasswordIsRefusedAndTheBoxEmptied)
     QString seen;
     test::answerNextMessageBox(&seen);
     QTest::mouseClick(ok_, Qt::LeftButton);
-    EXPECT_EQ(seen, texto(12008));
+    EXPECT_EQ(seen, texto(txt::SenhaInvalida));
     EXPECT_TRUE(password_->text().isEmpty());
     EXPECT_TRUE(window_->isVisible());
     EXPECT_TRUE(session().userCode.isEmpty());
@@ -64,7 +65,7 @@ TEST_P(LoginWindowTest, AWrongPasswordIsRefusedAndTheBoxEmptied)
     test::answerNextMessageBox(&seen);
     seen.clear();
     QTest::mouseClick(ok_, Qt::LeftButton);
-    EXPECT_EQ(seen, texto(12008));
+    EXPECT_EQ(seen, texto(txt::SenhaInvalida));
     EXPECT_TRUE(session().userCode.isEmpty());
 }
 
@@ -91,8 +92,8 @@ TEST_P(LoginWindowTest, TheChosenUsersLanguageRelabelsTheFields)
 
     choose(QStringLiteral("Pilar"));
     EXPECT_EQ(session().languageOffset, kSpanishOffset);
-    EXPECT_EQ(userLabel->text(), texto(12146, kSpanishOffset));
-    EXPECT_EQ(passwordLabel->text(), texto(12004, kSpanishOffset));
+    EXPECT_EQ(userLabel->text(), texto(txt::Utilizador, kSpanishOffset));
+    EXPECT_EQ(passwordLabel->text(), texto(txt::Senha, kSpanishOffset));
     EXPECT_NE(userLabel->text(), QStringLiteral("Utilizador"));
     // The buttons keep the captions they got when the window opened.
     EXPECT_EQ(exit->text(), QStringLiteral("Sair"));
@@ -102,7 +103,7 @@ TEST_P(LoginWindowTest, TheChosenUsersLanguageRelabelsTheFields)
     QString seen;
     test::answerNextMessageBox(&seen);
     QTest::mouseClick(ok_, Qt::LeftButton);
-    EXPECT_EQ(seen, texto(12008, kSpanishOffset));
+    EXPECT_EQ(seen, texto(txt::SenhaInvalida, kSpanishOffset));
 }
 
 TEST_P(LoginWindowTest, EachFailureClosesTheLoginForAMoment)

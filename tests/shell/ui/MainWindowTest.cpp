@@ -1,3 +1,4 @@
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/ui/WindowRegistry.h"
 #include "shell/ui/ExitDialog.h"
@@ -118,7 +119,7 @@ TEST_P(MainWindowTest, ARowWithoutTheConsultRightDoesNotOpenTheWindow)
     QString seen;
     test::answerNextMessageBox(&seen);
     w->runCommand(QStringLiteral("Pagadores"));
-    EXPECT_EQ(seen, texto(11433));
+    EXPECT_EQ(seen, texto(txt::NaoTemPermissoesParaEsteMenu));
     EXPECT_TRUE(opened_.empty());
 
     // The same command from the side bar.
@@ -127,7 +128,7 @@ TEST_P(MainWindowTest, ARowWithoutTheConsultRightDoesNotOpenTheWindow)
     QListWidget* bar = w->sideBar();
     QListWidgetItem* pagadores = bar->item(13);
     QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, bar->visualItemRect(pagadores).center());
-    EXPECT_EQ(seen, texto(11433));
+    EXPECT_EQ(seen, texto(txt::NaoTemPermissoesParaEsteMenu));
     EXPECT_TRUE(opened_.empty());
 
     // With the consult right the list opens and gets the row's rights.
@@ -154,7 +155,7 @@ TEST_P(MainWindowTest, AnAdministratorOpensLevelFiveWindowsWithoutARow)
     QStringList seen;
     test::answerMessageBoxes(&seen, {QString(), QString()});
     w->runCommand(QStringLiteral("Lancamentos"));
-    EXPECT_EQ(seen, (QStringList{texto(11904), texto(11433)}));
+    EXPECT_EQ(seen, (QStringList{texto(txt::RegistoInexistente), texto(txt::NaoTemPermissoesParaEsteMenu)}));
     EXPECT_EQ(opened_.size(), 1u);
 }
 
@@ -211,7 +212,7 @@ TEST_P(MainWindowTest, AUserWithoutBackupRightsLeavesAtOnce)
     QString seen;
     test::answerNextMessageBox(&seen);
     w->close();
-    EXPECT_EQ(seen, texto(11904));
+    EXPECT_EQ(seen, texto(txt::RegistoInexistente));
     EXPECT_EQ(exits.count(), 1);
     EXPECT_FALSE(w->isVisible());
 }
@@ -235,7 +236,7 @@ TEST_P(MainWindowTest, GreetingOffersTodaysTasksAndWarnsOfRepeatedHeadings)
     ASSERT_EQ(seen.size(), 2);
     const QString question = seen[0];
     const QString warning = seen[1];
-    EXPECT_EQ(question, texto(10972));
+    EXPECT_EQ(question, texto(txt::ExistemTarefasAgendadasPretendeVisualiza));
     EXPECT_TRUE(warning.contains(QStringLiteral(" - Limpeza"), Qt::CaseInsensitive)) << warning.toStdString();
     ASSERT_EQ(opened_.size(), 2u);
     EXPECT_EQ(opened_[0].window, QStringLiteral("frmAgendas"));
@@ -251,7 +252,7 @@ TEST_P(MainWindowTest, MenusSpeakTheUsersLanguage)
     loginAs(QStringLiteral("2"), QStringLiteral("Ana"), 3);
     session().languageOffset = kSpanishOffset;
     auto w = open();
-    EXPECT_EQ(w->menuBar()->actions().first()->text(), texto(12230, kSpanishOffset));
-    EXPECT_EQ(w->action(QStringLiteral("Despesas"))->text(), texto(10714, kSpanishOffset));
-    EXPECT_EQ(w->sideBar()->item(0)->text(), texto(10410, kSpanishOffset));
+    EXPECT_EQ(w->menuBar()->actions().first()->text(), texto(txt::Ficheiros, kSpanishOffset));
+    EXPECT_EQ(w->action(QStringLiteral("Despesas"))->text(), texto(txt::Despesas, kSpanishOffset));
+    EXPECT_EQ(w->sideBar()->item(0)->text(), texto(txt::Condominios_10410, kSpanishOffset));
 }

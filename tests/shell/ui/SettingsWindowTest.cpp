@@ -1,5 +1,6 @@
 #include "core/Log.h"
 #include "core/SetupRow.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/ui/WindowRegistry.h"
 #include "shell/ui/MainWindow.h"
@@ -57,7 +58,7 @@ TEST_P(SettingsWindowTest, EveryCheckThenASaveThatTheNextWindowFollows)
     emit fr->activated(0);
     EXPECT_FALSE(perc->isHidden());
     EXPECT_EQ(perc->displayText(), QStringLiteral("__,_"));
-    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(11703));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::PercentagemDoFREDePreenchimento));
     perc->setCursorPosition(0);
     QTest::keyClicks(perc, QStringLiteral("55"));
     EXPECT_EQ(perc->displayText(), QStringLiteral("55,_"));
@@ -70,13 +71,13 @@ TEST_P(SettingsWindowTest, EveryCheckThenASaveThatTheNextWindowFollows)
     gestor->setCurrentIndex(0);
     QTest::keyClick(gestor, Qt::Key_Backspace);
     EXPECT_EQ(gestor->currentIndex(), -1);
-    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(11076));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::GestorEDePreenchimentoObrigatorio));
     gestor->setCurrentIndex(gestor->findText(QStringLiteral("Quelbar")));
 
     // Required descriptions.
     auto* mensSeg = test::child<QLineEdit>(&w, "txtMensSeg");
     mensSeg->setText(QStringLiteral("   "));
-    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(10354));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::CamposDePreenchimentoObrigatorioNaoEstao));
     mensSeg->setText(QStringLiteral("Seguro multirriscos"));
 
     // The issue day lies within 1 to 28; the refusal puts the focus on it.
@@ -84,7 +85,7 @@ TEST_P(SettingsWindowTest, EveryCheckThenASaveThatTheNextWindowFollows)
     dia->clear();
     dia->setCursorPosition(0);
     QTest::keyClicks(dia, QStringLiteral("29"));
-    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(11515));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::OCampoDiaEmissaoAvisoTem));
     EXPECT_EQ(w.focusWidget(), dia);
 
     // Monthly penalties: issue day + due days + delay limit within the month.
@@ -102,12 +103,12 @@ TEST_P(SettingsWindowTest, EveryCheckThenASaveThatTheNextWindowFollows)
     EXPECT_TRUE(test::child<QLineEdit>(&w, "mkbPecValorFixo")->isHidden());
     EXPECT_FALSE(test::child<QGroupBox>(&w, "TaxaMensal")->isHidden());
     test::child<QLineEdit>(&w, "mkbPectxM1")->setText(QStringLiteral("01,50"));
-    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(11602));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::OptandoPorPenasPecuniariasCalculadasA));
     test::child<QLineEdit>(&w, "mkbNDiasAtraso")->setText(QStringLiteral("8"));
 
     // Confirm inserts from now on; the save closes the window.
     test::child<QCheckBox>(&w, "chkInserir")->setChecked(true);
-    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(10608));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::DadosGravados));
     EXPECT_FALSE(w.isVisible());
 
     SetupRow s = SetupRow::read(db());
@@ -130,9 +131,9 @@ TEST_P(SettingsWindowTest, EveryCheckThenASaveThatTheNextWindowFollows)
         test::child<QLineEdit>(&record, "txtContraSenha")->setText(QStringLiteral("gato"));
         test::child<QComboBox>(&record, "cmbPerfil")->setCurrentIndex(0);
         QString question;
-        test::answerNextMessageBox(&question, texto(11370));
+        test::answerNextMessageBox(&question, texto(txt::Nao));
         record.findChild<QAction*>(QStringLiteral("Gravar"))->trigger();
-        EXPECT_EQ(question, texto(10488));
+        EXPECT_EQ(question, texto(txt::ConfirmaInserir));
         EXPECT_FALSE(UserRecord::load(db(), QStringLiteral("7")));
     }
 
@@ -148,7 +149,7 @@ TEST_P(SettingsWindowTest, EveryCheckThenASaveThatTheNextWindowFollows)
     EXPECT_EQ(test::child<QLineEdit>(&again, "mkbPectxM1")->displayText(), QStringLiteral("01,50"));
     test::child<QCheckBox>(&again, "chkInserir")->setChecked(false);
     test::child<QCheckBox>(&again, "chkAlterar")->setChecked(true);
-    EXPECT_EQ(test::clickReadingMessage(&again, "btnGravar"), texto(10608));
+    EXPECT_EQ(test::clickReadingMessage(&again, "btnGravar"), texto(txt::DadosGravados));
 
     UserWindow record(session(), UserRecord::Mode::Insert, QString());
     record.show();
@@ -165,9 +166,9 @@ TEST_P(SettingsWindowTest, EveryCheckThenASaveThatTheNextWindowFollows)
     third.show();
     test::child<QCheckBox>(&third, "chkLogs")->setChecked(false);
     QString question;
-    test::answerNextMessageBox(&question, texto(11370));
+    test::answerNextMessageBox(&question, texto(txt::Nao));
     test::child<QPushButton>(&third, "btnGravar")->click();
-    EXPECT_EQ(question, texto(10479));
+    EXPECT_EQ(question, texto(txt::ConfirmaAlterarParametros));
     EXPECT_TRUE(third.isVisible());
     EXPECT_TRUE(SetupRow::read(db()).writeLogs());
 }
@@ -202,12 +203,12 @@ TEST_P(SettingsWindowTest, CancelShowsTheStoredRowAgain)
 
     // "Não" keeps the edits; "Sim" shows the stored row.
     QString question;
-    test::answerNextMessageBox(&question, texto(11370));
+    test::answerNextMessageBox(&question, texto(txt::Nao));
     test::child<QPushButton>(&w, "btnCancelar")->click();
-    EXPECT_EQ(question, texto(10481));
+    EXPECT_EQ(question, texto(txt::ConfirmaCancelar));
     EXPECT_EQ(printer->text(), QStringLiteral("Recibos"));
 
-    test::answerNextMessageBox(nullptr, texto(12019));
+    test::answerNextMessageBox(nullptr, texto(txt::Sim));
     test::child<QPushButton>(&w, "btnCancelar")->click();
     EXPECT_TRUE(printer->text().isEmpty());
     EXPECT_FALSE(drawer->isChecked());
@@ -255,8 +256,8 @@ TEST_P(SettingsWindowTest, ReactionsBetweenControls)
     QString seen;
     test::answerNextMessageBox(&seen);
     emit test::child<QLabel>(&w, "LabelAviso")->linkActivated(QStringLiteral("#"));
-    EXPECT_TRUE(seen.startsWith(texto(12405))) << seen.toStdString();
-    EXPECT_TRUE(seen.endsWith(texto(12412)));
+    EXPECT_TRUE(seen.startsWith(texto(txt::OLumiroNaoEUmSoftware))) << seen.toStdString();
+    EXPECT_TRUE(seen.endsWith(texto(txt::CasoPretendaUmSoftwareDeFaturacao)));
 
     // The log button opens this workstation's log; none was written yet.
     QFile::remove(WorkstationLog(session()).filePath());
@@ -267,17 +268,17 @@ TEST_P(SettingsWindowTest, ReactionsBetweenControls)
     // A reserve fund typed that is neither choice is refused and emptied.
     auto* fr = test::child<QComboBox>(&w, "cmbFR");
     fr->setEditText(QStringLiteral("Metade"));
-    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(11046));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::FundoDeReservaErrado));
     EXPECT_TRUE(fr->currentText().isEmpty());
     EXPECT_TRUE(w.isVisible());
 
     // The posting lists select the stored flags and save the selection.
     auto* payments = test::child<QListWidget>(&w, "LstFormaPagamentosPagamentos");
     ASSERT_EQ(payments->count(), 6);
-    EXPECT_EQ(payments->item(3)->text(), texto(11350));
+    EXPECT_EQ(payments->item(3)->text(), texto(txt::MultibancoCTT));
     payments->item(1)->setSelected(true);
     fr->setCurrentIndex(1);
-    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(10608));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::DadosGravados));
     EXPECT_TRUE(SetupRow::read(db()).automaticPosting(QStringLiteral("D"), QStringLiteral("C")));
     EXPECT_EQ(SetupRow::read(db()).local(), QStringLiteral("Sant´Ana"));
 }
@@ -315,7 +316,7 @@ TEST_P(SettingsWindowTest, TheMenuCommandsOpenTheShellWindows)
     QString seen;
     test::answerNextMessageBox(&seen);
     main.runCommand(QStringLiteral("AlterarEmpresa"));
-    EXPECT_EQ(seen, texto(11904));
+    EXPECT_EQ(seen, texto(txt::RegistoInexistente));
     EXPECT_FALSE(registry.openInstance(QStringLiteral("frmAlterarLicenca")));
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Licenca"), 1, 0, 0, 0);
     main.runCommand(QStringLiteral("AlterarEmpresa"));

@@ -1,3 +1,4 @@
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "shell/PasswordHash.h"
 #include "shell/ui/FirstPasswordDialog.h"
@@ -153,7 +154,9 @@ TEST(StartupFlow, AFreshInstallationAsksTheAdministratorsPasswordThenTheLogin)
         });
     });
     ASSERT_TRUE(flow.run());
-    EXPECT_EQ(seen, (QStringList{texto(12008), texto(10567) + QStringLiteral("\n Tente novamente!")}));
+    EXPECT_EQ(seen,
+              (QStringList{texto(txt::SenhaInvalida),
+                           texto(txt::ContraSenhaInvalida) + QStringLiteral("\n Tente novamente!")}));
     EXPECT_EQ(session.userCode, QStringLiteral("1"));
     EXPECT_EQ(session.userName, QStringLiteral("Quelbar"));
     EXPECT_EQ(session.userLevel, 5);
@@ -216,7 +219,7 @@ TEST(StartupFlow, ASecondStartIsRefusedWhileTheFirstRuns)
     test::answerNextMessageBox(&seen);
     EXPECT_FALSE(second.run());
     EXPECT_TRUE(second.refused());
-    EXPECT_EQ(seen, texto(10029));
+    EXPECT_EQ(seen, texto(txt::AAplicacaoJaSeEncontraA));
     EXPECT_FALSE(session.isOpen());
 
     // The first instance is undisturbed.

@@ -1,3 +1,4 @@
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/ui/WindowRegistry.h"
 #include "shell/PasswordHash.h"
@@ -114,7 +115,7 @@ TEST_P(UsersWindowTest, TheBuiltInAdministratorKeepsItsIdentity)
     QString seen;
     test::answerNextMessageBox(&seen);
     deleting.findChild<QAction*>(QStringLiteral("Eliminar"))->trigger();
-    EXPECT_EQ(seen, texto(11554));
+    EXPECT_EQ(seen, texto(txt::OUtilizadorQuelbarNaoPodeSer));
     EXPECT_TRUE(UserRecord::load(db(), QStringLiteral("1")));
 }
 
@@ -130,12 +131,12 @@ TEST_P(UsersWindowTest, ConsultingNeedsTheConsultRight)
     QString seen;
     test::answerNextMessageBox(&seen);
     emit grid->cellDoubleClicked(0, 1);
-    EXPECT_EQ(seen, texto(11904));
+    EXPECT_EQ(seen, texto(txt::RegistoInexistente));
 
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Utilizador"), 1);
     bool consulted = false;
     test::whenModal<UserWindow>([&consulted](UserWindow* record) {
-        consulted = record->windowTitle() == texto(10532);
+        consulted = record->windowTitle() == texto(txt::ConsultarUtilizador);
         EXPECT_FALSE(record->findChild<QAction*>(QStringLiteral("Gravar"))->isEnabled());
         record->reject();
     });
@@ -202,13 +203,13 @@ TEST_P(UsersWindowTest, ChangingOnesOwnPassword)
     confirmation->setText(QStringLiteral("Braga"));
     test::answerNextMessageBox(&seen);
     save->click();
-    EXPECT_EQ(seen, texto(12006));
+    EXPECT_EQ(seen, texto(txt::SenhaActualErrada));
 
     current->setText(QStringLiteral("PORTO"));
     confirmation->setText(QStringLiteral("Braga2"));
     test::answerNextMessageBox(&seen);
     save->click();
-    EXPECT_EQ(seen, texto(10567) + QStringLiteral("\n Tente novamente!"));
+    EXPECT_EQ(seen, texto(txt::ContraSenhaInvalida) + QStringLiteral("\n Tente novamente!"));
     EXPECT_TRUE(confirmation->text().isEmpty());
 
     confirmation->setText(QStringLiteral("BRAGA"));

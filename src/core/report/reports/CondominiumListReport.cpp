@@ -1,6 +1,7 @@
 #include "CondominiumListReport.h"
 
 #include "core/SetupRow.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/Database.h"
 #include "core/report/Tabulation.h"
@@ -29,10 +30,10 @@ QString orderBy(const QString& ordenacao)
 QString stateName(const QString& estado, int offset)
 {
     if (estado == QLatin1String("1"))
-        return texto(10503, offset); // "Construção"
+        return texto(txt::Construcao, offset); // "Construção"
     if (estado == QLatin1String("2"))
-        return texto(10122, offset); // "Activo"
-    return texto(11129, offset);     // "Inactivo"
+        return texto(txt::Activo, offset); // "Activo"
+    return texto(txt::Inactivo, offset);   // "Inactivo"
 }
 
 } // namespace
@@ -81,13 +82,13 @@ Values condominiumListValues(db::Database& db, const CondominiumListOptions& opt
     v.set(QStringLiteral("detalhada"), options.detalhada);
     v.set(QStringLiteral("totalZonas"), zones);
     v.set(QStringLiteral("totalFraccoes"), fractions);
-    v.set(QStringLiteral("titCodigo"), texto(10403, languageOffset));
-    v.set(QStringLiteral("titNome"), texto(11477, languageOffset));
-    v.set(QStringLiteral("titZonas"), texto(12227, languageOffset));
-    v.set(QStringLiteral("titFraccoes"), texto(11040, languageOffset));
-    v.set(QStringLiteral("titPermilagem"), texto(11713, languageOffset));
-    v.set(QStringLiteral("titExercicio"), texto(10924, languageOffset));
-    v.set(QStringLiteral("titEstado"), texto(10894, languageOffset));
+    v.set(QStringLiteral("titCodigo"), texto(txt::Codigo_10403, languageOffset));
+    v.set(QStringLiteral("titNome"), texto(txt::Nome, languageOffset));
+    v.set(QStringLiteral("titZonas"), texto(txt::Zonas, languageOffset));
+    v.set(QStringLiteral("titFraccoes"), texto(txt::Fraccoes, languageOffset));
+    v.set(QStringLiteral("titPermilagem"), texto(txt::Permil, languageOffset));
+    v.set(QStringLiteral("titExercicio"), texto(txt::Exerc, languageOffset));
+    v.set(QStringLiteral("titEstado"), texto(txt::Estado, languageOffset));
     return v;
 }
 

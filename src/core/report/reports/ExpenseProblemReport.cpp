@@ -1,6 +1,7 @@
 #include "ExpenseProblemReport.h"
 
 #include "core/TextCompare.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/report/Tabulation.h"
 
@@ -41,12 +42,12 @@ Values expenseProblemValues(std::vector<ExpenseProblemRow> rows, int languageOff
 
     Values v;
     table.writeTo(v);
-    v.set(QStringLiteral("titTipo"), texto(12075, languageOffset));
-    v.set(QStringLiteral("titCondominio"), texto(10440, languageOffset));
-    v.set(QStringLiteral("titNome"), texto(11477, languageOffset));
-    v.set(QStringLiteral("titLancamento"), texto(11234, languageOffset));
-    v.set(QStringLiteral("titFornecedor"), texto(11032, languageOffset));
-    v.set(QStringLiteral("titDescricao"), texto(10696, languageOffset));
+    v.set(QStringLiteral("titTipo"), texto(txt::Tipo, languageOffset));
+    v.set(QStringLiteral("titCondominio"), texto(txt::Condominio, languageOffset));
+    v.set(QStringLiteral("titNome"), texto(txt::Nome, languageOffset));
+    v.set(QStringLiteral("titLancamento"), texto(txt::Lancamento, languageOffset));
+    v.set(QStringLiteral("titFornecedor"), texto(txt::Fornecedor, languageOffset));
+    v.set(QStringLiteral("titDescricao"), texto(txt::Descricao_10696, languageOffset));
     return v;
 }
 

@@ -1,6 +1,7 @@
 #include "PreparaRelatorio.h"
 
 #include "core/Session.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/ui/MessageBox.h"
 
@@ -13,19 +14,13 @@ namespace lumiro::ui::report {
 
 using lumiro::report::WorkTables;
 
-namespace {
-constexpr int kTextAguarde = 10162;         // "Aguarde pf"
-constexpr int kTextExclusivo = 10038;       // the work tables are held by another user
-constexpr int kTextTentarNovamente = 10709; // "Deseja tentar novamente?"
-constexpr int kTextPorFavor = 11738;        // "Por favor aguarde..."
-constexpr int kTextProcessando = 11815;     // "Processando informação..."
-} // namespace
-
 FrmInforma::FrmInforma(int languageOffset)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("FrmInforma"));
-    message_ = new QLabel(texto(kTextPorFavor, languageOffset) + QLatin1Char('\n') + texto(kTextProcessando, languageOffset), this);
+    message_ = new QLabel(texto(txt::PorFavorAguarde, languageOffset) + QLatin1Char('\n')
+                              + texto(txt::ProcessandoInformacao, languageOffset),
+                          this);
     message_->setAlignment(Qt::AlignCenter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 16);
@@ -81,7 +76,7 @@ WaitForm::WaitForm(Attempt attempt, std::function<QString()> lastError, WaitTimi
 {
     setObjectName(QStringLiteral("WaitForm"));
     setWindowTitle(tituloAplicacao());
-    auto* label = new QLabel(texto(kTextAguarde, languageOffset), this);
+    auto* label = new QLabel(texto(txt::AguardePf, languageOffset), this);
     label->setObjectName(QStringLiteral("Message"));
     label->setAlignment(Qt::AlignCenter);
     auto* layout = new QVBoxLayout(this);
@@ -124,7 +119,7 @@ void WaitForm::tryOpen()
         // the report is given up.
         retry_->stop();
         ask_->stop();
-        mostraMensagem(parentWidget(), lastError_ ? lastError_() : QString(), Error, languageOffset_);
+        mostraMensagem(parentWidget(), lastError_ ? lastError_() : QString(), MessageKind::Error, languageOffset_);
         finish(false);
         break;
     }
@@ -136,8 +131,8 @@ void WaitForm::ask()
     ask_->stop();
     ++questions_;
     const bool again = pergunta(this,
-                                texto(kTextExclusivo, languageOffset_) + QStringLiteral("\n\n")
-                                    + texto(kTextTentarNovamente, languageOffset_),
+                                texto(txt::ABaseDeDadosTemporariaEncontra, languageOffset_) + QStringLiteral("\n\n")
+                                    + texto(txt::DesejaTentarNovamente, languageOffset_),
                                 languageOffset_);
     if (done_)
         return;

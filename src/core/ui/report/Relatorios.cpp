@@ -1,6 +1,7 @@
 #include "Relatorios.h"
 
 #include "core/Session.h"
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/report/CatalogoRelatorios.h"
 #include "core/report/ReportTemplate.h"
@@ -19,8 +20,6 @@ using namespace lumiro::report;
 
 namespace {
 
-constexpr int kTextErroAplicacaoRelatorios = 11587; // "Ocorreu um erro na aplicação."
-
 std::unique_ptr<PagedReport> build(const Session& session, int number, const Values& values,
                                    const PageTotalSource& pageTotals)
 {
@@ -37,8 +36,9 @@ bool choosePrinter(QWidget* caller, const Session& session, QPrinter& printer, c
 
 void mostraErroRelatorio(QWidget* parent, const ReportError& error, int languageOffset)
 {
-    mostraMensagem(parent, texto(kTextErroAplicacaoRelatorios, languageOffset) + QStringLiteral("\n\n") + error.message(), Error,
-                   languageOffset);
+    mostraMensagem(
+        parent, texto(txt::OcorreuUmErroNaAplicacao_11587, languageOffset) + QStringLiteral("\n\n") + error.message(),
+        MessageKind::Error, languageOffset);
 }
 
 std::unique_ptr<PagedReport> abrirRelatorio(QWidget* parent, const Session& session, int number, const Values& values,
@@ -120,7 +120,7 @@ void exportaRelatorioPdf(const Session& session, int number, const Values& value
 
 bool mostraListaCondominios(QWidget* caller, Session& session, const CondominiumListOptions& options)
 {
-    const QString title = QStringLiteral("Condomínios");
+    const QString title = session.text(txt::Condominios_10449);
     Values values;
     try {
         values = standardValues(session.db(), title, QDateTime::currentDateTime());

@@ -1,5 +1,6 @@
 #include "ReportViewer.h"
 
+#include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/report/ReportError.h"
 #include "core/ui/MessageBox.h"
@@ -82,23 +83,25 @@ void ReportViewer::buildUi()
 
     navigation_ = new QToolBar(top);
     navigation_->setObjectName(QStringLiteral("tbNavegacao"));
-    auto addNav = [this](const char* key, const char* tip, QStyle::StandardPixmap icon, void (ReportViewer::*slot)()) {
+    auto addNav = [this](const char* key, const QString& tip, QStyle::StandardPixmap icon,
+                         void (ReportViewer::*slot)()) {
         QAction* a = navigation_->addAction(style()->standardIcon(icon), QString());
         a->setObjectName(QString::fromLatin1(key));
-        a->setToolTip(QString::fromUtf8(tip));
+        a->setToolTip(tip);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    addNav("Primeiro", "Primeiro registo", QStyle::SP_MediaSkipBackward, &ReportViewer::firstPage);
-    addNav("Anterior", "Registo anterior", QStyle::SP_MediaSeekBackward, &ReportViewer::previousPage);
+    addNav("Primeiro", texto(txt::PrimeiroRegisto, languageOffset_), QStyle::SP_MediaSkipBackward,
+           &ReportViewer::firstPage);
+    addNav("Anterior", QStringLiteral("Registo anterior"), QStyle::SP_MediaSeekBackward, &ReportViewer::previousPage);
     pageBox_ = new QSpinBox(navigation_);
     pageBox_->setObjectName(QStringLiteral("txtPagina"));
     pageBox_->setRange(1, std::max(1, report_->pageCount()));
     pageBox_->setKeyboardTracking(false);
     navigation_->addWidget(pageBox_);
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int v) { goToPage(v); });
-    addNav("Proximo", "Registo seguinte", QStyle::SP_MediaSeekForward, &ReportViewer::nextPage);
-    addNav("Ultimo", "Ultimo  registo", QStyle::SP_MediaSkipForward, &ReportViewer::lastPage);
+    addNav("Proximo", QStringLiteral("Registo seguinte"), QStyle::SP_MediaSeekForward, &ReportViewer::nextPage);
+    addNav("Ultimo", QStringLiteral("Ultimo  registo"), QStyle::SP_MediaSkipForward, &ReportViewer::lastPage);
 
     searchBar_ = new QToolBar(top);
     searchBar_->setObjectName(QStringLiteral("tbPesquisa"));
@@ -134,7 +137,7 @@ void ReportViewer::buildUi()
     QAction* configure = menu->addAction(QStringLiteral("Configurar"));
     configure->setObjectName(QStringLiteral("Configurar"));
     connect(configure, &QAction::triggered, this, &ReportViewer::configurePrinter);
-    QAction* withDialog = menu->addAction(QStringLiteral("Imprimir"));
+    QAction* withDialog = menu->addAction(texto(txt::Imprimir, languageOffset_));
     withDialog->setObjectName(QStringLiteral("ImprimirDialogo"));
     connect(withDialog, &QAction::triggered, this, &ReportViewer::printWithDialog);
     printButton_->setMenu(menu);
@@ -366,7 +369,7 @@ void ReportViewer::printDirect()
     try {
         report_->print(printer());
     } catch (const ReportError& e) {
-        mostraMensagem(this, e.message(), Error, languageOffset_);
+        mostraMensagem(this, e.message(), MessageKind::Error, languageOffset_);
     }
 }
 
@@ -376,7 +379,7 @@ void ReportViewer::printWithDialog()
     dialog.setMinMax(1, report_->pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted) {
-        mostraMensagem(this, kCancelled, Warning, languageOffset_);
+        mostraMensagem(this, kCancelled, MessageKind::Warning, languageOffset_);
         return;
     }
     printDirect();
@@ -393,14 +396,14 @@ void ReportViewer::exportReport()
     QStringList filters{QStringLiteral("PDF (*.pdf)"), QStringLiteral("Texto (*.txt)")};
     if (report_->isTable())
         filters << QStringLiteral("CSV (*.csv)");
-    QFileDialog dialog(this, QStringLiteral("Exportar"));
+    QFileDialog dialog(this, texto(txt::Exportar_10977, languageOffset_));
     dialog.setObjectName(QStringLiteral("DialogoExportar"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setNameFilters(filters);
     dialog.selectFile(windowTitle().isEmpty() ? report_->document().name() : windowTitle());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        mostraMensagem(this, kCancelled, Warning, languageOffset_);
+        mostraMensagem(this, kCancelled, MessageKind::Warning, languageOffset_);
         return;
     }
     const QString filter = dialog.selectedNameFilter();
@@ -413,7 +416,7 @@ void ReportViewer::exportReport()
     try {
         exportTo(path, format);
     } catch (const ReportError& e) {
-        mostraMensagem(this, e.message(), Error, languageOffset_);
+        mostraMensagem(this, e.message(), MessageKind::Error, languageOffset_);
     }
 }
 
