@@ -219,9 +219,14 @@ bool CondominiumRecord::idCredorIncomplete(const QString& text)
 
 Refusal CondominiumRecord::validate(db::Database& db, records::Mode mode, const CondominiumForm& f)
 {
-    if (f.codigo.trimmed().isEmpty() || f.nome.trimmed().isEmpty() || masked::isEmpty(f.exercicio) || f.fr < 0
-        || masked::isEmpty(f.emisAviso) || masked::isEmpty(f.diaVenc) || f.pagOrcamento < 0 || f.pagFR < 0)
-        return {txt::OsCamposObrigatoriosNaoEstaoTodos, Field::Nome};
+    const std::pair<bool, Field> required[] = {
+        {f.codigo.trimmed().isEmpty(), Field::Codigo},    {f.nome.trimmed().isEmpty(), Field::Nome},
+        {masked::isEmpty(f.exercicio), Field::Exercicio}, {f.fr < 0, Field::FR},
+        {masked::isEmpty(f.emisAviso), Field::EmisAviso}, {masked::isEmpty(f.diaVenc), Field::DiaVenc},
+        {f.pagOrcamento < 0, Field::PagOrcamento},        {f.pagFR < 0, Field::PagFR}};
+    for (const auto& [empty, field] : required)
+        if (empty)
+            return {txt::OsCamposObrigatoriosNaoEstaoTodos, field};
     if (f.fr == 0 && masked::isEmpty(f.frPerc))
         return {txt::APercentagemDoFREDe, Field::FRPerc};
     const std::int64_t day = masked::number(f.emisAviso);
@@ -259,7 +264,7 @@ QString CondominiumRecord::managerCode(db::Database& db, const QString& name)
     return row ? row->text(u"CodUtilizador") : QStringLiteral("0");
 }
 
-int CondominiumRecord::save(Session& session, records::Mode mode, const CondominiumForm& f)
+records::Result CondominiumRecord::save(Session& session, records::Mode mode, const CondominiumForm& f)
 {
     db::Database& db = session.db();
     const QString code = f.codigo.trimmed();
@@ -329,7 +334,7 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
         if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?")
                              + db.dialect().forUpdate(),
                          {code}))
-            return txt::CondominioInexistente_10446;
+            return records::Result::missing(txt::CondominioInexistente_10446);
         db::updateRow(db, QStringLiteral("TCondominio"), c, key);
         // A counter is set only while no document of its kind exists, judged
         // now, inside the transaction, not when the form was filled.
@@ -342,7 +347,7 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
         db::updateRow(db, QStringLiteral("TContador"), counters, key);
     }
     tx.commit();
-    return 0;
+    return records::Result::done(code);
 }
 
 std::optional<QUrl> CondominiumRecord::mapUrl(const QString& latitude, const QString& longitude)

@@ -15,16 +15,11 @@ namespace lumiro::condominiums {
 
 // The boxes a refused save or a refused field puts the focus back on.
 enum class Field {
-    None, Codigo, Nome, Exercicio, FRPerc, EmisAviso, DiaVenc, DtAdmissao, DtConstrucao, DtPropHoriz,
-    DtLicencaHabitab, ValorMatricial, ValorFixo,
+    None, Codigo, Nome, Exercicio, FR, FRPerc, EmisAviso, DiaVenc, PagOrcamento, PagFR, DtAdmissao, DtConstrucao,
+    DtPropHoriz, DtLicencaHabitab, ValorMatricial, ValorFixo,
 };
 
-// A refusal: the warning's text id and the box that gets the focus.
-struct Refusal {
-    int textId = 0;
-    Field focus = Field::None;
-    explicit operator bool() const { return textId != 0; }
-};
+using records::Refusal;
 
 // The condominium record's rules: showing a condominium, clearing the form
 // with a new condominium's defaults, the field checks, and saving.
@@ -59,7 +54,9 @@ public:
     // one to five characters (the window asks whether to correct it).
     static bool idCredorIncomplete(const QString& text);
 
-    // The checks of a save, in this order: required fields (11654), the
+    // The checks of a save, in this order: required fields (11654, on the
+    // first one empty of code, name, budget year, reserve-fund kind, issue
+    // day, due days, budget and reserve-fund periodicities), the
     // reserve-fund percentage (10082), the issue day (11515), the budget year
     // (10927), the dates (10647), the land-tax value and the fixed penalty
     // value (12175), a repeated code (10407, inserting) or name (11490).
@@ -72,9 +69,10 @@ public:
     // Writes a validated form in one transaction: inserting adds the counter
     // row (with the counters typed) and the condominium in state "1";
     // altering rewrites the condominium and the counters that may still be
-    // set. Returns 0, or 10446 when the condominium to alter no longer
-    // exists. Throws db::DbError; nothing is kept of a failed save.
-    static int save(Session& session, records::Mode mode, const CondominiumForm& form);
+    // set. Done with the code, or missing (10446) when the condominium to
+    // alter no longer exists. Throws db::DbError; nothing is kept of a
+    // failed save.
+    static records::Result save(Session& session, records::Mode mode, const CondominiumForm& form);
 
     // The map address of a condominium's coordinates: "/maps" with the key
     // "q" holding latitude, "%2C" and longitude. Only decimal degrees are

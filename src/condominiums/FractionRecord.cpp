@@ -341,9 +341,13 @@ FractionRefusal FractionRecord::validate(db::Database& db, const QString& condom
                                                FractionField::Inquilino))
         return r;
 
-    if (f.codigo.trimmed().isEmpty() || f.nome.trimmed().isEmpty() || f.zona.key == 0
-        || f.permilagem.trimmed().isEmpty() || f.proprietario.key == 0)
-        return {txt::FraccaoDescricaoZonaPermilagemE, FractionField::Codigo};
+    const std::pair<bool, FractionField> required[] = {
+        {f.codigo.trimmed().isEmpty(), FractionField::Codigo}, {f.nome.trimmed().isEmpty(), FractionField::Nome},
+        {f.zona.key == 0, FractionField::Zona}, {f.permilagem.trimmed().isEmpty(), FractionField::Permilagem},
+        {f.proprietario.key == 0, FractionField::Proprietario}};
+    for (const auto& [empty, field] : required)
+        if (empty)
+            return {txt::FraccaoDescricaoZonaPermilagemE, field};
     for (int s = 0; s < kShareCount; ++s)
         if (masked::number(f.propShare[std::size_t(s)]) != 100 && f.inquilino.key == 0)
             return {txt::NomeDoInquilinoEDePreenchimento, FractionField::Inquilino};
@@ -395,7 +399,8 @@ bool FractionRecord::asksOptionalCapital(const FractionForm& f)
     return optional > Money() && optional.wholeUnits() < FILE_LOCAL::amount(f.capObrigat).wholeUnits();
 }
 
-int FractionRecord::save(db::Database& db, const QString& condominiumIn, records::Mode mode, const FractionForm& f)
+records::Result FractionRecord::save(db::Database& db, const QString& condominiumIn, records::Mode mode,
+                                     const FractionForm& f)
 {
     const QString condominium = condominiumIn.trimmed();
     const QString code = key(f.codigo);
@@ -447,19 +452,19 @@ int FractionRecord::save(db::Database& db, const QString& condominiumIn, records
                            .has_value();
     if (mode == records::Mode::Insert) {
         if (found)
-            return txt::CodigoJaExistenteNaoEPermitido;
+            return records::Result::refused({txt::CodigoJaExistenteNaoEPermitido, FractionField::Codigo});
         Columns row{{QStringLiteral("CodFraccao"), code}};
         row.insert(row.end(), c.begin(), c.end());
         db::insertRow(db, QStringLiteral("TFraccao"), row);
     } else {
         if (!found)
-            return txt::FraccaoInexistente;
+            return records::Result::missing(txt::FraccaoInexistente);
         db::updateRow(db, QStringLiteral("TFraccao"), c,
                       {{QStringLiteral("CodFraccao"), code}, {QStringLiteral("CodCondominio"), condominium}});
     }
     CondominiumTotals::recompute(db, condominium);
     tx.commit();
-    return 0;
+    return records::Result::done(code);
 }
 
 FractionRecord::Totals FractionRecord::totals(db::Database& db, const QString& condominium)
@@ -484,7 +489,7 @@ int FractionDeletion::refusal(db::Database& db, const QString& condominium, cons
     return 0;
 }
 
-FractionDeletion::Result FractionDeletion::remove(db::Database& db, const QString& condominiumIn, const QString& code)
+records::Result FractionDeletion::remove(db::Database& db, const QString& condominiumIn, const QString& code)
 {
     const QString condominium = condominiumIn.trimmed();
     const QString fraction = FractionRecord::key(code);
@@ -492,9 +497,9 @@ FractionDeletion::Result FractionDeletion::remove(db::Database& db, const QStrin
     if (!db.queryOne(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodFraccao = ? AND CodCondominio = ?")
                          + db.dialect().forUpdate(),
                      {fraction, condominium}))
-        return {Outcome::Missing, txt::FraccaoInexistente};
+        return records::Result::missing(txt::FraccaoInexistente);
     if (const int reason = refusal(db, condominium, fraction))
-        return {Outcome::Refused, reason};
+        return records::Result::refused(records::Refusal(reason));
     // Its shares in every budget of the condominium.
     for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR"})
         db.exec(QStringLiteral("DELETE FROM %1 WHERE CodFraccao = ? AND CodOrcamento IN "
@@ -507,7 +512,7 @@ FractionDeletion::Result FractionDeletion::remove(db::Database& db, const QStrin
     db.exec(QStringLiteral("DELETE FROM TFraccao WHERE CodFraccao = ? AND CodCondominio = ?"), {fraction, condominium});
     CondominiumTotals::recompute(db, condominium);
     tx.commit();
-    return {Outcome::Deleted, 0};
+    return records::Result::done();
 }
 
 } // namespace lumiro::condominiums

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "condominiums/CondominiumDeletion.h"
 #include "condominiums/FractionForm.h"
 #include "core/Chooser.h"
 #include "core/Records.h"
@@ -23,11 +22,7 @@ enum class FractionField {
 FractionField fieldOf(Quota quota);
 FractionField fieldOf(Share share);
 
-struct FractionRefusal {
-    int textId = 0;
-    FractionField focus = FractionField::None;
-    explicit operator bool() const { return textId != 0; }
-};
+using FractionRefusal = records::Refusal;
 
 // The fraction record's rules: showing a fraction, clearing the form for a
 // new one, the field rules, the name boxes (which hold keys) and saving.
@@ -81,7 +76,8 @@ public:
                                         FractionField field);
 
     // The checks of a save, in this order: the name boxes, the required
-    // fields (11038), a tenant for any owner share below 100 (11482), the
+    // fields (11038, on the first one empty of code, name, zone, per-mille
+    // and owner), a tenant for any owner share below 100 (11482), the
     // field rules, a repeated code when inserting (10407).
     static FractionRefusal validate(db::Database& db, const QString& condominium, records::Mode mode,
                                     FractionForm& form);
@@ -90,10 +86,12 @@ public:
     static bool asksOptionalCapital(const FractionForm& form);
 
     // Writes a validated form and recomputes the stored totals of the
-    // condominium and its zones, in one transaction. Returns 0, 11037 when
-    // the fraction to alter is gone or 10407 when the code to insert exists.
-    // Throws db::DbError; nothing is kept of a failed save.
-    static int save(db::Database& db, const QString& condominium, records::Mode mode, const FractionForm& form);
+    // condominium and its zones, in one transaction: done with the stored
+    // code, missing (11037) when the fraction to alter is gone, refused
+    // (10407, on the code) when the code to insert exists. Throws
+    // db::DbError; nothing is kept of a failed save.
+    static records::Result save(db::Database& db, const QString& condominium, records::Mode mode,
+                                const FractionForm& form);
 
     // The count and per-mille sum of the condominium's fractions, as the
     // condominium record shows them ("0" and "0,000" when none).
@@ -110,11 +108,10 @@ class FractionDeletion {
 public:
     // 10934 notices, 12273 credits, 0 when none.
     static int refusal(db::Database& db, const QString& condominium, const QString& code);
-    using Outcome = DeletionOutcome;
-    using Result = DeletionResult; // 11037 when missing
     // Checks and deletes in one transaction and recomputes the stored totals
-    // of the condominium and its zones. Throws db::DbError.
-    static Result remove(db::Database& db, const QString& condominium, const QString& code);
+    // of the condominium and its zones: missing (11037) or refused with the
+    // reason. Throws db::DbError.
+    static records::Result remove(db::Database& db, const QString& condominium, const QString& code);
 };
 
 } // namespace lumiro::condominiums

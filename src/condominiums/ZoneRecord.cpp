@@ -2,25 +2,30 @@
 
 #include "condominiums/CondominiumTotals.h"
 #include "core/TextCompare.h"
+#include "core/RecordColumns.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "core/db/RowWrite.h"
 
 namespace lumiro::condominiums {
 
 namespace {
 
-QString balanceText(const db::Row& row, QStringView column)
-{
-    return row.isNull(column) ? QString() : row.money(column).roundHalfEven(2).format(2, false);
-}
+using Columns = records::ColumnTable<ZoneForm>;
 
-// A balance as stored: the box text with "." read as ",", to two decimals;
-// 0 for an empty box.
-Money balanceValue(const QString& text)
+// The columns of TZona the record shows and writes. A balance is stored as
+// the legacy Format "0.00" rounds it, 0 for an empty box.
+const Columns& columns()
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return Money::parseOrZero(t).roundHalfAway(2);
+    static const Columns table{
+        Columns::custom("CodZona", [](ZoneForm& f, const db::Row& r, const QString& c) { f.codZona = r.integer(c); },
+                        {}),
+        Columns::text("Nome", &ZoneForm::nome),
+        Columns::text("Morada", &ZoneForm::morada),
+        Columns::amount("SaldoInicial", &ZoneForm::saldoInicial, {.halfAway = true}),
+        Columns::amount("SaldoInicialFR", &ZoneForm::saldoInicialFR, {.halfAway = true}),
+    };
+    return table;
 }
 
 bool exists(db::Database& db, const QString& sql, const db::Params& params)
@@ -61,11 +66,7 @@ std::optional<db::Row> ZoneRecord::read(db::Database& db, std::int64_t codZona)
 ZoneForm ZoneRecord::show(const db::Row& row)
 {
     ZoneForm f;
-    f.codZona = row.integer(u"CodZona");
-    f.nome = row.text(u"Nome");
-    f.morada = row.text(u"Morada");
-    f.saldoInicial = balanceText(row, u"SaldoInicial");
-    f.saldoInicialFR = balanceText(row, u"SaldoInicialFR");
+    columns().show(row, f);
     return f;
 }
 
@@ -99,7 +100,7 @@ bool ZoneRecord::balanceValid(const QString& text)
     return true;
 }
 
-ZoneRefusal ZoneRecord::checkBalance(QString& text, ZoneField field)
+records::Refusal ZoneRecord::checkBalance(QString& text, ZoneField field)
 {
     const QString t = text.trimmed();
     if (!balanceValid(t)) {
@@ -120,7 +121,7 @@ bool ZoneRecord::reservedName(const QString& name)
     return text::equals(name.trimmed(), allZones());
 }
 
-ZoneRefusal ZoneRecord::checkName(db::Database& db, const QString& condominium, const QString& name,
+records::Refusal ZoneRecord::checkName(db::Database& db, const QString& condominium, const QString& name,
                                   std::int64_t codZona)
 {
     if (name.trimmed().isEmpty())
@@ -131,50 +132,44 @@ ZoneRefusal ZoneRecord::checkName(db::Database& db, const QString& condominium, 
     return {};
 }
 
-ZoneRefusal ZoneRecord::validate(db::Database& db, const QString& condominium, ZoneForm& form)
+records::Refusal ZoneRecord::validate(db::Database& db, const QString& condominium, ZoneForm& form)
 {
     if (form.nome.trimmed().isEmpty())
         return {txt::NomeEDePreenchimentoObrigatorio, ZoneField::Nome};
     if (reservedName(form.nome))
         return {txt::EsteNomeEUtilizadoInternamentePela, ZoneField::Nome};
-    if (const ZoneRefusal r = checkName(db, condominium, form.nome, form.codZona))
+    if (const records::Refusal r = checkName(db, condominium, form.nome, form.codZona))
         return r;
-    if (const ZoneRefusal r = checkBalance(form.saldoInicial, ZoneField::SaldoInicial))
+    if (const records::Refusal r = checkBalance(form.saldoInicial, ZoneField::SaldoInicial))
         return r;
     return checkBalance(form.saldoInicialFR, ZoneField::SaldoInicialFR);
 }
 
-ZoneRecord::SaveResult ZoneRecord::save(db::Database& db, const QString& condominiumIn, records::Mode mode,
-                                        const ZoneForm& form)
+records::Result ZoneRecord::save(db::Database& db, const QString& condominiumIn, records::Mode mode,
+                                 const ZoneForm& form)
 {
     const QString condominium = condominiumIn.trimmed();
     db::Transaction tx(db);
     // Checked again inside the transaction: another workstation may have
     // added the name since the box was left.
-    if (const ZoneRefusal r = checkName(db, condominium, form.nome, form.codZona))
-        return {0, r};
-    const db::Params values{form.nome.trimmed(), form.morada.trimmed(), condominium, balanceValue(form.saldoInicial),
-                            balanceValue(form.saldoInicialFR)};
+    if (const records::Refusal r = checkName(db, condominium, form.nome, form.codZona))
+        return records::Result::refused(r);
+    db::Columns values = columns().values(form);
+    values.emplace_back(QStringLiteral("CodCondominio"), condominium);
     std::int64_t key = form.codZona;
     if (mode == records::Mode::Insert) {
-        key = db.insert(QStringLiteral("INSERT INTO TZona (Nome, Morada, CodCondominio, SaldoInicial, SaldoInicialFR, "
-                                       "NFraccoes, Permilagem, PermilagemAux1, PermilagemAux2, PermSeg, NFracSeg) "
-                                       "VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)"),
-                        values, QStringLiteral("CodZona"));
+        for (const char* total : {"NFraccoes", "Permilagem", "PermilagemAux1", "PermilagemAux2", "PermSeg", "NFracSeg"})
+            values.emplace_back(QString::fromLatin1(total), 0);
+        key = db::insertRow(db, QStringLiteral("TZona"), values, QStringLiteral("CodZona"));
+        CondominiumTotals::recompute(db, condominium);
     } else {
         if (!db.queryOne(QStringLiteral("SELECT CodZona FROM TZona WHERE CodZona = ?") + db.dialect().forUpdate(),
                          {key}))
-            return {0, {txt::ZonaInexistente, ZoneField::None}};
-        db::Params p = values;
-        p.emplace_back(key);
-        db.exec(QStringLiteral("UPDATE TZona SET Nome = ?, Morada = ?, CodCondominio = ?, SaldoInicial = ?, "
-                               "SaldoInicialFR = ? WHERE CodZona = ?"),
-                p);
+            return records::Result::missing(txt::ZonaInexistente);
+        db::updateRow(db, QStringLiteral("TZona"), values, {{QStringLiteral("CodZona"), key}});
     }
-    if (mode == records::Mode::Insert)
-        CondominiumTotals::recompute(db, condominium);
     tx.commit();
-    return {key, {}};
+    return records::Result::done(QString::number(key));
 }
 
 int ZoneRecord::deletionRefusal(db::Database& db, std::int64_t codZona)
@@ -196,16 +191,16 @@ int ZoneRecord::deletionRefusal(db::Database& db, std::int64_t codZona)
     return 0;
 }
 
-ZoneRecord::DeleteResult ZoneRecord::remove(db::Database& db, std::int64_t codZona)
+records::Result ZoneRecord::remove(db::Database& db, std::int64_t codZona)
 {
     db::Transaction tx(db);
     const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TZona WHERE CodZona = ?")
                                      + db.dialect().forUpdate(),
                                  {codZona});
     if (!row)
-        return {Outcome::Missing, txt::ZonaInexistente};
+        return records::Result::missing(txt::ZonaInexistente);
     if (const int reason = deletionRefusal(db, codZona))
-        return {Outcome::Refused, reason};
+        return records::Result::refused(records::Refusal(reason));
     // What may still name the zone: insurance shares and rows left by no
     // budget.
     for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR", "TOrcRubrica", "TOrcSegFrac", "TOrcZona"})
@@ -213,7 +208,7 @@ ZoneRecord::DeleteResult ZoneRecord::remove(db::Database& db, std::int64_t codZo
     db.exec(QStringLiteral("DELETE FROM TZona WHERE CodZona = ?"), {codZona});
     CondominiumTotals::recompute(db, row->text(u"CodCondominio"));
     tx.commit();
-    return {Outcome::Deleted, 0};
+    return records::Result::done();
 }
 
 } // namespace lumiro::condominiums

@@ -67,6 +67,46 @@ TEST_P(CondominiumRecordTest, ChecksRunInOrderWithTheirTexts)
     EXPECT_EQ(CondominiumRecord::checkExercicio(QStringLiteral("____")).textId, 0);
 }
 
+TEST_P(CondominiumRecordTest, MissingRequiredFieldsFocusTheFirstOneEmpty)
+{
+    const struct {
+        const char* what;
+        std::function<void(CondominiumForm&)> change;
+        condominiums::Field field;
+    } cases[] = {
+        {"code and name", [](CondominiumForm& f) { f.codigo = f.nome = QStringLiteral(" "); }, condominiums::Field::Codigo},
+        {"name and due days",
+         [](CondominiumForm& f) {
+             f.nome.clear();
+             f.diaVenc = QStringLiteral("___");
+         },
+         condominiums::Field::Nome},
+        {"year", [](CondominiumForm& f) { f.exercicio = QStringLiteral("____"); }, condominiums::Field::Exercicio},
+        {"reserve-fund kind", [](CondominiumForm& f) { f.fr = -1; }, condominiums::Field::FR},
+        {"issue day", [](CondominiumForm& f) { f.emisAviso = QStringLiteral("__"); }, condominiums::Field::EmisAviso},
+        {"due days and a periodicity",
+         [](CondominiumForm& f) {
+             f.diaVenc = QStringLiteral("___");
+             f.pagFR = -1;
+         },
+         condominiums::Field::DiaVenc},
+        {"both periodicities",
+         [](CondominiumForm& f) {
+             f.pagOrcamento = -1;
+             f.pagFR = -1;
+         },
+         condominiums::Field::PagOrcamento},
+        {"reserve-fund periodicity", [](CondominiumForm& f) { f.pagFR = -1; }, condominiums::Field::PagFR},
+    };
+    for (const auto& c : cases) {
+        CondominiumForm f = test::validForm(QStringLiteral("N1"), QStringLiteral("Novo"));
+        c.change(f);
+        const Refusal r = CondominiumRecord::validate(db(), Mode::Insert, f);
+        EXPECT_EQ(r.textId, txt::OsCamposObrigatoriosNaoEstaoTodos) << c.what;
+        EXPECT_TRUE(r.focuses(c.field)) << c.what << ": field " << r.field;
+    }
+}
+
 TEST_P(CondominiumRecordTest, InsertWritesTheCondominiumAndItsCounterRowTogether)
 {
     test::addUser(db(), QStringLiteral("7"), QStringLiteral("Ana Gestora"), 1);
@@ -78,7 +118,7 @@ TEST_P(CondominiumRecordTest, InsertWritesTheCondominiumAndItsCounterRowTogether
     f.senhaFinancas = QStringLiteral("segredo");
     f.counter(Counter::Recibo).text = QStringLiteral("100");
     f.counter(Counter::Aviso).text = QStringLiteral("7");
-    ASSERT_EQ(CondominiumRecord::save(session(), Mode::Insert, f), 0);
+    ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Insert, f).isDone());
 
     const db::Row r = row(QStringLiteral("C1"));
     EXPECT_EQ(r.text(u"Nome"), QStringLiteral("Sol Nascente"));
@@ -109,7 +149,7 @@ TEST_P(CondominiumRecordTest, ManualReserveFundAndUnknownManagerStoreZeros)
     f.fr = 1;
     f.frPerc = QStringLiteral("12,00");
     f.gestor = QStringLiteral("Ninguém");
-    ASSERT_EQ(CondominiumRecord::save(session(), Mode::Insert, f), 0);
+    ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Insert, f).isDone());
     const db::Row r = row(QStringLiteral("C2"));
     EXPECT_EQ(r.text(u"FR"), QStringLiteral("M"));
     EXPECT_EQ(r.money(u"FRPerc"), Money());
@@ -120,7 +160,7 @@ TEST_P(CondominiumRecordTest, AlterationKeepsCountersOfIssuedDocumentsAndThePass
 {
     CondominiumForm f = test::validForm(QStringLiteral("C3"), QStringLiteral("Mar"));
     f.senhaFinancas = QStringLiteral("primeira");
-    ASSERT_EQ(CondominiumRecord::save(session(), Mode::Insert, f), 0);
+    ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Insert, f).isDone());
     db().exec(QStringLiteral("UPDATE TContador SET NRecibo = 4 WHERE CodCondominio = 'C3'"));
     db().exec(QStringLiteral("INSERT INTO TRecibo (NRecibo, CodCondominio) VALUES (4, 'C3')"));
 
@@ -131,7 +171,7 @@ TEST_P(CondominiumRecordTest, AlterationKeepsCountersOfIssuedDocumentsAndThePass
     shown.nome = QStringLiteral("Mar Azul");
     shown.counter(Counter::Recibo) = {QStringLiteral("99"), true}; // a stale form: the receipt exists now
     shown.counter(Counter::Aviso).text = QStringLiteral("50");
-    ASSERT_EQ(CondominiumRecord::save(session(), Mode::Alter, shown), 0);
+    ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Alter, shown).isDone());
 
     const db::Row r = row(QStringLiteral("C3"));
     EXPECT_EQ(r.text(u"Nome"), QStringLiteral("Mar Azul"));
@@ -141,7 +181,7 @@ TEST_P(CondominiumRecordTest, AlterationKeepsCountersOfIssuedDocumentsAndThePass
     EXPECT_EQ(counters.integer(u"NAviso"), 50);
 
     db().exec(QStringLiteral("DELETE FROM TCondominio WHERE CodCondominio = 'C3'"));
-    EXPECT_EQ(CondominiumRecord::save(session(), Mode::Alter, shown), txt::CondominioInexistente_10446);
+    EXPECT_EQ(CondominiumRecord::save(session(), Mode::Alter, shown).refusal.textId, txt::CondominioInexistente_10446);
 }
 
 TEST_P(CondominiumRecordTest, FailureInTheMiddleOfASaveKeepsNothing)
@@ -171,7 +211,7 @@ TEST_P(CondominiumRecordTest, FailureInTheMiddleOfASaveKeepsNothing)
     dropTrigger(QStringLiteral("TCondominio"));
 
     // Alteration: the condominium is rewritten, then the counter row fails.
-    ASSERT_EQ(CondominiumRecord::save(session(), Mode::Insert, test::validForm(QStringLiteral("F1"), QStringLiteral("Falha"))), 0);
+    ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Insert, test::validForm(QStringLiteral("F1"), QStringLiteral("Falha"))).isDone());
     failOn(QStringLiteral("BEFORE UPDATE"), QStringLiteral("TContador"));
     CondominiumForm f = CondominiumRecord::show(db(), row(QStringLiteral("F1")), CondominiumForm{});
     f.nome = QStringLiteral("Meio alterado");
@@ -205,7 +245,7 @@ TEST_P(CondominiumRecordTest, ShowingFillsMaskedBoxesAndClearingPresetsTheSettin
     EXPECT_EQ(f.penalty.nDiasAtraso, QStringLiteral("__0"));
 
     test::addCondominium(db(), QStringLiteral("S2"), QStringLiteral("Serra Alta"));
-    db().exec(QStringLiteral("UPDATE TCondominio SET DiaEmisAviso = 5, FR = 'P', FRPerc = ?, Latitude = NULL, "
+    db().exec(QStringLiteral("UPDATE TCondominio SET DiaEmisAviso = 5, DiaVenc = NULL, FR = 'P', FRPerc = ?, Latitude = NULL, "
                              "Senha_Financas = 'enc1$x$y' WHERE CodCondominio = 'S2'"),
               {Money::fromCents(550)});
     CondominiumForm typed = f;

@@ -67,9 +67,9 @@ TEST_P(CondominiumStateTest, DeletionIsRefusedInOrderWhileRowsReferToTheCondomin
     test::addZone(db(), QStringLiteral("D1"), QStringLiteral("Bloco"));
     db().exec(QStringLiteral("INSERT INTO TAssembleia (CodCondominio) VALUES ('D1')"));
     auto r = CondominiumDeletion::remove(db(), QStringLiteral("D1"));
-    EXPECT_EQ(r.outcome, CondominiumDeletion::Outcome::Refused);
-    EXPECT_EQ(r.textId, txt::ExistemAssembleiasAssociadasAEste);
-    EXPECT_EQ(CondominiumDeletion::refusalMessage(r.textId, 0),
+    EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
+    EXPECT_EQ(r.refusal.textId, txt::ExistemAssembleiasAssociadasAEste);
+    EXPECT_EQ(records::deletionRefusalText(r.refusal.textId, 0),
               QStringLiteral("Existem assembleias associadas a este condomínio!\n Não pode ser eliminada!"));
 
     db().exec(QStringLiteral("DELETE FROM TAssembleia"));
@@ -83,10 +83,10 @@ TEST_P(CondominiumStateTest, DeletionIsRefusedInOrderWhileRowsReferToTheCondomin
     db().exec(QStringLiteral("DELETE FROM TOrcamento"));
 
     r = CondominiumDeletion::remove(db(), QStringLiteral("D1"));
-    EXPECT_EQ(r.outcome, CondominiumDeletion::Outcome::Deleted);
+    EXPECT_EQ(r.outcome, records::Result::Outcome::Done);
     EXPECT_FALSE(db().queryOne(QStringLiteral("SELECT * FROM TCondominio WHERE CodCondominio = 'D1'")));
     EXPECT_FALSE(db().queryOne(QStringLiteral("SELECT * FROM TContador WHERE CodCondominio = 'D1'")));
-    EXPECT_EQ(CondominiumDeletion::remove(db(), QStringLiteral("D1")).outcome, CondominiumDeletion::Outcome::Missing);
+    EXPECT_EQ(CondominiumDeletion::remove(db(), QStringLiteral("D1")).outcome, records::Result::Outcome::Missing);
 }
 
 LUMIRO_BOTH_ENGINES(CondominiumStateTest);
