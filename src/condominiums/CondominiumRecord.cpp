@@ -2,6 +2,7 @@
 
 #include "condominiums/TaxOfficePassword.h"
 #include "core/Dates.h"
+#include "core/EstadoCondominio.h"
 #include "core/Formats.h"
 #include "core/MaskedText.h"
 #include "core/TextIds.h"
@@ -30,20 +31,11 @@ int indexOfCode(std::int64_t code)
     return code >= 1 && code <= 5 ? int(code - 1) : -1;
 }
 
-// The highest document number of each kind stored for a condominium.
-std::int64_t highestNumber(db::Database& db, Counter kind, const QString& code)
+// A counter may still be set while no document of its kind exists.
+bool counterFree(db::Database& db, const CounterKind& kind, const QString& code)
 {
-    static const char* const kQueries[] = {
-        "SELECT max(NAviso) FROM TAviso WHERE CodCondominio = ?",
-        "SELECT max(NRecibo) FROM TRecibo WHERE CodCondominio = ?",
-        "SELECT max(NCredito) FROM TCredito WHERE CodCondominio = ?",
-        "SELECT max(NDespesa) FROM TDespesa WHERE NDespesa <> 0 AND CodCondominio = ?",
-        "SELECT max(NReceita) FROM TDespesa WHERE NReceita <> 0 AND CodCondominio = ?",
-    };
-    return db.scalar(QString::fromLatin1(kQueries[int(kind)]), {code}).toInt();
+    return highestStoredNumber(db, kind.tipo, code).value_or(0) <= 0;
 }
-
-const char* const kCounterColumns[] = {"NAviso", "NRecibo", "NCredito", "NDespesa", "NReceita"};
 
 QString trimmed(const QString& s)
 {
@@ -70,25 +62,23 @@ std::optional<db::Row> CondominiumRecord::read(db::Database& db, const QString& 
     return db.queryOne(QStringLiteral("SELECT * FROM TCondominio WHERE CodCondominio = ?"), {code.trimmed()});
 }
 
-std::array<CounterBox, kCounterCount> CondominiumRecord::counters(db::Database& db, const QString& code,
-                                                                   const std::array<CounterBox, kCounterCount>& previous)
+std::array<CounterBox, kTiposContador> CondominiumRecord::counters(db::Database& db, const QString& code,
+                                                                    const std::array<CounterBox, kTiposContador>& previous)
 {
     const auto row = db.queryOne(QStringLiteral("SELECT * FROM TContador WHERE CodCondominio = ?"), {code.trimmed()});
-    std::array<CounterBox, kCounterCount> out = previous;
+    std::array<CounterBox, kTiposContador> out = previous;
     if (!row)
         return out;
-    for (int k = 0; k < kCounterCount; ++k) {
-        out[std::size_t(k)].text = QString::number(row->integer(QString::fromLatin1(kCounterColumns[k])));
-        out[std::size_t(k)].enabled = highestNumber(db, Counter(k), code.trimmed()) <= 0;
-    }
+    for (const CounterKind& k : counterKinds())
+        out[std::size_t(k.tipo)] = {QString::number(row->integer(QString::fromLatin1(k.counterColumn))),
+                                    counterFree(db, k, code.trimmed())};
     return out;
 }
 
 CondominiumForm CondominiumRecord::show(db::Database& db, const db::Row& row, const CondominiumForm& previous)
 {
     CondominiumForm f = previous;
-    const QString estado = row.text(u"Estado").trimmed();
-    f.estado = estado == u"2" ? 1 : estado == u"1" ? 0 : 2;
+    f.estado = estados::comboIndex(estados::fromCode(row.text(u"Estado")));
 
     f.codigo = row.text(u"CodCondominio");
     f.nome = row.text(u"Nome");
@@ -322,12 +312,11 @@ records::Result CondominiumRecord::save(Session& session, records::Mode mode, co
     const Columns key{{QStringLiteral("CodCondominio"), code}};
     if (mode == records::Mode::Insert) {
         Columns counters = key;
-        for (int k = 0; k < kCounterCount; ++k)
-            counters.emplace_back(QString::fromLatin1(kCounterColumns[k]),
-                                  masked::number(f.counters[std::size_t(k)].text));
+        for (const CounterKind& k : counterKinds())
+            counters.emplace_back(QString::fromLatin1(k.counterColumn), masked::number(f.counter(k.tipo).text));
         db::insertRow(db, QStringLiteral("TContador"), counters);
         Columns row = key;
-        row.emplace_back(QStringLiteral("Estado"), QStringLiteral("1"));
+        row.emplace_back(QStringLiteral("Estado"), estados::code(EstadoCondominio::EmConstrucao));
         row.insert(row.end(), c.begin(), c.end());
         db::insertRow(db, QStringLiteral("TCondominio"), row);
     } else {
@@ -339,11 +328,9 @@ records::Result CondominiumRecord::save(Session& session, records::Mode mode, co
         // A counter is set only while no document of its kind exists, judged
         // now, inside the transaction, not when the form was filled.
         Columns counters;
-        for (int k = 0; k < kCounterCount; ++k) {
-            const CounterBox& box = f.counters[std::size_t(k)];
-            if (box.enabled && highestNumber(db, Counter(k), code) <= 0)
-                counters.emplace_back(QString::fromLatin1(kCounterColumns[k]), masked::number(box.text));
-        }
+        for (const CounterKind& k : counterKinds())
+            if (f.counter(k.tipo).enabled && counterFree(db, k, code))
+                counters.emplace_back(QString::fromLatin1(k.counterColumn), masked::number(f.counter(k.tipo).text));
         db::updateRow(db, QStringLiteral("TContador"), counters, key);
     }
     tx.commit();

@@ -35,8 +35,8 @@ public:
     // The counter boxes of a condominium: each counter and whether it may
     // still be set (no document of its kind exists). No counter row: the
     // boxes keep `previous`'s texts.
-    static std::array<CounterBox, kCounterCount> counters(db::Database& db, const QString& code,
-                                                          const std::array<CounterBox, kCounterCount>& previous);
+    static std::array<CounterBox, kTiposContador> counters(db::Database& db, const QString& code,
+                                                           const std::array<CounterBox, kTiposContador>& previous);
     // Empties the form and presets a new condominium's defaults from the
     // settings row; the late-payment rules are preset only when inserting.
     // Coordinates, the utility numbers, the land-registry office and parish,

@@ -171,13 +171,6 @@ FractionForm FractionRecord::show(db::Database& db, const db::Row& row)
     return f;
 }
 
-bool FractionRecord::structureLocked(db::Database& db, const QString& condominium)
-{
-    const auto row = db.queryOne(QStringLiteral("SELECT Estado FROM TCondominio WHERE CodCondominio = ?"),
-                                 {condominium.trimmed()});
-    return row && row->text(u"Estado").trimmed() == u"2";
-}
-
 FractionRefusal FractionRecord::checkCode(db::Database& db, const QString& condominium, const QString& code)
 {
     if (code.trimmed().isEmpty())

@@ -38,9 +38,6 @@ public:
     // A new fraction: per-mille keys 0, quotas automatic at 0, owner shares
     // 100, collective insurance, everything else empty.
     static FractionForm cleared() { return {}; }
-    // Per-mille, auxiliary keys, zone, update modes and quotas of the
-    // fractions of an active condominium cannot change.
-    static bool structureLocked(db::Database& db, const QString& condominium);
 
     // Field rules, each run when its box is left. A refused text is emptied
     // where the rule says so.

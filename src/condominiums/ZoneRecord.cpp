@@ -77,13 +77,6 @@ ZoneForm ZoneRecord::cleared(const QString& condominiumAddress)
     return f;
 }
 
-bool ZoneRecord::balancesLocked(db::Database& db, const QString& condominium)
-{
-    const auto row = db.queryOne(QStringLiteral("SELECT Estado FROM TCondominio WHERE CodCondominio = ?"),
-                                 {condominium.trimmed()});
-    return row && row->text(u"Estado").trimmed() == u"2";
-}
-
 bool ZoneRecord::balanceValid(const QString& text)
 {
     int commas = 0;

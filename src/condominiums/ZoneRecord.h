@@ -40,9 +40,6 @@ public:
     static ZoneForm show(const db::Row& row);
     // A new zone: empty, the condominium's address proposed.
     static ZoneForm cleared(const QString& condominiumAddress);
-    // The opening balances of a zone can be changed only while its
-    // condominium is not active.
-    static bool balancesLocked(db::Database& db, const QString& condominium);
 
     // A balance: digits, at most one "," and at most one "-", which must be
     // the first character; the empty text is valid.

@@ -116,8 +116,8 @@ TEST_P(CondominiumRecordTest, InsertWritesTheCondominiumAndItsCounterRowTogether
     f.dtAdmissao = QStringLiteral("01-03-2020");
     f.valorMatricial = QStringLiteral("1234.565");
     f.senhaFinancas = QStringLiteral("segredo");
-    f.counter(Counter::Recibo).text = QStringLiteral("100");
-    f.counter(Counter::Aviso).text = QStringLiteral("7");
+    f.counter(ContadorRecibo).text = QStringLiteral("100");
+    f.counter(ContadorAviso).text = QStringLiteral("7");
     ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Insert, f).isDone());
 
     const db::Row r = row(QStringLiteral("C1"));
@@ -156,6 +156,33 @@ TEST_P(CondominiumRecordTest, ManualReserveFundAndUnknownManagerStoreZeros)
     EXPECT_EQ(r.text(u"CodGestor"), QStringLiteral("0"));
 }
 
+TEST_P(CondominiumRecordTest, ExpenseAndRevenueCountersLockByTheDocumentsOfTheirOwnKind)
+{
+    ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Insert, test::validForm(QStringLiteral("C4"), QStringLiteral("Rio")))
+                    .isDone());
+    // A revenue (E true) that also carries an expense number: the expense
+    // sequence has no document yet, for the counter boxes as for numbering.
+    test::RowBuilder(QStringLiteral("TDespesa"))
+        .set(QStringLiteral("CodCondominio"), QStringLiteral("C4"))
+        .set(QStringLiteral("E"), true)
+        .set(QStringLiteral("NReceita"), 2)
+        .set(QStringLiteral("NDespesa"), 5)
+        .insert(db(), QStringLiteral("CodDespesa"));
+    EXPECT_FALSE(highestStoredNumber(db(), ContadorDespesa, QStringLiteral("C4")));
+    EXPECT_EQ(highestStoredNumber(db(), ContadorReceita, QStringLiteral("C4")), 2);
+    CondominiumForm shown = CondominiumRecord::show(db(), row(QStringLiteral("C4")), CondominiumForm{});
+    EXPECT_TRUE(shown.counter(ContadorDespesa).enabled);
+    EXPECT_FALSE(shown.counter(ContadorReceita).enabled);
+
+    // The first expense of the sequence is numbered from the counter set in the record.
+    shown.counter(ContadorDespesa).text = QStringLiteral("40");
+    ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Alter, shown).isDone());
+    db::Transaction tx(db());
+    const WorkstationLog log(session());
+    EXPECT_EQ(Numbering(db(), log).incrementaContador(ContadorDespesa, QStringLiteral("C4")),
+              41);
+}
+
 TEST_P(CondominiumRecordTest, AlterationKeepsCountersOfIssuedDocumentsAndThePasswordWhenNoneTyped)
 {
     CondominiumForm f = test::validForm(QStringLiteral("C3"), QStringLiteral("Mar"));
@@ -166,11 +193,11 @@ TEST_P(CondominiumRecordTest, AlterationKeepsCountersOfIssuedDocumentsAndThePass
 
     CondominiumForm shown = CondominiumRecord::show(db(), row(QStringLiteral("C3")), CondominiumForm{});
     EXPECT_TRUE(shown.senhaFinancas.isEmpty());
-    EXPECT_FALSE(shown.counter(Counter::Recibo).enabled);
-    EXPECT_TRUE(shown.counter(Counter::Aviso).enabled);
+    EXPECT_FALSE(shown.counter(ContadorRecibo).enabled);
+    EXPECT_TRUE(shown.counter(ContadorAviso).enabled);
     shown.nome = QStringLiteral("Mar Azul");
-    shown.counter(Counter::Recibo) = {QStringLiteral("99"), true}; // a stale form: the receipt exists now
-    shown.counter(Counter::Aviso).text = QStringLiteral("50");
+    shown.counter(ContadorRecibo) = {QStringLiteral("99"), true}; // a stale form: the receipt exists now
+    shown.counter(ContadorAviso).text = QStringLiteral("50");
     ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Alter, shown).isDone());
 
     const db::Row r = row(QStringLiteral("C3"));
@@ -215,7 +242,7 @@ TEST_P(CondominiumRecordTest, FailureInTheMiddleOfASaveKeepsNothing)
     failOn(QStringLiteral("BEFORE UPDATE"), QStringLiteral("TContador"));
     CondominiumForm f = CondominiumRecord::show(db(), row(QStringLiteral("F1")), CondominiumForm{});
     f.nome = QStringLiteral("Meio alterado");
-    f.counter(Counter::Aviso).text = QStringLiteral("9");
+    f.counter(ContadorAviso).text = QStringLiteral("9");
     EXPECT_ANY_THROW(CondominiumRecord::save(session(), Mode::Alter, f));
     EXPECT_EQ(row(QStringLiteral("F1")).text(u"Nome"), QStringLiteral("Falha"));
     dropTrigger(QStringLiteral("TContador"));
@@ -229,7 +256,7 @@ TEST_P(CondominiumRecordTest, ShowingFillsMaskedBoxesAndClearingPresetsTheSettin
                            {QStringLiteral("NDiasAtraso"), db::Value()}});
     CondominiumForm f = test::validForm(QStringLiteral("S1"), QStringLiteral("Serra"));
     f.latitude = QStringLiteral("38.7");
-    f.counter(Counter::Aviso).text = QStringLiteral("3");
+    f.counter(ContadorAviso).text = QStringLiteral("3");
     CondominiumRecord::clear(f, SetupRow::read(db()), true);
     EXPECT_EQ(f.fr, 1);
     EXPECT_EQ(f.frPerc, QStringLiteral("__,__"));
@@ -238,7 +265,7 @@ TEST_P(CondominiumRecordTest, ShowingFillsMaskedBoxesAndClearingPresetsTheSettin
     EXPECT_EQ(f.pagOrcamento, -1);
     EXPECT_TRUE(f.nome.isEmpty());
     EXPECT_EQ(f.latitude, QStringLiteral("38.7")); // not touched by clearing
-    EXPECT_EQ(f.counter(Counter::Aviso).text, QStringLiteral("3"));
+    EXPECT_EQ(f.counter(ContadorAviso).text, QStringLiteral("3"));
     EXPECT_TRUE(f.penalty.penasPec);
     EXPECT_EQ(f.penalty.kind, PenaltyKind::FixedValue);
     EXPECT_EQ(f.penalty.valorFixo, QStringLiteral("12,50"));

@@ -389,7 +389,7 @@ TEST_P(FractionRecordTest, ActivationAndFractionSavesComputeTheSameTotals)
         EXPECT_EQ(c.integer(u"NFraccoes"), 4) << when;
         EXPECT_EQ(c.integer(u"NZonas"), 2) << when;
     };
-    ASSERT_TRUE(CondominiumState::change(db(), QStringLiteral("C1"), QStringLiteral("2")));
+    ASSERT_TRUE(CondominiumState::change(db(), QStringLiteral("C1"), EstadoCondominio::Activo));
     check("activation");
 
     db().exec(QStringLiteral("UPDATE TZona SET Permilagem = 0, NFraccoes = 0"));

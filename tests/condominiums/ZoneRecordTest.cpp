@@ -1,5 +1,5 @@
 #include "CondominiumFixtures.h"
-#include "condominiums/CondominiumDeletion.h"
+#include "condominiums/CondominiumState.h"
 #include "condominiums/ZoneRecord.h"
 #include "core/TextIds.h"
 #include "support/TestDatabase.h"
@@ -120,9 +120,9 @@ TEST_P(ZoneRecordTest, SavedZonesShowAgainAndTheCondominiumCountsThem)
     EXPECT_EQ(ZoneRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, altered).refusal.textId,
               txt::ZonaInexistente);
 
-    EXPECT_FALSE(ZoneRecord::balancesLocked(db(), QStringLiteral("A1")));
+    EXPECT_FALSE(CondominiumState::structureLocked(db(), QStringLiteral("A1")));
     db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '2' WHERE CodCondominio = 'A1'"));
-    EXPECT_TRUE(ZoneRecord::balancesLocked(db(), QStringLiteral("A1")));
+    EXPECT_TRUE(CondominiumState::structureLocked(db(), QStringLiteral("A1")));
 }
 
 TEST_P(ZoneRecordTest, BrowsingFollowsTheGridsOrder)

@@ -394,14 +394,20 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         auto* l = new QVBoxLayout(p);
         auto* f = new QGroupBox(QStringLiteral("Numeração dos documentos"), p);
         auto* fl = new QFormLayout(f);
-        const char* names[] = {"txtaviso", "txtRecibo", "txtCredito", "txtDespesa", "txtReceita"};
-        const char* labels[] = {"Nº de Aviso", "Nº de Recibo", "Nº de Crédito", "Nº de Despesa", "Nº de Receita"};
-        for (int k = 0; k < kCounterCount; ++k) {
-            counters[std::size_t(k)] = textBox(f, names[k], 9);
-            counters[std::size_t(k)]->setProperty("counterEnabled", true);
-            counters[std::size_t(k)]->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), counters[std::size_t(k)]));
-            fl->addRow(QString::fromUtf8(labels[k]), counters[std::size_t(k)]);
+        const struct {
+            TipoContador tipo;
+            const char* name;
+            const char* label;
+        } boxes[] = {{ContadorAviso, "txtaviso", "Nº de Aviso"},
+                     {ContadorRecibo, "txtRecibo", "Nº de Recibo"},
+                     {ContadorCredito, "txtCredito", "Nº de Crédito"},
+                     {ContadorDespesa, "txtDespesa", "Nº de Despesa"},
+                     {ContadorReceita, "txtReceita", "Nº de Receita"}};
+        for (const auto& b : boxes) {
+            QLineEdit* box = counters[std::size_t(b.tipo)] = textBox(f, b.name, 9);
+            box->setProperty("counterEnabled", true);
+            box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), box));
+            fl->addRow(QString::fromUtf8(b.label), box);
         }
         l->addWidget(f);
         l->addStretch(1);

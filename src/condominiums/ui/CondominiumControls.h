@@ -121,7 +121,7 @@ struct CondominiumControls {
 
     // "Observações", "Numeração"
     QPlainTextEdit* obs = nullptr;
-    std::array<QLineEdit*, kCounterCount> counters{};
+    std::array<QLineEdit*, kTiposContador> counters{}; // by counter kind
 
     // Builds every control into `owner` (header and tab widget returned in
     // `header` / `tabs`).

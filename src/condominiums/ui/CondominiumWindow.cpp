@@ -81,7 +81,7 @@ CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistr
     if (mode == records::Mode::Insert || mode == records::Mode::Consult)
         c_.estado->setEnabled(false);
     // An inactive condominium is only shown.
-    if (mode == records::Mode::Alter && c_.estado->currentIndex() == 2)
+    if (mode == records::Mode::Alter && estados::atComboIndex(c_.estado->currentIndex()) == EstadoCondominio::Inactivo)
         setEditable(false);
     c_.tabs->setCurrentIndex(TabGeral);
 }
@@ -125,7 +125,7 @@ void CondominiumWindow::applyEnabling()
     c_.codigo->setEnabled(true);
     for (QLineEdit* box : c_.counters)
         box->setEnabled(on && box->property("counterEnabled").toBool());
-    const bool active = c_.estado->currentIndex() == 1;
+    const bool active = estados::atComboIndex(c_.estado->currentIndex()) == EstadoCondominio::Activo;
     for (QWidget* w : c_.billingControls())
         w->setEnabled(on && !active);
     structure_->setToolbars(on && mode() != records::Mode::Insert && !currentCode().isEmpty(), active);
@@ -220,21 +220,22 @@ void CondominiumWindow::changeState(int index)
         return;
     bool changed = false;
     if (!run(QStringLiteral("821"),
-             [&] { changed = CondominiumState::change(session_.db(), code, CondominiumState::codeAt(index)); })) {
+             [&] { changed = CondominiumState::change(session_.db(), code, estados::atComboIndex(index)); })) {
         run(QStringLiteral("821"), [&] {
             if (const auto row = CondominiumRecord::read(session_.db(), code))
-                c_.estado->setCurrentIndex(CondominiumState::indexOf(row->text(u"Estado")));
+                c_.estado->setCurrentIndex(estados::comboIndex(estados::fromCode(row->text(u"Estado"))));
         });
         return;
     }
     if (!changed)
         return;
-    setEditable(index != 2);
-    if (index == 2) {
+    const EstadoCondominio estado = estados::atComboIndex(index);
+    setEditable(estado != EstadoCondominio::Inactivo);
+    if (estado == EstadoCondominio::Inactivo) {
         c_.estado->setEnabled(true);
         return;
     }
-    if (index == 1)
+    if (estado == EstadoCondominio::Activo)
         run(QStringLiteral("821"), [&] {
             if (const auto row = CondominiumRecord::read(session_.db(), code)) {
                 c_.nFraccoes->setText(QString::number(row->integer(u"NFraccoes")));

@@ -1,5 +1,6 @@
 #include "FractionWindow.h"
 
+#include "condominiums/CondominiumState.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/ui/ChooserDialog.h"
@@ -45,7 +46,7 @@ FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* reg
     bindFields();
     connectHandlers();
     run(QStringLiteral("1232"), [this] {
-        locked_ = FractionRecord::structureLocked(session_.db(), opening_.condominium);
+        locked_ = CondominiumState::structureLocked(session_.db(), opening_.condominium);
         for (lumiro::ui::NamedCombo* box : {c_.zona, c_.proprietario, c_.inquilino, c_.companhia, c_.estadoContenc})
             fillNameBox(box);
     });
@@ -114,7 +115,7 @@ bool FractionWindow::showKey(const QString& key)
     if (!row)
         return false;
     c_.write(FractionRecord::show(db, *row));
-    locked_ = FractionRecord::structureLocked(db, opening_.condominium);
+    locked_ = CondominiumState::structureLocked(db, opening_.condominium);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ZoneWindow.h"
 
+#include "condominiums/CondominiumState.h"
 #include "core/TextIds.h"
 #include "core/ui/InputFilters.h"
 
@@ -64,7 +65,8 @@ ZoneWindow::ZoneWindow(Session& session, records::Mode mode, Opening opening, QW
             return r;
         });
 
-    run(QStringLiteral("1402"), [this] { locked_ = ZoneRecord::balancesLocked(session_.db(), opening_.condominium); });
+    run(QStringLiteral("1402"),
+        [this] { locked_ = CondominiumState::structureLocked(session_.db(), opening_.condominium); });
     start(opening_.browseKeys, QString::number(opening_.key));
 }
 
@@ -87,7 +89,7 @@ bool ZoneWindow::showKey(const QString& key)
     if (!row)
         return false;
     display(ZoneRecord::show(*row));
-    locked_ = ZoneRecord::balancesLocked(session_.db(), row->text(u"CodCondominio"));
+    locked_ = CondominiumState::structureLocked(session_.db(), row->text(u"CodCondominio"));
     return true;
 }
 

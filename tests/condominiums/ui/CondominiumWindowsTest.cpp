@@ -94,7 +94,7 @@ TEST_P(CondominiumWindowsTest, NewCondominiumTypedCheckedSavedFoundAlteredActiva
     EXPECT_FALSE(CondominiumRecord::read(db(), QStringLiteral("N1")));
 
     typeAndEnter(c.emisAviso, QStringLiteral("5"));
-    c.counters[int(Counter::Recibo)]->setText(QStringLiteral("120"));
+    c.counters[int(ContadorRecibo)]->setText(QStringLiteral("120"));
     seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Dados gravados com sucesso.")});
     ASSERT_TRUE(CondominiumRecord::read(db(), QStringLiteral("N1")));
