@@ -1,5 +1,6 @@
 #include "CondominiumControls.h"
 
+#include "condominiums/CondominiumRecord.h"
 #include "core/MaskedText.h"
 #include "core/TextIds.h"
 #include "core/ui/InputFilters.h"
@@ -308,8 +309,8 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         dtLicencaHabitab = named(new MaskedBox(kMaskDate, docs), "mkbDtLicencaHabitab");
         camaraLicencaHabitab = box(docs, "txtCamaraLicencaHabitab", 50);
         artigoMatricial = box(docs, "txtArtigoMatric", 10);
-        valorMatricial = box(docs, "txtValorMatric", 20);
-        lumiro::ui::filtraValor(valorMatricial);
+        valorMatricial = box(docs, "txtValorMatric", 0);
+        lumiro::ui::filtraValor(valorMatricial, CondominiumRecord::kValorMatricial);
         cartorioNotarial = box(docs, "txtCartorioNotarial", 50);
         livro = box(docs, "txtLivro", 10);
         folhas = box(docs, "txtFolhas", 10);
@@ -364,8 +365,8 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         penaltyKinds->addButton(optValorFixo, int(PenaltyKind::FixedValue));
         penaltyKinds->addButton(optTaxaAnual, int(PenaltyKind::AnnualRate));
         penaltyKinds->addButton(optTaxaMensal, int(PenaltyKind::MonthlyRates));
-        valorFixo = box(penasPecuarias, "mkbPecValorFixo", 15);
-        lumiro::ui::filtraValor(valorFixo, true);
+        valorFixo = box(penasPecuarias, "mkbPecValorFixo", 0);
+        lumiro::ui::filtraValor(valorFixo, PenaltySettings::kFixedValue);
         txAnual = named(new MaskedBox(kMaskRate, penasPecuarias), "mkbPectxA");
         taxaMensal = named(new QWidget(penasPecuarias), "TaxaMensal");
         auto* ml = new QGridLayout(taxaMensal);
