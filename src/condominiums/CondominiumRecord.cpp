@@ -65,9 +65,6 @@ void showReserveFund(CondominiumForm& f, const db::Row& row)
 
 } // namespace
 
-const validators::AmountBox CondominiumRecord::kValorMatricial{13, 10, 2, Money::Rounding::HalfEven, false, true,
-                                                               std::nullopt, txt::ValorInvalido};
-
 std::optional<db::Row> CondominiumRecord::read(db::Database& db, const QString& code)
 {
     return db.queryOne(QStringLiteral("SELECT * FROM TCondominio WHERE CodCondominio = ?"), {code.trimmed()});

@@ -34,7 +34,7 @@ class CondominiumRecord {
 public:
     // The land-tax value box: ten whole digits, stored to two decimals
     // (halves to even).
-    static const validators::AmountBox kValorMatricial;
+    static constexpr validators::AmountBox kValorMatricial{.pointIsComma = true};
 
     // The TCondominio row of a code; nullopt when there is none.
     static std::optional<db::Row> read(db::Database& db, const QString& code);

@@ -64,19 +64,6 @@ FractionRefusal checked(const QString& text, const validators::AmountBox& box, F
 
 } // namespace
 
-const validators::AmountBox FractionRecord::kPermilagem{8, 3, 4, Money::Rounding::HalfAway, false, false,
-                                                       Money::fromUnits(1000), txt::ValorInvalido};
-const validators::AmountBox FractionRecord::kAux{12, 7, 4, Money::Rounding::HalfAway, false, true, std::nullopt,
-                                                txt::ValorInvalido};
-const validators::AmountBox FractionRecord::kArea{8, 8, 4, Money::Rounding::HalfAway, false, true, std::nullopt,
-                                                 txt::ValorInvalido};
-const validators::AmountBox FractionRecord::kAmount{13, 10, 2, Money::Rounding::HalfEven, false, true, std::nullopt,
-                                                   txt::ValorInvalido};
-const validators::AmountBox FractionRecord::kCapitalIndivid{10, 7, 2, Money::Rounding::HalfEven, false, true,
-                                                           std::nullopt, txt::DadosInvalidos};
-const validators::AmountBox FractionRecord::kPremio{10, 7, 4, Money::Rounding::HalfAway, false, true, std::nullopt,
-                                                   txt::PremioInvalido};
-
 FractionField fieldOf(Quota quota)
 {
     switch (quota) {

@@ -56,9 +56,6 @@ Reading<Money> rateOf(const QString& boxText)
 
 } // namespace
 
-const validators::AmountBox PenaltySettings::kFixedValue{14, 10, 2, Money::Rounding::HalfEven, true, true,
-                                                         std::nullopt, txt::ValorInvalido};
-
 PenaltyForm PenaltySettings::fromRow(const db::Row& row, PenaltyForm previous)
 {
     PenaltyForm f = std::move(previous);

@@ -55,7 +55,7 @@ public:
     static constexpr const char* kDaysMask = "###";
     // The fixed value: a leading minus, "." read as ",", ten whole digits,
     // stored to two decimals (halves to even).
-    static const validators::AmountBox kFixedValue;
+    static constexpr validators::AmountBox kFixedValue{.maxLength = 14, .minusAllowed = true, .pointIsComma = true};
 
     // The tab filled from a TCondominio row (or the settings row, which has
     // the same columns). `previous` keeps the check boxes and the option when

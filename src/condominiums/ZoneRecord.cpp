@@ -27,9 +27,6 @@ bool exists(db::Database& db, const QString& sql, const db::Params& params)
 
 } // namespace
 
-const validators::AmountBox ZoneRecord::kBalance{14, 10, 2, Money::Rounding::HalfAway, true, false, std::nullopt,
-                                                 txt::ValorInvalido};
-
 ZoneRecord::Order ZoneRecord::orderOfGridColumn(int column)
 {
     return column == 1 ? Order::Nome : column == 2 ? Order::NFraccoes : Order::Permilagem;

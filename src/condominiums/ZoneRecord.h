@@ -37,7 +37,8 @@ public:
     // An opening balance: digits, one comma and a leading minus; ten whole
     // digits, stored to two decimals (halves away from zero, as the format
     // "0.00" of the save).
-    static const validators::AmountBox kBalance;
+    static constexpr validators::AmountBox kBalance{.maxLength = 14, .rounding = Money::Rounding::HalfAway,
+                                                   .minusAllowed = true};
 
     // The order the zone record browses in, from the zones grid's bold
     // label: "Descrição" by name, "Nº frac." by fractions, any other by

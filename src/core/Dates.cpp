@@ -1,6 +1,7 @@
 #include "Dates.h"
 
 #include "core/TextIds.h"
+#include "core/Validators.h"
 
 #include <QStringList>
 
@@ -61,7 +62,7 @@ Reading<QDate> readBox(const QString& boxText)
     for (int p = 0; p < 3; ++p)
         for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
             const QChar c = t.at(i);
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            if (!validators::isAsciiDigit(c))
                 return refused;
             parts[p] = parts[p] * 10 + c.digitValue();
         }

@@ -11,11 +11,6 @@ namespace {
 
 constexpr QChar kDigit = u'#';
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 // The decimals of a number mask: the positions after its comma.
 int decimalsOf(const QString& mask)
 {
@@ -25,8 +20,8 @@ int decimalsOf(const QString& mask)
 
 // A value a rate box shows whole: as typed, with a minus and four decimals,
 // as far from Money's limits as the amount boxes.
-const validators::AmountBox kShownWhole{0, 10, 4, Money::Rounding::HalfAway, true, false, std::nullopt,
-                                        txt::ValorInvalido};
+constexpr validators::AmountBox kShownWhole{.maxLength = 0, .decimals = 4, .rounding = Money::Rounding::HalfAway,
+                                            .minusAllowed = true};
 
 } // namespace
 
@@ -72,7 +67,7 @@ bool fits(const QString& storedText, const QString& mask)
                 ++i;
             continue;
         }
-        if (isAsciiDigit(text.at(i)) || text.at(i) == kPrompt)
+        if (validators::isAsciiDigit(text.at(i)) || text.at(i) == kPrompt)
             ++i;
         else
             return false;
@@ -143,7 +138,7 @@ Reading<Money> readNumber(const QString& boxText, const QString& mask)
                 afterComma = afterComma || m == QLatin1Char(',');
             } else if (c == kPrompt || c == QLatin1Char(' ')) {
                 (afterComma ? fraction : whole) += QLatin1Char('0');
-            } else if (isAsciiDigit(c)) {
+            } else if (validators::isAsciiDigit(c)) {
                 (afterComma ? fraction : whole) += c;
             } else {
                 shaped = false;
@@ -160,7 +155,7 @@ Reading<Money> readNumber(const QString& boxText, const QString& mask)
 bool isEmpty(const QString& boxText)
 {
     for (const QChar c : boxText)
-        if (isAsciiDigit(c))
+        if (validators::isAsciiDigit(c))
             return false;
     return true;
 }
@@ -169,7 +164,7 @@ std::int64_t number(const QString& boxText)
 {
     QString digits;
     for (const QChar c : boxText)
-        if (isAsciiDigit(c))
+        if (validators::isAsciiDigit(c))
             digits.append(c);
     // Masks hold a handful of positions; anything longer is no box's number.
     if (digits.isEmpty() || digits.size() > 18)

@@ -1,5 +1,7 @@
 #include "Money.h"
 
+#include "core/Validators.h"
+
 namespace lumiro {
 
 namespace {
@@ -13,11 +15,6 @@ constexpr std::int64_t pow10(int n)
 }
 
 int clampDecimals(int d) { return d < 0 ? 0 : (d > 4 ? 4 : d); }
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 
 // Rounds raw to a multiple of step. Every step divides Money::MaxRaw, so the
 // result stays within the range of its input.
@@ -80,7 +77,7 @@ std::optional<Money> Money::fromDigits(bool negative, QStringView whole, QString
     decimals = clampDecimals(decimals);
     for (QStringView part : {whole, fraction})
         for (const QChar c : part)
-            if (!isAsciiDigit(c))
+            if (!validators::isAsciiDigit(c))
                 return std::nullopt;
     while (!whole.isEmpty() && whole.front() == QLatin1Char('0'))
         whole = whole.mid(1);

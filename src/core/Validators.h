@@ -15,6 +15,13 @@
 // windows bind them to their boxes (core/ui/InputFilters.h).
 namespace lumiro::validators {
 
+// The digits boxes take: 0 to 9 of ASCII, never another script's digits
+// ("５" is no 5).
+inline bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 // DataInvalida: true when the text is not a date typed as dd-mm-yyyy: length
 // other than 10, day outside 1..31, month outside 1..12, year before 1900, or
 // a day its month does not have (29 February only in leap years of the
@@ -39,7 +46,7 @@ struct AmountBox {
     Money::Rounding rounding = Money::Rounding::HalfEven;
     bool minusAllowed = false;   // a "-" as the first character
     bool pointIsComma = false;   // a "." reads as the decimal comma
-    std::optional<Money> below;  // values must be below this (per-mille: 1000)
+    std::optional<Money> below = std::nullopt; // values must be below this (per-mille: 1000)
     int refusal = txt::ValorInvalido; // the box's message
 };
 

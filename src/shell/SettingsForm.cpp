@@ -66,9 +66,6 @@ bool blank(const QString& text)
 
 } // namespace
 
-const validators::AmountBox SettingsForm::kFixedValue{13, 10, 2, Money::Rounding::HalfEven, false, true, std::nullopt,
-                                                      txt::ValorInvalido};
-
 SettingsValues SettingsForm::load(db::Database& db)
 {
     const SetupRow setup = SetupRow::read(db);

@@ -86,7 +86,7 @@ public:
     static constexpr const char* kMaskDias = "###";
     // The fixed penalty value: digits and one comma ("." read as ","), ten
     // whole digits, stored to two decimals (halves to even).
-    static const validators::AmountBox kFixedValue;
+    static constexpr validators::AmountBox kFixedValue{.pointIsComma = true};
 
     // The row as the window shows it.
     static SettingsValues load(db::Database& db);

@@ -43,7 +43,8 @@ TEST(Validators, AmountBoxesReadWhatTheyShowOrRefuse)
     AmountBox signedPoint = box;
     signedPoint.minusAllowed = true;
     signedPoint.pointIsComma = true;
-    AmountBox perMille{8, 3, 4, Money::Rounding::HalfAway, false, false, Money::fromUnits(1000), txt::ValorInvalido};
+    const AmountBox perMille{.maxLength = 8, .wholeDigits = 3, .decimals = 4, .rounding = Money::Rounding::HalfAway,
+                             .below = Money::fromUnits(1000)};
     AmountBox premium = box;
     premium.refusal = txt::PremioInvalido;
     const struct {
