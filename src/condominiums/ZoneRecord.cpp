@@ -13,8 +13,7 @@ namespace {
 
 using Columns = records::ColumnTable<ZoneForm>;
 
-// The columns of TZona the record shows and writes. A balance is stored as
-// the legacy Format "0.00" rounds it, 0 for an empty box.
+// The columns of TZona the record shows and writes.
 const Columns& columns()
 {
     static const Columns table{
@@ -22,8 +21,8 @@ const Columns& columns()
                         {}),
         Columns::text("Nome", &ZoneForm::nome),
         Columns::text("Morada", &ZoneForm::morada),
-        Columns::amount("SaldoInicial", &ZoneForm::saldoInicial, {.halfAway = true}),
-        Columns::amount("SaldoInicialFR", &ZoneForm::saldoInicialFR, {.halfAway = true}),
+        Columns::amount("SaldoInicial", &ZoneForm::saldoInicial, ZoneRecord::kBalance),
+        Columns::amount("SaldoInicialFR", &ZoneForm::saldoInicialFR, ZoneRecord::kBalance),
     };
     return table;
 }
@@ -77,31 +76,10 @@ ZoneForm ZoneRecord::cleared(const QString& condominiumAddress)
     return f;
 }
 
-bool ZoneRecord::balanceValid(const QString& text)
-{
-    int commas = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isDigit() && c.unicode() < 128)
-            continue;
-        if (c == u',' && ++commas == 1)
-            continue;
-        if (c == u'-' && i == 0)
-            continue;
-        return false;
-    }
-    return true;
-}
-
 records::Refusal ZoneRecord::checkBalance(QString& text, ZoneField field)
 {
-    const QString t = text.trimmed();
-    if (!balanceValid(t)) {
-        text.clear();
-        return {txt::ValorInvalido, field};
-    }
-    text = t.isEmpty() ? QStringLiteral("0") : t;
-    return {};
+    const int refusal = validators::leaveAmount(text, kBalance);
+    return refusal ? records::Refusal{refusal, field} : records::Refusal{};
 }
 
 QString ZoneRecord::allZones()

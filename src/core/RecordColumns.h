@@ -4,6 +4,7 @@
 #include "core/Formats.h"
 #include "core/MaskedText.h"
 #include "core/Money.h"
+#include "core/Validators.h"
 #include "core/db/Database.h"
 #include "core/db/RowWrite.h"
 
@@ -17,15 +18,18 @@
 // A record's column table: each column of its table with the member of the
 // record's form (the boxes' texts) that shows it and the conversion between
 // the two. Showing a row and saving the form walk the same table, so a
-// column is named in the schema and in this table only.
+// column is named in the schema and in this table only. A box is saved
+// through the same reading its check uses (core/Reading.h): the record's
+// checks refuse a text before the save, and a refused text that reached the
+// save would throw rather than be stored as another value.
 namespace lumiro::records {
 
-// How an amount box shows a Null column and stores its text: the text with
-// "." read as ",", rounded to two decimals.
+// How an amount column is shown and what an empty box stores; the value of a
+// box that holds text is its box's one reading (validators::readAmount).
 struct AmountRule {
-    bool nullShowsZero = false; // a Null column shows "0,00" (else an empty box)
+    bool nullShowsZero = false;   // a Null column shows 0 (else an empty box)
     bool emptyStoresNull = false; // an empty box stores Null (else 0)
-    bool halfAway = false;      // a half cent rounds away from zero (the legacy Format), else to even
+    bool asTyped = false;         // shown as typed ("12,5") rather than with two decimals ("12,50")
 };
 
 template <typename Form>
@@ -73,12 +77,22 @@ public:
         return {QString::fromLatin1(name), [m](Form& f, const db::Row& r, const QString& c) { f.*m = r.text(c); },
                 [m](const Form& f) { return db::Value(f.*m); }};
     }
-    // A masked date box "__-__-____": stored Null when it holds no real date.
+    // A masked date box "__-__-____": stored Null when empty.
     static Column<Form> date(const char* name, Text m)
     {
         return {QString::fromLatin1(name),
                 [m](Form& f, const db::Row& r, const QString& c) { f.*m = formats::dataMascara(r.date(c)); },
-                [m](const Form& f) { return db::Value(dates::fromBox(f.*m)); }};
+                [m](const Form& f) { return db::Value(dates::readBox(f.*m).value()); }};
+    }
+    // A masked rate box ("##,##"): shown in the mask's shape when it holds
+    // the value exactly, else whole (a Null column shows the empty mask).
+    static Column<Form> rate(const char* name, Text m, const QString& mask)
+    {
+        return {QString::fromLatin1(name),
+                [m, mask](Form& f, const db::Row& r, const QString& c) {
+                    f.*m = r.isNull(c) ? masked::emptyText(mask) : masked::numberShown(r.money(c), mask);
+                },
+                [m, mask](const Form& f) { return db::Value(masked::readNumber(f.*m, mask).value()); }};
     }
     // A masked whole-number box of `width` positions ("5_"): a Null column
     // shows the empty mask; the box stores its digits (0 when empty).
@@ -90,20 +104,20 @@ public:
                 },
                 [m](const Form& f) { return db::Value(masked::number(f.*m)); }};
     }
-    // An amount to two places, by `rule`.
-    static Column<Form> amount(const char* name, Text m, AmountRule rule = {})
+    // An amount box read as `box` says, shown and stored by `rule`.
+    static Column<Form> amount(const char* name, Text m, const validators::AmountBox& box, AmountRule rule = {})
     {
         return {QString::fromLatin1(name),
                 [m, rule](Form& f, const db::Row& r, const QString& c) {
-                    f.*m = r.isNull(c) && !rule.nullShowsZero ? QString()
-                                                              : r.money(c).roundHalfEven(2).format(2, false);
+                    if (r.isNull(c) && !rule.nullShowsZero)
+                        f.*m = QString();
+                    else
+                        f.*m = rule.asTyped ? r.money(c).asTyped() : r.money(c).roundHalfEven(2).format(2, false);
                 },
-                [m, rule](const Form& f) {
-                    const QString t = QString(f.*m).trimmed().replace(QLatin1Char('.'), QLatin1Char(','));
-                    if (t.isEmpty())
-                        return rule.emptyStoresNull ? db::Value() : db::Value(Money());
-                    const Money v = Money::parseOrZero(t);
-                    return db::Value(rule.halfAway ? v.roundHalfAway(2) : v.roundHalfEven(2));
+                [m, box, rule](const Form& f) {
+                    if (rule.emptyStoresNull && (f.*m).trimmed().isEmpty())
+                        return db::Value();
+                    return db::Value(validators::readAmount(f.*m, box).value());
                 }};
     }
     // A check box stored as 1 / 0.

@@ -1,5 +1,6 @@
 #include "CondominiumControls.h"
 
+#include "condominiums/CondominiumRecord.h"
 #include "core/MaskedText.h"
 #include "core/TextIds.h"
 #include "core/ui/InputFilters.h"
@@ -32,9 +33,10 @@ using lumiro::ui::textBox;
 
 namespace {
 
-DataGrid::Column col(const QString& caption, int width, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter)
+DataGrid::Column col(const QString& caption, int width, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter,
+                     const QString& fits = {})
 {
-    return {caption, width, a};
+    return {caption, width, a, fits};
 }
 
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
@@ -94,9 +96,11 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
 
         auto* zf = named(new QGroupBox(t(txt::Zonas), p), "Frames2");
         auto* zl = new QGridLayout(zf);
+        const QString perMille = DataGrid::perMilleSample();
         zonas = named(new DataGrid({col({}, 0), col(t(txt::Descricao_10696), 200), col(t(txt::NFrac), 60, kRight),
-                                    col(t(txt::Area), 60, kRight), col(t(txt::Perm), 60, kRight),
-                                    col(t(txt::PermAux1), 70, kRight), col(t(txt::PermAux2), 70, kRight),
+                                    col(t(txt::Area), 60, kRight, perMille), col(t(txt::Perm), 60, kRight, perMille),
+                                    col(t(txt::PermAux1), 70, kRight, perMille),
+                                    col(t(txt::PermAux2), 70, kRight, perMille),
                                     col(t(txt::FReserva_10986), 70, kRight), col(t(txt::GCorrente), 70, kRight)},
                                    zf),
                       "QuadroZonas");
@@ -111,10 +115,20 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         permilagemAux2 = shownBox(zf, "mkbPermilagemAux2");
         saldoFR = shownBox(zf, "mkbSaldoFR");
         saldoCorrente = shownBox(zf, "mkbSaldoCorrente");
-        zl->addWidget(new QLabel(t(txt::Total), zf), 1, 0);
-        int c = 1;
+        // The totals, each under its column.
+        auto* totals = named(new lumiro::ui::GridFooter(zonas, zf), "TotaisZonas");
+        auto* first = new QWidget(totals);
+        auto* fl = new QHBoxLayout(first);
+        fl->setContentsMargins(0, 0, 0, 0);
+        fl->addWidget(new QLabel(t(txt::Total), first));
+        fl->addWidget(nZonas, 1);
+        totals->place(1, first);
+        int c = 2;
+        for (QLineEdit* b : {nFraccoes, area, permilagem, permilagemAux1, permilagemAux2, saldoFR, saldoCorrente})
+            totals->place(c++, b);
         for (QLineEdit* b : {nZonas, nFraccoes, area, permilagem, permilagemAux1, permilagemAux2, saldoFR, saldoCorrente})
-            zl->addWidget(b, 1, c++);
+            b->setAlignment(Qt::AlignRight);
+        zl->addWidget(totals, 1, 0, 1, 9);
         zl->addWidget(manutZonas, 2, 0, 1, 9);
         l->addWidget(zf, 2, 0, 1, 6);
 
@@ -152,7 +166,8 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         QWidget* p = page(txt::Fraccoes);
         auto* l = new QVBoxLayout(p);
         fraccoes = named(new DataGrid({col({}, 0), col(t(txt::Fraccao), 55), col(t(txt::Descricao_10696), 110),
-                                       col(t(txt::Zona), 100), col(t(txt::Perm), 56, kCentre),
+                                       col(t(txt::Zona), 100),
+                                       col(t(txt::Perm), 56, kCentre, DataGrid::perMilleSample()),
                                        col(t(txt::Proprietario), 180), col(t(txt::QuotaOrc), 67, kRight),
                                        col(t(txt::QuotaFR), 65, kRight), col(t(txt::QuotaSeg), 65, kRight)},
                                       p),
@@ -288,8 +303,8 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         dtLicencaHabitab = named(new MaskedBox(kMaskDate, docs), "mkbDtLicencaHabitab");
         camaraLicencaHabitab = textBox(docs, "txtCamaraLicencaHabitab", 50);
         artigoMatricial = textBox(docs, "txtArtigoMatric", 10);
-        valorMatricial = textBox(docs, "txtValorMatric", 20);
-        lumiro::ui::filtraValor(valorMatricial);
+        valorMatricial = textBox(docs, "txtValorMatric", 0);
+        lumiro::ui::filtraValor(valorMatricial, CondominiumRecord::kValorMatricial);
         cartorioNotarial = textBox(docs, "txtCartorioNotarial", 50);
         livro = textBox(docs, "txtLivro", 10);
         folhas = textBox(docs, "txtFolhas", 10);
@@ -344,8 +359,8 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         penaltyKinds->addButton(optValorFixo, int(PenaltyKind::FixedValue));
         penaltyKinds->addButton(optTaxaAnual, int(PenaltyKind::AnnualRate));
         penaltyKinds->addButton(optTaxaMensal, int(PenaltyKind::MonthlyRates));
-        valorFixo = textBox(penasPecuarias, "mkbPecValorFixo", 15);
-        lumiro::ui::filtraValor(valorFixo, true);
+        valorFixo = textBox(penasPecuarias, "mkbPecValorFixo", 0);
+        lumiro::ui::filtraValor(valorFixo, PenaltySettings::kFixedValue);
         txAnual = named(new MaskedBox(kMaskRate, penasPecuarias), "mkbPectxA");
         taxaMensal = named(new QWidget(penasPecuarias), "TaxaMensal");
         auto* ml = new QGridLayout(taxaMensal);

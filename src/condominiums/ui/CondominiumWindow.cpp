@@ -102,9 +102,12 @@ void CondominiumWindow::bindFields()
         {F::Nome, c_.nome}, {F::Exercicio, c_.exercicio}, {F::FR, c_.fr}, {F::DiaVenc, c_.diaVenc},
         {F::PagOrcamento, c_.pagOrcamento}, {F::PagFR, c_.pagFR}, {F::DtAdmissao, c_.dtAdmissao},
         {F::DtPropHoriz, c_.dtPropHoriz}, {F::DtLicencaHabitab, c_.dtLicencaHabitab},
-        {F::ValorMatricial, c_.valorMatricial}, {F::ValorFixo, c_.valorFixo}};
+        {F::ValorMatricial, c_.valorMatricial}, {F::ValorFixo, c_.valorFixo}, {F::TxJurosMora, c_.txJurosMora},
+        {F::TxJurosComp, c_.txJurosComp}, {F::TxAnual, c_.txAnual}};
     for (const auto& [field, box] : inPlace)
         bind(field, box);
+    for (int m = 0; m < 12; ++m)
+        bind(F(int(F::TxMes1) + m), c_.txMes[std::size_t(m)]);
     setHomeField(F::Nome);
     setKeyBox(c_.codigo);
 }
@@ -288,8 +291,8 @@ void CondominiumWindow::openAgenda()
 {
     if (!registry_)
         return;
-    const auto admission = dates::parse(c_.dtAdmissao->maskedText());
-    const QDate date = admission && admission->isValid() ? admission->addYears(1) : dates::zeroDate();
+    const Reading<QDate> admission = dates::readBox(c_.dtAdmissao->maskedText());
+    const QDate date = admission && admission.value().isValid() ? admission.value().addYears(1) : dates::zeroDate();
     lumiro::ui::WindowRequest request{&session_, this, QString(),
                                       {{QStringLiteral("Tipo"), 2}, {QStringLiteral("Data"), date},
                                        {QStringLiteral("Accao"), 0}, {QStringLiteral("CodCondominio"), currentCode()},
@@ -342,7 +345,7 @@ void CondominiumWindow::connectHandlers()
         onLeave(box, QStringLiteral("509"),
                 [box = box, field = field] { return CondominiumRecord::checkDate(box->maskedText(), field); });
     onLeave(c_.valorMatricial, QStringLiteral("848"), [this] {
-        QString t = c_.valorMatricial->text().replace(QLatin1Char('.'), QLatin1Char(','));
+        QString t = c_.valorMatricial->text();
         const Refusal r = CondominiumRecord::checkValorMatricial(t);
         c_.valorMatricial->setText(t);
         return r;
@@ -362,7 +365,7 @@ void CondominiumWindow::connectHandlers()
     connect(c_.fr, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (index == 0 && masked::isEmpty(c_.frPerc->maskedText()))
             run(QStringLiteral("802"), [this] {
-                c_.frPerc->setMaskedText(masked::numberText(SetupRow::read(session_.db()).frPerc(), kMaskRate));
+                c_.frPerc->setMaskedText(masked::numberShown(SetupRow::read(session_.db()).frPerc(), kMaskRate));
             });
         else if (index == 1)
             c_.frPerc->setMaskedText(QString());

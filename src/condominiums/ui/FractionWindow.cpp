@@ -64,10 +64,12 @@ void FractionWindow::bindFields()
     using F = FractionField;
     const std::pair<F, QWidget*> boxes[] = {
         {F::Codigo, c_.codigo}, {F::Nome, c_.nome}, {F::Zona, c_.zona}, {F::Proprietario, c_.proprietario},
-        {F::Inquilino, c_.inquilino}, {F::Permilagem, c_.permilagem}, {F::Area, c_.area},
+        {F::Inquilino, c_.inquilino}, {F::Permilagem, c_.permilagem}, {F::PermilagemAux1, c_.permilagemAux1},
+        {F::PermilagemAux2, c_.permilagemAux2}, {F::Area, c_.area},
         {F::QuotaOrc, c_.quota[0]}, {F::QuotaFR, c_.quota[1]}, {F::QuotaSeg, c_.quota[2]},
         {F::PropOrc, c_.propShare[0]}, {F::PropFR, c_.propShare[1]}, {F::PropSeg, c_.propShare[2]},
-        {F::PropExtr, c_.propShare[3]}, {F::CapPagar, c_.capPagar}, {F::Companhia, c_.companhia},
+        {F::PropExtr, c_.propShare[3]}, {F::CapPagar, c_.capPagar}, {F::CapObrigat, c_.capObrigat},
+        {F::Companhia, c_.companhia},
         {F::CapitalIndivid, c_.capitalIndivid}, {F::Premio, c_.premio}, {F::DtExpiracao, c_.dtExpiracao},
         {F::DtApresentSeg, c_.dtApresentSeg}, {F::DtInicioContenc, c_.dtInicioContenc},
         {F::EstadoContenc, c_.estadoContenc}};
@@ -174,11 +176,9 @@ void FractionWindow::connectHandlers()
             return r;
         });
     };
-    for (QLineEdit* box : {c_.permilagemAux1, c_.permilagemAux2})
-        corrected(box, [](QString& t) {
-            FractionRecord::checkAux(t);
-            return FractionRefusal{};
-        });
+    for (auto [box, field] : {std::pair{c_.permilagemAux1, FractionField::PermilagemAux1},
+                              std::pair{c_.permilagemAux2, FractionField::PermilagemAux2}})
+        corrected(box, [field = field](QString& t) { return FractionRecord::checkAux(t, field); });
     corrected(c_.area, [](QString& t) { return FractionRecord::checkArea(t); });
     corrected(c_.capPagar, [](QString& t) { return FractionRecord::checkCapPagar(t); });
     for (int q = 0; q < kQuotaCount; ++q)

@@ -20,11 +20,11 @@ QLineEdit* shownBox(QWidget* parent, const QString& name)
     return box;
 }
 
-QLineEdit* amountBox(QWidget* parent, const QString& name, int maxLength, bool minusAllowed)
+QLineEdit* amountBox(QWidget* parent, const QString& name, const validators::AmountBox& amount)
 {
-    QLineEdit* box = textBox(parent, name, maxLength);
+    QLineEdit* box = textBox(parent, name, 0);
     box->setAlignment(Qt::AlignRight);
-    filtraValor(box, minusAllowed);
+    filtraValor(box, amount);
     return box;
 }
 

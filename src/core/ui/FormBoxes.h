@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Validators.h"
 #include "core/ui/MaskedBox.h"
 
 #include <QAbstractButton>
@@ -29,9 +30,9 @@ W* named(W* w, const QString& name)
 QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength);
 // A read-only box the focus passes over (totals, values shown only).
 QLineEdit* shownBox(QWidget* parent, const QString& name);
-// An amount box: right-aligned, the key rule of amounts ("." typed as ",";
-// a minus only when allowed).
-QLineEdit* amountBox(QWidget* parent, const QString& name, int maxLength, bool minusAllowed = false);
+// An amount box read as `amount` says: right-aligned, with the key rule of
+// its reading (core/ui/InputFilters.h).
+QLineEdit* amountBox(QWidget* parent, const QString& name, const validators::AmountBox& amount);
 // A multi-line box that Tab leaves.
 QPlainTextEdit* memoBox(QWidget* parent, const QString& name, int maximumHeight = 0);
 
