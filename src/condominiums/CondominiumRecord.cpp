@@ -5,6 +5,7 @@
 #include "core/EstadoCondominio.h"
 #include "core/Formats.h"
 #include "core/MaskedText.h"
+#include "core/RecordColumns.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/db/RowWrite.h"
@@ -37,11 +38,6 @@ bool counterFree(db::Database& db, const CounterKind& kind, const QString& code)
     return highestStoredNumber(db, kind.tipo, code).value_or(0) <= 0;
 }
 
-QString trimmed(const QString& s)
-{
-    return s.trimmed();
-}
-
 // The reserve fund of a condominium or of the settings row (FR, FRPerc): a
 // percentage ("P") shows its rate; any other kind leaves the rate empty.
 void showReserveFund(CondominiumForm& f, const db::Row& row)
@@ -53,6 +49,88 @@ void showReserveFund(CondominiumForm& f, const db::Row& row)
         f.fr = 1;
         f.frPerc = masked::emptyText(kMaskRate);
     }
+}
+
+using CondominiumColumns = records::ColumnTable<CondominiumForm>;
+
+// A combo of periodicities: the index of a code 1 to 5, and back.
+records::Column<CondominiumForm> periodicity(const char* name, int CondominiumForm::* m)
+{
+    using C = CondominiumColumns;
+    using F = CondominiumForm;
+    return C::custom(
+        name, [m](F& f, const db::Row& r, const QString& c) { f.*m = indexOfCode(r.integer(c)); },
+        [m](const F& f) { return db::Value(f.*m + 1); });
+}
+
+// The columns of TCondominio the record shows and writes; the manager (by
+// name), the tax-office password, the penalty tab (PenaltySettings), the
+// counters (TContador) and the state go their own ways.
+const CondominiumColumns& condominiumColumns()
+{
+    using C = CondominiumColumns;
+    using F = CondominiumForm;
+    static const C table{
+        C::custom("CodCondominio", [](F& f, const db::Row& r, const QString& c) { f.codigo = r.text(c); }, {}),
+        C::text("Nome", &F::nome),
+        C::text("NContribuinte", &F::contribuinte),
+        C::custom(
+            "Latitude", [](F& f, const db::Row& r, const QString& c) { f.latitude = r.text(c).trimmed(); },
+            [](const F& f) { return db::Value(f.latitude.trimmed()); }),
+        C::custom(
+            "Longitude", [](F& f, const db::Row& r, const QString& c) { f.longitude = r.text(c).trimmed(); },
+            [](const F& f) { return db::Value(f.longitude.trimmed()); }),
+        C::text("Morada", &F::morada),
+        C::date("DtAdmissao", &F::dtAdmissao),
+        // The totals shown under the zones grid: the zones are counted apart.
+        C::written("NZonas", [](const F& f) { return db::Value(masked::number(f.nZonas)); }),
+        C::custom(
+            "NFraccoes",
+            [](F& f, const db::Row& r, const QString& c) {
+                f.nFraccoes = r.isNull(c) ? QString() : QString::number(r.integer(c));
+            },
+            [](const F& f) { return db::Value(masked::number(f.nFraccoes)); }),
+        C::custom(
+            "Permilagem",
+            [](F& f, const db::Row& r, const QString& c) {
+                f.permilagem = r.isNull(c) ? QString() : r.money(c).format(3, false);
+            },
+            {}),
+        C::number("Exercicio", &F::exercicio, 4),
+        periodicity("PagOrcamento", &F::pagOrcamento),
+        periodicity("PagFR", &F::pagFR),
+        C::written("CodConstrutor", [](const F&) { return db::Value(0); }),
+        C::date("DtConstrucao", &F::dtConstrucao),
+        C::custom(
+            "FR", [](F& f, const db::Row& r, const QString&) { showReserveFund(f, r); },
+            [](const F& f) { return db::Value(f.fr == 0 ? QStringLiteral("P") : QStringLiteral("M")); }),
+        C::written("FRPerc",
+                   [](const F& f) {
+                       return db::Value(f.fr == 0 ? masked::readNumber(f.frPerc, kMaskRate).value() : Money());
+                   }),
+        C::number("DiaEmisAviso", &F::emisAviso, 2),
+        C::number("DiaVenc", &F::diaVenc, 3),
+        C::text("Obs", &F::obs),
+        C::date("DtPropHoriz", &F::dtPropHoriz),
+        C::amount("ValorMatricial", &F::valorMatricial, CondominiumRecord::kValorMatricial, {.emptyStoresNull = true}),
+        C::text("ArtigoMatricial", &F::artigoMatricial),
+        C::text("CartorioNotarial", &F::cartorioNotarial),
+        C::text("Livro", &F::livro),
+        C::text("Folhas", &F::folhas),
+        C::text("Financas", &F::repartFinancas),
+        C::text("DescPredial", &F::descPredial),
+        C::text("NLicencaHabitab", &F::nLicencaHabitab),
+        C::date("DtLicencaHabitab", &F::dtLicencaHabitab),
+        C::text("CamaraLicencaHabitab", &F::camaraLicencaHabitab),
+        C::text("NProcessoConstr", &F::nProcessoConstr),
+        C::text("IDCredor", &F::idCredor),
+        C::flag("FormatoPS2", &F::formatoPS2),
+        C::typed("IdentificadorLocalEDP", &F::edp),
+        C::typed("NumeroClienteSMAS", &F::smas),
+        C::typed("ConservatoriaRegistoPredial", &F::conservatoria),
+        C::typed("FreguesiaRegistoPredial", &F::freguesia),
+    };
+    return table;
 }
 
 } // namespace
@@ -80,52 +158,15 @@ CondominiumForm CondominiumRecord::show(db::Database& db, const db::Row& row, co
     CondominiumForm f = previous;
     f.estado = estados::comboIndex(estados::fromCode(row.text(u"Estado")));
 
-    f.codigo = row.text(u"CodCondominio");
-    f.nome = row.text(u"Nome");
-    f.contribuinte = row.text(u"NContribuinte");
-    f.morada = row.text(u"Morada");
-    f.obs = row.text(u"Obs");
-    f.artigoMatricial = row.text(u"ArtigoMatricial");
-    f.cartorioNotarial = row.text(u"CartorioNotarial");
-    f.livro = row.text(u"Livro");
-    f.folhas = row.text(u"Folhas");
-    f.repartFinancas = row.text(u"Financas");
-    f.descPredial = row.text(u"DescPredial");
-    f.nLicencaHabitab = row.text(u"NLicencaHabitab");
-    f.camaraLicencaHabitab = row.text(u"CamaraLicencaHabitab");
-    f.nProcessoConstr = row.text(u"NProcessoConstr");
-    f.idCredor = row.text(u"IDCredor");
-    f.edp = row.text(u"IdentificadorLocalEDP");
-    f.smas = row.text(u"NumeroClienteSMAS");
-    f.conservatoria = row.text(u"ConservatoriaRegistoPredial");
-    f.freguesia = row.text(u"FreguesiaRegistoPredial");
-    f.latitude = row.text(u"Latitude").trimmed();
-    f.longitude = row.text(u"Longitude").trimmed();
-
-    f.dtAdmissao = formats::dataMascara(row.date(u"DtAdmissao"));
-    f.dtConstrucao = formats::dataMascara(row.date(u"DtConstrucao"));
-    f.dtPropHoriz = formats::dataMascara(row.date(u"DtPropHoriz"));
-    f.dtLicencaHabitab = formats::dataMascara(row.date(u"DtLicencaHabitab"));
-    f.exercicio = masked::number(nullableInt(row, u"Exercicio"), 4);
-    f.emisAviso = masked::number(nullableInt(row, u"DiaEmisAviso"), 2);
-    f.diaVenc = masked::number(nullableInt(row, u"DiaVenc"), 3);
-
+    condominiumColumns().show(row, f);
     f.nZonas = QString::number(
         db.scalar(QStringLiteral("SELECT count(*) FROM TZona WHERE CodCondominio = ?"), {f.codigo.trimmed()}).toInt());
-    f.nFraccoes = row.isNull(u"NFraccoes") ? QString() : QString::number(row.integer(u"NFraccoes"));
-    f.permilagem = row.isNull(u"Permilagem") ? QString() : row.money(u"Permilagem").format(3, false);
-    f.valorMatricial = row.isNull(u"ValorMatricial") ? QString()
-                                                      : row.money(u"ValorMatricial").roundHalfEven(2).format(2, false);
 
     f.gestor.clear();
     if (const auto user = db.queryOne(QStringLiteral("SELECT Nome FROM TUtilizador WHERE CodUtilizador = ?"),
                                       {row.text(u"CodGestor").trimmed()}))
         f.gestor = user->text(u"Nome");
 
-    f.pagOrcamento = indexOfCode(row.integer(u"PagOrcamento"));
-    f.pagFR = indexOfCode(row.integer(u"PagFR"));
-    showReserveFund(f, row);
-    f.formatoPS2 = row.boolean(u"FormatoPS2");
     f.senhaFinancas.clear();
 
     f.penalty = PenaltySettings::fromRow(row, previous.penalty);
@@ -270,48 +311,8 @@ records::Result CondominiumRecord::save(Session& session, records::Mode mode, co
     db::Database& db = session.db();
     const QString code = f.codigo.trimmed();
 
-    Columns c;
-    c.emplace_back(QStringLiteral("Nome"), trimmed(f.nome));
-    c.emplace_back(QStringLiteral("NContribuinte"), trimmed(f.contribuinte));
-    c.emplace_back(QStringLiteral("Latitude"), trimmed(f.latitude));
-    c.emplace_back(QStringLiteral("Longitude"), trimmed(f.longitude));
-    c.emplace_back(QStringLiteral("Morada"), trimmed(f.morada));
-    c.emplace_back(QStringLiteral("DtAdmissao"), db::Value(dates::readBox(f.dtAdmissao).value()));
-    c.emplace_back(QStringLiteral("NZonas"), masked::number(f.nZonas));
-    c.emplace_back(QStringLiteral("NFraccoes"), masked::number(f.nFraccoes));
-    c.emplace_back(QStringLiteral("Exercicio"), masked::number(f.exercicio));
-    c.emplace_back(QStringLiteral("PagOrcamento"), f.pagOrcamento + 1);
-    c.emplace_back(QStringLiteral("PagFR"), f.pagFR + 1);
+    Columns c = condominiumColumns().values(f);
     c.emplace_back(QStringLiteral("CodGestor"), managerCode(db, f.gestor));
-    c.emplace_back(QStringLiteral("CodConstrutor"), 0);
-    c.emplace_back(QStringLiteral("DtConstrucao"), db::Value(dates::readBox(f.dtConstrucao).value()));
-    const bool percent = f.fr == 0;
-    c.emplace_back(QStringLiteral("FR"), percent ? QStringLiteral("P") : QStringLiteral("M"));
-    c.emplace_back(QStringLiteral("FRPerc"), percent ? masked::readNumber(f.frPerc, kMaskRate).value() : Money());
-    c.emplace_back(QStringLiteral("DiaEmisAviso"), masked::number(f.emisAviso));
-    c.emplace_back(QStringLiteral("DiaVenc"), masked::number(f.diaVenc));
-    c.emplace_back(QStringLiteral("Obs"), trimmed(f.obs));
-    c.emplace_back(QStringLiteral("DtPropHoriz"), db::Value(dates::readBox(f.dtPropHoriz).value()));
-    c.emplace_back(QStringLiteral("ValorMatricial"),
-                   f.valorMatricial.trimmed().isEmpty()
-                       ? db::Value()
-                       : db::Value(validators::readAmount(f.valorMatricial, kValorMatricial).value()));
-    c.emplace_back(QStringLiteral("ArtigoMatricial"), trimmed(f.artigoMatricial));
-    c.emplace_back(QStringLiteral("CartorioNotarial"), trimmed(f.cartorioNotarial));
-    c.emplace_back(QStringLiteral("Livro"), trimmed(f.livro));
-    c.emplace_back(QStringLiteral("Folhas"), trimmed(f.folhas));
-    c.emplace_back(QStringLiteral("Financas"), trimmed(f.repartFinancas));
-    c.emplace_back(QStringLiteral("DescPredial"), trimmed(f.descPredial));
-    c.emplace_back(QStringLiteral("NLicencaHabitab"), trimmed(f.nLicencaHabitab));
-    c.emplace_back(QStringLiteral("DtLicencaHabitab"), db::Value(dates::readBox(f.dtLicencaHabitab).value()));
-    c.emplace_back(QStringLiteral("CamaraLicencaHabitab"), trimmed(f.camaraLicencaHabitab));
-    c.emplace_back(QStringLiteral("NProcessoConstr"), trimmed(f.nProcessoConstr));
-    c.emplace_back(QStringLiteral("IDCredor"), trimmed(f.idCredor));
-    c.emplace_back(QStringLiteral("FormatoPS2"), f.formatoPS2);
-    c.emplace_back(QStringLiteral("IdentificadorLocalEDP"), f.edp);
-    c.emplace_back(QStringLiteral("NumeroClienteSMAS"), f.smas);
-    c.emplace_back(QStringLiteral("ConservatoriaRegistoPredial"), f.conservatoria);
-    c.emplace_back(QStringLiteral("FreguesiaRegistoPredial"), f.freguesia);
     for (auto& p : PenaltySettings::columns(f.penalty))
         c.push_back(std::move(p));
     if (!f.senhaFinancas.trimmed().isEmpty())

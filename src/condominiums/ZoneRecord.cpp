@@ -11,18 +11,18 @@ namespace lumiro::condominiums {
 
 namespace {
 
-using Columns = records::ColumnTable<ZoneForm>;
+using ZoneColumns = records::ColumnTable<ZoneForm>;
 
 // The columns of TZona the record shows and writes.
-const Columns& columns()
+const ZoneColumns& zoneColumns()
 {
-    static const Columns table{
-        Columns::custom("CodZona", [](ZoneForm& f, const db::Row& r, const QString& c) { f.codZona = r.integer(c); },
+    static const ZoneColumns table{
+        ZoneColumns::custom("CodZona", [](ZoneForm& f, const db::Row& r, const QString& c) { f.codZona = r.integer(c); },
                         {}),
-        Columns::text("Nome", &ZoneForm::nome),
-        Columns::text("Morada", &ZoneForm::morada),
-        Columns::amount("SaldoInicial", &ZoneForm::saldoInicial, ZoneRecord::kBalance),
-        Columns::amount("SaldoInicialFR", &ZoneForm::saldoInicialFR, ZoneRecord::kBalance),
+        ZoneColumns::text("Nome", &ZoneForm::nome),
+        ZoneColumns::text("Morada", &ZoneForm::morada),
+        ZoneColumns::amount("SaldoInicial", &ZoneForm::saldoInicial, ZoneRecord::kBalance),
+        ZoneColumns::amount("SaldoInicialFR", &ZoneForm::saldoInicialFR, ZoneRecord::kBalance),
     };
     return table;
 }
@@ -65,7 +65,7 @@ std::optional<db::Row> ZoneRecord::read(db::Database& db, std::int64_t codZona)
 ZoneForm ZoneRecord::show(const db::Row& row)
 {
     ZoneForm f;
-    columns().show(row, f);
+    zoneColumns().show(row, f);
     return f;
 }
 
@@ -125,7 +125,7 @@ records::Result ZoneRecord::save(db::Database& db, const QString& condominiumIn,
     // added the name since the box was left.
     if (const records::Refusal r = checkName(db, condominium, form.nome, form.codZona))
         return records::Result::refused(r);
-    db::Columns values = columns().values(form);
+    db::Columns values = zoneColumns().values(form);
     values.emplace_back(QStringLiteral("CodCondominio"), condominium);
     std::int64_t key = form.codZona;
     if (mode == records::Mode::Insert) {

@@ -51,7 +51,9 @@ int comboIndex(EstadoCondominio estado)
 
 EstadoCondominio atComboIndex(int index)
 {
-    return index == 1 ? EstadoCondominio::Activo : index == 2 ? EstadoCondominio::Inactivo : EstadoCondominio::EmConstrucao;
+    if (index == 1)
+        return EstadoCondominio::Activo;
+    return index == 2 ? EstadoCondominio::Inactivo : EstadoCondominio::EmConstrucao;
 }
 
 } // namespace lumiro::estados

@@ -47,6 +47,7 @@ public:
     using Text = QString Form::*;
 
     ColumnTable(std::initializer_list<Column<Form>> columns) : columns_(columns) {}
+    explicit ColumnTable(std::vector<Column<Form>> columns) : columns_(std::move(columns)) {}
 
     // Fills the form from a row: every column of the table that shows.
     void show(const db::Row& row, Form& form) const
