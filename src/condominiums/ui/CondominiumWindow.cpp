@@ -125,7 +125,6 @@ void CondominiumWindow::applyEnabling()
     const bool on = editable();
     for (QWidget* w : c_.entryControls())
         w->setEnabled(on);
-    c_.codigo->setEnabled(true);
     for (QLineEdit* box : c_.counters)
         box->setEnabled(on && box->property("counterEnabled").toBool());
     const bool active = estados::atComboIndex(c_.estado->currentIndex()) == EstadoCondominio::Activo;
@@ -344,19 +343,12 @@ void CondominiumWindow::connectHandlers()
                               std::pair{c_.dtLicencaHabitab, Field::DtLicencaHabitab}})
         onLeave(box, QStringLiteral("509"),
                 [box = box, field = field] { return CondominiumRecord::checkDate(box->maskedText(), field); });
-    onLeave(c_.valorMatricial, QStringLiteral("848"), [this] {
-        QString t = c_.valorMatricial->text();
-        const Refusal r = CondominiumRecord::checkValorMatricial(t);
-        c_.valorMatricial->setText(t);
-        return r;
-    });
-    onLeave(c_.valorFixo, QStringLiteral("853"), [this] {
-        QString t = c_.valorFixo->text();
-        if (PenaltySettings::checkFixedValue(t)) {
-            c_.valorFixo->setText(t);
+    onLeaveCorrecting(c_.valorMatricial, QStringLiteral("848"),
+                      [](QString& text) { return CondominiumRecord::checkValorMatricial(text); });
+    onLeaveCorrecting(c_.valorFixo, QStringLiteral("853"), [](QString& text) {
+        if (PenaltySettings::checkFixedValue(text))
             return Refusal{};
-        }
-        c_.valorFixo->clear();
+        text.clear();
         return Refusal{txt::ValorInvalido, Field::ValorFixo};
     });
     connect(c_.frPerc, &QLineEdit::editingFinished, this,

@@ -97,7 +97,6 @@ void FractionWindow::applyEnabling()
     const bool on = editable();
     for (QWidget* w : c_.entryControls())
         w->setEnabled(on);
-    c_.codigo->setEnabled(true);
     for (QPushButton* b : {c_.cmdProprietario, c_.cmdInquilino, c_.cmdEstadoContenc})
         b->setVisible(on);
     if (on && locked_)
@@ -167,14 +166,8 @@ void FractionWindow::connectHandlers()
         c_.nVotos->setMaskedText(votos);
         return r;
     });
-    // A box whose rule corrects its text in place.
     const auto corrected = [this](QLineEdit* box, std::function<FractionRefusal(QString&)> rule) {
-        onLeave(box, kChecks, [box, rule] {
-            QString text = box->text();
-            const FractionRefusal r = rule(text);
-            box->setText(text);
-            return r;
-        });
+        onLeaveCorrecting(box, kChecks, std::move(rule));
     };
     for (auto [box, field] : {std::pair{c_.permilagemAux1, FractionField::PermilagemAux1},
                               std::pair{c_.permilagemAux2, FractionField::PermilagemAux2}})

@@ -45,25 +45,17 @@ ZoneWindow::ZoneWindow(Session& session, records::Mode mode, Opening opening, QW
     layout->addLayout(commandRow());
     resize(480, 260);
 
-    boxes_.text(nome, &ZoneForm::nome);
-    boxes_.text(morada, &ZoneForm::morada);
-    boxes_.text(saldo, &ZoneForm::saldoInicial);
-    boxes_.text(saldoFR, &ZoneForm::saldoInicialFR);
-    bind(ZoneField::Nome, nome);
-    bind(ZoneField::Morada, morada);
-    bind(ZoneField::SaldoInicial, saldo);
-    bind(ZoneField::SaldoInicialFR, saldoFR);
+    bind(ZoneField::Nome, boxes_.text(nome, &ZoneForm::nome));
+    bind(ZoneField::Morada, boxes_.text(morada, &ZoneForm::morada));
+    bind(ZoneField::SaldoInicial, boxes_.text(saldo, &ZoneForm::saldoInicial));
+    bind(ZoneField::SaldoInicialFR, boxes_.text(saldoFR, &ZoneForm::saldoInicialFR));
     setHomeField(ZoneField::Nome);
     onLeave(nome, QStringLiteral("1415"), [this, nome] {
         return ZoneRecord::checkName(session_.db(), opening_.condominium, nome->text(), shown_.codZona);
     });
     for (auto [box, field] : {std::pair{saldo, ZoneField::SaldoInicial}, std::pair{saldoFR, ZoneField::SaldoInicialFR}})
-        onLeave(box, QStringLiteral("1262"), [box = box, field = field] {
-            QString text = box->text();
-            const records::Refusal r = ZoneRecord::checkBalance(text, field);
-            box->setText(text);
-            return r;
-        });
+        onLeaveCorrecting(box, QStringLiteral("1262"),
+                          [field = field](QString& text) { return ZoneRecord::checkBalance(text, field); });
 
     run(QStringLiteral("1402"),
         [this] { locked_ = CondominiumState::structureLocked(session_.db(), opening_.condominium); });

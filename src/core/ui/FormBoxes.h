@@ -36,37 +36,45 @@ QLineEdit* amountBox(QWidget* parent, const QString& name, const validators::Amo
 // A multi-line box that Tab leaves.
 QPlainTextEdit* memoBox(QWidget* parent, const QString& name, int maximumHeight = 0);
 
+// Each binding returns its box, so that a window binds the box to its field
+// in the same line: bind(ZoneField::Nome, boxes.text(nome, &ZoneForm::nome)).
 template <typename Form>
 class FormBoxes {
 public:
     using Text = QString Form::*;
 
-    void text(QLineEdit* box, Text m)
+    QLineEdit* text(QLineEdit* box, Text m)
     {
         add([box, m](Form& f) { f.*m = box->text(); }, [box, m](const Form& f) { box->setText(f.*m); });
+        return box;
     }
-    void text(QPlainTextEdit* box, Text m)
+    QPlainTextEdit* text(QPlainTextEdit* box, Text m)
     {
         add([box, m](Form& f) { f.*m = box->toPlainText(); }, [box, m](const Form& f) { box->setPlainText(f.*m); });
+        return box;
     }
     // A masked box: its text with the "_" of empty positions.
-    void masked(MaskedBox* box, Text m)
+    MaskedBox* masked(MaskedBox* box, Text m)
     {
         add([box, m](Form& f) { f.*m = box->maskedText(); }, [box, m](const Form& f) { box->setMaskedText(f.*m); });
+        return box;
     }
     // An editable combo's text.
-    void comboText(QComboBox* box, Text m)
+    QComboBox* comboText(QComboBox* box, Text m)
     {
         add([box, m](Form& f) { f.*m = box->currentText(); }, [box, m](const Form& f) { box->setEditText(f.*m); });
+        return box;
     }
     // A combo's index (-1: nothing chosen).
-    void choice(QComboBox* box, int Form::* m)
+    QComboBox* choice(QComboBox* box, int Form::* m)
     {
         add([box, m](Form& f) { f.*m = box->currentIndex(); }, [box, m](const Form& f) { box->setCurrentIndex(f.*m); });
+        return box;
     }
-    void check(QAbstractButton* box, bool Form::* m)
+    QAbstractButton* check(QAbstractButton* box, bool Form::* m)
     {
         add([box, m](Form& f) { f.*m = box->isChecked(); }, [box, m](const Form& f) { box->setChecked(f.*m); });
+        return box;
     }
     // A member the window reads and shows in its own way (either may be
     // empty).

@@ -217,6 +217,9 @@ void RecordWindow::updateEnabling()
         buttons_[Delete]->setVisible(rules.remove);
     }
     applyEnabling();
+    // The key stays readable in every mode; only inserting unlocks it.
+    if (keyBox_)
+        keyBox_->setEnabled(true);
 }
 
 void RecordWindow::applyEnabling()
@@ -301,6 +304,17 @@ void RecordWindow::onLeave(QLineEdit* box, const QString& location, std::functio
         if (checking_ || !isVisible() || !box->isEnabled() || box->isReadOnly())
             return;
         run(location, [&] { refuse(check()); });
+    });
+}
+
+void RecordWindow::onLeaveCorrecting(QLineEdit* box, const QString& location,
+                                     std::function<records::Refusal(QString&)> check)
+{
+    onLeave(box, location, [box, check = std::move(check)] {
+        QString text = box->text();
+        const records::Refusal r = check(text);
+        box->setText(text);
+        return r;
     });
 }
 

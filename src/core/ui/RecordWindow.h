@@ -135,7 +135,7 @@ protected:
     {
         return bindings_.value(int(field)).box;
     }
-    // The key box: unlocked only when inserting.
+    // The key box: enabled in every mode, unlocked only when inserting.
     void setKeyBox(QLineEdit* box) { keyBox_ = box; }
 
     // Shows a refusal: its warning, then its field's tab and box; false when
@@ -145,6 +145,9 @@ protected:
     // a disabled or read-only box); shows its refusal. Failures go to the
     // error reporter with `location`.
     void onLeave(QLineEdit* box, const QString& location, std::function<records::Refusal()> check);
+    // The same for a check that corrects the box's text as it reads it
+    // (a refused text emptied, an empty amount made "0").
+    void onLeaveCorrecting(QLineEdit* box, const QString& location, std::function<records::Refusal(QString&)> check);
     void warn(int textId);
     void inform(int textId);
     void focusHome();
