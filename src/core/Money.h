@@ -64,5 +64,8 @@ private:
 
 // Whole-number division of a 128-bit-safe product, rounded half away from zero.
 std::int64_t mulDivRoundHalfAway(std::int64_t a, std::int64_t b, std::int64_t divisor);
+// The same, an exact half going to the even neighbour (the legacy Round):
+// a share computed exactly and rounded once.
+std::int64_t mulDivRoundHalfEven(std::int64_t a, std::int64_t b, std::int64_t divisor);
 
 } // namespace lumiro
