@@ -275,8 +275,7 @@ int DocumentNumbering::nextBlock(int tipo, const QString& cod, int count)
 {
     if (!db_.inTransaction())
         throw std::logic_error("document numbers are issued inside the writer's transaction");
-    if (!numbering_.temContador(cod))
-        refuse();
+    // A missing counter row reads as no counter: refused like a mismatch.
     const int last = numbering_.incrementaContador(tipo, cod, count);
     if (last == -1)
         refuse();

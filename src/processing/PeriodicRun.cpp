@@ -8,6 +8,7 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
+#include <algorithm>
 #include <map>
 
 namespace lumiro::processing {
@@ -56,13 +57,6 @@ RunCondominium condominiumOf(const db::Row& r)
             int(r.integer(u"PagFR"))};
 }
 
-std::optional<RunCondominium> readCondominium(db::Database& db, const QString& code)
-{
-    const auto row = db.queryOne(QStringLiteral("SELECT %1 FROM TCondominio WHERE CodCondominio = ?").arg(kCondominiumColumns),
-                                 {code});
-    return row ? std::optional<RunCondominium>(condominiumOf(*row)) : std::nullopt;
-}
-
 // A budget row (TOrcamento).
 struct RunBudget {
     std::int64_t codigo = 0;
@@ -70,51 +64,95 @@ struct RunBudget {
     QString periodo;
     QDate dtInicio;
     QDate dtFim;
+    bool valLancado = false;
 
     bool inForce(const QDate& d) const { return dtInicio <= d && d <= dtFim; }
 };
 
-const QString kBudgetColumns = QStringLiteral("CodOrcamento, CodCondominio, Periodo, DtInicio, DtFim");
+// The condominiums and budgets a run reads: one condominium's for an
+// individual run, all of them for a batch; each condominium's budgets in the
+// order of DtInicio and CodOrcamento.
+struct RunData {
+    std::map<QString, RunCondominium> condominiums;
+    std::map<QString, std::vector<RunBudget>> budgets;
 
-RunBudget budgetOf(const db::Row& r)
+    const RunCondominium* condominium(const QString& code) const
+    {
+        const auto c = condominiums.find(code);
+        return c == condominiums.end() ? nullptr : &c->second;
+    }
+    const std::vector<RunBudget>& budgetsOf(const QString& code) const
+    {
+        static const std::vector<RunBudget> none;
+        const auto b = budgets.find(code);
+        return b == budgets.end() ? none : b->second;
+    }
+};
+
+// `code` empty: every condominium.
+RunData readRunData(db::Database& db, const QString& code)
 {
-    return {r.integer(u"CodOrcamento"), r.text(u"CodCondominio"), r.text(u"Periodo"), r.date(u"DtInicio"), r.date(u"DtFim")};
+    RunData data;
+    const QString where = code.isEmpty() ? QString() : QStringLiteral(" WHERE CodCondominio = ?");
+    const db::Params params = code.isEmpty() ? db::Params{} : db::Params{code};
+    db.forEach(QStringLiteral("SELECT %1 FROM TCondominio%2").arg(kCondominiumColumns, where), params,
+               [&data](const db::Row& r) {
+                   RunCondominium c = condominiumOf(r);
+                   data.condominiums.emplace(c.codigo, c);
+                   return true;
+               });
+    db.forEach(QStringLiteral("SELECT CodOrcamento, CodCondominio, Periodo, DtInicio, DtFim, ValLancado FROM TOrcamento%1 "
+                              "ORDER BY CodCondominio, DtInicio, CodOrcamento")
+                   .arg(where),
+               params, [&data](const db::Row& r) {
+                   data.budgets[r.text(u"CodCondominio")].push_back({r.integer(u"CodOrcamento"), r.text(u"CodCondominio"),
+                                                                     r.text(u"Periodo"), r.date(u"DtInicio"),
+                                                                     r.date(u"DtFim"), r.boolean(u"ValLancado")});
+                   return true;
+               });
+    return data;
 }
 
-// The budget of the condominium's current exercise (its Periodo is the
-// condominium's Exercicio, compared as text).
-std::optional<RunBudget> currentBudget(db::Database& db, const RunCondominium& c)
+// The budget of a period: the first by CodOrcamento.
+const RunBudget* budgetOfPeriod(const std::vector<RunBudget>& budgets, const QString& periodo)
 {
-    if (!c.exercicio)
-        return std::nullopt;
-    const auto row = db.queryOne(QStringLiteral("SELECT %1 FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ? "
-                                                "ORDER BY CodOrcamento")
-                                         .arg(kBudgetColumns)
-                                     + db.dialect().limit(1),
-                                 {c.codigo, c.exercicioText()});
-    return row ? std::optional<RunBudget>(budgetOf(*row)) : std::nullopt;
+    const RunBudget* found = nullptr;
+    for (const RunBudget& b : budgets)
+        if (b.periodo == periodo && (!found || b.codigo < found->codigo))
+            found = &b;
+    return found;
+}
+
+// The budget of the condominium's current exercise: its Periodo is the
+// condominium's Exercicio (compared as text).
+const RunBudget* currentBudget(const RunCondominium* c, const std::vector<RunBudget>& budgets)
+{
+    return c && c->exercicio ? budgetOfPeriod(budgets, c->exercicioText()) : nullptr;
 }
 
 // The exercise a month belongs to: the period of the first budget in force
 // on its issue date, both ends included, or the year of that date.
-QString exerciseOf(db::Database& db, const QString& cod, const QDate& d)
+QString exerciseOf(const std::vector<RunBudget>& budgets, const QDate& d)
 {
-    const auto row = db.queryOne(QStringLiteral("SELECT Periodo FROM TOrcamento WHERE CodCondominio = ? AND DtInicio <= ? "
-                                                "AND DtFim >= ? ORDER BY DtInicio, CodOrcamento")
-                                     + db.dialect().limit(1),
-                                 {cod, d, d});
-    return row ? row->at(0).toText() : QString::number(d.year());
+    for (const RunBudget& b : budgets)
+        if (b.inForce(d))
+            return b.periodo;
+    return QString::number(d.year());
 }
 
 // The budget of the exercise has not been launched into the quotas since
 // its last change.
-bool quotasNotLaunched(db::Database& db, const QString& cod, const QString& periodo)
+bool quotasNotLaunched(const std::vector<RunBudget>& budgets, const QString& periodo)
 {
-    const auto row = db.queryOne(QStringLiteral("SELECT ValLancado FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ? "
-                                                "ORDER BY CodOrcamento")
-                                     + db.dialect().limit(1),
-                                 {cod, periodo});
-    return row && !row->at(0).toBool();
+    const RunBudget* b = budgetOfPeriod(budgets, periodo);
+    return b && !b->valLancado;
+}
+
+// The issue date of a condominium's month (the first of the month when the
+// condominium does not exist).
+QDate issueDateOf(const RunCondominium* c, int mes, int ano)
+{
+    return c ? c->issueDate(mes, ano) : periodic::issueDate(std::nullopt, mes, ano);
 }
 
 // The condominium's newest notice (the highest CodAviso) is dated after `d`.
@@ -126,24 +164,30 @@ bool newerNoticeThan(db::Database& db, const QString& cod, const QDate& d)
     return !newest.isNull() && newest.toDate() > d;
 }
 
-// The month of the budget was billed before (a budget or reserve-fund run).
-bool monthProcessed(db::Database& db, const QString& cod, int mes, int ano, std::int64_t codOrcamento)
-{
-    return db.queryOne(QStringLiteral("SELECT CodProcessamento FROM TProcessamento WHERE Mes = ? AND Ano = ? "
-                                      "AND CodCondominio = ? AND NProc = ? AND TipoProc <> 'S'")
-                           + db.dialect().limit(1),
-                       {mes, ano, cod, codOrcamento})
-        .has_value();
-}
+// What was billed of a condominium's month before: the budget or reserve
+// fund of a budget, the insurance.
+struct MonthRuns {
+    std::vector<std::int64_t> budgets; // NProc of its budget and reserve-fund runs
+    bool insurance = false;
 
-// The month's insurance of the condominium was billed before.
-bool insuranceProcessed(db::Database& db, const QString& cod, int mes, int ano)
+    bool billed(std::int64_t codOrcamento) const
+    {
+        return std::find(budgets.begin(), budgets.end(), codOrcamento) != budgets.end();
+    }
+};
+
+MonthRuns monthRuns(db::Database& db, const QString& cod, int mes, int ano)
 {
-    return db.queryOne(QStringLiteral("SELECT CodProcessamento FROM TProcessamento WHERE Mes = ? AND Ano = ? "
-                                      "AND CodCondominio = ? AND TipoProc = 'S'")
-                           + db.dialect().limit(1),
-                       {mes, ano, cod})
-        .has_value();
+    MonthRuns runs;
+    db.forEach(QStringLiteral("SELECT TipoProc, NProc FROM TProcessamento WHERE Mes = ? AND Ano = ? AND CodCondominio = ?"),
+               {mes, ano, cod}, [&runs](const db::Row& r) {
+                   if (r.text(u"TipoProc") == QLatin1String("S"))
+                       runs.insurance = true;
+                   else if (!r.isNull(u"NProc"))
+                       runs.budgets.push_back(r.integer(u"NProc"));
+                   return true;
+               });
+    return runs;
 }
 
 const QString kFractionColumns =
@@ -214,7 +258,7 @@ QString describe(const std::exception& e)
 class RunPass {
 public:
     RunPass(Session& session, InsuranceStep& insurance, const RunRequest& request, const SetupRow& setup,
-            RunResult& result)
+            RunData data, RunResult& result)
         : session_(session)
         , db_(session.db())
         , insurance_(insurance)
@@ -229,10 +273,11 @@ public:
         , numbering_(db_, log_, session.userCode)
         , notices_(db_, numbering_, session.userCode)
         , context_(db_, notices_, mes_, ano_, lang_, result.estado)
+        , data_(std::move(data))
     {
     }
 
-    // Steps 7 and 8: the condominiums taken and the budgets to go through.
+    // The condominiums taken and the budgets to go through.
     void select(const QString& individualCode);
     // The first fraction the run would be unable to value, read before the
     // transaction.
@@ -269,8 +314,8 @@ private:
     NoticeWriter notices_;
     RunContext context_;
 
-    std::map<QString, RunCondominium> condominiums_;
-    QStringList selected_;           // the condominiums taken (individual: the chosen one)
+    const RunData data_;
+    QStringList selected_;           // the condominiums taken (individual: the chosen one), in code order
     std::vector<RunBudget> budgets_; // the budget selection
     QStringList refusedCodes_;
     std::map<QString, int> noticeCounts_;
@@ -321,92 +366,81 @@ BatchGridRow* RunPass::gridRow(const QString& cod)
 void RunPass::select(const QString& individualCode)
 {
     if (individual_) {
-        if (auto c = readCondominium(db_, individualCode))
-            condominiums_.emplace(c->codigo, *c);
         selected_ << individualCode;
-        const auto c = condominiums_.find(individualCode);
-        const QString periodo = exerciseOf(db_, individualCode,
-                                           c != condominiums_.end() ? c->second.issueDate(mes_, ano_)
-                                                                    : periodic::issueDate(std::nullopt, mes_, ano_));
-        db_.forEach(QStringLiteral("SELECT %1 FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ? "
-                                   "ORDER BY DtInicio, CodOrcamento")
-                        .arg(kBudgetColumns),
-                    {individualCode, periodo}, [this](const db::Row& r) {
-                        budgets_.push_back(budgetOf(r));
-                        return true;
-                    });
+        const std::vector<RunBudget>& budgets = data_.budgetsOf(individualCode);
+        const QString periodo = exerciseOf(budgets, issueDateOf(data_.condominium(individualCode), mes_, ano_));
+        for (const RunBudget& b : budgets)
+            if (b.periodo == periodo)
+                budgets_.push_back(b);
         return;
     }
-    db_.forEach(QStringLiteral("SELECT %1 FROM TCondominio ORDER BY CodCondominio").arg(kCondominiumColumns), {},
-                [this](const db::Row& r) {
-                    RunCondominium c = condominiumOf(r);
-                    condominiums_.emplace(c.codigo, c);
-                    return true;
-                });
     for (const BatchRow& row : request_.lote) {
-        const auto c = condominiums_.find(row.codigo);
-        if (!row.marcado || c == condominiums_.end() || selected_.contains(row.codigo))
+        const RunCondominium* c = data_.condominium(row.codigo);
+        if (!row.marcado || !c || selected_.contains(row.codigo))
             continue;
         selected_ << row.codigo;
         BatchGridRow grid;
         grid.codigo = row.codigo;
-        grid.emissao = c->second.issueDate(mes_, ano_);
-        grid.vencimento = c->second.dueDate(mes_, ano_);
+        grid.emissao = c->issueDate(mes_, ano_);
+        grid.vencimento = c->dueDate(mes_, ano_);
         result_.lote.push_back(grid);
     }
-    const QDate first(ano_, 1, 1), last(ano_, 12, 31);
-    db_.forEach(QStringLiteral("SELECT %1 FROM TOrcamento WHERE (DtInicio >= ? AND DtInicio <= ?) OR (DtFim >= ? AND DtFim <= ?) "
-                               "ORDER BY CodCondominio, DtInicio, CodOrcamento")
-                    .arg(kBudgetColumns),
-                {first, last, first, last}, [this](const db::Row& r) {
-                    RunBudget b = budgetOf(r);
-                    if (selected_.contains(b.codCondominio))
-                        budgets_.push_back(b);
-                    return true;
-                });
+    QStringList codes = selected_;
+    codes.sort();
+    selected_ = codes;
+    // The budgets that begin or end in the year.
+    for (const QString& code : selected_)
+        for (const RunBudget& b : data_.budgetsOf(code))
+            if (b.dtInicio.year() == ano_ || b.dtFim.year() == ano_)
+                budgets_.push_back(b);
 }
 
 std::optional<QDate> RunPass::billable(const RunBudget& b, bool applyChecks)
 {
-    const auto c = condominiums_.find(b.codCondominio);
-    if (c == condominiums_.end() || !c->second.active() || !(individual_ || marked(b.codCondominio)))
+    const RunCondominium* c = data_.condominium(b.codCondominio);
+    if (!c || !c->active() || !(individual_ || marked(b.codCondominio)))
         return std::nullopt;
-    const QDate d = c->second.issueDate(mes_, ano_);
+    const QDate d = c->issueDate(mes_, ano_);
     if (!b.inForce(d))
         return std::nullopt;
     if (!applyChecks)
         return d;
     if (setup_.seqDtAviso() && newerNoticeThan(db_, b.codCondominio, d))
         return std::nullopt;
-    if (monthProcessed(db_, b.codCondominio, mes_, ano_, b.codigo))
+    if (monthRuns(db_, b.codCondominio, mes_, ano_).billed(b.codigo))
         return std::nullopt;
     return d;
 }
 
 std::optional<UnvaluedQuota> RunPass::firstUnvalued()
 {
+    // The few fractions that could not be valued, then whether the run
+    // would bill them.
+    std::map<std::int64_t, std::vector<std::pair<QString, QString>>> candidates; // budget: mask, fraction
+    db_.forEach(QStringLiteral("SELECT z.CodOrcamento, z.MesesOrc, f.CodFraccao FROM TOrcZona z "
+                               "JOIN TOrcamento o ON o.CodOrcamento = z.CodOrcamento "
+                               "JOIN TFraccao f ON f.CodZona = z.CodZona AND f.CodCondominio = o.CodCondominio "
+                               "WHERE f.PercOrc_Prop IS NULL AND f.QuotaOrc <> 0 ORDER BY z.CodOrcZona, f.CodFraccao"),
+                {}, [&candidates](const db::Row& r) {
+                    candidates[r.integer(u"CodOrcamento")].push_back({r.text(u"MesesOrc"), r.text(u"CodFraccao")});
+                    return true;
+                });
+    if (candidates.empty())
+        return std::nullopt;
     for (const RunBudget& b : budgets_) {
-        const auto d = billable(b, true);
-        if (!d)
+        const auto found = candidates.find(b.codigo);
+        if (found == candidates.end() || !billable(b, true))
             continue;
-        const RunCondominium& c = condominiums_.at(b.codCondominio);
+        const RunCondominium& c = *data_.condominium(b.codCondominio);
         const int index = periodic::monthIndex(mes_, b.dtInicio);
-        std::optional<UnvaluedQuota> found;
-        db_.forEach(QStringLiteral("SELECT z.MesesOrc, f.CodFraccao, f.QuotaOrc, f.PercOrc_Prop FROM TOrcZona z "
-                                   "JOIN TFraccao f ON f.CodZona = z.CodZona WHERE z.CodOrcamento = ? AND f.CodCondominio = ? "
-                                   "AND f.PercOrc_Prop IS NULL ORDER BY z.CodOrcZona, f.CodFraccao"),
-                    {b.codigo, b.codCondominio}, [&](const db::Row& r) {
-                        const periodic::MaskPosition p = periodic::maskPosition(r.text(u"MesesOrc"), index);
-                        const bool texted = p.billed
-                            && !periodic::budgetMonthText(setup_.mensOrc(), c.pagOrcamento, p.rank, lang_).isEmpty();
-                        const periodic::FractionQuotas q{optionalMoney(r[u"QuotaOrc"]), std::nullopt, std::nullopt,
-                                                         std::nullopt};
-                        if (periodic::budgetUnvalued(q, texted ? p.months : 0))
-                            found = UnvaluedQuota{b.codCondominio, r.text(u"CodFraccao")};
-                        return !found;
-                    });
-        if (found)
-            return found;
+        for (const auto& [mask, fraction] : found->second) {
+            const periodic::MaskPosition p = periodic::maskPosition(mask, index);
+            const bool texted
+                = p.billed && !periodic::budgetMonthText(setup_.mensOrc(), c.pagOrcamento, p.rank, lang_).isEmpty();
+            const periodic::FractionQuotas q{Money::fromUnits(1), std::nullopt, std::nullopt, std::nullopt};
+            if (periodic::budgetUnvalued(q, texted ? p.months : 0))
+                return UnvaluedQuota{b.codCondominio, fraction};
+        }
     }
     return std::nullopt;
 }
@@ -518,19 +552,22 @@ void RunPass::billInTransaction()
     // wait for each other in a circle); a second program billing the same
     // month then finds it processed, or is refused after the lock wait.
     if (!db_.dialect().forUpdate().isEmpty()) {
-        QStringList codes = selected_;
-        codes.sort();
-        for (const QString& cod : codes)
-            db_.exec(QStringLiteral("SELECT CodCondominio FROM TContador WHERE CodCondominio = ?") + db_.dialect().forUpdate(),
-                     {cod});
+        for (qsizetype from = 0; from < selected_.size(); from += 500) {
+            const QStringList codes = selected_.mid(from, 500);
+            db::Params params(codes.begin(), codes.end());
+            db_.exec(QStringLiteral("SELECT CodCondominio FROM TContador WHERE CodCondominio IN (%1) ORDER BY CodCondominio")
+                             .arg(QStringLiteral("?, ").repeated(codes.size() - 1) + QStringLiteral("?"))
+                         + db_.dialect().forUpdate(),
+                     params);
+        }
     }
     if (!budgets_.empty())
         numbering_.runBanner(individual_ ? QStringLiteral("Processamento Individual") : QStringLiteral("Processamento em lote"));
 
     for (const RunBudget& b : budgets_) {
         log_.escreveLog(QStringLiteral("Condominio: ") + b.codCondominio);
-        const auto c = condominiums_.find(b.codCondominio);
-        if (c == condominiums_.end())
+        const RunCondominium* c = data_.condominium(b.codCondominio);
+        if (!c)
             continue;
         numAvisos_ = 0;
         const auto d = billable(b, false);
@@ -541,7 +578,8 @@ void RunPass::billInTransaction()
             raise(DataRecusada);
             continue;
         }
-        if (monthProcessed(db_, b.codCondominio, mes_, ano_, b.codigo)) {
+        const MonthRuns before = monthRuns(db_, b.codCondominio, mes_, ano_);
+        if (before.billed(b.codigo)) {
             raise(JaProcessado);
             if (individual_) {
                 // What an earlier budget of the selection billed keeps its totals.
@@ -555,9 +593,9 @@ void RunPass::billInTransaction()
             }
             continue;
         }
-        if (insuranceProcessed(db_, b.codCondominio, mes_, ano_))
+        if (before.insurance)
             raise(JaProcessado);
-        billBudget(b, c->second);
+        billBudget(b, *c);
         if (BatchGridRow* row = gridRow(b.codCondominio)) {
             if (!totalOrcamento_.isZero() || !totalFundoReserva_.isZero() || !totalSeguro_.isZero()) {
                 if (!totalOrcamento_.isZero())
@@ -580,7 +618,7 @@ void RunPass::billInTransaction()
 void RunPass::insurancePass()
 {
     std::vector<const RunCondominium*> pass;
-    for (const auto& [code, c] : condominiums_)
+    for (const auto& [code, c] : data_.condominiums)
         if (individual_ ? selected_.contains(code) : c.active())
             pass.push_back(&c);
     for (const RunCondominium* c : pass) {
@@ -678,15 +716,17 @@ RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask)
     }
     const QString notLaunchedText =
         texto(txt::OsValoresDoOrcamentoNaoForam, lang).replace(QLatin1String("<newline>"), QStringLiteral("\n"));
+    RunData data = readRunData(db, individual ? code : QString());
     // 4. Individual: a budget of the current exercise covering the month,
     // and its quotas launched (or the user goes on regardless).
     if (individual) {
-        const auto c = readCondominium(db, code);
-        const QDate d = periodic::issueDate(c ? c->diaEmisAviso : std::nullopt, request.mes, request.ano);
-        const auto budget = c ? currentBudget(db, *c) : std::nullopt;
+        const RunCondominium* c = data.condominium(code);
+        const std::vector<RunBudget>& budgets = data.budgetsOf(code);
+        const QDate d = issueDateOf(c, request.mes, request.ano);
+        const RunBudget* budget = currentBudget(c, budgets);
         if (!budget || !budget->inForce(d))
             return refused(texto(txt::NaoExistemValoresAProcessarNeste_11397, lang), MessageKind::Warning, RunFocus::None);
-        if (quotasNotLaunched(db, code, exerciseOf(db, code, d))
+        if (quotasNotLaunched(budgets, exerciseOf(budgets, d))
             && !ask({RunQuestion::Kind::QuotasNotLaunched, QString(notLaunchedText).replace(QLatin1String("<condominio>"), shownName)})) {
             result.outcome = RunOutcome::Cancelled;
             return result;
@@ -698,11 +738,12 @@ RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask)
             if (!row.marcado)
                 continue;
             const QString cod = row.codigo.trimmed();
-            const auto c = readCondominium(db, cod);
-            const QDate d = periodic::issueDate(c ? c->diaEmisAviso : std::nullopt, request.mes, request.ano);
-            if (quotasNotLaunched(db, cod, exerciseOf(db, cod, d)))
+            const RunCondominium* c = data.condominium(cod);
+            const std::vector<RunBudget>& budgets = data.budgetsOf(cod);
+            const QDate d = issueDateOf(c, request.mes, request.ano);
+            if (quotasNotLaunched(budgets, exerciseOf(budgets, d)))
                 notLaunched += QLatin1Char('\n') + cod;
-            const auto budget = c ? currentBudget(db, *c) : std::nullopt;
+            const RunBudget* budget = currentBudget(c, budgets);
             if (!budget || !budget->inForce(d))
                 return refused(texto(txt::NaoExistemValoresAProcessarNeste_11396, lang) + QLatin1Char(' ') + cod
                                    + QStringLiteral(" - ") + row.nome.trimmed() + QStringLiteral(".\n")
@@ -717,7 +758,7 @@ RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask)
         }
     }
 
-    RunPass pass(session_, insurance_, request, setup, result);
+    RunPass pass(session_, insurance_, request, setup, std::move(data), result);
     pass.select(code);
     // A budget quota that neither owner nor tenant can be billed for stops
     // the run before anything is written, naming the fraction.

@@ -2,6 +2,7 @@
 
 #include "processing/PeriodicRun.h"
 
+#include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
@@ -562,4 +563,45 @@ TEST_P(PeriodicRunTest, BatchGridRowsAndTotals)
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Valor FROM TProcessamento WHERE CodCondominio = 'C002'")).isNull());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TProcessamento WHERE CodCondominio = 'C003'")), 0);
     EXPECT_EQ(messages(r), QStringList{texto(txt::MesProcessadoComSucesso)});
+}
+
+// The run's entry in the workstation log: one banner, a line per
+// condominium, the numbering steps, and the closing lines, also when a
+// numbering anomaly ends it.
+TEST_P(PeriodicRunTest, TheRunWritesOneEntryToTheWorkstationLog)
+{
+    SetupRow::write(db(), {{QStringLiteral("writeLogs"), true}});
+    simpleCondominium(db(), QStringLiteral("C001"), 2);
+    simpleCondominium(db(), QStringLiteral("C002"), 1);
+    const WorkstationLog log(session());
+    QFile::remove(log.filePath());
+    auto lines = [&log] {
+        QFile f(log.filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    };
+    const QString stars(26, QLatin1Char('*'));
+
+    run(batch({QStringLiteral("C001"), QStringLiteral("C002")}, 3));
+    QStringList entry = lines();
+    ASSERT_GE(entry.size(), 8);
+    EXPECT_EQ(entry[0], stars);
+    EXPECT_EQ(entry[1], QStringLiteral("Processamento em lote"));
+    EXPECT_TRUE(entry[2].startsWith(QLatin1String("Data: ")));
+    EXPECT_EQ(entry[3], QStringLiteral("Utilizador: 1"));
+    EXPECT_EQ(entry[4], QStringLiteral("Condominio: C001"));
+    EXPECT_EQ(entry[5], QStringLiteral("Contador: 0"));
+    EXPECT_TRUE(entry.contains(QStringLiteral("Condominio: C002")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("Contador Actualizado: 2")));
+    EXPECT_EQ(entry.count(stars), 2);
+    EXPECT_EQ(entry.mid(entry.size() - 3), (QStringList{stars, QString(), QString()}));
+
+    // An anomaly closes the entry too.
+    QFile::remove(log.filePath());
+    db().exec(QStringLiteral("UPDATE TContador SET NAviso = 7 WHERE CodCondominio = 'C002'"));
+    EXPECT_THROW(run(batch({QStringLiteral("C001"), QStringLiteral("C002")}, 4)), NumberingError);
+    entry = lines();
+    EXPECT_EQ(entry.count(stars), 2);
+    EXPECT_EQ(entry.mid(entry.size() - 3), (QStringList{stars, QString(), QString()}));
 }

@@ -217,13 +217,17 @@ TEST(PeriodicRunCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachMonthWholeOr
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<qint64> moment(0, runUs * 5 / 4);
-    int killedInside = 0;
+    // The moment is drawn up to a bound that follows how long runs take on
+    // this machine now: it grows after a kill inside the run and shrinks
+    // after one that came too late, so that about a fifth of the runs get
+    // through and the kills fall on both sides of the commit.
+    double bound = double(runUs) * 1.25;
+    int killedInside = 0, completed = 0;
     for (int i = 0; i < kKills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         auto worker = nextWorker();
         ASSERT_TRUE(tell(worker.get())) << "a worker did not open the database";
-        QThread::usleep(static_cast<unsigned long>(moment(random)));
+        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, bound)(random)));
         worker->kill();
         ASSERT_TRUE(worker->waitForFinished(30000));
 
@@ -232,18 +236,22 @@ TEST(PeriodicRunCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachMonthWholeOr
         expectConsistent(db, kCondominiums, 2 * kFractions);
         if (HasFailure())
             return;
-        if (billed())
+        if (billed()) {
             next();
-        else
+            ++completed;
+            bound *= 0.7;
+        } else {
             ++killedInside;
+            bound *= 1.1;
+        }
     }
     for (auto& w : ahead) {
         w->kill();
         w->waitForFinished(10000);
     }
-    // Most kills fell before the commit; some runs got through.
+    // Kills fell inside runs, and runs got through.
     EXPECT_GT(killedInside, kKills / 5);
-    EXPECT_GT(year * 12 + month, 2025 * 12 + 2);
+    EXPECT_GT(completed, kKills / 10);
 }
 
 class PeriodicRunConcurrency : public test::EngineTest {};
