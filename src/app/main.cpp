@@ -4,6 +4,7 @@
 #include "app/Wiring.h"
 #include "condominiums/ui/CondominiumWindows.h"
 #include "core/InstallSettings.h"
+#include "core/QtTranslations.h"
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
 #include "shell/ui/MainWindow.h"
@@ -23,6 +24,8 @@ int main(int argc, char* argv[])
 
     lumiro::Session session;
     session.install = lumiro::InstallSettings::load();
+    // Qt's own dialogs in Portuguese until the user's language is known.
+    lumiro::installQtTranslations(session.languageOffset);
 
     // Every window library registers its windows here.
     lumiro::ui::WindowRegistry registry;
@@ -39,6 +42,7 @@ int main(int argc, char* argv[])
     {
         lumiro::shell::ui::StartupFlow flow(session, startHooks);
         if (flow.run()) {
+            lumiro::installQtTranslations(session.languageOffset);
             lumiro::shell::ui::MainWindow window(session, registry, windowHooks);
             QObject::connect(&window, &lumiro::shell::ui::MainWindow::exitRequested, &app, &QCoreApplication::quit);
             window.showMaximized();

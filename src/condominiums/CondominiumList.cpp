@@ -139,23 +139,20 @@ std::vector<CondominiumList::Client> CondominiumList::clients(db::Database& db, 
 
 QByteArray CondominiumList::clientsFile(const std::vector<Client>& clients)
 {
-    // A field holds neither the separator nor a line break, so that every
-    // line has its four fields.
-    const auto oneLine = [](QString s) {
+    // Every field is cleaned alike: it holds neither the separator nor a
+    // line break, so that every line has its four fields.
+    const auto clean = [](QString s) {
+        s.replace(QLatin1Char(';'), QLatin1Char(','));
+        s.replace(QLatin1Char('"'), QLatin1Char('\''));
         s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         s.replace(QLatin1Char('\r'), QLatin1Char(' '));
         s.replace(QLatin1Char('\n'), QLatin1Char(' '));
         return s;
     };
-    const auto clean = [&oneLine](QString s) {
-        s.replace(QLatin1Char(';'), QLatin1Char(','));
-        s.replace(QLatin1Char('"'), QLatin1Char('\''));
-        return oneLine(s);
-    };
     QString text = QStringLiteral("CLIENTES\r\n");
     for (const Client& c : clients)
-        text += clean(c.nome) + QLatin1Char(';') + oneLine(c.nContribuinte) + QLatin1Char(';') + clean(c.morada)
-                + QLatin1Char(';') + oneLine(c.nib) + QStringLiteral("\r\n");
+        text += QStringList{clean(c.nome), clean(c.nContribuinte), clean(c.morada), clean(c.nib)}.join(QLatin1Char(';'))
+                + QStringLiteral("\r\n");
     return text.toUtf8();
 }
 

@@ -75,8 +75,8 @@ public:
     };
     static std::vector<Client> clients(db::Database& db, const Filter& filter, const States& states, Sort sort);
     // The file: "CLIENTES", then "name;tax number;address;NIB" per client, every
-    // line ended by CR LF; ";" in a name or an address becomes "," and a double
-    // quote an apostrophe. UTF-8 without byte-order mark.
+    // line ended by CR LF; in every field ";" becomes ",", a double quote an
+    // apostrophe and a line break a blank. UTF-8 without byte-order mark.
     static QByteArray clientsFile(const std::vector<Client>& clients);
     // "Clientes" + yyyyMMddhhmm + ".txt".
     static QString clientsFileName(const QDateTime& now);

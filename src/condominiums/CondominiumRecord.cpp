@@ -56,7 +56,7 @@ void showReserveFund(CondominiumForm& f, const db::Row& row)
 {
     if (row.text(u"FR").trimmed() == u"P") {
         f.fr = 0;
-        f.frPerc = row.isNull(u"FRPerc") ? masked::emptyText(kMaskRate) : masked::numberText(row.money(u"FRPerc"), kMaskRate);
+        f.frPerc = row.isNull(u"FRPerc") ? masked::emptyText(kMaskRate) : masked::numberShown(row.money(u"FRPerc"), kMaskRate);
     } else {
         f.fr = 1;
         f.frPerc = masked::emptyText(kMaskRate);
@@ -200,15 +200,27 @@ Refusal CondominiumRecord::checkExercicio(const QString& boxText)
 
 Refusal CondominiumRecord::checkDate(const QString& boxText, Field field)
 {
-    return validators::filledDateInvalid(boxText) ? Refusal{txt::DataInvalida, field} : Refusal{};
+    const Reading<QDate> date = dates::readBox(boxText);
+    return date ? Refusal{} : Refusal{date.refusal(), field};
 }
 
 Refusal CondominiumRecord::checkValorMatricial(QString& text)
 {
-    if (validators::numeroValido(text.trimmed()))
-        return {};
-    text.clear();
-    return {txt::ValorInvalido, Field::ValorMatricial};
+    const int refusal = validators::leaveAmount(text, kValorMatricial, false);
+    return refusal ? Refusal{refusal, Field::ValorMatricial} : Refusal{};
+}
+
+Field CondominiumRecord::fieldOf(PenaltyBox box)
+{
+    switch (box.kind) {
+    case PenaltyBox::JurosMora: return Field::TxJurosMora;
+    case PenaltyBox::JurosComp: return Field::TxJurosComp;
+    case PenaltyBox::ValorFixo: return Field::ValorFixo;
+    case PenaltyBox::TaxaAnual: return Field::TxAnual;
+    case PenaltyBox::TaxaMes: return Field(int(Field::TxMes1) + box.month);
+    case PenaltyBox::None: break;
+    }
+    return Field::None;
 }
 
 bool CondominiumRecord::idCredorIncomplete(const QString& text)
@@ -224,6 +236,8 @@ Refusal CondominiumRecord::validate(db::Database& db, records::Mode mode, const 
         return {txt::OsCamposObrigatoriosNaoEstaoTodos, Field::Nome};
     if (f.fr == 0 && masked::isEmpty(f.frPerc))
         return {txt::APercentagemDoFREDe, Field::FRPerc};
+    if (const Reading<Money> perc = masked::readNumber(f.frPerc, kMaskRate); f.fr == 0 && !perc)
+        return {perc.refusal(), Field::FRPerc};
     const std::int64_t day = masked::number(f.emisAviso);
     if (day == 0 || day > 28)
         return {txt::OCampoDiaEmissaoAvisoTem, Field::EmisAviso};
@@ -236,14 +250,11 @@ Refusal CondominiumRecord::validate(db::Database& db, records::Mode mode, const 
     for (const auto& [text, field] : dates)
         if (const Refusal r = checkDate(*text, field))
             return r;
-    QString valor = QString(f.valorMatricial).replace(QLatin1Char('.'), QLatin1Char(','));
+    QString valor = f.valorMatricial;
     if (const Refusal r = checkValorMatricial(valor))
         return r;
-    if (f.penalty.penasPec && f.penalty.kind == PenaltyKind::FixedValue) {
-        QString fixed = f.penalty.valorFixo;
-        if (!PenaltySettings::checkFixedValue(fixed))
-            return {txt::ValorInvalido, Field::ValorFixo};
-    }
+    if (const PenaltyRefusal r = PenaltySettings::check(f.penalty))
+        return {r.textId, fieldOf(r.box)};
     if (mode == records::Mode::Insert)
         if (const Refusal r = checkCode(db, f.codigo))
             return r;
@@ -270,7 +281,7 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
     c.emplace_back(QStringLiteral("Latitude"), trimmed(f.latitude));
     c.emplace_back(QStringLiteral("Longitude"), trimmed(f.longitude));
     c.emplace_back(QStringLiteral("Morada"), trimmed(f.morada));
-    c.emplace_back(QStringLiteral("DtAdmissao"), db::Value(dates::fromBox(f.dtAdmissao)));
+    c.emplace_back(QStringLiteral("DtAdmissao"), db::Value(dates::readBox(f.dtAdmissao).value()));
     c.emplace_back(QStringLiteral("NZonas"), masked::number(f.nZonas));
     c.emplace_back(QStringLiteral("NFraccoes"), masked::number(f.nFraccoes));
     c.emplace_back(QStringLiteral("Exercicio"), masked::number(f.exercicio));
@@ -278,19 +289,18 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
     c.emplace_back(QStringLiteral("PagFR"), f.pagFR + 1);
     c.emplace_back(QStringLiteral("CodGestor"), managerCode(db, f.gestor));
     c.emplace_back(QStringLiteral("CodConstrutor"), 0);
-    c.emplace_back(QStringLiteral("DtConstrucao"), db::Value(dates::fromBox(f.dtConstrucao)));
+    c.emplace_back(QStringLiteral("DtConstrucao"), db::Value(dates::readBox(f.dtConstrucao).value()));
     const bool percent = f.fr == 0;
     c.emplace_back(QStringLiteral("FR"), percent ? QStringLiteral("P") : QStringLiteral("M"));
-    c.emplace_back(QStringLiteral("FRPerc"), percent ? masked::value(f.frPerc).roundHalfEven(2) : Money());
+    c.emplace_back(QStringLiteral("FRPerc"), percent ? masked::readNumber(f.frPerc, kMaskRate).value() : Money());
     c.emplace_back(QStringLiteral("DiaEmisAviso"), masked::number(f.emisAviso));
     c.emplace_back(QStringLiteral("DiaVenc"), masked::number(f.diaVenc));
     c.emplace_back(QStringLiteral("Obs"), trimmed(f.obs));
-    c.emplace_back(QStringLiteral("DtPropHoriz"), db::Value(dates::fromBox(f.dtPropHoriz)));
-    const QString valor = f.valorMatricial.trimmed();
+    c.emplace_back(QStringLiteral("DtPropHoriz"), db::Value(dates::readBox(f.dtPropHoriz).value()));
     c.emplace_back(QStringLiteral("ValorMatricial"),
-                   valor.isEmpty() ? db::Value()
-                                   : db::Value(Money::parseOrZero(QString(valor).replace(QLatin1Char('.'), QLatin1Char(',')))
-                                                   .roundHalfEven(2)));
+                   f.valorMatricial.trimmed().isEmpty()
+                       ? db::Value()
+                       : db::Value(validators::readAmount(f.valorMatricial, kValorMatricial).value()));
     c.emplace_back(QStringLiteral("ArtigoMatricial"), trimmed(f.artigoMatricial));
     c.emplace_back(QStringLiteral("CartorioNotarial"), trimmed(f.cartorioNotarial));
     c.emplace_back(QStringLiteral("Livro"), trimmed(f.livro));
@@ -298,7 +308,7 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
     c.emplace_back(QStringLiteral("Financas"), trimmed(f.repartFinancas));
     c.emplace_back(QStringLiteral("DescPredial"), trimmed(f.descPredial));
     c.emplace_back(QStringLiteral("NLicencaHabitab"), trimmed(f.nLicencaHabitab));
-    c.emplace_back(QStringLiteral("DtLicencaHabitab"), db::Value(dates::fromBox(f.dtLicencaHabitab)));
+    c.emplace_back(QStringLiteral("DtLicencaHabitab"), db::Value(dates::readBox(f.dtLicencaHabitab).value()));
     c.emplace_back(QStringLiteral("CamaraLicencaHabitab"), trimmed(f.camaraLicencaHabitab));
     c.emplace_back(QStringLiteral("NProcessoConstr"), trimmed(f.nProcessoConstr));
     c.emplace_back(QStringLiteral("IDCredor"), trimmed(f.idCredor));

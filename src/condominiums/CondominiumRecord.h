@@ -4,6 +4,7 @@
 #include "core/Records.h"
 #include "core/Session.h"
 #include "core/SetupRow.h"
+#include "core/Validators.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -16,7 +17,8 @@ namespace lumiro::condominiums {
 // The boxes a refused save or a refused field puts the focus back on.
 enum class Field {
     None, Codigo, Nome, Exercicio, FRPerc, EmisAviso, DiaVenc, DtAdmissao, DtConstrucao, DtPropHoriz,
-    DtLicencaHabitab, ValorMatricial, ValorFixo,
+    DtLicencaHabitab, ValorMatricial, ValorFixo, TxJurosMora, TxJurosComp, TxAnual,
+    TxMes1, TxMes2, TxMes3, TxMes4, TxMes5, TxMes6, TxMes7, TxMes8, TxMes9, TxMes10, TxMes11, TxMes12,
 };
 
 // A refusal: the warning's text id and the box that gets the focus.
@@ -30,6 +32,10 @@ struct Refusal {
 // with a new condominium's defaults, the field checks, and saving.
 class CondominiumRecord {
 public:
+    // The land-tax value box: ten whole digits, stored to two decimals
+    // (halves to even).
+    static constexpr validators::AmountBox kValorMatricial{.pointIsComma = true};
+
     // The TCondominio row of a code; nullopt when there is none.
     static std::optional<db::Row> read(db::Database& db, const QString& code);
 
@@ -55,14 +61,17 @@ public:
     static Refusal checkExercicio(const QString& boxText);
     static Refusal checkDate(const QString& boxText, Field field);
     static Refusal checkValorMatricial(QString& text);                             // empties a refused text
+    // The box of a penalty-tab refusal.
+    static Field fieldOf(PenaltyBox box);
     // Creditor identification: true when it should be six digits but has
     // one to five characters (the window asks whether to correct it).
     static bool idCredorIncomplete(const QString& text);
 
     // The checks of a save, in this order: required fields (11654), the
-    // reserve-fund percentage (10082), the issue day (11515), the budget year
-    // (10927), the dates (10647), the land-tax value and the fixed penalty
-    // value (12175), a repeated code (10407, inserting) or name (11490).
+    // reserve-fund percentage (10082, and 12175 for one it cannot read), the
+    // issue day (11515), the budget year (10927), the dates (10647), the
+    // land-tax value and every rate and amount of the penalty tab that the
+    // save writes (12175), a repeated code (10407, inserting) or name (11490).
     static Refusal validate(db::Database& db, records::Mode mode, const CondominiumForm& form);
 
     // The manager's user code for a name; "0" for an empty name or a name

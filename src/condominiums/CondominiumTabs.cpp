@@ -7,9 +7,20 @@ namespace lumiro::condominiums {
 
 namespace {
 
-QString amount(const db::Value& v, int decimals = 2)
+// The decimals of the zones grid, which its totals show too.
+constexpr int kAmountDecimals = 2;
+constexpr int kAreaDecimals = 2;
+constexpr int kPerMilleDecimals = 3;
+
+QString amount(const db::Value& v, int decimals = kAmountDecimals)
 {
     return v.isNull() ? QString() : v.toMoney().format(decimals, false);
+}
+
+// A value of the zones grid, as the grid wrote it; an empty cell is 0.
+Money gridValue(const QString& text)
+{
+    return text.isEmpty() ? Money() : Money::parse(text).value();
 }
 
 QString date(const db::Value& v)
@@ -45,8 +56,10 @@ GridRows CondominiumTabs::zones(db::Database& db, const QString& code, int sortC
                    {code.trimmed()}, [](const db::Row& r) {
                        return QStringList{QString::number(r.integer(u"CodZona")), r.text(u"Nome"),
                                           QString::number(r.integer(u"NFraccoes")),
-                                          r[u"Area"].toMoney().format(2, false), amount(r[u"Permilagem"], 3),
-                                          amount(r[u"PermilagemAux1"], 3), amount(r[u"PermilagemAux2"], 3),
+                                          r[u"Area"].toMoney().format(kAreaDecimals, false),
+                                          amount(r[u"Permilagem"], kPerMilleDecimals),
+                                          amount(r[u"PermilagemAux1"], kPerMilleDecimals),
+                                          amount(r[u"PermilagemAux2"], kPerMilleDecimals),
                                           amount(r[u"SaldoInicialFR"]), amount(r[u"SaldoInicial"])};
                    });
 }
@@ -55,14 +68,15 @@ CondominiumTabs::ZoneTotals CondominiumTabs::zoneTotals(const GridRows& zones)
 {
     Money area, aux1, aux2, fr, gc;
     for (const QStringList& z : zones) {
-        area += Money::parseOrZero(z.value(3));
-        aux1 += Money::parseOrZero(z.value(5));
-        aux2 += Money::parseOrZero(z.value(6));
-        fr += Money::parseOrZero(z.value(7));
-        gc += Money::parseOrZero(z.value(8));
+        area += gridValue(z.value(3));
+        aux1 += gridValue(z.value(5));
+        aux2 += gridValue(z.value(6));
+        fr += gridValue(z.value(7));
+        gc += gridValue(z.value(8));
     }
-    return {int(zones.size()), area.format(3, false), aux1.format(3, false), aux2.format(3, false),
-            gc.format(2, false), fr.format(2, false)};
+    return {int(zones.size()), area.format(kAreaDecimals, false), aux1.format(kPerMilleDecimals, false),
+            aux2.format(kPerMilleDecimals, false), gc.format(kAmountDecimals, false),
+            fr.format(kAmountDecimals, false)};
 }
 
 GridRows CondominiumTabs::fractions(db::Database& db, const QString& code, std::optional<std::int64_t> zone,

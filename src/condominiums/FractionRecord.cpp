@@ -23,18 +23,6 @@ QString column(const char* name)
     return QString::fromLatin1(name);
 }
 
-// A per-mille, area or premium as typed: its decimals without trailing
-// zeros ("12,5", "400").
-QString plain(Money m)
-{
-    QString t = m.format(4, false);
-    while (t.endsWith(QLatin1Char('0')))
-        t.chop(1);
-    if (t.endsWith(QLatin1Char(',')))
-        t.chop(1);
-    return t;
-}
-
 QString amountText(const db::Row& row, QStringView name)
 {
     return row.money(name).roundHalfEven(2).format(2, false);
@@ -54,37 +42,24 @@ QString nameOf(db::Database& db, const QString& table, const QString& keyColumn,
     return row ? row->text(u"Nome") : QString();
 }
 
-namespace FILE_LOCAL {
-// An amount typed in a box: "." read as ",", to two decimals; 0 when empty.
-Money amount(const QString& text)
+// The value a box holds, as its check read it.
+Money valueOf(const QString& text, const validators::AmountBox& box)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return t.isEmpty() ? Money() : Money::parseOrZero(t).roundHalfEven(2);
-}
-} // namespace FILE_LOCAL
-
-// A value typed in a box when it is a number, else 0.
-Money numeric(const QString& text)
-{
-    return Money::parseOrZero(text.trimmed());
+    return validators::readAmount(text, box).value();
 }
 
-bool isNumeric(const QString& text)
+// A box as it is left: emptied when refused, "0" when empty.
+FractionRefusal amountBox(QString& text, const validators::AmountBox& box, FractionField field)
 {
-    return Money::parse(text.trimmed()).has_value();
+    const int refusal = validators::leaveAmount(text, box);
+    return refusal ? FractionRefusal{refusal, field} : FractionRefusal{};
 }
 
-FractionRefusal amountBox(QString& text, FractionField field)
+// A box checked without changing it: refused or not.
+FractionRefusal checked(const QString& text, const validators::AmountBox& box, FractionField field)
 {
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    const QString t = text.trimmed();
-    if (!validators::numeroValido(t)) {
-        text.clear();
-        return {txt::ValorInvalido, field};
-    }
-    text = t.isEmpty() ? QStringLiteral("0") : t;
-    return {};
+    const Reading<Money> r = validators::readAmount(text, box);
+    return r ? FractionRefusal{} : FractionRefusal{r.refusal(), field};
 }
 
 } // namespace
@@ -147,13 +122,13 @@ FractionForm FractionRecord::show(db::Database& db, const db::Row& row)
         f.propShare[std::size_t(s)] = padded(owner, 3);
         f.inqShare[std::size_t(s)] = padded(100 - owner, 3);
     }
-    f.permilagem = plain(row.money(u"Permilagem"));
-    f.permilagemAux1 = plain(row.money(u"PermilagemAux1"));
-    f.permilagemAux2 = plain(row.money(u"PermilagemAux2"));
-    f.area = row.isNull(u"Area") ? QString() : plain(row.money(u"Area"));
+    f.permilagem = row.money(u"Permilagem").asTyped();
+    f.permilagemAux1 = row.money(u"PermilagemAux1").asTyped();
+    f.permilagemAux2 = row.money(u"PermilagemAux2").asTyped();
+    f.area = row.isNull(u"Area") ? QString() : row.money(u"Area").asTyped();
     f.nActas = row.isNull(u"NActas") ? masked::emptyText(kMaskActas) : padded(row.integer(u"NActas"), 1);
     f.nVotos = row.isNull(u"NVotos") ? masked::emptyText(kMaskVotos) : padded(row.integer(u"NVotos"), 3);
-    f.premio = plain(row.money(u"PremioSeguroIndividual"));
+    f.premio = row.money(u"PremioSeguroIndividual").asTyped();
 
     f.dtInicioContenc = formats::dataMascara(row.date(u"DtInicioContenc"));
     if (!row.isNull(u"DtInicioContenc"))
@@ -189,30 +164,25 @@ FractionRefusal FractionRecord::checkCode(db::Database& db, const QString& condo
 
 FractionRefusal FractionRecord::checkPermilagem(QString& text, QString& votos)
 {
-    const QString t = text.trimmed();
-    if (!validators::numeroValido(t) || Money::parseOrZero(t) >= Money::fromUnits(1000)) {
-        text.clear();
-        return {txt::ValorInvalido, FractionField::Permilagem};
-    }
-    text = t.isEmpty() ? QStringLiteral("0") : t;
-    votos = padded(Money::parseOrZero(text).wholeUnits(), 3);
+    if (const FractionRefusal r = amountBox(text, kPermilagem, FractionField::Permilagem))
+        return r;
+    votos = padded(valueOf(text, kPermilagem).wholeUnits(), 3);
     return {};
 }
 
-void FractionRecord::checkAux(QString& text)
+FractionRefusal FractionRecord::checkAux(QString& text, FractionField field)
 {
-    if (!isNumeric(text))
-        text = QStringLiteral("0");
+    return amountBox(text, kAux, field);
 }
 
 FractionRefusal FractionRecord::checkArea(QString& text)
 {
-    return amountBox(text, FractionField::Area);
+    return amountBox(text, kArea, FractionField::Area);
 }
 
 FractionRefusal FractionRecord::checkQuota(QString& text, Quota q)
 {
-    return amountBox(text, fieldOf(q));
+    return amountBox(text, kAmount, fieldOf(q));
 }
 
 FractionRefusal FractionRecord::checkOwnerShare(const QString& owner, QString& tenant, Share share)
@@ -231,26 +201,28 @@ QString FractionRecord::tenantShareText(const QString& ownerShare)
 
 FractionRefusal FractionRecord::checkCapPagar(QString& text)
 {
-    return amountBox(text, FractionField::CapPagar);
+    return amountBox(text, kAmount, FractionField::CapPagar);
+}
+
+FractionRefusal FractionRecord::checkCapObrigat(QString& text)
+{
+    return amountBox(text, kAmount, FractionField::CapObrigat);
 }
 
 FractionRefusal FractionRecord::checkCapitalIndivid(const QString& text)
 {
-    if (!text.trimmed().isEmpty() && !isNumeric(text))
-        return {txt::DadosInvalidos, FractionField::CapitalIndivid};
-    return {};
+    return checked(text, kCapitalIndivid, FractionField::CapitalIndivid);
 }
 
 FractionRefusal FractionRecord::checkPremio(const QString& text)
 {
-    if (!text.trimmed().isEmpty() && !isNumeric(text))
-        return {txt::PremioInvalido, FractionField::Premio};
-    return {};
+    return checked(text, kPremio, FractionField::Premio);
 }
 
 FractionRefusal FractionRecord::checkDate(const QString& text, FractionField field)
 {
-    return validators::filledDateInvalid(text) ? FractionRefusal{txt::DataInvalida, field} : FractionRefusal{};
+    const Reading<QDate> date = dates::readBox(text);
+    return date ? FractionRefusal{} : FractionRefusal{date.refusal(), field};
 }
 
 void FractionRecord::applyUpdateMode(FractionForm& form, Quota quota)
@@ -351,8 +323,10 @@ FractionRefusal FractionRecord::validate(db::Database& db, const QString& condom
     QString votos = f.nVotos;
     if (const FractionRefusal r = checkPermilagem(f.permilagem, votos))
         return r;
-    checkAux(f.permilagemAux1);
-    checkAux(f.permilagemAux2);
+    if (const FractionRefusal r = checkAux(f.permilagemAux1, FractionField::PermilagemAux1))
+        return r;
+    if (const FractionRefusal r = checkAux(f.permilagemAux2, FractionField::PermilagemAux2))
+        return r;
     if (const FractionRefusal r = checkArea(f.area))
         return r;
     for (Quota q : {Quota::Orcamento, Quota::FundoReserva, Quota::Seguro})
@@ -369,19 +343,22 @@ FractionRefusal FractionRecord::validate(db::Database& db, const QString& condom
     if (f.seguro == Colectivo) {
         if (const FractionRefusal r = checkCapPagar(f.capPagar))
             return r;
+        if (const FractionRefusal r = checkCapObrigat(f.capObrigat))
+            return r;
     } else {
         if (const FractionRefusal r = resolveNamed(db, lists::ChooserSource::companhias(), f.companhia,
                                                    FractionField::Companhia))
             return r;
         if (const FractionRefusal r = checkCapitalIndivid(f.capitalIndivid))
             return r;
-        if (const FractionRefusal r = checkPremio(f.premio))
-            return r;
         if (const FractionRefusal r = checkDate(f.dtExpiracao, FractionField::DtExpiracao))
             return r;
         if (const FractionRefusal r = checkDate(f.dtApresentSeg, FractionField::DtApresentSeg))
             return r;
     }
+    // The premium is written whatever the insurance type.
+    if (const FractionRefusal r = checkPremio(f.premio))
+        return r;
     if (mode == records::Mode::Insert)
         return checkCode(db, condominium, f.codigo);
     return {};
@@ -389,10 +366,11 @@ FractionRefusal FractionRecord::validate(db::Database& db, const QString& condom
 
 bool FractionRecord::asksOptionalCapital(const FractionForm& f)
 {
-    if (f.seguro != Colectivo)
+    const Reading<Money> optional = validators::readAmount(f.capPagar, kAmount);
+    const Reading<Money> mandatory = validators::readAmount(f.capObrigat, kAmount);
+    if (f.seguro != Colectivo || !optional || !mandatory)
         return false;
-    const Money optional = FILE_LOCAL::amount(f.capPagar);
-    return optional > Money() && optional.wholeUnits() < FILE_LOCAL::amount(f.capObrigat).wholeUnits();
+    return optional.value() > Money() && optional.value().wholeUnits() < mandatory.value().wholeUnits();
 }
 
 int FractionRecord::save(db::Database& db, const QString& condominiumIn, records::Mode mode, const FractionForm& f)
@@ -406,11 +384,11 @@ int FractionRecord::save(db::Database& db, const QString& condominiumIn, records
     c.emplace_back(QStringLiteral("CodZona"), f.zona.key);
     c.emplace_back(QStringLiteral("CodProprietario"), f.proprietario.key);
     c.emplace_back(QStringLiteral("CodInquilino"), f.inquilino.key);
-    c.emplace_back(QStringLiteral("Permilagem"), Money::parseOrZero(f.permilagem.trimmed()));
-    c.emplace_back(QStringLiteral("PermilagemAux1"), numeric(f.permilagemAux1));
-    c.emplace_back(QStringLiteral("PermilagemAux2"), numeric(f.permilagemAux2));
+    c.emplace_back(QStringLiteral("Permilagem"), valueOf(f.permilagem, kPermilagem));
+    c.emplace_back(QStringLiteral("PermilagemAux1"), valueOf(f.permilagemAux1, kAux));
+    c.emplace_back(QStringLiteral("PermilagemAux2"), valueOf(f.permilagemAux2, kAux));
     for (int q = 0; q < kQuotaCount; ++q) {
-        c.emplace_back(column(kQuotaColumns[q]), FILE_LOCAL::amount(f.quota[std::size_t(q)]));
+        c.emplace_back(column(kQuotaColumns[q]), valueOf(f.quota[std::size_t(q)], kAmount));
         const int m = f.actualizacao[std::size_t(q)];
         c.emplace_back(column(kUpdateColumns[q]), m == Manual       ? QStringLiteral("M")
                                                   : m == Automatica ? QStringLiteral("A")
@@ -418,11 +396,11 @@ int FractionRecord::save(db::Database& db, const QString& condominiumIn, records
     }
     for (int s = 0; s < kShareCount; ++s)
         c.emplace_back(column(kShareColumns[s]), Money::fromUnits(masked::number(f.propShare[std::size_t(s)])));
-    c.emplace_back(QStringLiteral("PremioSeguroIndividual"), numeric(f.premio));
-    c.emplace_back(QStringLiteral("Area"), f.area.trimmed().isEmpty() ? Money() : numeric(f.area));
+    c.emplace_back(QStringLiteral("PremioSeguroIndividual"), valueOf(f.premio, kPremio));
+    c.emplace_back(QStringLiteral("Area"), valueOf(f.area, kArea));
     c.emplace_back(QStringLiteral("NActas"), masked::number(f.nActas));
     c.emplace_back(QStringLiteral("NVotos"), masked::number(f.nVotos));
-    const db::Value litigationStart = db::Value(dates::fromBox(f.dtInicioContenc));
+    const db::Value litigationStart = db::Value(dates::readBox(f.dtInicioContenc).value());
     c.emplace_back(QStringLiteral("CodEstadoContenc"), litigationStart.isNull() ? 0 : f.estadoContenc.key);
     c.emplace_back(QStringLiteral("DtInicioContenc"), litigationStart);
     c.emplace_back(QStringLiteral("Obs"), f.obs.trimmed());
@@ -430,13 +408,13 @@ int FractionRecord::save(db::Database& db, const QString& condominiumIn, records
         c.emplace_back(QStringLiteral("PagaSegColect"), false);
         c.emplace_back(QStringLiteral("CodCompanhia"), f.companhia.key);
         c.emplace_back(QStringLiteral("NApolice"), f.nApolice.trimmed());
-        c.emplace_back(QStringLiteral("DtExpiracao"), db::Value(dates::fromBox(f.dtExpiracao)));
-        c.emplace_back(QStringLiteral("CapitalIndivid"), FILE_LOCAL::amount(f.capitalIndivid));
-        c.emplace_back(QStringLiteral("DtApresentSeg"), db::Value(dates::fromBox(f.dtApresentSeg)));
+        c.emplace_back(QStringLiteral("DtExpiracao"), db::Value(dates::readBox(f.dtExpiracao).value()));
+        c.emplace_back(QStringLiteral("CapitalIndivid"), valueOf(f.capitalIndivid, kCapitalIndivid));
+        c.emplace_back(QStringLiteral("DtApresentSeg"), db::Value(dates::readBox(f.dtApresentSeg).value()));
     } else {
         c.emplace_back(QStringLiteral("PagaSegColect"), true);
-        c.emplace_back(QStringLiteral("CapitalPagar"), FILE_LOCAL::amount(f.capPagar));
-        c.emplace_back(QStringLiteral("CapitalObrigat"), FILE_LOCAL::amount(f.capObrigat));
+        c.emplace_back(QStringLiteral("CapitalPagar"), valueOf(f.capPagar, kAmount));
+        c.emplace_back(QStringLiteral("CapitalObrigat"), valueOf(f.capObrigat, kAmount));
     }
 
     db::Transaction tx(db);

@@ -4,6 +4,7 @@
 #include "condominiums/FractionForm.h"
 #include "core/Chooser.h"
 #include "core/Records.h"
+#include "core/Validators.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -16,9 +17,9 @@ namespace lumiro::condominiums {
 
 // The boxes a refused entry or save puts the focus back on.
 enum class FractionField {
-    None, Codigo, Nome, Zona, Proprietario, Inquilino, Permilagem, Area, QuotaOrc, QuotaFR, QuotaSeg, PropOrc,
-    PropFR, PropSeg, PropExtr, CapPagar, Companhia, CapitalIndivid, Premio, DtExpiracao, DtApresentSeg,
-    DtInicioContenc, EstadoContenc,
+    None, Codigo, Nome, Zona, Proprietario, Inquilino, Permilagem, PermilagemAux1, PermilagemAux2, Area, QuotaOrc,
+    QuotaFR, QuotaSeg, PropOrc, PropFR, PropSeg, PropExtr, CapPagar, CapObrigat, Companhia, CapitalIndivid, Premio,
+    DtExpiracao, DtApresentSeg, DtInicioContenc, EstadoContenc,
 };
 FractionField fieldOf(Quota quota);
 FractionField fieldOf(Share share);
@@ -33,6 +34,26 @@ struct FractionRefusal {
 // new one, the field rules, the name boxes (which hold keys) and saving.
 class FractionRecord {
 public:
+    // The amount and per-mille boxes: what each takes and how it is stored.
+    // Per-mille below 1000 with four decimals (8 characters, no "."); the
+    // auxiliary keys and the area with four decimals; quotas and capitals to
+    // two decimals (halves to even); the individual capital (10 characters,
+    // refused with 10610) and the premium (10 characters, four decimals,
+    // refused with 11786).
+    static constexpr validators::AmountBox kPermilagem{.maxLength = 8, .wholeDigits = 3, .decimals = 4,
+                                                      .rounding = Money::Rounding::HalfAway,
+                                                      .below = Money::fromUnits(1000)};
+    static constexpr validators::AmountBox kAux{.maxLength = 12, .wholeDigits = 7, .decimals = 4,
+                                               .rounding = Money::Rounding::HalfAway, .pointIsComma = true};
+    static constexpr validators::AmountBox kArea{.maxLength = 8, .wholeDigits = 8, .decimals = 4,
+                                                .rounding = Money::Rounding::HalfAway, .pointIsComma = true};
+    static constexpr validators::AmountBox kAmount{.pointIsComma = true};
+    static constexpr validators::AmountBox kCapitalIndivid{.maxLength = 10, .wholeDigits = 7, .pointIsComma = true,
+                                                          .refusal = txt::DadosInvalidos};
+    static constexpr validators::AmountBox kPremio{.maxLength = 10, .wholeDigits = 7, .decimals = 4,
+                                                  .rounding = Money::Rounding::HalfAway, .pointIsComma = true,
+                                                  .refusal = txt::PremioInvalido};
+
     // The stored key of a typed code: trimmed, blanks on the left up to four
     // characters ("7" is "   7").
     static QString key(const QString& typedCode);
@@ -53,7 +74,7 @@ public:
     // Digits and at most one comma, below 1000 (12175); empty becomes "0";
     // the votes become the whole part.
     static FractionRefusal checkPermilagem(QString& text, QString& votos);
-    static void checkAux(QString& text);                        // not a number: "0"
+    static FractionRefusal checkAux(QString& text, FractionField field); // 12175; empty: "0"
     static FractionRefusal checkArea(QString& text);            // 12175; empty: "0"
     static FractionRefusal checkQuota(QString& text, Quota q);  // 12175; empty: "0"
     // An owner share above 100 is refused (12175); otherwise the tenant's
@@ -61,6 +82,7 @@ public:
     static FractionRefusal checkOwnerShare(const QString& owner, QString& tenant, Share share);
     static QString tenantShareText(const QString& ownerShare);
     static FractionRefusal checkCapPagar(QString& text);        // 12175; empty: "0"
+    static FractionRefusal checkCapObrigat(QString& text);      // the value shown, written back
     static FractionRefusal checkCapitalIndivid(const QString& text); // 10610
     static FractionRefusal checkPremio(const QString& text);         // 11786
     static FractionRefusal checkDate(const QString& text, FractionField field); // 10647

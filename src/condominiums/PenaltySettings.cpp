@@ -1,6 +1,7 @@
 #include "PenaltySettings.h"
 
 #include "core/MaskedText.h"
+#include "core/TextIds.h"
 
 namespace lumiro::condominiums {
 
@@ -13,14 +14,16 @@ QString rateOrEmpty(const db::Row& row, const QString& column, bool zeroIsEmpty)
     const db::Value& v = row[column];
     if (v.isNull() || (zeroIsEmpty && v.toMoney().isZero()))
         return masked::emptyText(kRate);
-    return masked::numberText(v.toMoney(), kRate);
+    return masked::numberShown(v.toMoney(), kRate);
 }
 
+// The fixed value as it was typed: to two decimals, without trailing zeros
+// ("12,5").
 QString fixedValueText(const db::Value& v)
 {
     if (v.isNull())
         return {};
-    return v.toMoney().roundHalfEven(2).format(2, false);
+    return v.toMoney().roundHalfEven(2).asTyped();
 }
 
 QString daysText(const db::Value& v)
@@ -46,9 +49,9 @@ QString monthColumn(int month)
     return QStringLiteral("PenasPecMes%1").arg(month);
 }
 
-Money rateOf(const QString& boxText)
+Reading<Money> rateOf(const QString& boxText)
 {
-    return masked::value(boxText).roundHalfEven(2);
+    return masked::readNumber(boxText, kRate);
 }
 
 } // namespace
@@ -133,31 +136,41 @@ void PenaltySettings::tickPenasPec(PenaltyForm& form, bool ticked)
 
 bool PenaltySettings::checkFixedValue(QString& text)
 {
-    QString t = text;
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    t = t.trimmed();
-    int commas = 0;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c.isDigit())
-            continue;
-        if (c == u',' && ++commas <= 1)
-            continue;
-        if (c == u'-' && i == 0)
-            continue;
-        return false;
+    return validators::leaveAmount(text, kFixedValue) == 0;
+}
+
+PenaltyRefusal PenaltySettings::check(const PenaltyForm& form)
+{
+    const auto refused = [](const Reading<Money>& r, PenaltyBox::Kind kind, int month = 0) {
+        return r ? PenaltyRefusal{} : PenaltyRefusal{r.refusal(), {kind, month}};
+    };
+    if (form.jurosMora)
+        if (const PenaltyRefusal r = refused(rateOf(form.txJurosMora), PenaltyBox::JurosMora))
+            return r;
+    if (form.jurosComp)
+        if (const PenaltyRefusal r = refused(rateOf(form.txJurosComp), PenaltyBox::JurosComp))
+            return r;
+    switch (form.penasPec ? form.kind : PenaltyKind::None) {
+    case PenaltyKind::FixedValue:
+        return refused(validators::readAmount(form.valorFixo, kFixedValue), PenaltyBox::ValorFixo);
+    case PenaltyKind::AnnualRate:
+        return refused(rateOf(form.txAnual), PenaltyBox::TaxaAnual);
+    case PenaltyKind::MonthlyRates:
+        for (int m = 0; m < 12; ++m)
+            if (const PenaltyRefusal r = refused(rateOf(form.txMes[std::size_t(m)]), PenaltyBox::TaxaMes, m))
+                return r;
+        break;
+    case PenaltyKind::None:
+        break;
     }
-    if (t == u"-" || t == u"," || t == u"-,")
-        return false;
-    text = t.isEmpty() ? QStringLiteral("0") : t;
-    return true;
+    return {};
 }
 
 std::vector<std::pair<QString, db::Value>> PenaltySettings::columns(const PenaltyForm& form)
 {
     std::vector<std::pair<QString, db::Value>> out;
-    out.emplace_back(QStringLiteral("txJuroMora"), form.jurosMora ? rateOf(form.txJurosMora) : Money());
-    out.emplace_back(QStringLiteral("txJuroComp"), form.jurosComp ? rateOf(form.txJurosComp) : Money());
+    out.emplace_back(QStringLiteral("txJuroMora"), form.jurosMora ? rateOf(form.txJurosMora).value() : Money());
+    out.emplace_back(QStringLiteral("txJuroComp"), form.jurosComp ? rateOf(form.txJurosComp).value() : Money());
 
     const PenaltyKind kind = form.penasPec ? form.kind : PenaltyKind::None;
     QString code;
@@ -166,17 +179,16 @@ std::vector<std::pair<QString, db::Value>> PenaltySettings::columns(const Penalt
     switch (kind) {
     case PenaltyKind::FixedValue:
         code = QStringLiteral("F");
-        fixed = Money::parseOrZero(QString(form.valorFixo).replace(QLatin1Char('.'), QLatin1Char(',')))
-                    .roundHalfEven(2);
+        fixed = validators::readAmount(form.valorFixo, kFixedValue).value();
         break;
     case PenaltyKind::AnnualRate:
         code = QStringLiteral("A");
-        annual = rateOf(form.txAnual);
+        annual = rateOf(form.txAnual).value();
         break;
     case PenaltyKind::MonthlyRates:
         code = QStringLiteral("M");
         for (std::size_t m = 0; m < 12; ++m)
-            months[m] = rateOf(form.txMes[m]);
+            months[m] = rateOf(form.txMes[m]).value();
         break;
     case PenaltyKind::None:
         break;

@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "core/SetupRow.h"
+#include "core/Validators.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -35,11 +36,26 @@ struct PenaltyForm {
     bool operator==(const PenaltyForm&) const = default;
 };
 
+// A box of the tab, for a refusal's focus.
+struct PenaltyBox {
+    enum Kind { None, JurosMora, JurosComp, ValorFixo, TaxaAnual, TaxaMes };
+    Kind kind = None;
+    int month = 0; // 0 to 11, for TaxaMes
+};
+struct PenaltyRefusal {
+    int textId = 0;
+    PenaltyBox box;
+    explicit operator bool() const { return textId != 0; }
+};
+
 // What the tab shows and what the save writes.
 class PenaltySettings {
 public:
     static constexpr const char* kRateMask = "##,##";
     static constexpr const char* kDaysMask = "###";
+    // The fixed value: a leading minus, "." read as ",", ten whole digits,
+    // stored to two decimals (halves to even).
+    static constexpr validators::AmountBox kFixedValue{.maxLength = 14, .minusAllowed = true, .pointIsComma = true};
 
     // The tab filled from a TCondominio row (or the settings row, which has
     // the same columns). `previous` keeps the check boxes and the option when
@@ -55,14 +71,20 @@ public:
     // Ticking "Penas pecuniárias" with no option chosen chooses "Valor fixo".
     static void tickPenasPec(PenaltyForm& form, bool ticked);
 
-    // Checks the fixed value as it is left: digits, at most one comma and a
-    // minus only as the first character; "." counts as ",". An empty box
-    // becomes "0". Returns false (text 12175) for any other text.
+    // Checks the fixed value as it is left (kFixedValue): digits, at most one
+    // comma and a minus only as the first character; "." counts as ",". An
+    // empty box becomes "0". Returns false (text 12175) for any other text,
+    // which is emptied.
     static bool checkFixedValue(QString& text);
 
+    // The first box that the save would write and cannot read (12175): the
+    // ticked interest rates, then the chosen kind's value or rates.
+    static PenaltyRefusal check(const PenaltyForm& form);
+
     // The columns the save writes from the tab: rates read with every "_" as
-    // a 0, the kind's own value and zeros for the other kinds, an empty fixed
-    // value as 0.
+    // a 0 (masked::readNumber), the kind's own value and zeros for the other
+    // kinds, an empty fixed value as 0. Throws for a box that check()
+    // refuses: nothing unreadable is stored.
     static std::vector<std::pair<QString, db::Value>> columns(const PenaltyForm& form);
 };
 

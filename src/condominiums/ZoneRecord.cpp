@@ -14,13 +14,10 @@ QString balanceText(const db::Row& row, QStringView column)
     return row.isNull(column) ? QString() : row.money(column).roundHalfEven(2).format(2, false);
 }
 
-// A balance as stored: the box text with "." read as ",", to two decimals;
-// 0 for an empty box.
+// A balance as stored; 0 for an empty box.
 Money balanceValue(const QString& text)
 {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return Money::parseOrZero(t).roundHalfAway(2);
+    return validators::readAmount(text, ZoneRecord::kBalance).value();
 }
 
 bool exists(db::Database& db, const QString& sql, const db::Params& params)
@@ -83,31 +80,10 @@ bool ZoneRecord::balancesLocked(db::Database& db, const QString& condominium)
     return row && row->text(u"Estado").trimmed() == u"2";
 }
 
-bool ZoneRecord::balanceValid(const QString& text)
-{
-    int commas = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isDigit() && c.unicode() < 128)
-            continue;
-        if (c == u',' && ++commas == 1)
-            continue;
-        if (c == u'-' && i == 0)
-            continue;
-        return false;
-    }
-    return true;
-}
-
 ZoneRefusal ZoneRecord::checkBalance(QString& text, ZoneField field)
 {
-    const QString t = text.trimmed();
-    if (!balanceValid(t)) {
-        text.clear();
-        return {txt::ValorInvalido, field};
-    }
-    text = t.isEmpty() ? QStringLiteral("0") : t;
-    return {};
+    const int refusal = validators::leaveAmount(text, kBalance);
+    return refusal ? ZoneRefusal{refusal, field} : ZoneRefusal{};
 }
 
 QString ZoneRecord::allZones()

@@ -2,6 +2,7 @@
 
 #include "condominiums/CondominiumDeletion.h"
 #include "core/Records.h"
+#include "core/Validators.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -33,6 +34,12 @@ struct ZoneRefusal {
 // The zones of a condominium: showing, checking, saving and deleting one.
 class ZoneRecord {
 public:
+    // An opening balance: digits, one comma and a leading minus; ten whole
+    // digits, stored to two decimals (halves away from zero, as the format
+    // "0.00" of the save).
+    static constexpr validators::AmountBox kBalance{.maxLength = 14, .rounding = Money::Rounding::HalfAway,
+                                                   .minusAllowed = true};
+
     // The order the zone record browses in, from the zones grid's bold
     // label: "Descrição" by name, "Nº frac." by fractions, any other by
     // per-mille; opened from the fraction record, in the table's order.
@@ -50,11 +57,9 @@ public:
     // condominium is not active.
     static bool balancesLocked(db::Database& db, const QString& condominium);
 
-    // A balance: digits, at most one "," and at most one "-", which must be
-    // the first character; the empty text is valid.
-    static bool balanceValid(const QString& text);
-    // On leaving a balance box: an empty box becomes "0", an invalid one is
-    // emptied and refused with 12175.
+    // On leaving a balance box (kBalance): digits, at most one "," and at
+    // most one "-", which must be the first character. An empty box becomes
+    // "0", an invalid one is emptied and refused with 12175.
     static ZoneRefusal checkBalance(QString& text, ZoneField field);
     // "Todas as Zonas" (the fraction filter's entry for every zone) in any
     // mix of capitals and outer blanks.

@@ -1,5 +1,8 @@
 #include "Dates.h"
 
+#include "core/TextIds.h"
+#include "core/Validators.h"
+
 #include <QStringList>
 
 namespace lumiro::dates {
@@ -38,9 +41,35 @@ std::optional<QDate> parse(const QString& text)
     return date;
 }
 
-QDate fromBox(const QString& boxText)
+Reading<QDate> readBox(const QString& boxText)
 {
-    return parse(boxText).value_or(QDate());
+    const QString t = boxText.trimmed();
+    const auto separator = [](QChar c) {
+        return c == QLatin1Char('-') || c == QLatin1Char('/') || c == QLatin1Char('.');
+    };
+    bool empty = true;
+    for (const QChar c : t)
+        if (c != QLatin1Char('_') && c != QLatin1Char(' ') && !separator(c))
+            empty = false;
+    if (empty)
+        return QDate();
+    const Reading<QDate> refused = Reading<QDate>::refused(txt::DataInvalida);
+    if (t.size() != 10 || !separator(t.at(2)) || !separator(t.at(5)))
+        return refused;
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 3, 6};
+    const int lengths[3] = {2, 2, 4};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const QChar c = t.at(i);
+            if (!validators::isAsciiDigit(c))
+                return refused;
+            parts[p] = parts[p] * 10 + c.digitValue();
+        }
+    const QDate date(parts[2], parts[1], parts[0]);
+    if (!date.isValid() || parts[2] < 1900)
+        return refused;
+    return date;
 }
 
 QString toStorage(const QDate& d)

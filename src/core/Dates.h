@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Reading.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -21,9 +23,13 @@ QString formatDateTime(const QDateTime& dt);
 // give an invalid (empty) date rather than nullopt.
 std::optional<QDate> parse(const QString& text);
 
-// The date of a typed date box: invalid (stored as Null) when the box is
-// empty, holds only the mask, or does not hold a real date.
-QDate fromBox(const QString& boxText);
+// The one reading of a date box ("##-##-####"), for its check and for the
+// save: an empty box (blanks, "_" and separators only) reads as the empty
+// date (stored as Null); a full dd-mm-yyyy, every position an ASCII digit and
+// "-", "/" or "." between the parts, of a real calendar date from 1900 on
+// reads as that date; anything else ("1_-01-2024", "1-11 -2024", "29-02-2023")
+// is refused with txt::DataInvalida.
+Reading<QDate> readBox(const QString& boxText);
 
 // Storage bridge: "yyyy-MM-dd" and back; empty or unreadable text is Null.
 QString toStorage(const QDate& d);

@@ -57,6 +57,8 @@ PendingError pendingError(const std::exception& e)
         return {dbe->legacyNumber(), dbe->engineMessage()};
     if (const auto* pe = dynamic_cast<const ProgramError*>(&e))
         return {pe->number(), pe->description()};
+    if (dynamic_cast<const MoneyOutOfRange*>(&e))
+        return {errors::kOverflow, QString::fromUtf8(e.what())};
     return {errors::kInternal, QString::fromUtf8(e.what())};
 }
 

@@ -27,6 +27,8 @@ private:
 };
 
 namespace errors {
+// The legacy runtime's overflow: an amount beyond what Money holds.
+constexpr int kOverflow = 6;
 constexpr int kNumberingAnomaly = 13500;
 constexpr int kPrintCancelled = 20545;
 constexpr int kDocumentObject = 31027;

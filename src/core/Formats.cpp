@@ -31,7 +31,8 @@ QString formataValor(Money m)
 
 QString formataValor(const QString& text)
 {
-    return formataValor(Money::parseOrZero(text));
+    // Shown only: a text that is no amount shows as 0, as a Null does.
+    return formataValor(Money::parse(text).value_or(Money()));
 }
 
 QString tamanhoTexto(std::int64_t bytes)

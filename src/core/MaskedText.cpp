@@ -1,11 +1,28 @@
 #include "MaskedText.h"
 
+#include "core/TextIds.h"
+#include "core/Validators.h"
+
 #include <optional>
 
 namespace lumiro::masked {
 
 namespace {
+
 constexpr QChar kDigit = u'#';
+
+// The decimals of a number mask: the positions after its comma.
+int decimalsOf(const QString& mask)
+{
+    const qsizetype comma = mask.indexOf(QLatin1Char(','));
+    return comma < 0 ? 0 : int(mask.size() - comma - 1);
+}
+
+// A value a rate box shows whole: as typed, with a minus and four decimals,
+// as far from Money's limits as the amount boxes.
+constexpr validators::AmountBox kShownWhole{.maxLength = 0, .decimals = 4, .rounding = Money::Rounding::HalfAway,
+                                            .minusAllowed = true};
+
 } // namespace
 
 QString emptyText(const QString& mask)
@@ -36,6 +53,35 @@ QString display(const QString& storedText, const QString& mask)
         }
     }
     return out;
+}
+
+bool fits(const QString& storedText, const QString& mask)
+{
+    const QString text = storedText.trimmed();
+    qsizetype i = 0;
+    for (const QChar m : mask) {
+        if (i >= text.size())
+            break;
+        if (m != kDigit) {
+            if (text.at(i) == m)
+                ++i;
+            continue;
+        }
+        if (validators::isAsciiDigit(text.at(i)) || text.at(i) == kPrompt)
+            ++i;
+        else
+            return false;
+    }
+    return i == text.size();
+}
+
+QString numberShown(Money v, const QString& mask)
+{
+    const QString text = numberText(v, mask);
+    const auto read = readNumber(text, mask);
+    if (fits(text, mask) && read && read.value() == v)
+        return text;
+    return v.asTyped();
 }
 
 QString numberText(Money v, const QString& mask)
@@ -70,19 +116,46 @@ QString blanksAsZeros(const QString& boxText)
     return out;
 }
 
-Money value(const QString& boxText)
+Reading<Money> readNumber(const QString& boxText, const QString& mask)
 {
-    QString t = boxText;
-    t.replace(kPrompt, QLatin1Char('0'));
-    t = t.trimmed();
-    t.remove(QLatin1Char(' '));
-    return Money::parseOrZero(t);
+    // A box without a digit: prompts, blanks and the mask's literals only.
+    bool blank = true;
+    for (const QChar c : boxText)
+        if (c != kPrompt && c != QLatin1Char(' ') && (c == kDigit || !mask.contains(c)))
+            blank = false;
+    if (blank)
+        return Money();
+    // The shape of the mask: a digit, "_" or a blank in every digit position.
+    if (boxText.size() == mask.size()) {
+        QString whole, fraction;
+        bool shaped = true;
+        bool afterComma = false;
+        for (qsizetype i = 0; i < mask.size() && shaped; ++i) {
+            const QChar m = mask.at(i);
+            const QChar c = boxText.at(i);
+            if (m != kDigit) {
+                shaped = c == m;
+                afterComma = afterComma || m == QLatin1Char(',');
+            } else if (c == kPrompt || c == QLatin1Char(' ')) {
+                (afterComma ? fraction : whole) += QLatin1Char('0');
+            } else if (validators::isAsciiDigit(c)) {
+                (afterComma ? fraction : whole) += c;
+            } else {
+                shaped = false;
+            }
+        }
+        if (shaped) {
+            const auto v = Money::fromDigits(false, whole, fraction, decimalsOf(mask), Money::Rounding::HalfAway);
+            return v ? Reading<Money>(*v) : Reading<Money>::refused(txt::ValorInvalido);
+        }
+    }
+    return validators::readAmount(boxText, kShownWhole);
 }
 
 bool isEmpty(const QString& boxText)
 {
     for (const QChar c : boxText)
-        if (c.isDigit())
+        if (validators::isAsciiDigit(c))
             return false;
     return true;
 }
@@ -91,10 +164,13 @@ std::int64_t number(const QString& boxText)
 {
     QString digits;
     for (const QChar c : boxText)
-        if (c.isDigit() && c.unicode() < 128)
+        if (validators::isAsciiDigit(c))
             digits.append(c);
     // Masks hold a handful of positions; anything longer is no box's number.
-    return digits.isEmpty() || digits.size() > 18 ? 0 : digits.toLongLong();
+    if (digits.isEmpty() || digits.size() > 18)
+        return 0;
+    const std::int64_t n = digits.toLongLong();
+    return boxText.trimmed().startsWith(QLatin1Char('-')) ? -n : n;
 }
 
 QString qtInputMask(const QString& mask)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/Reading.h"
 
 #include <QString>
 
@@ -28,30 +29,46 @@ QString emptyText(const QString& mask);
 // "5_"; "10,00" in "##,##" gives "10,00"; an empty text gives the empty mask.
 QString display(const QString& storedText, const QString& mask);
 
+// True when the whole text finds its place in the mask (display() keeps
+// every character of it): "05,50" and "5" fit "##,##"; "123,45", "-5,00"
+// and "1,2345" do not. A masked box shows a text that does not fit whole, in
+// a plain box (core/ui/MaskedBox.h), so that saving again keeps the value.
+bool fits(const QString& text, const QString& mask);
+
 // A number in the shape of a mask, zero-padded: 5,5 in "##,##" is "05,50" and
 // in "##,#" is "05,5"; 12 in "###" is "012". The decimals are rounded half
 // away from zero; a value wider than the mask keeps all its digits.
 QString numberText(Money value, const QString& mask);
+// How a rate box shows a stored value: in the shape of its mask when the
+// mask holds it exactly ("05,50"); otherwise whole, as typed ("123,45",
+// "-5", "1,2345"), so that the box never shows another value.
+QString numberShown(Money value, const QString& mask);
 
 // A whole number in a box of `width` positions: its digits followed by "_"
 // ("5_" for 5 in two positions); the empty mask for a Null value.
 QString number(std::optional<std::int64_t> value, int width);
 
-// The value of a rate box: every "_" counts as the digit 0 in its place, the
-// comma is the decimal separator ("4_,5_" is 40,50; "__,__" is 0). Text that
-// is still not a number reads as 0.
-Money value(const QString& boxText);
+// The one reading of a rate or percentage box ("##,##", "##,#"), for its
+// check and for the save: a text in the shape of the mask reads every "_" as
+// the digit 0 in its place, the comma as the decimal separator ("4_,5_" is
+// 40,50; "__,__" is 0); a value the box shows whole (numberShown) reads as
+// typed, with a leading minus and up to four decimals. Anything else (a
+// non-ASCII digit, "12.345,67", fifteen nines) is refused with
+// txt::ValorInvalido; nothing reads as 0 but a box without a digit.
+Reading<Money> readNumber(const QString& boxText, const QString& mask);
 
 // A rate or percentage box with its "_" turned into "0" ("5_,_" becomes
 // "50,0"), as the box reads once the user leaves it. An empty box stays empty,
 // so that a required percentage can still be found missing.
 QString blanksAsZeros(const QString& boxText);
 
-// True when the box holds no digit: only prompts, literals and blanks.
+// True when the box holds no digit (0 to 9): only prompts, literals and
+// blanks.
 bool isEmpty(const QString& boxText);
 
 // A whole number typed in a box: its digits, the "_" of empty positions left
-// out ("5__" is 5, "_5" is 5, "___" is 0).
+// out ("5__" is 5, "_5" is 5, "___" is 0); a value shown whole may carry a
+// leading minus ("-5").
 std::int64_t number(const QString& boxText);
 
 // The mask in the notation of Qt's line-edit input masks, with "_" as the

@@ -1,6 +1,6 @@
 #include "Money.h"
 
-#include <algorithm>
+#include "core/Validators.h"
 
 namespace lumiro {
 
@@ -16,36 +16,58 @@ constexpr std::int64_t pow10(int n)
 
 int clampDecimals(int d) { return d < 0 ? 0 : (d > 4 ? 4 : d); }
 
-// Rounds raw to a multiple of step; halfEven chooses the tie rule.
-std::int64_t roundToStep(std::int64_t raw, std::int64_t step, bool halfEven)
+// Rounds raw to a multiple of step. Every step divides Money::MaxRaw, so the
+// result stays within the range of its input.
+std::int64_t roundToStep(std::int64_t raw, std::int64_t step, Money::Rounding rounding)
 {
     if (step == 1)
         return raw;
     const bool neg = raw < 0;
     const std::int64_t mag = neg ? -raw : raw;
     std::int64_t q = mag / step;
-    const std::int64_t r = mag % step;
-    const std::int64_t twice = r * 2;
-    if (twice > step || (twice == step && (!halfEven || (q % 2) == 1)))
+    const std::int64_t twice = (mag % step) * 2;
+    if (twice > step || (twice == step && (rounding == Money::Rounding::HalfAway || q % 2 == 1)))
         ++q;
     const std::int64_t out = q * step;
     return neg ? -out : out;
 }
 
+// Thousands grouped by one separator: a first group of one to three digits,
+// then groups of exactly three. The digits without the separators.
+std::optional<QString> ungrouped(QStringView text, QChar separator)
+{
+    const QList<QStringView> groups = text.split(separator);
+    QString digits;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const qsizetype n = groups[i].size();
+        if (i == 0 ? (n < 1 || n > 3) : n != 3)
+            return std::nullopt;
+        digits += groups[i];
+    }
+    return digits;
+}
+
 } // namespace
+
+void Money::outOfRange()
+{
+    throw MoneyOutOfRange();
+}
 
 std::int64_t mulDivRoundHalfAway(std::int64_t a, std::int64_t b, std::int64_t divisor)
 {
     if (divisor == 0)
         return 0;
     __int128 p = static_cast<__int128>(a) * b;
-    bool neg = (p < 0) != (divisor < 0);
-    if (p < 0) p = -p;
-    __int128 d = divisor < 0 ? -static_cast<__int128>(divisor) : divisor;
+    const bool neg = (p < 0) != (divisor < 0);
+    if (p < 0)
+        p = -p;
+    const __int128 d = divisor < 0 ? -static_cast<__int128>(divisor) : static_cast<__int128>(divisor);
     __int128 q = p / d;
-    __int128 r = p % d;
-    if (r * 2 >= d)
+    if ((p % d) * 2 >= d)
         ++q;
+    if (q > static_cast<__int128>(INT64_MAX))
+        throw MoneyOutOfRange();
     return static_cast<std::int64_t>(neg ? -q : q);
 }
 
@@ -62,68 +84,114 @@ std::int64_t mulDivRoundHalfEven(std::int64_t a, std::int64_t b, std::int64_t di
     const __int128 twice = (p % d) * 2;
     if (twice > d || (twice == d && q % 2 == 1))
         ++q;
+    if (q > static_cast<__int128>(INT64_MAX))
+        throw MoneyOutOfRange();
     return static_cast<std::int64_t>(neg ? -q : q);
+}
+
+
+std::optional<Money> Money::fromDigits(bool negative, QStringView whole, QStringView fraction, int decimals,
+                                       Rounding rounding)
+{
+    decimals = clampDecimals(decimals);
+    for (QStringView part : {whole, fraction})
+        for (const QChar c : part)
+            if (!validators::isAsciiDigit(c))
+                return std::nullopt;
+    while (!whole.isEmpty() && whole.front() == QLatin1Char('0'))
+        whole = whole.mid(1);
+    constexpr std::int64_t kMaxUnits = MaxRaw / Scale;
+    if (whole.size() > 15)
+        return std::nullopt;
+    const std::int64_t units = whole.isEmpty() ? 0 : whole.toString().toLongLong();
+    if (units > kMaxUnits)
+        return std::nullopt;
+
+    // The kept decimals, then the rest of the text decides the rounding.
+    std::int64_t kept = 0;
+    for (int i = 0; i < decimals; ++i)
+        kept = kept * 10 + (i < fraction.size() ? fraction[i].digitValue() : 0);
+    const QStringView rest = fraction.size() > decimals ? fraction.mid(decimals) : QStringView();
+    bool up = false;
+    if (!rest.isEmpty()) {
+        const int first = rest.front().digitValue();
+        bool beyondHalf = first > 5;
+        if (first == 5)
+            for (const QChar c : rest.mid(1))
+                if (c != QLatin1Char('0')) {
+                    beyondHalf = true;
+                    break;
+                }
+        const bool tie = first == 5 && !beyondHalf;
+        const std::int64_t lastKept = decimals > 0 ? kept % 10 : units % 10;
+        up = beyondHalf || (tie && (rounding == Rounding::HalfAway || lastKept % 2 == 1));
+    }
+    // units <= MaxRaw / Scale, so units * Scale cannot overflow.
+    const std::int64_t raw = units * Scale + (kept + (up ? 1 : 0)) * pow10(4 - decimals);
+    if (raw > MaxRaw)
+        return std::nullopt;
+    return fromRaw(negative ? -raw : raw);
 }
 
 std::optional<Money> Money::parse(const QString& input)
 {
-    QString t = input.trimmed();
+    QString t = input;
     t.remove(QChar(0x20AC)); // "€"
     t.remove(QLatin1Char(' '));
     t.remove(QChar(0xA0));
-    if (t.isEmpty())
-        return std::nullopt;
-    bool neg = false;
+    t.remove(QLatin1Char('\t'));
+    bool negative = false;
     if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
-        neg = t.startsWith(QLatin1Char('-'));
+        negative = t.startsWith(QLatin1Char('-'));
         t.remove(0, 1);
     }
-    // The last "." or "," is the decimal separator (the boxes read both as the
-    // decimal comma); any earlier one groups thousands.
-    const int lastComma = t.lastIndexOf(QLatin1Char(','));
-    const int lastPoint = t.lastIndexOf(QLatin1Char('.'));
-    const int dec = std::max(lastComma, lastPoint);
-    QString intPart = dec >= 0 ? t.left(dec) : t;
-    QString fracPart = dec >= 0 ? t.mid(dec + 1) : QString();
-    // Any other separator in the integer part is a thousands separator.
-    intPart.remove(QLatin1Char('.'));
-    intPart.remove(QLatin1Char(','));
-    if (intPart.isEmpty() && fracPart.isEmpty())
+    if (t.isEmpty())
         return std::nullopt;
-    for (QChar c : intPart)
-        if (!c.isDigit() || c.unicode() > 127)
+    const qsizetype commas = t.count(QLatin1Char(','));
+    const qsizetype points = t.count(QLatin1Char('.'));
+
+    QString whole;
+    QStringView fraction;
+    if (commas > 0 && points > 0) {
+        // The last separator is the decimal one, and it stands once.
+        const qsizetype dec = std::max(t.lastIndexOf(QLatin1Char(',')), t.lastIndexOf(QLatin1Char('.')));
+        const QChar decimal = t.at(dec);
+        const QChar grouping = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+        if (t.count(decimal) != 1)
             return std::nullopt;
-    for (QChar c : fracPart)
-        if (!c.isDigit() || c.unicode() > 127)
+        const auto digits = ungrouped(QStringView(t).left(dec), grouping);
+        if (!digits)
             return std::nullopt;
-    if (intPart.size() > 14)
+        whole = *digits;
+        fraction = QStringView(t).mid(dec + 1);
+    } else if (commas + points > 1) {
+        // One separator repeated: thousands only.
+        const auto digits = ungrouped(t, commas > 0 ? QLatin1Char(',') : QLatin1Char('.'));
+        if (!digits)
+            return std::nullopt;
+        whole = *digits;
+    } else if (commas + points == 1) {
+        const qsizetype sep = std::max(t.indexOf(QLatin1Char(',')), t.indexOf(QLatin1Char('.')));
+        const QStringView before = QStringView(t).left(sep);
+        const QStringView after = QStringView(t).mid(sep + 1);
+        const bool groupsThousands = t.at(sep) == QLatin1Char('.') && after.size() == 3 && !before.isEmpty()
+                                     && before.size() <= 3 && before.front() != QLatin1Char('0');
+        whole = before.toString();
+        if (groupsThousands)
+            whole += after;
+        else
+            fraction = after;
+    } else {
+        whole = t;
+    }
+    if (whole.isEmpty() && fraction.isEmpty())
         return std::nullopt;
-    std::int64_t whole = intPart.isEmpty() ? 0 : intPart.toLongLong();
-    // Keep five decimals to round the fifth half away.
-    QString f = fracPart.left(5);
-    while (f.size() < 5)
-        f.append(QLatin1Char('0'));
-    std::int64_t frac5 = f.toLongLong();
-    std::int64_t frac4 = frac5 / 10;
-    if (frac5 % 10 >= 5)
-        ++frac4;
-    std::int64_t raw = whole * Scale + frac4;
-    return fromRaw(neg ? -raw : raw);
+    return fromDigits(negative, whole, fraction, 4, Rounding::HalfAway);
 }
 
-Money Money::parseOrZero(const QString& text)
+Money Money::rounded(int decimals, Rounding rounding) const
 {
-    return parse(text).value_or(Money());
-}
-
-Money Money::roundHalfEven(int decimals) const
-{
-    return fromRaw(roundToStep(raw_, pow10(4 - clampDecimals(decimals)), true));
-}
-
-Money Money::roundHalfAway(int decimals) const
-{
-    return fromRaw(roundToStep(raw_, pow10(4 - clampDecimals(decimals)), false));
+    return fromRaw(roundToStep(raw_, pow10(4 - clampDecimals(decimals)), rounding));
 }
 
 Money Money::truncated(int decimals) const
@@ -141,11 +209,11 @@ QString Money::format(int decimals, bool grouping) const
     const std::int64_t whole = mag / Scale;
     const std::int64_t frac = (mag % Scale) / pow10(4 - decimals);
 
-    QString digits = QString::number(whole);
+    const QString digits = QString::number(whole);
     QString grouped;
     if (grouping) {
-        const int n = digits.size();
-        for (int i = 0; i < n; ++i) {
+        const qsizetype n = digits.size();
+        for (qsizetype i = 0; i < n; ++i) {
             if (i > 0 && (n - i) % 3 == 0)
                 grouped.append(QLatin1Char('.'));
             grouped.append(digits.at(i));
@@ -166,17 +234,19 @@ QString Money::formatCurrency() const
 
 QString Money::toPlainString() const
 {
-    const bool neg = raw_ < 0;
-    const std::int64_t mag = neg ? -raw_ : raw_;
-    QString out = QString::number(mag / Scale);
-    std::int64_t frac = mag % Scale;
-    if (frac != 0) {
-        QString f = QString::number(frac).rightJustified(4, QLatin1Char('0'));
-        while (f.endsWith(QLatin1Char('0')))
-            f.chop(1);
-        out += QLatin1Char('.') + f;
-    }
-    return neg ? QStringLiteral("-") + out : out;
+    QString out = asTyped();
+    out.replace(QLatin1Char(','), QLatin1Char('.'));
+    return out;
+}
+
+QString Money::asTyped() const
+{
+    QString t = format(4, false);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char(',')))
+        t.chop(1);
+    return t;
 }
 
 Money Money::operator*(Money o) const

@@ -42,11 +42,6 @@ bool dataVazia(const QString& text)
     return text.trimmed() == formats::kEmptyDateMask;
 }
 
-bool filledDateInvalid(const QString& boxText)
-{
-    return !dataVazia(boxText) && !boxText.trimmed().isEmpty() && dataInvalida(boxText);
-}
-
 bool numeroValido(const QString& text)
 {
     int commas = 0;
@@ -59,6 +54,51 @@ bool numeroValido(const QString& text)
         }
     }
     return true;
+}
+
+Reading<Money> readAmount(const QString& boxText, const AmountBox& box)
+{
+    QString t = boxText.trimmed();
+    if (t.isEmpty())
+        return Money();
+    const Reading<Money> refused = Reading<Money>::refused(box.refusal);
+    bool negative = false;
+    if (box.minusAllowed && t.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        t.remove(0, 1);
+    }
+    if (box.pointIsComma)
+        t.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (t.contains(QLatin1Char('.')) || t.count(QLatin1Char(',')) > 1)
+        return refused;
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    QStringView whole = comma < 0 ? QStringView(t) : QStringView(t).left(comma);
+    const QStringView fraction = comma < 0 ? QStringView() : QStringView(t).mid(comma + 1);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return refused;
+    while (!whole.isEmpty() && whole.front() == QLatin1Char('0'))
+        whole = whole.mid(1);
+    if (whole.size() > box.wholeDigits)
+        return refused;
+    const std::optional<Money> value = Money::fromDigits(negative, whole, fraction, box.decimals, box.rounding);
+    if (!value || (box.below && *value >= *box.below))
+        return refused;
+    return *value;
+}
+
+int leaveAmount(QString& text, const AmountBox& box, bool emptyAsZero)
+{
+    const Reading<Money> read = readAmount(text, box);
+    if (!read) {
+        text.clear();
+        return read.refusal();
+    }
+    text = text.trimmed();
+    if (box.pointIsComma)
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (text.isEmpty() && emptyAsZero)
+        text = QStringLiteral("0");
+    return 0;
 }
 
 QString alinhaDireita(const QString& text, int width)
@@ -88,10 +128,12 @@ int acertaTextoCombo(const QStringList& items, const QString& text)
     return -1;
 }
 
-KeyOutcome filtraTeclaValor(const QString& currentText, QChar key, bool minusAllowed)
+KeyOutcome filtraTeclaValor(const QString& currentText, QChar key, bool minusAllowed, int maxLength, int selected)
 {
     if (key == QLatin1Char('\r') || key == QLatin1Char('\n'))
         return {KeyOutcome::NextField, {}};
+    if (maxLength > 0 && currentText.size() - selected >= maxLength)
+        return {KeyOutcome::Drop, {}};
     if (key >= QLatin1Char('0') && key <= QLatin1Char('9'))
         return {KeyOutcome::Keep, {}};
     if (key == QLatin1Char(',') || key == QLatin1Char('.')) {

@@ -1,13 +1,26 @@
 #pragma once
 
+#include "core/Money.h"
+#include "core/Reading.h"
+#include "core/TextIds.h"
+
 #include <QChar>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The field checks and key rules of the working windows, as plain logic; the
 // windows bind them to their boxes (core/ui/InputFilters.h).
 namespace lumiro::validators {
+
+// The digits boxes take: 0 to 9 of ASCII, never another script's digits
+// ("５" is no 5).
+inline bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // DataInvalida: true when the text is not a date typed as dd-mm-yyyy: length
 // other than 10, day outside 1..31, month outside 1..12, year before 1900, or
@@ -17,12 +30,39 @@ namespace lumiro::validators {
 bool dataInvalida(const QString& text);
 // DataVazia: true for the empty date mask "__-__-____" (blanks around ignored).
 bool dataVazia(const QString& text);
-// A date box is refused when it holds anything but blanks or the empty mask
-// and that is not a date (dataInvalida).
-bool filledDateInvalid(const QString& boxText);
+// A date box is read by dates::readBox (core/Dates.h).
 // NumeroValido: true when every character is a digit or "," with at most one
 // ","; the empty text is valid; "-" and "." make it invalid.
 bool numeroValido(const QString& text);
+// An amount box without a mask (land-tax value, balances, quotas, capitals,
+// per-mille keys, the fixed penalty): what its text may hold and how the
+// value is stored. The key rule stops typing at maxLength; wholeDigits keeps
+// every value far below what Money holds, so that sums and products of typed
+// amounts stay inside it.
+struct AmountBox {
+    int maxLength = 13;          // characters typed at most
+    int wholeDigits = 10;        // digits before the comma, leading zeros not counted
+    int decimals = 2;            // decimals stored: more typed decimals are rounded once
+    Money::Rounding rounding = Money::Rounding::HalfEven;
+    bool minusAllowed = false;   // a "-" as the first character
+    bool pointIsComma = false;   // a "." reads as the decimal comma
+    std::optional<Money> below = std::nullopt; // values must be below this (per-mille: 1000)
+    int refusal = txt::ValorInvalido; // the box's message
+};
+
+// The one reading of an amount box, for its check and for the save: the
+// trimmed text is ASCII digits with at most one decimal comma (a "." only
+// where the box reads it as the comma, never next to a comma) and a leading
+// minus where allowed; the exact typed value is rounded once to the box's
+// decimals by its rounding. An empty box reads 0. Anything else, a whole part
+// longer than the box's or a value not below its limit, is refused with the
+// box's message: "12.345,67" and "1,2,3" never become another number.
+Reading<Money> readAmount(const QString& boxText, const AmountBox& box);
+// The box as the user leaves it: a text that reads is kept trimmed, with "."
+// as "," where the box reads it so, and an empty box becomes "0" when
+// `emptyAsZero`; a refused text is emptied. Returns the refusal, 0 when read.
+int leaveAmount(QString& text, const AmountBox& box, bool emptyAsZero = true);
+
 // AlinhaDireita: the trimmed text with blanks on the left up to `width`.
 QString alinhaDireita(const QString& text, int width);
 // DiasMes / UltimoDiaMes
@@ -50,9 +90,11 @@ struct KeyOutcome {
 // FiltraTeclaValor, for amount boxes: digits stay; Enter moves on; "," and "."
 // become "," while the text holds no "," yet and are dropped otherwise; "-"
 // stays only when allowed and the box is blank; every other key is dropped.
-// Enter is "\r"; keys that type nothing (arrows, Home, End, Backspace) never
-// reach the filter.
-KeyOutcome filtraTeclaValor(const QString& currentText, QChar key, bool minusAllowed);
+// With a maxLength, a key that would make the text longer is dropped
+// (`selected` characters are replaced by the key). Enter is "\r"; keys that
+// type nothing (arrows, Home, End, Backspace) never reach the filter.
+KeyOutcome filtraTeclaValor(const QString& currentText, QChar key, bool minusAllowed, int maxLength = 0,
+                            int selected = 0);
 // FiltraTeclaTexto, for name and free-text boxes: Enter moves on unless kept;
 // an apostrophe becomes the acute accent "´" (it would otherwise break texts
 // built for other programs); every other key passes.

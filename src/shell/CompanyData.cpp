@@ -82,9 +82,8 @@ QString CompanyData::capitalForEditing(const QString& shown)
 QString CompanyData::capitalShown(const QString& typed)
 {
     const QString plain = typed.trimmed();
-    if (!plainAmount(plain))
-        return typed;
-    return Money::parseOrZero(plain).format(2, true);
+    const std::optional<Money> amount = plainAmount(plain) ? Money::parse(plain) : std::nullopt;
+    return amount ? amount->format(2, true) : typed;
 }
 
 } // namespace lumiro::shell

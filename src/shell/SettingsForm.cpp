@@ -33,7 +33,17 @@ QString rateText(const db::Row& row, QStringView column, bool zeroIsEmpty)
 {
     if (row.isNull(column) || (zeroIsEmpty && row.money(column).isZero()))
         return masked::emptyText(mask(SettingsForm::kMaskTaxa));
-    return masked::numberText(row.money(column), mask(SettingsForm::kMaskTaxa));
+    return masked::numberShown(row.money(column), mask(SettingsForm::kMaskTaxa));
+}
+
+Reading<Money> rateBox(const QString& boxText)
+{
+    return masked::readNumber(boxText, mask(SettingsForm::kMaskTaxa));
+}
+
+Reading<Money> percentageBox(const QString& boxText)
+{
+    return masked::readNumber(boxText, mask(SettingsForm::kMaskPercentagem));
 }
 
 int copies(const db::Row& row, QStringView column)
@@ -82,7 +92,7 @@ SettingsValues SettingsForm::load(db::Database& db)
     if (setup.fr() == QLatin1String("P")) {
         v.fundoReserva = SettingsValues::ReserveFund::Percentagem;
         v.frPerc = r.isNull(u"FRPerc") ? masked::emptyText(mask(kMaskPercentagem))
-                                       : masked::numberText(setup.frPerc(), mask(kMaskPercentagem));
+                                       : masked::numberShown(setup.frPerc(), mask(kMaskPercentagem));
     } else {
         v.fundoReserva = SettingsValues::ReserveFund::Manual;
         v.frPerc = masked::emptyText(mask(kMaskPercentagem));
@@ -130,7 +140,7 @@ SettingsValues SettingsForm::load(db::Database& db)
         v.tipoPenaliz = kind.at(0);
     }
     if (v.tipoPenaliz == QLatin1Char('F'))
-        v.pecValorFixo = r.isNull(u"PenasPecVFixo") ? QString() : setup.penasPecVFixo().roundHalfEven(2).format(2, false);
+        v.pecValorFixo = r.isNull(u"PenasPecVFixo") ? QString() : setup.penasPecVFixo().roundHalfEven(2).asTyped();
     v.pecTaxaAnual = v.tipoPenaliz == QLatin1Char('A') ? rateText(r, u"PenasPecAnual", true)
                                                        : masked::emptyText(mask(kMaskTaxa));
     for (int m = 1; m <= 12; ++m)
@@ -177,6 +187,25 @@ int SettingsForm::validate(const SettingsValues& v)
     if (v.penasPec && v.tipoPenaliz == QLatin1Char('M')
         && dia + masked::number(v.diasVenc) + masked::number(v.nDiasAtraso) > 28)
         return txt::OptandoPorPenasPecuniariasCalculadasA;
+    // What the save writes is read as the save reads it.
+    std::vector<Reading<Money>> written;
+    if (v.fundoReserva == SettingsValues::ReserveFund::Percentagem)
+        written.push_back(percentageBox(v.frPerc));
+    if (v.jurosMora)
+        written.push_back(rateBox(v.txJurosMora));
+    if (v.jurosComp)
+        written.push_back(rateBox(v.txJurosComp));
+    const QChar kind = v.penasPec ? v.tipoPenaliz : QChar();
+    if (kind == QLatin1Char('F'))
+        written.push_back(validators::readAmount(v.pecValorFixo, kFixedValue));
+    if (kind == QLatin1Char('A'))
+        written.push_back(rateBox(v.pecTaxaAnual));
+    if (kind == QLatin1Char('M'))
+        for (const QString& month : v.pecTaxaMes)
+            written.push_back(rateBox(month));
+    for (const Reading<Money>& r : written)
+        if (!r)
+            return r.refusal();
     return 0;
 }
 
@@ -187,7 +216,7 @@ std::vector<std::pair<QString, db::Value>> SettingsForm::columns(db::Database& d
 
     const bool percentage = v.fundoReserva == SettingsValues::ReserveFund::Percentagem;
     set("FR", percentage ? QStringLiteral("P") : QStringLiteral("M"));
-    set("FRPerc", percentage ? masked::value(v.frPerc) : Money());
+    set("FRPerc", percentage ? percentageBox(v.frPerc).value() : Money());
     set("DiaEmissao", masked::number(v.diaEmissao));
     set("DiasVenc", masked::number(v.diasVenc));
     set("NDiasAtraso", masked::number(v.nDiasAtraso));
@@ -241,8 +270,8 @@ std::vector<std::pair<QString, db::Value>> SettingsForm::columns(db::Database& d
                       : v.cabCorresp == QLatin1Char('C') ? QStringLiteral("C")
                                                          : QStringLiteral("N"));
 
-    set("txJuroMora", v.jurosMora ? masked::value(v.txJurosMora) : Money());
-    set("txJuroComp", v.jurosComp ? masked::value(v.txJurosComp) : Money());
+    set("txJuroMora", v.jurosMora ? rateBox(v.txJurosMora).value() : Money());
+    set("txJuroComp", v.jurosComp ? rateBox(v.txJurosComp).value() : Money());
 
     // Pecuniary penalties: only the amounts of the chosen kind are kept.
     const QChar kind = v.penasPec ? v.tipoPenaliz : QChar();
@@ -250,13 +279,11 @@ std::vector<std::pair<QString, db::Value>> SettingsForm::columns(db::Database& d
     const bool annual = kind == QLatin1Char('A');
     const bool monthly = kind == QLatin1Char('M');
     set("TipoPenaliz", fixed ? QStringLiteral("F") : annual ? QStringLiteral("A") : monthly ? QStringLiteral("M") : QString());
-    set("PenasPecVFixo", fixed ? Money::parseOrZero(QString(v.pecValorFixo).replace(QLatin1Char('.'), QLatin1Char(',')))
-                                     .roundHalfEven(2)
-                               : Money());
-    set("PenasPecAnual", annual ? masked::value(v.pecTaxaAnual) : Money());
+    set("PenasPecVFixo", fixed ? validators::readAmount(v.pecValorFixo, kFixedValue).value() : Money());
+    set("PenasPecAnual", annual ? rateBox(v.pecTaxaAnual).value() : Money());
     for (int m = 1; m <= 12; ++m)
         c.emplace_back(QStringLiteral("PenasPecMes%1").arg(m),
-                       monthly ? masked::value(v.pecTaxaMes[std::size_t(m - 1)]) : Money());
+                       monthly ? rateBox(v.pecTaxaMes[std::size_t(m - 1)]).value() : Money());
     set("DtPenasEmisVenc", v.penalizaVencimento ? QStringLiteral("V") : QStringLiteral("E"));
     set("PenRecAut", v.penAutom);
 
@@ -292,11 +319,8 @@ std::optional<SettingsValues::ReserveFund> SettingsForm::reserveFundOfText(const
 std::optional<QString> SettingsForm::fixedValueOnLeave(const QString& text)
 {
     QString t = text;
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (!validators::numeroValido(t))
+    if (validators::leaveAmount(t, kFixedValue) != 0)
         return std::nullopt;
-    if (t.isEmpty())
-        return QStringLiteral("0");
     return t;
 }
 

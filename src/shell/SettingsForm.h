@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Validators.h"
 #include "core/db/Database.h"
 
 #include <QChar>
@@ -83,6 +84,9 @@ public:
     static constexpr const char* kMaskTaxa = "##,##";
     static constexpr const char* kMaskDia = "##";
     static constexpr const char* kMaskDias = "###";
+    // The fixed penalty value: digits and one comma ("." read as ","), ten
+    // whole digits, stored to two decimals (halves to even).
+    static constexpr validators::AmountBox kFixedValue{.pointIsComma = true};
 
     // The row as the window shows it.
     static SettingsValues load(db::Database& db);
@@ -90,9 +94,12 @@ public:
     static QStringList managerNames(db::Database& db);
 
     // The first check that refuses a save, as its text number; 0 when the
-    // values may be saved. The confirmation question comes before these.
+    // values may be saved. The confirmation question comes before these;
+    // after the window's own checks, every rate, percentage or amount that
+    // the save writes and cannot read is refused with 12175.
     static int validate(const SettingsValues& v);
     // The columns of the settings row that a save writes, with their values.
+    // Throws for a box that validate() refuses: nothing unreadable is stored.
     static std::vector<std::pair<QString, db::Value>> columns(db::Database& db, const SettingsValues& v);
     // Writes the whole row in one statement, inside a transaction.
     static void save(db::Database& db, const SettingsValues& v);

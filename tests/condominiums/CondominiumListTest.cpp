@@ -6,7 +6,7 @@
 
 using namespace lumiro;
 using namespace lumiro::condominiums;
-using Field = CondominiumList::Field;
+using ListField = CondominiumList::Field;
 using Sort = CondominiumList::Sort;
 
 namespace {
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-CondominiumList::Filter filter(std::optional<Field> field, lists::Condition c, const QString& v)
+CondominiumList::Filter filter(std::optional<ListField> field, lists::Condition c, const QString& v)
 {
     return {field, c, v};
 }
@@ -48,20 +48,20 @@ TEST_P(CondominiumListTest, FiltersByFieldAndState)
     const CondominiumList::States active;
     const CondominiumList::States all{true, true, true};
     const CondominiumList::States none{false, false, false};
-    EXPECT_EQ(codes(filter(Field::Nome, lists::Condition::Parte, QString()), active), (QStringList{"A1", "D4"}));
-    EXPECT_EQ(codes(filter(Field::Nome, lists::Condition::Parte, QStringLiteral("sol")), all), (QStringList{"A1", "D4"}));
-    EXPECT_EQ(codes(filter(Field::Codigo, lists::Condition::GreaterOrEqual, QStringLiteral("B2")), all),
+    EXPECT_EQ(codes(filter(ListField::Nome, lists::Condition::Parte, QString()), active), (QStringList{"A1", "D4"}));
+    EXPECT_EQ(codes(filter(ListField::Nome, lists::Condition::Parte, QStringLiteral("sol")), all), (QStringList{"A1", "D4"}));
+    EXPECT_EQ(codes(filter(ListField::Codigo, lists::Condition::GreaterOrEqual, QStringLiteral("B2")), all),
               (QStringList{"B2", "C3", "D4"}));
-    EXPECT_EQ(codes(filter(Field::Gestor, lists::Condition::Parte, QStringLiteral("ana")), all), (QStringList{"B2", "D4"}));
-    EXPECT_EQ(codes(filter(Field::Gestor, lists::Condition::Parte, QString()), active), QStringList{"D4"});
-    EXPECT_EQ(codes(filter(Field::Nome, lists::Condition::Parte, QString()), {false, true, true}),
+    EXPECT_EQ(codes(filter(ListField::Gestor, lists::Condition::Parte, QStringLiteral("ana")), all), (QStringList{"B2", "D4"}));
+    EXPECT_EQ(codes(filter(ListField::Gestor, lists::Condition::Parte, QString()), active), QStringList{"D4"});
+    EXPECT_EQ(codes(filter(ListField::Nome, lists::Condition::Parte, QString()), {false, true, true}),
               (QStringList{"B2", "C3"}));
     // With no state ticked the field filter is not applied and the state is the stored code.
-    EXPECT_EQ(codes(filter(Field::Nome, lists::Condition::Equal, QStringLiteral("nada")), none).size(), 4);
-    const auto raw = CondominiumList::search(db(), filter(Field::Codigo, lists::Condition::Parte, QString()), none,
+    EXPECT_EQ(codes(filter(ListField::Nome, lists::Condition::Equal, QStringLiteral("nada")), none).size(), 4);
+    const auto raw = CondominiumList::search(db(), filter(ListField::Codigo, lists::Condition::Parte, QString()), none,
                                              Sort::Codigo, 0);
     EXPECT_EQ(raw[0].estado, QStringLiteral("2"));
-    const auto texts = CondominiumList::search(db(), filter(Field::Codigo, lists::Condition::Parte, QString()), all,
+    const auto texts = CondominiumList::search(db(), filter(ListField::Codigo, lists::Condition::Parte, QString()), all,
                                                Sort::Codigo, 0);
     EXPECT_EQ(texts[0].estado, QStringLiteral("Activo"));
     EXPECT_EQ(texts[1].estado, QStringLiteral("Inactivo"));
@@ -71,7 +71,7 @@ TEST_P(CondominiumListTest, FiltersByFieldAndState)
 TEST_P(CondominiumListTest, SortsByTheBoldLabel)
 {
     const CondominiumList::States all{true, true, true};
-    const auto f = filter(Field::Codigo, lists::Condition::Parte, QString());
+    const auto f = filter(ListField::Codigo, lists::Condition::Parte, QString());
     EXPECT_EQ(codes(f, all, Sort::Nome), (QStringList{"D4", "B2", "C3", "A1"}));
     EXPECT_EQ(codes(f, all, Sort::Zonas).last(), QStringLiteral("A1"));
     EXPECT_EQ(codes(f, all, Sort::Estado), (QStringList{"C3", "A1", "D4", "B2"}));
@@ -91,7 +91,7 @@ TEST_P(CondominiumListTest, ClientsExportWritesWhatTheListShows)
     db().exec(QStringLiteral("INSERT INTO TContaCondom (CodCondominio, CodConta, ContaPrincipal) VALUES ('D4', ?, 0)"),
               {account});
 
-    const auto clients = CondominiumList::clients(db(), filter(Field::Nome, lists::Condition::Parte, QString()), {}, Sort::Codigo);
+    const auto clients = CondominiumList::clients(db(), filter(ListField::Nome, lists::Condition::Parte, QString()), {}, Sort::Codigo);
     ASSERT_EQ(clients.size(), 2u);
     const QByteArray file = CondominiumList::clientsFile(clients);
     const QStringList lines = QString::fromUtf8(file).split(QStringLiteral("\r\n"));
@@ -105,9 +105,29 @@ TEST_P(CondominiumListTest, ClientsExportWritesWhatTheListShows)
         EXPECT_EQ(lines[i].count(QLatin1Char(';')), 3);
     EXPECT_EQ(CondominiumList::clientsFileName(QDateTime(QDate(2024, 3, 9), QTime(14, 5))),
               QStringLiteral("Clientes202403091405.txt"));
-    EXPECT_TRUE(CondominiumList::clients(db(), filter(Field::Nome, lists::Condition::Equal, QStringLiteral("x")), {},
+    EXPECT_TRUE(CondominiumList::clients(db(), filter(ListField::Nome, lists::Condition::Equal, QStringLiteral("x")), {},
                                          Sort::Codigo)
                     .empty());
+}
+
+// Every field is cleaned alike: a ";" or a line break in the tax number or
+// the NIB (their boxes take any characters) never adds a field or a line.
+TEST_P(CondominiumListTest, ClientsExportCleansEveryFieldAlike)
+{
+    db().exec(QStringLiteral("UPDATE TCondominio SET Nome = ?, Morada = ?, NContribuinte = ? WHERE CodCondominio = 'A1'"),
+              {QStringLiteral("Sol;\r\nNascente"), QStringLiteral("Rua\r;\"B\""), QStringLiteral("50;12\n34\r\n5")});
+    const auto account = db().insert(QStringLiteral("INSERT INTO contas.TConta (Banco, NIB) VALUES ('BX', ?)"),
+                                     {QStringLiteral("0007;0001\r\n\"9\"\n")}, QStringLiteral("CodConta"));
+    db().exec(QStringLiteral("INSERT INTO TContaCondom (CodCondominio, CodConta, ContaPrincipal) VALUES ('A1', ?, 1)"),
+              {account});
+    const auto clients = CondominiumList::clients(db(), filter(ListField::Codigo, lists::Condition::Equal, QStringLiteral("A1")),
+                                                  {}, Sort::Codigo);
+    ASSERT_EQ(clients.size(), 1u);
+    const QStringList lines = QString::fromUtf8(CondominiumList::clientsFile(clients)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1].split(QLatin1Char(';')).size(), 4) << lines[1].toStdString();
+    EXPECT_FALSE(lines[1].contains(QLatin1Char('\r')) || lines[1].contains(QLatin1Char('\n')));
+    EXPECT_EQ(lines[1], QStringLiteral("Sol, Nascente;50,12 34 5;Rua ,'B';0007,0001 '9' "));
 }
 
 LUMIRO_BOTH_ENGINES(CondominiumListTest);

@@ -201,7 +201,7 @@ TEST_P(CondominiumRecordTest, ShowingFillsMaskedBoxesAndClearingPresetsTheSettin
     EXPECT_EQ(f.counter(Counter::Aviso).text, QStringLiteral("3"));
     EXPECT_TRUE(f.penalty.penasPec);
     EXPECT_EQ(f.penalty.kind, PenaltyKind::FixedValue);
-    EXPECT_EQ(f.penalty.valorFixo, QStringLiteral("12,50"));
+    EXPECT_EQ(f.penalty.valorFixo, QStringLiteral("12,5"));
     EXPECT_EQ(f.penalty.nDiasAtraso, QStringLiteral("__0"));
 
     test::addCondominium(db(), QStringLiteral("S2"), QStringLiteral("Serra Alta"));

@@ -107,8 +107,12 @@ TEST(FractionRecordRules, PerMilleSharesAndAmountsAsTheBoxesAreLeft)
     quota = QStringLiteral("1a");
     EXPECT_EQ(FractionRecord::checkQuota(quota, Quota::FundoReserva).focus, FractionField::QuotaFR);
     EXPECT_TRUE(quota.isEmpty());
+    // An auxiliary key is read as the per-mille is: a text that is no number
+    // is refused, never stored as 0; an empty one becomes "0".
     QString aux = QStringLiteral("x");
-    FractionRecord::checkAux(aux);
+    EXPECT_EQ(FractionRecord::checkAux(aux, FractionField::PermilagemAux2).focus, FractionField::PermilagemAux2);
+    EXPECT_TRUE(aux.isEmpty());
+    EXPECT_FALSE(FractionRecord::checkAux(aux, FractionField::PermilagemAux2));
     EXPECT_EQ(aux, QStringLiteral("0"));
     EXPECT_EQ(FractionRecord::checkCapitalIndivid(QStringLiteral("abc")).textId, txt::DadosInvalidos);
     EXPECT_EQ(FractionRecord::checkPremio(QStringLiteral("abc")).textId, txt::PremioInvalido);
@@ -212,7 +216,7 @@ TEST_P(FractionRecordTest, EveryFieldIsStoredAndShownAgain)
     FractionForm f = form(QStringLiteral("12"), zonaZ_, QStringLiteral("12,5"));
     f.inquilino = {inquilino, QStringLiteral("Rui Sá")};
     f.permilagemAux1 = QStringLiteral("3,25");
-    f.permilagemAux2 = QStringLiteral("abc");
+    f.permilagemAux2 = QString(); // an empty key is 0
     f.area = QStringLiteral("85,5");
     f.nVotos = QStringLiteral("_12");
     f.nActas = QStringLiteral("2");

@@ -138,4 +138,24 @@ TEST_P(PenaltySettingsTest, NewCondominiumsTakeTheSettingsRow)
     EXPECT_EQ(saved(p).text(u"TipoPenaliz"), QString());
 }
 
+// The fixed penalty shows as it is typed, "12,5", in a new condominium's box
+// and in a stored condominium's (the settings window: SettingsFormTest).
+TEST_P(PenaltySettingsTest, TheFixedValueShowsAsTyped)
+{
+    SetupRow::write(db(), {{QStringLiteral("TipoPenaliz"), QStringLiteral("F")},
+                           {QStringLiteral("PenasPecVFixo"), Money::fromCents(1250)}});
+    const PenaltyForm fresh = PenaltySettings::defaults(SetupRow::read(db()), PenaltyForm{});
+    EXPECT_EQ(fresh.valorFixo, QStringLiteral("12,5"));
+    EXPECT_EQ(saved(fresh).money(u"PenasPecVFixo"), Money::fromCents(1250));
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"12,5", "12,5"}, {"12,50", "12,5"}, {"7", "7"}, {"0,125", "0,12"}, {"-3,10", "-3,1"}};
+    for (const auto& c : cases) {
+        PenaltyForm p = fresh;
+        p.valorFixo = QString::fromUtf8(c.typed);
+        EXPECT_EQ(PenaltySettings::fromRow(saved(p)).valorFixo, QString::fromUtf8(c.shown)) << c.typed;
+    }
+}
+
 LUMIRO_BOTH_ENGINES(PenaltySettingsTest);

@@ -28,7 +28,7 @@ TEST_P(StructureGridsTest, ZonesSortOnTheBoldLabelsColumnWithTheirTotals)
     EXPECT_TRUE(CondominiumTabs::zones(db(), QStringLiteral("A1")).empty());
     const auto empty = CondominiumTabs::zoneTotals({});
     EXPECT_EQ(empty.zonas, 0);
-    EXPECT_EQ(empty.area, QStringLiteral("0,000"));
+    EXPECT_EQ(empty.area, QStringLiteral("0,00")); // as many decimals as the grid
     EXPECT_EQ(empty.saldoCorrente, QStringLiteral("0,00"));
 
     const auto norte = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Norte"));
@@ -47,7 +47,7 @@ TEST_P(StructureGridsTest, ZonesSortOnTheBoldLabelsColumnWithTheirTotals)
     EXPECT_EQ(column(byName, 3), (QStringList{"0,00", "85,50"})); // a zone without fractions: area 0
     const auto totals = CondominiumTabs::zoneTotals(byName);
     EXPECT_EQ(totals.zonas, 2);
-    EXPECT_EQ(totals.area, QStringLiteral("85,500"));
+    EXPECT_EQ(totals.area, QStringLiteral("85,50"));
     EXPECT_EQ(totals.saldoCorrente, QStringLiteral("150,00"));
     EXPECT_EQ(totals.saldoFR, QStringLiteral("14,00"));
 }

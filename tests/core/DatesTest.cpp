@@ -1,4 +1,5 @@
 #include "core/Dates.h"
+#include "core/TextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -29,4 +30,35 @@ TEST(Dates, StorageIsIso)
     EXPECT_FALSE(dates::fromStorage(QString()).isValid());
     const QDateTime dt(QDate(2026, 1, 2), QTime(3, 4, 5));
     EXPECT_EQ(dates::dateTimeFromStorage(dates::toStorage(dt)), dt);
+}
+
+// A date box is read once, for its check and its save: a full date, or an
+// empty box (Null); anything else is refused, never stored as Null or as
+// another date.
+TEST(Dates, DateBoxesReadWholeDatesOnly)
+{
+    const struct {
+        const char* box;
+        QDate date; // invalid: empty (Null)
+        bool refused;
+    } cases[] = {
+        {"07-03-2026", QDate(2026, 3, 7), false}, {"07/03/2026", QDate(2026, 3, 7), false},
+        {"29-02-2024", QDate(2024, 2, 29), false}, {"__-__-____", QDate(), false},
+        {"", QDate(), false},                       {"  ", QDate(), false},
+        {"1_-01-2024", QDate(), true},              {"01-1_-2024", QDate(), true},
+        {"1-11 -2024", QDate(), true},              {"01-01-202_", QDate(), true},
+        {"29-02-2023", QDate(), true},              {"31-04-2024", QDate(), true},
+        {"01-01-1899", QDate(), true},              {"1-1-2024", QDate(), true},
+        {"\xEF\xBC\x90" "1-01-2024", QDate(), true}, {"01x01x2024", QDate(), true},
+    };
+    for (const auto& c : cases) {
+        const Reading<QDate> r = dates::readBox(QString::fromUtf8(c.box));
+        if (c.refused) {
+            EXPECT_EQ(r.refusal(), txt::DataInvalida) << c.box;
+            EXPECT_ANY_THROW(r.value()) << c.box;
+        } else {
+            ASSERT_TRUE(r.ok()) << c.box;
+            EXPECT_EQ(r.value(), c.date) << c.box;
+        }
+    }
 }

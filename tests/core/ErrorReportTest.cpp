@@ -88,6 +88,13 @@ TEST(ErrorReport, UnknownErrorsSpeakTheUsersLanguage)
     EXPECT_EQ(m.text, QStringLiteral("Erro 7, VB-51\nSe ha producido un error en la solicitud\nboom"));
 }
 
+TEST(ErrorReport, AnAmountBeyondMoneyIsAnOverflow)
+{
+    const ErrorMessage m = trataErro(QStringLiteral("853"), MoneyOutOfRange(), 0, kEmail);
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("Erro 853, VB-6\n"))) << m.text.toStdString();
+    EXPECT_TRUE(m.text.endsWith(QStringLiteral("Overflow"))) << m.text.toStdString();
+}
+
 TEST(ErrorReport, DamagedDatabaseOutcome)
 {
     const ErrorMessage first = trataErro(QStringLiteral("3"), PendingError{3343, {}}, 0, kEmail);

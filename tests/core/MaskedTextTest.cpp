@@ -1,4 +1,5 @@
 #include "core/MaskedText.h"
+#include "core/TextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,43 @@ TEST(MaskedText, ShowsStoredTextsInTheirMasks)
 
 TEST(MaskedText, RateBoxesReadPromptsAsZeros)
 {
-    EXPECT_EQ(masked::value(QStringLiteral("4_,5_")), Money::fromCents(4050));
-    EXPECT_EQ(masked::value(QStringLiteral("5_,__")), Money::fromUnits(50));
-    EXPECT_EQ(masked::value(QStringLiteral("05,__")), Money::fromUnits(5));
-    EXPECT_EQ(masked::value(QStringLiteral("__,__")), Money());
-    EXPECT_EQ(masked::value(QString()), Money());
+    const QString rate = QStringLiteral("##,##");
+    EXPECT_EQ(masked::readNumber(QStringLiteral("4_,5_"), rate).value(), Money::fromCents(4050));
+    EXPECT_EQ(masked::readNumber(QStringLiteral("5_,__"), rate).value(), Money::fromUnits(50));
+    EXPECT_EQ(masked::readNumber(QStringLiteral("05,__"), rate).value(), Money::fromUnits(5));
+    EXPECT_EQ(masked::readNumber(QStringLiteral("__,__"), rate).value(), Money());
+    EXPECT_EQ(masked::readNumber(QString(), rate).value(), Money());
     EXPECT_EQ(masked::blanksAsZeros(QStringLiteral("5_,__")), QStringLiteral("50,00"));
+}
+
+// A rate box reads its text once, for its check and its save; a value its
+// mask cannot hold is shown whole and reads back as it was.
+TEST(MaskedText, RateBoxesShowWholeWhatTheirMaskCannotHold)
+{
+    const QString rate = QStringLiteral("##,##");
+    const struct {
+        std::int64_t raw;
+        const char* mask;
+        const char* shown;
+        bool fits; // shown in the mask, else whole in a plain box
+    } shown[] = {
+        {55000, "##,##", "05,50", true},    {0, "##,##", "00,00", true},     {999900, "##,##", "99,99", true},
+        {1234500, "##,##", "123,45", false}, {-50000, "##,##", "-5", false},  {12345, "##,##", "1,2345", false},
+        {122500, "##,#", "12,25", false},    {999000, "##,#", "99,9", true},  {-100, "##,##", "-0,01", false},
+    };
+    for (const auto& c : shown) {
+        const QString mask = QString::fromLatin1(c.mask);
+        const QString text = masked::numberShown(Money::fromRaw(c.raw), mask);
+        EXPECT_EQ(text, QString::fromLatin1(c.shown)) << c.raw;
+        EXPECT_EQ(masked::readNumber(text, mask).value(), Money::fromRaw(c.raw)) << c.shown;
+        EXPECT_EQ(masked::fits(text, mask), c.fits) << c.shown;
+    }
+    for (const char* refused : {"ï¼" "5,00", "12.345,67", "999999999999999", "1,2,3", "-", "5a,00", "1 2"})
+        EXPECT_EQ(masked::readNumber(QString::fromUtf8(refused), rate).refusal(), txt::ValorInvalido) << refused;
+    EXPECT_TRUE(masked::fits(QStringLiteral("5"), QStringLiteral("##")));
+    EXPECT_FALSE(masked::fits(QStringLiteral("1234"), QStringLiteral("###")));
+    EXPECT_EQ(masked::number(QStringLiteral("-5")), -5);
+    EXPECT_TRUE(masked::isEmpty(QStringLiteral("ï¼_,__")));
 }
 
 TEST(MaskedText, EmptinessAndNumbers)
@@ -63,10 +95,13 @@ TEST(MaskedText, StoredValuesOfSettingsBoxes)
 TEST(MaskedText, ReadingBoxes)
 {
     // Rate and percentage boxes read "_" as "0": a half-filled box is a number.
-    struct Rate { const char* box; std::int64_t cents; };
-    const Rate rates[] = {{"__,__", 0}, {"05,50", 550}, {"5_,_", 5000}, {"12,5_", 1250}, {"", 0}, {"__,_", 0}};
+    struct Rate { const char* box; const char* mask; std::int64_t cents; };
+    const Rate rates[] = {{"__,__", "##,##", 0}, {"05,50", "##,##", 550}, {"5_,_", "##,#", 5000},
+                          {"12,5_", "##,##", 1250}, {"", "##,##", 0}, {"__,_", "##,#", 0}};
     for (const Rate& r : rates)
-        EXPECT_EQ(masked::value(QString::fromUtf8(r.box)), Money::fromCents(r.cents)) << r.box;
+        EXPECT_EQ(masked::readNumber(QString::fromUtf8(r.box), QString::fromUtf8(r.mask)).value(),
+                  Money::fromCents(r.cents))
+            << r.box;
 
     // Day counts and tax numbers are the digits typed.
     struct Whole { const char* box; std::int64_t n; };

@@ -50,7 +50,6 @@ TEST(Money, ParsesBothSeparatorsAndRefusesJunk)
     EXPECT_FALSE(Money::parse(QString()));
     EXPECT_FALSE(Money::parse(QStringLiteral("abc")));
     EXPECT_FALSE(Money::parse(QStringLiteral("1,2x")));
-    EXPECT_EQ(Money::parseOrZero(QStringLiteral("x")), Money());
 }
 
 TEST(Money, FormatsPortugueseStyleWhateverTheLocale)
@@ -95,4 +94,109 @@ TEST(Money, MulDivRoundsOnceHalfToEven)
     };
     for (const Case& c : cases)
         EXPECT_EQ(lumiro::mulDivRoundHalfEven(c.a, c.b, c.divisor), c.expected) << c.a << " " << c.b << " " << c.divisor;
+    EXPECT_THROW(lumiro::mulDivRoundHalfEven(INT64_MAX, 2, 1), lumiro::MoneyOutOfRange);
+}
+
+namespace {
+// The largest amount Money holds: 922.337.203.685.477,0000.
+const Money kTop = Money::fromRaw(std::int64_t(922337203685477) * 10000);
+} // namespace
+
+// Whatever format writes, parse reads back as the value format showed.
+TEST(Money, WhatFormatWritesParseReadsBack)
+{
+    const Money values[] = {Money(),
+                            Money::fromRaw(1),
+                            Money::fromRaw(-5),
+                            Money::fromRaw(49999),
+                            Money::fromUnits(7100),
+                            Money::fromUnits(1125),
+                            Money::fromRaw(1250),
+                            Money::fromUnits(-1000),
+                            Money::fromRaw(999999999999999950), // 99.999.999.999.999,995
+                            -Money::fromRaw(999999999999999950),
+                            kTop,
+                            -kTop,
+                            Money::fromRaw(kTop.raw() - 1),
+                            Money::fromRaw(1234567890123)};
+    for (const Money v : values)
+        for (int decimals = 0; decimals <= 4; ++decimals)
+            for (bool grouping : {true, false}) {
+                const QString text = v.format(decimals, grouping);
+                const auto back = Money::parse(text);
+                ASSERT_TRUE(back.has_value()) << text.toStdString();
+                EXPECT_EQ(*back, v.roundHalfAway(decimals)) << text.toStdString();
+            }
+    EXPECT_EQ(Money::parse(QStringLiteral("100.000.000.000.000,00")), Money::fromUnits(100000000000000));
+    EXPECT_EQ(Money::parse(QStringLiteral("7.100")), Money::fromUnits(7100));
+    EXPECT_EQ(Money::parse(QStringLiteral("000000000000000")), Money());   // fifteen zeros are 0
+    EXPECT_EQ(Money::parse(QStringLiteral("00000000000000000012,5")), Money::fromCents(1250));
+    EXPECT_EQ(Money::parse(QStringLiteral("922.337.203.685.477")), kTop);
+    for (const char* refused : {"922.337.203.685.478", "922337203685477,00005", "1.2.3,4", "1,2,3", "12.34.567",
+                                "1.234.56", "1,234,56.7", "--1", "1-", "\xEF\xBC\x95"})
+        EXPECT_FALSE(Money::parse(QString::fromUtf8(refused)).has_value()) << refused;
+}
+
+// The digits of a typed decimal are read exactly and rounded once.
+TEST(Money, DigitsAreRoundedOnceFromTheExactText)
+{
+    using R = Money::Rounding;
+    const struct {
+        const char* whole;
+        const char* fraction;
+        int decimals;
+        R rounding;
+        std::int64_t raw;
+    } cases[] = {
+        {"0", "00500001", 2, R::HalfEven, 100}, {"0", "014999", 2, R::HalfEven, 100},
+        {"0", "005", 2, R::HalfEven, 0},        {"0", "015", 2, R::HalfEven, 200},
+        {"0", "005", 2, R::HalfAway, 100},      {"2", "5", 0, R::HalfEven, 20000},
+        {"3", "5", 0, R::HalfEven, 40000},      {"1", "00004999", 4, R::HalfAway, 10000},
+        {"1", "00005", 4, R::HalfEven, 10000},  {"", "5", 4, R::HalfAway, 5000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Money::fromDigits(false, QString::fromLatin1(c.whole), QString::fromLatin1(c.fraction), c.decimals,
+                                    c.rounding),
+                  Money::fromRaw(c.raw))
+            << c.whole << "," << c.fraction;
+    EXPECT_EQ(Money::fromDigits(true, u"0", u"005", 2, R::HalfAway), Money::fromCents(-1));
+    EXPECT_FALSE(Money::fromDigits(false, u"922337203685478", u"", 2, R::HalfEven));
+    EXPECT_FALSE(Money::fromDigits(false, u"５", u"", 2, R::HalfEven));
+    EXPECT_EQ(Money::fromDigits(false, u"000000000000000000001", u"", 2, R::HalfEven), Money::fromUnits(1));
+    EXPECT_EQ(Money::fromCents(1250).asTyped(), QStringLiteral("12,5"));
+    EXPECT_EQ(Money::fromUnits(-3).asTyped(), QStringLiteral("-3"));
+    EXPECT_EQ(Money::fromRaw(1250).asTyped(), QStringLiteral("0,125"));
+}
+
+// An operation whose result Money cannot hold fails; it never wraps, and the
+// edges themselves round, negate and format exactly.
+TEST(Money, NeverWraps)
+{
+    const Money one = Money::fromRaw(1);
+    EXPECT_THROW(kTop + one, lumiro::MoneyOutOfRange);
+    EXPECT_EQ(Money::max(), kTop);
+    EXPECT_EQ(Money::min(), -kTop);
+    EXPECT_ANY_THROW(-kTop - one);
+    Money m = kTop;
+    EXPECT_ANY_THROW(m += one);
+    EXPECT_EQ(m, kTop);
+    EXPECT_ANY_THROW(m -= kTop * 3);
+    EXPECT_ANY_THROW(kTop * 2);
+    EXPECT_ANY_THROW(kTop * Money::fromUnits(2));
+    EXPECT_ANY_THROW(kTop.dividedBy(Money::fromRaw(5000)));
+    EXPECT_ANY_THROW(Money::fromRaw(INT64_MIN));
+    EXPECT_ANY_THROW(Money::fromRaw(INT64_MAX));
+    EXPECT_ANY_THROW(Money::fromUnits(INT64_MAX / 1000));
+    EXPECT_ANY_THROW(Money::fromCents(INT64_MIN / 10));
+
+    EXPECT_EQ(-(-kTop), kTop);
+    EXPECT_EQ((-kTop).roundHalfAway(0), -kTop);
+    EXPECT_EQ((-kTop).roundHalfEven(2), -kTop);
+    EXPECT_EQ(Money::fromRaw(-kTop.raw() + 5000).roundHalfAway(0), -kTop);
+    EXPECT_EQ(Money::fromRaw(-kTop.raw() + 6000).roundHalfAway(0), -kTop + Money::fromUnits(1));
+    EXPECT_EQ((-kTop).format(2), QStringLiteral("-922.337.203.685.477,00"));
+    EXPECT_EQ((-kTop).truncated(0), -kTop);
+    EXPECT_EQ(kTop * Money::fromUnits(1), kTop);
+    EXPECT_EQ((-kTop).dividedBy(-1), kTop);
+    EXPECT_EQ(kTop - kTop, Money());
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace lumiro;
 using namespace lumiro::validators;
 
@@ -32,6 +34,85 @@ TEST(Validators, DataVaziaAndNumeroValido)
                           {"1,2,3", false}, {"-5", false}, {"12.5", false}, {"1 2", false}};
     for (const Case& c : cases)
         EXPECT_EQ(numeroValido(QString::fromUtf8(c.text)), c.valid) << c.text;
+}
+
+// An amount box reads its text once, for its check and its save.
+TEST(Validators, AmountBoxesReadWhatTheyShowOrRefuse)
+{
+    AmountBox box; // ten whole digits, two decimals, halves to even, "." is no comma
+    AmountBox signedPoint = box;
+    signedPoint.minusAllowed = true;
+    signedPoint.pointIsComma = true;
+    const AmountBox perMille{.maxLength = 8, .wholeDigits = 3, .decimals = 4, .rounding = Money::Rounding::HalfAway,
+                             .below = Money::fromUnits(1000)};
+    AmountBox premium = box;
+    premium.refusal = txt::PremioInvalido;
+    const struct {
+        const char* text;
+        const AmountBox* box;
+        std::optional<std::int64_t> raw; // none: refused
+    } cases[] = {
+        {"", &box, 0},
+        {"  12,5 ", &box, 125000},
+        {"0012,5", &box, 125000},
+        {"5,", &box, 50000},
+        {",5", &box, 5000},
+        {"9999999999,99", &box, 99999999999900},
+        {"0,00500001", &box, 100},
+        {"0,014999", &box, 100},
+        {"12.5", &box, std::nullopt},
+        {"12.5", &signedPoint, 125000},
+        {"-12,5", &box, std::nullopt},
+        {"-12,5", &signedPoint, -125000},
+        {"1-2", &signedPoint, std::nullopt},
+        {"--1", &signedPoint, std::nullopt},
+        {"-", &signedPoint, std::nullopt},
+        {",", &box, std::nullopt},
+        {"99999999999", &box, std::nullopt},
+        {"999999999999999", &box, std::nullopt},
+        {"99999999999999999999", &box, std::nullopt},
+        {"12.345,67", &signedPoint, std::nullopt},
+        {"1,2,3", &box, std::nullopt},
+        {"1,2.3", &signedPoint, std::nullopt},
+        {"1 2", &box, std::nullopt},
+        {"\xEF\xBC\x95", &box, std::nullopt},
+        {"999,9999", &perMille, 9999999},
+        {"1000", &perMille, std::nullopt},
+        {"12,123456", &perMille, 121235},
+        {"abc", &premium, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const Reading<Money> r = readAmount(QString::fromUtf8(c.text), *c.box);
+        if (c.raw) {
+            ASSERT_TRUE(r.ok()) << c.text;
+            EXPECT_EQ(r.value(), Money::fromRaw(*c.raw)) << c.text;
+        } else {
+            EXPECT_EQ(r.refusal(), c.box->refusal) << c.text;
+        }
+    }
+
+    // Leaving a box: kept trimmed, "." as "," where read so, empty as "0";
+    // a refused text is emptied.
+    QString t = QStringLiteral(" 12.5 ");
+    EXPECT_EQ(leaveAmount(t, signedPoint), 0);
+    EXPECT_EQ(t, QStringLiteral("12,5"));
+    t = QStringLiteral("  ");
+    EXPECT_EQ(leaveAmount(t, box), 0);
+    EXPECT_EQ(t, QStringLiteral("0"));
+    t = QString();
+    EXPECT_EQ(leaveAmount(t, box, false), 0);
+    EXPECT_EQ(t, QString());
+    t = QStringLiteral("12.345,67");
+    EXPECT_EQ(leaveAmount(t, signedPoint), txt::ValorInvalido);
+    EXPECT_TRUE(t.isEmpty());
+
+    // Typing stops at the box's length; a selection is typed over.
+    EXPECT_EQ(filtraTeclaValor(QStringLiteral("1234567890123"), QLatin1Char('4'), false, 13).action, KeyOutcome::Drop);
+    EXPECT_EQ(filtraTeclaValor(QStringLiteral("123456789012"), QLatin1Char('4'), false, 13).action, KeyOutcome::Keep);
+    EXPECT_EQ(filtraTeclaValor(QStringLiteral("1234567890123"), QLatin1Char('4'), false, 13, 2).action,
+              KeyOutcome::Keep);
+    EXPECT_EQ(filtraTeclaValor(QStringLiteral("1234567890123"), QLatin1Char('\r'), false, 13).action,
+              KeyOutcome::NextField);
 }
 
 TEST(Validators, AlignmentAndMonths)

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace lumiro;
 using namespace lumiro::shell;
 
@@ -338,4 +342,91 @@ TEST_P(SettingsFormDb, LoggingFollowsTheSavedSwitch)
     QFile file(log.filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()).trimmed(), QStringLiteral("depois"));
+}
+
+// The rate, percentage and fixed-value boxes: what cannot be held is refused
+// at the box and at the save and nothing stored changes; the largest value of
+// each box is stored and shown again as typed; a stored value its mask cannot
+// show is saved again unchanged.
+TEST_P(SettingsFormDb, AmountBoxesRefuseWhatTheyCannotHold)
+{
+    struct Box {
+        std::string name;
+        QString column;
+        std::function<QString&(SettingsValues&)> box;
+        std::function<void(SettingsValues&)> tick;
+        QString largest;
+        Money largestValue;
+    };
+    const auto penalty = [](QChar kind) {
+        return [kind](SettingsValues& v) {
+            v.penasPec = true;
+            v.tipoPenaliz = kind;
+        };
+    };
+    std::vector<Box> boxes = {
+        {"reserve-fund percentage", QStringLiteral("FRPerc"), [](SettingsValues& v) -> QString& { return v.frPerc; },
+         [](SettingsValues& v) { v.fundoReserva = SettingsValues::ReserveFund::Percentagem; }, QStringLiteral("99,9"),
+         Money::fromCents(9990)},
+        {"default interest", QStringLiteral("txJuroMora"), [](SettingsValues& v) -> QString& { return v.txJurosMora; },
+         [](SettingsValues& v) { v.jurosMora = true; }, QStringLiteral("99,99"), Money::fromCents(9999)},
+        {"compensatory interest", QStringLiteral("txJuroComp"),
+         [](SettingsValues& v) -> QString& { return v.txJurosComp; }, [](SettingsValues& v) { v.jurosComp = true; },
+         QStringLiteral("99,99"), Money::fromCents(9999)},
+        {"fixed penalty", QStringLiteral("PenasPecVFixo"), [](SettingsValues& v) -> QString& { return v.pecValorFixo; },
+         penalty(QLatin1Char('F')), QStringLiteral("9999999999,99"), Money::fromCents(999999999999)},
+        {"annual penalty", QStringLiteral("PenasPecAnual"), [](SettingsValues& v) -> QString& { return v.pecTaxaAnual; },
+         penalty(QLatin1Char('A')), QStringLiteral("99,99"), Money::fromCents(9999)},
+    };
+    for (int m = 0; m < 12; ++m)
+        boxes.push_back({"monthly penalty " + std::to_string(m + 1), QStringLiteral("PenasPecMes%1").arg(m + 1),
+                         [m](SettingsValues& v) -> QString& { return v.pecTaxaMes[std::size_t(m)]; },
+                         penalty(QLatin1Char('M')), QStringLiteral("99,99"), Money::fromCents(9999)});
+
+    SetupRow::write(db(), {{"FR", "P"}, {"FRPerc", Money::fromUnits(10)}, {"txJuroMora", Money::fromUnits(4)},
+                           {"TipoPenaliz", "F"}, {"PenasPecVFixo", Money::fromUnits(25)}});
+    const auto row = [this] { return *db().queryOne(QStringLiteral("SELECT * FROM TSetup")); };
+    for (const Box& b : boxes) {
+        const db::Row before = row();
+        for (const char* typed : {"999999999999999", "99999999999999999999", "12.345,67", "1,2,3"}) {
+            const std::string what = b.name + " \"" + typed + "\"";
+            SettingsValues v = valid(db());
+            b.tick(v);
+            b.box(v) = QString::fromUtf8(typed);
+            EXPECT_EQ(SettingsForm::validate(v), txt::ValorInvalido) << what;
+            EXPECT_ANY_THROW(SettingsForm::save(db(), v)) << what;
+            const db::Row after = row();
+            for (int i = 0; i < before.size(); ++i)
+                EXPECT_TRUE(before.at(i) == after.at(i))
+                    << what << ": " << before.columnName(i).toStdString() << " was \""
+                    << before.at(i).toText().toStdString() << "\", is \"" << after.at(i).toText().toStdString() << "\"";
+        }
+        SettingsValues v = valid(db());
+        b.tick(v);
+        b.box(v) = b.largest;
+        ASSERT_EQ(SettingsForm::validate(v), 0) << b.name;
+        SettingsForm::save(db(), v);
+        EXPECT_EQ(row().money(b.column), b.largestValue) << b.name;
+        SettingsValues shown = SettingsForm::load(db());
+        EXPECT_EQ(b.box(shown), b.largest) << b.name;
+        SetupRow::write(db(), {{"FR", "P"}, {"FRPerc", Money::fromUnits(10)}, {"txJuroMora", Money::fromUnits(4)},
+                               {"txJuroComp", Money()}, {"TipoPenaliz", "F"}, {"PenasPecVFixo", Money::fromUnits(25)}});
+    }
+    for (const char* refused : {"999999999999999", "12.345,67", "\xEF\xBC\x95"})
+        EXPECT_EQ(SettingsForm::fixedValueOnLeave(QString::fromUtf8(refused)), std::nullopt) << refused;
+
+    // Stored values wider than their masks, or negative, are saved again as
+    // they are; the fixed value shows as typed, "12,5".
+    SetupRow::write(db(), {{"FRPerc", Money::fromCents(12345)}, {"txJuroMora", Money::fromUnits(-5)},
+                           {"PenasPecVFixo", Money::fromCents(1250)}});
+    const db::Row wide = row();
+    const SettingsValues v = SettingsForm::load(db());
+    EXPECT_EQ(v.frPerc, QStringLiteral("123,45"));
+    EXPECT_EQ(v.txJurosMora, QStringLiteral("-5"));
+    EXPECT_EQ(v.pecValorFixo, QStringLiteral("12,5"));
+    ASSERT_EQ(SettingsForm::validate(v), 0);
+    SettingsForm::save(db(), v);
+    const db::Row again = row();
+    for (const char* column : {"FRPerc", "txJuroMora", "PenasPecVFixo"})
+        EXPECT_EQ(wide.money(QString::fromLatin1(column)), again.money(QString::fromLatin1(column))) << column;
 }

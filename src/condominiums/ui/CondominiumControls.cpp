@@ -1,5 +1,6 @@
 #include "CondominiumControls.h"
 
+#include "condominiums/CondominiumRecord.h"
 #include "core/MaskedText.h"
 #include "core/TextIds.h"
 #include "core/ui/InputFilters.h"
@@ -52,9 +53,10 @@ QLineEdit* shown(QWidget* parent, const char* name)
     return b;
 }
 
-DataGrid::Column col(const QString& caption, int width, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter)
+DataGrid::Column col(const QString& caption, int width, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter,
+                     const QString& fits = {})
 {
-    return {caption, width, a};
+    return {caption, width, a, fits};
 }
 
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
@@ -114,9 +116,11 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
 
         auto* zf = named(new QGroupBox(t(txt::Zonas), p), "Frames2");
         auto* zl = new QGridLayout(zf);
+        const QString perMille = DataGrid::perMilleSample();
         zonas = named(new DataGrid({col({}, 0), col(t(txt::Descricao_10696), 200), col(t(txt::NFrac), 60, kRight),
-                                    col(t(txt::Area), 60, kRight), col(t(txt::Perm), 60, kRight),
-                                    col(t(txt::PermAux1), 70, kRight), col(t(txt::PermAux2), 70, kRight),
+                                    col(t(txt::Area), 60, kRight, perMille), col(t(txt::Perm), 60, kRight, perMille),
+                                    col(t(txt::PermAux1), 70, kRight, perMille),
+                                    col(t(txt::PermAux2), 70, kRight, perMille),
                                     col(t(txt::FReserva_10986), 70, kRight), col(t(txt::GCorrente), 70, kRight)},
                                    zf),
                       "QuadroZonas");
@@ -131,10 +135,20 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         permilagemAux2 = shown(zf, "mkbPermilagemAux2");
         saldoFR = shown(zf, "mkbSaldoFR");
         saldoCorrente = shown(zf, "mkbSaldoCorrente");
-        zl->addWidget(new QLabel(t(txt::Total), zf), 1, 0);
-        int c = 1;
+        // The totals, each under its column.
+        auto* totals = named(new lumiro::ui::GridFooter(zonas, zf), "TotaisZonas");
+        auto* first = new QWidget(totals);
+        auto* fl = new QHBoxLayout(first);
+        fl->setContentsMargins(0, 0, 0, 0);
+        fl->addWidget(new QLabel(t(txt::Total), first));
+        fl->addWidget(nZonas, 1);
+        totals->place(1, first);
+        int c = 2;
+        for (QLineEdit* b : {nFraccoes, area, permilagem, permilagemAux1, permilagemAux2, saldoFR, saldoCorrente})
+            totals->place(c++, b);
         for (QLineEdit* b : {nZonas, nFraccoes, area, permilagem, permilagemAux1, permilagemAux2, saldoFR, saldoCorrente})
-            zl->addWidget(b, 1, c++);
+            b->setAlignment(Qt::AlignRight);
+        zl->addWidget(totals, 1, 0, 1, 9);
         zl->addWidget(manutZonas, 2, 0, 1, 9);
         l->addWidget(zf, 2, 0, 1, 6);
 
@@ -172,7 +186,8 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         QWidget* p = page(txt::Fraccoes);
         auto* l = new QVBoxLayout(p);
         fraccoes = named(new DataGrid({col({}, 0), col(t(txt::Fraccao), 55), col(t(txt::Descricao_10696), 110),
-                                       col(t(txt::Zona), 100), col(t(txt::Perm), 56, kCentre),
+                                       col(t(txt::Zona), 100),
+                                       col(t(txt::Perm), 56, kCentre, DataGrid::perMilleSample()),
                                        col(t(txt::Proprietario), 180), col(t(txt::QuotaOrc), 67, kRight),
                                        col(t(txt::QuotaFR), 65, kRight), col(t(txt::QuotaSeg), 65, kRight)},
                                       p),
@@ -308,8 +323,8 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         dtLicencaHabitab = named(new MaskedBox(kMaskDate, docs), "mkbDtLicencaHabitab");
         camaraLicencaHabitab = box(docs, "txtCamaraLicencaHabitab", 50);
         artigoMatricial = box(docs, "txtArtigoMatric", 10);
-        valorMatricial = box(docs, "txtValorMatric", 20);
-        lumiro::ui::filtraValor(valorMatricial);
+        valorMatricial = box(docs, "txtValorMatric", 0);
+        lumiro::ui::filtraValor(valorMatricial, CondominiumRecord::kValorMatricial);
         cartorioNotarial = box(docs, "txtCartorioNotarial", 50);
         livro = box(docs, "txtLivro", 10);
         folhas = box(docs, "txtFolhas", 10);
@@ -364,8 +379,8 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         penaltyKinds->addButton(optValorFixo, int(PenaltyKind::FixedValue));
         penaltyKinds->addButton(optTaxaAnual, int(PenaltyKind::AnnualRate));
         penaltyKinds->addButton(optTaxaMensal, int(PenaltyKind::MonthlyRates));
-        valorFixo = box(penasPecuarias, "mkbPecValorFixo", 15);
-        lumiro::ui::filtraValor(valorFixo, true);
+        valorFixo = box(penasPecuarias, "mkbPecValorFixo", 0);
+        lumiro::ui::filtraValor(valorFixo, PenaltySettings::kFixedValue);
         txAnual = named(new MaskedBox(kMaskRate, penasPecuarias), "mkbPectxA");
         taxaMensal = named(new QWidget(penasPecuarias), "TaxaMensal");
         auto* ml = new QGridLayout(taxaMensal);

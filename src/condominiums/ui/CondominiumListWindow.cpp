@@ -38,7 +38,7 @@ lumiro::ui::ListWindow::Setup setupOf(const Session& s)
                      DataGrid::Column{t(txt::Nome), 270},
                      DataGrid::Column{t(txt::Zonas), 47, right},
                      DataGrid::Column{t(txt::Fraccoes), 60, right},
-                     DataGrid::Column{t(txt::Permil), 60, right},
+                     DataGrid::Column{t(txt::Permil), 60, right, DataGrid::perMilleSample()},
                      DataGrid::Column{t(txt::Exerc), 47, right},
                      DataGrid::Column{t(txt::Estado), 80, right}};
     setup.sortColumn = 1;

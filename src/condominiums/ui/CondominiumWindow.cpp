@@ -224,7 +224,14 @@ QWidget* CondominiumWindow::widgetOf(Field field) const
     case Field::DtLicencaHabitab: return c_.dtLicencaHabitab;
     case Field::ValorMatricial: return c_.valorMatricial;
     case Field::ValorFixo: return c_.valorFixo;
+    case Field::TxJurosMora: return c_.txJurosMora;
+    case Field::TxJurosComp: return c_.txJurosComp;
+    case Field::TxAnual: return c_.txAnual;
     case Field::None: break;
+    default:
+        if (field >= Field::TxMes1 && field <= Field::TxMes12)
+            return c_.txMes[std::size_t(int(field) - int(Field::TxMes1))];
+        break;
     }
     return nullptr;
 }
@@ -381,8 +388,8 @@ void CondominiumWindow::openAgenda()
 {
     if (!registry_)
         return;
-    const auto admission = dates::parse(c_.dtAdmissao->maskedText());
-    const QDate date = admission && admission->isValid() ? admission->addYears(1) : dates::zeroDate();
+    const Reading<QDate> admission = dates::readBox(c_.dtAdmissao->maskedText());
+    const QDate date = admission && admission.value().isValid() ? admission.value().addYears(1) : dates::zeroDate();
     lumiro::ui::WindowRequest request{&session_, this, QString(),
                                       {{QStringLiteral("Tipo"), 2}, {QStringLiteral("Data"), date},
                                        {QStringLiteral("Accao"), 0}, {QStringLiteral("CodCondominio"), currentCode()},
@@ -440,7 +447,7 @@ void CondominiumWindow::connectHandlers()
                               std::pair{c_.dtLicencaHabitab, Field::DtLicencaHabitab}})
         onLeave(box, [box = box, field = field] { return CondominiumRecord::checkDate(box->maskedText(), field); });
     onLeave(c_.valorMatricial, [this] {
-        QString t = c_.valorMatricial->text().replace(QLatin1Char('.'), QLatin1Char(','));
+        QString t = c_.valorMatricial->text();
         const Refusal r = CondominiumRecord::checkValorMatricial(t);
         c_.valorMatricial->setText(t);
         return r;
@@ -460,7 +467,7 @@ void CondominiumWindow::connectHandlers()
     connect(c_.fr, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (index == 0 && masked::isEmpty(c_.frPerc->maskedText())) {
             try {
-                c_.frPerc->setMaskedText(masked::numberText(SetupRow::read(session_.db()).frPerc(), QStringLiteral("##,##")));
+                c_.frPerc->setMaskedText(masked::numberShown(SetupRow::read(session_.db()).frPerc(), kMaskRate));
             } catch (const std::exception& e) {
                 lumiro::ui::trataErro(this, session_, QStringLiteral("802"), e);
             }

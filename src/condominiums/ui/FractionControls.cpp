@@ -1,5 +1,6 @@
 #include "FractionControls.h"
 
+#include "condominiums/FractionRecord.h"
 #include "core/TextIds.h"
 #include "core/ui/InputFilters.h"
 
@@ -29,13 +30,11 @@ T* named(T* w, const QString& name)
 }
 } // namespace FILE_LOCAL
 
-QLineEdit* amountBox(QWidget* parent, const QString& name, int maxLength)
+QLineEdit* amountBox(QWidget* parent, const QString& name, const validators::AmountBox& amount)
 {
     auto* b = FILE_LOCAL::named(new QLineEdit(parent), name);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
     b->setAlignment(Qt::AlignRight);
-    lumiro::ui::filtraValor(b);
+    lumiro::ui::filtraValor(b, amount);
     return b;
 }
 
@@ -104,9 +103,9 @@ void FractionControls::build(QWidget* owner, const Session& s)
     {
         auto* f = FILE_LOCAL::named(new QGroupBox(t(txt::Permilagens), body), QStringLiteral("Frames1"));
         auto* l = new QGridLayout(f);
-        permilagem = amountBox(f, QStringLiteral("mkbPermilagem"), 8);
-        permilagemAux1 = amountBox(f, QStringLiteral("MaskPermilagemAux1"), 12);
-        permilagemAux2 = amountBox(f, QStringLiteral("MaskPermilagemAux2"), 12);
+        permilagem = amountBox(f, QStringLiteral("mkbPermilagem"), FractionRecord::kPermilagem);
+        permilagemAux1 = amountBox(f, QStringLiteral("MaskPermilagemAux1"), FractionRecord::kAux);
+        permilagemAux2 = amountBox(f, QStringLiteral("MaskPermilagemAux2"), FractionRecord::kAux);
         l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::PropHorizontal), f), QStringLiteral("lblPermilagem")), 0,
                      0);
         l->addWidget(permilagem, 0, 1);
@@ -118,7 +117,7 @@ void FractionControls::build(QWidget* owner, const Session& s)
 
         auto* o = new QWidget(body);
         auto* ol = new QGridLayout(o);
-        area = amountBox(o, QStringLiteral("mkbArea"), 8);
+        area = amountBox(o, QStringLiteral("mkbArea"), FractionRecord::kArea);
         nVotos = FILE_LOCAL::named(new MaskedBox(kMaskVotos, o), QStringLiteral("mkbNVotos"));
         nActas = FILE_LOCAL::named(new MaskedBox(kMaskActas, o), QStringLiteral("mkbActas"));
         ol->addWidget(FILE_LOCAL::named(new QLabel(t(txt::AreaM2), o), QStringLiteral("lblArea")), 0, 0);
@@ -147,7 +146,7 @@ void FractionControls::build(QWidget* owner, const Session& s)
         for (int r = 0; r < kShareCount; ++r) {
             l->addWidget(new QLabel(t(rows[r]), f), r + 1, 0);
             if (r < kQuotaCount) {
-                quota[std::size_t(r)] = amountBox(f, QString::fromLatin1(quotaNames[r]), 15);
+                quota[std::size_t(r)] = amountBox(f, QString::fromLatin1(quotaNames[r]), FractionRecord::kAmount);
                 actualizacao[std::size_t(r)] = FILE_LOCAL::named(new QComboBox(f), QString::fromLatin1(updateNames[r]));
                 actualizacao[std::size_t(r)]->addItems({t(txt::Automatica), t(txt::Manual)});
                 actualizacao[std::size_t(r)]->setCurrentIndex(-1);
@@ -174,15 +173,15 @@ void FractionControls::build(QWidget* owner, const Session& s)
         capObrigat->setReadOnly(true);
         capObrigat->setFocusPolicy(Qt::NoFocus);
         capObrigat->setAlignment(Qt::AlignRight);
-        capPagar = amountBox(f, QStringLiteral("mkbCapPagar"), 15);
+        capPagar = amountBox(f, QStringLiteral("mkbCapPagar"), FractionRecord::kAmount);
         capPagarLabel
             = FILE_LOCAL::named(new QLabel(t(txt::CapFacultativo), f), QStringLiteral("lblCapitalFacultativo"));
         companhia = nameBox(f, QStringLiteral("cmbCompanhia"));
         cmdCompanhia = pickerButton(f, QStringLiteral("cmdCompanhia"));
         nApolice = FILE_LOCAL::named(new QLineEdit(f), QStringLiteral("txtNApolice"));
         nApolice->setMaxLength(25);
-        capitalIndivid = amountBox(f, QStringLiteral("mkbCapitalSeguro"), 10);
-        premio = amountBox(f, QStringLiteral("MkPremioSeguro"), 10);
+        capitalIndivid = amountBox(f, QStringLiteral("mkbCapitalSeguro"), FractionRecord::kCapitalIndivid);
+        premio = amountBox(f, QStringLiteral("MkPremioSeguro"), FractionRecord::kPremio);
         dtExpiracao = FILE_LOCAL::named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtExpiracao"));
         dtApresentSeg = FILE_LOCAL::named(new MaskedBox(kMaskData, f), QStringLiteral("mkbAprComp"));
         l->addWidget(new QLabel(t(txt::Tipo), f), 0, 0);

@@ -173,6 +173,8 @@ QWidget* FractionWindow::widgetOf(FractionField field) const
     case FractionField::Proprietario: return c_.proprietario;
     case FractionField::Inquilino: return c_.inquilino;
     case FractionField::Permilagem: return c_.permilagem;
+    case FractionField::PermilagemAux1: return c_.permilagemAux1;
+    case FractionField::PermilagemAux2: return c_.permilagemAux2;
     case FractionField::Area: return c_.area;
     case FractionField::QuotaOrc: return c_.quota[0];
     case FractionField::QuotaFR: return c_.quota[1];
@@ -182,6 +184,7 @@ QWidget* FractionWindow::widgetOf(FractionField field) const
     case FractionField::PropSeg: return c_.propShare[2];
     case FractionField::PropExtr: return c_.propShare[3];
     case FractionField::CapPagar: return c_.capPagar;
+    case FractionField::CapObrigat: return c_.capObrigat;
     case FractionField::Companhia: return c_.companhia;
     case FractionField::CapitalIndivid: return c_.capitalIndivid;
     case FractionField::Premio: return c_.premio;
@@ -262,12 +265,13 @@ void FractionWindow::connectHandlers()
         c_.nVotos->setMaskedText(votos);
         return r;
     });
-    for (QLineEdit* box : {c_.permilagemAux1, c_.permilagemAux2})
-        onLeave(box, [box] {
+    for (auto [box, field] : {std::pair{c_.permilagemAux1, FractionField::PermilagemAux1},
+                              std::pair{c_.permilagemAux2, FractionField::PermilagemAux2}})
+        onLeave(box, [box = box, field = field] {
             QString text = box->text();
-            FractionRecord::checkAux(text);
+            const FractionRefusal r = FractionRecord::checkAux(text, field);
             box->setText(text);
-            return FractionRefusal{};
+            return r;
         });
     const auto amountLeft = [this](QLineEdit* box, auto rule) {
         onLeave(box, [box, rule] {

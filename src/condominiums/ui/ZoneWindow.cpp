@@ -40,9 +40,8 @@ ZoneWindow::ZoneWindow(Session& session, records::Mode mode, Opening opening, QW
     saldoInicialFR_ = new QLineEdit(this);
     saldoInicialFR_->setObjectName(QStringLiteral("mkbSaldoInicialFR"));
     for (QLineEdit* b : {saldoInicial_, saldoInicialFR_}) {
-        b->setMaxLength(15);
         b->setAlignment(Qt::AlignRight);
-        lumiro::ui::filtraValor(b, true);
+        lumiro::ui::filtraValor(b, ZoneRecord::kBalance);
     }
     const auto button = [this](const QString& caption, const char* name) {
         auto* b = new QPushButton(caption, this);

@@ -1,7 +1,10 @@
 #include "DataGrid.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace lumiro::ui {
 
@@ -100,12 +103,17 @@ DataGrid::DataGrid(const std::vector<Column>& columns, QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
+    // A cell's text has the focus frame's margin on either side.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
     for (int i = 0; i < int(columns.size()); ++i) {
-        if (columns[std::size_t(i)].width <= 0)
+        const Column& c = columns[std::size_t(i)];
+        if (c.width <= 0)
             setColumnHidden(i, true);
         else
-            setColumnWidth(i, columns[std::size_t(i)].width);
+            setColumnWidth(i, c.fits.isEmpty() ? c.width
+                                               : std::max(c.width, fontMetrics().horizontalAdvance(c.fits) + margins));
     }
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         setSortColumn(section);
         emit sortRequested(section);
@@ -118,6 +126,8 @@ DataGrid::DataGrid(const std::vector<Column>& columns, QWidget* parent)
 
 void DataGrid::setRows(std::vector<QStringList> rows)
 {
+    // Columns wider than an empty grid scroll only once there are rows.
+    setHorizontalScrollBarPolicy(rows.empty() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     model_->setRows(std::move(rows));
 }
 
@@ -155,6 +165,63 @@ int DataGrid::rowOfKey(const QString& key) const
 void DataGrid::setSortColumn(int column)
 {
     model_->setBoldColumn(column);
+}
+
+GridFooter::GridFooter(DataGrid* grid, QWidget* parent)
+    : QWidget(parent)
+    , grid_(grid)
+{
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, &GridFooter::arrange);
+    connect(grid->horizontalHeader(), &QHeaderView::geometriesChanged, this, &GridFooter::arrange);
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridFooter::arrange);
+    grid->installEventFilter(this);
+}
+
+void GridFooter::place(int column, QWidget* box)
+{
+    box->setParent(this);
+    boxes_.emplace_back(column, box);
+    updateGeometry();
+    arrange();
+}
+
+QSize GridFooter::sizeHint() const
+{
+    int height = 0;
+    for (const auto& [column, box] : boxes_)
+        height = std::max(height, box->sizeHint().height());
+    return {grid_->sizeHint().width(), height};
+}
+
+void GridFooter::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void GridFooter::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    arrange();
+}
+
+bool GridFooter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        arrange();
+    return QWidget::eventFilter(watched, event);
+}
+
+void GridFooter::arrange()
+{
+    const QWidget* viewport = grid_->viewport();
+    for (const auto& [column, box] : boxes_) {
+        if (grid_->isColumnHidden(column))
+            continue;
+        // The column's left edge, from the grid's viewport into the footer.
+        const QPoint left = mapFromGlobal(viewport->mapToGlobal(QPoint(grid_->columnViewportPosition(column), 0)));
+        box->setGeometry(left.x(), 0, grid_->columnWidth(column), height());
+    }
 }
 
 } // namespace lumiro::ui

@@ -20,7 +20,8 @@ public:
 
     void setHeaders(const QStringList& headers);
     void setAlignments(std::vector<Qt::Alignment> alignments);
-    // Replaces every row (one reset, whatever the number of rows).
+    // Replaces every row (one reset, whatever the number of rows). An empty
+    // grid shows no horizontal scroll bar.
     void setRows(std::vector<QStringList> rows);
     const std::vector<QStringList>& rows() const { return rows_; }
     QString text(int row, int column) const;
@@ -44,10 +45,19 @@ class DataGrid : public QTableView {
     Q_OBJECT
 public:
     struct Column {
+        Column(QString caption = {}, int width = 100, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
+               QString fits = {})
+            : caption(std::move(caption)), width(width), alignment(alignment), fits(std::move(fits))
+        {
+        }
         QString caption;                 // label above the column; empty for a key column
-        int width = 100;                 // pixels; 0 hides the column
-        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        int width;                       // pixels; 0 hides the column
+        Qt::Alignment alignment;
+        QString fits;                    // a value the column shows whole: it is at least this wide
     };
+    // The widest per-mille value, "1000,0000": per-mille and area columns
+    // show such values without "...".
+    static QString perMilleSample() { return QStringLiteral("1000,0000"); }
 
     explicit DataGrid(const std::vector<Column>& columns, QWidget* parent = nullptr);
 
@@ -76,6 +86,29 @@ signals:
 
 private:
     GridModel* model_;
+};
+
+// A row of boxes under a grid, each under its column and as wide as it,
+// following the columns as they are resized or scrolled: the totals of a
+// grid. Put it in the layout right under the grid.
+class GridFooter : public QWidget {
+    Q_OBJECT
+public:
+    explicit GridFooter(DataGrid* grid, QWidget* parent = nullptr);
+    // Places `box` under `column`; the footer becomes its parent.
+    void place(int column, QWidget* box);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void arrange();
+    DataGrid* grid_;
+    std::vector<std::pair<int, QWidget*>> boxes_;
 };
 
 } // namespace lumiro::ui

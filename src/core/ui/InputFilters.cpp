@@ -19,6 +19,7 @@ public:
     KeyFilter(QLineEdit* box, Mode mode) : QObject(box), box_(box), mode_(mode) {}
 
     bool minusAllowed = false;
+    int maxLength = 0;
     bool keepEnter = false;
     QString refused;
     int languageOffset = 0;
@@ -51,7 +52,10 @@ protected:
         }
         validators::KeyOutcome outcome;
         switch (mode_) {
-        case Mode::Amount: outcome = validators::filtraTeclaValor(box_->text(), typed, minusAllowed); break;
+        case Mode::Amount:
+            outcome = validators::filtraTeclaValor(box_->text(), typed, minusAllowed, maxLength,
+                                                   int(box_->selectedText().size()));
+            break;
         case Mode::Text: outcome = validators::filtraTeclaTexto(typed, keepEnter); break;
         case Mode::Code:
             outcome = typed == QLatin1Char('\r') ? validators::KeyOutcome{validators::KeyOutcome::Keep, {}}
@@ -89,6 +93,14 @@ void filtraValor(QLineEdit* box, bool minusAllowed)
 {
     auto* f = new KeyFilter(box, KeyFilter::Mode::Amount);
     f->minusAllowed = minusAllowed;
+    box->installEventFilter(f);
+}
+
+void filtraValor(QLineEdit* box, const validators::AmountBox& amount)
+{
+    auto* f = new KeyFilter(box, KeyFilter::Mode::Amount);
+    f->minusAllowed = amount.minusAllowed;
+    f->maxLength = amount.maxLength;
     box->installEventFilter(f);
 }
 

@@ -13,6 +13,11 @@ namespace lumiro::ui {
 // Amount boxes: digits only; "." types a comma; one comma at most; Enter moves
 // to the next field; "-" in a blank box when `minusAllowed`.
 void filtraValor(QLineEdit* box, bool minusAllowed = false);
+// The same for a box read by validators::readAmount: the minus as the box
+// allows it, and typing stops at the box's length. The line edit's own
+// maximum length is not used: it would cut a pasted or shown value short
+// without a word, where the box's reading refuses it.
+void filtraValor(QLineEdit* box, const validators::AmountBox& amount);
 // Name and free-text boxes: an apostrophe becomes "´"; Enter moves to the
 // next field unless `keepEnter`.
 void filtraTexto(QLineEdit* box, bool keepEnter = false);

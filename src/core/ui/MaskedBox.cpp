@@ -39,6 +39,17 @@ void mostraMascara(QLineEdit* box, const QString& text)
         box->setText(text);
         return;
     }
+    if (!masked::fits(text, mask)) {
+        // A value the mask cannot show is shown whole, in a plain box, so
+        // that saving the record again keeps it.
+        box->setInputMask(QString());
+        box->setText(text.trimmed());
+        box->setCursorPosition(0);
+        box->setModified(false);
+        return;
+    }
+    if (box->inputMask().isEmpty())
+        box->setInputMask(masked::qtInputMask(mask));
     // "_" is the input mask's blank: every character keeps its position.
     box->setText(masked::display(text, mask));
     box->setCursorPosition(0);

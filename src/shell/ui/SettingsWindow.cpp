@@ -363,7 +363,7 @@ QWidget* SettingsWindow::buildPenalizacoes()
     tipoPenaliz_ = group(this, {valorFixo_, taxaAnual_, taxaMensal_});
     pecValorFixo_ = named(new QLineEdit(penasFrame_), "mkbPecValorFixo");
     pecValorFixo_->setMaximumWidth(100);
-    lumiro::ui::filtraValor(pecValorFixo_);
+    lumiro::ui::filtraValor(pecValorFixo_, SettingsForm::kFixedValue);
     pecValorFixo_->installEventFilter(this);
     pecTaxaAnual_ = maskedBox(penasFrame_, SettingsForm::kMaskTaxa, "mkbPectxA");
     taxaMensalFrame_ = named(new QGroupBox(penasFrame_), "TaxaMensal");

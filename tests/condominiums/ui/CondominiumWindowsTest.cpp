@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,6 +190,64 @@ TEST_P(CondominiumWindowsTest, RateBoxesTypePositionally)
     EXPECT_FALSE(c.txAnual->isVisibleTo(rec));
     EXPECT_FALSE(c.taxaMensal->isVisibleTo(rec));
     rec->close();
+}
+
+// The zones grid shows per-mille and area values whole, its totals stand
+// under their columns with the grid's decimals, and an empty grid scrolls
+// nowhere; a rate its mask cannot show is shown whole and saved again as it
+// was.
+TEST_P(CondominiumWindowsTest, GridsAndBoxesShowTheirValuesWhole)
+{
+    test::addCondominium(db(), QStringLiteral("G1"), QStringLiteral("Sem zonas"));
+    test::addCondominium(db(), QStringLiteral("G2"), QStringLiteral("Com zonas"));
+    const auto zone = test::addZone(db(), QStringLiteral("G2"), QStringLiteral("Bloco"));
+    db().exec(QStringLiteral("UPDATE TZona SET Permilagem = ?, PermilagemAux1 = ?, NFraccoes = 1, SaldoInicial = ?, "
+                             "SaldoInicialFR = ? WHERE CodZona = ?"),
+              {Money::fromRaw(9999999), Money::fromRaw(9999999), Money::fromCents(-12550), Money::fromUnits(9),
+               zone});
+    db().exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, CodZona, Area) VALUES ('   1', 'G2', ?, ?)"),
+              {zone, Money::fromUnits(9999)});
+    db().exec(QStringLiteral("UPDATE TCondominio SET txJuroMora = ?, Permilagem = ?, PagOrcamento = 1, PagFR = 1, "
+                             "FR = 'M', DiaEmisAviso = 5, DiaVenc = 8 WHERE CodCondominio = 'G2'"),
+              {Money::fromCents(12345), Money::fromRaw(9999999)});
+    list_->search();
+
+    CondominiumWindow* rec = open(records::Mode::Alter, QStringLiteral("G1"));
+    ASSERT_TRUE(rec);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rec));
+    const CondominiumControls& c = rec->controls();
+    EXPECT_EQ(c.zonas->rowCount(), 0);
+    EXPECT_FALSE(c.zonas->horizontalScrollBar()->isVisible());
+
+    rec->browseNext();
+    QApplication::processEvents();
+    const CondominiumControls& g = rec->controls();
+    ASSERT_EQ(g.nome->text(), QStringLiteral("Com zonas"));
+    ASSERT_EQ(g.zonas->rowCount(), 1);
+    const int sample = g.zonas->fontMetrics().horizontalAdvance(QStringLiteral("1000,0000"));
+    for (int column : {3, 4, 5, 6})
+        EXPECT_GT(g.zonas->columnWidth(column), sample) << column;
+    EXPECT_GT(g.fraccoes->columnWidth(4), sample);
+    EXPECT_GT(list_->grid()->columnWidth(5), sample);
+    const std::pair<int, QLineEdit*> totals[] = {{2, g.nFraccoes}, {3, g.area},           {4, g.permilagem},
+                                                 {5, g.permilagemAux1}, {6, g.permilagemAux2}, {7, g.saldoFR},
+                                                 {8, g.saldoCorrente}};
+    for (const auto& [column, box] : totals) {
+        const int columnX = g.zonas->viewport()->mapToGlobal(QPoint(g.zonas->columnViewportPosition(column), 0)).x();
+        EXPECT_EQ(box->mapToGlobal(QPoint(0, 0)).x(), columnX) << column;
+        EXPECT_EQ(box->width(), g.zonas->columnWidth(column)) << column;
+        if (column >= 3 && column <= 8) {
+            const QString cell = g.zonas->text(0, column);
+            EXPECT_EQ(box->text().section(QLatin1Char(','), 1).size(), cell.section(QLatin1Char(','), 1).size())
+                << column << " " << cell.toStdString() << " / " << box->text().toStdString();
+        }
+    }
+
+    g.tabs->setCurrentIndex(TabPenalizacoes);
+    EXPECT_EQ(g.txJurosMora->maskedText(), QStringLiteral("123,45"));
+    const QStringList seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Dados gravados com sucesso.")});
+    EXPECT_EQ(CondominiumRecord::read(db(), QStringLiteral("G2"))->money(u"txJuroMora"), Money::fromCents(12345));
 }
 
 TEST_P(CondominiumWindowsTest, BrowsingNeverCarriesThePasswordOrCoordinatesOver)
