@@ -42,6 +42,8 @@
 using namespace lumiro;
 
 namespace {
+// Names that other benchmarks of the folder also define.
+namespace FILE_LOCAL {
 
 struct Config {
     double scale = 1.0;
@@ -331,13 +333,14 @@ bool readConfig(int& argc, char** argv, Config& config)
     return true;
 }
 
+} // namespace FILE_LOCAL
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    Config config;
-    if (!readConfig(argc, argv, config))
+    FILE_LOCAL::Config config;
+    if (!FILE_LOCAL::readConfig(argc, argv, config))
         return 2;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -347,9 +350,9 @@ int main(int argc, char** argv)
         for (const db::Backend backend : {db::Backend::Sqlite, db::Backend::Postgres}) {
             if (backend == db::Backend::Sqlite ? !config.sqlite : !config.postgres)
                 continue;
-            firms[backend] = std::make_unique<Firm>(backend, config);
+            FILE_LOCAL::firms[backend] = std::make_unique<FILE_LOCAL::Firm>(backend, config);
             const std::string name = backend == db::Backend::Sqlite ? "periodic_run/sqlite" : "periodic_run/postgres";
-            benchmark::RegisterBenchmark(name.c_str(), [backend](benchmark::State& state) { monthlyBatch(state, backend); })
+            benchmark::RegisterBenchmark(name.c_str(), [backend](benchmark::State& state) { FILE_LOCAL::monthlyBatch(state, backend); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(3);
@@ -365,7 +368,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", e.what());
         status = 1;
     }
-    firms.clear();
+    FILE_LOCAL::firms.clear();
     benchmark::Shutdown();
     return status;
 }

@@ -259,8 +259,7 @@ class RunPass {
 public:
     RunPass(Session& session, InsuranceStep& insurance, const RunRequest& request, const SetupRow& setup,
             RunData data, RunResult& result)
-        : session_(session)
-        , db_(session.db())
+        : db_(session.db())
         , insurance_(insurance)
         , request_(request)
         , setup_(setup)
@@ -285,6 +284,8 @@ public:
     // The transaction: both passes, the totals and the commit. A failure
     // closes the log entry and is thrown on; the transaction rolls back.
     void bill();
+    // An individual run found its month processed and ended at once.
+    bool endedEarly() const { return endedEarly_; }
 
 private:
     bool marked(const QString& cod) const;
@@ -299,7 +300,6 @@ private:
     void insurancePass();
     void endLog();
 
-    Session& session_;
     db::Database& db_;
     InsuranceStep& insurance_;
     const RunRequest& request_;
@@ -327,9 +327,6 @@ private:
     Money totalSeguro_;
     int numAvisos_ = 0;
     bool endedEarly_ = false;
-
-public:
-    bool endedEarly() const { return endedEarly_; }
 };
 
 bool RunPass::marked(const QString& cod) const
@@ -385,9 +382,7 @@ void RunPass::select(const QString& individualCode)
         grid.vencimento = c->dueDate(mes_, ano_);
         result_.lote.push_back(grid);
     }
-    QStringList codes = selected_;
-    codes.sort();
-    selected_ = codes;
+    selected_.sort();
     // The budgets that begin or end in the year.
     for (const QString& code : selected_)
         for (const RunBudget& b : data_.budgetsOf(code))
