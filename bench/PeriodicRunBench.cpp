@@ -178,6 +178,11 @@ public:
         db().exec(QStringLiteral("UPDATE TContador SET NAviso = (SELECT COALESCE(MAX(a.NAviso), 0) FROM TAviso a "
                                  "WHERE a.CodCondominio = TContador.CodCondominio)"));
         tx.commit();
+        // The server keeps the deleted rows until a vacuum: without one, every
+        // iteration would write into tables and indexes grown by the last.
+        if (db().backend() == db::Backend::Postgres)
+            PQclear(PQexec(static_cast<db::PostgresDatabase&>(db()).handle(),
+                           "VACUUM ANALYZE TAviso, TProcessamento, TContador"));
     }
 
 private:
