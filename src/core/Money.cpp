@@ -89,7 +89,6 @@ std::int64_t mulDivRoundHalfEven(std::int64_t a, std::int64_t b, std::int64_t di
     return static_cast<std::int64_t>(neg ? -q : q);
 }
 
-
 std::optional<Money> Money::fromDigits(bool negative, QStringView whole, QStringView fraction, int decimals,
                                        Rounding rounding)
 {
