@@ -7,6 +7,7 @@
 #include "core/QtTranslations.h"
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
+#include "processing/ui/ProcessingWindows.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/StartupFlow.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
     lumiro::ui::WindowRegistry registry;
     lumiro::shell::ui::registerWindows(registry);
     lumiro::condominiums::ui::registerWindows(registry);
+    lumiro::processing::ui::registerWindows(registry);
 
     // Steps that other subsystems contribute to the start: the stale lock of
     // the work database, the per-start data fixes and the start-up checks

@@ -21,10 +21,13 @@ QString monthColumnList()
     return columns.join(QStringLiteral(", "));
 }
 
+namespace FILE_LOCAL {
+// A quota to bill: neither empty nor 0.
 bool positive(const std::optional<Money>& m)
 {
     return m && !m->isZero();
 }
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -64,7 +67,7 @@ std::optional<Policy> policyOfMonth(db::Database& db, const QString& codCondomin
 InsuranceShares insuranceShares(const FractionRow& f, int billedMonths)
 {
     InsuranceShares out;
-    if (!f.pagaSegColect || !positive(f.quotaSeg) || billedMonths <= 0)
+    if (!f.pagaSegColect || !FILE_LOCAL::positive(f.quotaSeg) || billedMonths <= 0)
         return out;
     if (!f.percSegProp) {
         out.valued = false;
