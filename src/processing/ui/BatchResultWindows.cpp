@@ -2,7 +2,9 @@
 
 #include "core/TextIds.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace lumiro::processing::ui {
@@ -35,7 +37,17 @@ void headerBand(DataGrid* grid)
     QHeaderView* header = grid->horizontalHeader();
     header->setObjectName(QStringLiteral("Cabecalho"));
     header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: rgb(168, 199, 165); border: none; "
-                                         "padding: 2px; }"));
+                                         "padding: 2px 4px; }"));
+    const QFontMetrics fm(header->font());
+    int width = 0;
+    for (int c = 0; c < grid->gridModel()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const QString caption = grid->gridModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        grid->setColumnWidth(c, std::max(grid->columnWidth(c), fm.horizontalAdvance(caption) + 16));
+        width += grid->columnWidth(c);
+    }
+    grid->setMinimumWidth(width + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth() + 4);
 }
 
 FrmProcLote::FrmProcLote(Session& session, QWidget* parent)
@@ -54,7 +66,7 @@ FrmProcLote::FrmProcLote(Session& session, QWidget* parent)
                               {session.text(txt::FReserva_10988), 80, right, amount},
                               {session.text(txt::Seguro), 80, right, amount},
                               {session.text(txt::Total), 80, right, amount}});
-    resize(720, 320);
+    resize(minimumWidth() + 24, 320);
 }
 
 void FrmProcLote::setRows(std::vector<QStringList> rows)

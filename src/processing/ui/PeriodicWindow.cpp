@@ -303,6 +303,10 @@ QString PeriodicWindow::chosenCode() const
 
 void PeriodicWindow::preencheDescricoes()
 {
+    // A batch bills each condominium under the run's default descriptions:
+    // the hidden condominium box must not lend its month's texts to all.
+    if (!individual_->isChecked())
+        return;
     MonthDescriptions d;
     if (!lumiro::ui::runAction(this, session_, QStringLiteral("1004"), [&] {
             d = monthDescriptions(session_.db(), chosenCode(), mes_->currentIndex() + 1, yearValue(ano_->maskedText()),

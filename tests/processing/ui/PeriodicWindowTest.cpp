@@ -129,6 +129,7 @@ TEST_P(PeriodicWindowTest, ProposesTheNextMonthAndChecksTheYear)
         SCOPED_TRACE(accepted);
         answering(0, [&] { typeAndEnter(ano, QString::fromLatin1(accepted)); });
         EXPECT_EQ(status(), QStringLiteral("Processamento do mês de Janeiro de %1").arg(QString::fromLatin1(accepted)));
+        EXPECT_FALSE(ano->hasFocus()) << "Enter moves on as Tab";
     }
 
     // An empty year passes the box; the button refuses it.
@@ -170,6 +171,17 @@ TEST_P(PeriodicWindowTest, TheDescriptionsOfTheChosenMonth)
     addPolicy(db(), c.codigo, {4});
     open();
 
+    // The code typed and left: the combo shows code and name, and the
+    // month's descriptions follow.
+    auto* combo = get<QComboBox>("cmbCondominio");
+    answering(0, [&] { typeAndEnter(combo, QStringLiteral("J01")); });
+    EXPECT_EQ(combo->currentText(), QStringLiteral("J01 - Jardim"));
+    EXPECT_FALSE(combo->hasFocus());
+    EXPECT_TRUE(get<QWidget>("FrameDescricoes")->isVisible());
+    EXPECT_FALSE(get<QLineEdit>("TxDescricaoProcessamentoO")->isVisible()) << "March, the month proposed, bills nothing";
+    choose(QStringLiteral("J01"), 10);
+    EXPECT_EQ(get<QLineEdit>("TxDescricaoProcessamentoO")->text(), QStringLiteral("Quota - 2º trimestre"));
+
     choose(QStringLiteral("J01"), 4);
     auto* o = get<QLineEdit>("TxDescricaoProcessamentoO");
     EXPECT_TRUE(o->isVisible());
@@ -183,6 +195,59 @@ TEST_P(PeriodicWindowTest, TheDescriptionsOfTheChosenMonth)
     EXPECT_FALSE(o->isVisible());
     EXPECT_TRUE(o->text().isEmpty());
     EXPECT_FALSE(get<QLineEdit>("TxDescricaoProcessamentoS")->isVisible());
+
+    // A batch leaves every description to the run.
+    choose(QStringLiteral("J01"), 4);
+    get<QRadioButton>("OptLote")->click();
+    auto* month = get<QComboBox>("cmbMes");
+    emit month->activated(month->currentIndex());
+    EXPECT_TRUE(o->text().isEmpty());
+    EXPECT_TRUE(get<QLineEdit>("TxDescricaoProcessamentoS")->text().isEmpty());
+}
+
+// The settings' questions: "Confirma?" before a run, the quotas not
+// launched (Ok or Cancelar), "Confirma cancelar?" before clearing.
+TEST_P(PeriodicWindowTest, TheQuestionsBeforeARunOrAClear)
+{
+    simpleCondominium(db(), QStringLiteral("C001"), 1);
+    db().exec(QStringLiteral("UPDATE TOrcamento SET ValLancado = 0"));
+    SetupRow::write(db(), {{QStringLiteral("ConfExec"), true}, {QStringLiteral("ConfCanc"), true}});
+    open();
+    get<QCheckBox>("optImprimir")->setChecked(false);
+    choose(QStringLiteral("C001"), 3);
+
+    QStringList seen;
+    test::answerMessageBoxes(&seen, {texto(txt::Nao)});
+    cmd(w(), "Confirmar")->trigger();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Confirma?")});
+
+    seen.clear();
+    test::answerMessageBoxes(&seen, {texto(txt::Sim), texto(txt::Cancelar)});
+    cmd(w(), "Confirmar")->trigger();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[1].contains(QStringLiteral("C001 - Edifício C001"))) << seen[1].toStdString();
+    EXPECT_EQ(test::prompter().shown().back().kind, MessageKind::Warning);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TProcessamento")), 0);
+
+    seen.clear();
+    test::answerMessageBoxes(&seen, {texto(txt::Sim), texto(txt::Ok), QString()});
+    cmd(w(), "Confirmar")->trigger();
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.last(), QStringLiteral("Mês processado com sucesso!"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso")), 1);
+
+    // Clearing asks first; No leaves the window as it is.
+    get<QPlainTextEdit>("txtMensagem")->setPlainText(QStringLiteral("Obrigado"));
+    test::answerMessageBoxes(&seen, {texto(txt::Nao)});
+    cmd(w(), "Limpar")->trigger();
+    EXPECT_EQ(get<QPlainTextEdit>("txtMensagem")->toPlainText(), QStringLiteral("Obrigado"));
+    EXPECT_EQ(get<QComboBox>("cmbCondominio")->currentText(), QStringLiteral("C001 - Edifício C001"));
+    test::answerMessageBoxes(&seen, {texto(txt::Sim)});
+    cmd(w(), "Limpar")->trigger();
+    EXPECT_TRUE(get<QPlainTextEdit>("txtMensagem")->toPlainText().isEmpty());
+    EXPECT_TRUE(get<QComboBox>("cmbCondominio")->currentText().isEmpty());
+    EXPECT_EQ(get<QComboBox>("cmbMes")->currentText(), QStringLiteral("Março"));
+    EXPECT_EQ(seen.last(), QStringLiteral("Confirma cancelar?"));
 }
 
 TEST_P(PeriodicWindowTest, TheBatchGridMarksRowsByRangeAndDoubleClick)
