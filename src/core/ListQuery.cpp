@@ -5,8 +5,7 @@
 
 namespace lumiro::lists {
 
-namespace {
-QString operatorOf(Condition c)
+QString operatorText(Condition c)
 {
     switch (c) {
     case Condition::Greater: return QStringLiteral(">");
@@ -19,7 +18,6 @@ QString operatorOf(Condition c)
     }
     return {};
 }
-} // namespace
 
 QStringList conditionCaptions(int languageOffset)
 {
@@ -61,9 +59,19 @@ ListQuery& ListQuery::filter(const FilterField& field, Condition condition, cons
         params_.emplace_back(containsPattern(value));
     } else {
         c.kind = Clause::Compare;
-        c.op = operatorOf(condition);
+        c.op = operatorText(condition);
         params_.emplace_back(value);
     }
+    clauses_.push_back(c);
+    return *this;
+}
+
+ListQuery& ListQuery::where(const QString& condition, const db::Params& values)
+{
+    Clause c;
+    c.kind = Clause::Fixed;
+    c.column = condition;
+    params_.insert(params_.end(), values.begin(), values.end());
     clauses_.push_back(c);
     return *this;
 }
@@ -102,6 +110,9 @@ QString ListQuery::sql(const db::Dialect& dialect) const
             break;
         case Clause::Compare:
             s += c.column + QLatin1Char(' ') + c.op + QStringLiteral(" ?");
+            break;
+        case Clause::Fixed:
+            s += QLatin1Char('(') + c.column + QLatin1Char(')');
             break;
         case Clause::AnyOf: {
             QStringList parts;
