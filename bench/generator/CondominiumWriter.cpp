@@ -196,7 +196,7 @@ void CondominiumWriter::writeStructure(int index)
                             "txJuroComp", "TipoPenaliz", "NDiasAtraso", "DtPenasEmisVenc", "NZonas", "NFraccoes",
                             "Permilagem", "FormatoPS2"});
     condominio.add({code_, name_, QStringLiteral("%1, nº %2, %3 %4").arg(street).arg(number).arg(postal, town),
-                    names::taxNumber(r_, 9), active ? "2" : "3", history_.last.year(), 1, 1, "P",
+                    names::taxNumber(r_, 9), active ? "2" : "3", history_.last.year() + 1, 1, 1, "P",
                     Money::fromUnits(10), 1, 8, history_.first,
                     shared_.managers.at(int(r_.between(0, shared_.managers.size() - 1))), Money::fromUnits(4), Money(),
                     "", 30, "V", nZones, nFractions, Money::fromUnits(1000), true});
@@ -228,18 +228,32 @@ void CondominiumWriter::writeStructure(int index)
 }
 
 // Yearly budgets, monthly charge runs and their notices (written once the
-// payments are known).
+// payments are known). Each budget bills its zones every month, the reserve
+// fund with the budget in one quota. The exercise after the history is open:
+// its budget is launched into the fractions' quotas and none of its months
+// is billed yet.
 void CondominiumWriter::writeBudgetsAndRuns()
 {
     BatchInsert orcamentos(db_, QStringLiteral("TOrcamento"),
                            {"CodOrcamento", "CodCondominio", "Periodo", "DtInicio", "DtFim", "ValProp", "ValEquit",
                             "ValFRProp", "ValFREquit", "ValLancado"});
+    BatchInsert orcZonas(db_, QStringLiteral("TOrcZona"), {"CodOrcamento", "CodZona", "MesesOrc", "MesesFR"});
+    auto budget = [&](int year, Money annual, Money fr) {
+        const std::int64_t key = ++keys_.orcamento;
+        orcamentos.add({key, code_, QString::number(year), QDate(year, 1, 1), QDate(year, 12, 31), annual, Money(), fr,
+                        Money(), true});
+        for (const Zone& z : zones_)
+            orcZonas.add({key, z.code, QStringLiteral("SSSSSSSSSSSS"), QStringLiteral("NNNNNNNNNNNN")});
+        return key;
+    };
     BatchInsert runs(db_, QStringLiteral("TProcessamento"),
                      {"CodProcessamento", "CodCondominio", "TipoProc", "Descricao", "Data", "DataVenc", "Mes", "Ano",
                       "Exercicio", "NProc", "Valor", "PluriAnual"});
     notices_.clear();
     processings_.clear();
     Money annual = Money::fromUnits(r_.between(12000, 60000));
+    Money fr;
+    std::int64_t orcamento = 0;
     std::vector<Money> quotas(fractions_.size());
     for (int m = 0; m < months(); ++m) {
         const QDate start = monthStart(m);
@@ -247,9 +261,8 @@ void CondominiumWriter::writeBudgetsAndRuns()
         if (start.month() == 1) {
             if (m > 0)
                 annual = (annual * Money::fromRaw(10000 + r_.between(0, 400))).roundHalfAway(0);
-            const Money fr = (annual * Money::fromRaw(1000)).roundHalfAway(2);
-            orcamentos.add({++keys_.orcamento, code_, QString::number(year), start, QDate(year, 12, 31), annual, Money(),
-                            fr, Money(), true});
+            fr = (annual * Money::fromRaw(1000)).roundHalfAway(2);
+            orcamento = budget(year, annual, fr);
             // Budget and reserve fund over twelve months, by per-mille.
             for (std::size_t f = 0; f < fractions_.size(); ++f)
                 quotas[f] = Money::fromRaw(mulDivRoundHalfAway((annual + fr).raw(), fractions_[f].permilagem.raw(),
@@ -263,13 +276,21 @@ void CondominiumWriter::writeBudgetsAndRuns()
         processings_.push_back(run);
         const QDate due = start.addDays(7);
         runs.add({run, code_, "O", QStringLiteral("Quotas de %1 de %2").arg(FILE_LOCAL::u(kMonthNames[start.month() - 1])).arg(year),
-                  start, due, start.month(), year, QString::number(year), start.month(), total, false});
+                  start, due, start.month(), year, QString::number(year), orcamento, total, false});
         for (std::size_t f = 0; f < fractions_.size(); ++f)
             notices_.push_back({++keys_.aviso, int(f), m, due, quotas[f]});
     }
+    // The open exercise keeps the last year's amounts; its yearly quotas are
+    // twelve of the last monthly ones.
+    budget(history_.last.year() + 1, annual, fr);
     orcamentos.flush();
+    orcZonas.flush();
     runs.flush();
     counts_.processings += months();
+    for (std::size_t f = 0; f < fractions_.size(); ++f)
+        db_.exec(QStringLiteral("UPDATE TFraccao SET QuotaOrc = ?, QuotaFR = ?, PercOrc_Prop = ?, PercFr_Prop = ? "
+                                "WHERE CodCondominio = ? AND CodFraccao = ?"),
+                 {quotas[f] * 12, Money(), Money::fromUnits(100), Money::fromUnits(100), code_, fractions_[f].code});
 }
 
 void CondominiumWriter::writeReceipts()
@@ -355,7 +376,7 @@ void CondominiumWriter::writeNotices()
         const QDate start = monthStart(n.month);
         avisos.add({n.key, ++nAviso_, code_, f.code, zones_[std::size_t(f.zone)].code, f.owner,
                     processings_[std::size_t(n.month)], "O", start, n.due,
-                    QStringLiteral("%1").arg(start.month(), 2, 10, QLatin1Char('0')), QString::number(start.year()),
+                    QString::number(start.month()), QString::number(start.year()),
                     n.valor, n.paid ? Money() : n.valor,
                     QStringLiteral("Quota de %1 de %2").arg(FILE_LOCAL::u(kMonthNames[start.month() - 1])).arg(start.year())});
     }

@@ -71,6 +71,24 @@ std::int64_t mulDivRoundHalfAway(std::int64_t a, std::int64_t b, std::int64_t di
     return static_cast<std::int64_t>(neg ? -q : q);
 }
 
+std::int64_t mulDivRoundHalfEven(std::int64_t a, std::int64_t b, std::int64_t divisor)
+{
+    if (divisor == 0)
+        return 0;
+    __int128 p = static_cast<__int128>(a) * b;
+    const bool neg = (p < 0) != (divisor < 0);
+    if (p < 0)
+        p = -p;
+    const __int128 d = divisor < 0 ? -static_cast<__int128>(divisor) : divisor;
+    __int128 q = p / d;
+    const __int128 twice = (p % d) * 2;
+    if (twice > d || (twice == d && q % 2 == 1))
+        ++q;
+    if (q > static_cast<__int128>(INT64_MAX))
+        throw MoneyOutOfRange();
+    return static_cast<std::int64_t>(neg ? -q : q);
+}
+
 std::optional<Money> Money::fromDigits(bool negative, QStringView whole, QStringView fraction, int decimals,
                                        Rounding rounding)
 {

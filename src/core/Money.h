@@ -129,5 +129,8 @@ private:
 // a * b / divisor rounded half away from zero, through a 128-bit product.
 // Division by zero gives 0; a result beyond 64 bits throws MoneyOutOfRange.
 std::int64_t mulDivRoundHalfAway(std::int64_t a, std::int64_t b, std::int64_t divisor);
+// The same, an exact half going to the even neighbour (the legacy Round):
+// a share computed exactly and rounded once.
+std::int64_t mulDivRoundHalfEven(std::int64_t a, std::int64_t b, std::int64_t divisor);
 
 } // namespace lumiro

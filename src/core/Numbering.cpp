@@ -108,17 +108,17 @@ bool Numbering::temContador(const QString& codCondominio)
         .has_value();
 }
 
-int Numbering::incrementaContador(int tipo, const QString& cod)
+int Numbering::incrementaContador(int tipo, const QString& cod, int count)
 {
     const CounterLog line(log_);
     const Kind* k = kindOf(tipo);
-    if (!k) {
+    if (!k || count < 1) {
         line(QStringLiteral("Contador Actualizado: -1"));
         return -1;
     }
     try {
         const auto counter = readCounter(db_, *k, cod);
-        if (!counter || *counter >= std::numeric_limits<int>::max())
+        if (!counter || *counter > std::numeric_limits<int>::max() - count)
             throw NoCounter{};
         const std::int64_t n = *counter;
         line(QStringLiteral("Contador: %1").arg(n));
@@ -134,8 +134,8 @@ int Numbering::incrementaContador(int tipo, const QString& cod)
         int result = -1;
         if (issue) {
             log_.executaSQL(QStringLiteral("UPDATE TContador SET %1=? WHERE CodCondominio =?").arg(s(k->counterColumn)),
-                            {n + 1, cod});
-            result = tipo == ContadorReceita ? int(n + 1) : readCounterBack(db_, *k, cod, line);
+                            {n + count, cod});
+            result = tipo == ContadorReceita ? int(n + count) : readCounterBack(db_, *k, cod, line);
         }
         line(QStringLiteral("Contador Actualizado: %1").arg(result));
         return result;
@@ -204,7 +204,7 @@ DocumentNumbering::DocumentNumbering(db::Database& db, const WorkstationLog& log
 {
 }
 
-void DocumentNumbering::banner(const QString& operation, const QString& cod, bool full)
+void DocumentNumbering::banner(const QString& operation, const QString& cod, bool full, bool condominiumLine)
 {
     bannerOpen_ = true;
     bannerLogOn_ = log_.isOn();
@@ -214,7 +214,13 @@ void DocumentNumbering::banner(const QString& operation, const QString& cod, boo
         return;
     log_.escreveLog(QStringLiteral("Data: ") + QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")));
     log_.escreveLog(QStringLiteral("Utilizador: ") + userCode_);
-    log_.escreveLog(QStringLiteral("Condominio: ") + cod);
+    if (condominiumLine)
+        log_.escreveLog(QStringLiteral("Condominio: ") + cod);
+}
+
+void DocumentNumbering::runBanner(const QString& operation)
+{
+    banner(operation, QString(), true, false);
 }
 
 void DocumentNumbering::closeBanner(const QString& description)
@@ -263,6 +269,17 @@ int DocumentNumbering::next(int tipo, const QString& cod)
     if (number == -1)
         refuse();
     return number;
+}
+
+int DocumentNumbering::nextBlock(int tipo, const QString& cod, int count)
+{
+    if (!db_.inTransaction())
+        throw std::logic_error("document numbers are issued inside the writer's transaction");
+    // A missing counter row reads as no counter: refused like a mismatch.
+    const int last = numbering_.incrementaContador(tipo, cod, count);
+    if (last == -1)
+        refuse();
+    return last - count + 1;
 }
 
 void DocumentNumbering::confirm(int tipo, const QString& cod, int number)

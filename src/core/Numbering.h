@@ -43,7 +43,9 @@ public:
     // A failed statement is logged ("Contador : -1") and its engine error
     // thrown on, so that a lock held elsewhere or a lost connection reaches
     // the user as what it is, never as a numbering anomaly.
-    int incrementaContador(int tipo, const QString& codCondominio);
+    // With `count` above 1 it takes that many numbers at once: the counter
+    // becomes counter + count, and the result is the last of them.
+    int incrementaContador(int tipo, const QString& codCondominio, int count = 1);
     // VerificaContador: the counter when it equals the highest stored number
     // (or no document of the kind exists), else -1. Sees the caller's own
     // update in the same transaction. Writes nothing, logs nothing; a failed
@@ -103,9 +105,21 @@ public:
     // credit note issued with a receipt, the next condominium of a run): as
     // issue, without writing a new banner.
     int next(int tipo, const QString& codCondominio);
+    // `count` consecutive numbers at once, inside the open banner and the
+    // same transaction (a run that writes a condominium's notices together):
+    // the first of them. The counter is checked against the highest stored
+    // number before, as for one number, and confirm() with the last number
+    // checks it after the last document is written. Refuses (NumberingError,
+    // banner closed) also when the condominium has no counter row.
+    int nextBlock(int tipo, const QString& codCondominio, int count);
     // After the write: refuses (NumberingError, banner closed) when the
     // counter no longer equals the number issued or the documents disagree.
     void confirm(int tipo, const QString& codCondominio, int number);
+
+    // The banner of an operation over several condominiums (a charge run):
+    // asterisks, the operation, "Data: " and "Utilizador: "; the operation
+    // writes a "Condominio: " line for each condominium itself.
+    void runBanner(const QString& operation);
 
     // The banner of a deletion, written before its transaction begins.
     void deletionBanner(const QString& operation, const QString& codCondominio, int nDoc, const QString& codDoc);
@@ -127,7 +141,7 @@ public:
     Numbering& numbering() { return numbering_; }
 
 private:
-    void banner(const QString& operation, const QString& codCondominio, bool full);
+    void banner(const QString& operation, const QString& codCondominio, bool full, bool condominiumLine = true);
     [[noreturn]] void refuse();
 
     db::Database& db_;

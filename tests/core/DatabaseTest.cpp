@@ -1,6 +1,7 @@
 #include "core/db/Database.h"
 #include "core/db/DatabaseOpener.h"
 #include "core/db/PostgresDatabase.h"
+#include "core/db/RowWrite.h"
 #include "core/db/Schema.h"
 #include "core/db/SqliteDatabase.h"
 #include "support/TestDatabase.h"
@@ -680,4 +681,37 @@ TEST(DbErrorMapping, EachEngineFailureHasItsOwnMeaning)
     };
     for (const Case& c : cases)
         EXPECT_EQ(legacyErrorNumber(c.backend, QString::fromLatin1(c.code)), c.legacy) << c.code;
+}
+
+TEST_P(DatabaseWork, ManyRowsGoInBatchesWithTheirValuesBound)
+{
+    // More rows than one statement of either engine takes, with Null, text
+    // that looks like SQL, dates and money; inside a transaction and out.
+    const QStringList columns{QStringLiteral("NAviso"), QStringLiteral("CodCondominio"), QStringLiteral("CodPagador"),
+                              QStringLiteral("DtEmissao"), QStringLiteral("Valor"), QStringLiteral("Descricao")};
+    std::vector<Params> rows;
+    for (int i = 1; i <= 2500; ++i)
+        rows.push_back({i, QStringLiteral("0001"), i % 7 == 0 ? Value() : Value(i), QDate(2025, 1, 1).addDays(i % 28),
+                        Money::fromCents(i), i == 2 ? QStringLiteral("'); DROP TABLE TAviso; --") : QString()});
+    {
+        Transaction tx(db());
+        insertRows(db(), QStringLiteral("TAviso"), columns, rows);
+        tx.commit();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TAviso")).toInt(), 2500);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE CodPagador IS NULL")).toInt(), 2500 / 7);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(Valor) FROM TAviso")).toInt(), Money::fromCents(2500 * 2501 / 2).raw());
+    const auto second = db().queryOne(QStringLiteral("SELECT Descricao, DtEmissao FROM TAviso WHERE NAviso = 2"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->at(0).toText(), QStringLiteral("'); DROP TABLE TAviso; --"));
+    EXPECT_EQ(second->at(1).toDate(), QDate(2025, 1, 3));
+    // Keys follow the order of the rows.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TAviso a JOIN TAviso b ON b.NAviso = a.NAviso + 1 "
+                                         "WHERE b.CodAviso < a.CodAviso"))
+                  .toInt(),
+              0);
+
+    insertRows(db(), QStringLiteral("TAviso"), columns, {});
+    EXPECT_THROW(insertRows(db(), QStringLiteral("TAviso"), columns, {{1, QStringLiteral("0001")}}), std::invalid_argument);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TAviso")).toInt(), 2500);
 }

@@ -74,6 +74,29 @@ TEST(Money, ProductsAndQuotientsRoundToFourDecimals)
     EXPECT_EQ(m("2").dividedBy(3), Money::fromRaw(6667));
 }
 
+TEST(Money, MulDivRoundsOnceHalfToEven)
+{
+    struct Case { std::int64_t a, b, divisor, expected; };
+    const Case cases[] = {
+        {25, 1, 2, 12},     // 12,5 -> 12
+        {27, 1, 2, 14},     // 13,5 -> 14
+        {-25, 1, 2, -12},
+        {25, -1, 2, -12},
+        {251, 1, 2, 126},   // above the half
+        {7, 1, 0, 0},
+        // 301,50 over 12 months in cents: 25,125 -> 25,12
+        {m("301,5").raw(), 1, 100 * 12, 2512},
+        // 0,12505 € in cents, once: 12,505 -> 13; rounding to four decimals
+        // first would give 0,1250 and then 12 (half to even).
+        {12505, 1, 1000, 13},
+        // Products beyond 64 bits stay exact.
+        {INT64_C(9000000000000000000), 4, INT64_C(8000000000000000000), 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lumiro::mulDivRoundHalfEven(c.a, c.b, c.divisor), c.expected) << c.a << " " << c.b << " " << c.divisor;
+    EXPECT_THROW(lumiro::mulDivRoundHalfEven(INT64_MAX, 2, 1), lumiro::MoneyOutOfRange);
+}
+
 namespace {
 // The largest amount Money holds: 922.337.203.685.477,0000.
 const Money kTop = Money::fromRaw(std::int64_t(922337203685477) * 10000);

@@ -440,3 +440,50 @@ TEST_P(NumberingTest, AFailureOfTheEngineIsReportedAsItselfNotAsAnAnomaly)
     auto fresh = folder().open();
     EXPECT_EQ(fresh->scalar(QStringLiteral("SELECT NRecibo FROM TContador WHERE CodCondominio = ?"), {kCond}).toInt(), 4);
 }
+
+TEST_P(NumberingTest, ABlockOfNumbersIsCheckedBeforeTheFirstAndAfterTheLast)
+{
+    setLogging(true);
+    setCounter("NAviso", 7);
+    addDocument(ContadorAviso, 7);
+    DocumentNumbering writer(db(), *log_, QStringLiteral("AB"));
+    {
+        db::Transaction tx(db());
+        writer.runBanner(QStringLiteral("Processamento em lote"));
+        const int first = writer.nextBlock(ContadorAviso, kCond, 3);
+        EXPECT_EQ(first, 8);
+        EXPECT_EQ(counter("NAviso"), 10);
+        for (int n = first; n < first + 3; ++n)
+            addDocument(ContadorAviso, n);
+        writer.confirm(ContadorAviso, kCond, first + 2);
+        tx.commit();
+        writer.closeBanner();
+    }
+    const QStringList lines = logLines();
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[1], QStringLiteral("Processamento em lote"));
+    EXPECT_EQ(lines[3], QStringLiteral("Utilizador: AB"));
+    EXPECT_EQ(lines[4], QStringLiteral("Contador: 7")) << "no condominium line in a run's banner";
+    EXPECT_TRUE(lines.contains(QStringLiteral("Contador Actualizado: 10")));
+
+    // A block whose last document is missing, or a counter behind the stored
+    // notices, is refused and rolled back whole.
+    try {
+        db::Transaction tx(db());
+        const int first = writer.nextBlock(ContadorAviso, kCond, 2);
+        addDocument(ContadorAviso, first);
+        writer.confirm(ContadorAviso, kCond, first + 1);
+        FAIL() << "a short block was accepted";
+    } catch (const NumberingError&) {
+    }
+    EXPECT_EQ(counter("NAviso"), 10);
+    setCounter("NAviso", 9);
+    {
+        db::Transaction tx(db());
+        EXPECT_THROW(writer.nextBlock(ContadorAviso, kCond, 2), NumberingError);
+    }
+    EXPECT_EQ(counter("NAviso"), 9);
+    // No counter row: refused at once.
+    db::Transaction tx(db());
+    EXPECT_THROW(writer.nextBlock(ContadorAviso, QStringLiteral("0002"), 1), NumberingError);
+}

@@ -3,6 +3,7 @@
 #include "core/db/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -19,5 +20,13 @@ void insertRow(Database& db, const QString& table, const Columns& columns);
 // columns hold the given values (at least one key; std::invalid_argument
 // otherwise). Nothing when `columns` is empty.
 void updateRow(Database& db, const QString& table, const Columns& columns, const Columns& keys);
+
+// Many rows of one table, written with as few statements as the engine
+// takes: INSERT INTO table (c1, ...) VALUES (?, ...), (?, ...), ... with
+// every value bound. Each row holds one value per column, in their order
+// (std::invalid_argument otherwise). On the server one statement is one
+// round trip instead of one per row. Keys of auto-numbered columns are not
+// returned.
+void insertRows(Database& db, const QString& table, const QStringList& columns, const std::vector<Params>& rows);
 
 } // namespace lumiro::db

@@ -328,7 +328,10 @@ std::vector<Table> buildTables()
         {"CodAviso"},
         {index("Report", {"CodCondominio", "CodFraccao"}), index("Report1", {"CodProc"}),
          index("SecundaryKey", {"CodCondominio", "NAviso"}), index("NAviso", {"NAviso"}),
-         index("CodPagador", {"CodPagador"}), index("CodFraccao", {"CodFraccao"})}));
+         index("CodPagador", {"CodPagador"}), index("CodFraccao", {"CodFraccao"}),
+         // The notices of a condominium's month, by fraction (periodic runs),
+         // and its newest notice (the order of notice dates).
+         index("Mes", {"CodCondominio", "Ano", "Mes", "CodFraccao"}), index("Ultimo", {"CodCondominio", "CodAviso"})}));
 
     // --- Receipts and credits ------------------------------------------------------
     t.push_back(mainTable("TRecibo", join({{
@@ -480,7 +483,7 @@ const std::vector<Table>& tables()
 
 int revision()
 {
-    return 2;
+    return 3;
 }
 
 QString appVersion()

@@ -1,0 +1,787 @@
+#include "PeriodicRun.h"
+
+#include "processing/PeriodicNotices.h"
+
+#include "core/Log.h"
+#include "core/Numbering.h"
+#include "core/SetupRow.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+
+#include <algorithm>
+#include <map>
+
+namespace lumiro::processing {
+
+namespace {
+
+std::optional<int> optionalInt(const db::Value& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<int>(int(v.toInt()));
+}
+
+std::optional<std::int64_t> optionalKey(const db::Value& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<std::int64_t>(v.toInt());
+}
+
+std::optional<Money> optionalMoney(const db::Value& v)
+{
+    return v.isNull() ? std::nullopt : std::optional<Money>(v.toMoney());
+}
+
+// A condominium as the run reads it.
+struct RunCondominium {
+    QString codigo;
+    QString nome;
+    QString estado;
+    std::optional<int> exercicio;
+    std::optional<int> diaEmisAviso;
+    std::optional<int> diaVenc;
+    int pagOrcamento = 0;
+    int pagFR = 0;
+
+    bool active() const { return estado == QLatin1String("2"); }
+    QDate issueDate(int mes, int ano) const { return periodic::issueDate(diaEmisAviso, mes, ano); }
+    QDate dueDate(int mes, int ano) const { return periodic::dueDate(issueDate(mes, ano), diaVenc); }
+    QString exercicioText() const { return exercicio ? QString::number(*exercicio) : QString(); }
+};
+
+const QString kCondominiumColumns =
+    QStringLiteral("CodCondominio, Nome, Estado, Exercicio, DiaEmisAviso, DiaVenc, PagOrcamento, PagFR");
+
+RunCondominium condominiumOf(const db::Row& r)
+{
+    return {r.text(u"CodCondominio"), r.text(u"Nome"), r.text(u"Estado"), optionalInt(r[u"Exercicio"]),
+            optionalInt(r[u"DiaEmisAviso"]), optionalInt(r[u"DiaVenc"]), int(r.integer(u"PagOrcamento")),
+            int(r.integer(u"PagFR"))};
+}
+
+// A budget row (TOrcamento).
+struct RunBudget {
+    std::int64_t codigo = 0;
+    QString codCondominio;
+    QString periodo;
+    QDate dtInicio;
+    QDate dtFim;
+    bool valLancado = false;
+
+    bool inForce(const QDate& d) const { return dtInicio <= d && d <= dtFim; }
+};
+
+// The condominiums and budgets a run reads: one condominium's for an
+// individual run, all of them for a batch; each condominium's budgets in the
+// order of DtInicio and CodOrcamento.
+struct RunData {
+    std::map<QString, RunCondominium> condominiums;
+    std::map<QString, std::vector<RunBudget>> budgets;
+
+    const RunCondominium* condominium(const QString& code) const
+    {
+        const auto c = condominiums.find(code);
+        return c == condominiums.end() ? nullptr : &c->second;
+    }
+    const std::vector<RunBudget>& budgetsOf(const QString& code) const
+    {
+        static const std::vector<RunBudget> none;
+        const auto b = budgets.find(code);
+        return b == budgets.end() ? none : b->second;
+    }
+};
+
+// `code` empty: every condominium.
+RunData readRunData(db::Database& db, const QString& code)
+{
+    RunData data;
+    const QString where = code.isEmpty() ? QString() : QStringLiteral(" WHERE CodCondominio = ?");
+    const db::Params params = code.isEmpty() ? db::Params{} : db::Params{code};
+    db.forEach(QStringLiteral("SELECT %1 FROM TCondominio%2").arg(kCondominiumColumns, where), params,
+               [&data](const db::Row& r) {
+                   RunCondominium c = condominiumOf(r);
+                   data.condominiums.emplace(c.codigo, c);
+                   return true;
+               });
+    db.forEach(QStringLiteral("SELECT CodOrcamento, CodCondominio, Periodo, DtInicio, DtFim, ValLancado FROM TOrcamento%1 "
+                              "ORDER BY CodCondominio, DtInicio, CodOrcamento")
+                   .arg(where),
+               params, [&data](const db::Row& r) {
+                   data.budgets[r.text(u"CodCondominio")].push_back({r.integer(u"CodOrcamento"), r.text(u"CodCondominio"),
+                                                                     r.text(u"Periodo"), r.date(u"DtInicio"),
+                                                                     r.date(u"DtFim"), r.boolean(u"ValLancado")});
+                   return true;
+               });
+    return data;
+}
+
+// The budget of a period: the first by CodOrcamento.
+const RunBudget* budgetOfPeriod(const std::vector<RunBudget>& budgets, const QString& periodo)
+{
+    const RunBudget* found = nullptr;
+    for (const RunBudget& b : budgets)
+        if (b.periodo == periodo && (!found || b.codigo < found->codigo))
+            found = &b;
+    return found;
+}
+
+// The budget of the condominium's current exercise: its Periodo is the
+// condominium's Exercicio (compared as text).
+const RunBudget* currentBudget(const RunCondominium* c, const std::vector<RunBudget>& budgets)
+{
+    return c && c->exercicio ? budgetOfPeriod(budgets, c->exercicioText()) : nullptr;
+}
+
+// The exercise a month belongs to: the period of the first budget in force
+// on its issue date, both ends included, or the year of that date.
+QString exerciseOf(const std::vector<RunBudget>& budgets, const QDate& d)
+{
+    for (const RunBudget& b : budgets)
+        if (b.inForce(d))
+            return b.periodo;
+    return QString::number(d.year());
+}
+
+// The budget of the exercise has not been launched into the quotas since
+// its last change.
+bool quotasNotLaunched(const std::vector<RunBudget>& budgets, const QString& periodo)
+{
+    const RunBudget* b = budgetOfPeriod(budgets, periodo);
+    return b && !b->valLancado;
+}
+
+// The issue date of a condominium's month (the first of the month when the
+// condominium does not exist).
+QDate issueDateOf(const RunCondominium* c, int mes, int ano)
+{
+    return c ? c->issueDate(mes, ano) : periodic::issueDate(std::nullopt, mes, ano);
+}
+
+// The condominium's newest notice (the highest CodAviso) is dated after `d`.
+bool newerNoticeThan(db::Database& db, const QString& cod, const QDate& d)
+{
+    const db::Value newest = db.scalar(QStringLiteral("SELECT DtEmissao FROM TAviso WHERE CodAviso = "
+                                                      "(SELECT MAX(CodAviso) FROM TAviso WHERE CodCondominio = ?)"),
+                                       {cod});
+    return !newest.isNull() && newest.toDate() > d;
+}
+
+// What was billed of a condominium's month before: the budget or reserve
+// fund of a budget, the insurance.
+struct MonthRuns {
+    std::vector<std::int64_t> budgets; // NProc of its budget and reserve-fund runs
+    bool insurance = false;
+
+    bool billed(std::int64_t codOrcamento) const
+    {
+        return std::find(budgets.begin(), budgets.end(), codOrcamento) != budgets.end();
+    }
+};
+
+MonthRuns monthRuns(db::Database& db, const QString& cod, int mes, int ano)
+{
+    MonthRuns runs;
+    db.forEach(QStringLiteral("SELECT TipoProc, NProc FROM TProcessamento WHERE Mes = ? AND Ano = ? AND CodCondominio = ?"),
+               {mes, ano, cod}, [&runs](const db::Row& r) {
+                   if (r.text(u"TipoProc") == QLatin1String("S"))
+                       runs.insurance = true;
+                   else if (!r.isNull(u"NProc"))
+                       runs.budgets.push_back(r.integer(u"NProc"));
+                   return true;
+               });
+    return runs;
+}
+
+const QString kFractionColumns =
+    QStringLiteral("CodFraccao, CodZona, CodInquilino, CodProprietario, PercOrc_Prop, PercFr_Prop, PercSeg_Prop, QuotaOrc, "
+                   "QuotaFR, QuotaSeg, PagaSegColect");
+
+FractionRow fractionOf(const db::Row& r)
+{
+    return {r.text(u"CodFraccao"),
+            r.integer(u"CodZona"),
+            optionalKey(r[u"CodInquilino"]),
+            optionalKey(r[u"CodProprietario"]),
+            optionalMoney(r[u"PercOrc_Prop"]),
+            optionalMoney(r[u"PercFr_Prop"]),
+            optionalMoney(r[u"PercSeg_Prop"]),
+            optionalMoney(r[u"QuotaOrc"]),
+            optionalMoney(r[u"QuotaFR"]),
+            optionalMoney(r[u"QuotaSeg"]),
+            r.boolean(u"PagaSegColect")};
+}
+
+periodic::FractionQuotas quotasOf(const FractionRow& f)
+{
+    return {f.quotaOrc, f.quotaFR, f.percOrcProp, f.percFrProp};
+}
+
+// A zone of a budget (TOrcZona) and its month masks.
+struct RunZone {
+    std::int64_t codZona = 0;
+    QString mesesOrc;
+    QString mesesFR;
+};
+
+std::vector<RunZone> zonesOf(db::Database& db, std::int64_t codOrcamento)
+{
+    std::vector<RunZone> zones;
+    db.forEach(QStringLiteral("SELECT CodZona, MesesOrc, MesesFR FROM TOrcZona WHERE CodOrcamento = ? ORDER BY CodOrcZona"),
+               {codOrcamento}, [&zones](const db::Row& r) {
+                   zones.push_back({r.integer(u"CodZona"), r.text(u"MesesOrc"), r.text(u"MesesFR")});
+                   return true;
+               });
+    return zones;
+}
+
+// A fraction whose budget quota would be shared by owner and tenant while
+// the owner's percentage is empty: no share can be valued.
+struct UnvaluedQuota {
+    QString codCondominio;
+    QString codFraccao;
+};
+
+QString unvaluedMessage(const UnvaluedQuota& u, int languageOffset)
+{
+    return texto(txt::APercentagemDoProprietarioNoOrcamento, languageOffset)
+        .replace(QLatin1String("<fraccao>"), u.codFraccao.trimmed())
+        .replace(QLatin1String("<condominio>"), u.codCondominio);
+}
+
+// The description a failure closes the log entry with.
+QString describe(const std::exception& e)
+{
+    if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
+        return dbe->engineMessage();
+    return QString::fromUtf8(e.what());
+}
+
+// The state of one run from its transaction to its end.
+class RunPass {
+public:
+    RunPass(Session& session, InsuranceStep& insurance, const RunRequest& request, const SetupRow& setup,
+            RunData data, RunResult& result)
+        : db_(session.db())
+        , insurance_(insurance)
+        , request_(request)
+        , setup_(setup)
+        , result_(result)
+        , individual_(request.mode == RunMode::Individual)
+        , mes_(request.mes)
+        , ano_(request.ano)
+        , lang_(session.languageOffset)
+        , log_(session)
+        , numbering_(db_, log_, session.userCode)
+        , notices_(db_, numbering_, session.userCode)
+        , context_(db_, notices_, mes_, ano_, lang_, result.estado)
+        , data_(std::move(data))
+    {
+    }
+
+    // The condominiums taken and the budgets to go through.
+    void select(const QString& individualCode);
+    // The first fraction the run would be unable to value, read before the
+    // transaction.
+    std::optional<UnvaluedQuota> firstUnvalued();
+    // The transaction: both passes, the totals and the commit. A failure
+    // closes the log entry and is thrown on; the transaction rolls back.
+    void bill();
+    // An individual run found its month processed and ended at once.
+    bool endedEarly() const { return endedEarly_; }
+
+private:
+    bool marked(const QString& cod) const;
+    void raise(int estado);
+    void refuse(const QString& cod);
+    BatchGridRow* gridRow(const QString& cod);
+    // Whether the budget row is billed, and the issue date it is billed on.
+    std::optional<QDate> billable(const RunBudget& b, bool applyChecks);
+    void billBudget(const RunBudget& b, const RunCondominium& c);
+    void billZone(const RunBudget& b, const RunCondominium& c, const RunZone& z, int monthIndex);
+    void billInTransaction();
+    void insurancePass();
+    void endLog();
+
+    db::Database& db_;
+    InsuranceStep& insurance_;
+    const RunRequest& request_;
+    const SetupRow& setup_;
+    RunResult& result_;
+    const bool individual_;
+    const int mes_;
+    const int ano_;
+    const int lang_;
+    WorkstationLog log_;
+    DocumentNumbering numbering_;
+    NoticeWriter notices_;
+    RunContext context_;
+
+    const RunData data_;
+    QStringList selected_;           // the condominiums taken (individual: the chosen one), in code order
+    std::vector<RunBudget> budgets_; // the budget selection
+    QStringList refusedCodes_;
+    std::map<QString, int> noticeCounts_;
+    // The month's "O" and "F" processings of the budget being billed.
+    std::optional<std::int64_t> codO_;
+    std::optional<std::int64_t> codF_;
+    Money totalOrcamento_;
+    Money totalFundoReserva_;
+    Money totalSeguro_;
+    int numAvisos_ = 0;
+    bool endedEarly_ = false;
+};
+
+bool RunPass::marked(const QString& cod) const
+{
+    for (const BatchRow& row : request_.lote)
+        if (row.marcado && row.codigo.trimmed() == cod)
+            return true;
+    return false;
+}
+
+void RunPass::raise(int estado)
+{
+    if (estado == Processado || result_.estado != Processado)
+        result_.estado = estado;
+}
+
+void RunPass::refuse(const QString& cod)
+{
+    if (refusedCodes_.contains(cod))
+        return;
+    refusedCodes_ << cod;
+    result_.recusados.push_back({cod, texto(txt::DataDoAvisoInvalidaInferiorA, lang_)
+                                          + QStringLiteral("O processamento do condomínio %1 não pode ser efectuado.").arg(cod)});
+}
+
+BatchGridRow* RunPass::gridRow(const QString& cod)
+{
+    for (BatchGridRow& row : result_.lote)
+        if (row.codigo.trimmed() == cod)
+            return &row;
+    return nullptr;
+}
+
+void RunPass::select(const QString& individualCode)
+{
+    if (individual_) {
+        selected_ << individualCode;
+        const std::vector<RunBudget>& budgets = data_.budgetsOf(individualCode);
+        const QString periodo = exerciseOf(budgets, issueDateOf(data_.condominium(individualCode), mes_, ano_));
+        for (const RunBudget& b : budgets)
+            if (b.periodo == periodo)
+                budgets_.push_back(b);
+        return;
+    }
+    for (const BatchRow& row : request_.lote) {
+        const RunCondominium* c = data_.condominium(row.codigo);
+        if (!row.marcado || !c || selected_.contains(row.codigo))
+            continue;
+        selected_ << row.codigo;
+        BatchGridRow grid;
+        grid.codigo = row.codigo;
+        grid.emissao = c->issueDate(mes_, ano_);
+        grid.vencimento = c->dueDate(mes_, ano_);
+        result_.lote.push_back(grid);
+    }
+    selected_.sort();
+    // The budgets that begin or end in the year.
+    for (const QString& code : selected_)
+        for (const RunBudget& b : data_.budgetsOf(code))
+            if (b.dtInicio.year() == ano_ || b.dtFim.year() == ano_)
+                budgets_.push_back(b);
+}
+
+std::optional<QDate> RunPass::billable(const RunBudget& b, bool applyChecks)
+{
+    const RunCondominium* c = data_.condominium(b.codCondominio);
+    if (!c || !c->active() || !(individual_ || marked(b.codCondominio)))
+        return std::nullopt;
+    const QDate d = c->issueDate(mes_, ano_);
+    if (!b.inForce(d))
+        return std::nullopt;
+    if (!applyChecks)
+        return d;
+    if (setup_.seqDtAviso() && newerNoticeThan(db_, b.codCondominio, d))
+        return std::nullopt;
+    if (monthRuns(db_, b.codCondominio, mes_, ano_).billed(b.codigo))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<UnvaluedQuota> RunPass::firstUnvalued()
+{
+    // The few fractions that could not be valued, then whether the run
+    // would bill them.
+    std::map<std::int64_t, std::vector<std::pair<QString, QString>>> candidates; // budget: mask, fraction
+    db_.forEach(QStringLiteral("SELECT z.CodOrcamento, z.MesesOrc, f.CodFraccao FROM TOrcZona z "
+                               "JOIN TOrcamento o ON o.CodOrcamento = z.CodOrcamento "
+                               "JOIN TFraccao f ON f.CodZona = z.CodZona AND f.CodCondominio = o.CodCondominio "
+                               "WHERE f.PercOrc_Prop IS NULL AND f.QuotaOrc <> 0 ORDER BY z.CodOrcZona, f.CodFraccao"),
+                {}, [&candidates](const db::Row& r) {
+                    candidates[r.integer(u"CodOrcamento")].push_back({r.text(u"MesesOrc"), r.text(u"CodFraccao")});
+                    return true;
+                });
+    if (candidates.empty())
+        return std::nullopt;
+    for (const RunBudget& b : budgets_) {
+        const auto found = candidates.find(b.codigo);
+        if (found == candidates.end() || !billable(b, true))
+            continue;
+        const RunCondominium& c = *data_.condominium(b.codCondominio);
+        const int index = periodic::monthIndex(mes_, b.dtInicio);
+        for (const auto& [mask, fraction] : found->second) {
+            const periodic::MaskPosition p = periodic::maskPosition(mask, index);
+            const bool texted
+                = p.billed && !periodic::budgetMonthText(setup_.mensOrc(), c.pagOrcamento, p.rank, lang_).isEmpty();
+            const periodic::FractionQuotas q{Money::fromUnits(1), std::nullopt, std::nullopt, std::nullopt};
+            if (periodic::budgetUnvalued(q, texted ? p.months : 0))
+                return UnvaluedQuota{b.codCondominio, fraction};
+        }
+    }
+    return std::nullopt;
+}
+
+void RunPass::billZone(const RunBudget& b, const RunCondominium& c, const RunZone& z, int monthIndex)
+{
+    const periodic::MaskPosition po = periodic::maskPosition(z.mesesOrc, monthIndex);
+    const periodic::MaskPosition pf = periodic::maskPosition(z.mesesFR, monthIndex);
+    if (!po.billed && !pf.billed)
+        return;
+    const QString textoOrcamento = po.billed ? periodic::budgetMonthText(setup_.mensOrc(), c.pagOrcamento, po.rank, lang_)
+                                             : QString();
+    const QString textoFR = pf.billed ? periodic::reserveFundMonthText(setup_.mensFR(), c.pagFR, pf.rank, lang_) : QString();
+
+    // The month's processings of the budget, shared by its zones.
+    auto processing = [&](TipoProcessamento tipo, const QString& typed, const QString& monthText) {
+        const QString description = storedDescription(typed);
+        Processing p;
+        p.codCondominio = c.codigo;
+        p.tipo = tipo;
+        p.descricao = description.isEmpty() ? monthText : description;
+        p.data = QDate::currentDate();
+        p.mes = mes_;
+        p.ano = ano_;
+        p.exercicio = b.periodo;
+        p.nProc = b.codigo;
+        raise(Processado);
+        return insertProcessing(db_, p);
+    };
+    if (po.billed && !codO_)
+        codO_ = processing(TipoProcessamento::Orcamento, request_.descricaoOrcamento, textoOrcamento);
+    if (pf.billed && !codF_)
+        codF_ = processing(TipoProcessamento::FundoReserva, request_.descricaoFundoReserva, textoFR);
+
+    const QDate issue = c.issueDate(mes_, ano_);
+    const QDate due = c.dueDate(mes_, ano_);
+    std::vector<FractionRow> fractions;
+    db_.forEach(QStringLiteral("SELECT %1 FROM TFraccao WHERE CodCondominio = ? AND CodZona = ? ORDER BY CodFraccao")
+                    .arg(kFractionColumns),
+                {c.codigo, z.codZona}, [&fractions](const db::Row& r) {
+                    fractions.push_back(fractionOf(r));
+                    return true;
+                });
+    const int budgetMonths = textoOrcamento.isEmpty() ? 0 : po.months;
+    const int reserveMonths = textoFR.isEmpty() ? 0 : pf.months;
+    for (const FractionRow& f : fractions) {
+        raise(Processado);
+        const periodic::FractionQuotas quotas = quotasOf(f);
+        if (periodic::budgetUnvalued(quotas, budgetMonths))
+            throw UnvaluedQuota{c.codigo, f.codFraccao};
+        for (const periodic::Share& s : periodic::fractionShares(quotas, budgetMonths, reserveMonths)) {
+            Notice n;
+            n.codCondominio = c.codigo;
+            n.codFraccao = f.codFraccao;
+            n.codZona = z.codZona;
+            n.codPagador = s.payer == periodic::Payer::Owner ? f.codProprietario : f.codInquilino;
+            n.codProc = s.tipo == TipoProcessamento::Orcamento ? *codO_ : *codF_;
+            n.tipo = s.tipo;
+            n.dtEmissao = issue;
+            n.dtVencimento = due;
+            n.mes = mes_;
+            n.ano = ano_;
+            n.valor = s.valor;
+            notices_.add(n);
+        }
+        insurance_.seguro(context_, {c.codigo, b.periodo, request_.descricaoSeguro.trimmed(), f});
+    }
+}
+
+void RunPass::billBudget(const RunBudget& b, const RunCondominium& c)
+{
+    totalOrcamento_ = totalFundoReserva_ = totalSeguro_ = Money();
+    codO_.reset();
+    codF_.reset();
+    const int index = periodic::monthIndex(mes_, b.dtInicio);
+    for (const RunZone& z : zonesOf(db_, b.codigo))
+        billZone(b, c, z, index);
+    for (const Notice& n : notices_.write()) {
+        ++numAvisos_;
+        switch (n.tipo) {
+        case TipoProcessamento::Orcamento: totalOrcamento_ += n.valor; break;
+        case TipoProcessamento::FundoReserva: totalFundoReserva_ += n.valor; break;
+        case TipoProcessamento::Seguro: totalSeguro_ += n.valor; break;
+        default: break;
+        }
+    }
+}
+
+void RunPass::bill()
+{
+    try {
+        billInTransaction();
+    } catch (const NumberingError&) {
+        throw; // the log entry is closed already
+    } catch (const UnvaluedQuota&) {
+        numbering_.closeBanner();
+        throw;
+    } catch (const std::exception& e) {
+        numbering_.closeBanner(describe(e));
+        throw;
+    }
+}
+
+void RunPass::billInTransaction()
+{
+    db::Transaction tx(db_);
+    // Each condominium's counter row stays locked until the end, taken in
+    // code order (the same order in every program, so that two runs never
+    // wait for each other in a circle); a second program billing the same
+    // month then finds it processed, or is refused after the lock wait.
+    if (!db_.dialect().forUpdate().isEmpty()) {
+        for (qsizetype from = 0; from < selected_.size(); from += 500) {
+            const QStringList codes = selected_.mid(from, 500);
+            db::Params params(codes.begin(), codes.end());
+            db_.exec(QStringLiteral("SELECT CodCondominio FROM TContador WHERE CodCondominio IN (%1) ORDER BY CodCondominio")
+                             .arg(QStringLiteral("?, ").repeated(codes.size() - 1) + QStringLiteral("?"))
+                         + db_.dialect().forUpdate(),
+                     params);
+        }
+    }
+    if (!budgets_.empty())
+        numbering_.runBanner(individual_ ? QStringLiteral("Processamento Individual") : QStringLiteral("Processamento em lote"));
+
+    for (const RunBudget& b : budgets_) {
+        log_.escreveLog(QStringLiteral("Condominio: ") + b.codCondominio);
+        const RunCondominium* c = data_.condominium(b.codCondominio);
+        if (!c)
+            continue;
+        numAvisos_ = 0;
+        const auto d = billable(b, false);
+        if (!d)
+            continue;
+        if (setup_.seqDtAviso() && newerNoticeThan(db_, b.codCondominio, *d)) {
+            refuse(b.codCondominio);
+            raise(DataRecusada);
+            continue;
+        }
+        const MonthRuns before = monthRuns(db_, b.codCondominio, mes_, ano_);
+        if (before.billed(b.codigo)) {
+            raise(JaProcessado);
+            if (individual_) {
+                // What an earlier budget of the selection billed keeps its totals.
+                actualizarValorProcessamentos(db_, mes_, ano_);
+                tx.commit();
+                endLog();
+                result_.steps.push_back(
+                    RunStep::message(texto(txt::MesJaProcessadoParaEsteCondominio, lang_), MessageKind::Warning));
+                endedEarly_ = true;
+                return;
+            }
+            continue;
+        }
+        if (before.insurance)
+            raise(JaProcessado);
+        billBudget(b, *c);
+        if (BatchGridRow* row = gridRow(b.codCondominio)) {
+            if (!totalOrcamento_.isZero() || !totalFundoReserva_.isZero() || !totalSeguro_.isZero()) {
+                if (!totalOrcamento_.isZero())
+                    row->orcamento = totalOrcamento_;
+                if (!totalFundoReserva_.isZero())
+                    row->fundoReserva = totalFundoReserva_;
+                if (!totalSeguro_.isZero())
+                    row->seguro = totalSeguro_;
+            }
+            noticeCounts_[b.codCondominio] += numAvisos_;
+            row->avisos = noticeCounts_[b.codCondominio];
+        }
+    }
+    insurancePass();
+    actualizarValorProcessamentos(db_, mes_, ano_);
+    tx.commit();
+    endLog();
+}
+
+void RunPass::insurancePass()
+{
+    std::vector<const RunCondominium*> pass;
+    for (const auto& [code, c] : data_.condominiums)
+        if (individual_ ? selected_.contains(code) : c.active())
+            pass.push_back(&c);
+    for (const RunCondominium* c : pass) {
+        bool selected = individual_;
+        const QDate d = c->diaEmisAviso.value_or(0) > 0 ? c->issueDate(mes_, ano_) : QDate::currentDate();
+        if (refusedCodes_.contains(c->codigo))
+            continue;
+        if (marked(c->codigo)) {
+            selected = true;
+            if (setup_.seqDtAviso() && newerNoticeThan(db_, c->codigo, d)) {
+                selected = false;
+                refuse(c->codigo);
+            }
+        }
+        if (!selected)
+            continue;
+        std::vector<FractionRow> fractions;
+        db_.forEach(QStringLiteral("SELECT %1 FROM TFraccao f WHERE f.CodCondominio = ? AND NOT EXISTS (SELECT 1 FROM TAviso a "
+                                   "WHERE a.CodCondominio = f.CodCondominio AND a.CodFraccao = f.CodFraccao AND a.Mes = ? "
+                                   "AND a.Ano = ?) ORDER BY f.CodFraccao")
+                        .arg(kFractionColumns),
+                    {c->codigo, QString::number(mes_), QString::number(ano_)}, [&fractions](const db::Row& r) {
+                        fractions.push_back(fractionOf(r));
+                        return true;
+                    });
+        for (const FractionRow& f : fractions)
+            insurance_.seguro1(context_, {c->codigo, c->exercicioText(), request_.descricaoSeguro.trimmed(), f});
+        Money total;
+        for (const Notice& n : notices_.write())
+            if (n.tipo == TipoProcessamento::Seguro)
+                total += n.valor;
+        if (BatchGridRow* row = gridRow(c->codigo); row && !total.isZero())
+            row->seguro = total + row->seguro.value_or(Money());
+    }
+}
+
+void RunPass::endLog()
+{
+    if (numbering_.bannerOpen())
+        numbering_.closeBanner();
+    else
+        log_.escreveErroLog();
+}
+
+} // namespace
+
+PeriodicRun::PeriodicRun(Session& session, InsuranceStep& insurance)
+    : session_(session), insurance_(insurance)
+{
+}
+
+RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask)
+{
+    db::Database& db = session_.db();
+    const int lang = session_.languageOffset;
+    RunResult result;
+    auto refused = [&result](const QString& text, MessageKind kind, RunFocus focus) {
+        result.outcome = RunOutcome::Refused;
+        result.steps.push_back(RunStep::message(text, kind));
+        result.focus = focus;
+        return result;
+    };
+    const bool individual = request.mode == RunMode::Individual;
+
+    // 1. The condominium of an individual run.
+    QString code;
+    QString shownName = request.condominio.trimmed();
+    if (individual) {
+        if (shownName.isEmpty())
+            return refused(texto(txt::CondominioEDePreenchimentoObrigatorio, lang), MessageKind::Warning, RunFocus::Condominio);
+        const auto source = validators::ComboSource::condominio();
+        const validators::ComboCheck check = shownName.contains(QLatin1Char('-'))
+                                                 ? validators::validaComboItem(db, source, shownName)
+                                                 : validators::validaComboCodigo(db, source, shownName);
+        result.condominioCheck = check;
+        if (check.refused) {
+            result.outcome = RunOutcome::Refused;
+            if (check.messageId)
+                result.steps.push_back(RunStep::message(texto(check.messageId, lang), MessageKind::Warning));
+            result.focus = check.focus ? RunFocus::Condominio : RunFocus::None;
+            return result;
+        }
+        if (check.changeText)
+            shownName = check.text;
+        code = shownName.section(QLatin1Char('-'), 0, 0).trimmed();
+    }
+    // 2. Month and year.
+    if (request.mes < 1 || request.mes > 12 || request.ano < 1)
+        return refused(texto(txt::MesEAnoSaoDePreenchimento, lang), MessageKind::Warning, RunFocus::Mes);
+    // 3. The confirmation the settings ask for.
+    const SetupRow setup = SetupRow::read(db);
+    if (setup.confExec() && !ask({RunQuestion::Kind::Confirm, texto(txt::Confirma, lang)})) {
+        result.outcome = RunOutcome::Cancelled;
+        return result;
+    }
+    const QString notLaunchedText =
+        texto(txt::OsValoresDoOrcamentoNaoForam, lang).replace(QLatin1String("<newline>"), QStringLiteral("\n"));
+    RunData data = readRunData(db, individual ? code : QString());
+    // 4. Individual: a budget of the current exercise covering the month,
+    // and its quotas launched (or the user goes on regardless).
+    if (individual) {
+        const RunCondominium* c = data.condominium(code);
+        const std::vector<RunBudget>& budgets = data.budgetsOf(code);
+        const QDate d = issueDateOf(c, request.mes, request.ano);
+        const RunBudget* budget = currentBudget(c, budgets);
+        if (!budget || !budget->inForce(d))
+            return refused(texto(txt::NaoExistemValoresAProcessarNeste_11397, lang), MessageKind::Warning, RunFocus::None);
+        if (quotasNotLaunched(budgets, exerciseOf(budgets, d))
+            && !ask({RunQuestion::Kind::QuotasNotLaunched, QString(notLaunchedText).replace(QLatin1String("<condominio>"), shownName)})) {
+            result.outcome = RunOutcome::Cancelled;
+            return result;
+        }
+    } else {
+        // 5. Batch: every marked condominium has a budget covering the month.
+        QString notLaunched;
+        for (const BatchRow& row : request.lote) {
+            if (!row.marcado)
+                continue;
+            const QString cod = row.codigo.trimmed();
+            const RunCondominium* c = data.condominium(cod);
+            const std::vector<RunBudget>& budgets = data.budgetsOf(cod);
+            const QDate d = issueDateOf(c, request.mes, request.ano);
+            if (quotasNotLaunched(budgets, exerciseOf(budgets, d)))
+                notLaunched += QLatin1Char('\n') + cod;
+            const RunBudget* budget = currentBudget(c, budgets);
+            if (!budget || !budget->inForce(d))
+                return refused(texto(txt::NaoExistemValoresAProcessarNeste_11396, lang) + QLatin1Char(' ') + cod
+                                   + QStringLiteral(" - ") + row.nome.trimmed() + QStringLiteral(".\n")
+                                   + texto(txt::PorFavorDesmarqueO, lang),
+                               MessageKind::Information, RunFocus::None);
+        }
+        if (!notLaunched.isEmpty()
+            && !ask({RunQuestion::Kind::QuotasNotLaunched,
+                     QString(notLaunchedText).replace(QLatin1String("<condominio>"), notLaunched + QLatin1Char('\n'))})) {
+            result.outcome = RunOutcome::Cancelled;
+            return result;
+        }
+    }
+
+    RunPass pass(session_, insurance_, request, setup, std::move(data), result);
+    pass.select(code);
+    // A budget quota that neither owner nor tenant can be billed for stops
+    // the run before anything is written, naming the fraction.
+    if (const auto unvalued = pass.firstUnvalued())
+        return refused(unvaluedMessage(*unvalued, lang), MessageKind::Warning, RunFocus::None);
+    try {
+        pass.bill();
+    } catch (const UnvaluedQuota& u) {
+        // Changed by another program since the check above: nothing stays.
+        result.estado = NadaProcessado;
+        result.lote.clear();
+        result.recusados.clear();
+        return refused(unvaluedMessage(u, lang), MessageKind::Warning, RunFocus::None);
+    }
+    result.outcome = RunOutcome::Done;
+    if (pass.endedEarly())
+        return result;
+    Conclusion conclusion;
+    conclusion.individual = individual;
+    conclusion.codCondominio = code;
+    conclusion.mes = request.mes;
+    conclusion.ano = request.ano;
+    conclusion.estado = result.estado;
+    conclusion.refusals = !result.recusados.empty();
+    conclusion.imprimir = request.imprimir;
+    const std::vector<RunStep> steps = concluirProcessamento(db, conclusion, result.lote, lang);
+    result.steps.insert(result.steps.end(), steps.begin(), steps.end());
+    return result;
+}
+
+} // namespace lumiro::processing

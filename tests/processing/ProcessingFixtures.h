@@ -1,0 +1,183 @@
+#pragma once
+
+#include "processing/InsuranceStep.h"
+#include "processing/PeriodicRun.h"
+
+#include "core/Money.h"
+#include "core/SetupRow.h"
+#include "core/db/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// A firm for the charge runs: condominiums with their counters, zones,
+// payers, fractions with quotas, budgets and their month masks, as the
+// budget windows will leave them.
+namespace lumiro::test::processing {
+
+using lumiro::processing::InsuranceCall;
+using lumiro::processing::InsuranceStep;
+using lumiro::processing::RunContext;
+
+// An amount as typed: "301,50".
+inline Money eur(const char* text)
+{
+    return *Money::parse(QString::fromUtf8(text));
+}
+
+struct CondominiumSpec {
+    QString codigo;
+    QString nome;
+    int exercicio = 2025;
+    std::optional<int> diaEmisAviso = 5;
+    std::optional<int> diaVenc = 8;
+    int pagOrcamento = 1;
+    int pagFR = 1;
+    QString estado = QStringLiteral("2");
+    bool counter = true;
+};
+
+inline void addCondominium(db::Database& db, const CondominiumSpec& c)
+{
+    db.exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado, Exercicio, DiaEmisAviso, DiaVenc, "
+                           "PagOrcamento, PagFR) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {c.codigo, c.nome, c.estado, c.exercicio, c.diaEmisAviso, c.diaVenc, c.pagOrcamento, c.pagFR});
+    if (c.counter)
+        db.exec(QStringLiteral("INSERT INTO TContador (CodCondominio) VALUES (?)"), {c.codigo});
+}
+
+inline std::int64_t addZone(db::Database& db, const QString& cod, const QString& nome)
+{
+    return db.insert(QStringLiteral("INSERT INTO TZona (CodCondominio, Nome) VALUES (?, ?)"), {cod, nome},
+                     QStringLiteral("CodZona"));
+}
+
+inline std::int64_t addPayer(db::Database& db, const QString& nome)
+{
+    return db.insert(QStringLiteral("INSERT INTO TPagador (Nome) VALUES (?)"), {nome}, QStringLiteral("CodPagador"));
+}
+
+struct FractionSpec {
+    QString codigo;                      // right-justified to four characters when written
+    std::int64_t zona = 0;
+    std::optional<Money> quotaOrc;
+    std::optional<Money> quotaFR;
+    std::optional<Money> percOrcProp = Money::fromUnits(100);
+    std::optional<Money> percFrProp = Money::fromUnits(100);
+    std::optional<std::int64_t> proprietario;
+    std::optional<std::int64_t> inquilino;
+};
+
+inline QString fractionCode(const QString& code)
+{
+    return code.rightJustified(4, QLatin1Char(' '));
+}
+
+inline void addFraction(db::Database& db, const QString& cod, const FractionSpec& f)
+{
+    db.exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, CodZona, QuotaOrc, QuotaFR, PercOrc_Prop, "
+                           "PercFr_Prop, CodProprietario, CodInquilino, PagaSegColect) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+            {fractionCode(f.codigo), cod, f.zona, f.quotaOrc, f.quotaFR, f.percOrcProp, f.percFrProp, f.proprietario,
+             f.inquilino});
+}
+
+inline std::int64_t addBudget(db::Database& db, const QString& cod, const QString& periodo, const QDate& inicio,
+                              const QDate& fim, bool lancado = true)
+{
+    return db.insert(QStringLiteral("INSERT INTO TOrcamento (CodCondominio, Periodo, DtInicio, DtFim, ValLancado) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {cod, periodo, inicio, fim, lancado}, QStringLiteral("CodOrcamento"));
+}
+
+inline void addBudgetZone(db::Database& db, std::int64_t orcamento, std::int64_t zona, const QString& mesesOrc,
+                          const QString& mesesFR)
+{
+    db.exec(QStringLiteral("INSERT INTO TOrcZona (CodOrcamento, CodZona, MesesOrc, MesesFR) VALUES (?, ?, ?, ?)"),
+            {orcamento, zona, mesesOrc, mesesFR});
+}
+
+const QString kEveryMonth = QStringLiteral("SSSSSSSSSSSS");
+const QString kNoMonth = QStringLiteral("NNNNNNNNNNNN");
+
+// A condominium of one zone billing its budget every month of 2025, with
+// fractions "A", "B", ... of the given yearly budget quota, paid by their
+// owners; returns the budget's key.
+inline std::int64_t simpleCondominium(db::Database& db, const QString& cod, int fractions, Money quotaOrc = Money::fromUnits(1200),
+                                      const QString& nome = QString())
+{
+    CondominiumSpec c;
+    c.codigo = cod;
+    c.nome = nome.isEmpty() ? QStringLiteral("Edifício %1").arg(cod) : nome;
+    addCondominium(db, c);
+    const std::int64_t zona = addZone(db, cod, QStringLiteral("Geral"));
+    for (int i = 0; i < fractions; ++i) {
+        FractionSpec f;
+        f.codigo = QString(QChar(u'A' + i));
+        f.zona = zona;
+        f.quotaOrc = quotaOrc;
+        f.proprietario = addPayer(db, QStringLiteral("Proprietário %1 %2").arg(cod).arg(i));
+        addFraction(db, cod, f);
+    }
+    const std::int64_t orcamento = addBudget(db, cod, QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31));
+    addBudgetZone(db, orcamento, zona, kEveryMonth, kNoMonth);
+    return orcamento;
+}
+
+// The insurance step as the tests see it: it records the fractions it is
+// handed and, when asked to bill, gives each one an insurance notice of
+// 1,00 under the month's insurance processing.
+class RecordingInsurance : public InsuranceStep {
+public:
+    struct Call {
+        bool closingPass = false;
+        InsuranceCall call;
+    };
+    std::vector<Call> calls;
+    bool bill = false;
+
+    void seguro(RunContext& run, const InsuranceCall& call) override { record(run, call, false); }
+    void seguro1(RunContext& run, const InsuranceCall& call) override { record(run, call, true); }
+
+private:
+    void record(RunContext& run, const InsuranceCall& call, bool closing)
+    {
+        calls.push_back({closing, call});
+        if (!bill)
+            return;
+        using namespace lumiro::processing;
+        auto existing = run.db().queryOne(QStringLiteral("SELECT CodProcessamento FROM TProcessamento WHERE Mes = ? AND Ano = ? "
+                                                         "AND CodCondominio = ? AND TipoProc = 'S'"),
+                                          {run.mes(), run.ano(), call.codCondominio});
+        std::int64_t code = existing ? existing->at(0).toInt() : 0;
+        if (!existing) {
+            Processing p;
+            p.codCondominio = call.codCondominio;
+            p.tipo = TipoProcessamento::Seguro;
+            p.descricao = QStringLiteral("Seguro");
+            p.data = QDate::currentDate();
+            p.mes = run.mes();
+            p.ano = run.ano();
+            p.exercicio = call.exercicio;
+            code = insertProcessing(run.db(), p);
+            run.processingWritten();
+        }
+        Notice n;
+        n.codCondominio = call.codCondominio;
+        n.codFraccao = call.fraction.codFraccao;
+        n.codZona = call.fraction.codZona;
+        n.codPagador = call.fraction.codProprietario;
+        n.codProc = code;
+        n.tipo = TipoProcessamento::Seguro;
+        n.dtEmissao = QDate(run.ano(), run.mes(), 1);
+        n.dtVencimento = n.dtEmissao;
+        n.mes = run.mes();
+        n.ano = run.ano();
+        n.valor = Money::fromUnits(1);
+        run.notices().add(n);
+    }
+};
+
+} // namespace lumiro::test::processing
