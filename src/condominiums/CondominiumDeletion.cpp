@@ -1,7 +1,6 @@
 #include "CondominiumDeletion.h"
 
 #include "core/TextIds.h"
-#include "core/Texts.h"
 
 namespace lumiro::condominiums {
 
@@ -46,25 +45,20 @@ int CondominiumDeletion::refusal(db::Database& db, const QString& code)
     return 0;
 }
 
-QString CondominiumDeletion::refusalMessage(int reasonText, int languageOffset)
-{
-    return texto(reasonText, languageOffset) + QStringLiteral("\n ") + texto(txt::NaoPodeSerEliminada, languageOffset);
-}
-
-CondominiumDeletion::Result CondominiumDeletion::remove(db::Database& db, const QString& codeIn)
+records::Result CondominiumDeletion::remove(db::Database& db, const QString& codeIn)
 {
     const QString code = codeIn.trimmed();
     db::Transaction tx(db);
     if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?")
                          + db.dialect().forUpdate(),
                      {code}))
-        return {Outcome::Missing, txt::CondominioInexistente_10446};
+        return records::Result::missing(txt::CondominioInexistente_10446);
     if (const int reason = refusal(db, code))
-        return {Outcome::Refused, reason};
+        return records::Result::refused(records::Refusal(reason));
     db.exec(QStringLiteral("DELETE FROM TContador WHERE CodCondominio = ?"), {code});
     db.exec(QStringLiteral("DELETE FROM TCondominio WHERE CodCondominio = ?"), {code});
     tx.commit();
-    return {Outcome::Deleted, 0};
+    return records::Result::done();
 }
 
 } // namespace lumiro::condominiums

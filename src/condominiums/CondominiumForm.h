@@ -1,16 +1,13 @@
 #pragma once
 
 #include "condominiums/PenaltySettings.h"
+#include "core/Numbering.h"
 
 #include <QString>
 
 #include <array>
 
 namespace lumiro::condominiums {
-
-// The document counters of the "Numeração" tab, in this order.
-enum class Counter { Aviso, Recibo, Credito, Despesa, Receita };
-inline constexpr int kCounterCount = 5;
 
 // One counter box: its text and whether it may still be set (no document of
 // its kind exists for the condominium).
@@ -80,11 +77,11 @@ struct CondominiumForm {
     // "Observações"
     QString obs;
 
-    // "Numeração"
-    std::array<CounterBox, kCounterCount> counters{};
+    // "Numeração": the counter boxes, by counter kind
+    std::array<CounterBox, kTiposContador> counters{};
 
-    CounterBox& counter(Counter c) { return counters[std::size_t(c)]; }
-    const CounterBox& counter(Counter c) const { return counters[std::size_t(c)]; }
+    CounterBox& counter(TipoContador c) { return counters[std::size_t(c)]; }
+    const CounterBox& counter(TipoContador c) const { return counters[std::size_t(c)]; }
     bool operator==(const CondominiumForm&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "CondominiumList.h"
 
+#include "core/EstadoCondominio.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
@@ -53,11 +54,11 @@ QStringList CondominiumList::States::codes() const
 {
     QStringList out;
     if (activos)
-        out << QStringLiteral("2");
+        out << estados::code(EstadoCondominio::Activo);
     if (inactivos)
-        out << QStringLiteral("3");
+        out << estados::code(EstadoCondominio::Inactivo);
     if (emConstrucao)
-        out << QStringLiteral("1");
+        out << estados::code(EstadoCondominio::EmConstrucao);
     return out;
 }
 
@@ -79,9 +80,6 @@ std::vector<CondominiumList::Line> CondominiumList::search(db::Database& db, con
 {
     const lists::ListQuery q = query(filter, states, sort);
     const bool texts = states.any();
-    const QString construcao = texto(txt::Construcao, languageOffset);
-    const QString activo = texto(txt::Activo, languageOffset);
-    const QString inactivo = texto(txt::Inactivo, languageOffset);
     std::vector<Line> lines;
     db.forEach(q.sql(db.dialect()), q.params(), [&](const db::Row& r) {
         Line l;
@@ -95,7 +93,7 @@ std::vector<CondominiumList::Line> CondominiumList::search(db::Database& db, con
         if (!texts)
             l.estado = estado;
         else
-            l.estado = estado == u"1" ? construcao : estado == u"2" ? activo : inactivo;
+            l.estado = texto(estados::nameText(estados::fromCode(estado)), languageOffset);
         lines.push_back(std::move(l));
         return true;
     });

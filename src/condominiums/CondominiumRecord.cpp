@@ -2,8 +2,10 @@
 
 #include "condominiums/TaxOfficePassword.h"
 #include "core/Dates.h"
+#include "core/EstadoCondominio.h"
 #include "core/Formats.h"
 #include "core/MaskedText.h"
+#include "core/RecordColumns.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/db/RowWrite.h"
@@ -30,24 +32,10 @@ int indexOfCode(std::int64_t code)
     return code >= 1 && code <= 5 ? int(code - 1) : -1;
 }
 
-// The highest document number of each kind stored for a condominium.
-std::int64_t highestNumber(db::Database& db, Counter kind, const QString& code)
+// A counter may still be set while no document of its kind exists.
+bool counterFree(db::Database& db, const CounterKind& kind, const QString& code)
 {
-    static const char* const kQueries[] = {
-        "SELECT max(NAviso) FROM TAviso WHERE CodCondominio = ?",
-        "SELECT max(NRecibo) FROM TRecibo WHERE CodCondominio = ?",
-        "SELECT max(NCredito) FROM TCredito WHERE CodCondominio = ?",
-        "SELECT max(NDespesa) FROM TDespesa WHERE NDespesa <> 0 AND CodCondominio = ?",
-        "SELECT max(NReceita) FROM TDespesa WHERE NReceita <> 0 AND CodCondominio = ?",
-    };
-    return db.scalar(QString::fromLatin1(kQueries[int(kind)]), {code}).toInt();
-}
-
-const char* const kCounterColumns[] = {"NAviso", "NRecibo", "NCredito", "NDespesa", "NReceita"};
-
-QString trimmed(const QString& s)
-{
-    return s.trimmed();
+    return highestStoredNumber(db, kind.tipo, code).value_or(0) <= 0;
 }
 
 // The reserve fund of a condominium or of the settings row (FR, FRPerc): a
@@ -63,6 +51,88 @@ void showReserveFund(CondominiumForm& f, const db::Row& row)
     }
 }
 
+using CondominiumColumns = records::ColumnTable<CondominiumForm>;
+
+// A combo of periodicities: the index of a code 1 to 5, and back.
+records::Column<CondominiumForm> periodicity(const char* name, int CondominiumForm::* m)
+{
+    using C = CondominiumColumns;
+    using F = CondominiumForm;
+    return C::custom(
+        name, [m](F& f, const db::Row& r, const QString& c) { f.*m = indexOfCode(r.integer(c)); },
+        [m](const F& f) { return db::Value(f.*m + 1); });
+}
+
+// The columns of TCondominio the record shows and writes; the manager (by
+// name), the tax-office password, the penalty tab (PenaltySettings), the
+// counters (TContador) and the state go their own ways.
+const CondominiumColumns& condominiumColumns()
+{
+    using C = CondominiumColumns;
+    using F = CondominiumForm;
+    static const C table{
+        C::custom("CodCondominio", [](F& f, const db::Row& r, const QString& c) { f.codigo = r.text(c); }, {}),
+        C::text("Nome", &F::nome),
+        C::text("NContribuinte", &F::contribuinte),
+        C::custom(
+            "Latitude", [](F& f, const db::Row& r, const QString& c) { f.latitude = r.text(c).trimmed(); },
+            [](const F& f) { return db::Value(f.latitude.trimmed()); }),
+        C::custom(
+            "Longitude", [](F& f, const db::Row& r, const QString& c) { f.longitude = r.text(c).trimmed(); },
+            [](const F& f) { return db::Value(f.longitude.trimmed()); }),
+        C::text("Morada", &F::morada),
+        C::date("DtAdmissao", &F::dtAdmissao),
+        // The totals shown under the zones grid: the zones are counted apart.
+        C::written("NZonas", [](const F& f) { return db::Value(masked::number(f.nZonas)); }),
+        C::custom(
+            "NFraccoes",
+            [](F& f, const db::Row& r, const QString& c) {
+                f.nFraccoes = r.isNull(c) ? QString() : QString::number(r.integer(c));
+            },
+            [](const F& f) { return db::Value(masked::number(f.nFraccoes)); }),
+        C::custom(
+            "Permilagem",
+            [](F& f, const db::Row& r, const QString& c) {
+                f.permilagem = r.isNull(c) ? QString() : r.money(c).format(3, false);
+            },
+            {}),
+        C::number("Exercicio", &F::exercicio, 4),
+        periodicity("PagOrcamento", &F::pagOrcamento),
+        periodicity("PagFR", &F::pagFR),
+        C::written("CodConstrutor", [](const F&) { return db::Value(0); }),
+        C::date("DtConstrucao", &F::dtConstrucao),
+        C::custom(
+            "FR", [](F& f, const db::Row& r, const QString&) { showReserveFund(f, r); },
+            [](const F& f) { return db::Value(f.fr == 0 ? QStringLiteral("P") : QStringLiteral("M")); }),
+        C::written("FRPerc",
+                   [](const F& f) {
+                       return db::Value(f.fr == 0 ? masked::readNumber(f.frPerc, kMaskRate).value() : Money());
+                   }),
+        C::number("DiaEmisAviso", &F::emisAviso, 2),
+        C::number("DiaVenc", &F::diaVenc, 3),
+        C::text("Obs", &F::obs),
+        C::date("DtPropHoriz", &F::dtPropHoriz),
+        C::amount("ValorMatricial", &F::valorMatricial, CondominiumRecord::kValorMatricial, {.emptyStoresNull = true}),
+        C::text("ArtigoMatricial", &F::artigoMatricial),
+        C::text("CartorioNotarial", &F::cartorioNotarial),
+        C::text("Livro", &F::livro),
+        C::text("Folhas", &F::folhas),
+        C::text("Financas", &F::repartFinancas),
+        C::text("DescPredial", &F::descPredial),
+        C::text("NLicencaHabitab", &F::nLicencaHabitab),
+        C::date("DtLicencaHabitab", &F::dtLicencaHabitab),
+        C::text("CamaraLicencaHabitab", &F::camaraLicencaHabitab),
+        C::text("NProcessoConstr", &F::nProcessoConstr),
+        C::text("IDCredor", &F::idCredor),
+        C::flag("FormatoPS2", &F::formatoPS2),
+        C::typed("IdentificadorLocalEDP", &F::edp),
+        C::typed("NumeroClienteSMAS", &F::smas),
+        C::typed("ConservatoriaRegistoPredial", &F::conservatoria),
+        C::typed("FreguesiaRegistoPredial", &F::freguesia),
+    };
+    return table;
+}
+
 } // namespace
 
 std::optional<db::Row> CondominiumRecord::read(db::Database& db, const QString& code)
@@ -70,72 +140,33 @@ std::optional<db::Row> CondominiumRecord::read(db::Database& db, const QString& 
     return db.queryOne(QStringLiteral("SELECT * FROM TCondominio WHERE CodCondominio = ?"), {code.trimmed()});
 }
 
-std::array<CounterBox, kCounterCount> CondominiumRecord::counters(db::Database& db, const QString& code,
-                                                                   const std::array<CounterBox, kCounterCount>& previous)
+std::array<CounterBox, kTiposContador> CondominiumRecord::counters(db::Database& db, const QString& code,
+                                                                    const std::array<CounterBox, kTiposContador>& previous)
 {
     const auto row = db.queryOne(QStringLiteral("SELECT * FROM TContador WHERE CodCondominio = ?"), {code.trimmed()});
-    std::array<CounterBox, kCounterCount> out = previous;
+    std::array<CounterBox, kTiposContador> out = previous;
     if (!row)
         return out;
-    for (int k = 0; k < kCounterCount; ++k) {
-        out[std::size_t(k)].text = QString::number(row->integer(QString::fromLatin1(kCounterColumns[k])));
-        out[std::size_t(k)].enabled = highestNumber(db, Counter(k), code.trimmed()) <= 0;
-    }
+    for (const CounterKind& k : counterKinds())
+        out[std::size_t(k.tipo)] = {QString::number(row->integer(QString::fromLatin1(k.counterColumn))),
+                                    counterFree(db, k, code.trimmed())};
     return out;
 }
 
 CondominiumForm CondominiumRecord::show(db::Database& db, const db::Row& row, const CondominiumForm& previous)
 {
     CondominiumForm f = previous;
-    const QString estado = row.text(u"Estado").trimmed();
-    f.estado = estado == u"2" ? 1 : estado == u"1" ? 0 : 2;
+    f.estado = estados::comboIndex(estados::fromCode(row.text(u"Estado")));
 
-    f.codigo = row.text(u"CodCondominio");
-    f.nome = row.text(u"Nome");
-    f.contribuinte = row.text(u"NContribuinte");
-    f.morada = row.text(u"Morada");
-    f.obs = row.text(u"Obs");
-    f.artigoMatricial = row.text(u"ArtigoMatricial");
-    f.cartorioNotarial = row.text(u"CartorioNotarial");
-    f.livro = row.text(u"Livro");
-    f.folhas = row.text(u"Folhas");
-    f.repartFinancas = row.text(u"Financas");
-    f.descPredial = row.text(u"DescPredial");
-    f.nLicencaHabitab = row.text(u"NLicencaHabitab");
-    f.camaraLicencaHabitab = row.text(u"CamaraLicencaHabitab");
-    f.nProcessoConstr = row.text(u"NProcessoConstr");
-    f.idCredor = row.text(u"IDCredor");
-    f.edp = row.text(u"IdentificadorLocalEDP");
-    f.smas = row.text(u"NumeroClienteSMAS");
-    f.conservatoria = row.text(u"ConservatoriaRegistoPredial");
-    f.freguesia = row.text(u"FreguesiaRegistoPredial");
-    f.latitude = row.text(u"Latitude").trimmed();
-    f.longitude = row.text(u"Longitude").trimmed();
-
-    f.dtAdmissao = formats::dataMascara(row.date(u"DtAdmissao"));
-    f.dtConstrucao = formats::dataMascara(row.date(u"DtConstrucao"));
-    f.dtPropHoriz = formats::dataMascara(row.date(u"DtPropHoriz"));
-    f.dtLicencaHabitab = formats::dataMascara(row.date(u"DtLicencaHabitab"));
-    f.exercicio = masked::number(nullableInt(row, u"Exercicio"), 4);
-    f.emisAviso = masked::number(nullableInt(row, u"DiaEmisAviso"), 2);
-    f.diaVenc = masked::number(nullableInt(row, u"DiaVenc"), 3);
-
+    condominiumColumns().show(row, f);
     f.nZonas = QString::number(
         db.scalar(QStringLiteral("SELECT count(*) FROM TZona WHERE CodCondominio = ?"), {f.codigo.trimmed()}).toInt());
-    f.nFraccoes = row.isNull(u"NFraccoes") ? QString() : QString::number(row.integer(u"NFraccoes"));
-    f.permilagem = row.isNull(u"Permilagem") ? QString() : row.money(u"Permilagem").format(3, false);
-    f.valorMatricial = row.isNull(u"ValorMatricial") ? QString()
-                                                      : row.money(u"ValorMatricial").roundHalfEven(2).format(2, false);
 
     f.gestor.clear();
     if (const auto user = db.queryOne(QStringLiteral("SELECT Nome FROM TUtilizador WHERE CodUtilizador = ?"),
                                       {row.text(u"CodGestor").trimmed()}))
         f.gestor = user->text(u"Nome");
 
-    f.pagOrcamento = indexOfCode(row.integer(u"PagOrcamento"));
-    f.pagFR = indexOfCode(row.integer(u"PagFR"));
-    showReserveFund(f, row);
-    f.formatoPS2 = row.boolean(u"FormatoPS2");
     f.senhaFinancas.clear();
 
     f.penalty = PenaltySettings::fromRow(row, previous.penalty);
@@ -231,9 +262,14 @@ bool CondominiumRecord::idCredorIncomplete(const QString& text)
 
 Refusal CondominiumRecord::validate(db::Database& db, records::Mode mode, const CondominiumForm& f)
 {
-    if (f.codigo.trimmed().isEmpty() || f.nome.trimmed().isEmpty() || masked::isEmpty(f.exercicio) || f.fr < 0
-        || masked::isEmpty(f.emisAviso) || masked::isEmpty(f.diaVenc) || f.pagOrcamento < 0 || f.pagFR < 0)
-        return {txt::OsCamposObrigatoriosNaoEstaoTodos, Field::Nome};
+    const std::pair<bool, Field> required[] = {
+        {f.codigo.trimmed().isEmpty(), Field::Codigo},    {f.nome.trimmed().isEmpty(), Field::Nome},
+        {masked::isEmpty(f.exercicio), Field::Exercicio}, {f.fr < 0, Field::FR},
+        {masked::isEmpty(f.emisAviso), Field::EmisAviso}, {masked::isEmpty(f.diaVenc), Field::DiaVenc},
+        {f.pagOrcamento < 0, Field::PagOrcamento},        {f.pagFR < 0, Field::PagFR}};
+    for (const auto& [empty, field] : required)
+        if (empty)
+            return {txt::OsCamposObrigatoriosNaoEstaoTodos, field};
     if (f.fr == 0 && masked::isEmpty(f.frPerc))
         return {txt::APercentagemDoFREDe, Field::FRPerc};
     if (const Reading<Money> perc = masked::readNumber(f.frPerc, kMaskRate); f.fr == 0 && !perc)
@@ -270,53 +306,13 @@ QString CondominiumRecord::managerCode(db::Database& db, const QString& name)
     return row ? row->text(u"CodUtilizador") : QStringLiteral("0");
 }
 
-int CondominiumRecord::save(Session& session, records::Mode mode, const CondominiumForm& f)
+records::Result CondominiumRecord::save(Session& session, records::Mode mode, const CondominiumForm& f)
 {
     db::Database& db = session.db();
     const QString code = f.codigo.trimmed();
 
-    Columns c;
-    c.emplace_back(QStringLiteral("Nome"), trimmed(f.nome));
-    c.emplace_back(QStringLiteral("NContribuinte"), trimmed(f.contribuinte));
-    c.emplace_back(QStringLiteral("Latitude"), trimmed(f.latitude));
-    c.emplace_back(QStringLiteral("Longitude"), trimmed(f.longitude));
-    c.emplace_back(QStringLiteral("Morada"), trimmed(f.morada));
-    c.emplace_back(QStringLiteral("DtAdmissao"), db::Value(dates::readBox(f.dtAdmissao).value()));
-    c.emplace_back(QStringLiteral("NZonas"), masked::number(f.nZonas));
-    c.emplace_back(QStringLiteral("NFraccoes"), masked::number(f.nFraccoes));
-    c.emplace_back(QStringLiteral("Exercicio"), masked::number(f.exercicio));
-    c.emplace_back(QStringLiteral("PagOrcamento"), f.pagOrcamento + 1);
-    c.emplace_back(QStringLiteral("PagFR"), f.pagFR + 1);
+    Columns c = condominiumColumns().values(f);
     c.emplace_back(QStringLiteral("CodGestor"), managerCode(db, f.gestor));
-    c.emplace_back(QStringLiteral("CodConstrutor"), 0);
-    c.emplace_back(QStringLiteral("DtConstrucao"), db::Value(dates::readBox(f.dtConstrucao).value()));
-    const bool percent = f.fr == 0;
-    c.emplace_back(QStringLiteral("FR"), percent ? QStringLiteral("P") : QStringLiteral("M"));
-    c.emplace_back(QStringLiteral("FRPerc"), percent ? masked::readNumber(f.frPerc, kMaskRate).value() : Money());
-    c.emplace_back(QStringLiteral("DiaEmisAviso"), masked::number(f.emisAviso));
-    c.emplace_back(QStringLiteral("DiaVenc"), masked::number(f.diaVenc));
-    c.emplace_back(QStringLiteral("Obs"), trimmed(f.obs));
-    c.emplace_back(QStringLiteral("DtPropHoriz"), db::Value(dates::readBox(f.dtPropHoriz).value()));
-    c.emplace_back(QStringLiteral("ValorMatricial"),
-                   f.valorMatricial.trimmed().isEmpty()
-                       ? db::Value()
-                       : db::Value(validators::readAmount(f.valorMatricial, kValorMatricial).value()));
-    c.emplace_back(QStringLiteral("ArtigoMatricial"), trimmed(f.artigoMatricial));
-    c.emplace_back(QStringLiteral("CartorioNotarial"), trimmed(f.cartorioNotarial));
-    c.emplace_back(QStringLiteral("Livro"), trimmed(f.livro));
-    c.emplace_back(QStringLiteral("Folhas"), trimmed(f.folhas));
-    c.emplace_back(QStringLiteral("Financas"), trimmed(f.repartFinancas));
-    c.emplace_back(QStringLiteral("DescPredial"), trimmed(f.descPredial));
-    c.emplace_back(QStringLiteral("NLicencaHabitab"), trimmed(f.nLicencaHabitab));
-    c.emplace_back(QStringLiteral("DtLicencaHabitab"), db::Value(dates::readBox(f.dtLicencaHabitab).value()));
-    c.emplace_back(QStringLiteral("CamaraLicencaHabitab"), trimmed(f.camaraLicencaHabitab));
-    c.emplace_back(QStringLiteral("NProcessoConstr"), trimmed(f.nProcessoConstr));
-    c.emplace_back(QStringLiteral("IDCredor"), trimmed(f.idCredor));
-    c.emplace_back(QStringLiteral("FormatoPS2"), f.formatoPS2);
-    c.emplace_back(QStringLiteral("IdentificadorLocalEDP"), f.edp);
-    c.emplace_back(QStringLiteral("NumeroClienteSMAS"), f.smas);
-    c.emplace_back(QStringLiteral("ConservatoriaRegistoPredial"), f.conservatoria);
-    c.emplace_back(QStringLiteral("FreguesiaRegistoPredial"), f.freguesia);
     for (auto& p : PenaltySettings::columns(f.penalty))
         c.push_back(std::move(p));
     if (!f.senhaFinancas.trimmed().isEmpty())
@@ -327,32 +323,29 @@ int CondominiumRecord::save(Session& session, records::Mode mode, const Condomin
     const Columns key{{QStringLiteral("CodCondominio"), code}};
     if (mode == records::Mode::Insert) {
         Columns counters = key;
-        for (int k = 0; k < kCounterCount; ++k)
-            counters.emplace_back(QString::fromLatin1(kCounterColumns[k]),
-                                  masked::number(f.counters[std::size_t(k)].text));
+        for (const CounterKind& k : counterKinds())
+            counters.emplace_back(QString::fromLatin1(k.counterColumn), masked::number(f.counter(k.tipo).text));
         db::insertRow(db, QStringLiteral("TContador"), counters);
         Columns row = key;
-        row.emplace_back(QStringLiteral("Estado"), QStringLiteral("1"));
+        row.emplace_back(QStringLiteral("Estado"), estados::code(EstadoCondominio::EmConstrucao));
         row.insert(row.end(), c.begin(), c.end());
         db::insertRow(db, QStringLiteral("TCondominio"), row);
     } else {
         if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?")
                              + db.dialect().forUpdate(),
                          {code}))
-            return txt::CondominioInexistente_10446;
+            return records::Result::missing(txt::CondominioInexistente_10446);
         db::updateRow(db, QStringLiteral("TCondominio"), c, key);
         // A counter is set only while no document of its kind exists, judged
         // now, inside the transaction, not when the form was filled.
         Columns counters;
-        for (int k = 0; k < kCounterCount; ++k) {
-            const CounterBox& box = f.counters[std::size_t(k)];
-            if (box.enabled && highestNumber(db, Counter(k), code) <= 0)
-                counters.emplace_back(QString::fromLatin1(kCounterColumns[k]), masked::number(box.text));
-        }
+        for (const CounterKind& k : counterKinds())
+            if (f.counter(k.tipo).enabled && counterFree(db, k, code))
+                counters.emplace_back(QString::fromLatin1(k.counterColumn), masked::number(f.counter(k.tipo).text));
         db::updateRow(db, QStringLiteral("TContador"), counters, key);
     }
     tx.commit();
-    return 0;
+    return records::Result::done(code);
 }
 
 std::optional<QUrl> CondominiumRecord::mapUrl(const QString& latitude, const QString& longitude)

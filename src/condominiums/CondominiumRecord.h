@@ -16,17 +16,12 @@ namespace lumiro::condominiums {
 
 // The boxes a refused save or a refused field puts the focus back on.
 enum class Field {
-    None, Codigo, Nome, Exercicio, FRPerc, EmisAviso, DiaVenc, DtAdmissao, DtConstrucao, DtPropHoriz,
-    DtLicencaHabitab, ValorMatricial, ValorFixo, TxJurosMora, TxJurosComp, TxAnual,
+    None, Codigo, Nome, Exercicio, FR, FRPerc, EmisAviso, DiaVenc, PagOrcamento, PagFR, DtAdmissao, DtConstrucao,
+    DtPropHoriz, DtLicencaHabitab, ValorMatricial, ValorFixo, TxJurosMora, TxJurosComp, TxAnual,
     TxMes1, TxMes2, TxMes3, TxMes4, TxMes5, TxMes6, TxMes7, TxMes8, TxMes9, TxMes10, TxMes11, TxMes12,
 };
 
-// A refusal: the warning's text id and the box that gets the focus.
-struct Refusal {
-    int textId = 0;
-    Field focus = Field::None;
-    explicit operator bool() const { return textId != 0; }
-};
+using records::Refusal;
 
 // The condominium record's rules: showing a condominium, clearing the form
 // with a new condominium's defaults, the field checks, and saving.
@@ -46,8 +41,8 @@ public:
     // The counter boxes of a condominium: each counter and whether it may
     // still be set (no document of its kind exists). No counter row: the
     // boxes keep `previous`'s texts.
-    static std::array<CounterBox, kCounterCount> counters(db::Database& db, const QString& code,
-                                                          const std::array<CounterBox, kCounterCount>& previous);
+    static std::array<CounterBox, kTiposContador> counters(db::Database& db, const QString& code,
+                                                           const std::array<CounterBox, kTiposContador>& previous);
     // Empties the form and presets a new condominium's defaults from the
     // settings row; the late-payment rules are preset only when inserting.
     // Coordinates, the utility numbers, the land-registry office and parish,
@@ -67,7 +62,9 @@ public:
     // one to five characters (the window asks whether to correct it).
     static bool idCredorIncomplete(const QString& text);
 
-    // The checks of a save, in this order: required fields (11654), the
+    // The checks of a save, in this order: required fields (11654, on the
+    // first one empty of code, name, budget year, reserve-fund kind, issue
+    // day, due days, budget and reserve-fund periodicities), the
     // reserve-fund percentage (10082, and 12175 for one it cannot read), the
     // issue day (11515), the budget year (10927), the dates (10647), the
     // land-tax value and every rate and amount of the penalty tab that the
@@ -81,9 +78,10 @@ public:
     // Writes a validated form in one transaction: inserting adds the counter
     // row (with the counters typed) and the condominium in state "1";
     // altering rewrites the condominium and the counters that may still be
-    // set. Returns 0, or 10446 when the condominium to alter no longer
-    // exists. Throws db::DbError; nothing is kept of a failed save.
-    static int save(Session& session, records::Mode mode, const CondominiumForm& form);
+    // set. Done with the code, or missing (10446) when the condominium to
+    // alter no longer exists. Throws db::DbError; nothing is kept of a
+    // failed save.
+    static records::Result save(Session& session, records::Mode mode, const CondominiumForm& form);
 
     // The map address of a condominium's coordinates: "/maps" with the key
     // "q" holding latitude, "%2C" and longitude. Only decimal degrees are

@@ -4,18 +4,7 @@
 
 namespace lumiro::condominiums {
 
-int CondominiumState::indexOf(const QString& estado)
-{
-    const QString e = estado.trimmed();
-    return e == u"1" ? 0 : e == u"2" ? 1 : 2;
-}
-
-QString CondominiumState::codeAt(int index)
-{
-    return index == 1 ? QStringLiteral("2") : index == 2 ? QStringLiteral("3") : QStringLiteral("1");
-}
-
-bool CondominiumState::change(db::Database& db, const QString& codeIn, const QString& estado)
+bool CondominiumState::change(db::Database& db, const QString& codeIn, EstadoCondominio estado)
 {
     const QString code = codeIn.trimmed();
     db::Transaction tx(db);
@@ -23,9 +12,9 @@ bool CondominiumState::change(db::Database& db, const QString& codeIn, const QSt
                          + db.dialect().forUpdate(),
                      {code}))
         return false;
-    if (estado == u"2")
+    if (estado == EstadoCondominio::Activo)
         CondominiumTotals::recompute(db, code);
-    db.exec(QStringLiteral("UPDATE TCondominio SET Estado = ? WHERE CodCondominio = ?"), {estado, code});
+    db.exec(QStringLiteral("UPDATE TCondominio SET Estado = ? WHERE CodCondominio = ?"), {estados::code(estado), code});
     tx.commit();
     return true;
 }

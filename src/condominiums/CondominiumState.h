@@ -1,30 +1,27 @@
 #pragma once
 
+#include "core/EstadoCondominio.h"
 #include "core/db/Database.h"
 
 #include <QString>
 
 namespace lumiro::condominiums {
 
-// The condominium's state ("1" under construction, "2" active, "3"
-// inactive) and its change from the record's state combo.
+// The change of a condominium's state (core/EstadoCondominio.h) from the
+// record's state combo, and the lock an active state puts on its structure.
 class CondominiumState {
 public:
-    // The combo's index for a state code and back: 0 "1", 1 "2", 2 "3".
-    static int indexOf(const QString& estado);
-    static QString codeAt(int index);
+    // Changes the state in one transaction. Activating first recomputes the
+    // stored totals of the zones and of the condominium from its fractions
+    // (CondominiumTotals). The other states store only the code. Returns
+    // false (nothing written) when the condominium does not exist. Throws
+    // db::DbError; a failure keeps the previous state and totals.
+    static bool change(db::Database& db, const QString& code, EstadoCondominio estado);
 
-    // Changes the state in one transaction. Activating ("2") first
-    // recomputes the stored totals of the zones and of the condominium from
-    // its fractions (CondominiumTotals). The other states store only the
-    // code. Returns false (nothing written) when the condominium does not
-    // exist. Throws db::DbError; a failure keeps the previous state and
-    // totals.
-    static bool change(db::Database& db, const QString& code, const QString& estado);
-
-    // Whether the structure (zones, fractions, policies, billing rules) of a
-    // condominium in this state is locked: only while active.
-    static bool structureLocked(const QString& estado) { return estado == QLatin1String("2"); }
+    // Whether the structure (zones, fractions, per-mille keys, opening
+    // balances, billing rules) of a condominium is locked: only while it is
+    // active.
+    static bool structureLocked(db::Database& db, const QString& code) { return estados::isActive(db, code); }
 };
 
 } // namespace lumiro::condominiums

@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/MaskedText.h"
+#include "core/RecordColumns.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/db/RowWrite.h"
@@ -13,20 +14,6 @@ namespace lumiro::condominiums {
 namespace {
 
 using db::Columns;
-
-const char* const kQuotaColumns[] = {"QuotaOrc", "QuotaFR", "QuotaSeg"};
-const char* const kUpdateColumns[] = {"ActualOrc", "ActualFR", "ActualSeg"};
-const char* const kShareColumns[] = {"PercOrc_Prop", "PercFr_Prop", "PercSeg_Prop", "PercExtr_Prop"};
-
-QString column(const char* name)
-{
-    return QString::fromLatin1(name);
-}
-
-QString amountText(const db::Row& row, QStringView name)
-{
-    return row.money(name).roundHalfEven(2).format(2, false);
-}
 
 // A whole number left-padded with "_" to the width of its box.
 QString padded(std::int64_t value, int width)
@@ -40,6 +27,126 @@ QString nameOf(db::Database& db, const QString& table, const QString& keyColumn,
         return {};
     const auto row = db.queryOne(QStringLiteral("SELECT Nome FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key});
     return row ? row->text(u"Nome") : QString();
+}
+
+using FractionColumns = records::ColumnTable<FractionForm>;
+
+// A row named in a name box: the column holds its key; the name is looked up
+// after (resolveNames).
+records::Column<FractionForm> namedKey(const char* name, NamedKey FractionForm::* m)
+{
+    using C = FractionColumns;
+    using F = FractionForm;
+    return C::custom(
+        name, [m](F& f, const db::Row& r, const QString& c) { f.*m = {r.integer(c), QString()}; },
+        [m](const F& f) { return db::Value((f.*m).key); });
+}
+
+// The columns of TFraccao written whatever the insurance type, and those of
+// an individual and of a collective policy; the show reads them all.
+const FractionColumns& commonColumns()
+{
+    using C = FractionColumns;
+    using F = FractionForm;
+    static const C table = [] {
+        const records::AmountRule keyRule{.nullShowsZero = true, .asTyped = true};
+        std::vector<records::Column<F>> c{
+            C::custom("CodFraccao", [](F& f, const db::Row& r, const QString& n) { f.codigo = r.text(n); }, {}),
+            C::text("Nome", &F::nome),
+            namedKey("CodZona", &F::zona),
+            namedKey("CodProprietario", &F::proprietario),
+            namedKey("CodInquilino", &F::inquilino),
+            C::amount("Permilagem", &F::permilagem, FractionRecord::kPermilagem, keyRule),
+            C::amount("PermilagemAux1", &F::permilagemAux1, FractionRecord::kAux, keyRule),
+            C::amount("PermilagemAux2", &F::permilagemAux2, FractionRecord::kAux, keyRule),
+            C::amount("Area", &F::area, FractionRecord::kArea, {.asTyped = true}),
+            C::amount("PremioSeguroIndividual", &F::premio, FractionRecord::kPremio, keyRule),
+            C::custom(
+                "NActas",
+                [](F& f, const db::Row& r, const QString& n) {
+                    f.nActas = r.isNull(n) ? masked::emptyText(kMaskActas) : padded(r.integer(n), 1);
+                },
+                [](const F& f) { return db::Value(masked::number(f.nActas)); }),
+            C::custom(
+                "NVotos",
+                [](F& f, const db::Row& r, const QString& n) {
+                    f.nVotos = r.isNull(n) ? masked::emptyText(kMaskVotos) : padded(r.integer(n), 3);
+                },
+                [](const F& f) { return db::Value(masked::number(f.nVotos)); }),
+            C::date("DtInicioContenc", &F::dtInicioContenc),
+            // A litigation state only with its start date.
+            C::custom(
+                "CodEstadoContenc",
+                [](F& f, const db::Row& r, const QString& n) {
+                    if (!r.isNull(u"DtInicioContenc"))
+                        f.estadoContenc = {r.integer(n), QString()};
+                },
+                [](const F& f) {
+                    return db::Value(dates::readBox(f.dtInicioContenc).value().isValid() ? f.estadoContenc.key : 0);
+                }),
+            C::text("Obs", &F::obs),
+            C::custom(
+                "PagaSegColect",
+                [](F& f, const db::Row& r, const QString& n) { f.seguro = r.boolean(n) ? Colectivo : Individual; },
+                [](const F& f) { return db::Value(f.seguro == Colectivo); }),
+        };
+        const char* const quotas[] = {"QuotaOrc", "QuotaFR", "QuotaSeg"};
+        const char* const updates[] = {"ActualOrc", "ActualFR", "ActualSeg"};
+        for (std::size_t q = 0; q < std::size_t(kQuotaCount); ++q) {
+            c.push_back(C::custom(
+                quotas[q],
+                [q](F& f, const db::Row& r, const QString& n) {
+                    f.quota[q] = r.money(n).roundHalfEven(2).format(2, false);
+                },
+                [q](const F& f) { return db::Value(validators::readAmount(f.quota[q], FractionRecord::kAmount).value()); }));
+            c.push_back(C::custom(
+                updates[q],
+                [q](F& f, const db::Row& r, const QString& n) {
+                    f.actualizacao[q] = r.isNull(n) ? NoUpdateMode : r.text(n).trimmed() == u"A" ? Automatica : Manual;
+                },
+                [q](const F& f) {
+                    const int m = f.actualizacao[q];
+                    return db::Value(m == Manual ? QStringLiteral("M") : m == Automatica ? QStringLiteral("A") : QString());
+                }));
+        }
+        const char* const shares[] = {"PercOrc_Prop", "PercFr_Prop", "PercSeg_Prop", "PercExtr_Prop"};
+        for (std::size_t s = 0; s < std::size_t(kShareCount); ++s)
+            c.push_back(C::custom(
+                shares[s],
+                [s](F& f, const db::Row& r, const QString& n) {
+                    const std::int64_t owner = r.money(n).roundHalfAway(0).wholeUnits();
+                    f.propShare[s] = padded(owner, 3);
+                    f.inqShare[s] = padded(100 - owner, 3);
+                },
+                [s](const F& f) { return db::Value(Money::fromUnits(masked::number(f.propShare[s]))); }));
+        return C(std::move(c));
+    }();
+    return table;
+}
+
+const FractionColumns& individualColumns()
+{
+    using C = FractionColumns;
+    using F = FractionForm;
+    static const C table{
+        namedKey("CodCompanhia", &F::companhia),
+        C::text("NApolice", &F::nApolice),
+        C::date("DtExpiracao", &F::dtExpiracao),
+        C::amount("CapitalIndivid", &F::capitalIndivid, FractionRecord::kCapitalIndivid, {.nullShowsZero = true}),
+        C::date("DtApresentSeg", &F::dtApresentSeg),
+    };
+    return table;
+}
+
+const FractionColumns& collectiveColumns()
+{
+    using C = FractionColumns;
+    using F = FractionForm;
+    static const C table{
+        C::amount("CapitalPagar", &F::capPagar, FractionRecord::kAmount, {.nullShowsZero = true}),
+        C::amount("CapitalObrigat", &F::capObrigat, FractionRecord::kAmount, {.nullShowsZero = true}),
+    };
+    return table;
 }
 
 // The value a box holds, as its check read it.
@@ -99,58 +206,21 @@ std::optional<db::Row> FractionRecord::read(db::Database& db, const QString& con
 FractionForm FractionRecord::show(db::Database& db, const db::Row& row)
 {
     FractionForm f;
-    f.codigo = row.text(u"CodFraccao");
-    f.nome = row.text(u"Nome");
-    const auto named = [&db, &row](QStringView keyColumn, const QString& table, const QString& tableKey) {
-        const std::int64_t k = row.integer(keyColumn);
-        const QString name = nameOf(db, table, tableKey, k);
-        return NamedKey{name.isEmpty() ? 0 : k, name};
-    };
-    f.zona = named(u"CodZona", QStringLiteral("TZona"), QStringLiteral("CodZona"));
-    f.proprietario = named(u"CodProprietario", QStringLiteral("TPagador"), QStringLiteral("CodPagador"));
-    f.inquilino = named(u"CodInquilino", QStringLiteral("TPagador"), QStringLiteral("CodPagador"));
-
-    for (int q = 0; q < kQuotaCount; ++q) {
-        f.quota[std::size_t(q)] = amountText(row, column(kQuotaColumns[q]));
-        const QString col = column(kUpdateColumns[q]);
-        f.actualizacao[std::size_t(q)] = row.isNull(col)                          ? NoUpdateMode
-                                         : row.text(col).trimmed() == u"A"        ? Automatica
-                                                                                  : Manual;
+    for (const FractionColumns* table : {&commonColumns(), &individualColumns(), &collectiveColumns()})
+        table->show(row, f);
+    // The names of the rows the name boxes hold; a key naming no row is none.
+    const std::pair<NamedKey*, lists::ChooserSource> named[] = {
+        {&f.zona, {QStringLiteral("TZona"), QStringLiteral("CodZona"), QStringLiteral("Nome"), 0}},
+        {&f.proprietario, lists::ChooserSource::pagadores()},
+        {&f.inquilino, lists::ChooserSource::pagadores()},
+        {&f.estadoContenc, lists::ChooserSource::estadosContencioso()},
+        {&f.companhia, lists::ChooserSource::companhias()}};
+    for (const auto& [choice, source] : named) {
+        choice->name = nameOf(db, source.table, source.keyColumn, choice->key);
+        if (choice->name.isEmpty())
+            choice->key = 0;
     }
-    for (int s = 0; s < kShareCount; ++s) {
-        const std::int64_t owner = row.money(column(kShareColumns[s])).roundHalfAway(0).wholeUnits();
-        f.propShare[std::size_t(s)] = padded(owner, 3);
-        f.inqShare[std::size_t(s)] = padded(100 - owner, 3);
-    }
-    f.permilagem = row.money(u"Permilagem").asTyped();
-    f.permilagemAux1 = row.money(u"PermilagemAux1").asTyped();
-    f.permilagemAux2 = row.money(u"PermilagemAux2").asTyped();
-    f.area = row.isNull(u"Area") ? QString() : row.money(u"Area").asTyped();
-    f.nActas = row.isNull(u"NActas") ? masked::emptyText(kMaskActas) : padded(row.integer(u"NActas"), 1);
-    f.nVotos = row.isNull(u"NVotos") ? masked::emptyText(kMaskVotos) : padded(row.integer(u"NVotos"), 3);
-    f.premio = row.money(u"PremioSeguroIndividual").asTyped();
-
-    f.dtInicioContenc = formats::dataMascara(row.date(u"DtInicioContenc"));
-    if (!row.isNull(u"DtInicioContenc"))
-        f.estadoContenc = named(u"CodEstadoContenc", QStringLiteral("TEstadoContenc"), QStringLiteral("CodEstadoContenc"));
-
-    f.capPagar = amountText(row, u"CapitalPagar");
-    f.capObrigat = amountText(row, u"CapitalObrigat");
-    f.capitalIndivid = amountText(row, u"CapitalIndivid");
-    f.companhia = named(u"CodCompanhia", QStringLiteral("TCompanhia"), QStringLiteral("CodCompanhia"));
-    f.nApolice = row.text(u"NApolice");
-    f.dtExpiracao = formats::dataMascara(row.date(u"DtExpiracao"));
-    f.dtApresentSeg = formats::dataMascara(row.date(u"DtApresentSeg"));
-    f.seguro = row.boolean(u"PagaSegColect") ? Colectivo : Individual;
-    f.obs = row.text(u"Obs");
     return f;
-}
-
-bool FractionRecord::structureLocked(db::Database& db, const QString& condominium)
-{
-    const auto row = db.queryOne(QStringLiteral("SELECT Estado FROM TCondominio WHERE CodCondominio = ?"),
-                                 {condominium.trimmed()});
-    return row && row->text(u"Estado").trimmed() == u"2";
 }
 
 FractionRefusal FractionRecord::checkCode(db::Database& db, const QString& condominium, const QString& code)
@@ -313,9 +383,13 @@ FractionRefusal FractionRecord::validate(db::Database& db, const QString& condom
                                                FractionField::Inquilino))
         return r;
 
-    if (f.codigo.trimmed().isEmpty() || f.nome.trimmed().isEmpty() || f.zona.key == 0
-        || f.permilagem.trimmed().isEmpty() || f.proprietario.key == 0)
-        return {txt::FraccaoDescricaoZonaPermilagemE, FractionField::Codigo};
+    const std::pair<bool, FractionField> required[] = {
+        {f.codigo.trimmed().isEmpty(), FractionField::Codigo}, {f.nome.trimmed().isEmpty(), FractionField::Nome},
+        {f.zona.key == 0, FractionField::Zona}, {f.permilagem.trimmed().isEmpty(), FractionField::Permilagem},
+        {f.proprietario.key == 0, FractionField::Proprietario}};
+    for (const auto& [empty, field] : required)
+        if (empty)
+            return {txt::FraccaoDescricaoZonaPermilagemE, field};
     for (int s = 0; s < kShareCount; ++s)
         if (masked::number(f.propShare[std::size_t(s)]) != 100 && f.inquilino.key == 0)
             return {txt::NomeDoInquilinoEDePreenchimento, FractionField::Inquilino};
@@ -373,49 +447,16 @@ bool FractionRecord::asksOptionalCapital(const FractionForm& f)
     return optional.value() > Money() && optional.value().wholeUnits() < mandatory.value().wholeUnits();
 }
 
-int FractionRecord::save(db::Database& db, const QString& condominiumIn, records::Mode mode, const FractionForm& f)
+records::Result FractionRecord::save(db::Database& db, const QString& condominiumIn, records::Mode mode,
+                                     const FractionForm& f)
 {
     const QString condominium = condominiumIn.trimmed();
     const QString code = key(f.codigo);
 
-    Columns c;
-    c.emplace_back(QStringLiteral("Nome"), f.nome.trimmed());
+    Columns c = commonColumns().values(f);
+    for (auto& column : (f.seguro == Individual ? individualColumns() : collectiveColumns()).values(f))
+        c.push_back(std::move(column));
     c.emplace_back(QStringLiteral("CodCondominio"), condominium);
-    c.emplace_back(QStringLiteral("CodZona"), f.zona.key);
-    c.emplace_back(QStringLiteral("CodProprietario"), f.proprietario.key);
-    c.emplace_back(QStringLiteral("CodInquilino"), f.inquilino.key);
-    c.emplace_back(QStringLiteral("Permilagem"), valueOf(f.permilagem, kPermilagem));
-    c.emplace_back(QStringLiteral("PermilagemAux1"), valueOf(f.permilagemAux1, kAux));
-    c.emplace_back(QStringLiteral("PermilagemAux2"), valueOf(f.permilagemAux2, kAux));
-    for (int q = 0; q < kQuotaCount; ++q) {
-        c.emplace_back(column(kQuotaColumns[q]), valueOf(f.quota[std::size_t(q)], kAmount));
-        const int m = f.actualizacao[std::size_t(q)];
-        c.emplace_back(column(kUpdateColumns[q]), m == Manual       ? QStringLiteral("M")
-                                                  : m == Automatica ? QStringLiteral("A")
-                                                                    : QString());
-    }
-    for (int s = 0; s < kShareCount; ++s)
-        c.emplace_back(column(kShareColumns[s]), Money::fromUnits(masked::number(f.propShare[std::size_t(s)])));
-    c.emplace_back(QStringLiteral("PremioSeguroIndividual"), valueOf(f.premio, kPremio));
-    c.emplace_back(QStringLiteral("Area"), valueOf(f.area, kArea));
-    c.emplace_back(QStringLiteral("NActas"), masked::number(f.nActas));
-    c.emplace_back(QStringLiteral("NVotos"), masked::number(f.nVotos));
-    const db::Value litigationStart = db::Value(dates::readBox(f.dtInicioContenc).value());
-    c.emplace_back(QStringLiteral("CodEstadoContenc"), litigationStart.isNull() ? 0 : f.estadoContenc.key);
-    c.emplace_back(QStringLiteral("DtInicioContenc"), litigationStart);
-    c.emplace_back(QStringLiteral("Obs"), f.obs.trimmed());
-    if (f.seguro == Individual) {
-        c.emplace_back(QStringLiteral("PagaSegColect"), false);
-        c.emplace_back(QStringLiteral("CodCompanhia"), f.companhia.key);
-        c.emplace_back(QStringLiteral("NApolice"), f.nApolice.trimmed());
-        c.emplace_back(QStringLiteral("DtExpiracao"), db::Value(dates::readBox(f.dtExpiracao).value()));
-        c.emplace_back(QStringLiteral("CapitalIndivid"), valueOf(f.capitalIndivid, kCapitalIndivid));
-        c.emplace_back(QStringLiteral("DtApresentSeg"), db::Value(dates::readBox(f.dtApresentSeg).value()));
-    } else {
-        c.emplace_back(QStringLiteral("PagaSegColect"), true);
-        c.emplace_back(QStringLiteral("CapitalPagar"), valueOf(f.capPagar, kAmount));
-        c.emplace_back(QStringLiteral("CapitalObrigat"), valueOf(f.capObrigat, kAmount));
-    }
 
     db::Transaction tx(db);
     const bool found = db.queryOne(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodFraccao = ? "
@@ -425,19 +466,19 @@ int FractionRecord::save(db::Database& db, const QString& condominiumIn, records
                            .has_value();
     if (mode == records::Mode::Insert) {
         if (found)
-            return txt::CodigoJaExistenteNaoEPermitido;
+            return records::Result::refused({txt::CodigoJaExistenteNaoEPermitido, FractionField::Codigo});
         Columns row{{QStringLiteral("CodFraccao"), code}};
         row.insert(row.end(), c.begin(), c.end());
         db::insertRow(db, QStringLiteral("TFraccao"), row);
     } else {
         if (!found)
-            return txt::FraccaoInexistente;
+            return records::Result::missing(txt::FraccaoInexistente);
         db::updateRow(db, QStringLiteral("TFraccao"), c,
                       {{QStringLiteral("CodFraccao"), code}, {QStringLiteral("CodCondominio"), condominium}});
     }
     CondominiumTotals::recompute(db, condominium);
     tx.commit();
-    return 0;
+    return records::Result::done(code);
 }
 
 FractionRecord::Totals FractionRecord::totals(db::Database& db, const QString& condominium)
@@ -462,7 +503,7 @@ int FractionDeletion::refusal(db::Database& db, const QString& condominium, cons
     return 0;
 }
 
-FractionDeletion::Result FractionDeletion::remove(db::Database& db, const QString& condominiumIn, const QString& code)
+records::Result FractionDeletion::remove(db::Database& db, const QString& condominiumIn, const QString& code)
 {
     const QString condominium = condominiumIn.trimmed();
     const QString fraction = FractionRecord::key(code);
@@ -470,9 +511,9 @@ FractionDeletion::Result FractionDeletion::remove(db::Database& db, const QStrin
     if (!db.queryOne(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodFraccao = ? AND CodCondominio = ?")
                          + db.dialect().forUpdate(),
                      {fraction, condominium}))
-        return {Outcome::Missing, txt::FraccaoInexistente};
+        return records::Result::missing(txt::FraccaoInexistente);
     if (const int reason = refusal(db, condominium, fraction))
-        return {Outcome::Refused, reason};
+        return records::Result::refused(records::Refusal(reason));
     // Its shares in every budget of the condominium.
     for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR"})
         db.exec(QStringLiteral("DELETE FROM %1 WHERE CodFraccao = ? AND CodOrcamento IN "
@@ -485,7 +526,7 @@ FractionDeletion::Result FractionDeletion::remove(db::Database& db, const QStrin
     db.exec(QStringLiteral("DELETE FROM TFraccao WHERE CodFraccao = ? AND CodCondominio = ?"), {fraction, condominium});
     CondominiumTotals::recompute(db, condominium);
     tx.commit();
-    return {Outcome::Deleted, 0};
+    return records::Result::done();
 }
 
 } // namespace lumiro::condominiums

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "condominiums/CondominiumDeletion.h"
 #include "condominiums/FractionForm.h"
 #include "core/Chooser.h"
 #include "core/Records.h"
@@ -24,11 +23,7 @@ enum class FractionField {
 FractionField fieldOf(Quota quota);
 FractionField fieldOf(Share share);
 
-struct FractionRefusal {
-    int textId = 0;
-    FractionField focus = FractionField::None;
-    explicit operator bool() const { return textId != 0; }
-};
+using FractionRefusal = records::Refusal;
 
 // The fraction record's rules: showing a fraction, clearing the form for a
 // new one, the field rules, the name boxes (which hold keys) and saving.
@@ -64,9 +59,6 @@ public:
     // A new fraction: per-mille keys 0, quotas automatic at 0, owner shares
     // 100, collective insurance, everything else empty.
     static FractionForm cleared() { return {}; }
-    // Per-mille, auxiliary keys, zone, update modes and quotas of the
-    // fractions of an active condominium cannot change.
-    static bool structureLocked(db::Database& db, const QString& condominium);
 
     // Field rules, each run when its box is left. A refused text is emptied
     // where the rule says so.
@@ -103,7 +95,8 @@ public:
                                         FractionField field);
 
     // The checks of a save, in this order: the name boxes, the required
-    // fields (11038), a tenant for any owner share below 100 (11482), the
+    // fields (11038, on the first one empty of code, name, zone, per-mille
+    // and owner), a tenant for any owner share below 100 (11482), the
     // field rules, a repeated code when inserting (10407).
     static FractionRefusal validate(db::Database& db, const QString& condominium, records::Mode mode,
                                     FractionForm& form);
@@ -112,10 +105,12 @@ public:
     static bool asksOptionalCapital(const FractionForm& form);
 
     // Writes a validated form and recomputes the stored totals of the
-    // condominium and its zones, in one transaction. Returns 0, 11037 when
-    // the fraction to alter is gone or 10407 when the code to insert exists.
-    // Throws db::DbError; nothing is kept of a failed save.
-    static int save(db::Database& db, const QString& condominium, records::Mode mode, const FractionForm& form);
+    // condominium and its zones, in one transaction: done with the stored
+    // code, missing (11037) when the fraction to alter is gone, refused
+    // (10407, on the code) when the code to insert exists. Throws
+    // db::DbError; nothing is kept of a failed save.
+    static records::Result save(db::Database& db, const QString& condominium, records::Mode mode,
+                                const FractionForm& form);
 
     // The count and per-mille sum of the condominium's fractions, as the
     // condominium record shows them ("0" and "0,000" when none).
@@ -132,11 +127,10 @@ class FractionDeletion {
 public:
     // 10934 notices, 12273 credits, 0 when none.
     static int refusal(db::Database& db, const QString& condominium, const QString& code);
-    using Outcome = DeletionOutcome;
-    using Result = DeletionResult; // 11037 when missing
     // Checks and deletes in one transaction and recomputes the stored totals
-    // of the condominium and its zones. Throws db::DbError.
-    static Result remove(db::Database& db, const QString& condominium, const QString& code);
+    // of the condominium and its zones: missing (11037) or refused with the
+    // reason. Throws db::DbError.
+    static records::Result remove(db::Database& db, const QString& condominium, const QString& code);
 };
 
 } // namespace lumiro::condominiums

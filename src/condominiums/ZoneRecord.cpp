@@ -2,22 +2,29 @@
 
 #include "condominiums/CondominiumTotals.h"
 #include "core/TextCompare.h"
+#include "core/RecordColumns.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "core/db/RowWrite.h"
 
 namespace lumiro::condominiums {
 
 namespace {
 
-QString balanceText(const db::Row& row, QStringView column)
-{
-    return row.isNull(column) ? QString() : row.money(column).roundHalfEven(2).format(2, false);
-}
+using ZoneColumns = records::ColumnTable<ZoneForm>;
 
-// A balance as stored; 0 for an empty box.
-Money balanceValue(const QString& text)
+// The columns of TZona the record shows and writes.
+const ZoneColumns& zoneColumns()
 {
-    return validators::readAmount(text, ZoneRecord::kBalance).value();
+    static const ZoneColumns table{
+        ZoneColumns::custom("CodZona", [](ZoneForm& f, const db::Row& r, const QString& c) { f.codZona = r.integer(c); },
+                        {}),
+        ZoneColumns::text("Nome", &ZoneForm::nome),
+        ZoneColumns::text("Morada", &ZoneForm::morada),
+        ZoneColumns::amount("SaldoInicial", &ZoneForm::saldoInicial, ZoneRecord::kBalance),
+        ZoneColumns::amount("SaldoInicialFR", &ZoneForm::saldoInicialFR, ZoneRecord::kBalance),
+    };
+    return table;
 }
 
 bool exists(db::Database& db, const QString& sql, const db::Params& params)
@@ -58,11 +65,7 @@ std::optional<db::Row> ZoneRecord::read(db::Database& db, std::int64_t codZona)
 ZoneForm ZoneRecord::show(const db::Row& row)
 {
     ZoneForm f;
-    f.codZona = row.integer(u"CodZona");
-    f.nome = row.text(u"Nome");
-    f.morada = row.text(u"Morada");
-    f.saldoInicial = balanceText(row, u"SaldoInicial");
-    f.saldoInicialFR = balanceText(row, u"SaldoInicialFR");
+    zoneColumns().show(row, f);
     return f;
 }
 
@@ -73,17 +76,10 @@ ZoneForm ZoneRecord::cleared(const QString& condominiumAddress)
     return f;
 }
 
-bool ZoneRecord::balancesLocked(db::Database& db, const QString& condominium)
-{
-    const auto row = db.queryOne(QStringLiteral("SELECT Estado FROM TCondominio WHERE CodCondominio = ?"),
-                                 {condominium.trimmed()});
-    return row && row->text(u"Estado").trimmed() == u"2";
-}
-
-ZoneRefusal ZoneRecord::checkBalance(QString& text, ZoneField field)
+records::Refusal ZoneRecord::checkBalance(QString& text, ZoneField field)
 {
     const int refusal = validators::leaveAmount(text, kBalance);
-    return refusal ? ZoneRefusal{refusal, field} : ZoneRefusal{};
+    return refusal ? records::Refusal{refusal, field} : records::Refusal{};
 }
 
 QString ZoneRecord::allZones()
@@ -96,7 +92,7 @@ bool ZoneRecord::reservedName(const QString& name)
     return text::equals(name.trimmed(), allZones());
 }
 
-ZoneRefusal ZoneRecord::checkName(db::Database& db, const QString& condominium, const QString& name,
+records::Refusal ZoneRecord::checkName(db::Database& db, const QString& condominium, const QString& name,
                                   std::int64_t codZona)
 {
     if (name.trimmed().isEmpty())
@@ -107,50 +103,44 @@ ZoneRefusal ZoneRecord::checkName(db::Database& db, const QString& condominium, 
     return {};
 }
 
-ZoneRefusal ZoneRecord::validate(db::Database& db, const QString& condominium, ZoneForm& form)
+records::Refusal ZoneRecord::validate(db::Database& db, const QString& condominium, ZoneForm& form)
 {
     if (form.nome.trimmed().isEmpty())
         return {txt::NomeEDePreenchimentoObrigatorio, ZoneField::Nome};
     if (reservedName(form.nome))
         return {txt::EsteNomeEUtilizadoInternamentePela, ZoneField::Nome};
-    if (const ZoneRefusal r = checkName(db, condominium, form.nome, form.codZona))
+    if (const records::Refusal r = checkName(db, condominium, form.nome, form.codZona))
         return r;
-    if (const ZoneRefusal r = checkBalance(form.saldoInicial, ZoneField::SaldoInicial))
+    if (const records::Refusal r = checkBalance(form.saldoInicial, ZoneField::SaldoInicial))
         return r;
     return checkBalance(form.saldoInicialFR, ZoneField::SaldoInicialFR);
 }
 
-ZoneRecord::SaveResult ZoneRecord::save(db::Database& db, const QString& condominiumIn, records::Mode mode,
-                                        const ZoneForm& form)
+records::Result ZoneRecord::save(db::Database& db, const QString& condominiumIn, records::Mode mode,
+                                 const ZoneForm& form)
 {
     const QString condominium = condominiumIn.trimmed();
     db::Transaction tx(db);
     // Checked again inside the transaction: another workstation may have
     // added the name since the box was left.
-    if (const ZoneRefusal r = checkName(db, condominium, form.nome, form.codZona))
-        return {0, r};
-    const db::Params values{form.nome.trimmed(), form.morada.trimmed(), condominium, balanceValue(form.saldoInicial),
-                            balanceValue(form.saldoInicialFR)};
+    if (const records::Refusal r = checkName(db, condominium, form.nome, form.codZona))
+        return records::Result::refused(r);
+    db::Columns values = zoneColumns().values(form);
+    values.emplace_back(QStringLiteral("CodCondominio"), condominium);
     std::int64_t key = form.codZona;
     if (mode == records::Mode::Insert) {
-        key = db.insert(QStringLiteral("INSERT INTO TZona (Nome, Morada, CodCondominio, SaldoInicial, SaldoInicialFR, "
-                                       "NFraccoes, Permilagem, PermilagemAux1, PermilagemAux2, PermSeg, NFracSeg) "
-                                       "VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)"),
-                        values, QStringLiteral("CodZona"));
+        for (const char* total : {"NFraccoes", "Permilagem", "PermilagemAux1", "PermilagemAux2", "PermSeg", "NFracSeg"})
+            values.emplace_back(QString::fromLatin1(total), 0);
+        key = db::insertRow(db, QStringLiteral("TZona"), values, QStringLiteral("CodZona"));
+        CondominiumTotals::recompute(db, condominium);
     } else {
         if (!db.queryOne(QStringLiteral("SELECT CodZona FROM TZona WHERE CodZona = ?") + db.dialect().forUpdate(),
                          {key}))
-            return {0, {txt::ZonaInexistente, ZoneField::None}};
-        db::Params p = values;
-        p.emplace_back(key);
-        db.exec(QStringLiteral("UPDATE TZona SET Nome = ?, Morada = ?, CodCondominio = ?, SaldoInicial = ?, "
-                               "SaldoInicialFR = ? WHERE CodZona = ?"),
-                p);
+            return records::Result::missing(txt::ZonaInexistente);
+        db::updateRow(db, QStringLiteral("TZona"), values, {{QStringLiteral("CodZona"), key}});
     }
-    if (mode == records::Mode::Insert)
-        CondominiumTotals::recompute(db, condominium);
     tx.commit();
-    return {key, {}};
+    return records::Result::done(QString::number(key));
 }
 
 int ZoneRecord::deletionRefusal(db::Database& db, std::int64_t codZona)
@@ -172,16 +162,16 @@ int ZoneRecord::deletionRefusal(db::Database& db, std::int64_t codZona)
     return 0;
 }
 
-ZoneRecord::DeleteResult ZoneRecord::remove(db::Database& db, std::int64_t codZona)
+records::Result ZoneRecord::remove(db::Database& db, std::int64_t codZona)
 {
     db::Transaction tx(db);
     const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TZona WHERE CodZona = ?")
                                      + db.dialect().forUpdate(),
                                  {codZona});
     if (!row)
-        return {Outcome::Missing, txt::ZonaInexistente};
+        return records::Result::missing(txt::ZonaInexistente);
     if (const int reason = deletionRefusal(db, codZona))
-        return {Outcome::Refused, reason};
+        return records::Result::refused(records::Refusal(reason));
     // What may still name the zone: insurance shares and rows left by no
     // budget.
     for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR", "TOrcRubrica", "TOrcSegFrac", "TOrcZona"})
@@ -189,7 +179,7 @@ ZoneRecord::DeleteResult ZoneRecord::remove(db::Database& db, std::int64_t codZo
     db.exec(QStringLiteral("DELETE FROM TZona WHERE CodZona = ?"), {codZona});
     CondominiumTotals::recompute(db, row->text(u"CodCondominio"));
     tx.commit();
-    return {Outcome::Deleted, 0};
+    return records::Result::done();
 }
 
 } // namespace lumiro::condominiums

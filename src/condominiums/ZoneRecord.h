@@ -1,6 +1,5 @@
 #pragma once
 
-#include "condominiums/CondominiumDeletion.h"
 #include "core/Records.h"
 #include "core/Validators.h"
 #include "core/db/Database.h"
@@ -23,13 +22,8 @@ struct ZoneForm {
     bool operator==(const ZoneForm&) const = default;
 };
 
-enum class ZoneField { None, Nome, SaldoInicial, SaldoInicialFR };
-
-struct ZoneRefusal {
-    int textId = 0;
-    ZoneField focus = ZoneField::None;
-    explicit operator bool() const { return textId != 0; }
-};
+// The boxes a refusal puts the focus on.
+enum class ZoneField { None, Nome, Morada, SaldoInicial, SaldoInicialFR };
 
 // The zones of a condominium: showing, checking, saving and deleting one.
 class ZoneRecord {
@@ -53,44 +47,38 @@ public:
     static ZoneForm show(const db::Row& row);
     // A new zone: empty, the condominium's address proposed.
     static ZoneForm cleared(const QString& condominiumAddress);
-    // The opening balances of a zone can be changed only while its
-    // condominium is not active.
-    static bool balancesLocked(db::Database& db, const QString& condominium);
 
     // On leaving a balance box (kBalance): digits, at most one "," and at
     // most one "-", which must be the first character. An empty box becomes
     // "0", an invalid one is emptied and refused with 12175.
-    static ZoneRefusal checkBalance(QString& text, ZoneField field);
+    static records::Refusal checkBalance(QString& text, ZoneField field);
     // "Todas as Zonas" (the fraction filter's entry for every zone) in any
     // mix of capitals and outer blanks.
     static bool reservedName(const QString& name);
     static QString allZones(); // "Todas as Zonas"
     // Another zone of the condominium with the name (capitals ignored): 11490.
-    static ZoneRefusal checkName(db::Database& db, const QString& condominium, const QString& name,
-                                 std::int64_t codZona);
+    static records::Refusal checkName(db::Database& db, const QString& condominium, const QString& name,
+                                      std::int64_t codZona);
     // The checks of a save: the name (11485 missing, 10907 reserved, 11490
     // repeated), then both balances (12175; an invalid one is emptied).
-    static ZoneRefusal validate(db::Database& db, const QString& condominium, ZoneForm& form);
+    static records::Refusal validate(db::Database& db, const QString& condominium, ZoneForm& form);
 
-    struct SaveResult {
-        std::int64_t codZona = 0; // the zone written
-        ZoneRefusal refusal;      // 12226 when the zone to alter is gone, or a repeated name
-    };
     // Writes a validated form in one transaction (inserting adds a zone of
-    // the condominium) and recomputes the condominium's stored totals.
-    // Throws db::DbError; nothing is kept of a failed save.
-    static SaveResult save(db::Database& db, const QString& condominium, records::Mode mode, const ZoneForm& form);
+    // the condominium and recomputes the condominium's stored totals): done
+    // with the zone's key, missing (12226) when the zone to alter is gone,
+    // refused for a repeated name. Throws db::DbError; nothing is kept of a
+    // failed save.
+    static records::Result save(db::Database& db, const QString& condominium, records::Mode mode, const ZoneForm& form);
 
     // The first reason a zone cannot be deleted, 0 when none: notices
     // (10935), fractions (10950), lines of expense or revenue documents
     // (12246), rows of a budget (10957).
     static int deletionRefusal(db::Database& db, std::int64_t codZona);
-    using Outcome = DeletionOutcome;
-    using DeleteResult = DeletionResult; // 12226 when missing
     // Checks and deletes a zone in one transaction, with the rows left that
     // name it (insurance shares, budget rows of no budget), and recomputes
-    // the condominium's stored totals. Throws db::DbError.
-    static DeleteResult remove(db::Database& db, std::int64_t codZona);
+    // the condominium's stored totals: missing 12226, or refused with the
+    // reason. Throws db::DbError.
+    static records::Result remove(db::Database& db, std::int64_t codZona);
 };
 
 } // namespace lumiro::condominiums

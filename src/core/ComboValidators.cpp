@@ -1,5 +1,7 @@
 #include "ComboValidators.h"
 
+#include "core/EstadoCondominio.h"
+
 #include "core/TextIds.h"
 #include "core/Validators.h"
 
@@ -31,7 +33,7 @@ ComboCheck seek(db::Database& db, const ComboSource& source, const QString& key,
     const auto row = db.queryOne(sql, params);
     if (!row)
         return missing();
-    if (testState && source.activeOnly && row->text(u"Estado") != QLatin1String("2"))
+    if (testState && source.activeOnly && !estados::isActive(row->text(u"Estado")))
         return {true, txt::EsteCondominioNaoEstaActivo, true, QString(), false};
     return {false, 0, true, row->at(0).toText() + QStringLiteral(" - ") + row->at(1).toText(), false};
 }

@@ -12,28 +12,30 @@ namespace lumiro {
 
 namespace {
 
-// What each kind of sequence numbers and how its log lines read.
-struct Kind {
-    const char* counterColumn;  // TContador column written when issuing
-    const char* table;          // documents
-    const char* numberColumn;   // number column of the documents
-    const char* filter;         // extra condition on the document rows
+// How the log lines of each kind read, in TipoContador order.
+struct LogNames {
     const char* maxLabel;       // IncrementaContador's "Max ..." line
     const char* setBackLabel;   // RepoeContador's "MAX ..." line
     const char* readBackColumn; // column of the read-back SELECT
     const char* setBackColumn;  // column written by RepoeContador
 };
+constexpr LogNames kLogNames[kTiposContador] = {
+    {"Max Recibo: ", "MAX Recibo: ", "NRecibo", "NRecibo"},
+    {"Max Aviso: ", "MAX aviso: ", "Naviso", "Naviso"},
+    {"Max Credito: ", "MAX credito: ", "Ncredito", "Ncredito"},
+    {"Max Despesa: ", "MAX despesa: ", "Ndespesa", "Ndespesa"},
+    {"Max Receita: ", "MAX receita: ", "Nreceita", "Nreceita"},
+};
 
-const Kind* kindOf(int tipo)
+// A counter kind with its log names.
+struct Kind : CounterKind, LogNames {};
+
+std::optional<Kind> kindOf(int tipo)
 {
-    static const Kind kinds[] = {
-        {"NRecibo", "TRecibo", "NRecibo", "", "Max Recibo: ", "MAX Recibo: ", "NRecibo", "NRecibo"},
-        {"NAviso", "TAviso", "NAviso", "", "Max Aviso: ", "MAX aviso: ", "Naviso", "Naviso"},
-        {"NCredito", "TCredito", "NCredito", "", "Max Credito: ", "MAX credito: ", "Ncredito", "Ncredito"},
-        {"NDespesa", "TDespesa", "NDespesa", " AND E = 0", "Max Despesa: ", "MAX despesa: ", "Ndespesa", "Ndespesa"},
-        {"NReceita", "TDespesa", "NReceita", " AND E = 1", "Max Receita: ", "MAX receita: ", "Nreceita", "Nreceita"},
-    };
-    return tipo >= 0 && tipo < 5 ? &kinds[tipo] : nullptr;
+    const CounterKind* k = counterKind(tipo);
+    if (!k)
+        return std::nullopt;
+    return Kind{*k, kLogNames[tipo]};
 }
 
 QString s(const char* latin1)
@@ -56,9 +58,8 @@ std::optional<std::int64_t> readCounter(db::Database& db, const Kind& k, const Q
 // The highest stored number of the kind; Null when there is no document.
 db::Value highestStored(db::Database& db, const Kind& k, const QString& cod)
 {
-    return db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE CodCondominio = ?%3")
-                         .arg(s(k.numberColumn), s(k.table), s(k.filter)),
-                     {cod});
+    const auto n = highestStoredNumber(db, k.tipo, cod);
+    return n ? db::Value(*n) : db::Value();
 }
 
 // Thrown inside the procedures for a counter that cannot be read.
@@ -102,6 +103,32 @@ int readCounterBack(db::Database& db, const Kind& k, const QString& cod, const C
 
 } // namespace
 
+const std::array<CounterKind, kTiposContador>& counterKinds()
+{
+    static const std::array<CounterKind, kTiposContador> kinds{{
+        {ContadorRecibo, "NRecibo", "TRecibo", "NRecibo", ""},
+        {ContadorAviso, "NAviso", "TAviso", "NAviso", ""},
+        {ContadorCredito, "NCredito", "TCredito", "NCredito", ""},
+        {ContadorDespesa, "NDespesa", "TDespesa", "NDespesa", " AND E = 0"},
+        {ContadorReceita, "NReceita", "TDespesa", "NReceita", " AND E = 1"},
+    }};
+    return kinds;
+}
+
+const CounterKind* counterKind(int tipo)
+{
+    return tipo >= 0 && tipo < kTiposContador ? &counterKinds()[std::size_t(tipo)] : nullptr;
+}
+
+std::optional<std::int64_t> highestStoredNumber(db::Database& db, TipoContador tipo, const QString& cod)
+{
+    const CounterKind& k = *counterKind(tipo);
+    const db::Value v = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE CodCondominio = ?%3")
+                                      .arg(s(k.numberColumn), s(k.table), s(k.filter)),
+                                  {cod});
+    return v.isNull() ? std::nullopt : std::optional(v.toInt());
+}
+
 bool Numbering::temContador(const QString& codCondominio)
 {
     return db_.queryOne(QStringLiteral("SELECT CodCondominio FROM TContador WHERE CodCondominio = ?"), {codCondominio})
@@ -111,7 +138,7 @@ bool Numbering::temContador(const QString& codCondominio)
 int Numbering::incrementaContador(int tipo, const QString& cod, int count)
 {
     const CounterLog line(log_);
-    const Kind* k = kindOf(tipo);
+    const auto k = kindOf(tipo);
     if (!k || count < 1) {
         line(QStringLiteral("Contador Actualizado: -1"));
         return -1;
@@ -149,7 +176,7 @@ int Numbering::incrementaContador(int tipo, const QString& cod, int count)
 
 int Numbering::verificaContador(int tipo, const QString& cod)
 {
-    const Kind* k = kindOf(tipo);
+    const auto k = kindOf(tipo);
     if (!k)
         return -1;
     const auto counter = readCounter(db_, *k, cod);
@@ -164,7 +191,7 @@ int Numbering::verificaContador(int tipo, const QString& cod)
 int Numbering::repoeContador(int tipo, const QString& cod, int nDoc)
 {
     const CounterLog line(log_);
-    const Kind* k = kindOf(tipo);
+    const auto k = kindOf(tipo);
     if (!k) {
         line(QStringLiteral("Contador Actualizado: -1"));
         return -1;
@@ -299,7 +326,7 @@ std::optional<int> DocumentNumbering::setBack(int tipo, const QString& cod, int 
 {
     if (!db_.inTransaction())
         throw std::logic_error("a counter is set back inside the deletion's transaction");
-    const Kind* k = kindOf(tipo);
+    const auto k = kindOf(tipo);
     if (!k)
         return std::nullopt;
     const auto counter = readCounter(db_, *k, cod);

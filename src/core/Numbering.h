@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 
 namespace lumiro {
@@ -19,6 +21,29 @@ enum TipoContador : int {
     ContadorDespesa = 3,  // TDespesa.NDespesa of expenses (E false)
     ContadorReceita = 4,  // TDespesa.NReceita of revenues (E true)
 };
+
+inline constexpr int kTiposContador = 5;
+
+// A counter kind: where its counter and its documents' numbers are kept.
+struct CounterKind {
+    TipoContador tipo;
+    const char* counterColumn; // TContador column
+    const char* table;         // documents
+    const char* numberColumn;  // number column of the documents
+    const char* filter;        // condition telling the kind's documents apart ("" for none)
+};
+// The five kinds, in TipoContador order: the one table of the numbering
+// and of the condominium record's counter boxes.
+const std::array<CounterKind, kTiposContador>& counterKinds();
+// The kind of a TipoContador value; null outside 0..4.
+const CounterKind* counterKind(int tipo);
+
+// The highest number stored for a condominium's documents of a kind; nullopt
+// when it has none. Expenses and revenues share TDespesa and are told apart
+// by its E column (false an expense, true a revenue), as the numbering
+// protocol numbers them: a document of the other kind never counts, whatever
+// number columns it fills.
+std::optional<std::int64_t> highestStoredNumber(db::Database& db, TipoContador tipo, const QString& codCondominio);
 
 // The counters and the documents no longer agree (error 13500): document
 // creation for the condominium and kind stays refused until they are put right.

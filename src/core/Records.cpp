@@ -2,6 +2,7 @@
 
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
+#include "core/Texts.h"
 
 namespace lumiro::records {
 
@@ -25,6 +26,11 @@ int confirmationQuestion(Confirmation action)
     case Confirmation::Cancel: break;
     }
     return txt::ConfirmaCancelar;
+}
+
+QString deletionRefusalText(int reasonText, int languageOffset)
+{
+    return texto(reasonText, languageOffset) + QStringLiteral("\n ") + texto(txt::NaoPodeSerEliminada, languageOffset);
 }
 
 ModeRules rulesOf(Mode mode)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <type_traits>
 
 namespace lumiro {
 class SetupRow;
@@ -18,6 +19,45 @@ enum class Confirmation { Insert, Alter, Delete, Cancel };
 bool asksConfirmation(const SetupRow& setup, Confirmation action);
 // The standard question of an action.
 int confirmationQuestion(Confirmation action);
+
+// A check that stops a save or an entry: the warning to show and the field
+// whose box gets the focus. Fields are the record's own enumeration, whose
+// first value (0) is None; the record window binds each to its box.
+struct Refusal {
+    int textId = 0;
+    int field = 0;
+
+    Refusal() = default;
+    explicit Refusal(int text) : textId(text) {}
+    template <typename Field>
+        requires std::is_enum_v<Field>
+    Refusal(int text, Field f) : textId(text), field(int(f)) {}
+
+    explicit operator bool() const { return textId != 0; }
+    template <typename Field>
+    bool focuses(Field f) const { return field == int(f); }
+    bool operator==(const Refusal&) const = default;
+};
+
+// How a save or a deletion ended: done (with the key of the row written), the
+// row missing (its "does not exist" warning), or refused (a save's refusal
+// with its field; a deletion's reason).
+struct Result {
+    enum class Outcome { Done, Missing, Refused };
+    Outcome outcome = Outcome::Done;
+    Refusal refusal;
+    QString key;
+
+    static Result done(QString key = {}) { return {Outcome::Done, {}, std::move(key)}; }
+    static Result missing(int textId) { return {Outcome::Missing, Refusal(textId), {}}; }
+    static Result refused(Refusal why) { return {Outcome::Refused, why, {}}; }
+    bool isDone() const { return outcome == Outcome::Done; }
+    bool operator==(const Result&) const = default;
+};
+
+// The warning of a refused deletion: the reason, a line break, a blank and
+// "Não pode ser eliminada!".
+QString deletionRefusalText(int reasonText, int languageOffset);
 
 // How a record window was opened from its list: to insert, alter, delete or
 // only consult a record.

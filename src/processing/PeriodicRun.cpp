@@ -2,6 +2,7 @@
 
 #include "processing/PeriodicNotices.h"
 
+#include "core/EstadoCondominio.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/SetupRow.h"
@@ -41,7 +42,7 @@ struct RunCondominium {
     int pagOrcamento = 0;
     int pagFR = 0;
 
-    bool active() const { return estado == QLatin1String("2"); }
+    bool active() const { return estados::isActive(estado); }
     QDate issueDate(int mes, int ano) const { return periodic::issueDate(diaEmisAviso, mes, ano); }
     QDate dueDate(int mes, int ano) const { return periodic::dueDate(issueDate(mes, ano), diaVenc); }
     QString exercicioText() const { return exercicio ? QString::number(*exercicio) : QString(); }

@@ -1,8 +1,10 @@
 #include "Users.h"
 
+#include "core/RecordColumns.h"
 #include "core/TextIds.h"
-#include "core/Texts.h"
 #include "core/TextCompare.h"
+#include "core/Texts.h"
+#include "core/db/RowWrite.h"
 #include "shell/PasswordHash.h"
 
 namespace lumiro::shell {
@@ -13,7 +15,7 @@ const QString kBuiltInCode = QStringLiteral("1");
 const QString kBuiltInName = QStringLiteral("Quelbar");
 
 // Codes are numbers as text: shorter codes first keeps them in numeric order.
-const QString kCodeOrder = QStringLiteral(" ORDER BY LENGTH(CodUtilizador), CodUtilizador");
+const QString kCodeOrder = QStringLiteral("LENGTH(CodUtilizador), CodUtilizador");
 
 constexpr int kProfileTexts[] = {txt::Consultar, txt::ConsultarAlterar, txt::ConsultarAlterarInserir,
                                  txt::ConsultarAlterarInserirEliminar, txt::AdministradorDoSistema};
@@ -21,6 +23,37 @@ constexpr int kProfileTexts[] = {txt::Consultar, txt::ConsultarAlterar, txt::Con
 int flag(bool b)
 {
     return b ? 1 : 0;
+}
+
+using UserColumns = records::ColumnTable<UserData>;
+
+// The columns of TUtilizador the record shows and writes (the password
+// apart: it is never shown).
+const UserColumns& userColumns()
+{
+    static const UserColumns table{
+        UserColumns::typed("CodUtilizador", &UserData::code),
+        UserColumns::typed("Nome", &UserData::name),
+        UserColumns::custom(
+            "NivelUtilizador",
+            [](UserData& u, const db::Row& r, const QString& c) {
+                u.level = int(r.integer(c));
+                if (u.level < 1 || u.level > 5)
+                    u.level = 0;
+            },
+            [](const UserData& u) { return db::Value(u.level); }),
+        UserColumns::flag("PermiteGerarMovBancario", &UserData::geraMovBancario),
+        UserColumns::flag("LMMais", &UserData::lmMais),
+        UserColumns::flag("Ativo", &UserData::ativo),
+        UserColumns::flag("LumiroOnline", &UserData::lumiroOnline),
+        UserColumns::custom(
+            "Lingua",
+            [](UserData& u, const db::Row& r, const QString& c) {
+                u.language = r.text(c) == QLatin1String("PT") ? QStringLiteral("PT") : QStringLiteral("ES");
+            },
+            [](const UserData& u) { return db::Value(u.language); }),
+    };
+    return table;
 }
 
 std::vector<RightsGridRow> readGrid(db::Database& db, const QString& sql, const db::Params& params, bool withRights)
@@ -62,43 +95,29 @@ void writeRights(db::Database& db, const QString& code, const std::vector<Rights
 
 // --- User list -----------------------------------------------------------------
 
-QStringList UserList::conditionCaptions(int languageOffset)
+const std::vector<lists::FilterField>& UserList::fields()
 {
-    return {texto(txt::Parte, languageOffset),
-            QStringLiteral(">"),
-            QStringLiteral("<"),
-            QStringLiteral("="),
-            QStringLiteral(">="),
-            QStringLiteral("<="),
-            QStringLiteral("<>")};
+    static const std::vector<lists::FilterField> kFields{{txt::Codigo_10403, QStringLiteral("CodUtilizador"), {}},
+                                                         {txt::Nome, QStringLiteral("Nome"), {}}};
+    return kFields;
 }
 
-std::vector<UserList::Line> UserList::search(db::Database& db, Field field, Condition condition, const QString& value,
-                                             Sort sort)
+lists::ListQuery UserList::query(std::optional<Field> field, lists::Condition condition, const QString& value,
+                                 Sort sort)
 {
-    QString sql = QStringLiteral("SELECT CodUtilizador, Nome FROM TUtilizador");
-    db::Params params;
-    if (field != Field::None) {
-        const QString column = field == Field::Codigo ? QStringLiteral("CodUtilizador") : QStringLiteral("Nome");
-        sql += QStringLiteral(" WHERE ");
-        switch (condition) {
-        case Condition::Parte:
-            sql += db.dialect().like(column);
-            params.emplace_back(QLatin1Char('%') + value + QLatin1Char('%'));
-            break;
-        case Condition::Greater: sql += column + QStringLiteral(" > ?"); break;
-        case Condition::Less: sql += column + QStringLiteral(" < ?"); break;
-        case Condition::Equal: sql += column + QStringLiteral(" = ?"); break;
-        case Condition::GreaterOrEqual: sql += column + QStringLiteral(" >= ?"); break;
-        case Condition::LessOrEqual: sql += column + QStringLiteral(" <= ?"); break;
-        case Condition::NotEqual: sql += column + QStringLiteral(" <> ?"); break;
-        }
-        if (condition != Condition::Parte)
-            params.emplace_back(value);
-    }
-    sql += sort == Sort::Nome ? QStringLiteral(" ORDER BY Nome") : kCodeOrder;
+    lists::ListQuery q(QStringLiteral("CodUtilizador, Nome"), QStringLiteral("TUtilizador"));
+    if (field)
+        q.filter(fields()[std::size_t(*field)], condition, value);
+    q.orderBy(sort == Sort::Nome ? QStringLiteral("Nome") : kCodeOrder);
+    return q;
+}
+
+std::vector<UserList::Line> UserList::search(db::Database& db, std::optional<Field> field, lists::Condition condition,
+                                             const QString& value, Sort sort)
+{
+    const lists::ListQuery q = query(field, condition, value, sort);
     std::vector<Line> lines;
-    db.forEach(sql, params, [&lines](const db::Row& r) {
+    db.forEach(q.sql(db.dialect()), q.params(), [&lines](const db::Row& r) {
         lines.push_back({r.text(u"CodUtilizador"), r.text(u"Nome")});
         return true;
     });
@@ -113,16 +132,7 @@ std::optional<UserData> UserRecord::load(db::Database& db, const QString& code)
     if (!row)
         return std::nullopt;
     UserData u;
-    u.code = row->text(u"CodUtilizador");
-    u.name = row->text(u"Nome");
-    u.level = int(row->integer(u"NivelUtilizador"));
-    if (u.level < 1 || u.level > 5)
-        u.level = 0;
-    u.language = row->text(u"Lingua") == QLatin1String("PT") ? QStringLiteral("PT") : QStringLiteral("ES");
-    u.ativo = row->boolean(u"Ativo");
-    u.lmMais = row->boolean(u"LMMais");
-    u.geraMovBancario = row->boolean(u"PermiteGerarMovBancario");
-    u.lumiroOnline = row->boolean(u"LumiroOnline");
+    userColumns().show(*row, u);
     return u;
 }
 
@@ -171,15 +181,15 @@ QString UserRecord::normaliseCode(const QString& typed)
     return ok ? QString::number(n) : digits;
 }
 
-int UserRecord::validate(db::Database& db, Mode mode, const QString& storedCode, const UserData& user,
-                         const QString& password, const QString& confirmation)
+records::Refusal UserRecord::validate(db::Database& db, Mode mode, const QString& storedCode, const UserData& user,
+                                      const QString& password, const QString& confirmation)
 {
     if (password != confirmation)
-        return txt::SenhaErrada;
+        return {txt::SenhaErrada, UserField::Senha};
     const bool keepsPassword = mode == Mode::Alter && password.isEmpty();
     if (user.code.isEmpty() || user.name.trimmed().isEmpty() || (password.isEmpty() && !keepsPassword)
         || user.level < 1 || user.level > 5)
-        return txt::CodigoNomeSenhaContraSenhaE;
+        return {txt::CodigoNomeSenhaContraSenhaE, UserField::Codigo};
     QString sql = QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE CodUtilizador = ?");
     db::Params params{user.code};
     if (mode == Mode::Alter) {
@@ -187,12 +197,12 @@ int UserRecord::validate(db::Database& db, Mode mode, const QString& storedCode,
         params.emplace_back(storedCode);
     }
     if (db.queryOne(sql, params))
-        return txt::CodigoJaExistenteNaoEPermitido;
-    return 0;
+        return {txt::CodigoJaExistenteNaoEPermitido, UserField::Codigo};
+    return {};
 }
 
-void UserRecord::write(Session& session, Mode mode, const QString& storedCode, const UserData& input,
-                       const QString& password, const std::vector<RightsGridRow>& grid)
+records::Result UserRecord::write(Session& session, Mode mode, const QString& storedCode, const UserData& input,
+                                  const QString& password, const std::vector<RightsGridRow>& grid)
 {
     db::Database& db = session.db();
     UserData user = input;
@@ -207,17 +217,10 @@ void UserRecord::write(Session& session, Mode mode, const QString& storedCode, c
             user.geraMovBancario = stored->geraMovBancario;
             user.lmMais = stored->lmMais;
         }
-        QString sql = QStringLiteral("UPDATE TUtilizador SET CodUtilizador = ?, Nome = ?, NivelUtilizador = ?, "
-                                     "PermiteGerarMovBancario = ?, LMMais = ?, Ativo = ?, LumiroOnline = ?, Lingua = ?");
-        db::Params params{user.code, user.name, user.level, flag(user.geraMovBancario), flag(user.lmMais),
-                          flag(user.ativo), flag(user.lumiroOnline), user.language};
-        if (!password.isEmpty()) {
-            sql += QStringLiteral(", Senha = ?");
-            params.emplace_back(password::hash(password));
-        }
-        sql += QStringLiteral(" WHERE CodUtilizador = ?");
-        params.emplace_back(storedCode);
-        db.exec(sql, params);
+        db::Columns columns = userColumns().values(user);
+        if (!password.isEmpty())
+            columns.emplace_back(QStringLiteral("Senha"), password::hash(password));
+        db::updateRow(db, QStringLiteral("TUtilizador"), columns, {{QStringLiteral("CodUtilizador"), storedCode}});
         db.exec(QStringLiteral("UPDATE TAcessos SET CodUtilizador = ? WHERE CodUtilizador = ?"), {user.code, storedCode});
         if (session.userCode == storedCode) {
             session.userCode = user.code;
@@ -231,28 +234,33 @@ void UserRecord::write(Session& session, Mode mode, const QString& storedCode, c
             db.exec(QStringLiteral("INSERT INTO TAcessos (CodUtilizador, Menu, Consultar, Alterar, Inserir, Eliminar) "
                                    "VALUES (?, ?, 0, 0, 0, 0)"),
                     {user.code, k.text(u"Opcao")});
-        db.exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome, Senha, NivelUtilizador, "
-                               "PermiteGerarMovBancario, LMMais, Ativo, LumiroOnline, Lingua) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {user.code, user.name, password::hash(password), user.level, flag(user.geraMovBancario),
-                 flag(user.lmMais), flag(user.ativo), flag(user.lumiroOnline), user.language});
+        db::Columns columns = userColumns().values(user);
+        columns.emplace_back(QStringLiteral("Senha"), password::hash(password));
+        db::insertRow(db, QStringLiteral("TUtilizador"), columns);
     }
     writeRights(db, user.code, grid);
     tx.commit();
+    return records::Result::done(user.code);
 }
 
-int UserRecord::remove(db::Database& db, const QString& code)
+records::Refusal UserRecord::checkRemoval(db::Database& db, const QString& code)
 {
-    const auto user = load(db, code);
-    if (user && isBuiltIn(*user))
-        return txt::OUtilizadorQuelbarNaoPodeSer;
-    if (!user)
-        return txt::UtilizadorInexistente;
+    if (const auto user = load(db, code); user && isBuiltIn(*user))
+        return records::Refusal(txt::OUtilizadorQuelbarNaoPodeSer);
+    return {};
+}
+
+records::Result UserRecord::remove(db::Database& db, const QString& code)
+{
+    if (const records::Refusal r = checkRemoval(db, code))
+        return records::Result::refused(r);
+    if (!load(db, code))
+        return records::Result::missing(txt::UtilizadorInexistente);
     db::Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = ?"), {code});
     db.exec(QStringLiteral("DELETE FROM TUtilizador WHERE CodUtilizador = ?"), {code});
     tx.commit();
-    return 0;
+    return records::Result::done();
 }
 
 // --- Rights window -------------------------------------------------------------
@@ -270,7 +278,7 @@ QStringList AccessRights::userNames(db::Database& db)
 std::optional<QString> AccessRights::codeOfName(db::Database& db, const QString& name)
 {
     const auto row = db.queryOne(
-        QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE Nome = ?") + kCodeOrder, {name});
+        QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE Nome = ? ORDER BY ") + kCodeOrder, {name});
     if (!row)
         return std::nullopt;
     return row->text(u"CodUtilizador");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ListQuery.h"
+#include "core/Records.h"
 #include "core/Rights.h"
 #include "core/Session.h"
 
@@ -33,27 +35,32 @@ struct UserData {
 // The user list: its filter and sort.
 class UserList {
 public:
-    enum class Field { None, Codigo, Nome };
-    // "Parte" (the value anywhere in the field) and the six comparisons.
-    enum class Condition { Parte, Greater, Less, Equal, GreaterOrEqual, LessOrEqual, NotEqual };
-    enum class Sort { None, Codigo, Nome };
+    // The field combo: "Código", "Nome".
+    enum class Field { Codigo, Nome };
+    static const std::vector<lists::FilterField>& fields();
+    // By code (in numeric order) unless the name's label is bold.
+    enum class Sort { Codigo, Nome };
 
     struct Line {
         QString code;
         QString name;
     };
 
-    // The condition combo's entries, in the order of Condition.
-    static QStringList conditionCaptions(int languageOffset);
-    static std::vector<Line> search(db::Database& db, Field field, Condition condition, const QString& value,
-                                    Sort sort);
+    // The list query; no field: every user.
+    static lists::ListQuery query(std::optional<Field> field, lists::Condition condition, const QString& value,
+                                  Sort sort);
+    static std::vector<Line> search(db::Database& db, std::optional<Field> field, lists::Condition condition,
+                                    const QString& value, Sort sort);
 };
+
+// The boxes a refused save puts the focus on.
+enum class UserField { None, Codigo, Senha };
 
 // The user record: reading, the rights grid and its profiles, saving and
 // deleting, with the protections of the built-in administrator.
 class UserRecord {
 public:
-    enum class Mode { Insert, Alter, Delete, Consult };
+    using Mode = records::Mode;
 
     static std::optional<UserData> load(db::Database& db, const QString& code);
     // The built-in administrator: code "1", name "Quelbar", level 5.
@@ -74,19 +81,25 @@ public:
     // nothing was typed.
     static QString normaliseCode(const QString& typed);
 
-    // Checks a record before it is saved; returns 0 or the warning's text.
-    // `storedCode` is the user's code before the change (alter mode). When
-    // altering, empty password boxes keep the stored password.
-    static int validate(db::Database& db, Mode mode, const QString& storedCode, const UserData& user,
-                        const QString& password, const QString& confirmation);
-    // Writes a validated record and its rights in one transaction. A new user
-    // gets one rights row per key of the key table; every rights row of the
-    // user then takes the marks of the grid row of its key (none: no right).
-    static void write(Session& session, Mode mode, const QString& storedCode, const UserData& user,
-                      const QString& password, const std::vector<RightsGridRow>& grid);
+    // Checks a record before it is saved: the passwords differ (12007, on
+    // the password), a required field is empty (10408, on the code), the
+    // code is another user's (10407, on the code). `storedCode` is the
+    // user's code before the change (alter mode). When altering, empty
+    // password boxes keep the stored password.
+    static records::Refusal validate(db::Database& db, Mode mode, const QString& storedCode, const UserData& user,
+                                     const QString& password, const QString& confirmation);
+    // Writes a validated record and its rights in one transaction: done with
+    // the user's code. A new user gets one rights row per key of the key
+    // table; every rights row of the user then takes the marks of the grid
+    // row of its key (none: no right).
+    static records::Result write(Session& session, Mode mode, const QString& storedCode, const UserData& user,
+                                 const QString& password, const std::vector<RightsGridRow>& grid);
 
-    // Deletes a user and its rights; returns 0 or the warning's text.
-    static int remove(db::Database& db, const QString& code);
+    // The built-in administrator cannot be deleted (11554).
+    static records::Refusal checkRemoval(db::Database& db, const QString& code);
+    // Deletes a user and its rights: missing (12148), or refused for the
+    // built-in administrator.
+    static records::Result remove(db::Database& db, const QString& code);
 };
 
 // The rights window: one user's rights at a time.

@@ -124,7 +124,7 @@ protected:
         f.penalty.kind = PenaltyKind::FixedValue;
         f.penalty.valorFixo = QStringLiteral("25");
         EXPECT_EQ(CondominiumRecord::validate(db(), Mode::Insert, f).textId, 0);
-        EXPECT_EQ(CondominiumRecord::save(session(), Mode::Insert, f), 0);
+        EXPECT_TRUE(CondominiumRecord::save(session(), Mode::Insert, f).isDone());
         return condominium(code);
     }
     db::Row condominium(const QString& code) { return *CondominiumRecord::read(db(), code); }
@@ -138,7 +138,7 @@ protected:
         change(f);
         if (const Refusal r = CondominiumRecord::validate(db(), Mode::Alter, f))
             return r.textId;
-        return CondominiumRecord::save(session(), Mode::Alter, f);
+        return CondominiumRecord::save(session(), Mode::Alter, f).refusal.textId;
     }
 };
 
@@ -240,7 +240,7 @@ TEST_P(AmountBoxesTest, OneRounding)
         z.saldoInicial = QString::fromUtf8(c.typed);
         ASSERT_FALSE(ZoneRecord::validate(db(), QStringLiteral("A1"), z)) << c.typed;
         const auto saved = ZoneRecord::save(db(), QStringLiteral("A1"), Mode::Insert, z);
-        EXPECT_EQ(ZoneRecord::read(db(), saved.codZona)->money(u"SaldoInicial"), Money::fromCents(c.cents))
+        EXPECT_EQ(ZoneRecord::read(db(), saved.key.toLongLong())->money(u"SaldoInicial"), Money::fromCents(c.cents))
             << c.typed;
     }
 }
@@ -270,7 +270,7 @@ TEST_P(AmountBoxesTest, ZoneBalancesRefuseWhatMoneyCannotHoldAndKeepTheirLargest
     z.saldoInicial = QStringLiteral("100");
     z.saldoInicialFR = QStringLiteral("-20,5");
     ASSERT_FALSE(ZoneRecord::validate(db(), QStringLiteral("A1"), z));
-    const std::int64_t key = ZoneRecord::save(db(), QStringLiteral("A1"), Mode::Insert, z).codZona;
+    const std::int64_t key = ZoneRecord::save(db(), QStringLiteral("A1"), Mode::Insert, z).key.toLongLong();
     const std::pair<ZoneField, QString> boxes[] = {{ZoneField::SaldoInicial, QStringLiteral("SaldoInicial")},
                                                    {ZoneField::SaldoInicialFR, QStringLiteral("SaldoInicialFR")}};
     for (const auto& [field, column] : boxes) {
@@ -383,7 +383,7 @@ TEST_P(AmountBoxesTest, FractionBoxesRefuseWhatMoneyCannotHoldAndKeepTheirLarges
     f.capPagar = QStringLiteral("1000");
     f.dtInicioContenc = QStringLiteral("02-05-2023");
     ASSERT_FALSE(FractionRecord::validate(db(), QStringLiteral("A1"), Mode::Insert, f));
-    ASSERT_EQ(FractionRecord::save(db(), QStringLiteral("A1"), Mode::Insert, f), 0);
+    ASSERT_TRUE(FractionRecord::save(db(), QStringLiteral("A1"), Mode::Insert, f).isDone());
     const auto read = [this] { return *FractionRecord::read(db(), QStringLiteral("A1"), QStringLiteral("1A")); };
 
     for (const FractionBox& box : fractionBoxes()) {
@@ -404,7 +404,7 @@ TEST_P(AmountBoxesTest, FractionBoxesRefuseWhatMoneyCannotHoldAndKeepTheirLarges
         FractionForm g = FractionRecord::show(db(), before);
         box.set(g, box.largest);
         ASSERT_FALSE(FractionRecord::validate(db(), QStringLiteral("A1"), Mode::Alter, g)) << box.name;
-        ASSERT_EQ(FractionRecord::save(db(), QStringLiteral("A1"), Mode::Alter, g), 0) << box.name;
+        ASSERT_TRUE(FractionRecord::save(db(), QStringLiteral("A1"), Mode::Alter, g).isDone()) << box.name;
         const db::Row saved = read();
         EXPECT_EQ(saved.money(box.column), box.largestValue) << box.name;
         EXPECT_EQ(box.get(FractionRecord::show(db(), saved)), box.largest) << box.name;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "condominiums/CondominiumForm.h"
-#include "core/SetupRow.h"
 #include "core/db/Database.h"
+#include "support/Fixtures.h"
 
 #include <QString>
 
@@ -25,47 +25,37 @@ inline condominiums::CondominiumForm validForm(const QString& code, const QStrin
     return f;
 }
 
-inline void addUser(db::Database& db, const QString& code, const QString& name, int level)
+// A condominium with its counter row, in the shape the record writes them.
+inline void addCondominium(db::Database& db, const QString& code, const QString& name,
+                           const QString& estado = QStringLiteral("2"))
 {
-    db.exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome, NivelUtilizador, Ativo) VALUES (?, ?, ?, 1)"),
-            {code, name, level});
-}
-
-inline void setRights(db::Database& db, const QString& code, const QString& key, int consultar, int alterar,
-                      int inserir, int eliminar)
-{
-    db.exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = ? AND Menu = ?"), {code, key});
-    db.exec(QStringLiteral("INSERT INTO TAcessos (CodUtilizador, Menu, Consultar, Alterar, Inserir, Eliminar) "
-                           "VALUES (?, ?, ?, ?, ?, ?)"),
-            {code, key, consultar, alterar, inserir, eliminar});
-}
-
-inline void addCondominium(db::Database& db, const QString& code, const QString& name, const QString& estado = QStringLiteral("2"))
-{
-    db.exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado, Exercicio) VALUES (?, ?, ?, 2024)"),
-            {code, name, estado});
-    db.exec(QStringLiteral("INSERT INTO TContador (CodCondominio) VALUES (?)"), {code});
+    RowBuilder(QStringLiteral("TCondominio"))
+        .set(QStringLiteral("CodCondominio"), code)
+        .set(QStringLiteral("Nome"), name)
+        .set(QStringLiteral("Estado"), estado)
+        .set(QStringLiteral("Exercicio"), 2024)
+        .insert(db);
+    RowBuilder(QStringLiteral("TContador")).set(QStringLiteral("CodCondominio"), code).insert(db);
 }
 
 inline std::int64_t addZone(db::Database& db, const QString& code, const QString& name)
 {
-    return db.insert(QStringLiteral("INSERT INTO TZona (CodCondominio, Nome) VALUES (?, ?)"), {code, name},
-                     QStringLiteral("CodZona"));
+    return RowBuilder(QStringLiteral("TZona"))
+        .set(QStringLiteral("CodCondominio"), code)
+        .set(QStringLiteral("Nome"), name)
+        .insert(db, QStringLiteral("CodZona"));
 }
 
 inline void addFraction(db::Database& db, const QString& code, const QString& fraction, std::int64_t zone,
                         Money permilagem, std::int64_t companhia = 0)
 {
-    db.exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, CodZona, Permilagem, CodCompanhia) "
-                           "VALUES (?, ?, ?, ?, ?)"),
-            {fraction, code, zone, permilagem, companhia});
-}
-
-// No confirmation questions on insert, alter, delete and cancel.
-inline void noConfirmations(db::Database& db)
-{
-    SetupRow::write(db, {{QStringLiteral("ConfIns"), false}, {QStringLiteral("ConfAlt"), false},
-                         {QStringLiteral("ConfElim"), false}, {QStringLiteral("ConfCanc"), false}});
+    RowBuilder(QStringLiteral("TFraccao"))
+        .set(QStringLiteral("CodFraccao"), fraction)
+        .set(QStringLiteral("CodCondominio"), code)
+        .set(QStringLiteral("CodZona"), zone)
+        .set(QStringLiteral("Permilagem"), permilagem)
+        .set(QStringLiteral("CodCompanhia"), companhia)
+        .insert(db);
 }
 
 } // namespace lumiro::test

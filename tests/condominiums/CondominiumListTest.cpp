@@ -13,11 +13,8 @@ namespace {
 
 class CondominiumListTest : public test::EngineTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
         test::addUser(db(), QStringLiteral("7"), QStringLiteral("Ana Gestora"), 1);
         test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Sol Nascente"), QStringLiteral("2"));
         test::addCondominium(db(), QStringLiteral("B2"), QStringLiteral("Lua Cheia"), QStringLiteral("3"));

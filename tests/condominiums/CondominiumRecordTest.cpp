@@ -67,6 +67,46 @@ TEST_P(CondominiumRecordTest, ChecksRunInOrderWithTheirTexts)
     EXPECT_EQ(CondominiumRecord::checkExercicio(QStringLiteral("____")).textId, 0);
 }
 
+TEST_P(CondominiumRecordTest, MissingRequiredFieldsFocusTheFirstOneEmpty)
+{
+    const struct {
+        const char* what;
+        std::function<void(CondominiumForm&)> change;
+        condominiums::Field field;
+    } cases[] = {
+        {"code and name", [](CondominiumForm& f) { f.codigo = f.nome = QStringLiteral(" "); }, condominiums::Field::Codigo},
+        {"name and due days",
+         [](CondominiumForm& f) {
+             f.nome.clear();
+             f.diaVenc = QStringLiteral("___");
+         },
+         condominiums::Field::Nome},
+        {"year", [](CondominiumForm& f) { f.exercicio = QStringLiteral("____"); }, condominiums::Field::Exercicio},
+        {"reserve-fund kind", [](CondominiumForm& f) { f.fr = -1; }, condominiums::Field::FR},
+        {"issue day", [](CondominiumForm& f) { f.emisAviso = QStringLiteral("__"); }, condominiums::Field::EmisAviso},
+        {"due days and a periodicity",
+         [](CondominiumForm& f) {
+             f.diaVenc = QStringLiteral("___");
+             f.pagFR = -1;
+         },
+         condominiums::Field::DiaVenc},
+        {"both periodicities",
+         [](CondominiumForm& f) {
+             f.pagOrcamento = -1;
+             f.pagFR = -1;
+         },
+         condominiums::Field::PagOrcamento},
+        {"reserve-fund periodicity", [](CondominiumForm& f) { f.pagFR = -1; }, condominiums::Field::PagFR},
+    };
+    for (const auto& c : cases) {
+        CondominiumForm f = test::validForm(QStringLiteral("N1"), QStringLiteral("Novo"));
+        c.change(f);
+        const Refusal r = CondominiumRecord::validate(db(), Mode::Insert, f);
+        EXPECT_EQ(r.textId, txt::OsCamposObrigatoriosNaoEstaoTodos) << c.what;
+        EXPECT_TRUE(r.focuses(c.field)) << c.what << ": field " << r.field;
+    }
+}
+
 TEST_P(CondominiumRecordTest, InsertWritesTheCondominiumAndItsCounterRowTogether)
 {
     test::addUser(db(), QStringLiteral("7"), QStringLiteral("Ana Gestora"), 1);
@@ -76,9 +116,9 @@ TEST_P(CondominiumRecordTest, InsertWritesTheCondominiumAndItsCounterRowTogether
     f.dtAdmissao = QStringLiteral("01-03-2020");
     f.valorMatricial = QStringLiteral("1234.565");
     f.senhaFinancas = QStringLiteral("segredo");
-    f.counter(Counter::Recibo).text = QStringLiteral("100");
-    f.counter(Counter::Aviso).text = QStringLiteral("7");
-    ASSERT_EQ(CondominiumRecord::save(session(), Mode::Insert, f), 0);
+    f.counter(ContadorRecibo).text = QStringLiteral("100");
+    f.counter(ContadorAviso).text = QStringLiteral("7");
+    ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Insert, f).isDone());
 
     const db::Row r = row(QStringLiteral("C1"));
     EXPECT_EQ(r.text(u"Nome"), QStringLiteral("Sol Nascente"));
@@ -109,29 +149,56 @@ TEST_P(CondominiumRecordTest, ManualReserveFundAndUnknownManagerStoreZeros)
     f.fr = 1;
     f.frPerc = QStringLiteral("12,00");
     f.gestor = QStringLiteral("Ninguém");
-    ASSERT_EQ(CondominiumRecord::save(session(), Mode::Insert, f), 0);
+    ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Insert, f).isDone());
     const db::Row r = row(QStringLiteral("C2"));
     EXPECT_EQ(r.text(u"FR"), QStringLiteral("M"));
     EXPECT_EQ(r.money(u"FRPerc"), Money());
     EXPECT_EQ(r.text(u"CodGestor"), QStringLiteral("0"));
 }
 
+TEST_P(CondominiumRecordTest, ExpenseAndRevenueCountersLockByTheDocumentsOfTheirOwnKind)
+{
+    ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Insert, test::validForm(QStringLiteral("C4"), QStringLiteral("Rio")))
+                    .isDone());
+    // A revenue (E true) that also carries an expense number: the expense
+    // sequence has no document yet, for the counter boxes as for numbering.
+    test::RowBuilder(QStringLiteral("TDespesa"))
+        .set(QStringLiteral("CodCondominio"), QStringLiteral("C4"))
+        .set(QStringLiteral("E"), true)
+        .set(QStringLiteral("NReceita"), 2)
+        .set(QStringLiteral("NDespesa"), 5)
+        .insert(db(), QStringLiteral("CodDespesa"));
+    EXPECT_FALSE(highestStoredNumber(db(), ContadorDespesa, QStringLiteral("C4")));
+    EXPECT_EQ(highestStoredNumber(db(), ContadorReceita, QStringLiteral("C4")), 2);
+    CondominiumForm shown = CondominiumRecord::show(db(), row(QStringLiteral("C4")), CondominiumForm{});
+    EXPECT_TRUE(shown.counter(ContadorDespesa).enabled);
+    EXPECT_FALSE(shown.counter(ContadorReceita).enabled);
+
+    // The first expense of the sequence is numbered from the counter set in the record.
+    shown.counter(ContadorDespesa).text = QStringLiteral("40");
+    ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Alter, shown).isDone());
+    db::Transaction tx(db());
+    const WorkstationLog log(session());
+    EXPECT_EQ(Numbering(db(), log).incrementaContador(ContadorDespesa, QStringLiteral("C4")),
+              41);
+}
+
 TEST_P(CondominiumRecordTest, AlterationKeepsCountersOfIssuedDocumentsAndThePasswordWhenNoneTyped)
 {
     CondominiumForm f = test::validForm(QStringLiteral("C3"), QStringLiteral("Mar"));
     f.senhaFinancas = QStringLiteral("primeira");
-    ASSERT_EQ(CondominiumRecord::save(session(), Mode::Insert, f), 0);
+    ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Insert, f).isDone());
     db().exec(QStringLiteral("UPDATE TContador SET NRecibo = 4 WHERE CodCondominio = 'C3'"));
     db().exec(QStringLiteral("INSERT INTO TRecibo (NRecibo, CodCondominio) VALUES (4, 'C3')"));
 
     CondominiumForm shown = CondominiumRecord::show(db(), row(QStringLiteral("C3")), CondominiumForm{});
     EXPECT_TRUE(shown.senhaFinancas.isEmpty());
-    EXPECT_FALSE(shown.counter(Counter::Recibo).enabled);
-    EXPECT_TRUE(shown.counter(Counter::Aviso).enabled);
+    EXPECT_FALSE(shown.counter(ContadorRecibo).enabled);
+    EXPECT_TRUE(shown.counter(ContadorAviso).enabled);
     shown.nome = QStringLiteral("Mar Azul");
-    shown.counter(Counter::Recibo) = {QStringLiteral("99"), true}; // a stale form: the receipt exists now
-    shown.counter(Counter::Aviso).text = QStringLiteral("50");
-    ASSERT_EQ(CondominiumRecord::save(session(), Mode::Alter, shown), 0);
+    shown.counter(ContadorRecibo) = {QStringLiteral("99"), true}; // a stale form: the receipt exists now
+    shown.counter(ContadorAviso).text = QStringLiteral("50");
+    ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Alter, shown).isDone());
 
     const db::Row r = row(QStringLiteral("C3"));
     EXPECT_EQ(r.text(u"Nome"), QStringLiteral("Mar Azul"));
@@ -141,7 +208,7 @@ TEST_P(CondominiumRecordTest, AlterationKeepsCountersOfIssuedDocumentsAndThePass
     EXPECT_EQ(counters.integer(u"NAviso"), 50);
 
     db().exec(QStringLiteral("DELETE FROM TCondominio WHERE CodCondominio = 'C3'"));
-    EXPECT_EQ(CondominiumRecord::save(session(), Mode::Alter, shown), txt::CondominioInexistente_10446);
+    EXPECT_EQ(CondominiumRecord::save(session(), Mode::Alter, shown).refusal.textId, txt::CondominioInexistente_10446);
 }
 
 TEST_P(CondominiumRecordTest, FailureInTheMiddleOfASaveKeepsNothing)
@@ -171,11 +238,11 @@ TEST_P(CondominiumRecordTest, FailureInTheMiddleOfASaveKeepsNothing)
     dropTrigger(QStringLiteral("TCondominio"));
 
     // Alteration: the condominium is rewritten, then the counter row fails.
-    ASSERT_EQ(CondominiumRecord::save(session(), Mode::Insert, test::validForm(QStringLiteral("F1"), QStringLiteral("Falha"))), 0);
+    ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Insert, test::validForm(QStringLiteral("F1"), QStringLiteral("Falha"))).isDone());
     failOn(QStringLiteral("BEFORE UPDATE"), QStringLiteral("TContador"));
     CondominiumForm f = CondominiumRecord::show(db(), row(QStringLiteral("F1")), CondominiumForm{});
     f.nome = QStringLiteral("Meio alterado");
-    f.counter(Counter::Aviso).text = QStringLiteral("9");
+    f.counter(ContadorAviso).text = QStringLiteral("9");
     EXPECT_ANY_THROW(CondominiumRecord::save(session(), Mode::Alter, f));
     EXPECT_EQ(row(QStringLiteral("F1")).text(u"Nome"), QStringLiteral("Falha"));
     dropTrigger(QStringLiteral("TContador"));
@@ -189,7 +256,7 @@ TEST_P(CondominiumRecordTest, ShowingFillsMaskedBoxesAndClearingPresetsTheSettin
                            {QStringLiteral("NDiasAtraso"), db::Value()}});
     CondominiumForm f = test::validForm(QStringLiteral("S1"), QStringLiteral("Serra"));
     f.latitude = QStringLiteral("38.7");
-    f.counter(Counter::Aviso).text = QStringLiteral("3");
+    f.counter(ContadorAviso).text = QStringLiteral("3");
     CondominiumRecord::clear(f, SetupRow::read(db()), true);
     EXPECT_EQ(f.fr, 1);
     EXPECT_EQ(f.frPerc, QStringLiteral("__,__"));
@@ -198,14 +265,14 @@ TEST_P(CondominiumRecordTest, ShowingFillsMaskedBoxesAndClearingPresetsTheSettin
     EXPECT_EQ(f.pagOrcamento, -1);
     EXPECT_TRUE(f.nome.isEmpty());
     EXPECT_EQ(f.latitude, QStringLiteral("38.7")); // not touched by clearing
-    EXPECT_EQ(f.counter(Counter::Aviso).text, QStringLiteral("3"));
+    EXPECT_EQ(f.counter(ContadorAviso).text, QStringLiteral("3"));
     EXPECT_TRUE(f.penalty.penasPec);
     EXPECT_EQ(f.penalty.kind, PenaltyKind::FixedValue);
     EXPECT_EQ(f.penalty.valorFixo, QStringLiteral("12,5"));
     EXPECT_EQ(f.penalty.nDiasAtraso, QStringLiteral("__0"));
 
     test::addCondominium(db(), QStringLiteral("S2"), QStringLiteral("Serra Alta"));
-    db().exec(QStringLiteral("UPDATE TCondominio SET DiaEmisAviso = 5, FR = 'P', FRPerc = ?, Latitude = NULL, "
+    db().exec(QStringLiteral("UPDATE TCondominio SET DiaEmisAviso = 5, DiaVenc = NULL, FR = 'P', FRPerc = ?, Latitude = NULL, "
                              "Senha_Financas = 'enc1$x$y' WHERE CodCondominio = 'S2'"),
               {Money::fromCents(550)});
     CondominiumForm typed = f;

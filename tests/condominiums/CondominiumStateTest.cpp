@@ -39,7 +39,7 @@ TEST_P(CondominiumStateTest, ActivationRecomputesZoneAndCondominiumTotals)
     test::addCondominium(db(), QStringLiteral("B9"), QStringLiteral("Outro"));
     test::addFraction(db(), QStringLiteral("B9"), QStringLiteral("A"), 0, Money::fromUnits(999));
 
-    ASSERT_TRUE(CondominiumState::change(db(), QStringLiteral("A1"), QStringLiteral("2")));
+    ASSERT_TRUE(CondominiumState::change(db(), QStringLiteral("A1"), EstadoCondominio::Activo));
     EXPECT_EQ(zone(z1).money(u"Permilagem"), Money::fromUnits(750));
     EXPECT_EQ(zone(z1).money(u"PermSeg"), Money::fromUnits(400));
     EXPECT_EQ(zone(z1).integer(u"NFracSeg"), 1);
@@ -55,10 +55,10 @@ TEST_P(CondominiumStateTest, ActivationRecomputesZoneAndCondominiumTotals)
     EXPECT_EQ(c.integer(u"NFracSegur"), 1);
     EXPECT_EQ(c.integer(u"NZonas"), 3);
 
-    ASSERT_TRUE(CondominiumState::change(db(), QStringLiteral("A1"), QStringLiteral("3")));
+    ASSERT_TRUE(CondominiumState::change(db(), QStringLiteral("A1"), EstadoCondominio::Inactivo));
     EXPECT_EQ(condominium(QStringLiteral("A1")).text(u"Estado"), QStringLiteral("3"));
     EXPECT_EQ(condominium(QStringLiteral("A1")).integer(u"NZonas"), 3);
-    EXPECT_FALSE(CondominiumState::change(db(), QStringLiteral("ZZ"), QStringLiteral("2")));
+    EXPECT_FALSE(CondominiumState::change(db(), QStringLiteral("ZZ"), EstadoCondominio::Activo));
 }
 
 TEST_P(CondominiumStateTest, DeletionIsRefusedInOrderWhileRowsReferToTheCondominium)
@@ -67,9 +67,9 @@ TEST_P(CondominiumStateTest, DeletionIsRefusedInOrderWhileRowsReferToTheCondomin
     test::addZone(db(), QStringLiteral("D1"), QStringLiteral("Bloco"));
     db().exec(QStringLiteral("INSERT INTO TAssembleia (CodCondominio) VALUES ('D1')"));
     auto r = CondominiumDeletion::remove(db(), QStringLiteral("D1"));
-    EXPECT_EQ(r.outcome, CondominiumDeletion::Outcome::Refused);
-    EXPECT_EQ(r.textId, txt::ExistemAssembleiasAssociadasAEste);
-    EXPECT_EQ(CondominiumDeletion::refusalMessage(r.textId, 0),
+    EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
+    EXPECT_EQ(r.refusal.textId, txt::ExistemAssembleiasAssociadasAEste);
+    EXPECT_EQ(records::deletionRefusalText(r.refusal.textId, 0),
               QStringLiteral("Existem assembleias associadas a este condomínio!\n Não pode ser eliminada!"));
 
     db().exec(QStringLiteral("DELETE FROM TAssembleia"));
@@ -83,10 +83,10 @@ TEST_P(CondominiumStateTest, DeletionIsRefusedInOrderWhileRowsReferToTheCondomin
     db().exec(QStringLiteral("DELETE FROM TOrcamento"));
 
     r = CondominiumDeletion::remove(db(), QStringLiteral("D1"));
-    EXPECT_EQ(r.outcome, CondominiumDeletion::Outcome::Deleted);
+    EXPECT_EQ(r.outcome, records::Result::Outcome::Done);
     EXPECT_FALSE(db().queryOne(QStringLiteral("SELECT * FROM TCondominio WHERE CodCondominio = 'D1'")));
     EXPECT_FALSE(db().queryOne(QStringLiteral("SELECT * FROM TContador WHERE CodCondominio = 'D1'")));
-    EXPECT_EQ(CondominiumDeletion::remove(db(), QStringLiteral("D1")).outcome, CondominiumDeletion::Outcome::Missing);
+    EXPECT_EQ(CondominiumDeletion::remove(db(), QStringLiteral("D1")).outcome, records::Result::Outcome::Missing);
 }
 
 LUMIRO_BOTH_ENGINES(CondominiumStateTest);

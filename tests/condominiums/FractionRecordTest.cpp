@@ -18,11 +18,8 @@ std::int64_t addPayer(db::Database& db, const QString& name)
 
 class FractionRecordTest : public test::EngineTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
         test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Um"), QStringLiteral("1"));
         test::addCondominium(db(), QStringLiteral("B1"), QStringLiteral("Dois"), QStringLiteral("1"));
         zonaY_ = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Y"));
@@ -46,7 +43,7 @@ protected:
     {
         if (const FractionRefusal r = FractionRecord::validate(db(), condominium, records::Mode::Insert, f))
             return r.textId;
-        return FractionRecord::save(db(), condominium, records::Mode::Insert, f);
+        return FractionRecord::save(db(), condominium, records::Mode::Insert, f).refusal.textId;
     }
     db::Row zone(std::int64_t id)
     {
@@ -99,18 +96,18 @@ TEST(FractionRecordRules, PerMilleSharesAndAmountsAsTheBoxesAreLeft)
     EXPECT_EQ(tenant, QStringLiteral("__0"));
     const FractionRefusal over = FractionRecord::checkOwnerShare(QStringLiteral("101"), tenant, Share::Extraordinarias);
     EXPECT_EQ(over.textId, txt::ValorInvalido);
-    EXPECT_EQ(over.focus, FractionField::PropExtr);
+    EXPECT_TRUE(over.focuses(FractionField::PropExtr));
 
     QString quota = QStringLiteral("12.5");
     EXPECT_FALSE(FractionRecord::checkQuota(quota, Quota::FundoReserva));
     EXPECT_EQ(quota, QStringLiteral("12,5"));
     quota = QStringLiteral("1a");
-    EXPECT_EQ(FractionRecord::checkQuota(quota, Quota::FundoReserva).focus, FractionField::QuotaFR);
+    EXPECT_TRUE(FractionRecord::checkQuota(quota, Quota::FundoReserva).focuses(FractionField::QuotaFR));
     EXPECT_TRUE(quota.isEmpty());
     // An auxiliary key is read as the per-mille is: a text that is no number
     // is refused, never stored as 0; an empty one becomes "0".
     QString aux = QStringLiteral("x");
-    EXPECT_EQ(FractionRecord::checkAux(aux, FractionField::PermilagemAux2).focus, FractionField::PermilagemAux2);
+    EXPECT_TRUE(FractionRecord::checkAux(aux, FractionField::PermilagemAux2).focuses(FractionField::PermilagemAux2));
     EXPECT_TRUE(aux.isEmpty());
     EXPECT_FALSE(FractionRecord::checkAux(aux, FractionField::PermilagemAux2));
     EXPECT_EQ(aux, QStringLiteral("0"));
@@ -159,7 +156,7 @@ TEST_P(FractionRecordTest, CodesAreRightJustifiedAndUniquePerCondominium)
     // Past the checks (another workstation was faster): refused, not failed.
     EXPECT_EQ(FractionRecord::save(db(), QStringLiteral("A1"), records::Mode::Insert,
                                    form(QStringLiteral("7"), zonaZ_, QStringLiteral("10"))),
-              txt::CodigoJaExistenteNaoEPermitido);
+              records::Result::refused({txt::CodigoJaExistenteNaoEPermitido, FractionField::Codigo}));
     EXPECT_FALSE(FractionRecord::checkCode(db(), QStringLiteral("B1"), QStringLiteral("7")));
     EXPECT_EQ(insert(QStringLiteral("B1"), form(QStringLiteral("7"), zonaB_, QStringLiteral("10"))), 0);
     EXPECT_EQ(count(QStringLiteral("TFraccao")), 2);
@@ -171,20 +168,38 @@ TEST_P(FractionRecordTest, SaveChecksInOrder)
     f.zona = {};
     EXPECT_EQ(FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f).textId,
               txt::FraccaoDescricaoZonaPermilagemE);
+    // The focus goes to the first required box left empty.
+    const struct {
+        std::function<void(FractionForm&)> change;
+        FractionField field;
+    } required[] = {
+        {[](FractionForm& g) { g.codigo = g.nome = QString(); }, FractionField::Codigo},
+        {[](FractionForm& g) { g.nome = QStringLiteral(" "); g.proprietario = {}; }, FractionField::Nome},
+        {[](FractionForm& g) { g.zona = {}; g.permilagem.clear(); }, FractionField::Zona},
+        {[](FractionForm& g) { g.permilagem.clear(); g.proprietario = {}; }, FractionField::Permilagem},
+        {[](FractionForm& g) { g.proprietario = {}; }, FractionField::Proprietario},
+    };
+    for (const auto& c : required) {
+        FractionForm g = form(QStringLiteral("1"), zonaY_, QStringLiteral("100"));
+        c.change(g);
+        const FractionRefusal r = FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, g);
+        EXPECT_EQ(r.textId, txt::FraccaoDescricaoZonaPermilagemE);
+        EXPECT_TRUE(r.focuses(c.field)) << "field " << r.field;
+    }
 
     // A zone of another condominium is no zone of this one.
     f = form(QStringLiteral("1"), zonaY_, QStringLiteral("100"));
     f.zona = {zonaB_, QStringLiteral("Bloco Inexistente")};
     FractionRefusal r = FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f);
     EXPECT_EQ(r.textId, txt::DadosInvalidos);
-    EXPECT_EQ(r.focus, FractionField::Zona);
+    EXPECT_TRUE(r.focuses(FractionField::Zona));
     EXPECT_EQ(f.zona, NamedKey{});
 
     f = form(QStringLiteral("1"), zonaY_, QStringLiteral("100"));
     f.proprietario = {0, QStringLiteral("Ninguém")};
     r = FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f);
     EXPECT_EQ(r.textId, txt::RegistoInexistente);
-    EXPECT_EQ(r.focus, FractionField::Proprietario);
+    EXPECT_TRUE(r.focuses(FractionField::Proprietario));
     EXPECT_TRUE(f.proprietario.name.isEmpty());
 
     // An owner share below 100 needs a tenant.
@@ -192,7 +207,7 @@ TEST_P(FractionRecordTest, SaveChecksInOrder)
     f.ownerShare(Share::Orcamento) = QStringLiteral("60_");
     r = FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f);
     EXPECT_EQ(r.textId, txt::NomeDoInquilinoEDePreenchimento);
-    EXPECT_EQ(r.focus, FractionField::Inquilino);
+    EXPECT_TRUE(r.focuses(FractionField::Inquilino));
     f.inquilino = {0, QStringLiteral("ana lima")}; // a typed name resolves to its row
     EXPECT_FALSE(FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f));
     EXPECT_EQ(f.inquilino, (NamedKey{dono_, QStringLiteral("Ana Lima")}));
@@ -204,8 +219,7 @@ TEST_P(FractionRecordTest, SaveChecksInOrder)
     f = form(QStringLiteral("1"), zonaY_, QStringLiteral("10"));
     f.seguro = Individual;
     f.dtExpiracao = QStringLiteral("31-13-2024");
-    EXPECT_EQ(FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f).focus,
-              FractionField::DtExpiracao);
+    EXPECT_TRUE(FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f).focuses(FractionField::DtExpiracao));
 }
 
 TEST_P(FractionRecordTest, EveryFieldIsStoredAndShownAgain)
@@ -282,7 +296,7 @@ TEST_P(FractionRecordTest, EveryFieldIsStoredAndShownAgain)
     individual.capitalIndivid = QStringLiteral("90000");
     individual.dtInicioContenc = QStringLiteral("__-__-____"); // out of litigation: no state either
     ASSERT_FALSE(FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Alter, individual));
-    ASSERT_EQ(FractionRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, individual), 0);
+    ASSERT_TRUE(FractionRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, individual).isDone());
     const db::Row altered = *FractionRecord::read(db(), QStringLiteral("A1"), QStringLiteral("12"));
     EXPECT_FALSE(altered.boolean(u"PagaSegColect"));
     EXPECT_EQ(altered.text(u"NApolice"), QStringLiteral("AP-77"));
@@ -297,7 +311,7 @@ TEST_P(FractionRecordTest, EveryFieldIsStoredAndShownAgain)
     EXPECT_EQ(again.estadoContenc, NamedKey{});
 
     individual.codigo = QStringLiteral("99");
-    EXPECT_EQ(FractionRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, individual),
+    EXPECT_EQ(FractionRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, individual).refusal.textId,
               txt::FraccaoInexistente);
 }
 
@@ -337,7 +351,7 @@ TEST_P(FractionRecordTest, SavesAndDeletesKeepTheZoneAndCondominiumTotals)
     // Moving a fraction from Y to Z: both zones and the condominium at once.
     moving.zona = {zonaZ_, QStringLiteral("Bloco Z")};
     ASSERT_FALSE(FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Alter, moving));
-    ASSERT_EQ(FractionRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, moving), 0);
+    ASSERT_TRUE(FractionRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, moving).isDone());
     EXPECT_EQ(zone(zonaY_).money(u"Permilagem"), Money::fromUnits(400));
     EXPECT_EQ(zone(zonaY_).money(u"PermilagemAux1"), Money());
     EXPECT_EQ(zone(zonaY_).integer(u"NFraccoes"), 1);
@@ -349,7 +363,7 @@ TEST_P(FractionRecordTest, SavesAndDeletesKeepTheZoneAndCondominiumTotals)
 
     // Deleting a fraction: the condominium's per-mille too.
     const auto result = FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("2"));
-    EXPECT_EQ(result.outcome, FractionDeletion::Outcome::Deleted);
+    EXPECT_EQ(result.outcome, records::Result::Outcome::Done);
     EXPECT_EQ(condominium(QStringLiteral("A1")).money(u"Permilagem"), Money::fromUnits(400));
     EXPECT_EQ(condominium(QStringLiteral("A1")).integer(u"NFraccoes"), 1);
     EXPECT_EQ(zone(zonaZ_).money(u"Permilagem"), Money());
@@ -379,7 +393,7 @@ TEST_P(FractionRecordTest, ActivationAndFractionSavesComputeTheSameTotals)
         EXPECT_EQ(c.integer(u"NFraccoes"), 4) << when;
         EXPECT_EQ(c.integer(u"NZonas"), 2) << when;
     };
-    ASSERT_TRUE(CondominiumState::change(db(), QStringLiteral("C1"), QStringLiteral("2")));
+    ASSERT_TRUE(CondominiumState::change(db(), QStringLiteral("C1"), EstadoCondominio::Activo));
     check("activation");
 
     db().exec(QStringLiteral("UPDATE TZona SET Permilagem = 0, NFraccoes = 0"));
@@ -387,7 +401,7 @@ TEST_P(FractionRecordTest, ActivationAndFractionSavesComputeTheSameTotals)
     FractionForm fifth = form(QStringLiteral("5"), b, QStringLiteral("0"));
     ASSERT_EQ(insert(QStringLiteral("C1"), fifth), 0);
     ASSERT_EQ(FractionDeletion::remove(db(), QStringLiteral("C1"), QStringLiteral("5")).outcome,
-              FractionDeletion::Outcome::Deleted);
+              records::Result::Outcome::Done);
     check("fraction save and delete");
 }
 
@@ -399,10 +413,10 @@ TEST_P(FractionRecordTest, DeletionIsRefusedForNoticesAndCreditsAndTakesTheShare
 
     db().exec(QStringLiteral("INSERT INTO TCredito (CodCondominio, CodFraccao) VALUES ('A1', ?)"), {code});
     auto r = FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7"));
-    EXPECT_EQ(r.outcome, FractionDeletion::Outcome::Refused);
-    EXPECT_EQ(r.textId, txt::ExistemCreditosComEstaFraccaoAssociada);
+    EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
+    EXPECT_EQ(r.refusal.textId, txt::ExistemCreditosComEstaFraccaoAssociada);
     db().exec(QStringLiteral("INSERT INTO TAviso (CodCondominio, CodFraccao) VALUES ('A1', ?)"), {code});
-    EXPECT_EQ(FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7")).textId,
+    EXPECT_EQ(FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7")).refusal.textId,
               txt::ExistemAvisosComEstaFraccaoAssociada);
     db().exec(QStringLiteral("DELETE FROM TAviso"));
     db().exec(QStringLiteral("DELETE FROM TCredito"));
@@ -430,7 +444,7 @@ TEST_P(FractionRecordTest, DeletionIsRefusedForNoticesAndCreditsAndTakesTheShare
                   {assembleia, code, c});
     }
     r = FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7"));
-    EXPECT_EQ(r.outcome, FractionDeletion::Outcome::Deleted);
+    EXPECT_EQ(r.outcome, records::Result::Outcome::Done);
     EXPECT_FALSE(FractionRecord::read(db(), QStringLiteral("A1"), QStringLiteral("7")));
     EXPECT_TRUE(FractionRecord::read(db(), QStringLiteral("B1"), QStringLiteral("7")));
     EXPECT_EQ(count(QStringLiteral("TOrcFraccao")), 2);
@@ -438,7 +452,7 @@ TEST_P(FractionRecordTest, DeletionIsRefusedForNoticesAndCreditsAndTakesTheShare
     EXPECT_EQ(count(QStringLiteral("TOrcSegFrac")), 1);
     EXPECT_EQ(count(QStringLiteral("TPresenca")), 1);
     EXPECT_EQ(count(QStringLiteral("TAssembleia")), 2);
-    EXPECT_EQ(FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7")).textId,
+    EXPECT_EQ(FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7")).refusal.textId,
               txt::FraccaoInexistente);
 }
 

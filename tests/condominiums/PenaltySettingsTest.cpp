@@ -18,7 +18,7 @@ protected:
         ++n_;
         CondominiumForm f = test::validForm(QStringLiteral("P%1").arg(n_), QStringLiteral("Pen %1").arg(n_));
         f.penalty = p;
-        EXPECT_EQ(CondominiumRecord::save(session(), records::Mode::Insert, f), 0);
+        EXPECT_TRUE(CondominiumRecord::save(session(), records::Mode::Insert, f).isDone());
         return *CondominiumRecord::read(db(), f.codigo);
     }
     int n_ = 0;

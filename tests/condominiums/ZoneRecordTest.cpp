@@ -1,5 +1,5 @@
 #include "CondominiumFixtures.h"
-#include "condominiums/CondominiumDeletion.h"
+#include "condominiums/CondominiumState.h"
 #include "condominiums/ZoneRecord.h"
 #include "core/TextIds.h"
 #include "support/TestDatabase.h"
@@ -39,12 +39,12 @@ TEST(ZoneRecordRules, BalancesAreDigitsWithOneCommaAndALeadingMinus)
     };
     for (const auto& c : cases) {
         QString text = QString::fromUtf8(c.typed);
-        const ZoneRefusal r = ZoneRecord::checkBalance(text, ZoneField::SaldoInicialFR);
+        const records::Refusal r = ZoneRecord::checkBalance(text, ZoneField::SaldoInicialFR);
         EXPECT_EQ(!r, c.valid) << c.typed;
         EXPECT_EQ(text, QString::fromUtf8(c.left)) << c.typed;
         if (!c.valid) {
             EXPECT_EQ(r.textId, txt::ValorInvalido);
-            EXPECT_EQ(r.focus, ZoneField::SaldoInicialFR);
+            EXPECT_TRUE(r.focuses(ZoneField::SaldoInicialFR));
         }
     }
     for (const char* name : {"Todas as Zonas", "todas as zonas", "  TODAS AS ZONAS  ", "Todas As zonas"})
@@ -82,9 +82,9 @@ TEST_P(ZoneRecordTest, NamesAreRequiredNotReservedAndUniqueWithinTheCondominiumI
     }
     // An invalid balance stops the save with the box emptied.
     ZoneForm form{0, QStringLiteral("Bloco B"), {}, QStringLiteral("1,2,3"), {}};
-    const ZoneRefusal r = ZoneRecord::validate(db(), QStringLiteral("A1"), form);
+    const records::Refusal r = ZoneRecord::validate(db(), QStringLiteral("A1"), form);
     EXPECT_EQ(r.textId, txt::ValorInvalido);
-    EXPECT_EQ(r.focus, ZoneField::SaldoInicial);
+    EXPECT_TRUE(r.focuses(ZoneField::SaldoInicial));
     EXPECT_TRUE(form.saldoInicial.isEmpty());
 }
 
@@ -99,9 +99,9 @@ TEST_P(ZoneRecordTest, SavedZonesShowAgainAndTheCondominiumCountsThem)
     ASSERT_FALSE(ZoneRecord::validate(db(), QStringLiteral("A1"), form));
     const auto saved = ZoneRecord::save(db(), QStringLiteral("A1"), records::Mode::Insert, form);
     ASSERT_FALSE(saved.refusal);
-    ASSERT_NE(saved.codZona, 0);
+    ASSERT_NE(saved.key.toLongLong(), 0);
     EXPECT_EQ(nZonas(QStringLiteral("A1")), 1);
-    const db::Row row = zone(saved.codZona);
+    const db::Row row = zone(saved.key.toLongLong());
     EXPECT_EQ(row.text(u"Nome"), QStringLiteral("Bloco A"));
     EXPECT_EQ(row.text(u"CodCondominio"), QStringLiteral("A1"));
     EXPECT_EQ(row.money(u"SaldoInicial"), Money::fromCents(-1256));
@@ -114,15 +114,15 @@ TEST_P(ZoneRecordTest, SavedZonesShowAgainAndTheCondominiumCountsThem)
     ZoneForm altered = shown;
     altered.nome = QStringLiteral("Bloco Norte");
     ASSERT_FALSE(ZoneRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, altered).refusal);
-    EXPECT_EQ(zone(saved.codZona).text(u"Nome"), QStringLiteral("Bloco Norte"));
+    EXPECT_EQ(zone(saved.key.toLongLong()).text(u"Nome"), QStringLiteral("Bloco Norte"));
     altered.codZona = 999999; // deleted by another workstation meanwhile
     altered.nome = QStringLiteral("Bloco Sul");
     EXPECT_EQ(ZoneRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, altered).refusal.textId,
               txt::ZonaInexistente);
 
-    EXPECT_FALSE(ZoneRecord::balancesLocked(db(), QStringLiteral("A1")));
+    EXPECT_FALSE(CondominiumState::structureLocked(db(), QStringLiteral("A1")));
     db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '2' WHERE CodCondominio = 'A1'"));
-    EXPECT_TRUE(ZoneRecord::balancesLocked(db(), QStringLiteral("A1")));
+    EXPECT_TRUE(CondominiumState::structureLocked(db(), QStringLiteral("A1")));
 }
 
 TEST_P(ZoneRecordTest, BrowsingFollowsTheGridsOrder)
@@ -159,9 +159,9 @@ TEST_P(ZoneRecordTest, DeletionIsRefusedWhileRowsNeedTheZoneAndTakesWhatIsLeftWi
     db().exec(QStringLiteral("INSERT INTO TAviso (CodCondominio, CodZona) VALUES ('A1', ?)"), zone);
     test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("   1"), z, Money::fromUnits(10));
     auto r = ZoneRecord::remove(db(), z);
-    EXPECT_EQ(r.outcome, ZoneRecord::Outcome::Refused);
-    EXPECT_EQ(r.textId, txt::ExistemAvisosComEstaZonaAssociada);
-    EXPECT_EQ(CondominiumDeletion::refusalMessage(r.textId, 0),
+    EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
+    EXPECT_EQ(r.refusal.textId, txt::ExistemAvisosComEstaZonaAssociada);
+    EXPECT_EQ(records::deletionRefusalText(r.refusal.textId, 0),
               QStringLiteral("Existem avisos com esta zona associada!\n Não pode ser eliminada!"));
     db().exec(QStringLiteral("DELETE FROM TAviso"));
     EXPECT_EQ(ZoneRecord::deletionRefusal(db(), z), txt::ExistemFraccoesComEstaZonaAssociada);
@@ -174,7 +174,7 @@ TEST_P(ZoneRecordTest, DeletionIsRefusedWhileRowsNeedTheZoneAndTakesWhatIsLeftWi
               {despesa, z, Money::fromUnits(40)});
     db().exec(QStringLiteral("INSERT INTO TLinhasDespesa (CodDespesa, CodZona, Valor) VALUES (?, ?, ?)"),
               {despesa, z, Money::fromUnits(-40)});
-    EXPECT_EQ(ZoneRecord::remove(db(), z).textId, txt::ExistemDespesasOuReceitasComEsta_12246);
+    EXPECT_EQ(ZoneRecord::remove(db(), z).refusal.textId, txt::ExistemDespesasOuReceitasComEsta_12246);
     EXPECT_EQ(count(QStringLiteral("TLinhasDespesa")), 2);
     db().exec(QStringLiteral("DELETE FROM TLinhasDespesa"));
 
@@ -205,14 +205,14 @@ TEST_P(ZoneRecordTest, DeletionIsRefusedWhileRowsNeedTheZoneAndTakesWhatIsLeftWi
                              "VALUES ('A1', '   9', 1, ?)"),
               zone);
     r = ZoneRecord::remove(db(), z);
-    EXPECT_EQ(r.outcome, ZoneRecord::Outcome::Deleted);
+    EXPECT_EQ(r.outcome, records::Result::Outcome::Done);
     EXPECT_FALSE(ZoneRecord::read(db(), z));
     EXPECT_EQ(count(QStringLiteral("TOrcFraccao")), 1);
     for (const char* table : {"TOrcRubrica", "TOrcFraccaoFR", "TOrcZona", "TOrcSegFrac"})
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
     EXPECT_EQ(nZonas(QStringLiteral("A1")), 1);
-    EXPECT_EQ(ZoneRecord::remove(db(), z).outcome, ZoneRecord::Outcome::Missing);
-    EXPECT_EQ(ZoneRecord::remove(db(), z).textId, txt::ZonaInexistente);
+    EXPECT_EQ(ZoneRecord::remove(db(), z).outcome, records::Result::Outcome::Missing);
+    EXPECT_EQ(ZoneRecord::remove(db(), z).refusal.textId, txt::ZonaInexistente);
 }
 
 LUMIRO_BOTH_ENGINES(ZoneRecordTest);

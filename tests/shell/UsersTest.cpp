@@ -49,7 +49,8 @@ TEST_P(Users, CodesAreStoredAsNumbers)
 
     UserRecord::write(session(), UserRecord::Mode::Insert, QString(), clerk("7", "Ana"), QStringLiteral("pw"), {});
     EXPECT_EQ(UserRecord::validate(db(), UserRecord::Mode::Insert, QString(), clerk("7", "Rita"), QStringLiteral("a"),
-                                   QStringLiteral("a")),
+                                   QStringLiteral("a"))
+                  .textId,
               txt::CodigoJaExistenteNaoEPermitido);
 }
 
@@ -60,17 +61,17 @@ TEST_P(Users, SavingValidatesInOrder)
         UserData user;
         const char* password;
         const char* confirmation;
-        int refusal;
+        records::Refusal refusal;
     } cases[] = {
-        {UserRecord::Mode::Insert, clerk("5", "Ana"), "abc", "abC", txt::SenhaErrada},
-        {UserRecord::Mode::Insert, clerk("", "Ana"), "abc", "abc", txt::CodigoNomeSenhaContraSenhaE},
-        {UserRecord::Mode::Insert, clerk("5", " "), "abc", "abc", txt::CodigoNomeSenhaContraSenhaE},
-        {UserRecord::Mode::Insert, clerk("5", "Ana"), "", "", txt::CodigoNomeSenhaContraSenhaE},
-        {UserRecord::Mode::Insert, clerk("5", "Ana", 0), "abc", "abc", txt::CodigoNomeSenhaContraSenhaE},
-        {UserRecord::Mode::Insert, clerk("1", "Ana"), "abc", "abc", txt::CodigoJaExistenteNaoEPermitido},
-        {UserRecord::Mode::Insert, clerk("5", "Ana"), "abc", "abc", 0},
+        {UserRecord::Mode::Insert, clerk("5", "Ana"), "abc", "abC", {txt::SenhaErrada, UserField::Senha}},
+        {UserRecord::Mode::Insert, clerk("", "Ana"), "abc", "abc", {txt::CodigoNomeSenhaContraSenhaE, UserField::Codigo}},
+        {UserRecord::Mode::Insert, clerk("5", " "), "abc", "abc", {txt::CodigoNomeSenhaContraSenhaE, UserField::Codigo}},
+        {UserRecord::Mode::Insert, clerk("5", "Ana"), "", "", {txt::CodigoNomeSenhaContraSenhaE, UserField::Codigo}},
+        {UserRecord::Mode::Insert, clerk("5", "Ana", 0), "abc", "abc", {txt::CodigoNomeSenhaContraSenhaE, UserField::Codigo}},
+        {UserRecord::Mode::Insert, clerk("1", "Ana"), "abc", "abc", {txt::CodigoJaExistenteNaoEPermitido, UserField::Codigo}},
+        {UserRecord::Mode::Insert, clerk("5", "Ana"), "abc", "abc", {}},
         // Altering, empty boxes keep the stored password.
-        {UserRecord::Mode::Alter, clerk("1", "Quelbar", 5), "", "", 0},
+        {UserRecord::Mode::Alter, clerk("1", "Quelbar", 5), "", "", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UserRecord::validate(db(), c.mode, QStringLiteral("1"), c.user, QString::fromLatin1(c.password),
@@ -143,7 +144,8 @@ TEST_P(Users, TheBuiltInAdministratorIsProtected)
     const auto admin = UserRecord::load(db(), QStringLiteral("1"));
     ASSERT_TRUE(admin);
     EXPECT_TRUE(UserRecord::isBuiltIn(*admin));
-    EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("1")), txt::OUtilizadorQuelbarNaoPodeSer);
+    EXPECT_EQ(UserRecord::checkRemoval(db(), QStringLiteral("1")).textId, txt::OUtilizadorQuelbarNaoPodeSer);
+    EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("1")).outcome, records::Result::Outcome::Refused);
 
     // Only the password, language and the remaining flags change.
     UserData changed = *admin;
@@ -160,10 +162,10 @@ TEST_P(Users, TheBuiltInAdministratorIsProtected)
 
     test::addUser(db(), QStringLiteral("6"), QStringLiteral("Eva"), 1, QStringLiteral("x"));
     test::setRights(db(), QStringLiteral("6"), QStringLiteral("Aviso"), 1);
-    EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("6")), 0);
+    EXPECT_TRUE(UserRecord::remove(db(), QStringLiteral("6")).isDone());
     EXPECT_FALSE(UserRecord::load(db(), QStringLiteral("6")));
     EXPECT_EQ(rightsCount(db(), QStringLiteral("6")), 0);
-    EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("6")), txt::UtilizadorInexistente);
+    EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("6")), records::Result::missing(txt::UtilizadorInexistente));
 }
 
 TEST_P(Users, ListFilterAndSort)
@@ -177,20 +179,26 @@ TEST_P(Users, ListFilterAndSort)
         return out;
     };
     using F = UserList::Field;
-    using C = UserList::Condition;
+    using C = lists::Condition;
     using S = UserList::Sort;
-    EXPECT_EQ(codes(UserList::search(db(), F::None, C::Parte, QString(), S::None)),
+    const std::optional<F> none;
+    EXPECT_EQ(codes(UserList::search(db(), none, C::Parte, QString(), S::Codigo)),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10")}));
-    EXPECT_EQ(codes(UserList::search(db(), F::None, C::Parte, QString(), S::Nome)),
+    EXPECT_EQ(codes(UserList::search(db(), none, C::Parte, QString(), S::Nome)),
               (QStringList{QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("1")}));
-    EXPECT_EQ(codes(UserList::search(db(), F::Nome, C::Parte, QStringLiteral("MARI"), S::None)),
+    EXPECT_EQ(codes(UserList::search(db(), F::Nome, C::Parte, QStringLiteral("MARI"), S::Codigo)),
               QStringList{QStringLiteral("10")});
-    EXPECT_EQ(codes(UserList::search(db(), F::Nome, C::Equal, QStringLiteral("bruno"), S::None)),
+    EXPECT_EQ(codes(UserList::search(db(), F::Nome, C::Equal, QStringLiteral("bruno"), S::Codigo)),
               QStringList{QStringLiteral("2")});
     EXPECT_EQ(codes(UserList::search(db(), F::Codigo, C::NotEqual, QStringLiteral("1"), S::Codigo)),
               (QStringList{QStringLiteral("2"), QStringLiteral("10")}));
-    // A typed value is a value, never SQL.
-    EXPECT_TRUE(UserList::search(db(), F::Nome, C::Equal, QStringLiteral("x' OR '1'='1"), S::None).empty());
+    // A typed value is a value, never SQL; "%" and "_" are letters, not wildcards.
+    EXPECT_TRUE(UserList::search(db(), F::Nome, C::Equal, QStringLiteral("x' OR '1'='1"), S::Codigo).empty());
+    test::addUser(db(), QStringLiteral("11"), QStringLiteral("Rui_100%"), 1, QStringLiteral("x"));
+    EXPECT_TRUE(UserList::search(db(), F::Nome, C::Parte, QStringLiteral("%"), S::Codigo).size() == 1);
+    EXPECT_EQ(codes(UserList::search(db(), F::Nome, C::Parte, QStringLiteral("i_1"), S::Codigo)),
+              QStringList{QStringLiteral("11")});
+    EXPECT_TRUE(UserList::search(db(), F::Nome, C::Parte, QStringLiteral("n_"), S::Codigo).empty());
 }
 
 TEST_P(Users, TheRightsWindowWritesOnlyRowsTheUserHas)

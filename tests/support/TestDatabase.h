@@ -57,7 +57,11 @@ protected:
         if (GetParam() == db::Backend::Postgres && !postgresAvailable())
             GTEST_SKIP() << "no test server configured";
         session_ = std::make_unique<TestSession>(GetParam());
+        seed();
     }
+    // The rows and settings every test of a suite starts from, written on
+    // the fresh database before each test (not when the engine is skipped).
+    virtual void seed() {}
     Session& session() { return session_->session(); }
     db::Database& db() { return session_->db(); }
     TestDataFolder& folder() { return session_->folder(); }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/MessageKind.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/ui/MessageBox.h"
 #include "support/TestDatabase.h"
 
 #include <QAction>
@@ -14,14 +18,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace lumiro::test {
 
 // Runs `act` on the next modal window of type T as soon as it is shown (the
-// caller then opens it with exec()). `act` may answer message boxes that it
-// causes, when answerNextMessageBox was armed before.
+// caller then opens it with exec()): for dialogs other than message boxes.
 template <typename T>
 void whenModal(std::function<void(T*)> act, int timeoutMs = 10000)
 {
@@ -45,53 +51,92 @@ void whenModal(std::function<void(T*)> act, int timeoutMs = 10000)
     timer->start();
 }
 
-// Answers the next message boxes one after the other: records each text in
-// `seen` and clicks the button captioned by the matching entry of `buttons`
-// (the first button for an empty entry). Stops after buttons.size() boxes.
-// `afterEach` runs once a box's text is recorded, before its button is clicked.
-inline void answerMessageBoxes(QStringList* seen, const QStringList& buttons, int timeoutMs = 10000,
-                               std::function<void()> afterEach = {})
-{
-    struct State {
-        int elapsed = 0;
-        int index = 0;
-        QPointer<QMessageBox> last;
+// The message boxes of window tests. Every box of the program goes through
+// this prompter (core/ui/MessageBox.h), installed by the tests' main: it
+// answers the boxes a test armed, in order, at once and without an event
+// loop; a box that nobody armed is shown as a Qt message box, as in the
+// program. Armed answers left over when a test ends are dropped.
+class TestPrompter : public ui::Prompter {
+public:
+    struct Answer {
+        QString button;                                // its caption; empty: the first button
+        std::function<void(const QString&)> record;   // receives the box's text
+        std::function<void()> whileOpen;               // runs while the box is open, before the answer
     };
-    auto* timer = new QTimer;
-    auto state = std::make_shared<State>();
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, seen, buttons, state, timeoutMs, afterEach] {
-        state->elapsed += 10;
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == state->last.data() || !box->isVisible()) {
-            if (state->elapsed > timeoutMs) {
-                timer->stop();
-                timer->deleteLater();
-            }
-            return;
-        }
-        state->last = box;
-        if (seen)
-            seen->append(box->text());
-        if (afterEach)
-            afterEach();
-        const QString wanted = buttons.value(state->index++);
-        QAbstractButton* target = nullptr;
-        for (QAbstractButton* b : box->buttons())
-            if (wanted.isEmpty() || b->text() == wanted) {
-                target = b;
-                break;
-            }
-        if (state->index >= buttons.size()) {
-            timer->stop();
-            timer->deleteLater();
-        }
-        if (target)
-            target->click();
-        else
-            box->reject();
-    });
-    timer->start();
+    struct Shown {
+        QString text;
+        MessageKind kind = MessageKind::Plain;
+    };
+
+    void arm(Answer answer) { armed_.push_back(std::move(answer)); }
+    int armed() const { return int(armed_.size()); }
+    void disarm() { armed_.clear(); }
+    void reset()
+    {
+        armed_.clear();
+        shown_.clear();
+    }
+    // Every answered box since the test started.
+    const std::vector<Shown>& shown() const { return shown_; }
+
+    void show(QWidget* parent, const QString& text, MessageKind kind, int languageOffset) override
+    {
+        if (armed_.empty())
+            return ui::qtPrompter().show(parent, text, kind, languageOffset);
+        take(text, kind);
+    }
+    bool ask(QWidget* parent, const QString& text, int languageOffset, bool defaultNo) override
+    {
+        if (armed_.empty())
+            return ui::qtPrompter().ask(parent, text, languageOffset, defaultNo);
+        const QString button = take(text, MessageKind::Question);
+        // "Não" and any caption the box lacks (the box is closed) answer no.
+        return button.isEmpty() || button == texto(txt::Sim, languageOffset);
+    }
+    int choose(QWidget* parent, const QString& title, const QString& prompt,
+               const std::array<QString, 3>& captions) override
+    {
+        if (armed_.empty())
+            return ui::qtPrompter().choose(parent, title, prompt, captions);
+        const QString button = take(prompt, MessageKind::Question);
+        for (int i = 0; i < 3; ++i)
+            if (button == captions[std::size_t(i)])
+                return i;
+        return button.isEmpty() ? 0 : 2;
+    }
+
+private:
+    QString take(const QString& text, MessageKind kind)
+    {
+        Answer a = std::move(armed_.front());
+        armed_.pop_front();
+        shown_.push_back({text, kind});
+        if (a.record)
+            a.record(text);
+        if (a.whileOpen)
+            a.whileOpen();
+        return a.button;
+    }
+
+    std::deque<Answer> armed_;
+    std::vector<Shown> shown_;
+};
+
+TestPrompter& prompter();
+
+// Answers the next message boxes one after the other: records each text in
+// `seen` and answers with the caption of the matching entry of `buttons`
+// (the first button for an empty entry). `whileOpen` runs for each box while
+// it is open, before the answer.
+inline void answerMessageBoxes(QStringList* seen, const QStringList& buttons, std::function<void()> whileOpen = {})
+{
+    for (const QString& b : buttons)
+        prompter().arm({b,
+                        [seen](const QString& text) {
+                            if (seen)
+                                seen->append(text);
+                        },
+                        whileOpen});
 }
 
 template <typename T>
@@ -103,16 +148,15 @@ T* child(QWidget* parent, const char* name)
     return w;
 }
 
-// Answers the next modal message box that opens: records its text in `seen`
-// and clicks the button whose caption is `button` (the first button when
-// empty).
-inline void answerNextMessageBox(QString* seen, const QString& button = QString(), int timeoutMs = 5000)
+// Answers the next message box: records its text in `seen` and answers with
+// the button captioned `button` (the first button when empty).
+inline void answerNextMessageBox(QString* seen, const QString& button = QString())
 {
-    auto texts = std::make_shared<QStringList>();
-    answerMessageBoxes(texts.get(), {button}, timeoutMs, [seen, texts] {
-        if (seen && !texts->isEmpty())
-            *seen = texts->last();
-    });
+    prompter().arm({button, [seen](const QString& text) {
+                        if (seen)
+                            *seen = text;
+                    },
+                    {}});
 }
 
 // Runs a command and answers the message boxes it shows (each with its
@@ -120,10 +164,10 @@ inline void answerNextMessageBox(QString* seen, const QString& button = QString(
 inline QStringList answering(int boxes, const std::function<void()>& act)
 {
     QStringList seen;
-    if (boxes > 0)
-        answerMessageBoxes(&seen, QStringList(boxes, QString()));
+    answerMessageBoxes(&seen, QStringList(boxes, QString()));
     act();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seen.size() >= boxes; }, 5000)) << "message boxes seen: " << seen.size();
+    prompter().disarm();
+    EXPECT_EQ(seen.size(), boxes) << "message boxes seen: " << seen.join(QStringLiteral(" | ")).toStdString();
     return seen;
 }
 
@@ -134,6 +178,7 @@ inline QString clickReadingMessage(QWidget* window, const char* buttonName)
     QString seen;
     answerNextMessageBox(&seen);
     child<QPushButton>(window, buttonName)->click();
+    prompter().disarm();
     return seen;
 }
 

@@ -27,31 +27,11 @@ namespace lumiro::condominiums::ui {
 
 using lumiro::ui::DataGrid;
 using lumiro::ui::MaskedBox;
+using lumiro::ui::named;
+using lumiro::ui::shownBox;
+using lumiro::ui::textBox;
 
 namespace {
-
-template <typename T>
-T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QLineEdit* box(QWidget* parent, const char* name, int maxLength)
-{
-    auto* b = named(new QLineEdit(parent), name);
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
-    return b;
-}
-
-QLineEdit* shown(QWidget* parent, const char* name)
-{
-    auto* b = named(new QLineEdit(parent), name);
-    b->setReadOnly(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 DataGrid::Column col(const QString& caption, int width, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter,
                      const QString& fits = {})
@@ -72,9 +52,9 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
     header = new QWidget(owner);
     auto* hl = new QGridLayout(header);
     hl->setContentsMargins(0, 0, 0, 0);
-    codigo = box(header, "txtCodigo", 4);
+    codigo = textBox(header, "txtCodigo", 4);
     lumiro::ui::filtraCodigo(codigo, s.languageOffset);
-    nome = box(header, "txtNome", 50);
+    nome = textBox(header, "txtNome", 50);
     lumiro::ui::filtraTexto(nome);
     exercicio = named(new MaskedBox(kMaskExercicio, header), "mkbExercicio");
     estado = named(new QComboBox(header), "cmbEstado");
@@ -102,8 +82,8 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         auto* l = new QGridLayout(p);
         morada = named(new QPlainTextEdit(p), "txtMorada");
         morada->setMaximumHeight(60);
-        latitude = box(p, "txtLatitude", 50);
-        longitude = box(p, "txtlongitude", 50);
+        latitude = textBox(p, "txtLatitude", 50);
+        longitude = textBox(p, "txtlongitude", 50);
         mapa = named(new QPushButton(QStringLiteral("Mapa"), p), "tbMapa");
         mapa->setAutoDefault(false);
         l->addWidget(new QLabel(t(txt::Morada), p), 0, 0);
@@ -127,14 +107,14 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         zonas->setSortColumn(1);
         zl->addWidget(zonas, 0, 0, 1, 9);
         manutZonas = named(new QToolBar(zf), "ManutZonas");
-        nZonas = shown(zf, "mkbNZonas");
-        nFraccoes = shown(zf, "mkbNFraccoes");
-        area = shown(zf, "mkbArea");
-        permilagem = shown(zf, "mkbPermilagem");
-        permilagemAux1 = shown(zf, "mkbPermilagemAux1");
-        permilagemAux2 = shown(zf, "mkbPermilagemAux2");
-        saldoFR = shown(zf, "mkbSaldoFR");
-        saldoCorrente = shown(zf, "mkbSaldoCorrente");
+        nZonas = shownBox(zf, "mkbNZonas");
+        nFraccoes = shownBox(zf, "mkbNFraccoes");
+        area = shownBox(zf, "mkbArea");
+        permilagem = shownBox(zf, "mkbPermilagem");
+        permilagemAux1 = shownBox(zf, "mkbPermilagemAux1");
+        permilagemAux2 = shownBox(zf, "mkbPermilagemAux2");
+        saldoFR = shownBox(zf, "mkbSaldoFR");
+        saldoCorrente = shownBox(zf, "mkbSaldoCorrente");
         // The totals, each under its column.
         auto* totals = named(new lumiro::ui::GridFooter(zonas, zf), "TotaisZonas");
         auto* first = new QWidget(totals);
@@ -213,10 +193,10 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         auto* l = new QVBoxLayout(p);
         auto* pf = named(new QGroupBox(t(txt::Apolice), p), "Frames4");
         auto* pl = new QFormLayout(pf);
-        companhia = shown(pf, "txtCompanhia");
-        nApolice = shown(pf, "txtNApolice");
-        dtInicio = shown(pf, "mkbDtInicio");
-        dtFim = shown(pf, "mkbDtFim");
+        companhia = shownBox(pf, "txtCompanhia");
+        nApolice = shownBox(pf, "txtNApolice");
+        dtInicio = shownBox(pf, "mkbDtInicio");
+        dtFim = shownBox(pf, "mkbDtFim");
         pl->addRow(t(txt::Companhia), companhia);
         pl->addRow(t(txt::Apolice), nApolice);
         pl->addRow(t(txt::Inicio), dtInicio);
@@ -282,7 +262,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         bancos->setSortColumn(1);
         auto* sdd = named(new QGroupBox(QStringLiteral("Sistema de débitos directos"), p), "FrameSDD");
         auto* sl = new QFormLayout(sdd);
-        idCredor = box(sdd, "txtIDCredor", 6);
+        idCredor = textBox(sdd, "txtIDCredor", 6);
         idCredor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), idCredor));
         ps2 = named(new QCheckBox(QStringLiteral("Versão PS2"), sdd), "chkPS2");
         sl->addRow(QStringLiteral("Identificação do condomínio no SIBS (6 dígitos)"), idCredor);
@@ -295,11 +275,11 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
     {
         QWidget* p = page(txt::Documentos);
         auto* l = new QGridLayout(p);
-        contribuinte = box(p, "txtContribuinte", 20);
+        contribuinte = textBox(p, "txtContribuinte", 20);
         emisAviso = named(new MaskedBox(kMaskDia, p), "mkbEmisAviso");
         diaVenc = named(new MaskedBox(kMaskDias, p), "mkbDiaVenc");
-        edp = box(p, "txtEDP", 25);
-        smas = box(p, "txtSMAS", 25);
+        edp = textBox(p, "txtEDP", 25);
+        smas = textBox(p, "txtSMAS", 25);
         auto* avisos = new QGroupBox(t(txt::Avisos), p);
         auto* al = new QFormLayout(avisos);
         al->addRow(t(txt::DiaDeEmissao), emisAviso);
@@ -313,22 +293,22 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
 
         auto* docs = named(new QGroupBox(t(txt::Documentos), p), "Frames10");
         auto* dl = new QGridLayout(docs);
-        senhaFinancas = box(docs, "TxtCodFinancas", 50);
+        senhaFinancas = textBox(docs, "TxtCodFinancas", 50);
         senhaFinancas->setEchoMode(QLineEdit::Password);
-        conservatoria = box(docs, "txtConservatoria", 15);
-        freguesia = box(docs, "txtFreguesia", 50);
-        descPredial = box(docs, "txtDescPredial", 15);
-        nProcessoConstr = box(docs, "txtNProcessoConstr", 10);
-        nLicencaHabitab = box(docs, "txtNLicencaHabitab", 10);
+        conservatoria = textBox(docs, "txtConservatoria", 15);
+        freguesia = textBox(docs, "txtFreguesia", 50);
+        descPredial = textBox(docs, "txtDescPredial", 15);
+        nProcessoConstr = textBox(docs, "txtNProcessoConstr", 10);
+        nLicencaHabitab = textBox(docs, "txtNLicencaHabitab", 10);
         dtLicencaHabitab = named(new MaskedBox(kMaskDate, docs), "mkbDtLicencaHabitab");
-        camaraLicencaHabitab = box(docs, "txtCamaraLicencaHabitab", 50);
-        artigoMatricial = box(docs, "txtArtigoMatric", 10);
-        valorMatricial = box(docs, "txtValorMatric", 0);
+        camaraLicencaHabitab = textBox(docs, "txtCamaraLicencaHabitab", 50);
+        artigoMatricial = textBox(docs, "txtArtigoMatric", 10);
+        valorMatricial = textBox(docs, "txtValorMatric", 0);
         lumiro::ui::filtraValor(valorMatricial, CondominiumRecord::kValorMatricial);
-        cartorioNotarial = box(docs, "txtCartorioNotarial", 50);
-        livro = box(docs, "txtLivro", 10);
-        folhas = box(docs, "txtFolhas", 10);
-        repartFinancas = box(docs, "txtRepartFinancas", 50);
+        cartorioNotarial = textBox(docs, "txtCartorioNotarial", 50);
+        livro = textBox(docs, "txtLivro", 10);
+        folhas = textBox(docs, "txtFolhas", 10);
+        repartFinancas = textBox(docs, "txtRepartFinancas", 50);
         dtPropHoriz = named(new MaskedBox(kMaskDate, docs), "mkbDtPropHoriz");
         dtPropHoriz->setToolTip(t(txt::DtPropHorizontal_10779));
         dtConstrucao = named(new MaskedBox(kMaskDate, docs), "MkbDtConstrucao");
@@ -379,7 +359,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         penaltyKinds->addButton(optValorFixo, int(PenaltyKind::FixedValue));
         penaltyKinds->addButton(optTaxaAnual, int(PenaltyKind::AnnualRate));
         penaltyKinds->addButton(optTaxaMensal, int(PenaltyKind::MonthlyRates));
-        valorFixo = box(penasPecuarias, "mkbPecValorFixo", 0);
+        valorFixo = textBox(penasPecuarias, "mkbPecValorFixo", 0);
         lumiro::ui::filtraValor(valorFixo, PenaltySettings::kFixedValue);
         txAnual = named(new MaskedBox(kMaskRate, penasPecuarias), "mkbPectxA");
         taxaMensal = named(new QWidget(penasPecuarias), "TaxaMensal");
@@ -429,14 +409,20 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         auto* l = new QVBoxLayout(p);
         auto* f = new QGroupBox(QStringLiteral("Numeração dos documentos"), p);
         auto* fl = new QFormLayout(f);
-        const char* names[] = {"txtaviso", "txtRecibo", "txtCredito", "txtDespesa", "txtReceita"};
-        const char* labels[] = {"Nº de Aviso", "Nº de Recibo", "Nº de Crédito", "Nº de Despesa", "Nº de Receita"};
-        for (int k = 0; k < kCounterCount; ++k) {
-            counters[std::size_t(k)] = box(f, names[k], 9);
-            counters[std::size_t(k)]->setProperty("counterEnabled", true);
-            counters[std::size_t(k)]->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), counters[std::size_t(k)]));
-            fl->addRow(QString::fromUtf8(labels[k]), counters[std::size_t(k)]);
+        const struct {
+            TipoContador tipo;
+            const char* name;
+            const char* label;
+        } boxes[] = {{ContadorAviso, "txtaviso", "Nº de Aviso"},
+                     {ContadorRecibo, "txtRecibo", "Nº de Recibo"},
+                     {ContadorCredito, "txtCredito", "Nº de Crédito"},
+                     {ContadorDespesa, "txtDespesa", "Nº de Despesa"},
+                     {ContadorReceita, "txtReceita", "Nº de Receita"}};
+        for (const auto& b : boxes) {
+            QLineEdit* box = counters[std::size_t(b.tipo)] = textBox(f, b.name, 9);
+            box->setProperty("counterEnabled", true);
+            box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), box));
+            fl->addRow(QString::fromUtf8(b.label), box);
         }
         l->addWidget(f);
         l->addStretch(1);
@@ -444,136 +430,92 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
     tabs->setTabVisible(TabInvisivel, false);
     tabs->setTabVisible(TabContratos, false);
     tabs->setCurrentIndex(TabGeral);
+    bindBoxes();
 }
 
-CondominiumForm CondominiumControls::read() const
+void CondominiumControls::bindBoxes()
 {
-    CondominiumForm f;
-    f.codigo = codigo->text();
-    f.nome = nome->text();
-    f.exercicio = exercicio->maskedText();
-    f.estado = estado->currentIndex();
-    f.morada = morada->toPlainText();
-    f.latitude = latitude->text();
-    f.longitude = longitude->text();
-    f.pagOrcamento = pagOrcamento->currentIndex();
-    f.pagFR = pagFR->currentIndex();
-    f.fr = fr->currentIndex();
-    f.frPerc = frPerc->maskedText();
-    f.nZonas = nZonas->text();
-    f.nFraccoes = nFraccoes->text();
-    f.permilagem = permilagem->text();
-    f.gestor = gestor->currentText();
-    f.idCredor = idCredor->text();
-    f.formatoPS2 = ps2->isChecked();
-    f.contribuinte = contribuinte->text();
-    f.emisAviso = emisAviso->maskedText();
-    f.diaVenc = diaVenc->maskedText();
-    f.edp = edp->text();
-    f.smas = smas->text();
-    f.senhaFinancas = senhaFinancas->text();
-    f.conservatoria = conservatoria->text();
-    f.freguesia = freguesia->text();
-    f.descPredial = descPredial->text();
-    f.nProcessoConstr = nProcessoConstr->text();
-    f.nLicencaHabitab = nLicencaHabitab->text();
-    f.dtLicencaHabitab = dtLicencaHabitab->maskedText();
-    f.camaraLicencaHabitab = camaraLicencaHabitab->text();
-    f.artigoMatricial = artigoMatricial->text();
-    f.valorMatricial = valorMatricial->text();
-    f.cartorioNotarial = cartorioNotarial->text();
-    f.livro = livro->text();
-    f.folhas = folhas->text();
-    f.repartFinancas = repartFinancas->text();
-    f.dtPropHoriz = dtPropHoriz->maskedText();
-    f.dtConstrucao = dtConstrucao->maskedText();
-    f.dtAdmissao = dtAdmissao->maskedText();
+    using F = CondominiumForm;
+    boxes.text(codigo, &F::codigo);
+    boxes.text(nome, &F::nome);
+    boxes.masked(exercicio, &F::exercicio);
+    boxes.choice(estado, &F::estado);
+    boxes.text(morada, &F::morada);
+    boxes.text(latitude, &F::latitude);
+    boxes.text(longitude, &F::longitude);
+    boxes.choice(pagOrcamento, &F::pagOrcamento);
+    boxes.choice(pagFR, &F::pagFR);
+    boxes.choice(fr, &F::fr);
+    boxes.masked(frPerc, &F::frPerc);
+    boxes.text(nZonas, &F::nZonas);
+    boxes.text(nFraccoes, &F::nFraccoes);
+    boxes.text(permilagem, &F::permilagem);
+    boxes.comboText(gestor, &F::gestor);
+    boxes.text(idCredor, &F::idCredor);
+    boxes.check(ps2, &F::formatoPS2);
+    boxes.text(contribuinte, &F::contribuinte);
+    boxes.masked(emisAviso, &F::emisAviso);
+    boxes.masked(diaVenc, &F::diaVenc);
+    const std::pair<QLineEdit*, QString F::*> texts[] = {
+        {edp, &F::edp}, {smas, &F::smas}, {senhaFinancas, &F::senhaFinancas}, {conservatoria, &F::conservatoria},
+        {freguesia, &F::freguesia}, {descPredial, &F::descPredial}, {nProcessoConstr, &F::nProcessoConstr},
+        {nLicencaHabitab, &F::nLicencaHabitab}};
+    for (const auto& [box, member] : texts)
+        boxes.text(box, member);
+    boxes.masked(dtLicencaHabitab, &F::dtLicencaHabitab);
+    const std::pair<QLineEdit*, QString F::*> documents[] = {
+        {camaraLicencaHabitab, &F::camaraLicencaHabitab}, {artigoMatricial, &F::artigoMatricial},
+        {valorMatricial, &F::valorMatricial}, {cartorioNotarial, &F::cartorioNotarial}, {livro, &F::livro},
+        {folhas, &F::folhas}, {repartFinancas, &F::repartFinancas}};
+    for (const auto& [box, member] : documents)
+        boxes.text(box, member);
+    boxes.masked(dtPropHoriz, &F::dtPropHoriz);
+    boxes.masked(dtConstrucao, &F::dtConstrucao);
+    boxes.masked(dtAdmissao, &F::dtAdmissao);
 
-    PenaltyForm& p = f.penalty;
-    p.jurosMora = optJurosMora->isChecked();
-    p.txJurosMora = txJurosMora->maskedText();
-    p.jurosComp = optJurosComp->isChecked();
-    p.txJurosComp = txJurosComp->maskedText();
-    p.penasPec = optPenasPec->isChecked();
-    p.kind = penaltyKinds->checkedId() < 0 ? PenaltyKind::None : PenaltyKind(penaltyKinds->checkedId());
-    p.valorFixo = valorFixo->text();
-    p.txAnual = txAnual->maskedText();
-    for (std::size_t m = 0; m < 12; ++m)
-        p.txMes[m] = txMes[m]->maskedText();
-    p.nDiasAtraso = nDiasAtraso->maskedText();
-    p.diaPenalizacao = diaPenalizacao->currentIndex();
+    using P = PenaltyForm;
+    penaltyBoxes.check(optJurosMora, &P::jurosMora);
+    penaltyBoxes.masked(txJurosMora, &P::txJurosMora);
+    penaltyBoxes.check(optJurosComp, &P::jurosComp);
+    penaltyBoxes.masked(txJurosComp, &P::txJurosComp);
+    penaltyBoxes.check(optPenasPec, &P::penasPec);
+    penaltyBoxes.add(
+        [this](P& p) { p.kind = penaltyKinds->checkedId() < 0 ? PenaltyKind::None : PenaltyKind(penaltyKinds->checkedId()); },
+        [this](const P& p) {
+            penaltyKinds->setExclusive(false);
+            for (QAbstractButton* b : penaltyKinds->buttons())
+                b->setChecked(penaltyKinds->id(b) == int(p.kind));
+            penaltyKinds->setExclusive(true);
+        });
+    penaltyBoxes.text(valorFixo, &P::valorFixo);
+    penaltyBoxes.masked(txAnual, &P::txAnual);
+    penaltyBoxes.add(
+        [this](P& p) {
+            for (std::size_t m = 0; m < 12; ++m)
+                p.txMes[m] = txMes[m]->maskedText();
+        },
+        [this](const P& p) {
+            for (std::size_t m = 0; m < 12; ++m)
+                txMes[m]->setMaskedText(p.txMes[m]);
+        });
+    penaltyBoxes.masked(nDiasAtraso, &P::nDiasAtraso);
+    penaltyBoxes.choice(diaPenalizacao, &P::diaPenalizacao);
+    boxes.add([this](F& f) { f.penalty = penaltyBoxes.read(f.penalty); },
+              [this](const F& f) { penaltyBoxes.write(f.penalty); });
 
-    f.obs = obs->toPlainText();
-    for (std::size_t k = 0; k < counters.size(); ++k)
-        f.counters[k] = {counters[k]->text(), counters[k]->property("counterEnabled").toBool()};
-    return f;
-}
-
-void CondominiumControls::write(const CondominiumForm& f)
-{
-    codigo->setText(f.codigo);
-    nome->setText(f.nome);
-    exercicio->setMaskedText(f.exercicio);
-    estado->setCurrentIndex(f.estado);
-    morada->setPlainText(f.morada);
-    latitude->setText(f.latitude);
-    longitude->setText(f.longitude);
-    pagOrcamento->setCurrentIndex(f.pagOrcamento);
-    pagFR->setCurrentIndex(f.pagFR);
-    fr->setCurrentIndex(f.fr);
-    frPerc->setMaskedText(f.frPerc);
-    nZonas->setText(f.nZonas);
-    nFraccoes->setText(f.nFraccoes);
-    permilagem->setText(f.permilagem);
-    gestor->setEditText(f.gestor);
-    idCredor->setText(f.idCredor);
-    ps2->setChecked(f.formatoPS2);
-    contribuinte->setText(f.contribuinte);
-    emisAviso->setMaskedText(f.emisAviso);
-    diaVenc->setMaskedText(f.diaVenc);
-    edp->setText(f.edp);
-    smas->setText(f.smas);
-    senhaFinancas->setText(f.senhaFinancas);
-    conservatoria->setText(f.conservatoria);
-    freguesia->setText(f.freguesia);
-    descPredial->setText(f.descPredial);
-    nProcessoConstr->setText(f.nProcessoConstr);
-    nLicencaHabitab->setText(f.nLicencaHabitab);
-    dtLicencaHabitab->setMaskedText(f.dtLicencaHabitab);
-    camaraLicencaHabitab->setText(f.camaraLicencaHabitab);
-    artigoMatricial->setText(f.artigoMatricial);
-    valorMatricial->setText(f.valorMatricial);
-    cartorioNotarial->setText(f.cartorioNotarial);
-    livro->setText(f.livro);
-    folhas->setText(f.folhas);
-    repartFinancas->setText(f.repartFinancas);
-    dtPropHoriz->setMaskedText(f.dtPropHoriz);
-    dtConstrucao->setMaskedText(f.dtConstrucao);
-    dtAdmissao->setMaskedText(f.dtAdmissao);
-
-    const PenaltyForm& p = f.penalty;
-    optJurosMora->setChecked(p.jurosMora);
-    txJurosMora->setMaskedText(p.txJurosMora);
-    optJurosComp->setChecked(p.jurosComp);
-    txJurosComp->setMaskedText(p.txJurosComp);
-    optPenasPec->setChecked(p.penasPec);
-    penaltyKinds->setExclusive(false);
-    for (QAbstractButton* b : penaltyKinds->buttons())
-        b->setChecked(penaltyKinds->id(b) == int(p.kind));
-    penaltyKinds->setExclusive(true);
-    valorFixo->setText(p.valorFixo);
-    txAnual->setMaskedText(p.txAnual);
-    for (std::size_t m = 0; m < 12; ++m)
-        txMes[m]->setMaskedText(p.txMes[m]);
-    nDiasAtraso->setMaskedText(p.nDiasAtraso);
-    diaPenalizacao->setCurrentIndex(p.diaPenalizacao);
-
-    obs->setPlainText(f.obs);
-    for (std::size_t k = 0; k < counters.size(); ++k) {
-        counters[k]->setText(f.counters[k].text);
-        counters[k]->setProperty("counterEnabled", f.counters[k].enabled);
-    }
-    updateVisibility();
+    boxes.text(obs, &F::obs);
+    boxes.add(
+        [this](F& f) {
+            for (std::size_t k = 0; k < counters.size(); ++k)
+                f.counters[k] = {counters[k]->text(), counters[k]->property("counterEnabled").toBool()};
+        },
+        [this](const F& f) {
+            for (std::size_t k = 0; k < counters.size(); ++k) {
+                counters[k]->setText(f.counters[k].text);
+                counters[k]->setProperty("counterEnabled", f.counters[k].enabled);
+            }
+            updateVisibility();
+        });
 }
 
 void CondominiumControls::updateVisibility()

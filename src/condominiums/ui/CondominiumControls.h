@@ -3,6 +3,7 @@
 #include "condominiums/CondominiumForm.h"
 #include "core/Session.h"
 #include "core/ui/DataGrid.h"
+#include "core/ui/FormBoxes.h"
 #include "core/ui/MaskedBox.h"
 
 #include <array>
@@ -120,19 +121,24 @@ struct CondominiumControls {
 
     // "Observações", "Numeração"
     QPlainTextEdit* obs = nullptr;
-    std::array<QLineEdit*, kCounterCount> counters{};
+    std::array<QLineEdit*, kTiposContador> counters{}; // by counter kind
 
     // Builds every control into `owner` (header and tab widget returned in
     // `header` / `tabs`).
     void build(QWidget* owner, const Session& session);
-    CondominiumForm read() const;
-    void write(const CondominiumForm& form);
+    CondominiumForm read() const { return boxes.read(); }
+    void write(const CondominiumForm& form) { boxes.write(form); }
     // Visibility of the penalty inputs and of the reserve-fund percentage.
     void updateVisibility();
     // The entry controls that ActivarCampos enables together.
     std::vector<QWidget*> entryControls() const;
     std::vector<QWidget*> billingControls() const;
     QWidget* header = nullptr;
+
+private:
+    void bindBoxes();
+    lumiro::ui::FormBoxes<CondominiumForm> boxes;
+    lumiro::ui::FormBoxes<PenaltyForm> penaltyBoxes;
 };
 
 } // namespace lumiro::condominiums::ui

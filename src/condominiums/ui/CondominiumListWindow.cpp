@@ -9,9 +9,7 @@
 #include "core/ui/report/Relatorios.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -45,6 +43,9 @@ lumiro::ui::ListWindow::Setup setupOf(const Session& s)
     setup.commandTexts = {t(txt::Inserir), t(txt::Alterar), t(txt::Eliminar), t(txt::Imprimir), t(txt::Exportar_10977)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
                           QStringLiteral("Imprimir"), QStringLiteral("Exportar")};
+    setup.consultKey = QStringLiteral("Condominio");
+    setup.openLocation = QStringLiteral("826");
+    setup.reselect = lumiro::ui::RecordOpener::Reselect::SavedRow;
     return setup;
 }
 
@@ -69,30 +70,15 @@ CondominiumListWindow::CondominiumListWindow(Session& session, lumiro::ui::Windo
     activos_->setChecked(true);
     resize(640, 520);
 
-    connect(command(Inserir), &QAction::triggered, this, [this] { openRecord(records::Mode::Insert); });
-    connect(command(Alterar), &QAction::triggered, this, [this] { openRecord(records::Mode::Alter); });
-    connect(command(Eliminar), &QAction::triggered, this, [this] { openRecord(records::Mode::Delete); });
     connect(command(Imprimir), &QAction::triggered, this, &CondominiumListWindow::print);
     connect(command(Exportar), &QAction::triggered, this, [this] { exportClients(); });
-    connect(grid(), &DataGrid::rowActivated, this, [this](int row) {
-        if (grid()->keyAt(row).isEmpty())
-            return;
-        QStringList warnings;
-        const int allowed = rights::permissaoConsulta(session_, QStringLiteral("Condominio"), &warnings);
-        for (const QString& w : warnings)
-            lumiro::ui::mostraMensagem(this, w, MessageKind::Warning, session_.languageOffset);
-        if (allowed == 1) {
-            grid()->selectRow(row);
-            openRecord(records::Mode::Consult);
-        }
-    });
     search();
 }
 
-CondominiumListWindow::~CondominiumListWindow()
+lumiro::ui::RecordWindow* CondominiumListWindow::createRecord(records::Mode mode, const QStringList& keys,
+                                                              const QString& key)
 {
-    if (record_)
-        delete record_.data();
+    return new CondominiumWindow(session_, registry_, mode, keys, key);
 }
 
 CondominiumList::Filter CondominiumListWindow::filter() const
@@ -137,49 +123,6 @@ void CondominiumListWindow::resetOwnFilters()
     emConstrucao_->setChecked(false);
 }
 
-void CondominiumListWindow::openRecord(records::Mode mode)
-{
-    if (record_)
-        return;
-    QString key;
-    if (mode != records::Mode::Insert) {
-        key = grid()->currentKey();
-        if (key.isEmpty())
-            return;
-        recordRow_ = grid()->currentRow();
-    }
-    search();
-    QStringList keys;
-    for (int r = 0; r < grid()->rowCount(); ++r)
-        keys << grid()->keyAt(r);
-    try {
-        record_ = new CondominiumWindow(session_, registry_, mode, keys, key);
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(this, session_, QStringLiteral("826"), e);
-        return;
-    }
-    record_->setAttribute(Qt::WA_DeleteOnClose, true);
-    const bool inserting = mode == records::Mode::Insert;
-    connect(record_, &CondominiumWindow::inserted, this, [this] { search(); });
-    connect(record_, &CondominiumWindow::closed, this,
-            [this, inserting] { recordClosed(inserting, record_ ? record_->currentCode() : QString()); });
-    setEnabled(false);
-    record_->show();
-    record_->raise();
-    record_->activateWindow();
-}
-
-void CondominiumListWindow::recordClosed(bool inserted, const QString& code)
-{
-    setEnabled(true);
-    search();
-    if (inserted)
-        grid()->selectRow(std::max(0, grid()->rowOfKey(code)));
-    else if (grid()->rowCount() > 0)
-        grid()->selectRow(recordRow_ < grid()->rowCount() ? recordRow_ : grid()->rowCount() - 1);
-    activateWindow();
-}
-
 void CondominiumListWindow::print()
 {
     if (grid()->rowCount() == 0)
@@ -209,38 +152,28 @@ void CondominiumListWindow::exportClients(const QString& chosenPath)
             return;
     }
     lastExportPath_ = path;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    lumiro::ui::WaitCursor wait;
     try {
         const auto clients = CondominiumList::clients(session_.db(), filter(), states(), sort());
         if (clients.empty()) {
-            QApplication::restoreOverrideCursor();
+            wait.release();
             lumiro::ui::mostraMensagem(this, session_.text(txt::TabelaVazia), MessageKind::Information,
                                        session_.languageOffset);
             return;
         }
         if (csv::writeFile(path, CondominiumList::clientsFile(clients)) != csv::WriteResult::Written)
             throw std::runtime_error(QStringLiteral("O ficheiro %1 não pode ser escrito.").arg(path).toStdString());
-        QApplication::restoreOverrideCursor();
+        wait.release();
         lumiro::ui::mostraMensagem(this,
                                    session_.text(txt::OsDadosDeExportacaoForamCriados) + QLatin1Char(' ')
                                        + QDir::toNativeSeparators(path) + QLatin1Char('.'),
                                    MessageKind::Information, session_.languageOffset);
     } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
+        wait.release();
         lumiro::ui::mostraMensagem(
             this, session_.text(txt::OcorreuUmErroNaCriacaoDos) + QStringLiteral(":\n\n") + QString::fromUtf8(e.what()),
             MessageKind::Error, session_.languageOffset);
     }
-}
-
-void CondominiumListWindow::closeEvent(QCloseEvent* event)
-{
-    if (record_) {
-        event->ignore();
-        record_->raise();
-        return;
-    }
-    ListWindow::closeEvent(event);
 }
 
 } // namespace lumiro::condominiums::ui

@@ -3,7 +3,6 @@
 #include "condominiums/CondominiumDeletion.h"
 #include "condominiums/CondominiumState.h"
 #include "condominiums/CondominiumTabs.h"
-#include "condominiums/ui/DeletionMessages.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/MaskedText.h"
@@ -34,58 +33,57 @@ namespace lumiro::condominiums::ui {
 
 namespace {
 namespace FILE_LOCAL {
-enum Command { Gravar = 0, Eliminar = 1, Limpar = 2, Imprimir = 3 };
+enum Command { Imprimir = 3 };
 } // namespace FILE_LOCAL
 const QString kCoordinatesMissing = QStringLiteral("Forneça valores para latitude e longitude.");
 } // namespace
 
 CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
                                      const QStringList& browseKeys, const QString& key, QWidget* parent)
-    : RecordWindow(session, mode, parent)
+    : RecordWindow(session, mode,
+                   {.objectName = QStringLiteral("frmCondominio"),
+                    .modeCaptions = {txt::InserirCondominio, txt::AlterarCondominio, txt::EliminarCondominio,
+                                     txt::ConsultarCondominio},
+                    .extraCommands = {session.text(txt::Imprimir)},
+                    .extraCommandNames = {QStringLiteral("Imprimir")},
+                    .browsingShowsReadOnly = false,
+                    .missingText = txt::RegistoInexistente,
+                    .savedText = txt::DadosGravadosComSucesso,
+                    .insertQuestion = txt::ConfirmaAInsercaoDoCondominio,
+                    .alterQuestion = txt::ConfirmaAAlteracaoDoCondominio,
+                    .deleteQuestion = txt::ConfirmaAEliminacaoDoCondominio,
+                    .cancelQuestion = txt::ConfirmaOCancelamento,
+                    .openLocation = QStringLiteral("803"),
+                    .browseLocation = QStringLiteral("852"),
+                    .saveLocation = QStringLiteral("853"),
+                    .removeLocation = QStringLiteral("853"),
+                    .cancelLocation = QStringLiteral("802")},
+                   parent)
     , registry_(registry)
 {
-    setObjectName(QStringLiteral("frmCondominio"));
-    addCommands(
-        {session.text(txt::Gravar), session.text(txt::Eliminar), session.text(txt::Limpar),
-         session.text(txt::Imprimir)},
-        {QStringLiteral("Gravar"), QStringLiteral("Eliminar"), QStringLiteral("Limpar"), QStringLiteral("Imprimir")});
     c_.build(this, session);
     structure_ = new StructureTabs(this, session, registry, c_);
-
-    auto* bars = new QHBoxLayout;
-    bars->addWidget(navigation());
-    bars->addWidget(maintenance());
-    bars->addStretch(1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bars);
+    layout->addLayout(commandRow());
     layout->addWidget(c_.header);
     layout->addWidget(c_.tabs, 1);
     resize(960, 640);
 
-    command(FILE_LOCAL::Eliminar)->setEnabled(false);
     command(FILE_LOCAL::Imprimir)->setEnabled(registry_ && registry_->has(QStringLiteral("frmImpCondominio")));
     c_.cmdGestor->setEnabled(registry_ && registry_->has(QStringLiteral("frmUtilizadores")));
     c_.agendar->setEnabled(registry_ && registry_->has(QStringLiteral("frmAgenda")));
-    fillManagers();
+    setTabs(c_.tabs);
+    bindFields();
+    run(QStringLiteral("811"), [this] { fillManagers(); });
     connectHandlers();
-
-    browser().setKeys(browseKeys);
-    switch (mode) {
-    case records::Mode::Insert: setWindowTitle(session.text(txt::InserirCondominio)); break;
-    case records::Mode::Alter: setWindowTitle(session.text(txt::AlterarCondominio)); break;
-    case records::Mode::Delete: setWindowTitle(session.text(txt::EliminarCondominio)); break;
-    case records::Mode::Consult: setWindowTitle(session.text(txt::ConsultarCondominio)); break;
-    }
-    if (mode == records::Mode::Insert) {
-        clearForm();
-        applyMode();
-    } else {
-        if (!browser().moveTo(key.trimmed()) || !showKey(key)) {
-            warn(txt::RegistoInexistente);
-            clearForm();
-        }
-        applyMode();
-    }
+    start(browseKeys, key);
+    // A condominium still being inserted or only consulted keeps its state.
+    if (mode == records::Mode::Insert || mode == records::Mode::Consult)
+        c_.estado->setEnabled(false);
+    // An inactive condominium is only shown.
+    if (mode == records::Mode::Alter && estados::atComboIndex(c_.estado->currentIndex()) == EstadoCondominio::Inactivo)
+        setEditable(false);
+    c_.tabs->setCurrentIndex(TabGeral);
 }
 
 QString CondominiumWindow::currentCode() const
@@ -93,63 +91,46 @@ QString CondominiumWindow::currentCode() const
     return c_.codigo->text().trimmed();
 }
 
-void CondominiumWindow::applyMode()
+void CondominiumWindow::bindFields()
 {
-    const records::ModeRules rules = records::rulesOf(mode());
-    c_.codigo->setReadOnly(!rules.keyEditable);
-    navigation()->setVisible(rules.browse);
-    switch (mode()) {
-    case records::Mode::Insert:
-        for (int tab = TabInvisivel; tab <= TabBancos; ++tab)
-            c_.tabs->setTabEnabled(tab, false);
-        c_.estado->setEnabled(false);
-        c_.ps2->setChecked(true);
-        setEntryEnabled(true);
-        break;
-    case records::Mode::Alter:
-        setEntryEnabled(c_.estado->currentIndex() != 2);
-        applyState(c_.estado->currentIndex());
-        break;
-    case records::Mode::Delete:
-        setEntryEnabled(false);
-        command(FILE_LOCAL::Gravar)->setEnabled(false);
-        command(FILE_LOCAL::Eliminar)->setEnabled(true);
-        break;
-    case records::Mode::Consult:
-        setEntryEnabled(false);
-        c_.estado->setEnabled(false);
-        break;
-    }
-    c_.tabs->setCurrentIndex(TabGeral);
+    using F = Field;
+    bind(F::Codigo, c_.codigo, TabGeral);
+    bind(F::FRPerc, c_.frPerc, TabGeral);
+    bind(F::EmisAviso, c_.emisAviso, TabDocumentos);
+    bind(F::DtConstrucao, c_.dtConstrucao, TabDocumentos);
+    const std::pair<F, QWidget*> inPlace[] = {
+        {F::Nome, c_.nome}, {F::Exercicio, c_.exercicio}, {F::FR, c_.fr}, {F::DiaVenc, c_.diaVenc},
+        {F::PagOrcamento, c_.pagOrcamento}, {F::PagFR, c_.pagFR}, {F::DtAdmissao, c_.dtAdmissao},
+        {F::DtPropHoriz, c_.dtPropHoriz}, {F::DtLicencaHabitab, c_.dtLicencaHabitab},
+        {F::ValorMatricial, c_.valorMatricial}, {F::ValorFixo, c_.valorFixo}, {F::TxJurosMora, c_.txJurosMora},
+        {F::TxJurosComp, c_.txJurosComp}, {F::TxAnual, c_.txAnual}};
+    for (const auto& [field, box] : inPlace)
+        bind(field, box);
+    for (int m = 0; m < 12; ++m)
+        bind(F(int(F::TxMes1) + m), c_.txMes[std::size_t(m)]);
+    setHomeField(F::Nome);
+    setKeyBox(c_.codigo);
 }
 
-void CondominiumWindow::setEntryEnabled(bool enabled)
+void CondominiumWindow::newRecord()
 {
+    clearForm();
+    for (int tab = TabInvisivel; tab <= TabBancos; ++tab)
+        c_.tabs->setTabEnabled(tab, false);
+    c_.ps2->setChecked(true);
+}
+
+void CondominiumWindow::applyEnabling()
+{
+    const bool on = editable();
     for (QWidget* w : c_.entryControls())
-        w->setEnabled(enabled);
-    c_.codigo->setEnabled(true);
+        w->setEnabled(on);
     for (QLineEdit* box : c_.counters)
-        box->setEnabled(enabled && box->property("counterEnabled").toBool());
-    command(FILE_LOCAL::Gravar)->setEnabled(mode() == records::Mode::Delete ? !enabled : enabled);
-    command(FILE_LOCAL::Limpar)->setEnabled(enabled);
-    setProperty("entryEnabled", enabled);
-    updateStructureToolbars();
-}
-
-void CondominiumWindow::updateStructureToolbars()
-{
-    structure_->setToolbars(property("entryEnabled").toBool() && mode() != records::Mode::Insert
-                                && !currentCode().isEmpty(),
-                            c_.estado->currentIndex() == 1);
-}
-
-void CondominiumWindow::applyState(int estadoIndex)
-{
-    const bool locked = estadoIndex == 1;
-    const bool entry = property("entryEnabled").toBool();
+        box->setEnabled(on && box->property("counterEnabled").toBool());
+    const bool active = estados::atComboIndex(c_.estado->currentIndex()) == EstadoCondominio::Activo;
     for (QWidget* w : c_.billingControls())
-        w->setEnabled(entry && !locked);
-    updateStructureToolbars();
+        w->setEnabled(on && !active);
+    structure_->setToolbars(on && mode() != records::Mode::Insert && !currentCode().isEmpty(), active);
 }
 
 bool CondominiumWindow::showKey(const QString& key)
@@ -164,8 +145,6 @@ bool CondominiumWindow::showKey(const QString& key)
     const auto rightsRow = rights::readRow(db, session_.userCode, QStringLiteral("Condominio"));
     c_.estado->setEnabled(rightsRow && rightsRow->inserir && rightsRow->alterar);
     c_.idCredor->setProperty("shownCode", form.codigo);
-    setEntryEnabled(property("entryEnabled").toBool());
-    applyState(form.estado);
     return true;
 }
 
@@ -188,7 +167,7 @@ void CondominiumWindow::fillTabs(const QString& code)
 
 void CondominiumWindow::clearForm()
 {
-    try {
+    run(QStringLiteral("802"), [this] {
         CondominiumForm form = c_.read();
         CondominiumRecord::clear(form, SetupRow::read(session_.db()), mode() == records::Mode::Insert);
         c_.write(form);
@@ -199,120 +178,41 @@ void CondominiumWindow::clearForm()
             b->clear();
         c_.dtInicio->setText(formats::kEmptyDateMask);
         c_.dtFim->setText(formats::kEmptyDateMask);
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(this, session_, QStringLiteral("802"), e);
-    }
+    });
 }
 
-void CondominiumWindow::warn(int textId)
+records::Refusal CondominiumWindow::checkSave()
 {
-    lumiro::ui::mostraMensagem(this, session_.text(textId), MessageKind::Warning, session_.languageOffset);
+    return CondominiumRecord::validate(session_.db(), mode(), c_.read());
 }
 
-QWidget* CondominiumWindow::widgetOf(Field field) const
+records::Result CondominiumWindow::writeRecord()
 {
-    switch (field) {
-    case Field::Codigo: return c_.codigo;
-    case Field::Nome: return c_.nome;
-    case Field::Exercicio: return c_.exercicio;
-    case Field::FRPerc: return c_.frPerc;
-    case Field::EmisAviso: return c_.emisAviso;
-    case Field::DiaVenc: return c_.diaVenc;
-    case Field::DtAdmissao: return c_.dtAdmissao;
-    case Field::DtConstrucao: return c_.dtConstrucao;
-    case Field::DtPropHoriz: return c_.dtPropHoriz;
-    case Field::DtLicencaHabitab: return c_.dtLicencaHabitab;
-    case Field::ValorMatricial: return c_.valorMatricial;
-    case Field::ValorFixo: return c_.valorFixo;
-    case Field::TxJurosMora: return c_.txJurosMora;
-    case Field::TxJurosComp: return c_.txJurosComp;
-    case Field::TxAnual: return c_.txAnual;
-    case Field::None: break;
-    default:
-        if (field >= Field::TxMes1 && field <= Field::TxMes12)
-            return c_.txMes[std::size_t(int(field) - int(Field::TxMes1))];
-        break;
-    }
-    return nullptr;
-}
-
-bool CondominiumWindow::refuse(const Refusal& refusal)
-{
-    if (!refusal)
-        return false;
-    checking_ = true;
-    warn(refusal.textId);
-    if (QWidget* w = widgetOf(refusal.focus)) {
-        for (int tab = 0; tab < c_.tabs->count(); ++tab)
-            if (c_.tabs->widget(tab)->isAncestorOf(w))
-                c_.tabs->setCurrentIndex(tab);
-        w->setFocus();
-    }
-    checking_ = false;
-    return true;
-}
-
-void CondominiumWindow::save()
-{
-    db::Database& db = session_.db();
-    try {
-        const CondominiumForm form = c_.read();
-        if (refuse(CondominiumRecord::validate(db, mode(), form)))
-            return;
-        const bool inserting = mode() == records::Mode::Insert;
-        if (!lumiro::ui::confirms(this, session_,
-                                  inserting ? records::Confirmation::Insert : records::Confirmation::Alter,
-                                  inserting ? txt::ConfirmaAInsercaoDoCondominio : txt::ConfirmaAAlteracaoDoCondominio))
-            return;
-        if (const int missing = CondominiumRecord::save(session_, mode(), form)) {
-            warn(missing);
-            return;
-        }
+    const records::Result result = CondominiumRecord::save(session_, mode(), c_.read());
+    if (result.isDone())
         c_.senhaFinancas->clear();
-        lumiro::ui::mostraMensagem(this, session_.text(txt::DadosGravadosComSucesso), MessageKind::Information,
-                                   session_.languageOffset);
-        if (!inserting) {
-            close();
-            return;
-        }
-        const QString code = form.codigo.trimmed();
-        setMode(records::Mode::Alter);
-        setWindowTitle(session_.text(txt::AlterarCondominio));
-        for (int tab = TabFraccoes; tab <= TabBancos; ++tab)
-            c_.tabs->setTabEnabled(tab, true);
-        browser().setKeys({code});
-        browser().moveTo(code);
-        showKey(code);
-        applyMode();
-        emit inserted(code);
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(this, session_, QStringLiteral("853"), e);
-    }
+    return result;
 }
 
-void CondominiumWindow::remove()
+void CondominiumWindow::afterSave(const records::Result& result)
 {
-    db::Database& db = session_.db();
-    try {
-        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Delete, txt::ConfirmaAEliminacaoDoCondominio))
-            return;
-        if (reportsDeletion(this, session_, CondominiumDeletion::remove(db, currentCode())))
-            close();
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(this, session_, QStringLiteral("853"), e);
-    }
-}
-
-void CondominiumWindow::clear()
-{
-    try {
-        if (!cancelEdit(txt::ConfirmaOCancelamento))
-            return;
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(this, session_, QStringLiteral("802"), e);
+    if (mode() != records::Mode::Insert) {
+        close();
         return;
     }
-    c_.nome->setFocus();
+    setMode(records::Mode::Alter);
+    for (int tab = TabFraccoes; tab <= TabBancos; ++tab)
+        c_.tabs->setTabEnabled(tab, true);
+    browser().setKeys({result.key});
+    browser().moveTo(result.key);
+    showKey(result.key);
+    applyMode();
+    c_.tabs->setCurrentIndex(TabGeral);
+}
+
+records::Result CondominiumWindow::removeRecord()
+{
+    return CondominiumDeletion::remove(session_.db(), currentCode());
 }
 
 void CondominiumWindow::changeState(int index)
@@ -320,29 +220,31 @@ void CondominiumWindow::changeState(int index)
     const QString code = currentCode();
     if (code.isEmpty())
         return;
-    try {
-        if (!CondominiumState::change(session_.db(), code, CondominiumState::codeAt(index)))
-            return;
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(this, session_, QStringLiteral("821"), e);
-        if (const auto row = CondominiumRecord::read(session_.db(), code))
-            c_.estado->setCurrentIndex(CondominiumState::indexOf(row->text(u"Estado")));
+    bool changed = false;
+    if (!run(QStringLiteral("821"),
+             [&] { changed = CondominiumState::change(session_.db(), code, estados::atComboIndex(index)); })) {
+        run(QStringLiteral("821"), [&] {
+            if (const auto row = CondominiumRecord::read(session_.db(), code))
+                c_.estado->setCurrentIndex(estados::comboIndex(estados::fromCode(row->text(u"Estado"))));
+        });
         return;
     }
-    if (index == 2) {
-        setEntryEnabled(false);
+    if (!changed)
+        return;
+    const EstadoCondominio estado = estados::atComboIndex(index);
+    setEditable(estado != EstadoCondominio::Inactivo);
+    if (estado == EstadoCondominio::Inactivo) {
         c_.estado->setEnabled(true);
         return;
     }
-    setEntryEnabled(true);
-    if (index == 1) {
-        if (const auto row = CondominiumRecord::read(session_.db(), code)) {
-            c_.nFraccoes->setText(QString::number(row->integer(u"NFraccoes")));
-            c_.permilagem->setText(row->money(u"Permilagem").format(3, false));
-        }
-        fillTabs(code);
-    }
-    applyState(index);
+    if (estado == EstadoCondominio::Activo)
+        run(QStringLiteral("821"), [&] {
+            if (const auto row = CondominiumRecord::read(session_.db(), code)) {
+                c_.nFraccoes->setText(QString::number(row->integer(u"NFraccoes")));
+                c_.permilagem->setText(row->money(u"Permilagem").format(3, false));
+            }
+            fillTabs(code);
+        });
     c_.nome->setFocus();
 }
 
@@ -400,9 +302,9 @@ void CondominiumWindow::openAgenda()
 
 void CondominiumWindow::idCredorLeft()
 {
-    if (checking_ || !CondominiumRecord::idCredorIncomplete(c_.idCredor->text()))
+    if (questioning_ || checking() || !CondominiumRecord::idCredorIncomplete(c_.idCredor->text()))
         return;
-    checking_ = true;
+    questioning_ = true;
     const bool correct
         = lumiro::ui::pergunta(this,
                                session_.text(txt::AIdentificacaoDoCondominioComoCredor) + QLatin1Char('\n')
@@ -414,14 +316,11 @@ void CondominiumWindow::idCredorLeft()
     } else {
         c_.idCredor->clear();
     }
-    checking_ = false;
+    questioning_ = false;
 }
 
 void CondominiumWindow::connectHandlers()
 {
-    connect(command(FILE_LOCAL::Gravar), &QAction::triggered, this, &CondominiumWindow::save);
-    connect(command(FILE_LOCAL::Eliminar), &QAction::triggered, this, &CondominiumWindow::remove);
-    connect(command(FILE_LOCAL::Limpar), &QAction::triggered, this, &CondominiumWindow::clear);
     connect(command(FILE_LOCAL::Imprimir), &QAction::triggered, this, [this] {
         lumiro::ui::WindowRequest request{&session_, this, QString(), {{QStringLiteral("CodCondominio"), currentCode()}},
                                           std::nullopt};
@@ -431,57 +330,45 @@ void CondominiumWindow::connectHandlers()
     });
     connect(c_.estado, qOverload<int>(&QComboBox::activated), this, &CondominiumWindow::changeState);
 
-    const auto onLeave = [this](QLineEdit* box, auto check) {
-        connect(box, &QLineEdit::editingFinished, this, [this, check] {
-            if (!checking_ && isVisible())
-                refuse(check());
-        });
-    };
-    onLeave(c_.codigo, [this] {
-        return mode() == records::Mode::Insert ? CondominiumRecord::checkCode(session_.db(), c_.codigo->text()) : Refusal{};
+    onLeave(c_.codigo, QStringLiteral("858"), [this] {
+        return mode() == records::Mode::Insert ? CondominiumRecord::checkCode(session_.db(), c_.codigo->text())
+                                               : Refusal{};
     });
-    onLeave(c_.nome, [this] { return CondominiumRecord::checkName(session_.db(), c_.nome->text(), c_.codigo->text()); });
-    onLeave(c_.exercicio, [this] { return CondominiumRecord::checkExercicio(c_.exercicio->maskedText()); });
+    onLeave(c_.nome, QStringLiteral("861"),
+            [this] { return CondominiumRecord::checkName(session_.db(), c_.nome->text(), c_.codigo->text()); });
+    onLeave(c_.exercicio, QStringLiteral("853"),
+            [this] { return CondominiumRecord::checkExercicio(c_.exercicio->maskedText()); });
     for (auto [box, field] : {std::pair{c_.dtAdmissao, Field::DtAdmissao}, std::pair{c_.dtConstrucao, Field::DtConstrucao},
                               std::pair{c_.dtPropHoriz, Field::DtPropHoriz},
                               std::pair{c_.dtLicencaHabitab, Field::DtLicencaHabitab}})
-        onLeave(box, [box = box, field = field] { return CondominiumRecord::checkDate(box->maskedText(), field); });
-    onLeave(c_.valorMatricial, [this] {
-        QString t = c_.valorMatricial->text();
-        const Refusal r = CondominiumRecord::checkValorMatricial(t);
-        c_.valorMatricial->setText(t);
-        return r;
-    });
-    onLeave(c_.valorFixo, [this] {
-        QString t = c_.valorFixo->text();
-        if (PenaltySettings::checkFixedValue(t)) {
-            c_.valorFixo->setText(t);
+        onLeave(box, QStringLiteral("509"),
+                [box = box, field = field] { return CondominiumRecord::checkDate(box->maskedText(), field); });
+    onLeaveCorrecting(c_.valorMatricial, QStringLiteral("848"),
+                      [](QString& text) { return CondominiumRecord::checkValorMatricial(text); });
+    onLeaveCorrecting(c_.valorFixo, QStringLiteral("853"), [](QString& text) {
+        if (PenaltySettings::checkFixedValue(text))
             return Refusal{};
-        }
-        c_.valorFixo->clear();
+        text.clear();
         return Refusal{txt::ValorInvalido, Field::ValorFixo};
     });
     connect(c_.frPerc, &QLineEdit::editingFinished, this,
             [this] { c_.frPerc->setMaskedText(masked::blanksAsZeros(c_.frPerc->maskedText())); });
     connect(c_.idCredor, &QLineEdit::editingFinished, this, &CondominiumWindow::idCredorLeft);
     connect(c_.fr, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        if (index == 0 && masked::isEmpty(c_.frPerc->maskedText())) {
-            try {
+        if (index == 0 && masked::isEmpty(c_.frPerc->maskedText()))
+            run(QStringLiteral("802"), [this] {
                 c_.frPerc->setMaskedText(masked::numberShown(SetupRow::read(session_.db()).frPerc(), kMaskRate));
-            } catch (const std::exception& e) {
-                lumiro::ui::trataErro(this, session_, QStringLiteral("802"), e);
-            }
-        } else if (index == 1) {
+            });
+        else if (index == 1)
             c_.frPerc->setMaskedText(QString());
-        }
         c_.updateVisibility();
     });
     connect(c_.gestor->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (checking_ || !isVisible())
+        if (questioning_ || checking() || !isVisible())
             return;
-        checking_ = true;
+        questioning_ = true;
         lumiro::ui::validaComboNome(c_.gestor, session_, validators::ComboSource::named(QStringLiteral("TUtilizador")));
-        checking_ = false;
+        questioning_ = false;
     });
     connect(c_.cmdGestor, &QPushButton::clicked, this, &CondominiumWindow::pickManager);
     connect(c_.mapa, &QPushButton::clicked, this, &CondominiumWindow::openMap);
@@ -496,20 +383,13 @@ void CondominiumWindow::connectHandlers()
     });
     connect(c_.penaltyKinds, &QButtonGroup::idToggled, this, [this] { c_.updateVisibility(); });
 
-    bringsTabForward(c_.codigo, c_.tabs, TabGeral);
-    bringsTabForward(c_.morada, c_.tabs, TabGeral);
-    bringsTabForward(c_.frPerc, c_.tabs, TabGeral);
-    bringsTabForward(c_.dtConstrucao, c_.tabs, TabDocumentos);
-    bringsTabForward(c_.emisAviso, c_.tabs, TabDocumentos);
-    bringsTabForward(c_.obs, c_.tabs, TabObservacoes);
-    bringsTabForward(c_.cmdGestor, c_.tabs, TabContactos);
-    bringsTabForward(c_.zonas, c_.tabs, TabGeral);
-    bringsTabForward(c_.fraccoes, c_.tabs, TabFraccoes);
-    bringsTabForward(c_.filtroZona, c_.tabs, TabFraccoes);
-    bringsTabForward(c_.actualizacoes, c_.tabs, TabSeguro);
-    bringsTabForward(c_.contactos, c_.tabs, TabContactos);
-    bringsTabForward(c_.assembleias, c_.tabs, TabAssembleias);
-    bringsTabForward(c_.bancos, c_.tabs, TabBancos);
+    const std::pair<QWidget*, int> forward[] = {
+        {c_.morada, TabGeral},           {c_.obs, TabObservacoes},      {c_.cmdGestor, TabContactos},
+        {c_.zonas, TabGeral},            {c_.fraccoes, TabFraccoes},    {c_.filtroZona, TabFraccoes},
+        {c_.actualizacoes, TabSeguro},   {c_.contactos, TabContactos}, {c_.assembleias, TabAssembleias},
+        {c_.bancos, TabBancos}};
+    for (const auto& [w, tab] : forward)
+        bringsTabForward(w, c_.tabs, tab);
 }
 
 } // namespace lumiro::condominiums::ui

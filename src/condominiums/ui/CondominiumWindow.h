@@ -27,35 +27,27 @@ public:
     StructureTabs* structure() const { return structure_; }
     QString currentCode() const;
 
-    // The record toolbar's commands.
-    void save();
-    void remove();
-    void clear();
     // A state picked in the state combo.
     void changeState(int index);
-
-signals:
-    // A new condominium was saved (the list refreshes itself).
-    void inserted(const QString& code);
 
 protected:
     bool showKey(const QString& key) override;
     void clearForm() override;
+    void newRecord() override;
+    // ActivarCampos: the entry controls together, the counters while they
+    // may be set; the billing controls and the zones and fractions toolbars
+    // locked while the condominium is active.
+    void applyEnabling() override;
+    records::Refusal checkSave() override;
+    records::Result writeRecord() override;
+    // A new condominium stays open, altering it.
+    void afterSave(const records::Result& result) override;
+    records::Result removeRecord() override;
 
 private:
+    void bindFields();
     void connectHandlers();
     void fillTabs(const QString& code);
-    void applyMode();
-    // ActivarCampos: the entry controls together, the counters while they
-    // may be set, "Gravar" and "Limpar" by the mode.
-    void setEntryEnabled(bool enabled);
-    void applyState(int estadoIndex);
-    // The zones and fractions toolbars: shown with the entry controls of a
-    // saved condominium, locked while it is active.
-    void updateStructureToolbars();
-    bool refuse(const Refusal& refusal);
-    QWidget* widgetOf(Field field) const;
-    void warn(int textId);
     void openMap();
     void pickManager();
     void fillManagers();
@@ -65,7 +57,7 @@ private:
     CondominiumControls c_;
     lumiro::ui::WindowRegistry* registry_;
     StructureTabs* structure_ = nullptr;
-    bool checking_ = false; // a leaving check is showing its message
+    bool questioning_ = false; // a question of a box being left is open
 };
 
 } // namespace lumiro::condominiums::ui

@@ -16,31 +16,16 @@
 
 namespace lumiro::condominiums::ui {
 
+using lumiro::ui::amountBox;
 using lumiro::ui::MaskedBox;
+using lumiro::ui::named;
 using lumiro::ui::NamedCombo;
 
 namespace {
 
-namespace FILE_LOCAL {
-template <typename T>
-T* named(T* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-} // namespace FILE_LOCAL
-
-QLineEdit* amountBox(QWidget* parent, const QString& name, const validators::AmountBox& amount)
-{
-    auto* b = FILE_LOCAL::named(new QLineEdit(parent), name);
-    b->setAlignment(Qt::AlignRight);
-    lumiro::ui::filtraValor(b, amount);
-    return b;
-}
-
 QPushButton* pickerButton(QWidget* parent, const QString& name)
 {
-    auto* b = FILE_LOCAL::named(new QPushButton(QStringLiteral("..."), parent), name);
+    auto* b = named(new QPushButton(QStringLiteral("..."), parent), name);
     b->setAutoDefault(false);
     b->setFixedWidth(28);
     // Out of the tab order: Enter in a name box moves on to the next box.
@@ -50,7 +35,7 @@ QPushButton* pickerButton(QWidget* parent, const QString& name)
 
 NamedCombo* nameBox(QWidget* parent, const QString& name)
 {
-    auto* c = FILE_LOCAL::named(new NamedCombo(parent), name);
+    auto* c = named(new NamedCombo(parent), name);
     c->setMinimumContentsLength(20);
     return c;
 }
@@ -69,11 +54,11 @@ void FractionControls::build(QWidget* owner, const Session& s)
         auto* w = new QWidget(body);
         auto* l = new QGridLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
-        codigo = FILE_LOCAL::named(new QLineEdit(w), QStringLiteral("txtCodigo"));
+        codigo = named(new QLineEdit(w), QStringLiteral("txtCodigo"));
         codigo->setMaxLength(4);
         codigo->setMaximumWidth(60);
         lumiro::ui::filtraCodigo(codigo, s.languageOffset);
-        nome = FILE_LOCAL::named(new QLineEdit(w), QStringLiteral("txtNome"));
+        nome = named(new QLineEdit(w), QStringLiteral("txtNome"));
         nome->setMaxLength(30);
         lumiro::ui::filtraTexto(nome);
         zona = nameBox(w, QStringLiteral("cmbZona"));
@@ -82,17 +67,17 @@ void FractionControls::build(QWidget* owner, const Session& s)
         cmdProprietario = pickerButton(w, QStringLiteral("cmdProprietario"));
         inquilino = nameBox(w, QStringLiteral("cmbInquilino"));
         cmdInquilino = pickerButton(w, QStringLiteral("cmdInquilino"));
-        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Fraccao), w), QStringLiteral("lblCodigo")), 0, 0);
+        l->addWidget(named(new QLabel(t(txt::Fraccao), w), QStringLiteral("lblCodigo")), 0, 0);
         l->addWidget(codigo, 0, 1);
         l->addWidget(nome, 0, 2, 1, 2);
-        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Zona), w), QStringLiteral("lblZona")), 1, 0);
+        l->addWidget(named(new QLabel(t(txt::Zona), w), QStringLiteral("lblZona")), 1, 0);
         l->addWidget(zona, 1, 1, 1, 2);
         l->addWidget(cmdZona, 1, 3);
-        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Proprietario), w), QStringLiteral("lblProprietario")), 2,
+        l->addWidget(named(new QLabel(t(txt::Proprietario), w), QStringLiteral("lblProprietario")), 2,
                      0);
         l->addWidget(proprietario, 2, 1, 1, 2);
         l->addWidget(cmdProprietario, 2, 3);
-        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Inquilino), w), QStringLiteral("lblInquilino")), 3, 0);
+        l->addWidget(named(new QLabel(t(txt::Inquilino), w), QStringLiteral("lblInquilino")), 3, 0);
         l->addWidget(inquilino, 3, 1, 1, 2);
         l->addWidget(cmdInquilino, 3, 3);
         l->setColumnStretch(2, 1);
@@ -101,12 +86,12 @@ void FractionControls::build(QWidget* owner, const Session& s)
 
     // "Permilagens" and the other data
     {
-        auto* f = FILE_LOCAL::named(new QGroupBox(t(txt::Permilagens), body), QStringLiteral("Frames1"));
+        auto* f = named(new QGroupBox(t(txt::Permilagens), body), QStringLiteral("Frames1"));
         auto* l = new QGridLayout(f);
         permilagem = amountBox(f, QStringLiteral("mkbPermilagem"), FractionRecord::kPermilagem);
         permilagemAux1 = amountBox(f, QStringLiteral("MaskPermilagemAux1"), FractionRecord::kAux);
         permilagemAux2 = amountBox(f, QStringLiteral("MaskPermilagemAux2"), FractionRecord::kAux);
-        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::PropHorizontal), f), QStringLiteral("lblPermilagem")), 0,
+        l->addWidget(named(new QLabel(t(txt::PropHorizontal), f), QStringLiteral("lblPermilagem")), 0,
                      0);
         l->addWidget(permilagem, 0, 1);
         l->addWidget(new QLabel(t(txt::Auxiliar1), f), 1, 0);
@@ -118,9 +103,9 @@ void FractionControls::build(QWidget* owner, const Session& s)
         auto* o = new QWidget(body);
         auto* ol = new QGridLayout(o);
         area = amountBox(o, QStringLiteral("mkbArea"), FractionRecord::kArea);
-        nVotos = FILE_LOCAL::named(new MaskedBox(kMaskVotos, o), QStringLiteral("mkbNVotos"));
-        nActas = FILE_LOCAL::named(new MaskedBox(kMaskActas, o), QStringLiteral("mkbActas"));
-        ol->addWidget(FILE_LOCAL::named(new QLabel(t(txt::AreaM2), o), QStringLiteral("lblArea")), 0, 0);
+        nVotos = named(new MaskedBox(kMaskVotos, o), QStringLiteral("mkbNVotos"));
+        nActas = named(new MaskedBox(kMaskActas, o), QStringLiteral("mkbActas"));
+        ol->addWidget(named(new QLabel(t(txt::AreaM2), o), QStringLiteral("lblArea")), 0, 0);
         ol->addWidget(area, 0, 1);
         ol->addWidget(new QLabel(t(txt::Votos), o), 1, 0);
         ol->addWidget(nVotos, 1, 1);
@@ -131,13 +116,13 @@ void FractionControls::build(QWidget* owner, const Session& s)
 
     // "Quotas do exercício"
     {
-        auto* f = FILE_LOCAL::named(new QGroupBox(t(txt::QuotasDoExercicio), body), QStringLiteral("Frames3"));
+        auto* f = named(new QGroupBox(t(txt::QuotasDoExercicio), body), QStringLiteral("Frames3"));
         auto* l = new QGridLayout(f);
-        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Valor), f), QStringLiteral("lblQuotaAnual")), 0, 1);
-        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Actualizacao), f), QStringLiteral("lblActualizacao")), 0,
+        l->addWidget(named(new QLabel(t(txt::Valor), f), QStringLiteral("lblQuotaAnual")), 0, 1);
+        l->addWidget(named(new QLabel(t(txt::Actualizacao), f), QStringLiteral("lblActualizacao")), 0,
                      2);
-        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Prop), f), QStringLiteral("lblPercProp")), 0, 3);
-        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Inq), f), QStringLiteral("lblPercInq")), 0, 4);
+        l->addWidget(named(new QLabel(t(txt::Prop), f), QStringLiteral("lblPercProp")), 0, 3);
+        l->addWidget(named(new QLabel(t(txt::Inq), f), QStringLiteral("lblPercInq")), 0, 4);
         const int rows[] = {txt::Orcamento, txt::FundoDeReserva, txt::Seguro, txt::Extraordinarias};
         const char* quotaNames[] = {"mkbQuotaOrc", "mkbQuotaFR", "mkbQuotaSeg"};
         const char* updateNames[] = {"cmbActualOrc", "cmbActualFR", "cmbActualSeguro"};
@@ -147,14 +132,14 @@ void FractionControls::build(QWidget* owner, const Session& s)
             l->addWidget(new QLabel(t(rows[r]), f), r + 1, 0);
             if (r < kQuotaCount) {
                 quota[std::size_t(r)] = amountBox(f, QString::fromLatin1(quotaNames[r]), FractionRecord::kAmount);
-                actualizacao[std::size_t(r)] = FILE_LOCAL::named(new QComboBox(f), QString::fromLatin1(updateNames[r]));
+                actualizacao[std::size_t(r)] = named(new QComboBox(f), QString::fromLatin1(updateNames[r]));
                 actualizacao[std::size_t(r)]->addItems({t(txt::Automatica), t(txt::Manual)});
                 actualizacao[std::size_t(r)]->setCurrentIndex(-1);
                 l->addWidget(quota[std::size_t(r)], r + 1, 1);
                 l->addWidget(actualizacao[std::size_t(r)], r + 1, 2);
             }
-            propShare[std::size_t(r)] = FILE_LOCAL::named(new MaskedBox(kMaskShare, f), QString::fromLatin1(propNames[r]));
-            inqShare[std::size_t(r)] = FILE_LOCAL::named(new MaskedBox(kMaskShare, f), QString::fromLatin1(inqNames[r]));
+            propShare[std::size_t(r)] = named(new MaskedBox(kMaskShare, f), QString::fromLatin1(propNames[r]));
+            inqShare[std::size_t(r)] = named(new MaskedBox(kMaskShare, f), QString::fromLatin1(inqNames[r]));
             inqShare[std::size_t(r)]->setReadOnly(true);
             inqShare[std::size_t(r)]->setFocusPolicy(Qt::NoFocus);
             l->addWidget(propShare[std::size_t(r)], r + 1, 3);
@@ -165,28 +150,28 @@ void FractionControls::build(QWidget* owner, const Session& s)
 
     // "Seguro"
     {
-        auto* f = FILE_LOCAL::named(new QGroupBox(t(txt::Seguro), body), QStringLiteral("Frames4"));
+        auto* f = named(new QGroupBox(t(txt::Seguro), body), QStringLiteral("Frames4"));
         auto* l = new QGridLayout(f);
-        seguro = FILE_LOCAL::named(new QComboBox(f), QStringLiteral("comboSeguro"));
+        seguro = named(new QComboBox(f), QStringLiteral("comboSeguro"));
         seguro->addItems({t(txt::Colectivo), t(txt::Individual)});
-        capObrigat = FILE_LOCAL::named(new QLineEdit(f), QStringLiteral("mkbCapSeg"));
+        capObrigat = named(new QLineEdit(f), QStringLiteral("mkbCapSeg"));
         capObrigat->setReadOnly(true);
         capObrigat->setFocusPolicy(Qt::NoFocus);
         capObrigat->setAlignment(Qt::AlignRight);
         capPagar = amountBox(f, QStringLiteral("mkbCapPagar"), FractionRecord::kAmount);
         capPagarLabel
-            = FILE_LOCAL::named(new QLabel(t(txt::CapFacultativo), f), QStringLiteral("lblCapitalFacultativo"));
+            = named(new QLabel(t(txt::CapFacultativo), f), QStringLiteral("lblCapitalFacultativo"));
         companhia = nameBox(f, QStringLiteral("cmbCompanhia"));
         cmdCompanhia = pickerButton(f, QStringLiteral("cmdCompanhia"));
-        nApolice = FILE_LOCAL::named(new QLineEdit(f), QStringLiteral("txtNApolice"));
+        nApolice = named(new QLineEdit(f), QStringLiteral("txtNApolice"));
         nApolice->setMaxLength(25);
         capitalIndivid = amountBox(f, QStringLiteral("mkbCapitalSeguro"), FractionRecord::kCapitalIndivid);
         premio = amountBox(f, QStringLiteral("MkPremioSeguro"), FractionRecord::kPremio);
-        dtExpiracao = FILE_LOCAL::named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtExpiracao"));
-        dtApresentSeg = FILE_LOCAL::named(new MaskedBox(kMaskData, f), QStringLiteral("mkbAprComp"));
+        dtExpiracao = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtExpiracao"));
+        dtApresentSeg = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbAprComp"));
         l->addWidget(new QLabel(t(txt::Tipo), f), 0, 0);
         l->addWidget(seguro, 0, 1);
-        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::CapObrigatorio), f), QStringLiteral("lblCObrig")), 1, 0);
+        l->addWidget(named(new QLabel(t(txt::CapObrigatorio), f), QStringLiteral("lblCObrig")), 1, 0);
         l->addWidget(capObrigat, 1, 1);
         l->addWidget(capPagarLabel, 2, 0);
         l->addWidget(capPagar, 2, 1);
@@ -209,24 +194,24 @@ void FractionControls::build(QWidget* owner, const Session& s)
 
     // "Contencioso" and "Observações"
     {
-        auto* f = FILE_LOCAL::named(new QGroupBox(t(txt::Contencioso), body), QStringLiteral("Frames5"));
+        auto* f = named(new QGroupBox(t(txt::Contencioso), body), QStringLiteral("Frames5"));
         auto* l = new QGridLayout(f);
-        dtInicioContenc = FILE_LOCAL::named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtInicioConten"));
+        dtInicioContenc = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtInicioConten"));
         dtInicioContenc->setToolTip(QStringLiteral("Data de inicio de contencioso"));
         estadoContenc = nameBox(f, QStringLiteral("cmbEstConten"));
         estadoContenc->setToolTip(QStringLiteral("Estado de Contencioso"));
         cmdEstadoContenc = pickerButton(f, QStringLiteral("CmdEstConten"));
-        l->addWidget(FILE_LOCAL::named(new QLabel(t(txt::Inicio), f), QStringLiteral("lblDtInicioConten")), 0, 0);
+        l->addWidget(named(new QLabel(t(txt::Inicio), f), QStringLiteral("lblDtInicioConten")), 0, 0);
         l->addWidget(dtInicioContenc, 0, 1);
-        estadoLabel = FILE_LOCAL::named(new QLabel(t(txt::Estado), f), QStringLiteral("lblEstContencioso"));
+        estadoLabel = named(new QLabel(t(txt::Estado), f), QStringLiteral("lblEstContencioso"));
         l->addWidget(estadoLabel, 1, 0);
         l->addWidget(estadoContenc, 1, 1);
         l->addWidget(cmdEstadoContenc, 1, 2);
         layout->addWidget(f, 2, 2);
 
-        auto* o = FILE_LOCAL::named(new QGroupBox(t(txt::Observacoes_11565), body), QStringLiteral("Frames6"));
+        auto* o = named(new QGroupBox(t(txt::Observacoes_11565), body), QStringLiteral("Frames6"));
         auto* ol = new QVBoxLayout(o);
-        obs = FILE_LOCAL::named(new QPlainTextEdit(o), QStringLiteral("txtObs"));
+        obs = named(new QPlainTextEdit(o), QStringLiteral("txtObs"));
         obs->setTabChangesFocus(true);
         ol->addWidget(obs);
         layout->addWidget(o, 3, 0, 1, 3);
@@ -237,79 +222,62 @@ void FractionControls::build(QWidget* owner, const Session& s)
         for (MaskedBox* b : {propShare[r], inqShare[r]})
             b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     showInsuranceType(Colectivo);
+    bindBoxes();
 }
 
-FractionForm FractionControls::read() const
+void FractionControls::bindBoxes()
 {
-    FractionForm f;
-    f.codigo = codigo->text();
-    f.nome = nome->text();
-    f.zona = {zona->key(), zona->currentText()};
-    f.proprietario = {proprietario->key(), proprietario->currentText()};
-    f.inquilino = {inquilino->key(), inquilino->currentText()};
-    f.permilagem = permilagem->text();
-    f.permilagemAux1 = permilagemAux1->text();
-    f.permilagemAux2 = permilagemAux2->text();
-    f.area = area->text();
-    f.nVotos = nVotos->maskedText();
-    f.nActas = nActas->maskedText();
-    for (std::size_t q = 0; q < std::size_t(kQuotaCount); ++q) {
-        f.quota[q] = quota[q]->text();
-        f.actualizacao[q] = actualizacao[q]->currentIndex();
-    }
-    for (std::size_t s = 0; s < std::size_t(kShareCount); ++s) {
-        f.propShare[s] = propShare[s]->maskedText();
-        f.inqShare[s] = inqShare[s]->maskedText();
-    }
-    f.seguro = seguro->currentIndex() == Individual ? Individual : Colectivo;
-    f.capObrigat = capObrigat->text();
-    f.capPagar = capPagar->text();
-    f.companhia = {companhia->key(), companhia->currentText()};
-    f.nApolice = nApolice->text();
-    f.capitalIndivid = capitalIndivid->text();
-    f.premio = premio->text();
-    f.dtExpiracao = dtExpiracao->maskedText();
-    f.dtApresentSeg = dtApresentSeg->maskedText();
-    f.dtInicioContenc = dtInicioContenc->maskedText();
-    f.estadoContenc = {estadoContenc->key(), estadoContenc->currentText()};
-    f.obs = obs->toPlainText();
-    return f;
-}
-
-void FractionControls::write(const FractionForm& f)
-{
-    codigo->setText(f.codigo);
-    nome->setText(f.nome);
-    zona->setChoice(f.zona.key, f.zona.name);
-    proprietario->setChoice(f.proprietario.key, f.proprietario.name);
-    inquilino->setChoice(f.inquilino.key, f.inquilino.name);
-    permilagem->setText(f.permilagem);
-    permilagemAux1->setText(f.permilagemAux1);
-    permilagemAux2->setText(f.permilagemAux2);
-    area->setText(f.area);
-    nVotos->setMaskedText(f.nVotos);
-    nActas->setMaskedText(f.nActas);
-    for (std::size_t q = 0; q < std::size_t(kQuotaCount); ++q) {
-        quota[q]->setText(f.quota[q]);
-        actualizacao[q]->setCurrentIndex(f.actualizacao[q]);
-    }
-    for (std::size_t s = 0; s < std::size_t(kShareCount); ++s) {
-        propShare[s]->setMaskedText(f.propShare[s]);
-        inqShare[s]->setMaskedText(f.inqShare[s]);
-    }
-    seguro->setCurrentIndex(f.seguro);
-    capObrigat->setText(f.capObrigat);
-    capPagar->setText(f.capPagar);
-    companhia->setChoice(f.companhia.key, f.companhia.name);
-    nApolice->setText(f.nApolice);
-    capitalIndivid->setText(f.capitalIndivid);
-    premio->setText(f.premio);
-    dtExpiracao->setMaskedText(f.dtExpiracao);
-    dtApresentSeg->setMaskedText(f.dtApresentSeg);
-    dtInicioContenc->setMaskedText(f.dtInicioContenc);
-    estadoContenc->setChoice(f.estadoContenc.key, f.estadoContenc.name);
-    obs->setPlainText(f.obs);
-    showInsuranceType(f.seguro);
+    using F = FractionForm;
+    const auto namedKey = [this](NamedCombo* box, NamedKey F::* m) {
+        boxes.add([box, m](F& f) { f.*m = {box->key(), box->currentText()}; },
+                  [box, m](const F& f) { box->setChoice((f.*m).key, (f.*m).name); });
+    };
+    boxes.text(codigo, &F::codigo);
+    boxes.text(nome, &F::nome);
+    namedKey(zona, &F::zona);
+    namedKey(proprietario, &F::proprietario);
+    namedKey(inquilino, &F::inquilino);
+    boxes.text(permilagem, &F::permilagem);
+    boxes.text(permilagemAux1, &F::permilagemAux1);
+    boxes.text(permilagemAux2, &F::permilagemAux2);
+    boxes.text(area, &F::area);
+    boxes.masked(nVotos, &F::nVotos);
+    boxes.masked(nActas, &F::nActas);
+    boxes.add(
+        [this](F& f) {
+            for (std::size_t q = 0; q < std::size_t(kQuotaCount); ++q) {
+                f.quota[q] = quota[q]->text();
+                f.actualizacao[q] = actualizacao[q]->currentIndex();
+            }
+            for (std::size_t s = 0; s < std::size_t(kShareCount); ++s) {
+                f.propShare[s] = propShare[s]->maskedText();
+                f.inqShare[s] = inqShare[s]->maskedText();
+            }
+            f.seguro = seguro->currentIndex() == Individual ? Individual : Colectivo;
+        },
+        [this](const F& f) {
+            for (std::size_t q = 0; q < std::size_t(kQuotaCount); ++q) {
+                quota[q]->setText(f.quota[q]);
+                actualizacao[q]->setCurrentIndex(f.actualizacao[q]);
+            }
+            for (std::size_t s = 0; s < std::size_t(kShareCount); ++s) {
+                propShare[s]->setMaskedText(f.propShare[s]);
+                inqShare[s]->setMaskedText(f.inqShare[s]);
+            }
+            seguro->setCurrentIndex(f.seguro);
+        });
+    boxes.text(capObrigat, &F::capObrigat);
+    boxes.text(capPagar, &F::capPagar);
+    namedKey(companhia, &F::companhia);
+    boxes.text(nApolice, &F::nApolice);
+    boxes.text(capitalIndivid, &F::capitalIndivid);
+    boxes.text(premio, &F::premio);
+    boxes.masked(dtExpiracao, &F::dtExpiracao);
+    boxes.masked(dtApresentSeg, &F::dtApresentSeg);
+    boxes.masked(dtInicioContenc, &F::dtInicioContenc);
+    namedKey(estadoContenc, &F::estadoContenc);
+    boxes.text(obs, &F::obs);
+    boxes.add({}, [this](const F& f) { showInsuranceType(f.seguro); });
 }
 
 void FractionControls::showInsuranceType(int type)

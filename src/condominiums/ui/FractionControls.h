@@ -2,6 +2,7 @@
 
 #include "condominiums/FractionForm.h"
 #include "core/Session.h"
+#include "core/ui/FormBoxes.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/NamedCombo.h"
 
@@ -64,8 +65,8 @@ struct FractionControls {
 
     // Builds every control into `owner`; the form is returned in `body`.
     void build(QWidget* owner, const Session& session);
-    FractionForm read() const;
-    void write(const FractionForm& form);
+    FractionForm read() const { return boxes.read(); }
+    void write(const FractionForm& form) { boxes.write(form); }
     // The individual policy's controls for an individual type, the optional
     // capital for a collective one.
     void showInsuranceType(int type);
@@ -73,6 +74,10 @@ struct FractionControls {
     std::vector<QWidget*> entryControls() const;
     // Those an active condominium locks.
     std::vector<QWidget*> structureControls() const;
+
+private:
+    void bindBoxes();
+    lumiro::ui::FormBoxes<FractionForm> boxes;
 };
 
 } // namespace lumiro::condominiums::ui

@@ -1,86 +1,56 @@
 #include "FractionWindow.h"
 
-#include "condominiums/ui/DeletionMessages.h"
+#include "condominiums/CondominiumState.h"
 #include "core/TextIds.h"
-#include "core/ui/ChooserDialog.h"
-#include "core/ui/ErrorReporter.h"
 #include "core/Validators.h"
+#include "core/ui/ChooserDialog.h"
 #include "core/ui/MessageBox.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace lumiro::condominiums::ui {
 
 namespace {
-namespace FILE_LOCAL {
-enum Command { Gravar = 0, Eliminar = 1, Limpar = 2 };
-} // namespace FILE_LOCAL
+const QString kChecks = QStringLiteral("1266"); // the toolbar's and the boxes' checks
 } // namespace
 
 FractionWindow::FractionWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
                                Opening opening, QWidget* parent)
-    : RecordWindow(session, mode, parent)
+    : RecordWindow(session, mode,
+                   {.objectName = QStringLiteral("frmFraccao"),
+                    .captionText = txt::FichaDaFraccao,
+                    .modeCaptions = {txt::InserirFraccao, txt::AlterarFraccao, txt::EliminarFraccao,
+                                     txt::ConsultarFraccao},
+                    .firstRowSuffix = QStringLiteral("!"),
+                    .missingText = txt::RegistoInexistente,
+                    .openLocation = QStringLiteral("1232"),
+                    .browseLocation = QStringLiteral("1265"),
+                    .saveLocation = kChecks,
+                    .removeLocation = kChecks,
+                    .cancelLocation = kChecks},
+                   parent)
     , registry_(registry)
     , opening_(std::move(opening))
 {
-    setObjectName(QStringLiteral("frmFraccao"));
-    setWindowTitle(session.text(txt::FichaDaFraccao));
-    setFirstRowWarningSuffix(QStringLiteral("!"));
-    addCommands({session.text(txt::Gravar), session.text(txt::Eliminar), session.text(txt::Limpar)},
-                {QStringLiteral("Gravar"), QStringLiteral("Eliminar"), QStringLiteral("Limpar")});
-    command(FILE_LOCAL::Gravar)->setToolTip(session.text(txt::Gravar));
-    command(FILE_LOCAL::Eliminar)->setToolTip(session.text(txt::Eliminar));
-    command(FILE_LOCAL::Limpar)->setToolTip(session.text(txt::Cancelar));
     c_.build(this, session);
-
-    auto* bars = new QHBoxLayout;
-    bars->addWidget(navigation());
-    bars->addWidget(maintenance());
-    bars->addStretch(1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bars);
+    layout->addLayout(commandRow());
     layout->addWidget(c_.body, 1);
     resize(900, 560);
-    command(FILE_LOCAL::Eliminar)->setEnabled(false);
+    bindFields();
     connectHandlers();
-
-    const records::ModeRules rules = records::rulesOf(mode);
-    editable_ = rules.editable;
-    navigation()->setVisible(rules.browse);
-    c_.codigo->setReadOnly(!rules.keyEditable);
-    browser().setKeys(opening_.browseKeys);
-    try {
-        locked_ = FractionRecord::structureLocked(session.db(), opening_.condominium);
-        fillNameBoxes();
-        if (mode == records::Mode::Insert) {
-            clearForm();
-        } else if (!browser().moveTo(opening_.key.trimmed()) || !showKey(opening_.key)) {
-            warn(txt::RegistoInexistente);
-            clearForm();
-        }
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(this, session_, QStringLiteral("1232"), e);
-    }
-    applyEnabling();
-    if (mode == records::Mode::Delete) {
-        command(FILE_LOCAL::Gravar)->setEnabled(false);
-        command(FILE_LOCAL::Eliminar)->setEnabled(true);
-    }
-    switch (mode) {
-    case records::Mode::Insert: setWindowTitle(session.text(txt::InserirFraccao)); break;
-    case records::Mode::Alter: setWindowTitle(session.text(txt::AlterarFraccao)); break;
-    case records::Mode::Delete: setWindowTitle(session.text(txt::EliminarFraccao)); break;
-    case records::Mode::Consult: setWindowTitle(session.text(txt::ConsultarFraccao)); break;
-    }
+    run(QStringLiteral("1232"), [this] {
+        locked_ = CondominiumState::structureLocked(session_.db(), opening_.condominium);
+        for (lumiro::ui::NamedCombo* box : {c_.zona, c_.proprietario, c_.inquilino, c_.companhia, c_.estadoContenc})
+            fillNameBox(box);
+    });
+    start(opening_.browseKeys, opening_.key);
 }
 
 FractionWindow::~FractionWindow()
@@ -89,10 +59,24 @@ FractionWindow::~FractionWindow()
         delete zoneWindow_.data();
 }
 
-void FractionWindow::fillNameBoxes()
+void FractionWindow::bindFields()
 {
-    for (lumiro::ui::NamedCombo* box : {c_.zona, c_.proprietario, c_.inquilino, c_.companhia, c_.estadoContenc})
-        fillNameBox(box);
+    using F = FractionField;
+    const std::pair<F, QWidget*> boxes[] = {
+        {F::Codigo, c_.codigo}, {F::Nome, c_.nome}, {F::Zona, c_.zona}, {F::Proprietario, c_.proprietario},
+        {F::Inquilino, c_.inquilino}, {F::Permilagem, c_.permilagem}, {F::PermilagemAux1, c_.permilagemAux1},
+        {F::PermilagemAux2, c_.permilagemAux2}, {F::Area, c_.area},
+        {F::QuotaOrc, c_.quota[0]}, {F::QuotaFR, c_.quota[1]}, {F::QuotaSeg, c_.quota[2]},
+        {F::PropOrc, c_.propShare[0]}, {F::PropFR, c_.propShare[1]}, {F::PropSeg, c_.propShare[2]},
+        {F::PropExtr, c_.propShare[3]}, {F::CapPagar, c_.capPagar}, {F::CapObrigat, c_.capObrigat},
+        {F::Companhia, c_.companhia},
+        {F::CapitalIndivid, c_.capitalIndivid}, {F::Premio, c_.premio}, {F::DtExpiracao, c_.dtExpiracao},
+        {F::DtApresentSeg, c_.dtApresentSeg}, {F::DtInicioContenc, c_.dtInicioContenc},
+        {F::EstadoContenc, c_.estadoContenc}};
+    for (const auto& [field, box] : boxes)
+        bind(field, box);
+    setHomeField(F::Codigo);
+    setKeyBox(c_.codigo);
 }
 
 void FractionWindow::fillNameBox(lumiro::ui::NamedCombo* box)
@@ -110,12 +94,9 @@ void FractionWindow::fillNameBox(lumiro::ui::NamedCombo* box)
 
 void FractionWindow::applyEnabling()
 {
-    const bool on = editable_;
+    const bool on = editable();
     for (QWidget* w : c_.entryControls())
         w->setEnabled(on);
-    c_.codigo->setEnabled(true);
-    command(FILE_LOCAL::Gravar)->setEnabled(on);
-    command(FILE_LOCAL::Limpar)->setEnabled(on);
     for (QPushButton* b : {c_.cmdProprietario, c_.cmdInquilino, c_.cmdEstadoContenc})
         b->setVisible(on);
     if (on && locked_)
@@ -135,21 +116,8 @@ bool FractionWindow::showKey(const QString& key)
     if (!row)
         return false;
     c_.write(FractionRecord::show(db, *row));
-    locked_ = FractionRecord::structureLocked(db, opening_.condominium);
-    applyEnabling();
+    locked_ = CondominiumState::structureLocked(db, opening_.condominium);
     return true;
-}
-
-void FractionWindow::clearForm()
-{
-    c_.write(FractionRecord::cleared());
-    applyEnabling();
-}
-
-void FractionWindow::beforeBrowsing()
-{
-    // A browsed fraction is only shown.
-    editable_ = false;
 }
 
 bool FractionWindow::eventFilter(QObject* watched, QEvent* event)
@@ -159,87 +127,20 @@ bool FractionWindow::eventFilter(QObject* watched, QEvent* event)
     return RecordWindow::eventFilter(watched, event);
 }
 
-void FractionWindow::warn(int textId)
-{
-    lumiro::ui::mostraMensagem(this, session_.text(textId), MessageKind::Warning, session_.languageOffset);
-}
-
-QWidget* FractionWindow::widgetOf(FractionField field) const
-{
-    switch (field) {
-    case FractionField::Codigo: return c_.codigo;
-    case FractionField::Nome: return c_.nome;
-    case FractionField::Zona: return c_.zona;
-    case FractionField::Proprietario: return c_.proprietario;
-    case FractionField::Inquilino: return c_.inquilino;
-    case FractionField::Permilagem: return c_.permilagem;
-    case FractionField::PermilagemAux1: return c_.permilagemAux1;
-    case FractionField::PermilagemAux2: return c_.permilagemAux2;
-    case FractionField::Area: return c_.area;
-    case FractionField::QuotaOrc: return c_.quota[0];
-    case FractionField::QuotaFR: return c_.quota[1];
-    case FractionField::QuotaSeg: return c_.quota[2];
-    case FractionField::PropOrc: return c_.propShare[0];
-    case FractionField::PropFR: return c_.propShare[1];
-    case FractionField::PropSeg: return c_.propShare[2];
-    case FractionField::PropExtr: return c_.propShare[3];
-    case FractionField::CapPagar: return c_.capPagar;
-    case FractionField::CapObrigat: return c_.capObrigat;
-    case FractionField::Companhia: return c_.companhia;
-    case FractionField::CapitalIndivid: return c_.capitalIndivid;
-    case FractionField::Premio: return c_.premio;
-    case FractionField::DtExpiracao: return c_.dtExpiracao;
-    case FractionField::DtApresentSeg: return c_.dtApresentSeg;
-    case FractionField::DtInicioContenc: return c_.dtInicioContenc;
-    case FractionField::EstadoContenc: return c_.estadoContenc;
-    case FractionField::None: break;
-    }
-    return nullptr;
-}
-
-bool FractionWindow::refuse(const FractionRefusal& refusal)
-{
-    if (!refusal)
-        return false;
-    checking_ = true;
-    warn(refusal.textId);
-    if (QWidget* w = widgetOf(refusal.focus))
-        w->setFocus();
-    checking_ = false;
-    return true;
-}
-
-void FractionWindow::onLeave(QLineEdit* box, const std::function<FractionRefusal()>& check)
-{
-    connect(box, &QLineEdit::editingFinished, this, [this, box, check] {
-        if (checking_ || !isVisible() || !box->isEnabled() || box->isReadOnly())
-            return;
-        try {
-            refuse(check());
-        } catch (const std::exception& e) {
-            lumiro::ui::trataErro(this, session_, QStringLiteral("1266"), e);
-        }
-    });
-}
-
 void FractionWindow::litigationDateLeft()
 {
-    if (checking_ || !isVisible() || !c_.dtInicioContenc->isEnabled())
+    if (checking() || !isVisible() || !c_.dtInicioContenc->isEnabled())
         return;
     const QString text = c_.dtInicioContenc->maskedText();
-    if (validators::dataVazia(text)) {
+    if (validators::dataVazia(text))
         c_.estadoContenc->setChoice(0, QString());
-    } else if (refuse(FractionRecord::checkDate(text, FractionField::DtInicioContenc))) {
+    else if (refuse(FractionRecord::checkDate(text, FractionField::DtInicioContenc)))
         return;
-    }
-    applyEnabling();
+    updateEnabling();
 }
 
 void FractionWindow::connectHandlers()
 {
-    connect(command(FILE_LOCAL::Gravar), &QAction::triggered, this, &FractionWindow::save);
-    connect(command(FILE_LOCAL::Eliminar), &QAction::triggered, this, &FractionWindow::remove);
-    connect(command(FILE_LOCAL::Limpar), &QAction::triggered, this, &FractionWindow::clear);
     connect(c_.cmdProprietario, &QPushButton::clicked, this, &FractionWindow::pickOwner);
     connect(c_.cmdInquilino, &QPushButton::clicked, this, &FractionWindow::pickTenant);
     connect(c_.cmdCompanhia, &QPushButton::clicked, this, &FractionWindow::pickInsurer);
@@ -248,7 +149,7 @@ void FractionWindow::connectHandlers()
     c_.estadoLabel->installEventFilter(this);
 
     db::Database& db = session_.db();
-    onLeave(c_.codigo, [this, &db] {
+    onLeave(c_.codigo, kChecks, [this, &db] {
         if (mode() != records::Mode::Insert)
             return FractionRefusal{};
         try {
@@ -257,7 +158,7 @@ void FractionWindow::connectHandlers()
             return FractionRefusal{}; // the repeated code is found again when saving
         }
     });
-    onLeave(c_.permilagem, [this] {
+    onLeave(c_.permilagem, kChecks, [this] {
         QString text = c_.permilagem->text();
         QString votos = c_.nVotos->maskedText();
         const FractionRefusal r = FractionRecord::checkPermilagem(text, votos);
@@ -265,36 +166,23 @@ void FractionWindow::connectHandlers()
         c_.nVotos->setMaskedText(votos);
         return r;
     });
+    const auto corrected = [this](QLineEdit* box, std::function<FractionRefusal(QString&)> rule) {
+        onLeaveCorrecting(box, kChecks, std::move(rule));
+    };
     for (auto [box, field] : {std::pair{c_.permilagemAux1, FractionField::PermilagemAux1},
                               std::pair{c_.permilagemAux2, FractionField::PermilagemAux2}})
-        onLeave(box, [box = box, field = field] {
-            QString text = box->text();
-            const FractionRefusal r = FractionRecord::checkAux(text, field);
-            box->setText(text);
-            return r;
-        });
-    const auto amountLeft = [this](QLineEdit* box, auto rule) {
-        onLeave(box, [box, rule] {
-            QString text = box->text();
-            const FractionRefusal r = rule(text);
-            box->setText(text);
-            return r;
-        });
-    };
-    amountLeft(c_.area, [](QString& t) { return FractionRecord::checkArea(t); });
-    amountLeft(c_.capPagar, [](QString& t) { return FractionRecord::checkCapPagar(t); });
+        corrected(box, [field = field](QString& t) { return FractionRecord::checkAux(t, field); });
+    corrected(c_.area, [](QString& t) { return FractionRecord::checkArea(t); });
+    corrected(c_.capPagar, [](QString& t) { return FractionRecord::checkCapPagar(t); });
     for (int q = 0; q < kQuotaCount; ++q)
-        amountLeft(c_.quota[std::size_t(q)], [q](QString& t) { return FractionRecord::checkQuota(t, Quota(q)); });
-    onLeave(c_.capitalIndivid, [this] { return FractionRecord::checkCapitalIndivid(c_.capitalIndivid->text()); });
-    onLeave(c_.premio, [this] { return FractionRecord::checkPremio(c_.premio->text()); });
-    onLeave(c_.dtExpiracao, [this] {
-        return FractionRecord::checkDate(c_.dtExpiracao->maskedText(), FractionField::DtExpiracao);
-    });
-    onLeave(c_.dtApresentSeg, [this] {
-        return FractionRecord::checkDate(c_.dtApresentSeg->maskedText(), FractionField::DtApresentSeg);
-    });
+        corrected(c_.quota[std::size_t(q)], [q](QString& t) { return FractionRecord::checkQuota(t, Quota(q)); });
+    onLeave(c_.capitalIndivid, kChecks, [this] { return FractionRecord::checkCapitalIndivid(c_.capitalIndivid->text()); });
+    onLeave(c_.premio, kChecks, [this] { return FractionRecord::checkPremio(c_.premio->text()); });
+    for (auto [box, field] : {std::pair{c_.dtExpiracao, FractionField::DtExpiracao},
+                              std::pair{c_.dtApresentSeg, FractionField::DtApresentSeg}})
+        onLeave(box, kChecks, [box = box, field = field] { return FractionRecord::checkDate(box->maskedText(), field); });
     for (int s = 0; s < kShareCount; ++s)
-        onLeave(c_.propShare[std::size_t(s)], [this, s] {
+        onLeave(c_.propShare[std::size_t(s)], kChecks, [this, s] {
             QString tenant = c_.inqShare[std::size_t(s)]->maskedText();
             const FractionRefusal r =
                 FractionRecord::checkOwnerShare(c_.propShare[std::size_t(s)]->maskedText(), tenant, Share(s));
@@ -303,8 +191,9 @@ void FractionWindow::connectHandlers()
         });
     connect(c_.dtInicioContenc, &QLineEdit::editingFinished, this, &FractionWindow::litigationDateLeft);
 
-    const auto nameLeft = [this](lumiro::ui::NamedCombo* box, auto resolve) {
-        onLeave(box->lineEdit(), [box, resolve] {
+    // A name box left: its typed name resolved to a row.
+    const auto nameLeft = [this](lumiro::ui::NamedCombo* box, std::function<FractionRefusal(NamedKey&)> resolve) {
+        onLeave(box->lineEdit(), kChecks, [box, resolve] {
             NamedKey choice{box->key(), box->currentText()};
             const NamedKey before = choice;
             const FractionRefusal r = resolve(choice);
@@ -312,28 +201,18 @@ void FractionWindow::connectHandlers()
                 box->setChoice(choice.key, choice.name);
             return r;
         });
+        connect(box, &lumiro::ui::NamedCombo::focused, this,
+                [this, box] { run(QStringLiteral("1224"), [this, box] { fillNameBox(box); }); });
     };
     nameLeft(c_.zona, [this, &db](NamedKey& k) { return FractionRecord::resolveZone(db, opening_.condominium, k); });
-    nameLeft(c_.proprietario, [&db](NamedKey& k) {
-        return FractionRecord::resolveNamed(db, lists::ChooserSource::pagadores(), k, FractionField::Proprietario);
-    });
-    nameLeft(c_.inquilino, [&db](NamedKey& k) {
-        return FractionRecord::resolveNamed(db, lists::ChooserSource::pagadores(), k, FractionField::Inquilino);
-    });
-    nameLeft(c_.companhia, [&db](NamedKey& k) {
-        return FractionRecord::resolveNamed(db, lists::ChooserSource::companhias(), k, FractionField::Companhia);
-    });
-    nameLeft(c_.estadoContenc, [&db](NamedKey& k) {
-        return FractionRecord::resolveNamed(db, lists::ChooserSource::estadosContencioso(), k,
-                                            FractionField::EstadoContenc);
-    });
-    for (lumiro::ui::NamedCombo* box : {c_.zona, c_.proprietario, c_.inquilino, c_.companhia, c_.estadoContenc})
-        connect(box, &lumiro::ui::NamedCombo::focused, this, [this, box] {
-            try {
-                fillNameBox(box);
-            } catch (const std::exception& e) {
-                lumiro::ui::trataErro(this, session_, QStringLiteral("1224"), e);
-            }
+    const std::tuple<lumiro::ui::NamedCombo*, lists::ChooserSource, FractionField> named[] = {
+        {c_.proprietario, lists::ChooserSource::pagadores(), FractionField::Proprietario},
+        {c_.inquilino, lists::ChooserSource::pagadores(), FractionField::Inquilino},
+        {c_.companhia, lists::ChooserSource::companhias(), FractionField::Companhia},
+        {c_.estadoContenc, lists::ChooserSource::estadosContencioso(), FractionField::EstadoContenc}};
+    for (const auto& [box, source, field] : named)
+        nameLeft(box, [&db, source = source, field = field](NamedKey& k) {
+            return FractionRecord::resolveNamed(db, source, k, field);
         });
 
     for (int q = 0; q < kQuotaCount; ++q)
@@ -341,7 +220,7 @@ void FractionWindow::connectHandlers()
             FractionForm form = c_.read();
             FractionRecord::applyUpdateMode(form, Quota(q));
             c_.quota[std::size_t(q)]->setText(form.quotaOf(Quota(q)));
-            applyEnabling();
+            updateEnabling();
         });
     connect(c_.seguro, qOverload<int>(&QComboBox::activated), this, [this](int type) { c_.showInsuranceType(type); });
 }
@@ -381,17 +260,16 @@ void FractionWindow::openZone()
 {
     if (zoneWindow_)
         return;
-    try {
+    run(QStringLiteral("1273"), [this] {
         db::Database& db = session_.db();
         NamedKey zone{c_.zona->key(), c_.zona->currentText()};
         FractionRecord::resolveZone(db, opening_.condominium, zone);
         ZoneWindow::Opening o{opening_.condominium, QString(),
                               ZoneRecord::browseKeys(db, opening_.condominium, ZoneRecord::Order::Table), zone.key};
         zoneWindow_ = new ZoneWindow(session_, records::Mode::Consult, o);
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(this, session_, QStringLiteral("1273"), e);
+    });
+    if (!zoneWindow_)
         return;
-    }
     zoneWindow_->setAttribute(Qt::WA_DeleteOnClose, true);
     zoneWindow_->setWindowModality(Qt::ApplicationModal);
     // The zone on screen when the zone record closes is the fraction's zone
@@ -403,66 +281,35 @@ void FractionWindow::openZone()
     zoneWindow_->show();
 }
 
-void FractionWindow::save()
+records::Refusal FractionWindow::checkSave()
 {
-    db::Database& db = session_.db();
-    try {
-        FractionForm form = c_.read();
-        const FractionRefusal invalid = FractionRecord::validate(db, opening_.condominium, mode(), form);
-        c_.write(form);
-        applyEnabling();
-        if (refuse(invalid))
-            return;
-        if (FractionRecord::asksOptionalCapital(form)
-            && !lumiro::ui::pergunta(this,
-                                     session_.text(txt::OCapitalFacultativoDoSeguroDeve) + QStringLiteral("\n ")
-                                         + session_.text(txt::ConfirmaOCapitalFacultativo),
-                                     session_.languageOffset)) {
-            c_.capPagar->setFocus();
-            return;
-        }
-        const bool inserting = mode() == records::Mode::Insert;
-        if (!lumiro::ui::confirms(this, session_, inserting ? records::Confirmation::Insert : records::Confirmation::Alter))
-            return;
-        if (const int refused = FractionRecord::save(db, opening_.condominium, mode(), form)) {
-            refuse({refused,
-                    refused == txt::CodigoJaExistenteNaoEPermitido ? FractionField::Codigo : FractionField::None});
-            return;
-        }
-        emit saved();
-        if (!inserting) {
-            close();
-            return;
-        }
-        clearForm();
-        c_.codigo->setFocus();
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(this, session_, QStringLiteral("1266"), e);
-    }
+    checked_ = c_.read();
+    const FractionRefusal refusal = FractionRecord::validate(session_.db(), opening_.condominium, mode(), checked_);
+    c_.write(checked_);
+    updateEnabling();
+    return refusal;
 }
 
-void FractionWindow::remove()
+bool FractionWindow::asksBeforeSaving()
 {
-    db::Database& db = session_.db();
-    try {
-        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Delete))
-            return;
-        if (reportsDeletion(this, session_, FractionDeletion::remove(db, opening_.condominium, c_.codigo->text())))
-            close();
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(this, session_, QStringLiteral("1266"), e);
-    }
+    if (!FractionRecord::asksOptionalCapital(checked_)
+        || lumiro::ui::pergunta(this,
+                                session_.text(txt::OCapitalFacultativoDoSeguroDeve) + QStringLiteral("\n ")
+                                    + session_.text(txt::ConfirmaOCapitalFacultativo),
+                                session_.languageOffset))
+        return true;
+    c_.capPagar->setFocus();
+    return false;
 }
 
-void FractionWindow::clear()
+records::Result FractionWindow::writeRecord()
 {
-    try {
-        if (!cancelEdit())
-            return;
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(this, session_, QStringLiteral("1266"), e);
-    }
-    c_.codigo->setFocus();
+    return FractionRecord::save(session_.db(), opening_.condominium, mode(), checked_);
+}
+
+records::Result FractionWindow::removeRecord()
+{
+    return FractionDeletion::remove(session_.db(), opening_.condominium, c_.codigo->text());
 }
 
 } // namespace lumiro::condominiums::ui

@@ -8,10 +8,6 @@
 
 #include <QPointer>
 
-#include <functional>
-
-class QLineEdit;
-
 namespace lumiro::condominiums::ui {
 
 // The fraction record ("frmFraccao"): inserts, alters, deletes or shows one
@@ -34,10 +30,6 @@ public:
 
     const FractionControls& controls() const { return c_; }
 
-    // The record toolbar's commands.
-    void save();
-    void remove();
-    void clear();
     // The buttons beside the name boxes.
     void pickOwner();
     void pickTenant();
@@ -46,39 +38,31 @@ public:
     void openZone();
     ZoneWindow* zoneWindow() const { return zoneWindow_; }
 
-signals:
-    // A fraction was saved (the condominium record refills its grids).
-    void saved();
-
 protected:
     bool showKey(const QString& key) override;
-    void clearForm() override;
-    void beforeBrowsing() override;
+    void clearForm() override { c_.write(FractionRecord::cleared()); }
+    // ActivarCampos by editable(), then the locks of an active condominium,
+    // the quotas by their update modes and the litigation state by its date.
+    void applyEnabling() override;
+    records::Refusal checkSave() override;
+    bool asksBeforeSaving() override;
+    records::Result writeRecord() override;
+    records::Result removeRecord() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void bindFields();
     void connectHandlers();
     // The name boxes' lists, refilled when a box gets the focus.
-    void fillNameBoxes();
     void fillNameBox(lumiro::ui::NamedCombo* box);
-    // ActivarCampos with the window's flag, then the locks of an active
-    // condominium, the quotas by their update modes and the litigation
-    // state by its date.
-    void applyEnabling();
-    bool refuse(const FractionRefusal& refusal);
-    QWidget* widgetOf(FractionField field) const;
-    void warn(int textId);
-    // Runs a leaving check unless another one is showing its message.
-    void onLeave(QLineEdit* box, const std::function<FractionRefusal()>& check);
     void litigationDateLeft();
     void pick(lumiro::ui::NamedCombo* box, const QString& windowName, const lists::ChooserSource& source);
 
     FractionControls c_;
     lumiro::ui::WindowRegistry* registry_;
     Opening opening_;
-    bool editable_ = false;
+    FractionForm checked_;  // the form as the save's checks left it
     bool locked_ = false;   // the condominium is active
-    bool checking_ = false; // a leaving check is showing its message
     QPointer<ZoneWindow> zoneWindow_;
 };
 

@@ -35,48 +35,60 @@ StructureTabs::StructureTabs(QWidget* record, Session& session, lumiro::ui::Wind
     for (QAction* a : fractionCommands_)
         a->setEnabled(false);
 
-    try {
+    lumiro::ui::runAction(record_, session_, QStringLiteral("800"), [&] {
         zoneRights_ = rights::readRow(session.db(), session.userCode, QStringLiteral("Zona"));
         fractionRights_ = rights::readRow(session.db(), session.userCode, QStringLiteral("Fraccao"));
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(record_, session_, QStringLiteral("800"), e);
-    }
+    });
     for (const auto* row : {&zoneRights_, &fractionRights_})
         if (!*row)
             lumiro::ui::mostraMensagem(record_, session.text(txt::RegistoInexistente), MessageKind::Warning,
                                        session.languageOffset);
 
-    connect(zoneCommands_[Inserir], &QAction::triggered, this, [this] { openZone(records::Mode::Insert); });
-    connect(zoneCommands_[Alterar], &QAction::triggered, this, [this] { openZone(records::Mode::Alter); });
-    connect(zoneCommands_[Eliminar], &QAction::triggered, this, [this] { openZone(records::Mode::Delete); });
-    connect(fractionCommands_[Inserir], &QAction::triggered, this, [this] { openFraction(records::Mode::Insert); });
-    connect(fractionCommands_[Alterar], &QAction::triggered, this, [this] { openFraction(records::Mode::Alter); });
-    connect(fractionCommands_[Eliminar], &QAction::triggered, this, [this] { openFraction(records::Mode::Delete); });
+    using lumiro::ui::RecordOpener;
+    zones_ = new RecordOpener(
+        record, session,
+        {.grid = c_.zonas,
+         .consultKey = QStringLiteral("Zona"),
+         .openLocation = QStringLiteral("ERR0840"),
+         .reselect = RecordOpener::Reselect::KeepRow,
+         .refresh = [this] { showZones(); },
+         .create = [this](records::Mode mode, const QStringList&, const QString& key) -> lumiro::ui::RecordWindow* {
+             if (code_.isEmpty())
+                 return nullptr;
+             const auto order = ZoneRecord::orderOfGridColumn(c_.zonas->sortColumn());
+             return new ZoneWindow(session_, mode,
+                                   {code_, c_.morada->toPlainText(), ZoneRecord::browseKeys(session_.db(), code_, order),
+                                    key.toLongLong()});
+         },
+         .closed = [this] { fillFilter(); }});
+    fractions_ = new RecordOpener(
+        record, session,
+        {.grid = c_.fraccoes,
+         .consultKey = QStringLiteral("Fraccao"),
+         .openLocation = QStringLiteral("ERR0739"),
+         .disablesOwner = true,
+         .refresh = [this] { showFractions(); },
+         .create = [this](records::Mode mode, const QStringList& keys, const QString& key) -> lumiro::ui::RecordWindow* {
+             if (code_.isEmpty())
+                 return nullptr;
+             return new FractionWindow(session_, registry_, mode, {code_, keys, key});
+         },
+         .closed = [this] {
+             showFractionTotals();
+             showZones();
+         }});
+    const records::Mode modes[] = {records::Mode::Insert, records::Mode::Alter, records::Mode::Delete};
+    for (int i = Inserir; i <= Eliminar; ++i) {
+        connect(zoneCommands_[std::size_t(i)], &QAction::triggered, this, [this, m = modes[i]] { openZone(m); });
+        connect(fractionCommands_[std::size_t(i)], &QAction::triggered, this, [this, m = modes[i]] { openFraction(m); });
+    }
     connect(c_.zonas, &lumiro::ui::DataGrid::sortRequested, this, &StructureTabs::showZones);
     connect(c_.fraccoes, &lumiro::ui::DataGrid::sortRequested, this, &StructureTabs::showFractions);
-    connect(c_.zonas, &lumiro::ui::DataGrid::rowActivated, this, [this](int row) {
-        if (c_.zonas->keyAt(row).isEmpty() || !consultAllowed(QStringLiteral("Zona")))
-            return;
-        c_.zonas->selectRow(row);
-        openZone(records::Mode::Consult);
-    });
-    connect(c_.fraccoes, &lumiro::ui::DataGrid::rowActivated, this, [this](int row) {
-        if (c_.fraccoes->keyAt(row).isEmpty() || !consultAllowed(QStringLiteral("Fraccao")))
-            return;
-        c_.fraccoes->selectRow(row);
-        openFraction(records::Mode::Consult);
-    });
+    connect(c_.zonas, &lumiro::ui::DataGrid::rowActivated, zones_, &RecordOpener::consult);
+    connect(c_.fraccoes, &lumiro::ui::DataGrid::rowActivated, fractions_, &RecordOpener::consult);
     connect(c_.filtroZona, qOverload<int>(&QComboBox::activated), this, &StructureTabs::showFractions);
     connect(c_.filtroZona->lineEdit(), &QLineEdit::returnPressed, this, &StructureTabs::showFractions);
     c_.filtroZona->installEventFilter(this);
-}
-
-StructureTabs::~StructureTabs()
-{
-    if (zoneWindow_)
-        delete zoneWindow_.data();
-    if (fractionWindow_)
-        delete fractionWindow_.data();
 }
 
 bool StructureTabs::eventFilter(QObject* watched, QEvent* event)
@@ -96,15 +108,6 @@ bool StructureTabs::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-bool StructureTabs::consultAllowed(const QString& key)
-{
-    QStringList warnings;
-    const int allowed = rights::permissaoConsulta(session_, key, &warnings);
-    for (const QString& w : warnings)
-        lumiro::ui::mostraMensagem(record_, w, MessageKind::Warning, session_.languageOffset);
-    return allowed == 1;
-}
-
 void StructureTabs::show(const QString& code)
 {
     code_ = code.trimmed();
@@ -116,7 +119,7 @@ void StructureTabs::show(const QString& code)
 
 void StructureTabs::showZones()
 {
-    try {
+    lumiro::ui::runAction(record_, session_, QStringLiteral("805"), [&] {
         const GridRows zones = CondominiumTabs::zones(session_.db(), code_, c_.zonas->sortColumn());
         const CondominiumTabs::ZoneTotals totals = CondominiumTabs::zoneTotals(zones);
         const int row = c_.zonas->currentRow();
@@ -129,34 +132,28 @@ void StructureTabs::showZones()
         c_.permilagemAux2->setText(totals.permilagemAux2);
         c_.saldoCorrente->setText(totals.saldoCorrente);
         c_.saldoFR->setText(totals.saldoFR);
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(record_, session_, QStringLiteral("805"), e);
-    }
+    });
 }
 
 void StructureTabs::showFractions()
 {
-    try {
+    lumiro::ui::runAction(record_, session_, QStringLiteral("806"), [&] {
         db::Database& db = session_.db();
         const auto zone = CondominiumTabs::zoneOfFilter(db, code_, c_.filtroZona->currentText());
         c_.fraccoes->setRows(CondominiumTabs::fractions(db, code_, zone, c_.fraccoes->sortColumn()));
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(record_, session_, QStringLiteral("806"), e);
-    }
+    });
 }
 
 void StructureTabs::fillFilter()
 {
-    try {
+    lumiro::ui::runAction(record_, session_, QStringLiteral("808"), [&] {
         const QString text = c_.filtroZona->currentText();
         const QSignalBlocker block(c_.filtroZona);
         c_.filtroZona->clear();
         c_.filtroZona->addItems(CondominiumTabs::zoneFilterEntries(session_.db(), code_));
         c_.filtroZona->setCurrentIndex(-1);
         c_.filtroZona->setEditText(text);
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(record_, session_, QStringLiteral("808"), e);
-    }
+    });
 }
 
 void StructureTabs::applyRights(const std::vector<QAction*>& commands, const std::optional<rights::RightsRow>& row)
@@ -175,85 +172,13 @@ void StructureTabs::setToolbars(bool shown, bool locked)
     applyRights(fractionCommands_, fractionRights_);
 }
 
-void StructureTabs::openZone(records::Mode mode)
+void StructureTabs::showFractionTotals()
 {
-    if (zoneWindow_ || code_.isEmpty())
-        return;
-    const QString key = c_.zonas->currentKey();
-    if (mode != records::Mode::Insert && key.isEmpty())
-        return;
-    try {
-        ZoneWindow::Opening o{code_, c_.morada->toPlainText(),
-                              ZoneRecord::browseKeys(session_.db(), code_,
-                                                     ZoneRecord::orderOfGridColumn(c_.zonas->sortColumn())),
-                              key.toLongLong()};
-        zoneWindow_ = new ZoneWindow(session_, mode, o);
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(record_, session_, QStringLiteral("ERR0840"), e);
-        return;
-    }
-    zoneWindow_->setAttribute(Qt::WA_DeleteOnClose, true);
-    zoneWindow_->setWindowModality(Qt::ApplicationModal);
-    connect(zoneWindow_, &ZoneWindow::changed, this, &StructureTabs::showZones);
-    connect(zoneWindow_, &ZoneWindow::closed, this, [this] {
-        showZones();
-        fillFilter();
-    });
-    zoneWindow_->show();
-    zoneWindow_->raise();
-    zoneWindow_->activateWindow();
-}
-
-void StructureTabs::openFraction(records::Mode mode)
-{
-    if (fractionWindow_ || code_.isEmpty())
-        return;
-    const QString key = c_.fraccoes->currentKey();
-    if (mode != records::Mode::Insert && key.isEmpty())
-        return;
-    const int row = c_.fraccoes->currentRow();
-    // The record browses what the grid's query finds now.
-    showFractions();
-    if (!key.isEmpty())
-        c_.fraccoes->selectRow(c_.fraccoes->rowOfKey(key));
-    QStringList keys;
-    for (int r = 0; r < c_.fraccoes->rowCount(); ++r)
-        keys << c_.fraccoes->keyAt(r);
-    try {
-        fractionWindow_ = new FractionWindow(session_, registry_, mode, {code_, keys, key});
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(record_, session_, QStringLiteral("ERR0739"), e);
-        return;
-    }
-    fractionWindow_->setAttribute(Qt::WA_DeleteOnClose, true);
-    fractionWindow_->setWindowModality(Qt::ApplicationModal);
-    const bool inserting = mode == records::Mode::Insert;
-    connect(fractionWindow_, &FractionWindow::saved, this, &StructureTabs::showFractions);
-    connect(fractionWindow_, &FractionWindow::closed, this, [this, inserting, row] { fractionClosed(inserting, row); });
-    record_->setEnabled(false);
-    fractionWindow_->show();
-    fractionWindow_->raise();
-    fractionWindow_->activateWindow();
-}
-
-void StructureTabs::fractionClosed(bool inserting, int row)
-{
-    record_->setEnabled(true);
-    try {
+    lumiro::ui::runAction(record_, session_, QStringLiteral("1272"), [&] {
         const FractionRecord::Totals totals = FractionRecord::totals(session_.db(), code_);
         c_.nFraccoes->setText(totals.nFraccoes);
         c_.permilagem->setText(totals.permilagem);
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(record_, session_, QStringLiteral("1272"), e);
-    }
-    showFractions();
-    showZones();
-    if (c_.fraccoes->rowCount() == 0)
-        return;
-    if (inserting)
-        c_.fraccoes->selectRow(0);
-    else if (row >= 0)
-        c_.fraccoes->selectRow(row < c_.fraccoes->rowCount() ? row : row - 1);
+    });
 }
 
 } // namespace lumiro::condominiums::ui

@@ -4,10 +4,10 @@
 #include "condominiums/ui/FractionWindow.h"
 #include "condominiums/ui/ZoneWindow.h"
 #include "core/Rights.h"
+#include "core/ui/RecordOpener.h"
 #include "core/ui/WindowRegistry.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <optional>
 #include <vector>
@@ -31,7 +31,6 @@ public:
     // Reads the user's rights rows; a missing row is warned about (and
     // leaves that toolbar without commands).
     StructureTabs(QWidget* record, Session& session, lumiro::ui::WindowRegistry* registry, CondominiumControls& c);
-    ~StructureTabs() override;
 
     // Refills both grids, the zone totals and the filter for a condominium.
     void show(const QString& code);
@@ -43,12 +42,12 @@ public:
     void setToolbars(bool shown, bool locked);
 
     // The toolbars' commands and the grids' double clicks (consult).
-    void openZone(records::Mode mode);
-    void openFraction(records::Mode mode);
+    void openZone(records::Mode mode) { zones_->open(mode); }
+    void openFraction(records::Mode mode) { fractions_->open(mode); }
     QAction* zoneCommand(int index) const { return zoneCommands_.at(std::size_t(index)); }
     QAction* fractionCommand(int index) const { return fractionCommands_.at(std::size_t(index)); }
-    ZoneWindow* zoneWindow() const { return zoneWindow_; }
-    FractionWindow* fractionWindow() const { return fractionWindow_; }
+    ZoneWindow* zoneWindow() const { return static_cast<ZoneWindow*>(zones_->record()); }
+    FractionWindow* fractionWindow() const { return static_cast<FractionWindow*>(fractions_->record()); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,8 +55,7 @@ protected:
 private:
     void applyRights(const std::vector<QAction*>& commands, const std::optional<rights::RightsRow>& row);
     void fillFilter();
-    void fractionClosed(bool inserting, int row);
-    bool consultAllowed(const QString& key);
+    void showFractionTotals();
 
     QWidget* record_;
     Session& session_;
@@ -69,8 +67,8 @@ private:
     std::optional<rights::RightsRow> zoneRights_;
     std::optional<rights::RightsRow> fractionRights_;
     bool locked_ = false;
-    QPointer<ZoneWindow> zoneWindow_;
-    QPointer<FractionWindow> fractionWindow_;
+    lumiro::ui::RecordOpener* zones_ = nullptr;
+    lumiro::ui::RecordOpener* fractions_ = nullptr;
 };
 
 } // namespace lumiro::condominiums::ui

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "condominiums/ZoneRecord.h"
+#include "core/ui/FormBoxes.h"
 #include "core/ui/RecordWindow.h"
 
 #include <cstdint>
-
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace lumiro::condominiums::ui {
 
@@ -27,53 +24,26 @@ public:
     };
     ZoneWindow(Session& session, records::Mode mode, Opening opening, QWidget* parent = nullptr);
 
-    // The buttons' commands.
-    void save();
-    void cancel();
-    void remove();
-
     // The zone on screen: its key (0 for none) and name.
-    std::int64_t shownZone() const { return shown_; }
-    QString shownName() const;
-
-    QLineEdit* nome() const { return nome_; }
-    QPlainTextEdit* morada() const { return morada_; }
-    QLineEdit* saldoInicial() const { return saldoInicial_; }
-    QLineEdit* saldoInicialFR() const { return saldoInicialFR_; }
-    QPushButton* gravar() const { return gravar_; }
-    QPushButton* eliminar() const { return eliminar_; }
-
-signals:
-    // A zone was saved or deleted: the zones grid refills.
-    void changed();
+    std::int64_t shownZone() const { return shown_.codZona; }
+    QString shownName() const { return shown_.codZona ? boxes_.read().nome.trimmed() : QString(); }
 
 protected:
     bool showKey(const QString& key) override;
-    void clearForm() override;
-    void beforeBrowsing() override;
+    void clearForm() override { display({}); }
+    void newRecord() override { display(ZoneRecord::cleared(opening_.condominiumAddress)); }
+    void applyEnabling() override;
+    records::Refusal checkSave() override;
+    records::Result writeRecord() override;
+    records::Result removeRecord() override;
 
 private:
-    ZoneForm read() const;
-    void write(const ZoneForm& form);
-    void setFieldsEnabled(bool enabled);
-    bool refuse(const ZoneRefusal& refusal);
-    QLineEdit* balanceBox(ZoneField field) const;
-    void balanceLeft(QLineEdit* box, ZoneField field);
-    void warn(int textId);
+    void display(const ZoneForm& form);
 
     Opening opening_;
-    std::int64_t shown_ = 0;
-    bool editable_ = false;
-    bool locked_ = false;   // the condominium is active: balances fixed
-    bool checking_ = false; // a leaving check is showing its message
-    QLineEdit* nome_ = nullptr;
-    QPlainTextEdit* morada_ = nullptr;
-    QLineEdit* saldoInicial_ = nullptr;
-    QLineEdit* saldoInicialFR_ = nullptr;
-    QPushButton* gravar_ = nullptr;
-    QPushButton* cancelar_ = nullptr;
-    QPushButton* sair_ = nullptr;
-    QPushButton* eliminar_ = nullptr;
+    lumiro::ui::FormBoxes<ZoneForm> boxes_;
+    ZoneForm shown_;      // the zone on screen as shown (its key)
+    bool locked_ = false; // the condominium is active: balances fixed
 };
 
 } // namespace lumiro::condominiums::ui

@@ -1,5 +1,7 @@
 #include "RowWrite.h"
 
+#include "core/db/Schema.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -7,40 +9,83 @@
 
 namespace lumiro::db {
 
-void insertRow(Database& db, const QString& table, const Columns& columns)
+namespace {
+
+const schema::Table& tableOf(const QString& name)
 {
+    const QString prefix = schema::accountsSchema + QLatin1Char('.');
+    const bool qualified = name.startsWith(prefix, Qt::CaseInsensitive);
+    const schema::Table* t = schema::table(qualified ? name.mid(prefix.size()) : name);
+    if (!t || (qualified && t->store != schema::Store::Accounts))
+        throw std::invalid_argument(QStringLiteral("the schema has no table %1").arg(name).toStdString());
+    return *t;
+}
+
+// The column as SQL names it; refused when the table lacks it.
+QString columnOf(const schema::Table& t, const QString& name)
+{
+    const schema::Column* c = t.column(name);
+    if (!c)
+        throw std::invalid_argument(
+            QStringLiteral("the table %1 has no column %2").arg(t.name, name).toStdString());
+    return schema::sqlName(c->name);
+}
+
+struct Insert {
+    QString sql;
+    Params values;
+};
+
+Insert insertOf(const QString& table, const Columns& columns)
+{
+    const schema::Table& t = tableOf(table);
     QStringList names;
     QStringList marks;
-    Params values;
+    Insert out;
     for (const auto& [name, value] : columns) {
-        names << name;
+        names << columnOf(t, name);
         marks << QStringLiteral("?");
-        values.push_back(value);
+        out.values.push_back(value);
     }
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            values);
+    out.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(t.qualifiedName(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    return out;
+}
+
+} // namespace
+
+void insertRow(Database& db, const QString& table, const Columns& columns)
+{
+    const Insert i = insertOf(table, columns);
+    db.exec(i.sql, i.values);
+}
+
+std::int64_t insertRow(Database& db, const QString& table, const Columns& columns, const QString& keyColumn)
+{
+    const Insert i = insertOf(table, columns);
+    return db.insert(i.sql, i.values, columnOf(tableOf(table), keyColumn));
 }
 
 void updateRow(Database& db, const QString& table, const Columns& columns, const Columns& keys)
 {
     if (keys.empty())
         throw std::invalid_argument("a row update names the row's key");
-    if (columns.empty())
-        return;
+    const schema::Table& t = tableOf(table);
     QStringList sets;
     QStringList where;
     Params values;
     for (const auto& [name, value] : columns) {
-        sets << name + QStringLiteral(" = ?");
+        sets << columnOf(t, name) + QStringLiteral(" = ?");
         values.push_back(value);
     }
     for (const auto& [name, value] : keys) {
-        where << name + QStringLiteral(" = ?");
+        where << columnOf(t, name) + QStringLiteral(" = ?");
         values.push_back(value);
     }
+    if (columns.empty())
+        return;
     db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                .arg(table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+                .arg(t.qualifiedName(), sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
             values);
 }
 
@@ -64,8 +109,12 @@ void insertRows(Database& db, const QString& table, const QStringList& columns, 
     for (const Params& row : rows)
         if (row.size() != width)
             throw std::invalid_argument("a row of " + table.toStdString() + " has the wrong number of values");
+    const schema::Table& t = tableOf(table);
+    QStringList names;
+    for (const QString& c : columns)
+        names << columnOf(t, c);
     const std::size_t perStatement = std::max<std::size_t>(1, maxValuesPerStatement(db.backend()) / width);
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(t.qualifiedName(), names.join(QStringLiteral(", ")));
     const QString one = QStringLiteral("(") + QStringLiteral("?, ").repeated(qsizetype(width) - 1) + QStringLiteral("?)");
     Params values;
     for (std::size_t start = 0; start < rows.size(); start += perStatement) {

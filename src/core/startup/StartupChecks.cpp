@@ -1,5 +1,6 @@
 #include "StartupChecks.h"
 
+#include "core/EstadoCondominio.h"
 #include "core/TextCompare.h"
 
 #include <algorithm>
@@ -191,14 +192,14 @@ std::vector<ExpenseProblem> StartupChecks::expenseDocuments(Database& db)
     db.forEach(QStringLiteral(
                    "SELECT d.CodDespesa, %1 AS Problema FROM TCondominio c "
                    "JOIN TDespesa d ON d.CodCondominio = c.CodCondominio "
-                   "WHERE c.Estado = '2' AND COALESCE(d.Valor, 0) <> COALESCE("
+                   "WHERE c.Estado = ? AND COALESCE(d.Valor, 0) <> COALESCE("
                    "(SELECT SUM(COALESCE(l.Valor, 0)) FROM TLinhasDespesa l WHERE l.CodDespesa = d.CodDespesa), ?) "
                    "UNION ALL "
                    "SELECT d.CodDespesa, %2 AS Problema FROM TDespesa d "
                    "WHERE (d.CodProc = 0 OR d.CodProc IS NULL) AND (d.E = 0 OR d.E IS NULL)")
                    .arg(int(TotalDiferente))
                    .arg(int(SemProcessamento)),
-               {noLines}, [&found](const Row& r) {
+               {estados::code(EstadoCondominio::Activo), noLines}, [&found](const Row& r) {
                    found.emplace_back(r.integer(u"CodDespesa"), int(r.integer(u"Problema")));
                    return true;
                });

@@ -3,7 +3,7 @@
 #include "core/Session.h"
 #include "core/ui/MessageBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace lumiro::ui {
 
@@ -42,6 +42,29 @@ ErrorAction trataErro(QWidget* parent, Session& session, const QString& local, c
     if (m.action == ErrorAction::EndProgram && endHandler())
         endHandler()();
     return m.action;
+}
+
+bool runAction(QWidget* parent, Session& session, const QString& local, const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const std::exception& e) {
+        trataErro(parent, session, local, e);
+    }
+    return false;
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void WaitCursor::release()
+{
+    if (held_)
+        QApplication::restoreOverrideCursor();
+    held_ = false;
 }
 
 } // namespace lumiro::ui

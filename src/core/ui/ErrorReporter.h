@@ -25,6 +25,24 @@ namespace lumiro::ui {
 ErrorAction trataErro(QWidget* parent, Session& session, const QString& local, const std::exception& e);
 ErrorAction trataErro(QWidget* parent, Session& session, const QString& local, const PendingError& error);
 
+// Runs a window's action; a failure it throws goes to trataErro with the
+// action's location code. True when the action ran to its end.
+bool runAction(QWidget* parent, Session& session, const QString& local, const std::function<void()>& action);
+
+// The wait cursor over the whole program while the object lives (or until
+// release()).
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor() { release(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    void release();
+
+private:
+    bool held_ = true;
+};
+
 // The shell's way of ending the program at once.
 void setEndProgramHandler(std::function<void()> handler);
 

@@ -1,9 +1,11 @@
 #include "ListWindow.h"
 
 #include "core/TextIds.h"
+#include "core/ui/Picker.h"
 #include "core/ui/Toolbars.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,6 +36,8 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     filter->setObjectName(QStringLiteral("Frame1"));
     field_ = new QComboBox(filter);
     field_->setObjectName(QStringLiteral("cmbCampo"));
+    if (setup_.blankField)
+        field_->addItem(QString());
     for (const lists::FilterField& f : setup_.fields)
         field_->addItem(texto(f.textId, lang));
     condition_ = new QComboBox(filter);
@@ -69,11 +73,28 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     layout->addWidget(grid_, 1);
 
     applyRights(rights);
+    RecordOpener::Setup opening;
+    opening.grid = grid_;
+    opening.consultKey = setup_.consultKey;
+    opening.openLocation = setup_.openLocation;
+    opening.disablesOwner = true;
+    opening.reselect = setup_.reselect;
+    opening.refresh = [this] { search(); };
+    opening.create = [this](records::Mode mode, const QStringList& keys, const QString& key) {
+        return createRecord(mode, keys, key);
+    };
+    opening.closed = [this] { activateWindow(); };
+    opener_ = new RecordOpener(this, session, std::move(opening));
+    const records::Mode modes[] = {records::Mode::Insert, records::Mode::Alter, records::Mode::Delete};
+    for (int i = 0; i < 3; ++i)
+        if (QAction* a = command(i))
+            connect(a, &QAction::triggered, this, [this, mode = modes[i]] { openRecord(mode); });
+    connect(grid_, &DataGrid::rowActivated, this, &ListWindow::rowActivated);
     connect(find_, &QPushButton::clicked, this, [this] { search(); });
     connect(clear, &QPushButton::clicked, this, &ListWindow::clearFilter);
     connect(field_, qOverload<int>(&QComboBox::currentIndexChanged), this, &ListWindow::fieldChosen);
     connect(grid_, &DataGrid::sortRequested, this, [this] { search(); });
-    field_->setCurrentIndex(setup_.fields.empty() ? -1 : 0);
+    field_->setCurrentIndex(setup_.fields.empty() ? -1 : setup_.blankField ? 1 : 0);
     condition_->setCurrentIndex(0);
     fieldChosen();
 }
@@ -87,7 +108,30 @@ std::optional<int> ListWindow::chosenField() const
 {
     if (field_->currentIndex() < 0 || field_->currentText().trimmed().isEmpty())
         return std::nullopt;
-    return field_->currentIndex();
+    return field_->currentIndex() - (setup_.blankField ? 1 : 0);
+}
+
+void ListWindow::choosePicker(int nameField, const QString& name)
+{
+    picker_ = true;
+    if (name.trimmed().isEmpty())
+        return;
+    field_->setCurrentIndex(nameField + (setup_.blankField ? 1 : 0));
+    condition_->setCurrentIndex(int(lists::Condition::Equal));
+    value_->setText(name.trimmed());
+}
+
+void ListWindow::rowActivated(int row)
+{
+    if (!picker_) {
+        opener_->consult(row);
+        return;
+    }
+    if (grid_->keyAt(row).isEmpty())
+        return;
+    grid_->selectRow(row);
+    setProperty("resultado", toVariant(PickerResult{grid_->keyAt(row), grid_->text(row, setup_.nameColumn)}));
+    close();
 }
 
 lists::Condition ListWindow::condition() const
@@ -102,6 +146,10 @@ QString ListWindow::filterValue() const
 
 void ListWindow::clearFilter()
 {
+    if (setup_.clearEmptiesFilter) {
+        field_->setCurrentIndex(setup_.blankField ? 0 : -1);
+        condition_->setCurrentIndex(-1);
+    }
     value_->clear();
     resetOwnFilters();
     search();
@@ -131,11 +179,25 @@ void ListWindow::fieldChosen()
 
 void ListWindow::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && value_->hasFocus()) {
-        find_->setFocus();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (value_->hasFocus() || setup_.enterActsAsTab)) {
+        if (value_->hasFocus())
+            find_->setFocus();
+        else
+            focusNextChild();
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ListWindow::closeEvent(QCloseEvent* event)
+{
+    if (RecordWindow* r = record()) {
+        event->ignore();
+        r->raise();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 } // namespace lumiro::ui

@@ -4,6 +4,7 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/ui/DataGrid.h"
+#include "core/ui/RecordOpener.h"
 
 #include <QWidget>
 
@@ -23,9 +24,14 @@ namespace lumiro::ui {
 // The frame of every list window: the record toolbar `Manutencao`, the
 // filter (field, condition, value, search and clear buttons), room for the
 // window's own filter boxes, and the grid with its sorting header strip.
-// A subclass names its fields, columns and commands, and refills the grid in
-// search(); this base runs the search when the window opens, on the search
-// button, after clearing and on every header click.
+// A subclass names its fields, columns and commands, refills the grid in
+// search() and builds its record window (createRecord); this base runs the
+// search when the window opens, on the search button, after clearing and on
+// every header click, and opens the record from the first three commands
+// (insert, alter, delete) and from a double click (consult, when the user's
+// rights allow). As a picker (mode "escolha") a double click chooses the row
+// instead: the window closes with the row's key and name in its
+// "resultado" property (core/ui/Picker.h).
 class ListWindow : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +44,13 @@ public:
         QStringList commandTexts;             // toolbar captions (text ids as texts)
         QStringList commandNames;             // their object names; the first three are
                                               // insert, alter and delete
+        bool blankField = false;              // the field combo starts with a blank entry (no filter)
+        bool clearEmptiesFilter = false;      // clearing also unchooses the field and condition
+        bool enterActsAsTab = false;          // everywhere, not only in the value box
+        int nameColumn = 2;                   // the grid column a picker returns as the name
+        QString consultKey;                   // rights key a double click's consult needs
+        QString openLocation;                 // error reporter's location when a record cannot open
+        RecordOpener::Reselect reselect = RecordOpener::Reselect::Standard;
     };
 
     ListWindow(Session& session, Setup setup, std::optional<rights::RightsRow> rights, QWidget* parent = nullptr);
@@ -47,8 +60,21 @@ public:
 
     DataGrid* grid() const { return grid_; }
     QAction* command(int index) const;
+    // The record window open over the list, or null.
+    RecordWindow* record() const { return opener_->record(); }
+    // Opens the record window on the current row (a new one when inserting).
+    void openRecord(records::Mode mode) { opener_->open(mode); }
+
+    // Makes the list a picker whose filter shows only the rows named `name`
+    // (field `nameField`, "="); a blank name leaves the filter as it is.
+    void choosePicker(int nameField, const QString& name);
+    bool picker() const { return picker_; }
 
 protected:
+    // The list's record window: the mode, the keys the grid shows and the
+    // key of the current row (empty when inserting).
+    virtual RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) = 0;
+
     // The chosen field, nullopt when the field combo is empty.
     std::optional<int> chosenField() const;
     lists::Condition condition() const;
@@ -65,12 +91,15 @@ protected:
     void fillGrid(std::vector<QStringList> rows, const QString& keepKey = QString());
 
     void keyPressEvent(QKeyEvent* event) override;
+    // Refused while a record window is open over the list.
+    void closeEvent(QCloseEvent* event) override;
 
     Session& session_;
     Setup setup_;
 
 private:
     void fieldChosen();
+    void rowActivated(int row);
 
     QToolBar* toolbar_ = nullptr;
     std::vector<QAction*> commands_;
@@ -80,6 +109,8 @@ private:
     QPushButton* find_ = nullptr;
     QHBoxLayout* ownFilters_ = nullptr;
     DataGrid* grid_ = nullptr;
+    RecordOpener* opener_ = nullptr;
+    bool picker_ = false;
 };
 
 } // namespace lumiro::ui

@@ -14,63 +14,103 @@ QString tituloAplicacao()
     return QStringLiteral("Lumiro v.") + programVersion();
 }
 
+namespace {
+
+class QtPrompter : public Prompter {
+public:
+    void show(QWidget* parent, const QString& text, MessageKind kind, int languageOffset) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(tituloAplicacao());
+        box.setText(text);
+        switch (kind) {
+        case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
+        case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
+        case MessageKind::Question: box.setIcon(QMessageBox::Question); break;
+        case MessageKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        // Button captions come from the text table: Qt has no European
+        // Portuguese translation of its own buttons.
+        if (kind == MessageKind::Question) {
+            box.addButton(texto(txt::Sim, languageOffset), QMessageBox::YesRole);
+            box.addButton(texto(txt::Nao, languageOffset), QMessageBox::NoRole);
+        } else {
+            box.addButton(texto(txt::Ok, languageOffset), QMessageBox::AcceptRole);
+        }
+        box.exec();
+    }
+
+    bool ask(QWidget* parent, const QString& text, int languageOffset, bool defaultNo) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(tituloAplicacao());
+        box.setIcon(QMessageBox::Question);
+        box.setText(text);
+        QPushButton* yes = box.addButton(texto(txt::Sim, languageOffset), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(texto(txt::Nao, languageOffset), QMessageBox::NoRole);
+        box.setDefaultButton(defaultNo ? no : yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
+    }
+
+    int choose(QWidget* parent, const QString& title, const QString& prompt,
+               const std::array<QString, 3>& captions) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(title);
+        box.setIcon(QMessageBox::Question);
+        box.setText(prompt);
+        QPushButton* first = box.addButton(captions[0], QMessageBox::AcceptRole);
+        QPushButton* second = box.addButton(captions[1], QMessageBox::AcceptRole);
+        box.addButton(captions[2], QMessageBox::RejectRole);
+        box.setDefaultButton(first);
+        // No close button: one of the three must be chosen.
+        box.setWindowFlag(Qt::WindowCloseButtonHint, false);
+        do {
+            box.exec();
+        } while (!box.clickedButton());
+        if (box.clickedButton() == first)
+            return 0;
+        return box.clickedButton() == second ? 1 : 2;
+    }
+};
+
+Prompter*& current()
+{
+    static Prompter* prompter = &qtPrompter();
+    return prompter;
+}
+
+} // namespace
+
+Prompter& qtPrompter()
+{
+    static QtPrompter prompter;
+    return prompter;
+}
+
+Prompter* setPrompter(Prompter* prompter)
+{
+    Prompter* before = current();
+    current() = prompter ? prompter : &qtPrompter();
+    return before;
+}
+
 void mostraMensagem(QWidget* parent, const QString& text, MessageKind kind, int languageOffset)
 {
-    QMessageBox box(parent);
-    box.setWindowTitle(tituloAplicacao());
-    box.setText(text);
-    switch (kind) {
-    case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
-    case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageKind::Question: box.setIcon(QMessageBox::Question); break;
-    case MessageKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
-    }
-    // Button captions come from the text table: Qt has no European Portuguese
-    // translation of its own buttons.
-    if (kind == MessageKind::Question) {
-        box.addButton(texto(txt::Sim, languageOffset), QMessageBox::YesRole);
-        box.addButton(texto(txt::Nao, languageOffset), QMessageBox::NoRole);
-    } else {
-        box.addButton(texto(txt::Ok, languageOffset), QMessageBox::AcceptRole);
-    }
-    box.exec();
+    current()->show(parent, text, kind, languageOffset);
 }
 
 bool pergunta(QWidget* parent, const QString& text, int languageOffset, bool defaultNo)
 {
-    QMessageBox box(parent);
-    box.setWindowTitle(tituloAplicacao());
-    box.setIcon(QMessageBox::Question);
-    box.setText(text);
-    QPushButton* yes = box.addButton(texto(txt::Sim, languageOffset), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(texto(txt::Nao, languageOffset), QMessageBox::NoRole);
-    box.setDefaultButton(defaultNo ? no : yes);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    return current()->ask(parent, text, languageOffset, defaultNo);
 }
 
 int mensagemBotoes(QWidget* parent, const QString& prompt, const std::array<QString, 3>& captions)
 {
-    QMessageBox box(parent);
-    box.setWindowTitle(QStringLiteral("Repartição de Valores"));
-    box.setIcon(QMessageBox::Question);
-    box.setText(prompt);
-    QPushButton* first = box.addButton(captions[0], QMessageBox::AcceptRole);
-    QPushButton* second = box.addButton(captions[1], QMessageBox::AcceptRole);
-    box.addButton(captions[2], QMessageBox::RejectRole);
-    box.setDefaultButton(first);
-    // No close button: one of the three must be chosen.
-    box.setWindowFlag(Qt::WindowCloseButtonHint, false);
-    do {
-        box.exec();
-    } while (!box.clickedButton());
-    if (box.clickedButton() == first)
-        return 3;
-    if (box.clickedButton() == second)
-        return 4;
-    return 5;
+    return 3 + current()->choose(parent, QStringLiteral("Repartição de Valores"), prompt, captions);
 }
 
 } // namespace lumiro::ui

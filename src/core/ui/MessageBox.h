@@ -10,6 +10,25 @@ class QWidget;
 
 namespace lumiro::ui {
 
+// Every message box of the program goes through the prompter in use. The
+// program's own shows Qt message boxes; a test installs one that answers
+// directly (tests/support/WidgetTest.h).
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual void show(QWidget* parent, const QString& text, MessageKind kind, int languageOffset) = 0;
+    // True for "Sim".
+    virtual bool ask(QWidget* parent, const QString& text, int languageOffset, bool defaultNo) = 0;
+    // The button chosen: 0, 1 or 2.
+    virtual int choose(QWidget* parent, const QString& title, const QString& prompt,
+                       const std::array<QString, 3>& captions) = 0;
+};
+// Installs a prompter (null: the Qt message boxes again); returns the one
+// it replaces.
+Prompter* setPrompter(Prompter* prompter);
+// The Qt message boxes.
+Prompter& qtPrompter();
+
 // "Lumiro v.2.11.3": the title of every message box.
 QString tituloAplicacao();
 

@@ -2,14 +2,18 @@
 
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
+#include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Toolbars.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -18,7 +22,10 @@ namespace lumiro::ui {
 
 namespace {
 
-// Brings a tab forward when the watched widget gets the focus.
+// Brings a tab forward when the watched widget gets the focus. While the
+// user changes the tab, the page he leaves hides and Qt moves the focus on
+// before the new page shows (the tab bar is already on the new tab, the
+// pages are not): that focus is no reason to go back.
 class TabOnFocus : public QObject {
 public:
     TabOnFocus(QObject* parent, QTabWidget* tabs, int index)
@@ -29,7 +36,7 @@ public:
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn && tabs_)
+        if (event->type() == QEvent::FocusIn && tabs_ && tabs_->widget(tabs_->currentIndex()) == tabs_->currentWidget())
             tabs_->setCurrentIndex(index_);
         return QObject::eventFilter(watched, event);
     }
@@ -37,6 +44,17 @@ public:
 private:
     QTabWidget* tabs_;
     int index_;
+};
+
+// Sets a flag for the length of a scope.
+class Raised {
+public:
+    explicit Raised(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+    ~Raised() { flag_ = before_; }
+
+private:
+    bool& flag_;
+    bool before_;
 };
 
 } // namespace
@@ -50,11 +68,15 @@ bool confirms(QWidget* parent, Session& session, records::Confirmation action, i
                     action == records::Confirmation::Delete);
 }
 
-RecordWindow::RecordWindow(Session& session, records::Mode mode, QWidget* parent)
+RecordWindow::RecordWindow(Session& session, records::Mode mode, Setup setup, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , session_(session)
+    , setup_(std::move(setup))
     , mode_(mode)
 {
+    setObjectName(setup_.objectName);
+    if (setup_.captionText != 0)
+        setWindowTitle(session.text(setup_.captionText));
     navigation_ = new QToolBar(this);
     navigation_->setObjectName(QStringLiteral("Navegacao"));
     const struct {
@@ -76,6 +98,37 @@ RecordWindow::RecordWindow(Session& session, records::Mode mode, QWidget* parent
     }
     maintenance_ = new QToolBar(this);
     maintenance_->setObjectName(QStringLiteral("Manutencao"));
+    void (RecordWindow::*const steps[])() = {&RecordWindow::save, &RecordWindow::remove, &RecordWindow::cancel};
+    if (setup_.shape == Shape::Toolbar) {
+        commands_ = addCommands(maintenance_,
+                                QStringList{session.text(txt::Gravar), session.text(txt::Eliminar),
+                                            session.text(txt::Limpar)}
+                                    + setup_.extraCommands,
+                                QStringList{QStringLiteral("Gravar"), QStringLiteral("Eliminar"), QStringLiteral("Limpar")}
+                                    + setup_.extraCommandNames);
+        const int tips[] = {txt::Gravar, txt::Eliminar, txt::Cancelar};
+        for (int c = Save; c <= Clear; ++c) {
+            commands_[std::size_t(c)]->setToolTip(session.text(tips[c]));
+            connect(commands_[std::size_t(c)], &QAction::triggered, this, steps[c]);
+        }
+        return;
+    }
+    maintenance_->hide();
+    const auto button = [this](int caption, const char* name) {
+        auto* b = new QPushButton(QStringLiteral("&") + session_.text(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    buttons_[Save] = button(txt::Gravar, "btnGravar");
+    buttons_[Delete] = button(txt::Eliminar, "btnEliminar");
+    if (setup_.cancelButton)
+        buttons_[Clear] = button(txt::Cancelar, "btnCancelar");
+    exit_ = button(txt::Sair, "btnSair");
+    for (int c = Save; c <= Clear; ++c)
+        if (buttons_[std::size_t(c)])
+            connect(buttons_[std::size_t(c)], &QPushButton::clicked, this, steps[c]);
+    connect(exit_, &QPushButton::clicked, this, &QWidget::close);
 }
 
 QAction* RecordWindow::command(int index) const
@@ -83,28 +136,267 @@ QAction* RecordWindow::command(int index) const
     return index >= 0 && index < int(commands_.size()) ? commands_[std::size_t(index)] : nullptr;
 }
 
-void RecordWindow::addCommands(const QStringList& captions, const QStringList& objectNames)
+QPushButton* RecordWindow::button(Command c) const
 {
-    commands_ = lumiro::ui::addCommands(maintenance_, captions, objectNames);
+    return buttons_[std::size_t(c)];
+}
+
+QBoxLayout* RecordWindow::commandRow()
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(navigation_);
+    if (setup_.shape == Shape::Toolbar) {
+        row->addWidget(maintenance_);
+        row->addStretch(1);
+        return row;
+    }
+    row->addStretch(1);
+    for (QPushButton* b : {buttons_[Save], buttons_[Delete], buttons_[Clear], exit_})
+        if (b)
+            row->addWidget(b);
+    return row;
+}
+
+void RecordWindow::start(const QStringList& keys, const QString& key)
+{
+    browser_.setKeys(keys);
+    run(setup_.openLocation, [&] {
+        if (mode_ == records::Mode::Insert) {
+            newRecord();
+            return;
+        }
+        if (keys.isEmpty() && setup_.emptyListText != 0) {
+            clearForm();
+            warn(setup_.emptyListText);
+            return;
+        }
+        if (browser_.moveTo(key.trimmed()) && showKey(key))
+            return;
+        if (setup_.missingText != 0)
+            warn(setup_.missingText);
+        else
+            browser_.last();
+        clearForm();
+    });
+    applyMode();
+}
+
+void RecordWindow::setMode(records::Mode mode)
+{
+    mode_ = mode;
+}
+
+void RecordWindow::setEditable(bool on)
+{
+    editable_ = on;
+    updateEnabling();
+}
+
+void RecordWindow::applyMode()
+{
+    const records::ModeRules rules = records::rulesOf(mode_);
+    editable_ = rules.editable;
+    const int caption = setup_.modeCaptions[std::size_t(mode_)];
+    if (caption != 0)
+        setWindowTitle(session_.text(caption));
+    navigation_->setVisible(setup_.browsing && rules.browse);
+    if (keyBox_)
+        keyBox_->setReadOnly(!rules.keyEditable);
+    updateEnabling();
+}
+
+void RecordWindow::updateEnabling()
+{
+    const records::ModeRules rules = records::rulesOf(mode_);
+    if (setup_.shape == Shape::Toolbar) {
+        command(Save)->setEnabled(rules.save && editable_);
+        command(Delete)->setEnabled(rules.remove);
+        command(Clear)->setEnabled(rules.clear && editable_);
+    } else {
+        buttons_[Save]->setVisible(rules.save && editable_);
+        buttons_[Delete]->setVisible(rules.remove);
+    }
+    applyEnabling();
+    // The key stays readable in every mode; only inserting unlocks it.
+    if (keyBox_)
+        keyBox_->setEnabled(true);
+}
+
+void RecordWindow::applyEnabling()
+{
+    for (const Binding& b : std::as_const(bindings_))
+        b.box->setEnabled(editable_);
+}
+
+bool RecordWindow::run(const QString& location, const std::function<void()>& action)
+{
+    return runAction(this, session_, location, action);
 }
 
 void RecordWindow::browse(records::Browser::Move (records::Browser::*move)())
 {
-    beforeBrowsing();
-    clearForm();
-    const records::Browser::Move m = (browser_.*move)();
-    if (m.key && !showKey(*m.key))
+    run(setup_.browseLocation, [&] {
+        if (setup_.browsingShowsReadOnly)
+            editable_ = false;
+        beforeBrowsing();
         clearForm();
-    if (m.warningText != 0) {
-        const QString suffix = m.warningText == txt::PrimeiroRegisto ? firstRowSuffix_ : QString();
-        mostraMensagem(this, session_.text(m.warningText) + suffix, MessageKind::Warning, session_.languageOffset);
-    }
+        const records::Browser::Move m = (browser_.*move)();
+        if (m.key && !showKey(*m.key))
+            clearForm();
+        updateEnabling();
+        if (m.warningText != 0) {
+            const QString suffix = m.warningText == txt::PrimeiroRegisto ? setup_.firstRowSuffix : QString();
+            mostraMensagem(this, session_.text(m.warningText) + suffix, MessageKind::Warning, session_.languageOffset);
+        }
+    });
 }
 
 void RecordWindow::browseFirst() { browse(&records::Browser::first); }
 void RecordWindow::browsePrevious() { browse(&records::Browser::previous); }
 void RecordWindow::browseNext() { browse(&records::Browser::next); }
 void RecordWindow::browseLast() { browse(&records::Browser::last); }
+
+void RecordWindow::bindBox(int field, QWidget* box, int tab)
+{
+    bindings_.insert(field, {box, tab});
+    if (tab >= 0 && tabs_)
+        bringsTabForward(box, tabs_, tab);
+}
+
+void RecordWindow::warn(int textId)
+{
+    mostraMensagem(this, session_.text(textId), MessageKind::Warning, session_.languageOffset);
+}
+
+void RecordWindow::inform(int textId)
+{
+    mostraMensagem(this, session_.text(textId), MessageKind::Information, session_.languageOffset);
+}
+
+bool RecordWindow::refuse(const records::Refusal& refusal)
+{
+    if (!refusal)
+        return false;
+    const Raised guard(checking_);
+    warn(refusal.textId);
+    const Binding b = bindings_.value(refusal.field);
+    if (!b.box)
+        return true;
+    if (tabs_) {
+        int tab = b.tab;
+        for (int t = 0; tab < 0 && t < tabs_->count(); ++t)
+            if (tabs_->widget(t)->isAncestorOf(b.box))
+                tab = t;
+        if (tab >= 0)
+            tabs_->setCurrentIndex(tab);
+    }
+    b.box->setFocus();
+    // A box left with Enter is refused before the window would move on as
+    // with Tab: the focus stays on the box.
+    refused_ = true;
+    QMetaObject::invokeMethod(this, [this] { refused_ = false; }, Qt::QueuedConnection);
+    return true;
+}
+
+void RecordWindow::onLeave(QLineEdit* box, const QString& location, std::function<records::Refusal()> check)
+{
+    connect(box, &QLineEdit::editingFinished, this, [this, box, location, check = std::move(check)] {
+        if (checking_ || !isVisible() || !box->isEnabled() || box->isReadOnly())
+            return;
+        run(location, [&] { refuse(check()); });
+    });
+}
+
+void RecordWindow::onLeaveCorrecting(QLineEdit* box, const QString& location,
+                                     std::function<records::Refusal(QString&)> check)
+{
+    onLeave(box, location, [box, check = std::move(check)] {
+        QString text = box->text();
+        const records::Refusal r = check(text);
+        box->setText(text);
+        return r;
+    });
+}
+
+void RecordWindow::focusHome()
+{
+    if (QWidget* box = bindings_.value(home_).box; box && box->isEnabled())
+        box->setFocus();
+}
+
+bool RecordWindow::reportsFailure(const records::Result& result, bool deleting)
+{
+    switch (result.outcome) {
+    case records::Result::Outcome::Done:
+        return false;
+    case records::Result::Outcome::Missing:
+        warn(result.refusal.textId);
+        return true;
+    case records::Result::Outcome::Refused:
+        break;
+    }
+    if (!deleting)
+        return refuse(result.refusal);
+    mostraMensagem(this, records::deletionRefusalText(result.refusal.textId, session_.languageOffset),
+                   MessageKind::Warning, session_.languageOffset);
+    return true;
+}
+
+void RecordWindow::save()
+{
+    run(setup_.saveLocation, [this] {
+        if (refuse(checkSave()) || !asksBeforeSaving())
+            return;
+        const bool inserting = mode_ == records::Mode::Insert;
+        if (!confirms(this, session_, inserting ? records::Confirmation::Insert : records::Confirmation::Alter,
+                      inserting ? setup_.insertQuestion : setup_.alterQuestion))
+            return;
+        const records::Result result = writeRecord();
+        if (reportsFailure(result, false))
+            return;
+        if (setup_.savedText != 0)
+            inform(setup_.savedText);
+        emit saved(result.key);
+        afterSave(result);
+    });
+}
+
+void RecordWindow::afterSave(const records::Result&)
+{
+    if (mode_ != records::Mode::Insert) {
+        close();
+        return;
+    }
+    newRecord();
+    updateEnabling();
+    focusHome();
+}
+
+void RecordWindow::remove()
+{
+    run(setup_.removeLocation, [this] {
+        if (refuse(checkRemove()) || !confirms(this, session_, records::Confirmation::Delete, setup_.deleteQuestion))
+            return;
+        if (reportsFailure(removeRecord(), true))
+            return;
+        emit removed();
+        close();
+    });
+}
+
+void RecordWindow::cancel()
+{
+    run(setup_.cancelLocation, [this] {
+        if (!confirms(this, session_, records::Confirmation::Cancel, setup_.cancelQuestion))
+            return;
+        clearForm();
+        if (mode_ == records::Mode::Alter)
+            if (const auto key = browser_.current())
+                showKey(*key);
+        updateEnabling();
+        focusHome();
+    });
+}
 
 void RecordWindow::bringsTabForward(QWidget* w, QTabWidget* tabs, int index)
 {
@@ -116,9 +408,14 @@ void RecordWindow::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QWidget* f = QApplication::focusWidget();
         if (!qobject_cast<QPlainTextEdit*>(f) && !qobject_cast<QTextEdit*>(f)) {
-            focusNextChild();
+            if (!refused_)
+                focusNextChild();
             return;
         }
+    }
+    if (event->key() == Qt::Key_Escape && setup_.escapeCloses) {
+        close();
+        return;
     }
     QWidget::keyPressEvent(event);
 }
@@ -128,17 +425,6 @@ void RecordWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     if (event->isAccepted())
         emit closed();
-}
-
-bool RecordWindow::cancelEdit(int questionText)
-{
-    if (!confirms(this, session_, records::Confirmation::Cancel, questionText))
-        return false;
-    clearForm();
-    if (mode_ == records::Mode::Alter)
-        if (const auto key = browser().current())
-            showKey(*key);
-    return true;
 }
 
 } // namespace lumiro::ui

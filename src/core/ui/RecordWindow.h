@@ -3,12 +3,18 @@
 #include "core/Records.h"
 #include "core/Session.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 class QAction;
+class QBoxLayout;
+class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class QToolBar;
 
@@ -20,69 +26,202 @@ namespace lumiro::ui {
 // Throws db::DbError when the settings row cannot be read.
 bool confirms(QWidget* parent, Session& session, records::Confirmation action, int questionText = 0);
 
-// The frame of every record window: its mode, the browsing toolbar
-// `Navegacao` (first, previous, next, last over the keys its list shows) and
-// the record toolbar `Manutencao`. A subclass shows a key (showKey) and
-// clears its form (clearForm); browsing clears, moves, shows the row and
-// then gives the end-of-list warning. Enter acts as Tab, except in a
-// multi-line box. The window tells its list when it closes.
+// The frame of every record window. A window declares what it is (Setup),
+// builds its controls, binds each field of its record's field enumeration to
+// its box (bind), and fills in the record's own part of the standard steps
+// (showKey, clearForm, checkSave, writeRecord, removeRecord, ...). The frame
+// runs the rest the same way for every record:
+// - opening (start): the row of the key among the rows its list shows, or a
+//   new one; the caption and the enabling of the mode;
+// - browsing first, previous, next and last with the end-of-list warnings;
+// - the refusal of a check: its warning, the field's tab brought forward and
+//   its box focused; no further check runs while the warning is open;
+// - saving: the record's checks, the settings row's confirmation, the write,
+//   the result's message, telling the list (saved), then closing (alter) or
+//   a new empty record (insert);
+// - deleting: the confirmation, the deletion, the refusal's reason or
+//   closing; cancelling: the confirmation, the form cleared and the row shown
+//   again when altering;
+// - every step's failure handed to the error reporter with its location.
+// Enter acts as Tab, except in a multi-line box. The window tells its list
+// when it closes.
 class RecordWindow : public QWidget {
     Q_OBJECT
 public:
-    RecordWindow(Session& session, records::Mode mode, QWidget* parent = nullptr);
+    // The record's commands: the toolbar `Manutencao` ("Gravar", "Eliminar",
+    // "Limpar") of entity records, or the buttons of small records.
+    enum class Shape { Toolbar, Buttons };
+    enum Command { Save = 0, Delete = 1, Clear = 2 };
+
+    struct Setup {
+        QString objectName{}; // "frmZona"
+        int captionText = 0; // the window's caption before the mode's
+        std::array<int, 4> modeCaptions{}; // insert, alter, delete, consult
+        Shape shape = Shape::Toolbar;
+        QStringList extraCommands{}; // further toolbar captions after the three
+        QStringList extraCommandNames{}; // and their object names
+        bool cancelButton = true; // Buttons: "Cancelar" between "Eliminar" and "Sair"
+        bool browsing = true; // the navigation toolbar in alter and consult
+        bool browsingShowsReadOnly = true; // a browsed row is only shown
+        QString firstRowSuffix{}; // "!" after "Primeiro registo"
+        int emptyListText = 0; // opened on no rows: this warning (0: as a missing row)
+        int missingText = 0; // the row to show is gone (0: the last row is current, no warning)
+        int savedText = 0; // information after a save (0: none)
+        int insertQuestion = 0, alterQuestion = 0, deleteQuestion = 0, cancelQuestion = 0; // 0: the standard
+        bool escapeCloses = false;
+        // The error reporter's locations.
+        QString openLocation{}, browseLocation{}, saveLocation{}, removeLocation{}, cancelLocation{};
+    };
+
+    RecordWindow(Session& session, records::Mode mode, Setup setup, QWidget* parent = nullptr);
 
     records::Mode mode() const { return mode_; }
     records::Browser& browser() { return browser_; }
+    // Whether the fields take input: the mode's rule, until browsing.
+    bool editable() const { return editable_; }
 
     // Browsing commands (also run by the toolbar).
     void browseFirst();
     void browsePrevious();
     void browseNext();
     void browseLast();
+    // The standard steps (also run by the commands).
+    void save();
+    void remove();
+    void cancel();
 
     QToolBar* navigation() const { return navigation_; }
     QToolBar* maintenance() const { return maintenance_; }
+    // A toolbar command by its position (Toolbar shape), or null.
     QAction* command(int index) const;
+    // The buttons of the Buttons shape: Save, Delete, Clear ("Cancelar"), or null.
+    QPushButton* button(Command c) const;
+
+    // True while a refusal's warning is open (checks do not run then).
+    bool checking() const { return checking_; }
 
 signals:
+    // A row was saved (its key) or deleted: the list refreshes.
+    void saved(const QString& key);
+    void removed();
     void closed();
 
 protected:
-    // Adds the record toolbar's commands (captions padded, object names).
-    void addCommands(const QStringList& captions, const QStringList& objectNames);
-    void setMode(records::Mode mode) { mode_ = mode; }
-    // Some records warn "Primeiro registo!" rather than "Primeiro registo".
-    void setFirstRowWarningSuffix(const QString& suffix) { firstRowSuffix_ = suffix; }
+    // Opens the window on the rows its list shows (their keys in its order)
+    // at `key`, or on a new row when inserting; then applies the mode. Call
+    // at the end of the window's constructor.
+    void start(const QStringList& keys, const QString& key);
+    // The row of the navigation and record commands, to place in the layout:
+    // navigation and toolbar (Toolbar shape), or navigation and buttons.
+    QBoxLayout* commandRow();
 
+    // Binds a field of the record to its box: refusals of the field focus the
+    // box and bring its tab forward. With a tab, the box's focus brings the
+    // tab forward too (setTabs first).
+    template <typename Field>
+    void bind(Field field, QWidget* box, int tab = -1)
+    {
+        bindBox(int(field), box, tab);
+    }
+    void setTabs(QTabWidget* tabs) { tabs_ = tabs; }
+    // The field focused after a cancel or a saved insertion, when enabled.
+    template <typename Field>
+    void setHomeField(Field field)
+    {
+        home_ = int(field);
+    }
+    template <typename Field>
+    QWidget* boxOf(Field field) const
+    {
+        return bindings_.value(int(field)).box;
+    }
+    // The key box: enabled in every mode, unlocked only when inserting.
+    void setKeyBox(QLineEdit* box) { keyBox_ = box; }
+
+    // Shows a refusal: its warning, then its field's tab and box; false when
+    // there is none.
+    bool refuse(const records::Refusal& refusal);
+    // Runs `check` when the box is left (not while a warning is open, nor for
+    // a disabled or read-only box); shows its refusal. Failures go to the
+    // error reporter with `location`.
+    void onLeave(QLineEdit* box, const QString& location, std::function<records::Refusal()> check);
+    // The same for a check that corrects the box's text as it reads it
+    // (a refused text emptied, an empty amount made "0").
+    void onLeaveCorrecting(QLineEdit* box, const QString& location, std::function<records::Refusal(QString&)> check);
+    void warn(int textId);
+    void inform(int textId);
+    void focusHome();
+
+    // The record's own part.
     // Shows the row of a key; false when it no longer exists.
     virtual bool showKey(const QString& key) = 0;
     virtual void clearForm() = 0;
-    // Cancels the edit after the settings row's confirmation (`questionText`
-    // replaces the standard question when not 0): the form is cleared and,
-    // while altering, the current record shown again. False when the user
-    // declined. Failures reach the caller.
-    bool cancelEdit(int questionText = 0);
-    // Called as a browsing command starts, before the form is cleared (a
-    // record that shows browsed rows read-only disables its fields here).
+    // A new row: the form of insert mode, at the start and after each
+    // insertion.
+    virtual void newRecord() { clearForm(); }
+    // Enables the controls by editable() and the record's own locks; runs
+    // after the mode is applied and after browsing. By default every bound
+    // box takes input while the window is editable.
+    virtual void applyEnabling();
+    // Called as a browsing command starts, before the form is cleared.
     virtual void beforeBrowsing() {}
+    // The checks of a save (the form may be corrected in its boxes).
+    virtual records::Refusal checkSave() { return {}; }
+    // Further questions of the record before the confirmation; false stops.
+    virtual bool asksBeforeSaving() { return true; }
+    virtual records::Result writeRecord() { return records::Result::done(); }
+    // After a save: alter closes; insert shows a new row with the focus home.
+    virtual void afterSave(const records::Result& result);
+    // A refusal before the delete's confirmation.
+    virtual records::Refusal checkRemove() { return {}; }
+    virtual records::Result removeRecord() { return records::Result::done(); }
 
-    // Focus entering `w` brings tab `index` of `tabs` to the front.
+    // Changes the mode (an insertion that goes on altering its new row).
+    void setMode(records::Mode mode);
+    // Whether the fields take input, beyond the mode's rule (a record's own
+    // state); refreshes the enabling.
+    void setEditable(bool on);
+    // Applies the mode: caption, navigation, key box, commands, enabling.
+    void applyMode();
+    // Refreshes the commands and the controls (applyEnabling).
+    void updateEnabling();
+    // Runs an action of the window; failures go to the error reporter.
+    bool run(const QString& location, const std::function<void()>& action);
+
+    // Focus entering `w` brings tab `index` of `tabs` to the front, unless
+    // the user is changing the tab.
     static void bringsTabForward(QWidget* w, QTabWidget* tabs, int index);
 
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
     Session& session_;
+    const Setup setup_;
 
 private:
+    struct Binding {
+        QWidget* box = nullptr;
+        int tab = -1;
+    };
+    void bindBox(int field, QWidget* box, int tab);
     void browse(records::Browser::Move (records::Browser::*move)());
+    // Shows the result of a write: false when it was done.
+    bool reportsFailure(const records::Result& result, bool deleting);
 
     records::Mode mode_;
     records::Browser browser_;
-    QString firstRowSuffix_;
+    bool editable_ = false;
+    bool checking_ = false;
+    bool refused_ = false; // a refusal focused its box in the current event
     QToolBar* navigation_ = nullptr;
     QToolBar* maintenance_ = nullptr;
     std::vector<QAction*> commands_;
+    std::array<QPushButton*, 3> buttons_{};
+    QPushButton* exit_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QLineEdit* keyBox_ = nullptr;
+    QHash<int, Binding> bindings_;
+    int home_ = 0;
 };
 
 } // namespace lumiro::ui

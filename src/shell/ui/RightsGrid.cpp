@@ -1,7 +1,6 @@
 #include "RightsGrid.h"
 
 #include <QHeaderView>
-#include <QMouseEvent>
 
 namespace lumiro::shell::ui {
 
@@ -74,20 +73,6 @@ void RightsGrid::toggle(int row, int column)
         setItem(row, column, i);
     }
     i->setText(mark(i->text().trimmed().isEmpty()));
-}
-
-void SortLabel::setBold(bool bold)
-{
-    QFont f = font();
-    f.setBold(bold);
-    setFont(f);
-}
-
-void SortLabel::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        emit clicked();
-    QLabel::mousePressEvent(event);
 }
 
 } // namespace lumiro::shell::ui

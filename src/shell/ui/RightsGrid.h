@@ -1,9 +1,7 @@
 #pragma once
 
-#include "core/ui/Toolbars.h"
 #include "shell/Users.h"
 
-#include <QLabel>
 #include <QStringList>
 #include <QTableWidget>
 
@@ -29,23 +27,5 @@ public:
 private:
     static QString mark(bool on);
 };
-
-// A caption that acts as a sort header: a click makes it bold.
-class SortLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-    void setBold(bool bold);
-    bool isBold() const { return font().bold(); }
-
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-};
-
-// Toolbar captions padded to equal widths (core/ui/Toolbars.h).
-using lumiro::ui::paddedCaptions;
 
 } // namespace lumiro::shell::ui

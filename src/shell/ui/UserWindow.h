@@ -1,13 +1,11 @@
 #pragma once
 
-#include "core/Session.h"
+#include "core/ui/FormBoxes.h"
+#include "core/ui/RecordWindow.h"
 #include "shell/Users.h"
-
-#include <QDialog>
 
 #include <optional>
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -17,37 +15,33 @@ namespace lumiro::shell::ui {
 
 class RightsGrid;
 
-// The user record ("Utilizador") with the user's rights grid, opened by the
-// user list to insert, alter, delete or consult one user.
-class UserWindow : public QDialog {
+// The user record ("frmUtilizador") with the user's rights grid, opened by
+// the user list to insert, alter, delete or consult one user (`code`).
+class UserWindow : public lumiro::ui::RecordWindow {
     Q_OBJECT
 public:
-    UserWindow(Session& session, UserRecord::Mode mode, const QString& code, QWidget* parent = nullptr);
-
-signals:
-    // A new user was stored (the window stays open for the next one).
-    void inserted();
+    UserWindow(Session& session, records::Mode mode, const QString& code, QWidget* parent = nullptr);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool showKey(const QString& key) override;
+    void clearForm() override;
+    // A new user: the form cleared; the rights grid lists the keys once and
+    // keeps its marks for the next user.
+    void newRecord() override;
+    // The entry controls by mode; the built-in administrator keeps its code,
+    // name, profile, options and rights.
+    void applyEnabling() override;
+    records::Refusal checkSave() override;
+    records::Result writeRecord() override;
+    records::Refusal checkRemove() override;
+    records::Result removeRecord() override;
 
 private:
-    void showUser(const UserData& user);
-    void clearForm();
-    void protectBuiltIn(bool builtIn);
-    void applyMode();
-    UserData formData() const;
-    void save();
-    void remove();
-    void clearAsked();
     void profileChosen(int index);
-    void warn(int textId);
 
-    Session& session_;
-    UserRecord::Mode mode_;
     QString storedCode_;
     std::optional<UserData> stored_;
-
+    lumiro::ui::FormBoxes<UserData> boxes_;
     QLineEdit* code_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLineEdit* password_ = nullptr;
@@ -60,9 +54,6 @@ private:
     QRadioButton* portuguese_ = nullptr;
     QRadioButton* spanish_ = nullptr;
     RightsGrid* grid_ = nullptr;
-    QAction* save_ = nullptr;
-    QAction* delete_ = nullptr;
-    QAction* clear_ = nullptr;
 };
 
 } // namespace lumiro::shell::ui

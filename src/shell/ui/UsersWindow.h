@@ -1,49 +1,22 @@
 #pragma once
 
 #include "core/Session.h"
-#include "shell/Users.h"
-
-#include <QDialog>
-
-class QComboBox;
-class QLineEdit;
-class QTableWidget;
+#include "core/ui/ListWindow.h"
 
 namespace lumiro::shell::ui {
 
-class SortLabel;
-
-// The user list ("Utilizadores"): filter, sort and the record toolbar. As a
-// picker (mode "escolha") a double click chooses a user: the window sets its
-// "resultado" property to the user's name and closes. The argument "Nome"
-// presets the filter to that name.
-class UsersWindow : public QDialog {
+// The user list ("frmUtilizadores"): filter, sort by the code or the name
+// label, and the record toolbar. As a picker (mode "escolha") a double click
+// chooses a user; `presetName` presets the filter to that name.
+class UsersWindow : public lumiro::ui::ListWindow {
     Q_OBJECT
 public:
     UsersWindow(Session& session, bool picker, const QString& presetName, QWidget* parent = nullptr);
 
-    void search();
+    void search() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void fieldChosen();
-    void clearFilter();
-    void sortBy(UserList::Sort sort);
-    void openRecord(UserRecord::Mode mode);
-    void doubleClicked(int row);
-    QString currentCode() const;
-
-    Session& session_;
-    bool picker_;
-    UserList::Sort sort_ = UserList::Sort::None;
-    QComboBox* field_ = nullptr;
-    QComboBox* condition_ = nullptr;
-    QLineEdit* value_ = nullptr;
-    QTableWidget* grid_ = nullptr;
-    SortLabel* codeLabel_ = nullptr;
-    SortLabel* nameLabel_ = nullptr;
+    lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
 };
 
 } // namespace lumiro::shell::ui

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,11 +30,8 @@ namespace {
 
 class CondominiumWindowsTest : public test::EngineTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
         test::noConfirmations(db());
         session().userCode = QStringLiteral("1");
         test::setRights(db(), QStringLiteral("1"), QStringLiteral("Condominio"), 1, 1, 1, 1);
@@ -97,7 +95,7 @@ TEST_P(CondominiumWindowsTest, NewCondominiumTypedCheckedSavedFoundAlteredActiva
     EXPECT_FALSE(CondominiumRecord::read(db(), QStringLiteral("N1")));
 
     typeAndEnter(c.emisAviso, QStringLiteral("5"));
-    c.counters[int(Counter::Recibo)]->setText(QStringLiteral("120"));
+    c.counters[int(ContadorRecibo)]->setText(QStringLiteral("120"));
     seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Dados gravados com sucesso.")});
     ASSERT_TRUE(CondominiumRecord::read(db(), QStringLiteral("N1")));
@@ -292,6 +290,53 @@ TEST_P(CondominiumWindowsTest, HeaderLabelsSortAndTheClientsFileIsWritten)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("CLIENTES\r\nAlto;;;\r\nSol 'Nascente', Lote 2;;;\r\n"));
+}
+
+TEST_P(CondominiumWindowsTest, TheTabTheUserClicksWinsOverTheFocusRule)
+{
+    CondominiumWindow* rec = open(records::Mode::Insert);
+    ASSERT_TRUE(rec);
+    QApplication::setActiveWindow(rec);
+    const CondominiumControls& c = rec->controls();
+    c.frPerc->setFocus();
+    ASSERT_EQ(c.tabs->currentIndex(), TabGeral);
+    // Leaving "Geral" moves the focus on to the code box, whose rule would
+    // bring "Geral" back in the middle of the change.
+    QTabBar* bar = c.tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(TabDocumentos).center());
+    EXPECT_EQ(c.tabs->currentIndex(), TabDocumentos);
+    EXPECT_EQ(c.tabs->currentWidget(), c.tabs->widget(TabDocumentos));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(TabGeral).center());
+    EXPECT_EQ(c.tabs->currentIndex(), TabGeral);
+    EXPECT_EQ(c.tabs->currentWidget(), c.tabs->widget(TabGeral));
+    rec->close();
+}
+
+TEST_P(CondominiumWindowsTest, ARefusedSaveFocusesTheFirstRequiredFieldLeftEmpty)
+{
+    CondominiumWindow* rec = open(records::Mode::Insert);
+    ASSERT_TRUE(rec);
+    QApplication::setActiveWindow(rec);
+    const CondominiumControls& c = rec->controls();
+    typeAndEnter(c.codigo, QStringLiteral("N1"));
+    typeAndEnter(c.nome, QStringLiteral("Novo"));
+    typeAndEnter(c.exercicio, QStringLiteral("2024"));
+    c.tabs->setCurrentIndex(TabDocumentos);
+    // The periodicities (on "Geral") are the first required fields left empty.
+    QStringList seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Os campos obrigatórios não estão todos preenchidos!")});
+    EXPECT_EQ(c.tabs->currentIndex(), TabGeral);
+    EXPECT_TRUE(c.pagOrcamento->hasFocus());
+
+    c.pagOrcamento->setCurrentIndex(0);
+    c.pagFR->setCurrentIndex(0);
+    c.diaVenc->setMaskedText(QString());
+    seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Os campos obrigatórios não estão todos preenchidos!")});
+    EXPECT_EQ(c.tabs->currentIndex(), TabDocumentos);
+    EXPECT_TRUE(c.diaVenc->hasFocus());
+    EXPECT_FALSE(CondominiumRecord::read(db(), QStringLiteral("N1")));
+    rec->close();
 }
 
 LUMIRO_BOTH_ENGINES(CondominiumWindowsTest);

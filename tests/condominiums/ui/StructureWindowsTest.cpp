@@ -27,11 +27,8 @@ namespace {
 
 class StructureWindowsTest : public test::EngineTest {
 protected:
-    void SetUp() override
+    void seed() override
     {
-        EngineTest::SetUp();
-        if (IsSkipped())
-            return;
         test::noConfirmations(db());
         session().userCode = QStringLiteral("1");
         for (const char* key : {"Condominio", "Zona", "Fraccao"})
@@ -94,28 +91,28 @@ TEST_P(StructureWindowsTest, ZonesAreInsertedAlteredAndRefusedDeletionFromTheZon
     ASSERT_TRUE(zone);
     EXPECT_EQ(zone->windowTitle(), QStringLiteral("Inserir zona"));
     EXPECT_FALSE(zone->navigation()->isVisible());
-    EXPECT_FALSE(zone->eliminar()->isVisible());
-    EXPECT_EQ(zone->morada()->toPlainText(), QStringLiteral("Rua das Flores, 3"));
+    EXPECT_FALSE(zone->button(lumiro::ui::RecordWindow::Delete)->isVisible());
+    EXPECT_EQ(test::child<QPlainTextEdit>(zone, "txtMorada")->toPlainText(), QStringLiteral("Rua das Flores, 3"));
 
     // The reserved name, whatever its capitals.
-    zone->nome()->setText(QStringLiteral(" todas AS zonas"));
-    QStringList seen = answering(1, [&] { zone->gravar()->click(); });
+    test::child<QLineEdit>(zone, "txtNome")->setText(QStringLiteral(" todas AS zonas"));
+    QStringList seen = answering(1, [&] { zone->button(lumiro::ui::RecordWindow::Save)->click(); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Este Nome é utilizado internamente pela QUELBAR. Por favor escolha outro.")});
 
     // A point typed in a balance is a comma; the zone is saved and the
     // window stays for the next one.
-    zone->nome()->setText(QStringLiteral("Bloco A"));
-    typeAndEnter(zone->saldoInicial(), QStringLiteral("-12.5"));
-    EXPECT_EQ(zone->saldoInicial()->text(), QStringLiteral("-12,5"));
-    zone->gravar()->click();
+    test::child<QLineEdit>(zone, "txtNome")->setText(QStringLiteral("Bloco A"));
+    typeAndEnter(test::child<QLineEdit>(zone, "mkbSaldoInicial"), QStringLiteral("-12.5"));
+    EXPECT_EQ(test::child<QLineEdit>(zone, "mkbSaldoInicial")->text(), QStringLiteral("-12,5"));
+    zone->button(lumiro::ui::RecordWindow::Save)->click();
     ASSERT_EQ(tabs()->zoneWindow(), zone);
-    EXPECT_TRUE(zone->nome()->text().isEmpty());
-    EXPECT_EQ(zone->morada()->toPlainText(), QStringLiteral("Rua das Flores, 3"));
+    EXPECT_TRUE(test::child<QLineEdit>(zone, "txtNome")->text().isEmpty());
+    EXPECT_EQ(test::child<QPlainTextEdit>(zone, "txtMorada")->toPlainText(), QStringLiteral("Rua das Flores, 3"));
     EXPECT_EQ(gridColumn(c().zonas, 1), QStringList{QStringLiteral("Bloco A")});
     EXPECT_EQ(gridColumn(c().zonas, 8), QStringList{QStringLiteral("-12,50")});
     EXPECT_EQ(c().nZonas->text(), QStringLiteral("1"));
 
-    seen = answering(1, [&] { typeAndEnter(zone->nome(), QStringLiteral("BLOCO a")); });
+    seen = answering(1, [&] { typeAndEnter(test::child<QLineEdit>(zone, "txtNome"), QStringLiteral("BLOCO a")); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Nome já existente: não é permitido repetir nomes!")});
     zone->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !tabs()->zoneWindow(); }, 5000));
@@ -129,12 +126,12 @@ TEST_P(StructureWindowsTest, ZonesAreInsertedAlteredAndRefusedDeletionFromTheZon
     zone = tabs()->zoneWindow();
     ASSERT_TRUE(zone);
     EXPECT_EQ(zone->shownZone(), blocoA);
-    EXPECT_EQ(zone->saldoInicial()->text(), QStringLiteral("-12,50"));
-    EXPECT_TRUE(zone->nome()->isEnabled());
+    EXPECT_EQ(test::child<QLineEdit>(zone, "mkbSaldoInicial")->text(), QStringLiteral("-12,50"));
+    EXPECT_TRUE(test::child<QLineEdit>(zone, "txtNome")->isEnabled());
     zone->browseNext();
-    EXPECT_EQ(zone->nome()->text(), QStringLiteral("Bloco B"));
-    EXPECT_FALSE(zone->nome()->isEnabled());
-    EXPECT_FALSE(zone->gravar()->isVisible());
+    EXPECT_EQ(test::child<QLineEdit>(zone, "txtNome")->text(), QStringLiteral("Bloco B"));
+    EXPECT_FALSE(test::child<QLineEdit>(zone, "txtNome")->isEnabled());
+    EXPECT_FALSE(zone->button(lumiro::ui::RecordWindow::Save)->isVisible());
     seen = answering(1, [&] { zone->browseNext(); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Último registo!")});
     seen = answering(1, [&] {
@@ -151,9 +148,9 @@ TEST_P(StructureWindowsTest, ZonesAreInsertedAlteredAndRefusedDeletionFromTheZon
     tabs()->zoneCommand(StructureTabs::Eliminar)->trigger();
     zone = tabs()->zoneWindow();
     ASSERT_TRUE(zone);
-    EXPECT_TRUE(zone->eliminar()->isVisible());
-    EXPECT_FALSE(zone->nome()->isEnabled());
-    seen = answering(1, [&] { zone->eliminar()->click(); });
+    EXPECT_TRUE(zone->button(lumiro::ui::RecordWindow::Delete)->isVisible());
+    EXPECT_FALSE(test::child<QLineEdit>(zone, "txtNome")->isEnabled());
+    seen = answering(1, [&] { zone->button(lumiro::ui::RecordWindow::Delete)->click(); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Existem fracções com esta zona associada!\n Não pode ser eliminada!")});
     EXPECT_TRUE(ZoneRecord::read(db(), blocoA));
     zone->close();
@@ -270,7 +267,7 @@ TEST_P(StructureWindowsTest, FractionsMovedFilteredDeletedAndLockedByActivation)
     w->openZone();
     ASSERT_TRUE(w->zoneWindow());
     EXPECT_EQ(w->zoneWindow()->windowTitle(), QStringLiteral("Consultar zona"));
-    EXPECT_EQ(w->zoneWindow()->nome()->text(), QStringLiteral("Bloco Y"));
+    EXPECT_EQ(test::child<QLineEdit>(w->zoneWindow(), "txtNome")->text(), QStringLiteral("Bloco Y"));
     w->zoneWindow()->browseNext();
     w->zoneWindow()->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->zoneWindow(); }, 5000));

@@ -5,23 +5,46 @@
 
 using namespace lumiro;
 
+namespace {
+
+// These tests are of the Qt message boxes themselves, so nothing armed
+// answers them: once a box is shown, `look` reads it and its button
+// captioned `button` is clicked (the first one when empty).
+void whenBoxShown(const QString& button, std::function<void(QMessageBox*)> look = {})
+{
+    test::whenModal<QMessageBox>([button, look](QMessageBox* box) {
+        if (look)
+            look(box);
+        for (QAbstractButton* b : box->buttons())
+            if (button.isEmpty() || b->text() == button) {
+                b->click();
+                return;
+            }
+        box->reject();
+    });
+}
+
+} // namespace
+
 TEST(MessageBox, QuestionAnswersInTheUsersLanguage)
 {
     QString seen;
-    test::answerNextMessageBox(&seen, QStringLiteral("Sim"));
+    whenBoxShown(QStringLiteral("Sim"), [&seen](QMessageBox* box) { seen = box->text(); });
     EXPECT_TRUE(ui::pergunta(nullptr, QStringLiteral("Confirma eliminar?"), 0, true));
     EXPECT_EQ(seen, QStringLiteral("Confirma eliminar?"));
 
-    test::answerNextMessageBox(&seen, QStringLiteral("No"));
+    whenBoxShown(QStringLiteral("No"));
     EXPECT_FALSE(ui::pergunta(nullptr, QStringLiteral("¿Confirma?"), kSpanishOffset));
 }
 
 TEST(MessageBox, ThreeButtonsReturnTheirNumbers)
 {
-    test::answerNextMessageBox(nullptr, QStringLiteral("Act. zonas"));
+    QString title;
+    whenBoxShown(QStringLiteral("Act. zonas"), [&title](QMessageBox* box) { title = box->windowTitle(); });
     EXPECT_EQ(ui::mensagemBotoes(nullptr, QStringLiteral("Repartir?"),
                                  {QStringLiteral("Act. total"), QStringLiteral("Act. zonas"), QStringLiteral("Cancelar")}),
               4);
+    EXPECT_EQ(title, QStringLiteral("Repartição de Valores"));
     EXPECT_EQ(ui::tituloAplicacao(), QStringLiteral("Lumiro v.2.11.3"));
 }
 
@@ -43,14 +66,11 @@ TEST(MessageBox, KindsGiveTheirIconsAndButtons)
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QStringList buttons;
         QString title;
-        QTimer::singleShot(50, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
+        whenBoxShown(QString(), [&](QMessageBox* box) {
             icon = box->icon();
             title = box->windowTitle();
             for (QAbstractButton* b : box->buttons())
                 buttons << b->text();
-            box->buttons().first()->click();
         });
         ui::mostraMensagem(nullptr, QStringLiteral("Texto"), c.kind);
         EXPECT_EQ(icon, c.icon) << int(c.kind);
@@ -60,4 +80,18 @@ TEST(MessageBox, KindsGiveTheirIconsAndButtons)
         EXPECT_EQ(buttons, expected) << int(c.kind);
         EXPECT_EQ(title, QStringLiteral("Lumiro v.2.11.3"));
     }
+}
+
+TEST(MessageBox, ATestAnswersThroughThePrompterWithoutABox)
+{
+    QStringList seen;
+    test::answerMessageBoxes(&seen, {QStringLiteral("Não"), QString(), QStringLiteral("Cancelar")});
+    EXPECT_FALSE(ui::pergunta(nullptr, QStringLiteral("Confirma eliminar?")));
+    ui::mostraMensagem(nullptr, QStringLiteral("Gravado."), MessageKind::Information);
+    EXPECT_EQ(ui::mensagemBotoes(nullptr, QStringLiteral("Repartir?"),
+                                 {QStringLiteral("Act. total"), QStringLiteral("Act. zonas"), QStringLiteral("Cancelar")}),
+              5);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Confirma eliminar?"), QStringLiteral("Gravado."), QStringLiteral("Repartir?")}));
+    ASSERT_EQ(test::prompter().shown().size(), 3u);
+    EXPECT_EQ(test::prompter().shown()[1].kind, MessageKind::Information);
 }

@@ -9,6 +9,7 @@
 #include "shell/ui/UserWindow.h"
 #include "shell/ui/UsersWindow.h"
 #include "../ShellFixtures.h"
+#include "core/ui/Picker.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 using namespace lumiro;
 using namespace lumiro::shell;
 using namespace lumiro::shell::ui;
+using lumiro::test::cmd;
 
 class UsersWindowTest : public test::EngineTest {
 protected:
@@ -39,33 +42,35 @@ TEST_P(UsersWindowTest, InsertingAUserThroughTheRecord)
 {
     UsersWindow list(session(), false, QString());
     list.show();
-    auto* grid = test::child<QTableWidget>(&list, "Quadro");
-    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(list.grid()->rowCount(), 1);
 
-    test::whenModal<UserWindow>([](UserWindow* record) {
-        QTest::keyClicks(test::child<QLineEdit>(record, "mkbCodigo"), QStringLiteral("07"));
-        QTest::keyClicks(test::child<QLineEdit>(record, "txtNome"), QStringLiteral("Marta"));
-        QTest::keyClicks(test::child<QLineEdit>(record, "txtSenha"), QStringLiteral("Gato"));
-        QTest::keyClicks(test::child<QLineEdit>(record, "txtContraSenha"), QStringLiteral("Gato"));
-        auto* profile = test::child<QComboBox>(record, "cmbPerfil");
-        profile->setCurrentIndex(1);
-        emit profile->activated(1); // "Consultar, Alterar"
-        auto* rights = test::child<RightsGrid>(record, "QUADRO1");
-        EXPECT_GT(rights->rowCount(), 10);
-        EXPECT_EQ(rights->item(0, 1)->text(), QStringLiteral("X"));
-        EXPECT_EQ(rights->item(0, 3)->text(), QString());
-        // A double click on a right toggles it; the key column does not.
-        rights->toggle(0, 3);
-        rights->toggle(0, 0);
-        EXPECT_EQ(rights->item(0, 3)->text(), QStringLiteral("X"));
-        record->findChild<QAction*>(QStringLiteral("Gravar"))->trigger();
-        // The form is ready for the next user.
-        EXPECT_TRUE(test::child<QLineEdit>(record, "txtNome")->text().isEmpty());
-        record->reject();
-    });
-    list.findChild<QAction*>(QStringLiteral("Inserir"))->trigger();
+    cmd(&list, "Inserir")->trigger();
+    auto* record = qobject_cast<UserWindow*>(list.record());
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(list.isEnabled());
+    QTest::keyClicks(test::child<QLineEdit>(record, "mkbCodigo"), QStringLiteral("07"));
+    QTest::keyClicks(test::child<QLineEdit>(record, "txtNome"), QStringLiteral("Marta"));
+    QTest::keyClicks(test::child<QLineEdit>(record, "txtSenha"), QStringLiteral("Gato"));
+    QTest::keyClicks(test::child<QLineEdit>(record, "txtContraSenha"), QStringLiteral("Gato"));
+    auto* profile = test::child<QComboBox>(record, "cmbPerfil");
+    profile->setCurrentIndex(1);
+    emit profile->activated(1); // "Consultar, Alterar"
+    auto* rights = test::child<RightsGrid>(record, "QUADRO1");
+    EXPECT_GT(rights->rowCount(), 10);
+    EXPECT_EQ(rights->item(0, 1)->text(), QStringLiteral("X"));
+    EXPECT_EQ(rights->item(0, 3)->text(), QString());
+    // A double click on a right toggles it; the key column does not.
+    rights->toggle(0, 3);
+    rights->toggle(0, 0);
+    EXPECT_EQ(rights->item(0, 3)->text(), QStringLiteral("X"));
+    cmd(record, "Gravar")->trigger();
+    // The form is ready for the next user; the list shows the new one.
+    EXPECT_TRUE(test::child<QLineEdit>(record, "txtNome")->text().isEmpty());
+    EXPECT_EQ(list.grid()->rowCount(), 2);
+    record->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.record(); }, 5000));
+    EXPECT_TRUE(list.isEnabled());
 
-    EXPECT_EQ(grid->rowCount(), 2);
     const auto marta = UserRecord::load(db(), QStringLiteral("7"));
     ASSERT_TRUE(marta);
     EXPECT_EQ(marta->name, QStringLiteral("Marta"));
@@ -80,11 +85,29 @@ TEST_P(UsersWindowTest, InsertingAUserThroughTheRecord)
     EXPECT_FALSE(first.rights.eliminar);
 }
 
+TEST_P(UsersWindowTest, TheFilterTakesPercentAndUnderscoreAsLetters)
+{
+    test::addUser(db(), QStringLiteral("2"), QStringLiteral("Ana_1"), 3, QStringLiteral("x"));
+    test::addUser(db(), QStringLiteral("3"), QStringLiteral("Ana21"), 3, QStringLiteral("x"));
+    UsersWindow list(session(), false, QString());
+    list.show();
+    auto* field = test::child<QComboBox>(&list, "cmbCampo");
+    field->setCurrentIndex(field->findText(texto(txt::Nome)));
+    test::child<QLineEdit>(&list, "txtValor")->setText(QStringLiteral("a_1"));
+    test::child<QPushButton>(&list, "cmdProcurar")->click();
+    ASSERT_EQ(list.grid()->rowCount(), 1);
+    EXPECT_EQ(list.grid()->text(0, 2), QStringLiteral("Ana_1"));
+    // Clearing empties the filter: every user again.
+    test::child<QPushButton>(&list, "cmdCancelarProcura")->click();
+    EXPECT_EQ(list.grid()->rowCount(), 3);
+    EXPECT_FALSE(test::child<QLineEdit>(&list, "txtValor")->isEnabled());
+}
+
 TEST_P(UsersWindowTest, TheRecordNeverShowsAStoredPassword)
 {
     test::addUser(db(), QStringLiteral("4"), QStringLiteral("Rui"), 2, QStringLiteral("porto"));
     const QString before = stored("4");
-    UserWindow record(session(), UserRecord::Mode::Alter, QStringLiteral("4"));
+    UserWindow record(session(), records::Mode::Alter, QStringLiteral("4"));
     record.show();
     auto* password = test::child<QLineEdit>(&record, "txtSenha");
     EXPECT_TRUE(password->text().isEmpty());
@@ -95,28 +118,27 @@ TEST_P(UsersWindowTest, TheRecordNeverShowsAStoredPassword)
     // Saved without typing a password: the stored one stays.
     auto* name = test::child<QLineEdit>(&record, "txtNome");
     name->setText(QStringLiteral("Rui Sousa"));
-    record.findChild<QAction*>(QStringLiteral("Gravar"))->trigger();
-    EXPECT_EQ(record.result(), QDialog::Accepted);
+    cmd(&record, "Gravar")->trigger();
+    EXPECT_FALSE(record.isVisible());
     EXPECT_EQ(stored("4"), before);
     EXPECT_EQ(UserRecord::load(db(), QStringLiteral("4"))->name, QStringLiteral("Rui Sousa"));
 }
 
 TEST_P(UsersWindowTest, TheBuiltInAdministratorKeepsItsIdentity)
 {
-    UserWindow record(session(), UserRecord::Mode::Alter, QStringLiteral("1"));
+    UserWindow record(session(), records::Mode::Alter, QStringLiteral("1"));
     record.show();
     for (const char* name : {"mkbCodigo", "txtNome", "cmbPerfil", "ChkGeraMovBancario", "chkLMMais", "QUADRO1"})
         EXPECT_FALSE(test::child<QWidget>(&record, name)->isEnabled()) << name;
     for (const char* name : {"txtSenha", "txtContraSenha", "optLingua1", "ckAtivo"})
         EXPECT_TRUE(test::child<QWidget>(&record, name)->isEnabled()) << name;
 
-    UserWindow deleting(session(), UserRecord::Mode::Delete, QStringLiteral("1"));
+    UserWindow deleting(session(), records::Mode::Delete, QStringLiteral("1"));
     deleting.show();
-    QString seen;
-    test::answerNextMessageBox(&seen);
-    deleting.findChild<QAction*>(QStringLiteral("Eliminar"))->trigger();
-    EXPECT_EQ(seen, texto(txt::OUtilizadorQuelbarNaoPodeSer));
+    const QStringList seen = test::answering(1, [&] { cmd(&deleting, "Eliminar")->trigger(); });
+    EXPECT_EQ(seen, QStringList{texto(txt::OUtilizadorQuelbarNaoPodeSer)});
     EXPECT_TRUE(UserRecord::load(db(), QStringLiteral("1")));
+    EXPECT_TRUE(deleting.isVisible());
 }
 
 TEST_P(UsersWindowTest, ConsultingNeedsTheConsultRight)
@@ -126,38 +148,41 @@ TEST_P(UsersWindowTest, ConsultingNeedsTheConsultRight)
     session().userLevel = 3;
     UsersWindow list(session(), false, QString());
     list.show();
-    auto* grid = test::child<QTableWidget>(&list, "Quadro");
-    ASSERT_EQ(grid->rowCount(), 2);
-    QString seen;
-    test::answerNextMessageBox(&seen);
-    emit grid->cellDoubleClicked(0, 1);
-    EXPECT_EQ(seen, texto(txt::RegistoInexistente));
+    ASSERT_EQ(list.grid()->rowCount(), 2);
+    QStringList seen = test::answering(1, [&] { emit list.grid()->rowActivated(0); });
+    EXPECT_EQ(seen, QStringList{texto(txt::RegistoInexistente)});
+    EXPECT_FALSE(list.record());
 
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Utilizador"), 1);
-    bool consulted = false;
-    test::whenModal<UserWindow>([&consulted](UserWindow* record) {
-        consulted = record->windowTitle() == texto(txt::ConsultarUtilizador);
-        EXPECT_FALSE(record->findChild<QAction*>(QStringLiteral("Gravar"))->isEnabled());
-        record->reject();
-    });
-    emit grid->cellDoubleClicked(0, 1);
-    EXPECT_TRUE(consulted);
+    emit list.grid()->rowActivated(0);
+    ASSERT_TRUE(list.record());
+    EXPECT_EQ(list.record()->windowTitle(), texto(txt::ConsultarUtilizador));
+    EXPECT_FALSE(cmd(list.record(), "Gravar")->isEnabled());
+    list.record()->close();
 }
 
-TEST_P(UsersWindowTest, AsAPickerTheListGivesAName)
+TEST_P(UsersWindowTest, AsAPickerTheListGivesANameAndOnlyAnAdministratorKeepsUsersThere)
 {
     test::addUser(db(), QStringLiteral("2"), QStringLiteral("Ana"), 3, QStringLiteral("x"));
     lumiro::ui::WindowRegistry registry;
     registerWindows(registry);
     test::whenModal<UsersWindow>([](UsersWindow* list) {
-        auto* grid = test::child<QTableWidget>(list, "Quadro");
         // Preset to the manager already named.
-        ASSERT_EQ(grid->rowCount(), 1);
-        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("Ana"));
-        emit grid->cellDoubleClicked(0, 0);
+        ASSERT_EQ(list->grid()->rowCount(), 1);
+        EXPECT_EQ(list->grid()->text(0, 2), QStringLiteral("Ana"));
+        EXPECT_TRUE(cmd(list, "Inserir")->isEnabled());
+        emit list->grid()->rowActivated(0);
     });
     lumiro::ui::WindowRequest request{&session(), nullptr, QStringLiteral("escolha"), {{QStringLiteral("Nome"), QStringLiteral("ana")}}, std::nullopt};
-    EXPECT_EQ(registry.openModal(QStringLiteral("frmUtilizadores"), request).toString(), QStringLiteral("Ana"));
+    const lumiro::ui::PickerResult chosen
+        = lumiro::ui::pickerResult(registry.openModal(QStringLiteral("frmUtilizadores"), request));
+    EXPECT_EQ(chosen.name, QStringLiteral("Ana"));
+    EXPECT_EQ(chosen.key, QStringLiteral("2"));
+
+    session().userLevel = 3;
+    UsersWindow picker(session(), true, QString());
+    for (const char* command : {"Inserir", "Alterar", "Eliminar"})
+        EXPECT_FALSE(cmd(&picker, command)->isEnabled()) << command;
 }
 
 TEST_P(UsersWindowTest, TheRightsWindowEditsOneUserAtATime)

@@ -1,5 +1,6 @@
 #include "CondominiumListReport.h"
 
+#include "core/EstadoCondominio.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -27,15 +28,6 @@ QString orderBy(const QString& ordenacao)
     return QStringLiteral(" ORDER BY CodCondominio");
 }
 
-QString stateName(const QString& estado, int offset)
-{
-    if (estado == QLatin1String("1"))
-        return texto(txt::Construcao, offset); // "Construção"
-    if (estado == QLatin1String("2"))
-        return texto(txt::Activo, offset); // "Activo"
-    return texto(txt::Inactivo, offset);   // "Inactivo"
-}
-
 } // namespace
 
 Values condominiumListValues(db::Database& db, const CondominiumListOptions& options, int languageOffset)
@@ -47,7 +39,7 @@ Values condominiumListValues(db::Database& db, const CondominiumListOptions& opt
     if (!options.states.isEmpty()) {
         QStringList marks;
         for (const QString& s : options.states) {
-            if (s != QLatin1String("1") && s != QLatin1String("2") && s != QLatin1String("3"))
+            if (!estados::isKnownCode(s))
                 throw std::invalid_argument("unknown condominium state");
             marks << QStringLiteral("?");
             params.push_back(s);
@@ -67,7 +59,7 @@ Values condominiumListValues(db::Database& db, const CondominiumListOptions& opt
         row.set(QStringLiteral("NFraccoes"), r.integer(u"NFraccoes"));
         row.set(QStringLiteral("Permilagem"), r.money(u"Permilagem"));
         row.set(QStringLiteral("Exercicio"), r.isNull(u"Exercicio") ? QString() : QString::number(r.integer(u"Exercicio")));
-        row.set(QStringLiteral("Estado"), stateName(r.text(u"Estado"), languageOffset));
+        row.set(QStringLiteral("Estado"), texto(estados::nameText(estados::fromCode(r.text(u"Estado"))), languageOffset));
         row.set(QStringLiteral("Morada"), r.text(u"Morada"));
         row.set(QStringLiteral("NContribuinte"), r.text(u"NContribuinte"));
         row.set(QStringLiteral("temNContribuinte"), !r.text(u"NContribuinte").trimmed().isEmpty());

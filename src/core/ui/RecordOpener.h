@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/Records.h"
+#include "core/Session.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/RecordWindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace lumiro::ui {
+
+// Whether the user may consult the rows of a rights key (a double click on a
+// grid): the check's warnings are shown; true when granted.
+bool consultAllowed(QWidget* parent, Session& session, const QString& rightsKey);
+
+// Opens the record window of a grid's rows (a list window's grid, or a grid
+// on a record's tab) one at a time, refreshes the grid whenever the record
+// saves or deletes a row, and once it closes refreshes the grid again and
+// makes a row current again.
+class RecordOpener : public QObject {
+    Q_OBJECT
+public:
+    // Which row is current once the record closes.
+    enum class Reselect {
+        KeepRow,  // whatever the refresh keeps
+        Standard, // after inserting the first row; otherwise the row the record opened on, else the last
+        SavedRow, // after inserting the row last saved; otherwise as Standard
+    };
+    struct Setup {
+        DataGrid* grid = nullptr;
+        QString consultKey{};      // rights key a double click's consult needs (empty: none)
+        QString openLocation{};    // the error reporter's location when the record cannot open
+        bool modal = true;         // the record is modal over the whole program
+        bool disablesOwner = false; // the owner is disabled while the record is open
+        Reselect reselect = Reselect::Standard;
+        std::function<void()> refresh{}; // refills the grid
+        // Builds the record for a mode, the keys the grid shows and the key
+        // of the current row (empty when inserting). Throws to refuse.
+        std::function<RecordWindow*(records::Mode, const QStringList& keys, const QString& key)> create{};
+        std::function<void()> closed{}; // further work once the record closed (after the refresh)
+    };
+
+    RecordOpener(QWidget* owner, Session& session, Setup setup);
+    ~RecordOpener() override;
+
+    // Opens the record on the grid's current row (a new row when inserting):
+    // nothing while one is open, or without a current row.
+    void open(records::Mode mode);
+    // A double click on a row: consults it when the rights key allows.
+    void consult(int row);
+    RecordWindow* record() const { return record_; }
+
+private:
+    void recordClosed(bool inserting, int row);
+
+    QWidget* owner_;
+    Session& session_;
+    Setup setup_;
+    QPointer<RecordWindow> record_;
+    QString lastSaved_;
+};
+
+} // namespace lumiro::ui

@@ -1,0 +1,358 @@
+// The record window frame, pinned on a small record of its own: modes,
+// browsing, refusals, and the save, delete and cancel steps. Its rows live
+// in memory (the window holds no SQL), so it runs on the embedded engine
+// only, which holds the settings row's confirmations.
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/ui/ErrorReporter.h"
+#include "core/ui/FormBoxes.h"
+#include "core/ui/RecordWindow.h"
+#include "support/Fixtures.h"
+#include "support/WidgetTest.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+
+using namespace lumiro;
+using lumiro::ui::RecordWindow;
+
+namespace {
+
+enum class ThingField { None, Codigo, Nome, Valor };
+
+struct Thing {
+    QString codigo;
+    QString nome;
+    QString valor;
+};
+
+// The rows the record shows, by key; "em uso" cannot be deleted, "avaria"
+// fails to save.
+using Store = std::map<QString, Thing>;
+
+// A record with a key box above two tabs: the name on the first, the value
+// on the second. A name is required and a value must be a number.
+class ThingWindow : public RecordWindow {
+public:
+    ThingWindow(Session& session, records::Mode mode, Store& store, const QStringList& keys, const QString& key)
+        : RecordWindow(session, mode,
+                       {.objectName = QStringLiteral("frmCoisa"),
+                        .modeCaptions = {txt::Inserir, txt::Alterar, txt::Eliminar, txt::Consultar},
+                        .firstRowSuffix = QStringLiteral("!"),
+                        .missingText = txt::RegistoInexistente,
+                        .saveLocation = QStringLiteral("77"),
+                        .removeLocation = QStringLiteral("78")})
+        , store_(store)
+    {
+        using namespace lumiro::ui;
+        codigo = textBox(this, QStringLiteral("txtCodigo"), 4);
+        tabs = new QTabWidget(this);
+        auto* first = new QWidget(tabs);
+        auto* second = new QWidget(tabs);
+        tabs->addTab(first, QStringLiteral("Geral"));
+        tabs->addTab(second, QStringLiteral("Valores"));
+        nome = textBox(first, QStringLiteral("txtNome"), 30);
+        valor = amountBox(second, QStringLiteral("txtValor"), {});
+        (new QVBoxLayout(first))->addWidget(nome);
+        (new QVBoxLayout(second))->addWidget(valor);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(codigo);
+        layout->addWidget(tabs);
+        layout->addLayout(commandRow());
+        boxes_.text(codigo, &Thing::codigo);
+        boxes_.text(nome, &Thing::nome);
+        boxes_.text(valor, &Thing::valor);
+        setTabs(tabs);
+        bind(ThingField::Codigo, codigo, 0);
+        bind(ThingField::Nome, nome);
+        bind(ThingField::Valor, valor);
+        setHomeField(ThingField::Nome);
+        setKeyBox(codigo);
+        onLeave(nome, QStringLiteral("79"), [this] {
+            ++nameChecks;
+            return nome->text() == QStringLiteral("X") ? records::Refusal(txt::DadosInvalidos, ThingField::Nome)
+                                                       : records::Refusal();
+        });
+        start(keys, key);
+    }
+
+    QLineEdit* codigo;
+    QTabWidget* tabs;
+    QLineEdit* nome;
+    QLineEdit* valor;
+    int nameChecks = 0;
+
+protected:
+    bool showKey(const QString& key) override
+    {
+        const auto it = store_.find(key);
+        if (it == store_.end())
+            return false;
+        boxes_.write(it->second);
+        return true;
+    }
+    void clearForm() override { boxes_.write({}); }
+    records::Refusal checkSave() override
+    {
+        const Thing t = boxes_.read();
+        if (t.nome.trimmed().isEmpty())
+            return {txt::NomeEDePreenchimentoObrigatorio, ThingField::Nome};
+        if (!Money::parse(t.valor.trimmed()))
+            return {txt::ValorInvalido, ThingField::Valor};
+        return {};
+    }
+    records::Result writeRecord() override
+    {
+        const Thing t = boxes_.read();
+        if (t.nome == QStringLiteral("avaria"))
+            throw std::runtime_error("disco cheio");
+        if (mode() == records::Mode::Alter && !store_.count(t.codigo))
+            return records::Result::missing(txt::RegistoInexistente);
+        store_[t.codigo] = t;
+        return records::Result::done(t.codigo);
+    }
+    records::Result removeRecord() override
+    {
+        const QString key = codigo->text();
+        if (!store_.count(key))
+            return records::Result::missing(txt::RegistoInexistente);
+        if (store_[key].nome == QStringLiteral("em uso"))
+            return records::Result::refused(records::Refusal(txt::ExistemZonasAssociadasAEsteCondominio));
+        store_.erase(key);
+        return records::Result::done();
+    }
+
+private:
+    Store& store_;
+    lumiro::ui::FormBoxes<Thing> boxes_;
+};
+
+class RecordWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::noConfirmations(s_.db()); }
+    std::unique_ptr<ThingWindow> open(records::Mode mode, const QString& key = QString())
+    {
+        QStringList keys;
+        for (const auto& [k, t] : store_)
+            keys << k;
+        auto w = std::make_unique<ThingWindow>(s_.session(), mode, store_, keys, key);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        return w;
+    }
+    QStringList shownTexts() const
+    {
+        QStringList out;
+        for (const auto& m : test::prompter().shown())
+            out << m.text;
+        return out;
+    }
+
+    test::TestSession s_;
+    Store store_{{QStringLiteral("A"), {QStringLiteral("A"), QStringLiteral("Alfa"), QStringLiteral("1")}},
+                 {QStringLiteral("B"), {QStringLiteral("B"), QStringLiteral("Beta"), QStringLiteral("2")}},
+                 {QStringLiteral("C"), {QStringLiteral("C"), QStringLiteral("em uso"), QStringLiteral("3")}}};
+};
+
+} // namespace
+
+TEST_F(RecordWindowTest, EachModeSetsItsCaptionCommandsFieldsAndKeyBox)
+{
+    struct Case {
+        records::Mode mode;
+        int caption;
+        bool save, remove, clear, browse, fields, keyLocked;
+    };
+    const Case cases[] = {
+        {records::Mode::Insert, txt::Inserir, true, false, true, false, true, false},
+        {records::Mode::Alter, txt::Alterar, true, false, true, true, true, true},
+        {records::Mode::Delete, txt::Eliminar, false, true, false, false, false, true},
+        {records::Mode::Consult, txt::Consultar, false, false, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        auto w = open(c.mode, QStringLiteral("B"));
+        const std::string mode = records::modeName(c.mode).toStdString();
+        EXPECT_EQ(w->windowTitle(), texto(c.caption)) << mode;
+        EXPECT_EQ(w->command(RecordWindow::Save)->isEnabled(), c.save) << mode;
+        EXPECT_EQ(w->command(RecordWindow::Delete)->isEnabled(), c.remove) << mode;
+        EXPECT_EQ(w->command(RecordWindow::Clear)->isEnabled(), c.clear) << mode;
+        EXPECT_EQ(w->navigation()->isVisible(), c.browse) << mode;
+        EXPECT_EQ(w->nome->isEnabled(), c.fields) << mode;
+        EXPECT_EQ(w->codigo->isReadOnly(), c.keyLocked) << mode;
+        EXPECT_EQ(w->nome->text(), c.mode == records::Mode::Insert ? QString() : QStringLiteral("Beta")) << mode;
+    }
+    // A row no longer there: warned, empty form.
+    const QStringList seen = test::answering(1, [&] { open(records::Mode::Alter, QStringLiteral("Z")); });
+    EXPECT_EQ(seen, QStringList{texto(txt::RegistoInexistente)});
+}
+
+TEST_F(RecordWindowTest, BrowsingMovesWarnsAtTheEndsAndShowsRowsReadOnly)
+{
+    auto w = open(records::Mode::Alter, QStringLiteral("B"));
+    w->browseNext();
+    EXPECT_EQ(w->nome->text(), QStringLiteral("em uso"));
+    EXPECT_FALSE(w->nome->isEnabled());
+    EXPECT_FALSE(w->command(RecordWindow::Save)->isEnabled());
+    EXPECT_EQ(test::answering(1, [&] { w->browseNext(); }), QStringList{texto(txt::UltimoRegisto)});
+    EXPECT_EQ(w->nome->text(), QStringLiteral("em uso"));
+    w->browseFirst();
+    EXPECT_EQ(test::answering(1, [&] { w->browsePrevious(); }), QStringList{texto(txt::PrimeiroRegisto) + "!"});
+    EXPECT_EQ(w->nome->text(), QStringLiteral("Alfa"));
+
+    store_.clear();
+    std::unique_ptr<ThingWindow> empty;
+    test::answering(1, [&] { empty = open(records::Mode::Consult, QStringLiteral("A")); });
+    EXPECT_EQ(test::answering(1, [&] { empty->browseLast(); }), QStringList{texto(txt::TabelaVazia)});
+}
+
+TEST_F(RecordWindowTest, ARefusalWarnsBringsItsTabForwardFocusesItsBoxAndHoldsOtherChecks)
+{
+    auto w = open(records::Mode::Alter, QStringLiteral("A"));
+    w->valor->setText(QStringLiteral("um"));
+    ASSERT_EQ(w->tabs->currentIndex(), 0);
+    // While the warning is open the name box is left: its check does not run.
+    QStringList seen;
+    test::answerMessageBoxes(&seen, {QString()}, [&] { emit w->nome->editingFinished(); });
+    w->save();
+    EXPECT_EQ(seen, QStringList{texto(txt::ValorInvalido)});
+    EXPECT_EQ(w->nameChecks, 0);
+    EXPECT_EQ(w->tabs->currentIndex(), 1);
+    EXPECT_TRUE(w->valor->hasFocus());
+    EXPECT_EQ(store_[QStringLiteral("A")].valor, QStringLiteral("1"));
+
+    // A box's own check refuses on leaving it, and focuses it again.
+    w->tabs->setCurrentIndex(0);
+    EXPECT_EQ(test::answering(1, [&] { test::typeAndEnter(w->nome, QStringLiteral("X")); }),
+              QStringList{texto(txt::DadosInvalidos)});
+    EXPECT_TRUE(w->nome->hasFocus());
+}
+
+TEST_F(RecordWindowTest, ATabTheUserChoosesStaysInFrontOfTheFocusRule)
+{
+    auto w = open(records::Mode::Alter, QStringLiteral("A"));
+    w->nome->setFocus();
+    // Leaving the first page moves the focus on to the key box, whose rule
+    // brings the first tab forward; the user's choice wins.
+    QTabBar* bar = w->tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(w->tabs->currentIndex(), 1);
+    EXPECT_EQ(w->tabs->currentWidget(), w->tabs->widget(1));
+    // The rule still works once the change is over.
+    w->codigo->setFocus();
+    EXPECT_EQ(w->tabs->currentIndex(), 0);
+}
+
+TEST_F(RecordWindowTest, SavingAsksConfirmsWritesAndGoesOnByMode)
+{
+    test::setConfirmations(s_.db(), true);
+    auto w = open(records::Mode::Insert);
+    QSignalSpy saved(w.get(), &RecordWindow::saved);
+    w->codigo->setText(QStringLiteral("D"));
+    w->nome->setText(QStringLiteral("Delta"));
+    w->valor->setText(QStringLiteral("4"));
+    QString question;
+    test::answerNextMessageBox(&question, texto(txt::Nao));
+    w->save();
+    EXPECT_EQ(question, texto(txt::ConfirmaInserir));
+    EXPECT_FALSE(store_.count(QStringLiteral("D")));
+
+    test::answerNextMessageBox(nullptr, texto(txt::Sim));
+    w->save();
+    EXPECT_EQ(store_[QStringLiteral("D")].nome, QStringLiteral("Delta"));
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_EQ(saved.at(0).at(0).toString(), QStringLiteral("D"));
+    // Inserting goes on with a new, empty row, the focus on the name.
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->codigo->text().isEmpty());
+    EXPECT_TRUE(w->nome->hasFocus());
+
+    test::noConfirmations(s_.db());
+    auto altering = open(records::Mode::Alter, QStringLiteral("A"));
+    QSignalSpy closed(altering.get(), &RecordWindow::closed);
+    altering->nome->setText(QStringLiteral("Alfa 2"));
+    store_.erase(QStringLiteral("A")); // deleted elsewhere meanwhile
+    EXPECT_EQ(test::answering(1, [&] { altering->save(); }), QStringList{texto(txt::RegistoInexistente)});
+    EXPECT_TRUE(altering->isVisible());
+    store_[QStringLiteral("A")] = {};
+    altering->save();
+    EXPECT_EQ(store_[QStringLiteral("A")].nome, QStringLiteral("Alfa 2"));
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(altering->isVisible());
+}
+
+TEST_F(RecordWindowTest, AFailedStepGoesToTheErrorReporterWithItsLocation)
+{
+    auto w = open(records::Mode::Alter, QStringLiteral("A"));
+    w->nome->setText(QStringLiteral("avaria"));
+    const QStringList seen = test::answering(1, [&] { w->save(); });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("Erro 77,"))) << seen[0].toStdString();
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("disco cheio")));
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(RecordWindowTest, DeletingShowsARefusalsReasonOrDeletesAndCloses)
+{
+    auto refused = open(records::Mode::Delete, QStringLiteral("C"));
+    EXPECT_EQ(test::answering(1, [&] { refused->remove(); }),
+              QStringList{records::deletionRefusalText(txt::ExistemZonasAssociadasAEsteCondominio, 0)});
+    EXPECT_TRUE(store_.count(QStringLiteral("C")));
+    EXPECT_TRUE(refused->isVisible());
+
+    test::setConfirmations(s_.db(), true);
+    auto w = open(records::Mode::Delete, QStringLiteral("B"));
+    QSignalSpy removed(w.get(), &RecordWindow::removed);
+    QString question;
+    test::answerNextMessageBox(&question);
+    w->remove();
+    EXPECT_EQ(question, texto(txt::ConfirmaEliminar));
+    EXPECT_FALSE(store_.count(QStringLiteral("B")));
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(RecordWindowTest, CancellingClearsAndShowsTheRowAgainWhenAltering)
+{
+    test::setConfirmations(s_.db(), true);
+    auto w = open(records::Mode::Alter, QStringLiteral("B"));
+    w->nome->setText(QStringLiteral("Outro"));
+    test::answerNextMessageBox(nullptr, texto(txt::Nao));
+    w->cancel();
+    EXPECT_EQ(w->nome->text(), QStringLiteral("Outro"));
+    test::answerNextMessageBox(nullptr, texto(txt::Sim));
+    w->cancel();
+    EXPECT_EQ(w->nome->text(), QStringLiteral("Beta"));
+    EXPECT_TRUE(w->nome->hasFocus());
+
+    test::noConfirmations(s_.db());
+    auto inserting = open(records::Mode::Insert);
+    inserting->nome->setText(QStringLiteral("Novo"));
+    inserting->cancel();
+    EXPECT_TRUE(inserting->nome->text().isEmpty());
+}
+
+TEST(ActionRunner, AFailureReachesTheReporterAndTheWaitCursorIsGiven)
+{
+    test::TestSession s;
+    QString seen;
+    test::answerNextMessageBox(&seen);
+    bool ran = false;
+    EXPECT_FALSE(ui::runAction(nullptr, s.session(), QStringLiteral("42"), [&] {
+        const ui::WaitCursor wait;
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        throw std::runtime_error("falhou");
+    }));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(seen.startsWith(QStringLiteral("Erro 42,")));
+    EXPECT_TRUE(ui::runAction(nullptr, s.session(), QStringLiteral("42"), [&] { ran = true; }));
+    EXPECT_TRUE(ran);
+}
