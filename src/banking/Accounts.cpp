@@ -21,7 +21,7 @@ lists::ListQuery listQuery(const AccountFilter& f)
 {
     lists::ListQuery q(kSelect, kFrom);
     if (f.campo && !(f.condicao == lists::Condition::Parte && f.valor.isEmpty()))
-        q.filter({0, *f.campo == AccountField::Banco ? QStringLiteral("c.Banco") : QStringLiteral("c.Conta"), {}},
+        q.filter({0, *f.campo == AccountFilterField::Banco ? QStringLiteral("c.Banco") : QStringLiteral("c.Conta"), {}},
                  f.condicao, f.valor);
     switch (f.ordem) {
     case AccountOrder::None:
@@ -58,11 +58,11 @@ QStringList Accounts::fieldCaptions(int languageOffset)
     return {texto(txt::Banco, languageOffset), texto(txt::Conta, languageOffset)};
 }
 
-std::optional<AccountField> Accounts::fieldAt(int index)
+std::optional<AccountFilterField> Accounts::fieldAt(int index)
 {
-    if (index < 0 || index > int(AccountField::Conta))
+    if (index < 0 || index > int(AccountFilterField::Conta))
         return std::nullopt;
-    return AccountField(index);
+    return AccountFilterField(index);
 }
 
 std::vector<QStringList> Accounts::rows(db::Database& db, const AccountFilter& filter)
@@ -119,14 +119,14 @@ QStringList Accounts::typeNames(db::Database& db)
     return out;
 }
 
-AccountRefusal Accounts::check(db::Database& db, const AccountForm& f)
+records::Refusal Accounts::check(db::Database& db, const AccountForm& f)
 {
     if (f.tipoConta.trimmed().isEmpty() || f.conta.trimmed().isEmpty() || f.banco.trimmed().isEmpty())
-        return {txt::BancoNumeroETipoDeConta, AccountBox::Banco, true};
+        return {txt::BancoNumeroETipoDeConta, AccountField::Banco};
     if (tipoDeNome(db, f.tipoConta) == 0)
-        return {txt::DadosInvalidos, AccountBox::TipoConta, false, true};
+        return {txt::DadosInvalidos, AccountField::TipoConta};
     if (!dates::readBox(f.dtAbertura))
-        return {txt::DataInvalida, AccountBox::DtAbertura};
+        return {txt::DataInvalida, AccountField::DtAbertura};
     const QString banco = folded(f.banco);
     const QString conta = folded(f.conta);
     bool duplicate = false;
@@ -136,15 +136,15 @@ AccountRefusal Accounts::check(db::Database& db, const AccountForm& f)
                    return !duplicate;
                });
     if (duplicate)
-        return {txt::BancoENDeContaJa, AccountBox::Banco};
+        return {txt::BancoENDeContaJa, AccountField::Banco};
     return {};
 }
 
-AccountResult Accounts::save(db::Database& db, const AccountForm& f, bool insert)
+records::Result Accounts::save(db::Database& db, const AccountForm& f, records::Mode mode)
 {
     db::Transaction tx(db);
-    if (const AccountRefusal refusal = check(db, f))
-        return {AccountResult::Outcome::Refused, refusal, 0};
+    if (const records::Refusal refusal = check(db, f))
+        return records::Result::refused(refusal);
     const db::Columns columns{
         {QStringLiteral("Banco"), f.banco.trimmed()},
         {QStringLiteral("Conta"), f.conta},
@@ -159,7 +159,7 @@ AccountResult Accounts::save(db::Database& db, const AccountForm& f, bool insert
         {QStringLiteral("Obs"), f.obs.trimmed()},
     };
     std::int64_t key = 0;
-    if (insert) {
+    if (mode == records::Mode::Insert) {
         QStringList names, marks;
         db::Params values;
         for (const auto& [name, value] : columns) {
@@ -173,30 +173,25 @@ AccountResult Accounts::save(db::Database& db, const AccountForm& f, bool insert
     } else {
         key = f.codigo.trimmed().toLongLong();
         if (db.scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {key}).isNull())
-            return {AccountResult::Outcome::Missing, {txt::RegistoInexistente}, 0};
+            return records::Result::missing(txt::RegistoInexistente);
         db::updateRow(db, QStringLiteral("contas.TConta"), columns, {{QStringLiteral("CodConta"), key}});
     }
     tx.commit();
-    return {AccountResult::Outcome::Done, {}, key};
+    return records::Result::done(QString::number(key));
 }
 
-AccountResult Accounts::remove(db::Database& db, std::int64_t codConta)
+records::Result Accounts::remove(db::Database& db, std::int64_t codConta)
 {
     db::Transaction tx(db);
     if (db.scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {codConta}).isNull())
-        return {AccountResult::Outcome::Missing, {txt::ContaInexistente}, 0};
+        return records::Result::missing(txt::ContaInexistente);
     if (!db.scalar(QStringLiteral("SELECT CodContaCondom FROM TContaCondom WHERE CodConta = ?"), {codConta}).isNull())
-        return {AccountResult::Outcome::Refused, {txt::ExistemCondominiosComEstaContaAssociada}, 0};
+        return records::Result::refused(records::Refusal(txt::ExistemCondominiosComEstaContaAssociada));
     if (Ledger::temMovimentos(db, codConta))
-        return {AccountResult::Outcome::Refused, {txt::ExistemMovimentosBancariosNestaConta}, 0};
+        return records::Result::refused(records::Refusal(txt::ExistemMovimentosBancariosNestaConta));
     db.exec(QStringLiteral("DELETE FROM contas.TConta WHERE CodConta = ?"), {codConta});
     tx.commit();
-    return {AccountResult::Outcome::Done, {}, codConta};
-}
-
-QString Accounts::removalRefusalText(int reasonText, int languageOffset)
-{
-    return texto(reasonText, languageOffset) + QStringLiteral("\n ") + texto(txt::NaoPodeSerEliminada, languageOffset);
+    return records::Result::done(QString::number(codConta));
 }
 
 bool Accounts::mayDelete(Session& session)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ListQuery.h"
+#include "core/Records.h"
 #include "core/Session.h"
 #include "core/db/Database.h"
 
@@ -16,12 +17,12 @@
 namespace lumiro::banking {
 
 // The list's filter fields, in the order of its field list.
-enum class AccountField { Banco, Conta };
+enum class AccountFilterField { Banco, Conta };
 // The list's order, by its bold heading; None keeps bank order.
 enum class AccountOrder { None, Banco, Conta, TipoConta, Nib };
 
 struct AccountFilter {
-    std::optional<AccountField> campo;
+    std::optional<AccountFilterField> campo;
     lists::Condition condicao = lists::Condition::Parte;
     QString valor;
     AccountOrder ordem = AccountOrder::None;
@@ -44,24 +45,7 @@ struct AccountForm {
 };
 
 // The record's boxes that a refusal puts the focus on.
-enum class AccountBox { None, Banco, Conta, TipoConta, DtAbertura };
-
-struct AccountRefusal {
-    int textId = 0;
-    AccountBox box = AccountBox::None;
-    bool information = false; // shown as information rather than a warning
-    bool clearBox = false;    // the box is emptied
-    explicit operator bool() const { return textId != 0; }
-};
-
-// How a save or a deletion ended.
-struct AccountResult {
-    enum class Outcome { Done, Missing, Refused };
-    Outcome outcome = Outcome::Done;
-    AccountRefusal refusal;   // the reason of a refusal, or the "does not exist" text
-    std::int64_t key = 0;     // the account written
-    bool done() const { return outcome == Outcome::Done; }
-};
+enum class AccountField { None, Banco, Conta, TipoConta, DtAbertura };
 
 class Accounts {
 public:
@@ -70,7 +54,7 @@ public:
 
     // The list's field list: "Banco", "Conta".
     static QStringList fieldCaptions(int languageOffset);
-    static std::optional<AccountField> fieldAt(int index);
+    static std::optional<AccountFilterField> fieldAt(int index);
     // The list's rows: key, bank, number, the type's name (its code when
     // the type is gone; empty for none), NIB. A text filter compares as
     // text: "Conta" ">" "5" lists 60 and not 100.
@@ -84,19 +68,18 @@ public:
     static QStringList typeNames(db::Database& db);
 
     // The checks of a save, in order: bank, number and type given (10328,
-    // information); a type that exists (10610, the box emptied); an opening
-    // date that reads; no other account with the same bank and number,
-    // compared without regard to case, accents or blanks around (10327).
-    static AccountRefusal check(db::Database& db, const AccountForm& form);
-    // Checks and writes the account: a new row, or the row of form.codigo.
-    static AccountResult save(db::Database& db, const AccountForm& form, bool insert);
-    // Deletes an account: refused while a condominium is linked to it, and
-    // while it has movements (their history would be orphaned); missing
-    // (10546) when it is gone.
-    static AccountResult remove(db::Database& db, std::int64_t codConta);
-    // The warning of a refused deletion: the reason, a line break, a blank
-    // and "Não pode ser eliminada!".
-    static QString removalRefusalText(int reasonText, int languageOffset);
+    // information in the legacy program, a warning here); a type that exists
+    // (10610; the window empties the box); an opening date that reads; no
+    // other account with the same bank and number, compared without regard
+    // to case, accents or blanks around (10327).
+    static records::Refusal check(db::Database& db, const AccountForm& form);
+    // Checks and writes the account in one transaction: a new row, or the
+    // row of form.codigo (missing: 11904). Done with the account's key.
+    static records::Result save(db::Database& db, const AccountForm& form, records::Mode mode);
+    // Deletes an account: refused while a condominium is linked to it
+    // (10937), and while it has movements, whose history would be orphaned;
+    // missing (10546) when it is gone.
+    static records::Result remove(db::Database& db, std::int64_t codConta);
 
     // Whether the user may delete accounts or unlink them from a
     // condominium: the delete right on "Conta".

@@ -1,11 +1,10 @@
 #include "Choices.h"
 
+#include "core/EstadoCondominio.h"
+
 namespace lumiro::banking {
 
 namespace {
-
-// "Estado" of an active condominium.
-const QString kActivo = QStringLiteral("2");
 
 std::vector<KeyedChoice> keyed(db::Database& db, const QString& sql, const db::Params& params,
                                const std::function<KeyedChoice(const db::Row&)>& make)
@@ -29,7 +28,7 @@ std::vector<CondominiumChoice> Choices::condominiosActivos(db::Database& db)
 {
     std::vector<CondominiumChoice> out;
     db.forEach(QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio WHERE Estado = ? ORDER BY CodCondominio"),
-               {kActivo}, [&out](const db::Row& r) {
+               {estados::code(EstadoCondominio::Activo)}, [&out](const db::Row& r) {
                    const QString code = r.text(u"CodCondominio").trimmed();
                    out.push_back({code, code + QStringLiteral(" - ") + r.text(u"Nome")});
                    return true;

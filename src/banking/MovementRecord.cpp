@@ -98,46 +98,46 @@ std::vector<QStringList> MovementRecord::documents(db::Database& db, std::int64_
     return out;
 }
 
-MovementRefusal MovementRecord::check(db::Database& db, const MovementForm& f, std::int64_t conta)
+records::Refusal MovementRecord::check(db::Database& db, const MovementForm& f, std::int64_t conta)
 {
     const Reading<QDate> mov = dates::readBox(f.dtMov);
     if ((mov && !mov.value().isValid()) || f.valor.trimmed().isEmpty())
-        return {txt::DataMovimentoEValorSaoCampos, MovementBox::DtMov};
+        return {txt::DataMovimentoEValorSaoCampos, MovementField::DtMov};
     if (!mov)
-        return {txt::PorFavorInsiraUmaDataValida_11757, MovementBox::DtMov};
+        return {txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtMov};
     if (!dates::readBox(f.dtValor))
-        return {txt::PorFavorInsiraUmaDataValida_11757, MovementBox::DtValor};
+        return {txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtValor};
     if (!validators::readAmount(f.valor, valorBox()))
-        return {txt::ValorInvalido, MovementBox::Valor};
+        return {txt::ValorInvalido, MovementField::Valor};
     if (conta == 0 ||
         db.scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {conta}).isNull())
-        return {txt::ContaInexistente, MovementBox::None};
+        return records::Refusal(txt::ContaInexistente);
     return {};
 }
 
-MovementSave MovementRecord::save(db::Database& db, std::optional<std::int64_t> nid, std::int64_t conta,
-                                  const MovementForm& f)
+records::Result MovementRecord::save(db::Database& db, std::optional<std::int64_t> nid, std::int64_t conta,
+                                     const MovementForm& f)
 {
     db::Transaction tx(db);
     std::optional<StoredMovement> stored;
     if (nid) {
         stored = read(db, *nid);
         if (!stored)
-            return {MovementSave::Outcome::Missing, {txt::RegistoInexistente}, 0};
+            return records::Result::missing(txt::RegistoInexistente);
         if (generated(stored->aplicacao)) {
             // Its account, date and amount are its documents'.
             if (!dates::readBox(f.dtValor))
-                return {MovementSave::Outcome::Refused, {txt::PorFavorInsiraUmaDataValida_11757, MovementBox::DtValor}, 0};
+                return records::Result::refused({txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtValor});
             db::updateRow(db, QStringLiteral("contas.TMovimentos"),
                           {{QStringLiteral("DataValor"), dates::readBox(f.dtValor).value()},
                            {QStringLiteral("Descricao"), f.descricao}},
                           {{QStringLiteral("nid"), *nid}});
             tx.commit();
-            return {MovementSave::Outcome::Done, {}, *nid};
+            return records::Result::done(QString::number(*nid));
         }
     }
-    if (const MovementRefusal refusal = check(db, f, conta))
-        return {MovementSave::Outcome::Refused, refusal, 0};
+    if (const records::Refusal refusal = check(db, f, conta))
+        return records::Result::refused(refusal);
     const Money valor = validators::readAmount(f.valor, valorBox()).value();
     const db::Columns columns{
         {QStringLiteral("nidConta"), conta},
@@ -162,7 +162,7 @@ MovementSave MovementRecord::save(db::Database& db, std::optional<std::int64_t> 
                         values, QStringLiteral("nid"));
     }
     tx.commit();
-    return {MovementSave::Outcome::Done, {}, key};
+    return records::Result::done(QString::number(key));
 }
 
 bool MovementRecord::remove(db::Database& db, std::int64_t nid)

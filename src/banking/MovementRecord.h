@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Records.h"
 #include "core/Validators.h"
 #include "core/db/Database.h"
 
@@ -27,13 +28,7 @@ struct MovementForm {
 };
 
 // The boxes a refusal puts the focus on.
-enum class MovementBox { None, DtMov, DtValor, Valor };
-
-struct MovementRefusal {
-    int textId = 0;
-    MovementBox box = MovementBox::None;
-    explicit operator bool() const { return textId != 0; }
-};
+enum class MovementField { None, DtMov, DtValor, Valor };
 
 struct StoredMovement {
     std::int64_t nid = 0;
@@ -41,14 +36,6 @@ struct StoredMovement {
     QString aplicacao;
     MovementForm form;
     bool reconciled = false;
-};
-
-struct MovementSave {
-    enum class Outcome { Done, Missing, Refused };
-    Outcome outcome = Outcome::Done;
-    MovementRefusal refusal;
-    std::int64_t nid = 0;
-    bool done() const { return outcome == Outcome::Done; }
 };
 
 class MovementRecord {
@@ -73,13 +60,14 @@ public:
     // The checks of a save, in order: a movement date and an amount given
     // (10664), dates that read (11757), an amount that reads (12175), and the
     // account of the movement (10546).
-    static MovementRefusal check(db::Database& db, const MovementForm& form, std::int64_t conta);
+    static records::Refusal check(db::Database& db, const MovementForm& form, std::int64_t conta);
     // Inserts a manual movement ("MR") of the account, or changes movement
     // `nid`: a typed one whole, one made from documents in its description
     // and value date only. The amount is stored rounded to cents, negative
-    // for a debit; a heading that names none stores 0.
-    static MovementSave save(db::Database& db, std::optional<std::int64_t> nid, std::int64_t conta,
-                             const MovementForm& form);
+    // for a debit; a heading that names none stores 0. Done with the
+    // movement's key; missing (11904) when the movement is gone.
+    static records::Result save(db::Database& db, std::optional<std::int64_t> nid, std::int64_t conta,
+                                const MovementForm& form);
     // Deletes the movement and its links in one transaction; the documents
     // stay as they are. False when it is gone.
     static bool remove(db::Database& db, std::int64_t nid);

@@ -38,15 +38,15 @@ std::optional<Filter> filterOf(const MovementsSelection& s)
     if (!s.campo || typed.isEmpty())
         return std::nullopt;
     switch (*s.campo) {
-    case MovementField::DataMovimento:
-    case MovementField::DataValor: {
+    case MovementFilterField::DataMovimento:
+    case MovementFilterField::DataValor: {
         const std::optional<QDate> day = dates::parse(typed);
         if (!day || !day->isValid())
             return std::nullopt;
-        return Filter{*s.campo == MovementField::DataMovimento ? QStringLiteral("DataMov") : QStringLiteral("DataValor"),
+        return Filter{*s.campo == MovementFilterField::DataMovimento ? QStringLiteral("DataMov") : QStringLiteral("DataValor"),
                       *day, {}};
     }
-    case MovementField::Valor: {
+    case MovementFilterField::Valor: {
         QString text = typed;
         text.replace(QLatin1Char('.'), QLatin1Char(','));
         const std::optional<Money> amount = Money::parse(text);
@@ -54,7 +54,7 @@ std::optional<Filter> filterOf(const MovementsSelection& s)
             return std::nullopt;
         return Filter{QStringLiteral("Valor"), amount->roundHalfAway(2), text};
     }
-    case MovementField::Descricao: {
+    case MovementFilterField::Descricao: {
         QString text = s.valor;
         text.replace(QLatin1Char('\''), QStringLiteral("\u00B4"));
         return Filter{QStringLiteral("Descricao"), text, {}};
@@ -71,11 +71,11 @@ QStringList Movements::fieldCaptions(int languageOffset)
             texto(txt::Valor, languageOffset), texto(txt::DataValor, languageOffset)};
 }
 
-std::optional<MovementField> Movements::fieldAt(int index)
+std::optional<MovementFilterField> Movements::fieldAt(int index)
 {
-    if (index < 0 || index > int(MovementField::DataValor))
+    if (index < 0 || index > int(MovementFilterField::DataValor))
         return std::nullopt;
-    return MovementField(index);
+    return MovementFilterField(index);
 }
 
 MovementsResult Movements::consulta(db::Database& db, const MovementsSelection& s, const QDate& today)
@@ -101,10 +101,10 @@ MovementsResult Movements::consulta(db::Database& db, const MovementsSelection& 
         q.where(QStringLiteral("nidRubrica = ?"), {*rubrica});
     }
     const std::optional<Filter> filter = filterOf(s);
-    const bool amountPart = filter && *s.campo == MovementField::Valor && s.condicao == lists::Condition::Parte;
+    const bool amountPart = filter && *s.campo == MovementFilterField::Valor && s.condicao == lists::Condition::Parte;
     if (filter && !amountPart) {
         if (s.condicao == lists::Condition::Parte) {
-            if (*s.campo == MovementField::Descricao)
+            if (*s.campo == MovementFilterField::Descricao)
                 q.filter({0, filter->column, {}}, lists::Condition::Parte, filter->value.toText());
             else
                 q.where(filter->column + QStringLiteral(" = ?"), {filter->value});

@@ -19,7 +19,7 @@
 namespace lumiro::banking {
 
 // The filter's fields, in the order of the window's field list.
-enum class MovementField { DataMovimento, Descricao, Valor, DataValor };
+enum class MovementFilterField { DataMovimento, Descricao, Valor, DataValor };
 
 // The grid's order, chosen by its bold heading.
 enum class MovementOrder { Data, DataValor, Valor, Descricao };
@@ -29,7 +29,7 @@ struct MovementsSelection {
     QString rubrica;            // a heading's name; blank for every heading
     QDate desde;                // an invalid date for none
     QDate ate;
-    std::optional<MovementField> campo; // the filter; none when no field is chosen
+    std::optional<MovementFilterField> campo; // the filter; none when no field is chosen
     lists::Condition condicao = lists::Condition::Parte;
     QString valor;              // the filter's typed value; blank for no filter
     bool apenasManuais = false; // "MR" movements only
@@ -60,7 +60,7 @@ public:
     // The filter's field list: "Data movimento", "Descrição", "Valor",
     // "Data valor".
     static QStringList fieldCaptions(int languageOffset);
-    static std::optional<MovementField> fieldAt(int index);
+    static std::optional<MovementFilterField> fieldAt(int index);
 
     // ConsultaMovimentosBancarios with CalculaSaldos. A filter value its
     // field cannot read (not a date dd-mm-yyyy, not an amount) filters

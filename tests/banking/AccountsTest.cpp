@@ -1,6 +1,7 @@
 #include "banking/Accounts.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include "BankingFixtures.h"
@@ -44,9 +45,9 @@ TEST_P(AccountsTest, AnAccountIsSavedOnceForItsBankAndNumber)
     f.titular = QStringLiteral(" Condomínio Sol ");
     f.dtAbertura = QStringLiteral("05-03-2024");
     f.obs = QStringLiteral("Conta d'obras");
-    const AccountResult first = Accounts::save(db(), f, true);
-    ASSERT_TRUE(first.done());
-    const AccountForm stored = *Accounts::read(db(), first.key);
+    const records::Result first = Accounts::save(db(), f, records::Mode::Insert);
+    ASSERT_TRUE(first.isDone());
+    const AccountForm stored = *Accounts::read(db(), first.key.toLongLong());
     EXPECT_EQ(stored.banco, QStringLiteral("Banco X"));
     EXPECT_EQ(stored.conta, QStringLiteral("123 ")); // as typed
     EXPECT_EQ(stored.nib, QStringLiteral("0007 0000 "));
@@ -57,42 +58,40 @@ TEST_P(AccountsTest, AnAccountIsSavedOnceForItsBankAndNumber)
 
     // The same bank and number, whatever their case, accents or blanks.
     for (const char* banco : {"BANCO X", "banco x", "Bânco X"}) {
-        const AccountResult again = Accounts::save(db(), account(banco, "123"), true);
-        EXPECT_EQ(again.outcome, AccountResult::Outcome::Refused) << banco;
+        const records::Result again = Accounts::save(db(), account(banco, "123"), records::Mode::Insert);
+        EXPECT_EQ(again.outcome, records::Result::Outcome::Refused) << banco;
         EXPECT_EQ(again.refusal.textId, txt::BancoENDeContaJa) << banco;
-        EXPECT_EQ(again.refusal.box, AccountBox::Banco);
+        EXPECT_TRUE(again.refusal.focuses(AccountField::Banco));
     }
-    EXPECT_TRUE(Accounts::save(db(), account("Banco X", "124"), true).done());
-    EXPECT_TRUE(Accounts::save(db(), account("Banco Y", "123"), true).done());
+    EXPECT_TRUE(Accounts::save(db(), account("Banco X", "124"), records::Mode::Insert).isDone());
+    EXPECT_TRUE(Accounts::save(db(), account("Banco Y", "123"), records::Mode::Insert).isDone());
     // Its own row does not count against a change.
     AccountForm change = stored;
     change.gestor = QStringLiteral("Rui");
-    EXPECT_TRUE(Accounts::save(db(), change, false).done());
-    EXPECT_EQ(Accounts::read(db(), first.key)->gestor, QStringLiteral("Rui"));
+    EXPECT_TRUE(Accounts::save(db(), change, records::Mode::Alter).isDone());
+    EXPECT_EQ(Accounts::read(db(), first.key.toLongLong())->gestor, QStringLiteral("Rui"));
     change.codigo = QStringLiteral("9999");
     change.conta = QStringLiteral("777");
-    EXPECT_EQ(Accounts::save(db(), change, false).outcome, AccountResult::Outcome::Missing);
+    EXPECT_EQ(Accounts::save(db(), change, records::Mode::Alter).outcome, records::Result::Outcome::Missing);
 
     // Missing fields and a type that does not exist.
     struct Case {
         AccountForm form;
         int text;
-        AccountBox box;
+        AccountField box;
     };
     AccountForm badDate = account("Banco Z", "1");
     badDate.dtAbertura = QStringLiteral("31-02-2024");
-    for (const Case& c : {Case{account("", "1"), txt::BancoNumeroETipoDeConta, AccountBox::Banco},
-                          Case{account("Banco Z", " "), txt::BancoNumeroETipoDeConta, AccountBox::Banco},
-                          Case{account("Banco Z", "1", ""), txt::BancoNumeroETipoDeConta, AccountBox::Banco},
-                          Case{account("Banco Z", "1", "Nenhum"), txt::DadosInvalidos, AccountBox::TipoConta},
-                          Case{badDate, txt::DataInvalida, AccountBox::DtAbertura}}) {
-        const AccountRefusal r = Accounts::check(db(), c.form);
+    for (const Case& c : {Case{account("", "1"), txt::BancoNumeroETipoDeConta, AccountField::Banco},
+                          Case{account("Banco Z", " "), txt::BancoNumeroETipoDeConta, AccountField::Banco},
+                          Case{account("Banco Z", "1", ""), txt::BancoNumeroETipoDeConta, AccountField::Banco},
+                          Case{account("Banco Z", "1", "Nenhum"), txt::DadosInvalidos, AccountField::TipoConta},
+                          Case{badDate, txt::DataInvalida, AccountField::DtAbertura}}) {
+        const records::Refusal r = Accounts::check(db(), c.form);
         EXPECT_EQ(r.textId, c.text);
-        EXPECT_EQ(r.box, c.box);
+        EXPECT_TRUE(r.focuses(c.box));
     }
     EXPECT_TRUE(Accounts::check(db(), account("Banco Z", "1")).textId == 0);
-    EXPECT_TRUE(Accounts::check(db(), account("Banco Z", "1", "")).information);
-    EXPECT_TRUE(Accounts::check(db(), account("Banco Z", "1", "x")).clearBox);
 }
 
 TEST_P(AccountsTest, AnAccountInUseIsNotDeleted)
@@ -104,22 +103,21 @@ TEST_P(AccountsTest, AnAccountInUseIsNotDeleted)
     test::linkAccount(db(), QStringLiteral("C1"), linked);
     test::addMovement(db(), moved, {2024, 1, 1}, euros("10"));
 
-    AccountResult r = Accounts::remove(db(), linked);
-    EXPECT_EQ(r.outcome, AccountResult::Outcome::Refused);
-    EXPECT_EQ(Accounts::removalRefusalText(r.refusal.textId, 0),
+    records::Result r = Accounts::remove(db(), linked);
+    EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
+    EXPECT_EQ(records::deletionRefusalText(r.refusal.textId, 0),
               QStringLiteral("Existem condomínios com esta conta associada!\n Não pode ser eliminada!"));
     r = Accounts::remove(db(), moved);
-    EXPECT_EQ(r.outcome, AccountResult::Outcome::Refused);
+    EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
     EXPECT_EQ(r.refusal.textId, txt::ExistemMovimentosBancariosNestaConta);
-    EXPECT_TRUE(Accounts::remove(db(), free).done());
-    EXPECT_EQ(Accounts::remove(db(), free).outcome, AccountResult::Outcome::Missing);
+    EXPECT_TRUE(Accounts::remove(db(), free).isDone());
+    EXPECT_EQ(Accounts::remove(db(), free).outcome, records::Result::Outcome::Missing);
     EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT count(*) FROM contas.TConta")), 2);
 
     // Deleting needs the delete right on "Conta".
     session().userCode = QStringLiteral("XX");
     EXPECT_FALSE(Accounts::mayDelete(session()));
-    db().exec(QStringLiteral("INSERT INTO TAcessos (CodUtilizador, Menu, Consultar, Alterar, Inserir, Eliminar) "
-                             "VALUES ('XX', 'Conta', 1, 1, 1, 1)"));
+    test::setRights(db(), QStringLiteral("XX"), Accounts::rightsKey(), 1, 0, 0, 1);
     EXPECT_TRUE(Accounts::mayDelete(session()));
 }
 
@@ -131,11 +129,11 @@ TEST_P(AccountsTest, TheListFiltersAsTextWithBoundValues)
     AccountFilter f;
     EXPECT_EQ(column(f, 1), (std::vector<QString>{"Banco d'Água", "BCP", "Caixa Geral"}));
     EXPECT_EQ(column(f, 3), (std::vector<QString>{"77", "Conta à ordem", "Conta a prazo"}));
-    f.campo = AccountField::Conta;
+    f.campo = AccountFilterField::Conta;
     f.condicao = lists::Condition::Greater;
     f.valor = QStringLiteral("5");
     EXPECT_EQ(column(f, 2), (std::vector<QString>{"60"}));
-    f.campo = AccountField::Banco;
+    f.campo = AccountFilterField::Banco;
     f.condicao = lists::Condition::Parte;
     f.valor = QStringLiteral("d'água");
     EXPECT_EQ(column(f, 1), (std::vector<QString>{"Banco d'Água"}));

@@ -46,16 +46,16 @@ LUMIRO_BOTH_ENGINES(MovementRecordTest);
 TEST_P(MovementRecordTest, AManualMovementIsStoredWithItsSign)
 {
     // 05-03-2024 is the 5th of March; a debit typed 12.5 is -12,50.
-    const MovementSave saved = MovementRecord::save(db(), std::nullopt, conta, typed("12.5", false));
-    ASSERT_TRUE(saved.done());
-    db::Row r = row(saved.nid);
+    const records::Result saved = MovementRecord::save(db(), std::nullopt, conta, typed("12.5", false));
+    ASSERT_TRUE(saved.isDone());
+    db::Row r = row(saved.key.toLongLong());
     EXPECT_EQ(r.money(u"Valor"), euros("-12,50"));
     EXPECT_EQ(r.date(u"DataMov"), QDate(2024, 3, 5));
     EXPECT_TRUE(r.isNull(u"DataValor"));
     EXPECT_EQ(r.integer(u"nidRubrica"), 0);
     EXPECT_FALSE(r.isNull(u"nidRubrica"));
     EXPECT_EQ(r.text(u"Aplicacao"), QStringLiteral("MR"));
-    StoredMovement shown = *MovementRecord::read(db(), saved.nid);
+    StoredMovement shown = *MovementRecord::read(db(), saved.key.toLongLong());
     EXPECT_EQ(shown.form.valor, QStringLiteral("12,5"));
     EXPECT_FALSE(shown.form.credito);
     EXPECT_EQ(shown.form.dtValor, QStringLiteral("__-__-____"));
@@ -68,13 +68,13 @@ TEST_P(MovementRecordTest, AManualMovementIsStoredWithItsSign)
     f.rubrica = QStringLiteral("água");
     f.valor = QStringLiteral("0,125");
     f.credito = true;
-    ASSERT_TRUE(MovementRecord::save(db(), saved.nid, conta, f).done());
-    r = row(saved.nid);
+    ASSERT_TRUE(MovementRecord::save(db(), saved.key.toLongLong(), conta, f).isDone());
+    r = row(saved.key.toLongLong());
     EXPECT_EQ(r.money(u"Valor"), euros("0,12"));
     EXPECT_EQ(r.integer(u"nidRubrica"), 3);
     EXPECT_EQ(r.date(u"DataValor"), QDate(2024, 3, 6));
-    EXPECT_EQ(MovementRecord::read(db(), saved.nid)->form.rubrica, QStringLiteral("Água"));
-    EXPECT_EQ(MovementRecord::save(db(), 9999, conta, f).outcome, MovementSave::Outcome::Missing);
+    EXPECT_EQ(MovementRecord::read(db(), saved.key.toLongLong())->form.rubrica, QStringLiteral("Água"));
+    EXPECT_EQ(MovementRecord::save(db(), 9999, conta, f).outcome, records::Result::Outcome::Missing);
 }
 
 TEST_P(MovementRecordTest, ChecksRefuseWhatCannotBeStored)
@@ -83,26 +83,26 @@ TEST_P(MovementRecordTest, ChecksRefuseWhatCannotBeStored)
         std::function<void(MovementForm&)> change;
         std::int64_t account;
         int text;
-        MovementBox box;
+        MovementField box;
     };
     const std::int64_t none = 0;
     const std::vector<Case> cases{
-        {[](MovementForm& f) { f.dtMov = QStringLiteral("__-__-____"); }, conta, txt::DataMovimentoEValorSaoCampos, MovementBox::DtMov},
-        {[](MovementForm& f) { f.valor = QStringLiteral(" "); }, conta, txt::DataMovimentoEValorSaoCampos, MovementBox::DtMov},
-        {[](MovementForm& f) { f.dtMov = QStringLiteral("31-02-2024"); }, conta, txt::PorFavorInsiraUmaDataValida_11757, MovementBox::DtMov},
-        {[](MovementForm& f) { f.dtValor = QStringLiteral("1_-03-2024"); }, conta, txt::PorFavorInsiraUmaDataValida_11757, MovementBox::DtValor},
-        {[](MovementForm& f) { f.valor = QStringLiteral("-5"); }, conta, txt::ValorInvalido, MovementBox::Valor},
-        {[](MovementForm& f) { f.valor = QStringLiteral("1,2,3"); }, conta, txt::ValorInvalido, MovementBox::Valor},
-        {[](MovementForm&) {}, none, txt::ContaInexistente, MovementBox::None},
-        {[](MovementForm&) {}, 777, txt::ContaInexistente, MovementBox::None},
+        {[](MovementForm& f) { f.dtMov = QStringLiteral("__-__-____"); }, conta, txt::DataMovimentoEValorSaoCampos, MovementField::DtMov},
+        {[](MovementForm& f) { f.valor = QStringLiteral(" "); }, conta, txt::DataMovimentoEValorSaoCampos, MovementField::DtMov},
+        {[](MovementForm& f) { f.dtMov = QStringLiteral("31-02-2024"); }, conta, txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtMov},
+        {[](MovementForm& f) { f.dtValor = QStringLiteral("1_-03-2024"); }, conta, txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtValor},
+        {[](MovementForm& f) { f.valor = QStringLiteral("-5"); }, conta, txt::ValorInvalido, MovementField::Valor},
+        {[](MovementForm& f) { f.valor = QStringLiteral("1,2,3"); }, conta, txt::ValorInvalido, MovementField::Valor},
+        {[](MovementForm&) {}, none, txt::ContaInexistente, MovementField::None},
+        {[](MovementForm&) {}, 777, txt::ContaInexistente, MovementField::None},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         MovementForm f = typed("10", true);
         cases[i].change(f);
-        const MovementSave s = MovementRecord::save(db(), std::nullopt, cases[i].account, f);
-        EXPECT_EQ(s.outcome, MovementSave::Outcome::Refused) << i;
+        const records::Result s = MovementRecord::save(db(), std::nullopt, cases[i].account, f);
+        EXPECT_EQ(s.outcome, records::Result::Outcome::Refused) << i;
         EXPECT_EQ(s.refusal.textId, cases[i].text) << i;
-        EXPECT_EQ(s.refusal.box, cases[i].box) << i;
+        EXPECT_TRUE(s.refusal.focuses(cases[i].box)) << i;
     }
     EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT count(*) FROM contas.TMovimentos")), 0);
 }
@@ -133,7 +133,7 @@ TEST_P(MovementRecordTest, AMovementOfDocumentsChangesOnlyItsDescriptionAndValue
     m.form.dtValor = QStringLiteral("07-03-2024");
     m.form.valor = QStringLiteral("1"); // the boxes are locked; whatever they hold is not written
     m.form.dtMov = QStringLiteral("01-01-2020");
-    ASSERT_TRUE(MovementRecord::save(db(), nid, 0, m.form).done());
+    ASSERT_TRUE(MovementRecord::save(db(), nid, 0, m.form).isDone());
     const db::Row r = row(nid);
     EXPECT_EQ(r.text(u"Descricao"), QStringLiteral("Depósito"));
     EXPECT_EQ(r.date(u"DataValor"), QDate(2024, 3, 7));

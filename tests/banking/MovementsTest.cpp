@@ -36,7 +36,7 @@ protected:
             out.push_back(m.descricao);
         return out;
     }
-    MovementsSelection filter(MovementField field, lists::Condition condition, const char* value)
+    MovementsSelection filter(MovementFilterField field, lists::Condition condition, const char* value)
     {
         MovementsSelection s;
         s.campo = field;
@@ -108,29 +108,29 @@ TEST_P(MovementsTest, FiltersReadTheirValueAsTheFieldHoldsIt)
                       QStringLiteral("Gás"));
     using C = lists::Condition;
     struct Case {
-        MovementField field;
+        MovementFilterField field;
         C condition;
         const char* value;
         std::vector<QString> expected;
     };
     const std::vector<Case> cases{
         // Amounts compare in exact cents.
-        {MovementField::Valor, C::Equal, "12,70", {"Água d´Ouro"}},
-        {MovementField::Valor, C::Equal, "12.7", {"Água d´Ouro"}},
-        {MovementField::Valor, C::Greater, "12,70", {"Gás", "Luz"}},
-        {MovementField::Valor, C::Parte, "2,5", {"Gás"}},
-        {MovementField::Valor, C::Parte, "abc", {"Gás", "Luz", "Água d´Ouro"}},
+        {MovementFilterField::Valor, C::Equal, "12,70", {"Água d´Ouro"}},
+        {MovementFilterField::Valor, C::Equal, "12.7", {"Água d´Ouro"}},
+        {MovementFilterField::Valor, C::Greater, "12,70", {"Gás", "Luz"}},
+        {MovementFilterField::Valor, C::Parte, "2,5", {"Gás"}},
+        {MovementFilterField::Valor, C::Parte, "abc", {"Gás", "Luz", "Água d´Ouro"}},
         // Dates are typed day first.
-        {MovementField::DataMovimento, C::Equal, "05-03-2024", {"Água d´Ouro"}},
-        {MovementField::DataMovimento, C::Parte, "03-05-2024", {"Luz"}},
-        {MovementField::DataMovimento, C::GreaterOrEqual, "03-05-2024", {"Gás", "Luz"}},
-        {MovementField::DataValor, C::Equal, "05-03-2024", {"Luz"}},
-        {MovementField::DataValor, C::Less, "31-12-2024", {"Luz", "Água d´Ouro"}},
-        {MovementField::DataMovimento, C::Equal, "31-02-2024", {"Gás", "Luz", "Água d´Ouro"}},
+        {MovementFilterField::DataMovimento, C::Equal, "05-03-2024", {"Água d´Ouro"}},
+        {MovementFilterField::DataMovimento, C::Parte, "03-05-2024", {"Luz"}},
+        {MovementFilterField::DataMovimento, C::GreaterOrEqual, "03-05-2024", {"Gás", "Luz"}},
+        {MovementFilterField::DataValor, C::Equal, "05-03-2024", {"Luz"}},
+        {MovementFilterField::DataValor, C::Less, "31-12-2024", {"Luz", "Água d´Ouro"}},
+        {MovementFilterField::DataMovimento, C::Equal, "31-02-2024", {"Gás", "Luz", "Água d´Ouro"}},
         // An apostrophe is searched as it is stored.
-        {MovementField::Descricao, C::Parte, "d'ouro", {"Água d´Ouro"}},
-        {MovementField::Descricao, C::Parte, "%", {}},
-        {MovementField::Descricao, C::Less, "H", {"Gás", "Água d´Ouro"}},
+        {MovementFilterField::Descricao, C::Parte, "d'ouro", {"Água d´Ouro"}},
+        {MovementFilterField::Descricao, C::Parte, "%", {}},
+        {MovementFilterField::Descricao, C::Less, "H", {"Gás", "Água d´Ouro"}},
     };
     for (const Case& c : cases) {
         MovementsSelection s = filter(c.field, c.condition, c.value);

@@ -1,6 +1,7 @@
 #include "banking/Transfer.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include "BankingFixtures.h"
@@ -123,10 +124,9 @@ TEST_P(TransferTest, WritingNeedsTheInsertRight)
     session().userCode = QStringLiteral("XX");
     session().userLevel = 1;
     EXPECT_FALSE(Transfer::mayWrite(session()));
-    db().exec(QStringLiteral("INSERT INTO TAcessos (CodUtilizador, Menu, Consultar, Alterar, Inserir, Eliminar) "
-                             "VALUES ('XX', 'Movimentos bancários', 1, 1, 0, 1)"));
+    test::setRights(db(), QStringLiteral("XX"), Transfer::rightsKey(), 1, 1, 0, 1);
     EXPECT_FALSE(Transfer::mayWrite(session()));
-    db().exec(QStringLiteral("UPDATE TAcessos SET Inserir = 1 WHERE CodUtilizador = 'XX'"));
+    test::setRights(db(), QStringLiteral("XX"), Transfer::rightsKey(), 1, 0, 1, 0);
     EXPECT_TRUE(Transfer::mayWrite(session()));
     session().userCode = QStringLiteral("YY");
     session().userLevel = 5;
