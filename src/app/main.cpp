@@ -2,6 +2,7 @@
 // settings, the window libraries, the start-up flow up to the login, the main
 // window, and the closing of the databases on every way out.
 #include "app/Wiring.h"
+#include "banking/ui/BankingWindows.h"
 #include "condominiums/ui/CondominiumWindows.h"
 #include "core/InstallSettings.h"
 #include "core/QtTranslations.h"
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
     lumiro::ui::WindowRegistry registry;
     lumiro::shell::ui::registerWindows(registry);
     lumiro::condominiums::ui::registerWindows(registry);
+    lumiro::banking::ui::registerWindows(registry);
 
     // Steps that other subsystems contribute to the start: the stale lock of
     // the work database, the per-start data fixes and the start-up checks

@@ -44,8 +44,8 @@ struct AccountForm {
     QString obs;
 };
 
-// The record's boxes that a refusal puts the focus on.
-enum class AccountField { None, Banco, Conta, TipoConta, DtAbertura };
+// The record's boxes (a refusal puts the focus on its field's box).
+enum class AccountField { None, Banco, Conta, Nib, TipoConta, Titular, DtAbertura, Agencia, Gestor, Morada, Telefones, Obs };
 
 class Accounts {
 public:

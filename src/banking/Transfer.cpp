@@ -9,14 +9,13 @@
 
 namespace lumiro::banking {
 
-namespace {
-
-// The amount box: digits and one comma, "." typed as ",", no sign.
-const validators::AmountBox kValorBox{.maxLength = 13, .wholeDigits = 10, .decimals = 2,
-                                      .rounding = Money::Rounding::HalfAway, .pointIsComma = true,
-                                      .refusal = txt::PorFavorInsiraUmValorValido};
-
-} // namespace
+const validators::AmountBox& Transfer::valorBox()
+{
+    static const validators::AmountBox box{.maxLength = 13, .wholeDigits = 10, .decimals = 2,
+                                           .rounding = Money::Rounding::HalfAway, .pointIsComma = true,
+                                           .refusal = txt::PorFavorInsiraUmValorValido};
+    return box;
+}
 
 TransferCheck Transfer::check(const TransferForm& f)
 {
@@ -29,7 +28,7 @@ TransferCheck Transfer::check(const TransferForm& f)
         c.refusal = txt::PorFavorInsiraADataDo;
     else if (!dates::readBox(f.dtValor))
         c.refusal = txt::PorFavorInsiraUmaDataValida_11756;
-    else if (const Reading<Money> valor = validators::readAmount(f.valor, kValorBox);
+    else if (const Reading<Money> valor = validators::readAmount(f.valor, valorBox());
              !valor || f.valor.trimmed().isEmpty())
         c.refusal = txt::PorFavorInsiraUmValorValido;
     else if (valor.value() <= Money())
@@ -56,7 +55,7 @@ void Transfer::write(db::Database& db, const TransferForm& f)
 {
     const QDate mov = dates::readBox(f.dtMov).value();
     const QDate valorDia = dates::readBox(f.dtValor).value();
-    const Money valor = validators::readAmount(f.valor, kValorBox).value();
+    const Money valor = validators::readAmount(f.valor, valorBox()).value();
     QString descricao = f.descricao;
     descricao.replace(QLatin1Char('\''), QStringLiteral("\u00B4"));
     const db::Value rubrica = f.rubrica ? db::Value(*f.rubrica) : db::Value();

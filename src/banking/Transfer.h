@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Session.h"
+#include "core/Validators.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -33,6 +34,10 @@ class Transfer {
 public:
     // The rights key of the movement windows.
     static QString rightsKey() { return QStringLiteral("Movimentos bancários"); }
+
+    // The amount box: digits and one comma, "." typed as ",", no sign; the
+    // amount is taken to cents, halves away from zero.
+    static const validators::AmountBox& valorBox();
 
     // ValidaTransferencia: origin, destination, movement date, value date
     // (empty or a date), an amount typed that reads and is above zero; then

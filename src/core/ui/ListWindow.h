@@ -83,6 +83,10 @@ protected:
     // (resetOwnFilters), then searches.
     void clearFilter();
     virtual void resetOwnFilters() {}
+    // A double click (or Enter) on a row: consults its record, or chooses
+    // the row in a picker. A list with a use of its own for the row (linking
+    // it elsewhere) replaces this.
+    virtual void rowActivated(int row);
     // The row where a subclass puts its own filter boxes (state boxes).
     QHBoxLayout* ownFilters() const { return ownFilters_; }
     // Enables the insert, alter and delete commands from the rights row.
@@ -99,7 +103,6 @@ protected:
 
 private:
     void fieldChosen();
-    void rowActivated(int row);
 
     QToolBar* toolbar_ = nullptr;
     std::vector<QAction*> commands_;

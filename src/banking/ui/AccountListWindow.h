@@ -1,0 +1,32 @@
+#pragma once
+
+#include "banking/Accounts.h"
+#include "core/ui/ListWindow.h"
+
+namespace lumiro::banking::ui {
+
+// The account list ("frmContas"): every bank account with a filter on the
+// bank or the number, ordered by its bold heading; it opens the account
+// record. Opened for a condominium (mode "associar", argument "condominio")
+// it is that condominium's link picker: a double click links the account,
+// and "Alterar" and "Eliminar" stay off.
+class AccountListWindow : public lumiro::ui::ListWindow {
+    Q_OBJECT
+public:
+    AccountListWindow(Session& session, std::optional<rights::RightsRow> rights, QString condominio = {},
+                      QWidget* parent = nullptr);
+
+    void search() override;
+    bool linkPicker() const { return !condominio_.isEmpty(); }
+
+protected:
+    lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
+    void rowActivated(int row) override;
+
+private:
+    AccountFilter filter() const;
+
+    QString condominio_;
+};
+
+} // namespace lumiro::banking::ui
