@@ -108,9 +108,11 @@ TransferWindow::TransferWindow(Session& session, lumiro::ui::WindowRegistry* reg
         });
 
     runAction(this, session_, QStringLiteral("1058"), [this] {
-        for (QComboBox* c : {condominioOrigem_, condominioDestino_})
+        for (QComboBox* c : {condominioOrigem_, condominioDestino_}) {
             for (const CondominiumChoice& choice : Choices::condominiosActivos(session_.db()))
                 c->addItem(choice.text, choice.code);
+            c->setCurrentIndex(-1);
+        }
         for (const KeyedChoice& c : Choices::rubricas(session_.db()))
             rubrica_->addItem(c.text, QVariant::fromValue(c.key));
         fillAccounts(condominioOrigem_, contaOrigem_);
