@@ -125,8 +125,8 @@ MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsR
     bl->addRow(t(txt::TotalConferido), conferido_);
     bl->addRow(em_, saldoEm_);
 
-    grid_ = named(new DataGrid({DataGrid::Column{{}, 0}, DataGrid::Column{t(txt::Data).trimmed(), 75},
-                                DataGrid::Column{t(txt::DataValor), 75}, DataGrid::Column{{}, 0},
+    grid_ = named(new DataGrid({DataGrid::Column{{}, 0}, DataGrid::Column{t(txt::Data).trimmed(), 75, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("00-00-0000")},
+                                DataGrid::Column{t(txt::DataValor), 75, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("00-00-0000")}, DataGrid::Column{{}, 0},
                                 DataGrid::Column{t(txt::Descricao_10696), 330},
                                 DataGrid::Column{t(txt::Valor), 110, Qt::AlignRight | Qt::AlignVCenter,
                                                  QStringLiteral("-1234567,89")},

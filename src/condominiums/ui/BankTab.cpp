@@ -122,6 +122,8 @@ void BankTab::showAuthorisations()
             item->setToolTip(2, session_.text(txt::NDaAutorizacao));
             item->setToolTip(3, session_.text(a.estadoTooltip));
         }
+        for (int column = 0; column < 3; ++column)
+            c_.adcs->resizeColumnToContents(column);
     });
 }
 
