@@ -27,8 +27,8 @@ struct MovementForm {
     QString rubrica;   // a heading's name; blank or unknown for none
 };
 
-// The boxes a refusal puts the focus on.
-enum class MovementField { None, DtMov, DtValor, Valor };
+// The record's boxes (a refusal puts the focus on its field's box).
+enum class MovementField { None, DtMov, DtValor, Valor, Credito, Debito, Descricao, Rubrica };
 
 struct StoredMovement {
     std::int64_t nid = 0;

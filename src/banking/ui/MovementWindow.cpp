@@ -83,10 +83,14 @@ MovementWindow::MovementWindow(Session& session, records::Mode mode, Opening ope
     bind(MovementField::Valor, boxes_.text(valor, &MovementForm::valor));
     boxes_.add([credito](MovementForm& f) { f.credito = credito->isChecked(); },
                [credito, debito](const MovementForm& f) { (f.credito ? credito : debito)->setChecked(true); });
-    boxes_.text(descricao, &MovementForm::descricao);
+    bind(MovementField::Credito, credito);
+    bind(MovementField::Debito, debito);
+    bind(MovementField::Descricao, boxes_.text(descricao, &MovementForm::descricao));
+    bind(MovementField::Rubrica, rubrica_);
     boxes_.add([this](MovementForm& f) { f.rubrica = rubrica_->currentText(); },
                [this](const MovementForm& f) { rubrica_->setCurrentIndex(std::max(0, rubrica_->findText(f.rubrica))); });
     setHomeField(MovementField::DtMov);
+    typedOnly_ = {dtMov, valor, credito, debito, rubrica_};
 
     onLeaveCorrecting(valor, QStringLiteral("1262"), [](QString& text) {
         const int refusal = validators::leaveAmount(text, MovementRecord::valorBox());
@@ -140,15 +144,9 @@ void MovementWindow::applyEnabling()
     RecordWindow::applyEnabling();
     // Of a movement made from documents only the description and the value
     // date change.
-    const bool all = editable() && !MovementRecord::generated(shown_.aplicacao);
-    for (QWidget* w : findChildren<QWidget*>()) {
-        const QString n = w->objectName();
-        if (n == QLatin1String("DtMov") || n == QLatin1String("Valor") || n == QLatin1String("OptCredito")
-            || n == QLatin1String("Optdebito") || n == QLatin1String("cmbRubrica"))
-            w->setEnabled(all);
-        else if (n == QLatin1String("DtValor") || n == QLatin1String("txtDescricao"))
-            w->setEnabled(editable());
-    }
+    const bool typed = editable() && !MovementRecord::generated(shown_.aplicacao);
+    for (QWidget* w : typedOnly_)
+        w->setEnabled(typed);
     // "Eliminar": never for a movement not yet stored; else with the delete right.
     command(Delete)->setEnabled(mode() != records::Mode::Insert && mayDelete_);
 }

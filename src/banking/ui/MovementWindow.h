@@ -40,6 +40,7 @@ private:
     StoredMovement shown_;
     bool mayDelete_ = false;
     QComboBox* rubrica_ = nullptr;
+    std::vector<QWidget*> typedOnly_;  // boxes a movement made from documents keeps locked
     QGroupBox* documentsFrame_ = nullptr;
     lumiro::ui::DataGrid* documents_ = nullptr;
 };

@@ -144,6 +144,9 @@ TEST_P(MovementWindowsTest, MovementsAreListedEnteredAndFiltered)
     ASSERT_TRUE(r);
     EXPECT_EQ(test::child<QLineEdit>(r, "Valor")->text(), QStringLiteral("12,5"));
     EXPECT_TRUE(test::child<QRadioButton>(r, "Optdebito")->isChecked());
+    for (const char* box : {"txtDescricao", "Valor"})
+        EXPECT_FALSE(test::child<QWidget>(r, box)->isEnabled()) << box;
+    EXPECT_FALSE(test::child<QWidget>(r, "Optdebito")->isEnabled());
     EXPECT_EQ(test::child<lumiro::ui::MaskedBox>(r, "DtMov")->maskedText(), QStringLiteral("05-03-2024"));
     // In consultation "Eliminar" follows the delete right.
     EXPECT_TRUE(r->command(lumiro::ui::RecordWindow::Delete)->isEnabled());
