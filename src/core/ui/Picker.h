@@ -8,6 +8,17 @@
 // property: its key and the name shown for it.
 namespace lumiro::ui {
 
+// The mode of a list opened as a picker, and the argument that holds the
+// name its filter is preset to.
+inline QString pickerMode()
+{
+    return QStringLiteral("escolha");
+}
+inline QString pickerNameArgument()
+{
+    return QStringLiteral("Nome");
+}
+
 struct PickerResult {
     QString key;
     QString name;
