@@ -18,6 +18,12 @@ inline QString pickerNameArgument()
 {
     return QStringLiteral("Nome");
 }
+// The mode of a list opened to link its rows to the opener's row (the
+// contacts of a condominium): a double click links, the list stays open.
+inline QString linkingMode()
+{
+    return QStringLiteral("associar");
+}
 
 struct PickerResult {
     QString key;
