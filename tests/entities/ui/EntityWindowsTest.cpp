@@ -439,7 +439,7 @@ TEST_P(EntityWindowsTest, TheContactsTabLinksAltersAndUnlinks)
     EXPECT_EQ(column(list->grid(), 1), (QStringList{"Elevadores", "Gás Norte", "Luz Sul", "Obras Lda"}));
 }
 
-TEST_P(EntityWindowsTest, TheEMailButtonsNeedAnAddressAndAMailClient)
+TEST_P(EntityWindowsTest, TheContactsTypePickerAndItsEMailButtons)
 {
     const std::int64_t obras = addContact(QStringLiteral("Obras Lda"), addType(QStringLiteral("Serviços")));
     db().exec(QStringLiteral("UPDATE TContacto SET Email1 = 'obras@exemplo.pt' WHERE CodContacto = ?"), {obras});
@@ -456,6 +456,20 @@ TEST_P(EntityWindowsTest, TheEMailButtonsNeedAnAddressAndAMailClient)
                                                        return handed;
                                                    }));
     ASSERT_TRUE(test::child<QPushButton>(w, "btnEmail0")->isEnabled());
+
+    // The type picker: the types list filtered to the type shown; cleared,
+    // a double click chooses another type.
+    QStringList listed;
+    test::whenModal<ListWindow>([&listed](ListWindow* list) {
+        listed = column(list->grid(), 1);
+        test::child<QPushButton>(list, "cmdCancelarProcura")->click();
+        emit list->grid()->rowActivated(list->grid()->rowOfKey(QString::number(1)));
+    });
+    test::child<QPushButton>(w, "cmdTipo")->click();
+    EXPECT_EQ(listed, QStringList{"Serviços"});
+    EXPECT_EQ(w->typeBox()->currentText(), QStringLiteral("Construtor"));
+    EXPECT_EQ(w->form().codTipo, 1);
+
     QStringList seen = answering(1, [&] { w->sendMail(0); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Por favor preencha o e-mail para enviar.")});
     seen = answering(1, [&] { w->sendMail(1); });
