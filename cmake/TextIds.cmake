@@ -1,6 +1,6 @@
 # Writes the header of named text ids from the text table:
 #   cmake -DTEXTS=resources/texts/texts.tsv -DOUTPUT=<dir>/core/TextIds.h -P cmake/TextIds.cmake
-# Every Portuguese id (10002..12422) becomes `inline constexpr int <Name> = <id>;`
+# Every Portuguese id (10002 up to the Spanish offset, 20000) becomes `inline constexpr int <Name> = <id>;`
 # in namespace lumiro::txt. The name is the text folded to ASCII, its words in
 # CamelCase, at most six words and 40 characters; an accelerator "&" is
 # dropped, any other character but a letter or digit separates words, and a
@@ -88,7 +88,7 @@ foreach(line folded IN ZIP_LISTS lines folded_lines)
   endif()
   set(id "${CMAKE_MATCH_1}")
   set(raw "${CMAKE_MATCH_2}")
-  if(id LESS 10002 OR id GREATER 12422)
+  if(id LESS 10002 OR id GREATER_EQUAL 20000)
     continue()
   endif()
   string(REPLACE "@SEMICOLON@" ";" raw "${raw}")

@@ -40,8 +40,10 @@ public:
     // Bank accounts linked to the condominium: key, bank, account number,
     // phones, type, "X" for the principal account; by bank.
     static GridRows accounts(db::Database& db, const QString& code);
-    // Contacts: key, name, type, tax number, phones, notes; by name.
-    static GridRows contacts(db::Database& db, const QString& code);
+    // Contacts linked to the condominium: key, name, type, tax number,
+    // phones, notes; sorted on a column (1 name, 2 type, 3 tax number, 4
+    // phones, any other notes).
+    static GridRows contacts(db::Database& db, const QString& code, int sortColumn = 1);
     // The active insurance policy: insurer, policy number, start and end
     // dates; empty texts when there is none.
     struct Policy {

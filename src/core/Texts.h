@@ -4,8 +4,8 @@
 
 namespace lumiro {
 
-// The numbered text table: Portuguese texts 10002..12422 and the same ids plus
-// 10000 in Spanish. Callers cite the Portuguese id and add the session's
+// The numbered text table: Portuguese texts from 10002 (below 20000) and the
+// same ids plus 10000 in Spanish. Callers cite the Portuguese id and add the session's
 // language offset (0 or 10000).
 //
 // Code names a text by its constant in "core/TextIds.h", generated from the

@@ -79,7 +79,7 @@ TEST(TextTable, EveryTextHasItsTwin)
 {
     const TextTable& table = TextTable::instance();
     int portuguese = 0;
-    for (int id = 10002; id <= 12422; ++id) {
+    for (int id = 10002; id < 20000; ++id) {
         if (id == 11466) // no Portuguese text; its Spanish entry is asked for by no code
             continue;
         EXPECT_EQ(table.contains(id), table.contains(id + kSpanishOffset)) << id;

@@ -2,6 +2,7 @@
 
 #include "condominiums/CondominiumRecord.h"
 #include "condominiums/ui/CondominiumControls.h"
+#include "condominiums/ui/ContactsTab.h"
 #include "condominiums/ui/StructureTabs.h"
 #include "core/ui/RecordWindow.h"
 #include "core/ui/WindowRegistry.h"
@@ -25,6 +26,7 @@ public:
     const CondominiumControls& controls() const { return c_; }
     // The zones and fractions tabs.
     StructureTabs* structure() const { return structure_; }
+    ContactsTab* contacts() const { return contacts_; }
     QString currentCode() const;
 
     // A state picked in the state combo.
@@ -57,6 +59,7 @@ private:
     CondominiumControls c_;
     lumiro::ui::WindowRegistry* registry_;
     StructureTabs* structure_ = nullptr;
+    ContactsTab* contacts_ = nullptr;
     bool questioning_ = false; // a question of a box being left is open
 };
 
