@@ -101,15 +101,17 @@ MovementsResult Movements::consulta(db::Database& db, const MovementsSelection& 
         q.where(QStringLiteral("nidRubrica = ?"), {*rubrica});
     }
     const std::optional<Filter> filter = filterOf(s);
-    const bool amountPart = filter && *s.campo == MovementFilterField::Valor && s.condicao == lists::Condition::Parte;
+    // The window offers no "Começa": taken as "Parte".
+    const lists::Condition condicao = s.condicao == lists::Condition::Comeca ? lists::Condition::Parte : s.condicao;
+    const bool amountPart = filter && *s.campo == MovementFilterField::Valor && condicao == lists::Condition::Parte;
     if (filter && !amountPart) {
-        if (s.condicao == lists::Condition::Parte) {
+        if (condicao == lists::Condition::Parte) {
             if (*s.campo == MovementFilterField::Descricao)
                 q.filter({0, filter->column, {}}, lists::Condition::Parte, filter->value.toText());
             else
                 q.where(filter->column + QStringLiteral(" = ?"), {filter->value});
         } else {
-            q.where(filter->column + QLatin1Char(' ') + lists::operatorText(s.condicao) + QStringLiteral(" ?"),
+            q.where(filter->column + QLatin1Char(' ') + lists::operatorText(condicao) + QStringLiteral(" ?"),
                     {filter->value});
         }
     }

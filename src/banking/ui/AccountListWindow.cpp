@@ -28,6 +28,7 @@ lumiro::ui::ListWindow::Setup setupOf(const Session& s)
     setup.commandTexts = {t(txt::Inserir), t(txt::Alterar), t(txt::Eliminar)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar")};
     setup.consultKey = Accounts::rightsKey();
+    setup.rightsKey = Accounts::rightsKey();
     setup.openLocation = QStringLiteral("ERR01064");
     setup.reselect = lumiro::ui::RecordOpener::Reselect::SavedRow;
     return setup;
@@ -40,9 +41,8 @@ AccountListWindow::AccountListWindow(Session& session, std::optional<rights::Rig
     : ListWindow(session, setupOf(session), rights, parent)
     , condominio_(condominio.trimmed())
 {
-    if (linkPicker())
-        for (int c : {1, 2})
-            command(c)->setEnabled(false);
+    if (!condominio_.isEmpty())
+        linkMode([this](int row) { link(row); });
     resize(680, 460);
     search();
 }
@@ -71,16 +71,9 @@ lumiro::ui::RecordWindow* AccountListWindow::createRecord(records::Mode mode, co
     return new AccountWindow(session_, mode, {keys, key, {}});
 }
 
-void AccountListWindow::rowActivated(int row)
+void AccountListWindow::link(int row)
 {
-    if (!linkPicker()) {
-        ListWindow::rowActivated(row);
-        return;
-    }
     const QString key = grid()->keyAt(row);
-    if (key.isEmpty())
-        return;
-    grid()->selectRow(row);
     LinkOutcome outcome;
     if (!lumiro::ui::runAction(this, session_, QStringLiteral("1063"), [&] {
             outcome = CondominiumAccounts::liga(session_.db(), condominio_, key.toLongLong());

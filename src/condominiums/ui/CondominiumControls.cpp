@@ -231,10 +231,12 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
                          p),
             "QuadroContacto");
         contactos->setSortColumn(1);
+        manutContacto = named(new QToolBar(p), "ManutContacto");
         l->addWidget(named(new QLabel(t(txt::Gestor_11073), p), "lblGestor"), 0, 0);
         l->addWidget(gestor, 0, 1);
         l->addWidget(cmdGestor, 0, 2);
-        l->addWidget(contactos, 1, 0, 1, 3);
+        l->addWidget(manutContacto, 1, 0, 1, 3);
+        l->addWidget(contactos, 2, 0, 1, 3);
         l->setColumnStretch(1, 1);
     }
 

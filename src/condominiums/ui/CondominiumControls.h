@@ -72,6 +72,7 @@ struct CondominiumControls {
     QComboBox* gestor = nullptr;
     QPushButton* cmdGestor = nullptr;
     lumiro::ui::DataGrid* contactos = nullptr;
+    QToolBar* manutContacto = nullptr;
     lumiro::ui::DataGrid* assembleias = nullptr;
     lumiro::ui::DataGrid* bancos = nullptr;        // "QuadroBancos"
     QToolBar* manutContas = nullptr;

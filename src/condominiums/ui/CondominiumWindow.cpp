@@ -63,6 +63,7 @@ CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistr
 {
     c_.build(this, session);
     structure_ = new StructureTabs(this, session, registry, c_);
+    contacts_ = new ContactsTab(this, session, registry, c_);
     bank_ = new BankTab(this, session, registry, c_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(commandRow());
@@ -131,8 +132,10 @@ void CondominiumWindow::applyEnabling()
     const bool active = estados::atComboIndex(c_.estado->currentIndex()) == EstadoCondominio::Activo;
     for (QWidget* w : c_.billingControls())
         w->setEnabled(on && !active);
-    structure_->setToolbars(on && mode() != records::Mode::Insert && !currentCode().isEmpty(), active);
-    bank_->setToolbar(on && mode() != records::Mode::Insert && !currentCode().isEmpty());
+    const bool toolbars = on && mode() != records::Mode::Insert && !currentCode().isEmpty();
+    structure_->setToolbars(toolbars, active);
+    contacts_->setToolbar(toolbars);
+    bank_->setToolbar(toolbars);
 }
 
 bool CondominiumWindow::showKey(const QString& key)
@@ -160,10 +163,9 @@ void CondominiumWindow::fillTabs(const QString& code)
     c_.dtInicio->setText(policy.dtInicio);
     c_.dtFim->setText(policy.dtFim);
     c_.actualizacoes->setRows(CondominiumTabs::policyUpdates(db, policy.codSeguro));
-    c_.contactos->setRows(CondominiumTabs::contacts(db, code));
+    contacts_->show(code);
     c_.assembleias->setRows(CondominiumTabs::assemblies(db, code));
     bank_->show(code);
-    c_.contactos->selectRow(0);
 }
 
 void CondominiumWindow::clearForm()
