@@ -125,28 +125,22 @@ std::optional<std::int64_t> CondominiumTabs::zoneOfFilter(db::Database& db, cons
     return row->integer(u"CodZona");
 }
 
-GridRows CondominiumTabs::accounts(db::Database& db, const QString& code)
+GridRows CondominiumTabs::contacts(db::Database& db, const QString& code, int sortColumn)
 {
-    return collect(db,
-                   QStringLiteral("SELECT l.CodConta, c.Banco, c.Conta, c.Telefones, t.Nome AS Tipo, "
-                                  "l.ContaPrincipal FROM TContaCondom l "
-                                  "LEFT JOIN contas.TConta c ON c.CodConta = l.CodConta "
-                                  "LEFT JOIN contas.TTipoConta t ON t.CodTipoConta = c.CodTipoConta "
-                                  "WHERE l.CodCondominio = ? ORDER BY c.Banco, l.CodContaCondom"),
-                   {code.trimmed()}, [](const db::Row& r) {
-                       return QStringList{QString::number(r.integer(u"CodConta")), r.text(u"Banco"),
-                                          r.text(u"Conta"), r.text(u"Telefones"), r.text(u"Tipo"),
-                                          r.boolean(u"ContaPrincipal") ? QStringLiteral("X") : QString()};
-                   });
-}
-
-GridRows CondominiumTabs::contacts(db::Database& db, const QString& code)
-{
+    QString order;
+    switch (sortColumn) {
+    case 1: order = QStringLiteral("c.Nome"); break;
+    case 2: order = QStringLiteral("t.Descricao, c.Nome"); break;
+    case 3: order = QStringLiteral("c.NContribuinte, c.Nome"); break;
+    case 4: order = QStringLiteral("c.Telefone, c.Nome"); break;
+    default: order = QStringLiteral("c.Obs, c.Nome"); break;
+    }
     return collect(db,
                    QStringLiteral("SELECT c.CodContacto, c.Nome, t.Descricao, c.NContribuinte, c.Telefone, c.Obs "
                                   "FROM TContCond l INNER JOIN TContacto c ON c.CodContacto = l.CodContacto "
                                   "LEFT JOIN TTipo t ON t.CodTipo = c.CodTipo "
-                                  "WHERE l.CodCondominio = ? ORDER BY c.Nome"),
+                                  "WHERE l.CodCondominio = ? ORDER BY ")
+                       + order + QStringLiteral(", c.CodContacto"),
                    {code.trimmed()}, [](const db::Row& r) {
                        return QStringList{QString::number(r.integer(u"CodContacto")), r.text(u"Nome"),
                                           r.text(u"Descricao"), r.text(u"NContribuinte"), r.text(u"Telefone"),

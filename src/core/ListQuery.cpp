@@ -5,8 +5,7 @@
 
 namespace lumiro::lists {
 
-namespace {
-QString operatorOf(Condition c)
+QString operatorText(Condition c)
 {
     switch (c) {
     case Condition::Greater: return QStringLiteral(">");
@@ -15,26 +14,29 @@ QString operatorOf(Condition c)
     case Condition::GreaterOrEqual: return QStringLiteral(">=");
     case Condition::LessOrEqual: return QStringLiteral("<=");
     case Condition::NotEqual: return QStringLiteral("<>");
-    case Condition::Parte: break;
+    case Condition::Parte:
+    case Condition::Comeca: break;
     }
     return {};
 }
-} // namespace
 
-QStringList conditionCaptions(int languageOffset)
+QStringList conditionCaptions(int languageOffset, bool withComeca)
 {
-    return {texto(txt::Parte, languageOffset),
-            QStringLiteral(">"),
-            QStringLiteral("<"),
-            QStringLiteral("="),
-            QStringLiteral(">="),
-            QStringLiteral("<="),
-            QStringLiteral("<>")};
+    QStringList captions{texto(txt::Parte, languageOffset),
+                         QStringLiteral(">"),
+                         QStringLiteral("<"),
+                         QStringLiteral("="),
+                         QStringLiteral(">="),
+                         QStringLiteral("<="),
+                         QStringLiteral("<>")};
+    if (withComeca)
+        captions << texto(txt::Comeca, languageOffset);
+    return captions;
 }
 
 std::optional<Condition> conditionAt(int index)
 {
-    if (index < 0 || index > int(Condition::NotEqual))
+    if (index < 0 || index > int(Condition::Comeca))
         return std::nullopt;
     return Condition(index);
 }
@@ -42,6 +44,11 @@ std::optional<Condition> conditionAt(int index)
 QString containsPattern(const QString& value)
 {
     return QLatin1Char('%') + db::likeLiteral(value) + QLatin1Char('%');
+}
+
+QString startsPattern(const QString& value)
+{
+    return db::likeLiteral(value) + QLatin1Char('%');
 }
 
 ListQuery::ListQuery(QString select, QString from)
@@ -56,14 +63,28 @@ ListQuery& ListQuery::filter(const FilterField& field, Condition condition, cons
         joins_ << field.join;
     Clause c;
     c.column = field.column;
-    if (condition == Condition::Parte) {
+    c.orColumns = field.orColumns;
+    db::Value bound;
+    if (condition == Condition::Parte || condition == Condition::Comeca) {
         c.kind = Clause::Like;
-        params_.emplace_back(containsPattern(value));
+        bound = condition == Condition::Parte ? containsPattern(value) : startsPattern(value);
     } else {
         c.kind = Clause::Compare;
-        c.op = operatorOf(condition);
-        params_.emplace_back(value);
+        c.op = operatorText(condition);
+        bound = value;
     }
+    for (qsizetype i = 0; i <= c.orColumns.size(); ++i)
+        params_.push_back(bound);
+    clauses_.push_back(c);
+    return *this;
+}
+
+ListQuery& ListQuery::where(const QString& condition, const db::Params& values)
+{
+    Clause c;
+    c.kind = Clause::Fixed;
+    c.column = condition;
+    params_.insert(params_.end(), values.begin(), values.end());
     clauses_.push_back(c);
     return *this;
 }
@@ -98,10 +119,17 @@ QString ListQuery::sql(const db::Dialect& dialect) const
         s += i == 0 ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
         switch (c.kind) {
         case Clause::Like:
-            s += dialect.like(c.column);
+        case Clause::Compare: {
+            QStringList tests;
+            for (const QString& column : QStringList{c.column} + c.orColumns)
+                tests << (c.kind == Clause::Like ? dialect.like(column)
+                                                 : column + QLatin1Char(' ') + c.op + QStringLiteral(" ?"));
+            s += tests.size() == 1 ? tests.first()
+                                   : QLatin1Char('(') + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
             break;
-        case Clause::Compare:
-            s += c.column + QLatin1Char(' ') + c.op + QStringLiteral(" ?");
+        }
+        case Clause::Fixed:
+            s += QLatin1Char('(') + c.column + QLatin1Char(')');
             break;
         case Clause::AnyOf: {
             QStringList parts;

@@ -15,26 +15,36 @@
 // reach the SQL text.
 namespace lumiro::lists {
 
-// The condition combo of every list window, in this order.
-enum class Condition { Parte, Greater, Less, Equal, GreaterOrEqual, LessOrEqual, NotEqual };
+// The condition combo of every list window, in this order; "Começa" (the
+// value at the start) only where a list offers it, last.
+enum class Condition { Parte, Greater, Less, Equal, GreaterOrEqual, LessOrEqual, NotEqual, Comeca };
 
-// "Parte", ">", "<", "=", ">=", "<=", "<>".
-QStringList conditionCaptions(int languageOffset);
+// "Parte", ">", "<", "=", ">=", "<=", "<>" and, when asked, "Começa".
+QStringList conditionCaptions(int languageOffset, bool withComeca = false);
 // The condition at a combo index; nullopt outside the list.
 std::optional<Condition> conditionAt(int index);
+// The SQL operator of a comparison (">", "<", "=", ">=", "<=", "<>"); empty
+// for "Parte" and "Começa".
+QString operatorText(Condition condition);
 
 // A field the filter can test: its caption in the field combo, the column
 // expression, and a join that the field needs in the FROM part (empty for
-// none). Rows without a partner in the join never match that field.
+// none). Rows without a partner in the join never match that field. A field
+// over several columns (a name or its alias, several phones) also tests
+// `orColumns` with the same condition and value: a row matches when any of
+// them does.
 struct FilterField {
     int textId = 0;
     QString column;
     QString join;
+    QStringList orColumns{};
 };
 
 // The pattern of "Parte" (the value anywhere in the column): the value with
 // "\", "%" and "_" escaped, between two "%".
 QString containsPattern(const QString& value);
+// The pattern of "Começa": the escaped value followed by "%".
+QString startsPattern(const QString& value);
 
 class ListQuery {
 public:
@@ -44,6 +54,9 @@ public:
     // The typed value compared with the field's column. "Parte" with an
     // empty value matches every row that the join keeps.
     ListQuery& filter(const FilterField& field, Condition condition, const QString& value);
+    // A fixed condition of the caller ("TMovimentos.nidConta = ?"), with the
+    // values of its placeholders; several are joined with AND.
+    ListQuery& where(const QString& condition, const db::Params& values);
     // Rows whose column holds one of the codes ("(Estado = ? OR Estado = ?)").
     // An empty list adds nothing.
     ListQuery& anyOf(const QString& column, const QStringList& codes);
@@ -55,10 +68,11 @@ public:
 
 private:
     struct Clause {
-        enum Kind { Compare, Like, AnyOf } kind = Compare;
+        enum Kind { Compare, Like, AnyOf, Fixed } kind = Compare;
         QString column;
         QString op;
         int count = 0;
+        QStringList orColumns{}; // Compare and Like: tested alike, any matching
     };
     QString select_;
     QString from_;

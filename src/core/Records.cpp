@@ -28,9 +28,28 @@ int confirmationQuestion(Confirmation action)
     return txt::ConfirmaCancelar;
 }
 
-QString deletionRefusalText(int reasonText, int languageOffset)
+QString deletionRefusalText(int reasonText, int languageOffset, int endingText)
 {
-    return texto(reasonText, languageOffset) + QStringLiteral("\n ") + texto(txt::NaoPodeSerEliminada, languageOffset);
+    return texto(reasonText, languageOffset) + QStringLiteral("\n ")
+           + texto(endingText != 0 ? endingText : txt::NaoPodeSerEliminada, languageOffset);
+}
+
+bool heldByAnother(db::Database& db, const QString& table, const QString& keyColumn, const QString& column,
+                   const QString& value, const db::Value& ownKey)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    // A new row (no key, key 0 or an empty code): every row is another.
+    const bool newRow = ownKey.isNull() || (ownKey.isInteger() && ownKey.toInt() == 0)
+                        || (ownKey.isText() && ownKey.toText().trimmed().isEmpty());
+    const db::Value key = newRow ? db::Value() : ownKey;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(keyColumn, table, column)
+                        + (key.isNull() ? QString() : QStringLiteral(" AND %1 <> ?").arg(keyColumn));
+    db::Params params{trimmed};
+    if (!key.isNull())
+        params.push_back(key);
+    return db.queryOne(sql + db.dialect().limit(1), params).has_value();
 }
 
 ModeRules rulesOf(Mode mode)

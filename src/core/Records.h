@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/Database.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -56,8 +58,23 @@ struct Result {
 };
 
 // The warning of a refused deletion: the reason, a line break, a blank and
-// "Não pode ser eliminada!".
-QString deletionRefusalText(int reasonText, int languageOffset);
+// "Não pode ser eliminada!" (or another ending: "Não pode ser eliminado!").
+QString deletionRefusalText(int reasonText, int languageOffset, int endingText = 0);
+
+// Whether another row of `table` holds `value` trimmed in `column`, without
+// regard to case or accents: the duplicate-name and tax-number checks of the
+// registers. The row whose `keyColumn` is `ownKey` (the row on screen; 0 or
+// empty for a new one) is left out; a blank value is never held. Table and
+// columns are the program's own.
+bool heldByAnother(db::Database& db, const QString& table, const QString& keyColumn, const QString& column,
+                   const QString& value, const db::Value& ownKey);
+// The same as a refusal: `textId` on `field` when held.
+template <typename Field>
+Refusal refuseHeld(db::Database& db, const QString& table, const QString& keyColumn, const QString& column,
+                   const QString& value, const db::Value& ownKey, int textId, Field field)
+{
+    return heldByAnother(db, table, keyColumn, column, value, ownKey) ? Refusal(textId, field) : Refusal();
+}
 
 // How a record window was opened from its list: to insert, alter, delete or
 // only consult a record.

@@ -3,7 +3,6 @@
 #include "processing/InsuranceNotices.h"
 #include "processing/PeriodicNotices.h"
 
-#include "core/EstadoCondominio.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -38,17 +37,6 @@ QString monthStatus(const QString& monthName, int ano, int languageOffset)
         return QString();
     return texto(txt::ProcessamentoDoMesDe, languageOffset) + QLatin1Char(' ') + monthName + QStringLiteral(" de ")
            + QString::number(ano);
-}
-
-std::vector<CondominiumItem> activeCondominiums(db::Database& db)
-{
-    std::vector<CondominiumItem> out;
-    db.forEach(QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio WHERE Estado = ? ORDER BY CodCondominio"),
-               {estados::code(EstadoCondominio::Activo)}, [&out](const db::Row& r) {
-                   out.push_back({r.text(u"CodCondominio"), r.text(u"Nome")});
-                   return true;
-               });
-    return out;
 }
 
 MonthDescriptions monthDescriptions(db::Database& db, const QString& codCondominio, int mes, int anoTyped,

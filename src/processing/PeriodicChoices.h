@@ -31,16 +31,6 @@ bool validYear(int year);
 // year (0) is missing.
 QString monthStatus(const QString& monthName, int ano, int languageOffset);
 
-// An active condominium as the working windows list it.
-struct CondominiumItem {
-    QString codigo;
-    QString nome;
-    // "code - name"
-    QString item() const { return codigo + QStringLiteral(" - ") + nome; }
-};
-// The active condominiums in code order.
-std::vector<CondominiumItem> activeCondominiums(db::Database& db);
-
 // The descriptions proposed for the month's processings of a condominium
 // (PreencheDescricoes); an empty one leaves its box hidden.
 struct MonthDescriptions {

@@ -1,6 +1,7 @@
 #include "core/ListQuery.h"
 #include "core/Records.h"
 #include "core/TextIds.h"
+#include "core/Texts.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,42 @@ TEST_P(ListQueryTest, ComparisonsAndCodeSets)
     lists::ListQuery q(QStringLiteral("CodCondominio"), QStringLiteral("TCondominio"));
     q.anyOf(QStringLiteral("Estado"), {QStringLiteral("3"), QStringLiteral("1")}).orderBy(QStringLiteral("CodCondominio"));
     EXPECT_EQ(codes(q), QStringList{"B2"});
+}
+
+TEST_P(ListQueryTest, ComecaAndAFieldOverSeveralColumns)
+{
+    EXPECT_EQ(codes(byName(lists::Condition::Comeca, QStringLiteral("MA"))), (QStringList{"C3", "D4"}));
+    EXPECT_EQ(codes(byName(lists::Condition::Comeca, QStringLiteral("mar_"))), QStringList{"C3"});
+    EXPECT_EQ(codes(byName(lists::Condition::Comeca, QStringLiteral("azul"))), QStringList{});
+    EXPECT_EQ(lists::conditionCaptions(0).size(), 7);
+    EXPECT_EQ(lists::conditionCaptions(0, true).last(), texto(txt::Comeca));
+    EXPECT_EQ(lists::conditionAt(7), lists::Condition::Comeca);
+
+    // The code or the name: any column that matches keeps the row, every
+    // column bound to the same value.
+    const lists::FilterField either{txt::Nome, QStringLiteral("Nome"), {}, {QStringLiteral("CodCondominio")}};
+    const auto by = [&](lists::Condition c, const QString& value) {
+        lists::ListQuery q(QStringLiteral("CodCondominio"), QStringLiteral("TCondominio"));
+        q.filter(either, c, value).anyOf(QStringLiteral("Estado"), {QStringLiteral("2")});
+        q.orderBy(QStringLiteral("CodCondominio"));
+        return codes(q);
+    };
+    EXPECT_EQ(by(lists::Condition::Parte, QStringLiteral("1")), (QStringList{"A1", "B2"}));
+    EXPECT_EQ(by(lists::Condition::Equal, QStringLiteral("c3")), QStringList{"C3"});
+    EXPECT_EQ(by(lists::Condition::Comeca, QStringLiteral("d")), QStringList{"D4"});
+}
+
+TEST_P(ListQueryTest, ANameOrNumberHeldByAnotherRow)
+{
+    const auto held = [&](const QString& value, const db::Value& own) {
+        return records::heldByAnother(db(), QStringLiteral("TCondominio"), QStringLiteral("CodCondominio"),
+                                      QStringLiteral("Nome"), value, own);
+    };
+    EXPECT_TRUE(held(QStringLiteral("  SOL nascente "), QStringLiteral("B2")));
+    EXPECT_TRUE(held(QStringLiteral("maré alta"), QString()));  // a new row
+    EXPECT_FALSE(held(QStringLiteral("Sol Nascente"), QStringLiteral("A1"))); // its own name
+    EXPECT_FALSE(held(QStringLiteral("   "), QString()));
+    EXPECT_FALSE(held(QStringLiteral("d'Á"), QString()));
 }
 
 LUMIRO_BOTH_ENGINES(ListQueryTest);

@@ -19,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolBar;
+class QTreeWidget;
 class QWidget;
 
 namespace lumiro::condominiums::ui {
@@ -71,8 +72,12 @@ struct CondominiumControls {
     QComboBox* gestor = nullptr;
     QPushButton* cmdGestor = nullptr;
     lumiro::ui::DataGrid* contactos = nullptr;
+    QToolBar* manutContacto = nullptr;
     lumiro::ui::DataGrid* assembleias = nullptr;
-    lumiro::ui::DataGrid* bancos = nullptr;
+    lumiro::ui::DataGrid* bancos = nullptr;        // "QuadroBancos"
+    QToolBar* manutContas = nullptr;
+    QTreeWidget* adcs = nullptr;                   // "lvADCs"
+    QPushButton* gerarADCs = nullptr;
     QLineEdit* idCredor = nullptr;
     QCheckBox* ps2 = nullptr;
 

@@ -2,6 +2,8 @@
 
 #include "condominiums/CondominiumRecord.h"
 #include "condominiums/ui/CondominiumControls.h"
+#include "condominiums/ui/BankTab.h"
+#include "condominiums/ui/ContactsTab.h"
 #include "condominiums/ui/StructureTabs.h"
 #include "core/ui/RecordWindow.h"
 #include "core/ui/WindowRegistry.h"
@@ -25,6 +27,8 @@ public:
     const CondominiumControls& controls() const { return c_; }
     // The zones and fractions tabs.
     StructureTabs* structure() const { return structure_; }
+    ContactsTab* contacts() const { return contacts_; }
+    BankTab* bankTab() const { return bank_; }
     QString currentCode() const;
 
     // A state picked in the state combo.
@@ -57,6 +61,8 @@ private:
     CondominiumControls c_;
     lumiro::ui::WindowRegistry* registry_;
     StructureTabs* structure_ = nullptr;
+    ContactsTab* contacts_ = nullptr;
+    BankTab* bank_ = nullptr;
     bool questioning_ = false; // a question of a box being left is open
 };
 

@@ -1,6 +1,7 @@
 #include "ListWindow.h"
 
 #include "core/TextIds.h"
+#include "core/ui/ErrorReporter.h"
 #include "core/ui/Picker.h"
 #include "core/ui/Toolbars.h"
 
@@ -42,7 +43,7 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
         field_->addItem(texto(f.textId, lang));
     condition_ = new QComboBox(filter);
     condition_->setObjectName(QStringLiteral("cmbCondicao"));
-    condition_->addItems(lists::conditionCaptions(lang));
+    condition_->addItems(lists::conditionCaptions(lang, setup_.comeca));
     value_ = new QLineEdit(filter);
     value_->setObjectName(QStringLiteral("txtValor"));
     find_ = new QPushButton(QStringLiteral("Procurar"), filter);
@@ -72,7 +73,11 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     layout->addWidget(filter);
     layout->addWidget(grid_, 1);
 
-    applyRights(rights);
+    std::optional<rights::RightsRow> row = rights;
+    if (!row && !setup_.rightsKey.isEmpty())
+        runAction(this, session, setup_.openLocation,
+                  [&] { row = rights::readRow(session.db(), session.userCode, setup_.rightsKey); });
+    applyRights(row);
     RecordOpener::Setup opening;
     opening.grid = grid_;
     opening.consultKey = setup_.consultKey;
@@ -121,8 +126,23 @@ void ListWindow::choosePicker(int nameField, const QString& name)
     value_->setText(name.trimmed());
 }
 
+void ListWindow::linkMode(std::function<void(int row)> action)
+{
+    link_ = std::move(action);
+    for (int i = 1; i < 3; ++i)
+        if (QAction* a = command(i))
+            a->setEnabled(false);
+}
+
 void ListWindow::rowActivated(int row)
 {
+    if (link_) {
+        if (grid_->keyAt(row).isEmpty())
+            return;
+        grid_->selectRow(row);
+        link_(row);
+        return;
+    }
     if (!picker_) {
         opener_->consult(row);
         return;

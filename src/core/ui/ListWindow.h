@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,7 +32,9 @@ namespace lumiro::ui {
 // (insert, alter, delete) and from a double click (consult, when the user's
 // rights allow). As a picker (mode "escolha") a double click chooses the row
 // instead: the window closes with the row's key and name in its
-// "resultado" property (core/ui/Picker.h).
+// "resultado" property (core/ui/Picker.h). In link mode a double click runs
+// the opener's action on the row and the list stays open, its alter and
+// delete commands off.
 class ListWindow : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +52,11 @@ public:
         bool enterActsAsTab = false;          // everywhere, not only in the value box
         int nameColumn = 2;                   // the grid column a picker returns as the name
         QString consultKey;                   // rights key a double click's consult needs
+        // The list's rights key: when the opener hands no rights row (a
+        // picker, a record's tab), the window reads the user's row for this
+        // key itself, so that its commands always follow the user's rights.
+        QString rightsKey;
+        bool comeca = false;                  // the condition combo also offers "Começa"
         QString openLocation;                 // error reporter's location when a record cannot open
         RecordOpener::Reselect reselect = RecordOpener::Reselect::Standard;
     };
@@ -69,6 +77,10 @@ public:
     // (field `nameField`, "="); a blank name leaves the filter as it is.
     void choosePicker(int nameField, const QString& name);
     bool picker() const { return picker_; }
+    // Link mode: a double click on a row runs `action` on it (the row is
+    // current) and the list stays open; alter and delete are off.
+    void linkMode(std::function<void(int row)> action);
+    bool linking() const { return bool(link_); }
 
 protected:
     // The list's record window: the mode, the keys the grid shows and the
@@ -111,6 +123,7 @@ private:
     DataGrid* grid_ = nullptr;
     RecordOpener* opener_ = nullptr;
     bool picker_ = false;
+    std::function<void(int)> link_;
 };
 
 } // namespace lumiro::ui

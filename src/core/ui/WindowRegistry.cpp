@@ -104,6 +104,12 @@ QVariant WindowRegistry::open(const QString& name, const WindowRequest& request,
     return QVariant::fromValue(openModeless(name, request));
 }
 
+QWidget* WindowRegistry::create(const QString& name, const WindowRequest& request) const
+{
+    const auto it = factories_.constFind(name);
+    return it == factories_.constEnd() ? nullptr : (*it)(request);
+}
+
 QString WindowRegistry::unavailableText()
 {
     return QStringLiteral("Disponível numa versão seguinte");

@@ -58,6 +58,11 @@ public:
 
     QVariant open(const QString& name, const WindowRequest& request, Presentation presentation);
 
+    // Builds a window without showing it, for an opener that shows it and
+    // follows it itself (a record opened over the opener's own grid). Null
+    // when the name is not registered or the factory refuses.
+    QWidget* create(const QString& name, const WindowRequest& request) const;
+
     // The tooltip of commands whose window is not registered.
     static QString unavailableText();
 

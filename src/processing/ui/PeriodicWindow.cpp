@@ -4,6 +4,7 @@
 #include "processing/ui/BatchResultWindows.h"
 #include "processing/ui/NoticePrinting.h"
 
+#include "core/EstadoCondominio.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/ui/ComboValidation.h"
@@ -183,7 +184,7 @@ PeriodicWindow::PeriodicWindow(Session& session, QWidget* parent, const QDate& t
 
     // The active condominiums in the combo, in code order.
     try {
-        for (const CondominiumItem& c : activeCondominiums(session.db()))
+        for (const estados::ActiveCondominium& c : estados::activeCondominiums(session.db()))
             condominio_->addItem(c.item());
     } catch (const std::exception& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("1001"), e);
@@ -285,7 +286,7 @@ void PeriodicWindow::preencheLote()
 {
     std::vector<QStringList> rows;
     lumiro::ui::runAction(this, session_, QStringLiteral("1003"), [&] {
-        for (const CondominiumItem& c : activeCondominiums(session_.db()))
+        for (const estados::ActiveCondominium& c : estados::activeCondominiums(session_.db()))
             rows.push_back({c.codigo, c.nome, lumiro::ui::MarkColumn::mark()});
     });
     quadro_->setRows(std::move(rows));

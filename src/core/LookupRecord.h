@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/ListQuery.h"
+#include "core/Records.h"
+#include "core/TextIds.h"
+#include "core/db/Database.h"
+#include "core/db/RowWrite.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The lookup registers (entity types, bank-account types, litigation states,
+// insurers, headings): one named row each, kept by a small list and record
+// pair. A register is one description (Lookup) plus, where it has them, its
+// own fields and checks; the list and record windows are
+// core/ui/LookupWindow.h.
+namespace lumiro::records {
+
+// A column of another table that holds the register's codes, and the reason a
+// deletion is refused while a row of it names the code.
+struct Reference {
+    QString table;  // "TContacto", "contas.TConta"
+    QString column; // "CodTipo"
+    int reasonText = 0;
+};
+
+struct Lookup {
+    // The table: main database, or an accounts table as "contas.TTipoConta".
+    QString table;
+    QString keyColumn;
+    QString nameColumn = QStringLiteral("Nome");
+    // The key is not auto-numbered: a new row takes the highest code plus one.
+    bool keyByProgram = false;
+    int nameLength = 50;
+
+    // The checks' texts: another row with the name, a blank name, and the row
+    // to alter or delete gone.
+    int duplicateText = txt::NomeJaExistenteNaoEPermitido;
+    int requiredText = txt::NomeEDePreenchimentoObrigatorio;
+    int missingText = txt::RegistoInexistente;
+    // The rows that keep a row from being deleted, in the order they are
+    // checked.
+    std::vector<Reference> references{};
+
+    // The windows: rights key, list (name, caption, the filter's one field,
+    // which titles the grid's column) and record (name, caption, the four
+    // mode captions: insert, alter, delete, consult, and the name's label).
+    QString rightsKey;
+    QString listName;
+    int listCaption = 0;
+    int fieldText = txt::Nome;
+    int columnWidth = 270;
+    QString recordName;
+    int recordCaption = 0;
+    std::array<int, 4> modeCaptions{};
+    int nameLabel = txt::Descricao_10696;
+};
+
+// The box a lookup record's refusal focuses. Records with fields of their own
+// (headings) number theirs after Nome.
+enum class LookupField { None, Nome };
+
+class LookupRecord {
+public:
+    // The list: key and name of every row whose name passes the filter (no
+    // field: every row), by name.
+    static std::vector<QStringList> rows(db::Database& db, const Lookup& lookup, bool filtered,
+                                         lists::Condition condition, const QString& value);
+    static std::optional<db::Row> read(db::Database& db, const Lookup& lookup, std::int64_t key);
+
+    // Another row with the trimmed name (without regard to case or accents):
+    // the duplicate text on the name. Nothing for a blank name.
+    static Refusal checkName(db::Database& db, const Lookup& lookup, const QString& name, std::int64_t key);
+    // The checks of a save, in order: the duplicate name, then a blank name.
+    static Refusal validate(db::Database& db, const Lookup& lookup, const QString& name, std::int64_t key);
+
+    // Writes the trimmed name and the register's further columns in one
+    // transaction, the duplicate name checked again inside it: done with the
+    // key, missing when the row to alter is gone, refused for a repeated
+    // name. Throws db::DbError; nothing is kept of a failed save.
+    static Result save(db::Database& db, const Lookup& lookup, Mode mode, std::int64_t key, const QString& name,
+                       const db::Columns& more = {});
+
+    // The reason of the first reference that names the row; 0 when none.
+    static int deletionRefusal(db::Database& db, const Lookup& lookup, std::int64_t key);
+    // Checks and deletes the row in one transaction: missing, refused with
+    // the reason, or done. Throws db::DbError.
+    static Result remove(db::Database& db, const Lookup& lookup, std::int64_t key);
+};
+
+} // namespace lumiro::records

@@ -1,0 +1,211 @@
+#include "Contacts.h"
+
+#include "core/RecordColumns.h"
+#include "core/TextIds.h"
+#include "core/db/RowWrite.h"
+
+namespace lumiro::entities {
+
+namespace {
+
+using ContactColumns = records::ColumnTable<ContactForm>;
+
+// The columns of TContacto the record shows and writes; the type is written
+// by the save, which checks it.
+const ContactColumns& contactColumns()
+{
+    static const ContactColumns table{
+        ContactColumns::custom(
+            "CodContacto", [](ContactForm& f, const db::Row& r, const QString& c) { f.codContacto = r.integer(c); }, {}),
+        ContactColumns::typed("FormaTratamento", &ContactForm::formaTratamento),
+        ContactColumns::text("Nome", &ContactForm::nome),
+        ContactColumns::custom(
+            "CodTipo", [](ContactForm& f, const db::Row& r, const QString& c) { f.codTipo = r.integer(c); }, {}),
+        ContactColumns::custom(
+            "NContribuinte", [](ContactForm& f, const db::Row& r, const QString& c) { f.nContribuinte = r.text(c).trimmed(); },
+            [](const ContactForm& f) { return db::Value(f.nContribuinte.trimmed()); }),
+        ContactColumns::text("Morada", &ContactForm::morada),
+        ContactColumns::text("Telefone", &ContactForm::telefone),
+        ContactColumns::text("Obs", &ContactForm::obs),
+        ContactColumns::text("Email", &ContactForm::email),
+        ContactColumns::text("Email1", &ContactForm::email1),
+        ContactColumns::text("Email2", &ContactForm::email2),
+    };
+    return table;
+}
+
+// A text of several lines on one grid line.
+QString oneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+bool contactExists(db::Database& db, std::int64_t codContacto, bool lock)
+{
+    return db
+        .queryOne(QStringLiteral("SELECT CodContacto FROM TContacto WHERE CodContacto = ?")
+                      + (lock ? db.dialect().forUpdate() : QString()),
+                  {codContacto})
+        .has_value();
+}
+
+} // namespace
+
+const std::vector<lists::FilterField>& ContactList::fields()
+{
+    static const std::vector<lists::FilterField> f{
+        {txt::Nome, QStringLiteral("TContacto.Nome"), {}},
+        {txt::Tipo, QStringLiteral("TTipo.Descricao"), {}},
+        {txt::Telefone, QStringLiteral("TContacto.Telefone"), {}},
+        {txt::Observacoes_11565, QStringLiteral("TContacto.Obs"), {}},
+    };
+    return f;
+}
+
+ContactList::Sort ContactList::sortOfColumn(int column)
+{
+    switch (column) {
+    case 2: return Sort::Tipo;
+    case 3: return Sort::Telefone;
+    case 4: return Sort::Obs;
+    default: return Sort::Nome;
+    }
+}
+
+std::vector<QStringList> ContactList::rows(db::Database& db, std::optional<Field> field, lists::Condition condition,
+                                           const QString& value, Sort sort)
+{
+    lists::ListQuery q(QStringLiteral("TContacto.CodContacto, TContacto.Nome, TTipo.Descricao, TContacto.Telefone, "
+                                      "TContacto.Obs"),
+                       QStringLiteral("TContacto INNER JOIN TTipo ON TContacto.CodTipo = TTipo.CodTipo"));
+    if (field)
+        q.filter(fields().at(std::size_t(*field)), condition, value);
+    switch (sort) {
+    case Sort::Nome: q.orderBy(QStringLiteral("TContacto.Nome, TContacto.CodContacto")); break;
+    case Sort::Tipo: q.orderBy(QStringLiteral("TTipo.Descricao, TContacto.Nome, TContacto.CodContacto")); break;
+    case Sort::Telefone: q.orderBy(QStringLiteral("TContacto.Telefone, TContacto.Nome, TContacto.CodContacto")); break;
+    case Sort::Obs: q.orderBy(QStringLiteral("TContacto.Obs, TContacto.Nome, TContacto.CodContacto")); break;
+    }
+    std::vector<QStringList> out;
+    db.forEach(q.sql(db.dialect()), q.params(), [&out](const db::Row& r) {
+        out.push_back({QString::number(r.integer(u"CodContacto")), r.text(u"Nome"), r.text(u"Descricao"),
+                       oneLine(r.text(u"Telefone")), oneLine(r.text(u"Obs"))});
+        return true;
+    });
+    return out;
+}
+
+QStringList ContactList::browseKeys(db::Database& db)
+{
+    QStringList keys;
+    db.forEach(QStringLiteral("SELECT CodContacto FROM TContacto ORDER BY Nome, CodContacto"), {},
+               [&keys](const db::Row& r) {
+                   keys << QString::number(r.integer(u"CodContacto"));
+                   return true;
+               });
+    return keys;
+}
+
+std::optional<db::Row> ContactRecord::read(db::Database& db, std::int64_t codContacto)
+{
+    return db.queryOne(QStringLiteral("SELECT * FROM TContacto WHERE CodContacto = ?"), {codContacto});
+}
+
+ContactForm ContactRecord::show(const db::Row& row)
+{
+    ContactForm f;
+    contactColumns().show(row, f);
+    return f;
+}
+
+std::vector<std::pair<std::int64_t, QString>> ContactRecord::types(db::Database& db)
+{
+    std::vector<std::pair<std::int64_t, QString>> out;
+    db.forEach(QStringLiteral("SELECT CodTipo, Descricao FROM TTipo ORDER BY Descricao, CodTipo"), {},
+               [&out](const db::Row& r) {
+                   out.emplace_back(r.integer(u"CodTipo"), r.text(u"Descricao"));
+                   return true;
+               });
+    return out;
+}
+
+records::Refusal ContactRecord::checkName(db::Database& db, const QString& name, std::int64_t codContacto)
+{
+    return records::refuseHeld(db, QStringLiteral("TContacto"), QStringLiteral("CodContacto"), QStringLiteral("Nome"),
+                               name, codContacto, txt::NomeJaExistenteNaoSaoPermitidos, ContactField::Nome);
+}
+
+records::Refusal ContactRecord::validate(db::Database& db, const ContactForm& form)
+{
+    if (form.nome.trimmed().isEmpty() || form.codTipo == 0)
+        return {txt::NomeETipoSaoCamposDe, ContactField::Nome};
+    return checkName(db, form.nome, form.codContacto);
+}
+
+records::Result ContactRecord::save(db::Database& db, records::Mode mode, const ContactForm& form)
+{
+    db::Transaction tx(db);
+    if (const records::Refusal r = validate(db, form))
+        return records::Result::refused(r);
+    db::Columns values = contactColumns().values(form);
+    const bool typeExists
+        = db.queryOne(QStringLiteral("SELECT CodTipo FROM TTipo WHERE CodTipo = ?"), {form.codTipo}).has_value();
+    std::int64_t key = form.codContacto;
+    if (mode == records::Mode::Insert) {
+        if (!typeExists)
+            return records::Result::refused({txt::NomeETipoSaoCamposDe, ContactField::Tipo});
+        values.emplace_back(QStringLiteral("CodTipo"), form.codTipo);
+        key = db::insertRow(db, QStringLiteral("TContacto"), values, QStringLiteral("CodContacto"));
+    } else {
+        if (!contactExists(db, key, true))
+            return records::Result::missing(txt::ContactoInexistente);
+        if (typeExists)
+            values.emplace_back(QStringLiteral("CodTipo"), form.codTipo);
+        db::updateRow(db, QStringLiteral("TContacto"), values, {{QStringLiteral("CodContacto"), key}});
+    }
+    tx.commit();
+    return records::Result::done(QString::number(key));
+}
+
+records::Result ContactRecord::remove(db::Database& db, std::int64_t codContacto)
+{
+    db::Transaction tx(db);
+    if (!contactExists(db, codContacto, true))
+        return records::Result::missing(txt::ContactoInexistente);
+    if (db.queryOne(QStringLiteral("SELECT CodContacto FROM TContCond WHERE CodContacto = ?") + db.dialect().limit(1),
+                    {codContacto}))
+        return records::Result::refused(records::Refusal(txt::ExistemCondominiosComEsteContacto));
+    db.exec(QStringLiteral("DELETE FROM TContacto WHERE CodContacto = ?"), {codContacto});
+    tx.commit();
+    return records::Result::done();
+}
+
+ContactLinks::Outcome ContactLinks::link(db::Database& db, const QString& condominium, std::int64_t codContacto)
+{
+    db::Transaction tx(db);
+    if (!contactExists(db, codContacto, false))
+        return Outcome::Missing;
+    if (db.queryOne(QStringLiteral("SELECT CodContacto FROM TContCond WHERE CodCondominio = ? AND CodContacto = ?"),
+                    {condominium.trimmed(), codContacto}))
+        return Outcome::AlreadyLinked;
+    db::insertRow(db, QStringLiteral("TContCond"),
+                  {{QStringLiteral("CodContacto"), codContacto}, {QStringLiteral("CodCondominio"), condominium.trimmed()}});
+    tx.commit();
+    return Outcome::Linked;
+}
+
+records::Result ContactLinks::unlink(db::Database& db, const QString& condominium, std::int64_t codContacto)
+{
+    db::Transaction tx(db);
+    if (db.exec(QStringLiteral("DELETE FROM TContCond WHERE CodContacto = ? AND CodCondominio = ?"),
+                {codContacto, condominium.trimmed()})
+        == 0)
+        return records::Result::missing(txt::ContactoInexistente);
+    tx.commit();
+    return records::Result::done();
+}
+
+} // namespace lumiro::entities

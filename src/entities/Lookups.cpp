@@ -1,0 +1,72 @@
+#include "Lookups.h"
+
+namespace lumiro::entities {
+
+const records::Lookup& tipos()
+{
+    // The payers and third parties that hold a type keep it too: deleting
+    // it would leave their codes naming nothing.
+    static const records::Lookup lookup{
+        .table = QStringLiteral("TTipo"),
+        .keyColumn = QStringLiteral("CodTipo"),
+        .nameColumn = QStringLiteral("Descricao"),
+        .duplicateText = txt::DescricaoJaExistenteNaoEPermitido_10700,
+        .requiredText = txt::DescricaoEDePreenchimentoObrigatorio,
+        .missingText = txt::TipoDeContactoInexistente,
+        .references = {{QStringLiteral("TContacto"), QStringLiteral("CodTipo"), txt::ExistemContactoComEsteTipoAssociado},
+                       {QStringLiteral("TPagador"), QStringLiteral("CodTipo"), txt::ExistemCondominosComEsteTipoAssociado},
+                       {QStringLiteral("TFornecedor"), QStringLiteral("CodTipo"), txt::ExistemTerceirosComEsteTipoAssociado}},
+        .rightsKey = QStringLiteral("Tipo"),
+        .listName = QStringLiteral("frmTipos"),
+        .listCaption = txt::TiposDeEntidade_12092,
+        .fieldText = txt::Descricao_10696,
+        .recordName = QStringLiteral("frmTipo"),
+        .recordCaption = txt::TiposDeEntidade_12092,
+        .modeCaptions = {txt::InserirTipoDeEntidade, txt::AlterarTipoDeEntidade, txt::EliminarTipoDeEntidade,
+                         txt::ConsultarTipoDeContacto},
+    };
+    return lookup;
+}
+
+const records::Lookup& tiposConta()
+{
+    static const records::Lookup lookup{
+        .table = QStringLiteral("contas.TTipoConta"),
+        .keyColumn = QStringLiteral("CodTipoConta"),
+        .keyByProgram = true,
+        .nameLength = 30,
+        .missingText = txt::TipoDeContaInexistente,
+        .references = {{QStringLiteral("contas.TConta"), QStringLiteral("CodTipoConta"),
+                        txt::ExistemContasComEsteTipoDe}},
+        .rightsKey = QStringLiteral("TipoConta"),
+        .listName = QStringLiteral("frmTiposConta"),
+        .listCaption = txt::TiposDeContasBancarias,
+        .recordName = QStringLiteral("frmTipoConta"),
+        .recordCaption = txt::TipoDeConta,
+        .modeCaptions = {txt::InserirTipoDeConta, txt::AlterarTipoDeConta, txt::EliminarTipoDeConta,
+                         txt::ConsultarTipoDeConta},
+    };
+    return lookup;
+}
+
+const records::Lookup& estadosContencioso()
+{
+    static const records::Lookup lookup{
+        .table = QStringLiteral("TEstadoContenc"),
+        .keyColumn = QStringLiteral("CodEstadoContenc"),
+        .nameLength = 30,
+        .missingText = txt::EstadoDeContenciosoInexistente,
+        .references = {{QStringLiteral("TFraccao"), QStringLiteral("CodEstadoContenc"),
+                        txt::ExistemFraccoesComEsteEstadoDe}},
+        .rightsKey = QStringLiteral("EstadoContencioso"),
+        .listName = QStringLiteral("frmEstadosContenc"),
+        .listCaption = txt::EstadosDeContencioso_10902,
+        .recordName = QStringLiteral("frmEstadoContenc"),
+        .recordCaption = txt::EstadoDeContencioso,
+        .modeCaptions = {txt::InserirEstadoDeContencioso, txt::AlterarEstadoDeContencioso,
+                         txt::EliminarEstadoDeContencioso, txt::ConsultarEstadoDeContencioso},
+    };
+    return lookup;
+}
+
+} // namespace lumiro::entities

@@ -1,0 +1,298 @@
+#include "ContactWindows.h"
+
+#include "core/TextProcedures.h"
+#include "core/ui/ErrorReporter.h"
+#include "core/ui/InputFilters.h"
+#include "core/ui/MessageBox.h"
+#include "core/ui/Picker.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumiro::entities::ui {
+
+namespace {
+
+lumiro::ui::ListWindow::Setup contactListSetup(const Session& s)
+{
+    using lumiro::ui::DataGrid;
+    lumiro::ui::ListWindow::Setup setup;
+    setup.objectName = QStringLiteral("frmContactos");
+    setup.captionText = txt::Contactos_10558;
+    setup.fields = ContactList::fields();
+    setup.columns = {DataGrid::Column{{}, 0}, DataGrid::Column{s.text(txt::Nome), 167},
+                     DataGrid::Column{s.text(txt::Tipo), 100}, DataGrid::Column{s.text(txt::Telefone), 83},
+                     DataGrid::Column{s.text(txt::Observacoes_11565), 247}};
+    setup.sortColumn = 1;
+    setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar)};
+    setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar")};
+    setup.clearEmptiesFilter = true;
+    setup.nameColumn = 1;
+    setup.consultKey = QStringLiteral("Contacto");
+    setup.rightsKey = QStringLiteral("Contacto");
+    setup.openLocation = QStringLiteral("frmContactos");
+    return setup;
+}
+
+} // namespace
+
+ContactWindow::ContactWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
+                             Opening opening, MailSender mail, QWidget* parent)
+    : RecordWindow(session, mode,
+                   {.objectName = QStringLiteral("frmContacto"),
+                    .modeCaptions = {txt::InserirContacto, txt::AlterarContacto, txt::EliminarContacto,
+                                     txt::ConsultarContacto},
+                    .emptyListText = txt::TabelaVazia,
+                    .missingText = txt::RegistoInexistente,
+                    .escapeCloses = true,
+                    .deletionEnding = txt::NaoPodeSerEliminado,
+                    .openLocation = QStringLiteral("frmContacto"),
+                    .browseLocation = QStringLiteral("frmContacto"),
+                    .saveLocation = QStringLiteral("frmContacto"),
+                    .removeLocation = QStringLiteral("frmContacto"),
+                    .cancelLocation = QStringLiteral("frmContacto")},
+                   parent)
+    , registry_(registry)
+    , opening_(std::move(opening))
+    , mail_(std::move(mail))
+{
+    using namespace lumiro::ui;
+    tratamento_ = named(new QComboBox(this), QStringLiteral("cbTratamento"));
+    QLineEdit* nome = textBox(this, QStringLiteral("txtNomeCont"), 50);
+    filtraTexto(nome);
+    tipo_ = named(new QComboBox(this), QStringLiteral("cmbTipo"));
+    cmdTipo_ = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdTipo"));
+    cmdTipo_->setAutoDefault(false);
+    QLineEdit* contribuinte = textBox(this, QStringLiteral("txtContribCont"), 20);
+    filtraTexto(contribuinte);
+    QPlainTextEdit* morada = memoBox(this, QStringLiteral("txtMoradaCont"), 60);
+    QPlainTextEdit* telefones = memoBox(this, QStringLiteral("txtTelCont"), 60);
+    QPlainTextEdit* obs = memoBox(this, QStringLiteral("txtObsCont"), 80);
+    const int emailLabels[] = {txt::Email_10848, txt::Email1, txt::Email2};
+
+    auto* typeRow = new QHBoxLayout;
+    typeRow->addWidget(tipo_, 1);
+    typeRow->addWidget(cmdTipo_);
+    auto* fields = new QFormLayout;
+    fields->addRow(QString(), tratamento_);
+    fields->addRow(session.text(txt::Nome), nome);
+    fields->addRow(session.text(txt::TipoDeContacto), typeRow);
+    fields->addRow(session.text(txt::Contribuinte), contribuinte);
+    fields->addRow(session.text(txt::Morada), morada);
+    fields->addRow(session.text(txt::Telefones), telefones);
+    fields->addRow(session.text(txt::Observacoes_11565), obs);
+    for (int i = 0; i < 3; ++i) {
+        emails_[std::size_t(i)] = textBox(this, QStringLiteral("txtEmail%1").arg(i), 100);
+        auto* button = named(new QPushButton(QStringLiteral("@"), this), QStringLiteral("btnEmail%1").arg(i));
+        button->setAutoDefault(false);
+        button->setToolTip(session.text(txt::EnviarEMail));
+        emailButtons_[std::size_t(i)] = button;
+        auto* row = new QHBoxLayout;
+        row->addWidget(emails_[std::size_t(i)], 1);
+        row->addWidget(button);
+        fields->addRow(session.text(emailLabels[i]).trimmed(), row);
+        connect(button, &QPushButton::clicked, this, [this, i] { sendMail(i); });
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(commandRow());
+    layout->addLayout(fields);
+    resize(520, 520);
+
+    boxes_.add([this](ContactForm& f) { f.formaTratamento = tratamento_->currentText(); },
+               [this](const ContactForm& f) { tratamento_->setCurrentIndex(tratamento_->findText(f.formaTratamento)); });
+    boxes_.text(nome, &ContactForm::nome);
+    boxes_.add([this](ContactForm& f) { f.codTipo = tipo_->currentIndex() < 0 ? 0 : tipo_->currentData().toLongLong(); },
+               [this](const ContactForm& f) { tipo_->setCurrentIndex(tipo_->findData(qlonglong(f.codTipo))); });
+    boxes_.text(contribuinte, &ContactForm::nContribuinte);
+    boxes_.text(morada, &ContactForm::morada);
+    boxes_.text(telefones, &ContactForm::telefone);
+    boxes_.text(obs, &ContactForm::obs);
+    boxes_.text(emails_[0], &ContactForm::email);
+    boxes_.text(emails_[1], &ContactForm::email1);
+    boxes_.text(emails_[2], &ContactForm::email2);
+    entries_ = {tratamento_, contribuinte, morada, telefones, obs, emails_[0], emails_[1], emails_[2], cmdTipo_};
+    bind(ContactField::Nome, nome);
+    bind(ContactField::Tipo, tipo_);
+    setHomeField(ContactField::Nome);
+    onLeave(nome, QStringLiteral("frmContacto"),
+            [this, nome] { return ContactRecord::checkName(session_.db(), nome->text(), shown_.codContacto); });
+    for (QComboBox* combo : {tratamento_, tipo_})
+        combo->installEventFilter(this);
+    connect(cmdTipo_, &QPushButton::clicked, this, &ContactWindow::pickType);
+
+    run(QStringLiteral("frmContacto"), [this] {
+        tratamento_->addItems(textos::formasTratamento(session_.db()));
+        fillTypes();
+    });
+    start(opening_.browseKeys, opening_.key);
+}
+
+void ContactWindow::fillTypes()
+{
+    const std::int64_t chosen = tipo_->currentIndex() < 0 ? 0 : tipo_->currentData().toLongLong();
+    tipo_->clear();
+    for (const auto& [key, name] : ContactRecord::types(session_.db()))
+        tipo_->addItem(name, qlonglong(key));
+    tipo_->setCurrentIndex(tipo_->findData(qlonglong(chosen)));
+}
+
+void ContactWindow::display(const ContactForm& form)
+{
+    shown_ = form;
+    boxes_.write(form);
+}
+
+bool ContactWindow::showKey(const QString& key)
+{
+    const auto row = ContactRecord::read(session_.db(), key.toLongLong());
+    if (!row)
+        return false;
+    display(ContactRecord::show(*row));
+    return true;
+}
+
+void ContactWindow::applyEnabling()
+{
+    RecordWindow::applyEnabling();
+    for (QWidget* w : entries_)
+        w->setEnabled(editable());
+    for (QPushButton* b : emailButtons_) {
+        b->setEnabled(editable() && mail_);
+        if (!mail_)
+            b->setToolTip(lumiro::ui::WindowRegistry::unavailableText());
+    }
+    cmdTipo_->setEnabled(editable() && registry_ && registry_->has(QStringLiteral("frmTipos")));
+}
+
+records::Refusal ContactWindow::checkSave()
+{
+    return ContactRecord::validate(session_.db(), form());
+}
+
+records::Result ContactWindow::writeRecord()
+{
+    return ContactRecord::save(session_.db(), mode(), form());
+}
+
+records::Result ContactWindow::removeRecord()
+{
+    const records::Result result
+        = opening_.condominium.isEmpty()
+              ? ContactRecord::remove(session_.db(), shown_.codContacto)
+              : ContactLinks::unlink(session_.db(), opening_.condominium, shown_.codContacto);
+    if (result.isDone())
+        shown_ = {};
+    return result;
+}
+
+void ContactWindow::pickType()
+{
+    if (!registry_)
+        return;
+    lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
+                                      {{lumiro::ui::pickerNameArgument(), tipo_->currentText().trimmed()}},
+                                      std::nullopt};
+    const lumiro::ui::PickerResult chosen
+        = lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmTipos"), request));
+    run(QStringLiteral("frmContacto"), [&] {
+        fillTypes();
+        if (chosen.chosen())
+            tipo_->setCurrentIndex(tipo_->findData(chosen.key.toLongLong()));
+    });
+    tipo_->setFocus();
+}
+
+void ContactWindow::sendMail(int index)
+{
+    const QString address = emails_[std::size_t(index)]->text().trimmed();
+    if (address.isEmpty()) {
+        inform(txt::PorFavorPreenchaOEMail);
+        return;
+    }
+    if (!mail_)
+        return;
+    if (mail_(this, address))
+        inform(txt::ProcessoConcluido);
+    else
+        warn(txt::ProcessoCanceladoOuComErros);
+}
+
+bool ContactWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Backspace or "." clears the choice of the form-of-address and type
+    // combos.
+    if (event->type() == QEvent::KeyPress && (watched == tratamento_ || watched == tipo_)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Period) {
+            static_cast<QComboBox*>(watched)->setCurrentIndex(-1);
+            return true;
+        }
+    }
+    return RecordWindow::eventFilter(watched, event);
+}
+
+ContactListWindow::ContactListWindow(Session& session, lumiro::ui::WindowRegistry* registry,
+                                     const lumiro::ui::WindowRequest& request, MailSender mail)
+    : ListWindow(session, contactListSetup(session), request.rights, request.parent)
+    , registry_(registry)
+    , mail_(std::move(mail))
+{
+    if (request.mode == lumiro::ui::pickerMode())
+        choosePicker(int(ContactList::Field::Nome),
+                     request.arguments.value(lumiro::ui::pickerNameArgument()).toString());
+    if (request.mode == lumiro::ui::linkingMode()) {
+        condominium_ = request.arguments.value(QStringLiteral("Condominio")).toString().trimmed();
+        linkMode([this](int row) { link(row); });
+    }
+    resize(680, 480);
+    search();
+}
+
+void ContactListWindow::search()
+{
+    lumiro::ui::runAction(this, session_, setup_.objectName, [this] {
+        const auto field = chosenField();
+        fillGrid(ContactList::rows(session_.db(), field ? std::optional(ContactList::Field(*field)) : std::nullopt,
+                                   condition(), filterValue(), ContactList::sortOfColumn(grid()->sortColumn())),
+                 grid()->currentKey());
+    });
+}
+
+void ContactListWindow::link(int row)
+{
+    lumiro::ui::runAction(this, session_, setup_.objectName, [&] {
+        switch (ContactLinks::link(session_.db(), condominium_, grid()->keyAt(row).toLongLong())) {
+        case ContactLinks::Outcome::Linked:
+            lumiro::ui::mostraMensagem(this, session_.text(txt::ContactoInseridoNoCondominio),
+                                       MessageKind::Information, session_.languageOffset);
+            break;
+        case ContactLinks::Outcome::AlreadyLinked:
+            lumiro::ui::mostraMensagem(this, session_.text(txt::OContactoJaEstaAssociadoA), MessageKind::Warning,
+                                       session_.languageOffset);
+            break;
+        case ContactLinks::Outcome::Missing:
+            lumiro::ui::mostraMensagem(this, session_.text(txt::ContactoInexistente), MessageKind::Warning,
+                                       session_.languageOffset);
+            break;
+        }
+    });
+    grid()->setFocus();
+}
+
+lumiro::ui::RecordWindow* ContactListWindow::createRecord(records::Mode mode, const QStringList&, const QString& key)
+{
+    ContactWindow::Opening opening;
+    if (mode != records::Mode::Insert)
+        opening.browseKeys = ContactList::browseKeys(session_.db());
+    opening.key = key;
+    return new ContactWindow(session_, registry_, mode, opening, mail_);
+}
+
+} // namespace lumiro::entities::ui

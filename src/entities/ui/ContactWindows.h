@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/ui/FormBoxes.h"
+#include "core/ui/ListWindow.h"
+#include "core/ui/RecordWindow.h"
+#include "core/ui/WindowRegistry.h"
+#include "entities/Contacts.h"
+
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+
+namespace lumiro::entities::ui {
+
+// Sends an empty e-mail to an address through the desktop's mail client;
+// true when it was handed over. Without one the e-mail buttons stay off.
+using MailSender = std::function<bool(QWidget* parent, const QString& address)>;
+
+// The contact record ("frmContacto"): inserts, alters, deletes or shows a
+// contact and browses over the contacts of its opener. Opened from the
+// contacts list (browsing every contact by name) or from a condominium's
+// contacts tab (browsing that condominium's contacts; deleting there removes
+// only the link). The type is chosen in its combo or with the types list as a
+// picker.
+class ContactWindow : public lumiro::ui::RecordWindow {
+    Q_OBJECT
+public:
+    struct Opening {
+        QStringList browseKeys;   // the contacts to browse, in order
+        QString key;              // the contact to show (not when inserting)
+        QString condominium;      // opened from this condominium's contacts tab
+    };
+    ContactWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode, Opening opening,
+                  MailSender mail = {}, QWidget* parent = nullptr);
+
+    ContactForm form() const { return boxes_.read(shown_); }
+    QComboBox* typeBox() const { return tipo_; }
+    // The type picker ("..."): the types list filtered to the type shown.
+    void pickType();
+    // The e-mail button beside address `index` (0 to 2).
+    void sendMail(int index);
+
+protected:
+    bool showKey(const QString& key) override;
+    void clearForm() override { display({}); }
+    void applyEnabling() override;
+    records::Refusal checkSave() override;
+    records::Result writeRecord() override;
+    records::Result removeRecord() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void display(const ContactForm& form);
+    void fillTypes();
+
+    lumiro::ui::WindowRegistry* registry_;
+    Opening opening_;
+    MailSender mail_;
+    lumiro::ui::FormBoxes<ContactForm> boxes_;
+    ContactForm shown_;
+    QComboBox* tratamento_ = nullptr;
+    QComboBox* tipo_ = nullptr;
+    QPushButton* cmdTipo_ = nullptr;
+    std::vector<QWidget*> entries_;
+    std::array<QPushButton*, 3> emailButtons_{};
+    std::array<QLineEdit*, 3> emails_{};
+};
+
+// The contacts list ("frmContactos"): filter by name, type, phones or notes,
+// sort by a title label, the record toolbar on the key "Contacto". Opened
+// from the menu, as a picker (mode "escolha"), or from a condominium's
+// contacts tab in link mode (mode "associar", argument "Condominio"): a
+// double click links the row's contact to that condominium.
+class ContactListWindow : public lumiro::ui::ListWindow {
+    Q_OBJECT
+public:
+    ContactListWindow(Session& session, lumiro::ui::WindowRegistry* registry, const lumiro::ui::WindowRequest& request,
+                      MailSender mail = {});
+
+    void search() override;
+    ContactWindow* record() const { return static_cast<ContactWindow*>(ListWindow::record()); }
+
+protected:
+    lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
+
+private:
+    void link(int row);
+
+    lumiro::ui::WindowRegistry* registry_;
+    MailSender mail_;
+    QString condominium_; // link mode: the condominium the contacts are linked to
+};
+
+} // namespace lumiro::entities::ui

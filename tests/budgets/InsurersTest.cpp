@@ -1,0 +1,48 @@
+// The insurers' register on both engines: a policy keeps its insurer, a
+// fraction's own insurance does not.
+#include "budgets/Insurers.h"
+#include "core/TextIds.h"
+#include "support/Fixtures.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using records::LookupRecord;
+
+namespace {
+class InsurersTest : public test::EngineTest {};
+} // namespace
+
+TEST_P(InsurersTest, AnInsurerNamedByAPolicyIsKept)
+{
+    const records::Lookup& companhias = budgets::companhias();
+    const auto add = [&](const QString& name) {
+        return LookupRecord::save(db(), companhias, records::Mode::Insert, 0, name).key.toLongLong();
+    };
+    const std::int64_t fidelidade = add(QStringLiteral("Fidelidade"));
+    const std::int64_t allianz = add(QStringLiteral("Allianz"));
+    EXPECT_EQ(LookupRecord::save(db(), companhias, records::Mode::Insert, 0, QStringLiteral("ALLIANZ")).refusal.textId,
+              txt::NomeJaExistenteNaoEPermitido);
+    // An inactive policy keeps it too.
+    test::RowBuilder(QStringLiteral("TSeguro"))
+        .set(QStringLiteral("CodCompanhia"), fidelidade)
+        .set(QStringLiteral("CodCondominio"), "A1")
+        .set(QStringLiteral("Activa"), false)
+        .insert(db());
+    test::RowBuilder(QStringLiteral("TFraccao"))
+        .set(QStringLiteral("CodFraccao"), "   1")
+        .set(QStringLiteral("CodCondominio"), "A1")
+        .set(QStringLiteral("CodCompanhia"), allianz)
+        .insert(db());
+
+    EXPECT_EQ(LookupRecord::remove(db(), companhias, fidelidade),
+              records::Result::refused(records::Refusal(txt::ExistemSegurosAssociadosAEstaCompanhia)));
+    EXPECT_EQ(records::deletionRefusalText(txt::ExistemSegurosAssociadosAEstaCompanhia, 0),
+              QStringLiteral("Existem seguros associados a esta companhia!\n Não pode ser eliminada!"));
+    EXPECT_TRUE(LookupRecord::remove(db(), companhias, allianz).isDone());
+    EXPECT_EQ(LookupRecord::remove(db(), companhias, allianz),
+              records::Result::missing(txt::CompanhiaDeSegurosInexistente));
+}
+
+LUMIRO_BOTH_ENGINES(InsurersTest);
