@@ -34,6 +34,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <memory>
 
 namespace lumiro::processing::ui {
@@ -466,14 +467,20 @@ void PeriodicWindow::confirmar()
         return lumiro::ui::confirmaOkCancelar(this, q.text, MessageKind::Warning, session_.languageOffset);
     };
     RunResult result;
+    std::exception_ptr failure;
     cover_ = new RunCover;
-    const bool ran = lumiro::ui::runAction(this, session_, QStringLiteral("1000"), [&] {
+    try {
         result = run.run(r, ask, [this](int done, int total) { return progress(done, total); });
-    });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The cover goes before anything is said.
     delete cover_;
     cover_ = nullptr;
-    if (!ran)
+    if (failure) {
+        lumiro::ui::runAction(this, session_, QStringLiteral("1000"), [&] { std::rethrow_exception(failure); });
         return;
+    }
     conclude(r, result);
 }
 

@@ -451,3 +451,25 @@ TEST_P(PeriodicWindowTest, RefusedCondominiumsAreListed)
     EXPECT_EQ(refused->grid()->text(0, 0), QStringLiteral("C002"));
     EXPECT_TRUE(refused->grid()->text(0, 1).endsWith(QStringLiteral("O processamento do condomínio C002 não pode ser efectuado.")));
 }
+
+// A run that fails (here the condominium has no notice counter) is
+// reported once the cover is gone; nothing of it stays.
+TEST_P(PeriodicWindowTest, AFailedRunIsReportedAfterTheCoverGoes)
+{
+    simpleCondominium(db(), QStringLiteral("C001"), 2);
+    db().exec(QStringLiteral("DELETE FROM TContador"));
+    open();
+    get<QCheckBox>("optImprimir")->setChecked(false);
+    choose(QStringLiteral("C001"), 3);
+    bool coveredWhileShown = true;
+    test::prompter().arm({QString(), {}, [&] {
+                              coveredWhileShown = !w()->isEnabled() || QApplication::overrideCursor() != nullptr;
+                          }});
+    cmd(w(), "Confirmar")->trigger();
+    ASSERT_EQ(test::prompter().shown().size(), 1u);
+    EXPECT_EQ(test::prompter().shown()[0].kind, MessageKind::Error);
+    EXPECT_TRUE(test::prompter().shown()[0].text.contains(texto(txt::ForamDetectadasAnomaliasNosRegistosDa)));
+    EXPECT_FALSE(coveredWhileShown);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TProcessamento")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso")), 0);
+}
