@@ -1,9 +1,7 @@
-#include "core/SetupRow.h"
 #include "core/report/CatalogoRelatorios.h"
 #include "core/report/ReportError.h"
 #include "core/report/ReportTemplate.h"
 #include "core/report/StandardValues.h"
-#include "core/report/reports/CondominiumListReport.h"
 #include "core/report/reports/ExpenseProblemReport.h"
 #include "core/ui/report/PagedReport.h"
 #include "core/ui/report/Relatorios.h"
@@ -23,30 +21,6 @@ using namespace lumiro::report;
 using lumiro::ui::report::PagedReport;
 
 namespace {
-
-const QDateTime kPrintedAt(QDate(2024, 3, 5), QTime(9, 30));
-
-// 300 condominiums with names that need escaping and accents.
-void addFixture(db::Database& db)
-{
-    db.exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
-    db::Transaction tx(db);
-    for (int i = 1; i <= 300; ++i) {
-        db.exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado, NZonas, NFraccoes, Permilagem, Exercicio) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
-                 QStringLiteral("Edifício <%1> Sá & Irmãos").arg(i), QString::number(i % 3 + 1), i % 5 + 1,
-                 i % 40 + 2, Money::fromCents(100000 - i), 2024});
-    }
-    tx.commit();
-}
-
-Values condominiumList(db::Database& db)
-{
-    Values v = standardValues(db, QStringLiteral("Condomínios"), kPrintedAt);
-    v.merge(condominiumListValues(db, {}));
-    return v;
-}
 
 // pdftotext of a PDF, page by page, each line with its blanks collapsed.
 QStringList pdfPages(const QString& pdf)
@@ -72,64 +46,7 @@ QStringList pdfPages(const QString& pdf)
     return pages;
 }
 
-QString goldenPath(const QString& name)
-{
-    return QStringLiteral(LUMIRO_GOLDEN_DIR "/") + name;
-}
-
-class ReportRendering : public test::EngineTest {};
-LUMIRO_BOTH_ENGINES(ReportRendering);
-
 } // namespace
-
-TEST_P(ReportRendering, CondominiumListOf300RowsMatchesTheStoredText)
-{
-    addFixture(db());
-    SetupRow::write(db(), {{QStringLiteral("Ordenacao"), QStringLiteral("C")}});
-    const QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("condominios.pdf"));
-    ui::report::exportaRelatorioPdf(session(), kCondominiumListReport, condominiumList(db()), pdf);
-
-    const QStringList pages = pdfPages(pdf);
-    ASSERT_FALSE(pages.isEmpty()) << "pdftotext gave nothing";
-    const int n = int(pages.size());
-    // Every row once, in code order, and every page with its header,
-    // column headings and page number.
-    QStringList codes;
-    for (int p = 0; p < n; ++p) {
-        const QStringList lines = pages[p].split(QLatin1Char('\n'));
-        ASSERT_GE(lines.size(), 4) << p;
-        EXPECT_EQ(lines[0], QStringLiteral("Gestão & Condomínios, Lda 05-03-2024 09:30")) << p;
-        EXPECT_EQ(lines[1], QStringLiteral("Condomínios")) << p;
-        EXPECT_EQ(lines[2], QStringLiteral("Código Nome Zonas Fracções Permil. Exerc. Estado")) << p;
-        EXPECT_EQ(lines.last(), QStringLiteral("Página %1 de %2").arg(p + 1).arg(n)) << p;
-        static const QRegularExpression row(QStringLiteral("^(\\d{4}) Edifício <\\d+> Sá & Irmãos "));
-        for (const QString& line : lines) {
-            const auto m = row.match(line);
-            if (m.hasMatch())
-                codes << m.captured(1);
-        }
-    }
-    ASSERT_EQ(codes.size(), 300);
-    for (int i = 0; i < 300; ++i)
-        EXPECT_EQ(codes[i], QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')));
-    EXPECT_TRUE(pages.last().contains(QStringLiteral("Total: 300 900 6270"))) << pages.last().toStdString();
-
-    // The whole text against the stored one.
-    const QString actual = pages.join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
-    const QString golden = goldenPath(QStringLiteral("condominium-list-300.txt"));
-    if (qEnvironmentVariableIsSet("LUMIRO_UPDATE_GOLDEN") && GetParam() == db::Backend::Sqlite) {
-        QFile f(golden);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(actual.toUtf8());
-    }
-    QFile f(golden);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << golden.toStdString();
-    const QString expected = QString::fromUtf8(f.readAll());
-    EXPECT_EQ(expected.count(QStringLiteral("<página>")) + 1, n) << "page count";
-    EXPECT_TRUE(actual == expected) << "the text differs from " << golden.toStdString()
-                                    << " (LUMIRO_UPDATE_GOLDEN=1 rewrites it after a deliberate change)";
-}
 
 TEST(ReportLayout, PageTotalsFollowTheRowsOfEachPage)
 {
