@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace lumiro;
 using namespace lumiro::report;
 using lumiro::ui::report::PagedReport;
@@ -168,4 +170,108 @@ TEST(ReportLayout, PrintsToAPrinterInItsPageRange)
     const QStringList pages = pdfPages(printer.outputFileName());
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].endsWith(QStringLiteral("Página 2 de %1").arg(report.pageCount())));
+}
+
+TEST(ReportLayout, LongTablesKeepEachRowWholeUnderItsHeadingOnEveryPage)
+{
+    // 400 rows, every seventh of three lines: the table is laid out in runs
+    // of rows, and the pages are filled from them.
+    const QString text = QStringLiteral(
+        "<!--lumiro:body--><p>Introdução</p>"
+        "<table width=\"100%\" cellpadding=\"2\"><thead><tr><th width=\"20%\">Número</th><th width=\"80%\">Texto</th></tr></thead>"
+        "{{#linhas}}<tr><td>{{n}}</td><td>{{#longa}}linha A {{n}}<br/>linha B {{n}}<br/>{{/longa}}termo {{n}}</td></tr>{{/linhas}}"
+        "</table><p>Depois da tabela</p>"
+        "<!--lumiro:footer-->Página {{pagina}} de {{paginas}}");
+    Values v;
+    for (int i = 1; i <= 400; ++i)
+        v.append(QStringLiteral("linhas")).set(QStringLiteral("n"), i).set(QStringLiteral("longa"), i % 7 == 0);
+    PagedReport report(ReportTemplate::fromText(QStringLiteral("longa"), text, QString()).render(v));
+    ASSERT_GE(report.pageCount(), 5);
+
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("longa.pdf"));
+    report.writePdf(pdf);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(int(pages.size()), report.pageCount());
+    std::map<int, int> pageOfRow;
+    for (int p = 0; p < int(pages.size()); ++p) {
+        const QStringList lines = pages[p].split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.value(p == 0 ? 1 : 0), QStringLiteral("Número Texto")) << "page " << p + 1;
+        EXPECT_EQ(lines.last(), QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages.size()));
+        static const QRegularExpression row(QStringLiteral("^(\\d+) (linha A|termo) \\d+$"));
+        for (const QString& line : lines) {
+            const auto m = row.match(line);
+            if (m.hasMatch()) {
+                EXPECT_TRUE(pageOfRow.emplace(m.captured(1).toInt(), p).second) << "row " << m.captured(1).toStdString() << " twice";
+            }
+        }
+        for (int n = 7; n <= 400; n += 7) {
+            if (pages[p].contains(QStringLiteral("linha A %1\n").arg(n))) {
+                EXPECT_TRUE(pages[p].contains(QStringLiteral("linha B %1\ntermo %1").arg(n))) << "row " << n << " cut";
+            }
+        }
+    }
+    EXPECT_EQ(pageOfRow.size(), 400u);
+    EXPECT_EQ(pageOfRow.begin()->second, 0);
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Depois da tabela")));
+
+    // The heading counts once in the text, the search and the CSV.
+    EXPECT_EQ(report.plainText().count(QStringLiteral("Número\tTexto")), 1);
+    const ui::report::TextMatch heading = report.find(QStringLiteral("número"));
+    ASSERT_TRUE(heading.valid());
+    EXPECT_EQ(heading.page, 0);
+    EXPECT_FALSE(report.find(QStringLiteral("número"), heading).valid());
+    const ui::report::TextMatch last = report.find(QStringLiteral("termo 400"));
+    ASSERT_TRUE(last.valid());
+    EXPECT_EQ(last.page, pageOfRow[400]);
+    const QStringList csv = QString::fromUtf8(report.csv().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(csv.size(), 401);
+    EXPECT_EQ(csv[0], QStringLiteral("Número;Texto"));
+    EXPECT_EQ(csv[400], QStringLiteral("400;termo 400"));
+}
+
+TEST(ReportLayout, ARowTallerThanAPageIsCutWhereThePagesEnd)
+{
+    QString lines;
+    for (int i = 1; i <= 150; ++i)
+        lines += QStringLiteral("linha %1<br/>").arg(i);
+    const QString text = QStringLiteral("<!--lumiro:body--><table width=\"100%\"><thead><tr><th width=\"100%\">Título</th></tr></thead>"
+                                        "<tr><td>%1</td></tr><tr><td>seguinte</td></tr></table>")
+                             .arg(lines);
+    PagedReport report(ReportTemplate::fromText(QStringLiteral("alta"), text, QString()).render(Values()));
+    ASSERT_GE(report.pageCount(), 2);
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("alta.pdf"));
+    report.writePdf(pdf);
+    const QString all = pdfPages(pdf).join(QLatin1Char('\n'));
+    for (int i = 1; i <= 150; ++i)
+        EXPECT_TRUE(all.contains(QStringLiteral("linha %1\n").arg(i))) << i;
+    EXPECT_TRUE(all.endsWith(QStringLiteral("seguinte")));
+}
+
+TEST(ReportLayout, PageValuesOutsideTheTextAreStillFilledInPageByPage)
+{
+    // A page value in an attribute cannot take the page's text in place: the
+    // footer is filled in page by page.
+    Values v;
+    GenericTable table;
+    table.addColumn(QStringLiteral("Linha"));
+    for (int i = 1; i <= 200; ++i)
+        table.addRow({QStringLiteral("linha %1").arg(i)});
+    table.writeTo(v);
+    const QString text = QStringLiteral("<!--lumiro:header-->Cabeçalho geral<!--lumiro:body--><table width=\"100%\">"
+                                        "<thead><tr><th width=\"100%\">Linha</th></tr></thead>"
+                                        "{{#linhas}}<tr>{{#celulas}}<td>{{valor}}</td>{{/celulas}}</tr>{{/linhas}}</table>"
+                                        "<!--lumiro:footer--><a name=\"p{{pagina}}\">Folha {{pagina}}/{{paginas}}</a>");
+    PagedReport report(ReportTemplate::fromText(QStringLiteral("folhas"), text, QString()).render(v));
+    ASSERT_GE(report.pageCount(), 3);
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("folhas.pdf"));
+    report.writePdf(pdf);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(int(pages.size()), report.pageCount());
+    for (int p = 0; p < int(pages.size()); ++p) {
+        EXPECT_TRUE(pages[p].startsWith(QStringLiteral("Cabeçalho geral"))) << p;
+        EXPECT_TRUE(pages[p].endsWith(QStringLiteral("Folha %1/%2").arg(p + 1).arg(pages.size()))) << pages[p].right(40).toStdString();
+    }
 }
