@@ -50,7 +50,7 @@ TEST(ReportCatalogue, CustomisedCopyIsPreferredWhilePresent)
     EXPECT_FALSE(standard.customised);
     EXPECT_EQ(standard.path, QStringLiteral(":/reports/C_rCond.html"));
 
-    test::writeTextFile(customFile, QStringLiteral("<p>{{titulo}} da casa</p>"));
+    lumiro::test::writeTextFile(customFile, QStringLiteral("<p>{{titulo}} da casa</p>"));
     const TemplateSource chosen = CatalogoRelatorios::caminhoRelatorio(30, custom.path());
     EXPECT_TRUE(chosen.customised);
     EXPECT_EQ(chosen.path, customFile);

@@ -327,7 +327,9 @@ std::vector<Table> buildTables()
         {"CodAviso"},
         {index("Report", {"CodCondominio", "CodFraccao"}), index("Report1", {"CodProc"}),
          index("SecundaryKey", {"CodCondominio", "NAviso"}), index("NAviso", {"NAviso"}),
-         index("CodPagador", {"CodPagador"}), index("CodFraccao", {"CodFraccao"})}));
+         index("CodPagador", {"CodPagador"}), index("CodFraccao", {"CodFraccao"}),
+         // The notice lists newest first, read block by block.
+         index("DtEmissao", {"DtEmissao", "CodAviso"})}));
 
     // --- Receipts and credits ------------------------------------------------------
     t.push_back(mainTable("TRecibo", join({{
@@ -474,7 +476,7 @@ const std::vector<Table>& tables()
 
 int revision()
 {
-    return 1;
+    return 2; // 2: TAviso.DtEmissao
 }
 
 QString appVersion()
