@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -11,7 +12,6 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <QThread>
-#include <QCoreApplication>
 
 #include <atomic>
 #include <condition_variable>
