@@ -224,6 +224,13 @@ TEST(ReportLayout, LongTablesKeepEachRowWholeUnderItsHeadingOnEveryPage)
     const ui::report::TextMatch last = report.find(QStringLiteral("termo 400"));
     ASSERT_TRUE(last.valid());
     EXPECT_EQ(last.page, pageOfRow[400]);
+    // The found text is marked where it is drawn.
+    const QImage marked = report.pageImage(last.page, 1.0, &last);
+    const int markRow = int(last.top + 4);
+    bool yellow = false;
+    for (int x = 0; x < marked.width() && !yellow; ++x)
+        yellow = marked.pixelColor(x, markRow) == QColor(255, 230, 0);
+    EXPECT_TRUE(yellow) << "row " << markRow << " of page " << last.page;
     const QStringList csv = QString::fromUtf8(report.csv().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(csv.size(), 401);
     EXPECT_EQ(csv[0], QStringLiteral("Número;Texto"));
