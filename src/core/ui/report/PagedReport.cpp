@@ -351,8 +351,8 @@ void PagedReport::drawPlainRows(QPainter& painter, const Sheet& sheet, const QPo
 {
     // The rows' blocks follow each other in the document, row by row.
     QTextTable* table = sheet.rowsTable;
-    const int from = table->cellAt(firstRow, 0).firstCursorPosition().position();
-    const int to = endRow < table->rows() ? table->cellAt(endRow, 0).firstCursorPosition().position()
+    const int from = table->cellAt(firstRow, 0).firstPosition();
+    const int to = endRow < table->rows() ? table->cellAt(endRow, 0).firstPosition()
                                           : table->lastPosition() + 1;
     QAbstractTextDocumentLayout* layout = sheet.document().documentLayout();
     painter.save();

@@ -50,7 +50,7 @@ QTextTable* onlyTable(QTextDocument& doc)
 // The top of the content of the cell's first line.
 double contentTop(QAbstractTextDocumentLayout* layout, const QTextTableCell& cell)
 {
-    const QTextBlock block = cell.firstCursorPosition().block();
+    const QTextBlock block = layout->document()->findBlock(cell.firstPosition());
     double y = layout->blockBoundingRect(block).top();
     if (const QTextLayout* tl = block.layout(); tl && tl->lineCount() > 0)
         y += tl->lineAt(0).y();
@@ -185,8 +185,9 @@ void measureFlow(Sheet& sheet)
         kept.push_back(u);
     }
     sheet.units = std::move(kept);
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        addMarks(sheet, b, layout);
+    if (sheet.hasMarks)
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            addMarks(sheet, b, layout);
     // Block margins are given in pixels.
     const double scale = cssScale(*sheet.laidOut.device);
     QTextFrame::iterator first = doc.rootFrame()->begin();
@@ -256,9 +257,10 @@ void measureRows(Sheet& sheet, QTextTable* table, double scale)
     sheet.units.back().breakAfter = policy & QTextFormat::PageBreak_AlwaysAfter;
 
     if (!sheet.firstOfTable && sheet.headingRows < rows)
-        sheet.textStart = table->cellAt(sheet.headingRows, 0).firstCursorPosition().position();
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        addMarks(sheet, b, layout);
+        sheet.textStart = table->cellAt(sheet.headingRows, 0).firstPosition();
+    if (sheet.hasMarks)
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            addMarks(sheet, b, layout);
 }
 
 Sheet buildSheet(const SheetSource& source, const SheetStyle& style)
@@ -267,6 +269,7 @@ Sheet buildSheet(const SheetSource& source, const SheetStyle& style)
     sheet.kind = source.kind;
     sheet.table = source.table;
     sheet.firstOfTable = source.firstOfTable;
+    sheet.hasMarks = source.html.contains(kRowMarkPrefix);
     sheet.laidOut = layOut(source.html, style);
     QTextTable* table = source.kind == Sheet::Kind::Rows ? onlyTable(sheet.document()) : nullptr;
     if (table && table->rows() > 0) {

@@ -80,6 +80,7 @@ struct Sheet {
 
     int textStart = 0;              // first position of the sheet's own text
     // The numbered row marks (Tabulation's "marca") found, with their place.
+    bool hasMarks = false;
     struct Mark {
         int linha = 0;
         double y = 0;
