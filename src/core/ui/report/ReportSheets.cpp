@@ -430,8 +430,14 @@ LaidOutDocument layOut(const QString& html, const SheetStyle& style)
     doc.setDocumentMargin(0);
     doc.setDefaultFont(style.font);
     doc.setDefaultStyleSheet(style.styleSheet);
-    doc.setPageSize(QSizeF(style.width, -1)); // no pages: the report cuts them
+    // No layout while the text goes in; then every block keeps its shaped
+    // text from the layout for the drawing, which otherwise shapes it again.
+    doc.setPageSize(QSizeF(0, 0));
     doc.setHtml(html);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (QTextLayout* tl = b.layout())
+            tl->setCacheEnabled(true);
+    doc.setPageSize(QSizeF(style.width, -1)); // no pages: the report cuts them
     doc.size(); // the whole layout, now
     return out;
 }
