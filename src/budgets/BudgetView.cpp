@@ -17,18 +17,6 @@ constexpr int kLastExercise = 2199;
 
 } // namespace
 
-std::vector<CondominiumItem> condominiosActivos(db::Database& db)
-{
-    std::vector<CondominiumItem> items;
-    db.forEach(QStringLiteral("SELECT CodCondominio, Nome, Estado FROM TCondominio ORDER BY CodCondominio"), {},
-               [&items](const db::Row& r) {
-                   if (estados::isActive(r.text(u"Estado")))
-                       items.push_back({r.text(u"CodCondominio"), r.text(u"Nome")});
-                   return true;
-               });
-    return items;
-}
-
 QString codeOfItem(const QString& comboText)
 {
     return comboText.section(QLatin1Char('-'), 0, 0).trimmed();

@@ -12,19 +12,10 @@
 #include <optional>
 #include <vector>
 
-// What the budget window ("frmOrcamentos") shows: the active condominiums,
-// the condominium chosen, whether an exercise has a budget or may get a new
+// What the budget window ("frmOrcamentos") shows: the condominium chosen, whether an exercise has a budget or may get a new
 // one, and a budget's zone grid, headings grid and totals.
 namespace lumiro::budgets {
 
-// A condominium of the window's combo: "code - name".
-struct CondominiumItem {
-    QString codigo;
-    QString nome;
-    QString item() const { return codigo + QStringLiteral(" - ") + nome; }
-};
-// PreencheCondominios: the active condominiums, by code.
-std::vector<CondominiumItem> condominiosActivos(db::Database& db);
 // The code in the combo's text: the trimmed text before the first "-".
 QString codeOfItem(const QString& comboText);
 

@@ -1,4 +1,4 @@
-// What the budget window shows, on both engines: the active condominiums,
+// What the budget window shows, on both engines: the condominium chosen,
 // where asking for an exercise leads, and a budget's zone and headings
 // grids with their totals.
 #include "budgets/BudgetView.h"
@@ -23,18 +23,16 @@ protected:
 
 } // namespace
 
-TEST_P(BudgetViewTest, OnlyActiveCondominiumsAreOffered)
+TEST_P(BudgetViewTest, TheChosenCondominiumIsReadByItsCode)
 {
-    addCondominium(db(), {.codigo = QStringLiteral("B9"), .nome = QStringLiteral("Bela Vista")});
-    addCondominium(db(), {.codigo = QStringLiteral("A1"), .nome = QStringLiteral("Obra"), .estado = QStringLiteral("1")});
     addCondominium(db(), {.codigo = QStringLiteral("D4"), .nome = QStringLiteral("Antigo"), .estado = QStringLiteral("3")});
-    QStringList items;
-    for (const CondominiumItem& c : condominiosActivos(db()))
-        items << c.item();
-    EXPECT_EQ(items, (QStringList{QStringLiteral("B9 - Bela Vista"), QStringLiteral("C1 - Edifício Sol")}));
     EXPECT_EQ(codeOfItem(QStringLiteral(" C1 - Edifício Sol")), QStringLiteral("C1"));
     EXPECT_EQ(codeOfItem(QStringLiteral("C1")), QStringLiteral("C1"));
-
+    const auto c = readCondominium(db(), QStringLiteral("C1 "));
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->active);
+    EXPECT_EQ(c->exercicio, 2024);
+    EXPECT_EQ(c->pagOrcamento, 5);
     const auto inactive = readCondominium(db(), QStringLiteral("D4"));
     ASSERT_TRUE(inactive);
     EXPECT_FALSE(inactive->active);

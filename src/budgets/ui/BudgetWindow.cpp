@@ -5,6 +5,7 @@
 #include "budgets/ui/ZoneGrid.h"
 
 #include "core/Dates.h"
+#include "core/EstadoCondominio.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/ui/ComboValidation.h"
@@ -225,7 +226,7 @@ void BudgetWindow::preencheCondominios()
 {
     lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
         condominio_->clear();
-        for (const CondominiumItem& c : condominiosActivos(session_.db()))
+        for (const estados::ActiveCondominium& c : estados::activeCondominiums(session_.db()))
             condominio_->addItem(c.item());
         condominio_->setCurrentIndex(-1);
     });
