@@ -5,6 +5,7 @@
 #include "budgets/BudgetFixtures.h"
 #include "budgets/DalOrcamento.h"
 
+#include "core/Dates.h"
 #include "core/TextIds.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"

@@ -202,6 +202,11 @@ void BudgetWindow::refocus(QWidget* w)
         Qt::QueuedConnection);
 }
 
+NewBudgetWindow* BudgetWindow::newBudgetWindow() const
+{
+    return novo_;
+}
+
 QAction* BudgetWindow::command(Command c) const
 {
     return commands_[std::size_t(c)];

@@ -75,7 +75,7 @@ public:
     QAction* command(Command c) const;
     ZoneGrid* zoneGrid() const { return quadro1_; }
     lumiro::ui::DataGrid* headingsGrid() const { return quadroOrc_; }
-    NewBudgetWindow* newBudgetWindow() const { return novo_; }
+    NewBudgetWindow* newBudgetWindow() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
