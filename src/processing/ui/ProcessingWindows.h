@@ -15,6 +15,8 @@ namespace lumiro::processing::ui {
 //   "bloqueado" true the opener (the request's parent) disabled itself for
 //   the table, which enables it again when it closes. An opener that is a
 //   processing::PenaltyOpener lists its notices again after "Criar avisos".
+//   While it is open, openInstance("frmPenalizQuadro") finds it (the
+//   receiving window makes no new penalty check then).
 void registerWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::processing::ui
