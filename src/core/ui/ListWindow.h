@@ -97,6 +97,12 @@ protected:
     virtual void resetOwnFilters() {}
     // The row where a subclass puts its own filter boxes (state boxes).
     QHBoxLayout* ownFilters() const { return ownFilters_; }
+    // Sets the filter (a field, a condition, a value) as the user would; the
+    // next search applies it.
+    void presetFilter(int field, lists::Condition condition, const QString& value);
+    // The record toolbar `Manutencao` (hidden where a list serves only to
+    // choose a row).
+    QToolBar* toolbar() const { return toolbar_; }
     // Enables the insert, alter and delete commands from the rights row.
     void applyRights(const std::optional<rights::RightsRow>& rights);
     // Refills the grid keeping the selection on `key` (or the first row).

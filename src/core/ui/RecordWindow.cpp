@@ -278,7 +278,10 @@ bool RecordWindow::refuse(const records::Refusal& refusal)
     if (!refusal)
         return false;
     const Raised guard(checking_);
-    warn(refusal.textId);
+    if (refusal.message.isEmpty())
+        warn(refusal.textId);
+    else
+        mostraMensagem(this, refusal.message, MessageKind::Warning, session_.languageOffset);
     const Binding b = bindings_.value(refusal.field);
     if (!b.box)
         return true;
