@@ -341,7 +341,8 @@ bool RecordWindow::reportsFailure(const records::Result& result, bool deleting)
     if (!deleting)
         return refuse(result.refusal);
     mostraMensagem(this,
-                   records::deletionRefusalText(result.refusal.textId, session_.languageOffset, setup_.deletionEnding),
+                   records::deletionRefusalText(result.refusal.textId, session_.languageOffset, setup_.deletionEnding)
+                       + setup_.deletionSuffix,
                    MessageKind::Warning, session_.languageOffset);
     return true;
 }
