@@ -5,6 +5,7 @@
 #include "budgets/ui/BudgetWindows.h"
 #include "condominiums/ui/CondominiumWindows.h"
 #include "core/InstallSettings.h"
+#include "core/Mail.h"
 #include "core/QtTranslations.h"
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
@@ -30,10 +31,11 @@ int main(int argc, char* argv[])
     lumiro::installQtTranslations(session.languageOffset);
 
     // Every window library registers its windows here.
+    lumiro::mail::DesktopMailer mailer;
     lumiro::ui::WindowRegistry registry;
     lumiro::shell::ui::registerWindows(registry);
     lumiro::condominiums::ui::registerWindows(registry);
-    lumiro::entities::ui::registerWindows(registry);
+    lumiro::entities::ui::registerWindows(registry, &mailer);
     lumiro::budgets::ui::registerWindows(registry);
 
     // Steps that other subsystems contribute to the start: the stale lock of
