@@ -2,6 +2,7 @@
 // settings, the window libraries, the start-up flow up to the login, the main
 // window, and the closing of the databases on every way out.
 #include "app/Wiring.h"
+#include "banking/ui/BankingWindows.h"
 #include "budgets/ui/BudgetWindows.h"
 #include "condominiums/ui/CondominiumWindows.h"
 #include "core/InstallSettings.h"
@@ -10,6 +11,7 @@
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
 #include "entities/ui/EntityWindows.h"
+#include "processing/ui/ProcessingWindows.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/StartupFlow.h"
@@ -37,6 +39,8 @@ int main(int argc, char* argv[])
     lumiro::condominiums::ui::registerWindows(registry);
     lumiro::entities::ui::registerWindows(registry, &mailer);
     lumiro::budgets::ui::registerWindows(registry);
+    lumiro::banking::ui::registerWindows(registry);
+    lumiro::processing::ui::registerWindows(registry);
 
     // Steps that other subsystems contribute to the start: the stale lock of
     // the work database, the per-start data fixes and the start-up checks

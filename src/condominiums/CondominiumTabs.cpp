@@ -125,21 +125,6 @@ std::optional<std::int64_t> CondominiumTabs::zoneOfFilter(db::Database& db, cons
     return row->integer(u"CodZona");
 }
 
-GridRows CondominiumTabs::accounts(db::Database& db, const QString& code)
-{
-    return collect(db,
-                   QStringLiteral("SELECT l.CodConta, c.Banco, c.Conta, c.Telefones, t.Nome AS Tipo, "
-                                  "l.ContaPrincipal FROM TContaCondom l "
-                                  "LEFT JOIN contas.TConta c ON c.CodConta = l.CodConta "
-                                  "LEFT JOIN contas.TTipoConta t ON t.CodTipoConta = c.CodTipoConta "
-                                  "WHERE l.CodCondominio = ? ORDER BY c.Banco, l.CodContaCondom"),
-                   {code.trimmed()}, [](const db::Row& r) {
-                       return QStringList{QString::number(r.integer(u"CodConta")), r.text(u"Banco"),
-                                          r.text(u"Conta"), r.text(u"Telefones"), r.text(u"Tipo"),
-                                          r.boolean(u"ContaPrincipal") ? QStringLiteral("X") : QString()};
-                   });
-}
-
 GridRows CondominiumTabs::contacts(db::Database& db, const QString& code, int sortColumn)
 {
     QString order;

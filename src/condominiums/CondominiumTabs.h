@@ -37,9 +37,6 @@ public:
     // The zone a filter text names within the condominium; none for a blank
     // text, "Todas as Zonas" or a name no zone of the condominium has.
     static std::optional<std::int64_t> zoneOfFilter(db::Database& db, const QString& code, const QString& text);
-    // Bank accounts linked to the condominium: key, bank, account number,
-    // phones, type, "X" for the principal account; by bank.
-    static GridRows accounts(db::Database& db, const QString& code);
     // Contacts linked to the condominium: key, name, type, tax number,
     // phones, notes; sorted on a column (1 name, 2 type, 3 tax number, 4
     // phones, any other notes).

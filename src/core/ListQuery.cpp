@@ -5,8 +5,7 @@
 
 namespace lumiro::lists {
 
-namespace {
-QString operatorOf(Condition c)
+QString operatorText(Condition c)
 {
     switch (c) {
     case Condition::Greater: return QStringLiteral(">");
@@ -20,7 +19,6 @@ QString operatorOf(Condition c)
     }
     return {};
 }
-} // namespace
 
 QStringList conditionCaptions(int languageOffset, bool withComeca)
 {
@@ -80,11 +78,21 @@ ListQuery& ListQuery::filter(const FilterField& field, Condition condition, cons
         bound = condition == Condition::Parte ? containsPattern(value) : startsPattern(value);
     } else {
         c.kind = Clause::Compare;
-        c.op = operatorOf(condition);
+        c.op = operatorText(condition);
         bound = value;
     }
     for (qsizetype i = 0; i <= c.orColumns.size(); ++i)
         params_.push_back(bound);
+    clauses_.push_back(c);
+    return *this;
+}
+
+ListQuery& ListQuery::where(const QString& condition, const db::Params& values)
+{
+    Clause c;
+    c.kind = Clause::Fixed;
+    c.column = condition;
+    params_.insert(params_.end(), values.begin(), values.end());
     clauses_.push_back(c);
     return *this;
 }
@@ -128,6 +136,9 @@ QString ListQuery::sql(const db::Dialect& dialect) const
                                    : QLatin1Char('(') + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
             break;
         }
+        case Clause::Fixed:
+            s += QLatin1Char('(') + c.column + QLatin1Char(')');
+            break;
         case Clause::AnyOf: {
             QStringList parts;
             for (int k = 0; k < c.count; ++k)

@@ -23,6 +23,9 @@ enum class Condition { Parte, Greater, Less, Equal, GreaterOrEqual, LessOrEqual,
 QStringList conditionCaptions(int languageOffset, bool withComeca = false);
 // The condition at a combo index; nullopt outside the list.
 std::optional<Condition> conditionAt(int index);
+// The SQL operator of a comparison (">", "<", "=", ">=", "<=", "<>"); empty
+// for "Parte" and "Começa".
+QString operatorText(Condition condition);
 
 // A field the filter can test: its caption in the field combo, the column
 // expression, and a join that the field needs in the FROM part (empty for
@@ -55,6 +58,9 @@ public:
     // The typed value compared with the field's column. "Parte" with an
     // empty value matches every row that the join keeps.
     ListQuery& filter(const FilterField& field, Condition condition, const QString& value);
+    // A fixed condition of the caller ("TMovimentos.nidConta = ?"), with the
+    // values of its placeholders; several are joined with AND.
+    ListQuery& where(const QString& condition, const db::Params& values);
     // Rows whose column holds one of the codes ("(Estado = ? OR Estado = ?)").
     // An empty list adds nothing.
     ListQuery& anyOf(const QString& column, const QStringList& codes);
@@ -66,7 +72,7 @@ public:
 
 private:
     struct Clause {
-        enum Kind { Compare, Like, AnyOf } kind = Compare;
+        enum Kind { Compare, Like, AnyOf, Fixed } kind = Compare;
         QString column;
         QString op;
         int count = 0;

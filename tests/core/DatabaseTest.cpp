@@ -465,6 +465,96 @@ TEST_P(DatabaseWork, AnEngineRollbackEndsTheTransactionForGood)
     EXPECT_EQ(countCondominiums(db(), {"C"}), 1);
 }
 
+TEST_P(DatabaseWork, ASavepointUndoesOnlyItsOwnWorkAndLeavesTheCallerAlive)
+{
+    const auto count = [this] { return countCondominiums(db(), {"A", "B", "C", "D", "E", "F"}); };
+    // Outside a transaction a savepoint is the outermost transaction.
+    {
+        Savepoint alone(db());
+        EXPECT_TRUE(alone.isOuter());
+        insertCondominium(db(), QStringLiteral("A"), QStringLiteral("Só"));
+        alone.rollback();
+    }
+    EXPECT_EQ(count(), 0);
+
+    {
+        Transaction caller(db());
+        insertCondominium(db(), QStringLiteral("A"), QStringLiteral("Antes"));
+        // A failed statement inside: the caller keeps its row and goes on,
+        // on the server too, which abandons the transaction at the failure.
+        {
+            Savepoint own(db());
+            EXPECT_FALSE(own.isOuter());
+            insertCondominium(db(), QStringLiteral("B"), QStringLiteral("Desfeito"));
+            EXPECT_THROW(insertCondominium(db(), QStringLiteral("A"), QStringLiteral("Duplicado")), DbError);
+            own.rollback();
+        }
+        // An inner transaction that ended without commit no longer dooms
+        // the caller once its savepoint is rolled back.
+        {
+            Savepoint own(db());
+            {
+                Transaction inner(db());
+                insertCondominium(db(), QStringLiteral("C"), QStringLiteral("Desfeito"));
+            }
+            // ends without commit or rollback: the destructor rolls back
+        }
+        // A committed savepoint keeps its work within the caller's.
+        {
+            Savepoint own(db());
+            insertCondominium(db(), QStringLiteral("D"), QStringLiteral("Mantido"));
+            {
+                Savepoint nested(db());
+                insertCondominium(db(), QStringLiteral("E"), QStringLiteral("Desfeito"));
+                nested.rollback();
+            }
+            own.commit();
+        }
+        insertCondominium(db(), QStringLiteral("F"), QStringLiteral("Depois"));
+        caller.commit();
+    }
+    EXPECT_EQ(countCondominiums(db(), {"A", "D", "F"}), 3);
+    EXPECT_EQ(count(), 3);
+
+    // A savepoint does not save a caller already doomed before it began.
+    {
+        Transaction caller(db());
+        { Transaction inner(db()); }
+        {
+            Savepoint own(db());
+            own.rollback();
+        }
+        EXPECT_THROW(caller.commit(), DbError);
+    }
+}
+
+TEST_P(DatabaseWork, ASavepointCannotKeepATransactionTheEngineLost)
+{
+    const bool server = GetParam() == Backend::Postgres;
+    try {
+        Transaction caller(db());
+        insertCondominium(db(), QStringLiteral("A"), QStringLiteral("Antes"));
+        {
+            Savepoint own(db());
+            EXPECT_THROW(forceEngineAbort(db()), DbError);
+            // The server recovers at the savepoint; the embedded engine rolled
+            // the whole transaction back after the full disk.
+            if (server)
+                own.rollback();
+            else
+                EXPECT_THROW(own.rollback(), DbError);
+        }
+        caller.commit();
+        EXPECT_TRUE(server) << "the commit of a lost transaction reported success";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(server) << e.engineMessage().toStdString();
+    }
+    if (!server)
+        db().exec(QStringLiteral("PRAGMA main.max_page_count = 1073741823"));
+    EXPECT_EQ(countCondominiums(db(), {"A"}), server ? 1 : 0);
+    EXPECT_EQ(countCondominiums(db(), {"FULL"}), 0);
+}
+
 TEST_P(DatabaseWork, TextWithANulCharacterIsRefusedNotCut)
 {
     const QString withNul = QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");

@@ -21,6 +21,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace lumiro::condominiums::ui {
@@ -256,21 +257,33 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
     {
         QWidget* p = page(txt::Bancos);
         auto* l = new QVBoxLayout(p);
+        auto* contas = named(new QGroupBox(t(txt::ContasBancarias_10561), p), "fraContas");
+        manutContas = named(new QToolBar(contas), "ManutContas");
         bancos = named(
-            new DataGrid({col({}, 0), col(t(txt::Banco), 167), col(QStringLiteral("Nº Conta"), 133),
-                          col(t(txt::Telefones), 133), col(t(txt::Tipo), 120), col(t(txt::Principal), 40, kCentre)},
-                         p),
+            new DataGrid({col({}, 0), col(t(txt::Banco), 167), col(t(txt::NConta), 133), col(t(txt::Telefones), 133),
+                          col(t(txt::Tipo), 120), col(t(txt::Saldo), 100, kRight, QStringLiteral("-1234567,89")),
+                          col(t(txt::Principal), 55, kCentre), col({}, 0)},
+                         contas),
             "QuadroBancos");
         bancos->setSortColumn(1);
+        auto* cl = new QVBoxLayout(contas);
+        cl->addWidget(manutContas);
+        cl->addWidget(bancos, 1);
         auto* sdd = named(new QGroupBox(QStringLiteral("Sistema de débitos directos"), p), "FrameSDD");
         auto* sl = new QFormLayout(sdd);
+        adcs = named(new QTreeWidget(sdd), "lvADCs");
+        adcs->setRootIsDecorated(false);
+        adcs->setHeaderLabels({t(txt::Condomino), t(txt::NIBDoCondomino), t(txt::Autorizacao), t(txt::Estado)});
+        gerarADCs = named(new QPushButton(t(txt::GerarADCsDosCondominos), sdd), "btnGerarADCs");
         idCredor = textBox(sdd, "txtIDCredor", 6);
         idCredor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), idCredor));
         ps2 = named(new QCheckBox(QStringLiteral("Versão PS2"), sdd), "chkPS2");
+        sl->addRow(adcs);
+        sl->addRow(gerarADCs);
         sl->addRow(QStringLiteral("Identificação do condomínio no SIBS (6 dígitos)"), idCredor);
         sl->addRow(QStringLiteral("Formato dos ficheiros"), ps2);
-        l->addWidget(bancos, 1);
-        l->addWidget(sdd);
+        l->addWidget(contas, 1);
+        l->addWidget(sdd, 1);
     }
 
     // 7 "Documentos"

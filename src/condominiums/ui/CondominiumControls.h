@@ -19,6 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolBar;
+class QTreeWidget;
 class QWidget;
 
 namespace lumiro::condominiums::ui {
@@ -73,7 +74,10 @@ struct CondominiumControls {
     lumiro::ui::DataGrid* contactos = nullptr;
     QToolBar* manutContacto = nullptr;
     lumiro::ui::DataGrid* assembleias = nullptr;
-    lumiro::ui::DataGrid* bancos = nullptr;
+    lumiro::ui::DataGrid* bancos = nullptr;        // "QuadroBancos"
+    QToolBar* manutContas = nullptr;
+    QTreeWidget* adcs = nullptr;                   // "lvADCs"
+    QPushButton* gerarADCs = nullptr;
     QLineEdit* idCredor = nullptr;
     QCheckBox* ps2 = nullptr;
 

@@ -64,6 +64,7 @@ CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistr
     c_.build(this, session);
     structure_ = new StructureTabs(this, session, registry, c_);
     contacts_ = new ContactsTab(this, session, registry, c_);
+    bank_ = new BankTab(this, session, registry, c_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(commandRow());
     layout->addWidget(c_.header);
@@ -134,6 +135,7 @@ void CondominiumWindow::applyEnabling()
     const bool toolbars = on && mode() != records::Mode::Insert && !currentCode().isEmpty();
     structure_->setToolbars(toolbars, active);
     contacts_->setToolbar(toolbars);
+    bank_->setToolbar(toolbars);
 }
 
 bool CondominiumWindow::showKey(const QString& key)
@@ -163,8 +165,7 @@ void CondominiumWindow::fillTabs(const QString& code)
     c_.actualizacoes->setRows(CondominiumTabs::policyUpdates(db, policy.codSeguro));
     contacts_->show(code);
     c_.assembleias->setRows(CondominiumTabs::assemblies(db, code));
-    c_.bancos->setRows(CondominiumTabs::accounts(db, code));
-    c_.bancos->selectRow(0);
+    bank_->show(code);
 }
 
 void CondominiumWindow::clearForm()
@@ -173,8 +174,9 @@ void CondominiumWindow::clearForm()
         CondominiumForm form = c_.read();
         CondominiumRecord::clear(form, SetupRow::read(session_.db()), mode() == records::Mode::Insert);
         c_.write(form);
-        for (lumiro::ui::DataGrid* g : {c_.zonas, c_.fraccoes, c_.actualizacoes, c_.contactos, c_.assembleias, c_.bancos})
+        for (lumiro::ui::DataGrid* g : {c_.zonas, c_.fraccoes, c_.actualizacoes, c_.contactos, c_.assembleias})
             g->setRows({});
+        bank_->clear();
         c_.filtroZona->clear();
         for (QLineEdit* b : {c_.area, c_.permilagemAux1, c_.permilagemAux2, c_.companhia, c_.nApolice})
             b->clear();

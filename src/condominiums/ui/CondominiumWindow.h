@@ -2,6 +2,7 @@
 
 #include "condominiums/CondominiumRecord.h"
 #include "condominiums/ui/CondominiumControls.h"
+#include "condominiums/ui/BankTab.h"
 #include "condominiums/ui/ContactsTab.h"
 #include "condominiums/ui/StructureTabs.h"
 #include "core/ui/RecordWindow.h"
@@ -27,6 +28,7 @@ public:
     // The zones and fractions tabs.
     StructureTabs* structure() const { return structure_; }
     ContactsTab* contacts() const { return contacts_; }
+    BankTab* bankTab() const { return bank_; }
     QString currentCode() const;
 
     // A state picked in the state combo.
@@ -60,6 +62,7 @@ private:
     lumiro::ui::WindowRegistry* registry_;
     StructureTabs* structure_ = nullptr;
     ContactsTab* contacts_ = nullptr;
+    BankTab* bank_ = nullptr;
     bool questioning_ = false; // a question of a box being left is open
 };
 

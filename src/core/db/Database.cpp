@@ -116,4 +116,70 @@ void Transaction::rollback()
     }
 }
 
+Savepoint::Savepoint(Database& db)
+    : db_(db)
+{
+    if (db_.depth_ == 0) {
+        outer_.emplace(db_);
+        return;
+    }
+    // A transaction the engine abandoned takes no further work.
+    db_.refuseWhenAbandoned();
+    // Named by nesting level: a name is reused only after its savepoint ended.
+    name_ = "lumiro_sp" + QByteArray::number(db_.depth_);
+    db_.control(QByteArray("SAVEPOINT " + name_).constData());
+    doomedBefore_ = db_.rollbackOnly_;
+    ++db_.depth_;
+}
+
+Savepoint::~Savepoint()
+{
+    if (!done_) {
+        try {
+            rollback();
+        } catch (...) {
+            // A destructor must not throw; the caller's commit reports the failure.
+        }
+    }
+}
+
+void Savepoint::commit()
+{
+    if (outer_) {
+        outer_->commit();
+        return;
+    }
+    if (done_)
+        return;
+    done_ = true;
+    --db_.depth_;
+    // In an abandoned transaction the release is refused; the caller's
+    // commit fails with the first failure anyway.
+    if (!db_.abandoned_)
+        db_.control(QByteArray("RELEASE SAVEPOINT " + name_).constData());
+}
+
+void Savepoint::rollback()
+{
+    if (outer_) {
+        outer_->rollback();
+        return;
+    }
+    if (done_)
+        return;
+    done_ = true;
+    --db_.depth_;
+    try {
+        db_.control(QByteArray("ROLLBACK TO SAVEPOINT " + name_).constData());
+        db_.control(QByteArray("RELEASE SAVEPOINT " + name_).constData());
+    } catch (const DbError& e) {
+        // The engine no longer holds the transaction: nothing of it can be kept.
+        db_.transactionAbandoned(e);
+        throw;
+    }
+    // The savepoint began in a sound transaction: whatever failed since is undone.
+    db_.abandoned_.reset();
+    db_.rollbackOnly_ = doomedBefore_;
+}
+
 } // namespace lumiro::db

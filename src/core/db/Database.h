@@ -85,10 +85,15 @@ public:
 
 protected:
     friend class Transaction;
+    friend class Savepoint;
     // The outermost begin takes the write lock first.
     virtual void beginOuter() = 0;
     virtual void commitOuter() = 0;
     virtual void rollbackOuter() = 0;
+    // Runs a transaction-control statement ("SAVEPOINT s", "RELEASE SAVEPOINT
+    // s", "ROLLBACK TO SAVEPOINT s"), also in a transaction the engine has
+    // abandoned, where every other statement is refused.
+    virtual void control(const char* sql) = 0;
 
     // Called by the engines: the engine no longer holds the open transaction;
     // `e` is the failure that ended it (only the first one is kept).
@@ -119,6 +124,37 @@ public:
 private:
     Database& db_;
     bool outer_ = false;
+    bool done_ = false;
+};
+
+// A piece of work that can be undone alone, for a routine that may run inside
+// its caller's transaction and must not doom it when it fails. Outside a
+// transaction it is the outermost one (a Transaction). Inside one it is a
+// savepoint: rollback() undoes only what was written since it began, an inner
+// Transaction that ended without commit meanwhile no longer dooms the caller,
+// and a failure that the engine recovers from at the savepoint (the server
+// abandons the whole transaction after any failed statement) is forgotten,
+// so the caller's transaction goes on and can commit. When the engine lost
+// the whole transaction (the embedded engine after a full disk or an I/O
+// error), rollback() cannot save it: the caller's commit then fails with the
+// first failure, as it would without a savepoint.
+// Without commit() the destructor rolls back.
+class Savepoint {
+public:
+    explicit Savepoint(Database& db);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    void commit();
+    void rollback();
+    bool isOuter() const { return outer_.has_value(); }
+
+private:
+    Database& db_;
+    std::optional<Transaction> outer_;
+    QByteArray name_;
+    bool doomedBefore_ = false; // the caller's transaction was doomed before the savepoint began
     bool done_ = false;
 };
 

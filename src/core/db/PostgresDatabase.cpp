@@ -377,4 +377,9 @@ void PostgresDatabase::rollbackOuter()
         runPlain("ROLLBACK");
 }
 
+void PostgresDatabase::control(const char* sql)
+{
+    runPlain(sql);
+}
+
 } // namespace lumiro::db

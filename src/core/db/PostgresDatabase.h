@@ -63,6 +63,7 @@ protected:
     void beginOuter() override;
     void commitOuter() override;
     void rollbackOuter() override;
+    void control(const char* sql) override;
 
 private:
     explicit PostgresDatabase(pg_conn* conn, int lockTimeoutMs);

@@ -45,6 +45,7 @@ Column autoNumber(const char* name) { return {QString::fromLatin1(name), Type::A
 Column key(Column c) { c.notNull = true; return c; }
 Column withDefault(Column c, Value v) { c.defaultValue = std::move(v); return c; }
 Index index(const char* name, Names columns) { return {QString::fromLatin1(name), names(columns), false}; }
+Index uniqueIndex(const char* name, Names columns) { return {QString::fromLatin1(name), names(columns), true}; }
 
 Table mainTable(const char* name, std::vector<Column> columns, Names primaryKey, std::vector<Index> indexes = {})
 {
@@ -447,11 +448,16 @@ std::vector<Table> buildTables()
     t.push_back(accountsTable("TMovimentos",
         {autoNumber("nid"), integer("nidConta"), date("DataMov"), date("DataValor"), money("Valor"),
          text("Descricao"), integer("nidRubrica"), text("Aplicacao", 2)},
-        {"nid"}));
+        {"nid"},
+        // An account's movements by date: the movements window and the balances.
+        {index("Conta", {"nidConta", "DataMov"})}));
     t.push_back(accountsTable("TMovimentosDocumentos",
         {autoNumber("NID"), integer("NIDMovimento"), integer("NidDocumento"), text("TipoDoc", 2)},
         {"NID"},
-        {index("NIDMovimento", {"NIDMovimento"}), index("NIDDocumento", {"NidDocumento"})}));
+        // A document is linked to one movement at most, also when two
+        // workstations post it at once.
+        {index("NIDMovimento", {"NIDMovimento"}), index("NIDDocumento", {"NidDocumento"}),
+         uniqueIndex("Documento", {"NidDocumento", "TipoDoc"})}));
     t.push_back(accountsTable("TInstituicoesCredito",
         {key(text("Codigo", 4)), text("Sigla", 10), text("Nome"), text("Identificacao", 8), date("DataUltimoEnvio"),
          integer("UltimaSequencia"), text("UltimoFicheiro", 20)},
@@ -477,7 +483,7 @@ const std::vector<Table>& tables()
 
 int revision()
 {
-    return 2;
+    return 3;
 }
 
 QString appVersion()

@@ -502,4 +502,9 @@ void SqliteDatabase::rollbackOuter()
         execPlain("ROLLBACK");
 }
 
+void SqliteDatabase::control(const char* sql)
+{
+    execPlain(sql);
+}
+
 } // namespace lumiro::db

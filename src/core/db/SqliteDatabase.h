@@ -69,6 +69,7 @@ protected:
     void beginOuter() override;
     void commitOuter() override;
     void rollbackOuter() override;
+    void control(const char* sql) override;
 
 private:
     explicit SqliteDatabase(sqlite3* db);

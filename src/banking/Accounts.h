@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/ListQuery.h"
+#include "core/Records.h"
+#include "core/Session.h"
+#include "core/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Bank accounts (contas.TConta): the account list with its filter and order,
+// and the account record's checks, save and deletion.
+namespace lumiro::banking {
+
+// The list's filter fields, in the order of its field list.
+enum class AccountFilterField { Banco, Conta };
+// The list's order, by its bold heading; None keeps bank order.
+enum class AccountOrder { None, Banco, Conta, TipoConta, Nib };
+
+struct AccountFilter {
+    std::optional<AccountFilterField> campo;
+    lists::Condition condicao = lists::Condition::Parte;
+    QString valor;
+    AccountOrder ordem = AccountOrder::None;
+};
+
+// What the account record's boxes hold.
+struct AccountForm {
+    QString codigo; // the key of the account shown; empty when inserting
+    QString banco;
+    QString conta;
+    QString nib;
+    QString tipoConta; // the type's name
+    QString titular;
+    QString dtAbertura; // the date box's text; "__-__-____" for none
+    QString agencia;
+    QString gestor;
+    QString morada;
+    QString telefones;
+    QString obs;
+};
+
+// The record's boxes (a refusal puts the focus on its field's box).
+enum class AccountField { None, Banco, Conta, Nib, TipoConta, Titular, DtAbertura, Agencia, Gestor, Morada, Telefones, Obs };
+
+class Accounts {
+public:
+    // The rights key of the account windows.
+    static QString rightsKey() { return QStringLiteral("Conta"); }
+
+    // The list's field list: "Banco", "Conta".
+    static QStringList fieldCaptions(int languageOffset);
+    static std::optional<AccountFilterField> fieldAt(int index);
+    // The list's rows: key, bank, number, the type's name (its code when
+    // the type is gone; empty for none), NIB. A text filter compares as
+    // text: "Conta" ">" "5" lists 60 and not 100.
+    static std::vector<QStringList> rows(db::Database& db, const AccountFilter& filter);
+    // The keys the list shows, in its order: what the record browses.
+    static QStringList keys(db::Database& db, const AccountFilter& filter);
+
+    // The record's boxes from a stored account; none when it is gone.
+    static std::optional<AccountForm> read(db::Database& db, std::int64_t codConta);
+    // The account types' names for the type combo, by name.
+    static QStringList typeNames(db::Database& db);
+
+    // The checks of a save, in order: bank, number and type given (10328,
+    // information in the legacy program, a warning here); a type that exists
+    // (10610; the window empties the box); an opening date that reads; no
+    // other account with the same bank and number, compared without regard
+    // to case, accents or blanks around (10327).
+    static records::Refusal check(db::Database& db, const AccountForm& form);
+    // Checks and writes the account in one transaction: a new row, or the
+    // row of form.codigo (missing: 11904). Done with the account's key.
+    static records::Result save(db::Database& db, const AccountForm& form, records::Mode mode);
+    // Deletes an account: refused while a condominium is linked to it
+    // (10937), and while it has movements, whose history would be orphaned;
+    // missing (10546) when it is gone.
+    static records::Result remove(db::Database& db, std::int64_t codConta);
+
+    // Whether the user may delete accounts or unlink them from a
+    // condominium: the delete right on "Conta".
+    static bool mayDelete(Session& session);
+};
+
+} // namespace lumiro::banking

@@ -1,0 +1,84 @@
+#include "Choices.h"
+
+#include "core/EstadoCondominio.h"
+
+namespace lumiro::banking {
+
+namespace {
+
+std::vector<KeyedChoice> keyed(db::Database& db, const QString& sql, const db::Params& params,
+                               const std::function<KeyedChoice(const db::Row&)>& make)
+{
+    std::vector<KeyedChoice> out;
+    db.forEach(sql, params, [&](const db::Row& r) {
+        out.push_back(make(r));
+        return true;
+    });
+    return out;
+}
+
+KeyedChoice account(const db::Row& r)
+{
+    return {r.integer(u"CodConta"), Choices::accountText(r.text(u"Banco"), r.text(u"Conta"))};
+}
+
+} // namespace
+
+std::vector<CondominiumChoice> Choices::condominiosActivos(db::Database& db)
+{
+    std::vector<CondominiumChoice> out;
+    for (const estados::ActiveCondominium& c : estados::activeCondominiums(db))
+        out.push_back({c.codigo, c.item()});
+    return out;
+}
+
+std::vector<KeyedChoice> Choices::contas(db::Database& db)
+{
+    return keyed(db, QStringLiteral("SELECT CodConta, Banco, Conta FROM contas.TConta ORDER BY Banco, Conta, CodConta"),
+                 {}, account);
+}
+
+std::vector<KeyedChoice> Choices::contasDoCondominio(db::Database& db, const QString& codCondominio)
+{
+    return keyed(db,
+                 QStringLiteral("SELECT c.CodConta, c.Banco, c.Conta FROM TContaCondom l "
+                                "INNER JOIN contas.TConta c ON c.CodConta = l.CodConta "
+                                "WHERE l.CodCondominio = ? ORDER BY l.CodConta, l.CodContaCondom"),
+                 {codCondominio.trimmed()}, account);
+}
+
+std::vector<KeyedChoice> Choices::rubricas(db::Database& db)
+{
+    return keyed(db, QStringLiteral("SELECT CodRubrica, Nome FROM TRubrica ORDER BY Nome, CodRubrica"), {},
+                 [](const db::Row& r) { return KeyedChoice{r.integer(u"CodRubrica"), r.text(u"Nome")}; });
+}
+
+std::optional<std::int64_t> Choices::rubricaDeNome(db::Database& db, const QString& nome)
+{
+    if (nome.trimmed().isEmpty())
+        return std::nullopt;
+    const db::Value code = db.scalar(
+        QStringLiteral("SELECT CodRubrica FROM TRubrica WHERE Nome = ? ORDER BY CodRubrica"), {nome.trimmed()});
+    if (code.isNull())
+        return std::nullopt;
+    return code.toInt();
+}
+
+std::vector<KeyedChoice> Choices::tiposConta(db::Database& db)
+{
+    return keyed(db, QStringLiteral("SELECT CodTipoConta, Nome FROM contas.TTipoConta ORDER BY Nome, CodTipoConta"),
+                 {}, [](const db::Row& r) { return KeyedChoice{r.integer(u"CodTipoConta"), r.text(u"Nome")}; });
+}
+
+QString Choices::codeOfEntry(const QString& entry)
+{
+    const int dash = entry.indexOf(QLatin1Char('-'));
+    return (dash < 0 ? entry : entry.left(dash)).trimmed();
+}
+
+QString Choices::accountText(const QString& banco, const QString& conta)
+{
+    return banco + QStringLiteral(" - ") + conta;
+}
+
+} // namespace lumiro::banking

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/db/Database.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The entries of the bank windows' lists: condominiums as code, " - ", name;
+// accounts as bank, " - ", number with the account's code as item data;
+// headings by name with their code.
+namespace lumiro::banking {
+
+struct CondominiumChoice {
+    QString code;
+    QString text; // "code - name"
+};
+
+struct KeyedChoice {
+    std::int64_t key = 0;
+    QString text;
+};
+
+class Choices {
+public:
+    // The active condominiums, by code.
+    static std::vector<CondominiumChoice> condominiosActivos(db::Database& db);
+    // Every account, by bank and then number.
+    static std::vector<KeyedChoice> contas(db::Database& db);
+    // The accounts linked to a condominium, lowest account code first (a
+    // link whose account is gone is left out).
+    static std::vector<KeyedChoice> contasDoCondominio(db::Database& db, const QString& codCondominio);
+    // The budget headings, by name.
+    static std::vector<KeyedChoice> rubricas(db::Database& db);
+    // The heading whose name is the trimmed text; none for a blank text or
+    // an unknown name.
+    static std::optional<std::int64_t> rubricaDeNome(db::Database& db, const QString& nome);
+    // The account types' names, by name.
+    static std::vector<KeyedChoice> tiposConta(db::Database& db);
+
+    // The condominium code of a list entry: the trimmed text before its
+    // first "-" (a typed bare code as it is).
+    static QString codeOfEntry(const QString& entry);
+    // The text of an account entry.
+    static QString accountText(const QString& banco, const QString& conta);
+};
+
+} // namespace lumiro::banking

@@ -1,0 +1,242 @@
+#include "Ledger.h"
+
+#include "core/ErrorReport.h"
+#include "core/SetupRow.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/db/RowWrite.h"
+
+#include <QHash>
+
+#include <optional>
+#include <stdexcept>
+
+namespace lumiro::banking {
+
+namespace {
+
+// A document's link: the movement it names.
+std::optional<std::int64_t> movimentoDoDocumento(db::Database& db, const QString& tipo, std::int64_t codDocumento)
+{
+    // TipoDoc compares without regard to case (its collation).
+    const db::Value nid = db.scalar(QStringLiteral("SELECT NIDMovimento FROM contas.TMovimentosDocumentos "
+                                                   "WHERE NidDocumento = ? AND TipoDoc = ? ORDER BY NID"),
+                                    {codDocumento, tipo.trimmed().toUpper()});
+    if (nid.isNull())
+        return std::nullopt;
+    return nid.toInt();
+}
+
+std::int64_t novoMovimento(db::Database& db, std::int64_t codConta, const QString& descricao, const QDate& data,
+                           Money valor, std::int64_t codRubrica)
+{
+    return db.insert(QStringLiteral("INSERT INTO contas.TMovimentos "
+                                    "(nidConta, DataMov, Valor, Descricao, nidRubrica, Aplicacao) "
+                                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                     {codConta, data, valor, descricao, codRubrica, origem::Documentos}, QStringLiteral("nid"));
+}
+
+void liga(db::Database& db, std::int64_t nid, const QString& tipo, std::int64_t codDocumento)
+{
+    db::insertRow(db, QStringLiteral("contas.TMovimentosDocumentos"),
+                  {{QStringLiteral("NIDMovimento"), nid},
+                   {QStringLiteral("NidDocumento"), codDocumento},
+                   {QStringLiteral("TipoDoc"), tipo.trimmed().toUpper()}});
+}
+
+// "<what failed> - <number> - <description>"
+QString mensagemDeErro(int textId, int languageOffset, const std::exception& e)
+{
+    const PendingError error = pendingError(e);
+    return texto(textId, languageOffset) + QStringLiteral(" - ") + QString::number(error.number) +
+           QStringLiteral(" - ") + error.description;
+}
+
+// The failure of a generator handed an empty list.
+class ListaVazia : public std::runtime_error {
+public:
+    ListaVazia() : std::runtime_error("empty document list") {}
+};
+
+} // namespace
+
+Money valorComSinal(const QString& tipo, Money valor)
+{
+    return tipo.trimmed().toUpper() == tipodoc::Despesa ? -valor : valor;
+}
+
+Money Ledger::saldoConta(db::Database& db, std::int64_t codConta)
+{
+    return db.scalar(QStringLiteral("SELECT SUM(Valor) FROM contas.TMovimentos WHERE nidConta = ?"), {codConta})
+        .toMoney();
+}
+
+Money Ledger::saldoContaData(db::Database& db, std::int64_t codConta, const QDate& dia)
+{
+    return db.scalar(QStringLiteral("SELECT SUM(Valor) FROM contas.TMovimentos WHERE nidConta = ? AND DataMov <= ?"),
+                     {codConta, dia})
+        .toMoney();
+}
+
+Outcome Ledger::geraMovimentoDocumentos(db::Database& db, int languageOffset, std::int64_t codConta,
+                                        const QString& descricao, const QDate& data,
+                                        const std::vector<DocumentoMovimento>& documentos, std::int64_t codRubrica)
+{
+    try {
+        // A failure leaves through the savepoint's end, which undoes this
+        // work alone.
+        db::Savepoint work(db);
+        if (documentos.empty())
+            throw ListaVazia();
+        const std::int64_t nid = novoMovimento(db, codConta, descricao.left(kDescricaoMax), data, Money(), codRubrica);
+        Money total;
+        int ligados = 0;
+        for (const DocumentoMovimento& d : documentos) {
+            // A document linked before (to any movement) keeps its link and
+            // does not count here.
+            if (movimentoDoDocumento(db, d.tipo, d.codigo))
+                continue;
+            liga(db, nid, d.tipo, d.codigo);
+            total += valorComSinal(d.tipo, d.valor);
+            ++ligados;
+        }
+        if (ligados > 0)
+            db.exec(QStringLiteral("UPDATE contas.TMovimentos SET Valor = ? WHERE nid = ?"), {total, nid});
+        else
+            db.exec(QStringLiteral("DELETE FROM contas.TMovimentos WHERE nid = ?"), {nid});
+        work.commit();
+        return {};
+    } catch (const ListaVazia&) {
+        return {false,
+                texto(txt::OcorreuUmErroAoGerarMovimentos, languageOffset) + QStringLiteral(" - ") +
+                    texto(txt::AListaDeDocumentosDoMovimento, languageOffset),
+                MessageKind::Error};
+    } catch (const std::exception& e) {
+        return {false, mensagemDeErro(txt::OcorreuUmErroAoGerarMovimentos, languageOffset, e), MessageKind::Error};
+    }
+}
+
+std::int64_t Ledger::gravaMovimentoDocumento(db::Database& db, const QString& descricao, const QString& tipo,
+                                             Money valor, const QDate& data, std::int64_t codConta,
+                                             std::int64_t codDocumento)
+{
+    if (movimentoDoDocumento(db, tipo, codDocumento))
+        return 0;
+    const std::int64_t nid = novoMovimento(db, codConta, descricao, data, valorComSinal(tipo, valor), 0);
+    liga(db, nid, tipo, codDocumento);
+    return nid;
+}
+
+void Ledger::retiraDocumentoMovimento(db::Database& db, Money valor, std::int64_t codDocumento, const QString& tipo)
+{
+    const std::optional<std::int64_t> nid = movimentoDoDocumento(db, tipo, codDocumento);
+    db.exec(QStringLiteral("DELETE FROM contas.TMovimentosDocumentos WHERE NidDocumento = ? AND TipoDoc = ?"),
+            {codDocumento, tipo.trimmed().toUpper()});
+    if (!nid)
+        return;
+    const bool restam = !db.scalar(QStringLiteral("SELECT NID FROM contas.TMovimentosDocumentos "
+                                                  "WHERE NIDMovimento = ?") + db.dialect().limit(1),
+                                   {*nid})
+                             .isNull();
+    if (!restam) {
+        db.exec(QStringLiteral("DELETE FROM contas.TMovimentos WHERE nid = ?"), {*nid});
+        return;
+    }
+    const std::optional<db::Row> mov =
+        db.queryOne(QStringLiteral("SELECT Valor FROM contas.TMovimentos WHERE nid = ?"), {*nid});
+    if (!mov)
+        return;
+    // The share comes off as the document showed it, in cents.
+    const Money parte = valorComSinal(tipo, valor.roundHalfAway(2));
+    db.exec(QStringLiteral("UPDATE contas.TMovimentos SET Valor = ? WHERE nid = ?"),
+            {(mov->money(u"Valor") - parte).roundHalfAway(2), *nid});
+}
+
+std::int64_t Ledger::contaMovimentoDocumento(db::Database& db, const QString& tipo, std::int64_t codDocumento)
+{
+    const std::optional<std::int64_t> nid = movimentoDoDocumento(db, tipo, codDocumento);
+    if (!nid)
+        return 0;
+    return db.scalar(QStringLiteral("SELECT nidConta FROM contas.TMovimentos WHERE nid = ?"), {*nid}).toInt();
+}
+
+std::int64_t Ledger::actualizaMovimentoDocumento(db::Database& db, const QString& descricao, const QString& tipo,
+                                                 Money valor, const QDate& data, std::int64_t codConta,
+                                                 std::int64_t codDocumento, Money valorAnterior)
+{
+    const std::optional<std::int64_t> nid = movimentoDoDocumento(db, tipo, codDocumento);
+    if (!nid)
+        return gravaMovimentoDocumento(db, descricao, tipo, valor, data, codConta, codDocumento);
+    const std::optional<db::Row> mov =
+        db.queryOne(QStringLiteral("SELECT Valor FROM contas.TMovimentos WHERE nid = ?"), {*nid});
+    if (!mov)
+        return 0;
+    // Both amounts as the document's signed share: an expense payment that
+    // grows makes its movement more negative.
+    const Money novo =
+        (mov->money(u"Valor") - valorComSinal(tipo, valorAnterior) + valorComSinal(tipo, valor)).roundHalfAway(2);
+    db::updateRow(db, QStringLiteral("contas.TMovimentos"),
+                  {{QStringLiteral("nidConta"), codConta},
+                   {QStringLiteral("Valor"), novo},
+                   {QStringLiteral("Descricao"), descricao},
+                   {QStringLiteral("DataMov"), data},
+                   {QStringLiteral("nidRubrica"), 0},
+                   {QStringLiteral("Aplicacao"), origem::Documentos}},
+                  {{QStringLiteral("nid"), *nid}});
+    return *nid;
+}
+
+bool Ledger::lancamentoAutomatico(const SetupRow& setup, const QString& lado, const QString& formaPagamento)
+{
+    // The stored payment-form code and the suffix of its two settings
+    // flags; Multibanco and CTT share theirs.
+    static const QHash<QString, QString> flags{
+        {QStringLiteral("D"), QStringLiteral("N")}, {QStringLiteral("C"), QStringLiteral("C")},
+        {QStringLiteral("T"), QStringLiteral("T")}, {QStringLiteral("L"), QStringLiteral("M")},
+        {QStringLiteral("S"), QStringLiteral("DD")}, {QStringLiteral("O"), QStringLiteral("O")},
+        {QStringLiteral("B"), QStringLiteral("M")},
+    };
+    QString codigo = formaPagamento.trimmed().toUpper();
+    if (codigo.isEmpty())
+        codigo = QStringLiteral("O");
+    const auto flag = flags.constFind(codigo);
+    if (flag == flags.constEnd())
+        return false;
+    return setup.automaticPosting(lado, *flag);
+}
+
+void Ledger::defineContaPrincipal(db::Database& db, const QString& codCondominio)
+{
+    const std::vector<db::Row> links =
+        db.query(QStringLiteral("SELECT CodContaCondom FROM TContaCondom WHERE CodCondominio = ? "
+                                "ORDER BY CodContaCondom") + db.dialect().limit(2),
+                 {codCondominio.trimmed()});
+    if (links.size() != 1)
+        return;
+    db.exec(QStringLiteral("UPDATE TContaCondom SET ContaPrincipal = 1 WHERE CodContaCondom = ?"),
+            {links.front().integer(u"CodContaCondom")});
+}
+
+Outcome Ledger::eliminaMovimentosConta(db::Database& db, int languageOffset, std::int64_t codConta)
+{
+    try {
+        db::Transaction tx(db);
+        db.exec(QStringLiteral("DELETE FROM contas.TMovimentosDocumentos WHERE NIDMovimento IN "
+                               "(SELECT nid FROM contas.TMovimentos WHERE nidConta = ?)"),
+                {codConta});
+        db.exec(QStringLiteral("DELETE FROM contas.TMovimentos WHERE nidConta = ?"), {codConta});
+        tx.commit();
+    } catch (const std::exception& e) {
+        return {false, mensagemDeErro(txt::OcorreuUmErroAoEliminarOs, languageOffset, e), MessageKind::Error};
+    }
+    return {true, texto(txt::EliminouOsMovimentosComSucesso, languageOffset), MessageKind::Warning};
+}
+
+bool Ledger::temMovimentos(db::Database& db, std::int64_t codConta)
+{
+    return !db.scalar(QStringLiteral("SELECT nid FROM contas.TMovimentos WHERE nidConta = ?") + db.dialect().limit(1),
+                      {codConta})
+                .isNull();
+}
+
+} // namespace lumiro::banking

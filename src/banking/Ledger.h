@@ -1,0 +1,136 @@
+#pragma once
+
+#include "core/Money.h"
+#include "core/MessageKind.h"
+#include "core/db/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace lumiro {
+class SetupRow;
+}
+
+// The bank ledger: accounts (contas.TConta), their links to condominiums
+// (TContaCondom), movements (contas.TMovimentos) and the documents a movement
+// settles (contas.TMovimentosDocumentos), with the services other subsystems
+// call to keep movements in step with their documents.
+//
+// The ledger keeps three rules: a document (code and kind) is linked to one
+// movement at most; a movement made from documents keeps at least one link;
+// its value is the sum of its documents, expense payments counted negative.
+// A movement's value is positive for money into the account.
+namespace lumiro::banking {
+
+// The kinds of documents a movement settles (TMovimentosDocumentos.TipoDoc),
+// stored in capitals and compared without regard to case.
+namespace tipodoc {
+inline const QString Recibo = QStringLiteral("R");
+inline const QString Credito = QStringLiteral("C");
+inline const QString Receita = QStringLiteral("RE");
+inline const QString Despesa = QStringLiteral("D");
+} // namespace tipodoc
+
+// Where a movement comes from (TMovimentos.Aplicacao).
+namespace origem {
+inline const QString Documentos = QStringLiteral("LM"); // made from documents
+inline const QString Manual = QStringLiteral("MR");     // typed in the bank windows, transfers
+} // namespace origem
+
+// The longest description a movement holds.
+constexpr int kDescricaoMax = 50;
+
+// One document a movement is to settle: its kind, its amount (positive) and
+// its code in its own table (CodRecibo, CodCredito, CodDespesa).
+struct DocumentoMovimento {
+    QString tipo;
+    Money valor;
+    std::int64_t codigo = 0;
+};
+
+// A document's share of a movement: negative for an expense payment ("D"),
+// positive for the other kinds.
+Money valorComSinal(const QString& tipo, Money valor);
+
+// How a service that reports by itself ended: the message to show, of its
+// kind, and whether the work was done.
+struct Outcome {
+    bool ok = true;
+    QString message;
+    MessageKind kind = MessageKind::Information;
+};
+
+class Ledger {
+public:
+    // SaldoConta: the sum of every movement of the account; 0 without any.
+    static Money saldoConta(db::Database& db, std::int64_t codConta);
+    // SaldoContaData: the sum of the account's movements dated on or before
+    // the day, reconciled or not.
+    static Money saldoContaData(db::Database& db, std::int64_t codConta, const QDate& dia);
+
+    // GeraMovimentoDocumentos (GeraMovimentoDocumentosRubrica with a
+    // heading): one "LM" movement of the account that settles the listed
+    // documents, its value their signed sum, its description cut to 50.
+    // A document already linked to a movement is skipped; when none could be
+    // linked no movement is left, and that is no failure. Runs in a savepoint
+    // of the caller's transaction (or a transaction of its own): a failure,
+    // an empty list among them, undoes only this work and gives ok false with
+    // the error message, the caller's transaction alive.
+    static Outcome geraMovimentoDocumentos(db::Database& db, int languageOffset, std::int64_t codConta,
+                                           const QString& descricao, const QDate& data,
+                                           const std::vector<DocumentoMovimento>& documentos,
+                                           std::int64_t codRubrica = 0);
+
+    // GravaMovimentoDocumento: an "LM" movement for one document with its
+    // signed amount, unless the document is already linked. Runs in the
+    // caller's transaction and throws on failure. The new movement's code,
+    // 0 when the document kept its movement.
+    static std::int64_t gravaMovimentoDocumento(db::Database& db, const QString& descricao, const QString& tipo,
+                                                Money valor, const QDate& data, std::int64_t codConta,
+                                                std::int64_t codDocumento);
+
+    // RetiraDocumentoMovimento: unlinks the document and takes its share
+    // (the amount rounded to cents) off its movement; a movement left
+    // without documents is deleted. Nothing when the document is not linked.
+    // Runs in the caller's transaction.
+    static void retiraDocumentoMovimento(db::Database& db, Money valor, std::int64_t codDocumento,
+                                         const QString& tipo);
+
+    // ContaMovimentoDocumento: the account of the document's movement; 0
+    // when the document has none.
+    static std::int64_t contaMovimentoDocumento(db::Database& db, const QString& tipo, std::int64_t codDocumento);
+
+    // ActualizaMovimentoDocumento: a document whose amount, account, date or
+    // description changed. A linked document's movement moves to the account
+    // and date, takes the description, and its value changes by the
+    // document's new share less its previous one (both signed, so an expense
+    // payment stays negative); an unlinked document gets a movement of its
+    // own. The code of the movement written, 0 when the link names a movement
+    // that no longer exists. Runs in the caller's transaction.
+    static std::int64_t actualizaMovimentoDocumento(db::Database& db, const QString& descricao, const QString& tipo,
+                                                    Money valor, const QDate& data, std::int64_t codConta,
+                                                    std::int64_t codDocumento, Money valorAnterior);
+
+    // LancamentoAutomatico: whether a document paid by the payment form
+    // `formaPagamento` (its stored code: "D" Numerário, "C" Cheque,
+    // "T" Transferência, "L" Multibanco, "S" Débito directo, "O" Outra, also
+    // blank, "B" CTT) posts a movement by itself on the side ("D" payments,
+    // any other the receipts side), as the settings row says.
+    static bool lancamentoAutomatico(const SetupRow& setup, const QString& lado, const QString& formaPagamento);
+
+    // DefineContaPrincipal: the only link of a condominium becomes its
+    // principal account; with none or several links nothing changes.
+    static void defineContaPrincipal(db::Database& db, const QString& codCondominio);
+
+    // EliminaMovimentosConta: every movement of the account and its document
+    // links, in one transaction. The outcome says so, or names the failure.
+    static Outcome eliminaMovimentosConta(db::Database& db, int languageOffset, std::int64_t codConta);
+
+    // Whether the account has any movement.
+    static bool temMovimentos(db::Database& db, std::int64_t codConta);
+};
+
+} // namespace lumiro::banking

@@ -1,0 +1,177 @@
+#include "MovementRecord.h"
+
+#include "banking/Choices.h"
+#include "banking/Ledger.h"
+#include "banking/Movements.h"
+#include "core/Dates.h"
+#include "core/Formats.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/db/RowWrite.h"
+
+namespace lumiro::banking {
+
+namespace {
+
+struct DocumentSource {
+    int kindText;
+    QString sql; // condominium, number and amount of one document
+};
+
+DocumentSource sourceOf(const QString& tipo)
+{
+    const QString t = tipo.trimmed().toUpper();
+    if (t == tipodoc::Recibo)
+        return {txt::Recibo, QStringLiteral("SELECT CodCondominio, NRecibo AS Numero, Valor FROM TRecibo WHERE CodRecibo = ?")};
+    if (t == tipodoc::Credito)
+        return {txt::Credito,
+                QStringLiteral("SELECT CodCondominio, NCredito AS Numero, Valor FROM TCredito WHERE CodCredito = ?")};
+    if (t == tipodoc::Despesa)
+        return {txt::Despesa,
+                QStringLiteral("SELECT CodCondominio, NDespesa AS Numero, Valor FROM TDespesa WHERE CodDespesa = ?")};
+    return {txt::Receita,
+            QStringLiteral("SELECT CodCondominio, NReceita AS Numero, Valor FROM TDespesa WHERE CodDespesa = ?")};
+}
+
+} // namespace
+
+const validators::AmountBox& MovementRecord::valorBox()
+{
+    static const validators::AmountBox box{.maxLength = 13, .wholeDigits = 10, .decimals = 2,
+                                           .rounding = Money::Rounding::HalfEven, .pointIsComma = true};
+    return box;
+}
+
+bool MovementRecord::generated(const QString& aplicacao)
+{
+    return aplicacao.trimmed().toUpper() == origem::Documentos;
+}
+
+std::optional<StoredMovement> MovementRecord::read(db::Database& db, std::int64_t nid)
+{
+    const std::optional<db::Row> r = db.queryOne(
+        QStringLiteral("SELECT m.nidConta, m.DataMov, m.DataValor, m.Valor, m.Descricao, m.Aplicacao, r.Nome AS Rubrica "
+                       "FROM contas.TMovimentos m LEFT JOIN TRubrica r ON r.CodRubrica = m.nidRubrica "
+                       "WHERE m.nid = ?"),
+        {nid});
+    if (!r)
+        return std::nullopt;
+    StoredMovement m;
+    m.nid = nid;
+    m.conta = r->integer(u"nidConta");
+    m.aplicacao = r->text(u"Aplicacao");
+    m.reconciled = !r->isNull(u"DataValor");
+    m.form.dtMov = formats::dataMascara(r->date(u"DataMov"));
+    m.form.dtValor = formats::dataMascara(r->date(u"DataValor"));
+    if (!r->isNull(u"Valor")) {
+        const Money valor = r->money(u"Valor").roundHalfEven(2);
+        m.form.valor = (valor.isNegative() ? -valor : valor).asTyped();
+        // A zero amount shows as a debit.
+        m.form.credito = valor > Money();
+    }
+    m.form.descricao = r->text(u"Descricao");
+    m.form.rubrica = r->text(u"Rubrica");
+    return m;
+}
+
+std::vector<QStringList> MovementRecord::documents(db::Database& db, std::int64_t nid, int offset)
+{
+    std::vector<std::pair<QString, std::int64_t>> links;
+    db.forEach(QStringLiteral("SELECT TipoDoc, NidDocumento FROM contas.TMovimentosDocumentos "
+                              "WHERE NIDMovimento = ? ORDER BY NID"),
+               {nid}, [&links](const db::Row& r) {
+                   links.emplace_back(r.text(u"TipoDoc"), r.integer(u"NidDocumento"));
+                   return true;
+               });
+    std::vector<QStringList> out;
+    for (const auto& [tipo, codigo] : links) {
+        const DocumentSource source = sourceOf(tipo);
+        const QString kind = texto(source.kindText, offset);
+        const std::optional<db::Row> doc = db.queryOne(source.sql, {codigo});
+        if (!doc) {
+            out.push_back({QString(), kind, QString(), QString()});
+            continue;
+        }
+        out.push_back({doc->text(u"CodCondominio"), kind, QString::number(doc->integer(u"Numero")),
+                       Movements::amountText(valorComSinal(tipo, doc->money(u"Valor")))});
+    }
+    return out;
+}
+
+records::Refusal MovementRecord::check(db::Database& db, const MovementForm& f, std::int64_t conta)
+{
+    const Reading<QDate> mov = dates::readBox(f.dtMov);
+    if ((mov && !mov.value().isValid()) || f.valor.trimmed().isEmpty())
+        return {txt::DataMovimentoEValorSaoCampos, MovementField::DtMov};
+    if (!mov)
+        return {txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtMov};
+    if (!dates::readBox(f.dtValor))
+        return {txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtValor};
+    if (!validators::readAmount(f.valor, valorBox()))
+        return {txt::ValorInvalido, MovementField::Valor};
+    if (conta == 0 ||
+        db.scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {conta}).isNull())
+        return records::Refusal(txt::ContaInexistente);
+    return {};
+}
+
+records::Result MovementRecord::save(db::Database& db, std::optional<std::int64_t> nid, std::int64_t conta,
+                                     const MovementForm& f)
+{
+    db::Transaction tx(db);
+    std::optional<StoredMovement> stored;
+    if (nid) {
+        stored = read(db, *nid);
+        if (!stored)
+            return records::Result::missing(txt::RegistoInexistente);
+        if (generated(stored->aplicacao)) {
+            // Its account, date and amount are its documents'.
+            if (!dates::readBox(f.dtValor))
+                return records::Result::refused({txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtValor});
+            db::updateRow(db, QStringLiteral("contas.TMovimentos"),
+                          {{QStringLiteral("DataValor"), dates::readBox(f.dtValor).value()},
+                           {QStringLiteral("Descricao"), f.descricao}},
+                          {{QStringLiteral("nid"), *nid}});
+            tx.commit();
+            return records::Result::done(QString::number(*nid));
+        }
+    }
+    if (const records::Refusal refusal = check(db, f, conta))
+        return records::Result::refused(refusal);
+    const Money valor = validators::readAmount(f.valor, valorBox()).value();
+    const db::Columns columns{
+        {QStringLiteral("nidConta"), conta},
+        {QStringLiteral("Valor"), f.credito ? valor : -valor},
+        {QStringLiteral("DataMov"), dates::readBox(f.dtMov).value()},
+        {QStringLiteral("DataValor"), dates::readBox(f.dtValor).value()},
+        {QStringLiteral("Descricao"), f.descricao},
+        {QStringLiteral("nidRubrica"), Choices::rubricaDeNome(db, f.rubrica).value_or(0)},
+    };
+    std::int64_t key = 0;
+    if (nid) {
+        key = *nid;
+        db::updateRow(db, QStringLiteral("contas.TMovimentos"), columns, {{QStringLiteral("nid"), key}});
+    } else {
+        db::Params values;
+        for (const auto& c : columns)
+            values.push_back(c.second);
+        values.push_back(origem::Manual);
+        key = db.insert(QStringLiteral("INSERT INTO contas.TMovimentos "
+                                       "(nidConta, Valor, DataMov, DataValor, Descricao, nidRubrica, Aplicacao) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        values, QStringLiteral("nid"));
+    }
+    tx.commit();
+    return records::Result::done(QString::number(key));
+}
+
+bool MovementRecord::remove(db::Database& db, std::int64_t nid)
+{
+    db::Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM contas.TMovimentosDocumentos WHERE NIDMovimento = ?"), {nid});
+    const bool gone = db.exec(QStringLiteral("DELETE FROM contas.TMovimentos WHERE nid = ?"), {nid}) > 0;
+    tx.commit();
+    return gone;
+}
+
+} // namespace lumiro::banking

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/report/Values.h"
+#include "core/db/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+
+// The movements report of an account (report 77, C_rMovimentos): the
+// movements of a period with a running balance from the balance the account
+// had the day before it.
+namespace lumiro::banking {
+
+constexpr int kMovementsReport = 77;
+
+struct MovementsReportOptions {
+    std::int64_t conta = 0;
+    QDate desde;              // "Desde o dia"; invalid for none
+    QDate ate;                // "até"; invalid for today
+    QString rubrica;          // a heading's name; blank or unknown for every heading
+    bool porDataValor = false; // ordered by value date, else by movement date
+    QDate hoje;
+};
+
+struct MovementsReportData {
+    int refusal = 0;          // "Conta inexistente!" when the account is gone
+    report::Values values;
+};
+
+class MovementsReport {
+public:
+    // The period runs from "Desde o dia" (01-01-1900 without it) to "até"
+    // (today without it); the opening balance is the account's balance on the
+    // day before "Desde o dia", 0 without it. The condominium named is the
+    // first linked to the account unless it is a general-use account (type 4).
+    // Values: "periodo", "condominio", "conta", "saldoInicial", "saldoFinal",
+    // "linhas" (DataMov, DataValor, Descricao, Debito, Credito, Saldo and the
+    // flag eDebito), the
+    // totals of Debito and Credito, and the column headings.
+    static MovementsReportData values(db::Database& db, const MovementsReportOptions& options, int languageOffset);
+};
+
+} // namespace lumiro::banking

@@ -1,0 +1,71 @@
+#include "Transfer.h"
+
+#include "banking/Ledger.h"
+#include "core/Dates.h"
+#include "core/Rights.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/Validators.h"
+
+namespace lumiro::banking {
+
+const validators::AmountBox& Transfer::valorBox()
+{
+    static const validators::AmountBox box{.maxLength = 13, .wholeDigits = 10, .decimals = 2,
+                                           .rounding = Money::Rounding::HalfAway, .pointIsComma = true,
+                                           .refusal = txt::PorFavorInsiraUmValorValido};
+    return box;
+}
+
+TransferCheck Transfer::check(const TransferForm& f)
+{
+    TransferCheck c;
+    if (!f.origem)
+        c.refusal = txt::PorFavorInsiraAContaDe_11747;
+    else if (!f.destino)
+        c.refusal = txt::PorFavorInsiraAContaDe_11746;
+    else if (const Reading<QDate> mov = dates::readBox(f.dtMov); !mov || !mov.value().isValid())
+        c.refusal = txt::PorFavorInsiraADataDo;
+    else if (!dates::readBox(f.dtValor))
+        c.refusal = txt::PorFavorInsiraUmaDataValida_11756;
+    else if (const Reading<Money> valor = validators::readAmount(f.valor, valorBox());
+             !valor || f.valor.trimmed().isEmpty())
+        c.refusal = txt::PorFavorInsiraUmValorValido;
+    else if (valor.value() <= Money())
+        c.refusal = txt::PorFavorInsiraUmValorMaior;
+    else
+        c.sameAccount = *f.origem == *f.destino;
+    return c;
+}
+
+QString Transfer::sameAccountQuestion(int offset)
+{
+    return texto(txt::AContaDeOrigemEA, offset) + QLatin1Char('\n') + texto(txt::DesejaContinuar_10707, offset);
+}
+
+bool Transfer::mayWrite(Session& session)
+{
+    if (session.userLevel == rights::kAdministratorLevel)
+        return true;
+    const std::optional<rights::RightsRow> row = rights::readRow(session.db(), session.userCode, rightsKey());
+    return row && row->inserir;
+}
+
+void Transfer::write(db::Database& db, const TransferForm& f)
+{
+    const QDate mov = dates::readBox(f.dtMov).value();
+    const QDate valorDia = dates::readBox(f.dtValor).value();
+    const Money valor = validators::readAmount(f.valor, valorBox()).value();
+    QString descricao = f.descricao;
+    descricao.replace(QLatin1Char('\''), QStringLiteral("\u00B4"));
+    const db::Value rubrica = f.rubrica ? db::Value(*f.rubrica) : db::Value();
+    const QString sql = QStringLiteral("INSERT INTO contas.TMovimentos "
+                                       "(DataMov, DataValor, Valor, nidRubrica, nidConta, Descricao, Aplicacao) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    db::Transaction tx(db);
+    db.exec(sql, {mov, valorDia, -valor, rubrica, *f.origem, descricao, origem::Manual});
+    db.exec(sql, {mov, valorDia, valor, rubrica, *f.destino, descricao, origem::Manual});
+    tx.commit();
+}
+
+} // namespace lumiro::banking

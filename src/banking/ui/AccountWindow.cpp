@@ -1,0 +1,184 @@
+#include "AccountWindow.h"
+
+#include "banking/CondominiumAccounts.h"
+#include "core/Dates.h"
+#include "core/Formats.h"
+#include "core/TextCompare.h"
+#include "core/TextIds.h"
+#include "core/ui/InputFilters.h"
+#include "core/ui/MaskedBox.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace lumiro::banking::ui {
+
+namespace {
+namespace FILE_LOCAL {
+const QString kMaskData = QStringLiteral("##-##-####");
+} // namespace FILE_LOCAL
+} // namespace
+
+AccountWindow::AccountWindow(Session& session, records::Mode mode, Opening opening, QWidget* parent)
+    : RecordWindow(session, mode,
+                   {.objectName = QStringLiteral("frmConta"),
+                    .captionText = txt::ContaBancaria,
+                    .modeCaptions = {txt::InserirConta, txt::AlterarConta,
+                                     opening.condominio.isEmpty() ? txt::EliminarConta : txt::DesassociarConta,
+                                     txt::ConsultarConta},
+                    .emptyListText = txt::TabelaVazia,
+                    .missingText = txt::RegistoInexistente,
+                    .openLocation = QStringLiteral("1006"),
+                    .browseLocation = QStringLiteral("1009"),
+                    .saveLocation = QStringLiteral("1010"),
+                    .removeLocation = QStringLiteral("1010"),
+                    .cancelLocation = QStringLiteral("1010")},
+                   parent)
+    , opening_(std::move(opening))
+{
+    using namespace lumiro::ui;
+    const auto t = [&session](int id) { return session.text(id); };
+    QLineEdit* codigo = shownBox(this, QStringLiteral("txtCodigo"));
+    QLineEdit* banco = textBox(this, QStringLiteral("txtBanco"), 30);
+    QLineEdit* conta = textBox(this, QStringLiteral("mkbConta"), 20);
+    QLineEdit* nib = textBox(this, QStringLiteral("mkbNib"), 22);
+    tipo_ = named(new QComboBox(this), QStringLiteral("cmbTipoConta"));
+    tipo_->setEditable(true);
+    tipo_->setInsertPolicy(QComboBox::NoInsert);
+    QLineEdit* titular = textBox(this, QStringLiteral("txtTitular"), 30);
+    auto* abertura = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("mkbDtAbertura"));
+    QLineEdit* agencia = textBox(this, QStringLiteral("txtAgencia"), 30);
+    QLineEdit* gestor = textBox(this, QStringLiteral("txtGestor"), 50);
+    QLineEdit* morada = textBox(this, QStringLiteral("txtMorada"), 50);
+    QLineEdit* telefones = textBox(this, QStringLiteral("txtTelefones"), 150);
+    QPlainTextEdit* obs = memoBox(this, QStringLiteral("txtObs"), 80);
+    for (QLineEdit* b : {banco, titular, agencia, gestor, morada, telefones})
+        filtraTexto(b);
+
+    auto* fields = new QFormLayout;
+    fields->addRow(t(txt::Codigo_10403), codigo);
+    fields->addRow(t(txt::Banco), banco);
+    fields->addRow(t(txt::Numero), conta);
+    fields->addRow(t(txt::NIB), nib);
+    fields->addRow(t(txt::TipoDeConta), tipo_);
+    fields->addRow(t(txt::Titular), titular);
+    fields->addRow(t(txt::DataDeAbertura), abertura);
+    auto* branch = named(new QGroupBox(t(txt::Agencia), this), QStringLiteral("fraAgencia"));
+    auto* bl = new QFormLayout(branch);
+    bl->addRow(t(txt::Nome), agencia);
+    bl->addRow(t(txt::Gestor_11073), gestor);
+    bl->addRow(t(txt::Morada), morada);
+    bl->addRow(t(txt::Telefones), telefones);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(commandRow());
+    layout->addLayout(fields);
+    layout->addWidget(branch);
+    layout->addWidget(new QLabel(t(txt::Observacoes_11565), this));
+    layout->addWidget(obs);
+    resize(520, 520);
+
+    boxes_.add({}, [codigo](const AccountForm& f) { codigo->setText(f.codigo); });
+    bind(AccountField::Banco, boxes_.text(banco, &AccountForm::banco));
+    bind(AccountField::Conta, boxes_.text(conta, &AccountForm::conta));
+    bind(AccountField::Nib, boxes_.text(nib, &AccountForm::nib));
+    bind(AccountField::TipoConta, boxes_.comboText(tipo_, &AccountForm::tipoConta));
+    bind(AccountField::Titular, boxes_.text(titular, &AccountForm::titular));
+    bind(AccountField::DtAbertura, boxes_.masked(abertura, &AccountForm::dtAbertura));
+    bind(AccountField::Agencia, boxes_.text(agencia, &AccountForm::agencia));
+    bind(AccountField::Gestor, boxes_.text(gestor, &AccountForm::gestor));
+    bind(AccountField::Morada, boxes_.text(morada, &AccountForm::morada));
+    bind(AccountField::Telefones, boxes_.text(telefones, &AccountForm::telefones));
+    bind(AccountField::Obs, boxes_.text(obs, &AccountForm::obs));
+    setHomeField(AccountField::Banco);
+
+    if (unlinks() || (!opening_.condominio.isEmpty() && mode == records::Mode::Consult))
+        command(Delete)->setText(t(txt::Desassociar_12363));
+    tipo_->installEventFilter(this);
+    onLeave(tipo_->lineEdit(), QStringLiteral("1005"), [this] {
+        const QString typed = tipo_->currentText().trimmed();
+        if (typed.isEmpty() || Accounts::typeNames(session_.db()).contains(typed, Qt::CaseInsensitive))
+            return records::Refusal{};
+        tipo_->setEditText(QString());
+        return records::Refusal{txt::TipoDeContaInexistente, AccountField::TipoConta};
+    });
+    onLeave(abertura, QStringLiteral("1008"), [abertura] {
+        return dates::readBox(abertura->maskedText()) ? records::Refusal{}
+                                                      : records::Refusal{txt::DataInvalida, AccountField::DtAbertura};
+    });
+    run(QStringLiteral("1006"), [this] { fillTypes(); });
+    start(opening_.browseKeys, opening_.key);
+}
+
+void AccountWindow::fillTypes()
+{
+    // The text stays only while a type of that name exists.
+    const QString typed = tipo_->currentText().trimmed();
+    const QStringList names = Accounts::typeNames(session_.db());
+    tipo_->clear();
+    tipo_->addItems(names);
+    tipo_->setCurrentIndex(-1);
+    for (const QString& n : names)
+        if (text::equals(n, typed))
+            tipo_->setEditText(n);
+}
+
+bool AccountWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tipo_ && event->type() == QEvent::FocusIn)
+        run(QStringLiteral("1003"), [this] { fillTypes(); });
+    return RecordWindow::eventFilter(watched, event);
+}
+
+bool AccountWindow::showKey(const QString& key)
+{
+    const std::optional<AccountForm> form = Accounts::read(session_.db(), key.toLongLong());
+    if (!form)
+        return false;
+    shown_ = *form;
+    boxes_.write(shown_);
+    return true;
+}
+
+void AccountWindow::clearForm()
+{
+    shown_ = {};
+    shown_.dtAbertura = formats::kEmptyDateMask;
+    boxes_.write(shown_);
+}
+
+records::Refusal AccountWindow::checkSave()
+{
+    const records::Refusal refusal = Accounts::check(session_.db(), boxes_.read(shown_));
+    if (refusal.textId == txt::DadosInvalidos)
+        tipo_->setEditText(QString());
+    return refusal;
+}
+
+records::Result AccountWindow::writeRecord()
+{
+    return Accounts::save(session_.db(), boxes_.read(shown_), mode());
+}
+
+records::Refusal AccountWindow::checkRemove()
+{
+    // Deleting and unlinking need the delete right on the accounts' key.
+    if (!Accounts::mayDelete(session_))
+        return records::Refusal(txt::OUtilizadorNaoTemPermissaoPara_11555);
+    return {};
+}
+
+records::Result AccountWindow::removeRecord()
+{
+    const std::int64_t key = shown_.codigo.toLongLong();
+    if (unlinks()) {
+        const LinkOutcome outcome = CondominiumAccounts::desliga(session_.db(), opening_.condominio, key);
+        return outcome.done() ? records::Result::done() : records::Result::missing(outcome.refusal);
+    }
+    return Accounts::remove(session_.db(), key);
+}
+
+} // namespace lumiro::banking::ui

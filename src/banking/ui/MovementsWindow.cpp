@@ -1,0 +1,433 @@
+#include "MovementsWindow.h"
+
+#include "banking/Choices.h"
+#include "banking/Ledger.h"
+#include "banking/MovementsReport.h"
+#include "banking/ui/MovementWindow.h"
+#include "core/Dates.h"
+#include "core/TextIds.h"
+#include "core/report/StandardValues.h"
+#include "core/ui/ErrorReporter.h"
+#include "core/ui/FormBoxes.h"
+#include "core/ui/MaskedBox.h"
+#include "core/ui/MessageBox.h"
+#include "core/ui/Toolbars.h"
+#include "core/ui/report/Relatorios.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace lumiro::banking::ui {
+
+namespace {
+namespace FILE_LOCAL {
+const QString kMaskData = QStringLiteral("##-##-####");
+} // namespace FILE_LOCAL
+
+// The grid's columns.
+enum Column { ColKey = 0, ColData = 1, ColDataValor = 2, ColOrigem = 3, ColDescricao = 4, ColValor = 5, ColAut = 6 };
+
+} // namespace
+
+MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsRow> rights, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , session_(session)
+{
+    using namespace lumiro::ui;
+    const auto t = [&session](int id) { return session.text(id); };
+    setObjectName(QStringLiteral("frmMovimentos"));
+    setWindowTitle(t(txt::MovimentosBancarios));
+
+    auto* manutencao = named(new QToolBar(this), QStringLiteral("Manutencao"));
+    commands_ = addCommands(manutencao, {t(txt::Inserir), t(txt::Alterar), t(txt::Eliminar), t(txt::Imprimir)},
+                            {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
+                             QStringLiteral("Imprimir")});
+    auto* tbTodos = named(new QToolBar(this), QStringLiteral("tbTodos"));
+    todos_ = addCommands(tbTodos, {t(txt::EliminarTodosOsMovimentos)}, {QStringLiteral("EliminarTodos")}).front();
+    auto* tarefas = named(new QToolBar(this), QStringLiteral("Tarefas"));
+    ver_ = addCommands(tarefas, {t(txt::Ver)}, {QStringLiteral("Ver")}).front();
+    command(Inserir)->setEnabled(rights && rights->inserir);
+    command(Alterar)->setEnabled(rights && rights->alterar);
+    command(Eliminar)->setEnabled(rights && rights->eliminar);
+    todos_->setEnabled(rights && rights->eliminar);
+
+    // The selection.
+    auto* seleccao = named(new QGroupBox(this), QStringLiteral("fraSeleccao"));
+    condominio_ = named(new QComboBox(seleccao), QStringLiteral("CmbCondominio"));
+    banco_ = named(new QComboBox(seleccao), QStringLiteral("cmbBanco"));
+    rubrica_ = named(new QComboBox(seleccao), QStringLiteral("cmbRubrica"));
+    desde_ = named(new MaskedBox(FILE_LOCAL::kMaskData, seleccao), QStringLiteral("mkbDtDe"));
+    ate_ = named(new MaskedBox(FILE_LOCAL::kMaskData, seleccao), QStringLiteral("mkbDtAte"));
+    manuais_ = named(new QCheckBox(t(txt::MostrarApenasLancamentosManuais), seleccao),
+                     QStringLiteral("chk_lancamentosManuais"));
+    ordenacao_ = named(new QComboBox(seleccao), QStringLiteral("CboOrdenacao"));
+    ordenacao_->addItems({t(txt::OrdenarPorDataMovimento), t(txt::OrdenarPorDataValor)});
+    auto* sl = new QGridLayout(seleccao);
+    sl->addWidget(new QLabel(t(txt::Condominio), seleccao), 0, 0);
+    sl->addWidget(condominio_, 0, 1, 1, 3);
+    sl->addWidget(new QLabel(t(txt::Conta), seleccao), 1, 0);
+    sl->addWidget(banco_, 1, 1, 1, 3);
+    sl->addWidget(new QLabel(t(txt::Rubrica), seleccao), 2, 0);
+    sl->addWidget(rubrica_, 2, 1, 1, 3);
+    sl->addWidget(new QLabel(t(txt::DesdeODia), seleccao), 3, 0);
+    sl->addWidget(desde_, 3, 1);
+    sl->addWidget(new QLabel(t(txt::Ate_10276).toLower(), seleccao), 3, 2);
+    sl->addWidget(ate_, 3, 3);
+    sl->addWidget(manuais_, 4, 0, 1, 2);
+    sl->addWidget(ordenacao_, 4, 2, 1, 2);
+
+    // The filter.
+    auto* filtro = named(new QGroupBox(t(txt::Filtro), this), QStringLiteral("Frame1"));
+    campo_ = named(new QComboBox(filtro), QStringLiteral("cmbCampo"));
+    campo_->addItems(Movements::fieldCaptions(session.languageOffset));
+    condicao_ = named(new QComboBox(filtro), QStringLiteral("cmbCondicao"));
+    condicao_->addItems(lists::conditionCaptions(session.languageOffset));
+    valor_ = textBox(filtro, QStringLiteral("txtValor"), 50);
+    auto* procurar = named(new QPushButton(QStringLiteral("Procurar"), filtro), QStringLiteral("cmdProcurar"));
+    auto* cancelar = named(new QPushButton(t(txt::Limpar), filtro), QStringLiteral("cmdCancelarProcura"));
+    for (QPushButton* b : {procurar, cancelar})
+        b->setAutoDefault(false);
+    auto* fl = new QGridLayout(filtro);
+    fl->addWidget(new QLabel(t(txt::Campo), filtro), 0, 0);
+    fl->addWidget(new QLabel(t(txt::Condicao), filtro), 0, 1);
+    fl->addWidget(new QLabel(t(txt::Valor), filtro), 0, 2);
+    fl->addWidget(campo_, 1, 0);
+    fl->addWidget(condicao_, 1, 1);
+    fl->addWidget(valor_, 1, 2);
+    fl->addWidget(procurar, 1, 3);
+    fl->addWidget(cancelar, 1, 4);
+
+    // The balances.
+    auto* saldos = named(new QGroupBox(t(txt::Saldos), this), QStringLiteral("fraSaldos"));
+    const auto figure = [saldos](const char* name) {
+        auto* l = named(new QLabel(QStringLiteral("0,00"), saldos), QString::fromLatin1(name));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    contabilistico_ = figure("lblSaldoContabilistico");
+    conferido_ = figure("lbltotalConferido");
+    saldoEm_ = figure("lblSaldoEm");
+    em_ = named(new QLabel(t(txt::SaldoEm), saldos), QStringLiteral("lblEm"));
+    auto* bl = new QFormLayout(saldos);
+    bl->addRow(t(txt::Contabilistico), contabilistico_);
+    bl->addRow(t(txt::TotalConferido), conferido_);
+    bl->addRow(em_, saldoEm_);
+
+    grid_ = named(new DataGrid({DataGrid::Column{{}, 0}, DataGrid::Column{t(txt::Data).trimmed(), 75, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("00-00-0000")},
+                                DataGrid::Column{t(txt::DataValor), 75, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("00-00-0000")}, DataGrid::Column{{}, 0},
+                                DataGrid::Column{t(txt::Descricao_10696), 330},
+                                DataGrid::Column{t(txt::Valor), 110, Qt::AlignRight | Qt::AlignVCenter,
+                                                 QStringLiteral("-1234567,89")},
+                                DataGrid::Column{t(txt::Aut), 35, Qt::AlignCenter}},
+                               this),
+                  QStringLiteral("Quadro"));
+    grid_->setSortColumn(ColData);
+    total_ = named(new QLabel(QStringLiteral("0,00"), this), QStringLiteral("lblTotal"));
+    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* bars = new QHBoxLayout;
+    for (QToolBar* b : {manutencao, tbTodos, tarefas})
+        bars->addWidget(b);
+    bars->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(seleccao, 2);
+    top->addWidget(saldos, 1);
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addStretch(1);
+    totalRow->addWidget(new QLabel(t(txt::Total), this));
+    totalRow->addWidget(total_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bars);
+    layout->addLayout(top);
+    layout->addWidget(filtro);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(totalRow);
+    resize(820, 620);
+
+    opener_ = new RecordOpener(this, session,
+                               {.grid = grid_,
+                                .openLocation = QStringLiteral("ERR01064"),
+                                .disablesOwner = true,
+                                .reselect = RecordOpener::Reselect::KeepRow,
+                                .refresh = [this] { consulta(); },
+                                .create = [this](records::Mode mode, const QStringList&, const QString& key) {
+                                    return new MovementWindow(session_, mode, {conta(), key});
+                                }});
+
+    connect(command(Inserir), &QAction::triggered, this, &MovementsWindow::inserir);
+    connect(command(Alterar), &QAction::triggered, this, &MovementsWindow::alterar);
+    connect(command(Eliminar), &QAction::triggered, this, &MovementsWindow::eliminar);
+    connect(command(Imprimir), &QAction::triggered, this, &MovementsWindow::imprimir);
+    connect(todos_, &QAction::triggered, this, &MovementsWindow::eliminarTodos);
+    connect(ver_, &QAction::triggered, this, &MovementsWindow::ver);
+    connect(procurar, &QPushButton::clicked, this, &MovementsWindow::ver);
+    connect(cancelar, &QPushButton::clicked, this, &MovementsWindow::clearFilter);
+    connect(condominio_, qOverload<int>(&QComboBox::activated), this, &MovementsWindow::fillAccounts);
+    connect(banco_, qOverload<int>(&QComboBox::activated), this, &MovementsWindow::consulta);
+    connect(rubrica_, qOverload<int>(&QComboBox::activated), this, &MovementsWindow::consulta);
+    connect(campo_, qOverload<int>(&QComboBox::currentIndexChanged), this, &MovementsWindow::fieldChosen);
+    connect(grid_, &DataGrid::sortRequested, this, &MovementsWindow::consulta);
+    connect(grid_, &DataGrid::rowActivated, this, &MovementsWindow::consultar);
+    connect(valor_, &QLineEdit::returnPressed, this, &MovementsWindow::ver);
+    for (MaskedBox* box : {desde_, ate_})
+        connect(box, &QLineEdit::editingFinished, this, [this, box] {
+            if (!dates::readBox(box->maskedText()))
+                lumiro::ui::mostraMensagem(this, session_.text(txt::DataInvalida), MessageKind::Warning,
+                                           session_.languageOffset);
+        });
+
+    runAction(this, session_, QStringLiteral("1058"), [this] {
+        condominio_->addItem(QString());
+        for (const CondominiumChoice& c : Choices::condominiosActivos(session_.db()))
+            condominio_->addItem(c.text, c.code);
+        rubrica_->addItem(QString());
+        for (const KeyedChoice& c : Choices::rubricas(session_.db()))
+            rubrica_->addItem(c.text, QVariant::fromValue(c.key));
+        fillAccounts();
+    });
+    campo_->setCurrentIndex(0);
+    condicao_->setCurrentIndex(0);
+    fieldChosen();
+}
+
+QAction* MovementsWindow::command(int c) const
+{
+    return c >= 0 && c < int(commands_.size()) ? commands_[std::size_t(c)] : nullptr;
+}
+
+MovementWindow* MovementsWindow::record() const
+{
+    return static_cast<MovementWindow*>(opener_->record());
+}
+
+std::int64_t MovementsWindow::conta() const
+{
+    return banco_->currentIndex() < 0 ? 0 : banco_->currentData().toLongLong();
+}
+
+void MovementsWindow::fillAccounts()
+{
+    // PreencheContas: the condominium's accounts, or every account.
+    lumiro::ui::runAction(this, session_, QStringLiteral("1058"), [this] {
+        const QString code = condominio_->currentData().toString();
+        banco_->clear();
+        for (const KeyedChoice& c : code.isEmpty() ? Choices::contas(session_.db())
+                                                   : Choices::contasDoCondominio(session_.db(), code))
+            banco_->addItem(c.text, QVariant::fromValue(c.key));
+        banco_->setCurrentIndex(-1);
+    });
+    grid_->setRows({});
+    showFigures({});
+}
+
+void MovementsWindow::fieldChosen()
+{
+    const bool chosen = campo_->currentIndex() >= 0;
+    condicao_->setEnabled(chosen);
+    valor_->setEnabled(chosen);
+}
+
+void MovementsWindow::clearFilter()
+{
+    campo_->setCurrentIndex(-1);
+    condicao_->setCurrentIndex(-1);
+    valor_->clear();
+    fieldChosen();
+    consulta();
+}
+
+MovementsSelection MovementsWindow::selection() const
+{
+    MovementsSelection s;
+    s.conta = conta();
+    s.rubrica = rubrica_->currentText();
+    // A box that does not read was refused when it was left: no limit then.
+    const Reading<QDate> desde = dates::readBox(desde_->maskedText());
+    const Reading<QDate> ate = dates::readBox(ate_->maskedText());
+    s.desde = desde ? desde.value() : QDate();
+    s.ate = ate ? ate.value() : QDate();
+    s.campo = Movements::fieldAt(campo_->currentIndex());
+    s.condicao = lists::conditionAt(condicao_->currentIndex()).value_or(lists::Condition::Parte);
+    s.valor = valor_->text();
+    s.apenasManuais = manuais_->isChecked();
+    switch (grid_->sortColumn()) {
+    case ColData: s.ordem = MovementOrder::Data; break;
+    case ColDataValor: s.ordem = MovementOrder::DataValor; break;
+    case ColValor: s.ordem = MovementOrder::Valor; break;
+    default: s.ordem = MovementOrder::Descricao; break;
+    }
+    return s;
+}
+
+void MovementsWindow::showFigures(const MovementsResult& r)
+{
+    contabilistico_->setText(Movements::amountText(r.contabilistico));
+    conferido_->setText(Movements::amountText(r.conferido));
+    saldoEm_->setText(Movements::amountText(r.saldoEm));
+    total_->setText(Movements::amountText(r.total));
+    if (r.saldoEmDia.isValid())
+        em_->setText(Movements::saldoEmCaption(r.saldoEmDia, session_.languageOffset));
+}
+
+void MovementsWindow::consulta()
+{
+    MovementsResult result;
+    try {
+        result = Movements::consulta(session_.db(), selection(), QDate::currentDate());
+    } catch (const std::exception& e) {
+        // The grid keeps what it showed.
+        const PendingError error = pendingError(e);
+        lumiro::ui::mostraMensagem(this,
+                                   session_.text(txt::OcorreuUmErroNaAplicacao_11587) + QLatin1Char('\n') +
+                                       QString::number(error.number) + QLatin1Char('\n') + error.description,
+                                   MessageKind::Warning, session_.languageOffset);
+        return;
+    }
+    const QString key = grid_->currentKey();
+    grid_->setRows(Movements::gridRows(result.rows));
+    const int row = grid_->rowOfKey(key);
+    grid_->selectRow(row < 0 ? 0 : row);
+    showFigures(result);
+    if (result.refusal != 0)
+        lumiro::ui::mostraMensagem(this, session_.text(result.refusal), MessageKind::Warning, session_.languageOffset);
+}
+
+void MovementsWindow::ver()
+{
+    if (conta() == 0) {
+        lumiro::ui::mostraMensagem(this, session_.text(txt::InsiraAContaBancariaQueDeseja), MessageKind::Information,
+                                   session_.languageOffset);
+        return;
+    }
+    consulta();
+}
+
+bool MovementsWindow::openable(int refusalText, MessageKind kind)
+{
+    if (Movements::openable(grid_->text(grid_->currentRow(), ColOrigem)))
+        return true;
+    lumiro::ui::mostraMensagem(this, session_.text(refusalText), kind, session_.languageOffset);
+    return false;
+}
+
+void MovementsWindow::inserir()
+{
+    if (conta() == 0) {
+        lumiro::ui::mostraMensagem(this, session_.text(txt::PorFavorSeleccioneUmaContaBancaria), MessageKind::Warning,
+                                   session_.languageOffset);
+        return;
+    }
+    opener_->open(records::Mode::Insert);
+}
+
+void MovementsWindow::alterar()
+{
+    if (conta() == 0 || grid_->rowCount() == 0 || !openable(txt::NaoEPossivelAlterarOMovimento, MessageKind::Warning))
+        return;
+    const bool reconciled = !grid_->text(grid_->currentRow(), ColDataValor).isEmpty();
+    if (reconciled && !lumiro::ui::pergunta(this, session_.text(txt::MovimentoConferidoPretendeAlterar),
+                                            session_.languageOffset))
+        return;
+    opener_->open(records::Mode::Alter);
+}
+
+void MovementsWindow::eliminar()
+{
+    if (grid_->rowCount() == 0 || !openable(txt::NaoEPossivelEliminarOMovimento, MessageKind::Warning))
+        return;
+    const bool reconciled = !grid_->text(grid_->currentRow(), ColDataValor).isEmpty();
+    if (reconciled && !lumiro::ui::pergunta(this, session_.text(txt::MovimentoConferidoPretendeEliminar),
+                                            session_.languageOffset, true))
+        return;
+    opener_->open(records::Mode::Delete);
+}
+
+void MovementsWindow::consultar(int row)
+{
+    if (grid_->keyAt(row).isEmpty())
+        return;
+    grid_->selectRow(row);
+    if (!openable(txt::NaoEPossivelConsultarOMovimento, MessageKind::Information))
+        return;
+    opener_->open(records::Mode::Consult);
+}
+
+void MovementsWindow::eliminarTodos()
+{
+    const std::int64_t codConta = conta();
+    if (codConta == 0) {
+        lumiro::ui::mostraMensagem(this, session_.text(txt::InsiraAContaBancariaParaA), MessageKind::Information,
+                                   session_.languageOffset);
+        return;
+    }
+    if (!lumiro::ui::pergunta(this,
+                              session_.text(txt::SeleccionouEliminarTodosOsMovimentos) + QLatin1Char('\n') +
+                                  session_.text(txt::DesejaContinuar_10707),
+                              session_.languageOffset, true))
+        return;
+    lumiro::ui::runAction(this, session_, QStringLiteral("ERR01064"), [&] {
+        if (session_.db().scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {codConta})
+                .isNull()) {
+            lumiro::ui::mostraMensagem(this, session_.text(txt::ContaInexistente), MessageKind::Warning,
+                                       session_.languageOffset);
+            return;
+        }
+        const Outcome outcome = Ledger::eliminaMovimentosConta(session_.db(), session_.languageOffset, codConta);
+        lumiro::ui::mostraMensagem(this, outcome.message, outcome.kind, session_.languageOffset);
+        consulta();
+    });
+}
+
+void MovementsWindow::imprimir()
+{
+    if (conta() == 0) {
+        lumiro::ui::mostraMensagem(this, session_.text(txt::SeleccioneUmaConta), MessageKind::Warning,
+                                   session_.languageOffset);
+        return;
+    }
+    const MovementsSelection s = selection();
+    MovementsReportOptions o;
+    o.conta = s.conta;
+    o.desde = s.desde;
+    o.ate = s.ate;
+    o.rubrica = s.rubrica;
+    o.porDataValor = ordenacao_->currentIndex() == 1;
+    o.hoje = QDate::currentDate();
+    MovementsReportData data;
+    report::Values values;
+    if (!lumiro::ui::runAction(this, session_, QStringLiteral("ERR0910"), [&] {
+            data = MovementsReport::values(session_.db(), o, session_.languageOffset);
+            values = report::standardValues(session_.db(), windowTitle(), QDateTime::currentDateTime());
+        }))
+        return;
+    if (data.refusal != 0) {
+        lumiro::ui::mostraMensagem(this, session_.text(data.refusal), MessageKind::Warning, session_.languageOffset);
+        return;
+    }
+    values.merge(data.values);
+    lumiro::ui::report::mostraRelatorio(this, session_, kMovementsReport, values, windowTitle());
+}
+
+void MovementsWindow::closeEvent(QCloseEvent* event)
+{
+    if (MovementWindow* r = record()) {
+        event->ignore();
+        r->raise();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace lumiro::banking::ui

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "banking/Movements.h"
+#include "core/MessageKind.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/RecordOpener.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lumiro::ui {
+class MaskedBox;
+}
+
+namespace lumiro::banking::ui {
+
+class MovementWindow;
+
+// The movements window ("frmMovimentos"): the movements of one account in a
+// period, of a heading, through a filter, manual ones only, with the book
+// balance, the reconciled total, the balance at a day and the total of the
+// rows; it opens the movement record, deletes every movement of the account
+// and prints report 77. The rules live in Movements and MovementsReport.
+class MovementsWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum Command { Inserir = 0, Alterar = 1, Eliminar = 2, Imprimir = 3 };
+
+    MovementsWindow(Session& session, std::optional<rights::RightsRow> rights, QWidget* parent = nullptr);
+
+    // ConsultaMovimentosBancarios: the grid and the four figures again.
+    void consulta();
+    // The toolbar's commands, "Eliminar todos os movimentos" and "Ver".
+    void inserir();
+    void alterar();
+    void eliminar();
+    void imprimir();
+    void eliminarTodos();
+    void ver();
+    // A double click on a row: consults its movement.
+    void consultar(int row);
+
+    QAction* command(int c) const;
+    QAction* eliminarTodosCommand() const { return todos_; }
+    lumiro::ui::DataGrid* grid() const { return grid_; }
+    MovementWindow* record() const;
+    // The account chosen; 0 for none.
+    std::int64_t conta() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    MovementsSelection selection() const;
+    void fillAccounts();
+    void fieldChosen();
+    void clearFilter();
+    // The movement of the current row may be opened; else the warning.
+    bool openable(int refusalText, MessageKind kind);
+    void showFigures(const MovementsResult& r);
+
+    Session& session_;
+    std::vector<QAction*> commands_;
+    QAction* todos_ = nullptr;
+    QAction* ver_ = nullptr;
+    QComboBox* condominio_ = nullptr;
+    QComboBox* banco_ = nullptr;
+    QComboBox* rubrica_ = nullptr;
+    lumiro::ui::MaskedBox* desde_ = nullptr;
+    lumiro::ui::MaskedBox* ate_ = nullptr;
+    QCheckBox* manuais_ = nullptr;
+    QComboBox* ordenacao_ = nullptr;
+    QComboBox* campo_ = nullptr;
+    QComboBox* condicao_ = nullptr;
+    QLineEdit* valor_ = nullptr;
+    QLabel* contabilistico_ = nullptr;
+    QLabel* conferido_ = nullptr;
+    QLabel* em_ = nullptr;
+    QLabel* saldoEm_ = nullptr;
+    QLabel* total_ = nullptr;
+    lumiro::ui::DataGrid* grid_ = nullptr;
+    lumiro::ui::RecordOpener* opener_ = nullptr;
+};
+
+} // namespace lumiro::banking::ui

@@ -1,0 +1,161 @@
+#include "banking/Movements.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "support/TestDatabase.h"
+
+#include "BankingFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::banking;
+using lumiro::test::euros;
+
+class MovementsTest : public test::EngineTest {
+protected:
+    void SetUp() override
+    {
+        test::EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        conta = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"));
+        outra = test::addAccount(db(), QStringLiteral("Banco B"), QStringLiteral("222"));
+        rubrica = db().insert(QStringLiteral("INSERT INTO TRubrica (Nome) VALUES ('Água')"), {},
+                              QStringLiteral("CodRubrica"));
+    }
+    MovementsResult run(MovementsSelection s = {})
+    {
+        if (s.conta == 0)
+            s.conta = conta;
+        return Movements::consulta(db(), s, kToday);
+    }
+    static std::vector<QString> descriptions(const MovementsResult& r)
+    {
+        std::vector<QString> out;
+        for (const MovementRow& m : r.rows)
+            out.push_back(m.descricao);
+        return out;
+    }
+    MovementsSelection filter(MovementFilterField field, lists::Condition condition, const char* value)
+    {
+        MovementsSelection s;
+        s.campo = field;
+        s.condicao = condition;
+        s.valor = QString::fromUtf8(value);
+        return s;
+    }
+
+    const QDate kToday{2024, 6, 10};
+    std::int64_t conta = 0;
+    std::int64_t outra = 0;
+    std::int64_t rubrica = 0;
+};
+LUMIRO_BOTH_ENGINES(MovementsTest);
+
+TEST_P(MovementsTest, TheFourFiguresCountWhatEachStandsFor)
+{
+    test::addMovement(db(), conta, {2024, 3, 5}, euros("100"), QStringLiteral("MR"), {2024, 3, 6},
+                      QStringLiteral("Conferido"));
+    test::addMovement(db(), conta, {2024, 4, 1}, euros("-30,50"), QStringLiteral("LM"), {},
+                      QStringLiteral("Por conferir"));
+    test::addMovement(db(), conta, {2024, 7, 1}, euros("0,5"), QStringLiteral("MR"), {}, QStringLiteral("Futuro"));
+    test::addMovement(db(), outra, {2024, 3, 5}, euros("999"));
+
+    // No "até": the balance at today leaves the later movement out.
+    MovementsResult r = run();
+    EXPECT_EQ(descriptions(r), (std::vector<QString>{"Futuro", "Por conferir", "Conferido"}));
+    EXPECT_EQ(r.contabilistico, euros("70"));
+    EXPECT_EQ(r.conferido, euros("100"));
+    EXPECT_EQ(r.saldoEmDia, kToday);
+    EXPECT_EQ(r.saldoEm, euros("69,50"));
+    EXPECT_EQ(r.total, euros("70"));
+    EXPECT_EQ(Movements::saldoEmCaption(r.saldoEmDia, 0), QStringLiteral("Saldo em 10-06-2024"));
+    EXPECT_EQ(Movements::saldoEmCaption(r.saldoEmDia, kSpanishOffset), QStringLiteral("Saldo en 10-06-2024"));
+    EXPECT_EQ(Movements::gridRows(r.rows).front(),
+              (QStringList{QString::number(r.rows[0].nid), "01-07-2024", "", "MR", "Futuro", "0,50", ""}));
+    EXPECT_EQ(Movements::gridRows(r.rows)[1].mid(2),
+              (QStringList{"", "LM", "Por conferir", "-30,50", "X"}));
+
+    // A period: the figures of the account stay whole, the total is the rows'.
+    MovementsSelection s;
+    s.desde = {2024, 3, 1};
+    s.ate = {2024, 3, 31};
+    r = run(s);
+    EXPECT_EQ(descriptions(r), (std::vector<QString>{"Conferido"}));
+    EXPECT_EQ(r.contabilistico, euros("70"));
+    EXPECT_EQ(r.saldoEmDia, QDate(2024, 3, 31));
+    EXPECT_EQ(r.saldoEm, euros("100"));
+    EXPECT_EQ(r.total, euros("100"));
+
+    // Nothing in the period: an empty grid and every figure 0.
+    s.desde = {2025, 1, 1};
+    s.ate = {};
+    r = run(s);
+    EXPECT_TRUE(r.rows.empty());
+    EXPECT_EQ(r.refusal, 0);
+    EXPECT_EQ(r.contabilistico, Money());
+    EXPECT_EQ(r.saldoEm, Money());
+    EXPECT_EQ(r.conferido, Money());
+}
+
+TEST_P(MovementsTest, FiltersReadTheirValueAsTheFieldHoldsIt)
+{
+    test::addMovement(db(), conta, {2024, 3, 5}, euros("12,70"), QStringLiteral("MR"), {2024, 5, 3},
+                      QStringLiteral("Água d´Ouro"), rubrica);
+    test::addMovement(db(), conta, {2024, 5, 3}, euros("13"), QStringLiteral("LM"), {2024, 3, 5},
+                      QStringLiteral("Luz"));
+    test::addMovement(db(), conta, {2024, 5, 4}, euros("112,50"), QStringLiteral("MR"), {},
+                      QStringLiteral("Gás"));
+    using C = lists::Condition;
+    struct Case {
+        MovementFilterField field;
+        C condition;
+        const char* value;
+        std::vector<QString> expected;
+    };
+    const std::vector<Case> cases{
+        // Amounts compare in exact cents.
+        {MovementFilterField::Valor, C::Equal, "12,70", {"Água d´Ouro"}},
+        {MovementFilterField::Valor, C::Equal, "12.7", {"Água d´Ouro"}},
+        {MovementFilterField::Valor, C::Greater, "12,70", {"Gás", "Luz"}},
+        {MovementFilterField::Valor, C::Parte, "2,5", {"Gás"}},
+        {MovementFilterField::Valor, C::Parte, "abc", {"Gás", "Luz", "Água d´Ouro"}},
+        // Dates are typed day first.
+        {MovementFilterField::DataMovimento, C::Equal, "05-03-2024", {"Água d´Ouro"}},
+        {MovementFilterField::DataMovimento, C::Parte, "03-05-2024", {"Luz"}},
+        {MovementFilterField::DataMovimento, C::GreaterOrEqual, "03-05-2024", {"Gás", "Luz"}},
+        {MovementFilterField::DataValor, C::Equal, "05-03-2024", {"Luz"}},
+        {MovementFilterField::DataValor, C::Less, "31-12-2024", {"Luz", "Água d´Ouro"}},
+        {MovementFilterField::DataMovimento, C::Equal, "31-02-2024", {"Gás", "Luz", "Água d´Ouro"}},
+        // An apostrophe is searched as it is stored.
+        {MovementFilterField::Descricao, C::Parte, "d'ouro", {"Água d´Ouro"}},
+        {MovementFilterField::Descricao, C::Parte, "%", {}},
+        {MovementFilterField::Descricao, C::Less, "H", {"Gás", "Água d´Ouro"}},
+    };
+    for (const Case& c : cases) {
+        MovementsSelection s = filter(c.field, c.condition, c.value);
+        s.ordem = MovementOrder::Data;
+        EXPECT_EQ(descriptions(run(s)), c.expected) << c.value;
+    }
+
+    MovementsSelection manual;
+    manual.apenasManuais = true;
+    manual.ordem = MovementOrder::Valor;
+    EXPECT_EQ(descriptions(run(manual)), (std::vector<QString>{"Água d´Ouro", "Gás"}));
+    MovementsSelection heading;
+    heading.rubrica = QStringLiteral(" água ");
+    EXPECT_EQ(descriptions(run(heading)), (std::vector<QString>{"Água d´Ouro"}));
+    heading.rubrica = QStringLiteral("Nenhuma");
+    EXPECT_EQ(run(heading).refusal, txt::RubricaInexistente);
+    MovementsSelection missing;
+    missing.conta = 999;
+    EXPECT_EQ(run(missing).refusal, txt::ContaInexistente);
+
+    // By value date, the unreconciled last; by description in Portuguese order.
+    MovementsSelection byValueDate;
+    byValueDate.ordem = MovementOrder::DataValor;
+    EXPECT_EQ(descriptions(run(byValueDate)), (std::vector<QString>{"Água d´Ouro", "Luz", "Gás"}));
+    MovementsSelection byName;
+    byName.ordem = MovementOrder::Descricao;
+    EXPECT_EQ(descriptions(run(byName)), (std::vector<QString>{"Água d´Ouro", "Gás", "Luz"}));
+}
