@@ -259,6 +259,17 @@ TEST_P(PayerWindowsTest, ThePayerRecordsChecksEMailsAndDeletion)
     EXPECT_EQ(seen, (QStringList{"Não foi possível iniciar a aplicação de correio electrónico.",
                                  "Processo cancelado ou com erros!"}));
 
+    // "Gravar / Imprimir": the saved payer's sheet, then the window closes.
+    std::int64_t printed = 0;
+    w->setSheetPrinter([&printed](QWidget*, Session&, std::int64_t key) { printed = key; });
+    w->documentBox()->setMaskedText(QStringLiteral("1234567890-1-ZZ4"));
+    test::child<QLineEdit>(w, "txtEmail1")->clear();
+    w->saveAndPrint();
+    EXPECT_EQ(printed, ana);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(db().queryOne(QStringLiteral("SELECT * FROM TPagador WHERE CodPagador = ?"), {ana})->text(u"BIPagador"),
+              QStringLiteral("1234567890-1-ZZ4"));
+
     // Deleting a tenant is refused.
     auto* d = payerRecord(records::Mode::Delete, ana);
     seen = answering(1, [&] { cmd(d, "Eliminar")->trigger(); });
