@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/report/ReportRegistry.h"
 #include "core/report/Values.h"
 #include "core/db/Database.h"
 
@@ -41,5 +42,11 @@ public:
     // totals of Debito and Credito, and the column headings.
     static MovementsReportData values(db::Database& db, const MovementsReportOptions& options, int languageOffset);
 };
+
+// Registers report 77 for asking by number. Its arguments: "conta" (the
+// account's code), "desde" and "ate" (dates; either may be left out),
+// "rubrica" (a heading's name) and "porDataValor". An account that no longer
+// exists is refused (std::invalid_argument with its message).
+void registerReports(report::ReportRegistry& registry);
 
 } // namespace lumiro::banking
