@@ -577,6 +577,19 @@ report::Values PayerRecord::sheetValues(db::Database& db, std::int64_t codPagado
     return v;
 }
 
+report::BuiltReport payerSheetReport(db::Database& db, std::int64_t codPagador, int lang)
+{
+    return {texto(txt::DadosDoCondomino, lang), PayerRecord::sheetValues(db, codPagador, lang), {}};
+}
+
+void registerReports(report::ReportRegistry& registry)
+{
+    registry.add(kPayerSheetReport, [](db::Database& db, const report::ReportRequest& request) {
+        return payerSheetReport(db, request.arguments.value(QStringLiteral("CodPagador")).toLongLong(),
+                                request.languageOffset);
+    });
+}
+
 std::vector<PayerFractionLine> payerFractions(db::Database& db, std::int64_t codPagador)
 {
     std::vector<PayerFractionLine> out;

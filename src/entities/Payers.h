@@ -3,6 +3,7 @@
 #include "core/ListQuery.h"
 #include "core/Records.h"
 #include "core/db/Database.h"
+#include "core/report/ReportRegistry.h"
 #include "core/report/Values.h"
 
 #include <QDate>
@@ -171,6 +172,13 @@ public:
     // layout that lists them.
     static report::Values sheetValues(db::Database& db, std::int64_t codPagador, int languageOffset);
 };
+
+// The payer's data sheet (report 52) titled "Dados do condómino".
+inline constexpr int kPayerSheetReport = 52;
+report::BuiltReport payerSheetReport(db::Database& db, std::int64_t codPagador, int languageOffset);
+// Registers the reports the entities subsystem builds: the payer's data
+// sheet (52, argument "CodPagador").
+void registerReports(report::ReportRegistry& registry);
 
 // One line of a payer's fractions: the condominium (on the first line of
 // each condominium only), the fraction and "P" (owner) or "I" (tenant).

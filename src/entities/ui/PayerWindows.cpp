@@ -3,7 +3,6 @@
 #include "core/Dates.h"
 #include "core/TextIds.h"
 #include "core/TextProcedures.h"
-#include "core/report/StandardValues.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/InputFilters.h"
 #include "core/ui/MailButton.h"
@@ -34,7 +33,6 @@ namespace FILE_LOCAL {
 const QString kLocation = QStringLiteral("514");
 enum Command { Ficheiro = 3, Imprimir = 4, Fraccoes = 5 };
 constexpr int kFractionsCommand = 3; // the record's "Fracções"
-constexpr int kPayerSheetReport = 52;
 
 lumiro::ui::ListWindow::Setup listSetup(const Session& s)
 {
@@ -61,10 +59,9 @@ lumiro::ui::ListWindow::Setup listSetup(const Session& s)
 
 void previewSheet(QWidget* parent, Session& session, std::int64_t codPagador)
 {
-    const QString caption = session.text(txt::DadosDoCondomino);
-    report::Values values = report::standardValues(session.db(), caption, QDateTime::currentDateTime());
-    values.merge(PayerRecord::sheetValues(session.db(), codPagador, session.languageOffset));
-    lumiro::ui::report::mostraRelatorio(parent, session, kPayerSheetReport, values, caption);
+    lumiro::ui::report::mostraRelatorio(parent, session, kPayerSheetReport, [&](db::Database& db) {
+        return payerSheetReport(db, codPagador, session.languageOffset);
+    });
 }
 
 } // namespace FILE_LOCAL
