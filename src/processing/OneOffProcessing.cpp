@@ -421,6 +421,19 @@ void Press::writeVarios()
 
 } // namespace
 
+const std::array<KindEntry, 6>& kindEntries()
+{
+    static const std::array<KindEntry, 6> entries{{
+        {TipoProcessamento::Orcamento, txt::Orcamento},
+        {TipoProcessamento::FundoReserva, txt::FundoReserva},
+        {TipoProcessamento::Seguro, txt::Seguro},
+        {TipoProcessamento::Extraordinario, txt::Extraordinario},
+        {TipoProcessamento::PenaPecuniaria, txt::PenasPecuniarias},
+        {TipoProcessamento::JurosMora, txt::JurosDeMora},
+    }};
+    return entries;
+}
+
 bool MonthGrid::anyMarked() const
 {
     return std::any_of(marcados.begin(), marcados.end(), [](bool m) { return m; });

@@ -34,6 +34,17 @@ enum class Geracao {
     Varios,          // one processing per month
 };
 
+// The kinds a one-off processing may bill, in the order of the kind box,
+// with their captions: "Orçamento", "Fundo Reserva", "Seguro",
+// "Extraordinário", "Penas pecuniárias", "Juros de Mora".
+struct KindEntry {
+    TipoProcessamento tipo;
+    int texto;
+};
+const std::array<KindEntry, 6>& kindEntries();
+// Only an extraordinary charge may be multi-year.
+inline bool allowsPluriAnual(TipoProcessamento tipo) { return tipo == TipoProcessamento::Extraordinario; }
+
 // The month grid of the spread mode: twelve rows, each with the calendar
 // month it stands for (numbered from the exercise's first month) and its mark.
 struct MonthGrid {

@@ -1,8 +1,11 @@
 #include "ProcessingWindows.h"
 
+#include "processing/ui/OneOffWindow.h"
 #include "processing/ui/PenaltiesWindow.h"
 #include "processing/ui/PenaltyTableWindow.h"
 #include "processing/ui/PeriodicWindow.h"
+
+#include "core/Records.h"
 
 namespace lumiro::processing::ui {
 
@@ -10,6 +13,17 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
 {
     registry.add(QStringLiteral("frmProcessamento"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new PeriodicWindow(*r.session, r.parent);
+    });
+    registry.add(QStringLiteral("frmProcAvisos"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        OneOffWindow::Mode mode = OneOffWindow::Mode::Novo;
+        if (r.mode == records::modeName(records::Mode::Alter))
+            mode = OneOffWindow::Mode::Alterar;
+        else if (r.mode == records::modeName(records::Mode::Consult))
+            mode = OneOffWindow::Mode::Consultar;
+        auto* w = new OneOffWindow(*r.session, mode, r.arguments.value(QStringLiteral("CodProcessamento")).toLongLong(),
+                                   r.parent);
+        w->setAttribute(Qt::WA_DeleteOnClose, true);
+        return w;
     });
     registry.add(QStringLiteral("frmPenalizacoes"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new PenaltiesWindow(*r.session, r.parent);

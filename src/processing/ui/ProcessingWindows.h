@@ -7,6 +7,14 @@ namespace lumiro::processing::ui {
 // Registers the charge-processing windows:
 // - "frmProcessamento", the periodic processing window (opened from the menu
 //   with the insert right of "Processamento");
+// - "frmProcAvisos", the one-off processing window: new mode from the menu
+//   (mode empty or "inserir", with the insert right of "ProcAvisos"); change
+//   ("alterar") or consult ("consultar") of the processing whose key is the
+//   argument "CodProcessamento" (a number). It closes for good when the user
+//   closes it (an opener that lists processings searches again when it is
+//   destroyed); change mode closes it after "Gravar". Open a change or
+//   consult window with WindowRegistry::create and show it: openModeless
+//   would hand back an open new-mode window instead;
 // - "frmPenalizacoes", the penalties window (opened from the menu);
 // - "frmPenalizQuadro", the penalty table, for the receiving window. Its
 //   request's arguments are a PenaltyContext's (processing/PenaltyContext.h:
