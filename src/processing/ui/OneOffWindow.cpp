@@ -1,7 +1,7 @@
 #include "OneOffWindow.h"
 
 #include "processing/OneOffProcessing.h"
-#include "processing/ui/BatchResultWindows.h"
+#include "processing/ui/OneOffGrid.h"
 #include "processing/ui/NoticePrinting.h"
 
 #include "core/Dates.h"
@@ -28,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QToolBar>
@@ -43,8 +42,7 @@ using namespace lumiro::processing::oneoff;
 
 namespace {
 
-// Columns of the fraction grid and of the month grid.
-enum QuadroColumn { ColZona = 0, ColFraccao = 1, ColNome = 2, ColPeso = 3, ColValor = 4, ColMarca = 5 };
+// Columns of the month grid.
 enum MesColumn { ColMes = 0, ColInicial = 1, ColMarcaMes = 2 };
 
 const QString kEmptyDate = QStringLiteral("__-__-____");
@@ -112,9 +110,6 @@ OneOffWindow::OneOffWindow(Session& session, Mode mode, std::int64_t codProcessa
 {
     setObjectName(QStringLiteral("frmProcAvisos"));
     auto t = [&session](int id) { return session.text(id); };
-    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-
     auto* tarefas = new QToolBar(this);
     tarefas->setObjectName(QStringLiteral("Tarefas"));
     const auto commands = lumiro::ui::addCommands(tarefas, {t(txt::Processar), t(txt::Limpar)},
@@ -239,17 +234,8 @@ OneOffWindow::OneOffWindow(Session& session, Mode mode, std::int64_t codProcessa
     baseLayout->addStretch(1);
 
     // The fractions.
-    quadro_ = new DataGrid({{t(txt::Zona), 3600 / 15, left},
-                            {t(txt::Fraccao), 800 / 15, left, QStringLiteral("XXXX")},
-                            {t(txt::Descricao_10696), 3600 / 15, left},
-                            {t(txt::Permilagem), 80, right, DataGrid::perMilleSample()},
-                            {t(txt::Valor), 1200 / 15, right},
-                            {QString(), 0}},
-                           this);
-    quadro_->setObjectName(QStringLiteral("Quadro"));
-    headerBand(quadro_);
-    quadro_->setMinimumHeight(220);
-    marks_ = new lumiro::ui::MarkColumn(quadro_, ColMarca);
+    grid_ = new OneOffGrid(session, this, [this] { return !valor_->text().trimmed().isEmpty(); });
+    grid_->setMarking(mode_ == Mode::Novo);
 
     // Printing.
     imprimir_ = new QCheckBox(t(txt::ImprimirDocumentos), this);
@@ -259,6 +245,8 @@ OneOffWindow::OneOffWindow(Session& session, Mode mode, std::int64_t codProcessa
     mensagem_->setObjectName(QStringLiteral("txtMensagem"));
     mensagem_->setTabChangesFocus(true);
     mensagem_->setFixedHeight(mensagem_->fontMetrics().lineSpacing() * 3 + 10);
+    lblMensagem_->hide();
+    mensagem_->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tarefas);
@@ -268,7 +256,7 @@ OneOffWindow::OneOffWindow(Session& session, Mode mode, std::int64_t codProcessa
     layout->addWidget(repartidoBox_);
     layout->addLayout(fields);
     layout->addWidget(frame1_);
-    layout->addWidget(quadro_, 1);
+    layout->addWidget(grid_->grid(), 1);
     layout->addWidget(imprimir_);
     layout->addWidget(lblMensagem_);
     layout->addWidget(mensagem_);
@@ -302,8 +290,8 @@ OneOffWindow::OneOffWindow(Session& session, Mode mode, std::int64_t codProcessa
     });
     for (QRadioButton* b : {optProp_, optEquit_, optAux1_, optAux2_})
         connect(b, &QRadioButton::clicked, this, &OneOffWindow::baseEscolhida);
-    connect(marks_, &lumiro::ui::MarkColumn::changed, this, &OneOffWindow::marcasMudaram);
-    connect(quadro_, &DataGrid::sortRequested, this, &OneOffWindow::ordena);
+    // The other rows get their shares again.
+    connect(grid_, &OneOffGrid::marksChanged, this, &OneOffWindow::repartir);
     connect(meses_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!index.isValid() || index.column() != ColMarcaMes || !editable())
             return;
@@ -311,10 +299,8 @@ OneOffWindow::OneOffWindow(Session& session, Mode mode, std::int64_t codProcessa
         meses_->gridModel()->setText(index.row(), ColMarcaMes, marked ? QString() : lumiro::ui::MarkColumn::mark());
     });
     for (QWidget* w : std::initializer_list<QWidget*>{condominio_, data_, dtVenc_, zona_, valor_, tipo_, diaEmissao_,
-                                                      diasVencimento_, quadro_})
+                                                      diasVencimento_})
         w->installEventFilter(this);
-    // After the mark column's own filter, so that it sees only what passes.
-    quadro_->viewport()->installEventFilter(this);
 
     // Loading.
     lumiro::ui::runAction(this, session_, QStringLiteral("1263"), [this] {
@@ -378,12 +364,9 @@ void OneOffWindow::limparCampos()
     zona_->clear();
     zona_->setEditText(QString());
     zonaMostrada_.reset();
-    setGridRows({});
+    grid_->setRows({});
     umaVez_->setChecked(true);
     tipoGeracao_->setCurrentIndex(0);
-    imprimir_->setChecked(false);
-    lblMensagem_->hide();
-    mensagem_->hide();
     mostrarModoEmissao();
 }
 
@@ -436,7 +419,7 @@ bool OneOffWindow::aceitaCondominio()
         giveFocus(condominio_);
         return false;
     }
-    if (quadro_->rowCount() == 0) {
+    if (grid_->grid()->rowCount() == 0) {
         preencheZonas();
         mostrarFraccoes();
         mostrarMeses();
@@ -465,46 +448,14 @@ oneoff::Base OneOffWindow::base() const
     return Base::Proporcional;
 }
 
-std::vector<oneoff::GridRow> OneOffWindow::gridRows() const
-{
-    std::vector<GridRow> rows;
-    for (const QStringList& r : quadro_->gridModel()->rows())
-        rows.push_back({r.value(ColZona), r.value(ColFraccao), r.value(ColNome), r.value(ColPeso), r.value(ColValor),
-                        r.value(ColMarca) == lumiro::ui::MarkColumn::mark()});
-    return rows;
-}
-
-void OneOffWindow::setGridRows(const std::vector<oneoff::GridRow>& rows)
-{
-    std::vector<QStringList> cells;
-    for (const GridRow& r : rows)
-        cells.push_back({r.zona, r.codFraccao, r.nome, r.peso, r.valor,
-                         r.marcado ? lumiro::ui::MarkColumn::mark() : QString()});
-    quadro_->setRows(std::move(cells));
-    marksBefore_ = marks_->marks();
-}
-
 void OneOffWindow::mostrarFraccoes()
 {
-    std::vector<GridRow> rows;
-    if (!lumiro::ui::runAction(this, session_, QStringLiteral("1267"), [&] {
-            rows = fractionRows(session_.db(), codCondominio_, zonaMostrada_, base());
-        }))
-        return;
-    // Ordered by the bold heading, except the zone's and the name's, which
-    // keep the query's order.
-    const int bold = quadro_->sortColumn();
-    if (bold == ColFraccao || bold == ColPeso || bold == ColValor)
-        sortRows(rows, bold);
-    setGridRows(rows);
+    grid_->fill(codCondominio_, zonaMostrada_, base());
 }
 
 void OneOffWindow::repartir()
 {
-    std::vector<GridRow> rows = gridRows();
-    if (lumiro::ui::runAction(this, session_, QStringLiteral("1262"),
-                              [&] { repartirValores(session_.db(), codCondominio_, base(), valor_->text(), rows); }))
-        setGridRows(rows);
+    grid_->distribute(codCondominio_, base(), valor_->text());
 }
 
 void OneOffWindow::mostrarMeses()
@@ -563,25 +514,6 @@ void OneOffWindow::baseEscolhida()
         return;
     mostrarFraccoes();
     repartir();
-}
-
-void OneOffWindow::marcasMudaram()
-{
-    // A row that loses its mark loses its amount; the others get their
-    // shares again.
-    const std::vector<bool> now = marks_->marks();
-    for (std::size_t r = 0; r < now.size() && r < marksBefore_.size(); ++r)
-        if (marksBefore_[r] && !now[r])
-            quadro_->gridModel()->setText(int(r), ColValor, QString());
-    marksBefore_ = now;
-    repartir();
-}
-
-void OneOffWindow::ordena(int column)
-{
-    std::vector<GridRow> rows = gridRows();
-    sortRows(rows, column);
-    setGridRows(rows);
 }
 
 void OneOffWindow::dataDeixada()
@@ -668,59 +600,10 @@ bool OneOffWindow::valorDeixado()
     return true;
 }
 
-bool OneOffWindow::gridKey(QKeyEvent* key)
-{
-    // Amounts are typed at the end of the current row's amount cell.
-    const QModelIndex current = quadro_->currentIndex();
-    if (!editable() || !current.isValid() || current.column() != ColValor)
-        return false;
-    const int row = current.row();
-    const QString cell = quadro_->text(row, ColValor);
-    if (isEnter(key)) {
-        const int next = std::min(row + 1, quadro_->rowCount() - 1);
-        quadro_->setCurrentIndex(quadro_->gridModel()->index(next, ColValor));
-        return true;
-    }
-    if (key->key() == Qt::Key_Backspace) {
-        if (!cell.isEmpty())
-            quadro_->gridModel()->setText(row, ColValor, cell.left(cell.size() - 1));
-        return true;
-    }
-    const QString typed = key->text();
-    if (typed.size() != 1)
-        return false;
-    const QChar c = typed.at(0);
-    if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.')) {
-        quadro_->gridModel()->setText(row, ColValor, cell + (c == QLatin1Char('.') ? QChar(QLatin1Char(',')) : c));
-        return true;
-    }
-    return false;
-}
-
-bool OneOffWindow::gridDoubleClick(QMouseEvent* mouse)
-{
-    // Only a double click on an amount marks or unmarks a row, and only once
-    // a total is typed; nothing in change or consult mode. Swallowed here,
-    // the mark column never sees it.
-    const QModelIndex index = quadro_->indexAt(mouse->position().toPoint());
-    return !editable() || !index.isValid() || index.column() != ColValor || valor_->text().trimmed().isEmpty();
-}
-
 bool OneOffWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == quadro_->viewport()) {
-        if (event->type() == QEvent::MouseButtonDblClick)
-            return gridDoubleClick(static_cast<QMouseEvent*>(event));
-        // The pop-up of the marks only where rows may be marked.
-        if ((event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonPress) && !editable()
-            && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-            return true;
-        return QWidget::eventFilter(watched, event);
-    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == quadro_)
-            return gridKey(key);
         if (watched == diaEmissao_ || watched == diasVencimento_) {
             // Digits only (and the keys that edit or move).
             const QString typed = key->text();
@@ -793,7 +676,7 @@ void OneOffWindow::carregarProcessamento()
         tipoEscolhido();
         pluriAnual_->setChecked(stored->pluriAnual);
         descricao_->setText(stored->descricao);
-        setGridRows(stored->linhas);
+        grid_->setRows(stored->linhas);
         zona_->setEditText(stored->zona);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{condominio_, data_, dtVenc_, zona_, valor_, tipo_})
@@ -824,15 +707,6 @@ void OneOffWindow::limpar()
     condominio_->setFocus();
 }
 
-void OneOffWindow::setControlsEnabled(bool enabled)
-{
-    for (QWidget* w : std::initializer_list<QWidget*>{condominio_, tipo_, zona_, data_, dtVenc_, optEquit_, optProp_,
-                                                      imprimir_, quadro_, descricao_, mensagem_, valor_, pluriAnual_})
-        w->setEnabled(enabled);
-    processarCmd_->setEnabled(enabled);
-    limparCmd_->setEnabled(enabled);
-}
-
 void OneOffWindow::imprimirProcessamento(std::int64_t codProcessamento)
 {
     NoticePrinting printing;
@@ -840,30 +714,18 @@ void OneOffWindow::imprimirProcessamento(std::int64_t codProcessamento)
     printing.mensagem = mensagem_->toPlainText();
     printing.printer = printer_;
     printing.afterJob = afterJob_;
-    // The controls are kept as they were (the condominium stays locked).
-    const bool condominio = condominio_->isEnabled();
-    const bool zona = zona_->isEnabled();
-    const bool data = data_->isEnabled();
-    const bool valor = valor_->isEnabled();
-    const bool tipo = tipo_->isEnabled();
-    const bool descricao = descricao_->isEnabled();
-    setControlsEnabled(false);
+    // Nothing is edited while the notices print; each control keeps its own
+    // state for afterwards (the condominium stays locked).
+    setEnabled(false);
     imprimirAvisos(this, session_, printing);
-    setControlsEnabled(true);
-    condominio_->setEnabled(condominio);
-    zona_->setEnabled(zona);
-    data_->setEnabled(data);
-    dtVenc_->setEnabled(data);
-    valor_->setEnabled(valor);
-    tipo_->setEnabled(tipo);
-    descricao_->setEnabled(descricao);
+    setEnabled(true);
 }
 
 void OneOffWindow::processar()
 {
     if (mode_ == Mode::Consultar)
         return;
-    const std::vector<GridRow> rows = gridRows();
+    const std::vector<GridRow> rows = grid_->rows();
     if (const int refusal = gridNumberRefusal(rows)) {
         lumiro::ui::mostraMensagem(this, session_.text(refusal), MessageKind::Warning, session_.languageOffset);
         return;

@@ -15,21 +15,20 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QMouseEvent;
 class QPlainTextEdit;
 class QPrinter;
 class QRadioButton;
 
 namespace lumiro::ui {
 class DataGrid;
-class MarkColumn;
 class MaskedBox;
 } // namespace lumiro::ui
 
 namespace lumiro::processing::ui {
+
+class OneOffGrid;
 
 // frmProcAvisos, "Efectuar processamento pontual": a one-off processing of
 // one active condominium, issued once ("Único", on typed dates) or spread
@@ -81,8 +80,6 @@ private:
     void zonaAceite();
     void zonaApagada();
     void baseEscolhida();
-    void marcasMudaram();
-    void ordena(int column);
     void tipoEscolhido();
 
     void dataDeixada();
@@ -90,14 +87,9 @@ private:
     void vencimentoDeixado();
     bool numeroDeixado(QLineEdit* box);
     bool valorDeixado();
-    bool gridKey(QKeyEvent* key);
-    bool gridDoubleClick(QMouseEvent* mouse);
 
     oneoff::Base base() const;
-    std::vector<oneoff::GridRow> gridRows() const;
-    void setGridRows(const std::vector<oneoff::GridRow>& rows);
     void imprimirProcessamento(std::int64_t codProcessamento);
-    void setControlsEnabled(bool enabled);
     bool editable() const { return mode_ == Mode::Novo; }
 
     Session& session_;
@@ -107,7 +99,6 @@ private:
     QString codCondominio_;
     std::optional<int> diaVenc_;            // the accepted condominium's days to due date
     std::optional<std::int64_t> zonaMostrada_; // the zone the grid shows, none for all
-    std::vector<bool> marksBefore_;
     bool checking_ = false;
 
     QAction* processarCmd_ = nullptr;
@@ -134,8 +125,7 @@ private:
     QRadioButton* optEquit_ = nullptr;
     QRadioButton* optAux1_ = nullptr;
     QRadioButton* optAux2_ = nullptr;
-    lumiro::ui::DataGrid* quadro_ = nullptr;
-    lumiro::ui::MarkColumn* marks_ = nullptr;
+    OneOffGrid* grid_ = nullptr;
     QCheckBox* imprimir_ = nullptr;
     QLabel* lblMensagem_ = nullptr;
     QPlainTextEdit* mensagem_ = nullptr;
