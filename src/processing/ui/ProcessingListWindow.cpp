@@ -115,6 +115,14 @@ ProcessingListWindow::ProcessingListWindow(Session& session, lumiro::ui::WindowR
     procurar();
 }
 
+ProcessingListWindow::~ProcessingListWindow()
+{
+    if (deletion_) {
+        disconnect(deletion_, nullptr, this, nullptr);
+        delete deletion_.data();
+    }
+}
+
 QAction* ProcessingListWindow::command(Command c) const
 {
     return commands_[c];
@@ -205,7 +213,8 @@ void ProcessingListWindow::eliminar()
                           [&] { preset.condominio = condominiumItem(session_.db(), grid_->text(row, ListaCondominio)); });
     preset.mes = grid_->text(row, ListaMes).toInt();
     preset.ano = grid_->text(row, ListaAno).toInt();
-    auto* w = new DeletionWindow(session_, this, QDate(), preset);
+    // A window of its own: the list is disabled while it is open.
+    auto* w = new DeletionWindow(session_, nullptr, QDate(), preset);
     w->setAttribute(Qt::WA_DeleteOnClose, true);
     deletion_ = w;
     setEnabled(false);

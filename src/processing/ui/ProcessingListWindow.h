@@ -50,6 +50,8 @@ public:
 
     ProcessingListWindow(Session& session, lumiro::ui::WindowRegistry* registry,
                          std::optional<rights::RightsRow> rights, QWidget* parent = nullptr);
+    // The deletion window opened over the list goes with it.
+    ~ProcessingListWindow() override;
 
     // cmdProcurar_Click: the grid from the filter and the bold heading.
     void procurar();
