@@ -74,6 +74,18 @@ std::vector<KeyedChoice> Choices::tiposConta(db::Database& db)
                  {}, [](const db::Row& r) { return KeyedChoice{r.integer(u"CodTipoConta"), r.text(u"Nome")}; });
 }
 
+QString Choices::condominioDaConta(db::Database& db, std::int64_t codConta, std::int64_t codTipoConta)
+{
+    if (codTipoConta == kTipoContaUsoGeral)
+        return {};
+    return db
+        .scalar(QStringLiteral("SELECT c.Nome FROM TContaCondom l "
+                               "INNER JOIN TCondominio c ON c.CodCondominio = l.CodCondominio "
+                               "WHERE l.CodConta = ? ORDER BY l.CodContaCondom"),
+                {codConta})
+        .toText();
+}
+
 QString Choices::codeOfEntry(const QString& entry)
 {
     const int dash = entry.indexOf(QLatin1Char('-'));
