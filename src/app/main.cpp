@@ -10,6 +10,7 @@
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
 #include "entities/ui/EntityWindows.h"
+#include "processing/ui/ProcessingWindows.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/StartupFlow.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     lumiro::entities::ui::registerWindows(registry);
     lumiro::budgets::ui::registerWindows(registry);
     lumiro::banking::ui::registerWindows(registry);
+    lumiro::processing::ui::registerWindows(registry);
 
     // Steps that other subsystems contribute to the start: the stale lock of
     // the work database, the per-start data fixes and the start-up checks

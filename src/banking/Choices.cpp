@@ -27,12 +27,8 @@ KeyedChoice account(const db::Row& r)
 std::vector<CondominiumChoice> Choices::condominiosActivos(db::Database& db)
 {
     std::vector<CondominiumChoice> out;
-    db.forEach(QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio WHERE Estado = ? ORDER BY CodCondominio"),
-               {estados::code(EstadoCondominio::Activo)}, [&out](const db::Row& r) {
-                   const QString code = r.text(u"CodCondominio").trimmed();
-                   out.push_back({code, code + QStringLiteral(" - ") + r.text(u"Nome")});
-                   return true;
-               });
+    for (const estados::ActiveCondominium& c : estados::activeCondominiums(db))
+        out.push_back({c.codigo, c.item()});
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "Dates.h"
 
 #include "core/TextIds.h"
+#include "core/Texts.h"
 #include "core/Validators.h"
 
 #include <QStringList>
@@ -10,6 +11,13 @@ namespace lumiro::dates {
 QString format(const QDate& d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+}
+
+QString monthName(int month, int languageOffset)
+{
+    static const int months[] = {txt::Janeiro, txt::Fevereiro, txt::Marco,    txt::Abril,   txt::Maio,     txt::Junho,
+                                 txt::Julho,   txt::Agosto,    txt::Setembro, txt::Outubro, txt::Novembro, txt::Dezembro};
+    return month >= 1 && month <= 12 ? texto(months[month - 1], languageOffset) : QString();
 }
 
 QString formatDateTime(const QDateTime& dt)

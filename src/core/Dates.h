@@ -37,6 +37,10 @@ QDate fromStorage(const QString& text);
 QString toStorage(const QDateTime& dt);
 QDateTime dateTimeFromStorage(const QString& text);
 
+// The name of month `month` (1..12) in the language of `languageOffset`
+// ("Janeiro" .. "Dezembro"); empty outside 1..12.
+QString monthName(int month, int languageOffset = 0);
+
 // The legacy zero date, 30-12-1899, stands for "no date" in some columns.
 QDate zeroDate();
 bool isZeroOrEmpty(const QDate& d);

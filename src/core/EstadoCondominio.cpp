@@ -34,6 +34,17 @@ bool isActive(db::Database& db, const QString& codCondominio)
     return row && isActive(row->text(u"Estado"));
 }
 
+std::vector<ActiveCondominium> activeCondominiums(db::Database& db)
+{
+    std::vector<ActiveCondominium> out;
+    db.forEach(QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio WHERE Estado = ? ORDER BY CodCondominio"),
+               {code(EstadoCondominio::Activo)}, [&out](const db::Row& r) {
+                   out.push_back({r.text(u"CodCondominio").trimmed(), r.text(u"Nome")});
+                   return true;
+               });
+    return out;
+}
+
 int nameText(EstadoCondominio estado)
 {
     switch (estado) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // EstadoCondominio: the state of a condominium, stored in TCondominio.Estado
 // as "1" under construction, "2" active, "3" inactive. Only active
 // condominiums are offered in the working windows, and an active
@@ -25,6 +27,17 @@ bool isKnownCode(const QString& stored);
 bool isActive(const QString& stored);
 // Whether the condominium exists and is active.
 bool isActive(db::Database& db, const QString& codCondominio);
+
+// A condominium of the working windows' lists.
+struct ActiveCondominium {
+    QString codigo;  // trimmed
+    QString nome;
+    // "code - name", as the working windows list it
+    QString item() const { return codigo + QStringLiteral(" - ") + nome; }
+};
+// The active condominiums in code order: the only ones the working windows
+// offer.
+std::vector<ActiveCondominium> activeCondominiums(db::Database& db);
 
 // The state's name in lists and reports: "Construção", "Activo", "Inactivo".
 int nameText(EstadoCondominio estado);

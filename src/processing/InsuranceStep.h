@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace lumiro::processing {
 
@@ -61,6 +62,17 @@ struct InsuranceCall {
     FractionRow fraction;
 };
 
+// Thrown inside the run when a fraction's share cannot be valued (a quota to
+// share between owner and tenant without the owner's percentage); `textId`
+// names the refusal, with "<fraccao>" and "<condominio>" in it. The run's
+// transaction rolls back whole.
+struct UnvaluedShare {
+    QString codCondominio;
+    QString codFraccao;
+    std::int64_t codZona = 0;
+    int textId = 0;
+};
+
 // The insurance notices of the periodic run. The run calls it at two places:
 // seguro for every fraction of a zone that bills the month, right after the
 // fraction's budget and reserve-fund notices, and seguro1 in the closing pass
@@ -69,8 +81,15 @@ struct InsuranceCall {
 class InsuranceStep {
 public:
     virtual ~InsuranceStep() = default;
+    // The run's transaction has begun: nothing read in an earlier run holds.
+    virtual void begin(RunContext& /*run*/) {}
     virtual void seguro(RunContext& /*run*/, const InsuranceCall& /*call*/) {}
     virtual void seguro1(RunContext& /*run*/, const InsuranceCall& /*call*/) {}
+    // Read before the run: the fractions of every condominium that the step
+    // would bill for month `mes` but could not value, in condominium and
+    // fraction order. The run refuses before writing anything when it would
+    // hand one of them to the step.
+    virtual std::vector<UnvaluedShare> unvaluedFractions(db::Database& /*db*/, int /*mes*/) { return {}; }
 };
 
 } // namespace lumiro::processing

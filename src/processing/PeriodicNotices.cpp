@@ -32,15 +32,6 @@ bool positive(const std::optional<Money>& m)
     return m && !m->isZero();
 }
 
-// Cents of quota × part / 100 / n, computed exactly and rounded once, half to
-// even; `part` is a percentage (100 for the whole quota).
-Money shareOf(Money quota, Money part, int months)
-{
-    // quota.raw / Scale × part.raw / Scale / 100 / n euros, × 100 in cents.
-    const std::int64_t divisor = Money::Scale * Money::Scale * std::int64_t(months);
-    return Money::fromCents(mulDivRoundHalfEven(quota.raw(), part.raw(), divisor));
-}
-
 enum class Split { None, Owner, Tenant, Both };
 
 Split budgetSplit(const FractionQuotas& q, int months)
@@ -66,6 +57,13 @@ Split reserveSplit(const FractionQuotas& q, int months)
 }
 
 } // namespace
+
+Money share(Money quota, Money part, int months)
+{
+    // quota.raw / Scale × part.raw / Scale / 100 / n euros, × 100 in cents.
+    const std::int64_t divisor = Money::Scale * Money::Scale * std::int64_t(months);
+    return Money::fromCents(mulDivRoundHalfEven(quota.raw(), part.raw(), divisor));
+}
 
 int monthIndex(int month, const QDate& dtInicio)
 {
@@ -128,21 +126,21 @@ std::vector<Share> fractionShares(const FractionQuotas& q, int budgetMonths, int
     const auto F = TipoProcessamento::FundoReserva;
     switch (fr) {
     case Split::None: break;
-    case Split::Owner: add(F, Payer::Owner, shareOf(*q.quotaFR, whole, reserveMonths)); break;
-    case Split::Tenant: add(F, Payer::Tenant, shareOf(*q.quotaFR, whole, reserveMonths)); break;
+    case Split::Owner: add(F, Payer::Owner, share(*q.quotaFR, whole, reserveMonths)); break;
+    case Split::Tenant: add(F, Payer::Tenant, share(*q.quotaFR, whole, reserveMonths)); break;
     case Split::Both:
-        add(F, Payer::Tenant, shareOf(*q.quotaFR, whole - *q.percFrProp, reserveMonths));
-        add(F, Payer::Owner, shareOf(*q.quotaFR, *q.percFrProp, reserveMonths));
+        add(F, Payer::Tenant, share(*q.quotaFR, whole - *q.percFrProp, reserveMonths));
+        add(F, Payer::Owner, share(*q.quotaFR, *q.percFrProp, reserveMonths));
         break;
     }
     const auto O = TipoProcessamento::Orcamento;
     switch (orc) {
     case Split::None: break;
-    case Split::Owner: add(O, Payer::Owner, shareOf(*q.quotaOrc, whole, budgetMonths)); break;
-    case Split::Tenant: add(O, Payer::Tenant, shareOf(*q.quotaOrc, whole, budgetMonths)); break;
+    case Split::Owner: add(O, Payer::Owner, share(*q.quotaOrc, whole, budgetMonths)); break;
+    case Split::Tenant: add(O, Payer::Tenant, share(*q.quotaOrc, whole, budgetMonths)); break;
     case Split::Both: {
-        const Money owner = shareOf(*q.quotaOrc, *q.percOrcProp, budgetMonths);
-        const Money tenant = shareOf(*q.quotaOrc, whole - *q.percOrcProp, budgetMonths);
+        const Money owner = share(*q.quotaOrc, *q.percOrcProp, budgetMonths);
+        const Money tenant = share(*q.quotaOrc, whole - *q.percOrcProp, budgetMonths);
         if (fr == Split::Both) {
             add(O, Payer::Tenant, tenant);
             add(O, Payer::Owner, owner);

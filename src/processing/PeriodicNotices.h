@@ -63,10 +63,15 @@ struct Share {
     Money valor;
 };
 
+// One payer's share of a quota for one billed month: quota × part / 100 / n,
+// computed exactly and rounded once to the cent, half to even; `part` is a
+// percentage (100 for the whole quota) and `months` the n billed months.
+Money share(Money quota, Money part, int months);
+
 // A fraction's share of the month, `budgetMonths` and `reserveMonths` being
 // the n of their masks (0 when the part is not billed this month: no text).
-// Each value is computed exactly and rounded once to the cent, half to even:
-// quota / n for one payer, quota × percentage / 100 / n for a payer of two.
+// Each value is a share() of its quota: the whole (100) for one payer, the
+// payer's percentage for a payer of two.
 // The notices come in the fixed order of the run: the reserve fund's first
 // (tenant before owner when both pay), then the budget's (owner before
 // tenant, except tenant first when both pay the reserve fund too).

@@ -233,19 +233,16 @@ std::vector<RunZone> zonesOf(db::Database& db, std::int64_t codOrcamento)
     return zones;
 }
 
-// A fraction whose budget quota would be shared by owner and tenant while
-// the owner's percentage is empty: no share can be valued.
-struct UnvaluedQuota {
-    QString codCondominio;
-    QString codFraccao;
-};
-
-QString unvaluedMessage(const UnvaluedQuota& u, int languageOffset)
+// The refusal of a fraction whose share cannot be valued.
+QString unvaluedMessage(const UnvaluedShare& u, int languageOffset)
 {
-    return texto(txt::APercentagemDoProprietarioNoOrcamento, languageOffset)
+    return texto(u.textId, languageOffset)
         .replace(QLatin1String("<fraccao>"), u.codFraccao.trimmed())
         .replace(QLatin1String("<condominio>"), u.codCondominio);
 }
+
+// The user cancelled the run while it worked.
+struct RunCancelled {};
 
 // The description a failure closes the log entry with.
 QString describe(const std::exception& e)
@@ -259,9 +256,10 @@ QString describe(const std::exception& e)
 class RunPass {
 public:
     RunPass(Session& session, InsuranceStep& insurance, const RunRequest& request, const SetupRow& setup,
-            RunData data, RunResult& result)
+            RunData data, RunResult& result, const RunProgress& progress)
         : db_(session.db())
         , insurance_(insurance)
+        , progress_(progress)
         , request_(request)
         , setup_(setup)
         , result_(result)
@@ -281,7 +279,7 @@ public:
     void select(const QString& individualCode);
     // The first fraction the run would be unable to value, read before the
     // transaction.
-    std::optional<UnvaluedQuota> firstUnvalued();
+    std::optional<UnvaluedShare> firstUnvalued();
     // The transaction: both passes, the totals and the commit. A failure
     // closes the log entry and is thrown on; the transaction rolls back.
     void bill();
@@ -298,11 +296,21 @@ private:
     void billBudget(const RunBudget& b, const RunCondominium& c);
     void billZone(const RunBudget& b, const RunCondominium& c, const RunZone& z, int monthIndex);
     void billInTransaction();
-    void insurancePass();
+    // One budget row of the selection; false when an individual run found
+    // its month processed and ended (committed) at once.
+    bool billBudgetRow(const RunBudget& b, db::Transaction& tx);
+    // The condominiums of the run in code order: each is billed whole (its
+    // budgets, then its closing insurance pass) before the next.
+    QStringList runOrder() const;
+    bool inInsurancePass(const RunCondominium& c) const;
+    void insurancePass(const RunCondominium& c);
+    void step(int done, int total);
+    std::optional<UnvaluedShare> firstUnvaluedInsurance();
     void endLog();
 
     db::Database& db_;
     InsuranceStep& insurance_;
+    const RunProgress& progress_;
     const RunRequest& request_;
     const SetupRow& setup_;
     RunResult& result_;
@@ -408,7 +416,7 @@ std::optional<QDate> RunPass::billable(const RunBudget& b, bool applyChecks)
     return d;
 }
 
-std::optional<UnvaluedQuota> RunPass::firstUnvalued()
+std::optional<UnvaluedShare> RunPass::firstUnvalued()
 {
     // The few fractions that could not be valued, then whether the run
     // would bill them.
@@ -422,7 +430,7 @@ std::optional<UnvaluedQuota> RunPass::firstUnvalued()
                     return true;
                 });
     if (candidates.empty())
-        return std::nullopt;
+        return firstUnvaluedInsurance();
     for (const RunBudget& b : budgets_) {
         const auto found = candidates.find(b.codigo);
         if (found == candidates.end() || !billable(b, true))
@@ -435,7 +443,36 @@ std::optional<UnvaluedQuota> RunPass::firstUnvalued()
                 = p.billed && !periodic::budgetMonthText(setup_.mensOrc(), c.pagOrcamento, p.rank, lang_).isEmpty();
             const periodic::FractionQuotas q{Money::fromUnits(1), std::nullopt, std::nullopt, std::nullopt};
             if (periodic::budgetUnvalued(q, texted ? p.months : 0))
-                return UnvaluedQuota{b.codCondominio, fraction};
+                return UnvaluedShare{b.codCondominio, fraction, 0, txt::APercentagemDoProprietarioNoOrcamento};
+        }
+    }
+    return firstUnvaluedInsurance();
+}
+
+std::optional<UnvaluedShare> RunPass::firstUnvaluedInsurance()
+{
+    for (const UnvaluedShare& u : insurance_.unvaluedFractions(db_, mes_)) {
+        const RunCondominium* c = data_.condominium(u.codCondominio);
+        if (!c || !inInsurancePass(*c))
+            continue;
+        // The closing pass hands in a fraction without notices of the month
+        // (unless its condominium is refused for the date of its notices)...
+        const bool noNotice = !db_.queryOne(QStringLiteral("SELECT CodAviso FROM TAviso WHERE CodCondominio = ? AND "
+                                                           "CodFraccao = ? AND Mes = ? AND Ano = ?")
+                                                + db_.dialect().limit(1),
+                                            {u.codCondominio, u.codFraccao, QString::number(mes_), QString::number(ano_)});
+        const QDate d = c->diaEmisAviso.value_or(0) > 0 ? c->issueDate(mes_, ano_) : QDate::currentDate();
+        if (noNotice && !(setup_.seqDtAviso() && newerNoticeThan(db_, c->codigo, d)))
+            return u;
+        // ... and the budget pass every fraction of a zone that bills the month.
+        for (const RunBudget& b : budgets_) {
+            if (b.codCondominio != u.codCondominio || !billable(b, true))
+                continue;
+            const int index = periodic::monthIndex(mes_, b.dtInicio);
+            for (const RunZone& z : zonesOf(db_, b.codigo))
+                if (z.codZona == u.codZona
+                    && (periodic::maskPosition(z.mesesOrc, index).billed || periodic::maskPosition(z.mesesFR, index).billed))
+                    return u;
         }
     }
     return std::nullopt;
@@ -486,7 +523,7 @@ void RunPass::billZone(const RunBudget& b, const RunCondominium& c, const RunZon
         raise(Processado);
         const periodic::FractionQuotas quotas = quotasOf(f);
         if (periodic::budgetUnvalued(quotas, budgetMonths))
-            throw UnvaluedQuota{c.codigo, f.codFraccao};
+            throw UnvaluedShare{c.codigo, f.codFraccao, f.codZona, txt::APercentagemDoProprietarioNoOrcamento};
         for (const periodic::Share& s : periodic::fractionShares(quotas, budgetMonths, reserveMonths)) {
             Notice n;
             n.codCondominio = c.codigo;
@@ -531,7 +568,10 @@ void RunPass::bill()
         billInTransaction();
     } catch (const NumberingError&) {
         throw; // the log entry is closed already
-    } catch (const UnvaluedQuota&) {
+    } catch (const UnvaluedShare&) {
+        numbering_.closeBanner();
+        throw;
+    } catch (const RunCancelled&) {
         numbering_.closeBanner();
         throw;
     } catch (const std::exception& e) {
@@ -559,96 +599,127 @@ void RunPass::billInTransaction()
     }
     if (!budgets_.empty())
         numbering_.runBanner(individual_ ? QStringLiteral("Processamento Individual") : QStringLiteral("Processamento em lote"));
+    insurance_.begin(context_);
 
-    for (const RunBudget& b : budgets_) {
-        log_.escreveLog(QStringLiteral("Condominio: ") + b.codCondominio);
-        const RunCondominium* c = data_.condominium(b.codCondominio);
-        if (!c)
-            continue;
-        numAvisos_ = 0;
-        const auto d = billable(b, false);
-        if (!d)
-            continue;
-        if (setup_.seqDtAviso() && newerNoticeThan(db_, b.codCondominio, *d)) {
-            refuse(b.codCondominio);
-            raise(DataRecusada);
-            continue;
-        }
-        const MonthRuns before = monthRuns(db_, b.codCondominio, mes_, ano_);
-        if (before.billed(b.codigo)) {
-            raise(JaProcessado);
-            if (individual_) {
-                // What an earlier budget of the selection billed keeps its totals.
-                actualizarValorProcessamentos(db_, mes_, ano_);
-                tx.commit();
-                endLog();
-                result_.steps.push_back(
-                    RunStep::message(texto(txt::MesJaProcessadoParaEsteCondominio, lang_), MessageKind::Warning));
-                endedEarly_ = true;
+    const QStringList order = runOrder();
+    const int total = int(order.size());
+    step(0, total);
+    int done = 0;
+    for (const QString& cod : order) {
+        for (const RunBudget& b : budgets_)
+            if (b.codCondominio == cod && !billBudgetRow(b, tx))
                 return;
-            }
-            continue;
-        }
-        if (before.insurance)
-            raise(JaProcessado);
-        billBudget(b, *c);
-        if (BatchGridRow* row = gridRow(b.codCondominio)) {
-            if (!totalOrcamento_.isZero() || !totalFundoReserva_.isZero() || !totalSeguro_.isZero()) {
-                if (!totalOrcamento_.isZero())
-                    row->orcamento = totalOrcamento_;
-                if (!totalFundoReserva_.isZero())
-                    row->fundoReserva = totalFundoReserva_;
-                if (!totalSeguro_.isZero())
-                    row->seguro = totalSeguro_;
-            }
-            noticeCounts_[b.codCondominio] += numAvisos_;
-            row->avisos = noticeCounts_[b.codCondominio];
-        }
+        if (const RunCondominium* c = data_.condominium(cod); c && inInsurancePass(*c))
+            insurancePass(*c);
+        step(++done, total);
     }
-    insurancePass();
     actualizarValorProcessamentos(db_, mes_, ano_);
     tx.commit();
     endLog();
 }
 
-void RunPass::insurancePass()
+bool RunPass::billBudgetRow(const RunBudget& b, db::Transaction& tx)
 {
-    std::vector<const RunCondominium*> pass;
-    for (const auto& [code, c] : data_.condominiums)
-        if (individual_ ? selected_.contains(code) : c.active())
-            pass.push_back(&c);
-    for (const RunCondominium* c : pass) {
-        bool selected = individual_;
-        const QDate d = c->diaEmisAviso.value_or(0) > 0 ? c->issueDate(mes_, ano_) : QDate::currentDate();
-        if (refusedCodes_.contains(c->codigo))
-            continue;
-        if (marked(c->codigo)) {
-            selected = true;
-            if (setup_.seqDtAviso() && newerNoticeThan(db_, c->codigo, d)) {
-                selected = false;
-                refuse(c->codigo);
-            }
-        }
-        if (!selected)
-            continue;
-        std::vector<FractionRow> fractions;
-        db_.forEach(QStringLiteral("SELECT %1 FROM TFraccao f WHERE f.CodCondominio = ? AND NOT EXISTS (SELECT 1 FROM TAviso a "
-                                   "WHERE a.CodCondominio = f.CodCondominio AND a.CodFraccao = f.CodFraccao AND a.Mes = ? "
-                                   "AND a.Ano = ?) ORDER BY f.CodFraccao")
-                        .arg(kFractionColumns),
-                    {c->codigo, QString::number(mes_), QString::number(ano_)}, [&fractions](const db::Row& r) {
-                        fractions.push_back(fractionOf(r));
-                        return true;
-                    });
-        for (const FractionRow& f : fractions)
-            insurance_.seguro1(context_, {c->codigo, c->exercicioText(), request_.descricaoSeguro.trimmed(), f});
-        Money total;
-        for (const Notice& n : notices_.write())
-            if (n.tipo == TipoProcessamento::Seguro)
-                total += n.valor;
-        if (BatchGridRow* row = gridRow(c->codigo); row && !total.isZero())
-            row->seguro = total + row->seguro.value_or(Money());
+    log_.escreveLog(QStringLiteral("Condominio: ") + b.codCondominio);
+    const RunCondominium* c = data_.condominium(b.codCondominio);
+    if (!c)
+        return true;
+    numAvisos_ = 0;
+    const auto d = billable(b, false);
+    if (!d)
+        return true;
+    if (setup_.seqDtAviso() && newerNoticeThan(db_, b.codCondominio, *d)) {
+        refuse(b.codCondominio);
+        raise(DataRecusada);
+        return true;
     }
+    const MonthRuns before = monthRuns(db_, b.codCondominio, mes_, ano_);
+    if (before.billed(b.codigo)) {
+        raise(JaProcessado);
+        if (individual_) {
+            // What an earlier budget of the selection billed keeps its totals.
+            actualizarValorProcessamentos(db_, mes_, ano_);
+            tx.commit();
+            endLog();
+            result_.steps.push_back(RunStep::message(texto(txt::MesJaProcessadoParaEsteCondominio, lang_), MessageKind::Warning));
+            endedEarly_ = true;
+            return false;
+        }
+        return true;
+    }
+    if (before.insurance)
+        raise(JaProcessado);
+    billBudget(b, *c);
+    if (BatchGridRow* row = gridRow(b.codCondominio)) {
+        if (!totalOrcamento_.isZero())
+            row->orcamento = totalOrcamento_;
+        if (!totalFundoReserva_.isZero())
+            row->fundoReserva = totalFundoReserva_;
+        if (!totalSeguro_.isZero())
+            row->seguro = totalSeguro_;
+        noticeCounts_[b.codCondominio] += numAvisos_;
+        row->avisos = noticeCounts_[b.codCondominio];
+    }
+    return true;
+}
+
+QStringList RunPass::runOrder() const
+{
+    QStringList order = selected_;
+    for (const auto& [code, c] : data_.condominiums)
+        if (inInsurancePass(c) && !order.contains(code))
+            order << code;
+    order.sort();
+    return order;
+}
+
+void RunPass::step(int done, int total)
+{
+    if (progress_ && !progress_(done, total))
+        throw RunCancelled{};
+}
+
+bool RunPass::inInsurancePass(const RunCondominium& c) const
+{
+    // An individual run's chosen condominium; in a batch every active one,
+    // taken when a row of the grid marks it.
+    return individual_ ? selected_.contains(c.codigo) : c.active() && marked(c.codigo);
+}
+
+void RunPass::insurancePass(const RunCondominium& c)
+{
+    if (refusedCodes_.contains(c.codigo))
+        return;
+    bool selected = individual_;
+    if (marked(c.codigo)) {
+        selected = true;
+        // The insurance notices' own issue date (today when the condominium
+        // names no issue day).
+        const QDate d = c.diaEmisAviso.value_or(0) > 0 ? c.issueDate(mes_, ano_) : QDate::currentDate();
+        if (setup_.seqDtAviso() && newerNoticeThan(db_, c.codigo, d)) {
+            selected = false;
+            refuse(c.codigo);
+        }
+    }
+    if (!selected)
+        return;
+    std::vector<FractionRow> fractions;
+    db_.forEach(QStringLiteral("SELECT %1 FROM TFraccao f WHERE f.CodCondominio = ? AND NOT EXISTS (SELECT 1 FROM TAviso a "
+                               "WHERE a.CodCondominio = f.CodCondominio AND a.CodFraccao = f.CodFraccao AND a.Mes = ? "
+                               "AND a.Ano = ?) ORDER BY f.CodFraccao")
+                    .arg(kFractionColumns),
+                {c.codigo, QString::number(mes_), QString::number(ano_)}, [&fractions](const db::Row& r) {
+                    fractions.push_back(fractionOf(r));
+                    return true;
+                });
+    for (const FractionRow& f : fractions)
+        insurance_.seguro1(context_, {c.codigo, c.exercicioText(), request_.descricaoSeguro.trimmed(), f});
+    Money total;
+    for (const Notice& n : notices_.write())
+        if (n.tipo == TipoProcessamento::Seguro)
+            total += n.valor;
+    if (BatchGridRow* row = gridRow(c.codigo); row && !total.isZero())
+        row->seguro = total + row->seguro.value_or(Money());
 }
 
 void RunPass::endLog()
@@ -666,7 +737,7 @@ PeriodicRun::PeriodicRun(Session& session, InsuranceStep& insurance)
 {
 }
 
-RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask)
+RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask, const RunProgress& progress)
 {
     db::Database& db = session_.db();
     const int lang = session_.languageOffset;
@@ -754,20 +825,30 @@ RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask)
         }
     }
 
-    RunPass pass(session_, insurance_, request, setup, std::move(data), result);
+    RunPass pass(session_, insurance_, request, setup, std::move(data), result, progress);
     pass.select(code);
-    // A budget quota that neither owner nor tenant can be billed for stops
-    // the run before anything is written, naming the fraction.
+    // A budget or insurance quota that neither owner nor tenant can be
+    // billed for stops the run before anything is written, naming the
+    // fraction.
     if (const auto unvalued = pass.firstUnvalued())
         return refused(unvaluedMessage(*unvalued, lang), MessageKind::Warning, RunFocus::None);
-    try {
-        pass.bill();
-    } catch (const UnvaluedQuota& u) {
-        // Changed by another program since the check above: nothing stays.
+    auto nothingStays = [&result] {
         result.estado = NadaProcessado;
         result.lote.clear();
         result.recusados.clear();
+        result.steps.clear();
+    };
+    try {
+        pass.bill();
+    } catch (const UnvaluedShare& u) {
+        // Changed by another program since the check above: nothing stays.
+        nothingStays();
         return refused(unvaluedMessage(u, lang), MessageKind::Warning, RunFocus::None);
+    } catch (const RunCancelled&) {
+        nothingStays();
+        result.outcome = RunOutcome::Cancelled;
+        result.steps.push_back(RunStep::message(texto(txt::ProcessamentoCanceladoNadaFoiGravado, lang), MessageKind::Information));
+        return result;
     }
     result.outcome = RunOutcome::Done;
     if (pass.endedEarly())

@@ -48,9 +48,14 @@ struct RunQuestion {
 };
 using AskUser = std::function<bool(const RunQuestion&)>;
 
+// Told once the run's transaction has begun (0 of the total) and after each
+// condominium of the run has been billed whole; returning false cancels the
+// run: its transaction rolls back and nothing of it stays.
+using RunProgress = std::function<bool(int done, int total)>;
+
 enum class RunOutcome {
     Refused,    // a check refused the run: nothing was written
-    Cancelled,  // the user said No or Cancel: nothing was written
+    Cancelled,  // the user said No or Cancel, or cancelled the run while it worked: nothing was written
     Done,       // the run went through (whatever it billed) and was committed
 };
 
@@ -73,9 +78,10 @@ struct RunResult {
 // becomes processing rows and payment notices. The checks come first, in
 // their order, and refuse or let the user cancel before anything is written;
 // then one transaction covers the whole run, individual or batch, over both
-// databases: the budgets in force on each condominium's issue date are
-// billed zone by zone, the insurance step bills the fractions left without
-// notices, the month's totals are set, and it commits. Each condominium's
+// databases: condominium after condominium in code order, the budgets in
+// force on its issue date are billed zone by zone and the insurance step
+// bills its fractions left without notices; then the month's totals are set
+// and it commits. Each condominium's
 // counter row is locked before its month is found unprocessed, so two
 // programs never bill one month of one condominium twice.
 //
@@ -85,7 +91,7 @@ struct RunResult {
 class PeriodicRun {
 public:
     PeriodicRun(Session& session, InsuranceStep& insurance);
-    RunResult run(const RunRequest& request, const AskUser& ask);
+    RunResult run(const RunRequest& request, const AskUser& ask, const RunProgress& progress = {});
 
 private:
     Session& session_;

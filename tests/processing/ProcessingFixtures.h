@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QString>
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -97,6 +99,33 @@ inline void addBudgetZone(db::Database& db, std::int64_t orcamento, std::int64_t
 {
     db.exec(QStringLiteral("INSERT INTO TOrcZona (CodOrcamento, CodZona, MesesOrc, MesesFR) VALUES (?, ?, ?, ?)"),
             {orcamento, zona, mesesOrc, mesesFR});
+}
+
+// An insurance policy of the condominium (TSeguro) flagging `months` (1..12).
+inline std::int64_t addPolicy(db::Database& db, const QString& cod, std::initializer_list<int> months, bool activa = true)
+{
+    static const char* const names[12] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
+                                          "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+    QStringList columns{QStringLiteral("CodCondominio"), QStringLiteral("NApolice"), QStringLiteral("Activa")};
+    db::Params params{cod, QStringLiteral("AP-%1").arg(cod), activa};
+    for (int m = 1; m <= 12; ++m) {
+        columns << QString::fromLatin1(names[m - 1]);
+        params.push_back(std::find(months.begin(), months.end(), m) != months.end());
+    }
+    return db.insert(QStringLiteral("INSERT INTO TSeguro (%1) VALUES (%2)")
+                         .arg(columns.join(QStringLiteral(", ")),
+                              QStringLiteral("?, ").repeated(columns.size() - 1) + QStringLiteral("?")),
+                     params, QStringLiteral("CodSeguro"));
+}
+
+// The collective insurance of a fraction: its yearly quota, the owner's
+// percentage and whether it pays the collective insurance.
+inline void setInsurance(db::Database& db, const QString& cod, const QString& fraccao, std::optional<Money> quotaSeg,
+                         std::optional<Money> percSegProp, bool pagaSegColect = true)
+{
+    db.exec(QStringLiteral("UPDATE TFraccao SET QuotaSeg = ?, PercSeg_Prop = ?, PagaSegColect = ? WHERE CodCondominio = ? "
+                           "AND CodFraccao = ?"),
+            {quotaSeg, percSegProp, pagaSegColect, cod, fractionCode(fraccao)});
 }
 
 const QString kEveryMonth = QStringLiteral("SSSSSSSSSSSS");

@@ -93,6 +93,14 @@ public:
         // "Não" and any caption the box lacks (the box is closed) answer no.
         return button.isEmpty() || button == texto(txt::Sim, languageOffset);
     }
+    bool okCancel(QWidget* parent, const QString& text, MessageKind kind, int languageOffset) override
+    {
+        if (armed_.empty())
+            return ui::qtPrompter().okCancel(parent, text, kind, languageOffset);
+        const QString button = take(text, kind);
+        // "Cancelar" and any caption the box lacks (the box is closed) cancel.
+        return button.isEmpty() || button == texto(txt::Ok, languageOffset);
+    }
     int choose(QWidget* parent, const QString& title, const QString& prompt,
                const std::array<QString, 3>& captions) override
     {

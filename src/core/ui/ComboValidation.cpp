@@ -1,5 +1,6 @@
 #include "ComboValidation.h"
 
+#include "core/Dates.h"
 #include "core/Session.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -55,13 +56,11 @@ int acertaTextoCombo(QComboBox* combo, const QString& text)
     return index;
 }
 
-void preencheMeses(QComboBox* combo)
+void preencheMeses(QComboBox* combo, int languageOffset)
 {
-    static const int months[] = {txt::Janeiro, txt::Fevereiro, txt::Marco,    txt::Abril,   txt::Maio,     txt::Junho,
-                                 txt::Julho,   txt::Agosto,    txt::Setembro, txt::Outubro, txt::Novembro, txt::Dezembro};
     combo->clear();
-    for (int m = 0; m < 12; ++m)
-        combo->addItem(texto(months[m]), m + 1);
+    for (int m = 1; m <= 12; ++m)
+        combo->addItem(dates::monthName(m, languageOffset), m);
 }
 
 } // namespace lumiro::ui

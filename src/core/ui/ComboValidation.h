@@ -25,7 +25,8 @@ bool validaComboNome(QComboBox* combo, Session& session, const validators::Combo
 // selected, selects the first item equal to `text` (blanks and case ignored)
 // and shows its trimmed text; returns the index or -1.
 int acertaTextoCombo(QComboBox* combo, const QString& text);
-// PreencheMeses: the twelve months with item data 1 to 12.
-void preencheMeses(QComboBox* combo);
+// PreencheMeses: the twelve months (in the language of `languageOffset`) with
+// item data 1 to 12.
+void preencheMeses(QComboBox* combo, int languageOffset = 0);
 
 } // namespace lumiro::ui

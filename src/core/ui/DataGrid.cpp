@@ -39,6 +39,18 @@ QString GridModel::text(int row, int column) const
     return rows_[std::size_t(row)].value(column);
 }
 
+void GridModel::setText(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= int(headers_.size()))
+        return;
+    QStringList& cells = rows_[std::size_t(row)];
+    while (cells.size() <= column)
+        cells << QString();
+    cells[column] = text;
+    const QModelIndex changed = index(row, column);
+    emit dataChanged(changed, changed);
+}
+
 void GridModel::setBoldColumn(int column)
 {
     bold_ = column;

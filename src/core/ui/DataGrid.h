@@ -25,6 +25,8 @@ public:
     void setRows(std::vector<QStringList> rows);
     const std::vector<QStringList>& rows() const { return rows_; }
     QString text(int row, int column) const;
+    // Changes one cell (outside the grid: nothing).
+    void setText(int row, int column, const QString& text);
 
     void setBoldColumn(int column);
     int boldColumn() const { return bold_; }

@@ -16,6 +16,18 @@ QString tituloAplicacao()
 
 namespace {
 
+QMessageBox::Icon icon(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Question: return QMessageBox::Question;
+    case MessageKind::Plain: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 class QtPrompter : public Prompter {
 public:
     void show(QWidget* parent, const QString& text, MessageKind kind, int languageOffset) override
@@ -23,13 +35,7 @@ public:
         QMessageBox box(parent);
         box.setWindowTitle(tituloAplicacao());
         box.setText(text);
-        switch (kind) {
-        case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
-        case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
-        case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
-        case MessageKind::Question: box.setIcon(QMessageBox::Question); break;
-        case MessageKind::Plain: box.setIcon(QMessageBox::NoIcon); break;
-        }
+        box.setIcon(icon(kind));
         // Button captions come from the text table: Qt has no European
         // Portuguese translation of its own buttons.
         if (kind == MessageKind::Question) {
@@ -53,6 +59,20 @@ public:
         box.setEscapeButton(no);
         box.exec();
         return box.clickedButton() == yes;
+    }
+
+    bool okCancel(QWidget* parent, const QString& text, MessageKind kind, int languageOffset) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(tituloAplicacao());
+        box.setIcon(icon(kind));
+        box.setText(text);
+        QPushButton* ok = box.addButton(texto(txt::Ok, languageOffset), QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(texto(txt::Cancelar, languageOffset), QMessageBox::RejectRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == ok;
     }
 
     int choose(QWidget* parent, const QString& title, const QString& prompt,
@@ -106,6 +126,11 @@ void mostraMensagem(QWidget* parent, const QString& text, MessageKind kind, int 
 bool pergunta(QWidget* parent, const QString& text, int languageOffset, bool defaultNo)
 {
     return current()->ask(parent, text, languageOffset, defaultNo);
+}
+
+bool confirmaOkCancelar(QWidget* parent, const QString& text, MessageKind kind, int languageOffset)
+{
+    return current()->okCancel(parent, text, kind, languageOffset);
 }
 
 int mensagemBotoes(QWidget* parent, const QString& prompt, const std::array<QString, 3>& captions)

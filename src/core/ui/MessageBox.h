@@ -19,6 +19,8 @@ public:
     virtual void show(QWidget* parent, const QString& text, MessageKind kind, int languageOffset) = 0;
     // True for "Sim".
     virtual bool ask(QWidget* parent, const QString& text, int languageOffset, bool defaultNo) = 0;
+    // A box of `kind` with "Ok" and "Cancelar"; true for "Ok".
+    virtual bool okCancel(QWidget* parent, const QString& text, MessageKind kind, int languageOffset) = 0;
     // The button chosen: 0, 1 or 2.
     virtual int choose(QWidget* parent, const QString& title, const QString& prompt,
                        const std::array<QString, 3>& captions) = 0;
@@ -38,6 +40,10 @@ void mostraMensagem(QWidget* parent, const QString& text, MessageKind kind, int 
 // A yes/no question with the application title; returns true for "Sim".
 // `defaultNo` makes "Não" the default button (deletions).
 bool pergunta(QWidget* parent, const QString& text, int languageOffset = 0, bool defaultNo = false);
+
+// A box of `kind` with the buttons "Ok" and "Cancelar" and the application
+// title; returns true for "Ok" (closing the box cancels).
+bool confirmaOkCancelar(QWidget* parent, const QString& text, MessageKind kind, int languageOffset = 0);
 
 // Three buttons with captions chosen by the caller; returns 3, 4 or 5 for the
 // first, second and third button (the box cannot be closed otherwise).

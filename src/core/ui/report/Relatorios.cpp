@@ -92,24 +92,26 @@ bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const
 }
 
 bool imprimeVias(QWidget* caller, const Session& session, int number, const Values& values, int copies,
-                 QPrinter& printer)
+                 QPrinter& printer, const std::function<void(int copy)>& afterCopy)
 {
     for (int copy = 1; copy <= copies; ++copy) {
         Values v = values;
         v.set(QStringLiteral("nomeVia"), nomeVia(copy, session.languageOffset));
         if (!imprimeRelatorio(caller, session, number, v, printer))
             return false;
+        if (afterCopy)
+            afterCopy(copy);
     }
     return true;
 }
 
 bool imprimeVias(QWidget* caller, const Session& session, int number, const Values& values, int copies,
-                 const QString& printerName)
+                 const QString& printerName, const std::function<void(int copy)>& afterCopy)
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!choosePrinter(caller, session, printer, printerName))
         return false;
-    return imprimeVias(caller, session, number, values, copies, printer);
+    return imprimeVias(caller, session, number, values, copies, printer, afterCopy);
 }
 
 void exportaRelatorioPdf(const Session& session, int number, const Values& values, const QString& path,

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -52,11 +53,13 @@ bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const
 // Prints `copies` copies of report `number`, each a print job of its own
 // with its name in the value "nomeVia" ("Original", "Duplicado",
 // "Triplicado", "Quadruplicado"; empty from the fifth on). Stops at the first
-// copy that fails (the reason is shown) and returns false.
+// copy that fails (the reason is shown) and returns false. `afterCopy` is
+// told each copy once its job is printed.
 bool imprimeVias(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
-                 int copies, const QString& printerName = QString());
+                 int copies, const QString& printerName = QString(),
+                 const std::function<void(int copy)>& afterCopy = {});
 bool imprimeVias(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
-                 int copies, QPrinter& printer);
+                 int copies, QPrinter& printer, const std::function<void(int copy)>& afterCopy = {});
 
 // Writes report `number` to a PDF file. Throws lumiro::report::ReportError.
 void exportaRelatorioPdf(const Session& session, int number, const lumiro::report::Values& values,

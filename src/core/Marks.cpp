@@ -1,0 +1,31 @@
+#include "Marks.h"
+
+#include <algorithm>
+
+namespace lumiro::marks {
+
+void apply(std::vector<bool>& marks, Command command, int from, int to)
+{
+    const int rows = int(marks.size());
+    if (rows == 0)
+        return;
+    int first = 0;
+    int last = rows - 1;
+    if (command == Command::Selecionar || command == Command::LimparSeleccao || command == Command::InverterSeleccao) {
+        first = std::clamp(std::min(from, to), 0, rows - 1);
+        last = std::clamp(std::max(from, to), 0, rows - 1);
+    }
+    for (int r = first; r <= last; ++r) {
+        const std::size_t i = std::size_t(r);
+        switch (command) {
+        case Command::Selecionar:
+        case Command::SelecionarTudo: marks[i] = true; break;
+        case Command::LimparSeleccao:
+        case Command::LimparTudo: marks[i] = false; break;
+        case Command::InverterSeleccao:
+        case Command::InverterTudo: marks[i] = !marks[i]; break;
+        }
+    }
+}
+
+} // namespace lumiro::marks

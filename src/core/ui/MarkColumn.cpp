@@ -1,0 +1,107 @@
+#include "MarkColumn.h"
+
+#include "core/ui/DataGrid.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace lumiro::ui {
+
+namespace {
+
+struct MenuCommand {
+    const char* objectName;
+    const char* caption; // the menu's own captions, the same in every language
+    marks::Command command;
+};
+
+const MenuCommand kMenu[] = {
+    {"mnuSelecionar", "Selecionar", marks::Command::Selecionar},
+    {"mnuLimparSeleccao", "Limpar Selecção", marks::Command::LimparSeleccao},
+    {"mnuInverterSeleccao", "Inverter Selecção", marks::Command::InverterSeleccao},
+    {"mnuSelecionarTudo", "Selecionar tudo", marks::Command::SelecionarTudo},
+    {"mnuLimparTudo", "Limpar Tudo", marks::Command::LimparTudo},
+    {"mnuInverterTudo", "Inverter Tudo", marks::Command::InverterTudo},
+};
+
+} // namespace
+
+MarkColumn::MarkColumn(DataGrid* grid, int column)
+    : QObject(grid)
+    , grid_(grid)
+    , column_(column)
+    , menu_(new QMenu(grid))
+{
+    menu_->setObjectName(QStringLiteral("mnuMenuGrid"));
+    for (const MenuCommand& c : kMenu) {
+        QAction* a = menu_->addAction(QString::fromUtf8(c.caption));
+        a->setObjectName(QString::fromLatin1(c.objectName));
+        connect(a, &QAction::triggered, this, [this, command = c.command] { apply(command, start_, end_); });
+    }
+    grid_->viewport()->installEventFilter(this);
+    connect(grid_, &DataGrid::rowActivated, this, [this](int row) { setMarked(row, !marked(row)); });
+}
+
+bool MarkColumn::marked(int row) const
+{
+    return grid_->text(row, column_) == mark();
+}
+
+std::vector<bool> MarkColumn::marks() const
+{
+    std::vector<bool> out;
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        out.push_back(marked(r));
+    return out;
+}
+
+void MarkColumn::setMarked(int row, bool marked)
+{
+    if (row < 0 || row >= grid_->rowCount())
+        return;
+    grid_->gridModel()->setText(row, column_, marked ? mark() : QString());
+    emit changed();
+}
+
+void MarkColumn::apply(marks::Command command, int from, int to)
+{
+    std::vector<bool> m = marks();
+    if (m.empty())
+        return;
+    marks::apply(m, command, from, to);
+    for (int r = 0; r < int(m.size()); ++r)
+        grid_->gridModel()->setText(r, column_, m[std::size_t(r)] ? mark() : QString());
+    const bool range = command == marks::Command::Selecionar || command == marks::Command::LimparSeleccao
+                       || command == marks::Command::InverterSeleccao;
+    if (range)
+        grid_->selectRow(to);
+    emit changed();
+}
+
+int MarkColumn::rowAt(int y) const
+{
+    const int row = grid_->rowAt(y);
+    // Below the last row: the last row.
+    return row >= 0 ? row : grid_->rowCount() - 1;
+}
+
+bool MarkColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            start_ = rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton && grid_->rowCount() > 0) {
+                end_ = rowAt(mouse->position().toPoint().y());
+                if (start_ < 0)
+                    start_ = end_;
+                menu_->popup(mouse->globalPosition().toPoint());
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace lumiro::ui

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/Marks.h"
+
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+class QMenu;
+
+namespace lumiro::ui {
+
+class DataGrid;
+
+// The mark column of a working window's grid (the rows chosen for a batch):
+// a marked row holds "X" in the column. A double click toggles the row; the
+// right button opens the pop-up menu "mnuMenuGrid" whose commands
+// ("Selecionar", "Limpar Selecção", "Inverter Selecção" on the rows from the
+// one where a mouse button went down to the one where the right button came
+// up, "Selecionar tudo", "Limpar Tudo", "Inverter Tudo" on every row) change
+// the marks. A range command leaves the current row where the button came
+// up.
+class MarkColumn : public QObject {
+    Q_OBJECT
+public:
+    MarkColumn(DataGrid* grid, int column);
+
+    static QString mark() { return QStringLiteral("X"); }
+
+    bool marked(int row) const;
+    std::vector<bool> marks() const;
+    void setMarked(int row, bool marked);
+    // Runs a command of the menu on the rows `from` to `to` (either order).
+    void apply(marks::Command command, int from, int to);
+
+    QMenu* menu() const { return menu_; }
+    // The range of the last right-button gesture.
+    int rangeStart() const { return start_; }
+    int rangeEnd() const { return end_; }
+
+signals:
+    void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int rowAt(int y) const;
+
+    DataGrid* grid_;
+    int column_;
+    QMenu* menu_;
+    int start_ = -1;
+    int end_ = -1;
+};
+
+} // namespace lumiro::ui

@@ -1,0 +1,118 @@
+#include "NoticeReport.h"
+
+#include "core/Dates.h"
+#include "core/Money.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/report/StandardValues.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <map>
+#include <stdexcept>
+
+namespace lumiro::processing {
+
+std::vector<NoticeDocument> noticeDocuments(db::Database& db, const QString& codCondominio, int mes, int ano, bool agrupar)
+{
+    std::vector<NoticeDocument> documents;
+    // The payer of each document of a grouped print; -1 for no payer.
+    std::map<std::int64_t, std::size_t> byPayer;
+    db.forEach(QStringLiteral("SELECT CodAviso, CodPagador FROM TAviso WHERE CodCondominio = ? AND Ano = ? AND Mes = ? "
+                              "ORDER BY CodAviso"),
+               {codCondominio, QString::number(ano), QString::number(mes)}, [&](const db::Row& r) {
+                   const std::int64_t codAviso = r.integer(u"CodAviso");
+                   if (!agrupar) {
+                       documents.push_back({codCondominio, {codAviso}});
+                       return true;
+                   }
+                   const std::int64_t payer = r.isNull(u"CodPagador") ? -1 : r.integer(u"CodPagador");
+                   const auto found = byPayer.find(payer);
+                   if (found == byPayer.end()) {
+                       byPayer.emplace(payer, documents.size());
+                       documents.push_back({codCondominio, {codAviso}});
+                   } else {
+                       documents[found->second].codAvisos.push_back(codAviso);
+                   }
+                   return true;
+               });
+    return documents;
+}
+
+QString printedMessage(const QString& typed)
+{
+    QString text = typed;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.trimmed();
+}
+
+report::Values noticeValues(db::Database& db, const NoticeDocument& document, const QString& message, int languageOffset)
+{
+    if (document.codAvisos.empty())
+        throw std::invalid_argument("a notice document without notices");
+    auto t = [languageOffset](int id) { return texto(id, languageOffset); };
+    report::Values v = report::standardValues(db, t(txt::Aviso), QDateTime::currentDateTime());
+    v.set(QStringLiteral("titCondominio"), t(txt::Condominio));
+    v.set(QStringLiteral("titPagador"), t(txt::Pagador));
+    v.set(QStringLiteral("titAviso"), t(txt::NDoAviso));
+    v.set(QStringLiteral("titFraccao"), t(txt::Fraccao));
+    v.set(QStringLiteral("titDescricao"), t(txt::Descricao_10696));
+    v.set(QStringLiteral("titMes"), t(txt::Mes));
+    v.set(QStringLiteral("titEmissao"), t(txt::DataDeEmissao));
+    v.set(QStringLiteral("titVencimento"), t(txt::Vencimento));
+    v.set(QStringLiteral("titValor"), t(txt::Valor));
+    v.set(QStringLiteral("titTotal"), t(txt::Total));
+    v.set(QStringLiteral("titMensagem"), t(txt::Mensagem));
+
+    const auto condominium = db.queryOne(QStringLiteral("SELECT Nome, Morada FROM TCondominio WHERE CodCondominio = ?"),
+                                         {document.codCondominio});
+    v.set(QStringLiteral("codCondominio"), document.codCondominio);
+    v.set(QStringLiteral("nomeCondominio"), condominium ? condominium->text(u"Nome") : QString());
+    v.set(QStringLiteral("moradaCondominio"), condominium ? condominium->text(u"Morada") : QString());
+
+    Money total;
+    std::optional<std::int64_t> payer;
+    bool first = true;
+    for (const std::int64_t codAviso : document.codAvisos) {
+        const auto n = db.queryOne(
+            QStringLiteral("SELECT a.NAviso, a.CodFraccao, f.Nome AS NomeFraccao, a.CodPagador, "
+                           "COALESCE(a.Descricao, p.Descricao) AS Descricao, a.Mes, a.Ano, a.DtEmissao, a.DtVencimento, a.Valor "
+                           "FROM TAviso a LEFT JOIN TFraccao f ON f.CodCondominio = a.CodCondominio AND f.CodFraccao = a.CodFraccao "
+                           "LEFT JOIN TProcessamento p ON p.CodProcessamento = a.CodProc WHERE a.CodAviso = ?"),
+            {codAviso});
+        if (!n)
+            continue;
+        if (first) {
+            if (!n->isNull(u"CodPagador"))
+                payer = n->integer(u"CodPagador");
+            first = false;
+        }
+        report::Values& line = v.append(QStringLiteral("avisos"));
+        line.set(QStringLiteral("NAviso"), n->integer(u"NAviso"));
+        const QString fraccao = n->text(u"CodFraccao").trimmed();
+        const QString nome = n->text(u"NomeFraccao").trimmed();
+        line.set(QStringLiteral("fraccao"), nome.isEmpty() ? fraccao : fraccao + QStringLiteral(" - ") + nome);
+        line.set(QStringLiteral("descricao"), n->text(u"Descricao"));
+        const int mes = n->text(u"Mes").toInt();
+        line.set(QStringLiteral("mes"), mes >= 1 && mes <= 12 ? dates::monthName(mes, languageOffset) + QLatin1Char(' ') + n->text(u"Ano")
+                                                            : n->text(u"Ano"));
+        line.set(QStringLiteral("emissao"), n->date(u"DtEmissao"));
+        line.set(QStringLiteral("vencimento"), n->date(u"DtVencimento"));
+        line.set(QStringLiteral("valor"), n->money(u"Valor"));
+        total += n->money(u"Valor");
+    }
+    v.set(QStringLiteral("total"), total);
+
+    const auto p = payer ? db.queryOne(QStringLiteral("SELECT Nome, Morada FROM TPagador WHERE CodPagador = ?"), {*payer})
+                         : std::nullopt;
+    v.set(QStringLiteral("nomePagador"), p ? p->text(u"Nome") : QString());
+    v.set(QStringLiteral("moradaPagador"), p ? p->text(u"Morada") : QString());
+
+    const QString printed = printedMessage(message);
+    v.set(QStringLiteral("temMensagem"), !printed.isEmpty());
+    v.set(QStringLiteral("mensagem"), printed);
+    return v;
+}
+
+} // namespace lumiro::processing

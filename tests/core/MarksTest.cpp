@@ -1,0 +1,56 @@
+#include "core/Marks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using lumiro::marks::Command;
+
+namespace {
+
+// "X.X.." <-> marks.
+std::vector<bool> rows(const std::string& s)
+{
+    std::vector<bool> out;
+    for (char c : s)
+        out.push_back(c == 'X');
+    return out;
+}
+
+std::string text(const std::vector<bool>& marks)
+{
+    std::string out;
+    for (bool m : marks)
+        out += m ? 'X' : '.';
+    return out;
+}
+
+} // namespace
+
+TEST(Marks, RangeAndWholeGridCommands)
+{
+    struct Case {
+        const char* before;
+        Command command;
+        int from;
+        int to;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"......", Command::Selecionar, 4, 1, ".XXXX."},        // dragged upwards
+        {"......", Command::Selecionar, 1, 4, ".XXXX."},
+        {"XXXXXX", Command::LimparSeleccao, 2, 2, "XX.XXX"},
+        {"X.X.X.", Command::InverterSeleccao, 0, 3, ".X.XX."},
+        {"......", Command::Selecionar, -3, 99, "XXXXXX"},      // ends clamped to the rows
+        {"X.X...", Command::SelecionarTudo, 0, 0, "XXXXXX"},
+        {"X.X...", Command::LimparTudo, 5, 5, "......"},
+        {"X.X...", Command::InverterTudo, 1, 1, ".X.XXX"},
+        {"", Command::InverterTudo, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<bool> marks = rows(c.before);
+        lumiro::marks::apply(marks, c.command, c.from, c.to);
+        EXPECT_EQ(text(marks), c.after) << c.before << " command " << int(c.command);
+    }
+}
