@@ -88,6 +88,8 @@ std::vector<ProposedAdc> AuthorisationCreation::propostas(db::Database& db, cons
                    for (int i = 0; i < int(banks.size()); ++i)
                        if (!code.isEmpty() && banks[std::size_t(i)].codigo == code) {
                            row.banco = i;
+                           row.sigla = banks[std::size_t(i)].sigla;
+                           row.nomeBanco = banks[std::size_t(i)].nome;
                            break;
                        }
                    row.numero = adc::numeroTexto(counter);

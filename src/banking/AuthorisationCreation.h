@@ -32,6 +32,8 @@ struct ProposedAdc {
     QString nome;
     QString nib;
     int banco = -1;          // the bank of the NIB's first four digits; -1 for none
+    QString sigla;           // that bank's abbreviation and name; empty for none
+    QString nomeBanco;
     QString numero;          // nine digits
     QString normalizado;     // the number and its check digits
     bool marcado = true;

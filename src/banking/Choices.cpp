@@ -47,6 +47,24 @@ std::vector<KeyedChoice> Choices::contasDoCondominio(db::Database& db, const QSt
                  {codCondominio.trimmed()}, account);
 }
 
+std::vector<KeyedChoice> Choices::contasDosCondominios(db::Database& db, const QStringList& codigos)
+{
+    if (codigos.isEmpty())
+        return contas(db);
+    QStringList marks;
+    db::Params params;
+    for (const QString& c : codigos) {
+        marks << QStringLiteral("?");
+        params.push_back(c.trimmed());
+    }
+    return keyed(db,
+                 QStringLiteral("SELECT c.CodConta, c.Banco, c.Conta FROM contas.TConta c WHERE c.CodConta IN "
+                                "(SELECT l.CodConta FROM TContaCondom l WHERE l.CodCondominio IN (%1)) "
+                                "ORDER BY c.CodConta")
+                     .arg(marks.join(QStringLiteral(", "))),
+                 params, account);
+}
+
 std::vector<KeyedChoice> Choices::rubricas(db::Database& db)
 {
     return keyed(db, QStringLiteral("SELECT CodRubrica, Nome FROM TRubrica ORDER BY Nome, CodRubrica"), {},

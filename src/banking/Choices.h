@@ -3,6 +3,7 @@
 #include "core/db/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +37,9 @@ public:
     // The accounts linked to a condominium, lowest account code first (a
     // link whose account is gone is left out).
     static std::vector<KeyedChoice> contasDoCondominio(db::Database& db, const QString& codCondominio);
+    // The accounts linked to any of the condominiums, each once, by account
+    // code; every account (by bank and number) for an empty list.
+    static std::vector<KeyedChoice> contasDosCondominios(db::Database& db, const QStringList& codigos);
     // The budget headings, by name.
     static std::vector<KeyedChoice> rubricas(db::Database& db);
     // The heading whose name is the trimmed text; none for a blank text or

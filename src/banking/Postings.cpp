@@ -213,34 +213,6 @@ QStringList Postings::gridRow(const PostingRow& r)
             r.nDocumento};
 }
 
-void Postings::marca(std::vector<PostingRow>& rows, MarkCommand command, int from, int to)
-{
-    const int count = int(rows.size());
-    if (count == 0)
-        return;
-    int first = 0;
-    int last = count - 1;
-    if (command == MarkCommand::Selecionar || command == MarkCommand::LimparSeleccao ||
-        command == MarkCommand::InverterSeleccao) {
-        first = std::clamp(std::min(from, to), 0, count - 1);
-        last = std::clamp(std::max(from, to), 0, count - 1);
-    }
-    for (int i = first; i <= last; ++i) {
-        PostingRow& r = rows[std::size_t(i)];
-        switch (command) {
-        case MarkCommand::Selecionar:
-        case MarkCommand::SelecionarTudo: r.marcado = true; break;
-        case MarkCommand::LimparSeleccao:
-        case MarkCommand::LimparTudo: r.marcado = false; break;
-        case MarkCommand::InverterSeleccao:
-        case MarkCommand::InverterTudo: r.marcado = !r.marcado; break;
-        }
-        // A posted document is never posted again.
-        if (r.lancado())
-            r.marcado = false;
-    }
-}
-
 void Postings::juntaCondominios(const std::vector<PostingRow>& rows, QStringList& codigos)
 {
     for (const PostingRow& r : rows) {

@@ -81,9 +81,6 @@ struct PostingTotals {
     Money debitoPorLancar() const { return debitoTotal - debitoLancado; }
 };
 
-// The commands of the grid's pop-up menu.
-enum class MarkCommand { Selecionar, LimparSeleccao, InverterSeleccao, SelecionarTudo, LimparTudo, InverterTudo };
-
 class Postings {
 public:
     // The rights key of the posting windows.
@@ -110,10 +107,6 @@ public:
     // The grid's columns: code, condominium, kind, number, date, entity,
     // amount ("0,00"), form, account, "X", payment document.
     static QStringList gridRow(const PostingRow& row);
-
-    // A mark command on the rows `from` to `to` (either order; the "tudo"
-    // commands on every row). A posted row never becomes marked.
-    static void marca(std::vector<PostingRow>& rows, MarkCommand command, int from, int to);
 
     // The condominium codes of the marked rows, in capitals, each once in
     // the order met, added to `codigos`.

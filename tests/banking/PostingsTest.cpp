@@ -174,30 +174,6 @@ TEST_P(PostingsTest, APostedDocumentShowsItsAccountAndCannotBeMarked)
     EXPECT_EQ(t.creditoLancado, euros("100"));
     EXPECT_EQ(t.creditoPorLancar(), euros("75"));
 
-    // The mark commands never mark the posted row.
-    struct Case {
-        MarkCommand command;
-        int from, to;
-        std::vector<bool> before, after;
-    };
-    const Case cases[] = {
-        {MarkCommand::SelecionarTudo, 0, 0, {false, false, false}, {false, true, true}},
-        {MarkCommand::LimparTudo, 0, 0, {false, true, true}, {false, false, false}},
-        {MarkCommand::InverterTudo, 0, 0, {false, true, false}, {false, false, true}},
-        {MarkCommand::Selecionar, 2, 0, {false, false, false}, {false, true, true}},
-        {MarkCommand::LimparSeleccao, 1, 1, {false, true, true}, {false, false, true}},
-        {MarkCommand::InverterSeleccao, 0, 1, {false, false, true}, {false, true, true}},
-    };
-    for (const Case& c : cases) {
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            rows[i].marcado = c.before[i];
-        Postings::marca(rows, c.command, c.from, c.to);
-        std::vector<bool> after;
-        for (const PostingRow& r : rows)
-            after.push_back(r.marcado);
-        EXPECT_EQ(after, c.after) << int(c.command);
-    }
-
     // The posting-state filter.
     PostingSelection s = all();
     s.estado = PostingState::Lancados;
