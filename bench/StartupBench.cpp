@@ -10,23 +10,18 @@
 // as it is. The PostgreSQL variants run when a test server is configured
 // (LUMIRO_TEST_PG_HOST and friends); --server-database names a database
 // generated beforehand, otherwise a new one is generated and dropped at exit.
-#include "generator/LargeDatabase.h"
+#include "BenchFirm.h"
 
 #include "core/InstallSettings.h"
 #include "core/SetupRow.h"
 #include "core/db/DatabaseOpener.h"
-#include "core/db/PostgresDatabase.h"
 #include "core/startup/StartupChecks.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 
@@ -35,101 +30,8 @@ using startup::StartupChecks;
 
 namespace {
 
-struct Config {
-    double scale = 0.01;
-    std::uint64_t seed = 1;
-    bool sqlite = true;
-    bool postgres = false;
-    QString dataFolder;
-    QString serverDatabase;
-};
-
-db::ServerAddress testServer(const QString& database)
-{
-    return {qEnvironmentVariable("LUMIRO_TEST_PG_HOST"), qEnvironmentVariableIntValue("LUMIRO_TEST_PG_PORT"), database,
-            qEnvironmentVariable("LUMIRO_TEST_PG_USER"), qEnvironmentVariable("LUMIRO_TEST_PG_PASSWORD")};
-}
-
-// One benchmark database: its settings, and what to remove at exit.
-class BenchDatabase {
-public:
-    BenchDatabase(db::Backend backend, const Config& config)
-    {
-        settings_ = InstallSettings::defaults();
-        settings_.backend = backend;
-        bool generate = true;
-        if (backend == db::Backend::Sqlite) {
-            settings_.dataFolder = config.dataFolder.isEmpty() ? dir_.path() : config.dataFolder;
-            generate = !QFile::exists(settings_.mainDatabasePath());
-        } else {
-            const db::ServerAddress a = testServer(QString());
-            settings_.server = {a.host, a.port, config.serverDatabase, a.user};
-            settings_.databasePassword = a.password;
-            if (config.serverDatabase.isEmpty()) {
-                // Database names cannot be bound; this one is made of digits.
-                dropOnExit_ = QStringLiteral("lumiro_bench_%1").arg(QCoreApplication::applicationPid());
-                admin()->exec(QStringLiteral("CREATE DATABASE %1").arg(dropOnExit_));
-                settings_.server.database = dropOnExit_;
-            } else {
-                generate = false;
-            }
-        }
-        const char* engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
-        if (generate) {
-            QElapsedTimer t;
-            t.start();
-            auto db = db::openDatabases(settings_);
-            bench::GeneratorOptions options;
-            options.seed = config.seed;
-            options.scale = config.scale;
-            const auto c = bench::generateLargeDatabase(*db, options);
-            std::printf("[%s] generated %lld documents (scale %g, seed %llu) in %.1f s\n", engine,
-                        static_cast<long long>(c.documents()), config.scale,
-                        static_cast<unsigned long long>(config.seed), double(t.elapsed()) / 1000.0);
-        }
-        // The first start after generation repairs what it can.
-        QElapsedTimer t;
-        t.start();
-        auto db = db::openDatabases(settings_);
-        const startup::ProblemDocuments found = StartupChecks::run(*db);
-        std::printf("[%s] first start-up checks: %.0f ms; %zu documents and %zu expense documents listed, "
-                    "%lld receipts repaired, %lld payers cleaned, %zu checks failed\n",
-                    engine, double(t.nsecsElapsed()) / 1e6, found.documents.size(), found.expenses.size(),
-                    static_cast<long long>(found.repairedReceipts), static_cast<long long>(found.payersCleaned),
-                    found.failures.size());
-        for (const auto& f : found.failures)
-            std::printf("  check failed: %s: %s\n", qPrintable(startup::checkName(f.check)), qPrintable(f.message));
-        std::fflush(stdout);
-        if (!found.failures.empty())
-            throw std::runtime_error("a start-up check failed");
-        open_ = std::move(db);
-    }
-
-    ~BenchDatabase()
-    {
-        if (dropOnExit_.isEmpty())
-            return;
-        try {
-            admin()->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(dropOnExit_));
-        } catch (...) {
-        }
-    }
-
-    const InstallSettings& settings() const { return settings_; }
-    // The connection kept open, as the program keeps it.
-    db::Database& connection() { return *open_; }
-
-private:
-    static std::unique_ptr<db::PostgresDatabase> admin()
-    {
-        return db::PostgresDatabase::connect(testServer(QStringLiteral("postgres")));
-    }
-
-    QTemporaryDir dir_;
-    InstallSettings settings_;
-    QString dropOnExit_;
-    std::unique_ptr<db::Database> open_;
-};
+using bench::BenchDatabase;
+using bench::Config;
 
 std::map<db::Backend, std::unique_ptr<BenchDatabase>> databases;
 
@@ -189,52 +91,13 @@ void registerAll(db::Backend backend)
     registerBenchmark("login_data", backend, [](BenchDatabase& d) { readLoginData(d.connection()); });
 }
 
-// Takes this program's own options out of the arguments; the rest are for
-// the benchmark library.
-bool readConfig(int& argc, char** argv, Config& config)
-{
-    config.postgres = !qEnvironmentVariableIsEmpty("LUMIRO_TEST_PG_HOST");
-    if (!qEnvironmentVariableIsEmpty("LUMIRO_BENCH_SCALE"))
-        config.scale = qEnvironmentVariable("LUMIRO_BENCH_SCALE").toDouble();
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        auto value = [&arg](const char* name) { return arg.mid(int(std::strlen(name))); };
-        if (arg.startsWith(QLatin1String("--scale=")))
-            config.scale = value("--scale=").toDouble();
-        else if (arg.startsWith(QLatin1String("--seed=")))
-            config.seed = value("--seed=").toULongLong();
-        else if (arg.startsWith(QLatin1String("--data-folder=")))
-            config.dataFolder = value("--data-folder=");
-        else if (arg.startsWith(QLatin1String("--server-database=")))
-            config.serverDatabase = value("--server-database=");
-        else if (arg.startsWith(QLatin1String("--engine="))) {
-            const QString e = value("--engine=");
-            config.sqlite = e == QLatin1String("sqlite") || e == QLatin1String("both");
-            config.postgres = e == QLatin1String("postgres") || e == QLatin1String("both");
-        } else {
-            argv[kept++] = argv[i];
-        }
-    }
-    argc = kept;
-    if (config.scale <= 0) {
-        std::fprintf(stderr, "--scale must be positive\n");
-        return false;
-    }
-    if (config.postgres && qEnvironmentVariableIsEmpty("LUMIRO_TEST_PG_HOST")) {
-        std::fprintf(stderr, "the postgres benchmarks need a server: set LUMIRO_TEST_PG_HOST, _PORT, _USER, _PASSWORD\n");
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Config config;
-    if (!readConfig(argc, argv, config))
+    if (!bench::readConfig(argc, argv, config))
         return 2;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -11,6 +11,9 @@ def target(path):
     rel=os.path.relpath(path,root_dir)
     parts=rel.split('/')
     if parts[0] in ('src','tests'): return parts[0]+'/'+parts[1]+('/ui' if '/ui/' in rel else '')
+    # bench/: the generator is one library; every other source belongs to
+    # its own benchmark program (with the shared firm set-up).
+    if parts[0]=='bench' and parts[1]!='generator': return 'bench/'+parts[1]
     return parts[0]
 libs=collections.defaultdict(lambda: collections.defaultdict(set))
 pat_const=re.compile(r'^(?:inline\s+)?(?:static\s+)?(?:constexpr|const)\s+[\w:<>]+(?:\s*\*)?\s+(\w+)\s*(?:\[|=|\{|;)', re.M)

@@ -2,11 +2,13 @@
 //
 //   lumiro-report <number> <file.pdf> [--title <text>] [--states 2,3,1]
 //
-// The report is filled from this workstation's work tables (Tabela1 and
-// TCriterios as the last report left them); the condominium list (30) is
-// built from the databases, with the states given (all when none). The
-// installation settings are read as the program reads them ($LUMIRO_SETTINGS).
+// A report whose builder a subsystem registered is built from the databases
+// (the condominium list, 30, with the states given: all when none); any
+// other number is filled from this workstation's work tables (Tabela1 and
+// TCriterios as the last report left them). The installation settings are
+// read as the program reads them ($LUMIRO_SETTINGS).
 // Exit status: 0 written, 1 failure, 2 the work tables are busy.
+#include "app/Reports.h"
 #include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "core/TextIds.h"
@@ -15,7 +17,6 @@
 #include "core/report/ReportError.h"
 #include "core/report/StandardValues.h"
 #include "core/report/WorkTables.h"
-#include "core/report/reports/CondominiumListReport.h"
 #include "core/ui/report/Relatorios.h"
 
 #include <QCommandLineParser>
@@ -56,22 +57,26 @@ int main(int argc, char* argv[])
     }
     const QString output = args[1];
 
+    report::ReportRegistry reports;
+    app::registerReports(reports);
+
     Session session;
     session.install = InstallSettings::load();
     try {
         report::Values values;
-        QString title = parser.isSet(titleOption) ? parser.value(titleOption)
-                                                  : report::CatalogoRelatorios::templateName(number).value_or(QString());
-        if (number == report::kCondominiumListReport && !parser.isSet(titleOption))
-            title = session.text(txt::Condominios_10449); // "Condomínios"
+        report::PageTotalSource pageTotals;
+        const QString title = parser.isSet(titleOption) ? parser.value(titleOption) : QString();
 
-        if (number == report::kCondominiumListReport) {
+        if (reports.has(number)) {
             session.database = db::openDatabases(session.install);
-            values = report::standardValues(session.db(), title, QDateTime::currentDateTime());
-            report::CondominiumListOptions options;
+            report::ReportRequest request;
+            request.languageOffset = session.languageOffset;
             if (parser.isSet(statesOption))
-                options.states = parser.value(statesOption).split(QLatin1Char(','), Qt::SkipEmptyParts);
-            values.merge(report::condominiumListValues(session.db(), options, session.languageOffset));
+                request.arguments.insert(QStringLiteral("states"),
+                                         parser.value(statesOption).split(QLatin1Char(','), Qt::SkipEmptyParts));
+            report::BuiltReport built = reports.build(number, session.db(), request, QDateTime::currentDateTime(), title);
+            values = std::move(built.values);
+            pageTotals = std::move(built.pageTotals);
         } else {
             report::WorkTables tables(session.install);
             const auto opened = tables.open();
@@ -85,11 +90,12 @@ int main(int argc, char* argv[])
             }
             values = tables.values();
             tables.close();
-            values.set(QStringLiteral("titulo"), title);
+            values.set(QStringLiteral("titulo"),
+                       title.isEmpty() ? report::CatalogoRelatorios::templateName(number).value_or(QString()) : title);
             values.set(QStringLiteral("dataImpressao"), QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm")));
             report::GenericTable::fromWorkTables(values).writeTo(values);
         }
-        ui::report::exportaRelatorioPdf(session, number, values, output);
+        ui::report::exportaRelatorioPdf(session, number, values, output, pageTotals);
     } catch (const report::ReportError& e) {
         err << e.message() << '\n';
         return 1;

@@ -16,11 +16,7 @@ namespace {
 // Prints the rows the expense problem window shows through report 102.
 void printExpenseProblems(Session& session, QWidget* parent, const std::vector<startup::ExpenseProblem>& rows)
 {
-    std::vector<report::ExpenseProblemRow> reportRows;
-    reportRows.reserve(rows.size());
-    for (const startup::ExpenseProblem& p : rows)
-        reportRows.push_back({p.codDespesa, p.receita, p.condominio, p.nomeCondominio, p.numero, p.fornecedor, p.rubrica});
-    if (!ui::report::mostraProblemasDespesas(parent, session, reportRows))
+    if (!ui::report::mostraProblemasDespesas(parent, session, report::expenseProblemRows(rows)))
         throw startup::PrintFailed("report 102");
 }
 

@@ -1,6 +1,7 @@
 // Start-up of the program and wiring of the subsystems: installation
 // settings, the window libraries, the start-up flow up to the login, the main
 // window, and the closing of the databases on every way out.
+#include "app/Reports.h"
 #include "app/Wiring.h"
 #include "banking/ui/BankingWindows.h"
 #include "budgets/ui/BudgetWindows.h"
@@ -39,6 +40,11 @@ int main(int argc, char* argv[])
     lumiro::budgets::ui::registerWindows(registry);
     lumiro::banking::ui::registerWindows(registry);
     lumiro::processing::ui::registerWindows(registry);
+
+    // Every subsystem registers the builders of its reports, by number.
+    lumiro::report::ReportRegistry reports;
+    lumiro::app::registerReports(reports);
+    session.reports = &reports;
 
     // Steps that other subsystems contribute to the start: the stale lock of
     // the work database, the per-start data fixes and the start-up checks

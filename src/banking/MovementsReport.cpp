@@ -8,6 +8,8 @@
 #include "core/Texts.h"
 #include "core/report/Tabulation.h"
 
+#include <stdexcept>
+
 namespace lumiro::banking {
 
 void MovementsReport::writeMovements(db::Database& db, const QString& sql, const db::Params& params, Money opening,
@@ -77,6 +79,27 @@ MovementsReportData MovementsReport::values(db::Database& db, const MovementsRep
                                   texto(txt::A, offset) + QLatin1Char(' ') + dates::format(end)
                             : texto(txt::Ate_10276, offset) + QLatin1Char(' ') + dates::format(end));
     return data;
+}
+
+void registerReports(report::ReportRegistry& registry)
+{
+    registry.add(kMovementsReport, [](db::Database& db, const report::ReportRequest& request) {
+        const QVariantMap& a = request.arguments;
+        MovementsReportOptions options;
+        options.conta = a.value(QStringLiteral("conta")).toLongLong();
+        options.desde = a.value(QStringLiteral("desde")).toDate();
+        options.ate = a.value(QStringLiteral("ate")).toDate();
+        options.rubrica = a.value(QStringLiteral("rubrica")).toString();
+        options.porDataValor = a.value(QStringLiteral("porDataValor")).toBool();
+        options.hoje = QDate::currentDate();
+        MovementsReportData data = MovementsReport::values(db, options, request.languageOffset);
+        if (data.refusal != 0)
+            throw std::invalid_argument(texto(data.refusal, request.languageOffset).toStdString());
+        report::BuiltReport built;
+        built.title = texto(txt::MovimentosBancarios, request.languageOffset);
+        built.values = std::move(data.values);
+        return built;
+    });
 }
 
 } // namespace lumiro::banking

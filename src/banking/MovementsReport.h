@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/report/ReportRegistry.h"
 #include "core/report/Values.h"
 #include "core/db/Database.h"
 
@@ -50,5 +51,11 @@ public:
                                const QString& conta, const QString& condominio, int languageOffset,
                                report::Values& values);
 };
+
+// Registers report 77 for asking by number. Its arguments: "conta" (the
+// account's code), "desde" and "ate" (dates; either may be left out),
+// "rubrica" (a heading's name) and "porDataValor". An account that no longer
+// exists is refused (std::invalid_argument with its message).
+void registerReports(report::ReportRegistry& registry);
 
 } // namespace lumiro::banking

@@ -3,6 +3,8 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
+#include <stdexcept>
+
 namespace lumiro::lists {
 
 QString operatorText(Condition c)
@@ -109,6 +111,42 @@ ListQuery& ListQuery::orderBy(const QString& expressions)
     return *this;
 }
 
+ListQuery& ListQuery::alsoSelect(const QString& expressions)
+{
+    select_ += QStringLiteral(", ") + expressions;
+    return *this;
+}
+
+ListQuery& ListQuery::after(const QStringList& columns, const db::Params& values, bool descending)
+{
+    if (columns.isEmpty() || columns.size() != qsizetype(values.size()))
+        throw std::invalid_argument("ListQuery::after takes one value per column");
+    Clause c;
+    c.kind = Clause::RowAfter;
+    c.columns = columns;
+    c.op = descending ? QStringLiteral("<") : QStringLiteral(">");
+    params_.insert(params_.end(), values.begin(), values.end());
+    clauses_.push_back(c);
+    return *this;
+}
+
+ListQuery& ListQuery::nulls(const QStringList& columns, bool anyNull)
+{
+    if (columns.isEmpty())
+        return *this;
+    Clause c;
+    c.kind = anyNull ? Clause::SomeNull : Clause::AllValues;
+    c.columns = columns;
+    clauses_.push_back(c);
+    return *this;
+}
+
+ListQuery& ListQuery::limit(int rows)
+{
+    limit_ = rows;
+    return *this;
+}
+
 QString ListQuery::sql(const db::Dialect& dialect) const
 {
     QString s = QStringLiteral("SELECT ") + select_ + QStringLiteral(" FROM ") + from_;
@@ -138,10 +176,27 @@ QString ListQuery::sql(const db::Dialect& dialect) const
             s += QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
             break;
         }
+        case Clause::RowAfter: {
+            const QStringList marks(c.columns.size(), QStringLiteral("?"));
+            s += QLatin1Char('(') + c.columns.join(QStringLiteral(", ")) + QStringLiteral(") ") + c.op + QStringLiteral(" (")
+                 + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+            break;
+        }
+        case Clause::AllValues:
+        case Clause::SomeNull: {
+            QStringList parts;
+            for (const QString& column : c.columns)
+                parts << column + (c.kind == Clause::SomeNull ? QStringLiteral(" IS NULL") : QStringLiteral(" IS NOT NULL"));
+            s += QLatin1Char('(') + parts.join(c.kind == Clause::SomeNull ? QStringLiteral(" OR ") : QStringLiteral(" AND "))
+                 + QLatin1Char(')');
+            break;
+        }
         }
     }
     if (!order_.isEmpty())
         s += QStringLiteral(" ORDER BY ") + order_;
+    if (limit_ >= 0)
+        s += dialect.limit(limit_);
     return s;
 }
 

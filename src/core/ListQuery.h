@@ -63,22 +63,35 @@ public:
     // "ORDER BY <expressions>"; the caller's fixed expressions only.
     ListQuery& orderBy(const QString& expressions);
 
+    // More columns after the select's own (fixed expressions only).
+    ListQuery& alsoSelect(const QString& expressions);
+    // Rows that come after `values` in the order of `columns`, compared as
+    // a whole ("(a, b) > (?, ?)", "<" when descending); the values are bound.
+    ListQuery& after(const QStringList& columns, const db::Params& values, bool descending);
+    // Rows where every one of `columns` holds a value, or (`anyNull`) where
+    // at least one holds none.
+    ListQuery& nulls(const QStringList& columns, bool anyNull);
+    // At most `rows` rows (after the order).
+    ListQuery& limit(int rows);
+
     QString sql(const db::Dialect& dialect) const;
     const db::Params& params() const { return params_; }
 
 private:
     struct Clause {
-        enum Kind { Compare, Like, AnyOf, Fixed } kind = Compare;
+        enum Kind { Compare, Like, AnyOf, Fixed, RowAfter, AllValues, SomeNull } kind = Compare;
         QString column;
         QString op;
         int count = 0;
         QStringList orColumns{}; // Compare and Like: tested alike, any matching
+        QStringList columns{};   // RowAfter, AllValues, SomeNull
     };
     QString select_;
     QString from_;
     QStringList joins_;
     std::vector<Clause> clauses_;
     QString order_;
+    int limit_ = -1;
     db::Params params_;
 };
 

@@ -10,6 +10,10 @@
 
 namespace lumiro {
 
+namespace report {
+class ReportRegistry;
+}
+
 // Program-wide state: the installation settings, the open databases and the
 // logged-in user. One object, created at start and passed to logic classes
 // and windows; tests build their own.
@@ -22,6 +26,9 @@ struct Session {
     int userLevel = 0;     // 5 is the administrator
     int languageOffset = 0; // 0 Portuguese, 10000 Spanish
     QString printerName;   // chosen with Ficheiros > Impressora; empty for the system's default
+    // The report builders of every subsystem, registered at start; null
+    // where no report is asked for by number.
+    const report::ReportRegistry* reports = nullptr;
 
     db::Database& db() { return *database; }
     // Text `id` in the user's language.

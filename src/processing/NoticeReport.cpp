@@ -115,4 +115,20 @@ report::Values noticeValues(db::Database& db, const NoticeDocument& document, co
     return v;
 }
 
+void registerReports(report::ReportRegistry& registry)
+{
+    registry.add(kNoticeReport, [](db::Database& db, const report::ReportRequest& request) {
+        const QVariantMap& a = request.arguments;
+        NoticeDocument document;
+        document.codCondominio = a.value(QStringLiteral("condominio")).toString();
+        for (const QVariant& code : a.value(QStringLiteral("avisos")).toList())
+            document.codAvisos.push_back(code.toLongLong());
+        report::BuiltReport built;
+        built.title = texto(txt::Avisos, request.languageOffset);
+        built.values = noticeValues(db, document, printedMessage(a.value(QStringLiteral("mensagem")).toString()),
+                                    request.languageOffset);
+        return built;
+    });
+}
+
 } // namespace lumiro::processing

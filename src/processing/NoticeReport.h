@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/report/ReportRegistry.h"
 #include "core/report/Values.h"
 #include "core/db/Database.h"
 
@@ -40,5 +41,10 @@ QString printedMessage(const QString& typed);
 // processing's), "mes" (month name and year), "emissao", "vencimento" and
 // "valor"; "total"; "temMensagem" and "mensagem"; the headings ("tit...").
 report::Values noticeValues(db::Database& db, const NoticeDocument& document, const QString& message, int languageOffset);
+
+// Registers report 14 for asking by number. Its arguments: "condominio",
+// "avisos" (the document's notice codes, in CodAviso order) and "mensagem"
+// (as typed).
+void registerReports(report::ReportRegistry& registry);
 
 } // namespace lumiro::processing

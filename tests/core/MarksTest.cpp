@@ -18,7 +18,7 @@ std::vector<bool> rows(const std::string& s)
     return out;
 }
 
-std::string text(const std::vector<bool>& marks)
+std::string marksText(const std::vector<bool>& marks)
 {
     std::string out;
     for (bool m : marks)
@@ -51,7 +51,7 @@ TEST(Marks, RangeAndWholeGridCommands)
     for (const Case& c : cases) {
         std::vector<bool> marks = rows(c.before);
         lumiro::marks::apply(marks, c.command, c.from, c.to);
-        EXPECT_EQ(text(marks), c.after) << c.before << " command " << int(c.command);
+        EXPECT_EQ(marksText(marks), c.after) << c.before << " command " << int(c.command);
     }
 }
 

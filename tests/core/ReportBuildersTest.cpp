@@ -1,6 +1,5 @@
 #include "core/SetupRow.h"
 #include "core/report/StandardValues.h"
-#include "core/report/reports/CondominiumListReport.h"
 #include "core/report/reports/ExpenseProblemReport.h"
 #include "support/TestDatabase.h"
 
@@ -9,90 +8,10 @@
 using namespace lumiro;
 using namespace lumiro::report;
 
-namespace {
+class StandardValues : public test::EngineTest {};
+LUMIRO_BOTH_ENGINES(StandardValues);
 
-void addCondominium(db::Database& db, const QString& code, const QString& name, const QString& state, int zones,
-                    int fractions, std::int64_t permilCents)
-{
-    db.exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado, NZonas, NFraccoes, Permilagem, Exercicio, "
-                           "Morada, NContribuinte) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {code, name, state, zones, fractions, Money::fromCents(permilCents), 2024, QStringLiteral("Rua ") + name,
-             QString()});
-}
-
-QStringList column(const Values& v, const QString& name)
-{
-    QStringList out;
-    for (const Values& row : *v.findList(QStringLiteral("linhas")))
-        out << row.text(name);
-    return out;
-}
-
-} // namespace
-
-class CondominiumList : public test::EngineTest {
-protected:
-    void SetUp() override
-    {
-        test::EngineTest::SetUp();
-        if (IsSkipped())
-            return;
-        addCondominium(db(), QStringLiteral("0003"), QStringLiteral("Bela Vista"), QStringLiteral("2"), 2, 10, 100000);
-        addCondominium(db(), QStringLiteral("0001"), QStringLiteral("Álamos"), QStringLiteral("3"), 3, 4, 99950);
-        addCondominium(db(), QStringLiteral("0002"), QStringLiteral("Zimbro"), QStringLiteral("1"), 1, 4, 100050);
-        addCondominium(db(), QStringLiteral("0004"), QStringLiteral("casal"), QStringLiteral("2"), 1, 20, 0);
-    }
-    Values list(const QStringList& states, const QString& ordenacao)
-    {
-        SetupRow::write(db(), {{QStringLiteral("Ordenacao"), ordenacao}});
-        return condominiumListValues(db(), {states, false});
-    }
-};
-LUMIRO_BOTH_ENGINES(CondominiumList);
-
-TEST_P(CondominiumList, SortedAsTheSettingsRowSaysWithinTheChosenStates)
-{
-    struct Case {
-        const char* ordenacao;
-        QStringList states;
-        QStringList codes;
-    } cases[] = {
-        {"C", {}, {"0001", "0002", "0003", "0004"}},
-        {"N", {}, {"0001", "0003", "0004", "0002"}}, // Portuguese order, case ignored
-        {"Z", {}, {"0002", "0004", "0003", "0001"}},
-        {"F", {}, {"0001", "0002", "0003", "0004"}},
-        {"P", {}, {"0004", "0001", "0003", "0002"}},
-        {"C", {"2"}, {"0003", "0004"}},
-        {"C", {"2", "3"}, {"0001", "0003", "0004"}},
-        {"C", {"2", "3", "1"}, {"0001", "0002", "0003", "0004"}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(column(list(c.states, QString::fromLatin1(c.ordenacao)), QStringLiteral("CodCondominio")), c.codes)
-            << c.ordenacao << " " << c.states.join(QLatin1Char(',')).toStdString();
-}
-
-TEST_P(CondominiumList, RowsCarryTheirFiguresStateNamesAndTotals)
-{
-    const Values v = list({}, QStringLiteral("C"));
-    EXPECT_EQ(column(v, QStringLiteral("Estado")),
-              (QStringList{QStringLiteral("Inactivo"), QStringLiteral("Construção"), QStringLiteral("Activo"), QStringLiteral("Activo")}));
-    EXPECT_EQ(column(v, QStringLiteral("Permilagem")),
-              (QStringList{QStringLiteral("999,50"), QStringLiteral("1.000,50"), QStringLiteral("1.000,00"), QStringLiteral("0,00")}));
-    EXPECT_EQ(column(v, QStringLiteral("NFraccoes")).join(QLatin1Char(',')), QStringLiteral("4,4,10,20"));
-    EXPECT_EQ(v.text(QStringLiteral("totalFraccoes")), QStringLiteral("38"));
-    EXPECT_EQ(v.text(QStringLiteral("totalZonas")), QStringLiteral("7"));
-    EXPECT_EQ(v.text(QStringLiteral("contagem")), QStringLiteral("4"));
-    EXPECT_EQ(v.text(QStringLiteral("titFraccoes")), QStringLiteral("Fracções"));
-    EXPECT_FALSE(v.flag(QStringLiteral("detalhada")));
-    EXPECT_TRUE(condominiumListValues(db(), {{}, true}).flag(QStringLiteral("detalhada")));
-
-    const Values spanish = condominiumListValues(db(), {{QStringLiteral("1")}, false}, kSpanishOffset);
-    EXPECT_EQ(column(spanish, QStringLiteral("Estado")), QStringList{QStringLiteral("Construcción")});
-
-    EXPECT_THROW(condominiumListValues(db(), {{QStringLiteral("2' OR '1'='1")}, false}), std::invalid_argument);
-}
-
-TEST_P(CondominiumList, StandardValuesNameTheCompany)
+TEST_P(StandardValues, NameTheCompany)
 {
     db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Filhos, Lda")});
     const Values v = standardValues(db(), QStringLiteral("Condomínios"), QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
@@ -135,4 +54,38 @@ TEST(CopyNames, FirstFourCopiesAreNamed)
     EXPECT_EQ(nomeVia(4), QStringLiteral("Quadruplicado"));
     EXPECT_EQ(nomeVia(5), QString());
     EXPECT_EQ(nomeVia(4, kSpanishOffset), QStringLiteral("Cuadruplicado"));
+}
+
+class ReportRegistryTest : public test::EngineTest {};
+LUMIRO_BOTH_ENGINES(ReportRegistryTest);
+
+TEST_P(ReportRegistryTest, BuildsByNumberUnderTheStandardValues)
+{
+    ReportRegistry registry;
+    registerCoreReports(registry);
+    EXPECT_EQ(registry.numbers(), std::vector<int>{kExpenseProblemReport});
+    EXPECT_THROW(registry.add(kExpenseProblemReport, expenseProblemReportFromChecks), std::logic_error);
+    EXPECT_THROW(registry.add(7, ReportBuilder()), std::logic_error);
+    EXPECT_THROW(registry.build(30, db(), {}, QDateTime::currentDateTime()), std::out_of_range) << "nobody registered it";
+
+    // Report 102 lists what the expense check finds now: a document of an
+    // active condominium whose lines do not make its total.
+    db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão, Lda")});
+    db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Álamos', '2')"));
+    db().exec(QStringLiteral("INSERT INTO TDespesa (CodCondominio, E, NDespesa, Valor, CodProc) VALUES ('0001', 0, 4, ?, 1)"),
+              {Money::fromUnits(10)});
+    const QDateTime at(QDate(2024, 3, 5), QTime(9, 7));
+    BuiltReport built = registry.build(kExpenseProblemReport, db(), {}, at);
+    EXPECT_EQ(built.title, QStringLiteral("Documentos com problemas"));
+    EXPECT_EQ(built.values.text(QStringLiteral("titulo")), built.title);
+    EXPECT_EQ(built.values.text(QStringLiteral("empresa")), QStringLiteral("Gestão, Lda"));
+    EXPECT_EQ(built.values.text(QStringLiteral("dataImpressao")), QStringLiteral("05-03-2024 09:07"));
+    EXPECT_EQ(built.values.text(QStringLiteral("contagem")), QStringLiteral("1"));
+    const auto& groups = *built.values.findList(QStringLiteral("grupos"));
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].text(QStringLiteral("NomeCondominio")), QStringLiteral("Álamos"));
+
+    built = registry.build(kExpenseProblemReport, db(), {}, at, QStringLiteral("Outro título"));
+    EXPECT_EQ(built.title, QStringLiteral("Outro título"));
+    EXPECT_EQ(built.values.text(QStringLiteral("titulo")), QStringLiteral("Outro título"));
 }

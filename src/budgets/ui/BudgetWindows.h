@@ -6,7 +6,8 @@ namespace lumiro::budgets::ui {
 
 // Registers the windows of budgets and insurance: the insurers' list
 // "frmCompanhias" (from the menu with the rights row of "Companhia", or as a
-// picker, mode "escolha").
+// picker, mode "escolha") and the budget window "frmOrcamentos" (modeless,
+// from the menu).
 void registerWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::budgets::ui

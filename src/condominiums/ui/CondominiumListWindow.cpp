@@ -1,12 +1,12 @@
 #include "CondominiumListWindow.h"
 
+#include "condominiums/ui/CondominiumReports.h"
 #include "condominiums/ui/CondominiumWindow.h"
 #include "core/SetupRow.h"
 #include "core/CsvFile.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
-#include "core/ui/report/Relatorios.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -129,11 +129,11 @@ void CondominiumListWindow::print()
         return;
     try {
         SetupRow::write(session_.db(), {{QStringLiteral("Ordenacao"), CondominiumList::reportOrder(sort())}});
-        lumiro::report::CondominiumListOptions options;
+        CondominiumListOptions options;
         if (!states().all())
             options.states = states().codes();
         options.detalhada = false;
-        lumiro::ui::report::mostraListaCondominios(this, session_, options);
+        mostraListaCondominios(this, session_, options);
     } catch (const std::exception& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("ERR0910"), e);
     }

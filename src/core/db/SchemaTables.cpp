@@ -331,7 +331,9 @@ std::vector<Table> buildTables()
          index("CodPagador", {"CodPagador"}), index("CodFraccao", {"CodFraccao"}),
          // The notices of a condominium's month, by fraction (periodic runs),
          // and its newest notice (the order of notice dates).
-         index("Mes", {"CodCondominio", "Ano", "Mes", "CodFraccao"}), index("Ultimo", {"CodCondominio", "CodAviso"})}));
+         index("Mes", {"CodCondominio", "Ano", "Mes", "CodFraccao"}), index("Ultimo", {"CodCondominio", "CodAviso"}),
+         // The notice lists newest first, read block by block.
+         index("DtEmissao", {"DtEmissao", "CodAviso"})}));
 
     // --- Receipts and credits ------------------------------------------------------
     t.push_back(mainTable("TRecibo", join({{
@@ -483,7 +485,7 @@ const std::vector<Table>& tables()
 
 int revision()
 {
-    return 3;
+    return 4; // 4: TAviso.DtEmissao
 }
 
 QString appVersion()

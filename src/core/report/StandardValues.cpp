@@ -18,6 +18,13 @@ Values standardValues(db::Database& db, const QString& title, const QDateTime& p
     return v;
 }
 
+void addStandardValues(db::Database& db, BuiltReport& report, const QDateTime& printedAt)
+{
+    Values values = standardValues(db, report.title, printedAt);
+    values.merge(report.values);
+    report.values = std::move(values);
+}
+
 QString nomeVia(int copy, int languageOffset)
 {
     switch (copy) {

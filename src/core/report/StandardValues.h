@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/report/ReportRegistry.h"
 #include "core/report/Values.h"
 
 #include <QDateTime>
@@ -14,6 +15,9 @@ namespace lumiro::report {
 // Values every report's page header uses: "empresa" (the managing company's
 // name), "titulo" and "dataImpressao" ("dd-MM-yyyy hh:mm" of `printedAt`).
 Values standardValues(db::Database& db, const QString& title, const QDateTime& printedAt);
+// Puts the standard values, titled with the report's title, under a built
+// report's own values.
+void addStandardValues(db::Database& db, BuiltReport& report, const QDateTime& printedAt);
 
 // The name of a printed copy: 1 "Original", 2 "Duplicado", 3 "Triplicado",
 // 4 "Quadruplicado"; empty from copy 5 on.

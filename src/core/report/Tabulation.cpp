@@ -1,10 +1,25 @@
 #include "Tabulation.h"
 
+#include <QRegularExpression>
+
 namespace lumiro::report {
 
 QString rowMarkName(int linha)
 {
     return QStringLiteral("lumiro-linha-%1").arg(linha);
+}
+
+QString rowMark(int linha)
+{
+    return QStringLiteral("<a name=\"%1\"></a>").arg(rowMarkName(linha));
+}
+
+QString withoutRowMarks(const QString& html)
+{
+    static const QRegularExpression mark(QStringLiteral("<a name=\"lumiro-linha-\\d+\"></a>"));
+    QString out = html;
+    out.remove(mark);
+    return out;
 }
 
 std::vector<Values> pageTotalValues(const PageTotalSource& source, const std::vector<int>& rowPage, int pageCount)
@@ -94,7 +109,7 @@ Values& Tabulation::add(const Values& texts, const std::vector<Money>& amounts, 
     }
     const int linha = int(rows_.size()) + 1;
     v.set(QStringLiteral("linha"), linha);
-    v.set(QStringLiteral("marca"), QStringLiteral("<a name=\"%1\"></a>").arg(rowMarkName(linha)));
+    v.set(QStringLiteral("marca"), rowMark(linha));
     ++group.count;
     rows_.push_back(std::move(v));
     amounts_.push_back(std::move(row));

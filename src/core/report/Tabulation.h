@@ -20,6 +20,11 @@ struct PageTotalSource {
 
 // The anchor name that marks row `linha` (1-based) in the laid-out document.
 QString rowMarkName(int linha);
+// The mark of row `linha` as a template writes it ({{{marca}}}).
+QString rowMark(int linha);
+// `html` without the row marks: a report without page totals has no use for
+// them, and every mark is one more format for the layout to resolve.
+QString withoutRowMarks(const QString& html);
 
 // The page totals of a paginated listing, one Values per page, for the page
 // header and footer: "<name>_pagina" (rows on the page), "<name>_transporte"

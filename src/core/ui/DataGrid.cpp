@@ -3,8 +3,10 @@
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
 
 namespace lumiro::ui {
 
@@ -177,6 +179,131 @@ int DataGrid::rowOfKey(const QString& key) const
 void DataGrid::setSortColumn(int column)
 {
     model_->setBoldColumn(column);
+}
+
+std::vector<HeaderSpan> mergeEqualNeighbours(const std::vector<QStringList>& rows)
+{
+    std::vector<HeaderSpan> spans;
+    // The cells of the row above, by their first column.
+    std::vector<std::size_t> above;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const QStringList& texts = rows[std::size_t(r)];
+        std::vector<std::size_t> current;
+        for (int c = 0; c < int(texts.size());) {
+            int end = c + 1;
+            while (end < int(texts.size()) && texts[end] == texts[c])
+                ++end;
+            const HeaderSpan cell{r, c, 1, end - c, texts[c]};
+            bool joined = false;
+            for (std::size_t i : above) {
+                HeaderSpan& up = spans[i];
+                if (up.column == cell.column && up.columnSpan == cell.columnSpan && up.text == cell.text
+                    && up.row + up.rowSpan == r) {
+                    ++up.rowSpan;
+                    current.push_back(i);
+                    joined = true;
+                    break;
+                }
+            }
+            if (!joined) {
+                current.push_back(spans.size());
+                spans.push_back(cell);
+            }
+            c = end;
+        }
+        above = std::move(current);
+    }
+    return spans;
+}
+
+// The header of several rows: each merged cell painted as one header
+// section over the columns and rows it covers.
+class DataGrid::SpannedHeader : public QHeaderView {
+public:
+    explicit SpannedHeader(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent)
+    {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        // Narrow columns (one letter each) are as narrow as asked.
+        setMinimumSectionSize(1);
+    }
+
+    void setRows(std::vector<QStringList> rows)
+    {
+        rows_ = std::move(rows);
+        spans_ = mergeEqualNeighbours(rows_);
+        updateGeometry();
+        viewport()->update();
+    }
+    const std::vector<QStringList>& rows() const { return rows_; }
+
+    QSize sizeHint() const override
+    {
+        const QSize base = QHeaderView::sizeHint();
+        return {base.width(), rowHeight() * std::max<int>(1, int(rows_.size()))};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(viewport());
+        const int height = rowHeight();
+        for (const HeaderSpan& span : spans_) {
+            // The visible columns the cell covers.
+            int left = -1;
+            int right = -1;
+            for (int c = span.column; c < span.column + span.columnSpan && c < count(); ++c) {
+                if (isSectionHidden(c) || sectionSize(c) == 0)
+                    continue;
+                const int x = sectionViewportPosition(c);
+                if (left < 0)
+                    left = x;
+                right = x + sectionSize(c);
+            }
+            if (left < 0)
+                continue;
+            QStyleOptionHeader option;
+            initStyleOption(&option);
+            option.rect = QRect(left, span.row * height, right - left, span.rowSpan * height);
+            option.text = span.text;
+            option.textAlignment = Qt::AlignCenter;
+            option.position = QStyleOptionHeader::Middle;
+            style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+        }
+    }
+
+private:
+    int rowHeight() const { return fontMetrics().height() + 8; }
+
+    std::vector<QStringList> rows_;
+    std::vector<HeaderSpan> spans_;
+};
+
+void DataGrid::setHeaderRows(std::vector<QStringList> rows)
+{
+    if (!spanned_) {
+        std::vector<std::pair<int, bool>> columns;
+        for (int c = 0; c < model_->columnCount(); ++c)
+            columns.emplace_back(columnWidth(c), isColumnHidden(c));
+        spanned_ = new SpannedHeader(this);
+        setHorizontalHeader(spanned_);
+        // The new header starts from its defaults: the columns' own again.
+        for (int c = 0; c < int(columns.size()); ++c) {
+            const auto [width, hidden] = columns[std::size_t(c)];
+            if (hidden)
+                setColumnHidden(c, true);
+            else
+                setColumnWidth(c, width);
+        }
+    }
+    spanned_->setRows(std::move(rows));
+}
+
+const std::vector<QStringList>& DataGrid::headerRows() const
+{
+    static const std::vector<QStringList> none;
+    return spanned_ ? spanned_->rows() : none;
 }
 
 GridFooter::GridFooter(DataGrid* grid, QWidget* parent)

@@ -80,6 +80,12 @@ public:
     void setSortColumn(int column);
     int sortColumn() const { return model_->boldColumn(); }
 
+    // A header of several rows instead of the strip of sortable labels: one
+    // text per column in each row, equal neighbours merged into one cell
+    // (mergeEqualNeighbours), centred. Its labels do not sort.
+    void setHeaderRows(std::vector<QStringList> rows);
+    const std::vector<QStringList>& headerRows() const;
+
 signals:
     // A header label was clicked: it is bold now, the window sorts.
     void sortRequested(int column);
@@ -88,7 +94,24 @@ signals:
 
 private:
     GridModel* model_;
+    class SpannedHeader;
+    SpannedHeader* spanned_ = nullptr;
 };
+
+// A cell of a header of several rows: `text` over `rowSpan` rows from `row`
+// and `columnSpan` columns from `column`.
+struct HeaderSpan {
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    QString text;
+    bool operator==(const HeaderSpan&) const = default;
+};
+// The cells of a header whose equal neighbouring texts merge: in each row a
+// run of equal texts is one cell, and a cell joins the one above it when
+// both cover the same columns with the same text. In row order, then column.
+std::vector<HeaderSpan> mergeEqualNeighbours(const std::vector<QStringList>& rows);
 
 // A row of boxes under a grid, each under its column and as wide as it,
 // following the columns as they are resized or scrolled: the totals of a

@@ -2,7 +2,6 @@
 #include "core/report/ReportError.h"
 #include "core/report/StandardValues.h"
 #include "core/report/WorkTables.h"
-#include "core/report/reports/CondominiumListReport.h"
 #include "core/ui/report/PreparaRelatorio.h"
 #include "core/ui/report/Relatorios.h"
 #include "core/ui/report/ReportViewer.h"
@@ -226,88 +225,6 @@ TEST_F(PreparaRelatorioTest, ReportWithoutTemplateIsRefusedAndTheCallerEnabled)
     EXPECT_TRUE(seen.contains(QStringLiteral("97")));
     EXPECT_TRUE(caller_.isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
-TEST_F(PreparaRelatorioTest, CustomisedTemplateIsUsedAndAFaultyOneLeavesNothingBehind)
-{
-    const QString customFile = QDir(CatalogoRelatorios::customFolder(session().install)).filePath(QStringLiteral("C_rCondP.html"));
-    const QString pdf = QDir(session().install.dataFolder).filePath(QStringLiteral("lista.pdf"));
-    const Values values = condominiumListValues(session().db(), {});
-
-    // The installation's own layout is used while present.
-    writeFile(customFile, QStringLiteral("<p>Lista da casa: {{contagem}} condomínios</p>"));
-    ui::report::exportaRelatorioPdf(session(), kCondominiumListReport, values, pdf);
-    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Lista da casa: 0 condomínios")));
-
-    // A damaged one: the earlier file stays as it was, nothing is held.
-    writeFile(customFile, QStringLiteral("{{#linhas}}<p>{{Nome}}</p>"));
-    const QByteArray before = [&] { QFile f(pdf); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-    {
-        PreparaRelatorio prep(session(), &caller_, kFast);
-        ASSERT_TRUE(prep.temporariaAberta());
-        prep.terminaRelatorio();
-        EXPECT_THROW(ui::report::exportaRelatorioPdf(session(), kCondominiumListReport, values, pdf), ReportError);
-        QString seen;
-        test::answerNextMessageBox(&seen);
-        EXPECT_FALSE(ui::report::mostraRelatorio(&caller_, session(), kCondominiumListReport, values, QStringLiteral("Condomínios")));
-        EXPECT_TRUE(seen.contains(QStringLiteral("C_rCond"))) << seen.toStdString();
-    }
-    const QByteArray after = [&] { QFile f(pdf); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-    EXPECT_EQ(after, before);
-    EXPECT_EQ(QDir(session().install.dataFolder).entryList({QStringLiteral("lista.pdf*")}, QDir::Files).size(), 1)
-        << "no half-written file";
-    EXPECT_TRUE(caller_.isEnabled());
-    EXPECT_TRUE(workTablesFree(session().install));
-
-    // Without it, the program's own layout again.
-    ASSERT_TRUE(QFile::remove(customFile));
-    ui::report::exportaRelatorioPdf(session(), kCondominiumListReport, values, pdf);
-    const QString standard = pdfText(pdf);
-    EXPECT_FALSE(standard.contains(QStringLiteral("Lista da casa")));
-    EXPECT_TRUE(standard.contains(QStringLiteral("Página 1 de 1")));
-}
-
-TEST_F(PreparaRelatorioTest, TheTwoReportsOpenInThePreview)
-{
-    session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Álamos', '2')"));
-    session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0002', 'Zimbro', '3')"));
-    struct Seen {
-        QString title;
-        QString page;
-        QString text;
-    };
-    auto closeNextPreview = [](Seen* seen) {
-        auto* timer = new QTimer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, seen] {
-            auto* viewer = qobject_cast<ui::report::ReportViewer*>(QApplication::activeModalWidget());
-            if (!viewer)
-                return;
-            seen->title = viewer->windowTitle();
-            seen->page = viewer->pageText();
-            seen->text = viewer->report().plainText();
-            timer->stop();
-            timer->deleteLater();
-            viewer->reject();
-        });
-        timer->start();
-    };
-
-    Seen list;
-    closeNextPreview(&list);
-    EXPECT_TRUE(ui::report::mostraListaCondominios(&caller_, session(), {{QStringLiteral("2")}, false}));
-    EXPECT_EQ(list.title, QStringLiteral("Condomínios"));
-    EXPECT_EQ(list.page, QStringLiteral("Página 1 de 1"));
-    EXPECT_TRUE(list.text.contains(QStringLiteral("0001\tÁlamos")));
-    EXPECT_FALSE(list.text.contains(QStringLiteral("Zimbro"))) << "only the chosen states";
-
-    Seen problems;
-    closeNextPreview(&problems);
-    EXPECT_TRUE(ui::report::mostraProblemasDespesas(
-        &caller_, session(), {{5, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 12, QStringLiteral("Luz"), QStringLiteral("Electricidade")}}));
-    EXPECT_EQ(problems.title, QStringLiteral("Documentos com problemas"));
-    EXPECT_TRUE(problems.text.contains(QStringLiteral("D\t12\tLuz\tElectricidade"))) << problems.text.toStdString();
-    EXPECT_TRUE(caller_.isEnabled());
 }
 
 TEST_F(PreparaRelatorioTest, NamedCopiesArePrintedOneJobEach)

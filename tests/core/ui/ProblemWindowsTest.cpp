@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace lumiro;
 using startup::DocumentProblem;
 using startup::ExpenseProblem;
@@ -44,22 +46,21 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Closes the modal windows as they open and records their names.
-void closeModalWindows(QStringList* names)
+// Closes the modal windows as they open and records their names, as long as
+// the returned timer lives (it must not outlive `names`, nor close the
+// windows of later tests).
+std::unique_ptr<QTimer> closeModalWindows(QStringList* names)
 {
-    auto* timer = new QTimer;
+    auto timer = std::make_unique<QTimer>();
     timer->setInterval(20);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, names, ticks] {
+    QObject::connect(timer.get(), &QTimer::timeout, [names] {
         if (QWidget* w = QApplication::activeModalWidget()) {
             *names << w->objectName();
             w->close();
-        } else if (++*ticks > 100) {
-            timer->stop();
-            timer->deleteLater();
         }
     });
     timer->start();
+    return timer;
 }
 
 } // namespace
@@ -164,13 +165,12 @@ TEST(ProblemWindows, OnlyWindowsWithRowsAreShownInOrder)
     startup::ProblemDocuments found;
     found.expenses = twoProblems();
     QStringList shown;
-    closeModalWindows(&shown);
+    auto closer = closeModalWindows(&shown);
     ui::mostraProblemas(nullptr, found, 0, nullptr);
     EXPECT_EQ(shown, QStringList{QStringLiteral("frmProblemasRecibos")});
 
     found.documents.push_back({DocumentProblem::Kind::Recibo, QStringLiteral("0001"), 4});
     shown.clear();
-    closeModalWindows(&shown);
     ui::mostraProblemas(nullptr, found, 0, nullptr);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("frmProblemas"), QStringLiteral("frmProblemasRecibos")}));
 }

@@ -1,9 +1,7 @@
-#include "core/SetupRow.h"
 #include "core/report/CatalogoRelatorios.h"
 #include "core/report/ReportError.h"
 #include "core/report/ReportTemplate.h"
 #include "core/report/StandardValues.h"
-#include "core/report/reports/CondominiumListReport.h"
 #include "core/report/reports/ExpenseProblemReport.h"
 #include "core/ui/report/PagedReport.h"
 #include "core/ui/report/Relatorios.h"
@@ -18,35 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace lumiro;
 using namespace lumiro::report;
 using lumiro::ui::report::PagedReport;
 
 namespace {
-
-const QDateTime kPrintedAt(QDate(2024, 3, 5), QTime(9, 30));
-
-// 300 condominiums with names that need escaping and accents.
-void addFixture(db::Database& db)
-{
-    db.exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
-    db::Transaction tx(db);
-    for (int i = 1; i <= 300; ++i) {
-        db.exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado, NZonas, NFraccoes, Permilagem, Exercicio) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
-                 QStringLiteral("Edifício <%1> Sá & Irmãos").arg(i), QString::number(i % 3 + 1), i % 5 + 1,
-                 i % 40 + 2, Money::fromCents(100000 - i), 2024});
-    }
-    tx.commit();
-}
-
-Values condominiumList(db::Database& db)
-{
-    Values v = standardValues(db, QStringLiteral("Condomínios"), kPrintedAt);
-    v.merge(condominiumListValues(db, {}));
-    return v;
-}
 
 // pdftotext of a PDF, page by page, each line with its blanks collapsed.
 QStringList pdfPages(const QString& pdf)
@@ -72,64 +48,7 @@ QStringList pdfPages(const QString& pdf)
     return pages;
 }
 
-QString goldenPath(const QString& name)
-{
-    return QStringLiteral(LUMIRO_GOLDEN_DIR "/") + name;
-}
-
-class ReportRendering : public test::EngineTest {};
-LUMIRO_BOTH_ENGINES(ReportRendering);
-
 } // namespace
-
-TEST_P(ReportRendering, CondominiumListOf300RowsMatchesTheStoredText)
-{
-    addFixture(db());
-    SetupRow::write(db(), {{QStringLiteral("Ordenacao"), QStringLiteral("C")}});
-    const QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("condominios.pdf"));
-    ui::report::exportaRelatorioPdf(session(), kCondominiumListReport, condominiumList(db()), pdf);
-
-    const QStringList pages = pdfPages(pdf);
-    ASSERT_FALSE(pages.isEmpty()) << "pdftotext gave nothing";
-    const int n = int(pages.size());
-    // Every row once, in code order, and every page with its header,
-    // column headings and page number.
-    QStringList codes;
-    for (int p = 0; p < n; ++p) {
-        const QStringList lines = pages[p].split(QLatin1Char('\n'));
-        ASSERT_GE(lines.size(), 4) << p;
-        EXPECT_EQ(lines[0], QStringLiteral("Gestão & Condomínios, Lda 05-03-2024 09:30")) << p;
-        EXPECT_EQ(lines[1], QStringLiteral("Condomínios")) << p;
-        EXPECT_EQ(lines[2], QStringLiteral("Código Nome Zonas Fracções Permil. Exerc. Estado")) << p;
-        EXPECT_EQ(lines.last(), QStringLiteral("Página %1 de %2").arg(p + 1).arg(n)) << p;
-        static const QRegularExpression row(QStringLiteral("^(\\d{4}) Edifício <\\d+> Sá & Irmãos "));
-        for (const QString& line : lines) {
-            const auto m = row.match(line);
-            if (m.hasMatch())
-                codes << m.captured(1);
-        }
-    }
-    ASSERT_EQ(codes.size(), 300);
-    for (int i = 0; i < 300; ++i)
-        EXPECT_EQ(codes[i], QStringLiteral("%1").arg(i + 1, 4, 10, QLatin1Char('0')));
-    EXPECT_TRUE(pages.last().contains(QStringLiteral("Total: 300 900 6270"))) << pages.last().toStdString();
-
-    // The whole text against the stored one.
-    const QString actual = pages.join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
-    const QString golden = goldenPath(QStringLiteral("condominium-list-300.txt"));
-    if (qEnvironmentVariableIsSet("LUMIRO_UPDATE_GOLDEN") && GetParam() == db::Backend::Sqlite) {
-        QFile f(golden);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(actual.toUtf8());
-    }
-    QFile f(golden);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << golden.toStdString();
-    const QString expected = QString::fromUtf8(f.readAll());
-    EXPECT_EQ(expected.count(QStringLiteral("<página>")) + 1, n) << "page count";
-    EXPECT_TRUE(actual == expected) << "the text differs from " << golden.toStdString()
-                                    << " (LUMIRO_UPDATE_GOLDEN=1 rewrites it after a deliberate change)";
-}
 
 TEST(ReportLayout, PageTotalsFollowTheRowsOfEachPage)
 {
@@ -251,4 +170,115 @@ TEST(ReportLayout, PrintsToAPrinterInItsPageRange)
     const QStringList pages = pdfPages(printer.outputFileName());
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].endsWith(QStringLiteral("Página 2 de %1").arg(report.pageCount())));
+}
+
+TEST(ReportLayout, LongTablesKeepEachRowWholeUnderItsHeadingOnEveryPage)
+{
+    // 400 rows, every seventh of three lines: the table is laid out in runs
+    // of rows, and the pages are filled from them.
+    const QString text = QStringLiteral(
+        "<!--lumiro:body--><p>Introdução</p>"
+        "<table width=\"100%\" cellpadding=\"2\"><thead><tr><th width=\"20%\">Número</th><th width=\"80%\">Texto</th></tr></thead>"
+        "{{#linhas}}<tr><td>{{n}}</td><td>{{#longa}}linha A {{n}}<br/>linha B {{n}}<br/>{{/longa}}termo {{n}}</td></tr>{{/linhas}}"
+        "</table><p>Depois da tabela</p>"
+        "<!--lumiro:footer-->Página {{pagina}} de {{paginas}}");
+    Values v;
+    for (int i = 1; i <= 400; ++i)
+        v.append(QStringLiteral("linhas")).set(QStringLiteral("n"), i).set(QStringLiteral("longa"), i % 7 == 0);
+    PagedReport report(ReportTemplate::fromText(QStringLiteral("longa"), text, QString()).render(v));
+    ASSERT_GE(report.pageCount(), 5);
+
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("longa.pdf"));
+    report.writePdf(pdf);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(int(pages.size()), report.pageCount());
+    std::map<int, int> pageOfRow;
+    for (int p = 0; p < int(pages.size()); ++p) {
+        const QStringList lines = pages[p].split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.value(p == 0 ? 1 : 0), QStringLiteral("Número Texto")) << "page " << p + 1;
+        EXPECT_EQ(lines.last(), QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages.size()));
+        static const QRegularExpression row(QStringLiteral("^(\\d+) (linha A|termo) \\d+$"));
+        for (const QString& line : lines) {
+            const auto m = row.match(line);
+            if (m.hasMatch()) {
+                EXPECT_TRUE(pageOfRow.emplace(m.captured(1).toInt(), p).second) << "row " << m.captured(1).toStdString() << " twice";
+            }
+        }
+        for (int n = 7; n <= 400; n += 7) {
+            if (pages[p].contains(QStringLiteral("linha A %1\n").arg(n))) {
+                EXPECT_TRUE(pages[p].contains(QStringLiteral("linha B %1\ntermo %1").arg(n))) << "row " << n << " cut";
+            }
+        }
+    }
+    EXPECT_EQ(pageOfRow.size(), 400u);
+    EXPECT_EQ(pageOfRow.begin()->second, 0);
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Depois da tabela")));
+
+    // The heading counts once in the text, the search and the CSV.
+    EXPECT_EQ(report.plainText().count(QStringLiteral("Número\tTexto")), 1);
+    const ui::report::TextMatch heading = report.find(QStringLiteral("número"));
+    ASSERT_TRUE(heading.valid());
+    EXPECT_EQ(heading.page, 0);
+    EXPECT_FALSE(report.find(QStringLiteral("número"), heading).valid());
+    const ui::report::TextMatch last = report.find(QStringLiteral("termo 400"));
+    ASSERT_TRUE(last.valid());
+    EXPECT_EQ(last.page, pageOfRow[400]);
+    // The found text is marked where it is drawn.
+    const QImage marked = report.pageImage(last.page, 1.0, &last);
+    const int markRow = int(last.top + 4);
+    bool yellow = false;
+    for (int x = 0; x < marked.width() && !yellow; ++x)
+        yellow = marked.pixelColor(x, markRow) == QColor(255, 230, 0);
+    EXPECT_TRUE(yellow) << "row " << markRow << " of page " << last.page;
+    const QStringList csv = QString::fromUtf8(report.csv().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(csv.size(), 401);
+    EXPECT_EQ(csv[0], QStringLiteral("Número;Texto"));
+    EXPECT_EQ(csv[400], QStringLiteral("400;termo 400"));
+}
+
+TEST(ReportLayout, ARowTallerThanAPageIsCutWhereThePagesEnd)
+{
+    QString lines;
+    for (int i = 1; i <= 150; ++i)
+        lines += QStringLiteral("linha %1<br/>").arg(i);
+    const QString text = QStringLiteral("<!--lumiro:body--><table width=\"100%\"><thead><tr><th width=\"100%\">Título</th></tr></thead>"
+                                        "<tr><td>%1</td></tr><tr><td>seguinte</td></tr></table>")
+                             .arg(lines);
+    PagedReport report(ReportTemplate::fromText(QStringLiteral("alta"), text, QString()).render(Values()));
+    ASSERT_GE(report.pageCount(), 2);
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("alta.pdf"));
+    report.writePdf(pdf);
+    const QString all = pdfPages(pdf).join(QLatin1Char('\n'));
+    for (int i = 1; i <= 150; ++i)
+        EXPECT_TRUE(all.contains(QStringLiteral("linha %1\n").arg(i))) << i;
+    EXPECT_TRUE(all.endsWith(QStringLiteral("seguinte")));
+}
+
+TEST(ReportLayout, PageValuesOutsideTheTextAreStillFilledInPageByPage)
+{
+    // A page value in an attribute cannot take the page's text in place: the
+    // footer is filled in page by page.
+    Values v;
+    GenericTable table;
+    table.addColumn(QStringLiteral("Linha"));
+    for (int i = 1; i <= 200; ++i)
+        table.addRow({QStringLiteral("linha %1").arg(i)});
+    table.writeTo(v);
+    const QString text = QStringLiteral("<!--lumiro:header-->Cabeçalho geral<!--lumiro:body--><table width=\"100%\">"
+                                        "<thead><tr><th width=\"100%\">Linha</th></tr></thead>"
+                                        "{{#linhas}}<tr>{{#celulas}}<td>{{valor}}</td>{{/celulas}}</tr>{{/linhas}}</table>"
+                                        "<!--lumiro:footer--><a name=\"p{{pagina}}\">Folha {{pagina}}/{{paginas}}</a>");
+    PagedReport report(ReportTemplate::fromText(QStringLiteral("folhas"), text, QString()).render(v));
+    ASSERT_GE(report.pageCount(), 3);
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("folhas.pdf"));
+    report.writePdf(pdf);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(int(pages.size()), report.pageCount());
+    for (int p = 0; p < int(pages.size()); ++p) {
+        EXPECT_TRUE(pages[p].startsWith(QStringLiteral("Cabeçalho geral"))) << p;
+        EXPECT_TRUE(pages[p].endsWith(QStringLiteral("Folha %1/%2").arg(p + 1).arg(pages.size()))) << pages[p].right(40).toStdString();
+    }
 }

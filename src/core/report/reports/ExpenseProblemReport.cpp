@@ -4,6 +4,7 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/report/Tabulation.h"
+#include "core/startup/StartupChecks.h"
 
 #include <algorithm>
 #include <set>
@@ -49,6 +50,28 @@ Values expenseProblemValues(std::vector<ExpenseProblemRow> rows, int languageOff
     v.set(QStringLiteral("titFornecedor"), texto(txt::Fornecedor, languageOffset));
     v.set(QStringLiteral("titDescricao"), texto(txt::Descricao_10696, languageOffset));
     return v;
+}
+
+std::vector<ExpenseProblemRow> expenseProblemRows(const std::vector<startup::ExpenseProblem>& problems)
+{
+    std::vector<ExpenseProblemRow> rows;
+    rows.reserve(problems.size());
+    for (const startup::ExpenseProblem& p : problems)
+        rows.push_back({p.codDespesa, p.receita, p.condominio, p.nomeCondominio, p.numero, p.fornecedor, p.rubrica});
+    return rows;
+}
+
+BuiltReport expenseProblemReport(std::vector<ExpenseProblemRow> rows, int languageOffset)
+{
+    BuiltReport built;
+    built.title = QStringLiteral("Documentos com problemas");
+    built.values = expenseProblemValues(std::move(rows), languageOffset);
+    return built;
+}
+
+BuiltReport expenseProblemReportFromChecks(db::Database& db, const ReportRequest& request)
+{
+    return expenseProblemReport(expenseProblemRows(startup::StartupChecks::expenseDocuments(db)), request.languageOffset);
 }
 
 } // namespace lumiro::report

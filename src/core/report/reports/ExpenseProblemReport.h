@@ -1,11 +1,20 @@
 #pragma once
 
+#include "core/report/ReportRegistry.h"
 #include "core/report/Values.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <vector>
+
+namespace lumiro::db {
+class Database;
+}
+
+namespace lumiro::startup {
+struct ExpenseProblem;
+}
 
 namespace lumiro::report {
 
@@ -27,5 +36,15 @@ constexpr int kExpenseProblemReport = 102;
 // "linhas" with Tipo "R"/"D", Numero, Fornecedor, Rubrica; "contagem"),
 // "contagem" and the column headings ("titTipo", ...).
 Values expenseProblemValues(std::vector<ExpenseProblemRow> rows, int languageOffset = 0);
+
+// The documents the expense check of the start-up checks found, as rows.
+std::vector<ExpenseProblemRow> expenseProblemRows(const std::vector<startup::ExpenseProblem>& problems);
+
+// Report 102 of `rows`, titled "Documentos com problemas".
+BuiltReport expenseProblemReport(std::vector<ExpenseProblemRow> rows, int languageOffset = 0);
+
+// Report 102 as the registry builds it: the documents that the expense check
+// finds in the database now. Takes no arguments.
+BuiltReport expenseProblemReportFromChecks(db::Database& db, const ReportRequest& request);
 
 } // namespace lumiro::report

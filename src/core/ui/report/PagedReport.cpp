@@ -4,6 +4,7 @@
 #include "core/report/Tabulation.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QColor>
 #include <QFont>
 #include <QPageSize>
 #include <QPainter>
@@ -17,6 +18,8 @@
 #include <QTextLayout>
 #include <QTextTable>
 
+#include <cmath>
+
 namespace lumiro::ui::report {
 
 using lumiro::report::ReportError;
@@ -27,7 +30,8 @@ namespace {
 constexpr double kMargin = 28.0;   // points, about 10 mm on every side
 constexpr double kGap = 6.0;       // between header, body and footer
 constexpr double kMinBodyHeight = 72.0;
-const QString kRowMark = QStringLiteral("lumiro-linha-");
+constexpr double kBandEpsilon = 0.01;   // points: a band that ends on a row's top ends between rows
+const QColor kHighlight(255, 230, 0);   // a found text
 
 QString cellText(const QTextTableCell& cell)
 {
@@ -98,14 +102,14 @@ QString csvField(const QString& s)
 } // namespace
 
 PagedReport::PagedReport(lumiro::report::ReportDocument document)
-    : document_(std::move(document)), device_(std::make_unique<QImage>(1, 1, QImage::Format_RGB32))
+    : document_(std::move(document))
 {
-    // 72 dots per inch: one layout unit is one point, whatever the screen.
-    device_->setDotsPerMeterX(2835);
-    device_->setDotsPerMeterY(2835);
     const QSizeF a4(595.0, 842.0);
     pageSize_ = document_.orientation() == lumiro::report::Orientation::Landscape ? a4.transposed() : a4;
     margins_ = QMarginsF(kMargin, kMargin, kMargin, kMargin);
+    style_.width = pageSize_.width() - margins_.left() - margins_.right();
+    style_.font = QFont(QStringLiteral("DejaVu Sans"), 8);
+    style_.styleSheet = document_.styleSheet();
     layout();
 }
 
@@ -119,78 +123,55 @@ QPageLayout PagedReport::pageLayout() const
                        QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
-std::unique_ptr<QTextDocument> PagedReport::makeDocument(const QString& html, double pageHeight) const
-{
-    auto doc = std::make_unique<QTextDocument>();
-    doc->documentLayout()->setPaintDevice(device_.get());
-    doc->setUseDesignMetrics(true);
-    doc->setDocumentMargin(0);
-    doc->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 8));
-    doc->setDefaultStyleSheet(document_.styleSheet());
-    // The page size is set before the text, so that a long body is laid out
-    // once.
-    doc->setPageSize(QSizeF(pageSize_.width() - margins_.left() - margins_.right(), pageHeight));
-    doc->setHtml(html);
-    return doc;
-}
-
 void PagedReport::layout()
 {
-    const double width = pageSize_.width() - margins_.left() - margins_.right();
-    const double inner = pageSize_.height() - margins_.top() - margins_.bottom();
+    sheets_ = buildSheets(sheetSources(document_.pageTotals().empty() ? lumiro::report::withoutRowMarks(document_.bodyHtml())
+                                                                      : document_.bodyHtml()),
+                          style_);
+    int start = 0;
+    for (std::size_t i = 0; i < sheets_.size(); ++i) {
+        sheetStarts_.push_back(start);
+        start += sheets_[i].document().characterCount();
+        const Sheet& sheet = sheets_[i];
+        if (sheet.kind == Sheet::Kind::Rows && sheet.firstOfTable) {
+            if (tableFirstSheet_.size() <= std::size_t(sheet.table))
+                tableFirstSheet_.resize(std::size_t(sheet.table) + 1, -1);
+            tableFirstSheet_[std::size_t(sheet.table)] = int(i);
+        }
+    }
+    header_ = std::make_unique<PageMarginal>(document_, PageMarginal::Part::Header, style_);
+    footer_ = std::make_unique<PageMarginal>(document_, PageMarginal::Part::Footer, style_);
 
     // The header and footer are measured on a first page; when the real
-    // pages turn out taller (page totals, longer page numbers) the body is
-    // laid out again with the room they need.
+    // pages turn out taller (page totals, longer page numbers) the pages are
+    // filled again with the room they leave.
+    const double inner = pageSize_.height() - margins_.top() - margins_.bottom();
     Values probe;
     probe.set(QStringLiteral("pagina"), 1).set(QStringLiteral("paginas"), 1);
     probe.set(QStringLiteral("primeiraPagina"), true).set(QStringLiteral("ultimaPagina"), true);
-    auto measure = [this](const QString& html) { return html.isEmpty() ? 0.0 : makeDocument(html)->size().height(); };
-    double header = measure(document_.headerHtml(probe));
-    double footer = measure(document_.footerHtml(probe));
+    double header = header_->height(probe);
+    double footer = footer_->height(probe);
 
     for (int pass = 0; pass < 3; ++pass) {
         headerHeight_ = header;
         footerHeight_ = footer;
-        bodyHeight_ = std::max(kMinBodyHeight, inner - header - footer - (header > 0 ? kGap : 0) - (footer > 0 ? kGap : 0));
-        if (!body_)
-            body_ = makeDocument(document_.bodyHtml(), bodyHeight_);
-        else
-            body_->setPageSize(QSizeF(width, bodyHeight_));
-        pageCount_ = std::max(1, body_->pageCount());
+        const double room =
+            std::max(kMinBodyHeight, inner - header - footer - (header > 0 ? kGap : 0) - (footer > 0 ? kGap : 0));
+        // The text engine measures in 1/64 of a point.
+        bodyHeight_ = std::round(room * 64.0) / 64.0;
+        paginate(bodyHeight_);
 
-        // Pages of the numbered rows, for the page totals.
-        rowPages_.clear();
-        for (QTextBlock b = body_->begin(); b.isValid(); b = b.next()) {
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const QTextFragment f = it.fragment();
-                for (const QString& name : f.charFormat().anchorNames()) {
-                    if (!name.startsWith(kRowMark))
-                        continue;
-                    bool ok = false;
-                    const int linha = name.mid(kRowMark.size()).toInt(&ok);
-                    if (!ok || linha < 1)
-                        continue;
-                    if (rowPages_.size() < std::size_t(linha))
-                        rowPages_.resize(std::size_t(linha), -1);
-                    rowPages_[std::size_t(linha - 1)] = pageOfPosition(f.position());
-                }
-            }
-        }
         const std::vector<Values> totals = lumiro::report::pageTotalValues(document_.pageTotals(), rowPages_, pageCount_);
-
-        headers_.clear();
-        footers_.clear();
+        pageValues_.clear();
         double tallestHeader = 0;
         double tallestFooter = 0;
         for (int p = 0; p < pageCount_; ++p) {
             Values v = totals.empty() ? Values() : totals[std::size_t(p)];
             v.set(QStringLiteral("pagina"), p + 1).set(QStringLiteral("paginas"), pageCount_);
             v.set(QStringLiteral("primeiraPagina"), p == 0).set(QStringLiteral("ultimaPagina"), p == pageCount_ - 1);
-            headers_.push_back(document_.headerHtml(v));
-            footers_.push_back(document_.footerHtml(v));
-            tallestHeader = std::max(tallestHeader, measure(headers_.back()));
-            tallestFooter = std::max(tallestFooter, measure(footers_.back()));
+            tallestHeader = std::max(tallestHeader, header_->height(v));
+            tallestFooter = std::max(tallestFooter, footer_->height(v));
+            pageValues_.push_back(std::move(v));
         }
         if (tallestHeader <= header + 0.5 && tallestFooter <= footer + 0.5)
             break;
@@ -199,26 +180,139 @@ void PagedReport::layout()
     }
 }
 
-int PagedReport::pageOfPosition(int position) const
+void PagedReport::paginate(double bodyHeight)
 {
-    const QTextBlock block = body_->findBlock(position);
-    if (!block.isValid())
-        return 0;
-    double y = body_->documentLayout()->blockBoundingRect(block).top();
-    if (const QTextLayout* tl = block.layout()) {
-        const QTextLine line = tl->lineForTextPosition(position - block.position());
-        if (line.isValid())
-            y += line.y();
+    constexpr double kEpsilon = 1e-6;
+    pages_.assign(1, {});
+    double y = 0;
+    bool content = false;      // the page holds more than a repeated heading
+    bool breakPending = false;
+    int table = -1;            // the table whose rows are being placed
+
+    auto headingOf = [this](int t) -> const Sheet* {
+        if (t < 0 || std::size_t(t) >= tableFirstSheet_.size() || tableFirstSheet_[std::size_t(t)] < 0)
+            return nullptr;
+        const Sheet& s = sheets_[std::size_t(tableFirstSheet_[std::size_t(t)])];
+        return s.headingRows > 0 ? &s : nullptr;
+    };
+    auto place = [&](int sheet, double top, double bottom) {
+        pages_.back().push_back({int(pages_.size()) - 1, sheet, top, bottom, y});
+        y += bottom - top;
+    };
+    auto placeHeading = [&](int t) {
+        if (const Sheet* s = headingOf(t))
+            place(tableFirstSheet_[std::size_t(t)], s->headingTop, s->headingBottom);
+    };
+    auto newPage = [&] {
+        pages_.emplace_back();
+        y = 0;
+        content = false;
+        placeHeading(table); // a table that goes on begins with its heading
+    };
+
+    double gapAbove = 0;       // the bottom margin of what the page holds last
+    for (int i = 0; i < int(sheets_.size()); ++i) {
+        const Sheet& sheet = sheets_[std::size_t(i)];
+        const bool rows = sheet.kind == Sheet::Kind::Rows;
+        if (!rows || sheet.table != table)
+            table = -1;
+        // The space between two pieces of the body, as in one document: a
+        // table keeps only its own top margin (the bottom margin of the
+        // paragraph before it is dropped), a paragraph after a table the
+        // larger of the two margins; a table that goes on takes none.
+        const double gap = rows ? (sheet.firstOfTable ? sheet.topGap : 0.0) : std::max(gapAbove, sheet.topGap);
+        for (std::size_t k = 0; k < sheet.units.size(); ++k) {
+            const Sheet::Unit& u = sheet.units[k];
+            // A table's heading goes on the page of its first rows.
+            const bool startsTable = rows && sheet.firstOfTable && k == 0;
+            const Sheet* heading = startsTable ? headingOf(sheet.table) : nullptr;
+            const double headingHeight = heading ? heading->headingBottom - heading->headingTop : 0.0;
+            const double height = u.bottom - u.top;
+            if ((u.breakBefore || breakPending) && content)
+                newPage();
+            breakPending = false;
+            const double before = k == 0 && content ? gap : 0.0;
+            if (y + before + headingHeight + height > bodyHeight + kEpsilon && content)
+                newPage();
+            else
+                y += before;
+            if (heading)
+                place(i, heading->headingTop, heading->headingBottom);
+            if (startsTable)
+                table = sheet.table;
+            if (y + height <= bodyHeight + kEpsilon) {
+                place(i, u.top, u.bottom);
+            } else {
+                // Taller than a page: cut where the pages end.
+                double top = u.top;
+                while (top < u.bottom - kEpsilon) {
+                    double room = bodyHeight - y;
+                    if (room < 1.0) { // a heading that fills the page leaves no room: go without it
+                        pages_.emplace_back();
+                        y = 0;
+                        room = bodyHeight;
+                    }
+                    const double bottom = std::min(u.bottom, top + room);
+                    place(i, top, bottom);
+                    top = bottom;
+                    if (top < u.bottom - kEpsilon)
+                        newPage();
+                }
+            }
+            content = true;
+            breakPending = u.breakAfter;
+        }
+        gapAbove = sheet.bottomGap;
     }
-    const int page = int((y + 0.01) / bodyHeight_);
-    return std::clamp(page, 0, pageCount_ - 1);
+    pageCount_ = int(pages_.size());
+    sheetPlacements_.assign(sheets_.size(), {});
+    for (const std::vector<Placement>& page : pages_)
+        for (const Placement& p : page)
+            sheetPlacements_[std::size_t(p.sheet)].push_back(&p);
+
+    // Pages of the numbered rows, for the page totals.
+    rowPages_.clear();
+    for (int i = 0; i < int(sheets_.size()); ++i) {
+        for (const Sheet::Mark& mark : sheets_[std::size_t(i)].marks) {
+            const Placement* p = placementOf(i, mark.y);
+            if (!p)
+                continue;
+            if (rowPages_.size() < std::size_t(mark.linha))
+                rowPages_.resize(std::size_t(mark.linha), -1);
+            rowPages_[std::size_t(mark.linha - 1)] = p->page;
+        }
+    }
 }
 
-void PagedReport::paintPiece(QPainter& painter, const QString& html, const QPointF& at) const
+const PagedReport::Placement* PagedReport::placementOf(int sheet, double y) const
 {
-    if (html.isEmpty())
+    // The first page that shows the place (a heading shows again on later pages).
+    const Placement* last = nullptr;
+    for (const Placement* p : sheetPlacements_[std::size_t(sheet)]) {
+        if (y >= p->top && y < p->bottom)
+            return p;
+        if (y >= p->top)
+            last = p;
+    }
+    return last;
+}
+
+int PagedReport::sheetOf(int position) const
+{
+    const auto it = std::upper_bound(sheetStarts_.begin(), sheetStarts_.end(), position);
+    return it == sheetStarts_.begin() ? -1 : int(it - sheetStarts_.begin()) - 1;
+}
+
+double PagedReport::bodyTop() const
+{
+    return margins_.top() + headerHeight_ + (headerHeight_ > 0 ? kGap : 0);
+}
+
+void PagedReport::paintMarginal(QPainter& painter, const PageMarginal& marginal, int index, const QPointF& at) const
+{
+    QTextDocument* doc = marginal.page(pageValues_[std::size_t(index)]);
+    if (!doc)
         return;
-    const auto doc = makeDocument(html);
     painter.save();
     painter.translate(at);
     QAbstractTextDocumentLayout::PaintContext ctx;
@@ -228,38 +322,104 @@ void PagedReport::paintPiece(QPainter& painter, const QString& html, const QPoin
     painter.restore();
 }
 
+void PagedReport::drawBand(QPainter& painter, const Sheet& sheet, const QPointF& at, double top, double bottom,
+                           int highlight, int length) const
+{
+    const double height = bottom - top;
+    painter.save();
+    painter.translate(at.x(), at.y() + top);
+    painter.setClipRect(QRectF(0, 0, style_.width, height), Qt::IntersectClip);
+    painter.translate(0, -top);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    ctx.clip = QRectF(0, top, style_.width, height);
+    if (highlight >= 0) {
+        QAbstractTextDocumentLayout::Selection sel;
+        sel.cursor = QTextCursor(&sheet.document());
+        sel.cursor.setPosition(highlight);
+        sel.cursor.setPosition(highlight + length, QTextCursor::KeepAnchor);
+        sel.format.setBackground(kHighlight);
+        sel.format.setForeground(Qt::black);
+        ctx.selections.append(sel);
+    }
+    sheet.document().documentLayout()->draw(&painter, ctx);
+    painter.restore();
+}
+
+void PagedReport::drawPlainRows(QPainter& painter, const Sheet& sheet, const QPointF& at, int firstRow, int endRow,
+                                int highlight, int length) const
+{
+    // The rows' blocks follow each other in the document, row by row.
+    QTextTable* table = sheet.rowsTable;
+    const int from = table->cellAt(firstRow, 0).firstPosition();
+    const int to = endRow < table->rows() ? table->cellAt(endRow, 0).firstPosition()
+                                          : table->lastPosition() + 1;
+    QAbstractTextDocumentLayout* layout = sheet.document().documentLayout();
+    painter.save();
+    painter.translate(at);
+    painter.setPen(Qt::black);
+    for (QTextBlock block = sheet.document().findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        QTextLayout* tl = block.layout();
+        const QPointF offset = layout->blockBoundingRect(block).topLeft() - tl->position();
+        QList<QTextLayout::FormatRange> marks;
+        if (highlight >= 0 && highlight < block.position() + block.length() && highlight + length > block.position()) {
+            QTextLayout::FormatRange range;
+            range.start = std::max(0, highlight - block.position());
+            range.length = std::min(block.length(), highlight + length - block.position()) - range.start;
+            range.format.setBackground(kHighlight);
+            range.format.setForeground(Qt::black);
+            marks << range;
+        }
+        tl->draw(&painter, offset, marks);
+    }
+    painter.restore();
+}
+
 void PagedReport::paintPage(QPainter& painter, int index, const QRectF& target, const TextMatch* highlight) const
 {
     if (index < 0 || index >= pageCount_)
         return;
-    const double width = pageSize_.width() - margins_.left() - margins_.right();
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / pageSize_.width(), target.height() / pageSize_.height());
 
-    paintPiece(painter, headers_[std::size_t(index)], QPointF(margins_.left(), margins_.top()));
+    paintMarginal(painter, *header_, index, QPointF(margins_.left(), margins_.top()));
 
-    painter.save();
-    painter.translate(margins_.left(), margins_.top() + headerHeight_ + (headerHeight_ > 0 ? kGap : 0));
-    painter.setClipRect(QRectF(0, 0, width, bodyHeight_), Qt::IntersectClip);
-    painter.translate(0, -index * bodyHeight_);
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.palette.setColor(QPalette::Text, Qt::black);
-    ctx.clip = QRectF(0, index * bodyHeight_, width, bodyHeight_);
-    if (highlight && highlight->valid()) {
-        QAbstractTextDocumentLayout::Selection sel;
-        sel.cursor = QTextCursor(body_.get());
-        sel.cursor.setPosition(highlight->position);
-        sel.cursor.setPosition(highlight->position + highlight->length, QTextCursor::KeepAnchor);
-        sel.format.setBackground(QColor(255, 230, 0));
-        sel.format.setForeground(Qt::black);
-        ctx.selections.append(sel);
+    const int marked = highlight && highlight->valid() ? sheetOf(highlight->position) : -1;
+    for (const Placement& p : pages_[std::size_t(index)]) {
+        const Sheet& sheet = sheets_[std::size_t(p.sheet)];
+        const int local = marked == p.sheet ? highlight->position - sheetStarts_[std::size_t(p.sheet)] : -1;
+        const int length = local >= 0 ? highlight->length : 0;
+        const QPointF at(margins_.left(), bodyTop() + p.at - p.top); // where the sheet's top goes
+        // Rows: runs of plain rows line by line, the others as the document
+        // draws them. A band that does not start and end between rows (a
+        // row taller than a page) is drawn by the document.
+        const std::vector<double>& tops = sheet.rowTops;
+        const auto first = std::lower_bound(tops.begin(), tops.end(), p.top - kBandEpsilon);
+        const auto last = std::lower_bound(tops.begin(), tops.end(), p.bottom - kBandEpsilon);
+        const bool aligned = sheet.rowsTable && first != tops.end() && last != tops.end()
+                             && std::abs(*first - p.top) < kBandEpsilon && std::abs(*last - p.bottom) < kBandEpsilon;
+        if (!aligned) {
+            drawBand(painter, sheet, at, p.top, p.bottom, local, length);
+            continue;
+        }
+        int r = int(first - tops.begin());
+        const int end = int(last - tops.begin());
+        while (r < end) {
+            const bool plain = sheet.plainRows[std::size_t(r)];
+            int next = r;
+            while (next < end && sheet.plainRows[std::size_t(next)] == plain)
+                ++next;
+            if (plain)
+                drawPlainRows(painter, sheet, at, r, next, local, length);
+            else
+                drawBand(painter, sheet, at, tops[std::size_t(r)], tops[std::size_t(next)], local, length);
+            r = next;
+        }
     }
-    body_->documentLayout()->draw(&painter, ctx);
-    painter.restore();
 
-    paintPiece(painter, footers_[std::size_t(index)],
-               QPointF(margins_.left(), pageSize_.height() - margins_.bottom() - footerHeight_));
+    paintMarginal(painter, *footer_, index, QPointF(margins_.left(), pageSize_.height() - margins_.bottom() - footerHeight_));
     painter.restore();
 }
 
@@ -278,52 +438,107 @@ QImage PagedReport::pageImage(int index, double pixelsPerPoint, const TextMatch*
 
 TextMatch PagedReport::find(const QString& text, const TextMatch& after) const
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || sheets_.empty())
         return {};
-    const int from = after.valid() ? after.position + std::max(1, after.length) : 0;
-    const QTextCursor c = body_->find(text, from);
-    if (c.isNull())
-        return {};
-    TextMatch m;
-    m.position = c.selectionStart();
-    m.length = c.selectionEnd() - c.selectionStart();
-    m.page = pageOfPosition(m.position);
-    const QTextBlock block = body_->findBlock(m.position);
-    double y = body_->documentLayout()->blockBoundingRect(block).top();
-    if (const QTextLayout* tl = block.layout()) {
-        const QTextLine line = tl->lineForTextPosition(m.position - block.position());
-        if (line.isValid())
-            y += line.y();
+    int from = after.valid() ? after.position + std::max(1, after.length) : 0;
+    for (int s = std::max(0, sheetOf(from)); s < int(sheets_.size()); ++s) {
+        const Sheet& sheet = sheets_[std::size_t(s)];
+        const int start = sheetStarts_[std::size_t(s)];
+        const int local = std::max(from - start, sheet.textStart);
+        const QTextCursor c = sheet.document().find(text, local);
+        if (c.isNull())
+            continue;
+        TextMatch m;
+        m.position = start + c.selectionStart();
+        m.length = c.selectionEnd() - c.selectionStart();
+        const QTextBlock block = c.block();
+        double y = sheet.document().documentLayout()->blockBoundingRect(block).top();
+        if (const QTextLayout* tl = block.layout()) {
+            const QTextLine line = tl->lineForTextPosition(c.selectionStart() - block.position());
+            if (line.isValid())
+                y += line.y();
+        }
+        const Placement* p = placementOf(s, y);
+        m.page = p ? p->page : 0;
+        m.top = (p ? p->at + y - p->top : 0.0) + bodyTop();
+        return m;
     }
-    m.top = y - m.page * bodyHeight_ + margins_.top() + headerHeight_ + (headerHeight_ > 0 ? kGap : 0);
-    return m;
+    return {};
 }
+
+namespace {
+
+QTextTable* sheetTable(const Sheet& sheet)
+{
+    for (QTextFrame* f : sheet.document().rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f))
+            return t;
+    return nullptr;
+}
+
+} // namespace
 
 QString PagedReport::plainText() const
 {
     QStringList lines;
-    appendText(body_->rootFrame(), lines);
+    for (const Sheet& sheet : sheets_) {
+        QTextTable* table = sheet.kind == Sheet::Kind::Rows ? sheetTable(sheet) : nullptr;
+        if (!table) {
+            appendText(sheet.document().rootFrame(), lines);
+            continue;
+        }
+        const std::vector<QStringList> rows = tableRows(table);
+        for (std::size_t r = sheet.firstOfTable ? 0 : std::size_t(sheet.headingRows); r < rows.size(); ++r)
+            lines << rows[r].join(QLatin1Char('\t'));
+    }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 bool PagedReport::isTable() const
 {
-    std::vector<QTextTable*> tables;
-    collectTables(body_->rootFrame(), tables);
-    return !tables.empty();
+    for (const Sheet& sheet : sheets_) {
+        if (sheet.kind == Sheet::Kind::Rows)
+            return true;
+        std::vector<QTextTable*> tables;
+        collectTables(sheet.document().rootFrame(), tables);
+        if (!tables.empty())
+            return true;
+    }
+    return false;
 }
 
 QByteArray PagedReport::csv() const
 {
-    std::vector<QTextTable*> tables;
-    collectTables(body_->rootFrame(), tables);
+    // Every table of the body with its rows: a table cut into sheets is one.
+    struct Rows {
+        std::vector<QStringList> rows;
+        int headerRows = 0;
+    };
+    std::vector<Rows> tables;
+    for (const Sheet& sheet : sheets_) {
+        QTextTable* table = sheet.kind == Sheet::Kind::Rows ? sheetTable(sheet) : nullptr;
+        if (!table) {
+            std::vector<QTextTable*> found;
+            collectTables(sheet.document().rootFrame(), found);
+            for (QTextTable* t : found)
+                tables.push_back({tableRows(t), t->format().headerRowCount()});
+            continue;
+        }
+        std::vector<QStringList> rows = tableRows(table);
+        if (sheet.firstOfTable || tables.empty()) {
+            tables.push_back({std::move(rows), sheet.headingRows});
+        } else {
+            auto& into = tables.back().rows;
+            into.insert(into.end(), rows.begin() + std::min<std::ptrdiff_t>(sheet.headingRows, std::ptrdiff_t(rows.size())),
+                        rows.end());
+        }
+    }
     QStringList lines;
     QStringList heading;
     for (std::size_t t = 0; t < tables.size(); ++t) {
-        const int headerRows = tables[t]->format().headerRowCount();
-        const std::vector<QStringList> rows = tableRows(tables[t]);
+        const std::vector<QStringList>& rows = tables[t].rows;
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (int(r) < headerRows) {
+            if (int(r) < tables[t].headerRows) {
                 // The heading is written once; tables that repeat it skip it.
                 if (t > 0 && rows[r] == heading)
                     continue;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/report/ReportTemplate.h"
+#include "core/ui/report/PageMarginals.h"
+#include "core/ui/report/ReportSheets.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -31,6 +33,14 @@ struct TextMatch {
 // footer with the page number, the page count and the page totals. Pages
 // are measured in points (1/72 inch) and drawn at any scale: on screen, to
 // a PDF file or to a printer.
+//
+// The body is not laid out as one document: it is cut into sheets (flowing
+// content, and runs of rows of its tables, each run under the table's
+// heading), which are laid out side by side on the machine's cores, and the
+// pages are filled here from the sheets' units (lines, row units): a unit
+// that does not fit goes to the next page, which begins with the table's
+// heading again. The header and footer are laid out once and take each
+// page's values in place.
 class PagedReport {
 public:
     explicit PagedReport(lumiro::report::ReportDocument document);
@@ -70,28 +80,52 @@ public:
     void print(QPrinter& printer) const;
 
     // The page (0-based) of each numbered row of the body (row marks), -1
-    // for rows not found. Used for the page totals.
+    // for rows not found: the page totals' rows. Empty for a report without
+    // page totals, whose marks are left out before the layout.
     const std::vector<int>& rowPages() const { return rowPages_; }
 
 private:
-    struct Piece;
-    std::unique_ptr<QTextDocument> makeDocument(const QString& html, double pageHeight = -1) const;
+    // A part of a sheet drawn on a page: the sheet's band [top, bottom) at
+    // `at` points below the top of the page's body.
+    struct Placement {
+        int page = 0;
+        int sheet = 0;
+        double top = 0;
+        double bottom = 0;
+        double at = 0;
+    };
     void layout();
-    int pageOfPosition(int position) const;
-    void paintPiece(QPainter& painter, const QString& html, const QPointF& at) const;
+    void paginate(double bodyHeight);
+    const Placement* placementOf(int sheet, double y) const;
+    int sheetOf(int position) const;
+    void paintMarginal(QPainter& painter, const PageMarginal& marginal, int index, const QPointF& at) const;
+    // The band [top, bottom) of a sheet, drawn by its document with the
+    // sheet's top at `at`; `highlight` (a position of the sheet, -1 for none)
+    // marks a found text.
+    void drawBand(QPainter& painter, const Sheet& sheet, const QPointF& at, double top, double bottom, int highlight,
+                  int length) const;
+    // The plain rows [firstRow, endRow) of a table sheet, line by line.
+    void drawPlainRows(QPainter& painter, const Sheet& sheet, const QPointF& at, int firstRow, int endRow, int highlight,
+                       int length) const;
+    double bodyTop() const;
 
     lumiro::report::ReportDocument document_;
-    std::unique_ptr<QImage> device_;      // fixes the layout resolution at 72 dpi
-    std::unique_ptr<QTextDocument> body_;
+    SheetStyle style_;
+    SheetSet sheets_;
+    std::vector<int> sheetStarts_;        // global text position of each sheet's first position
+    std::vector<int> tableFirstSheet_;    // per table: the sheet that holds its heading
+    std::unique_ptr<PageMarginal> header_;
+    std::unique_ptr<PageMarginal> footer_;
     QSizeF pageSize_;
     QMarginsF margins_;
     double headerHeight_ = 0;
     double footerHeight_ = 0;
     double bodyHeight_ = 0;
     int pageCount_ = 0;
+    std::vector<std::vector<Placement>> pages_;
+    std::vector<std::vector<const Placement*>> sheetPlacements_; // per sheet, in page order
     std::vector<int> rowPages_;
-    std::vector<QString> headers_;        // per page
-    std::vector<QString> footers_;
+    std::vector<lumiro::report::Values> pageValues_;
 };
 
 } // namespace lumiro::ui::report

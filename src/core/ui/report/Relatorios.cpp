@@ -120,32 +120,24 @@ void exportaRelatorioPdf(const Session& session, int number, const Values& value
     build(session, number, values, pageTotals)->writePdf(path);
 }
 
-bool mostraListaCondominios(QWidget* caller, Session& session, const CondominiumListOptions& options)
+bool mostraRelatorio(QWidget* caller, Session& session, int number,
+                     const std::function<BuiltReport(db::Database&)>& build)
 {
-    const QString title = session.text(txt::Condominios_10449);
-    Values values;
+    BuiltReport built;
     try {
-        values = standardValues(session.db(), title, QDateTime::currentDateTime());
-        values.merge(condominiumListValues(session.db(), options, session.languageOffset));
+        built = build(session.db());
+        addStandardValues(session.db(), built, QDateTime::currentDateTime());
     } catch (const db::DbError& e) {
         mostraErroRelatorio(caller, ReportError(e.engineMessage()), session.languageOffset);
         return false;
     }
-    return mostraRelatorio(caller, session, kCondominiumListReport, values, title);
+    return mostraRelatorio(caller, session, number, built.values, built.title, built.pageTotals);
 }
 
 bool mostraProblemasDespesas(QWidget* caller, Session& session, const std::vector<ExpenseProblemRow>& rows)
 {
-    const QString title = QStringLiteral("Documentos com problemas");
-    Values values;
-    try {
-        values = standardValues(session.db(), title, QDateTime::currentDateTime());
-    } catch (const db::DbError& e) {
-        mostraErroRelatorio(caller, ReportError(e.engineMessage()), session.languageOffset);
-        return false;
-    }
-    values.merge(expenseProblemValues(rows, session.languageOffset));
-    return mostraRelatorio(caller, session, kExpenseProblemReport, values, title);
+    return mostraRelatorio(caller, session, kExpenseProblemReport,
+                           [&](db::Database&) { return expenseProblemReport(rows, session.languageOffset); });
 }
 
 namespace {

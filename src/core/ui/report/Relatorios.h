@@ -2,9 +2,9 @@
 
 #include "core/report/CashDrawer.h"
 #include "core/report/ReportError.h"
+#include "core/report/ReportRegistry.h"
 #include "core/report/Tabulation.h"
 #include "core/report/Values.h"
-#include "core/report/reports/CondominiumListReport.h"
 #include "core/report/reports/ExpenseProblemReport.h"
 #include "core/ui/report/PagedReport.h"
 
@@ -65,9 +65,12 @@ bool imprimeVias(QWidget* caller, const Session& session, int number, const lumi
 void exportaRelatorioPdf(const Session& session, int number, const lumiro::report::Values& values,
                          const QString& path, const lumiro::report::PageTotalSource& pageTotals = {});
 
-// The condominium list (report 30) of the chosen states, sorted as the
-// settings row's `Ordenacao` says, in the preview window "Condomínios".
-bool mostraListaCondominios(QWidget* caller, Session& session, const lumiro::report::CondominiumListOptions& options);
+// Builds report `number` with `build` (its own values; the page header's
+// are added) and shows it in the preview window titled as the report. A
+// database failure while building is shown over `caller` and gives false;
+// other failures of the builder reach the caller.
+bool mostraRelatorio(QWidget* caller, Session& session, int number,
+                     const std::function<lumiro::report::BuiltReport(db::Database&)>& build);
 
 // The expense and revenue documents with problems (report 102) in the
 // preview window "Documentos com problemas".

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "core/report/ReportRegistry.h"
 #include "core/report/Values.h"
 
 #include <QStringList>
+#include <QVariantMap>
 
 namespace lumiro::db {
 class Database;
 }
 
-namespace lumiro::report {
+namespace lumiro::condominiums {
 
 // The condominium list (report 30).
 struct CondominiumListOptions {
@@ -29,6 +31,17 @@ constexpr int kCondominiumListReport = 30;
 // the column headings ("titCodigo", ...), "detalhada", the totals of zones
 // and fractions and "contagem". Unknown state codes are refused
 // (std::invalid_argument).
-Values condominiumListValues(db::Database& db, const CondominiumListOptions& options, int languageOffset = 0);
+report::Values condominiumListValues(db::Database& db, const CondominiumListOptions& options, int languageOffset = 0);
 
-} // namespace lumiro::report
+// Report 30 titled "Condomínios" (text 10449).
+report::BuiltReport condominiumListReport(db::Database& db, const CondominiumListOptions& options, int languageOffset = 0);
+
+// The options of a request by number: "states" (a list of state codes) and
+// "detalhada" (a flag); both may be missing.
+CondominiumListOptions condominiumListOptions(const QVariantMap& arguments);
+
+// Registers the reports the condominiums subsystem builds: the condominium
+// list (30).
+void registerReports(report::ReportRegistry& registry);
+
+} // namespace lumiro::condominiums

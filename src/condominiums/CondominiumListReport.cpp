@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-namespace lumiro::report {
+namespace lumiro::condominiums {
 
 namespace {
 
@@ -30,7 +30,7 @@ QString orderBy(const QString& ordenacao)
 
 } // namespace
 
-Values condominiumListValues(db::Database& db, const CondominiumListOptions& options, int languageOffset)
+report::Values condominiumListValues(db::Database& db, const CondominiumListOptions& options, int languageOffset)
 {
     QString sql = QStringLiteral(
         "SELECT CodCondominio, Nome, NZonas, NFraccoes, Permilagem, Exercicio, Estado, Morada, NContribuinte "
@@ -48,11 +48,11 @@ Values condominiumListValues(db::Database& db, const CondominiumListOptions& opt
     }
     sql += orderBy(SetupRow::read(db).ordenacao());
 
-    Tabulation table;
+    report::Tabulation table;
     std::int64_t zones = 0;
     std::int64_t fractions = 0;
     db.forEach(sql, params, [&](const db::Row& r) {
-        Values row;
+        report::Values row;
         row.set(QStringLiteral("CodCondominio"), r.text(u"CodCondominio"));
         row.set(QStringLiteral("Nome"), r.text(u"Nome"));
         row.set(QStringLiteral("NZonas"), r.integer(u"NZonas"));
@@ -69,7 +69,7 @@ Values condominiumListValues(db::Database& db, const CondominiumListOptions& opt
         return true;
     });
 
-    Values v;
+    report::Values v;
     table.writeTo(v);
     v.set(QStringLiteral("detalhada"), options.detalhada);
     v.set(QStringLiteral("totalZonas"), zones);
@@ -84,4 +84,27 @@ Values condominiumListValues(db::Database& db, const CondominiumListOptions& opt
     return v;
 }
 
-} // namespace lumiro::report
+report::BuiltReport condominiumListReport(db::Database& db, const CondominiumListOptions& options, int languageOffset)
+{
+    report::BuiltReport built;
+    built.title = texto(txt::Condominios_10449, languageOffset); // "Condomínios"
+    built.values = condominiumListValues(db, options, languageOffset);
+    return built;
+}
+
+CondominiumListOptions condominiumListOptions(const QVariantMap& arguments)
+{
+    CondominiumListOptions options;
+    options.states = arguments.value(QStringLiteral("states")).toStringList();
+    options.detalhada = arguments.value(QStringLiteral("detalhada")).toBool();
+    return options;
+}
+
+void registerReports(report::ReportRegistry& registry)
+{
+    registry.add(kCondominiumListReport, [](db::Database& db, const report::ReportRequest& request) {
+        return condominiumListReport(db, condominiumListOptions(request.arguments), request.languageOffset);
+    });
+}
+
+} // namespace lumiro::condominiums

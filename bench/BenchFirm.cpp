@@ -1,0 +1,133 @@
+#include "BenchFirm.h"
+
+#include "generator/LargeDatabase.h"
+
+#include "core/db/DatabaseOpener.h"
+#include "core/startup/StartupChecks.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace lumiro::bench {
+
+namespace {
+
+db::ServerAddress testServer(const QString& database)
+{
+    return {qEnvironmentVariable("LUMIRO_TEST_PG_HOST"), qEnvironmentVariableIntValue("LUMIRO_TEST_PG_PORT"), database,
+            qEnvironmentVariable("LUMIRO_TEST_PG_USER"), qEnvironmentVariable("LUMIRO_TEST_PG_PASSWORD")};
+}
+
+} // namespace
+
+BenchDatabase::BenchDatabase(db::Backend backend, const Config& config)
+{
+    settings_ = InstallSettings::defaults();
+    settings_.backend = backend;
+    bool generate = true;
+    if (backend == db::Backend::Sqlite) {
+        settings_.dataFolder = config.dataFolder.isEmpty() ? dir_.path() : config.dataFolder;
+        generate = !QFile::exists(settings_.mainDatabasePath());
+    } else {
+        const db::ServerAddress a = testServer(QString());
+        settings_.server = {a.host, a.port, config.serverDatabase, a.user};
+        settings_.databasePassword = a.password;
+        if (config.serverDatabase.isEmpty()) {
+            // Database names cannot be bound; this one is made of digits.
+            dropOnExit_ = QStringLiteral("lumiro_bench_%1").arg(QCoreApplication::applicationPid());
+            admin()->exec(QStringLiteral("CREATE DATABASE %1").arg(dropOnExit_));
+            settings_.server.database = dropOnExit_;
+        } else {
+            generate = false;
+        }
+    }
+    const char* engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
+    if (generate) {
+        QElapsedTimer t;
+        t.start();
+        auto db = db::openDatabases(settings_);
+        GeneratorOptions options;
+        options.seed = config.seed;
+        options.scale = config.scale;
+        const auto c = generateLargeDatabase(*db, options);
+        std::printf("[%s] generated %lld documents (scale %g, seed %llu) in %.1f s\n", engine,
+                    static_cast<long long>(c.documents()), config.scale, static_cast<unsigned long long>(config.seed),
+                    double(t.elapsed()) / 1000.0);
+    }
+    // The first start after generation repairs what it can.
+    QElapsedTimer t;
+    t.start();
+    auto db = db::openDatabases(settings_);
+    const startup::ProblemDocuments found = startup::StartupChecks::run(*db);
+    std::printf("[%s] first start-up checks: %.0f ms; %zu documents and %zu expense documents listed, "
+                "%lld receipts repaired, %lld payers cleaned, %zu checks failed\n",
+                engine, double(t.nsecsElapsed()) / 1e6, found.documents.size(), found.expenses.size(),
+                static_cast<long long>(found.repairedReceipts), static_cast<long long>(found.payersCleaned),
+                found.failures.size());
+    for (const auto& f : found.failures)
+        std::printf("  check failed: %s: %s\n", qPrintable(startup::checkName(f.check)), qPrintable(f.message));
+    std::fflush(stdout);
+    if (!found.failures.empty())
+        throw std::runtime_error("a start-up check failed");
+    open_ = std::move(db);
+}
+
+BenchDatabase::~BenchDatabase()
+{
+    open_.reset();
+    if (dropOnExit_.isEmpty())
+        return;
+    try {
+        admin()->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(dropOnExit_));
+    } catch (...) {
+    }
+}
+
+std::unique_ptr<db::PostgresDatabase> BenchDatabase::admin()
+{
+    return db::PostgresDatabase::connect(testServer(QStringLiteral("postgres")));
+}
+
+bool readConfig(int& argc, char** argv, Config& config)
+{
+    config.postgres = !qEnvironmentVariableIsEmpty("LUMIRO_TEST_PG_HOST");
+    if (!qEnvironmentVariableIsEmpty("LUMIRO_BENCH_SCALE"))
+        config.scale = qEnvironmentVariable("LUMIRO_BENCH_SCALE").toDouble();
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        auto value = [&arg](const char* name) { return arg.mid(int(std::strlen(name))); };
+        if (arg.startsWith(QLatin1String("--scale=")))
+            config.scale = value("--scale=").toDouble();
+        else if (arg.startsWith(QLatin1String("--seed=")))
+            config.seed = value("--seed=").toULongLong();
+        else if (arg.startsWith(QLatin1String("--data-folder=")))
+            config.dataFolder = value("--data-folder=");
+        else if (arg.startsWith(QLatin1String("--server-database=")))
+            config.serverDatabase = value("--server-database=");
+        else if (arg.startsWith(QLatin1String("--engine="))) {
+            const QString e = value("--engine=");
+            config.sqlite = e == QLatin1String("sqlite") || e == QLatin1String("both");
+            config.postgres = e == QLatin1String("postgres") || e == QLatin1String("both");
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    if (config.scale <= 0) {
+        std::fprintf(stderr, "--scale must be positive\n");
+        return false;
+    }
+    if (config.postgres && qEnvironmentVariableIsEmpty("LUMIRO_TEST_PG_HOST")) {
+        std::fprintf(stderr, "the postgres benchmarks need a server: set LUMIRO_TEST_PG_HOST, _PORT, _USER, _PASSWORD\n");
+        return false;
+    }
+    return true;
+}
+
+} // namespace lumiro::bench

@@ -1,0 +1,56 @@
+#pragma once
+
+// The large database of a management firm for the benchmarks, on either
+// engine: generated into a temporary folder or a new server database, or
+// one made beforehand by lumiro_generate.
+#include "core/InstallSettings.h"
+#include "core/db/Database.h"
+#include "core/db/PostgresDatabase.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <memory>
+
+namespace lumiro::bench {
+
+struct Config {
+    double scale = 0.01;
+    std::uint64_t seed = 1;
+    bool sqlite = true;
+    bool postgres = false;
+    QString dataFolder;
+    QString serverDatabase;
+};
+
+// Takes the benchmark's own options out of the arguments (the rest are for
+// the benchmark library):
+//   --scale=S --seed=N --engine=sqlite|postgres|both --data-folder=DIR
+//   --server-database=NAME
+// The PostgreSQL variants run when a test server is configured
+// (LUMIRO_TEST_PG_HOST and friends). False, after a message, on a bad option.
+bool readConfig(int& argc, char** argv, Config& config);
+
+// One benchmark database: its settings, and what to remove at exit. The
+// first start after generation runs the start-up checks, which repair what
+// they can, and reports them.
+class BenchDatabase {
+public:
+    BenchDatabase(db::Backend backend, const Config& config);
+    ~BenchDatabase();
+
+    const InstallSettings& settings() const { return settings_; }
+    // The connection kept open, as the program keeps it.
+    db::Database& connection() { return *open_; }
+
+private:
+    static std::unique_ptr<db::PostgresDatabase> admin();
+
+    QTemporaryDir dir_;
+    InstallSettings settings_;
+    QString dropOnExit_;
+    std::unique_ptr<db::Database> open_;
+};
+
+} // namespace lumiro::bench

@@ -1,0 +1,120 @@
+#include "BudgetRules.h"
+
+#include "core/Dates.h"
+
+namespace lumiro::budgets {
+
+QString plainText(Money amount)
+{
+    return amount.asTyped();
+}
+
+QString centsText(Money amount)
+{
+    return plainText(amount.roundHalfEven(2));
+}
+
+std::optional<Money> readPlain(const QString& text)
+{
+    QString t = text.trimmed();
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative)
+        t.remove(0, 1);
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    if (t.count(QLatin1Char(',')) > 1)
+        return std::nullopt;
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    const QStringView whole = comma < 0 ? QStringView(t) : QStringView(t).left(comma);
+    const QStringView fraction = comma < 0 ? QStringView() : QStringView(t).mid(comma + 1);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    return Money::fromDigits(negative, whole, fraction, 4, Money::Rounding::HalfEven);
+}
+
+Money share(Money value, Money weight, Money divisor)
+{
+    if (divisor.isZero())
+        return Money();
+    // value × weight / divisor in ten-thousandths, exact until this rounding.
+    return Money::fromRaw(mulDivRoundHalfEven(value.raw(), weight.raw(), divisor.raw())).roundHalfEven(2);
+}
+
+std::vector<Money> splitByWeights(Money value, const std::vector<Money>& weights)
+{
+    Money divisor;
+    for (Money w : weights)
+        divisor += w;
+    std::vector<Money> shares;
+    shares.reserve(weights.size());
+    for (Money w : weights)
+        shares.push_back(share(value, w, divisor));
+    return shares;
+}
+
+Money timesCoefficient(Money value, Money coefficient)
+{
+    return share(value, coefficient, Money::fromUnits(1));
+}
+
+QString periodicityMask(int periodicity)
+{
+    // The months charged, counted from the budget's first month.
+    int step = 0;
+    switch (periodicity) {
+    case 1: step = 1; break;
+    case 2: step = 3; break;
+    case 3: step = 6; break;
+    case 4: step = kMaskMonths; break;
+    default: return QString(kMaskMonths, QLatin1Char('N'));
+    }
+    QString mask;
+    for (int i = 0; i < kMaskMonths; ++i)
+        mask += QLatin1Char(i % step == 0 ? 'S' : 'N');
+    return mask;
+}
+
+bool periodicityFixesMonths(int periodicity)
+{
+    return periodicity != 0 && periodicity != 5;
+}
+
+MonthMarks marksOf(const QString& mask)
+{
+    MonthMarks marks{};
+    for (int i = 0; i < kMaskMonths && i < mask.size(); ++i)
+        marks[std::size_t(i)] = mask.at(i) == QLatin1Char('S');
+    return marks;
+}
+
+QString maskOf(const MonthMarks& marks)
+{
+    QString mask;
+    for (bool m : marks)
+        mask += QLatin1Char(m ? 'S' : 'N');
+    return mask;
+}
+
+QDate maskMonth(const QDate& dtInicio, int character)
+{
+    const QDate first(dtInicio.year(), dtInicio.month(), 1);
+    return first.addMonths(character - 1);
+}
+
+QStringList monthInitials(const QDate& dtInicio, int languageOffset)
+{
+    constexpr int kJuly = 7;
+    QStringList initials;
+    for (int i = 1; i <= kMaskMonths; ++i) {
+        const int month = maskMonth(dtInicio, i).month();
+        const QString initial = dates::monthName(month, languageOffset).left(1);
+        initials << (month == kJuly ? QStringLiteral(" ") + initial : initial);
+    }
+    return initials;
+}
+
+QDate longestEnd(const QDate& dtInicio)
+{
+    return dtInicio.addYears(1).addDays(-1);
+}
+
+} // namespace lumiro::budgets

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "budgets/BudgetRules.h"
+
+#include "core/Records.h"
+#include "core/Session.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// A budget's own row in the budget window: which date boxes edit mode
+// unlocks, the checks of a date box when it is left, the save of the dates
+// and month marks (Gravar_Dados) and the deletion of the whole budget.
+//
+// Dates move only where nothing depends on them: the neighbouring budgets,
+// and processings, notices, expenses and receipts dated after the end.
+namespace lumiro::budgets {
+
+enum class DateField { None, Inicio, Fim };
+
+// The texts of the two date boxes (dd-mm-yyyy, "__-__-____" when empty).
+struct PeriodBoxes {
+    QString inicio;
+    QString fim;
+};
+
+// The documents of the condominium dated after `after`, in this order:
+// processings of the exercise of a later month, notices of a later month or
+// issued later, expenses and revenues of the exercise dated later, receipts
+// dated later. The refusal text of the first kind found; 0 when none.
+int laterDocuments(db::Database& db, const QString& codCondominio, int exercicio, const QDate& after);
+
+// Which date boxes edit mode unlocks for the exercise's budget ending on
+// `fim`: none while documents are dated after it; with a next budget none;
+// with only a previous one the end; with neither the end, and the start
+// while the exercise was never processed.
+struct DateLocks {
+    bool inicio = false;
+    bool fim = false;
+};
+DateLocks editLocks(db::Database& db, const QString& codCondominio, int exercicio, const QDate& fim);
+
+// The check of a date box when it is left (ValidarPeriodo). A refusal
+// focuses its field; "more than a year" (txt::ADiferencaEntreAsDatasNao)
+// also gives the box being left back the text it had when it got the focus.
+records::Refusal checkLeaving(db::Database& db, const QString& codCondominio, int exercicio,
+                              const PeriodBoxes& boxes, DateField leaving);
+
+// One zone row of the grid as the save writes it.
+struct ZoneMarks {
+    std::int64_t codZona = 0;
+    QString nome;
+    MonthMarks mesesOrc{};
+    MonthMarks mesesFR{};
+};
+
+struct SaveRequest {
+    QString codCondominio;
+    int exercicio = 0;             // the exercise shown
+    std::int64_t codOrcamento = 0; // its budget
+    PeriodBoxes period;
+    std::vector<ZoneMarks> zones;
+};
+
+struct SaveOutcome {
+    enum class Kind {
+        Saved,
+        Refused,        // a check or the user's rights: nothing written
+        LaterDocuments, // documents dated after the new end: nothing written, edit mode ends
+        ZoneMissing,    // a zone of the grid is gone: nothing written
+        BudgetMissing,  // the budget is gone: nothing written
+    };
+    Kind kind = Kind::Saved;
+    records::Refusal refusal;   // the warning of every kind but Saved
+    QString zoneName;           // ZoneMissing: the zone, after the warning
+    bool otherExercise = false; // Saved: not the condominium's current exercise (the headings cannot change)
+
+    bool saved() const { return kind == Kind::Saved; }
+    static SaveOutcome refusedWith(records::Refusal why, Kind kind = Kind::Refused)
+    {
+        SaveOutcome o;
+        o.kind = kind;
+        o.refusal = why;
+        return o;
+    }
+};
+
+// Gravar_Dados's checks, in order: both dates given, each a date, at most a
+// year, the end not before the start, the start not before the previous
+// budget's end, then (altering) no documents dated after the new end.
+SaveOutcome checkSave(db::Database& db, const SaveRequest& request);
+
+// Altering a shown budget, or the last step of creating one (the creation
+// checked the insert right and runs in its own transaction; documents dated
+// later belong to later exercises and are not looked for).
+enum class SaveKind { Alteration, Creation };
+
+// Gravar_Dados: the user's alter right (altering), the checks, then in one
+// transaction every zone row's month masks (a missing TOrcZona row added),
+// the budget's dates, and the end of the previous exercise's budget moved
+// to the day before the start when it ended on it. A zone or the budget gone
+// undoes it all. Database failures roll back and reach the caller.
+SaveOutcome gravarDados(Session& session, const SaveRequest& request, SaveKind kind = SaveKind::Alteration);
+
+// Deletes the exercise's budget with its zone rows, headings and shares in
+// one transaction, with the user's delete right. Refused while a run other
+// than an insurance run ("S") names the budget.
+records::Result eliminaOrcamento(Session& session, const QString& codCondominio, int exercicio);
+
+} // namespace lumiro::budgets

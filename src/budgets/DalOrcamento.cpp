@@ -1,0 +1,124 @@
+#include "DalOrcamento.h"
+
+#include "core/Dates.h"
+
+namespace lumiro::budgets {
+
+namespace {
+
+QDate lastDayOfMonth(int year, int month)
+{
+    const QDate first(year, month, 1);
+    return first.addDays(first.daysInMonth() - 1);
+}
+
+QDate lastDayOfMonth(const QDate& d)
+{
+    return lastDayOfMonth(d.year(), d.month());
+}
+
+} // namespace
+
+bool DalOrcamento::existeOrcamentos(db::Database& db, const QString& codCondominio, std::optional<int> exercicio)
+{
+    QString sql = QStringLiteral("SELECT Periodo FROM TOrcamento WHERE CodCondominio = ?");
+    db::Params params{codCondominio.trimmed()};
+    if (exercicio) {
+        sql += QStringLiteral(" AND Periodo = ?");
+        params.push_back(periodo(*exercicio));
+    }
+    return db.queryOne(sql + db.dialect().limit(1), params).has_value();
+}
+
+int DalOrcamento::numOrcamentos(db::Database& db, const QString& codCondominio)
+{
+    return int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TOrcamento WHERE CodCondominio = ?"),
+                         {codCondominio.trimmed()})
+                   .toInt());
+}
+
+QString DalOrcamento::primeiroPeriodo(db::Database& db, const QString& codCondominio)
+{
+    return db.scalar(QStringLiteral("SELECT MIN(Periodo) FROM TOrcamento WHERE CodCondominio = ?"),
+                     {codCondominio.trimmed()})
+        .toText();
+}
+
+QString DalOrcamento::ultimoPeriodo(db::Database& db, const QString& codCondominio)
+{
+    return db.scalar(QStringLiteral("SELECT MAX(Periodo) FROM TOrcamento WHERE CodCondominio = ?"),
+                     {codCondominio.trimmed()})
+        .toText();
+}
+
+QDate DalOrcamento::datafim(db::Database& db, const QString& codCondominio, int exercicio)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT DtFim FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ? "
+                                                "ORDER BY CodOrcamento")
+                                     + db.dialect().limit(1),
+                                 {codCondominio.trimmed(), periodo(exercicio)});
+    return row ? row->date(u"DtFim") : dates::zeroDate();
+}
+
+void DalOrcamento::updateDataFim(db::Database& db, const QDate& dtFim, const QString& codCondominio, int exercicio)
+{
+    db.exec(QStringLiteral("UPDATE TOrcamento SET DtFim = ? WHERE CodCondominio = ? AND Periodo = ?"),
+            {dtFim, codCondominio.trimmed(), periodo(exercicio)});
+}
+
+QDate DalOrcamento::dataMinPossivel(db::Database& db, const QString& codCondominio, std::optional<int> exercicio)
+{
+    const QString cod = codCondominio.trimmed();
+    if (!existeOrcamentos(db, cod))
+        return dates::zeroDate();
+    const int e = exercicio ? *exercicio : ultimoPeriodo(db, cod).toInt();
+    const QDate fim = datafim(db, cod, e);
+
+    // Each step moves the day only forward, to the last day of a later
+    // month, so the latest row of each kind decides.
+    QDate d = dates::zeroDate();
+    const QDate oneOff = db.scalar(QStringLiteral("SELECT MAX(Data) FROM TProcessamento WHERE Mes IS NULL AND Ano IS NULL "
+                                                  "AND CodCondominio = ? AND Exercicio = ?"),
+                                   {cod, periodo(e)})
+                             .toDate();
+    if (oneOff.isValid() && oneOff > d)
+        d = lastDayOfMonth(oneOff);
+    const auto periodic = db.queryOne(QStringLiteral("SELECT Ano, Mes FROM TProcessamento WHERE Mes IS NOT NULL AND Ano "
+                                                     "IS NOT NULL AND CodCondominio = ? AND Exercicio = ? "
+                                                     "ORDER BY Ano DESC, Mes DESC")
+                                          + db.dialect().limit(1),
+                                      {cod, periodo(e)});
+    if (periodic) {
+        const int ano = int(periodic->integer(u"Ano"));
+        const int mes = int(periodic->integer(u"Mes"));
+        if (mes >= 1 && mes <= 12 && (ano > d.year() || (ano == d.year() && mes > d.month())))
+            d = lastDayOfMonth(ano, mes);
+    }
+    const QDate notice = db.scalar(QStringLiteral("SELECT MAX(DtEmissao) FROM TAviso WHERE CodCondominio = ? "
+                                                  "AND DtEmissao <= ?"),
+                                   {cod, fim})
+                             .toDate();
+    if (notice.isValid() && notice > d)
+        d = lastDayOfMonth(notice);
+    if (d > fim || d == dates::zeroDate())
+        d = fim;
+    return d.addDays(1);
+}
+
+std::optional<QDate> DalOrcamento::startOf(db::Database& db, const QString& codCondominio, int exercicio)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT DtInicio FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ? "
+                                                "ORDER BY CodOrcamento")
+                                     + db.dialect().limit(1),
+                                 {codCondominio.trimmed(), periodo(exercicio)});
+    return row ? std::optional<QDate>(row->date(u"DtInicio")) : std::nullopt;
+}
+
+std::optional<QDate> DalOrcamento::endOf(db::Database& db, const QString& codCondominio, int exercicio)
+{
+    if (!existeOrcamentos(db, codCondominio, exercicio))
+        return std::nullopt;
+    return datafim(db, codCondominio, exercicio);
+}
+
+} // namespace lumiro::budgets

@@ -1,0 +1,695 @@
+#include "BudgetWindow.h"
+
+#include "budgets/DalOrcamento.h"
+#include "budgets/ui/NewBudgetWindow.h"
+#include "budgets/ui/ZoneGrid.h"
+
+#include "core/Dates.h"
+#include "core/EstadoCondominio.h"
+#include "core/SetupRow.h"
+#include "core/TextIds.h"
+#include "core/ui/ComboValidation.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/ErrorReporter.h"
+#include "core/ui/MaskedBox.h"
+#include "core/ui/MessageBox.h"
+#include "core/ui/Toolbars.h"
+#include "core/ui/WindowRegistry.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace lumiro::budgets::ui {
+
+namespace {
+
+using lumiro::ui::DataGrid;
+using lumiro::ui::MaskedBox;
+
+const QString kEmptyExercise = QStringLiteral("____");
+namespace FILE_LOCAL {
+// The error reporter's locations: the window's actions, the date checks.
+const QString kLocation = QStringLiteral("1000");
+} // namespace FILE_LOCAL
+const QString kDatesLocation = QStringLiteral("509");
+
+// The windows the toolbars open, by command.
+const char* const kWindowOf[] = {nullptr, nullptr, nullptr, "frmOrcRubrica", "frmValorFR", "frmListOrc",
+                                 "frmSimulacaoProc"};
+const QString kLaunchWindow = QStringLiteral("frmOrcActValores");
+const QString kZoneReserveWindow = QStringLiteral("frmOrcFRFrac");
+
+bool leftByUser(const QEvent* event)
+{
+    // Leaving for a pop-up or another window (a message box) is not leaving
+    // the box.
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+bool isEnter(const QEvent* event)
+{
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registry, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , session_(session)
+    , registry_(registry)
+    , context_(new BudgetContext(this))
+{
+    setObjectName(QStringLiteral("frmOrcamentos"));
+    setWindowTitle(session.text(txt::Orcamentos_11612));
+    auto t = [&session](int id) { return session.text(id); };
+
+    // Condominium, exercise and the budget's dates.
+    auto* lblCondom = new QLabel(t(txt::Condominio), this);
+    lblCondom->setObjectName(QStringLiteral("lblCondom"));
+    condominio_ = new QComboBox(this);
+    condominio_->setObjectName(QStringLiteral("cmbCondominio"));
+    condominio_->setEditable(true);
+    condominio_->setInsertPolicy(QComboBox::NoInsert);
+    condominio_->setMinimumContentsLength(40);
+    auto* lblExercicio = new QLabel(t(txt::Exercicio), this);
+    lblExercicio->setObjectName(QStringLiteral("Labels1"));
+    periodo_ = new MaskedBox(QStringLiteral("####"), this);
+    periodo_->setObjectName(QStringLiteral("mkbPeriodo"));
+    de_ = new MaskedBox(QStringLiteral("##-##-####"), this);
+    de_->setObjectName(QStringLiteral("mkbPeriodoDe"));
+    a_ = new QLabel(t(txt::A), this);
+    a_->setObjectName(QStringLiteral("lblPeriodoa"));
+    ate_ = new MaskedBox(QStringLiteral("##-##-####"), this);
+    ate_->setObjectName(QStringLiteral("mkbPeriodoAte"));
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(lblCondom);
+    choice->addWidget(condominio_, 1);
+    choice->addWidget(lblExercicio);
+    choice->addWidget(periodo_);
+    choice->addWidget(de_);
+    choice->addWidget(a_);
+    choice->addWidget(ate_);
+
+    manutencao_ = new QToolBar(this);
+    manutencao_->setObjectName(QStringLiteral("Manutencao"));
+    captions_ = QStringList{t(txt::Alterar), t(txt::Eliminar),  t(txt::Limpar),    t(txt::Rubricas_11946),
+                            t(txt::FReserva_10989), t(txt::Imprimir), t(txt::Simulacao)};
+    commands_ = lumiro::ui::addCommands(
+        manutencao_, captions_,
+        {QStringLiteral("Alterar"), QStringLiteral("Eliminar"), QStringLiteral("Limpar"), QStringLiteral("Rubricas"),
+         QStringLiteral("FReserva"), QStringLiteral("Imprimir"), QStringLiteral("Simulacao")});
+    valores_ = new QToolBar(this);
+    valores_->setObjectName(QStringLiteral("tbValores"));
+    lancar_ = valores_->addAction(QStringLiteral("  ") + t(txt::LancarValores));
+    lancar_->setObjectName(QStringLiteral("LancarValores"));
+    auto* toolbars = new QHBoxLayout;
+    toolbars->addWidget(manutencao_);
+    toolbars->addStretch(1);
+    toolbars->addWidget(valores_);
+
+    // The zone grid and its totals.
+    quadro1_ = new ZoneGrid(session.languageOffset, this);
+    quadro1_->setMinimumHeight(160);
+    totais_ = new lumiro::ui::GridFooter(quadro1_, this);
+    auto* totaisLabel = new QLabel(t(txt::Totais), this);
+    totaisLabel->setObjectName(QStringLiteral("Labels0"));
+    permilagem_ = new QLabel(this);
+    permilagem_->setObjectName(QStringLiteral("lblPermilagem"));
+    permilagem_->setAlignment(Qt::AlignCenter);
+    total_ = new QLabel(this);
+    total_->setObjectName(QStringLiteral("LblTotal"));
+    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totalFR_ = new QLabel(this);
+    totalFR_->setObjectName(QStringLiteral("lblTotalFR"));
+    totalFR_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totais_->place(ZoneGrid::Zona, totaisLabel);
+    totais_->place(ZoneGrid::Permilagem, permilagem_);
+    totais_->place(ZoneGrid::ValProp, total_);
+    totais_->place(ZoneGrid::ValorFR, totalFR_);
+
+    // The headings grid, built for the zones of each budget shown.
+    headingsBox_ = new QVBoxLayout;
+    headingsBox_->setContentsMargins(0, 0, 0, 0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(choice);
+    layout->addLayout(toolbars);
+    layout->addWidget(quadro1_, 1);
+    layout->addWidget(totais_);
+    layout->addLayout(headingsBox_, 1);
+    resize(1000, 560);
+
+    for (int c = 0; c < int(commands_.size()); ++c)
+        connect(commands_[std::size_t(c)], &QAction::triggered, this, [this, c] {
+            switch (Command(c)) {
+            case Alterar: alterar(); break;
+            case Eliminar: eliminar(); break;
+            case Limpar: limpar(); break;
+            case Simulacao: {
+                QVariantMap arguments;
+                if (!condominio_->currentText().trimmed().isEmpty())
+                    arguments.insert(QStringLiteral("condominio"), condominio_->currentText());
+                if (periodo_->maskedText() != kEmptyExercise)
+                    arguments.insert(QStringLiteral("periodo"), periodo_->maskedText());
+                openByName(QString::fromLatin1(kWindowOf[c]), false, arguments);
+                break;
+            }
+            default: openByName(QString::fromLatin1(kWindowOf[c]), true); break;
+            }
+        });
+    connect(lancar_, &QAction::triggered, this, [this] { openByName(kLaunchWindow, true); });
+    connect(quadro1_, &ZoneGrid::reserveFundRequested, this, &BudgetWindow::reserveFundOfZone);
+    connect(context_, &BudgetContext::showRequested, this, &BudgetWindow::verOrcamento);
+    connect(context_, &BudgetContext::headingsChanged, this, &BudgetWindow::parametrizaGrelhaOrcamentos);
+    connect(condominio_, qOverload<int>(&QComboBox::activated), this, [this] {
+        checking_ = true;
+        condominioDeixado();
+        checking_ = false;
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{condominio_, periodo_, de_, ate_})
+        w->installEventFilter(this);
+
+    limparOrcamento(false);
+    preencheCondominios();
+    // The date boxes take input, hidden, until a budget shows them.
+    de_->setEnabled(true);
+    ate_->setEnabled(true);
+}
+
+void BudgetWindow::refocus(QWidget* w)
+{
+    // The window's own move of the focus, after the message: the box left
+    // then is not checked.
+    QMetaObject::invokeMethod(
+        w,
+        [this, w] {
+            const bool before = checking_;
+            checking_ = true;
+            w->setFocus();
+            checking_ = before;
+        },
+        Qt::QueuedConnection);
+}
+
+NewBudgetWindow* BudgetWindow::newBudgetWindow() const
+{
+    return novo_;
+}
+
+QAction* BudgetWindow::command(Command c) const
+{
+    return commands_[std::size_t(c)];
+}
+
+QString BudgetWindow::chosenCode() const
+{
+    return codeOfItem(condominio_->currentText());
+}
+
+int BudgetWindow::exercise() const
+{
+    return exerciseOf(periodo_->maskedText());
+}
+
+MaskedBox* BudgetWindow::dateBox(DateField field) const
+{
+    return field == DateField::Inicio ? de_ : ate_;
+}
+
+void BudgetWindow::preencheCondominios()
+{
+    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
+        condominio_->clear();
+        for (const estados::ActiveCondominium& c : estados::activeCondominiums(session_.db()))
+            condominio_->addItem(c.item());
+        condominio_->setCurrentIndex(-1);
+    });
+}
+
+bool BudgetWindow::condominioDeixado()
+{
+    const QString text = condominio_->currentText();
+    checkedCondominium_ = text;
+    bool accepted = false;
+    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
+        if (!text.trimmed().isEmpty()) {
+            const auto source = validators::ComboSource::condominio();
+            const bool refused = text.contains(QLatin1Char('-'))
+                                     ? lumiro::ui::validaComboItem(condominio_, session_, source)
+                                     : lumiro::ui::validaComboCodigo(condominio_, session_, source);
+            checkedCondominium_ = condominio_->currentText();
+            if (refused) {
+                fillHeadings({});
+                return;
+            }
+        }
+        if (condominio_->currentText().trimmed().isEmpty())
+            return;
+        const auto c = readCondominium(session_.db(), chosenCode());
+        if (!c) {
+            lumiro::ui::mostraMensagem(this, session_.text(txt::CondominioInexistente_10446), MessageKind::Warning,
+                                       session_.languageOffset);
+            refocus(condominio_);
+            return;
+        }
+        if (!c->active) {
+            periodo_->setMaskedText(kEmptyExercise);
+            lumiro::ui::mostraMensagem(this, session_.text(txt::EsteCondominioNaoEstaActivo), MessageKind::Warning,
+                                       session_.languageOffset);
+            refocus(condominio_);
+            return;
+        }
+        ShownBudget b = context_->budget();
+        b.codCondominio = c->codCondominio;
+        b.pagOrc = periodicityFixesMonths(c->pagOrcamento);
+        b.pagFR = periodicityFixesMonths(c->pagFR);
+        context_->setBudget(b);
+        periodo_->setMaskedText(c->exercicio ? QString::number(c->exercicio).rightJustified(4, QLatin1Char('_'))
+                                             : kEmptyExercise);
+        accepted = true;
+    });
+    if (accepted)
+        exercicioDeixado();
+    return accepted;
+}
+
+void BudgetWindow::exercicioDeixado()
+{
+    if (periodo_->maskedText() == kEmptyExercise)
+        return;
+    if (!exerciseInRange(exercise())) {
+        lumiro::ui::mostraMensagem(this, session_.text(txt::PeriodoInvalido), MessageKind::Error,
+                                   session_.languageOffset);
+        refocus(periodo_);
+        return;
+    }
+    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
+        const auto c = readCondominium(session_.db(), chosenCode());
+        ShownBudget b = context_->budget();
+        b.exercicio = c && c->active ? c->exercicio : 0;
+        if (c && c->active) {
+            b.pagOrc = periodicityFixesMonths(c->pagOrcamento);
+            b.pagFR = periodicityFixesMonths(c->pagFR);
+        }
+        context_->setBudget(b);
+    });
+    verOrcamento();
+}
+
+void BudgetWindow::verOrcamento()
+{
+    quadro1_->clearZones();
+    if (condominio_->currentText().trimmed().isEmpty() || periodo_->maskedText() == kEmptyExercise) {
+        lumiro::ui::mostraMensagem(this, session_.text(txt::DadosInvalidos), MessageKind::Error, session_.languageOffset);
+        refocus(condominio_);
+        return;
+    }
+    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
+        const auto c = readCondominium(session_.db(), chosenCode());
+        if (!c) {
+            lumiro::ui::mostraMensagem(this, session_.text(txt::CondominioInexistente_10446), MessageKind::Warning,
+                                       session_.languageOffset);
+            return;
+        }
+        ShownBudget b = context_->budget();
+        b.codCondominio = c->codCondominio;
+        b.fr = c->fr;
+        b.frPerc = c->frPerc;
+        b.periodo = exercise();
+        b.codOrcamento = 0;
+        const Lookup found = findBudget(session_.db(), c->codCondominio, exercise());
+        if (found.kind != Lookup::Kind::Budget) {
+            context_->setBudget(b);
+            limparOrcamento(true);
+            if (found.kind == Lookup::Kind::Gap) {
+                lumiro::ui::mostraMensagem(this, session_.text(found.gapText), MessageKind::Warning,
+                                           session_.languageOffset);
+                refocus(periodo_);
+                return;
+            }
+            openNewBudget(exercise());
+            return;
+        }
+        b.codOrcamento = found.codOrcamento;
+        context_->setBudget(b);
+        const auto view = readBudget(session_.db(), c->codCondominio, found.codOrcamento);
+        if (!view)
+            return;
+        de_->setMaskedText(dates::format(view->dtInicio));
+        ate_->setMaskedText(dates::format(view->dtFim));
+        shownEnd_ = view->dtFim;
+        de_->show();
+        a_->show();
+        ate_->show();
+        mostrarZonas(*view);
+        // Only the condominium's current exercise changes, by a user who may alter it.
+        const auto row = rights::readRow(session_.db(), session_.userCode, rightsKey());
+        command(Alterar)->setEnabled(b.isCurrentExercise() && row && row->alterar);
+        command(Eliminar)->setEnabled(row && row->eliminar);
+        if (de_->isEnabled() && DalOrcamento::existeOrcamentos(session_.db(), c->codCondominio, exercise() + 1))
+            de_->setEnabled(false);
+    });
+}
+
+void BudgetWindow::mostrarZonas(const BudgetView& view)
+{
+    quadro1_->setZones(view.zones);
+    setBudgetShown(true);
+    mostraTotais(view);
+    quadro1_->setMonthHeaders(monthInitials(view.dtInicio, session_.languageOffset));
+    fillHeadings(view);
+}
+
+void BudgetWindow::setBudgetShown(bool shown)
+{
+    manutencao_->setVisible(shown);
+    valores_->setVisible(shown);
+    const auto available = [this](const char* name) { return registry_ && registry_->has(QString::fromLatin1(name)); };
+    command(Alterar)->setEnabled(shown);
+    command(Eliminar)->setEnabled(false);
+    command(Rubricas)->setEnabled(shown && available(kWindowOf[Rubricas]));
+    command(FReserva)->setEnabled(shown && !context_->budget().reserveIsPercentage() && available(kWindowOf[FReserva]));
+    command(Imprimir)->setEnabled(shown && available(kWindowOf[Imprimir]));
+    command(Simulacao)->setEnabled(shown && available(kWindowOf[Simulacao]));
+    lancar_->setEnabled(shown && registry_ && registry_->has(kLaunchWindow));
+}
+
+void BudgetWindow::mostraTotais(const BudgetView& view)
+{
+    total_->setText(plainText(view.total()));
+    totalFR_->setText(plainText(view.totalFR()));
+    permilagem_->setText(plainText(view.totalPermilagem()));
+}
+
+void BudgetWindow::fillHeadings(const BudgetView& view)
+{
+    std::vector<DataGrid::Column> columns{{QString(), 0}, {QString(), 2000 / 15}};
+    for (const HeadingZone& z : view.headingZones)
+        columns.push_back({z.nome, 1500 / 15, Qt::AlignRight | Qt::AlignVCenter});
+    auto* grid = new DataGrid(columns, this);
+    grid->setObjectName(QStringLiteral("Quadro_Orc"));
+    grid->horizontalHeader()->setSectionsClickable(false);
+    std::vector<QStringList> rows;
+    for (const HeadingLine& h : view.headings) {
+        QStringList cells{QString::number(h.codRubrica), h.nome};
+        for (const std::optional<Money>& v : h.values)
+            cells << (v ? centsText(*v) : QString());
+        rows.push_back(cells);
+    }
+    grid->setRows(std::move(rows));
+    if (quadroOrc_) {
+        headingsBox_->removeWidget(quadroOrc_);
+        quadroOrc_->deleteLater();
+        quadroOrc_->setObjectName(QString());
+    }
+    quadroOrc_ = grid;
+    headingsBox_->addWidget(grid);
+}
+
+void BudgetWindow::parametrizaGrelhaOrcamentos()
+{
+    if (context_->budget().codOrcamento == 0)
+        return;
+    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
+        if (const auto view = readBudget(session_.db(), context_->budget().codCondominio, context_->budget().codOrcamento))
+            fillHeadings(*view);
+    });
+}
+
+void BudgetWindow::limparOrcamento(bool keepChoice)
+{
+    if (!keepChoice) {
+        condominio_->setCurrentIndex(-1);
+        condominio_->setEditText(QString());
+        periodo_->setMaskedText(kEmptyExercise);
+        checkedCondominium_.clear();
+    }
+    a_->hide();
+    de_->hide();
+    ate_->hide();
+    de_->setMaskedText(QString());
+    ate_->setMaskedText(QString());
+    quadro1_->clearZones();
+    quadro1_->setMonthHeaders({});
+    total_->clear();
+    totalFR_->clear();
+    permilagem_->clear();
+    setBudgetShown(false);
+    fillHeadings({});
+}
+
+void BudgetWindow::openNewBudget(int ano)
+{
+    if (novo_)
+        novo_->close();
+    auto* w = new NewBudgetWindow(session_, context_->budget().codCondominio, ano, this);
+    novo_ = w;
+    connect(w, &NewBudgetWindow::budgetCreated, this, &BudgetWindow::verOrcamento);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void BudgetWindow::enterEditMode()
+{
+    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
+        const Reading<QDate> typed = dates::readBox(ate_->maskedText());
+        const QDate fim = typed && typed.value().isValid() ? typed.value() : shownEnd_;
+        const DateLocks locks = editLocks(session_.db(), context_->budget().codCondominio, exercise(), fim);
+        de_->setEnabled(locks.inicio);
+        ate_->setEnabled(locks.fim);
+        editing_ = true;
+        setFirstCaption(txt::Gravar);
+        periodo_->setEnabled(false);
+        quadro1_->setEditing(true, context_->budget().pagOrc, context_->budget().pagFR);
+    });
+}
+
+void BudgetWindow::setFirstCaption(int text)
+{
+    // As wide as the toolbar's other buttons.
+    QStringList captions = captions_;
+    captions[0] = session_.text(text);
+    command(Alterar)->setText(lumiro::ui::paddedCaptions(captions).first());
+}
+
+void BudgetWindow::endEditMode()
+{
+    editing_ = false;
+    setFirstCaption(txt::Alterar);
+    periodo_->setEnabled(true);
+    quadro1_->setEditing(false, true, true);
+}
+
+void BudgetWindow::alterar()
+{
+    if (editing_)
+        gravarDados();
+    else
+        enterEditMode();
+}
+
+bool BudgetWindow::gravarDados()
+{
+    const auto warn = [this](const QString& text) {
+        lumiro::ui::mostraMensagem(this, text, MessageKind::Warning, session_.languageOffset);
+    };
+    const SaveRequest request{context_->budget().codCondominio, exercise(), context_->budget().codOrcamento,
+                              {de_->maskedText(), ate_->maskedText()}, quadro1_->zoneMarks()};
+    bool saved = false;
+    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
+        SaveOutcome outcome = checkSave(session_.db(), request);
+        if (outcome.saved()) {
+            if (SetupRow::read(session_.db()).confAlt()
+                && !lumiro::ui::pergunta(this, session_.text(txt::ConfirmaAlterar), session_.languageOffset))
+                return;
+            outcome = budgets::gravarDados(session_, request);
+        }
+        switch (outcome.kind) {
+        case SaveOutcome::Kind::Saved:
+            de_->setEnabled(false);
+            ate_->setEnabled(false);
+            endEditMode();
+            command(Alterar)->setEnabled(true);
+            command(Eliminar)->setEnabled(false);
+            shownEnd_ = dates::readBox(request.period.fim).value();
+            if (outcome.otherExercise)
+                lumiro::ui::mostraMensagem(this, session_.text(txt::OrcamentoCriadoParaProcederAAlteracao),
+                                           MessageKind::Information, session_.languageOffset);
+            saved = true;
+            break;
+        case SaveOutcome::Kind::LaterDocuments:
+            // The budget keeps its dates; the typed ones stay in the boxes.
+            warn(session_.text(outcome.refusal.textId));
+            ate_->setEnabled(false);
+            endEditMode();
+            command(Alterar)->setEnabled(true);
+            command(Eliminar)->setEnabled(false);
+            break;
+        case SaveOutcome::Kind::ZoneMissing:
+            warn(session_.text(outcome.refusal.textId) + outcome.zoneName);
+            break;
+        case SaveOutcome::Kind::Refused:
+        case SaveOutcome::Kind::BudgetMissing:
+            // Edit mode goes on, the refused box focused.
+            warn(session_.text(outcome.refusal.textId));
+            if (outcome.refusal.focuses(DateField::Inicio) && de_->isEnabled())
+                refocus(de_);
+            else if (outcome.refusal.field != 0 && ate_->isEnabled())
+                refocus(ate_);
+            break;
+        }
+    });
+    return saved;
+}
+
+void BudgetWindow::eliminar()
+{
+    if (condominio_->currentText().trimmed().isEmpty() || periodo_->maskedText() == kEmptyExercise) {
+        lumiro::ui::mostraMensagem(this, session_.text(txt::CondominioEPeriodoSaoDePreenchimento_12288),
+                                   MessageKind::Information, session_.languageOffset);
+        refocus(condominio_);
+        return;
+    }
+    if (!lumiro::ui::pergunta(this, session_.text(txt::ConfirmaEliminarOrcamento), session_.languageOffset, true))
+        return;
+    records::Result result;
+    if (!lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation,
+                               [&] { result = eliminaOrcamento(session_, chosenCode(), exercise()); })) {
+        periodo_->setEnabled(true);
+        return;
+    }
+    if (!result.isDone()) {
+        const int text = result.refusal.textId;
+        lumiro::ui::mostraMensagem(this, session_.text(text),
+                                   text == txt::OOrcamentoNaoPodeSerEliminado ? MessageKind::Information
+                                                                              : MessageKind::Warning,
+                                   session_.languageOffset);
+        return;
+    }
+    limparOrcamento(false);
+    endEditMode();
+    ShownBudget b = context_->budget();
+    b.codOrcamento = 0;
+    context_->setBudget(b);
+    lumiro::ui::mostraMensagem(this, session_.text(txt::OrcamentoEliminado), MessageKind::Information,
+                               session_.languageOffset);
+    refocus(condominio_);
+}
+
+void BudgetWindow::limpar()
+{
+    bool confirm = false;
+    if (!lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] { confirm = SetupRow::read(session_.db()).confCanc(); }))
+        return;
+    if (confirm && !lumiro::ui::pergunta(this, session_.text(txt::ConfirmaCancelar), session_.languageOffset))
+        return;
+    if (novo_)
+        novo_->close();
+    limparOrcamento(false);
+    de_->setEnabled(false);
+    ate_->setEnabled(false);
+    endEditMode();
+    context_->setBudget({});
+    refocus(condominio_);
+}
+
+void BudgetWindow::dateLeft(DateField leaving)
+{
+    MaskedBox* box = dateBox(leaving);
+    lumiro::ui::runAction(this, session_, kDatesLocation, [&] {
+        const records::Refusal r = checkLeaving(session_.db(), context_->budget().codCondominio, exercise(),
+                                                {de_->maskedText(), ate_->maskedText()}, leaving);
+        if (!r)
+            return;
+        lumiro::ui::mostraMensagem(this, session_.text(r.textId), MessageKind::Warning, session_.languageOffset);
+        if (r.textId == txt::ADiferencaEntreAsDatasNao) {
+            box->setMaskedText(dateAtFocus_[leaving == DateField::Inicio ? 0 : 1]);
+            refocus(box);
+        } else {
+            MaskedBox* refused = dateBox(DateField(r.field));
+            refocus(refused->isEnabled() && refused->isVisible() ? refused : box);
+        }
+    });
+}
+
+void BudgetWindow::openByName(const QString& name, bool modal, QVariantMap arguments)
+{
+    if (!registry_ || !registry_->has(name))
+        return;
+    context_->addTo(arguments);
+    lumiro::ui::WindowRequest request;
+    request.session = &session_;
+    request.parent = this;
+    request.arguments = arguments;
+    request.rights = rights::readRow(session_.db(), session_.userCode, rightsKey());
+    registry_->open(name, request, modal ? lumiro::ui::Presentation::Modal : lumiro::ui::Presentation::Modeless);
+}
+
+void BudgetWindow::reserveFundOfZone(int row)
+{
+    if (context_->budget().codOrcamento == 0 || context_->budget().reserveIsPercentage())
+        return;
+    openByName(kZoneReserveWindow, true,
+               {{QStringLiteral("zona"), QVariant::fromValue(quadro1_->zoneAt(row))},
+                {QStringLiteral("nomeZona"), quadro1_->text(row, ZoneGrid::Zona)},
+                {QStringLiteral("valor"), quadro1_->text(row, ZoneGrid::ValorFR)}});
+}
+
+bool BudgetWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isEnter(event)) {
+        if (watched == periodo_) {
+            exercicioDeixado();
+            return true;
+        }
+        if (watched == condominio_ || watched == de_) {
+            focusNextChild();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        if (watched == de_)
+            dateAtFocus_[0] = de_->maskedText();
+        else if (watched == ate_)
+            dateAtFocus_[1] = ate_->maskedText();
+    } else if (event->type() == QEvent::FocusOut && !checking_ && isVisible() && leftByUser(event)) {
+        checking_ = true;
+        if (watched == condominio_) {
+            if (condominio_->currentText() != checkedCondominium_)
+                condominioDeixado();
+        } else if (watched == periodo_ && periodo_->isEnabled() && !editing_) {
+            exercicioDeixado();
+        } else if (watched == de_ && de_->isEnabled()) {
+            dateLeft(DateField::Inicio);
+        } else if (watched == ate_ && ate_->isEnabled()) {
+            dateLeft(DateField::Fim);
+        }
+        checking_ = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BudgetWindow::closeEvent(QCloseEvent* event)
+{
+    if (novo_)
+        novo_->close();
+    if (editing_ && lumiro::ui::pergunta(this, session_.text(txt::GravarAntesDeSair), session_.languageOffset)) {
+        if (gravarDados())
+            lumiro::ui::mostraMensagem(this, session_.text(txt::DadosGravados), MessageKind::Information,
+                                       session_.languageOffset);
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace lumiro::budgets::ui

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "budgets/BudgetContext.h"
+#include "budgets/BudgetSave.h"
+#include "budgets/BudgetView.h"
+
+#include "core/Rights.h"
+#include "core/Session.h"
+
+#include <QDate>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QToolBar;
+class QVBoxLayout;
+
+namespace lumiro::ui {
+class DataGrid;
+class GridFooter;
+class MaskedBox;
+class WindowRegistry;
+} // namespace lumiro::ui
+
+namespace lumiro::budgets::ui {
+
+class NewBudgetWindow;
+class ZoneGrid;
+
+// frmOrcamentos, "Orçamentos": the home of a condominium's budgets. The user
+// picks an active condominium and an exercise; the window shows that
+// exercise's budget (its zones with their budget, months and reserve fund,
+// its headings by zone, the totals) or, for an exercise without one that
+// borders the budgets, opens the new-budget window. Its edit mode changes
+// the dates and months of the condominium's current exercise; it deletes a
+// budget. Its toolbar opens the other budget windows by name, each handed
+// the budget shown (BudgetContext, request argument "orcamento"):
+// "frmOrcRubrica" (headings), "frmValorFR" (reserve fund), "frmListOrc"
+// (printing), "frmOrcActValores" (launch), "frmOrcFRFrac" (a zone's reserve
+// fund over its fractions: arguments "zona" the zone's code, "nomeZona",
+// "valor" the cell's text) modal, and "frmSimulacaoProc" modeless with the
+// arguments "condominio" and "periodo" (the combo's and the exercise box's
+// texts, each only when not empty). A command whose window nobody
+// registered stays disabled.
+class BudgetWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Commands of the toolbar "Manutencao".
+    enum Command { Alterar = 0, Eliminar, Limpar, Rubricas, FReserva, Imprimir, Simulacao };
+
+    BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registry, QWidget* parent = nullptr);
+
+    BudgetContext* context() const { return context_; }
+
+    // Ver_Orcamento: shows the budget of the condominium and exercise chosen,
+    // or opens the new-budget window.
+    void verOrcamento();
+    // Button 1: edit mode, or in edit mode the save.
+    void alterar();
+    // Gravar_Dados: the save of the dates and months; true when saved.
+    bool gravarDados();
+    void eliminar();
+    // Limpar: the window cleared after the cancel confirmation.
+    void limpar();
+    // Refills the headings grid.
+    void parametrizaGrelhaOrcamentos();
+
+    bool editing() const { return editing_; }
+    QAction* command(Command c) const;
+    ZoneGrid* zoneGrid() const { return quadro1_; }
+    lumiro::ui::DataGrid* headingsGrid() const { return quadroOrc_; }
+    NewBudgetWindow* newBudgetWindow() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void preencheCondominios();
+    bool condominioDeixado();
+    void exercicioDeixado();
+    void limparOrcamento(bool keepChoice);
+    void mostrarZonas(const BudgetView& view);
+    void mostraTotais(const BudgetView& view);
+    void fillHeadings(const BudgetView& view);
+    void enterEditMode();
+    void setFirstCaption(int text);
+    void refocus(QWidget* w);
+    void endEditMode();
+    void dateLeft(DateField leaving);
+    void openByName(const QString& name, bool modal, QVariantMap arguments = {});
+    void reserveFundOfZone(int row);
+    void openNewBudget(int ano);
+    void setBudgetShown(bool shown);
+    QString chosenCode() const;
+    int exercise() const;
+    lumiro::ui::MaskedBox* dateBox(DateField field) const;
+
+    Session& session_;
+    lumiro::ui::WindowRegistry* registry_;
+    BudgetContext* context_;
+
+    QComboBox* condominio_ = nullptr;
+    lumiro::ui::MaskedBox* periodo_ = nullptr;
+    lumiro::ui::MaskedBox* de_ = nullptr;
+    QLabel* a_ = nullptr;
+    lumiro::ui::MaskedBox* ate_ = nullptr;
+    QToolBar* manutencao_ = nullptr;
+    QStringList captions_;
+    std::vector<QAction*> commands_;
+    QToolBar* valores_ = nullptr;
+    QAction* lancar_ = nullptr;
+    ZoneGrid* quadro1_ = nullptr;
+    lumiro::ui::GridFooter* totais_ = nullptr;
+    QLabel* total_ = nullptr;
+    QLabel* totalFR_ = nullptr;
+    QLabel* permilagem_ = nullptr;
+    QVBoxLayout* headingsBox_ = nullptr;
+    lumiro::ui::DataGrid* quadroOrc_ = nullptr;
+    QPointer<NewBudgetWindow> novo_;
+
+    bool editing_ = false;
+    bool checking_ = false;
+    QDate shownEnd_;              // the stored end of the budget shown
+    QString checkedCondominium_;  // the combo's text last checked
+    QString dateAtFocus_[2];      // each date box's text when it got the focus
+};
+
+} // namespace lumiro::budgets::ui

@@ -1,0 +1,32 @@
+# lumiro-report writes the reports that subsystems register by number: the
+# condominium list (30, condominiums), the problem documents of the start-up
+# checks (102, core) and the bank movements (77, banking), on a new
+# installation in a folder of its own.
+#   cmake -DREPORT_CLI=<lumiro-report> -DWORK=<folder> -P ReportCliTest.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(WRITE "${WORK}/Lumiro.ini" "[paths]\ndataFolder=${WORK}/data\nworkstationFolder=${WORK}/ws\n")
+set(ENV{LUMIRO_SETTINGS} "${WORK}/Lumiro.ini")
+set(ENV{QT_QPA_PLATFORM} "offscreen")
+foreach(number 30 102)
+  execute_process(COMMAND "${REPORT_CLI}" ${number} "${WORK}/r${number}.pdf" --states 2,3
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "lumiro-report ${number} failed (${rc}): ${err}")
+  endif()
+  file(READ "${WORK}/r${number}.pdf" head LIMIT 4 HEX)
+  if(NOT head STREQUAL "25504446") # "%PDF"
+    message(FATAL_ERROR "lumiro-report ${number} wrote no PDF")
+  endif()
+endforeach()
+execute_process(COMMAND "${REPORT_CLI}" 30 "${WORK}/bad.pdf" --states 9 RESULT_VARIABLE rc ERROR_QUIET)
+if(NOT rc EQUAL 1 OR EXISTS "${WORK}/bad.pdf")
+  message(FATAL_ERROR "an unknown state must be refused without writing a file (${rc})")
+endif()
+# The bank movements (77, banking) are built from the databases too: with no
+# account given there is nothing to report, refused without a file.
+execute_process(COMMAND "${REPORT_CLI}" 77 "${WORK}/r77.pdf" RESULT_VARIABLE rc ERROR_QUIET)
+if(NOT rc EQUAL 1 OR EXISTS "${WORK}/r77.pdf")
+  message(FATAL_ERROR "report 77 without an account must be refused without writing a file (${rc})")
+endif()
+file(REMOVE_RECURSE "${WORK}")

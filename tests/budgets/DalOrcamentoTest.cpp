@@ -1,0 +1,90 @@
+// The budget period queries on both engines: exercises compared as text,
+// the zero date for "no budget", and the first day not yet billed.
+#include "budgets/DalOrcamento.h"
+#include "budgets/BudgetFixtures.h"
+
+#include "core/Dates.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::test::budgets;
+using lumiro::budgets::DalOrcamento;
+
+namespace {
+
+class DalOrcamentoTest : public test::EngineTest {
+protected:
+    void seed() override
+    {
+        addCondominium(db());
+        addCondominium(db(), {.codigo = QStringLiteral("C2"), .nome = QStringLiteral("Outro")});
+    }
+    const QString c1 = QStringLiteral("C1");
+};
+
+} // namespace
+
+TEST_P(DalOrcamentoTest, ACondominiumWithoutBudgetsHasNoPeriods)
+{
+    EXPECT_FALSE(DalOrcamento::existeOrcamentos(db(), c1));
+    EXPECT_EQ(DalOrcamento::numOrcamentos(db(), c1), 0);
+    EXPECT_EQ(DalOrcamento::primeiroPeriodo(db(), c1), QString());
+    EXPECT_EQ(DalOrcamento::ultimoPeriodo(db(), c1), QString());
+    EXPECT_EQ(DalOrcamento::datafim(db(), c1, 2024), dates::zeroDate());
+    EXPECT_EQ(DalOrcamento::dataMinPossivel(db(), c1), dates::zeroDate());
+    EXPECT_EQ(dates::format(dates::zeroDate()), QStringLiteral("30-12-1899"));
+}
+
+TEST_P(DalOrcamentoTest, PeriodsAreTheCondominiumsOwn)
+{
+    addBudget(db(), c1, 2009, d("01-07-2009"), d("30-06-2010"));
+    addBudget(db(), c1, 2008);
+    addBudget(db(), QStringLiteral("C2"), 2001);
+    addBudget(db(), QStringLiteral("C2"), 2030);
+
+    EXPECT_TRUE(DalOrcamento::existeOrcamentos(db(), QStringLiteral(" C1 ")));
+    EXPECT_TRUE(DalOrcamento::existeOrcamentos(db(), c1, 2009));
+    EXPECT_FALSE(DalOrcamento::existeOrcamentos(db(), c1, 2010));
+    EXPECT_EQ(DalOrcamento::numOrcamentos(db(), c1), 2);
+    EXPECT_EQ(DalOrcamento::primeiroPeriodo(db(), c1), QStringLiteral("2008"));
+    EXPECT_EQ(DalOrcamento::ultimoPeriodo(db(), c1), QStringLiteral("2009"));
+    EXPECT_EQ(DalOrcamento::datafim(db(), c1, 2009), d("30-06-2010"));
+    EXPECT_EQ(DalOrcamento::datafim(db(), c1, 2007), dates::zeroDate());
+    EXPECT_EQ(DalOrcamento::startOf(db(), c1, 2009), d("01-07-2009"));
+    EXPECT_EQ(DalOrcamento::endOf(db(), c1, 2010), std::nullopt);
+
+    DalOrcamento::updateDataFim(db(), d("30-12-2008"), c1, 2008);
+    EXPECT_EQ(DalOrcamento::datafim(db(), c1, 2008), d("30-12-2008"));
+    EXPECT_EQ(DalOrcamento::datafim(db(), c1, 2009), d("30-06-2010"));
+}
+
+TEST_P(DalOrcamentoTest, TheFirstPossibleDateFollowsWhatWasBilled)
+{
+    addBudget(db(), c1, 2009);
+    // Nothing billed: the day after the budget's end.
+    EXPECT_EQ(DalOrcamento::dataMinPossivel(db(), c1), d("01-01-2010"));
+
+    // A periodic run of March and a notice issued in April: the first of May.
+    addRun(db(), c1, 2009, QStringLiteral("O"), 3, 2009);
+    addNotice(db(), c1, d("10-04-2009"), 4, 2009);
+    EXPECT_EQ(DalOrcamento::dataMinPossivel(db(), c1), d("01-05-2009"));
+    EXPECT_EQ(DalOrcamento::dataMinPossivel(db(), c1, 2009), d("01-05-2009"));
+
+    // Another condominium's documents, a later exercise's run and a notice
+    // after the budget's end count for nothing; a one-off run of the
+    // exercise counts by its date.
+    addNotice(db(), QStringLiteral("C2"), d("10-09-2009"), 9, 2009);
+    addRun(db(), c1, 2010, QStringLiteral("O"), 10, 2009);
+    addNotice(db(), c1, d("05-01-2010"), 1, 2010);
+    EXPECT_EQ(DalOrcamento::dataMinPossivel(db(), c1), d("01-05-2009"));
+    addRun(db(), c1, 2009, QStringLiteral("E"), 0, 0, 0, d("20-06-2009"));
+    EXPECT_EQ(DalOrcamento::dataMinPossivel(db(), c1), d("01-07-2009"));
+
+    // A billed month running past the budget's end gives the day after it.
+    addRun(db(), c1, 2009, QStringLiteral("F"), 2, 2010);
+    EXPECT_EQ(DalOrcamento::dataMinPossivel(db(), c1), d("01-01-2010"));
+}
+
+LUMIRO_BOTH_ENGINES(DalOrcamentoTest);
