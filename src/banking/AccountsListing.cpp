@@ -172,4 +172,28 @@ report::Values AccountsListing::values(db::Database& db, const AccountsListingOp
     return v;
 }
 
+void registerAccountsListingReport(report::ReportRegistry& registry)
+{
+    registry.add(kAccountsListingReport, [](db::Database& db, const report::ReportRequest& request) {
+        const QVariantMap& a = request.arguments;
+        AccountsListingOptions o;
+        o.porBanco = a.value(QStringLiteral("porBanco"), true).toBool();
+        o.tiposConta = a.value(QStringLiteral("tiposConta"), o.tiposConta).toInt();
+        o.excluirInactivos = a.value(QStringLiteral("excluirInactivos"), true).toBool();
+        if (a.contains(QStringLiteral("gestor"))) {
+            const QString code = a.value(QStringLiteral("gestor")).toString().trimmed();
+            // A code no user has filters by that code, named by itself.
+            ManagerChoice chosen{code, code.isEmpty() ? texto(txt::SemGestor, request.languageOffset) : code};
+            for (const ManagerChoice& g : AccountsListing::gestores(db, request.languageOffset))
+                if (!code.isEmpty() && g.codigo.compare(code, Qt::CaseInsensitive) == 0)
+                    chosen = g;
+            o.gestor = chosen;
+        }
+        report::BuiltReport built;
+        built.title = texto(txt::ContasBancarias_10561, request.languageOffset);
+        built.values = AccountsListing::values(db, o, request.languageOffset);
+        return built;
+    });
+}
+
 } // namespace lumiro::banking

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/report/ReportRegistry.h"
 #include "core/report/Values.h"
 #include "core/db/Database.h"
 
@@ -60,5 +61,11 @@ public:
     // "porBanco" and "temLinhas", and the headings.
     static report::Values values(db::Database& db, const AccountsListingOptions& options, int languageOffset);
 };
+
+// Registers report 42 for asking by number. Its arguments: "porBanco"
+// (true, the default, or false), "tiposConta" (the type bits, 15 by
+// default), "gestor" (a manager's user code, empty for "Sem gestor"; left out
+// for every manager) and "excluirInactivos" (true by default).
+void registerAccountsListingReport(report::ReportRegistry& registry);
 
 } // namespace lumiro::banking

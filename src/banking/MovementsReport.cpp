@@ -2,7 +2,9 @@
 
 #include "banking/Choices.h"
 #include "banking/Ledger.h"
+#include "banking/AccountsListing.h"
 #include "banking/Movements.h"
+#include "banking/StatementReport.h"
 #include "core/Dates.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -83,6 +85,8 @@ MovementsReportData MovementsReport::values(db::Database& db, const MovementsRep
 
 void registerReports(report::ReportRegistry& registry)
 {
+    registerStatementReport(registry);
+    registerAccountsListingReport(registry);
     registry.add(kMovementsReport, [](db::Database& db, const report::ReportRequest& request) {
         const QVariantMap& a = request.arguments;
         MovementsReportOptions options;

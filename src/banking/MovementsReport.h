@@ -52,7 +52,8 @@ public:
                                report::Values& values);
 };
 
-// Registers report 77 for asking by number. Its arguments: "conta" (the
+// Registers the bank's reports for asking by number: 42 and 62 (their
+// arguments in their headers) and 77, whose arguments are "conta" (the
 // account's code), "desde" and "ate" (dates; either may be left out),
 // "rubrica" (a heading's name) and "porDataValor". An account that no longer
 // exists is refused (std::invalid_argument with its message).

@@ -7,6 +7,8 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
+#include <stdexcept>
+
 namespace lumiro::banking {
 
 QString StatementReport::periodo(const QDate& desde, const QDate& ate, const QDate& hoje, int offset)
@@ -60,6 +62,35 @@ StatementData StatementReport::values(db::Database& db, const StatementOptions& 
                                     condominio, offset, v);
     v.set(QStringLiteral("periodo"), periodo(o.desde, o.ate, o.hoje, offset));
     return data;
+}
+
+void registerStatementReport(report::ReportRegistry& registry)
+{
+    registry.add(kStatementReport, [](db::Database& db, const report::ReportRequest& request) {
+        const QVariantMap& a = request.arguments;
+        const auto date = [&a](const char* name) {
+            return a.value(QString::fromLatin1(name)).toString() == QLatin1String("V") ? StatementDate::Valor
+                                                                                         : StatementDate::Movimento;
+        };
+        StatementOptions o;
+        o.conta = a.value(QStringLiteral("conta")).toLongLong();
+        o.desde = a.value(QStringLiteral("desde")).toDate();
+        o.ate = a.value(QStringLiteral("ate")).toDate();
+        o.baseado = date("baseado");
+        o.ordem = date("ordem");
+        const int movimentos = a.value(QStringLiteral("movimentos"), 2).toInt();
+        o.estado = movimentos == 0 ? StatementState::Conferidos
+                   : movimentos == 1 ? StatementState::PorConferir
+                                     : StatementState::Todos;
+        o.hoje = QDate::currentDate();
+        StatementData data = StatementReport::values(db, o, request.languageOffset);
+        if (data.refusal != 0)
+            throw std::invalid_argument(texto(data.refusal, request.languageOffset).toStdString());
+        report::BuiltReport built;
+        built.title = texto(txt::ExtractoDeConta, request.languageOffset);
+        built.values = std::move(data.values);
+        return built;
+    });
 }
 
 } // namespace lumiro::banking

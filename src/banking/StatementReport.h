@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/report/ReportRegistry.h"
 #include "core/report/Values.h"
 #include "core/db/Database.h"
 
@@ -54,5 +55,12 @@ public:
     // Debito and Credito and the headings.
     static StatementData values(db::Database& db, const StatementOptions& options, int languageOffset);
 };
+
+// Registers report 62 for asking by number. Its arguments: "conta" (the
+// account's code), "desde" and "ate" (dates; either may be left out),
+// "baseado" and "ordem" ("M" movement date, "V" value date) and
+// "movimentos" (0 reconciled, 1 not reconciled, 2 both, the default). An
+// account that no longer exists is refused (std::invalid_argument).
+void registerStatementReport(report::ReportRegistry& registry);
 
 } // namespace lumiro::banking

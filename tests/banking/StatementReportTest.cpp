@@ -1,4 +1,5 @@
 #include "banking/AccountsListing.h"
+#include "banking/MovementsReport.h"
 #include "banking/StatementReport.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -185,4 +186,33 @@ TEST_P(AccountsListingTest, ManagersAndSemGestor)
     const std::vector<ManagerChoice> only = AccountsListing::gestores(db(), 0);
     ASSERT_EQ(only.size(), 1u);
     EXPECT_EQ(AccountsListing::filtroGestor(only[0], 0), QStringLiteral("Gestor: Gestora Ana"));
+}
+
+TEST_P(StatementReportTest, ReportsSixtyTwoAndFortyTwoAreAskedForByNumber)
+{
+    report::ReportRegistry registry;
+    registerReports(registry);
+    EXPECT_TRUE(registry.has(kStatementReport));
+    EXPECT_TRUE(registry.has(kAccountsListingReport));
+    report::ReportRequest r;
+    r.arguments = {{QStringLiteral("conta"), QVariant::fromValue(conta)},
+                   {QStringLiteral("desde"), QDate(2024, 3, 1)},
+                   {QStringLiteral("ate"), QDate(2024, 3, 31)},
+                   {QStringLiteral("movimentos"), 1}};
+    const report::BuiltReport built = registry.build(kStatementReport, db(), r, QDateTime::currentDateTime());
+    EXPECT_EQ(built.title, texto(txt::ExtractoDeConta));
+    EXPECT_EQ(descriptions(built.values), QStringList{QStringLiteral("Mar aberto 15,00")});
+    r.arguments[QStringLiteral("conta")] = QVariant::fromValue(conta + 100);
+    EXPECT_THROW(registry.build(kStatementReport, db(), r, QDateTime::currentDateTime()), std::invalid_argument);
+
+    // "Sem gestor" by its empty code: the condominium has no manager.
+    r.arguments = {{QStringLiteral("gestor"), QString()}};
+    const report::BuiltReport listing = registry.build(kAccountsListingReport, db(), r, QDateTime::currentDateTime());
+    EXPECT_EQ(listing.title, texto(txt::ContasBancarias_10561));
+    ASSERT_NE(listing.values.findList(QStringLiteral("grupos")), nullptr);
+    EXPECT_EQ(listing.values.findList(QStringLiteral("grupos"))->size(), 1u);
+    r.arguments = {{QStringLiteral("gestor"), QStringLiteral("G9")}};
+    EXPECT_EQ(registry.build(kAccountsListingReport, db(), r, QDateTime::currentDateTime()).values.findList(
+                  QStringLiteral("grupos")),
+              nullptr);
 }

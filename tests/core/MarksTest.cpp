@@ -76,6 +76,6 @@ TEST(Marks, LockedRowsAreNeverMarked)
     for (const Case& c : cases) {
         std::vector<bool> marks = rows("X..X.");
         lumiro::marks::apply(marks, c.command, c.from, c.to, locked);
-        EXPECT_EQ(text(marks), c.after) << "command " << int(c.command);
+        EXPECT_EQ(marksText(marks), c.after) << "command " << int(c.command);
     }
 }
