@@ -10,7 +10,7 @@ packages=(
   libkainjow-mustache-dev libminizip-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql
-  poppler-utils fonts-dejavu-core fonts-liberation2 cups-client
+  poppler-utils fonts-dejavu-core fonts-liberation2 cups-client xdg-utils
   xvfb xauth
 )
 

@@ -2,6 +2,7 @@
 
 #include "banking/MovementsReport.h"
 #include "condominiums/CondominiumListReport.h"
+#include "entities/Payers.h"
 #include "processing/NoticeReport.h"
 
 namespace lumiro::app {
@@ -10,6 +11,7 @@ void registerReports(report::ReportRegistry& registry)
 {
     report::registerCoreReports(registry);
     condominiums::registerReports(registry);
+    entities::registerReports(registry);
     banking::registerReports(registry);
     processing::registerReports(registry);
 }

@@ -7,6 +7,7 @@
 #include "budgets/ui/BudgetWindows.h"
 #include "condominiums/ui/CondominiumWindows.h"
 #include "core/InstallSettings.h"
+#include "core/Mail.h"
 #include "core/QtTranslations.h"
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
@@ -33,10 +34,11 @@ int main(int argc, char* argv[])
     lumiro::installQtTranslations(session.languageOffset);
 
     // Every window library registers its windows here.
+    lumiro::mail::DesktopMailer mailer;
     lumiro::ui::WindowRegistry registry;
     lumiro::shell::ui::registerWindows(registry);
     lumiro::condominiums::ui::registerWindows(registry);
-    lumiro::entities::ui::registerWindows(registry);
+    lumiro::entities::ui::registerWindows(registry, &mailer);
     lumiro::budgets::ui::registerWindows(registry);
     lumiro::banking::ui::registerWindows(registry);
     lumiro::processing::ui::registerWindows(registry);

@@ -43,6 +43,14 @@ std::optional<Condition> conditionAt(int index)
     return Condition(index);
 }
 
+QString oneLine(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
 QString containsPattern(const QString& value)
 {
     return QLatin1Char('%') + db::likeLiteral(value) + QLatin1Char('%');

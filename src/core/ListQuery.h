@@ -40,6 +40,10 @@ struct FilterField {
     QStringList orColumns{};
 };
 
+// A text of several lines on one grid line: each line break (CR LF, CR or
+// LF) shown as one blank.
+QString oneLine(QString text);
+
 // The pattern of "Parte" (the value anywhere in the column): the value with
 // "\", "%" and "_" escaped, between two "%".
 QString containsPattern(const QString& value);

@@ -10,6 +10,21 @@ namespace lumiro::masked {
 namespace {
 
 constexpr QChar kDigit = u'#';
+constexpr QChar kAlnum = u'a';
+
+// A position the user fills: a digit ("#") or a letter or digit ("a").
+bool isPosition(QChar m)
+{
+    return m == kDigit || m == kAlnum;
+}
+
+// Whether a character may stand in a mask position.
+bool takes(QChar m, QChar c)
+{
+    if (c == kPrompt || validators::isAsciiDigit(c))
+        return true;
+    return m == kAlnum && c.isLetter();
+}
 
 // The decimals of a number mask: the positions after its comma.
 int decimalsOf(const QString& mask)
@@ -28,7 +43,9 @@ constexpr validators::AmountBox kShownWhole{.maxLength = 0, .decimals = 4, .roun
 QString emptyText(const QString& mask)
 {
     QString out = mask;
-    out.replace(kDigit, kPrompt);
+    for (QChar& c : out)
+        if (isPosition(c))
+            c = kPrompt;
     return out;
 }
 
@@ -39,13 +56,15 @@ QString display(const QString& storedText, const QString& mask)
     out.reserve(mask.size());
     qsizetype i = 0;
     for (const QChar m : mask) {
-        if (m != kDigit) {
+        if (!isPosition(m)) {
             out += m;
             if (i < text.size() && text.at(i) == m)
                 ++i;
             continue;
         }
-        if (i < text.size() && (text.at(i).isDigit() || text.at(i) == kPrompt)) {
+        const bool placed = i < text.size()
+                            && (text.at(i).isDigit() || text.at(i) == kPrompt || (m == kAlnum && text.at(i).isLetter()));
+        if (placed) {
             out += text.at(i);
             ++i;
         } else {
@@ -62,12 +81,12 @@ bool fits(const QString& storedText, const QString& mask)
     for (const QChar m : mask) {
         if (i >= text.size())
             break;
-        if (m != kDigit) {
+        if (!isPosition(m)) {
             if (text.at(i) == m)
                 ++i;
             continue;
         }
-        if (validators::isAsciiDigit(text.at(i)) || text.at(i) == kPrompt)
+        if (takes(m, text.at(i)))
             ++i;
         else
             return false;
@@ -180,6 +199,10 @@ QString qtInputMask(const QString& mask)
     for (const QChar m : mask) {
         if (m == kDigit) {
             out += QLatin1Char('0');
+            continue;
+        }
+        if (m == kAlnum) {
+            out += QLatin1Char('n');
             continue;
         }
         if (kMeta.contains(m))

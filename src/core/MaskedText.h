@@ -10,9 +10,10 @@
 
 // Masked boxes: fixed-width boxes whose empty positions show "_".
 //
-// A mask uses '#' for a digit position and any other character as a literal
-// that is always shown ("##,##" a rate, "###" a number of days, "##-##-####"
-// a date). A box's text is always as wide as its mask. Typing is positional:
+// A mask uses '#' for a digit position, 'a' for a position that takes a
+// letter or a digit ("##########-#-aaa", a citizen card number) and any other
+// character as a literal that is always shown ("##,##" a rate, "###" a number
+// of days, "##-##-####" a date). A box's text is always as wide as its mask. Typing is positional:
 // a digit goes into the position under the cursor, literals are skipped, and
 // a position left untouched keeps its "_" (core/ui/MaskedBox.h binds these
 // rules to a line edit).

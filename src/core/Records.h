@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace lumiro {
 class SetupRow;
@@ -28,12 +29,24 @@ int confirmationQuestion(Confirmation action);
 struct Refusal {
     int textId = 0;
     int field = 0;
+    // The warning as the check composed it, in the user's language, when it
+    // holds more than the text of `textId` (a number, a box's position);
+    // empty: the text of `textId`.
+    QString message{};
 
     Refusal() = default;
     explicit Refusal(int text) : textId(text) {}
     template <typename Field>
         requires std::is_enum_v<Field>
     Refusal(int text, Field f) : textId(text), field(int(f)) {}
+    template <typename Field>
+        requires std::is_enum_v<Field>
+    static Refusal composed(int text, QString message, Field f)
+    {
+        Refusal r(text, f);
+        r.message = std::move(message);
+        return r;
+    }
 
     explicit operator bool() const { return textId != 0; }
     template <typename Field>

@@ -34,15 +34,6 @@ const ContactColumns& contactColumns()
     return table;
 }
 
-// A text of several lines on one grid line.
-QString oneLine(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return text;
-}
-
 bool contactExists(db::Database& db, std::int64_t codContacto, bool lock)
 {
     return db
@@ -92,7 +83,7 @@ std::vector<QStringList> ContactList::rows(db::Database& db, std::optional<Field
     std::vector<QStringList> out;
     db.forEach(q.sql(db.dialect()), q.params(), [&out](const db::Row& r) {
         out.push_back({QString::number(r.integer(u"CodContacto")), r.text(u"Nome"), r.text(u"Descricao"),
-                       oneLine(r.text(u"Telefone")), oneLine(r.text(u"Obs"))});
+                       lists::oneLine(r.text(u"Telefone")), lists::oneLine(r.text(u"Obs"))});
         return true;
     });
     return out;

@@ -57,7 +57,7 @@ std::int64_t insertProcessing(db::Database& db, const Processing& processing);
 struct Notice {
     QString codCondominio;
     QString codFraccao;
-    std::int64_t codZona = 0;
+    std::optional<std::int64_t> codZona;    // empty when the fraction is no longer stored
     std::optional<std::int64_t> codPagador; // empty when the paying side has no payer
     std::int64_t codProc = 0;               // the processing that bills it
     TipoProcessamento tipo = TipoProcessamento::Orcamento;

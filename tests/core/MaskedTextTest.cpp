@@ -131,3 +131,16 @@ TEST(MaskedText, NumbersInTheShapeOfAMask)
     EXPECT_EQ(masked::blanksAsZeros(QStringLiteral("5_,_")), QStringLiteral("50,0"));
     EXPECT_EQ(masked::blanksAsZeros(QStringLiteral("__,_")), QStringLiteral("__,_"));
 }
+
+TEST(MaskedText, LetterOrDigitPositions)
+{
+    const QString card = QStringLiteral("##########-#-aaa");
+    EXPECT_EQ(masked::emptyText(card), QStringLiteral("__________-_-___"));
+    EXPECT_EQ(masked::display(QStringLiteral("1234567890-1-ZZ4"), card), QStringLiteral("1234567890-1-ZZ4"));
+    EXPECT_TRUE(masked::fits(QStringLiteral("1234567890-1-zz4"), card));
+    // A letter in a digit position does not fit.
+    EXPECT_FALSE(masked::fits(QStringLiteral("12345A7890-1-ZZ4"), card));
+    EXPECT_EQ(masked::qtInputMask(card), QStringLiteral("0000000000-0-nnn;_"));
+    EXPECT_EQ(masked::display(QStringLiteral("P12345"), QStringLiteral("a#####")), QStringLiteral("P12345"));
+}
+

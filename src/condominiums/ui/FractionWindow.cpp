@@ -225,25 +225,34 @@ void FractionWindow::connectHandlers()
     connect(c_.seguro, qOverload<int>(&QComboBox::activated), this, [this](int type) { c_.showInsuranceType(type); });
 }
 
-void FractionWindow::pick(lumiro::ui::NamedCombo* box, const QString& windowName, const lists::ChooserSource& source)
+void FractionWindow::pick(lumiro::ui::NamedCombo* box, const QString& windowName, const lists::ChooserSource& source,
+                          const QVariantMap& arguments)
 {
     if (!box->isEnabled())
         return;
     const lumiro::ui::PickerResult chosen =
-        lumiro::ui::escolheRegisto(this, session_, registry_, windowName, source, box->name());
+        lumiro::ui::escolheRegisto(this, session_, registry_, windowName, source, box->name(), arguments);
     if (chosen.chosen() && chosen.key.toLongLong() != 0)
         box->setChoice(chosen.key.toLongLong(), chosen.name);
     box->setFocus();
 }
 
+QVariantMap FractionWindow::payerPickerArguments() const
+{
+    return {{QStringLiteral("Condominio"), opening_.condominium},
+            {QStringLiteral("CodZona"), qlonglong(c_.zona->key())},
+            {QStringLiteral("Zona"), c_.zona->name()},
+            {QStringLiteral("Fraccao"), c_.nome->text()}};
+}
+
 void FractionWindow::pickOwner()
 {
-    pick(c_.proprietario, QStringLiteral("frmPagadores"), lists::ChooserSource::pagadores());
+    pick(c_.proprietario, QStringLiteral("frmPagadores"), lists::ChooserSource::pagadores(), payerPickerArguments());
 }
 
 void FractionWindow::pickTenant()
 {
-    pick(c_.inquilino, QStringLiteral("frmPagadores"), lists::ChooserSource::pagadores());
+    pick(c_.inquilino, QStringLiteral("frmPagadores"), lists::ChooserSource::pagadores(), payerPickerArguments());
 }
 
 void FractionWindow::pickInsurer()

@@ -56,7 +56,11 @@ private:
     // The name boxes' lists, refilled when a box gets the focus.
     void fillNameBox(lumiro::ui::NamedCombo* box);
     void litigationDateLeft();
-    void pick(lumiro::ui::NamedCombo* box, const QString& windowName, const lists::ChooserSource& source);
+    void pick(lumiro::ui::NamedCombo* box, const QString& windowName, const lists::ChooserSource& source,
+              const QVariantMap& arguments = {});
+    // What a payer inserted from the payer picker may use: the condominium,
+    // the zone and the fraction's name.
+    QVariantMap payerPickerArguments() const;
 
     FractionControls c_;
     lumiro::ui::WindowRegistry* registry_;

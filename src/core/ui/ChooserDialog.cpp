@@ -88,11 +88,12 @@ void ChooserDialog::keyPressEvent(QKeyEvent* event)
 }
 
 PickerResult escolheRegisto(QWidget* parent, Session& session, WindowRegistry* registry, const QString& windowName,
-                            const lists::ChooserSource& source, const QString& preset)
+                            const lists::ChooserSource& source, const QString& preset, const QVariantMap& arguments)
 {
     if (registry && registry->has(windowName)) {
-        WindowRequest request{&session, parent, QStringLiteral("escolha"),
-                              {{QStringLiteral("Nome"), preset.trimmed()}}, std::nullopt};
+        QVariantMap given = arguments;
+        given.insert(pickerNameArgument(), preset.trimmed());
+        WindowRequest request{&session, parent, pickerMode(), given, std::nullopt};
         return pickerResult(registry->openModal(windowName, request));
     }
     ChooserDialog dialog(session, source, preset, parent);

@@ -6,6 +6,7 @@
 #include "core/ui/Picker.h"
 
 #include <QDialog>
+#include <QVariantMap>
 
 class QLineEdit;
 
@@ -45,8 +46,11 @@ private:
 // Picks a row of a table for a record: the table's list window `windowName`
 // opened as a picker (mode "escolha", argument "Nome" holding `preset`) when
 // it is registered, otherwise the plain chooser over `source` with the
-// search box preset. Returns the key and name chosen (nothing chosen: empty).
+// search box preset. `arguments` go to the list window besides the name (what
+// a record inserted from the picker may use). Returns the key and name chosen
+// (nothing chosen: empty).
 PickerResult escolheRegisto(QWidget* parent, Session& session, WindowRegistry* registry, const QString& windowName,
-                            const lists::ChooserSource& source, const QString& preset);
+                            const lists::ChooserSource& source, const QString& preset,
+                            const QVariantMap& arguments = {});
 
 } // namespace lumiro::ui

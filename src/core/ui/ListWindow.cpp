@@ -121,9 +121,14 @@ void ListWindow::choosePicker(int nameField, const QString& name)
     picker_ = true;
     if (name.trimmed().isEmpty())
         return;
-    field_->setCurrentIndex(nameField + (setup_.blankField ? 1 : 0));
-    condition_->setCurrentIndex(int(lists::Condition::Equal));
-    value_->setText(name.trimmed());
+    presetFilter(nameField, lists::Condition::Equal, name.trimmed());
+}
+
+void ListWindow::presetFilter(int field, lists::Condition condition, const QString& value)
+{
+    field_->setCurrentIndex(field + (setup_.blankField ? 1 : 0));
+    condition_->setCurrentIndex(int(condition));
+    value_->setText(value);
 }
 
 void ListWindow::linkMode(std::function<void(int row)> action)

@@ -68,6 +68,9 @@ public:
 
     DataGrid* grid() const { return grid_; }
     QAction* command(int index) const;
+    // The record toolbar `Manutencao` (hidden where a list serves only to
+    // choose a row).
+    QToolBar* toolbar() const { return toolbar_; }
     // The record window open over the list, or null.
     RecordWindow* record() const { return opener_->record(); }
     // Opens the record window on the current row (a new one when inserting).
@@ -97,6 +100,9 @@ protected:
     virtual void resetOwnFilters() {}
     // The row where a subclass puts its own filter boxes (state boxes).
     QHBoxLayout* ownFilters() const { return ownFilters_; }
+    // Sets the filter (a field, a condition, a value) as the user would; the
+    // next search applies it.
+    void presetFilter(int field, lists::Condition condition, const QString& value);
     // Enables the insert, alter and delete commands from the rights row.
     void applyRights(const std::optional<rights::RightsRow>& rights);
     // Refills the grid keeping the selection on `key` (or the first row).

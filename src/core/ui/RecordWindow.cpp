@@ -278,7 +278,10 @@ bool RecordWindow::refuse(const records::Refusal& refusal)
     if (!refusal)
         return false;
     const Raised guard(checking_);
-    warn(refusal.textId);
+    if (refusal.message.isEmpty())
+        warn(refusal.textId);
+    else
+        mostraMensagem(this, refusal.message, MessageKind::Warning, session_.languageOffset);
     const Binding b = bindings_.value(refusal.field);
     if (!b.box)
         return true;
@@ -338,7 +341,8 @@ bool RecordWindow::reportsFailure(const records::Result& result, bool deleting)
     if (!deleting)
         return refuse(result.refusal);
     mostraMensagem(this,
-                   records::deletionRefusalText(result.refusal.textId, session_.languageOffset, setup_.deletionEnding),
+                   records::deletionRefusalText(result.refusal.textId, session_.languageOffset, setup_.deletionEnding)
+                       + setup_.deletionSuffix,
                    MessageKind::Warning, session_.languageOffset);
     return true;
 }

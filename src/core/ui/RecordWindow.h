@@ -70,6 +70,7 @@ public:
         int insertQuestion = 0, alterQuestion = 0, deleteQuestion = 0, cancelQuestion = 0; // 0: the standard
         bool escapeCloses = false;
         int deletionEnding = 0; // a refused deletion's last line (0: "Não pode ser eliminada!")
+        QString deletionSuffix{}; // written after that line (" !")
         // The error reporter's locations.
         QString openLocation{}, browseLocation{}, saveLocation{}, removeLocation{}, cancelLocation{};
     };

@@ -3,6 +3,7 @@
 #include "core/TextProcedures.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/InputFilters.h"
+#include "core/ui/MailButton.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Picker.h"
 
@@ -44,7 +45,7 @@ lumiro::ui::ListWindow::Setup contactListSetup(const Session& s)
 } // namespace
 
 ContactWindow::ContactWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
-                             Opening opening, MailSender mail, QWidget* parent)
+                             Opening opening, mail::Mailer* mailer, QWidget* parent)
     : RecordWindow(session, mode,
                    {.objectName = QStringLiteral("frmContacto"),
                     .modeCaptions = {txt::InserirContacto, txt::AlterarContacto, txt::EliminarContacto,
@@ -61,7 +62,7 @@ ContactWindow::ContactWindow(Session& session, lumiro::ui::WindowRegistry* regis
                    parent)
     , registry_(registry)
     , opening_(std::move(opening))
-    , mail_(std::move(mail))
+    , mailer_(mailer)
 {
     using namespace lumiro::ui;
     tratamento_ = named(new QComboBox(this), QStringLiteral("cbTratamento"));
@@ -164,8 +165,8 @@ void ContactWindow::applyEnabling()
     for (QWidget* w : entries_)
         w->setEnabled(editable());
     for (QPushButton* b : emailButtons_) {
-        b->setEnabled(editable() && mail_);
-        if (!mail_)
+        b->setEnabled(editable() && mailer_);
+        if (!mailer_)
             b->setToolTip(lumiro::ui::WindowRegistry::unavailableText());
     }
     cmdTipo_->setEnabled(editable() && registry_ && registry_->has(QStringLiteral("frmTipos")));
@@ -211,17 +212,13 @@ void ContactWindow::pickType()
 
 void ContactWindow::sendMail(int index)
 {
-    const QString address = emails_[std::size_t(index)]->text().trimmed();
-    if (address.isEmpty()) {
-        inform(txt::PorFavorPreenchaOEMail);
+    const QString address = emails_[std::size_t(index)]->text();
+    if (!mailer_) {
+        if (address.trimmed().isEmpty())
+            inform(txt::PorFavorPreenchaOEMail);
         return;
     }
-    if (!mail_)
-        return;
-    if (mail_(this, address))
-        inform(txt::ProcessoConcluido);
-    else
-        warn(txt::ProcessoCanceladoOuComErros);
+    lumiro::ui::enviaEmailEndereco(this, session_, *mailer_, address, MessageKind::Information, MessageKind::Warning);
 }
 
 bool ContactWindow::eventFilter(QObject* watched, QEvent* event)
@@ -239,10 +236,10 @@ bool ContactWindow::eventFilter(QObject* watched, QEvent* event)
 }
 
 ContactListWindow::ContactListWindow(Session& session, lumiro::ui::WindowRegistry* registry,
-                                     const lumiro::ui::WindowRequest& request, MailSender mail)
+                                     const lumiro::ui::WindowRequest& request, mail::Mailer* mailer)
     : ListWindow(session, contactListSetup(session), request.rights, request.parent)
     , registry_(registry)
-    , mail_(std::move(mail))
+    , mailer_(mailer)
 {
     if (request.mode == lumiro::ui::pickerMode())
         choosePicker(int(ContactList::Field::Nome),
@@ -292,7 +289,7 @@ lumiro::ui::RecordWindow* ContactListWindow::createRecord(records::Mode mode, co
     if (mode != records::Mode::Insert)
         opening.browseKeys = ContactList::browseKeys(session_.db());
     opening.key = key;
-    return new ContactWindow(session_, registry_, mode, opening, mail_);
+    return new ContactWindow(session_, registry_, mode, opening, mailer_);
 }
 
 } // namespace lumiro::entities::ui

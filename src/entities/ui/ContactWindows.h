@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Mail.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/ListWindow.h"
 #include "core/ui/RecordWindow.h"
@@ -16,10 +17,6 @@ class QPushButton;
 
 namespace lumiro::entities::ui {
 
-// Sends an empty e-mail to an address through the desktop's mail client;
-// true when it was handed over. Without one the e-mail buttons stay off.
-using MailSender = std::function<bool(QWidget* parent, const QString& address)>;
-
 // The contact record ("frmContacto"): inserts, alters, deletes or shows a
 // contact and browses over the contacts of its opener. Opened from the
 // contacts list (browsing every contact by name) or from a condominium's
@@ -35,7 +32,7 @@ public:
         QString condominium;      // opened from this condominium's contacts tab
     };
     ContactWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode, Opening opening,
-                  MailSender mail = {}, QWidget* parent = nullptr);
+                  mail::Mailer* mailer = nullptr, QWidget* parent = nullptr);
 
     ContactForm form() const { return boxes_.read(shown_); }
     QComboBox* typeBox() const { return tipo_; }
@@ -59,7 +56,7 @@ private:
 
     lumiro::ui::WindowRegistry* registry_;
     Opening opening_;
-    MailSender mail_;
+    mail::Mailer* mailer_; // null: the e-mail buttons stay off
     lumiro::ui::FormBoxes<ContactForm> boxes_;
     ContactForm shown_;
     QComboBox* tratamento_ = nullptr;
@@ -79,7 +76,7 @@ class ContactListWindow : public lumiro::ui::ListWindow {
     Q_OBJECT
 public:
     ContactListWindow(Session& session, lumiro::ui::WindowRegistry* registry, const lumiro::ui::WindowRequest& request,
-                      MailSender mail = {});
+                      mail::Mailer* mailer = nullptr);
 
     void search() override;
     ContactWindow* record() const { return static_cast<ContactWindow*>(ListWindow::record()); }
@@ -91,7 +88,7 @@ private:
     void link(int row);
 
     lumiro::ui::WindowRegistry* registry_;
-    MailSender mail_;
+    mail::Mailer* mailer_;
     QString condominium_; // link mode: the condominium the contacts are linked to
 };
 

@@ -1,5 +1,7 @@
 #include "ProcessingWindows.h"
 
+#include "processing/ui/PenaltiesWindow.h"
+#include "processing/ui/PenaltyTableWindow.h"
 #include "processing/ui/PeriodicWindow.h"
 
 namespace lumiro::processing::ui {
@@ -8,6 +10,19 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
 {
     registry.add(QStringLiteral("frmProcessamento"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new PeriodicWindow(*r.session, r.parent);
+    });
+    registry.add(QStringLiteral("frmPenalizacoes"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new PenaltiesWindow(*r.session, r.parent);
+    });
+    registry.add(QStringLiteral("frmPenalizQuadro"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        PenaltyContext context = PenaltyContext::fromArguments(r.arguments);
+        if (!context.data.isValid()) {
+            // The date of the open penalties window, else today's.
+            const QWidget* penalties = registry.openInstance(QStringLiteral("frmPenalizacoes"));
+            const QDate shown = penalties ? penalties->property("dataPenalizacao").toDate() : QDate();
+            context.data = shown.isValid() ? shown : QDate::currentDate();
+        }
+        return new PenaltyTableWindow(*r.session, context, r.parent, r.arguments.value(QStringLiteral("bloqueado")).toBool());
     });
 }
 

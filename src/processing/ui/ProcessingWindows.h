@@ -4,9 +4,19 @@
 
 namespace lumiro::processing::ui {
 
-// Registers the charge-processing windows: "frmProcessamento", the periodic
-// processing window (opened from the menu with the insert right of
-// "Processamento").
+// Registers the charge-processing windows:
+// - "frmProcessamento", the periodic processing window (opened from the menu
+//   with the insert right of "Processamento");
+// - "frmPenalizacoes", the penalties window (opened from the menu);
+// - "frmPenalizQuadro", the penalty table, for the receiving window. Its
+//   request's arguments are a PenaltyContext's (processing/PenaltyContext.h:
+//   origin "F" or "E" and the fraction or payer received); without a "data"
+//   the calculation date is the open penalties window's date, or today. With
+//   "bloqueado" true the opener (the request's parent) disabled itself for
+//   the table, which enables it again when it closes. An opener that is a
+//   processing::PenaltyOpener lists its notices again after "Criar avisos".
+//   While it is open, openInstance("frmPenalizQuadro") finds it (the
+//   receiving window makes no new penalty check then).
 void registerWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::processing::ui

@@ -13,6 +13,7 @@
 #include "entities/ui/EntityWindows.h"
 #include "entities/ui/HeadingWindows.h"
 #include "shell/ui/MainWindow.h"
+#include "support/TestMailer.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -448,13 +449,8 @@ TEST_P(EntityWindowsTest, TheContactsTypePickerAndItsEMailButtons)
     auto* plain = keep(new entities::ui::ContactWindow(session(), &registry_, records::Mode::Alter, opening));
     EXPECT_FALSE(test::child<QPushButton>(plain, "btnEmail1")->isEnabled());
 
-    QStringList sent;
-    bool handed = true;
-    auto* w = keep(new entities::ui::ContactWindow(session(), &registry_, records::Mode::Alter, opening,
-                                                   [&](QWidget*, const QString& address) {
-                                                       sent << address;
-                                                       return handed;
-                                                   }));
+    test::TestMailer mailer;
+    auto* w = keep(new entities::ui::ContactWindow(session(), &registry_, records::Mode::Alter, opening, &mailer));
     ASSERT_TRUE(test::child<QPushButton>(w, "btnEmail0")->isEnabled());
 
     // The type picker: the types list filtered to the type shown; cleared,
@@ -474,10 +470,11 @@ TEST_P(EntityWindowsTest, TheContactsTypePickerAndItsEMailButtons)
     EXPECT_EQ(seen, QStringList{QStringLiteral("Por favor preencha o e-mail para enviar.")});
     seen = answering(1, [&] { w->sendMail(1); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Processo concluído.")});
-    handed = false;
+    mailer.outcome = mail::Outcome::Failed;
     seen = answering(1, [&] { w->sendMail(1); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Processo cancelado ou com erros!")});
-    EXPECT_EQ(sent, (QStringList{"obras@exemplo.pt", "obras@exemplo.pt"}));
+    ASSERT_EQ(mailer.messages.size(), 2u);
+    EXPECT_EQ(mailer.messages[1].to, QStringList{"obras@exemplo.pt"});
 }
 
 LUMIRO_BOTH_ENGINES(EntityWindowsTest);

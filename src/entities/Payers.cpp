@@ -1,0 +1,679 @@
+#include "Payers.h"
+
+#include "core/Dates.h"
+#include "core/Formats.h"
+#include "core/MaskedText.h"
+#include "core/RecordColumns.h"
+#include "core/TextIds.h"
+#include "core/TextProcedures.h"
+#include "core/Texts.h"
+#include "core/Validators.h"
+#include "core/db/RowWrite.h"
+#include "core/report/StandardValues.h"
+
+namespace lumiro::entities {
+
+namespace {
+
+using PayerColumns = records::ColumnTable<PayerForm>;
+
+// A masked box's text without its placeholders.
+QString withoutPrompts(QString text)
+{
+    text.remove(masked::kPrompt);
+    return text.trimmed();
+}
+
+// A masked box of `mask` that shows a stored text (Null: the empty mask).
+records::Column<PayerForm> maskedColumn(const char* name, QString PayerForm::* m, const QString& mask)
+{
+    return PayerColumns::custom(
+        name,
+        [m, mask](PayerForm& f, const db::Row& r, const QString& c) {
+            f.*m = r.isNull(c) ? masked::emptyText(mask) : masked::display(r.text(c), mask);
+        },
+        [m](const PayerForm& f) { return db::Value(withoutPrompts(f.*m)); });
+}
+
+// The columns of TPagador the record shows and writes; the type, the proxy
+// and the document are written by the save, which resolves and checks them.
+const PayerColumns& payerColumns()
+{
+    static const PayerColumns table{
+        PayerColumns::custom(
+            "CodPagador", [](PayerForm& f, const db::Row& r, const QString& c) { f.codPagador = r.integer(c); }, {}),
+        PayerColumns::custom(
+            "Nome",
+            [](PayerForm& f, const db::Row& r, const QString& c) {
+                f.nome = r.text(c);
+                f.nomeCarregado = f.nome;
+            },
+            [](const PayerForm& f) { return db::Value(f.nome.trimmed()); }),
+        PayerColumns::typed("FormaTratamento", &PayerForm::formaTratamento),
+        PayerColumns::custom(
+            "NContribuinte",
+            [](PayerForm& f, const db::Row& r, const QString& c) { f.nContribuinte = r.text(c).trimmed(); },
+            [](const PayerForm& f) { return db::Value(f.nContribuinte.trimmed()); }),
+        PayerColumns::text("Morada", &PayerForm::morada),
+        PayerColumns::text("MoradaFact", &PayerForm::moradaFact),
+        PayerColumns::text("Telefones", &PayerForm::telefones),
+        PayerColumns::text("Email", &PayerForm::email),
+        PayerColumns::text("Email1", &PayerForm::email1),
+        PayerColumns::text("Email2", &PayerForm::email2),
+        PayerColumns::date("DtNascimento", &PayerForm::dtNascimento),
+        PayerColumns::text("Profissao", &PayerForm::profissao),
+        PayerColumns::custom(
+            "EstadoCivil",
+            [](PayerForm& f, const db::Row& r, const QString& c) {
+                const std::int64_t v = r.integer(c);
+                f.estadoCivil = v >= 0 && v <= 5 ? int(v) : 0;
+            },
+            [](const PayerForm& f) { return db::Value(std::int64_t(f.estadoCivil)); }),
+        PayerColumns::typed("Conjuge", &PayerForm::conjuge),
+        maskedColumn("BIConjuge", &PayerForm::biConjuge, kMaskBIConjuge),
+        PayerColumns::date("DtNascimentoConjuge", &PayerForm::dtNascimentoConjuge),
+        // Stored followed by a blank, so that it is never an empty text.
+        PayerColumns::custom(
+            "NContribuinteConjuge",
+            [](PayerForm& f, const db::Row& r, const QString& c) { f.nContribuinteConjuge = r.text(c).trimmed(); },
+            [](const PayerForm& f) { return db::Value(f.nContribuinteConjuge.trimmed() + QLatin1Char(' ')); }),
+        PayerColumns::text("Matriculas", &PayerForm::matriculas),
+        PayerColumns::text("Obs", &PayerForm::obs),
+        PayerColumns::custom(
+            "Referencia",
+            [](PayerForm& f, const db::Row& r, const QString& c) { f.pagamento = paymentPosition(r.text(c)); },
+            [](const PayerForm& f) { return db::Value(paymentCode(f.pagamento)); }),
+        PayerColumns::text("Banco", &PayerForm::banco),
+        maskedColumn("NConta", &PayerForm::nConta, kMaskNConta),
+        PayerColumns::typed("NIB", &PayerForm::nib),
+        PayerColumns::flag("LMMaisEmail", &PayerForm::lmMaisEmail),
+        PayerColumns::flag("LMMaisCarta", &PayerForm::lmMaisCarta),
+    };
+    return table;
+}
+
+bool payerExists(db::Database& db, std::int64_t codPagador, bool lock)
+{
+    return db
+        .queryOne(QStringLiteral("SELECT CodPagador FROM TPagador WHERE CodPagador = ?")
+                      + (lock ? db.dialect().forUpdate() : QString()),
+                  {codPagador})
+        .has_value();
+}
+
+// The key of a named row: the key chosen when its row still exists, else
+// the first row named as the text, else 0.
+std::int64_t resolveNamed(db::Database& db, const QString& table, const QString& keyColumn, const QString& nameColumn,
+                          std::int64_t chosen, const QString& text)
+{
+    if (chosen != 0
+        && db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(keyColumn, table), {chosen}))
+        return chosen;
+    if (text.trimmed().isEmpty())
+        return 0;
+    const auto row = db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1").arg(keyColumn, table, nameColumn)
+                                     + db.dialect().limit(1),
+                                 {text.trimmed()});
+    return row ? row->integer(keyColumn) : 0;
+}
+
+QString nameOf(db::Database& db, const QString& table, const QString& keyColumn, const QString& nameColumn,
+               std::int64_t key)
+{
+    if (key == 0)
+        return {};
+    const auto row = db.queryOne(QStringLiteral("SELECT %3 FROM %1 WHERE %2 = ?").arg(table, keyColumn, nameColumn), {key});
+    return row ? row->text(nameColumn) : QString();
+}
+
+std::vector<std::pair<std::int64_t, QString>> namedRows(db::Database& db, const QString& sql)
+{
+    std::vector<std::pair<std::int64_t, QString>> out;
+    db.forEach(sql, {}, [&out](const db::Row& r) {
+        out.emplace_back(r.at(0).toInt(), r.at(1).toText());
+        return true;
+    });
+    return out;
+}
+
+// A tax number as the legacy checks read it: its leading whole number, 0
+// when it starts with none ("PT123" reads 0, "123A" reads 123).
+bool positiveNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
+        ++i;
+    const bool negative = i > 0 && t.at(0) == QLatin1Char('-');
+    bool nonZero = false;
+    qsizetype digits = 0;
+    for (; i < t.size() && validators::isAsciiDigit(t.at(i)); ++i, ++digits)
+        nonZero = nonZero || t.at(i) != QLatin1Char('0');
+    return digits > 0 && nonZero && !negative;
+}
+
+bool anyRow(db::Database& db, const QString& sql, const db::Params& params)
+{
+    return db.queryOne(sql + db.dialect().limit(1), params).has_value();
+}
+
+} // namespace
+
+QStringList paymentCaptions(int lang)
+{
+    return {texto(txt::Numerario, lang),     texto(txt::Cheque, lang), texto(txt::Transferencia, lang),
+            texto(txt::Multibanco, lang),    texto(txt::DebitoDirecto, lang), texto(txt::Outra, lang),
+            texto(txt::CTT, lang)};
+}
+
+QString paymentCode(int position)
+{
+    if (position < 0 || position > 6)
+        return QStringLiteral("-1");
+    if (position == 3)
+        return QStringLiteral("4");
+    if (position == 4)
+        return QStringLiteral("3");
+    return QString::number(position);
+}
+
+int paymentPosition(const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return 0;
+    bool ok = false;
+    const int n = c.toInt(&ok);
+    if (!ok || n < 0 || n > 6)
+        return -1;
+    return n == 3 ? 4 : n == 4 ? 3 : n;
+}
+
+QStringList maritalCaptions(int lang)
+{
+    return {QString(),
+            texto(txt::Solteiro, lang),
+            texto(txt::Casado, lang),
+            texto(txt::UniaoDeFacto, lang),
+            texto(txt::Divorciado, lang),
+            texto(txt::Viuvo, lang)};
+}
+
+QStringList documentCaptions(int lang)
+{
+    return {QString(), texto(txt::BI_12338, lang), texto(txt::CCidadao, lang), texto(txt::Passaporte, lang)};
+}
+
+QString documentMask(DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::BI: return QStringLiteral("##########");
+    case DocumentKind::CartaoCidadao: return QStringLiteral("##########-#-aaa");
+    case DocumentKind::Passaporte: return QStringLiteral("a#####");
+    case DocumentKind::None: break;
+    }
+    return QStringLiteral("#");
+}
+
+QString documentShown(DocumentKind kind, const QString& stored)
+{
+    const QString text = stored.trimmed();
+    if (kind == DocumentKind::CartaoCidadao) {
+        const qsizetype dash = text.indexOf(QLatin1Char('-'));
+        if (dash >= 0 && dash < 10)
+            return masked::display(text.left(dash) + QString(10 - dash, masked::kPrompt) + text.mid(dash, 6),
+                                   documentMask(kind));
+    }
+    return masked::display(text, documentMask(kind));
+}
+
+std::optional<db::Row> PayerRecord::read(db::Database& db, std::int64_t codPagador)
+{
+    return db.queryOne(QStringLiteral("SELECT * FROM TPagador WHERE CodPagador = ?"), {codPagador});
+}
+
+PayerForm PayerRecord::show(db::Database& db, const db::Row& row)
+{
+    PayerForm f = blank();
+    payerColumns().show(row, f);
+    f.codTipo = row.integer(u"CodTipo");
+    f.tipo = nameOf(db, QStringLiteral("TTipo"), QStringLiteral("CodTipo"), QStringLiteral("Descricao"), f.codTipo);
+    if (f.tipo.isEmpty())
+        f.codTipo = 0;
+    f.codProcurador = row.integer(u"CodProcurador");
+    f.procurador = nameOf(db, QStringLiteral("TProcurador"), QStringLiteral("CodProcurador"), QStringLiteral("Nome"),
+                          f.codProcurador);
+    if (f.procurador.isEmpty())
+        f.codProcurador = 0;
+    if (row.isNull(u"BIPagador")) {
+        f.tipoDoc = 0;
+        f.biPagador = masked::emptyText(documentMask(DocumentKind::BI));
+    } else {
+        const std::int64_t kind = row.integer(u"TipoDoc");
+        f.tipoDoc = kind >= 0 && kind <= 3 ? int(kind) : 0;
+        f.biPagador = documentShown(DocumentKind(f.tipoDoc), row.text(u"BIPagador"));
+    }
+    return f;
+}
+
+PayerForm PayerRecord::blank()
+{
+    PayerForm f;
+    f.biPagador = masked::emptyText(documentMask(DocumentKind::BI));
+    f.dtNascimento = masked::emptyText(kMaskData);
+    f.dtNascimentoConjuge = masked::emptyText(kMaskData);
+    f.biConjuge = masked::emptyText(kMaskBIConjuge);
+    f.nConta = masked::emptyText(kMaskNConta);
+    f.pagamento = 0;
+    return f;
+}
+
+QStringList PayerRecord::browseKeys(db::Database& db)
+{
+    QStringList keys;
+    db.forEach(QStringLiteral("SELECT CodPagador FROM TPagador ORDER BY CodPagador"), {}, [&keys](const db::Row& r) {
+        keys << QString::number(r.integer(u"CodPagador"));
+        return true;
+    });
+    return keys;
+}
+
+std::vector<std::pair<std::int64_t, QString>> PayerRecord::types(db::Database& db)
+{
+    return namedRows(db, QStringLiteral("SELECT CodTipo, Descricao FROM TTipo ORDER BY Descricao, CodTipo"));
+}
+
+std::vector<std::pair<std::int64_t, QString>> PayerRecord::proxies(db::Database& db)
+{
+    return namedRows(db, QStringLiteral("SELECT CodProcurador, Nome FROM TProcurador ORDER BY Nome, CodProcurador"));
+}
+
+records::Refusal PayerRecord::checkName(db::Database& db, const QString& name, std::int64_t codPagador)
+{
+    return records::refuseHeld(db, QStringLiteral("TPagador"), QStringLiteral("CodPagador"), QStringLiteral("Nome"),
+                               name, codPagador, txt::NomeJaExistenteNaoEPermitido, PayerField::Nome);
+}
+
+records::Refusal PayerRecord::checkTaxNumber(db::Database& db, const QString& number, std::int64_t codPagador)
+{
+    return records::refuseHeld(db, QStringLiteral("TPagador"), QStringLiteral("CodPagador"),
+                               QStringLiteral("NContribuinte"), number, codPagador, txt::NDeContribuinteJaExistenteNao,
+                               PayerField::Contribuinte);
+}
+
+records::Refusal PayerRecord::checkNib(const QString& nib)
+{
+    const QString t = nib.trimmed();
+    for (const QChar c : t)
+        if (!validators::isAsciiDigit(c))
+            return {txt::OConteudoDoCampoDeveSer, PayerField::Nib};
+    return {};
+}
+
+records::Refusal PayerRecord::checkDate(const QString& boxText, PayerField field)
+{
+    return dates::readBox(boxText) ? records::Refusal() : records::Refusal(txt::DataInvalida, field);
+}
+
+records::Refusal PayerRecord::checkProxy(db::Database& db, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const bool named = anyRow(db, QStringLiteral("SELECT CodProcurador FROM TProcurador WHERE Nome = ?"), {text.trimmed()});
+    return named ? records::Refusal() : records::Refusal(txt::RegistoInexistente, PayerField::Procurador);
+}
+
+records::Refusal PayerRecord::checkDocument(int tipoDoc, const QString& boxText)
+{
+    switch (DocumentKind(tipoDoc)) {
+    case DocumentKind::BI:
+        return withoutPrompts(boxText).isEmpty() ? records::Refusal(txt::NaoPreencheuONumeroDoBI, PayerField::Documento)
+                                                 : records::Refusal();
+    case DocumentKind::CartaoCidadao: {
+        const qsizetype dash = boxText.indexOf(QLatin1Char('-'));
+        const QString suffix = dash < 0 ? QString() : withoutPrompts(boxText.mid(dash, 6));
+        return suffix.size() < 6 ? records::Refusal(txt::ONumeroDoCartaoDoCidadao, PayerField::Documento)
+                                 : records::Refusal();
+    }
+    case DocumentKind::Passaporte:
+        return withoutPrompts(boxText).isEmpty()
+                   ? records::Refusal(txt::NaoPreencheuONumeroDoPassaporte, PayerField::Documento)
+                   : records::Refusal();
+    case DocumentKind::None: break;
+    }
+    return {};
+}
+
+records::Refusal PayerRecord::validate(db::Database& db, records::Mode mode, const PayerForm& form, int lang)
+{
+    if (form.nome.trimmed().isEmpty())
+        return {txt::NomeEDePreenchimentoObrigatorio, PayerField::Nome};
+    if (const records::Refusal r = checkName(db, form.nome, form.codPagador))
+        return r;
+    const std::pair<const QString*, PayerField> emails[] = {
+        {&form.email, PayerField::Email}, {&form.email1, PayerField::Email1}, {&form.email2, PayerField::Email2}};
+    for (int i = 0; i < 3; ++i) {
+        const QString address = emails[i].first->trimmed();
+        if (!address.isEmpty() && !textos::emailValido(address))
+            return records::Refusal::composed(
+                txt::EnderecoDeEmail,
+                texto(txt::EnderecoDeEmail, lang) + QString::number(i + 1) + texto(txt::Invalido, lang),
+                emails[i].second);
+    }
+    if (form.lmMaisEmail && form.email.trimmed().isEmpty())
+        return {txt::AoEnviarOsAvisosDeCobranca, PayerField::Email};
+    const QString number = form.nContribuinte.trimmed();
+    if (!number.isEmpty()) {
+        bool held = false;
+        db.forEach(QStringLiteral("SELECT CodPagador, NContribuinte FROM TPagador WHERE NContribuinte = ? "
+                                  "ORDER BY CodPagador"),
+                   {number}, [&](const db::Row& r) {
+                       if (mode != records::Mode::Insert
+                           && (r.isNull(u"NContribuinte") || !positiveNumber(r.text(u"NContribuinte"))))
+                           return true;
+                       held = mode == records::Mode::Insert || r.integer(u"CodPagador") != form.codPagador;
+                       return !held;
+                   });
+        if (held)
+            return records::Refusal::composed(txt::JaExisteONumeroDeContribuinte,
+                                              texto(txt::JaExisteONumeroDeContribuinte, lang) + QLatin1Char(' ')
+                                                  + number + QLatin1Char(' ')
+                                                  + texto(txt::ParaOutroPagadorPorFavorAltere, lang),
+                                              PayerField::Contribuinte);
+    }
+    if (const records::Refusal r = checkDate(form.dtNascimento, PayerField::DtNascimento))
+        return r;
+    if (const records::Refusal r = checkDate(form.dtNascimentoConjuge, PayerField::DtNascimentoConjuge))
+        return r;
+    return checkNib(form.nib);
+}
+
+bool PayerRecord::renames(records::Mode mode, const PayerForm& form)
+{
+    return mode == records::Mode::Alter
+           && form.nome.trimmed().compare(form.nomeCarregado.trimmed(), Qt::CaseInsensitive) != 0;
+}
+
+records::Result PayerRecord::save(db::Database& db, records::Mode mode, const PayerForm& form, int lang)
+{
+    db::Transaction tx(db);
+    if (const records::Refusal r = validate(db, mode, form, lang))
+        return records::Result::refused(r);
+    if (const records::Refusal r = checkDocument(form.tipoDoc, form.biPagador))
+        return records::Result::refused(r);
+    db::Columns values = payerColumns().values(form);
+    values.emplace_back(QStringLiteral("CodTipo"), resolveNamed(db, QStringLiteral("TTipo"), QStringLiteral("CodTipo"),
+                                                                QStringLiteral("Descricao"), form.codTipo, form.tipo));
+    values.emplace_back(QStringLiteral("CodProcurador"),
+                        resolveNamed(db, QStringLiteral("TProcurador"), QStringLiteral("CodProcurador"),
+                                     QStringLiteral("Nome"), form.codProcurador, form.procurador));
+    const int kind = form.tipoDoc >= 0 && form.tipoDoc <= 3 ? form.tipoDoc : 0;
+    values.emplace_back(QStringLiteral("TipoDoc"), std::int64_t(kind));
+    values.emplace_back(QStringLiteral("BIPagador"),
+                        kind == 0 ? QString() : QString(form.biPagador).remove(masked::kPrompt).trimmed());
+    std::int64_t key = form.codPagador;
+    if (mode == records::Mode::Insert) {
+        key = db::insertRow(db, QStringLiteral("TPagador"), values, QStringLiteral("CodPagador"));
+    } else {
+        if (!payerExists(db, key, true))
+            return records::Result::missing(txt::PagadorInexistente);
+        db::updateRow(db, QStringLiteral("TPagador"), values, {{QStringLiteral("CodPagador"), key}});
+    }
+    tx.commit();
+    return records::Result::done(QString::number(key));
+}
+
+records::Result PayerRecord::remove(db::Database& db, std::int64_t codPagador)
+{
+    db::Transaction tx(db);
+    if (!payerExists(db, codPagador, true))
+        return records::Result::missing(txt::PagadorInexistente);
+    const struct {
+        const char* sql;
+        int reason;
+        int uses; // how many times the key is bound
+    } checks[] = {
+        {"SELECT CodPagador FROM TAviso WHERE CodPagador = ? AND CodFraccao IS NOT NULL AND CodFraccao <> ''",
+         txt::ExistemAvisosComEstePagadorAssociado, 1},
+        {"SELECT CodPagador FROM TRecibo WHERE CodPagador = ?", txt::ExistemRecibosComEstePagadorAssociado, 1},
+        {"SELECT CodPagador FROM TCredito WHERE CodPagador = ?", txt::ExistemCreditosComEstePagadorAssociado, 1},
+        {"SELECT CodFraccao FROM TFraccao WHERE CodProprietario = ? OR CodInquilino = ?",
+         txt::ExistemFraccoesComEstePagadorAssociado, 2},
+        // Notices without a fraction and authorisations keep the payer too:
+        // they would name a payer that no longer exists.
+        {"SELECT CodPagador FROM TAviso WHERE CodPagador = ?", txt::ExistemAvisosComEstePagadorAssociado, 1},
+        {"SELECT IdEntidade FROM TAdcsPagadores WHERE IdEntidade = ?", txt::ExistemAutorizacoesDeDebitoDirectoCom, 1},
+    };
+    for (const auto& check : checks) {
+        db::Params params(std::size_t(check.uses), db::Value(codPagador));
+        if (anyRow(db, QString::fromLatin1(check.sql), params))
+            return records::Result::refused(records::Refusal(check.reason));
+    }
+    db.exec(QStringLiteral("DELETE FROM TPagador WHERE CodPagador = ?"), {codPagador});
+    tx.commit();
+    return records::Result::done();
+}
+
+std::optional<QString> PayerRecord::proposedAddress(db::Database& db, const QString& condominium, std::int64_t codZona,
+                                                    const QString& zoneName, const QString& fractionName)
+{
+    std::optional<db::Row> zone;
+    if (codZona != 0)
+        zone = db.queryOne(QStringLiteral("SELECT Morada FROM TZona WHERE CodZona = ?"), {codZona});
+    else if (!zoneName.trimmed().isEmpty())
+        zone = db.queryOne(QStringLiteral("SELECT Morada FROM TZona WHERE Nome = ? AND CodCondominio = ? ORDER BY CodZona")
+                               + db.dialect().limit(1),
+                           {zoneName.trimmed(), condominium.trimmed()});
+    if (!zone || zone->text(u"Morada").trimmed().isEmpty())
+        return std::nullopt;
+    const QString address = zone->text(u"Morada");
+    qsizetype brk = address.indexOf(QLatin1Char('\r'));
+    if (brk < 0)
+        brk = address.indexOf(QLatin1Char('\n'));
+    if (brk < 0)
+        return address + QStringLiteral(" - ") + fractionName;
+    return address.left(brk) + QLatin1Char(' ') + fractionName + address.mid(brk);
+}
+
+std::optional<BirthdayTask> PayerRecord::birthday(const QString& boxText, const QString& name, const QDate& today,
+                                                  int lang)
+{
+    const Reading<QDate> birth = dates::readBox(boxText);
+    if (!birth || !birth.value().isValid())
+        return std::nullopt;
+    const QDate b = birth.value();
+    const auto inYear = [&b](int year) {
+        const QDate d(year, b.month(), b.day());
+        return d.isValid() ? d : QDate(year, 2, 28);
+    };
+    QDate date = inYear(today.year());
+    if (date < today)
+        date = inYear(today.year() + 1);
+    return BirthdayTask{date, 6, texto(txt::Aniversario, lang) + QStringLiteral(" de ") + name};
+}
+
+bool PayerRecord::showsAuthorisations(const QString& nib, int pagamento)
+{
+    return !nib.trimmed().isEmpty() && pagamento == kDirectDebitPosition;
+}
+
+report::Values PayerRecord::sheetValues(db::Database& db, std::int64_t codPagador, int lang)
+{
+    report::Values v;
+    const auto row = read(db, codPagador);
+    if (!row)
+        return v;
+    const PayerForm f = show(db, *row);
+    const auto date = [](const QString& box) {
+        const Reading<QDate> d = dates::readBox(box);
+        return d && d.value().isValid() ? dates::format(d.value()) : QString();
+    };
+    const QStringList civil = maritalCaptions(lang);
+    const QString payment = f.pagamento >= 0 ? paymentCaptions(lang).value(f.pagamento) : QString();
+    const QString document = withoutPrompts(f.biPagador);
+    const std::pair<int, QString> fields[] = {
+        {txt::Tratamento, f.formaTratamento},
+        {txt::Nome, f.nome},
+        {txt::Tipo, f.tipo},
+        {txt::NIF, f.nContribuinte},
+        {txt::DocIdentificacao, f.tipoDoc == 0 ? QString()
+                                               : documentCaptions(lang).value(f.tipoDoc) + QLatin1Char(' ') + document},
+        {txt::Morada, f.morada},
+        {txt::MoradaParaCorrespondencia, f.moradaFact},
+        {txt::DataNascimento, date(f.dtNascimento)},
+        {txt::Telefones, f.telefones},
+        {txt::Email1, f.email},
+        {txt::Email2, f.email1},
+        {txt::Email3, f.email2},
+        {txt::Profissao, f.profissao},
+        {txt::EstadoCivil, civil.value(f.estadoCivil)},
+        {txt::MatriculaDasViaturas, f.matriculas},
+        {txt::Procurador, f.procurador},
+        {txt::Conjuge, f.conjuge},
+        {txt::BI_10339, withoutPrompts(f.biConjuge)},
+        {txt::DataNascimento, date(f.dtNascimentoConjuge)},
+        {txt::NIF, f.nContribuinteConjuge},
+        {txt::Banco, f.banco},
+        {txt::NDeConta, withoutPrompts(f.nConta)},
+        {txt::NIB, f.nib},
+        {txt::Pagamento, payment},
+        {txt::Observacoes_11565, f.obs},
+    };
+    report::GenericTable table;
+    table.addColumn(QString());
+    table.addColumn(QString());
+    for (const auto& [label, value] : fields)
+        table.addRow({texto(label, lang), value});
+    table.writeTo(v);
+    v.set(QStringLiteral("CodPagador"), codPagador);
+    v.set(QStringLiteral("FormaTratamento"), f.formaTratamento);
+    v.set(QStringLiteral("Nome"), f.nome);
+    v.set(QStringLiteral("Tipo"), f.tipo);
+    v.set(QStringLiteral("NContribuinte"), f.nContribuinte);
+    v.set(QStringLiteral("TipoDoc"), documentCaptions(lang).value(f.tipoDoc));
+    v.set(QStringLiteral("BIPagador"), document);
+    v.set(QStringLiteral("Morada"), f.morada);
+    v.set(QStringLiteral("MoradaFact"), f.moradaFact);
+    v.set(QStringLiteral("DtNascimento"), date(f.dtNascimento));
+    v.set(QStringLiteral("Telefones"), f.telefones);
+    v.set(QStringLiteral("Email"), f.email);
+    v.set(QStringLiteral("Email1"), f.email1);
+    v.set(QStringLiteral("Email2"), f.email2);
+    v.set(QStringLiteral("Profissao"), f.profissao);
+    v.set(QStringLiteral("EstadoCivil"), civil.value(f.estadoCivil));
+    v.set(QStringLiteral("Matriculas"), f.matriculas);
+    v.set(QStringLiteral("Procurador"), f.procurador);
+    v.set(QStringLiteral("Conjuge"), f.conjuge);
+    v.set(QStringLiteral("BIConjuge"), withoutPrompts(f.biConjuge));
+    v.set(QStringLiteral("DtNascimentoConjuge"), date(f.dtNascimentoConjuge));
+    v.set(QStringLiteral("NContribuinteConjuge"), f.nContribuinteConjuge);
+    v.set(QStringLiteral("Banco"), f.banco);
+    v.set(QStringLiteral("NConta"), withoutPrompts(f.nConta));
+    v.set(QStringLiteral("NIB"), f.nib);
+    v.set(QStringLiteral("Referencia"), payment);
+    v.set(QStringLiteral("Obs"), f.obs);
+    v.set(QStringLiteral("LMMaisEmail"), f.lmMaisEmail);
+    v.set(QStringLiteral("LMMaisCarta"), f.lmMaisCarta);
+    return v;
+}
+
+report::BuiltReport payerSheetReport(db::Database& db, std::int64_t codPagador, int lang)
+{
+    return {texto(txt::DadosDoCondomino, lang), PayerRecord::sheetValues(db, codPagador, lang), {}};
+}
+
+void registerReports(report::ReportRegistry& registry)
+{
+    registry.add(kPayerSheetReport, [](db::Database& db, const report::ReportRequest& request) {
+        return payerSheetReport(db, request.arguments.value(QStringLiteral("CodPagador")).toLongLong(),
+                                request.languageOffset);
+    });
+}
+
+std::vector<PayerFractionLine> payerFractions(db::Database& db, std::int64_t codPagador)
+{
+    std::vector<PayerFractionLine> out;
+    if (codPagador == 0)
+        return out;
+    const QString part = QStringLiteral(
+        "SELECT C.CodCondominio AS CodCondominio, C.Nome AS Condominio, F.CodFraccao AS CodFraccao, "
+        "F.Nome AS Fraccao, '%1' AS Papel FROM TCondominio C INNER JOIN TFraccao F "
+        "ON C.CodCondominio = F.CodCondominio WHERE F.%2 = ?");
+    const QString sql = part.arg(QStringLiteral("P"), QStringLiteral("CodProprietario")) + QStringLiteral(" UNION ALL ")
+                        + part.arg(QStringLiteral("I"), QStringLiteral("CodInquilino"))
+                        + QStringLiteral(" ORDER BY CodCondominio, CodFraccao, Papel DESC");
+    QString previous;
+    bool first = true;
+    db.forEach(sql, {codPagador, codPagador}, [&](const db::Row& r) {
+        const QString condominium = r.text(u"CodCondominio");
+        PayerFractionLine line;
+        if (first || condominium != previous)
+            line.condominio = condominium.trimmed() + QStringLiteral(" - ") + r.text(u"Condominio");
+        line.fraccao = r.text(u"CodFraccao").trimmed() + QStringLiteral(" - ") + r.text(u"Fraccao");
+        line.papel = r.text(u"Papel");
+        out.push_back(line);
+        previous = condominium;
+        first = false;
+        return true;
+    });
+    return out;
+}
+
+const std::vector<lists::FilterField>& PayerList::fields()
+{
+    static const std::vector<lists::FilterField> f{
+        {txt::Nome, QStringLiteral("TPagador.Nome"), {}},
+        {txt::Condominio, QStringLiteral("TFraccao.CodCondominio"),
+         QStringLiteral("INNER JOIN TFraccao ON TPagador.CodPagador = TFraccao.CodProprietario")},
+        {txt::Tipo, QStringLiteral("TTipo.Descricao"), {}},
+        {txt::Contribuinte, QStringLiteral("TPagador.NContribuinte"), {}},
+        {txt::DocIdentificacao, QStringLiteral("TPagador.BIPagador"), {}},
+        {txt::Telefone, QStringLiteral("TPagador.Telefones"), {}},
+        {txt::Observacoes_11565, QStringLiteral("TPagador.Obs"), {}},
+        {txt::Conjuge, QStringLiteral("TPagador.Conjuge"), {}},
+        {txt::NIB, QStringLiteral("TPagador.NIB"), {}},
+        {txt::Email_12354, QStringLiteral("TPagador.Email"), {},
+         {QStringLiteral("TPagador.Email1"), QStringLiteral("TPagador.Email2")}},
+        {txt::Matricula, QStringLiteral("TPagador.Matriculas"), {}},
+    };
+    return f;
+}
+
+PayerList::Sort PayerList::sortOfColumn(int column)
+{
+    switch (column) {
+    case 2: return Sort::Tipo;
+    case 3: return Sort::Telefone;
+    case 4: return Sort::Obs;
+    default: return Sort::Nome;
+    }
+}
+
+std::vector<QStringList> PayerList::rows(db::Database& db, std::optional<Field> field, lists::Condition condition,
+                                         const QString& value, Sort sort)
+{
+    const QString columns = QStringLiteral("TPagador.CodPagador, TPagador.Nome, TTipo.Descricao, TPagador.Telefones, "
+                                           "TPagador.Obs");
+    // By condominium: a payer once for each condominium where he owns.
+    const bool byCondominium = field == Field::Condominio;
+    lists::ListQuery q(byCondominium ? QStringLiteral("DISTINCT ") + columns + QStringLiteral(", TFraccao.CodCondominio")
+                                     : columns,
+                       QStringLiteral("TPagador LEFT JOIN TTipo ON TTipo.CodTipo = TPagador.CodTipo"));
+    if (field)
+        q.filter(fields().at(std::size_t(*field)), condition, value);
+    switch (sort) {
+    case Sort::Nome: q.orderBy(QStringLiteral("TPagador.Nome, TPagador.CodPagador")); break;
+    case Sort::Tipo: q.orderBy(QStringLiteral("TTipo.Descricao, TPagador.Nome, TPagador.CodPagador")); break;
+    case Sort::Telefone: q.orderBy(QStringLiteral("TPagador.Telefones, TPagador.Nome, TPagador.CodPagador")); break;
+    case Sort::Obs: q.orderBy(QStringLiteral("TPagador.Obs, TPagador.Nome, TPagador.CodPagador")); break;
+    }
+    std::vector<QStringList> out;
+    db.forEach(q.sql(db.dialect()), q.params(), [&out](const db::Row& r) {
+        out.push_back({QString::number(r.integer(u"CodPagador")), r.text(u"Nome"), r.text(u"Descricao"),
+                       lists::oneLine(r.text(u"Telefones")), lists::oneLine(r.text(u"Obs"))});
+        return true;
+    });
+    return out;
+}
+
+} // namespace lumiro::entities

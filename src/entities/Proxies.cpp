@@ -1,0 +1,149 @@
+#include "Proxies.h"
+
+#include "core/RecordColumns.h"
+#include "core/TextIds.h"
+#include "core/db/RowWrite.h"
+
+namespace lumiro::entities {
+
+namespace {
+
+using ProxyColumns = records::ColumnTable<ProxyForm>;
+
+const ProxyColumns& proxyColumns()
+{
+    static const ProxyColumns table{
+        ProxyColumns::custom(
+            "CodProcurador", [](ProxyForm& f, const db::Row& r, const QString& c) { f.codProcurador = r.integer(c); },
+            {}),
+        ProxyColumns::text("Nome", &ProxyForm::nome),
+        ProxyColumns::text("Morada", &ProxyForm::morada),
+        ProxyColumns::custom(
+            "NContribuinte",
+            [](ProxyForm& f, const db::Row& r, const QString& c) { f.nContribuinte = r.text(c).trimmed(); },
+            [](const ProxyForm& f) { return db::Value(f.nContribuinte.trimmed()); }),
+        ProxyColumns::text("Telefones", &ProxyForm::telefones),
+        ProxyColumns::text("Email", &ProxyForm::email),
+        ProxyColumns::text("Email1", &ProxyForm::email1),
+        ProxyColumns::text("Obs", &ProxyForm::obs),
+        ProxyColumns::typed("FormaTratamento", &ProxyForm::formaTratamento),
+    };
+    return table;
+}
+
+bool proxyExists(db::Database& db, std::int64_t codProcurador, bool lock)
+{
+    return db
+        .queryOne(QStringLiteral("SELECT CodProcurador FROM TProcurador WHERE CodProcurador = ?")
+                      + (lock ? db.dialect().forUpdate() : QString()),
+                  {codProcurador})
+        .has_value();
+}
+
+} // namespace
+
+const std::vector<lists::FilterField>& ProxyList::fields()
+{
+    static const std::vector<lists::FilterField> f{
+        {txt::Nome, QStringLiteral("TProcurador.Nome"), {}},
+        {txt::Contribuinte, QStringLiteral("TProcurador.NContribuinte"), {}},
+        {txt::Observacoes_11087, QStringLiteral("TProcurador.Obs"), {}},
+    };
+    return f;
+}
+
+ProxyList::Sort ProxyList::sortOfColumn(int column)
+{
+    switch (column) {
+    case 2: return Sort::Contribuinte;
+    case 3: return Sort::Obs;
+    default: return Sort::Nome;
+    }
+}
+
+std::vector<QStringList> ProxyList::rows(db::Database& db, std::optional<Field> field, lists::Condition condition,
+                                         const QString& value, Sort sort)
+{
+    lists::ListQuery q(QStringLiteral("CodProcurador, Nome, NContribuinte, Obs"), QStringLiteral("TProcurador"));
+    if (field)
+        q.filter(fields().at(std::size_t(*field)), condition, value);
+    switch (sort) {
+    case Sort::Nome: q.orderBy(QStringLiteral("Nome, CodProcurador")); break;
+    case Sort::Contribuinte: q.orderBy(QStringLiteral("NContribuinte, Nome, CodProcurador")); break;
+    case Sort::Obs: q.orderBy(QStringLiteral("Obs, Nome, CodProcurador")); break;
+    }
+    std::vector<QStringList> out;
+    db.forEach(q.sql(db.dialect()), q.params(), [&out](const db::Row& r) {
+        out.push_back({QString::number(r.integer(u"CodProcurador")), r.text(u"Nome"), r.text(u"NContribuinte").trimmed(),
+                       lists::oneLine(r.text(u"Obs"))});
+        return true;
+    });
+    return out;
+}
+
+std::optional<db::Row> ProxyRecord::read(db::Database& db, std::int64_t codProcurador)
+{
+    return db.queryOne(QStringLiteral("SELECT * FROM TProcurador WHERE CodProcurador = ?"), {codProcurador});
+}
+
+ProxyForm ProxyRecord::show(const db::Row& row)
+{
+    ProxyForm f;
+    proxyColumns().show(row, f);
+    return f;
+}
+
+records::Refusal ProxyRecord::checkName(db::Database& db, const QString& name, std::int64_t codProcurador)
+{
+    return records::refuseHeld(db, QStringLiteral("TProcurador"), QStringLiteral("CodProcurador"), QStringLiteral("Nome"),
+                               name, codProcurador, txt::NomeJaExistenteNaoEPermitido, ProxyField::Nome);
+}
+
+records::Refusal ProxyRecord::checkTaxNumber(db::Database& db, const QString& number, std::int64_t codProcurador)
+{
+    return records::refuseHeld(db, QStringLiteral("TProcurador"), QStringLiteral("CodProcurador"),
+                               QStringLiteral("NContribuinte"), number, codProcurador,
+                               txt::NDeContribuinteJaExistenteNao, ProxyField::Contribuinte);
+}
+
+records::Refusal ProxyRecord::validate(db::Database& db, const ProxyForm& form)
+{
+    if (form.nome.trimmed().isEmpty())
+        return {txt::CodigoENomeSaoCamposDe, ProxyField::Nome};
+    if (const records::Refusal r = checkName(db, form.nome, form.codProcurador))
+        return r;
+    return checkTaxNumber(db, form.nContribuinte, form.codProcurador);
+}
+
+records::Result ProxyRecord::save(db::Database& db, records::Mode mode, const ProxyForm& form)
+{
+    db::Transaction tx(db);
+    if (const records::Refusal r = validate(db, form))
+        return records::Result::refused(r);
+    const db::Columns values = proxyColumns().values(form);
+    std::int64_t key = form.codProcurador;
+    if (mode == records::Mode::Insert) {
+        key = db::insertRow(db, QStringLiteral("TProcurador"), values, QStringLiteral("CodProcurador"));
+    } else {
+        if (!proxyExists(db, key, true))
+            return records::Result::missing(txt::ProcuradorInexistente);
+        db::updateRow(db, QStringLiteral("TProcurador"), values, {{QStringLiteral("CodProcurador"), key}});
+    }
+    tx.commit();
+    return records::Result::done(QString::number(key));
+}
+
+records::Result ProxyRecord::remove(db::Database& db, std::int64_t codProcurador)
+{
+    db::Transaction tx(db);
+    if (!proxyExists(db, codProcurador, true))
+        return records::Result::missing(txt::ProcuradorInexistente);
+    if (db.queryOne(QStringLiteral("SELECT CodProcurador FROM TPagador WHERE CodProcurador = ?") + db.dialect().limit(1),
+                    {codProcurador}))
+        return records::Result::refused(records::Refusal(txt::ExistemPagadoresComEsteProcurador));
+    db.exec(QStringLiteral("DELETE FROM TProcurador WHERE CodProcurador = ?"), {codProcurador});
+    tx.commit();
+    return records::Result::done();
+}
+
+} // namespace lumiro::entities

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/ListQuery.h"
+#include "core/Records.h"
+#include "core/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The proxies (TProcurador): people or firms who represent payers and
+// receive their correspondence; a payer names at most one.
+namespace lumiro::entities {
+
+// The proxy record as its boxes hold it. The third address (Email2) has no
+// box: a save keeps what the row holds.
+struct ProxyForm {
+    std::int64_t codProcurador = 0; // 0: a new proxy
+    QString formaTratamento;        // as the combo shows it
+    QString nome;
+    QString morada;
+    QString nContribuinte;
+    QString telefones;
+    QString email;
+    QString email1;
+    QString obs;
+    bool operator==(const ProxyForm&) const = default;
+};
+
+enum class ProxyField { None, Nome, Contribuinte };
+
+class ProxyList {
+public:
+    // The field combo: "Nome", "Contribuinte", "Observações".
+    enum class Field { Nome, Contribuinte, Obs };
+    static const std::vector<lists::FilterField>& fields();
+    // The title labels' order by the grid's column: name, tax number, notes.
+    enum class Sort { Nome, Contribuinte, Obs };
+    static Sort sortOfColumn(int column);
+    // Key, name, tax number and notes (line breaks as blanks).
+    static std::vector<QStringList> rows(db::Database& db, std::optional<Field> field, lists::Condition condition,
+                                         const QString& value, Sort sort);
+};
+
+class ProxyRecord {
+public:
+    static std::optional<db::Row> read(db::Database& db, std::int64_t codProcurador);
+    static ProxyForm show(const db::Row& row);
+
+    // Another proxy with the name (11490) or the tax number (11460).
+    static records::Refusal checkName(db::Database& db, const QString& name, std::int64_t codProcurador);
+    static records::Refusal checkTaxNumber(db::Database& db, const QString& number, std::int64_t codProcurador);
+    // The checks of a save: a blank name (10404), then the name and the tax
+    // number of another proxy (the record checks them when their boxes are
+    // left, and again here).
+    static records::Refusal validate(db::Database& db, const ProxyForm& form);
+    // Writes a proxy in one transaction, the texts trimmed and the form of
+    // address as shown; Email2 is left as it is. Missing (11823) when the
+    // proxy to alter is gone.
+    static records::Result save(db::Database& db, records::Mode mode, const ProxyForm& form);
+    // Deletes a proxy that no payer names (10958); missing 11823.
+    static records::Result remove(db::Database& db, std::int64_t codProcurador);
+};
+
+} // namespace lumiro::entities

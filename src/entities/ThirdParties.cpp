@@ -1,0 +1,245 @@
+#include "ThirdParties.h"
+
+#include "core/MaskedText.h"
+#include "core/RecordColumns.h"
+#include "core/TextIds.h"
+#include "core/db/RowWrite.h"
+
+namespace lumiro::entities {
+
+namespace {
+
+using ThirdPartyColumns = records::ColumnTable<ThirdPartyForm>;
+
+// The columns of TFornecedor the record shows and writes; the type is
+// written by the save, which resolves it.
+const ThirdPartyColumns& thirdPartyColumns()
+{
+    static const ThirdPartyColumns table{
+        ThirdPartyColumns::custom(
+            "CodFornecedor",
+            [](ThirdPartyForm& f, const db::Row& r, const QString& c) { f.codFornecedor = r.integer(c); }, {}),
+        ThirdPartyColumns::text("Nome", &ThirdPartyForm::nome),
+        ThirdPartyColumns::text("Morada", &ThirdPartyForm::morada),
+        ThirdPartyColumns::custom(
+            "NContribuinte",
+            [](ThirdPartyForm& f, const db::Row& r, const QString& c) { f.nContribuinte = r.text(c).trimmed(); },
+            [](const ThirdPartyForm& f) { return db::Value(f.nContribuinte.trimmed()); }),
+        ThirdPartyColumns::text("Telefones", &ThirdPartyForm::telefones),
+        ThirdPartyColumns::text("Contacto", &ThirdPartyForm::contacto),
+        ThirdPartyColumns::amount("Comissao", &ThirdPartyForm::comissao, kCommissionBox, {.asTyped = true}),
+        ThirdPartyColumns::text("Obs", &ThirdPartyForm::obs),
+        ThirdPartyColumns::text("Email", &ThirdPartyForm::email),
+        ThirdPartyColumns::text("Email1", &ThirdPartyForm::email1),
+        ThirdPartyColumns::text("Email2", &ThirdPartyForm::email2),
+        ThirdPartyColumns::typed("FormaTratamento", &ThirdPartyForm::formaTratamento),
+        ThirdPartyColumns::custom(
+            "NIB",
+            [](ThirdPartyForm& f, const db::Row& r, const QString& c) {
+                f.nib = masked::display(r.text(c), kMaskNIBTerceiro);
+            },
+            [](const ThirdPartyForm& f) { return db::Value(QString(f.nib).remove(masked::kPrompt).trimmed()); }),
+    };
+    return table;
+}
+
+bool thirdPartyExists(db::Database& db, std::int64_t codFornecedor, bool lock)
+{
+    return db
+        .queryOne(QStringLiteral("SELECT CodFornecedor FROM TFornecedor WHERE CodFornecedor = ?")
+                      + (lock ? db.dialect().forUpdate() : QString()),
+                  {codFornecedor})
+        .has_value();
+}
+
+// The type of a third party: the one chosen while it exists, else the first
+// type of the typed description, else none.
+std::int64_t thirdPartyType(db::Database& db, std::int64_t chosen, const QString& text)
+{
+    if (chosen != 0 && db.queryOne(QStringLiteral("SELECT CodTipo FROM TTipo WHERE CodTipo = ?"), {chosen}))
+        return chosen;
+    if (text.trimmed().isEmpty())
+        return 0;
+    const auto row = db.queryOne(QStringLiteral("SELECT CodTipo FROM TTipo WHERE Descricao = ? ORDER BY CodTipo")
+                                     + db.dialect().limit(1),
+                                 {text.trimmed()});
+    return row ? row->integer(u"CodTipo") : 0;
+}
+
+} // namespace
+
+const std::vector<lists::FilterField>& ThirdPartyList::fields()
+{
+    static const std::vector<lists::FilterField> f{
+        {txt::Nome, QStringLiteral("TFornecedor.Nome"), {}},
+        {txt::Tipo, QStringLiteral("TTipo.Descricao"), {}},
+        {txt::Telefone, QStringLiteral("TFornecedor.Telefones"), {}},
+        {txt::Observacoes_11565, QStringLiteral("TFornecedor.Obs"), {}},
+    };
+    return f;
+}
+
+ThirdPartyList::Sort ThirdPartyList::sortOfColumn(int column)
+{
+    switch (column) {
+    case 2: return Sort::Tipo;
+    case 3: return Sort::Telefone;
+    case 4: return Sort::Obs;
+    default: return Sort::Nome;
+    }
+}
+
+std::vector<QStringList> ThirdPartyList::rows(db::Database& db, std::optional<Field> field,
+                                              lists::Condition condition, const QString& value, Sort sort)
+{
+    lists::ListQuery q(QStringLiteral("TFornecedor.CodFornecedor, TFornecedor.Nome, TTipo.Descricao, "
+                                      "TFornecedor.Telefones, TFornecedor.Obs"),
+                       QStringLiteral("TFornecedor LEFT JOIN TTipo ON TTipo.CodTipo = TFornecedor.CodTipo"));
+    if (field)
+        q.filter(fields().at(std::size_t(*field)), condition, value);
+    switch (sort) {
+    case Sort::Nome: q.orderBy(QStringLiteral("TFornecedor.Nome, TFornecedor.CodFornecedor")); break;
+    case Sort::Tipo: q.orderBy(QStringLiteral("TTipo.Descricao, TFornecedor.Nome, TFornecedor.CodFornecedor")); break;
+    case Sort::Telefone:
+        q.orderBy(QStringLiteral("TFornecedor.Telefones, TFornecedor.Nome, TFornecedor.CodFornecedor"));
+        break;
+    case Sort::Obs: q.orderBy(QStringLiteral("TFornecedor.Obs, TFornecedor.Nome, TFornecedor.CodFornecedor")); break;
+    }
+    std::vector<QStringList> out;
+    db.forEach(q.sql(db.dialect()), q.params(), [&out](const db::Row& r) {
+        out.push_back({QString::number(r.integer(u"CodFornecedor")), r.text(u"Nome"), r.text(u"Descricao"),
+                       lists::oneLine(r.text(u"Telefones")), lists::oneLine(r.text(u"Obs"))});
+        return true;
+    });
+    return out;
+}
+
+std::optional<db::Row> ThirdPartyRecord::read(db::Database& db, std::int64_t codFornecedor)
+{
+    return db.queryOne(QStringLiteral("SELECT * FROM TFornecedor WHERE CodFornecedor = ?"), {codFornecedor});
+}
+
+ThirdPartyForm ThirdPartyRecord::show(db::Database& db, const db::Row& row)
+{
+    ThirdPartyForm f;
+    thirdPartyColumns().show(row, f);
+    f.codTipo = row.integer(u"CodTipo");
+    const auto type = f.codTipo == 0 ? std::nullopt
+                                     : db.queryOne(QStringLiteral("SELECT Descricao FROM TTipo WHERE CodTipo = ?"),
+                                                   {f.codTipo});
+    f.tipo = type ? type->text(u"Descricao") : QString();
+    if (!type)
+        f.codTipo = 0;
+    return f;
+}
+
+QStringList ThirdPartyRecord::browseKeys(db::Database& db)
+{
+    QStringList keys;
+    db.forEach(QStringLiteral("SELECT CodFornecedor FROM TFornecedor ORDER BY CodFornecedor"), {},
+               [&keys](const db::Row& r) {
+                   keys << QString::number(r.integer(u"CodFornecedor"));
+                   return true;
+               });
+    return keys;
+}
+
+std::vector<std::pair<std::int64_t, QString>> ThirdPartyRecord::types(db::Database& db)
+{
+    std::vector<std::pair<std::int64_t, QString>> out;
+    db.forEach(QStringLiteral("SELECT CodTipo, Descricao FROM TTipo ORDER BY Descricao, CodTipo"), {},
+               [&out](const db::Row& r) {
+                   out.emplace_back(r.integer(u"CodTipo"), r.text(u"Descricao"));
+                   return true;
+               });
+    return out;
+}
+
+records::Refusal ThirdPartyRecord::checkName(db::Database& db, const QString& name, std::int64_t codFornecedor)
+{
+    return records::refuseHeld(db, QStringLiteral("TFornecedor"), QStringLiteral("CodFornecedor"),
+                               QStringLiteral("Nome"), name, codFornecedor, txt::NomeJaExistenteNaoSaoPermitidos,
+                               ThirdPartyField::Nome);
+}
+
+records::Refusal ThirdPartyRecord::checkTaxNumber(db::Database& db, const QString& number, std::int64_t codFornecedor)
+{
+    return records::refuseHeld(db, QStringLiteral("TFornecedor"), QStringLiteral("CodFornecedor"),
+                               QStringLiteral("NContribuinte"), number, codFornecedor,
+                               txt::NDeContribuinteJaExistenteNao, ThirdPartyField::Contribuinte);
+}
+
+records::Refusal ThirdPartyRecord::checkType(db::Database& db, const QString& text)
+{
+    if (text.trimmed().isEmpty() || !db.queryOne(QStringLiteral("SELECT CodTipo FROM TTipo") + db.dialect().limit(1)))
+        return {};
+    const bool known = db.queryOne(QStringLiteral("SELECT CodTipo FROM TTipo WHERE Descricao = ?") + db.dialect().limit(1),
+                                   {text.trimmed()})
+                           .has_value();
+    return known ? records::Refusal() : records::Refusal(txt::TipoDeContactoInexistente, ThirdPartyField::Tipo);
+}
+
+records::Refusal ThirdPartyRecord::leaveCommission(QString& text)
+{
+    const int refusal = validators::leaveAmount(text, kCommissionBox);
+    return refusal == 0 ? records::Refusal() : records::Refusal(refusal, ThirdPartyField::Comissao);
+}
+
+records::Refusal ThirdPartyRecord::validate(db::Database& db, const ThirdPartyForm& form)
+{
+    if (form.nome.trimmed().isEmpty())
+        return {txt::NomeEDePreenchimentoObrigatorio, ThirdPartyField::Nome};
+    if (const records::Refusal r = checkName(db, form.nome, form.codFornecedor))
+        return r;
+    if (const records::Refusal r = checkTaxNumber(db, form.nContribuinte, form.codFornecedor))
+        return r;
+    if (form.codTipo == 0)
+        if (const records::Refusal r = checkType(db, form.tipo))
+            return r;
+    const Reading<Money> commission = validators::readAmount(form.comissao, kCommissionBox);
+    return commission ? records::Refusal() : records::Refusal(commission.refusal(), ThirdPartyField::Comissao);
+}
+
+records::Result ThirdPartyRecord::save(db::Database& db, records::Mode mode, const ThirdPartyForm& form)
+{
+    db::Transaction tx(db);
+    if (const records::Refusal r = validate(db, form))
+        return records::Result::refused(r);
+    db::Columns values = thirdPartyColumns().values(form);
+    values.emplace_back(QStringLiteral("CodTipo"), thirdPartyType(db, form.codTipo, form.tipo));
+    std::int64_t key = form.codFornecedor;
+    if (mode == records::Mode::Insert) {
+        key = db::insertRow(db, QStringLiteral("TFornecedor"), values, QStringLiteral("CodFornecedor"));
+    } else {
+        if (!thirdPartyExists(db, key, true))
+            return records::Result::missing(txt::TerceiroInexistente);
+        db::updateRow(db, QStringLiteral("TFornecedor"), values, {{QStringLiteral("CodFornecedor"), key}});
+    }
+    tx.commit();
+    return records::Result::done(QString::number(key));
+}
+
+records::Result ThirdPartyRecord::remove(db::Database& db, std::int64_t codFornecedor)
+{
+    db::Transaction tx(db);
+    if (!thirdPartyExists(db, codFornecedor, true))
+        return records::Result::missing(txt::TerceiroInexistente);
+    const auto names = [&db, codFornecedor](const char* table) {
+        return db
+            .queryOne(QStringLiteral("SELECT CodFornecedor FROM %1 WHERE CodFornecedor = ?").arg(QLatin1String(table))
+                          + db.dialect().limit(1),
+                      {codFornecedor})
+            .has_value();
+    };
+    if (names("TDespesa"))
+        return records::Result::refused(records::Refusal(txt::ExistemDespesasOuReceitasComEste));
+    // Occurrences and equipment keep the third party too: they would name a
+    // third party that no longer exists.
+    if (names("TOcorrencia") || names("TEquipamento"))
+        return records::Result::refused(records::Refusal(txt::ExistemOcorrenciasOuEquipamentosComEste));
+    db.exec(QStringLiteral("DELETE FROM TFornecedor WHERE CodFornecedor = ?"), {codFornecedor});
+    tx.commit();
+    return records::Result::done();
+}
+
+} // namespace lumiro::entities

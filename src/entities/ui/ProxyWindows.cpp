@@ -1,0 +1,224 @@
+#include "ProxyWindows.h"
+
+#include "core/TextIds.h"
+#include "core/TextProcedures.h"
+#include "core/ui/ErrorReporter.h"
+#include "core/ui/InputFilters.h"
+#include "core/ui/MailButton.h"
+#include "core/ui/Picker.h"
+#include "entities/ui/EntityWindowParts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumiro::entities::ui {
+
+namespace {
+namespace FILE_LOCAL {
+
+const QString kLocation = QStringLiteral("405");
+enum Command { Ficheiro = 3, Imprimir = 4 };
+
+lumiro::ui::ListWindow::Setup listSetup(const Session& s)
+{
+    using lumiro::ui::DataGrid;
+    lumiro::ui::ListWindow::Setup setup;
+    setup.objectName = QStringLiteral("frmProcuradores");
+    setup.captionText = txt::Procuradores_11824;
+    setup.fields = ProxyList::fields();
+    setup.columns = {DataGrid::Column{{}, 0}, DataGrid::Column{s.text(txt::Nome), 267},
+                     DataGrid::Column{s.text(txt::Contribuinte), 73},
+                     DataGrid::Column{s.text(txt::Observacoes_11087), 257}};
+    setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar), s.text(txt::Ficheiro),
+                          s.text(txt::Imprimir)};
+    setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
+                          QStringLiteral("Ficheiro"), QStringLiteral("Imprimir")};
+    setup.clearEmptiesFilter = true;
+    setup.nameColumn = 1;
+    setup.consultKey = QStringLiteral("Procurador");
+    setup.rightsKey = QStringLiteral("Procurador");
+    setup.openLocation = QStringLiteral("ERR0460");
+    return setup;
+}
+
+} // namespace FILE_LOCAL
+} // namespace
+
+ProxyWindow::ProxyWindow(Session& session, records::Mode mode, const QStringList& keys, const QString& key,
+                         mail::Mailer* mailer, QWidget* parent)
+    : RecordWindow(session, mode,
+                   {.objectName = QStringLiteral("frmProcurador"),
+                    .captionText = txt::Procurador,
+                    .modeCaptions = {txt::InserirProcurador, txt::AlterarProcurador, txt::EliminarProcurador,
+                                     txt::ConsultarProcurador},
+                    .firstRowSuffix = QStringLiteral("!"),
+                    .emptyListText = txt::TabelaVazia,
+                    .missingText = txt::RegistoInexistente,
+                    .alterQuestion = txt::ConfirmaAAlteracao,
+                    .escapeCloses = true,
+                    .deletionSuffix = QStringLiteral(" !"),
+                    .openLocation = QStringLiteral("403"),
+                    .browseLocation = QStringLiteral("404"),
+                    .saveLocation = FILE_LOCAL::kLocation,
+                    .removeLocation = FILE_LOCAL::kLocation,
+                    .cancelLocation = FILE_LOCAL::kLocation},
+                   parent)
+    , mailer_(mailer)
+{
+    using namespace lumiro::ui;
+    tratamento_ = named(new QComboBox(this), QStringLiteral("cbTratamento"));
+    clearsChoiceOnKeys(tratamento_, {Qt::Key_Backspace, Qt::Key_Period});
+    QLineEdit* nome = textBox(this, QStringLiteral("txtNome"), 50);
+    filtraTexto(nome);
+    QPlainTextEdit* morada = memoBox(this, QStringLiteral("txtMorada"), 60);
+    QLineEdit* contribuinte = textBox(this, QStringLiteral("txtContribuinte"), 20);
+    QPlainTextEdit* telefones = memoBox(this, QStringLiteral("txtTelefones"), 50);
+    QPlainTextEdit* obs = memoBox(this, QStringLiteral("txtObs"), 80);
+    auto* fields = new QFormLayout;
+    fields->addRow(session.text(txt::Tratamento), tratamento_);
+    fields->addRow(session.text(txt::Nome), nome);
+    fields->addRow(session.text(txt::Morada), morada);
+    fields->addRow(session.text(txt::NIF), contribuinte);
+    fields->addRow(session.text(txt::Telefones), telefones);
+    const int labels[] = {txt::Email1, txt::Email2};
+    const char* names[] = {"txtEmail", "txtEmail1"};
+    const char* buttons[] = {"btnMail01", "btnMail02"};
+    for (int i = 0; i < 2; ++i) {
+        emails_[std::size_t(i)] = textBox(this, QString::fromLatin1(names[i]), 100);
+        auto* b = named(new QPushButton(QStringLiteral("@"), this), QString::fromLatin1(buttons[i]));
+        b->setAutoDefault(false);
+        b->setToolTip(session.text(txt::EnviarEMail));
+        mailButtons_[std::size_t(i)] = b;
+        auto* row = new QHBoxLayout;
+        row->addWidget(emails_[std::size_t(i)], 1);
+        row->addWidget(b);
+        fields->addRow(session.text(labels[i]), row);
+        connect(b, &QPushButton::clicked, this, [this, i] { sendMail(i); });
+    }
+    fields->addRow(session.text(txt::Observacoes_11087), obs);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(commandRow());
+    layout->addLayout(fields);
+    resize(520, 480);
+
+    boxes_.add([this](ProxyForm& f) { f.formaTratamento = tratamento_->currentText(); },
+               [this](const ProxyForm& f) { tratamento_->setCurrentIndex(tratamento_->findText(f.formaTratamento)); });
+    bind(ProxyField::Nome, boxes_.text(nome, &ProxyForm::nome));
+    boxes_.text(morada, &ProxyForm::morada);
+    bind(ProxyField::Contribuinte, boxes_.text(contribuinte, &ProxyForm::nContribuinte));
+    boxes_.text(telefones, &ProxyForm::telefones);
+    boxes_.text(emails_[0], &ProxyForm::email);
+    boxes_.text(emails_[1], &ProxyForm::email1);
+    boxes_.text(obs, &ProxyForm::obs);
+    entries_ = {morada, telefones, emails_[0], emails_[1], obs};
+    setHomeField(ProxyField::Nome);
+    onLeave(nome, QStringLiteral("409"),
+            [this, nome] { return ProxyRecord::checkName(session_.db(), nome->text(), shown_.codProcurador); });
+    onLeave(contribuinte, QStringLiteral("407"), [this, contribuinte] {
+        return ProxyRecord::checkTaxNumber(session_.db(), contribuinte->text(), shown_.codProcurador);
+    });
+    run(QStringLiteral("403"), [this] { tratamento_->addItems(textos::formasTratamento(session_.db())); });
+    start(keys, key);
+}
+
+bool ProxyWindow::showKey(const QString& key)
+{
+    const auto row = ProxyRecord::read(session_.db(), key.toLongLong());
+    if (!row)
+        return false;
+    shown_ = ProxyRecord::show(*row);
+    boxes_.write(shown_);
+    return true;
+}
+
+void ProxyWindow::clearForm()
+{
+    // The form of address keeps its choice.
+    ProxyForm empty;
+    empty.formaTratamento = tratamento_->currentText();
+    shown_ = empty;
+    boxes_.write(empty);
+}
+
+void ProxyWindow::applyEnabling()
+{
+    RecordWindow::applyEnabling();
+    for (QWidget* w : entries_)
+        w->setEnabled(editable());
+    for (QPushButton* b : mailButtons_)
+        b->setEnabled(editable() && mailer_);
+}
+
+records::Refusal ProxyWindow::checkSave()
+{
+    return ProxyRecord::validate(session_.db(), form());
+}
+
+records::Result ProxyWindow::writeRecord()
+{
+    return ProxyRecord::save(session_.db(), mode(), form());
+}
+
+records::Result ProxyWindow::removeRecord()
+{
+    return ProxyRecord::remove(session_.db(), shown_.codProcurador);
+}
+
+void ProxyWindow::sendMail(int index)
+{
+    if (mailer_)
+        lumiro::ui::enviaEmailEndereco(this, session_, *mailer_, emails_[std::size_t(index)]->text(),
+                                       MessageKind::Information, MessageKind::Error);
+}
+
+ProxyListWindow::ProxyListWindow(Session& session, lumiro::ui::WindowRegistry* registry,
+                                 const lumiro::ui::WindowRequest& request, mail::Mailer* mailer)
+    : ListWindow(session, FILE_LOCAL::listSetup(session), request.rights, request.parent)
+    , registry_(registry)
+    , mailer_(mailer)
+{
+    bindPrintCommands(command(FILE_LOCAL::Ficheiro), command(FILE_LOCAL::Imprimir), registry_,
+                      [this](bool toPrinter) { print(toPrinter); });
+    resize(680, 480);
+    search();
+    if (request.mode == lumiro::ui::pickerMode()) {
+        choosePicker(int(ProxyList::Field::Nome), QString());
+        // The payer's proxy alone, when the list holds it; else every proxy.
+        const QString proxy = request.arguments.value(lumiro::ui::pickerNameArgument()).toString().trimmed();
+        for (int r = 0; !proxy.isEmpty() && r < grid()->rowCount(); ++r)
+            if (grid()->text(r, 1).trimmed() == proxy) {
+                presetFilter(int(ProxyList::Field::Nome), lists::Condition::Equal, proxy);
+                search();
+                break;
+            }
+    }
+}
+
+void ProxyListWindow::search()
+{
+    lumiro::ui::runAction(this, session_, QStringLiteral("455"), [this] {
+        const auto field = chosenField();
+        fillGrid(ProxyList::rows(session_.db(), field ? std::optional(ProxyList::Field(*field)) : std::nullopt,
+                                 condition(), filterValue(), ProxyList::sortOfColumn(grid()->sortColumn())),
+                 grid()->currentKey());
+    });
+}
+
+void ProxyListWindow::print(bool toPrinter)
+{
+    const auto field = chosenField();
+    openEntityPrint(this, session_, registry_,
+                    {toPrinter, QStringLiteral("Procuradores"), field, condition(), filterValue(), {},
+                     field == int(ProxyList::Field::Obs)});
+}
+
+lumiro::ui::RecordWindow* ProxyListWindow::createRecord(records::Mode mode, const QStringList& keys, const QString& key)
+{
+    return new ProxyWindow(session_, mode, keys, key, mailer_);
+}
+
+} // namespace lumiro::entities::ui

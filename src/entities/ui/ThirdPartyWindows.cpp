@@ -1,0 +1,290 @@
+#include "ThirdPartyWindows.h"
+
+#include "core/MaskedText.h"
+#include "core/TextIds.h"
+#include "core/TextProcedures.h"
+#include "core/ui/ErrorReporter.h"
+#include "core/ui/InputFilters.h"
+#include "core/ui/MailButton.h"
+#include "core/ui/MaskedBox.h"
+#include "core/ui/Picker.h"
+#include "entities/ui/EntityWindowParts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumiro::entities::ui {
+
+namespace {
+namespace FILE_LOCAL {
+
+const QString kLocation = QStringLiteral("150");
+enum Command { Ficheiro = 3, Imprimir = 4 };
+
+lumiro::ui::ListWindow::Setup listSetup(const Session& s)
+{
+    using lumiro::ui::DataGrid;
+    lumiro::ui::ListWindow::Setup setup;
+    setup.objectName = QStringLiteral("frmFornecedores");
+    setup.captionText = txt::Terceiros_12067;
+    setup.fields = ThirdPartyList::fields();
+    setup.columns = {DataGrid::Column{{}, 0}, DataGrid::Column{s.text(txt::Nome), 167},
+                     DataGrid::Column{s.text(txt::Tipo), 100}, DataGrid::Column{s.text(txt::Telefones), 83},
+                     DataGrid::Column{s.text(txt::Observacoes_11565), 247}};
+    setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar), s.text(txt::Ficheiro),
+                          s.text(txt::Imprimir)};
+    setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
+                          QStringLiteral("Ficheiro"), QStringLiteral("Imprimir")};
+    setup.clearEmptiesFilter = true;
+    setup.nameColumn = 1;
+    setup.consultKey = QStringLiteral("Fornecedor");
+    setup.rightsKey = QStringLiteral("Fornecedor");
+    setup.comeca = true;
+    setup.openLocation = QStringLiteral("ERR0460");
+    return setup;
+}
+
+} // namespace FILE_LOCAL
+} // namespace
+
+ThirdPartyWindow::ThirdPartyWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
+                                   const QStringList& keys, const QString& key, mail::Mailer* mailer, QWidget* parent)
+    : RecordWindow(session, mode,
+                   {.objectName = QStringLiteral("frmFornecedor"),
+                    .captionText = txt::Terceiro,
+                    .modeCaptions = {txt::InserirTerceiro, txt::AlterarTerceiro, txt::EliminarTerceiro,
+                                     txt::ConsultarTerceiro},
+                    .firstRowSuffix = QStringLiteral("!"),
+                    .emptyListText = txt::TabelaVazia,
+                    .missingText = txt::RegistoInexistente,
+                    .alterQuestion = txt::ConfirmaAlterar,
+                    .escapeCloses = true,
+                    .openLocation = QStringLiteral("155"),
+                    .browseLocation = QStringLiteral("151"),
+                    .saveLocation = FILE_LOCAL::kLocation,
+                    .removeLocation = FILE_LOCAL::kLocation,
+                    .cancelLocation = FILE_LOCAL::kLocation},
+                   parent)
+    , registry_(registry)
+    , mailer_(mailer)
+{
+    using namespace lumiro::ui;
+    codigo_ = shownBox(this, QStringLiteral("txtCodigo"));
+    tratamento_ = named(new QComboBox(this), QStringLiteral("cbTratamento"));
+    clearsChoiceOnKeys(tratamento_, {Qt::Key_Backspace, Qt::Key_Period});
+    QLineEdit* nome = textBox(this, QStringLiteral("txtNome"), 50);
+    filtraTexto(nome);
+    QPlainTextEdit* morada = memoBox(this, QStringLiteral("txtMorada"), 60);
+    QLineEdit* contribuinte = textBox(this, QStringLiteral("txtContribuinte"), 20);
+    QPlainTextEdit* telefones = memoBox(this, QStringLiteral("txtTelefones"), 50);
+    QLineEdit* contacto = textBox(this, QStringLiteral("txtContacto"), 50);
+    filtraTexto(contacto);
+    tipo_ = named(new NamedCombo(this), QStringLiteral("cmbTipo"));
+    btnTipo_ = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("btnTipo"));
+    btnTipo_->setAutoDefault(false);
+    QLineEdit* comissao = amountBox(this, QStringLiteral("txtComissao"), kCommissionBox);
+    QPlainTextEdit* obs = memoBox(this, QStringLiteral("txtObs"), 80);
+    auto* nib = named(new MaskedBox(kMaskNIBTerceiro, this), QStringLiteral("mkbNIB"));
+
+    auto* typeRow = new QHBoxLayout;
+    typeRow->addWidget(tipo_, 1);
+    typeRow->addWidget(btnTipo_);
+    auto* fields = new QFormLayout;
+    fields->addRow(QString(), codigo_);
+    fields->addRow(QString(), tratamento_);
+    fields->addRow(session.text(txt::Nome), nome);
+    fields->addRow(session.text(txt::Tipo), typeRow);
+    fields->addRow(session.text(txt::Contribuinte), contribuinte);
+    fields->addRow(session.text(txt::NIB), nib);
+    fields->addRow(session.text(txt::Morada), morada);
+    fields->addRow(session.text(txt::Telefones), telefones);
+    fields->addRow(session.text(txt::Comissao), comissao);
+    fields->addRow(session.text(txt::Contacto), contacto);
+    const int labels[] = {txt::Email_10848, txt::Email1, txt::Email2};
+    for (int i = 0; i < 3; ++i) {
+        emails_[std::size_t(i)] = textBox(this, QStringLiteral("txtEmail%1").arg(i), 100);
+        auto* b = named(new QPushButton(QStringLiteral("@"), this), QStringLiteral("btnEmail%1").arg(i));
+        b->setAutoDefault(false);
+        b->setToolTip(session.text(txt::EnviarEMail));
+        mailButtons_[std::size_t(i)] = b;
+        auto* row = new QHBoxLayout;
+        row->addWidget(emails_[std::size_t(i)], 1);
+        row->addWidget(b);
+        fields->addRow(session.text(labels[i]).trimmed(), row);
+        connect(b, &QPushButton::clicked, this, [this, i] { sendMail(i); });
+    }
+    fields->addRow(session.text(txt::Observacoes_11565), obs);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(commandRow());
+    layout->addLayout(fields);
+    resize(560, 600);
+
+    boxes_.add([this](ThirdPartyForm& f) { f.formaTratamento = tratamento_->currentText(); },
+               [this](const ThirdPartyForm& f) {
+                   tratamento_->setCurrentIndex(tratamento_->findText(f.formaTratamento));
+               });
+    boxes_.add({}, [this](const ThirdPartyForm& f) {
+        codigo_->setText(f.codFornecedor == 0 ? QString() : QString::number(f.codFornecedor));
+    });
+    bind(ThirdPartyField::Nome, boxes_.text(nome, &ThirdPartyForm::nome));
+    boxes_.text(morada, &ThirdPartyForm::morada);
+    bind(ThirdPartyField::Contribuinte, boxes_.text(contribuinte, &ThirdPartyForm::nContribuinte));
+    boxes_.text(telefones, &ThirdPartyForm::telefones);
+    boxes_.text(contacto, &ThirdPartyForm::contacto);
+    boxes_.add(
+        [this](ThirdPartyForm& f) {
+            f.codTipo = tipo_->key();
+            f.tipo = tipo_->currentText();
+        },
+        [this](const ThirdPartyForm& f) {
+            tipo_->setChoice(f.codTipo, f.tipo);
+            if (f.codTipo == 0)
+                tipo_->setEditText(f.tipo);
+        });
+    bind(ThirdPartyField::Tipo, tipo_);
+    bind(ThirdPartyField::Comissao, boxes_.text(comissao, &ThirdPartyForm::comissao));
+    boxes_.text(obs, &ThirdPartyForm::obs);
+    boxes_.text(emails_[0], &ThirdPartyForm::email);
+    boxes_.text(emails_[1], &ThirdPartyForm::email1);
+    boxes_.text(emails_[2], &ThirdPartyForm::email2);
+    boxes_.masked(nib, &ThirdPartyForm::nib);
+    entries_ = {tratamento_, morada, telefones, contacto, obs, emails_[0], emails_[1], emails_[2], nib, btnTipo_};
+    setHomeField(ThirdPartyField::Nome);
+
+    onLeave(nome, QStringLiteral("164"),
+            [this, nome] { return ThirdPartyRecord::checkName(session_.db(), nome->text(), shown_.codFornecedor); });
+    onLeave(contribuinte, QStringLiteral("162"), [this, contribuinte] {
+        return ThirdPartyRecord::checkTaxNumber(session_.db(), contribuinte->text(), shown_.codFornecedor);
+    });
+    onLeaveCorrecting(comissao, QStringLiteral("159"),
+                      [](QString& text) { return ThirdPartyRecord::leaveCommission(text); });
+    onLeave(tipo_->lineEdit(), QStringLiteral("150"), [this] {
+        return tipo_->key() != 0 ? records::Refusal() : ThirdPartyRecord::checkType(session_.db(), tipo_->currentText());
+    });
+    connect(btnTipo_, &QPushButton::clicked, this, &ThirdPartyWindow::pickType);
+    run(QStringLiteral("155"), [this] {
+        tratamento_->addItems(textos::formasTratamento(session_.db()));
+        fillTypes();
+    });
+    start(keys, key);
+}
+
+void ThirdPartyWindow::fillTypes()
+{
+    tipo_->setRows(ThirdPartyRecord::types(session_.db()));
+}
+
+bool ThirdPartyWindow::showKey(const QString& key)
+{
+    const auto row = ThirdPartyRecord::read(session_.db(), key.toLongLong());
+    if (!row)
+        return false;
+    shown_ = ThirdPartyRecord::show(session_.db(), *row);
+    boxes_.write(shown_);
+    return true;
+}
+
+void ThirdPartyWindow::clearForm()
+{
+    // The form of address keeps its choice; the NIB shows its placeholders.
+    ThirdPartyForm empty;
+    empty.formaTratamento = tratamento_->currentText();
+    empty.nib = masked::emptyText(kMaskNIBTerceiro);
+    shown_ = empty;
+    boxes_.write(empty);
+}
+
+void ThirdPartyWindow::applyEnabling()
+{
+    RecordWindow::applyEnabling();
+    for (QWidget* w : entries_)
+        w->setEnabled(editable());
+    for (QPushButton* b : mailButtons_)
+        b->setEnabled(editable() && mailer_);
+    btnTipo_->setEnabled(editable() && registry_ && registry_->has(QStringLiteral("frmTipos")));
+}
+
+records::Refusal ThirdPartyWindow::checkSave()
+{
+    return ThirdPartyRecord::validate(session_.db(), form());
+}
+
+records::Result ThirdPartyWindow::writeRecord()
+{
+    return ThirdPartyRecord::save(session_.db(), mode(), form());
+}
+
+records::Result ThirdPartyWindow::removeRecord()
+{
+    return ThirdPartyRecord::remove(session_.db(), shown_.codFornecedor);
+}
+
+void ThirdPartyWindow::pickType()
+{
+    if (!registry_)
+        return;
+    lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
+                                      {{lumiro::ui::pickerNameArgument(), tipo_->name()}}, std::nullopt};
+    const lumiro::ui::PickerResult chosen
+        = lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmTipos"), request));
+    run(QStringLiteral("150"), [&] {
+        fillTypes();
+        if (chosen.chosen())
+            tipo_->setChoice(chosen.key.toLongLong(), chosen.name);
+    });
+    tipo_->setFocus();
+}
+
+void ThirdPartyWindow::sendMail(int index)
+{
+    if (mailer_)
+        lumiro::ui::enviaEmailEndereco(this, session_, *mailer_, emails_[std::size_t(index)]->text(),
+                                       MessageKind::Information, MessageKind::Error);
+}
+
+ThirdPartyListWindow::ThirdPartyListWindow(Session& session, lumiro::ui::WindowRegistry* registry,
+                                           const lumiro::ui::WindowRequest& request, mail::Mailer* mailer)
+    : ListWindow(session, FILE_LOCAL::listSetup(session), request.rights, request.parent)
+    , registry_(registry)
+    , mailer_(mailer)
+{
+    bindPrintCommands(command(FILE_LOCAL::Ficheiro), command(FILE_LOCAL::Imprimir), registry_,
+                      [this](bool toPrinter) { print(toPrinter); });
+    const QString value = request.arguments.value(QStringLiteral("Valor")).toString();
+    if (!value.isEmpty())
+        presetFilter(int(ThirdPartyList::Field::Nome), lists::Condition::Parte, value);
+    resize(680, 480);
+    search();
+}
+
+void ThirdPartyListWindow::search()
+{
+    lumiro::ui::runAction(this, session_, QStringLiteral("107"), [this] {
+        const auto field = chosenField();
+        fillGrid(ThirdPartyList::rows(session_.db(),
+                                      field ? std::optional(ThirdPartyList::Field(*field)) : std::nullopt,
+                                      condition(), filterValue(), ThirdPartyList::sortOfColumn(grid()->sortColumn())),
+                 grid()->currentKey());
+    });
+}
+
+void ThirdPartyListWindow::print(bool toPrinter)
+{
+    const auto field = chosenField();
+    openEntityPrint(this, session_, registry_,
+                    {toPrinter, QStringLiteral("Terceiros"), field, condition(), filterValue(), {},
+                     field == int(ThirdPartyList::Field::Obs)});
+}
+
+lumiro::ui::RecordWindow* ThirdPartyListWindow::createRecord(records::Mode mode, const QStringList&, const QString& key)
+{
+    const QStringList keys = mode == records::Mode::Insert ? QStringList() : ThirdPartyRecord::browseKeys(session_.db());
+    return new ThirdPartyWindow(session_, registry_, mode, keys, key, mailer_);
+}
+
+} // namespace lumiro::entities::ui

@@ -1,0 +1,143 @@
+// Proxies and third parties on both engines: their lists, checks, saves and
+// the references that keep them.
+#include "core/TextIds.h"
+#include "entities/Proxies.h"
+#include "entities/ThirdParties.h"
+#include "support/Fixtures.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using entities::ProxyForm;
+using entities::ProxyRecord;
+using entities::ThirdPartyField;
+using entities::ThirdPartyForm;
+using entities::ThirdPartyRecord;
+using records::Mode;
+
+namespace {
+
+class ProxiesThirdPartiesTest : public test::EngineTest {
+protected:
+    std::int64_t proxy(const QString& name, const QString& nif = {})
+    {
+        ProxyForm f;
+        f.nome = name;
+        f.nContribuinte = nif;
+        return ProxyRecord::save(db(), Mode::Insert, f).key.toLongLong();
+    }
+    std::int64_t thirdParty(const QString& name)
+    {
+        ThirdPartyForm f;
+        f.nome = name;
+        return ThirdPartyRecord::save(db(), Mode::Insert, f).key.toLongLong();
+    }
+};
+
+} // namespace
+
+TEST_P(ProxiesThirdPartiesTest, AProxyKeepsItsThirdAddressAndStaysWhileAPayerNamesIt)
+{
+    const std::int64_t silva = proxy(QStringLiteral(" Silva "), QStringLiteral("500100200"));
+    db().exec(QStringLiteral("UPDATE TProcurador SET Email2 = 'antigo@x.pt' WHERE CodProcurador = ?"), {silva});
+    ProxyForm f = ProxyRecord::show(*ProxyRecord::read(db(), silva));
+    EXPECT_EQ(f.nome, QStringLiteral("Silva"));
+    f.email = QStringLiteral("novo@x.pt");
+    ASSERT_TRUE(ProxyRecord::save(db(), Mode::Alter, f).isDone());
+    const auto row = ProxyRecord::read(db(), silva);
+    EXPECT_EQ(row->text(u"Email2"), QStringLiteral("antigo@x.pt"));
+    EXPECT_EQ(row->text(u"Email"), QStringLiteral("novo@x.pt"));
+
+    ProxyForm other;
+    other.nome = QStringLiteral("   ");
+    EXPECT_EQ(ProxyRecord::validate(db(), other), records::Refusal(txt::CodigoENomeSaoCamposDe, entities::ProxyField::Nome));
+    other.nome = QStringLiteral("SILVA");
+    EXPECT_EQ(ProxyRecord::validate(db(), other).textId, txt::NomeJaExistenteNaoEPermitido);
+    other.nome = QStringLiteral("Costa");
+    other.nContribuinte = QStringLiteral(" 500100200");
+    EXPECT_EQ(ProxyRecord::validate(db(), other).textId, txt::NDeContribuinteJaExistenteNao);
+
+    test::RowBuilder(QStringLiteral("TPagador")).set(QStringLiteral("Nome"), "Ana").set(QStringLiteral("CodProcurador"), silva).insert(db(), QStringLiteral("CodPagador"));
+    EXPECT_EQ(ProxyRecord::remove(db(), silva), records::Result::refused(records::Refusal(txt::ExistemPagadoresComEsteProcurador)));
+    const std::int64_t costa = proxy(QStringLiteral("Costa"));
+    EXPECT_TRUE(ProxyRecord::remove(db(), costa).isDone());
+    EXPECT_EQ(ProxyRecord::remove(db(), costa), records::Result::missing(txt::ProcuradorInexistente));
+
+    // The list by tax number and by notes.
+    proxy(QStringLiteral("Abreu"), QStringLiteral("100"));
+    const auto rows = entities::ProxyList::rows(db(), entities::ProxyList::Field::Contribuinte, lists::Condition::Parte,
+                                                QString(), entities::ProxyList::Sort::Contribuinte);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at(1), QStringLiteral("Abreu"));
+}
+
+TEST_P(ProxiesThirdPartiesTest, TheCommissionIsReadByItsBox)
+{
+    const struct {
+        const char* typed;
+        const char* left;
+        int refusal;
+        const char* stored;
+    } cases[] = {{"7.5", "7,5", 0, "7,5"}, {"2,345", "2,345", 0, "2,34"}, {"2,355", "2,355", 0, "2,36"},
+                 {"", "0", 0, "0"},        {"12a", "", txt::ValorInvalido, nullptr}, {"1,2,3", "", txt::ValorInvalido, nullptr}};
+    const std::int64_t obras = thirdParty(QStringLiteral("Obras"));
+    for (const auto& c : cases) {
+        QString text = QString::fromLatin1(c.typed);
+        EXPECT_EQ(ThirdPartyRecord::leaveCommission(text).textId, c.refusal) << c.typed;
+        EXPECT_EQ(text, QString::fromLatin1(c.left)) << c.typed;
+        ThirdPartyForm f = ThirdPartyRecord::show(db(), *ThirdPartyRecord::read(db(), obras));
+        f.comissao = QString::fromLatin1(c.typed);
+        const records::Result r = ThirdPartyRecord::save(db(), Mode::Alter, f);
+        if (c.refusal) {
+            EXPECT_EQ(r, records::Result::refused({c.refusal, ThirdPartyField::Comissao})) << c.typed;
+            continue;
+        }
+        ASSERT_TRUE(r.isDone()) << c.typed;
+        EXPECT_EQ(ThirdPartyRecord::read(db(), obras)->money(u"Comissao").format(2, false),
+                  Money::parse(QString::fromLatin1(c.stored))->format(2, false))
+            << c.typed;
+    }
+}
+
+TEST_P(ProxiesThirdPartiesTest, AThirdPartysTypeNibAndTheReferencesThatKeepIt)
+{
+    ThirdPartyForm f;
+    f.nome = QStringLiteral("Elevadores");
+    f.tipo = QStringLiteral("Nenhum");
+    EXPECT_EQ(ThirdPartyRecord::validate(db(), f), records::Refusal(txt::TipoDeContactoInexistente, ThirdPartyField::Tipo));
+    f.tipo = QStringLiteral("construtor");
+    f.nib = QStringLiteral("003500001234567890____");
+    const std::int64_t key = ThirdPartyRecord::save(db(), Mode::Insert, f).key.toLongLong();
+    const auto row = ThirdPartyRecord::read(db(), key);
+    EXPECT_EQ(row->integer(u"CodTipo"), db().scalar(QStringLiteral("SELECT CodTipo FROM TTipo WHERE Descricao = 'Construtor'")).toInt());
+    EXPECT_EQ(row->text(u"NIB"), QStringLiteral("003500001234567890"));
+    EXPECT_EQ(ThirdPartyRecord::show(db(), *row).tipo, QStringLiteral("Construtor"));
+
+    // Used only by an occurrence, or only by equipment, or by an expense.
+    const std::int64_t a = thirdParty(QStringLiteral("A"));
+    test::RowBuilder(QStringLiteral("TOcorrencia")).set(QStringLiteral("CodFornecedor"), a).insert(db(), QStringLiteral("idOcorrencia"));
+    EXPECT_EQ(ThirdPartyRecord::remove(db(), a).refusal.textId, txt::ExistemOcorrenciasOuEquipamentosComEste);
+    const std::int64_t b = thirdParty(QStringLiteral("B"));
+    test::RowBuilder(QStringLiteral("TEquipamento")).set(QStringLiteral("CodEquipamento"), "E1").set(QStringLiteral("CodFornecedor"), b).insert(db());
+    EXPECT_EQ(ThirdPartyRecord::remove(db(), b).refusal.textId, txt::ExistemOcorrenciasOuEquipamentosComEste);
+    test::RowBuilder(QStringLiteral("TDespesa")).set(QStringLiteral("CodFornecedor"), b).insert(db(), QStringLiteral("CodDespesa"));
+    EXPECT_EQ(ThirdPartyRecord::remove(db(), b).refusal.textId, txt::ExistemDespesasOuReceitasComEste);
+    EXPECT_TRUE(ThirdPartyRecord::remove(db(), key).isDone());
+
+    // "Começa" and a type filter that leaves out third parties without one.
+    const auto names = [&](entities::ThirdPartyList::Field field, lists::Condition c, const QString& v) {
+        QStringList out;
+        for (const QStringList& r : entities::ThirdPartyList::rows(db(), field, c, v, entities::ThirdPartyList::Sort::Nome))
+            out << r.at(1);
+        return out;
+    };
+    thirdParty(QStringLiteral("Condutas"));
+    thirdParty(QStringLiteral("Acondicionar"));
+    EXPECT_EQ(names(entities::ThirdPartyList::Field::Nome, lists::Condition::Comeca, QStringLiteral("Con")), QStringList{"Condutas"});
+    EXPECT_EQ(names(entities::ThirdPartyList::Field::Nome, lists::Condition::Parte, QStringLiteral("con")),
+              (QStringList{"Acondicionar", "Condutas"}));
+    EXPECT_TRUE(names(entities::ThirdPartyList::Field::Tipo, lists::Condition::Parte, QString()).isEmpty());
+}
+
+LUMIRO_BOTH_ENGINES(ProxiesThirdPartiesTest);
