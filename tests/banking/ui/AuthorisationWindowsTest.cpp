@@ -4,6 +4,7 @@
 #include "banking/ui/PayerAuthorisationsWindow.h"
 #include "core/SetupRow.h"
 #include "core/ui/WindowRegistry.h"
+#include "entities/ui/PayerWindows.h"
 #include "support/Fixtures.h"
 #include "support/WidgetTest.h"
 
@@ -206,4 +207,24 @@ TEST_P(AuthorisationWindowsTest, TheCondominiumsAuthorisationsAreCreatedOnce)
     EXPECT_EQ(answering(0, [&] { test::child<QPushButton>(&w, "btnModeloADC")->click(); }).size(), 0);
     EXPECT_FALSE(list->topLevelItem(0)->flags() & Qt::ItemIsUserCheckable);
     EXPECT_FALSE(w.resumoBancos().isEmpty());
+}
+
+TEST_P(AuthorisationWindowsTest, ThePayerRecordsAdcButtonOpensThePayersAuthorisations)
+{
+    entities::ui::PayerWindow record(session(), &registry_, records::Mode::Alter, {QString::number(ana)},
+                                     QString::number(ana));
+    record.show();
+    QPushButton* button = record.authorisationsButton();
+    ASSERT_TRUE(button->isVisible()); // a NIB and payment by direct debit
+    ASSERT_TRUE(button->isEnabled());
+    QString shown;
+    int condominiums = -1;
+    test::whenModal<PayerAuthorisationsWindow>([&](PayerAuthorisationsWindow* w) {
+        shown = test::child<QLabel>(w, "LabelPagador")->text();
+        condominiums = test::child<QListWidget>(w, "ListCondominios")->count();
+        w->reject();
+    });
+    button->click();
+    EXPECT_EQ(shown, QStringLiteral("Ana"));
+    EXPECT_EQ(condominiums, 2); // Ana owns in C1 and rents in C2
 }
