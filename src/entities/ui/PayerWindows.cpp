@@ -524,8 +524,8 @@ void PayerWindow::openAuthorisations()
     try {
         registry_->openModal(QStringLiteral("SDD_ADCsPagador"),
                              {&session_, this, QString(),
-                              {{QStringLiteral("IDCondomino"), qlonglong(shown_.codPagador)},
-                               {QStringLiteral("NomeCondomino"), nome_->text()}},
+                              {{QStringLiteral("idCondomino"), qlonglong(shown_.codPagador)},
+                               {QStringLiteral("nomeCondomino"), nome_->text()}},
                               std::nullopt});
     } catch (const std::exception&) {
     }
