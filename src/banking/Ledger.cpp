@@ -44,14 +44,6 @@ void liga(db::Database& db, std::int64_t nid, const QString& tipo, std::int64_t 
                    {QStringLiteral("TipoDoc"), tipo.trimmed().toUpper()}});
 }
 
-// "<what failed> - <number> - <description>"
-QString mensagemDeErro(int textId, int languageOffset, const std::exception& e)
-{
-    const PendingError error = pendingError(e);
-    return texto(textId, languageOffset) + QStringLiteral(" - ") + QString::number(error.number) +
-           QStringLiteral(" - ") + error.description;
-}
-
 // The failure of a generator handed an empty list.
 class ListaVazia : public std::runtime_error {
 public:
@@ -59,6 +51,13 @@ public:
 };
 
 } // namespace
+
+QString mensagemDeErro(int textId, int languageOffset, const std::exception& e)
+{
+    const PendingError error = pendingError(e);
+    return texto(textId, languageOffset) + QStringLiteral(" - ") + QString::number(error.number) +
+           QStringLiteral(" - ") + error.description;
+}
 
 Money valorComSinal(const QString& tipo, Money valor)
 {
@@ -150,6 +149,25 @@ void Ledger::retiraDocumentoMovimento(db::Database& db, Money valor, std::int64_
     const Money parte = valorComSinal(tipo, valor.roundHalfAway(2));
     db.exec(QStringLiteral("UPDATE contas.TMovimentos SET Valor = ? WHERE nid = ?"),
             {(mov->money(u"Valor") - parte).roundHalfAway(2), *nid});
+}
+
+void Ledger::eliminarMovimentosDespesa(db::Database& db, Money valor, std::int64_t codDespesa)
+{
+    // A document is linked under one kind at most; unlinking under both
+    // leaves nothing of it whichever it was.
+    retiraDocumentoMovimento(db, valor, codDespesa, tipodoc::Despesa);
+    retiraDocumentoMovimento(db, valor, codDespesa, tipodoc::Receita);
+}
+
+bool Ledger::movimentoDespesaConferido(db::Database& db, std::int64_t codDespesa)
+{
+    const db::Value dataValor = db.scalar(
+        QStringLiteral("SELECT m.DataValor FROM contas.TMovimentosDocumentos d "
+                       "INNER JOIN contas.TMovimentos m ON m.nid = d.NIDMovimento "
+                       "WHERE d.NidDocumento = ? AND (d.TipoDoc = ? OR d.TipoDoc = ?) ORDER BY d.NID")
+            + db.dialect().limit(1),
+        {codDespesa, tipodoc::Despesa, tipodoc::Receita});
+    return !dataValor.isNull();
 }
 
 std::int64_t Ledger::contaMovimentoDocumento(db::Database& db, const QString& tipo, std::int64_t codDocumento)

@@ -55,6 +55,10 @@ struct DocumentoMovimento {
 // positive for the other kinds.
 Money valorComSinal(const QString& tipo, Money valor);
 
+// The message of a failed service: text `textId`, " - ", the error's number,
+// " - " and its description.
+QString mensagemDeErro(int textId, int languageOffset, const std::exception& e);
+
 // How a service that reports by itself ended: the message to show, of its
 // kind, and whether the work was done.
 struct Outcome {
@@ -98,6 +102,18 @@ public:
     // Runs in the caller's transaction.
     static void retiraDocumentoMovimento(db::Database& db, Money valor, std::int64_t codDocumento,
                                          const QString& tipo);
+
+    // EliminarMovimentosDespesa: takes an expense or revenue document
+    // (TDespesa) out of its movement, whichever of the two kinds its link
+    // carries: the link goes, the document's share comes off the movement
+    // (an expense's amount given back, a revenue's taken away), and a
+    // movement left without documents is deleted. Runs in the caller's
+    // transaction.
+    static void eliminarMovimentosDespesa(db::Database& db, Money valor, std::int64_t codDespesa);
+    // Whether the movement of an expense or revenue document is reconciled
+    // (its DataValor holds a date): such a document may be deleted only where
+    // the settings row's ActDespMovConf allows it.
+    static bool movimentoDespesaConferido(db::Database& db, std::int64_t codDespesa);
 
     // ContaMovimentoDocumento: the account of the document's movement; 0
     // when the document has none.

@@ -11,18 +11,6 @@ namespace lumiro::processing::oneoff {
 
 namespace {
 
-// The TFraccao column of a base's weight; the equal base shows Permilagem.
-QString weightColumn(Base base)
-{
-    switch (base) {
-    case Base::PermAux1: return QStringLiteral("PermilagemAux1");
-    case Base::PermAux2: return QStringLiteral("PermilagemAux2");
-    case Base::Proporcional:
-    case Base::Equitativa: break;
-    }
-    return QStringLiteral("Permilagem");
-}
-
 namespace FILE_LOCAL {
 std::optional<Money> optionalMoney(const db::Value& v)
 {
@@ -59,6 +47,28 @@ Money cents(std::int64_t count)
 }
 
 } // namespace
+
+QString weightColumn(Base base)
+{
+    switch (base) {
+    case Base::PermAux1: return QStringLiteral("PermilagemAux1");
+    case Base::PermAux2: return QStringLiteral("PermilagemAux2");
+    case Base::Proporcional:
+    case Base::Equitativa: break;
+    }
+    return QStringLiteral("Permilagem");
+}
+
+Money weightedShare(Money total, Money weight, Money sum)
+{
+    // (w·10⁴)(T·10⁴) ÷ (S·10⁴ · 100) cents.
+    return sum.isZero() ? Money() : cents(mulDivRoundHalfEven(weight.raw(), total.raw(), sum.raw() * 100));
+}
+
+Money equalShare(Money total, std::int64_t n)
+{
+    return n <= 0 ? Money() : cents(mulDivRoundHalfEven(total.raw(), 1, n * 100));
+}
 
 QStringList zoneNames(db::Database& db, const QString& codCondominio)
 {
@@ -164,11 +174,9 @@ void repartirValores(db::Database& db, const QString& codCondominio, Base base, 
         if (weighted && sum.isZero())
             row.valor = QStringLiteral("0,00");
         else if (weighted)
-            // w × T ÷ S in cents: (w·10⁴)(T·10⁴) ÷ (S·10⁴ · 100).
-            row.valor = amountText(cents(mulDivRoundHalfEven(weightOf(row).raw(), t->raw(), sum.raw() * 100)));
+            row.valor = amountText(weightedShare(*t, weightOf(row), sum));
         else
-            // T ÷ n in cents.
-            row.valor = amountText(cents(mulDivRoundHalfEven(t->raw(), 1, n * 100)));
+            row.valor = amountText(equalShare(*t, n));
     }
 }
 

@@ -26,6 +26,15 @@ enum class Base {
     PermAux2,     // TFraccao.PermilagemAux2
 };
 
+// The TFraccao column of a base's weight (Permilagem for the equal base).
+QString weightColumn(Base base);
+
+// One share of a total, rounded once to cents, half to even: total × weight
+// ÷ sum of the weights (0 when the sum is 0), or total ÷ n for n equal
+// shares.
+Money weightedShare(Money total, Money weight, Money sum);
+Money equalShare(Money total, std::int64_t n);
+
 // A row of the grid.
 struct GridRow {
     QString zona;        // the fraction's zone name; empty without zone

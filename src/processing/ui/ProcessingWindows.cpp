@@ -1,11 +1,12 @@
 #include "ProcessingWindows.h"
 
+#include "processing/ui/DeletionWindow.h"
 #include "processing/ui/OneOffWindow.h"
 #include "processing/ui/PenaltiesWindow.h"
 #include "processing/ui/PenaltyTableWindow.h"
 #include "processing/ui/PeriodicWindow.h"
-
-#include "core/Records.h"
+#include "processing/ui/ProcessingListWindow.h"
+#include "processing/ui/SimulationWindows.h"
 
 namespace lumiro::processing::ui {
 
@@ -14,14 +15,15 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     registry.add(QStringLiteral("frmProcessamento"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new PeriodicWindow(*r.session, r.parent);
     });
-    registry.add(QStringLiteral("frmProcAvisos"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+    registry.add(kOneOffWindow, [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        // The list's change and consult; anything else (the menu's empty
+        // mode) is new.
         OneOffWindow::Mode mode = OneOffWindow::Mode::Novo;
-        if (r.mode == records::modeName(records::Mode::Alter))
+        if (r.mode == kOneOffChange)
             mode = OneOffWindow::Mode::Alterar;
-        else if (r.mode == records::modeName(records::Mode::Consult))
+        else if (r.mode == kOneOffConsult)
             mode = OneOffWindow::Mode::Consultar;
-        auto* w = new OneOffWindow(*r.session, mode, r.arguments.value(QStringLiteral("CodProcessamento")).toLongLong(),
-                                   r.parent);
+        auto* w = new OneOffWindow(*r.session, mode, r.arguments.value(kOneOffCodeArgument).toLongLong(), r.parent);
         w->setAttribute(Qt::WA_DeleteOnClose, true);
         return w;
     });
@@ -37,6 +39,19 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
             context.data = shown.isValid() ? shown : QDate::currentDate();
         }
         return new PenaltyTableWindow(*r.session, context, r.parent, r.arguments.value(QStringLiteral("bloqueado")).toBool());
+    });
+    registry.add(QStringLiteral("frmElimProces"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new DeletionWindow(*r.session, r.parent);
+    });
+    registry.add(QStringLiteral("frmProcessamentos"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new ProcessingListWindow(*r.session, &registry, r.rights, r.parent);
+    });
+    registry.add(QStringLiteral("frmSimulacaoProc"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new PeriodicSimulationWindow(*r.session, r.parent, r.arguments.value(QStringLiteral("condominio")).toString(),
+                                            r.arguments.value(QStringLiteral("periodo")).toString());
+    });
+    registry.add(QStringLiteral("frmSimulacaoProcExtra"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new OneOffSimulationWindow(*r.session, r.parent);
     });
 }
 

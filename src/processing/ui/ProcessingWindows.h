@@ -8,13 +8,12 @@ namespace lumiro::processing::ui {
 // - "frmProcessamento", the periodic processing window (opened from the menu
 //   with the insert right of "Processamento");
 // - "frmProcAvisos", the one-off processing window: new mode from the menu
-//   (mode empty or "inserir", with the insert right of "ProcAvisos"); change
-//   ("alterar") or consult ("consultar") of the processing whose key is the
-//   argument "CodProcessamento" (a number). It closes for good when the user
-//   closes it (an opener that lists processings searches again when it is
-//   destroyed); change mode closes it after "Gravar". Open a change or
-//   consult window with WindowRegistry::create and show it: openModeless
-//   would hand back an open new-mode window instead;
+//   (an empty mode, with the insert right of "ProcAvisos"); change
+//   ("alterar") or consult ("consultar") of the processing whose
+//   CodProcessamento is the argument "codProc", as the processing list opens
+//   it (ProcessingListWindow.h). It closes for good when the user closes it
+//   (the list searches again when it is destroyed); change mode closes it
+//   after "Gravar";
 // - "frmPenalizacoes", the penalties window (opened from the menu);
 // - "frmPenalizQuadro", the penalty table, for the receiving window. Its
 //   request's arguments are a PenaltyContext's (processing/PenaltyContext.h:
@@ -25,6 +24,15 @@ namespace lumiro::processing::ui {
 //   processing::PenaltyOpener lists its notices again after "Criar avisos".
 //   While it is open, openInstance("frmPenalizQuadro") finds it (the
 //   receiving window makes no new penalty check then).
+// - "frmElimProces", the deletion of periodic processing (opened from the
+//   menu with the delete right of "Processamento");
+// - "frmProcessamentos", the processing maintenance list (its rights row
+//   enables "Alterar" and "Eliminar"); it opens "frmProcAvisos" by name
+//   (ProcessingListWindow.h says what the request carries);
+// - "frmSimulacaoProc", the simulation of periodic processing: the
+//   arguments "condominio" and "periodo", when given, fill its condominium
+//   and exercise boxes;
+// - "frmSimulacaoProcExtra", the simulation of one-off processing.
 void registerWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::processing::ui

@@ -363,7 +363,7 @@ TEST_P(OneOffWindowTest, OpenedByNameInEachMode)
                                          {kOneOffCond, QStringLiteral("Multa"), QDate(2024, 9, 8)},
                                          QStringLiteral("CodProcessamento"));
     lumiro::ui::WindowRequest request{&session(), nullptr, QStringLiteral("consultar"),
-                                      {{QStringLiteral("CodProcessamento"), QVariant::fromValue(cod)}}, std::nullopt};
+                                      {{QStringLiteral("codProc"), QVariant::fromValue(cod)}}, std::nullopt};
     QPointer<QWidget> w = registry.create(QStringLiteral("frmProcAvisos"), request);
     auto* window = qobject_cast<OneOffWindow*>(w.data());
     ASSERT_TRUE(window);
