@@ -139,8 +139,9 @@ struct OneOffResult {
 // condominium's notice counter (a numbering anomaly fails the writer).
 OneOffResult processar(Session& session, const OneOffRequest& request, OneOffPrompts& prompts);
 
-// The grid's amounts must read as numbers before anything else: the warning
-// text (11750), or 0 when they do.
+// The grid's amounts must read as numbers before anything else: the id of
+// the warning "Por favor insira apenas números nos valores da grelha.", or 0
+// when they do.
 int gridNumberRefusal(const std::vector<GridRow>& rows);
 
 // A stored processing as the window shows it for change or consult.

@@ -1,5 +1,7 @@
 #include "processing/OneOffFixtures.h"
+#include "processing/ProcessingList.h"
 #include "processing/ui/OneOffWindow.h"
+#include "processing/ui/ProcessingListWindow.h"
 #include "processing/ui/ProcessingWindows.h"
 
 #include "core/SetupRow.h"
@@ -411,4 +413,38 @@ TEST_P(OneOffWindowTest, PrintsTheNoticesOfTheProcessingJustWritten)
     EXPECT_TRUE(jobs[0].contains(QStringLiteral("Pagar até dia 20")));
     EXPECT_TRUE(jobs[0].contains(QStringLiteral("500,00")));
     EXPECT_TRUE(jobs[2].contains(QStringLiteral("200,00")));
+}
+
+TEST_P(OneOffWindowTest, ChangedFromTheProcessingList)
+{
+    db().insert(QStringLiteral("INSERT INTO TProcessamento (CodCondominio, TipoProc, Descricao, Data, Valor, Exercicio) "
+                               "VALUES (?, 'E', ?, ?, ?, '2024')"),
+                {kOneOffCond, QStringLiteral("Portão"), QDate(2024, 9, 8), eur("80")}, QStringLiteral("CodProcessamento"));
+    lumiro::ui::WindowRegistry registry;
+    registerWindows(registry);
+    ProcessingListWindow list(session(), &registry, rights::RightsRow{true, true, true, true});
+    list.show();
+    list.procurar();
+    ASSERT_EQ(list.grid()->rowCount(), 1);
+    list.grid()->selectRow(0);
+
+    list.consultar(0);
+    auto* consult = qobject_cast<OneOffWindow*>(list.oneOffWindow());
+    ASSERT_TRUE(consult);
+    EXPECT_EQ(consult->mode(), OneOffWindow::Mode::Consultar);
+    EXPECT_EQ(child<QLineEdit>(consult, "txtDescricao")->text(), QStringLiteral("Portão"));
+    consult->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(list.oneOffWindow());
+
+    list.alterar();
+    auto* change = qobject_cast<OneOffWindow*>(list.oneOffWindow());
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->mode(), OneOffWindow::Mode::Alterar);
+    child<QLineEdit>(change, "txtDescricao")->setText(QStringLiteral("Portão da garagem"));
+    answering(0, [change] { cmd(change, "Processar")->trigger(); });
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(list.oneOffWindow());
+    // The list searched again when the window went.
+    EXPECT_EQ(list.grid()->text(0, ListaDescricao), QStringLiteral("Portão da garagem"));
 }
