@@ -40,7 +40,10 @@ std::optional<ReserveForm> mostrarFR(db::Database& db, std::int64_t codOrcamento
         return std::nullopt;
     ReserveForm form;
     form.cells = QStringList(int(zones.size()), QString());
-    form.key = keyOfLetter(rows.front().text(u"PagamentoFR"));
+    // A zone row without a key carries no reserve fund yet (a new budget's
+    // rows): the per-mille key is proposed, not the second auxiliary key.
+    const QString key = rows.front().text(u"PagamentoFR").trimmed();
+    form.key = key.isEmpty() ? SplitKey::Proporcional : keyOfLetter(key);
     form.automatic = rows.front().text(u"ReparticaoFR").trimmed().toUpper() != QLatin1String("M");
     QHash<std::int64_t, int> cellOf;
     for (int i = 0; i < int(zones.size()); ++i)

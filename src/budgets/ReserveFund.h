@@ -30,8 +30,8 @@ struct ReserveForm {
 // no sign; an empty box reads 0. Anything else is "Valor inválido!".
 Reading<Money> readReserveTotal(const QString& text);
 
-// MostrarFR: the options of the budget's first zone row (its key, "M"
-// manual and any other assignment automatic), each zone's ValorFR rounded
+// MostrarFR: the options of the budget's first zone row (its key, "P"
+// when it has none; "M" manual and any other assignment automatic), each zone's ValorFR rounded
 // to cents where it is not Null, and their sum as the total when it is not
 // 0. nullopt when the budget has no zone row.
 std::optional<ReserveForm> mostrarFR(db::Database& db, std::int64_t codOrcamento, const std::vector<SplitZone>& zones);

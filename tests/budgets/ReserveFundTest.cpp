@@ -123,6 +123,13 @@ TEST_P(ReserveFundTest, TheFundIsSavedByZoneAndFraction)
 
 TEST_P(ReserveFundTest, AnEmptyFundClearsEveryZone)
 {
+    // A new budget's zone row has no key yet: the per-mille key is proposed.
+    const std::optional<ReserveForm> fresh = mostrarFR(db(), orc, splitZones(db(), c1));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->key, SplitKey::Proporcional);
+    EXPECT_TRUE(fresh->automatic);
+    EXPECT_TRUE(fresh->total.isEmpty());
+
     ASSERT_TRUE(save("600", {QStringLiteral("150"), QStringLiteral("150"), QStringLiteral("300")}).isDone());
     ASSERT_TRUE(save("0", {QString(), QString(), QString()}).isDone());
     EXPECT_EQ(zoneRows(), (QStringList{QStringLiteral("- PA"), QStringLiteral("- PA"), QStringLiteral("- PA")}));

@@ -41,8 +41,7 @@ public:
     void lancar();
     // "Cancelar": the grid read again.
     void cancelar();
-
-protected:
+    // Leaving: asks first unless the window launched.
     void reject() override;
 
 private:
