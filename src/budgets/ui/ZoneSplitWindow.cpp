@@ -26,7 +26,7 @@ namespace lumiro::budgets::ui {
 namespace {
 
 // The zone grid: the zone's key hidden, its name and its value.
-enum ZoneColumn { CodZona = 0, Zona = 1, Valor = 2 };
+constexpr int kZoneValueColumn = 2;
 
 constexpr SplitKey kKeys[] = {SplitKey::Proporcional, SplitKey::Equitativa, SplitKey::PermAux1, SplitKey::PermAux2};
 
@@ -88,7 +88,7 @@ ZoneSplitWindow::ZoneSplitWindow(Session& session, BudgetContext* context, const
     quadro_ = new ValueGrid({{QString(), 0},
                              {t(txt::Zona) + QStringLiteral("    "), 2700 / 15},
                              {t(txt::Valor), 800 / 15, Qt::AlignCenter, QStringLiteral("1000000,00")}},
-                            Valor, this);
+                            kZoneValueColumn, this);
     quadro_->setObjectName(QStringLiteral("Quadro"));
     quadro_->horizontalHeader()->setSectionsClickable(false);
     quadro_->setMinimumHeight(140);

@@ -88,7 +88,7 @@ protected:
         return w;
     }
     // The budget window's context, for a window opened on its own.
-    budgets::BudgetContext* context(int periodo = 2024)
+    budgets::BudgetContext* context(int periodo = 2024, const QString& fr = QStringLiteral("M"))
     {
         auto* c = new budgets::BudgetContext(main_.get());
         budgets::ShownBudget b;
@@ -96,7 +96,8 @@ protected:
         b.codCondominio = c1;
         b.exercicio = 2024;
         b.periodo = periodo;
-        b.fr = QStringLiteral("M");
+        b.fr = fr;
+        b.frPerc = eur("10");
         c->setBudget(b);
         return c;
     }
@@ -338,6 +339,22 @@ TEST_P(BudgetSharesWindowsTest, TheListDeletesAskingAndOpensAZonesFractions)
     seen = answering(1, [&] { past.cellDoubleClicked(0, HeadingsListWindow::FirstZone + 1); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Não tem valor: não pode aceder ao quadro das fracções!")});
     past.reject();
+    EXPECT_EQ(count(db(), QStringLiteral("TOrcFraccaoFR"), orc), 0);
+
+    // A reserve fund that is a percentage of the budget is rebuilt on closing.
+    test::RowBuilder(QStringLiteral("TOrcFraccao"))
+        .set(QStringLiteral("CodOrcamento"), orc)
+        .set(QStringLiteral("CodZona"), zoneA)
+        .set(QStringLiteral("CodRubrica"), limpeza)
+        .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
+        .set(QStringLiteral("Valor"), eur("90"))
+        .insert(db());
+    HeadingsListWindow percentage(session(), context(2024, QStringLiteral("P")), &registry_,
+                                  rights::RightsRow{true, true, true, true});
+    percentage.show();
+    percentage.reject();
+    EXPECT_EQ(stored("SELECT Valor FROM TOrcFraccaoFR WHERE CodOrcamento = ? ORDER BY CodFraccao"),
+              (QStringList{QStringLiteral("9"), QStringLiteral("0"), QStringLiteral("0")}));
 }
 
 TEST_P(BudgetSharesWindowsTest, TheReserveFundIsSplitAndAPastExerciseIsOnlyShown)
