@@ -47,6 +47,24 @@ std::vector<KeyedChoice> Choices::contasDoCondominio(db::Database& db, const QSt
                  {codCondominio.trimmed()}, account);
 }
 
+std::vector<KeyedChoice> Choices::contasDosCondominios(db::Database& db, const QStringList& codigos)
+{
+    if (codigos.isEmpty())
+        return contas(db);
+    QStringList marks;
+    db::Params params;
+    for (const QString& c : codigos) {
+        marks << QStringLiteral("?");
+        params.push_back(c.trimmed());
+    }
+    return keyed(db,
+                 QStringLiteral("SELECT c.CodConta, c.Banco, c.Conta FROM contas.TConta c WHERE c.CodConta IN "
+                                "(SELECT l.CodConta FROM TContaCondom l WHERE l.CodCondominio IN (%1)) "
+                                "ORDER BY c.CodConta")
+                     .arg(marks.join(QStringLiteral(", "))),
+                 params, account);
+}
+
 std::vector<KeyedChoice> Choices::rubricas(db::Database& db)
 {
     return keyed(db, QStringLiteral("SELECT CodRubrica, Nome FROM TRubrica ORDER BY Nome, CodRubrica"), {},
@@ -68,6 +86,18 @@ std::vector<KeyedChoice> Choices::tiposConta(db::Database& db)
 {
     return keyed(db, QStringLiteral("SELECT CodTipoConta, Nome FROM contas.TTipoConta ORDER BY Nome, CodTipoConta"),
                  {}, [](const db::Row& r) { return KeyedChoice{r.integer(u"CodTipoConta"), r.text(u"Nome")}; });
+}
+
+QString Choices::condominioDaConta(db::Database& db, std::int64_t codConta, std::int64_t codTipoConta)
+{
+    if (codTipoConta == kTipoContaUsoGeral)
+        return {};
+    return db
+        .scalar(QStringLiteral("SELECT c.Nome FROM TContaCondom l "
+                               "INNER JOIN TCondominio c ON c.CodCondominio = l.CodCondominio "
+                               "WHERE l.CodConta = ? ORDER BY l.CodContaCondom"),
+                {codConta})
+        .toText();
 }
 
 QString Choices::codeOfEntry(const QString& entry)

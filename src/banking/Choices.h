@@ -3,6 +3,7 @@
 #include "core/db/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +13,10 @@
 // accounts as bank, " - ", number with the account's code as item data;
 // headings by name with their code.
 namespace lumiro::banking {
+
+// The general-use account type ("Conta de uso geral"): its movements belong
+// to no one condominium.
+constexpr std::int64_t kTipoContaUsoGeral = 4;
 
 struct CondominiumChoice {
     QString code;
@@ -32,6 +37,9 @@ public:
     // The accounts linked to a condominium, lowest account code first (a
     // link whose account is gone is left out).
     static std::vector<KeyedChoice> contasDoCondominio(db::Database& db, const QString& codCondominio);
+    // The accounts linked to any of the condominiums, each once, by account
+    // code; every account (by bank and number) for an empty list.
+    static std::vector<KeyedChoice> contasDosCondominios(db::Database& db, const QStringList& codigos);
     // The budget headings, by name.
     static std::vector<KeyedChoice> rubricas(db::Database& db);
     // The heading whose name is the trimmed text; none for a blank text or
@@ -39,6 +47,10 @@ public:
     static std::optional<std::int64_t> rubricaDeNome(db::Database& db, const QString& nome);
     // The account types' names, by name.
     static std::vector<KeyedChoice> tiposConta(db::Database& db);
+
+    // The name of the condominium an account's reports name: the first
+    // linked to it; none for a general-use account.
+    static QString condominioDaConta(db::Database& db, std::int64_t codConta, std::int64_t codTipoConta);
 
     // The condominium code of a list entry: the trimmed text before its
     // first "-" (a typed bare code as it is).

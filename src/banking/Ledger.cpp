@@ -44,14 +44,6 @@ void liga(db::Database& db, std::int64_t nid, const QString& tipo, std::int64_t 
                    {QStringLiteral("TipoDoc"), tipo.trimmed().toUpper()}});
 }
 
-// "<what failed> - <number> - <description>"
-QString mensagemDeErro(int textId, int languageOffset, const std::exception& e)
-{
-    const PendingError error = pendingError(e);
-    return texto(textId, languageOffset) + QStringLiteral(" - ") + QString::number(error.number) +
-           QStringLiteral(" - ") + error.description;
-}
-
 // The failure of a generator handed an empty list.
 class ListaVazia : public std::runtime_error {
 public:
@@ -59,6 +51,13 @@ public:
 };
 
 } // namespace
+
+QString mensagemDeErro(int textId, int languageOffset, const std::exception& e)
+{
+    const PendingError error = pendingError(e);
+    return texto(textId, languageOffset) + QStringLiteral(" - ") + QString::number(error.number) +
+           QStringLiteral(" - ") + error.description;
+}
 
 Money valorComSinal(const QString& tipo, Money valor)
 {

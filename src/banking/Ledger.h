@@ -55,6 +55,10 @@ struct DocumentoMovimento {
 // positive for the other kinds.
 Money valorComSinal(const QString& tipo, Money valor);
 
+// The message of a failed service: text `textId`, " - ", the error's number,
+// " - " and its description.
+QString mensagemDeErro(int textId, int languageOffset, const std::exception& e);
+
 // How a service that reports by itself ended: the message to show, of its
 // kind, and whether the work was done.
 struct Outcome {

@@ -2,7 +2,9 @@
 
 #include "banking/Choices.h"
 #include "banking/Ledger.h"
+#include "banking/AccountsListing.h"
 #include "banking/Movements.h"
+#include "banking/StatementReport.h"
 #include "core/Dates.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -12,12 +14,37 @@
 
 namespace lumiro::banking {
 
-namespace {
-
-// The general-use account type: its movements belong to no one condominium.
-constexpr std::int64_t kUsoGeral = 4;
-
-} // namespace
+void MovementsReport::writeMovements(db::Database& db, const QString& sql, const db::Params& params, Money opening,
+                                     const QString& conta, const QString& condominio, int offset, report::Values& v)
+{
+    report::Tabulation table({QStringLiteral("Debito"), QStringLiteral("Credito")});
+    table.addBalance(QStringLiteral("Saldo"), QStringLiteral("Credito"), QStringLiteral("Debito"), opening);
+    db.forEach(sql, params, [&table](const db::Row& r) {
+        report::Values row;
+        row.set(QStringLiteral("DataMov"), r.date(u"DataMov"));
+        row.set(QStringLiteral("DataValor"), r.date(u"DataValor"));
+        row.set(QStringLiteral("Descricao"), r.text(u"Descricao"));
+        const Money valor = r.money(u"Valor");
+        row.set(QStringLiteral("eDebito"), valor.isNegative());
+        table.add(row, {valor.isNegative() ? -valor : Money(), valor.isNegative() ? Money() : valor});
+        return true;
+    });
+    table.writeTo(v);
+    v.set(QStringLiteral("condominio"), condominio);
+    v.set(QStringLiteral("temCondominio"), !condominio.isEmpty());
+    v.set(QStringLiteral("conta"), conta);
+    v.set(QStringLiteral("saldoInicial"), opening);
+    v.set(QStringLiteral("saldoFinal"), table.rowCount() > 0 ? table.balance(QStringLiteral("Saldo")) : opening);
+    v.set(QStringLiteral("titCondominio"), texto(txt::Condominio, offset));
+    v.set(QStringLiteral("titConta"), texto(txt::Conta, offset));
+    v.set(QStringLiteral("titData"), texto(txt::DataMovimento, offset));
+    v.set(QStringLiteral("titDataValor"), texto(txt::DataValor, offset));
+    v.set(QStringLiteral("titDescricao"), texto(txt::Descricao_10696, offset));
+    v.set(QStringLiteral("titDebito"), texto(txt::Debito, offset));
+    v.set(QStringLiteral("titCredito"), texto(txt::Credito, offset));
+    v.set(QStringLiteral("titSaldo"), texto(txt::Saldo, offset));
+    v.set(QStringLiteral("titSaldoInicial"), texto(txt::SaldoInicial, offset));
+}
 
 MovementsReportData MovementsReport::values(db::Database& db, const MovementsReportOptions& o, int offset)
 {
@@ -32,13 +59,7 @@ MovementsReportData MovementsReport::values(db::Database& db, const MovementsRep
     const QDate end = o.ate.isValid() ? o.ate : o.hoje;
     const Money opening = o.desde.isValid() ? Ledger::saldoContaData(db, o.conta, o.desde.addDays(-1)) : Money();
 
-    QString condominio;
-    if (account->integer(u"CodTipoConta") != kUsoGeral)
-        condominio = db.scalar(QStringLiteral("SELECT c.Nome FROM TContaCondom l "
-                                              "INNER JOIN TCondominio c ON c.CodCondominio = l.CodCondominio "
-                                              "WHERE l.CodConta = ? ORDER BY l.CodContaCondom"),
-                               {o.conta})
-                         .toText();
+    const QString condominio = Choices::condominioDaConta(db, o.conta, account->integer(u"CodTipoConta"));
 
     QString sql = QStringLiteral("SELECT DataMov, DataValor, Descricao, Valor FROM contas.TMovimentos "
                                  "WHERE nidConta = ? AND DataMov >= ? AND DataMov <= ?");
@@ -52,44 +73,20 @@ MovementsReportData MovementsReport::values(db::Database& db, const MovementsRep
                ? QStringLiteral(" ORDER BY CASE WHEN DataValor IS NULL THEN 1 ELSE 0 END, DataValor, DataMov, nid")
                : QStringLiteral(" ORDER BY DataMov, nid");
 
-    report::Tabulation table({QStringLiteral("Debito"), QStringLiteral("Credito")});
-    table.addBalance(QStringLiteral("Saldo"), QStringLiteral("Credito"), QStringLiteral("Debito"), opening);
-    db.forEach(sql, params, [&table](const db::Row& r) {
-        report::Values row;
-        row.set(QStringLiteral("DataMov"), r.date(u"DataMov"));
-        row.set(QStringLiteral("DataValor"), r.date(u"DataValor"));
-        row.set(QStringLiteral("Descricao"), r.text(u"Descricao"));
-        const Money valor = r.money(u"Valor");
-        row.set(QStringLiteral("eDebito"), valor.isNegative());
-        table.add(row, {valor.isNegative() ? -valor : Money(), valor.isNegative() ? Money() : valor});
-        return true;
-    });
-
     report::Values& v = data.values;
-    table.writeTo(v);
+    writeMovements(db, sql, params, opening, Choices::accountText(account->text(u"Banco"), account->text(u"Conta")),
+                   condominio, offset, v);
     v.set(QStringLiteral("periodo"),
           o.desde.isValid() ? texto(txt::De_10676, offset) + QLatin1Char(' ') + dates::format(start) + QLatin1Char(' ') +
                                   texto(txt::A, offset) + QLatin1Char(' ') + dates::format(end)
                             : texto(txt::Ate_10276, offset) + QLatin1Char(' ') + dates::format(end));
-    v.set(QStringLiteral("condominio"), condominio);
-    v.set(QStringLiteral("temCondominio"), !condominio.isEmpty());
-    v.set(QStringLiteral("conta"), Choices::accountText(account->text(u"Banco"), account->text(u"Conta")));
-    v.set(QStringLiteral("saldoInicial"), opening);
-    v.set(QStringLiteral("saldoFinal"), table.rowCount() > 0 ? table.balance(QStringLiteral("Saldo")) : opening);
-    v.set(QStringLiteral("titCondominio"), texto(txt::Condominio, offset));
-    v.set(QStringLiteral("titConta"), texto(txt::Conta, offset));
-    v.set(QStringLiteral("titData"), texto(txt::DataMovimento, offset));
-    v.set(QStringLiteral("titDataValor"), texto(txt::DataValor, offset));
-    v.set(QStringLiteral("titDescricao"), texto(txt::Descricao_10696, offset));
-    v.set(QStringLiteral("titDebito"), texto(txt::Debito, offset));
-    v.set(QStringLiteral("titCredito"), texto(txt::Credito, offset));
-    v.set(QStringLiteral("titSaldo"), texto(txt::Saldo, offset));
-    v.set(QStringLiteral("titSaldoInicial"), texto(txt::SaldoInicial, offset));
     return data;
 }
 
 void registerReports(report::ReportRegistry& registry)
 {
+    registerStatementReport(registry);
+    registerAccountsListingReport(registry);
     registry.add(kMovementsReport, [](db::Database& db, const report::ReportRequest& request) {
         const QVariantMap& a = request.arguments;
         MovementsReportOptions options;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Money.h"
 #include "core/report/ReportRegistry.h"
 #include "core/report/Values.h"
 #include "core/db/Database.h"
@@ -41,9 +42,18 @@ public:
     // flag eDebito), the
     // totals of Debito and Credito, and the column headings.
     static MovementsReportData values(db::Database& db, const MovementsReportOptions& options, int languageOffset);
+
+    // The part every listing of an account's movements shares: the rows of
+    // `sql` (DataMov, DataValor, Descricao, Valor, in print order) with the
+    // balance after each from `opening`, the totals, the account and
+    // condominium texts, both balances and the headings.
+    static void writeMovements(db::Database& db, const QString& sql, const db::Params& params, Money opening,
+                               const QString& conta, const QString& condominio, int languageOffset,
+                               report::Values& values);
 };
 
-// Registers report 77 for asking by number. Its arguments: "conta" (the
+// Registers the bank's reports for asking by number: 42 and 62 (their
+// arguments in their headers) and 77, whose arguments are "conta" (the
 // account's code), "desde" and "ate" (dates; either may be left out),
 // "rubrica" (a heading's name) and "porDataValor". An account that no longer
 // exists is refused (std::invalid_argument with its message).

@@ -4,7 +4,7 @@
 
 namespace lumiro::marks {
 
-void apply(std::vector<bool>& marks, Command command, int from, int to)
+void apply(std::vector<bool>& marks, Command command, int from, int to, const std::vector<bool>& locked)
 {
     const int rows = int(marks.size());
     if (rows == 0)
@@ -25,6 +25,8 @@ void apply(std::vector<bool>& marks, Command command, int from, int to)
         case Command::InverterSeleccao:
         case Command::InverterTudo: marks[i] = !marks[i]; break;
         }
+        if (i < locked.size() && locked[i])
+            marks[i] = false;
     }
 }
 

@@ -19,7 +19,8 @@ enum class Command {
 
 // Applies `command` to `marks` (one flag per row); `from` and `to` are the
 // range's ends in any order, clamped to the rows (the "tudo" commands
-// ignore them).
-void apply(std::vector<bool>& marks, Command command, int from, int to);
+// ignore them). A row flagged in `locked` (a document posted already) never
+// becomes marked; the commands that clear may clear it.
+void apply(std::vector<bool>& marks, Command command, int from, int to, const std::vector<bool>& locked = {});
 
 } // namespace lumiro::marks

@@ -54,3 +54,28 @@ TEST(Marks, RangeAndWholeGridCommands)
         EXPECT_EQ(marksText(marks), c.after) << c.before << " command " << int(c.command);
     }
 }
+
+TEST(Marks, LockedRowsAreNeverMarked)
+{
+    struct Case {
+        Command command;
+        int from;
+        int to;
+        const char* after;
+    };
+    // Row 1 and 3 are locked; rows 0 and 3 start marked (a locked row may
+    // hold a mark set before it was locked: clearing commands clear it).
+    const Case cases[] = {
+        {Command::SelecionarTudo, 0, 0, "X.X.X"},
+        {Command::InverterTudo, 0, 0, "..X.X"},
+        {Command::Selecionar, 0, 2, "X.XX."},
+        {Command::InverterSeleccao, 1, 3, "X.X.."},
+        {Command::LimparTudo, 0, 0, "....."},
+    };
+    const std::vector<bool> locked{false, true, false, true, false};
+    for (const Case& c : cases) {
+        std::vector<bool> marks = rows("X..X.");
+        lumiro::marks::apply(marks, c.command, c.from, c.to, locked);
+        EXPECT_EQ(marksText(marks), c.after) << "command " << int(c.command);
+    }
+}

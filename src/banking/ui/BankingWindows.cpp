@@ -1,12 +1,35 @@
 #include "BankingWindows.h"
 
+#include "banking/AuthorisationCreation.h"
 #include "banking/Choices.h"
+#include "banking/PayerAuthorisations.h"
+#include "banking/ui/AuthorisationCreationWindow.h"
+#include "banking/ui/PayerAuthorisationsWindow.h"
+#include "banking/ui/PostingWindow.h"
+#include "banking/ui/ReconciliationWindow.h"
+#include "banking/ui/ReportWindows.h"
+#include "core/TextIds.h"
+#include "core/ui/MessageBox.h"
 #include "banking/ui/AccountListWindow.h"
 #include "banking/ui/AccountWindow.h"
 #include "banking/ui/MovementsWindow.h"
 #include "banking/ui/TransferWindow.h"
 
 namespace lumiro::banking::ui {
+
+namespace {
+
+// The right a direct-debit window needs; the refusal is shown.
+bool allowed(const lumiro::ui::WindowRequest& r, const QString& key)
+{
+    const rights::Decision d = rights::requireRight(*r.session, key, rights::Right::Alterar,
+                                                    txt::OUtilizadorNaoTemPermissaoPara_11555);
+    for (const QString& warning : d.warnings)
+        lumiro::ui::mostraMensagem(r.parent, warning, MessageKind::Warning, r.session->languageOffset);
+    return d.allowed;
+}
+
+} // namespace
 
 void registerWindows(lumiro::ui::WindowRegistry& registry)
 {
@@ -29,6 +52,45 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     });
     registry.add(windows::Movimentos, [](const WindowRequest& r) -> QWidget* {
         return new MovementsWindow(*r.session, r.rights, r.parent);
+    });
+    registry.add(windows::Lancamentos, [](const WindowRequest& r) -> QWidget* {
+        return new PostingWindow(*r.session, r.rights, r.parent);
+    });
+    registry.add(windows::Conferir, [](const WindowRequest& r) -> QWidget* {
+        return new ReconciliationWindow(*r.session, r.rights, r.parent);
+    });
+    registry.add(windows::Extracto,
+                 [](const WindowRequest& r) -> QWidget* { return new StatementWindow(*r.session, r.parent); });
+    registry.add(windows::ListarContas,
+                 [](const WindowRequest& r) -> QWidget* { return new AccountsListingDialog(*r.session, r.parent); });
+    registry.add(windows::ADCsPagador, [](const WindowRequest& r) -> QWidget* {
+        if (!allowed(r, PayerAuthorisations::rightsKey()))
+            return nullptr;
+        auto* w = new PayerAuthorisationsWindow(*r.session, r.arguments.value(QStringLiteral("idCondomino")).toLongLong(),
+                                                r.arguments.value(QStringLiteral("nomeCondomino")).toString(), r.parent);
+        if (!w->carrega()) {
+            delete w;
+            return nullptr;
+        }
+        return w;
+    });
+    registry.add(windows::CriacaoADCs, [](const WindowRequest& r) -> QWidget* {
+        if (!allowed(r, AuthorisationCreation::rightsKey()))
+            return nullptr;
+        const QString idCredor = r.arguments.value(QStringLiteral("identificacaoCondominio")).toString();
+        // Every number is computed from the creditor identification.
+        if (const int refusal = AuthorisationCreation::checkCredor(idCredor)) {
+            lumiro::ui::mostraMensagem(r.parent, r.session->text(refusal), MessageKind::Warning,
+                                       r.session->languageOffset);
+            return nullptr;
+        }
+        auto* w = new AuthorisationCreationWindow(*r.session, r.arguments.value(QStringLiteral("condominio")).toString(),
+                                                  idCredor, r.parent);
+        if (!w->carrega()) {
+            delete w;
+            return nullptr;
+        }
+        return w;
     });
     registry.add(windows::Transferencia, [&registry](const WindowRequest& r) -> QWidget* {
         return new TransferWindow(*r.session, &registry, r.parent);

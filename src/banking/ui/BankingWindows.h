@@ -17,6 +17,24 @@ inline const QString Contas = QStringLiteral("frmContas");
 inline const QString Conta = QStringLiteral("frmConta");
 inline const QString Movimentos = QStringLiteral("frmMovimentos");
 inline const QString Transferencia = QStringLiteral("FrmTransferencia");
+// The posting window (menu "Lançamentos", rights row of "Lancamentos"),
+// reconciliation (rights row of "Conferir movimentos"), the statement and
+// the accounts listing.
+inline const QString Lancamentos = QStringLiteral("FrmLancamentos");
+inline const QString Conferir = QStringLiteral("frmConferir");
+inline const QString Extracto = QStringLiteral("frmExtractoConta");
+inline const QString ListarContas = QStringLiteral("ImpContasBancarias");
+// A payer's direct-debit authorisations, from the payer record's "ADC"
+// button (modal): arguments "idCondomino" (the payer's CodPagador) and
+// "nomeCondomino" (the name shown). It needs the alter right on "Pagador";
+// a payer who can authorise no condominium is told so and nothing opens.
+inline const QString ADCsPagador = QStringLiteral("SDD_ADCsPagador");
+// The creation of a condominium's authorisations, from the condominium
+// record's "Bancos" tab (modal): arguments "condominio" (the code) and
+// "identificacaoCondominio" (the creditor identification as typed). It
+// needs the alter right on "Condominio" and a creditor identification of
+// digits.
+inline const QString CriacaoADCs = QStringLiteral("SDD_CriacaoADCs");
 // The mode of the link picker.
 inline const QString Associar = QStringLiteral("associar");
 } // namespace windows

@@ -58,7 +58,7 @@ std::vector<bool> MarkColumn::marks() const
 
 void MarkColumn::setMarked(int row, bool marked)
 {
-    if (row < 0 || row >= grid_->rowCount())
+    if (row < 0 || row >= grid_->rowCount() || (marked && locked(row)))
         return;
     grid_->gridModel()->setText(row, column_, marked ? mark() : QString());
     emit changed();
@@ -69,7 +69,10 @@ void MarkColumn::apply(marks::Command command, int from, int to)
     std::vector<bool> m = marks();
     if (m.empty())
         return;
-    marks::apply(m, command, from, to);
+    std::vector<bool> fixed;
+    for (int r = 0; r < int(m.size()); ++r)
+        fixed.push_back(locked(r));
+    marks::apply(m, command, from, to, fixed);
     for (int r = 0; r < int(m.size()); ++r)
         grid_->gridModel()->setText(r, column_, m[std::size_t(r)] ? mark() : QString());
     const bool range = command == marks::Command::Selecionar || command == marks::Command::LimparSeleccao

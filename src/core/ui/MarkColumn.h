@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QMenu;
@@ -20,13 +21,17 @@ class DataGrid;
 // one where a mouse button went down to the one where the right button came
 // up, "Selecionar tudo", "Limpar Tudo", "Inverter Tudo" on every row) change
 // the marks. A range command leaves the current row where the button came
-// up.
+// up. Rows the window locks (documents posted already) are never marked.
 class MarkColumn : public QObject {
     Q_OBJECT
 public:
     MarkColumn(DataGrid* grid, int column);
 
     static QString mark() { return QStringLiteral("X"); }
+
+    // The rows that may not be marked; none by default.
+    void setLocked(std::function<bool(int row)> locked) { locked_ = std::move(locked); }
+    bool locked(int row) const { return locked_ && locked_(row); }
 
     bool marked(int row) const;
     std::vector<bool> marks() const;
@@ -53,6 +58,7 @@ private:
     QMenu* menu_;
     int start_ = -1;
     int end_ = -1;
+    std::function<bool(int)> locked_;
 };
 
 } // namespace lumiro::ui

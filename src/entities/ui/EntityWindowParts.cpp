@@ -1,5 +1,6 @@
 #include "EntityWindowParts.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -49,6 +50,19 @@ void openEntityPrint(QWidget* list, Session& session, lumiro::ui::WindowRegistry
                         {&session, list, request.print ? QStringLiteral("imprimir") : QStringLiteral("ficheiro"),
                          arguments, std::nullopt});
     list->setEnabled(true);
+}
+
+void bindPrintCommands(QAction* file, QAction* printer, lumiro::ui::WindowRegistry* registry,
+                       const std::function<void(bool)>& print)
+{
+    const bool available = registry && registry->has(entityPrintWindow());
+    for (QAction* a : {file, printer}) {
+        a->setEnabled(available);
+        if (!available)
+            a->setToolTip(lumiro::ui::WindowRegistry::unavailableText());
+    }
+    QObject::connect(file, &QAction::triggered, file, [print] { print(false); });
+    QObject::connect(printer, &QAction::triggered, printer, [print] { print(true); });
 }
 
 } // namespace lumiro::entities::ui

@@ -10,6 +10,9 @@
 #include <initializer_list>
 #include <optional>
 
+#include <functional>
+
+class QAction;
 class QComboBox;
 class QWidget;
 
@@ -46,5 +49,10 @@ struct EntityPrintRequest {
 };
 void openEntityPrint(QWidget* list, Session& session, lumiro::ui::WindowRegistry* registry,
                      const EntityPrintRequest& request);
+// A list's "Ficheiro" and "Imprimir" commands: on while the print and file
+// dialog is registered (off with the "unavailable" tooltip otherwise), each
+// calling `print` with true for the printer and false for the file.
+void bindPrintCommands(QAction* file, QAction* printer, lumiro::ui::WindowRegistry* registry,
+                       const std::function<void(bool)>& print);
 
 } // namespace lumiro::entities::ui

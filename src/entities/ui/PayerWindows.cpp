@@ -524,8 +524,8 @@ void PayerWindow::openAuthorisations()
     try {
         registry_->openModal(QStringLiteral("SDD_ADCsPagador"),
                              {&session_, this, QString(),
-                              {{QStringLiteral("IDCondomino"), qlonglong(shown_.codPagador)},
-                               {QStringLiteral("NomeCondomino"), nome_->text()}},
+                              {{QStringLiteral("idCondomino"), qlonglong(shown_.codPagador)},
+                               {QStringLiteral("nomeCondomino"), nome_->text()}},
                               std::nullopt});
     } catch (const std::exception&) {
     }
@@ -558,14 +558,8 @@ PayerListWindow::PayerListWindow(Session& session, lumiro::ui::WindowRegistry* r
     , registry_(registry)
     , mailer_(mailer)
 {
-    const bool printing = registry_ && registry_->has(entityPrintWindow());
-    for (int c : {FILE_LOCAL::Ficheiro, FILE_LOCAL::Imprimir}) {
-        command(c)->setEnabled(printing);
-        if (!printing)
-            command(c)->setToolTip(lumiro::ui::WindowRegistry::unavailableText());
-    }
-    connect(command(FILE_LOCAL::Ficheiro), &QAction::triggered, this, [this] { print(false); });
-    connect(command(FILE_LOCAL::Imprimir), &QAction::triggered, this, [this] { print(true); });
+    bindPrintCommands(command(FILE_LOCAL::Ficheiro), command(FILE_LOCAL::Imprimir), registry_,
+                      [this](bool toPrinter) { print(toPrinter); });
     connect(command(FILE_LOCAL::Fraccoes), &QAction::triggered, this, &PayerListWindow::showFractions);
     const QVariantMap& a = request.arguments;
     if (request.mode == lumiro::ui::pickerMode()) {

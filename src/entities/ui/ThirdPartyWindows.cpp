@@ -253,14 +253,8 @@ ThirdPartyListWindow::ThirdPartyListWindow(Session& session, lumiro::ui::WindowR
     , registry_(registry)
     , mailer_(mailer)
 {
-    const bool printing = registry_ && registry_->has(entityPrintWindow());
-    for (int c : {FILE_LOCAL::Ficheiro, FILE_LOCAL::Imprimir}) {
-        command(c)->setEnabled(printing);
-        if (!printing)
-            command(c)->setToolTip(lumiro::ui::WindowRegistry::unavailableText());
-    }
-    connect(command(FILE_LOCAL::Ficheiro), &QAction::triggered, this, [this] { print(false); });
-    connect(command(FILE_LOCAL::Imprimir), &QAction::triggered, this, [this] { print(true); });
+    bindPrintCommands(command(FILE_LOCAL::Ficheiro), command(FILE_LOCAL::Imprimir), registry_,
+                      [this](bool toPrinter) { print(toPrinter); });
     const QString value = request.arguments.value(QStringLiteral("Valor")).toString();
     if (!value.isEmpty())
         presetFilter(int(ThirdPartyList::Field::Nome), lists::Condition::Parte, value);

@@ -1,6 +1,7 @@
 #include "banking/CondominiumAccounts.h"
 #include "banking/ui/AccountListWindow.h"
 #include "banking/ui/AccountWindow.h"
+#include "banking/ui/AuthorisationCreationWindow.h"
 #include "banking/ui/BankingWindows.h"
 #include "condominiums/ui/CondominiumWindow.h"
 #include "core/ui/WindowRegistry.h"
@@ -150,8 +151,18 @@ TEST_P(CondominiumBankTabTest, TheAuthorisationsAreThoseOfTheCondominiumShown)
     EXPECT_EQ(adcs->topLevelItem(0)->text(0), QStringLiteral("Ana"));
     EXPECT_EQ(adcs->topLevelItem(0)->text(3), texto(txt::NaoCriada));
     EXPECT_EQ(adcs->topLevelItem(0)->toolTip(3), texto(txt::AADCParaEsteCondominoAinda));
-    // Generating them waits for its window.
-    EXPECT_FALSE(record_->controls().gerarADCs->isEnabled());
+    // "Gerar ADCs dos condóminos" opens the creation window; the list shows
+    // the authorisation written there.
+    ASSERT_TRUE(record_->controls().gerarADCs->isEnabled());
+    record_->controls().idCredor->setText(QStringLiteral("123456"));
+    test::whenModal<banking::ui::AuthorisationCreationWindow>([](banking::ui::AuthorisationCreationWindow* w) {
+        EXPECT_EQ(w->rows().size(), 1u);
+        answering(1, [&] { w->gravaAutorizacoes(); });
+        w->close();
+    });
+    record_->controls().gerarADCs->click();
+    ASSERT_EQ(adcs->topLevelItemCount(), 1);
+    EXPECT_EQ(adcs->topLevelItem(0)->text(3), texto(txt::EmEspera));
 
     // The next condominium, without owners paying by direct debit: empty.
     record_->browseNext();

@@ -1,0 +1,177 @@
+#include "AuthorisationCreation.h"
+
+#include "banking/Adc.h"
+#include "core/Dates.h"
+#include "core/SetupRow.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/db/RowWrite.h"
+
+#include <algorithm>
+#include <set>
+
+namespace lumiro::banking {
+
+namespace {
+
+// The payment form of a payer who pays by direct debit (TPagador.Referencia).
+const QString kReferenciaDebitoDirecto = QStringLiteral("3");
+constexpr int kMaxDigitosCredor = 6;
+
+// The authorisation numbers the condominium uses (the first nine characters
+// of its normalised numbers).
+std::set<std::int64_t> numerosUsados(db::Database& db, const QString& condominio)
+{
+    std::set<std::int64_t> out;
+    db.forEach(QStringLiteral("SELECT NumeroADC FROM TAdcsPagadores WHERE CodCondominio = ?"), {condominio.trimmed()},
+               [&out](const db::Row& r) {
+                   const QString numero = r.text(u"NumeroADC").trimmed().left(adc::kDigitosNumero);
+                   if (soAlgarismos(numero))
+                       out.insert(numero.toLongLong());
+                   return true;
+               });
+    return out;
+}
+
+QString tag(const char* name, const QString& value)
+{
+    const QString n = QString::fromLatin1(name);
+    return QLatin1Char('<') + n + QLatin1Char('>') + value + QStringLiteral("</") + n + QLatin1Char('>');
+}
+
+} // namespace
+
+int AuthorisationCreation::checkCredor(const QString& idCredor)
+{
+    const QString id = idCredor.trimmed();
+    return soAlgarismos(id) && id.size() <= kMaxDigitosCredor ? 0 : txt::AIdentificacaoDoCondominioComoCredor;
+}
+
+std::vector<CreditInstitution> AuthorisationCreation::bancos(db::Database& db)
+{
+    std::vector<CreditInstitution> out;
+    db.forEach(QStringLiteral("SELECT Codigo, Sigla, Nome, Identificacao, DataUltimoEnvioRAD, UltimaSequenciaRAD, "
+                              "UltimoFicheiroRAD FROM TInstituicoesCredito ORDER BY Codigo"),
+               {}, [&out](const db::Row& r) {
+                   const QDate sent = r.date(u"DataUltimoEnvioRAD");
+                   out.push_back({r.text(u"Codigo").trimmed(), r.text(u"Sigla"), r.text(u"Nome"),
+                                  r.text(u"Identificacao"), sent.isValid() ? sent : dates::zeroDate(),
+                                  int(r.integer(u"UltimaSequenciaRAD")), r.text(u"UltimoFicheiroRAD")});
+                   return true;
+               });
+    return out;
+}
+
+std::vector<ProposedAdc> AuthorisationCreation::propostas(db::Database& db, const QString& condominio,
+                                                          const QString& idCredor,
+                                                          const std::vector<CreditInstitution>& banks)
+{
+    const std::int64_t credor = idCredor.trimmed().toLongLong();
+    const std::set<std::int64_t> usados = numerosUsados(db, condominio);
+    std::int64_t counter = SetupRow::read(db).numeroUltimaAutorizacao();
+    std::vector<ProposedAdc> out;
+    // An owner with an authorisation in any condominium is not proposed.
+    db.forEach(QStringLiteral("SELECT DISTINCT p.CodPagador, p.Nome, p.NIB FROM TPagador p "
+                              "INNER JOIN TFraccao f ON p.CodPagador = f.CodProprietario "
+                              "LEFT JOIN TAdcsPagadores a ON a.IdEntidade = p.CodPagador "
+                              "WHERE p.Referencia = ? AND p.NIB IS NOT NULL AND TRIM(p.NIB) <> '' "
+                              "AND f.CodCondominio = ? AND a.IdEntidade IS NULL ORDER BY p.Nome, p.CodPagador"),
+               {kReferenciaDebitoDirecto, condominio.trimmed()}, [&](const db::Row& r) {
+                   do
+                       ++counter;
+                   while (usados.count(counter) != 0);
+                   ProposedAdc row;
+                   row.codPagador = r.integer(u"CodPagador");
+                   row.nome = r.text(u"Nome");
+                   row.nib = r.text(u"NIB").trimmed();
+                   const QString code = row.codigoBanco();
+                   for (int i = 0; i < int(banks.size()); ++i)
+                       if (!code.isEmpty() && banks[std::size_t(i)].codigo == code) {
+                           row.banco = i;
+                           row.sigla = banks[std::size_t(i)].sigla;
+                           row.nomeBanco = banks[std::size_t(i)].nome;
+                           break;
+                       }
+                   row.numero = adc::numeroTexto(counter);
+                   row.normalizado = adc::normalizado(row.numero, credor);
+                   out.push_back(std::move(row));
+                   return true;
+               });
+    return out;
+}
+
+std::vector<int> AuthorisationCreation::contadores(const std::vector<CreditInstitution>& banks,
+                                                   const std::vector<ProposedAdc>& rows)
+{
+    std::vector<int> out(banks.size(), 0);
+    for (const ProposedAdc& r : rows)
+        if (r.marcado)
+            for (std::size_t i = 0; i < banks.size(); ++i)
+                if (banks[i].codigo == r.codigoBanco())
+                    ++out[i];
+    return out;
+}
+
+QString AuthorisationCreation::resumoBancos(const std::vector<CreditInstitution>& banks,
+                                            const std::vector<ProposedAdc>& rows)
+{
+    const std::vector<int> counts = contadores(banks, rows);
+    QString out;
+    for (std::size_t i = 0; i < banks.size(); ++i) {
+        if (counts[i] == 0)
+            continue;
+        const CreditInstitution& b = banks[i];
+        out += QStringLiteral("<Banco>") + tag("Codigo", b.codigo) + tag("Sigla", b.sigla) + tag("Nome", b.nome) +
+               tag("Contador", QString::number(counts[i])) + tag("Identificacao", b.identificacao) +
+               tag("UltimoEnvio", dates::format(b.ultimoEnvio)) +
+               tag("UltimaSequencia", QString::number(b.ultimaSequencia)) + tag("UltimoFicheiro", b.ultimoFicheiro) +
+               QStringLiteral("</Banco>");
+    }
+    return out;
+}
+
+int AuthorisationCreation::mudaNumero(ProposedAdc& row, const QString& typed, const QString& idCredor)
+{
+    const QString numero = typed.trimmed();
+    if (numero.isEmpty())
+        return txt::ONumeroDaAutorizacaoAtribuidoA;
+    row.numero = numero.rightJustified(adc::kDigitosNumero, QLatin1Char('0'));
+    row.normalizado = adc::normalizado(row.numero, idCredor.trimmed().toLongLong());
+    return 0;
+}
+
+CreationOutcome AuthorisationCreation::grava(db::Database& db, const QString& condominio,
+                                             const std::vector<ProposedAdc>& rows, int offset)
+{
+    const QString code = condominio.trimmed();
+    db::Transaction tx(db);
+    QStringList given;
+    std::int64_t highest = 0;
+    for (const ProposedAdc& r : rows) {
+        if (!r.marcado)
+            continue;
+        if (given.contains(r.normalizado) || adc::existeNumero(db, code, r.normalizado))
+            return {false,
+                    texto(txt::JaExisteUmaADCComO, offset) + QLatin1Char(' ') + r.normalizado + QLatin1Char('\n') +
+                        texto(txt::NoCondominio, offset) + QLatin1Char(' ') + code,
+                    MessageKind::Warning};
+        given << r.normalizado;
+        db::insertRow(db, QStringLiteral("TAdcsPagadores"),
+                      {{QStringLiteral("IdEntidade"), r.codPagador},
+                       {QStringLiteral("CodCondominio"), code},
+                       {QStringLiteral("NumeroADC"), r.normalizado},
+                       {QStringLiteral("EstadoADC"), adc::codigo(adc::Estado::EmEspera)},
+                       {QStringLiteral("CodigoSituacao"), QString()},
+                       {QStringLiteral("DescricaoSituacao"), QString()}});
+        highest = std::max<std::int64_t>(highest, r.numero.toLongLong());
+    }
+    // The next creation starts after the highest number given; a higher
+    // stored number is kept.
+    db.exec(QStringLiteral("UPDATE TSetup SET NumeroUltimaAutorizacao = ? "
+                           "WHERE NumeroUltimaAutorizacao IS NULL OR NumeroUltimaAutorizacao < ?"),
+            {highest, highest});
+    tx.commit();
+    return {true, texto(txt::AutorizacoesCriadas, offset), MessageKind::Information};
+}
+
+} // namespace lumiro::banking

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "banking/Ledger.h"
+#include "banking/Postings.h"
+#include "core/db/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// The generation dialog of the posting window ("FrmLancamento"): the marked
+// documents become bank movements of one account, one movement for them all
+// or one per document, in one transaction.
+namespace lumiro::banking {
+
+enum class PostingMode {
+    Unico,                   // "Apenas um movimento com data de": one movement, typed description
+    IndividualDataDocumento, // "Individual com a data do movimento": each dated with its document
+    IndividualData,          // "Individual com data de": each dated with the typed day
+};
+
+struct PostingRequest {
+    PostingMode modo = PostingMode::IndividualData;
+    std::int64_t conta = 0;        // 0: none chosen
+    bool descricaoAutomatica = true;
+    QString descricao;             // the typed description (at most 50 characters)
+    QDate dataUnico;               // "Apenas um movimento com data de"; invalid when not a date
+    QDate dataIndividual;          // "Individual com data de"; invalid when not a date
+};
+
+class PostingGeneration {
+public:
+    // The checks of "Gerar movimento", in order: an account (11742), a typed
+    // description when it is not automatic (11759), the date of the single
+    // movement (11764), the date of "Individual com data de" (11757). 0
+    // when they pass.
+    static int check(const PostingRequest& request);
+
+    // Writes the movements of the marked documents in one transaction and
+    // links each document to its movement; a document linked meanwhile is
+    // left out (the single movement does not count it; its individual
+    // movement is not written), and a single movement left without
+    // documents is not kept. The outcome names the failure ("Ocorreu um
+    // erro ao gerar movimentos. - <n> - <description>"), nothing written
+    // then; on success it carries "Inserção de movimentos efectuada com
+    // sucesso.".
+    static Outcome gera(db::Database& db, int languageOffset, const PostingRequest& request,
+                        const std::vector<PostingRow>& marcados);
+};
+
+} // namespace lumiro::banking
