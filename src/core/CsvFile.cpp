@@ -55,7 +55,9 @@ WriteResult writeFile(const QString& path, const QByteArray& bytes)
     if (target.exists() && !target.isDir() && !target.isWritable())
         return WriteResult::InUse;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a failing write is seen by the write itself; a buffered
+    // one would fail only in the flush of commit(), which renames anyway.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return WriteResult::Failed;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();

@@ -54,12 +54,15 @@ TEST(CsvFile, AFailureWhileWritingKeepsThePreviousFileAndLeavesNothingBehind)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("entidades.csv"));
     ASSERT_EQ(csv::writeFile(path, "previous"), csv::WriteResult::Written);
-    {
-        // The disk fills up half way through the new content.
-        test::FileSizeLimit limit(64 * 1024);
-        EXPECT_EQ(csv::writeFile(path, QByteArray(1024 * 1024, 'x')), csv::WriteResult::Failed);
+    // The disk fills up half way through the new content, a short one and a
+    // long one.
+    for (const int size : {300, 1024 * 1024}) {
+        {
+            test::FileSizeLimit limit(100);
+            EXPECT_EQ(csv::writeFile(path, QByteArray(size, 'x')), csv::WriteResult::Failed) << size;
+        }
+        EXPECT_EQ(test::fileBytes(path), QByteArray("previous")) << size;
     }
-    EXPECT_EQ(test::fileBytes(path), QByteArray("previous"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("entidades.csv")});
     // A folder of that name is not replaced by the file.
     EXPECT_EQ(csv::writeFile(dir.path(), "x"), csv::WriteResult::Failed);

@@ -170,9 +170,9 @@ TEST_P(EntityPrintingWindowsTest, TheFileFromThePayerListHoldsThePayersOfTheFilt
     EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Entidades.csv"));
     EXPECT_EQ(seen, QStringList{QStringLiteral("O ficheiro de Entidades preparado para impressão em série \n"
                                                "encontra-se em %1.").arg(QDir::toNativeSeparators(path))});
+    EXPECT_TRUE(test::fileBytes(path).startsWith("\xEF\xBB\xBF\"FormaTratamento\";\"Nome\";"));
     const QStringList lines = QString::fromUtf8(test::fileBytes(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QChar(0xFEFF) + QStringLiteral("\"FormaTratamento\";\"Nome\"")));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("\"Exmº. Sr. Eng.\";\"Bruno Costa\";")));
 
     // "Todos": every payer, by address.
