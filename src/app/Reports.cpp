@@ -4,6 +4,7 @@
 #include "condominiums/CondominiumListReport.h"
 #include "entities/Payers.h"
 #include "processing/NoticeReport.h"
+#include "processing/SimulationReports.h"
 
 namespace lumiro::app {
 
@@ -14,6 +15,7 @@ void registerReports(report::ReportRegistry& registry)
     entities::registerReports(registry);
     banking::registerReports(registry);
     processing::registerReports(registry);
+    processing::registerSimulationReports(registry);
 }
 
 } // namespace lumiro::app

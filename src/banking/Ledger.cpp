@@ -151,6 +151,25 @@ void Ledger::retiraDocumentoMovimento(db::Database& db, Money valor, std::int64_
             {(mov->money(u"Valor") - parte).roundHalfAway(2), *nid});
 }
 
+void Ledger::eliminarMovimentosDespesa(db::Database& db, Money valor, std::int64_t codDespesa)
+{
+    // A document is linked under one kind at most; unlinking under both
+    // leaves nothing of it whichever it was.
+    retiraDocumentoMovimento(db, valor, codDespesa, tipodoc::Despesa);
+    retiraDocumentoMovimento(db, valor, codDespesa, tipodoc::Receita);
+}
+
+bool Ledger::movimentoDespesaConferido(db::Database& db, std::int64_t codDespesa)
+{
+    const db::Value dataValor = db.scalar(
+        QStringLiteral("SELECT m.DataValor FROM contas.TMovimentosDocumentos d "
+                       "INNER JOIN contas.TMovimentos m ON m.nid = d.NIDMovimento "
+                       "WHERE d.NidDocumento = ? AND (d.TipoDoc = ? OR d.TipoDoc = ?) ORDER BY d.NID")
+            + db.dialect().limit(1),
+        {codDespesa, tipodoc::Despesa, tipodoc::Receita});
+    return !dataValor.isNull();
+}
+
 std::int64_t Ledger::contaMovimentoDocumento(db::Database& db, const QString& tipo, std::int64_t codDocumento)
 {
     const std::optional<std::int64_t> nid = movimentoDoDocumento(db, tipo, codDocumento);

@@ -103,6 +103,18 @@ public:
     static void retiraDocumentoMovimento(db::Database& db, Money valor, std::int64_t codDocumento,
                                          const QString& tipo);
 
+    // EliminarMovimentosDespesa: takes an expense or revenue document
+    // (TDespesa) out of its movement, whichever of the two kinds its link
+    // carries: the link goes, the document's share comes off the movement
+    // (an expense's amount given back, a revenue's taken away), and a
+    // movement left without documents is deleted. Runs in the caller's
+    // transaction.
+    static void eliminarMovimentosDespesa(db::Database& db, Money valor, std::int64_t codDespesa);
+    // Whether the movement of an expense or revenue document is reconciled
+    // (its DataValor holds a date): such a document may be deleted only where
+    // the settings row's ActDespMovConf allows it.
+    static bool movimentoDespesaConferido(db::Database& db, std::int64_t codDespesa);
+
     // ContaMovimentoDocumento: the account of the document's movement; 0
     // when the document has none.
     static std::int64_t contaMovimentoDocumento(db::Database& db, const QString& tipo, std::int64_t codDocumento);

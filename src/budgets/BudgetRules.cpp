@@ -31,12 +31,17 @@ std::optional<Money> readPlain(const QString& text)
     return Money::fromDigits(negative, whole, fraction, 4, Money::Rounding::HalfEven);
 }
 
-Money share(Money value, Money weight, Money divisor)
+Money quotient(Money value, Money weight, Money divisor)
 {
     if (divisor.isZero())
         return Money();
     // value × weight / divisor in ten-thousandths, exact until this rounding.
-    return Money::fromRaw(mulDivRoundHalfEven(value.raw(), weight.raw(), divisor.raw())).roundHalfEven(2);
+    return Money::fromRaw(mulDivRoundHalfEven(value.raw(), weight.raw(), divisor.raw()));
+}
+
+Money share(Money value, Money weight, Money divisor)
+{
+    return quotient(value, weight, divisor).roundHalfEven(2);
 }
 
 std::vector<Money> splitByWeights(Money value, const std::vector<Money>& weights)

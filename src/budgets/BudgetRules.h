@@ -27,6 +27,9 @@ QString centsText(Money amount);
 // (empty, "X", "1,2,3", "1-").
 std::optional<Money> readPlain(const QString& text);
 
+// value × weight / divisor taken to four decimals, half to even: a share
+// before its rounding to cents. A zero divisor gives 0.
+Money quotient(Money value, Money weight, Money divisor);
 // One share of a split: value × weight / divisor taken to four decimals,
 // then rounded to cents, half to even each time. A zero divisor gives 0.
 // No remainder is carried between shares: they may add up to a few cents

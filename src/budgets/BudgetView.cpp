@@ -97,6 +97,18 @@ Money BudgetView::totalPermilagem() const
     return sum;
 }
 
+std::vector<QStringList> headingCells(const BudgetView& view)
+{
+    std::vector<QStringList> rows;
+    for (const HeadingLine& h : view.headings) {
+        QStringList cells{QString::number(h.codRubrica), h.nome};
+        for (const std::optional<Money>& v : h.values)
+            cells << (v ? centsText(*v) : QString());
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
 std::vector<ZoneLine> zonesOf(db::Database& db, const QString& codCondominio)
 {
     std::vector<ZoneLine> zones;

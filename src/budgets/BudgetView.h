@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -93,6 +94,10 @@ struct BudgetView {
     Money totalFR() const;
     Money totalPermilagem() const;
 };
+
+// The headings grid's rows: the heading's key, its name and its value in
+// each zone rounded to cents (empty where the zone lacks it).
+std::vector<QStringList> headingCells(const BudgetView& view);
 
 // MostrarZonas and the headings grid: the budget `codOrcamento` of the
 // condominium; nullopt when the budget is gone.

@@ -218,11 +218,24 @@ void Numbering::acertaContadorAvisos(const QString& cod)
     const auto row = db_.queryOne(QStringLiteral("SELECT NAviso FROM TContador WHERE CodCondominio = ?")
                                       + db_.dialect().forUpdate(),
                                   {cod});
-    if (row) {
-        const db::Value highest = db_.scalar(QStringLiteral("SELECT MAX(NAviso) FROM TAviso WHERE CodCondominio = ?"), {cod});
+    if (row)
         db_.exec(QStringLiteral("UPDATE TContador SET NAviso = ? WHERE CodCondominio = ?"),
-                 {highest.isNull() ? std::int64_t(0) : highest.toInt(), cod});
-    }
+                 {highestStoredNumber(db_, ContadorAviso, cod).value_or(0), cod});
+    tx.commit();
+}
+
+void Numbering::acertaContador(int tipo, const QString& cod)
+{
+    const auto k = kindOf(tipo);
+    if (!k)
+        return;
+    db::Transaction tx(db_);
+    const auto row = db_.queryOne(QStringLiteral("SELECT CodCondominio FROM TContador WHERE CodCondominio = ?")
+                                      + db_.dialect().forUpdate(),
+                                  {cod});
+    if (row)
+        log_.executaSQL(QStringLiteral("UPDATE TContador SET %1 = ? WHERE CodCondominio = ?").arg(s(k->counterColumn)),
+                        {highestStoredNumber(db_, k->tipo, cod).value_or(0), cod});
     tx.commit();
 }
 

@@ -85,6 +85,10 @@ public:
     // condominium has no counter row. Runs in a transaction of its own (or
     // joins the caller's).
     void acertaContadorAvisos(const QString& codCondominio);
+    // The same for any kind, its statement written to the log (the counters
+    // set back after documents were deleted); a failed statement is logged
+    // and thrown on.
+    void acertaContador(int tipo, const QString& codCondominio);
 
     // True when the condominium has its counter row.
     bool temContador(const QString& codCondominio);

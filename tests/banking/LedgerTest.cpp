@@ -157,6 +157,24 @@ TEST_P(LedgerTest, UnlinkingADocumentTakesItsShareOffAndDropsAnEmptyMovement)
     EXPECT_EQ(movements()[0].money(u"Valor"), euros("-20,00"));
 }
 
+TEST_P(LedgerTest, AnExpenseOrRevenueDocumentLeavesItsMovementUnderWhicheverKindItIsLinked)
+{
+    // A revenue received together with a receipt: its amount is taken away.
+    ASSERT_TRUE(gera({{tipodoc::Recibo, euros("60"), 1}, {tipodoc::Receita, euros("40"), 7}}).ok);
+    EXPECT_FALSE(Ledger::movimentoDespesaConferido(db(), 7));
+    Ledger::eliminarMovimentosDespesa(db(), euros("40"), 7);
+    EXPECT_EQ(movements()[0].money(u"Valor"), euros("60,00"));
+    EXPECT_EQ(links(), (std::vector<Link>{{movements()[0].integer(u"nid"), tipodoc::Recibo, 1}}));
+
+    // The last document of a reconciled movement: the movement goes.
+    ASSERT_TRUE(gera({{tipodoc::Despesa, euros("25"), 8}}).ok);
+    db().exec(QStringLiteral("UPDATE contas.TMovimentos SET DataValor = ? WHERE Valor < 0"), {kDia});
+    EXPECT_TRUE(Ledger::movimentoDespesaConferido(db(), 8));
+    EXPECT_FALSE(Ledger::movimentoDespesaConferido(db(), 1)) << "a receipt's link is not an expense's";
+    Ledger::eliminarMovimentosDespesa(db(), euros("25"), 8);
+    EXPECT_EQ(movements().size(), 1u);
+}
+
 TEST_P(LedgerTest, OneDocumentMovementsFollowTheirDocument)
 {
     // Written once; a second write for the same document keeps the first.

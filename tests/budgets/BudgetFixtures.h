@@ -57,6 +57,55 @@ inline std::int64_t addZone(db::Database& db, const QString& cod, const QString&
         .insert(db, QStringLiteral("CodZona"));
 }
 
+// A zone with its weights: per-mille, fraction count and auxiliary keys.
+struct ZoneSpec {
+    QString nome;
+    Money permilagem;
+    int nFraccoes = 0;
+    Money aux1 = {};
+    Money aux2 = {};
+};
+inline std::int64_t addZone(db::Database& db, const QString& cod, const ZoneSpec& z)
+{
+    return RowBuilder(QStringLiteral("TZona"))
+        .set(QStringLiteral("CodCondominio"), cod)
+        .set(QStringLiteral("Nome"), z.nome)
+        .set(QStringLiteral("Permilagem"), z.permilagem)
+        .set(QStringLiteral("NFraccoes"), z.nFraccoes)
+        .set(QStringLiteral("PermilagemAux1"), z.aux1)
+        .set(QStringLiteral("PermilagemAux2"), z.aux2)
+        .insert(db, QStringLiteral("CodZona"));
+}
+
+// A fraction of a zone; its quotas follow the budget ("A") unless told.
+struct FractionSpec {
+    QString codigo;
+    std::int64_t zona = 0;
+    Money permilagem;
+    Money aux1 = {};
+    Money aux2 = {};
+    db::Value actualOrc = QStringLiteral("A");
+    db::Value actualFR = QStringLiteral("A");
+    db::Value quotaOrc = {};
+    db::Value quotaFR = {};
+};
+inline void addFraction(db::Database& db, const QString& cod, const FractionSpec& f)
+{
+    RowBuilder(QStringLiteral("TFraccao"))
+        .set(QStringLiteral("CodFraccao"), f.codigo)
+        .set(QStringLiteral("CodCondominio"), cod)
+        .set(QStringLiteral("Nome"), QStringLiteral("Fracção ") + f.codigo.trimmed())
+        .set(QStringLiteral("CodZona"), f.zona ? db::Value(f.zona) : db::Value())
+        .set(QStringLiteral("Permilagem"), f.permilagem)
+        .set(QStringLiteral("PermilagemAux1"), f.aux1)
+        .set(QStringLiteral("PermilagemAux2"), f.aux2)
+        .set(QStringLiteral("ActualOrc"), f.actualOrc)
+        .set(QStringLiteral("ActualFR"), f.actualFR)
+        .set(QStringLiteral("QuotaOrc"), f.quotaOrc)
+        .set(QStringLiteral("QuotaFR"), f.quotaFR)
+        .insert(db);
+}
+
 inline std::int64_t addBudget(db::Database& db, const QString& cod, int periodo, const QDate& inicio, const QDate& fim)
 {
     return RowBuilder(QStringLiteral("TOrcamento"))

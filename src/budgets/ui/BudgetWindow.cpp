@@ -400,14 +400,7 @@ void BudgetWindow::fillHeadings(const BudgetView& view)
     auto* grid = new DataGrid(columns, this);
     grid->setObjectName(QStringLiteral("Quadro_Orc"));
     grid->horizontalHeader()->setSectionsClickable(false);
-    std::vector<QStringList> rows;
-    for (const HeadingLine& h : view.headings) {
-        QStringList cells{QString::number(h.codRubrica), h.nome};
-        for (const std::optional<Money>& v : h.values)
-            cells << (v ? centsText(*v) : QString());
-        rows.push_back(cells);
-    }
-    grid->setRows(std::move(rows));
+    grid->setRows(headingCells(view));
     if (quadroOrc_) {
         headingsBox_->removeWidget(quadroOrc_);
         quadroOrc_->deleteLater();

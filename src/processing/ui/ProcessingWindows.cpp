@@ -1,8 +1,11 @@
 #include "ProcessingWindows.h"
 
+#include "processing/ui/DeletionWindow.h"
 #include "processing/ui/PenaltiesWindow.h"
 #include "processing/ui/PenaltyTableWindow.h"
 #include "processing/ui/PeriodicWindow.h"
+#include "processing/ui/ProcessingListWindow.h"
+#include "processing/ui/SimulationWindows.h"
 
 namespace lumiro::processing::ui {
 
@@ -23,6 +26,19 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
             context.data = shown.isValid() ? shown : QDate::currentDate();
         }
         return new PenaltyTableWindow(*r.session, context, r.parent, r.arguments.value(QStringLiteral("bloqueado")).toBool());
+    });
+    registry.add(QStringLiteral("frmElimProces"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new DeletionWindow(*r.session, r.parent);
+    });
+    registry.add(QStringLiteral("frmProcessamentos"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new ProcessingListWindow(*r.session, &registry, r.rights, r.parent);
+    });
+    registry.add(QStringLiteral("frmSimulacaoProc"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new PeriodicSimulationWindow(*r.session, r.parent, r.arguments.value(QStringLiteral("condominio")).toString(),
+                                            r.arguments.value(QStringLiteral("periodo")).toString());
+    });
+    registry.add(QStringLiteral("frmSimulacaoProcExtra"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new OneOffSimulationWindow(*r.session, r.parent);
     });
 }
 

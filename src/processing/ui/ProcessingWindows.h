@@ -17,6 +17,15 @@ namespace lumiro::processing::ui {
 //   processing::PenaltyOpener lists its notices again after "Criar avisos".
 //   While it is open, openInstance("frmPenalizQuadro") finds it (the
 //   receiving window makes no new penalty check then).
+// - "frmElimProces", the deletion of periodic processing (opened from the
+//   menu with the delete right of "Processamento");
+// - "frmProcessamentos", the processing maintenance list (its rights row
+//   enables "Alterar" and "Eliminar"); it opens "frmProcAvisos" by name
+//   (ProcessingListWindow.h says what the request carries);
+// - "frmSimulacaoProc", the simulation of periodic processing: the
+//   arguments "condominio" and "periodo", when given, fill its condominium
+//   and exercise boxes;
+// - "frmSimulacaoProcExtra", the simulation of one-off processing.
 void registerWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::processing::ui

@@ -218,9 +218,12 @@ TEST_P(BudgetWindowsTest, ABudgetShowsItsZonesHeadingsAndTotals)
     EXPECT_EQ(row(headings, 1, 1, 3), (QStringList{QStringLiteral("Água"), QStringLiteral("50"), QString()}));
     EXPECT_TRUE(w->command(BudgetWindow::Alterar)->isEnabled());
     EXPECT_TRUE(w->command(BudgetWindow::Eliminar)->isEnabled());
-    // Windows nobody registered stay off.
-    EXPECT_FALSE(w->command(BudgetWindow::Rubricas)->isEnabled());
-    EXPECT_FALSE(test::child<QAction>(w, "LancarValores")->isEnabled());
+    // Windows nobody registered stay off; the budget's own windows are on.
+    EXPECT_FALSE(w->command(BudgetWindow::Imprimir)->isEnabled());
+    EXPECT_FALSE(w->command(BudgetWindow::Simulacao)->isEnabled());
+    EXPECT_TRUE(w->command(BudgetWindow::Rubricas)->isEnabled());
+    EXPECT_TRUE(w->command(BudgetWindow::FReserva)->isEnabled());
+    EXPECT_TRUE(test::child<QAction>(w, "LancarValores")->isEnabled());
 
     // Another exercise shows, but cannot be altered; its months start in July.
     typeAndEnter(box(w, "mkbPeriodo"), QStringLiteral("2023"));

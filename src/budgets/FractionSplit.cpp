@@ -1,0 +1,206 @@
+#include "FractionSplit.h"
+
+#include "budgets/BudgetContext.h"
+#include "budgets/BudgetRules.h"
+
+#include "core/TextIds.h"
+
+namespace lumiro::budgets {
+
+namespace {
+
+using records::Refusal;
+using records::Result;
+
+const QString kNoShare = QStringLiteral("0,00");
+
+// A share that counts as none: empty, no amount, or under one unit.
+bool underOne(const QString& cell)
+{
+    const std::optional<Money> v = readPlain(cell);
+    return !v || v->wholeUnits() == 0;
+}
+
+} // namespace
+
+FractionSplit FractionSplit::ofHeading(db::Database& db, const QString& codCondominio, std::int64_t codOrcamento,
+                                       std::int64_t codRubrica, std::int64_t codZona, Money zoneValue)
+{
+    FractionSplit s;
+    s.kind_ = Kind::Heading;
+    s.codOrcamento_ = codOrcamento;
+    s.zoneValue_ = zoneValue;
+    if (const auto heading = db.queryOne(QStringLiteral("SELECT Pagamento, Comum FROM TOrcRubrica WHERE CodOrcamento = ? "
+                                                        "AND CodZona = ? AND CodRubrica = ? ORDER BY CodOrcRubrica")
+                                             + db.dialect().limit(1),
+                                         {codOrcamento, codZona, codRubrica})) {
+        s.key_ = heading->text(u"Pagamento").trimmed().toUpper();
+        s.comum_ = heading->boolean(u"Comum");
+    }
+    for (const SplitFraction& f : fractionsOfZone(db, codCondominio, codZona)) {
+        FractionShareRow row{f.codFraccao, f.nome, f.permilagem, f.permAux1, f.permAux2, {}, 0};
+        if (const auto share = db.queryOne(QStringLiteral("SELECT CodOrcFraccao, Valor FROM TOrcFraccao WHERE CodFraccao = ? "
+                                                          "AND CodZona = ? AND CodOrcamento = ? AND CodRubrica = ? "
+                                                          "ORDER BY CodOrcFraccao")
+                                               + db.dialect().limit(1),
+                                           {f.codFraccao, codZona, codOrcamento, codRubrica})) {
+            row.codShare = share->integer(u"CodOrcFraccao");
+            if (!share->isNull(u"Valor"))
+                row.cell = centsText(share->money(u"Valor"));
+        }
+        s.rows_.push_back(std::move(row));
+    }
+    return s;
+}
+
+FractionSplit FractionSplit::ofReserveFund(db::Database& db, const QString& codCondominio, std::int64_t codOrcamento,
+                                           std::int64_t codZona, Money zoneValue)
+{
+    FractionSplit s;
+    s.kind_ = Kind::ReserveFund;
+    s.codOrcamento_ = codOrcamento;
+    s.zoneValue_ = zoneValue;
+    if (const auto zone = db.queryOne(QStringLiteral("SELECT PagamentoFR FROM TOrcZona WHERE CodOrcamento = ? "
+                                                     "ORDER BY CodOrcZona")
+                                          + db.dialect().limit(1),
+                                      {codOrcamento})) {
+        const QString key = zone->text(u"PagamentoFR").trimmed().toUpper();
+        s.key_ = key.isEmpty() ? QStringLiteral("E")
+                 : key == QLatin1String("A") || key == QLatin1String("B") || key == QLatin1String("E")
+                     ? key
+                     : QStringLiteral("P");
+    }
+    db.forEach(QStringLiteral("SELECT s.CodOrcFraccaoFR, s.Valor, f.CodFraccao, f.Nome, f.Permilagem, f.PermilagemAux1, "
+                              "f.PermilagemAux2 FROM TOrcFraccaoFR s JOIN TFraccao f ON f.CodFraccao = s.CodFraccao "
+                              "AND f.CodCondominio = ? WHERE s.CodOrcamento = ? AND s.CodZona = ? "
+                              "ORDER BY s.CodOrcFraccaoFR"),
+               {codCondominio.trimmed(), codOrcamento, codZona}, [&s](const db::Row& r) {
+                   FractionShareRow row{r.text(u"CodFraccao"),
+                                        r.text(u"Nome"),
+                                        r.money(u"Permilagem"),
+                                        r.money(u"PermilagemAux1"),
+                                        r.money(u"PermilagemAux2"),
+                                        r.isNull(u"Valor") ? QString() : centsText(r.money(u"Valor")),
+                                        r.integer(u"CodOrcFraccaoFR")};
+                   s.rows_.push_back(std::move(row));
+                   return true;
+               });
+    return s;
+}
+
+Money FractionSplit::shownWeight(const FractionShareRow& row) const
+{
+    if (key_ == QLatin1String("A"))
+        return row.permAux1;
+    if (key_ == QLatin1String("B"))
+        return row.permAux2;
+    return row.permilagem;
+}
+
+int FractionSplit::keyLabelText() const
+{
+    return key_ == QLatin1String("E") ? txt::Equitativa : txt::Proporcional;
+}
+
+void FractionSplit::toggle(int row)
+{
+    if (row < 0 || row >= int(rows_.size()))
+        return;
+    QString& cell = rows_[std::size_t(row)].cell;
+    if (kind_ == Kind::Heading) {
+        if (cell.trimmed().isEmpty())
+            return;
+        const std::optional<Money> v = readPlain(cell);
+        cell = v && v->isZero() ? chosenMark() : QString();
+    } else {
+        cell = underOne(cell) ? chosenMark() : QString();
+    }
+    recompute();
+}
+
+void FractionSplit::recompute()
+{
+    // The weight of each key; equal shares count the chosen rows.
+    const auto weight = [this](const FractionShareRow& r) {
+        if (key_ == QLatin1String("P"))
+            return r.permilagem;
+        if (key_ == QLatin1String("A"))
+            return r.permAux1;
+        if (key_ == QLatin1String("E"))
+            return Money::fromUnits(1);
+        return r.permAux2;
+    };
+    Money divisor;
+    for (const FractionShareRow& r : rows_)
+        if (!r.cell.trimmed().isEmpty())
+            divisor += weight(r);
+    for (FractionShareRow& r : rows_) {
+        if (r.cell.trimmed().isEmpty())
+            continue;
+        r.cell = divisor.isZero() ? kNoShare : centsText(share(zoneValue_, weight(r), divisor));
+    }
+}
+
+bool FractionSplit::type(int row, QChar key, bool backspace)
+{
+    if (row < 0 || row >= int(rows_.size()))
+        return false;
+    const std::optional<QString> typed = typedIntoCell(rows_[std::size_t(row)].cell, key, backspace, false);
+    if (!typed)
+        return false;
+    rows_[std::size_t(row)].cell = *typed;
+    return true;
+}
+
+void FractionSplit::setCell(int row, const QString& text)
+{
+    if (row >= 0 && row < int(rows_.size()))
+        rows_[std::size_t(row)].cell = text;
+}
+
+FractionSplit::Check FractionSplit::check() const
+{
+    Check c;
+    if (kind_ == Kind::Heading && comum_) {
+        for (const FractionShareRow& r : rows_)
+            if (underOne(r.cell)) {
+                c.outcome = Check::Outcome::CommonIncomplete;
+                return c;
+            }
+    }
+    QStringList cells;
+    for (const FractionShareRow& r : rows_)
+        cells << r.cell;
+    const CellsTotal total = cellsTotal(cells);
+    if (total.unreadable >= 0) {
+        c.outcome = Check::Outcome::Unreadable;
+        return c;
+    }
+    c.sum = total.sum;
+    c.outcome = total.sum == zoneValue_ ? Check::Outcome::Agrees : Check::Outcome::Disagrees;
+    return c;
+}
+
+Result FractionSplit::save(Session& session) const
+{
+    if (const Refusal r = refusalWithoutRight(session, rights::Right::Alterar))
+        return Result::refused(r);
+    db::Database& db = session.db();
+    const QString sql = kind_ == Kind::Heading
+                            ? QStringLiteral("UPDATE TOrcFraccao SET Valor = ? WHERE CodOrcFraccao = ? AND CodOrcamento = ?")
+                            : QStringLiteral("UPDATE TOrcFraccaoFR SET Valor = ? WHERE CodOrcFraccaoFR = ? "
+                                             "AND CodOrcamento = ?");
+    db::Transaction t(db);
+    for (const FractionShareRow& r : rows_) {
+        if (r.codShare == 0)
+            continue;
+        const Money value = readPlain(r.cell).value_or(Money()).roundHalfEven(2);
+        // A share row rewritten by another save meanwhile: nothing is kept.
+        if (db.exec(sql, {value, r.codShare, codOrcamento_}) == 0)
+            return Result::missing(txt::AsReparticoesDasFraccoesForamAlteradas);
+    }
+    t.commit();
+    return Result::done();
+}
+
+} // namespace lumiro::budgets

@@ -1,0 +1,361 @@
+#include "ProcessingDeletion.h"
+
+#include "banking/Ledger.h"
+
+#include "core/EstadoCondominio.h"
+#include "core/Log.h"
+#include "core/Numbering.h"
+#include "core/SetupRow.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+
+#include <QDateTime>
+
+namespace lumiro::processing {
+
+namespace {
+
+// A document's bank movement is reconciled: the deletion rolls back whole.
+struct ReconciledMovement {};
+
+// The receipt lines that settle a notice.
+const QString kNoticeLine = QStringLiteral("A");
+
+QString failureText(const std::exception& e)
+{
+    if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
+        return dbe->engineMessage();
+    return QString::fromUtf8(e.what());
+}
+
+// The work of one deletion inside its transaction.
+class Deleter {
+public:
+    Deleter(Session& session, bool movimentosConferidosAlteraveis)
+        : db_(session.db())
+        , log_(session)
+        , numbering_(db_, log_)
+        , userCode_(session.userCode)
+        , anyReconciled_(movimentosConferidosAlteraveis)
+    {
+    }
+
+    WorkstationLog& log() { return log_; }
+
+    void banner(const QString& operation, const QString& codCondominio)
+    {
+        log_.escreveLog(WorkstationLog::asterisks());
+        log_.escreveLog(operation);
+        log_.escreveLog(QStringLiteral("Data: ") + QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+        log_.escreveLog(QStringLiteral("Utilizador: ") + userCode_);
+        if (!codCondominio.isEmpty())
+            log_.escreveLog(QStringLiteral("Condomínio: ") + codCondominio);
+    }
+
+    // Holds the condominium's counter row until the transaction ends: a
+    // receipt or a run of another program for the condominium waits, so the
+    // tests below see what stays.
+    void lockCondominium(const QString& cod)
+    {
+        db_.queryOne(QStringLiteral("SELECT CodCondominio FROM TContador WHERE CodCondominio = ?") + db_.dialect().forUpdate(),
+                     {cod});
+    }
+
+    // A notice of the condominium's month has been received.
+    bool monthReceived(const QString& cod, int mes, int ano)
+    {
+        return db_.queryOne(QStringLiteral("SELECT a.CodAviso FROM TAviso a WHERE a.CodCondominio = ? AND a.Mes = ? "
+                                           "AND a.Ano = ? AND EXISTS (SELECT 1 FROM TLinhasRecibo l "
+                                           "WHERE l.CodDoc = a.CodAviso AND l.TipoDoc = ?)")
+                                + db_.dialect().limit(1),
+                            {cod, QString::number(mes), QString::number(ano), kNoticeLine})
+            .has_value();
+    }
+
+    // A notice of the processing has been received.
+    bool processingReceived(std::int64_t codProc)
+    {
+        return db_.queryOne(QStringLiteral("SELECT a.CodAviso FROM TAviso a WHERE a.CodProc = ? AND EXISTS "
+                                           "(SELECT 1 FROM TLinhasRecibo l WHERE l.CodDoc = a.CodAviso AND l.TipoDoc = ?)")
+                                + db_.dialect().limit(1),
+                            {codProc, kNoticeLine})
+            .has_value();
+    }
+
+    // The processings of the condominium's month, in CodProcessamento order.
+    std::vector<std::int64_t> monthProcessings(const QString& cod, int mes, int ano)
+    {
+        std::vector<std::int64_t> codes;
+        db_.forEach(QStringLiteral("SELECT CodProcessamento FROM TProcessamento WHERE CodCondominio = ? AND Mes = ? "
+                                   "AND Ano = ? ORDER BY CodProcessamento"),
+                    {cod, mes, ano}, [&codes](const db::Row& r) {
+                        codes.push_back(r.integer(u"CodProcessamento"));
+                        return true;
+                    });
+        return codes;
+    }
+
+    // The expenses and revenues attached to the processing, out of their
+    // bank movements, with their zone lines.
+    void deleteDocuments(std::int64_t codProc)
+    {
+        struct Document {
+            std::int64_t codigo;
+            Money valor;
+        };
+        std::vector<Document> documents;
+        db_.forEach(QStringLiteral("SELECT CodDespesa, Valor FROM TDespesa WHERE CodProc = ? ORDER BY CodDespesa"), {codProc},
+                    [&documents](const db::Row& r) {
+                        documents.push_back({r.integer(u"CodDespesa"), r.money(u"Valor")});
+                        return true;
+                    });
+        for (const Document& d : documents) {
+            if (!anyReconciled_ && banking::Ledger::movimentoDespesaConferido(db_, d.codigo))
+                throw ReconciledMovement{};
+            banking::Ledger::eliminarMovimentosDespesa(db_, d.valor, d.codigo);
+            log_.executaSQL(QStringLiteral("DELETE FROM TLinhasDespesa WHERE CodDespesa = ?"), {d.codigo});
+            log_.executaSQL(QStringLiteral("DELETE FROM TDespesa WHERE CodDespesa = ?"), {d.codigo});
+        }
+    }
+
+    // The processing row and its notices.
+    void deleteProcessing(std::int64_t codProc)
+    {
+        db_.exec(QStringLiteral("DELETE FROM TAviso WHERE CodProc = ?"), {codProc});
+        db_.exec(QStringLiteral("DELETE FROM TProcessamento WHERE CodProcessamento = ?"), {codProc});
+    }
+
+    // A periodic month of one condominium: each processing with its
+    // documents and notices, then the three counters from what stays.
+    void deleteMonth(const QString& cod, const std::vector<std::int64_t>& processings, bool logEach)
+    {
+        for (const std::int64_t p : processings) {
+            if (logEach)
+                log_.escreveLog(QStringLiteral("Processamento a eliminar: %1").arg(p));
+            deleteDocuments(p);
+            deleteProcessing(p);
+        }
+        numbering_.acertaContador(ContadorDespesa, cod);
+        numbering_.acertaContador(ContadorReceita, cod);
+        numbering_.acertaContador(ContadorAviso, cod);
+    }
+
+    void setNoticeCounter(const QString& cod) { numbering_.acertaContadorAvisos(cod); }
+
+private:
+    db::Database& db_;
+    WorkstationLog log_;
+    Numbering numbering_;
+    QString userCode_;
+    const bool anyReconciled_;
+};
+
+} // namespace
+
+ProcessingDeletion::ProcessingDeletion(Session& session)
+    : session_(session)
+{
+}
+
+QString deletionMonthStatus(const QString& monthName, int ano, int languageOffset)
+{
+    if (monthName.trimmed().isEmpty() || ano <= 0)
+        return QString();
+    return texto(txt::EliminacaoDoProcessamentoDoMesDe, languageOffset) + QLatin1Char(' ') + monthName + QLatin1Char(' ')
+           + texto(txt::De_10677, languageOffset) + QLatin1Char(' ') + QString::number(ano);
+}
+
+DeletionResult ProcessingDeletion::eliminarProcessamento(const DeletionRequest& request, const AskDeletion& ask,
+                                                         const std::function<void()>& working)
+{
+    db::Database& db = session_.db();
+    const int lang = session_.languageOffset;
+    DeletionResult result;
+    auto refuse = [&result](const QString& text, DeletionFocus focus) {
+        result.messages.push_back({text, MessageKind::Warning});
+        result.focus = focus;
+        return result;
+    };
+    const bool individual = request.mode == RunMode::Individual;
+
+    // 1. What goes with the processing.
+    if (!ask({DeletionQuestion::Kind::Warning, texto(txt::EstaOperacaoVaiEliminarTodosOs, lang)}))
+        return result;
+    // 2. The condominium box, when it holds a text.
+    QString shown = request.condominio.trimmed();
+    if (!shown.isEmpty()) {
+        const auto source = validators::ComboSource::condominio();
+        const validators::ComboCheck check = shown.contains(QLatin1Char('-'))
+                                                 ? validators::validaComboItem(db, source, shown)
+                                                 : validators::validaComboCodigo(db, source, shown);
+        result.condominioCheck = check;
+        if (check.refused) {
+            if (check.messageId)
+                result.messages.push_back({texto(check.messageId, lang), MessageKind::Warning});
+            result.focus = check.focus ? DeletionFocus::Condominio : DeletionFocus::None;
+            return result;
+        }
+        if (check.changeText)
+            shown = check.text.trimmed();
+    }
+    // 3. A single deletion names its condominium.
+    if (individual && shown.isEmpty())
+        return refuse(texto(txt::CondominioEDePreenchimentoObrigatorio, lang), DeletionFocus::Condominio);
+    // 4. Month and year.
+    if (request.mes < 1 || request.mes > 12 || request.ano < 1)
+        return refuse(texto(txt::MesEAnoSaoDePreenchimento, lang), DeletionFocus::Mes);
+    // 5. The confirmation the settings ask for.
+    const SetupRow setup = SetupRow::read(db);
+    if (setup.confElim() && !ask({DeletionQuestion::Kind::Confirm, texto(txt::ConfirmaEliminarProcessamento, lang)}))
+        return result;
+
+    if (working)
+        working();
+    const int mes = request.mes;
+    const int ano = request.ano;
+    Deleter deleter(session_, setup.actDespMovConf());
+    const QString deletedText = texto(txt::ProcessamentoEliminado, lang);
+
+    if (individual) {
+        const QString cod = shown.section(QLatin1Char('-'), 0, 0).trimmed();
+        try {
+            db::Transaction tx(db);
+            // The tests run inside the transaction, the counter row held: a
+            // receipt written meanwhile elsewhere is seen, never orphaned.
+            deleter.lockCondominium(cod);
+            if (deleter.monthReceived(cod, mes, ano))
+                return refuse(texto(txt::NaoEPossivelEliminarOProcessamento, lang), DeletionFocus::None);
+            const std::vector<std::int64_t> processings = deleter.monthProcessings(cod, mes, ano);
+            if (processings.empty())
+                return refuse(texto(txt::NaoExisteProcessamentoNesteMesPara, lang), DeletionFocus::None);
+            deleter.banner(QStringLiteral("Apagar Processamento Individual"), cod);
+            try {
+                deleter.deleteMonth(cod, processings, true);
+                tx.commit();
+            } catch (const ReconciledMovement&) {
+                deleter.log().escreveErroLog();
+                return refuse(texto(txt::MovimentoBancarioJaConferidoNaoE, lang), DeletionFocus::None);
+            } catch (const std::exception& e) {
+                deleter.log().escreveErroLog(failureText(e));
+                throw;
+            }
+            deleter.log().escreveErroLog();
+        } catch (const std::exception&) {
+            result.failure = std::current_exception();
+            return result;
+        }
+        result.deleted = true;
+        result.messages.push_back({texto(txt::ProcessamentoEliminadoComSucesso, lang), MessageKind::Information});
+        return result;
+    }
+
+    // Batch: the active condominiums in the batch window, each with the
+    // outcome of its row.
+    result.showBatch = true;
+    for (const estados::ActiveCondominium& c : estados::activeCondominiums(db))
+        result.lote.push_back({c.codigo, QString()});
+    auto rowOf = [&result](const QString& cod) -> RefusedRow& {
+        for (RefusedRow& row : result.lote)
+            if (row.codigo == cod)
+                return row;
+        result.lote.push_back({cod, QString()});
+        return result.lote.back();
+    };
+    QStringList deleted;
+    auto undone = [&] {
+        for (const QString& cod : deleted)
+            rowOf(cod).estado = texto(txt::EliminacaoAnuladaOProcessamentoDeste, lang);
+        deleted.clear();
+    };
+    deleter.banner(QStringLiteral("Apagar Processamento em lote"), QString());
+    try {
+        db::Transaction tx(db);
+        for (const BatchRow& row : request.lote) {
+            if (!row.marcado)
+                continue;
+            const QString cod = row.codigo.trimmed();
+            deleter.lockCondominium(cod);
+            const std::vector<std::int64_t> processings = deleter.monthProcessings(cod, mes, ano);
+            if (processings.empty()) {
+                rowOf(cod).estado = texto(txt::NaoExisteProcessamentoNesteMesPara, lang);
+                continue;
+            }
+            if (deleter.monthReceived(cod, mes, ano)) {
+                rowOf(cod).estado = texto(txt::NaoEPossivelEliminarOProcessamento, lang);
+                continue;
+            }
+            deleter.log().escreveLog(QStringLiteral("Condomínio: ") + cod);
+            try {
+                deleter.deleteMonth(cod, processings, false);
+            } catch (const ReconciledMovement&) {
+                rowOf(cod).estado = texto(txt::MovimentoBancarioJaConferidoNaoE, lang);
+                throw;
+            }
+            rowOf(cod).estado = deletedText;
+            deleted << cod;
+        }
+        tx.commit();
+    } catch (const ReconciledMovement&) {
+        undone();
+        deleter.log().escreveErroLog();
+        result.messages.push_back({texto(txt::MovimentoBancarioJaConferidoNaoE, lang), MessageKind::Warning});
+        return result;
+    } catch (const std::exception& e) {
+        undone();
+        deleter.log().escreveErroLog(failureText(e));
+        result.failure = std::current_exception();
+        return result;
+    }
+    deleter.log().escreveErroLog();
+    if (deleted.isEmpty()) {
+        result.messages.push_back({texto(txt::NenhumProcessamentoFoiEliminado, lang), MessageKind::Warning});
+        return result;
+    }
+    result.deleted = true;
+    result.messages.push_back({texto(txt::ProcessamentoEliminadoComSucesso, lang), MessageKind::Information});
+    return result;
+}
+
+DeletionResult ProcessingDeletion::eliminarProcessamentoPontual(std::int64_t codProcessamento, const AskDeletion& ask,
+                                                                const std::function<void()>& working)
+{
+    db::Database& db = session_.db();
+    const int lang = session_.languageOffset;
+    DeletionResult result;
+    auto refuse = [&result](const QString& text) {
+        result.messages.push_back({text, MessageKind::Warning});
+        return result;
+    };
+    const SetupRow setup = SetupRow::read(db);
+    if (setup.confElim() && !ask({DeletionQuestion::Kind::Confirm, texto(txt::ConfirmaEliminarProcessamento, lang)}))
+        return result;
+    if (working)
+        working();
+    Deleter deleter(session_, setup.actDespMovConf());
+    try {
+        db::Transaction tx(db);
+        const db::Value cod =
+            db.scalar(QStringLiteral("SELECT CodCondominio FROM TProcessamento WHERE CodProcessamento = ?"), {codProcessamento});
+        // Deleted meanwhile (by another program): nothing to delete.
+        if (cod.isNull())
+            return refuse(texto(txt::RegistoInexistente, lang));
+        const QString codCondominio = cod.toText();
+        deleter.lockCondominium(codCondominio);
+        if (deleter.processingReceived(codProcessamento))
+            return refuse(texto(txt::NaoEPossivelEliminarEsteProcessamento, lang));
+        deleter.deleteProcessing(codProcessamento);
+        deleter.setNoticeCounter(codCondominio);
+        deleter.deleteDocuments(codProcessamento);
+        tx.commit();
+    } catch (const ReconciledMovement&) {
+        return refuse(texto(txt::MovimentoBancarioJaConferidoNaoE, lang));
+    } catch (const std::exception&) {
+        result.failure = std::current_exception();
+        return result;
+    }
+    result.deleted = true;
+    result.messages.push_back({texto(txt::ProcessamentoEliminadoComSucesso, lang), MessageKind::Information});
+    return result;
+}
+
+} // namespace lumiro::processing

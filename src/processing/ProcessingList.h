@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/ListQuery.h"
+#include "core/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// The processing maintenance list (frmProcessamentos): the processings of
+// the exercise each condominium is in now, filtered on the description or
+// the condominium, in the order of the bold heading.
+namespace lumiro::processing {
+
+// The grid's columns.
+enum ProcessingListColumn {
+    ListaCodigo = 0,     // CodProcessamento (hidden)
+    ListaData = 1,       // Data, dd-mm-yyyy
+    ListaDescricao = 2,  // Descricao
+    ListaCondominio = 3, // CodCondominio
+    ListaValor = 4,      // Valor rounded to cents, as typed ("12,5"); empty while the run has none
+    ListaMes = 5,        // Mes (hidden): a periodic run's month, empty for the others
+    ListaAno = 6,        // Ano (hidden)
+};
+
+// The field combo: text 11800 "Processamento" filters the description, text
+// 10440 "Condomínio" the condominium's code.
+const std::vector<lists::FilterField>& processingListFields();
+
+struct ProcessingListFilter {
+    std::optional<int> field;                 // index in processingListFields(); none: no filter
+    std::optional<lists::Condition> condition;
+    QString value;                             // as typed
+    int orderColumn = ListaData;               // the bold heading's column; Valor for any but 1 to 3
+};
+
+// The list: a processing is listed while its Exercicio equals, as text, the
+// current Exercicio of its condominium; a processing of an earlier exercise
+// never is. The typed value is bound ("Parte" with its wildcards escaped).
+std::vector<QStringList> processingListRows(db::Database& db, const ProcessingListFilter& filter);
+
+// A row of a periodic run: its month cell is neither empty nor "0". Such a
+// row is deleted with its whole month through the deletion window; any other
+// is deleted alone.
+bool periodicRow(const QString& mesCell);
+
+// The condominium as the deletion window's combo lists it ("code - name");
+// empty when it is not stored.
+QString condominiumItem(db::Database& db, const QString& codCondominio);
+
+} // namespace lumiro::processing

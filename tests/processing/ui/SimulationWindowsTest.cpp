@@ -1,0 +1,269 @@
+#include "processing/SimulationFixtures.h"
+#include "processing/SimulationReports.h"
+#include "processing/ui/ProcessingWindows.h"
+#include "processing/ui/SimulationWindows.h"
+
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/report/StandardValues.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/MaskedBox.h"
+#include "core/ui/WindowRegistry.h"
+#include "core/ui/report/Relatorios.h"
+#include "core/ui/report/ReportViewer.h"
+#include "support/WidgetTest.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace lumiro;
+using namespace lumiro::processing;
+using namespace lumiro::processing::ui;
+using namespace lumiro::test::processing;
+using lumiro::test::answering;
+using lumiro::test::child;
+using lumiro::test::typeAndEnter;
+
+namespace {
+
+// What the preview showed before the test closed it.
+struct Preview {
+    QString title;
+    QString text;
+};
+
+// Closes the next report preview as soon as it shows, keeping its title and
+// text.
+void closeNextPreview(Preview* seen)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, seen] {
+        auto* viewer = qobject_cast<lumiro::ui::report::ReportViewer*>(QApplication::activeModalWidget());
+        if (!viewer)
+            return;
+        seen->title = viewer->windowTitle();
+        seen->text = viewer->report().plainText();
+        timer->stop();
+        timer->deleteLater();
+        viewer->reject();
+    });
+    timer->start();
+}
+
+// The lines of a PDF's text, blanks collapsed.
+QStringList pdfLines(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                          QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
+    return lines;
+}
+
+class SimulationWindowsTest : public test::EngineTest {
+protected:
+    void seed() override { simulationCondominium(db()); }
+    void TearDown() override
+    {
+        periodic_.reset();
+        oneOff_.reset();
+    }
+
+    template <typename W>
+    void activate(W* w)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    QStringList row(lumiro::ui::DataGrid* grid, int r, int columns)
+    {
+        QStringList out;
+        for (int c = 0; c < columns; ++c)
+            out << grid->text(r, c);
+        return out;
+    }
+    // Rows written to the main database by anything the test did.
+    std::int64_t writtenRows()
+    {
+        return db().scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM TProcessamento) + (SELECT COUNT(*) FROM TAviso) + "
+                                          "(SELECT COUNT(*) FROM TOrcFraccao) + (SELECT COUNT(*) FROM TFraccao)"))
+            .toInt();
+    }
+    // A report asked for by number, written to PDF: its lines.
+    QStringList printed(int number, const QVariantMap& arguments)
+    {
+        report::ReportRegistry reports;
+        registerSimulationReports(reports);
+        report::ReportRequest request;
+        request.arguments = arguments;
+        const report::BuiltReport built = reports.build(number, db(), request, QDateTime(QDate(2025, 3, 5), QTime(9, 30)));
+        const QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("simulacao.pdf"));
+        lumiro::ui::report::exportaRelatorioPdf(session(), number, built.values, pdf);
+        return pdfLines(pdf);
+    }
+
+    std::unique_ptr<PeriodicSimulationWindow> periodic_;
+    std::unique_ptr<OneOffSimulationWindow> oneOff_;
+};
+LUMIRO_BOTH_ENGINES(SimulationWindowsTest);
+
+} // namespace
+
+TEST_P(SimulationWindowsTest, ThePeriodicSimulationFromTheBudgetWindowsArguments)
+{
+    lumiro::ui::WindowRegistry registry;
+    registerWindows(registry);
+    lumiro::ui::WindowRequest request{&session(), nullptr, QString(),
+                                      {{QStringLiteral("condominio"), QStringLiteral("C001 - Edifício Sol")},
+                                       {QStringLiteral("periodo"), QStringLiteral("2024")}},
+                                      std::nullopt};
+    periodic_.reset(static_cast<PeriodicSimulationWindow*>(registry.create(QStringLiteral("frmSimulacaoProc"), request)));
+    ASSERT_TRUE(periodic_);
+    activate(periodic_.get());
+    PeriodicSimulationWindow* w = periodic_.get();
+    auto* combo = child<QComboBox>(w, "cmbCondominio");
+    auto* periodo = child<lumiro::ui::MaskedBox>(w, "mkbPeriodo");
+    EXPECT_EQ(combo->currentText(), QStringLiteral("C001 - Edifício Sol"));
+    EXPECT_EQ(periodo->maskedText(), QStringLiteral("2024"));
+    EXPECT_TRUE(w->command(PeriodicSimulationWindow::Confirmar)->isEnabled());
+    EXPECT_FALSE(w->command(PeriodicSimulationWindow::Imprimir)->isEnabled());
+
+    // Leaving the combo puts the condominium's current exercise back.
+    combo->setFocus();
+    answering(0, [&] { QTest::keyClick(combo, Qt::Key_Return); });
+    EXPECT_EQ(periodo->maskedText(), QStringLiteral("2025"));
+    EXPECT_EQ(answering(1, [&] { typeAndEnter(periodo, QStringLiteral("1979")); }), QStringList{texto(txt::PeriodoInvalido)});
+    answering(0, [&] { typeAndEnter(periodo, QStringLiteral("2025")); });
+
+    EXPECT_EQ(answering(1, [w] { w->confirmar(); }), QStringList{texto(txt::PeriodoENDePagamentosSao)});
+    child<lumiro::ui::MaskedBox>(w, "mkbOrc")->setMaskedText(QStringLiteral("12"));
+    child<lumiro::ui::MaskedBox>(w, "mkbFR")->setMaskedText(QStringLiteral("00"));
+    child<lumiro::ui::MaskedBox>(w, "mkbSeg")->setMaskedText(QStringLiteral("02"));
+    const std::int64_t before = writtenRows();
+    answering(0, [w] { w->confirmar(); });
+    lumiro::ui::DataGrid* grid = w->grid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(row(grid, 0, 10), (QStringList{QStringLiteral("Geral"), QStringLiteral("2 - 2º Esq."), QStringLiteral("1200"),
+                                             QStringLiteral("120,1"), QStringLiteral("61,01"), QStringLiteral("1381,11"),
+                                             QStringLiteral("100"), QString(), QStringLiteral("30,5"), QStringLiteral("130,5")}));
+    EXPECT_FALSE(w->command(PeriodicSimulationWindow::Confirmar)->isEnabled());
+    EXPECT_TRUE(w->command(PeriodicSimulationWindow::Imprimir)->isEnabled());
+    EXPECT_FALSE(combo->isEnabled());
+
+    EXPECT_FALSE(grid->isColumnHidden(9));
+    child<QCheckBox>(w, "Check1")->setChecked(false);
+    EXPECT_TRUE(grid->isColumnHidden(9));
+
+    Preview preview;
+    closeNextPreview(&preview);
+    w->imprimir();
+    EXPECT_EQ(preview.title, QStringLiteral("Simulação de processamento periódico"));
+    EXPECT_TRUE(preview.text.contains(QStringLiteral("2 - 2º Esq."))) << preview.text.toStdString();
+    EXPECT_TRUE(preview.text.contains(QStringLiteral("1.381,11"))) << preview.text.toStdString();
+    EXPECT_FALSE(preview.text.contains(QStringLiteral("130,50"))) << "the total per instalment is left out";
+    EXPECT_EQ(writtenRows(), before) << "a simulation writes nothing";
+
+    w->limpar();
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_TRUE(combo->isEnabled());
+    EXPECT_EQ(periodo->maskedText(), QStringLiteral("____"));
+}
+
+TEST_P(SimulationWindowsTest, TheOneOffSimulationSpreadsWhatIsTyped)
+{
+    oneOff_ = std::make_unique<OneOffSimulationWindow>(session());
+    activate(oneOff_.get());
+    OneOffSimulationWindow* w = oneOff_.get();
+    EXPECT_EQ(child<QLineEdit>(w, "txtTitulo")->text(), QStringLiteral("Simulação de Processamento"));
+    EXPECT_EQ(child<QLineEdit>(w, "txtValor")->text(), QStringLiteral("0"));
+
+    answering(0, [&] { typeAndEnter(child<QComboBox>(w, "cmbCondominio"), QStringLiteral("C001")); });
+    EXPECT_EQ(child<QComboBox>(w, "cmbCondominio")->currentText(), QStringLiteral("C001 - Edifício Sol"));
+    ASSERT_EQ(w->grid()->rowCount(), 3);
+    auto* valor = child<QLineEdit>(w, "txtValor");
+    answering(0, [&] { typeAndEnter(valor, QStringLiteral("999")); });
+    EXPECT_EQ(row(w->grid(), 0, 7), (QStringList{QStringLiteral("Geral"), QStringLiteral("2 2º Esq."), QStringLiteral("500"),
+                                                 QStringLiteral("499,5"), QStringLiteral("0"), QStringLiteral("0"),
+                                                 QStringLiteral("X")}));
+
+    // A double click unmarks a row; the others share the total.
+    emit w->grid()->rowActivated(1);
+    EXPECT_EQ(w->grid()->text(1, 3), QString());
+    EXPECT_EQ(w->grid()->text(0, 3), QStringLiteral("713,57"));
+
+    EXPECT_EQ(answering(1, [&] { typeAndEnter(valor, QStringLiteral("1.234,5")); }), QStringList{texto(txt::ValorInvalido)});
+    EXPECT_EQ(valor->text(), QStringLiteral("0"));
+    answering(0, [&] { typeAndEnter(valor, QStringLiteral("1234.5")); });
+    EXPECT_EQ(valor->text(), QStringLiteral("1234,5"));
+
+    // The equal base reloads the grid, every row marked again.
+    child<QRadioButton>(w, "OptEquit")->click();
+    EXPECT_EQ(w->grid()->text(1, 6), QStringLiteral("X"));
+    EXPECT_EQ(w->grid()->text(1, 3), QStringLiteral("411,5"));
+
+    // An unknown zone.
+    auto* zona = child<QComboBox>(w, "cmbZona");
+    EXPECT_EQ(answering(1, [&] { typeAndEnter(zona, QStringLiteral("Cave")); }), QStringList{texto(txt::RegistoInexistente)});
+    EXPECT_TRUE(zona->currentText().isEmpty());
+
+    // The column titles are printed as typed.
+    child<QLineEdit>(w, "TxTitulo1")->setText(QStringLiteral("Quota <1>"));
+    Preview preview;
+    closeNextPreview(&preview);
+    w->imprimir();
+    EXPECT_EQ(preview.title, QStringLiteral("Simulação de processamento pontual"));
+    EXPECT_TRUE(preview.text.contains(QStringLiteral("Quota <1>"))) << preview.text.toStdString();
+    EXPECT_TRUE(preview.text.contains(QStringLiteral("Loja <A> & C.ª"))) << preview.text.toStdString();
+}
+
+TEST_P(SimulationWindowsTest, TheSimulationReportsPrintTheirRows)
+{
+    const QStringList periodic = printed(kPeriodicSimulationReport, {{QStringLiteral("condominio"), QStringLiteral("C001")},
+                                                                     {QStringLiteral("periodo"), QStringLiteral("2025")},
+                                                                     {QStringLiteral("orcamento"), QStringLiteral("12")},
+                                                                     {QStringLiteral("fundoReserva"), QStringLiteral("12")},
+                                                                     {QStringLiteral("seguro"), QStringLiteral("2")},
+                                                                     {QStringLiteral("total"), true}});
+    ASSERT_FALSE(periodic.isEmpty()) << "pdftotext gave nothing";
+    const QString p = periodic.join(QLatin1Char('\n'));
+    EXPECT_TRUE(periodic.contains(QStringLiteral("Simulação de processamento periódico"))) << p.toStdString();
+    EXPECT_TRUE(p.contains(QStringLiteral("Condomínio: Edifício Sol Exercício: 2025"))) << p.toStdString();
+    EXPECT_TRUE(periodic.contains(QStringLiteral("Geral 2 - 2º Esq. 500 1.200,00 120,10 61,01 1.381,11 100,00 10,01 30,50 140,51")))
+        << p.toStdString();
+    EXPECT_TRUE(periodic.contains(QStringLiteral("Total 1.500,00 120,10 61,01 1.681,11 125,00 10,01 30,50 165,51")))
+        << p.toStdString();
+
+    const QStringList oneOff = printed(kOneOffSimulationReport, {{QStringLiteral("condominio"), QStringLiteral("C001")},
+                                                                {QStringLiteral("valores"), QStringList{QStringLiteral("999"), QStringLiteral("0"), QStringLiteral("30")}},
+                                                                {QStringLiteral("titulos"), QStringList{QString(), QStringLiteral("Fundo"), QStringLiteral("Obras")}},
+                                                                {QStringLiteral("titulo"), QStringLiteral("Obras <b>já</b> & \"telhado\"")},
+                                                                {QStringLiteral("agruparZonas"), true}});
+    ASSERT_FALSE(oneOff.isEmpty()) << "pdftotext gave nothing";
+    const QString o = oneOff.join(QLatin1Char('\n'));
+    EXPECT_TRUE(oneOff.contains(QStringLiteral("Obras <b>já</b> & \"telhado\""))) << "the title as typed: " << o.toStdString();
+    EXPECT_TRUE(o.contains(QStringLiteral("Condomínio: Edifício Sol Valor: 999"))) << o.toStdString();
+    EXPECT_TRUE(oneOff.contains(QStringLiteral("Zona Fracção Permilagem Valor Obras"))) << "a zero total 2 has no title: "
+                                                                                        << o.toStdString();
+    EXPECT_TRUE(oneOff.contains(QStringLiteral("Lojas"))) << o.toStdString();
+    EXPECT_TRUE(oneOff.contains(QStringLiteral("2 2º Esq. 500 499,50 15,00"))) << o.toStdString();
+    EXPECT_TRUE(oneOff.contains(QStringLiteral("Total 999,00 30,00"))) << o.toStdString();
+}
