@@ -223,7 +223,7 @@ report::Values entityListValues(db::Database& db, EntityKind kind, const EntityP
 report::BuiltReport entityListReport(db::Database& db, EntityKind kind, const EntityPrintOptions& options, int lang)
 {
     report::BuiltReport built;
-    built.title = texto(registerOf(kind).titleText, lang);
+    built.title = entityListTitle(kind, lang);
     built.values = entityListValues(db, kind, options, lang);
     return built;
 }
@@ -241,6 +241,11 @@ EntityPrintOptions entityPrintOptions(const QVariantMap& arguments)
     options.keys = arguments.value(QStringLiteral("Codigos")).toStringList();
     options.groupByType = arguments.value(QStringLiteral("IncluirTipo")).toBool();
     return options;
+}
+
+QString entityListTitle(EntityKind kind, int languageOffset)
+{
+    return texto(registerOf(kind).titleText, languageOffset);
 }
 
 void registerEntityListReports(report::ReportRegistry& registry)

@@ -73,6 +73,9 @@ report::BuiltReport entityListReport(db::Database& db, EntityKind kind, const En
 // or -1 prints every row), "Condicao" (its position), "Valor", "Codigos" (the
 // payers' keys for "Condomínio") and "IncluirTipo".
 EntityPrintOptions entityPrintOptions(const QVariantMap& arguments);
+// The register's list title in the user's language ("Condóminos",
+// "Terceiros", "Procuradores", "Contactos").
+QString entityListTitle(EntityKind kind, int languageOffset);
 // Registers reports 73 to 76.
 void registerEntityListReports(report::ReportRegistry& registry);
 

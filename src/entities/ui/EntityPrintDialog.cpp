@@ -69,7 +69,9 @@ EntityPrintDialog::EntityPrintDialog(Session& session, EntityKind kind, const lu
     filter_.value = a.value(QStringLiteral("Valor")).toString();
     keys_ = a.value(QStringLiteral("Codigos")).toStringList();
 
-    const QString kindName = a.value(QStringLiteral("Entidade")).toString();
+    // The list's own name in Portuguese; the register's title in another language.
+    const QString kindName = session_.languageOffset == 0 ? a.value(QStringLiteral("Entidade")).toString()
+                                                          : entityListTitle(kind_, session_.languageOffset);
     setWindowTitle(session_.text(print_ ? txt::Imprimir : txt::GerarFicheiroDe) + QLatin1Char(' ') + kindName.toLower());
 
     // Printing: the selection and the grouping.

@@ -286,6 +286,12 @@ TEST_P(EntityPrintingWindowsTest, PrintingFromTheListsPreviewsTheLastSearchAsThe
         EXPECT_FALSE(radio(d, "optAgrupar0")->isEnabled());
         EXPECT_TRUE(radio(d, "optAgrupar1")->isChecked());
     });
+    // A Spanish user reads the register's name in Spanish.
+    session().languageOffset = kSpanishOffset;
+    withDialog(proxies, "Imprimir", [&](EntityPrintDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Imprimir apoderados"));
+    });
+    session().languageOffset = 0;
 
     // The contacts list opens it the same way, in link mode too.
     auto* contacts = openList<entities::ui::ContactListWindow>(QStringLiteral("frmContactos"), lumiro::ui::linkingMode(),
