@@ -8,6 +8,8 @@
 #include "core/ui/MessageBox.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 
 namespace lumiro::ui {
 
@@ -61,6 +63,33 @@ void preencheMeses(QComboBox* combo, int languageOffset)
     combo->clear();
     for (int m = 1; m <= 12; ++m)
         combo->addItem(dates::monthName(m, languageOffset), m);
+}
+
+namespace {
+
+class ClearsChoice : public QObject {
+public:
+    ClearsChoice(QComboBox* box, std::initializer_list<int> keys) : QObject(box), box_(box), keys_(keys) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_ && event->type() == QEvent::KeyPress
+            && keys_.contains(static_cast<QKeyEvent*>(event)->key())) {
+            box_->setCurrentIndex(-1);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox* box_;
+    QList<int> keys_;
+};
+
+} // namespace
+
+void clearsChoiceOnKeys(QComboBox* box, std::initializer_list<int> keys)
+{
+    box->installEventFilter(new ClearsChoice(box, keys));
 }
 
 } // namespace lumiro::ui

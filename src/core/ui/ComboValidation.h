@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QComboBox;
 
 namespace lumiro {
@@ -28,5 +30,8 @@ int acertaTextoCombo(QComboBox* combo, const QString& text);
 // PreencheMeses: the twelve months (in the language of `languageOffset`) with
 // item data 1 to 12.
 void preencheMeses(QComboBox* combo, int languageOffset = 0);
+// Each of `keys` typed in the combo clears its choice, no item selected (a
+// form of address, a condominium: Backspace, Delete or ".").
+void clearsChoiceOnKeys(QComboBox* box, std::initializer_list<int> keys);
 
 } // namespace lumiro::ui

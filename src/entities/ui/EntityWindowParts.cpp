@@ -1,38 +1,8 @@
 #include "EntityWindowParts.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 
 namespace lumiro::entities::ui {
-
-namespace {
-
-class ClearsChoice : public QObject {
-public:
-    ClearsChoice(QComboBox* box, std::initializer_list<int> keys) : QObject(box), box_(box), keys_(keys) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == box_ && event->type() == QEvent::KeyPress
-            && keys_.contains(static_cast<QKeyEvent*>(event)->key())) {
-            box_->setCurrentIndex(-1);
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QComboBox* box_;
-    QList<int> keys_;
-};
-
-} // namespace
-
-void clearsChoiceOnKeys(QComboBox* box, std::initializer_list<int> keys)
-{
-    box->installEventFilter(new ClearsChoice(box, keys));
-}
 
 void openEntityPrint(QWidget* list, Session& session, lumiro::ui::WindowRegistry* registry,
                      const EntityPrintRequest& request)

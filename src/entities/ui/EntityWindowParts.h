@@ -8,23 +8,16 @@
 #include <QString>
 #include <QStringList>
 
-#include <initializer_list>
 #include <optional>
 
 #include <functional>
 
 class QAction;
-class QComboBox;
 class QWidget;
 
 // What the payer, proxy and third-party windows share beyond the list and
-// record frame: the combos whose choice a key clears, and the print and file
-// dialog of their lists.
+// record frame: the print and file dialog of their lists.
 namespace lumiro::entities::ui {
-
-// Each of `keys` typed in the combo clears its choice (the form of address:
-// Backspace, Delete or ".").
-void clearsChoiceOnKeys(QComboBox* box, std::initializer_list<int> keys);
 
 // The entity print and file dialog ("frmPrintEntidade"), opened modally over
 // a list with the mode "imprimir" or "ficheiro" and the arguments

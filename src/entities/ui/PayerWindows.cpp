@@ -1,5 +1,6 @@
 #include "PayerWindows.h"
 
+#include "core/ui/ComboValidation.h"
 #include "core/Dates.h"
 #include "core/TextIds.h"
 #include "core/TextProcedures.h"
@@ -154,7 +155,7 @@ void PayerWindow::buildControls()
     const int lang = session_.languageOffset;
     const auto t = [this](int id) { return session_.text(id); };
     tratamento_ = named(new QComboBox(this), QStringLiteral("cbTratamento"));
-    clearsChoiceOnKeys(tratamento_, {Qt::Key_Backspace, Qt::Key_Delete});
+    lumiro::ui::clearsChoiceOnKeys(tratamento_, {Qt::Key_Backspace, Qt::Key_Delete});
     nome_ = textBox(this, QStringLiteral("txtNome"), 50);
     // An apostrophe or a hyphen, typed or pasted, is refused and removed.
     filtraCodigo(nome_, lang, QStringLiteral("'-"));

@@ -1,5 +1,6 @@
 #include "ProxyWindows.h"
 
+#include "core/ui/ComboValidation.h"
 #include "core/TextIds.h"
 #include "core/TextProcedures.h"
 #include "core/ui/ErrorReporter.h"
@@ -71,7 +72,7 @@ ProxyWindow::ProxyWindow(Session& session, records::Mode mode, const QStringList
 {
     using namespace lumiro::ui;
     tratamento_ = named(new QComboBox(this), QStringLiteral("cbTratamento"));
-    clearsChoiceOnKeys(tratamento_, {Qt::Key_Backspace, Qt::Key_Period});
+    lumiro::ui::clearsChoiceOnKeys(tratamento_, {Qt::Key_Backspace, Qt::Key_Period});
     QLineEdit* nome = textBox(this, QStringLiteral("txtNome"), 50);
     filtraTexto(nome);
     QPlainTextEdit* morada = memoBox(this, QStringLiteral("txtMorada"), 60);

@@ -1,5 +1,6 @@
 #include "ThirdPartyWindows.h"
 
+#include "core/ui/ComboValidation.h"
 #include "core/MaskedText.h"
 #include "core/TextIds.h"
 #include "core/TextProcedures.h"
@@ -76,7 +77,7 @@ ThirdPartyWindow::ThirdPartyWindow(Session& session, lumiro::ui::WindowRegistry*
     using namespace lumiro::ui;
     codigo_ = shownBox(this, QStringLiteral("txtCodigo"));
     tratamento_ = named(new QComboBox(this), QStringLiteral("cbTratamento"));
-    clearsChoiceOnKeys(tratamento_, {Qt::Key_Backspace, Qt::Key_Period});
+    lumiro::ui::clearsChoiceOnKeys(tratamento_, {Qt::Key_Backspace, Qt::Key_Period});
     QLineEdit* nome = textBox(this, QStringLiteral("txtNome"), 50);
     filtraTexto(nome);
     QPlainTextEdit* morada = memoBox(this, QStringLiteral("txtMorada"), 60);

@@ -69,6 +69,7 @@ PeriodicSimulationWindow::PeriodicSimulationWindow(Session& session, QWidget* pa
     condominio_->setEditable(true);
     condominio_->setInsertPolicy(QComboBox::NoInsert);
     condominio_->setMinimumContentsLength(40);
+    lumiro::ui::clearsChoiceOnKeys(condominio_, {Qt::Key_Backspace, Qt::Key_Period});
     periodo_ = new lumiro::ui::MaskedBox(QStringLiteral("####"), this);
     periodo_->setObjectName(QStringLiteral("mkbPeriodo"));
     const char* names[3] = {"mkbOrc", "mkbFR", "mkbSeg"};

@@ -151,6 +151,15 @@ TEST_P(SimulationWindowsTest, ThePeriodicSimulationFromTheBudgetWindowsArguments
     combo->setFocus();
     answering(0, [&] { QTest::keyClick(combo, Qt::Key_Return); });
     EXPECT_EQ(periodo->maskedText(), QStringLiteral("2025"));
+    // Backspace or "." in the combo clears the choice.
+    for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Period}) {
+        combo->setCurrentIndex(0);
+        ASSERT_GE(combo->currentIndex(), 0);
+        QTest::keyClick(combo, key);
+        EXPECT_EQ(combo->currentIndex(), -1);
+        EXPECT_TRUE(combo->currentText().isEmpty());
+    }
+    combo->setCurrentText(QStringLiteral("C001 - Edifício Sol"));
     EXPECT_EQ(answering(1, [&] { typeAndEnter(periodo, QStringLiteral("1979")); }), QStringList{texto(txt::PeriodoInvalido)});
     answering(0, [&] { typeAndEnter(periodo, QStringLiteral("2025")); });
 
