@@ -1,7 +1,7 @@
 #include "CsvFile.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace lumiro::csv {
 
@@ -31,17 +31,39 @@ QByteArray gridFile(const QString& title, const QString& header, const std::vect
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
+QString record(const QStringList& values)
+{
+    QStringList cells;
+    for (QString v : values)
+        cells << QLatin1Char('"') + v.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return cells.join(QLatin1Char(';'));
+}
+
+QByteArray recordsFile(const QStringList& header, const std::vector<QStringList>& records)
+{
+    QString text = record(header) + QStringLiteral("\r\n");
+    for (const QStringList& r : records)
+        text += record(r) + QStringLiteral("\r\n");
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
 WriteResult writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QFileInfo info(path);
-        return info.exists() && !info.isDir() && !info.isWritable() ? WriteResult::InUse : WriteResult::Failed;
-    }
-    if (file.write(bytes) != bytes.size())
+    const QFileInfo target(path);
+    // Replacing goes through the folder, so a file that may not be written
+    // is checked first: it stays as it is.
+    if (target.exists() && !target.isDir() && !target.isWritable())
+        return WriteResult::InUse;
+    QSaveFile file(path);
+    // Unbuffered: a failing write is seen by the write itself; a buffered
+    // one would fail only in the flush of commit(), which renames anyway.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return WriteResult::Failed;
-    file.close();
-    return file.error() == QFileDevice::NoError ? WriteResult::Written : WriteResult::Failed;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return WriteResult::Failed;
+    }
+    return file.commit() ? WriteResult::Written : WriteResult::Failed;
 }
 
 } // namespace lumiro::csv

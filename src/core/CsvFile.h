@@ -21,13 +21,21 @@ QString line(const QStringList& cells);
 // line per row.
 QByteArray gridFile(const QString& title, const QString& header, const std::vector<QStringList>& rows);
 
+// A file of records for other programs (a mail merge): one record per line,
+// each value in double quotes with its inner double quotes doubled and its
+// line breaks kept, the values separated by ";" (one cell per value, no
+// separator after the last).
+QString record(const QStringList& values);
+QByteArray recordsFile(const QStringList& header, const std::vector<QStringList>& records);
+
 enum class WriteResult {
     Written,
-    InUse,    // the file exists and cannot be opened for writing
+    InUse,    // the file exists and cannot be written
     Failed,   // any other failure (folder missing, disk full...)
 };
-// Creates `path` (replacing a file of that name) with `bytes`. A failure after
-// the file was created leaves what was written.
+// Writes `bytes` as the file `path`. The bytes go to a new file beside it,
+// which replaces the file of that name only once it is whole: on any failure
+// a file that was there stays as it was, and nothing else is left behind.
 WriteResult writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace lumiro::csv

@@ -10,6 +10,7 @@
 #include "core/Validators.h"
 #include "core/db/RowWrite.h"
 #include "core/report/StandardValues.h"
+#include "entities/EntityPrinting.h"
 
 namespace lumiro::entities {
 
@@ -511,67 +512,54 @@ report::Values PayerRecord::sheetValues(db::Database& db, std::int64_t codPagado
     const QStringList civil = maritalCaptions(lang);
     const QString payment = f.pagamento >= 0 ? paymentCaptions(lang).value(f.pagamento) : QString();
     const QString document = withoutPrompts(f.biPagador);
-    const std::pair<int, QString> fields[] = {
-        {txt::Tratamento, f.formaTratamento},
-        {txt::Nome, f.nome},
-        {txt::Tipo, f.tipo},
-        {txt::NIF, f.nContribuinte},
-        {txt::DocIdentificacao, f.tipoDoc == 0 ? QString()
-                                               : documentCaptions(lang).value(f.tipoDoc) + QLatin1Char(' ') + document},
-        {txt::Morada, f.morada},
-        {txt::MoradaParaCorrespondencia, f.moradaFact},
-        {txt::DataNascimento, date(f.dtNascimento)},
-        {txt::Telefones, f.telefones},
-        {txt::Email1, f.email},
-        {txt::Email2, f.email1},
-        {txt::Email3, f.email2},
-        {txt::Profissao, f.profissao},
-        {txt::EstadoCivil, civil.value(f.estadoCivil)},
-        {txt::MatriculaDasViaturas, f.matriculas},
-        {txt::Procurador, f.procurador},
-        {txt::Conjuge, f.conjuge},
-        {txt::BI_10339, withoutPrompts(f.biConjuge)},
-        {txt::DataNascimento, date(f.dtNascimentoConjuge)},
-        {txt::NIF, f.nContribuinteConjuge},
-        {txt::Banco, f.banco},
-        {txt::NDeConta, withoutPrompts(f.nConta)},
-        {txt::NIB, f.nib},
-        {txt::Pagamento, payment},
-        {txt::Observacoes_11565, f.obs},
+    struct Field {
+        const char* name;
+        int label;
+        QString value;
+    };
+    const QString documentShown =
+        f.tipoDoc == 0 ? QString() : documentCaptions(lang).value(f.tipoDoc) + QLatin1Char(' ') + document;
+    const Field fields[] = {
+        {"FormaTratamento", txt::Tratamento, f.formaTratamento},
+        {"Nome", txt::Nome, f.nome},
+        {"Tipo", txt::Tipo, f.tipo},
+        {"NContribuinte", txt::NIF, f.nContribuinte},
+        {"DocIdentificacao", txt::DocIdentificacao, documentShown},
+        {"Morada", txt::Morada, f.morada},
+        {"MoradaFact", txt::MoradaParaCorrespondencia, f.moradaFact},
+        {"DtNascimento", txt::DataNascimento, date(f.dtNascimento)},
+        {"Telefones", txt::Telefones, f.telefones},
+        {"Email", txt::Email1, f.email},
+        {"Email1", txt::Email2, f.email1},
+        {"Email2", txt::Email3, f.email2},
+        {"Profissao", txt::Profissao, f.profissao},
+        {"EstadoCivil", txt::EstadoCivil, civil.value(f.estadoCivil)},
+        {"Matriculas", txt::MatriculaDasViaturas, f.matriculas},
+        {"Procurador", txt::Procurador, f.procurador},
+        {"Conjuge", txt::Conjuge, f.conjuge},
+        {"BIConjuge", txt::BI_10339, withoutPrompts(f.biConjuge)},
+        {"DtNascimentoConjuge", txt::DataNascimento, date(f.dtNascimentoConjuge)},
+        {"NContribuinteConjuge", txt::NIF, f.nContribuinteConjuge},
+        {"Banco", txt::Banco, f.banco},
+        {"NConta", txt::NDeConta, withoutPrompts(f.nConta)},
+        {"NIB", txt::NIB, f.nib},
+        {"Referencia", txt::Pagamento, payment},
+        {"Obs", txt::Observacoes_11565, f.obs},
     };
     report::GenericTable table;
     table.addColumn(QString());
     table.addColumn(QString());
-    for (const auto& [label, value] : fields)
-        table.addRow({texto(label, lang), value});
+    for (const Field& field : fields) {
+        table.addRow({texto(field.label, lang), field.value});
+        // Each value also by its column's name, with its label, for a layout
+        // that places them itself.
+        v.set(QLatin1String(field.name), field.value);
+        v.set(QStringLiteral("tit") + QLatin1String(field.name), texto(field.label, lang));
+    }
     table.writeTo(v);
     v.set(QStringLiteral("CodPagador"), codPagador);
-    v.set(QStringLiteral("FormaTratamento"), f.formaTratamento);
-    v.set(QStringLiteral("Nome"), f.nome);
-    v.set(QStringLiteral("Tipo"), f.tipo);
-    v.set(QStringLiteral("NContribuinte"), f.nContribuinte);
     v.set(QStringLiteral("TipoDoc"), documentCaptions(lang).value(f.tipoDoc));
     v.set(QStringLiteral("BIPagador"), document);
-    v.set(QStringLiteral("Morada"), f.morada);
-    v.set(QStringLiteral("MoradaFact"), f.moradaFact);
-    v.set(QStringLiteral("DtNascimento"), date(f.dtNascimento));
-    v.set(QStringLiteral("Telefones"), f.telefones);
-    v.set(QStringLiteral("Email"), f.email);
-    v.set(QStringLiteral("Email1"), f.email1);
-    v.set(QStringLiteral("Email2"), f.email2);
-    v.set(QStringLiteral("Profissao"), f.profissao);
-    v.set(QStringLiteral("EstadoCivil"), civil.value(f.estadoCivil));
-    v.set(QStringLiteral("Matriculas"), f.matriculas);
-    v.set(QStringLiteral("Procurador"), f.procurador);
-    v.set(QStringLiteral("Conjuge"), f.conjuge);
-    v.set(QStringLiteral("BIConjuge"), withoutPrompts(f.biConjuge));
-    v.set(QStringLiteral("DtNascimentoConjuge"), date(f.dtNascimentoConjuge));
-    v.set(QStringLiteral("NContribuinteConjuge"), f.nContribuinteConjuge);
-    v.set(QStringLiteral("Banco"), f.banco);
-    v.set(QStringLiteral("NConta"), withoutPrompts(f.nConta));
-    v.set(QStringLiteral("NIB"), f.nib);
-    v.set(QStringLiteral("Referencia"), payment);
-    v.set(QStringLiteral("Obs"), f.obs);
     v.set(QStringLiteral("LMMaisEmail"), f.lmMaisEmail);
     v.set(QStringLiteral("LMMaisCarta"), f.lmMaisCarta);
     return v;
@@ -584,6 +572,7 @@ report::BuiltReport payerSheetReport(db::Database& db, std::int64_t codPagador, 
 
 void registerReports(report::ReportRegistry& registry)
 {
+    registerEntityListReports(registry);
     registry.add(kPayerSheetReport, [](db::Database& db, const report::ReportRequest& request) {
         return payerSheetReport(db, request.arguments.value(QStringLiteral("CodPagador")).toLongLong(),
                                 request.languageOffset);

@@ -177,7 +177,8 @@ public:
 inline constexpr int kPayerSheetReport = 52;
 report::BuiltReport payerSheetReport(db::Database& db, std::int64_t codPagador, int languageOffset);
 // Registers the reports the entities subsystem builds: the payer's data
-// sheet (52, argument "CodPagador").
+// sheet (52, argument "CodPagador") and the lists of the four registers (73
+// to 76, entities/EntityPrinting.h).
 void registerReports(report::ReportRegistry& registry);
 
 // One line of a payer's fractions: the condominium (on the first line of

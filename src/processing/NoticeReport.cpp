@@ -14,30 +14,51 @@
 
 namespace lumiro::processing {
 
-std::vector<NoticeDocument> noticeDocuments(db::Database& db, const QString& codCondominio, int mes, int ano, bool agrupar)
+namespace {
+
+// The documents of the notices a query gives (CodAviso, CodCondominio and
+// CodPagador, in CodAviso order): one per notice, or one per payer.
+std::vector<NoticeDocument> documentsOf(db::Database& db, const QString& sql, const db::Params& params, bool agrupar)
 {
     std::vector<NoticeDocument> documents;
     // The payer of each document of a grouped print; -1 for no payer.
     std::map<std::int64_t, std::size_t> byPayer;
-    db.forEach(QStringLiteral("SELECT CodAviso, CodPagador FROM TAviso WHERE CodCondominio = ? AND Ano = ? AND Mes = ? "
-                              "ORDER BY CodAviso"),
-               {codCondominio, QString::number(ano), QString::number(mes)}, [&](const db::Row& r) {
-                   const std::int64_t codAviso = r.integer(u"CodAviso");
-                   if (!agrupar) {
-                       documents.push_back({codCondominio, {codAviso}});
-                       return true;
-                   }
-                   const std::int64_t payer = r.isNull(u"CodPagador") ? -1 : r.integer(u"CodPagador");
-                   const auto found = byPayer.find(payer);
-                   if (found == byPayer.end()) {
-                       byPayer.emplace(payer, documents.size());
-                       documents.push_back({codCondominio, {codAviso}});
-                   } else {
-                       documents[found->second].codAvisos.push_back(codAviso);
-                   }
-                   return true;
-               });
+    db.forEach(sql, params, [&](const db::Row& r) {
+        const std::int64_t codAviso = r.integer(u"CodAviso");
+        const QString codCondominio = r.text(u"CodCondominio");
+        if (!agrupar) {
+            documents.push_back({codCondominio, {codAviso}});
+            return true;
+        }
+        const std::int64_t payer = r.isNull(u"CodPagador") ? -1 : r.integer(u"CodPagador");
+        const auto found = byPayer.find(payer);
+        if (found == byPayer.end()) {
+            byPayer.emplace(payer, documents.size());
+            documents.push_back({codCondominio, {codAviso}});
+        } else {
+            documents[found->second].codAvisos.push_back(codAviso);
+        }
+        return true;
+    });
     return documents;
+}
+
+} // namespace
+
+std::vector<NoticeDocument> noticeDocuments(db::Database& db, const QString& codCondominio, int mes, int ano, bool agrupar)
+{
+    return documentsOf(db,
+                       QStringLiteral("SELECT CodAviso, CodCondominio, CodPagador FROM TAviso WHERE CodCondominio = ? "
+                                      "AND Ano = ? AND Mes = ? ORDER BY CodAviso"),
+                       {codCondominio, QString::number(ano), QString::number(mes)}, agrupar);
+}
+
+std::vector<NoticeDocument> noticeDocumentsOfProcessing(db::Database& db, std::int64_t codProcessamento, bool agrupar)
+{
+    return documentsOf(db,
+                       QStringLiteral("SELECT CodAviso, CodCondominio, CodPagador FROM TAviso WHERE CodProc = ? "
+                                      "ORDER BY CodAviso"),
+                       {codProcessamento}, agrupar);
 }
 
 QString printedMessage(const QString& typed)

@@ -29,6 +29,10 @@ struct NoticeDocument {
 // Every notice of the month counts, of this run or of an earlier one.
 std::vector<NoticeDocument> noticeDocuments(db::Database& db, const QString& codCondominio, int mes, int ano, bool agrupar);
 
+// The documents of one processing's notices, in CodAviso order, grouped as
+// noticeDocuments groups them.
+std::vector<NoticeDocument> noticeDocumentsOfProcessing(db::Database& db, std::int64_t codProcessamento, bool agrupar);
+
 // The message printed on every notice: the typed text trimmed, its line
 // breaks kept ("\n"); empty when blank.
 QString printedMessage(const QString& typed);

@@ -28,15 +28,6 @@ Money shareValue(const QString& text)
     return value.value_or(Money());
 }
 
-QString weightColumn(SimulationBase base)
-{
-    switch (base) {
-    case SimulationBase::PermAux1: return QStringLiteral("PermilagemAux1");
-    case SimulationBase::PermAux2: return QStringLiteral("PermilagemAux2");
-    default: return QStringLiteral("Permilagem");
-    }
-}
-
 } // namespace
 
 Reading<Money> readSimulationTotal(const QString& boxText)
@@ -48,12 +39,7 @@ Reading<Money> readSimulationTotal(const QString& boxText)
 
 std::optional<std::int64_t> simulationZone(db::Database& db, const QString& codCondominio, const QString& zoneName)
 {
-    const db::Value code = db.scalar(QStringLiteral("SELECT CodZona FROM TZona WHERE Nome = ? AND CodCondominio = ? "
-                                                    "ORDER BY CodZona"),
-                                     {zoneName.trimmed(), codCondominio.trimmed()});
-    if (code.isNull())
-        return std::nullopt;
-    return code.toInt();
+    return oneoff::zoneCode(db, codCondominio.trimmed(), zoneName);
 }
 
 void OneOffSimulation::load(db::Database& db, const QString& codCondominio, const QString& zoneName, SimulationBase base)
@@ -62,7 +48,7 @@ void OneOffSimulation::load(db::Database& db, const QString& codCondominio, cons
     const QString cod = codCondominio.trimmed();
     QString sql = QStringLiteral("SELECT z.Nome AS Zona, f.CodFraccao AS CodFraccao, f.Nome AS Nome, f.%1 AS Peso "
                                  "FROM TFraccao f LEFT JOIN TZona z ON f.CodZona = z.CodZona WHERE f.CodCondominio = ?")
-                      .arg(weightColumn(base));
+                      .arg(oneoff::weightColumn(base));
     db::Params params{cod};
     if (!zoneName.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND f.CodZona = ?");
@@ -103,10 +89,9 @@ void OneOffSimulation::repartir(const std::array<QString, 3>& totals, Simulation
                 r.partes[k] = QStringLiteral("0,00");
                 continue;
             }
-            const std::int64_t cents = base == SimulationBase::Equitativa
-                                           ? mulDivRoundHalfEven(total[k].raw(), 1, marked * 100)
-                                           : mulDivRoundHalfEven(total[k].raw(), r.peso.raw(), sum.raw() * 100);
-            r.partes[k] = Money::fromCents(cents).asTyped();
+            const Money share = base == SimulationBase::Equitativa ? oneoff::equalShare(total[k], marked)
+                                                                  : oneoff::weightedShare(total[k], r.peso, sum);
+            r.partes[k] = share.asTyped();
         }
     }
 }

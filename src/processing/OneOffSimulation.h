@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processing/OneOffDistribution.h"
 #include "processing/PeriodicSimulation.h"
 
 #include "core/Money.h"
@@ -20,13 +21,8 @@
 // written but the report's work tables.
 namespace lumiro::processing {
 
-// The base of the split.
-enum class SimulationBase {
-    Proporcional, // Permilagem
-    Equitativa,   // equal shares (the grid shows Permilagem)
-    PermAux1,     // PermilagemAux1
-    PermAux2,     // PermilagemAux2
-};
+// The base of the split: the one-off processing's.
+using SimulationBase = oneoff::Base;
 
 // A total box as it is left: "." reads as ",", then a number (a leading
 // minus allowed); a blank or any other text is refused with text 12175

@@ -156,15 +156,6 @@ QDate issueDateOf(const RunCondominium* c, int mes, int ano)
     return c ? c->issueDate(mes, ano) : periodic::issueDate(std::nullopt, mes, ano);
 }
 
-// The condominium's newest notice (the highest CodAviso) is dated after `d`.
-bool newerNoticeThan(db::Database& db, const QString& cod, const QDate& d)
-{
-    const db::Value newest = db.scalar(QStringLiteral("SELECT DtEmissao FROM TAviso WHERE CodAviso = "
-                                                      "(SELECT MAX(CodAviso) FROM TAviso WHERE CodCondominio = ?)"),
-                                       {cod});
-    return !newest.isNull() && newest.toDate() > d;
-}
-
 // What was billed of a condominium's month before: the budget or reserve
 // fund of a budget, the insurance.
 struct MonthRuns {

@@ -47,6 +47,14 @@ std::int64_t insertProcessing(db::Database& db, const Processing& p)
                      QStringLiteral("CodProcessamento"));
 }
 
+bool newerNoticeThan(db::Database& db, const QString& codCondominio, const QDate& d)
+{
+    const db::Value newest = db.scalar(QStringLiteral("SELECT DtEmissao FROM TAviso WHERE CodAviso = "
+                                                      "(SELECT MAX(CodAviso) FROM TAviso WHERE CodCondominio = ?)"),
+                                       {codCondominio});
+    return !newest.isNull() && newest.toDate() > d;
+}
+
 NoticeWriter::NoticeWriter(db::Database& db, DocumentNumbering& numbering, QString userCode)
     : db_(db), numbering_(numbering), userCode_(std::move(userCode))
 {

@@ -117,13 +117,7 @@ void PayerDataDialog::navega(int command)
 {
     if (!validaNumero())
         return;
-    switch (command) {
-    case Primeiro: mostra(1); break;
-    case Anterior: mostra(indice_ - 1); break;
-    case Seguinte: mostra(indice_ + 1); break;
-    case Ultimo: mostra(int(rows_.size())); break;
-    default: break;
-    }
+    mostra(navigationTarget(command, indice_, int(rows_.size())));
 }
 
 bool PayerDataDialog::validaNumero()
@@ -148,14 +142,9 @@ bool PayerDataDialog::validaNumero()
 void PayerDataDialog::keyReleaseEvent(QKeyEvent* event)
 {
     if (focusWidget() != autorizacao_) {
-        switch (event->key()) {
-        case Qt::Key_End:
-        case Qt::Key_Up: navega(Ultimo); return;
-        case Qt::Key_Home:
-        case Qt::Key_Down: navega(Primeiro); return;
-        case Qt::Key_Left: navega(Anterior); return;
-        case Qt::Key_Right: navega(Seguinte); return;
-        default: break;
+        if (const int command = navigationOfKey(event->key()); command >= 0) {
+            navega(command);
+            return;
         }
     }
     QDialog::keyReleaseEvent(event);

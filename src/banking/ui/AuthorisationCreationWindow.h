@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OneAtATime.h"
+
 #include "banking/AuthorisationCreation.h"
 #include "core/Session.h"
 
@@ -22,7 +24,9 @@ namespace lumiro::banking::ui {
 class PayerDataDialog : public QDialog {
     Q_OBJECT
 public:
-    enum Navigation { Primeiro = 0, Anterior = 1, Seguinte = 2, Ultimo = 3 };
+    using Navigation = ui::Navigation;
+    static constexpr Navigation Primeiro = ui::Primeiro, Anterior = ui::Anterior, Seguinte = ui::Seguinte,
+                                Ultimo = ui::Ultimo;
 
     // `changed` is told the index of a row whose number changed.
     PayerDataDialog(Session& session, std::vector<ProposedAdc>& rows, const QString& idCredor, int indice,

@@ -177,27 +177,16 @@ void PayerAuthorisationsWindow::mostra(int indice)
 
 void PayerAuthorisationsWindow::navega(int command)
 {
-    switch (command) {
-    case Primeiro: mostra(1); break;
-    case Anterior: mostra(indice_ - 1); break;
-    case Seguinte: mostra(indice_ + 1); break;
-    case Ultimo: mostra(int(lista_.size())); break;
-    default: break;
-    }
+    mostra(navigationTarget(command, indice_, int(lista_.size())));
 }
 
 void PayerAuthorisationsWindow::keyReleaseEvent(QKeyEvent* event)
 {
     // The boxes keep their own keys.
     if (!qobject_cast<QLineEdit*>(focusWidget())) {
-        switch (event->key()) {
-        case Qt::Key_End:
-        case Qt::Key_Up: navega(Ultimo); return;
-        case Qt::Key_Home:
-        case Qt::Key_Down: navega(Primeiro); return;
-        case Qt::Key_Left: navega(Anterior); return;
-        case Qt::Key_Right: navega(Seguinte); return;
-        default: break;
+        if (const int command = navigationOfKey(event->key()); command >= 0) {
+            navega(command);
+            return;
         }
     }
     QDialog::keyReleaseEvent(event);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OneAtATime.h"
+
 #include "banking/PayerAuthorisations.h"
 #include "core/Session.h"
 
@@ -27,7 +29,9 @@ namespace lumiro::banking::ui {
 class PayerAuthorisationsWindow : public QDialog {
     Q_OBJECT
 public:
-    enum Navigation { Primeiro = 0, Anterior = 1, Seguinte = 2, Ultimo = 3 };
+    using Navigation = ui::Navigation;
+    static constexpr Navigation Primeiro = ui::Primeiro, Anterior = ui::Anterior, Seguinte = ui::Seguinte,
+                                Ultimo = ui::Ultimo;
 
     PayerAuthorisationsWindow(Session& session, std::int64_t codPagador, const QString& nomePagador,
                               QWidget* parent = nullptr);

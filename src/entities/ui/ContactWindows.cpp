@@ -6,6 +6,7 @@
 #include "core/ui/MailButton.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Picker.h"
+#include "entities/ui/EntityWindowParts.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -21,6 +22,10 @@ namespace lumiro::entities::ui {
 
 namespace {
 
+// The list's "Ficheiro" and "Imprimir".
+constexpr int kContactsFile = 3;
+constexpr int kContactsPrint = 4;
+
 lumiro::ui::ListWindow::Setup contactListSetup(const Session& s)
 {
     using lumiro::ui::DataGrid;
@@ -32,8 +37,10 @@ lumiro::ui::ListWindow::Setup contactListSetup(const Session& s)
                      DataGrid::Column{s.text(txt::Tipo), 100}, DataGrid::Column{s.text(txt::Telefone), 83},
                      DataGrid::Column{s.text(txt::Observacoes_11565), 247}};
     setup.sortColumn = 1;
-    setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar)};
-    setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar")};
+    setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar), s.text(txt::Ficheiro),
+                          s.text(txt::Imprimir)};
+    setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
+                          QStringLiteral("Ficheiro"), QStringLiteral("Imprimir")};
     setup.clearEmptiesFilter = true;
     setup.nameColumn = 1;
     setup.consultKey = QStringLiteral("Contacto");
@@ -241,6 +248,8 @@ ContactListWindow::ContactListWindow(Session& session, lumiro::ui::WindowRegistr
     , registry_(registry)
     , mailer_(mailer)
 {
+    bindPrintCommands(command(kContactsFile), command(kContactsPrint), registry_,
+                      [this](bool toPrinter) { print(toPrinter); });
     if (request.mode == lumiro::ui::pickerMode())
         choosePicker(int(ContactList::Field::Nome),
                      request.arguments.value(lumiro::ui::pickerNameArgument()).toString());
@@ -255,11 +264,20 @@ ContactListWindow::ContactListWindow(Session& session, lumiro::ui::WindowRegistr
 void ContactListWindow::search()
 {
     lumiro::ui::runAction(this, session_, setup_.objectName, [this] {
-        const auto field = chosenField();
+        const EntityFilter f = entered();
+        const auto field = f.field;
         fillGrid(ContactList::rows(session_.db(), field ? std::optional(ContactList::Field(*field)) : std::nullopt,
-                                   condition(), filterValue(), ContactList::sortOfColumn(grid()->sortColumn())),
+                                   f.condition, f.value, ContactList::sortOfColumn(grid()->sortColumn())),
                  grid()->currentKey());
+        searched_ = f;
     });
+}
+
+void ContactListWindow::print(bool toPrinter)
+{
+    openEntityPrint(this, session_, registry_,
+                    entityPrintRequest(toPrinter, QStringLiteral("Contactos"), searched_, entered(),
+                                       int(ContactList::Field::Obs)));
 }
 
 void ContactListWindow::link(int row)

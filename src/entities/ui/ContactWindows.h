@@ -6,6 +6,7 @@
 #include "core/ui/RecordWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "entities/Contacts.h"
+#include "entities/EntityPrinting.h"
 
 #include <QStringList>
 
@@ -68,10 +69,11 @@ private:
 };
 
 // The contacts list ("frmContactos"): filter by name, type, phones or notes,
-// sort by a title label, the record toolbar on the key "Contacto". Opened
-// from the menu, as a picker (mode "escolha"), or from a condominium's
-// contacts tab in link mode (mode "associar", argument "Condominio"): a
-// double click links the row's contact to that condominium.
+// sort by a title label, the record toolbar on the key "Contacto" with
+// "Ficheiro" and "Imprimir". Opened from the menu, as a picker (mode
+// "escolha"), or from a condominium's contacts tab in link mode (mode
+// "associar", argument "Condominio"): a double click links the row's contact
+// to that condominium.
 class ContactListWindow : public lumiro::ui::ListWindow {
     Q_OBJECT
 public:
@@ -86,10 +88,13 @@ protected:
 
 private:
     void link(int row);
+    void print(bool toPrinter);
+    EntityFilter entered() const { return {chosenField(), condition(), filterValue()}; }
 
     lumiro::ui::WindowRegistry* registry_;
     mail::Mailer* mailer_;
     QString condominium_; // link mode: the condominium the contacts are linked to
+    EntityFilter searched_; // the filter of the last search
 };
 
 } // namespace lumiro::entities::ui

@@ -52,6 +52,15 @@ void openEntityPrint(QWidget* list, Session& session, lumiro::ui::WindowRegistry
     list->setEnabled(true);
 }
 
+EntityPrintRequest entityPrintRequest(bool toPrinter, const QString& kind, const EntityFilter& searched,
+                                      const EntityFilter& entered, int notesField)
+{
+    EntityFilter filter = toPrinter ? searched : entered;
+    if (toPrinter && filter.field == notesField)
+        filter.field.reset();
+    return {toPrinter, kind, filter.field, filter.condition, filter.value, {}, entered.field == notesField};
+}
+
 void bindPrintCommands(QAction* file, QAction* printer, lumiro::ui::WindowRegistry* registry,
                        const std::function<void(bool)>& print)
 {

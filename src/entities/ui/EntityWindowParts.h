@@ -3,6 +3,7 @@
 #include "core/ListQuery.h"
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
+#include "entities/EntityPrinting.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,13 @@ struct EntityPrintRequest {
 };
 void openEntityPrint(QWidget* list, Session& session, lumiro::ui::WindowRegistry* registry,
                      const EntityPrintRequest& request);
+// The request of a list of `kind`: printing selects the rows its last search
+// listed (`searched`; every row when that was a search on the notes,
+// `notesField`, which have no selection to print), the file reads the
+// filter as it is entered now (`entered`); the selection is off while the
+// notes field is chosen.
+EntityPrintRequest entityPrintRequest(bool toPrinter, const QString& kind, const EntityFilter& searched,
+                                      const EntityFilter& entered, int notesField);
 // A list's "Ficheiro" and "Imprimir" commands: on while the print and file
 // dialog is registered (off with the "unavailable" tooltip otherwise), each
 // calling `print` with true for the printer and false for the file.

@@ -3,6 +3,7 @@
 #include "core/ui/LookupWindow.h"
 #include "entities/Lookups.h"
 #include "entities/ui/ContactWindows.h"
+#include "entities/ui/EntityPrintDialog.h"
 #include "entities/ui/HeadingWindows.h"
 #include "entities/ui/PayerWindows.h"
 #include "entities/ui/ProxyWindows.h"
@@ -35,6 +36,7 @@ void registerWindows(lumiro::ui::WindowRegistry& registry, mail::Mailer* mailer)
     registry.add(QStringLiteral("frmFornecedores"), [&registry, mailer](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new ThirdPartyListWindow(*r.session, &registry, r, mailer);
     });
+    registerEntityPrintDialog(registry);
 }
 
 } // namespace lumiro::entities::ui

@@ -12,10 +12,11 @@ namespace lumiro::entities::ui {
 // condominium's contacts tab (mode "inserir", "alterar", "eliminar" or
 // "consultar"; arguments "Condominio", "Chaves" and "Codigo"), the payer
 // list "frmPagadores" (entities/ui/PayerWindows.h tells its modes), the
-// proxy list "frmProcuradores" (also a picker) and the third-party list
-// "frmFornecedores". The entity records send their e-mails through
-// `mailer`, which outlives the registry; without one their e-mail buttons
-// stay off.
+// proxy list "frmProcuradores" (also a picker), the third-party list
+// "frmFornecedores" and the print and file dialog of the four entity lists
+// "frmPrintEntidade" (entities/ui/EntityPrintDialog.h). The entity records
+// send their e-mails through `mailer`, which outlives the registry; without
+// one their e-mail buttons stay off.
 void registerWindows(lumiro::ui::WindowRegistry& registry, mail::Mailer* mailer = nullptr);
 
 } // namespace lumiro::entities::ui

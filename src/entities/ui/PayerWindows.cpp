@@ -580,28 +580,27 @@ PayerListWindow::PayerListWindow(Session& session, lumiro::ui::WindowRegistry* r
 void PayerListWindow::search()
 {
     lumiro::ui::runAction(this, session_, QStringLiteral("555"), [this] {
-        const auto field = chosenField();
+        const EntityFilter f = entered();
+        const auto field = f.field;
         fillGrid(PayerList::rows(session_.db(), field ? std::optional(PayerList::Field(*field)) : std::nullopt,
-                                 condition(), filterValue(), PayerList::sortOfColumn(grid()->sortColumn())),
+                                 f.condition, f.value, PayerList::sortOfColumn(grid()->sortColumn())),
                  grid()->currentKey());
+        searched_ = f;
     });
 }
 
 void PayerListWindow::print(bool toPrinter)
 {
-    const auto field = chosenField();
-    EntityPrintRequest request{toPrinter,
-                               toPrinter ? QStringLiteral("Condóminos") : QStringLiteral("PAGADORES"),
-                               field,
-                               condition(),
-                               filterValue(),
-                               {},
-                               field == int(PayerList::Field::Obs)};
+    const int byCondominium = int(PayerList::Field::Condominio);
+    EntityPrintRequest request =
+        entityPrintRequest(toPrinter, toPrinter ? QStringLiteral("Condóminos") : QStringLiteral("PAGADORES"),
+                           searched_, entered(), int(PayerList::Field::Obs));
     // By condominium the selection is the payers the grid shows.
-    if (field == int(PayerList::Field::Condominio)) {
+    if (toPrinter && (chosenField() == byCondominium || searched_.field == byCondominium)) {
+        request.field = byCondominium;
         for (int r = 0; r < grid()->rowCount(); ++r)
             request.codes << grid()->keyAt(r);
-        if (toPrinter && request.codes.isEmpty()) {
+        if (request.codes.isEmpty()) {
             lumiro::ui::mostraMensagem(this, session_.text(txt::NaoExistemDadosParaImprimir), MessageKind::Warning,
                                        session_.languageOffset);
             return;

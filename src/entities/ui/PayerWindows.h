@@ -7,6 +7,7 @@
 #include "core/ui/NamedCombo.h"
 #include "core/ui/RecordWindow.h"
 #include "core/ui/WindowRegistry.h"
+#include "entities/EntityPrinting.h"
 #include "entities/Payers.h"
 
 #include <QDate>
@@ -169,9 +170,12 @@ protected:
     lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
 
 private:
+    EntityFilter entered() const { return {chosenField(), condition(), filterValue()}; }
+
     lumiro::ui::WindowRegistry* registry_;
     mail::Mailer* mailer_;
     std::optional<PayerWindow::PickedFor> pickedFor_;
+    EntityFilter searched_; // the filter of the last search
 };
 
 // The mode of the payer list as the receiving window's picker.

@@ -201,19 +201,20 @@ ProxyListWindow::ProxyListWindow(Session& session, lumiro::ui::WindowRegistry* r
 void ProxyListWindow::search()
 {
     lumiro::ui::runAction(this, session_, QStringLiteral("455"), [this] {
-        const auto field = chosenField();
+        const EntityFilter f = entered();
+        const auto field = f.field;
         fillGrid(ProxyList::rows(session_.db(), field ? std::optional(ProxyList::Field(*field)) : std::nullopt,
-                                 condition(), filterValue(), ProxyList::sortOfColumn(grid()->sortColumn())),
+                                 f.condition, f.value, ProxyList::sortOfColumn(grid()->sortColumn())),
                  grid()->currentKey());
+        searched_ = f;
     });
 }
 
 void ProxyListWindow::print(bool toPrinter)
 {
-    const auto field = chosenField();
     openEntityPrint(this, session_, registry_,
-                    {toPrinter, QStringLiteral("Procuradores"), field, condition(), filterValue(), {},
-                     field == int(ProxyList::Field::Obs)});
+                    entityPrintRequest(toPrinter, QStringLiteral("Procuradores"), searched_, entered(),
+                                       int(ProxyList::Field::Obs)));
 }
 
 lumiro::ui::RecordWindow* ProxyListWindow::createRecord(records::Mode mode, const QStringList& keys, const QString& key)

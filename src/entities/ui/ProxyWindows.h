@@ -5,6 +5,7 @@
 #include "core/ui/ListWindow.h"
 #include "core/ui/RecordWindow.h"
 #include "core/ui/WindowRegistry.h"
+#include "entities/EntityPrinting.h"
 #include "entities/Proxies.h"
 
 #include <array>
@@ -64,9 +65,11 @@ protected:
 
 private:
     void print(bool toPrinter);
+    EntityFilter entered() const { return {chosenField(), condition(), filterValue()}; }
 
     lumiro::ui::WindowRegistry* registry_;
     mail::Mailer* mailer_;
+    EntityFilter searched_; // the filter of the last search
 };
 
 } // namespace lumiro::entities::ui

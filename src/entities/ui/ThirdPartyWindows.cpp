@@ -265,20 +265,21 @@ ThirdPartyListWindow::ThirdPartyListWindow(Session& session, lumiro::ui::WindowR
 void ThirdPartyListWindow::search()
 {
     lumiro::ui::runAction(this, session_, QStringLiteral("107"), [this] {
-        const auto field = chosenField();
+        const EntityFilter f = entered();
+        const auto field = f.field;
         fillGrid(ThirdPartyList::rows(session_.db(),
                                       field ? std::optional(ThirdPartyList::Field(*field)) : std::nullopt,
-                                      condition(), filterValue(), ThirdPartyList::sortOfColumn(grid()->sortColumn())),
+                                      f.condition, f.value, ThirdPartyList::sortOfColumn(grid()->sortColumn())),
                  grid()->currentKey());
+        searched_ = f;
     });
 }
 
 void ThirdPartyListWindow::print(bool toPrinter)
 {
-    const auto field = chosenField();
     openEntityPrint(this, session_, registry_,
-                    {toPrinter, QStringLiteral("Terceiros"), field, condition(), filterValue(), {},
-                     field == int(ThirdPartyList::Field::Obs)});
+                    entityPrintRequest(toPrinter, QStringLiteral("Terceiros"), searched_, entered(),
+                                       int(ThirdPartyList::Field::Obs)));
 }
 
 lumiro::ui::RecordWindow* ThirdPartyListWindow::createRecord(records::Mode mode, const QStringList&, const QString& key)

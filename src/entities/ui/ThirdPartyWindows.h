@@ -6,6 +6,7 @@
 #include "core/ui/NamedCombo.h"
 #include "core/ui/RecordWindow.h"
 #include "core/ui/WindowRegistry.h"
+#include "entities/EntityPrinting.h"
 #include "entities/ThirdParties.h"
 
 #include <array>
@@ -75,9 +76,11 @@ protected:
 
 private:
     void print(bool toPrinter);
+    EntityFilter entered() const { return {chosenField(), condition(), filterValue()}; }
 
     lumiro::ui::WindowRegistry* registry_;
     mail::Mailer* mailer_;
+    EntityFilter searched_; // the filter of the last search
 };
 
 } // namespace lumiro::entities::ui

@@ -32,6 +32,8 @@ PrintEnd imprimirAvisos(QWidget* caller, Session& session, const NoticePrinting&
         // Printing was asked for: at least one copy of each document.
         copies = std::max(1, setup.nViasAvisos());
         printerName = setup.impressora();
+        if (printing.codProcessamento)
+            documents = noticeDocumentsOfProcessing(session.db(), *printing.codProcessamento, setup.agruparAviso());
         for (const QString& cod : printing.condominios) {
             const auto found = noticeDocuments(session.db(), cod, printing.mes, printing.ano, setup.agruparAviso());
             documents.insert(documents.end(), found.begin(), found.end());

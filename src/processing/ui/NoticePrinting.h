@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QPrinter;
 class QWidget;
@@ -17,6 +19,8 @@ struct NoticePrinting {
     QStringList condominios;  // the codes whose notices of the month are printed, in order
     int mes = 0;
     int ano = 0;
+    // The notices of one processing instead of the condominiums' month.
+    std::optional<std::int64_t> codProcessamento;
     QString mensagem;         // the message typed for every notice
     // The printer set up by the caller; null for the settings row's printer
     // (the system's default when the settings name none).
@@ -28,7 +32,8 @@ struct NoticePrinting {
 enum class PrintEnd { Done, Cancelled, Failed };
 
 // ImprimirAvisos: report 14 for the notices of the month of each
-// condominium (noticeDocuments: one document per notice, or per payer with
+// condominium, or of one processing (noticeDocuments,
+// noticeDocumentsOfProcessing: one document per notice, or per payer with
 // the settings' AgruparAviso), each document in the settings' NViasAvisos
 // named copies, each copy a print job of its own, straight to the printer
 // (no dialog, no preview). An application-modal progress bar counts the

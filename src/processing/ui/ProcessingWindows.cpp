@@ -1,6 +1,7 @@
 #include "ProcessingWindows.h"
 
 #include "processing/ui/DeletionWindow.h"
+#include "processing/ui/OneOffWindow.h"
 #include "processing/ui/PenaltiesWindow.h"
 #include "processing/ui/PenaltyTableWindow.h"
 #include "processing/ui/PeriodicWindow.h"
@@ -13,6 +14,18 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
 {
     registry.add(QStringLiteral("frmProcessamento"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new PeriodicWindow(*r.session, r.parent);
+    });
+    registry.add(kOneOffWindow, [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        // The list's change and consult; anything else (the menu's empty
+        // mode) is new.
+        OneOffWindow::Mode mode = OneOffWindow::Mode::Novo;
+        if (r.mode == kOneOffChange)
+            mode = OneOffWindow::Mode::Alterar;
+        else if (r.mode == kOneOffConsult)
+            mode = OneOffWindow::Mode::Consultar;
+        auto* w = new OneOffWindow(*r.session, mode, r.arguments.value(kOneOffCodeArgument).toLongLong(), r.parent);
+        w->setAttribute(Qt::WA_DeleteOnClose, true);
+        return w;
     });
     registry.add(QStringLiteral("frmPenalizacoes"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new PenaltiesWindow(*r.session, r.parent);

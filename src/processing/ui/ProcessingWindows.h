@@ -7,6 +7,13 @@ namespace lumiro::processing::ui {
 // Registers the charge-processing windows:
 // - "frmProcessamento", the periodic processing window (opened from the menu
 //   with the insert right of "Processamento");
+// - "frmProcAvisos", the one-off processing window: new mode from the menu
+//   (an empty mode, with the insert right of "ProcAvisos"); change
+//   ("alterar") or consult ("consultar") of the processing whose
+//   CodProcessamento is the argument "codProc", as the processing list opens
+//   it (ProcessingListWindow.h). It closes for good when the user closes it
+//   (the list searches again when it is destroyed); change mode closes it
+//   after "Gravar";
 // - "frmPenalizacoes", the penalties window (opened from the menu);
 // - "frmPenalizQuadro", the penalty table, for the receiving window. Its
 //   request's arguments are a PenaltyContext's (processing/PenaltyContext.h:

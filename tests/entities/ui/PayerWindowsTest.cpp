@@ -110,8 +110,8 @@ TEST_P(PayerWindowsTest, TheMenuOpensTheThreeListsWithTheUsersRights)
         });
         main.runCommand(QString::fromLatin1(l.command));
         EXPECT_EQ(opened, QString::fromLatin1(l.window));
-        // "Ficheiro" waits for the print dialog.
-        EXPECT_EQ(enabled, (std::vector<bool>{true, false, false, false})) << l.command;
+        // "Ficheiro" follows no right: the print and file dialog is there.
+        EXPECT_EQ(enabled, (std::vector<bool>{true, false, false, true})) << l.command;
     }
 }
 

@@ -1,0 +1,537 @@
+#include "OneOffProcessing.h"
+
+#include "budgets/DalOrcamento.h"
+
+#include "core/Dates.h"
+#include "core/Log.h"
+#include "core/Numbering.h"
+#include "core/SetupRow.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/db/DbError.h"
+
+#include <algorithm>
+
+namespace lumiro::processing::oneoff {
+
+namespace {
+
+using budgets::DalOrcamento;
+
+// The budget of the condominium's current exercise: its first and last day.
+struct Exercise {
+    QString periodo;   // TCondominio.Exercicio as text; empty when Null
+    std::optional<int> exercicio;
+    QDate inicio;      // invalid when the exercise has no budget
+    QDate fim;
+
+    bool hasBudget() const { return inicio.isValid(); }
+    bool contains(const QDate& d) const { return inicio <= d && d <= fim; }
+};
+
+namespace FILE_LOCAL {
+Exercise exerciseOf(db::Database& db, const QString& codCondominio)
+{
+    Exercise e;
+    const auto row = db.queryOne(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {codCondominio});
+    if (!row || row->isNull(u"Exercicio"))
+        return e;
+    e.exercicio = int(row->integer(u"Exercicio"));
+    e.periodo = DalOrcamento::periodo(*e.exercicio);
+    const auto inicio = DalOrcamento::startOf(db, codCondominio, *e.exercicio);
+    const auto fim = DalOrcamento::endOf(db, codCondominio, *e.exercicio);
+    if (inicio && fim) {
+        e.inicio = *inicio;
+        e.fim = *fim;
+    }
+    return e;
+}
+} // namespace FILE_LOCAL
+
+// The warning of an issue date outside the exercise.
+QString outsideExercise(const Exercise& e, int lang)
+{
+    return texto(txt::OProcessamentoNaoPodeSerCriado, lang) + QLatin1Char('\n') + texto(txt::DeveraSerEntre, lang)
+           + QLatin1Char(' ') + dates::format(e.inicio) + QLatin1Char(' ') + texto(txt::E, lang) + QLatin1Char(' ')
+           + dates::format(e.fim);
+}
+
+// A grid row that bills: its fraction and amount.
+struct BilledRow {
+    QString codFraccao;
+    QString nome;
+    Money valor;
+    FractionPayers fraction;
+};
+
+// The rows whose amount is neither empty nor 0 and whose fraction is stored.
+std::vector<BilledRow> billedRows(db::Database& db, const QString& codCondominio, const std::vector<GridRow>& rows)
+{
+    std::vector<BilledRow> out;
+    for (const GridRow& row : rows) {
+        if (row.valor.trimmed().isEmpty())
+            continue;
+        const std::optional<Money> valor = readAmount(row.valor);
+        if (!valor || valor->isZero())
+            continue;
+        if (const auto f = fractionPayers(db, codCondominio, row.codFraccao))
+            out.push_back({row.codFraccao, row.nome, *valor, *f});
+    }
+    return out;
+}
+
+// The fractions whose share of their amount has no payer, one line each.
+QStringList unpaidShares(const std::vector<BilledRow>& rows, TipoProcessamento tipo, bool spread, int lang)
+{
+    QStringList lines;
+    for (const BilledRow& row : rows)
+        for (const PayerShare& s : payerShares(row.fraction, tipo, spread))
+            if (!s.codPagador) {
+                const QString nome = row.nome.trimmed();
+                lines << QStringLiteral("   ") + row.codFraccao.trimmed() + (nome.isEmpty() ? QString() : QStringLiteral(" - ") + nome)
+                             + QStringLiteral(" (")
+                             + texto(s.side == Side::Owner ? txt::Proprietario : txt::Inquilino, lang) + QLatin1Char(')');
+            }
+    return lines;
+}
+
+// The state of one press from its checks to its end.
+class Press {
+public:
+    Press(Session& session, const OneOffRequest& request, OneOffPrompts& prompts)
+        : session_(session)
+        , db_(session.db())
+        , request_(request)
+        , prompts_(prompts)
+        , lang_(session.languageOffset)
+    {
+    }
+
+    OneOffResult run();
+
+private:
+    bool stop(int textId, OneOffFocus focus = OneOffFocus::None) { return stop(texto(textId, lang_), focus); }
+    bool stop(const QString& text, OneOffFocus focus = OneOffFocus::None)
+    {
+        prompts_.tell(text, MessageKind::Warning);
+        result_.focus = focus;
+        return false;
+    }
+    bool unico() const { return request_.emissao == Emissao::Unico; }
+
+    bool requiredFields();
+    bool budgetCheck();
+    bool sequenceCheck();
+    bool gridSumCheck();
+    bool payersCheck();
+    bool confirmed();
+
+    Processing processing(const QDate& data, const QDate& dataVenc) const;
+    std::int64_t writeProcessing(const Processing& p, Money valor);
+    void queueNotices(NoticeWriter& writer, std::int64_t codProc, const QDate& emissao, const QDate& vencimento,
+                      std::optional<int> months);
+
+    void writeUnico();
+    void writeUmProcessamento();
+    void writeVarios();
+    // A writer's failure: the log entry is closed and the failure kept.
+    void failed(DocumentNumbering& numbering);
+
+    Session& session_;
+    db::Database& db_;
+    const OneOffRequest& request_;
+    OneOffPrompts& prompts_;
+    const int lang_;
+    OneOffResult result_;
+
+    Exercise exercise_;
+    std::vector<SpreadMonth> months_;
+    Money total_;
+    QString totalText_;
+    std::vector<BilledRow> billed_;
+};
+
+OneOffResult Press::run()
+{
+    result_.outcome = OneOffOutcome::Stopped;
+    // The budget comes before the order of the dates: without a budget
+    // there are no spread dates to compare.
+    if (!requiredFields() || !budgetCheck() || !sequenceCheck() || !gridSumCheck())
+        return result_;
+    billed_ = billedRows(db_, request_.codCondominio, request_.linhas);
+    if (!payersCheck())
+        return result_;
+    if (!confirmed()) {
+        result_.outcome = OneOffOutcome::Cancelled;
+        return result_;
+    }
+    if (unico())
+        writeUnico();
+    else if (request_.geracao == Geracao::UmProcessamento)
+        writeUmProcessamento();
+    else
+        writeVarios();
+    return result_;
+}
+
+bool Press::requiredFields()
+{
+    const bool common = !request_.codCondominio.isEmpty() && request_.tipo && !request_.valor.trimmed().isEmpty()
+                        && !request_.descricao.trimmed().isEmpty();
+    if (unico()) {
+        if (!common || !request_.dataEmissao.isValid() || !request_.dataVencimento.isValid())
+            return stop(txt::CamposDePreenchimentoObrigatorioNaoEstao, OneOffFocus::DataEmissao);
+    } else {
+        if (!common)
+            return stop(txt::CamposDePreenchimentoObrigatorioNaoEstao);
+        if (request_.diaEmissao == 0)
+            return stop(txt::ODiaDeEmissaoNaoPode);
+        if (!request_.meses.anyMarked())
+            return stop(txt::PorFavorSeleccioneOMesDe);
+    }
+    const std::optional<Money> total = readAmount(request_.valor);
+    if (!total)
+        return stop(txt::ValorInvalido);
+    total_ = *total;
+    totalText_ = request_.valor.trimmed();
+    return true;
+}
+
+bool Press::budgetCheck()
+{
+    exercise_ = FILE_LOCAL::exerciseOf(db_, request_.codCondominio);
+    if (!exercise_.hasBudget())
+        return stop(txt::OrcamentoInexistenteParaEsteExercicio);
+    if (unico()) {
+        if (!exercise_.contains(request_.dataEmissao))
+            return stop(outsideExercise(exercise_, lang_), OneOffFocus::DataEmissaoSelected);
+        return true;
+    }
+    months_ = spreadMonths(request_.meses, exercise_.inicio.year(), request_.diaEmissao, request_.diasVencimento);
+    for (const SpreadMonth& m : months_)
+        if (!exercise_.contains(m.emissao))
+            return stop(outsideExercise(exercise_, lang_));
+    return true;
+}
+
+bool Press::sequenceCheck()
+{
+    if (!SetupRow::read(db_).seqDtAviso())
+        return true;
+    if (unico())
+        return newerNoticeThan(db_, request_.codCondominio, request_.dataEmissao)
+                   ? stop(txt::DataDoProcessamentoInvalidaInferiorA)
+                   : true;
+    for (const SpreadMonth& m : months_)
+        if (newerNoticeThan(db_, request_.codCondominio, m.emissao))
+            return stop(txt::DataDoProcessamentoInvalidaInferiorA);
+    return true;
+}
+
+bool Press::gridSumCheck()
+{
+    const Money sum = gridSum(request_.linhas);
+    if (sum == total_)
+        return true;
+    const QString shown = amountText(sum);
+    const QString question = texto(txt::AReparticaoDeValores, lang_) + shown + texto(txt::NaoCoincideComOValorDo, lang_)
+                             + QLatin1Char('\n') + texto(txt::QuerActualizarOValorDoProcessamento, lang_);
+    if (!prompts_.ask(question, true))
+        return stop(txt::ProcessamentoNaoLancado);
+    total_ = sum;
+    totalText_ = shown;
+    result_.novoValor = shown;
+    return true;
+}
+
+bool Press::payersCheck()
+{
+    // Spread writers bill nothing when the total is 0.
+    if (!unico() && total_.isZero())
+        return true;
+    const QStringList unpaid = unpaidShares(billed_, *request_.tipo, !unico(), lang_);
+    if (unpaid.isEmpty())
+        return true;
+    const QString question = texto(txt::AParteDasFraccoesSeguintesNao, lang_) + QLatin1Char('\n')
+                             + unpaid.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                             + texto(txt::PretendeContinuarOProcessamento, lang_);
+    return prompts_.ask(question, true);
+}
+
+bool Press::confirmed()
+{
+    return !SetupRow::read(db_).confIns() || prompts_.ask(texto(txt::Confirma, lang_), false);
+}
+
+Processing Press::processing(const QDate& data, const QDate& dataVenc) const
+{
+    Processing p;
+    p.codCondominio = request_.codCondominio;
+    p.tipo = *request_.tipo;
+    // The description is kept as typed, apostrophes included.
+    p.descricao = request_.descricao.trimmed();
+    p.data = data;
+    p.dataVenc = dataVenc;
+    p.exercicio = exercise_.periodo;
+    p.pluriAnual = request_.pluriAnual;
+    return p;
+}
+
+std::int64_t Press::writeProcessing(const Processing& p, Money valor)
+{
+    const std::int64_t cod = insertProcessing(db_, p);
+    db_.exec(QStringLiteral("UPDATE TProcessamento SET Valor = ? WHERE CodProcessamento = ?"), {valor, cod});
+    return cod;
+}
+
+void Press::queueNotices(NoticeWriter& writer, std::int64_t codProc, const QDate& emissao, const QDate& vencimento,
+                         std::optional<int> months)
+{
+    for (const BilledRow& row : billed_) {
+        for (const PayerShare& s : payerShares(row.fraction, *request_.tipo, months.has_value())) {
+            if (!s.codPagador)
+                continue; // listed before writing; billed to nobody
+            Notice n;
+            n.codCondominio = request_.codCondominio;
+            n.codFraccao = row.codFraccao;
+            n.codZona = row.fraction.codZona;
+            n.codPagador = s.codPagador;
+            n.codProc = codProc;
+            n.tipo = *request_.tipo;
+            n.dtEmissao = emissao;
+            n.dtVencimento = vencimento;
+            n.valor = months ? spreadNoticeAmount(row.valor, s.percentage, *months)
+                             : singleNoticeAmount(row.valor, s.percentage);
+            writer.add(n);
+        }
+    }
+}
+
+void Press::failed(DocumentNumbering& numbering)
+{
+    result_.outcome = OneOffOutcome::Failed;
+    result_.failure = std::current_exception();
+    if (!numbering.bannerOpen())
+        return; // a numbering refusal closed it
+    try {
+        std::rethrow_exception(result_.failure);
+    } catch (const db::DbError& e) {
+        numbering.closeBanner(e.engineMessage());
+    } catch (const std::exception& e) {
+        numbering.closeBanner(QString::fromUtf8(e.what()));
+    } catch (...) {
+        numbering.closeBanner();
+    }
+}
+
+void Press::writeUnico()
+{
+    const WorkstationLog log(session_);
+    DocumentNumbering numbering(db_, log, session_.userCode);
+    NoticeWriter writer(db_, numbering, session_.userCode);
+    try {
+        db::Transaction tx(db_);
+        const std::int64_t cod =
+            writeProcessing(processing(request_.dataEmissao, request_.dataVencimento), total_.roundHalfEven(2));
+        if (!total_.isZero() || !billed_.empty()) {
+            numbering.runBanner(QStringLiteral("Processamento Pontual Único"));
+            queueNotices(writer, cod, request_.dataEmissao, request_.dataVencimento, std::nullopt);
+            writer.write();
+        }
+        tx.commit();
+        result_.processamentos.push_back(cod);
+    } catch (...) {
+        failed(numbering);
+        return;
+    }
+    result_.outcome = OneOffOutcome::Written;
+    prompts_.tell(texto(txt::ProcessamentoPontualProcessadoComSucesso, lang_), MessageKind::Information);
+    if (request_.imprimir)
+        prompts_.print(result_.processamentos.back());
+    if (numbering.bannerOpen())
+        numbering.closeBanner();
+}
+
+void Press::writeUmProcessamento()
+{
+    const WorkstationLog log(session_);
+    DocumentNumbering numbering(db_, log, session_.userCode);
+    NoticeWriter writer(db_, numbering, session_.userCode);
+    const int n = int(months_.size());
+    try {
+        db::Transaction tx(db_);
+        const SpreadMonth& first = months_.front();
+        const std::int64_t cod = writeProcessing(processing(first.emissao, first.vencimento), total_.roundHalfAway(2));
+        numbering.runBanner(QStringLiteral("Processamento Pontual em Lote UmProcessamento"));
+        if (!total_.isZero())
+            for (const SpreadMonth& m : months_)
+                queueNotices(writer, cod, m.emissao, m.vencimento, n);
+        writer.write();
+        tx.commit();
+        result_.processamentos.push_back(cod);
+    } catch (...) {
+        failed(numbering);
+        return;
+    }
+    result_.outcome = OneOffOutcome::Written;
+    if (request_.imprimir)
+        prompts_.print(result_.processamentos.back());
+    if (numbering.bannerOpen())
+        numbering.closeBanner();
+    prompts_.tell(texto(txt::ProcessamentoPontualProcessadoComSucesso, lang_), MessageKind::Information);
+}
+
+void Press::writeVarios()
+{
+    const WorkstationLog log(session_);
+    DocumentNumbering numbering(db_, log, session_.userCode);
+    const int n = int(months_.size());
+    // Each month's processing bills the total ÷ n.
+    const Money valor = Money::fromCents(mulDivRoundHalfAway(total_.raw(), 1, std::int64_t(n) * 100));
+    numbering.runBanner(QStringLiteral("Processamento Pontual em Lote"));
+    QStringList stored;
+    for (const SpreadMonth& m : months_) {
+        std::int64_t cod = 0;
+        try {
+            NoticeWriter writer(db_, numbering, session_.userCode);
+            db::Transaction tx(db_);
+            cod = writeProcessing(processing(m.emissao, m.vencimento), valor);
+            if (!total_.isZero())
+                queueNotices(writer, cod, m.emissao, m.vencimento, n);
+            writer.write();
+            tx.commit();
+        } catch (...) {
+            failed(numbering);
+            // The months committed before stay: the user is told which.
+            result_.mesesGravados = stored.isEmpty() ? texto(txt::NenhumMesFoiGravado, lang_)
+                                                     : texto(txt::ForamGravadosOsProcessamentosDosMeses, lang_)
+                                                           + QLatin1Char('\n') + stored.join(QLatin1Char('\n'));
+            return;
+        }
+        result_.processamentos.push_back(cod);
+        stored << QStringLiteral("   ") + dates::monthName(m.mes, lang_) + QLatin1Char(' ') + QString::number(m.ano);
+        if (request_.imprimir)
+            prompts_.print(cod);
+    }
+    result_.outcome = OneOffOutcome::Written;
+    if (numbering.bannerOpen())
+        numbering.closeBanner();
+    prompts_.tell(texto(txt::ProcessamentoPontualProcessadoComSucesso, lang_), MessageKind::Information);
+}
+
+} // namespace
+
+const std::array<KindEntry, 6>& kindEntries()
+{
+    static const std::array<KindEntry, 6> entries{{
+        {TipoProcessamento::Orcamento, txt::Orcamento},
+        {TipoProcessamento::FundoReserva, txt::FundoReserva},
+        {TipoProcessamento::Seguro, txt::Seguro},
+        {TipoProcessamento::Extraordinario, txt::Extraordinario},
+        {TipoProcessamento::PenaPecuniaria, txt::PenasPecuniarias},
+        {TipoProcessamento::JurosMora, txt::JurosDeMora},
+    }};
+    return entries;
+}
+
+bool MonthGrid::anyMarked() const
+{
+    return std::any_of(marcados.begin(), marcados.end(), [](bool m) { return m; });
+}
+
+std::optional<MonthGrid> exerciseMonths(db::Database& db, const QString& codCondominio, std::optional<int> exercicio)
+{
+    if (!exercicio)
+        return std::nullopt;
+    const auto inicio = DalOrcamento::startOf(db, codCondominio, *exercicio);
+    if (!inicio)
+        return std::nullopt;
+    MonthGrid grid;
+    for (int i = 0; i < 12; ++i)
+        grid.meses[std::size_t(i)] = inicio->addMonths(i).month();
+    return grid;
+}
+
+QDate spreadIssueDate(int ano, int mes, int dia)
+{
+    const QDate first(ano, mes, 1);
+    return QDate(ano, mes, std::clamp(dia, 1, first.daysInMonth()));
+}
+
+std::vector<SpreadMonth> spreadMonths(const MonthGrid& grid, int ano, int dia, int diasVencimento)
+{
+    std::vector<SpreadMonth> out;
+    const int m0 = grid.meses[0];
+    for (int j = 0; j < 12; ++j) {
+        if (!grid.marcados[std::size_t(j)])
+            continue;
+        // Months counted from January of the start year.
+        const int k = m0 - 1 + j;
+        SpreadMonth m;
+        m.mes = k % 12 + 1;
+        m.ano = ano + k / 12;
+        m.emissao = spreadIssueDate(m.ano, m.mes, dia);
+        m.vencimento = m.emissao.addDays(diasVencimento);
+        out.push_back(m);
+    }
+    return out;
+}
+
+OneOffResult processar(Session& session, const OneOffRequest& request, OneOffPrompts& prompts)
+{
+    return Press(session, request, prompts).run();
+}
+
+int gridNumberRefusal(const std::vector<GridRow>& rows)
+{
+    return firstUnreadableAmount(rows) >= 0 ? txt::PorFavorInsiraApenasNumerosNos : 0;
+}
+
+std::optional<StoredOneOff> carregarProcessamento(db::Database& db, std::int64_t codProcessamento)
+{
+    const auto p = db.queryOne(QStringLiteral("SELECT p.CodCondominio, c.CodCondominio AS Encontrado, c.Nome AS NomeCondominio, "
+                                              "p.Data, p.DataVenc, p.Valor, p.TipoProc, p.PluriAnual, p.Descricao "
+                                              "FROM TProcessamento p LEFT JOIN TCondominio c ON c.CodCondominio = "
+                                              "p.CodCondominio WHERE p.CodProcessamento = ?"),
+                               {codProcessamento});
+    if (!p)
+        return std::nullopt;
+    StoredOneOff s;
+    if (!p->isNull(u"Encontrado"))
+        s.condominio = p->text(u"Encontrado") + QStringLiteral(" - ") + p->text(u"NomeCondominio");
+    s.data = p->date(u"Data");
+    s.dataVenc = p->date(u"DataVenc");
+    if (!p->isNull(u"Valor"))
+        s.valor = amountText(p->money(u"Valor").roundHalfEven(2));
+    s.tipo = tipoProcessamento(p->text(u"TipoProc"));
+    s.pluriAnual = p->boolean(u"PluriAnual");
+    s.descricao = p->text(u"Descricao");
+    // One row per notice; a fraction billed to owner and tenant shows twice.
+    db.forEach(QStringLiteral("SELECT z.Nome AS Zona, f.CodFraccao, f.Nome, f.Permilagem, a.Valor FROM TAviso a "
+                              "LEFT JOIN TFraccao f ON f.CodFraccao = a.CodFraccao AND f.CodCondominio = a.CodCondominio "
+                              "LEFT JOIN TZona z ON z.CodZona = f.CodZona WHERE a.CodProc = ? "
+                              "ORDER BY CASE WHEN f.CodFraccao IS NULL THEN 0 ELSE 1 END, f.CodFraccao, a.CodAviso"),
+               {codProcessamento}, [&s](const db::Row& r) {
+                   GridRow row;
+                   row.zona = r.text(u"Zona");
+                   row.codFraccao = r.text(u"CodFraccao");
+                   row.nome = r.text(u"Nome");
+                   row.peso = r.isNull(u"Permilagem") ? QString() : amountText(r.money(u"Permilagem"));
+                   row.valor = r.isNull(u"Valor") ? QString() : amountText(r.money(u"Valor").roundHalfEven(2));
+                   s.linhas.push_back(row);
+                   return true;
+               });
+    if (!s.linhas.empty()
+        && std::all_of(s.linhas.begin(), s.linhas.end(), [&s](const GridRow& r) { return r.zona == s.linhas.front().zona; }))
+        s.zona = s.linhas.front().zona;
+    return s;
+}
+
+bool gravarAlteracao(db::Database& db, std::int64_t codProcessamento, const QString& descricao, bool pluriAnual)
+{
+    return db.exec(QStringLiteral("UPDATE TProcessamento SET Descricao = ?, PluriAnual = ? WHERE CodProcessamento = ?"),
+                   {descricao.trimmed(), pluriAnual, codProcessamento})
+           > 0;
+}
+
+} // namespace lumiro::processing::oneoff
