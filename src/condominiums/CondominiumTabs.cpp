@@ -166,17 +166,45 @@ CondominiumTabs::Policy CondominiumTabs::activePolicy(db::Database& db, const QS
     return p;
 }
 
-GridRows CondominiumTabs::policyUpdates(db::Database& db, qint64 codSeguro)
+GridRows CondominiumTabs::policyUpdates(db::Database& db, qint64 codSeguro, int sortColumn)
 {
+    static const char* const kOrders[] = {"DtInicio", "dtFim", "DtVencimento", "coalesce(Obrigat, 0)",
+                                          "coalesce(Capital, 0)", "coalesce(Premio, 0)", "Activo"};
+    const QString order = QString::fromLatin1(kOrders[sortColumn >= 1 && sortColumn <= 7 ? sortColumn - 1 : 6]);
     return collect(db,
                    QStringLiteral("SELECT CodActSeguro, DtInicio, dtFim, DtVencimento, Obrigat, Capital, Premio, Activo "
-                                  "FROM TActSeguro WHERE CodSeguro = ? ORDER BY DtInicio, CodActSeguro"),
+                                  "FROM TActSeguro WHERE CodSeguro = ? ORDER BY ")
+                       + order + QStringLiteral(", CodActSeguro"),
                    {codSeguro}, [](const db::Row& r) {
                        return QStringList{QString::number(r.integer(u"CodActSeguro")), date(r[u"DtInicio"]),
                                           date(r[u"dtFim"]), date(r[u"DtVencimento"]), amount(r[u"Obrigat"]),
                                           amount(r[u"Capital"]), amount(r[u"Premio"]),
                                           r.boolean(u"Activo") ? QStringLiteral("X") : QString()};
                    });
+}
+
+bool CondominiumTabs::activateUpdate(db::Database& db, qint64 codActSeguro)
+{
+    db::Transaction t(db);
+    const auto row = db.queryOne(QStringLiteral("SELECT CodSeguro FROM TActSeguro WHERE CodActSeguro = ?")
+                                     + db.dialect().forUpdate(),
+                                 {codActSeguro});
+    if (!row)
+        return false;
+    db.exec(QStringLiteral("UPDATE TActSeguro SET Activo = ? WHERE CodSeguro = ? AND CodActSeguro <> ?"),
+            {false, row->integer(u"CodSeguro"), codActSeguro});
+    db.exec(QStringLiteral("UPDATE TActSeguro SET Activo = ? WHERE CodActSeguro = ?"), {true, codActSeguro});
+    t.commit();
+    return true;
+}
+
+bool CondominiumTabs::deactivateUpdate(db::Database& db, qint64 codActSeguro)
+{
+    db::Transaction t(db);
+    const bool found = db.exec(QStringLiteral("UPDATE TActSeguro SET Activo = ? WHERE CodActSeguro = ?"),
+                               {false, codActSeguro}) > 0;
+    t.commit();
+    return found;
 }
 
 GridRows CondominiumTabs::assemblies(db::Database& db, const QString& code)

@@ -49,8 +49,14 @@ public:
     };
     static Policy activePolicy(db::Database& db, const QString& code);
     // Updates of a policy: key, start, end, due date, compulsory capital,
-    // capital, premium, "X" for the active one; by start.
-    static GridRows policyUpdates(db::Database& db, qint64 codSeguro);
+    // capital, premium, "X" for the active one; sorted on a column (1 to 7:
+    // dates by date, amounts by amount, any other on the active mark).
+    static GridRows policyUpdates(db::Database& db, qint64 codSeguro, int sortColumn = 1);
+    // "Activar": the update becomes its policy's only active one;
+    // "Desactivar": it stops being active. One transaction each; false when
+    // the update is gone.
+    static bool activateUpdate(db::Database& db, qint64 codActSeguro);
+    static bool deactivateUpdate(db::Database& db, qint64 codActSeguro);
     // Assemblies: key, date, time, alternative date and time, "E"
     // (extraordinary) or "O", "S" when a file is attached or "N", notes on one
     // line; most recent first.

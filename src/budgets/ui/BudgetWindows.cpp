@@ -7,6 +7,8 @@
 #include "budgets/ui/FractionSplitWindow.h"
 #include "budgets/ui/HeadingsListWindow.h"
 #include "budgets/ui/LaunchWindow.h"
+#include "budgets/ui/PolicyWindows.h"
+#include "budgets/ui/UpdateWindows.h"
 #include "budgets/ui/ReserveFundWindow.h"
 #include "core/TextIds.h"
 #include "core/ui/LookupWindow.h"
@@ -63,6 +65,50 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
         return context ? new LaunchWindow(*r.session, context, r.parent) : nullptr;
     });
     registry.add(QStringLiteral("frmOrcFRFrac"), zoneReserveWindow);
+
+    // Insurance. From the condominium record the requests carry
+    // "condominio" (its code) and "nomeCondominio".
+    registry.add(QStringLiteral("frmSeguros"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new PolicyListWindow(*r.session, &registry, r.rights, r.parent);
+    });
+    registry.add(QStringLiteral("frmSeguro"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        const records::Mode mode = records::modeFromName(r.mode);
+        const QString key = r.arguments.value(QStringLiteral("codSeguro")).toString();
+        if (mode != records::Mode::Insert && key.toLongLong() == 0)
+            return nullptr;
+        auto* w = new PolicyWindow(*r.session, &registry, mode,
+                                   {mode == records::Mode::Insert ? QStringList() : QStringList{key}, key,
+                                    r.arguments.value(QStringLiteral("condominio")).toString().trimmed(),
+                                    r.arguments.value(QStringLiteral("nomeCondominio")).toString()},
+                                   r.parent);
+        w->setWindowFlag(Qt::Window);
+        return w;
+    });
+    registry.add(QStringLiteral("FrmSegActual"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new UpdatesListWindow(*r.session, r.arguments.value(QStringLiteral("codSeguro")).toLongLong(),
+                                     records::modeFromName(r.mode) == records::Mode::Alter, r.parent);
+    });
+    registry.add(QStringLiteral("frmSegActValores"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        static const std::pair<const char*, UpdateMode> kModes[] = {{"inserir", UpdateMode::Insert},
+                                                                    {"alterar", UpdateMode::Alter},
+                                                                    {"eliminar", UpdateMode::Delete},
+                                                                    {"lancar", UpdateMode::Launch}};
+        UpdateMode mode = UpdateMode::Consult;
+        for (const auto& [name, m] : kModes)
+            if (r.mode == QLatin1String(name))
+                mode = m;
+        Session& session = *r.session;
+        UpdateContext context = UpdateContext::ofPolicy(
+            session.db(), r.arguments.value(QStringLiteral("codSeguro")).toLongLong(),
+            !r.arguments.value(QStringLiteral("condominio")).toString().trimmed().isEmpty());
+        auto* w = new UpdateWindow(session, std::move(context), mode,
+                                   r.arguments.value(QStringLiteral("codActSeguro")).toLongLong(), r.parent);
+        if (!w->opened()) {
+            w->deleteLater();
+            return nullptr;
+        }
+        return w;
+    });
 }
 
 } // namespace lumiro::budgets::ui

@@ -65,6 +65,7 @@ CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistr
     structure_ = new StructureTabs(this, session, registry, c_);
     contacts_ = new ContactsTab(this, session, registry, c_);
     bank_ = new BankTab(this, session, registry, c_);
+    insurance_ = new InsuranceTab(this, session, registry, c_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(commandRow());
     layout->addWidget(c_.header);
@@ -136,6 +137,7 @@ void CondominiumWindow::applyEnabling()
     structure_->setToolbars(toolbars, active);
     contacts_->setToolbar(toolbars);
     bank_->setToolbar(toolbars);
+    insurance_->setToolbar(toolbars, active);
 }
 
 bool CondominiumWindow::showKey(const QString& key)
@@ -157,12 +159,7 @@ void CondominiumWindow::fillTabs(const QString& code)
 {
     db::Database& db = session_.db();
     structure_->show(code);
-    const CondominiumTabs::Policy policy = CondominiumTabs::activePolicy(db, code);
-    c_.companhia->setText(policy.companhia);
-    c_.nApolice->setText(policy.nApolice);
-    c_.dtInicio->setText(policy.dtInicio);
-    c_.dtFim->setText(policy.dtFim);
-    c_.actualizacoes->setRows(CondominiumTabs::policyUpdates(db, policy.codSeguro));
+    insurance_->show(code);
     contacts_->show(code);
     c_.assembleias->setRows(CondominiumTabs::assemblies(db, code));
     bank_->show(code);

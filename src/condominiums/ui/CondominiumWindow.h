@@ -4,6 +4,7 @@
 #include "condominiums/ui/CondominiumControls.h"
 #include "condominiums/ui/BankTab.h"
 #include "condominiums/ui/ContactsTab.h"
+#include "condominiums/ui/InsuranceTab.h"
 #include "condominiums/ui/StructureTabs.h"
 #include "core/ui/RecordWindow.h"
 #include "core/ui/WindowRegistry.h"
@@ -29,6 +30,7 @@ public:
     StructureTabs* structure() const { return structure_; }
     ContactsTab* contacts() const { return contacts_; }
     BankTab* bankTab() const { return bank_; }
+    InsuranceTab* insurance() const { return insurance_; }
     QString currentCode() const;
 
     // A state picked in the state combo.
@@ -63,6 +65,7 @@ private:
     StructureTabs* structure_ = nullptr;
     ContactsTab* contacts_ = nullptr;
     BankTab* bank_ = nullptr;
+    InsuranceTab* insurance_ = nullptr;
     bool questioning_ = false; // a question of a box being left is open
 };
 

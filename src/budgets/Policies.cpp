@@ -1,0 +1,241 @@
+#include "Policies.h"
+
+#include "core/Dates.h"
+#include "core/Formats.h"
+#include "core/Rights.h"
+#include "core/TextIds.h"
+#include "core/db/RowWrite.h"
+
+namespace lumiro::budgets {
+
+namespace {
+
+using records::Refusal;
+using records::Result;
+
+const char* const kMonths[12] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
+                                 "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+
+// A name compared as the filter's condition asks: "Parte" anywhere in it,
+// the others with their operator; the value is bound.
+QString nameTest(const db::Dialect& dialect, const QString& column, lists::Condition condition)
+{
+    if (condition == lists::Condition::Parte || condition == lists::Condition::Comeca)
+        return dialect.like(column);
+    return column + QLatin1Char(' ') + lists::operatorText(condition) + QStringLiteral(" ?");
+}
+
+db::Value bound(lists::Condition condition, const QString& value)
+{
+    if (condition == lists::Condition::Parte)
+        return lists::containsPattern(value);
+    if (condition == lists::Condition::Comeca)
+        return lists::startsPattern(value);
+    return value;
+}
+
+std::optional<std::int64_t> insurerCode(db::Database& db, const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return std::nullopt;
+    const auto row = db.queryOne(QStringLiteral("SELECT CodCompanhia FROM TCompanhia WHERE Nome = ? ORDER BY CodCompanhia"),
+                                 {name.trimmed()});
+    return row ? std::optional(row->integer(u"CodCompanhia")) : std::nullopt;
+}
+
+std::optional<QString> condominiumCode(db::Database& db, const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return std::nullopt;
+    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE Nome = ? ORDER BY CodCondominio"),
+                                 {name.trimmed()});
+    return row ? std::optional(row->text(u"CodCondominio")) : std::nullopt;
+}
+
+Refusal needsAlterRight(Session& session)
+{
+    const auto row = rights::readRow(session.db(), session.userCode, QString::fromLatin1(Policies::kRightsKey));
+    return row && rights::has(*row, rights::Right::Alterar) ? Refusal()
+                                                            : Refusal(txt::OUtilizadorNaoTemPermissaoPara_11555);
+}
+
+} // namespace
+
+std::vector<QStringList> Policies::list(db::Database& db, std::optional<Filter> filter, lists::Condition condition,
+                                        const QString& value, int sortColumn)
+{
+    lists::ListQuery q(QStringLiteral("s.CodSeguro, c.Nome AS Companhia, s.DtInicio, s.NApolice, s.CodCondominio, "
+                                      "k.Nome AS NomeCondominio, s.Activa"),
+                       QStringLiteral("TSeguro s LEFT JOIN TCompanhia c ON c.CodCompanhia = s.CodCompanhia "
+                                      "LEFT JOIN TCondominio k ON k.CodCondominio = s.CodCondominio"));
+    const db::Dialect& d = db.dialect();
+    const db::Value v = bound(condition, value);
+    if (filter == Filter::Companhia)
+        q.where(QStringLiteral("(s.CodCompanhia = 0 OR s.CodCompanhia IN (SELECT CodCompanhia FROM TCompanhia WHERE ")
+                    + nameTest(d, QStringLiteral("Nome"), condition) + QStringLiteral("))"),
+                {v});
+    else if (filter == Filter::NApolice)
+        q.where(nameTest(d, QStringLiteral("s.NApolice"), condition), {v});
+    else if (filter == Filter::Condominio)
+        q.where(QStringLiteral("s.CodCondominio IN (SELECT CodCondominio FROM TCondominio WHERE ")
+                    + nameTest(d, QStringLiteral("Nome"), condition) + QStringLiteral(" OR ")
+                    + nameTest(d, QStringLiteral("CodCondominio"), condition) + QLatin1Char(')'),
+                {v, v});
+    static const char* const kOrders[] = {"coalesce(c.Nome, '')", "s.DtInicio", "s.NApolice",
+                                          "coalesce(k.Nome, ''), s.CodCondominio", "s.Activa"};
+    q.orderBy(QString::fromLatin1(kOrders[sortColumn >= 1 && sortColumn <= 5 ? sortColumn - 1 : 4])
+              + QStringLiteral(", s.CodSeguro"));
+    std::vector<QStringList> rows;
+    db.forEach(q.sql(d), q.params(), [&rows](const db::Row& r) {
+        const QString nome = r.text(u"NomeCondominio");
+        rows.push_back({QString::number(r.integer(u"CodSeguro")), r.text(u"Companhia"),
+                        formats::data(r.date(u"DtInicio")), r.text(u"NApolice"),
+                        r.isNull(u"NomeCondominio") ? QString() : nome + QStringLiteral(" - ") + r.text(u"CodCondominio"),
+                        r.boolean(u"Activa") ? QStringLiteral("X") : QString()});
+        return true;
+    });
+    return rows;
+}
+
+std::optional<PolicyForm> Policies::read(db::Database& db, std::int64_t codSeguro)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT s.*, c.Nome AS NomeCompanhia, k.Nome AS NomeCondominio FROM TSeguro s "
+                                                "LEFT JOIN TCompanhia c ON c.CodCompanhia = s.CodCompanhia "
+                                                "LEFT JOIN TCondominio k ON k.CodCondominio = s.CodCondominio "
+                                                "WHERE s.CodSeguro = ?"),
+                                 {codSeguro});
+    if (!row)
+        return std::nullopt;
+    PolicyForm f;
+    f.companhia = row->text(u"NomeCompanhia");
+    f.condominio = row->text(u"NomeCondominio");
+    f.nApolice = row->text(u"NApolice");
+    f.dtInicio = row->isNull(u"DtInicio") ? formats::kEmptyDateMask : formats::data(row->date(u"DtInicio"));
+    f.dtFim = row->isNull(u"DtFim") ? formats::kEmptyDateMask : formats::data(row->date(u"DtFim"));
+    f.equitativo = row->text(u"Pagamento").trimmed().toUpper() == QLatin1String("E");
+    for (int m = 0; m < 12; ++m)
+        f.meses[std::size_t(m)] = row->boolean(QString::fromLatin1(kMonths[m]));
+    f.obs = row->text(u"Obs");
+    return f;
+}
+
+bool Policies::isActive(db::Database& db, std::int64_t codSeguro)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT Activa FROM TSeguro WHERE CodSeguro = ?"), {codSeguro});
+    return row && row->boolean(u"Activa");
+}
+
+QString Policies::condominiumOf(db::Database& db, std::int64_t codSeguro)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TSeguro WHERE CodSeguro = ?"), {codSeguro});
+    return row ? row->text(u"CodCondominio").trimmed() : QString();
+}
+
+Refusal Policies::validate(db::Database& db, const PolicyForm& form, const QString& condominium)
+{
+    const Reading<QDate> inicio = dates::readBox(form.dtInicio);
+    if (form.companhia.trimmed().isEmpty() || (condominium.isEmpty() && form.condominio.trimmed().isEmpty())
+        || form.nApolice.trimmed().isEmpty() || !inicio || !inicio.value().isValid())
+        return Refusal(txt::CompanhiaCondominioNApoliceEData, PolicyField::Companhia);
+    const Reading<QDate> fim = dates::readBox(form.dtFim);
+    if (!fim)
+        return Refusal(txt::PorFavorInsiraUmaDataValida_11757, PolicyField::DtFim);
+    if (fim.value().isValid() && fim.value() < inicio.value())
+        return Refusal(txt::ADataInicialNaoPodeSer, PolicyField::DtFim);
+    // A name that matches no row is refused rather than stored as 0.
+    if (!insurerCode(db, form.companhia))
+        return Refusal(txt::RegistoInexistente, PolicyField::Companhia);
+    if (condominium.isEmpty() && !condominiumCode(db, form.condominio))
+        return Refusal(txt::RegistoInexistente, PolicyField::Condominio);
+    return {};
+}
+
+Result Policies::save(Session& session, records::Mode mode, std::int64_t codSeguro, const PolicyForm& form,
+                      const QString& condominium)
+{
+    db::Database& db = session.db();
+    if (const Refusal r = validate(db, form, condominium))
+        return Result::refused(r);
+    const bool fromCondominium = !condominium.isEmpty();
+    const QString codCondominio = fromCondominium ? condominium.trimmed() : *condominiumCode(db, form.condominio);
+    db::Columns columns{
+        {QStringLiteral("CodCompanhia"), *insurerCode(db, form.companhia)},
+        {QStringLiteral("CodCondominio"), codCondominio},
+        {QStringLiteral("NApolice"), form.nApolice},
+        {QStringLiteral("DtInicio"), dates::readBox(form.dtInicio).value()},
+        {QStringLiteral("DtFim"), dates::readBox(form.dtFim).value()},
+        {QStringLiteral("Pagamento"), form.equitativo ? QStringLiteral("E") : QStringLiteral("P")},
+        {QStringLiteral("Obs"), form.obs},
+    };
+    for (int m = 0; m < 12; ++m)
+        columns.emplace_back(QString::fromLatin1(kMonths[m]), form.meses[std::size_t(m)]);
+    db::Transaction t(db);
+    if (mode == records::Mode::Alter) {
+        if (!db.queryOne(QStringLiteral("SELECT CodSeguro FROM TSeguro WHERE CodSeguro = ?") + db.dialect().forUpdate(),
+                         {codSeguro}))
+            return Result::missing(txt::RegistoInexistente);
+        db::updateRow(db, QStringLiteral("TSeguro"), columns, {{QStringLiteral("CodSeguro"), codSeguro}});
+    } else {
+        if (fromCondominium)
+            db.exec(QStringLiteral("UPDATE TSeguro SET Activa = ? WHERE CodCondominio = ?"), {false, codCondominio});
+        columns.emplace_back(QStringLiteral("Activa"), fromCondominium);
+        codSeguro = db::insertRow(db, QStringLiteral("TSeguro"), columns, QStringLiteral("CodSeguro"));
+    }
+    t.commit();
+    return Result::done(QString::number(codSeguro));
+}
+
+Result Policies::remove(Session& session, std::int64_t codSeguro, bool zeroFractions)
+{
+    db::Database& db = session.db();
+    db::Transaction t(db);
+    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio, Activa FROM TSeguro WHERE CodSeguro = ?")
+                                     + db.dialect().forUpdate(),
+                                 {codSeguro});
+    if (!row)
+        return Result::missing(txt::SeguroInexistente);
+    const bool hadUpdate = db.queryOne(QStringLiteral("SELECT CodActSeguro FROM TActSeguro WHERE CodSeguro = ?")
+                                           + db.dialect().limit(1),
+                                       {codSeguro})
+                               .has_value();
+    db.exec(QStringLiteral("DELETE FROM TSeguro WHERE CodSeguro = ?"), {codSeguro});
+    if (zeroFractions && row->boolean(u"Activa") && hadUpdate)
+        db.exec(QStringLiteral("UPDATE TFraccao SET CapitalObrigat = ?, CapitalPagar = ?, QuotaSeg = ? "
+                               "WHERE CodCondominio = ?"),
+                {Money(), Money(), Money(), row->text(u"CodCondominio").trimmed()});
+    db.exec(QStringLiteral("DELETE FROM TActSeguro WHERE CodSeguro = ?"), {codSeguro});
+    t.commit();
+    return Result::done();
+}
+
+Result Policies::activate(Session& session, std::int64_t codSeguro)
+{
+    if (const Refusal r = needsAlterRight(session))
+        return Result::refused(r);
+    db::Database& db = session.db();
+    db::Transaction t(db);
+    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TSeguro WHERE CodSeguro = ?")
+                                     + db.dialect().forUpdate(),
+                                 {codSeguro});
+    if (!row)
+        return Result::missing(txt::SeguroInexistente);
+    db.exec(QStringLiteral("UPDATE TSeguro SET Activa = ? WHERE CodCondominio = ? AND CodSeguro <> ?"),
+            {false, row->text(u"CodCondominio"), codSeguro});
+    db.exec(QStringLiteral("UPDATE TSeguro SET Activa = ? WHERE CodSeguro = ?"), {true, codSeguro});
+    t.commit();
+    return Result::done(QString::number(codSeguro));
+}
+
+Result Policies::deactivate(Session& session, std::int64_t codSeguro)
+{
+    if (const Refusal r = needsAlterRight(session))
+        return Result::refused(r);
+    db::Database& db = session.db();
+    db::Transaction t(db);
+    if (db.exec(QStringLiteral("UPDATE TSeguro SET Activa = ? WHERE CodSeguro = ?"), {false, codSeguro}) == 0)
+        return Result::missing(txt::SeguroInexistente);
+    t.commit();
+    return Result::done(QString::number(codSeguro));
+}
+
+} // namespace lumiro::budgets

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/ListQuery.h"
+#include "core/Records.h"
+#include "core/Session.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The condominiums' collective insurance policies (TSeguro): the policy list
+// ("frmSeguros") and the policy record ("frmSeguro"), opened from the list or
+// from the condominium record's insurance tab. Only a policy marked Activa
+// counts for its condominium: the record shows it, processing bills it.
+namespace lumiro::budgets {
+
+enum class PolicyField { None, Companhia, Condominio, NApolice, DtInicio, DtFim };
+
+// The policy record's boxes as the window holds them: names of the insurer
+// and condominium, dates as typed (dd-mm-yyyy or the empty mask).
+struct PolicyForm {
+    QString companhia;
+    QString condominio;
+    QString nApolice;
+    QString dtInicio;
+    QString dtFim;
+    bool equitativo = false; // Pagamento "E"; any other stored value is proportional
+    std::array<bool, 12> meses{};
+    QString obs;
+};
+
+class Policies {
+public:
+    // The list's filter fields, in the combo's order.
+    enum class Filter { Companhia, NApolice, Condominio };
+    static constexpr const char* kRightsKey = "Seguro";
+
+    // The policies a filter keeps: an insurer's name or a condominium's name
+    // or code (each looked up by one bound subquery; policies without an
+    // insurer always kept by an insurer filter), or the policy number; every
+    // policy without a filter. Rows: key, insurer, start, number,
+    // "condominium - code", "X" when active; sorted on a column (1 to 5;
+    // dates by date).
+    static std::vector<QStringList> list(db::Database& db, std::optional<Filter> filter, lists::Condition condition,
+                                         const QString& value, int sortColumn);
+
+    static std::optional<PolicyForm> read(db::Database& db, std::int64_t codSeguro);
+    static bool isActive(db::Database& db, std::int64_t codSeguro);
+    // The condominium a policy belongs to; empty when none.
+    static QString condominiumOf(db::Database& db, std::int64_t codSeguro);
+
+    // The save's checks: the required fields (10424), the end not before the
+    // start (10071), an insurer and a condominium that exist ("Registo
+    // inexistente!"). `condominiumCode` set: the condominium is the record's.
+    static records::Refusal validate(db::Database& db, const PolicyForm& form, const QString& condominiumCode = {});
+
+    // Insert or alter, in one transaction. From the condominium record
+    // (`condominiumCode` set) a new policy is the condominium's only active
+    // one; a new policy from the list is stored inactive; altering keeps the
+    // policy's activity. Returns the policy's key.
+    static records::Result save(Session& session, records::Mode mode, std::int64_t codSeguro, const PolicyForm& form,
+                                const QString& condominiumCode = {});
+
+    // Deletes the policy and its updates in one transaction. `zeroFractions`
+    // (asked only for an active policy): when the policy had an update,
+    // every fraction of its condominium loses its collective-insurance
+    // capitals and premium, manual fractions included.
+    static records::Result remove(Session& session, std::int64_t codSeguro, bool zeroFractions);
+
+    // "Activar": the policy becomes its condominium's only active one;
+    // "Desactivar": it stops being active. Both need the alter right on
+    // "Seguro" and run in one transaction.
+    static records::Result activate(Session& session, std::int64_t codSeguro);
+    static records::Result deactivate(Session& session, std::int64_t codSeguro);
+};
+
+} // namespace lumiro::budgets

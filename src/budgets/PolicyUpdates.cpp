@@ -1,0 +1,345 @@
+#include "PolicyUpdates.h"
+
+#include "budgets/BudgetRules.h"
+#include "condominiums/CondominiumTabs.h"
+
+#include "core/Dates.h"
+#include "core/Formats.h"
+#include "core/Rights.h"
+#include "core/TextIds.h"
+#include "core/Validators.h"
+#include "core/db/RowWrite.h"
+
+namespace lumiro::budgets {
+
+namespace {
+
+using records::Refusal;
+using records::Result;
+
+// ActualSeg: "A" in any case, blank or Null follow the update; any other
+// value keeps the fraction's own values.
+bool automaticMode(const db::Value& v)
+{
+    const QString s = v.isNull() ? QString() : v.toText().trimmed();
+    return s.isEmpty() || s.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
+}
+
+QString amountText(const db::Value& v)
+{
+    return v.isNull() ? QString() : v.toMoney().roundHalfEven(2).format(2, false);
+}
+
+Money cents(std::optional<Money> m)
+{
+    return m.value_or(Money()).roundHalfEven(2);
+}
+
+} // namespace
+
+InsuranceSplit InsuranceSplit::of(db::Database& db, const QString& codCondominio)
+{
+    InsuranceSplit s;
+    s.codCondominio_ = codCondominio.trimmed();
+    db.forEach(QStringLiteral("SELECT CodFraccao, Nome, Permilagem, PagaSegColect, CapitalObrigat, CapitalPagar, QuotaSeg, "
+                              "ActualSeg FROM TFraccao WHERE CodCondominio = ? ORDER BY CodFraccao"),
+               {s.codCondominio_}, [&s](const db::Row& r) {
+                   InsuranceShare row;
+                   row.codFraccao = r.text(u"CodFraccao");
+                   row.nome = r.text(u"Nome");
+                   row.permilagem = r.money(u"Permilagem");
+                   row.pagaSegColect = r.boolean(u"PagaSegColect");
+                   row.capitalObrigat = r.money(u"CapitalObrigat");
+                   row.capitalPagar = row.pagaSegColect ? r.money(u"CapitalPagar") : Money();
+                   row.quotaSeg = r.money(u"QuotaSeg");
+                   row.automatic = automaticMode(r[u"ActualSeg"]);
+                   s.rows_.push_back(std::move(row));
+                   return true;
+               });
+    return s;
+}
+
+void InsuranceSplit::clearShares()
+{
+    for (InsuranceShare& r : rows_)
+        r.novoObrigat = r.novoCapital = r.novoPremio = std::nullopt;
+}
+
+Money InsuranceSplit::compute(Money obrigat, Money premio, bool equal)
+{
+    clearShares();
+    Money perMilleSum;
+    Money manualPremium;
+    std::int64_t automaticPaying = 0;
+    for (const InsuranceShare& r : rows_) {
+        perMilleSum += r.permilagem;
+        if (!r.pagaSegColect)
+            continue;
+        if (r.automatic)
+            ++automaticPaying;
+        else
+            manualPremium += r.quotaSeg;
+    }
+    const Money left = premio - manualPremium;
+    const auto count = std::int64_t(rows_.size());
+    Money capital;       // H: the paying fractions' capitals
+    Money manualCapital; // G: the manual ones'
+    for (InsuranceShare& r : rows_) {
+        r.novoObrigat = equal ? share(obrigat, Money::fromUnits(1), Money::fromUnits(count))
+                              : share(obrigat, r.permilagem, perMilleSum);
+        if (!r.pagaSegColect)
+            continue;
+        if (!r.capitalPagar.isZero())
+            r.novoCapital = r.capitalPagar;
+        const Money k = r.novoCapital.value_or(*r.novoObrigat);
+        capital += k;
+        if (!r.automatic)
+            manualCapital += k;
+    }
+    const Money automaticCapital = capital - manualCapital;
+    for (InsuranceShare& r : rows_) {
+        if (!r.pagaSegColect)
+            continue;
+        if (!r.automatic) {
+            // On the proportional basis with no automatic capital nothing is
+            // shared at all.
+            if (equal || !automaticCapital.isZero())
+                r.novoPremio = r.quotaSeg;
+            continue;
+        }
+        if (equal)
+            r.novoPremio = share(left, Money::fromUnits(1), Money::fromUnits(automaticPaying));
+        else if (!automaticCapital.isZero())
+            r.novoPremio = share(left, r.novoCapital.value_or(*r.novoObrigat), automaticCapital);
+    }
+    return capital;
+}
+
+UpdateContext UpdateContext::ofPolicy(db::Database& db, std::int64_t codSeguro, bool condominiumPath)
+{
+    UpdateContext c;
+    c.codSeguro = codSeguro;
+    c.condominiumPath = condominiumPath;
+    if (const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio, Pagamento FROM TSeguro WHERE CodSeguro = ?"),
+                                     {codSeguro})) {
+        c.codCondominio = row->text(u"CodCondominio").trimmed();
+        c.equal = row->text(u"Pagamento").trimmed().toUpper() == QLatin1String("E");
+    }
+    return c;
+}
+
+std::vector<QStringList> PolicyUpdates::list(db::Database& db, std::int64_t codSeguro, int sortColumn)
+{
+    return condominiums::CondominiumTabs::policyUpdates(db, codSeguro, sortColumn);
+}
+
+std::optional<UpdateForm> PolicyUpdates::read(db::Database& db, std::int64_t codActSeguro)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT Obrigat, Capital, Premio, DtInicio, dtFim, DtVencimento "
+                                                "FROM TActSeguro WHERE CodActSeguro = ?"),
+                                 {codActSeguro});
+    if (!row)
+        return std::nullopt;
+    const auto date = [&row](QStringView c) {
+        return row->isNull(c) ? formats::kEmptyDateMask : formats::data(row->date(c));
+    };
+    return UpdateForm{amountText((*row)[u"Obrigat"]), amountText((*row)[u"Capital"]), amountText((*row)[u"Premio"]),
+                      date(u"DtInicio"), date(u"dtFim"), date(u"DtVencimento")};
+}
+
+bool PolicyUpdates::isActive(db::Database& db, std::int64_t codActSeguro)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT Activo FROM TActSeguro WHERE CodActSeguro = ?"), {codActSeguro});
+    return row && row->boolean(u"Activo");
+}
+
+std::optional<std::int64_t> PolicyUpdates::active(db::Database& db, std::int64_t codSeguro)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT CodActSeguro FROM TActSeguro WHERE Activo = ? AND CodSeguro = ? "
+                                                "ORDER BY CodActSeguro")
+                                     + db.dialect().limit(1),
+                                 {true, codSeguro});
+    return row ? std::optional(row->integer(u"CodActSeguro")) : std::nullopt;
+}
+
+Refusal PolicyUpdates::checkAmount(QString& text, UpdateField field)
+{
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    text = text.trimmed();
+    if (!validators::numeroValido(text)) {
+        text.clear();
+        return Refusal(txt::ValorInvalido, field);
+    }
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    return {};
+}
+
+std::optional<Money> PolicyUpdates::amountOf(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    return readPlain(t.replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+Refusal PolicyUpdates::checkDate(db::Database& db, std::int64_t codSeguro, std::int64_t excluded, const UpdateForm& form,
+                                 UpdateField field)
+{
+    const QString& text = field == UpdateField::DtInicio ? form.dtInicio : form.dtFim;
+    const Reading<QDate> own = dates::readBox(text);
+    if (!own)
+        return Refusal(txt::DataInvalida, field);
+    if (!own.value().isValid())
+        return {};
+    const Reading<QDate> inicio = dates::readBox(form.dtInicio);
+    const Reading<QDate> fim = dates::readBox(form.dtFim);
+    const QDate start = inicio ? inicio.value() : QDate();
+    const QDate end = fim ? fim.value() : QDate();
+    if (field == UpdateField::DtInicio && end.isValid() && start > end)
+        return Refusal(txt::DataInvalidaSuperiorADataDe_10658, field);
+    if (field == UpdateField::DtFim && start.isValid() && end < start)
+        return Refusal(txt::DataInvalidaInferiorADataDe_10652, field);
+    // Every other update of the policy as an interval; one without an end
+    // stands for its start day only.
+    Refusal refusal;
+    db.forEach(QStringLiteral("SELECT DtInicio, dtFim FROM TActSeguro WHERE CodSeguro = ? AND CodActSeguro <> ?"),
+               {codSeguro, excluded}, [&](const db::Row& r) {
+                   const QDate s = r.date(u"DtInicio");
+                   const QDate e = r.date(u"dtFim");
+                   if (!s.isValid())
+                       return true;
+                   if (field == UpdateField::DtInicio) {
+                       if (s <= start && (e.isValid() ? start < e : start == s))
+                           refusal = Refusal(txt::DataInvalidaInferiorADataFinal_10655, field);
+                   } else {
+                       const QDate from = start.isValid() ? start : end;
+                       if (from <= s && s < end)
+                           refusal = Refusal(txt::DataInvalidaSuperiorADataInicial, field);
+                   }
+                   return !refusal;
+               });
+    return refusal;
+}
+
+Refusal PolicyUpdates::validate(const UpdateForm& form)
+{
+    const Reading<QDate> inicio = dates::readBox(form.dtInicio);
+    if (!amountOf(form.obrigat) || !amountOf(form.premio) || !inicio || !inicio.value().isValid())
+        return Refusal(txt::CapitalObrigatorioPremioEDataDe, UpdateField::Obrigat);
+    for (auto [text, field] : {std::pair{&form.dtFim, UpdateField::DtFim},
+                               std::pair{&form.dtVencimento, UpdateField::DtVencimento}})
+        if (!dates::readBox(*text))
+            return Refusal(txt::DataInvalida, field);
+    return {};
+}
+
+namespace {
+
+// The split writes fractions only for a user with a rights row for
+// "SegFraccoes" that allows altering.
+Refusal splitRight(Session& session)
+{
+    const auto row = rights::readRow(session.db(), session.userCode, QString::fromLatin1(PolicyUpdates::kSplitRightsKey));
+    if (!row)
+        return Refusal(txt::RegistoInexistente);
+    return rights::has(*row, rights::Right::Alterar) ? Refusal() : Refusal(txt::OUtilizadorNaoTemPermissaoPara_11555);
+}
+
+} // namespace
+
+Result PolicyUpdates::save(Session& session, const UpdateContext& context, std::int64_t codActSeguro,
+                           const UpdateForm& form, const InsuranceSplit* split)
+{
+    if (const Refusal r = validate(form))
+        return Result::refused(r);
+    if (context.condominiumPath)
+        if (const Refusal r = splitRight(session))
+            return Result::refused(r);
+    db::Database& db = session.db();
+    const Money obrigat = cents(amountOf(form.obrigat));
+    const std::optional<Money> capital = amountOf(form.capital);
+    const db::Columns columns{
+        {QStringLiteral("CodSeguro"), context.codSeguro},
+        {QStringLiteral("Obrigat"), obrigat},
+        {QStringLiteral("Capital"), capital ? capital->roundHalfEven(2) : obrigat},
+        {QStringLiteral("Premio"), cents(amountOf(form.premio))},
+        {QStringLiteral("DtInicio"), dates::readBox(form.dtInicio).value()},
+        {QStringLiteral("dtFim"), dates::readBox(form.dtFim).value()},
+        {QStringLiteral("DtVencimento"), dates::readBox(form.dtVencimento).value()},
+    };
+    db::Transaction t(db);
+    if (codActSeguro != 0) {
+        if (!db.queryOne(QStringLiteral("SELECT CodActSeguro FROM TActSeguro WHERE CodActSeguro = ?") + db.dialect().forUpdate(),
+                         {codActSeguro}))
+            return Result::missing(txt::SeguroInexistente);
+        db::updateRow(db, QStringLiteral("TActSeguro"), columns, {{QStringLiteral("CodActSeguro"), codActSeguro}});
+    } else {
+        db.exec(QStringLiteral("UPDATE TActSeguro SET Activo = ? WHERE CodSeguro = ?"), {false, context.codSeguro});
+        db::Columns inserted = columns;
+        inserted.emplace_back(QStringLiteral("Activo"), true);
+        codActSeguro = db::insertRow(db, QStringLiteral("TActSeguro"), inserted, QStringLiteral("CodActSeguro"));
+    }
+    if (context.condominiumPath && split) {
+        const QString c = context.codCondominio;
+        db.exec(QStringLiteral("DELETE FROM TOrcSegFrac WHERE CodCondominio = ? AND CodActSeguro = ?"), {c, codActSeguro});
+        for (const InsuranceShare& r : split->rows()) {
+            const auto fraction = db.queryOne(QStringLiteral("SELECT CodZona, ActualSeg FROM TFraccao "
+                                                             "WHERE CodFraccao = ? AND CodCondominio = ?"),
+                                              {r.codFraccao, c});
+            // A fraction removed meanwhile gets nothing.
+            if (!fraction)
+                continue;
+            const Money a = cents(r.novoObrigat);
+            const Money b = cents(r.novoCapital);
+            const Money d = cents(r.novoPremio);
+            const db::Value mode = (*fraction)[u"ActualSeg"];
+            if (mode.isNull() || mode.toText().trimmed().isEmpty())
+                db.exec(QStringLiteral("UPDATE TFraccao SET ActualSeg = ? WHERE CodFraccao = ? AND CodCondominio = ?"),
+                        {QStringLiteral("A"), r.codFraccao, c});
+            if (automaticMode(mode))
+                db.exec(QStringLiteral("UPDATE TFraccao SET CapitalObrigat = ?, PagaSegColect = ?, CapitalPagar = ?, "
+                                       "QuotaSeg = ? WHERE CodFraccao = ? AND CodCondominio = ?"),
+                        {a, r.pagaSegColect, r.pagaSegColect ? b : Money(), r.pagaSegColect ? d : Money(), r.codFraccao, c});
+            db::insertRow(db, QStringLiteral("TOrcSegFrac"),
+                          {{QStringLiteral("CodCondominio"), c},
+                           {QStringLiteral("CodActSeguro"), codActSeguro},
+                           {QStringLiteral("CodFraccao"), r.codFraccao},
+                           {QStringLiteral("CodZona"), (*fraction)[u"CodZona"]},
+                           {QStringLiteral("CodSeguro"), context.codSeguro},
+                           {QStringLiteral("Capital"), b.isZero() ? a : b},
+                           {QStringLiteral("Premio"), d}});
+        }
+    }
+    t.commit();
+    return Result::done(QString::number(codActSeguro));
+}
+
+Result PolicyUpdates::remove(Session& session, const UpdateContext& context, std::int64_t codActSeguro, bool zeroFractions)
+{
+    if (context.condominiumPath)
+        if (const Refusal r = splitRight(session))
+            return Result::refused(r);
+    db::Database& db = session.db();
+    db::Transaction t(db);
+    const auto row = db.queryOne(QStringLiteral("SELECT Activo FROM TActSeguro WHERE CodActSeguro = ?")
+                                     + db.dialect().forUpdate(),
+                                 {codActSeguro});
+    if (!row)
+        return Result::missing(txt::SeguroInexistente);
+    const QString c = context.codCondominio;
+    db.exec(QStringLiteral("DELETE FROM TOrcSegFrac WHERE CodActSeguro = ? AND CodCondominio = ?"), {codActSeguro, c});
+    db.exec(QStringLiteral("DELETE FROM TActSeguro WHERE CodActSeguro = ?"), {codActSeguro});
+    if (zeroFractions && row->boolean(u"Activo")) {
+        db.exec(QStringLiteral("UPDATE TFraccao SET ActualSeg = ? WHERE CodCondominio = ? "
+                               "AND (ActualSeg IS NULL OR trim(ActualSeg) = '')"),
+                {QStringLiteral("A"), c});
+        db.exec(QStringLiteral("UPDATE TFraccao SET CapitalObrigat = ?, CapitalPagar = ?, QuotaSeg = ? "
+                               "WHERE CodCondominio = ? AND upper(ActualSeg) = 'A'"),
+                {Money(), Money(), Money(), c});
+    }
+    t.commit();
+    return Result::done();
+}
+
+} // namespace lumiro::budgets

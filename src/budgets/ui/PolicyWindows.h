@@ -1,0 +1,80 @@
+#pragma once
+
+#include "budgets/Policies.h"
+#include "core/ui/FormBoxes.h"
+#include "core/ui/ListWindow.h"
+#include "core/ui/RecordWindow.h"
+#include "core/ui/WindowRegistry.h"
+
+class QAction;
+class QComboBox;
+
+namespace lumiro::budgets::ui {
+
+// The policy list ("frmSeguros"): every condominium's policies filtered by
+// insurer, number or condominium; opens the policy record, and activates or
+// deactivates the chosen policy from the grid's menu.
+class PolicyListWindow : public lumiro::ui::ListWindow {
+    Q_OBJECT
+public:
+    PolicyListWindow(Session& session, lumiro::ui::WindowRegistry* registry, std::optional<rights::RightsRow> rights,
+                     QWidget* parent = nullptr);
+    void search() override;
+    QAction* activateCommand() const { return activar_; }
+    QAction* deactivateCommand() const { return desactivar_; }
+
+protected:
+    lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
+
+private:
+    void setActivity(bool on);
+
+    lumiro::ui::WindowRegistry* registry_ = nullptr;
+    QAction* activar_ = nullptr;
+    QAction* desactivar_ = nullptr;
+};
+
+// The policy record ("frmSeguro"), from the list or from the condominium
+// record's insurance tab (`condominio` set: the policy is that
+// condominium's, its name fixed). Its "Actualizações" button opens the
+// policy's updates ("FrmSegActual") when the list opened it to alter or
+// consult.
+class PolicyWindow : public lumiro::ui::RecordWindow {
+    Q_OBJECT
+public:
+    struct Opening {
+        QStringList browseKeys;
+        QString key;
+        QString condominio;     // code of the condominium record that opened it; empty from the list
+        QString nomeCondominio; // its name
+    };
+    PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode, Opening opening,
+                 QWidget* parent = nullptr);
+
+    QComboBox* insurerBox() const { return companhia_; }
+    QAction* updatesCommand() const { return actualizacoes_; }
+
+protected:
+    bool showKey(const QString& key) override;
+    void clearForm() override;
+    void applyEnabling() override;
+    records::Refusal checkSave() override;
+    records::Result writeRecord() override;
+    records::Result removeRecord() override;
+
+private:
+    void fillNames(QComboBox* box, const QString& table);
+    void pickInsurer();
+    void openUpdates();
+
+    lumiro::ui::WindowRegistry* registry_ = nullptr;
+    Opening opening_;
+    lumiro::ui::FormBoxes<PolicyForm> boxes_;
+    std::int64_t codigo_ = 0;
+    QComboBox* companhia_ = nullptr;
+    QComboBox* condominio_ = nullptr;
+    QAction* actualizacoes_ = nullptr;
+    std::vector<QWidget*> others_; // the boxes no refusal focuses
+};
+
+} // namespace lumiro::budgets::ui
