@@ -239,9 +239,11 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
             box->setEnabled(false);
         auto* uf = named(new QGroupBox(t(txt::Actualizacoes), p), "Frames5");
         auto* ul = new QVBoxLayout(uf);
+        // Dates and the due-date heading are shown whole.
+        const QString kDate = QStringLiteral("00-00-0000");
         actualizacoes = named(
-            new DataGrid({col({}, 0), col(t(txt::Inicio), 62, kCentre), col(t(txt::Fim), 62, kCentre),
-                          col(t(txt::Vencimento), 62, kCentre), col(t(txt::Obrigat), 63, kRight),
+            new DataGrid({col({}, 0), col(t(txt::Inicio), 62, kCentre, kDate), col(t(txt::Fim), 62, kCentre, kDate),
+                          col(t(txt::Vencimento), 62, kCentre, t(txt::Vencimento)), col(t(txt::Obrigat), 63, kRight),
                           col(t(txt::Capital), 63, kRight), col(t(txt::Premio), 63, kRight), col({}, 20, kCentre)},
                          uf),
             "QuadroSeguro");
