@@ -287,6 +287,16 @@ records::Result PolicyWindow::writeRecord()
     return Policies::save(session_, mode(), codigo_, boxes_.read(), opening_.condominio);
 }
 
+void PolicyWindow::afterSave(const records::Result& result)
+{
+    // The condominium record shows the policy it inserted: nothing more to type.
+    if (!opening_.condominio.isEmpty()) {
+        close();
+        return;
+    }
+    RecordWindow::afterSave(result);
+}
+
 records::Result PolicyWindow::removeRecord()
 {
     bool zero = false;
