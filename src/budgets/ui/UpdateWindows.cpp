@@ -1,5 +1,6 @@
 #include "UpdateWindows.h"
 
+#include "budgets/InsuranceReport.h"
 #include "condominiums/CondominiumTabs.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
@@ -10,6 +11,7 @@
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/RecordWindow.h"
+#include "core/ui/report/Relatorios.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -109,6 +111,7 @@ UpdateWindow::UpdateWindow(Session& session, UpdateContext context, UpdateMode m
     connect(commands_[0], &QAction::triggered, this, &UpdateWindow::save);
     connect(commands_[1], &QAction::triggered, this, &UpdateWindow::remove);
     connect(commands_[2], &QAction::triggered, this, &UpdateWindow::clear);
+    connect(commands_[3], &QAction::triggered, this, &UpdateWindow::print);
     connect(obrigat_, &QLineEdit::editingFinished, this, [this] { amountLeft(obrigat_, UpdateField::Obrigat); });
     connect(capital_, &QLineEdit::editingFinished, this, [this] { amountLeft(capital_, UpdateField::Capital); });
     connect(premio_, &QLineEdit::editingFinished, this, [this] { amountLeft(premio_, UpdateField::Premio); });
@@ -154,8 +157,7 @@ void UpdateWindow::applyMode()
     commands_[0]->setEnabled(saving && mayLaunch_);
     commands_[1]->setEnabled(mode_ == UpdateMode::Delete);
     commands_[2]->setEnabled(editable);
-    // The report of the split is not offered here.
-    commands_[3]->setEnabled(false);
+    commands_[3]->setEnabled(true);
 }
 
 UpdateForm UpdateWindow::read() const
@@ -315,6 +317,20 @@ void UpdateWindow::clear()
         showUpdate(form.value_or(UpdateForm{{}, {}, {}, formats::kEmptyDateMask, formats::kEmptyDateMask,
                                       formats::kEmptyDateMask}));
         obrigat_->setFocus();
+    });
+}
+
+void UpdateWindow::print()
+{
+    // The policy's condominium, whichever window opened this one.
+    const QString code = context_.codCondominio;
+    const QString caption = windowTitle();
+    lumiro::ui::runAction(this, session_, QStringLiteral("1413"), [&] {
+        lumiro::ui::report::mostraRelatorio(this, session_, kCollectiveInsuranceReport, [&](db::Database& db) {
+            report::BuiltReport built = collectiveInsuranceReport(db, code, session_.languageOffset);
+            built.title = caption;
+            return built;
+        });
     });
 }
 

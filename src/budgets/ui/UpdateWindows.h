@@ -43,6 +43,8 @@ public:
     void save();
     void remove();
     void clear();
+    // The condominium's collective insurance (report 0) in the preview.
+    void print();
 
 signals:
     void closed();

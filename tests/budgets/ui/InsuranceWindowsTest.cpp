@@ -2,22 +2,30 @@
 // condominium record open them: the policy list's filters and activation,
 // the policy record from the condominium record and from the list, a
 // policy's updates list, and the update window with its split over the
-// fractions.
+// fractions and its report.
 #include "budgets/InsuranceFixtures.h"
+#include "budgets/InsuranceReport.h"
 #include "budgets/ui/BudgetWindows.h"
 #include "budgets/ui/PolicyWindows.h"
 #include "budgets/ui/UpdateWindows.h"
 
+#include "core/report/StandardValues.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/ui/report/Relatorios.h"
+#include "core/ui/report/ReportViewer.h"
+#include "support/TestFiles.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -35,6 +43,44 @@ using lumiro::test::typeAndEnter;
 namespace {
 
 const rights::RightsRow kAll{true, true, true, true};
+const QDateTime kPrintedAt(QDate(2024, 5, 2), QTime(10, 15));
+
+// What the next preview shows; the preview is then closed.
+struct Preview {
+    QString title;
+    QString text;
+};
+void closeNextPreview(Preview* seen)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, seen] {
+        auto* viewer = qobject_cast<ui::report::ReportViewer*>(QApplication::activeModalWidget());
+        if (!viewer)
+            return;
+        seen->title = viewer->windowTitle();
+        seen->text = viewer->report().plainText();
+        timer->stop();
+        timer->deleteLater();
+        viewer->reject();
+    });
+    timer->start();
+}
+
+// pdftotext of a PDF, each line with its blanks collapsed.
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
 
 class InsuranceWindowsTest : public test::EngineTest {
 protected:
@@ -314,6 +360,52 @@ TEST_P(InsuranceWindowsTest, TheUpdateFromTheCondominiumRecordSplitsAndLaunchesI
                                        updateFromCondominium(p, 0));
     ASSERT_TRUE(refused);
     EXPECT_FALSE(refused->command(0)->isEnabled());
+}
+
+TEST_P(InsuranceWindowsTest, TheUpdateWindowPrintsTheCondominiumsActivePolicyAndUpdate)
+{
+    db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
+    const std::int64_t p = addPolicy(db(), {.companhia = tranquilidade, .nApolice = QStringLiteral("TR-2024/77")});
+    db().exec(QStringLiteral("UPDATE TSeguro SET DtFim = ?, Janeiro = ?, Julho = ?, Pagamento = ? WHERE CodSeguro = ?"),
+              {d("31-12-2026"), true, true, QStringLiteral("E"), p});
+    addUpdate(db(), p, "01-01-2023", "31-12-2023", "95", false);
+    const std::int64_t u = addUpdate(db(), p, "01-01-2024", "31-12-2024", "1234,5", true);
+    db().exec(QStringLiteral("UPDATE TActSeguro SET Obrigat = ?, Capital = ?, DtVencimento = ? WHERE CodActSeguro = ?"),
+              {eur("90000"), eur("95500,25"), d("15-01-2024"), u});
+    // Neither an inactive policy of the condominium nor another condominium's.
+    const std::int64_t old = addPolicy(db(), {.companhia = fidelidade, .nApolice = QStringLiteral("FD-OLD"), .activa = false});
+    addUpdate(db(), old, "01-01-2022", "31-12-2022", "80", true);
+    const std::int64_t other = addPolicy(db(), {.condominio = QStringLiteral("XY9"), .nApolice = QStringLiteral("XY-1")});
+    addUpdate(db(), other, "01-01-2024", nullptr, "70", true);
+
+    auto* w = open<UpdateWindow>(QStringLiteral("frmSegActValores"), QStringLiteral("consultar"),
+                                 updateFromCondominium(p, u));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->command(3)->isEnabled());
+    Preview preview;
+    closeNextPreview(&preview);
+    w->command(3)->trigger();
+    EXPECT_EQ(preview.title, texto(txt::ConsultarActualizacaoDeSeguro));
+    EXPECT_TRUE(preview.text.contains(QStringLiteral("TR-2024/77")));
+    EXPECT_FALSE(preview.text.contains(QStringLiteral("FD-OLD")));
+    EXPECT_FALSE(preview.text.contains(QStringLiteral("XY-1")));
+
+    report::BuiltReport built = budgets::collectiveInsuranceReport(db(), c1);
+    report::addStandardValues(db(), built, kPrintedAt);
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("0.pdf"));
+    ui::report::exportaRelatorioPdf(session(), budgets::kCollectiveInsuranceReport, built.values, pdf);
+    const QString actual = pdfText(pdf);
+    ASSERT_FALSE(actual.trimmed().isEmpty()) << "pdftotext gave nothing";
+    const QString golden = QStringLiteral(LUMIRO_GOLDEN_DIR "/budgets-0-collective-insurance.txt");
+    if (qEnvironmentVariableIsSet("LUMIRO_UPDATE_GOLDEN") && GetParam() == db::Backend::Sqlite) {
+        QFile f(golden);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(actual.toUtf8());
+    }
+    EXPECT_EQ(actual, QString::fromUtf8(test::fileBytes(golden)))
+        << "report 0 differs from " << golden.toStdString()
+        << " (LUMIRO_UPDATE_GOLDEN=1 rewrites it after a deliberate change)";
 }
 
 LUMIRO_BOTH_ENGINES(InsuranceWindowsTest);
