@@ -14,12 +14,16 @@
 #include "core/ui/report/Relatorios.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace lumiro::budgets::ui {
 
@@ -210,12 +214,14 @@ void UpdateWindow::recompute()
 
 void UpdateWindow::amountLeft(QLineEdit* box, UpdateField field)
 {
+    refused_ = false;
     if (warning_ || !box->isEnabled())
         return;
     QString text = box->text();
     const records::Refusal r = PolicyUpdates::checkAmount(text, field);
     box->setText(text);
     if (r) {
+        refused_ = true;
         warning_ = true;
         lumiro::ui::mostraMensagem(this, session_.text(r.textId), MessageKind::Warning, session_.languageOffset);
         warning_ = false;
@@ -228,6 +234,7 @@ void UpdateWindow::amountLeft(QLineEdit* box, UpdateField field)
 
 void UpdateWindow::dateLeft(lumiro::ui::MaskedBox* box, UpdateField field)
 {
+    refused_ = false;
     if (warning_ || !box->isEnabled())
         return;
     records::Refusal r;
@@ -238,6 +245,7 @@ void UpdateWindow::dateLeft(lumiro::ui::MaskedBox* box, UpdateField field)
         return;
     if (!r)
         return;
+    refused_ = true;
     warning_ = true;
     lumiro::ui::mostraMensagem(this, session_.text(r.textId), MessageKind::Warning, session_.languageOffset);
     warning_ = false;
@@ -332,6 +340,28 @@ void UpdateWindow::print()
             return built;
         });
     });
+}
+
+void UpdateWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The box left has been checked by now (its editingFinished ran first).
+    const bool refused = std::exchange(refused_, false);
+    QWidget* from = QApplication::focusWidget();
+    QWidget* to = nullptr;
+    if (from == obrigat_ || from == capital_)
+        to = premio_;
+    else if (from == premio_)
+        to = inicio_;
+    else if (from == inicio_)
+        to = fim_;
+    else if (from == fim_)
+        to = vencimento_;
+    if (!refused && to && to->isEnabled())
+        to->setFocus();
 }
 
 void UpdateWindow::closeEvent(QCloseEvent* event)

@@ -278,7 +278,7 @@ TEST_P(InsuranceWindowsTest, ThePolicyRecordFromTheCondominiumAndFromTheList)
     test::answerMessageBoxes(&seen, {texto(txt::Sim), texto(txt::Sim)});
     list->record()->remove();
     ASSERT_TRUE(closes(list));
-    EXPECT_EQ(seen, (QStringList{texto(txt::AoEliminarOSeguroEliminaTambem),
+    EXPECT_EQ(seen, (QStringList{texto(txt::AoEliminarOSeguroEliminaTambem) + QLatin1Char('\n') + texto(txt::ConfirmaEliminar),
                                  texto(txt::ActualizarOsValoresDoSeguroColectivo)}));
     EXPECT_EQ(policies(), QStringList{"AP-1/C1"});
     EXPECT_EQ(fractions("QuotaSeg"), (QStringList{"0", "0", "0"}));
@@ -286,6 +286,43 @@ TEST_P(InsuranceWindowsTest, ThePolicyRecordFromTheCondominiumAndFromTheList)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TActSeguro WHERE CodSeguro = ?"), {fresh.toLongLong()})
                   .toInt(),
               0);
+}
+
+TEST_P(InsuranceWindowsTest, ThePolicyRecordsCombosOfferTheNamesOfNowAndRefuseOthersAsTheyAreLeft)
+{
+    auto* list = open<PolicyListWindow>(QStringLiteral("frmSeguros"), {});
+    ASSERT_TRUE(list);
+    cmd(list, "Inserir")->trigger();
+    auto* rec = qobject_cast<PolicyWindow*>(list->record());
+    ASSERT_TRUE(rec);
+    QApplication::setActiveWindow(rec);
+    QComboBox* insurer = rec->insurerBox();
+    EXPECT_EQ(insurer->count(), 2);
+
+    // An insurer added meanwhile is offered when the combo gets the focus; a
+    // name held that is gone is blanked.
+    test::child<QLineEdit>(rec, "txtNApolice")->setFocus();
+    insurer->setEditText(QStringLiteral("Fidelidade"));
+    addInsurer(db(), QStringLiteral("Allianz"));
+    db().exec(QStringLiteral("DELETE FROM TCompanhia WHERE CodCompanhia = ?"), {fidelidade});
+    insurer->setFocus();
+    EXPECT_EQ(insurer->count(), 2);
+    EXPECT_EQ(insurer->itemText(0), QStringLiteral("Allianz"));
+    EXPECT_TRUE(insurer->currentText().isEmpty());
+
+    // A name that no row has is refused on leaving: blanked, the focus stays.
+    QStringList seen = answering(1, [&] { typeAndEnter(insurer, QStringLiteral("Zurique")); });
+    EXPECT_EQ(seen, QStringList{texto(txt::RegistoInexistente)});
+    EXPECT_TRUE(insurer->currentText().isEmpty());
+    EXPECT_TRUE(insurer->hasFocus());
+    QApplication::processEvents();
+    seen = answering(0, [&] { typeAndEnter(insurer, QStringLiteral("allianz")); });
+    EXPECT_FALSE(insurer->hasFocus());
+    auto* condominio = test::child<QComboBox>(rec, "CmbCondominio");
+    seen = answering(1, [&] { typeAndEnter(condominio, QStringLiteral("Torre Sol")); });
+    EXPECT_EQ(seen, QStringList{texto(txt::RegistoInexistente)});
+    EXPECT_TRUE(condominio->hasFocus());
+    rec->close();
 }
 
 TEST_P(InsuranceWindowsTest, UpdatesAreActivatedOnlyWhileThePolicyIsAltered)
@@ -327,8 +364,18 @@ TEST_P(InsuranceWindowsTest, TheUpdateFromTheCondominiumRecordSplitsAndLaunchesI
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), texto(txt::InserirActualizacaoDeSeguro));
     ASSERT_EQ(w->grid()->rowCount(), 3);
+    // Enter goes from box to box; a refused amount keeps the focus.
+    QStringList seen = answering(1, [&] { typeAndEnter(w->obrigatBox(), QStringLiteral("9-0")); });
+    EXPECT_EQ(seen, QStringList{texto(txt::ValorInvalido)});
+    EXPECT_EQ(QApplication::focusWidget(), w->obrigatBox());
     typeAndEnter(w->obrigatBox(), QStringLiteral("90000"));
+    EXPECT_EQ(QApplication::focusWidget(), w->premioBox());
     typeAndEnter(w->premioBox(), QStringLiteral("200"));
+    EXPECT_EQ(QApplication::focusWidget(), w->inicioBox());
+    QTest::keyClick(w->inicioBox(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->fimBox());
+    QTest::keyClick(w->fimBox(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), test::child<QWidget>(w, "mkbDtVencimento"));
     EXPECT_EQ(column(w->grid(), 8), (QStringList{"54000,00", "22500,00", "13500,00"}));
     EXPECT_EQ(column(w->grid(), 10), (QStringList{"120,00", "50,00", "30,00"}));
     EXPECT_EQ(w->capitalBox()->text(), QStringLiteral("90000,00"));
