@@ -150,12 +150,17 @@ GridRows CondominiumTabs::contacts(db::Database& db, const QString& code, int so
 
 CondominiumTabs::Policy CondominiumTabs::activePolicy(db::Database& db, const QString& code)
 {
+    static const char16_t* const kMonths[12] = {u"Janeiro", u"Fevereiro", u"Marco",    u"Abril",
+                                                u"Maio",    u"Junho",     u"Julho",    u"Agosto",
+                                                u"Setembro", u"Outubro",  u"Novembro", u"Dezembro"};
     Policy p;
     const auto row = db.queryOne(
-        QStringLiteral("SELECT s.CodSeguro, c.Nome AS Companhia, s.NApolice, s.DtInicio, s.DtFim FROM TSeguro s "
+        QStringLiteral("SELECT s.CodSeguro, c.Nome AS Companhia, s.NApolice, s.DtInicio, s.DtFim, s.Pagamento, "
+                       "s.Janeiro, s.Fevereiro, s.Marco, s.Abril, s.Maio, s.Junho, s.Julho, s.Agosto, s.Setembro, "
+                       "s.Outubro, s.Novembro, s.Dezembro, s.Obs FROM TSeguro s "
                        "LEFT JOIN TCompanhia c ON c.CodCompanhia = s.CodCompanhia "
-                       "WHERE s.CodCondominio = ? AND s.Activa = 1 ORDER BY s.CodSeguro"),
-        {code.trimmed()});
+                       "WHERE s.CodCondominio = ? AND s.Activa = ? ORDER BY s.CodSeguro"),
+        {code.trimmed(), true});
     if (!row)
         return p;
     p.codSeguro = row->integer(u"CodSeguro");
@@ -163,6 +168,10 @@ CondominiumTabs::Policy CondominiumTabs::activePolicy(db::Database& db, const QS
     p.nApolice = row->text(u"NApolice");
     p.dtInicio = date((*row)[u"DtInicio"]);
     p.dtFim = date((*row)[u"DtFim"]);
+    p.equitativa = row->text(u"Pagamento") == QLatin1String("E");
+    for (std::size_t m = 0; m < 12; ++m)
+        p.meses[m] = row->boolean(kMonths[m]);
+    p.obs = row->text(u"Obs");
     return p;
 }
 
@@ -211,17 +220,18 @@ GridRows CondominiumTabs::assemblies(db::Database& db, const QString& code)
 {
     return collect(db,
                    QStringLiteral("SELECT CodAssembleia, Data, Hora, DataAlter, HoraAlter, Extraordinaria, Ficheiro, Obs "
-                                  "FROM TAssembleia WHERE CodCondominio = ? ORDER BY Data DESC, CodAssembleia DESC"),
+                                  "FROM TAssembleia WHERE CodCondominio = ? "
+                                  "ORDER BY (Data IS NULL), Data DESC, coalesce(Hora, '') DESC, CodAssembleia DESC"),
                    {code.trimmed()}, [](const db::Row& r) {
                        QString obs = r.text(u"Obs");
+                       const QString ficheiro = r.text(u"Ficheiro").trimmed();
                        obs.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
                        obs.replace(QLatin1Char('\n'), QStringLiteral("  "));
                        return QStringList{QString::number(r.integer(u"CodAssembleia")), date(r[u"Data"]),
                                           r.text(u"Hora"), date(r[u"DataAlter"]), r.text(u"HoraAlter"),
                                           r.boolean(u"Extraordinaria") ? QStringLiteral("E") : QStringLiteral("O"),
-                                          r.text(u"Ficheiro").trimmed().isEmpty() ? QStringLiteral("N")
-                                                                                 : QStringLiteral("S"),
-                                          obs};
+                                          ficheiro.isEmpty() ? QStringLiteral("N") : QStringLiteral("S"), obs,
+                                          ficheiro};
                    });
 }
 

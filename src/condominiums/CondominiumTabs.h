@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -42,10 +43,15 @@ public:
     // phones, any other notes).
     static GridRows contacts(db::Database& db, const QString& code, int sortColumn = 1);
     // The active insurance policy: insurer, policy number, start and end
-    // dates; empty texts when there is none.
+    // dates, the split basis (equal for a stored "E", proportional for any
+    // other value), the billing months and the notes; empty when there is
+    // none.
     struct Policy {
         qint64 codSeguro = 0;
         QString companhia, nApolice, dtInicio, dtFim;
+        bool equitativa = false;
+        std::array<bool, 12> meses{};
+        QString obs;
     };
     static Policy activePolicy(db::Database& db, const QString& code);
     // Updates of a policy: key, start, end, due date, compulsory capital,
@@ -59,7 +65,8 @@ public:
     static bool deactivateUpdate(db::Database& db, qint64 codActSeguro);
     // Assemblies: key, date, time, alternative date and time, "E"
     // (extraordinary) or "O", "S" when a file is attached or "N", notes on one
-    // line; most recent first.
+    // line, then the attached file's path; most recent first (date, then
+    // time; undated ones last).
     static GridRows assemblies(db::Database& db, const QString& code);
 };
 

@@ -199,9 +199,44 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         dtInicio = shownBox(pf, "mkbDtInicio");
         dtFim = shownBox(pf, "mkbDtFim");
         pl->addRow(t(txt::Companhia), companhia);
-        pl->addRow(t(txt::Apolice), nApolice);
+        pl->addRow(t(txt::NApolice_11352), nApolice);
         pl->addRow(t(txt::Inicio), dtInicio);
         pl->addRow(t(txt::Fim), dtFim);
+        // The policy is edited in its own record: these only show it.
+        auto* basis = new QWidget(pf);
+        auto* bl = new QHBoxLayout(basis);
+        bl->setContentsMargins(0, 0, 0, 0);
+        optProp = named(new QRadioButton(t(txt::Proporcional), basis), "OptProp");
+        optEquit = named(new QRadioButton(t(txt::Equitativa), basis), "OptEquit");
+        bl->addWidget(optProp);
+        bl->addWidget(optEquit);
+        bl->addStretch(1);
+        pl->addRow(t(txt::FormaDeCobranca), basis);
+        static const int kMonthNames[12] = {txt::Janeiro, txt::Fevereiro, txt::Marco,    txt::Abril,
+                                            txt::Maio,    txt::Junho,     txt::Julho,    txt::Agosto,
+                                            txt::Setembro, txt::Outubro,  txt::Novembro, txt::Dezembro};
+        static const char* const kMonthBoxes[12] = {"ChkJan", "ChkFev", "ChkMar", "ChkAbr", "ChkMai", "ChkJun",
+                                                    "ChkJul", "ChkAgo", "ChkSet", "ChkOut", "ChkNov", "ChkDez"};
+        auto* months = new QWidget(pf);
+        auto* ml = new QGridLayout(months);
+        ml->setContentsMargins(0, 0, 0, 0);
+        for (int m = 0; m < 12; ++m) {
+            auto* box = named(new QCheckBox(months), kMonthBoxes[m]);
+            mesesSeguro[std::size_t(m)] = box;
+            ml->addWidget(new QLabel(t(kMonthNames[m]).left(1), months), 0, m, Qt::AlignCenter);
+            ml->addWidget(box, 1, m, Qt::AlignCenter);
+        }
+        ml->setColumnStretch(12, 1);
+        pl->addRow(t(txt::MesesDeCobranca), months);
+        obsSeg = named(new QPlainTextEdit(pf), "txtObsSeg");
+        obsSeg->setReadOnly(true);
+        obsSeg->setTabChangesFocus(true);
+        obsSeg->setMaximumHeight(60);
+        pl->addRow(t(txt::Observacoes_11565), obsSeg);
+        for (QWidget* w : std::initializer_list<QWidget*>{optProp, optEquit})
+            w->setEnabled(false);
+        for (QCheckBox* box : mesesSeguro)
+            box->setEnabled(false);
         auto* uf = named(new QGroupBox(t(txt::Actualizacoes), p), "Frames5");
         auto* ul = new QVBoxLayout(uf);
         actualizacoes = named(
@@ -247,10 +282,14 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         assembleias = named(
             new DataGrid({col({}, 0), col(QStringLiteral("Data"), 75), col(t(txt::Hora), 45),
                           col(QStringLiteral("Data"), 75), col(t(txt::Hora), 45), col(t(txt::Tipo), 35, kCentre),
-                          col(t(txt::Anexo), 45, kCentre), col(t(txt::Observacoes_11565), 250)},
+                          col(t(txt::Anexo), 45, kCentre), col(t(txt::Observacoes_11565), 250), col({}, 0)},
                          p),
             "ListAssembleias");
+        manutAssembleia = named(new QToolBar(p), "ManutAssembleia");
+        sbPresencas = named(new QWidget(p), "sbPresencas");
+        l->addWidget(manutAssembleia);
         l->addWidget(assembleias);
+        l->addWidget(sbPresencas);
     }
 
     // 6 "Bancos"

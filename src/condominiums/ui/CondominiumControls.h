@@ -68,12 +68,18 @@ struct CondominiumControls {
     QLineEdit* nApolice = nullptr;
     QLineEdit* dtInicio = nullptr;
     QLineEdit* dtFim = nullptr;
+    QRadioButton* optProp = nullptr;
+    QRadioButton* optEquit = nullptr;
+    std::array<QCheckBox*, 12> mesesSeguro{};    // "ChkJan" ... "ChkDez"
+    QPlainTextEdit* obsSeg = nullptr;
     lumiro::ui::DataGrid* actualizacoes = nullptr;
     QComboBox* gestor = nullptr;
     QPushButton* cmdGestor = nullptr;
     lumiro::ui::DataGrid* contactos = nullptr;
     QToolBar* manutContacto = nullptr;
-    lumiro::ui::DataGrid* assembleias = nullptr;
+    lumiro::ui::DataGrid* assembleias = nullptr;  // "ListAssembleias"; a hidden last column holds the file
+    QToolBar* manutAssembleia = nullptr;
+    QWidget* sbPresencas = nullptr;               // its five panels are push buttons
     lumiro::ui::DataGrid* bancos = nullptr;        // "QuadroBancos"
     QToolBar* manutContas = nullptr;
     QTreeWidget* adcs = nullptr;                   // "lvADCs"

@@ -66,6 +66,7 @@ CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistr
     contacts_ = new ContactsTab(this, session, registry, c_);
     bank_ = new BankTab(this, session, registry, c_);
     insurance_ = new InsuranceTab(this, session, registry, c_);
+    assemblies_ = new AssembliesTab(this, session, registry, c_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(commandRow());
     layout->addWidget(c_.header);
@@ -138,6 +139,7 @@ void CondominiumWindow::applyEnabling()
     contacts_->setToolbar(toolbars);
     bank_->setToolbar(toolbars);
     insurance_->setToolbar(toolbars, active);
+    assemblies_->setToolbar(toolbars);
 }
 
 bool CondominiumWindow::showKey(const QString& key)
@@ -157,12 +159,21 @@ bool CondominiumWindow::showKey(const QString& key)
 
 void CondominiumWindow::fillTabs(const QString& code)
 {
-    db::Database& db = session_.db();
     structure_->show(code);
     insurance_->show(code);
     contacts_->show(code);
-    c_.assembleias->setRows(CondominiumTabs::assemblies(db, code));
+    assemblies_->show(code);
     bank_->show(code);
+}
+
+void CondominiumWindow::showAgain()
+{
+    // A saved policy, update or split changes the fractions' insurance
+    // values, so every tab is filled again. The record's own boxes keep
+    // what the user typed: those windows never write the condominium row.
+    const QString code = currentCode();
+    if (!code.isEmpty())
+        run(QStringLiteral("803"), [&] { fillTabs(code); });
 }
 
 void CondominiumWindow::clearForm()
@@ -171,14 +182,13 @@ void CondominiumWindow::clearForm()
         CondominiumForm form = c_.read();
         CondominiumRecord::clear(form, SetupRow::read(session_.db()), mode() == records::Mode::Insert);
         c_.write(form);
-        for (lumiro::ui::DataGrid* g : {c_.zonas, c_.fraccoes, c_.actualizacoes, c_.contactos, c_.assembleias})
+        for (lumiro::ui::DataGrid* g : {c_.zonas, c_.fraccoes, c_.contactos, c_.assembleias})
             g->setRows({});
         bank_->clear();
+        insurance_->clear();
         c_.filtroZona->clear();
-        for (QLineEdit* b : {c_.area, c_.permilagemAux1, c_.permilagemAux2, c_.companhia, c_.nApolice})
+        for (QLineEdit* b : {c_.area, c_.permilagemAux1, c_.permilagemAux2})
             b->clear();
-        c_.dtInicio->setText(formats::kEmptyDateMask);
-        c_.dtFim->setText(formats::kEmptyDateMask);
     });
 }
 
@@ -322,6 +332,7 @@ void CondominiumWindow::idCredorLeft()
 
 void CondominiumWindow::connectHandlers()
 {
+    connect(insurance_, &InsuranceTab::childClosed, this, &CondominiumWindow::showAgain);
     connect(command(FILE_LOCAL::Imprimir), &QAction::triggered, this, [this] {
         lumiro::ui::WindowRequest request{&session_, this, QString(), {{QStringLiteral("CodCondominio"), currentCode()}},
                                           std::nullopt};

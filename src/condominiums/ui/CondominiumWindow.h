@@ -1,6 +1,7 @@
 #pragma once
 
 #include "condominiums/CondominiumRecord.h"
+#include "condominiums/ui/AssembliesTab.h"
 #include "condominiums/ui/CondominiumControls.h"
 #include "condominiums/ui/BankTab.h"
 #include "condominiums/ui/ContactsTab.h"
@@ -31,6 +32,7 @@ public:
     ContactsTab* contacts() const { return contacts_; }
     BankTab* bankTab() const { return bank_; }
     InsuranceTab* insurance() const { return insurance_; }
+    AssembliesTab* assemblies() const { return assemblies_; }
     QString currentCode() const;
 
     // A state picked in the state combo.
@@ -54,6 +56,8 @@ private:
     void bindFields();
     void connectHandlers();
     void fillTabs(const QString& code);
+    // Mostrar_Dados after a policy or update window: every tab again.
+    void showAgain();
     void openMap();
     void pickManager();
     void fillManagers();
@@ -66,6 +70,7 @@ private:
     ContactsTab* contacts_ = nullptr;
     BankTab* bank_ = nullptr;
     InsuranceTab* insurance_ = nullptr;
+    AssembliesTab* assemblies_ = nullptr;
     bool questioning_ = false; // a question of a box being left is open
 };
 

@@ -1,13 +1,18 @@
 #include "InsuranceTab.h"
 
 #include "condominiums/CondominiumTabs.h"
+#include "core/Formats.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 
 #include <QAction>
 #include <QFormLayout>
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -139,14 +144,36 @@ void InsuranceTab::refresh()
         codSeguro_ = policy.codSeguro;
         c_.companhia->setText(policy.companhia);
         c_.nApolice->setText(policy.nApolice);
-        c_.dtInicio->setText(policy.dtInicio);
-        c_.dtFim->setText(policy.dtFim);
+        // A date the policy lacks shows the empty mask.
+        c_.dtInicio->setText(policy.dtInicio.isEmpty() ? formats::kEmptyDateMask : policy.dtInicio);
+        c_.dtFim->setText(policy.dtFim.isEmpty() ? formats::kEmptyDateMask : policy.dtFim);
+        showPolicyTerms(policy.equitativa, policy.meses, policy.obs);
         const QString key = c_.actualizacoes->currentKey();
         c_.actualizacoes->setRows(CondominiumTabs::policyUpdates(db, codSeguro_, c_.actualizacoes->sortColumn()));
         const int row = c_.actualizacoes->rowOfKey(key);
         if (c_.actualizacoes->rowCount() > 0)
             c_.actualizacoes->selectRow(row >= 0 ? row : 0);
     });
+}
+
+void InsuranceTab::clear()
+{
+    codSeguro_ = 0;
+    for (QLineEdit* box : {c_.companhia, c_.nApolice})
+        box->clear();
+    c_.dtInicio->setText(formats::kEmptyDateMask);
+    c_.dtFim->setText(formats::kEmptyDateMask);
+    showPolicyTerms(false, {}, QString());
+    c_.actualizacoes->setRows({});
+}
+
+void InsuranceTab::showPolicyTerms(bool equitativa, const std::array<bool, 12>& meses, const QString& obs)
+{
+    c_.optProp->setChecked(!equitativa);
+    c_.optEquit->setChecked(equitativa);
+    for (std::size_t m = 0; m < 12; ++m)
+        c_.mesesSeguro[m]->setChecked(meses[m]);
+    c_.obsSeg->setPlainText(obs);
 }
 
 void InsuranceTab::setToolbar(bool shown, bool active)
@@ -182,7 +209,7 @@ void InsuranceTab::openPolicy(const QString& mode, int missingText)
                                              {QStringLiteral("codSeguro"), codSeguro_}},
                                             seguro_};
     registry_->openModal(kPolicy, request);
-    refresh();
+    emit childClosed();
 }
 
 void InsuranceTab::openUpdate(const QString& mode, qint64 codActSeguro)
@@ -195,7 +222,7 @@ void InsuranceTab::openUpdate(const QString& mode, qint64 codActSeguro)
                                              {QStringLiteral("codActSeguro"), codActSeguro}},
                                             actSeguro_};
     registry_->openModal(kUpdate, request);
-    refresh();
+    emit childClosed();
 }
 
 void InsuranceTab::setActivity(bool on)

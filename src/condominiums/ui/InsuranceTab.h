@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     // Mostrar_SeguroCond and Mostrar_Seguro for a condominium.
     void show(const QString& code);
     void refresh();
+    // An empty policy frame and updates grid (no condominium shown).
+    void clear();
     // The toolbars show while the record is altered; an active condominium
     // keeps its policy and hides the updates' toolbar.
     void setToolbar(bool shown, bool active);
@@ -38,10 +41,16 @@ public:
     QAction* command(Command c) const { return commands_.at(std::size_t(c)); }
     qint64 codSeguro() const { return codSeguro_; }
 
+signals:
+    // A policy or update window opened from the tab was closed: what it
+    // saved reaches the fractions too, so the record shows itself again.
+    void childClosed();
+
 private:
     void openPolicy(const QString& mode, int missingText);
     void openUpdate(const QString& mode, qint64 codActSeguro);
     void setActivity(bool on);
+    void showPolicyTerms(bool equitativa, const std::array<bool, 12>& meses, const QString& obs);
 
     QWidget* record_;
     Session& session_;

@@ -20,16 +20,17 @@ bool abreBrowser(QWidget* parent, const QString& url)
     return true;
 }
 
-bool abreFicheiro(QWidget* parent, const QString& path)
+bool abreFicheiro(QWidget* parent, const QString& path, const QString& failureText)
 {
-    if (!shell::ficheiroExiste(path)) {
-        mostraMensagem(parent, shell::mensagemErroShell(shell::kShellFileNotFound), MessageKind::Error);
+    const auto fail = [&](int shellCode) {
+        mostraMensagem(parent, failureText.isEmpty() ? shell::mensagemErroShell(shellCode) : failureText,
+                       MessageKind::Error);
         return false;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        mostraMensagem(parent, shell::mensagemErroShell(shell::kShellNoAssociation), MessageKind::Error);
-        return false;
-    }
+    };
+    if (!shell::ficheiroExiste(path))
+        return fail(shell::kShellFileNotFound);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return fail(shell::kShellNoAssociation);
     return true;
 }
 

@@ -15,8 +15,9 @@ namespace lumiro::ui {
 // when there is none.
 bool abreBrowser(QWidget* parent, const QString& url);
 // Opens a file with the desktop's application for its type; a missing file
-// or a type without application is told with the shell texts.
-bool abreFicheiro(QWidget* parent, const QString& path);
+// or a type without application is told with the shell texts, or with
+// `failureText` (an error box) when the caller has its own.
+bool abreFicheiro(QWidget* parent, const QString& path, const QString& failureText = {});
 // MostraLog: opens the workstation's log with the desktop's text viewer;
 // "Ficheiro não existente" when the workstation never logged.
 bool mostraLog(QWidget* parent, Session& session);
