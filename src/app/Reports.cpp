@@ -1,6 +1,7 @@
 #include "Reports.h"
 
 #include "banking/MovementsReport.h"
+#include "budgets/InsuranceReport.h"
 #include "condominiums/CondominiumListReport.h"
 #include "entities/Payers.h"
 #include "processing/NoticeReport.h"
@@ -13,6 +14,7 @@ void registerReports(report::ReportRegistry& registry)
     report::registerCoreReports(registry);
     condominiums::registerReports(registry);
     entities::registerReports(registry);
+    budgets::registerReports(registry);
     banking::registerReports(registry);
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);

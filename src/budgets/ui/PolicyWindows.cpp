@@ -1,5 +1,6 @@
 #include "PolicyWindows.h"
 
+#include "core/ComboValidators.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/TextIds.h"
@@ -12,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,11 +25,34 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <tuple>
+
 namespace lumiro::budgets::ui {
 
 namespace {
 
 using lumiro::ui::DataGrid;
+
+// Runs an action whenever the watched widget gets the focus.
+class OnFocus : public QObject {
+public:
+    OnFocus(QWidget* watched, std::function<void()> action)
+        : QObject(watched)
+        , action_(std::move(action))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            action_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
 
 const int kMonthNames[12] = {txt::Janeiro, txt::Fevereiro, txt::Marco, txt::Abril, txt::Maio, txt::Junho,
                              txt::Julho, txt::Agosto, txt::Setembro, txt::Outubro, txt::Novembro, txt::Dezembro};
@@ -124,6 +149,7 @@ PolicyWindow::PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registr
                     .emptyListText = txt::TabelaVazia,
                     .missingText = txt::RegistoInexistente,
                     .deleteQuestion = txt::AoEliminarOSeguroEliminaTambem,
+                    .deleteQuestionEnd = txt::ConfirmaEliminar,
                     .openLocation = QStringLiteral("803"),
                     .browseLocation = QStringLiteral("1411"),
                     .saveLocation = QStringLiteral("1412"),
@@ -211,10 +237,23 @@ PolicyWindow::PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registr
     connect(cmdCompanhia, &QPushButton::clicked, this, &PolicyWindow::pickInsurer);
     if (actualizacoes_)
         connect(actualizacoes_, &QAction::triggered, this, &PolicyWindow::openUpdates);
-    run(QStringLiteral("811"), [this] {
-        fillNames(companhia_, QStringLiteral("TCompanhia"));
-        fillNames(condominio_, QStringLiteral("TCondominio"));
-    });
+    // Each combo offers the names as they are now, and a name typed must be one of them.
+    for (auto [box, table, field] : {std::tuple{companhia_, QStringLiteral("TCompanhia"), PolicyField::Companhia},
+                                     std::tuple{condominio_, QStringLiteral("TCondominio"), PolicyField::Condominio}}) {
+        run(QStringLiteral("811"), [this, box = box, table = table] { fillNames(box, table); });
+        new OnFocus(box, [this, box = box, table = table] {
+            if (!checking())
+                run(QStringLiteral("811"), [&] { fillNames(box, table); });
+        });
+        onLeave(box->lineEdit(), QStringLiteral("815"), [this, box = box, table = table, field = field] {
+            if (box->currentText().trimmed().isEmpty()
+                || !validators::validaComboNome(session_.db(), validators::ComboSource::named(table), box->currentText())
+                        .refused)
+                return records::Refusal{};
+            box->setEditText(QString());
+            return records::Refusal{txt::RegistoInexistente, field};
+        });
+    }
     for (auto [box, field] : {std::pair{inicio, PolicyField::DtInicio}, std::pair{fim, PolicyField::DtFim}})
         onLeave(box, QStringLiteral("509"), [box = box, field = field] {
             const Reading<QDate> d = dates::readBox(box->maskedText());
@@ -237,7 +276,9 @@ void PolicyWindow::fillNames(QComboBox* box, const QString& table)
     });
     box->clear();
     box->addItems(names);
-    box->setEditText(typed);
+    // A name that is gone is blanked.
+    const bool exists = names.contains(typed.trimmed(), Qt::CaseInsensitive);
+    box->setEditText(exists ? typed : QString());
 }
 
 bool PolicyWindow::showKey(const QString& key)
@@ -285,6 +326,16 @@ records::Refusal PolicyWindow::checkSave()
 records::Result PolicyWindow::writeRecord()
 {
     return Policies::save(session_, mode(), codigo_, boxes_.read(), opening_.condominio);
+}
+
+void PolicyWindow::afterSave(const records::Result& result)
+{
+    // The condominium record shows the policy it inserted: nothing more to type.
+    if (!opening_.condominio.isEmpty()) {
+        close();
+        return;
+    }
+    RecordWindow::afterSave(result);
 }
 
 records::Result PolicyWindow::removeRecord()

@@ -61,6 +61,7 @@ protected:
     records::Refusal checkSave() override;
     records::Result writeRecord() override;
     records::Result removeRecord() override;
+    void afterSave(const records::Result& result) override;
 
 private:
     void fillNames(QComboBox* box, const QString& table);

@@ -1,5 +1,6 @@
 #include "UpdateWindows.h"
 
+#include "budgets/InsuranceReport.h"
 #include "condominiums/CondominiumTabs.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
@@ -10,14 +11,19 @@
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/RecordWindow.h"
+#include "core/ui/report/Relatorios.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace lumiro::budgets::ui {
 
@@ -109,6 +115,7 @@ UpdateWindow::UpdateWindow(Session& session, UpdateContext context, UpdateMode m
     connect(commands_[0], &QAction::triggered, this, &UpdateWindow::save);
     connect(commands_[1], &QAction::triggered, this, &UpdateWindow::remove);
     connect(commands_[2], &QAction::triggered, this, &UpdateWindow::clear);
+    connect(commands_[3], &QAction::triggered, this, &UpdateWindow::print);
     connect(obrigat_, &QLineEdit::editingFinished, this, [this] { amountLeft(obrigat_, UpdateField::Obrigat); });
     connect(capital_, &QLineEdit::editingFinished, this, [this] { amountLeft(capital_, UpdateField::Capital); });
     connect(premio_, &QLineEdit::editingFinished, this, [this] { amountLeft(premio_, UpdateField::Premio); });
@@ -154,8 +161,7 @@ void UpdateWindow::applyMode()
     commands_[0]->setEnabled(saving && mayLaunch_);
     commands_[1]->setEnabled(mode_ == UpdateMode::Delete);
     commands_[2]->setEnabled(editable);
-    // The report of the split is not offered here.
-    commands_[3]->setEnabled(false);
+    commands_[3]->setEnabled(true);
 }
 
 UpdateForm UpdateWindow::read() const
@@ -208,12 +214,14 @@ void UpdateWindow::recompute()
 
 void UpdateWindow::amountLeft(QLineEdit* box, UpdateField field)
 {
+    refused_ = false;
     if (warning_ || !box->isEnabled())
         return;
     QString text = box->text();
     const records::Refusal r = PolicyUpdates::checkAmount(text, field);
     box->setText(text);
     if (r) {
+        refused_ = true;
         warning_ = true;
         lumiro::ui::mostraMensagem(this, session_.text(r.textId), MessageKind::Warning, session_.languageOffset);
         warning_ = false;
@@ -226,6 +234,7 @@ void UpdateWindow::amountLeft(QLineEdit* box, UpdateField field)
 
 void UpdateWindow::dateLeft(lumiro::ui::MaskedBox* box, UpdateField field)
 {
+    refused_ = false;
     if (warning_ || !box->isEnabled())
         return;
     records::Refusal r;
@@ -236,6 +245,7 @@ void UpdateWindow::dateLeft(lumiro::ui::MaskedBox* box, UpdateField field)
         return;
     if (!r)
         return;
+    refused_ = true;
     warning_ = true;
     lumiro::ui::mostraMensagem(this, session_.text(r.textId), MessageKind::Warning, session_.languageOffset);
     warning_ = false;
@@ -316,6 +326,42 @@ void UpdateWindow::clear()
                                       formats::kEmptyDateMask}));
         obrigat_->setFocus();
     });
+}
+
+void UpdateWindow::print()
+{
+    // The policy's condominium, whichever window opened this one.
+    const QString code = context_.codCondominio;
+    const QString caption = windowTitle();
+    lumiro::ui::runAction(this, session_, QStringLiteral("1413"), [&] {
+        lumiro::ui::report::mostraRelatorio(this, session_, kCollectiveInsuranceReport, [&](db::Database& db) {
+            report::BuiltReport built = collectiveInsuranceReport(db, code, session_.languageOffset);
+            built.title = caption;
+            return built;
+        });
+    });
+}
+
+void UpdateWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The box left has been checked by now (its editingFinished ran first).
+    const bool refused = std::exchange(refused_, false);
+    QWidget* from = QApplication::focusWidget();
+    QWidget* to = nullptr;
+    if (from == obrigat_ || from == capital_)
+        to = premio_;
+    else if (from == premio_)
+        to = inicio_;
+    else if (from == inicio_)
+        to = fim_;
+    else if (from == fim_)
+        to = vencimento_;
+    if (!refused && to && to->isEnabled())
+        to->setFocus();
 }
 
 void UpdateWindow::closeEvent(QCloseEvent* event)

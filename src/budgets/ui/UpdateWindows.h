@@ -43,12 +43,16 @@ public:
     void save();
     void remove();
     void clear();
+    // The condominium's collective insurance (report 0) in the preview.
+    void print();
 
 signals:
     void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter moves on from box to box; a refused box keeps the focus.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     UpdateForm read() const;
@@ -65,6 +69,7 @@ private:
     std::int64_t codActSeguro_ = 0;
     bool opened_ = true;
     bool warning_ = false;
+    bool refused_ = false; // a box left refused its value in the current key press
     bool mayLaunch_ = false;
     InsuranceSplit split_;
     QToolBar* toolbar_ = nullptr;

@@ -59,13 +59,15 @@ private:
 
 } // namespace
 
-bool confirms(QWidget* parent, Session& session, records::Confirmation action, int questionText)
+bool confirms(QWidget* parent, Session& session, records::Confirmation action, int questionText, int secondLine)
 {
     if (!records::asksConfirmation(SetupRow::read(session.db()), action))
         return true;
     const int question = questionText != 0 ? questionText : records::confirmationQuestion(action);
-    return pergunta(parent, session.text(question), session.languageOffset,
-                    action == records::Confirmation::Delete);
+    QString text = session.text(question);
+    if (secondLine != 0)
+        text += QLatin1Char('\n') + session.text(secondLine);
+    return pergunta(parent, text, session.languageOffset, action == records::Confirmation::Delete);
 }
 
 RecordWindow::RecordWindow(Session& session, records::Mode mode, Setup setup, QWidget* parent)
@@ -380,7 +382,8 @@ void RecordWindow::afterSave(const records::Result&)
 void RecordWindow::remove()
 {
     run(setup_.removeLocation, [this] {
-        if (refuse(checkRemove()) || !confirms(this, session_, records::Confirmation::Delete, setup_.deleteQuestion))
+        if (refuse(checkRemove()) || !confirms(this, session_, records::Confirmation::Delete, setup_.deleteQuestion,
+                                                       setup_.deleteQuestionEnd))
             return;
         if (reportsFailure(removeRecord(), true))
             return;

@@ -22,9 +22,11 @@ namespace lumiro::ui {
 
 // Asks the question of `action` when the settings row's option for it is
 // on; true to go on (also when nothing was asked). `questionText` replaces
-// the standard question of the action; a deletion defaults to "Não".
-// Throws db::DbError when the settings row cannot be read.
-bool confirms(QWidget* parent, Session& session, records::Confirmation action, int questionText = 0);
+// the standard question of the action, and `secondLine`, when set, follows
+// it after a line break; a deletion defaults to "Não". Throws db::DbError
+// when the settings row cannot be read.
+bool confirms(QWidget* parent, Session& session, records::Confirmation action, int questionText = 0,
+              int secondLine = 0);
 
 // The frame of every record window. A window declares what it is (Setup),
 // builds its controls, binds each field of its record's field enumeration to
@@ -68,6 +70,7 @@ public:
         int missingText = 0; // the row to show is gone (0: the last row is current, no warning)
         int savedText = 0; // information after a save (0: none)
         int insertQuestion = 0, alterQuestion = 0, deleteQuestion = 0, cancelQuestion = 0; // 0: the standard
+        int deleteQuestionEnd = 0; // a line under the delete question (0: none)
         bool escapeCloses = false;
         int deletionEnding = 0; // a refused deletion's last line (0: "Não pode ser eliminada!")
         QString deletionSuffix{}; // written after that line (" !")
