@@ -1,5 +1,7 @@
 #include "InsuranceReport.h"
 
+#include "BudgetReports.h"
+
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/Database.h"
@@ -95,6 +97,7 @@ void registerReports(report::ReportRegistry& registry)
         return collectiveInsuranceReport(db, request.arguments.value(QStringLiteral("condominio")).toString(),
                                          request.languageOffset);
     });
+    registerBudgetReports(registry);
 }
 
 } // namespace lumiro::budgets
