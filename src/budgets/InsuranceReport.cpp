@@ -1,5 +1,7 @@
 #include "InsuranceReport.h"
 
+#include "BudgetReports.h"
+
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/Database.h"
@@ -7,12 +9,14 @@
 namespace lumiro::budgets {
 
 namespace {
+namespace FILE_LOCAL {
 
 const char* const kMonths[12] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
                                  "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 const int kMonthNames[12] = {txt::Janeiro, txt::Fevereiro, txt::Marco, txt::Abril, txt::Maio, txt::Junho,
                              txt::Julho, txt::Agosto, txt::Setembro, txt::Outubro, txt::Novembro, txt::Dezembro};
 
+} // namespace FILE_LOCAL
 } // namespace
 
 report::Values collectiveInsuranceValues(db::Database& db, const QString& codCondominio, int languageOffset)
@@ -24,7 +28,7 @@ report::Values collectiveInsuranceValues(db::Database& db, const QString& codCon
     v.set(QStringLiteral("condominio"), condominium ? condominium->text(u"Nome") + QStringLiteral(" - ") + code : code);
 
     QString months;
-    for (const char* m : kMonths)
+    for (const char* m : FILE_LOCAL::kMonths)
         months += QStringLiteral(", s.") + QString::fromLatin1(m);
     // The condominium's active policies, each with its active update.
     const QString sql = QStringLiteral("SELECT c.Nome AS Companhia, s.NApolice, s.DtInicio, s.DtFim, s.Pagamento")
@@ -47,8 +51,8 @@ report::Values collectiveInsuranceValues(db::Database& db, const QString& codCon
                  t(r.text(u"Pagamento").trimmed().toUpper() == QLatin1String("E") ? txt::Equitativo : txt::Proporcional));
         QStringList ticked;
         for (int m = 0; m < 12; ++m)
-            if (r.boolean(QString::fromLatin1(kMonths[m])))
-                ticked << t(kMonthNames[m]);
+            if (r.boolean(QString::fromLatin1(FILE_LOCAL::kMonths[m])))
+                ticked << t(FILE_LOCAL::kMonthNames[m]);
         item.set(QStringLiteral("Meses"), ticked.join(QStringLiteral(", ")));
         item.set(QStringLiteral("Obrigat"), r.money(u"Obrigat").roundHalfEven(2));
         item.set(QStringLiteral("Capital"), r.money(u"Capital").roundHalfEven(2));
@@ -93,6 +97,7 @@ void registerReports(report::ReportRegistry& registry)
         return collectiveInsuranceReport(db, request.arguments.value(QStringLiteral("condominio")).toString(),
                                          request.languageOffset);
     });
+    registerBudgetReports(registry);
 }
 
 } // namespace lumiro::budgets

@@ -27,7 +27,8 @@ report::Values collectiveInsuranceValues(db::Database& db, const QString& codCon
 report::BuiltReport collectiveInsuranceReport(db::Database& db, const QString& codCondominio, int languageOffset = 0);
 
 // Registers the reports the budgets subsystem builds: the collective
-// insurance (0), whose argument is "condominio" (the condominium's code).
+// insurance (0), whose argument is "condominio" (the condominium's code),
+// and the budget reports 80 to 84 (BudgetReports.h).
 void registerReports(report::ReportRegistry& registry);
 
 } // namespace lumiro::budgets

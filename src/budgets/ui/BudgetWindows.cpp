@@ -3,6 +3,7 @@
 #include "budgets/BudgetRules.h"
 #include "budgets/FractionSplit.h"
 #include "budgets/Insurers.h"
+#include "budgets/ui/BudgetPrintWindow.h"
 #include "budgets/ui/BudgetWindow.h"
 #include "budgets/ui/FractionSplitWindow.h"
 #include "budgets/ui/HeadingsListWindow.h"
@@ -65,6 +66,10 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
         return context ? new LaunchWindow(*r.session, context, r.parent) : nullptr;
     });
     registry.add(QStringLiteral("frmOrcFRFrac"), zoneReserveWindow);
+    registry.add(QStringLiteral("frmListOrc"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        BudgetContext* context = shownBudget(r);
+        return context ? new BudgetPrintWindow(*r.session, context, r.parent) : nullptr;
+    });
 
     // Insurance. From the condominium record the requests carry
     // "condominio" (its code) and "nomeCondominio".

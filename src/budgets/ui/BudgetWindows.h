@@ -10,7 +10,8 @@ namespace lumiro::budgets::ui {
 // from the menu), and the windows the budget window opens modally with the
 // budget it shows (request argument "orcamento"): the budgeted headings
 // "frmOrcRubrica", the reserve fund "frmValorFR" (not for a reserve fund
-// that is a percentage of the budget), the launch "frmOrcActValores" and a
+// that is a percentage of the budget), the launch "frmOrcActValores", the
+// printing "frmListOrc" (reports 80 to 84) and a
 // zone's reserve fund over its fractions "frmOrcFRFrac" (arguments "zona",
 // "nomeZona", "valor"; only for a value that is an amount). Each opens
 // nothing without a budget shown.

@@ -219,7 +219,7 @@ TEST_P(BudgetWindowsTest, ABudgetShowsItsZonesHeadingsAndTotals)
     EXPECT_TRUE(w->command(BudgetWindow::Alterar)->isEnabled());
     EXPECT_TRUE(w->command(BudgetWindow::Eliminar)->isEnabled());
     // Windows nobody registered stay off; the budget's own windows are on.
-    EXPECT_FALSE(w->command(BudgetWindow::Imprimir)->isEnabled());
+    EXPECT_TRUE(w->command(BudgetWindow::Imprimir)->isEnabled());
     EXPECT_FALSE(w->command(BudgetWindow::Simulacao)->isEnabled());
     EXPECT_TRUE(w->command(BudgetWindow::Rubricas)->isEnabled());
     EXPECT_TRUE(w->command(BudgetWindow::FReserva)->isEnabled());
