@@ -37,13 +37,6 @@ void addLine(report::Values& section, const QString& list, const QString& label,
     line.set(QStringLiteral("valor"), value);
 }
 
-QString amountText(Money m)
-{
-    report::Values v;
-    v.set(QStringLiteral("x"), m);
-    return v.text(QStringLiteral("x"));
-}
-
 } // namespace
 
 report::BuiltReport generalInfoSheet(db::Database& db, const QVariantMap& arguments, int languageOffset)
@@ -68,7 +61,7 @@ report::BuiltReport generalInfoSheet(db::Database& db, const QVariantMap& argume
                 c->isNull(u"Exercicio") ? QString() : QString::number(c->integer(u"Exercicio")));
         addLine(v, QStringLiteral("geral"), t(txt::Zonas), QString::number(c->integer(u"NZonas")));
         addLine(v, QStringLiteral("geral"), t(txt::Fraccoes), QString::number(c->integer(u"NFraccoes")));
-        addLine(v, QStringLiteral("geral"), t(txt::Permilagem), amountText(c->money(u"Permilagem")));
+        addLine(v, QStringLiteral("geral"), t(txt::Permilagem), c->money(u"Permilagem").format(2));
     }
     // The detailed sheet lists the zones.
     if (argFlag(arguments, "Detalhada")) {
@@ -143,7 +136,7 @@ report::BuiltReport generalInfoSheet(db::Database& db, const QVariantMap& argume
         v.set(QStringLiteral("temDocumentos"), true);
         v.set(QStringLiteral("titDocumentos"), t(txt::Documentos));
         addLine(v, QStringLiteral("documentos"), t(txt::ArtigoMatricial), c->text(u"ArtigoMatricial"));
-        addLine(v, QStringLiteral("documentos"), t(txt::ValorMatricial), amountText(c->money(u"ValorMatricial")));
+        addLine(v, QStringLiteral("documentos"), t(txt::ValorMatricial), c->money(u"ValorMatricial").format(2));
         addLine(v, QStringLiteral("documentos"), t(txt::CartorioNotarial), c->text(u"CartorioNotarial"));
     }
     // "Obs" other than an empty text hides the observations.

@@ -70,7 +70,6 @@ protected:
     }
     void TearDown() override
     {
-        session().reports = nullptr;
         test::prompter().reset();
         record_.reset();
     }
