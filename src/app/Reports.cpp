@@ -1,6 +1,7 @@
 #include "Reports.h"
 
 #include "banking/MovementsReport.h"
+#include "budgets/CondominiumSheets.h"
 #include "budgets/InsuranceReport.h"
 #include "condominiums/CondominiumListReport.h"
 #include "entities/Payers.h"
@@ -15,6 +16,7 @@ void registerReports(report::ReportRegistry& registry)
     condominiums::registerReports(registry);
     entities::registerReports(registry);
     budgets::registerReports(registry);
+    budgets::registerCondominiumSheets(registry);
     banking::registerReports(registry);
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);

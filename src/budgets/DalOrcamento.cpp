@@ -30,6 +30,14 @@ bool DalOrcamento::existeOrcamentos(db::Database& db, const QString& codCondomin
     return db.queryOne(sql + db.dialect().limit(1), params).has_value();
 }
 
+std::int64_t DalOrcamento::codOrcamento(db::Database& db, const QString& codCondominio, int exercicio)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT CodOrcamento FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ?")
+                                     + db.dialect().limit(1),
+                                 {codCondominio.trimmed(), periodo(exercicio)});
+    return row ? row->integer(u"CodOrcamento") : 0;
+}
+
 int DalOrcamento::numOrcamentos(db::Database& db, const QString& codCondominio)
 {
     return int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TOrcamento WHERE CodCondominio = ?"),

@@ -45,6 +45,9 @@ public:
     // exercise has none (the neighbours of an exercise).
     static std::optional<QDate> startOf(db::Database& db, const QString& codCondominio, int exercicio);
     static std::optional<QDate> endOf(db::Database& db, const QString& codCondominio, int exercicio);
+
+    // The code of the exercise's budget; 0 when the exercise has none.
+    static std::int64_t codOrcamento(db::Database& db, const QString& codCondominio, int exercicio);
 };
 
 } // namespace lumiro::budgets

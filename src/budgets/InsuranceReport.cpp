@@ -1,7 +1,7 @@
 #include "InsuranceReport.h"
 
 #include "BudgetReports.h"
-
+#include "budgets/Policies.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/Database.h"
@@ -11,8 +11,6 @@ namespace lumiro::budgets {
 namespace {
 namespace FILE_LOCAL {
 
-const char* const kMonths[12] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
-                                 "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 const int kMonthNames[12] = {txt::Janeiro, txt::Fevereiro, txt::Marco, txt::Abril, txt::Maio, txt::Junho,
                              txt::Julho, txt::Agosto, txt::Setembro, txt::Outubro, txt::Novembro, txt::Dezembro};
 
@@ -28,7 +26,7 @@ report::Values collectiveInsuranceValues(db::Database& db, const QString& codCon
     v.set(QStringLiteral("condominio"), condominium ? condominium->text(u"Nome") + QStringLiteral(" - ") + code : code);
 
     QString months;
-    for (const char* m : FILE_LOCAL::kMonths)
+    for (const char* m : kPolicyMonths)
         months += QStringLiteral(", s.") + QString::fromLatin1(m);
     // The condominium's active policies, each with its active update.
     const QString sql = QStringLiteral("SELECT c.Nome AS Companhia, s.NApolice, s.DtInicio, s.DtFim, s.Pagamento")
@@ -51,7 +49,7 @@ report::Values collectiveInsuranceValues(db::Database& db, const QString& codCon
                  t(r.text(u"Pagamento").trimmed().toUpper() == QLatin1String("E") ? txt::Equitativo : txt::Proporcional));
         QStringList ticked;
         for (int m = 0; m < 12; ++m)
-            if (r.boolean(QString::fromLatin1(FILE_LOCAL::kMonths[m])))
+            if (r.boolean(QString::fromLatin1(kPolicyMonths[m])))
                 ticked << t(FILE_LOCAL::kMonthNames[m]);
         item.set(QStringLiteral("Meses"), ticked.join(QStringLiteral(", ")));
         item.set(QStringLiteral("Obrigat"), r.money(u"Obrigat").roundHalfEven(2));

@@ -8,13 +8,13 @@
 
 namespace lumiro::budgets {
 
+const char* const kPolicyMonths[12] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
+                                       "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+
 namespace {
 
 using records::Refusal;
 using records::Result;
-
-const char* const kMonths[12] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
-                                 "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 
 // A name compared as the filter's condition asks: "Parte" anywhere in it,
 // the others with their operator; the value is bound.
@@ -114,7 +114,7 @@ std::optional<PolicyForm> Policies::read(db::Database& db, std::int64_t codSegur
     f.dtFim = row->isNull(u"DtFim") ? formats::kEmptyDateMask : formats::data(row->date(u"DtFim"));
     f.equitativo = row->text(u"Pagamento").trimmed().toUpper() == QLatin1String("E");
     for (int m = 0; m < 12; ++m)
-        f.meses[std::size_t(m)] = row->boolean(QString::fromLatin1(kMonths[m]));
+        f.meses[std::size_t(m)] = row->boolean(QString::fromLatin1(kPolicyMonths[m]));
     f.obs = row->text(u"Obs");
     return f;
 }
@@ -168,7 +168,7 @@ Result Policies::save(Session& session, records::Mode mode, std::int64_t codSegu
         {QStringLiteral("Obs"), form.obs},
     };
     for (int m = 0; m < 12; ++m)
-        columns.emplace_back(QString::fromLatin1(kMonths[m]), form.meses[std::size_t(m)]);
+        columns.emplace_back(QString::fromLatin1(kPolicyMonths[m]), form.meses[std::size_t(m)]);
     db::Transaction t(db);
     if (mode == records::Mode::Alter) {
         if (!db.queryOne(QStringLiteral("SELECT CodSeguro FROM TSeguro WHERE CodSeguro = ?") + db.dialect().forUpdate(),

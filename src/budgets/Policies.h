@@ -20,6 +20,9 @@ namespace lumiro::budgets {
 
 enum class PolicyField { None, Companhia, Condominio, NApolice, DtInicio, DtFim };
 
+// TSeguro's month columns (the months the premium is billed), January first.
+extern const char* const kPolicyMonths[12];
+
 // The policy record's boxes as the window holds them: names of the insurer
 // and condominium, dates as typed (dd-mm-yyyy or the empty mask).
 struct PolicyForm {

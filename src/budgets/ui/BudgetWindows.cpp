@@ -5,6 +5,7 @@
 #include "budgets/Insurers.h"
 #include "budgets/ui/BudgetPrintWindow.h"
 #include "budgets/ui/BudgetWindow.h"
+#include "budgets/ui/CondominiumSheetsWindow.h"
 #include "budgets/ui/FractionSplitWindow.h"
 #include "budgets/ui/HeadingsListWindow.h"
 #include "budgets/ui/LaunchWindow.h"
@@ -49,6 +50,19 @@ QWidget* zoneReserveWindow(const lumiro::ui::WindowRequest& r)
 void registerWindows(lumiro::ui::WindowRegistry& registry)
 {
     registry.add(companhias().listName, lumiro::ui::lookupListFactory(companhias()));
+    // The condominium record hands its code and the exercise it shows; a
+    // record that hands none prints the stored exercise's sheets.
+    registry.add(QStringLiteral("frmImpCondominio"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        const QString code = r.arguments.value(QStringLiteral("CodCondominio")).toString().trimmed();
+        bool given = false;
+        int exercicio = r.arguments.value(QStringLiteral("Exercicio")).toInt(&given);
+        if (!given)
+            exercicio = static_cast<int>(
+                r.session->db()
+                    .scalar(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {code})
+                    .toInt());
+        return new CondominiumSheetsWindow(*r.session, code, exercicio, r.parent);
+    });
     registry.add(QStringLiteral("frmOrcamentos"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new BudgetWindow(*r.session, &registry, r.parent);
     });

@@ -334,8 +334,13 @@ void CondominiumWindow::connectHandlers()
 {
     connect(insurance_, &InsuranceTab::childClosed, this, &CondominiumWindow::showAgain);
     connect(command(FILE_LOCAL::Imprimir), &QAction::triggered, this, [this] {
-        lumiro::ui::WindowRequest request{&session_, this, QString(), {{QStringLiteral("CodCondominio"), currentCode()}},
-                                          std::nullopt};
+        QVariantMap arguments{{QStringLiteral("CodCondominio"), currentCode()}};
+        // The sheets follow the exercise shown, which may be unsaved.
+        bool shown = false;
+        const int exercicio = c_.exercicio->maskedText().trimmed().toInt(&shown);
+        if (shown)
+            arguments.insert(QStringLiteral("Exercicio"), exercicio);
+        lumiro::ui::WindowRequest request{&session_, this, QString(), arguments, std::nullopt};
         setEnabled(false);
         registry_->openModal(QStringLiteral("frmImpCondominio"), request);
         setEnabled(true);
