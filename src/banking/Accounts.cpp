@@ -172,7 +172,7 @@ records::Result Accounts::save(db::Database& db, const AccountForm& f, records::
                         values, QStringLiteral("CodConta"));
     } else {
         key = f.codigo.trimmed().toLongLong();
-        if (db.scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {key}).isNull())
+        if (!exists(db, key))
             return records::Result::missing(txt::RegistoInexistente);
         db::updateRow(db, QStringLiteral("contas.TConta"), columns, {{QStringLiteral("CodConta"), key}});
     }
@@ -180,10 +180,15 @@ records::Result Accounts::save(db::Database& db, const AccountForm& f, records::
     return records::Result::done(QString::number(key));
 }
 
+bool Accounts::exists(db::Database& db, std::int64_t codConta)
+{
+    return !db.scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {codConta}).isNull();
+}
+
 records::Result Accounts::remove(db::Database& db, std::int64_t codConta)
 {
     db::Transaction tx(db);
-    if (db.scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {codConta}).isNull())
+    if (!exists(db, codConta))
         return records::Result::missing(txt::ContaInexistente);
     if (!db.scalar(QStringLiteral("SELECT CodContaCondom FROM TContaCondom WHERE CodConta = ?"), {codConta}).isNull())
         return records::Result::refused(records::Refusal(txt::ExistemCondominiosComEstaContaAssociada));

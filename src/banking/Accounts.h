@@ -64,6 +64,9 @@ public:
 
     // The record's boxes from a stored account; none when it is gone.
     static std::optional<AccountForm> read(db::Database& db, std::int64_t codConta);
+    // Whether the account is still stored (another workstation may have
+    // deleted it).
+    static bool exists(db::Database& db, std::int64_t codConta);
     // The account types' names for the type combo, by name.
     static QStringList typeNames(db::Database& db);
 

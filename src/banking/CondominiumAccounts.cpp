@@ -1,4 +1,5 @@
 #include "CondominiumAccounts.h"
+#include "banking/Accounts.h"
 
 #include "banking/Ledger.h"
 #include "banking/Movements.h"
@@ -90,7 +91,7 @@ LinkOutcome CondominiumAccounts::liga(db::Database& db, const QString& codCondom
 {
     const QString code = codCondominio.trimmed();
     db::Transaction tx(db);
-    if (db.scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {codConta}).isNull())
+    if (!Accounts::exists(db, codConta))
         return {txt::ContaInexistente};
     if (!db.scalar(QStringLiteral("SELECT CodContaCondom FROM TContaCondom WHERE CodCondominio = ? AND CodConta = ?"),
                    {code, codConta})

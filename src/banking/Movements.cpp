@@ -1,4 +1,5 @@
 #include "Movements.h"
+#include "banking/Accounts.h"
 
 #include "banking/Choices.h"
 #include "banking/Ledger.h"
@@ -83,7 +84,7 @@ MovementsResult Movements::consulta(db::Database& db, const MovementsSelection& 
     MovementsResult result;
     if (s.conta == 0)
         return result;
-    if (db.scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {s.conta}).isNull()) {
+    if (!Accounts::exists(db, s.conta)) {
         result.refusal = txt::ContaInexistente;
         return result;
     }

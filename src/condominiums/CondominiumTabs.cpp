@@ -192,6 +192,16 @@ GridRows CondominiumTabs::policyUpdates(db::Database& db, qint64 codSeguro, int 
                    });
 }
 
+std::optional<qint64> CondominiumTabs::activeUpdate(db::Database& db, qint64 codSeguro)
+{
+    const auto row = db.queryOne(
+        QStringLiteral("SELECT CodActSeguro FROM TActSeguro WHERE Activo = ? AND CodSeguro = ? ORDER BY CodActSeguro"),
+        {true, codSeguro});
+    if (!row)
+        return std::nullopt;
+    return row->integer(u"CodActSeguro");
+}
+
 bool CondominiumTabs::activateUpdate(db::Database& db, qint64 codActSeguro)
 {
     db::Transaction t(db);

@@ -61,6 +61,9 @@ public:
     // "Activar": the update becomes its policy's only active one;
     // "Desactivar": it stops being active. One transaction each; false when
     // the update is gone.
+    // The policy's active update ("Lançar valores" splits it); nullopt
+    // when none is active.
+    static std::optional<qint64> activeUpdate(db::Database& db, qint64 codSeguro);
     static bool activateUpdate(db::Database& db, qint64 codActSeguro);
     static bool deactivateUpdate(db::Database& db, qint64 codActSeguro);
     // Assemblies: key, date, time, alternative date and time, "E"

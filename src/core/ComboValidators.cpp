@@ -103,4 +103,15 @@ ComboCheck validaComboNome(db::Database& db, const ComboSource& source, const QS
     return {};
 }
 
+QStringList comboNames(db::Database& db, const ComboSource& source)
+{
+    QStringList names;
+    db.forEach(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(source.nameColumn, source.table), {},
+               [&](const db::Row& r) {
+                   names << r.text(source.nameColumn);
+                   return true;
+               });
+    return names;
+}
+
 } // namespace lumiro::validators

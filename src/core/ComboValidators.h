@@ -3,6 +3,7 @@
 #include "core/db/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 // The checks of the coded combos (condominium, fraction and the lists of
 // named rows) that a window runs when the combo loses focus. The window shows
@@ -46,5 +47,7 @@ ComboCheck validaComboItem(db::Database& db, const ComboSource& source, const QS
 // ValidaComboNome: the trimmed text must be a name of the source's table;
 // an accepted text stays as typed.
 ComboCheck validaComboNome(db::Database& db, const ComboSource& source, const QString& comboText);
+// The names a combo of a named source offers, in name order.
+QStringList comboNames(db::Database& db, const ComboSource& source);
 
 } // namespace lumiro::validators

@@ -439,6 +439,13 @@ bool MonthGrid::anyMarked() const
     return std::any_of(marcados.begin(), marcados.end(), [](bool m) { return m; });
 }
 
+std::optional<MonthGrid> exerciseMonths(db::Database& db, const QString& codCondominio)
+{
+    const auto exercicio =
+        db.scalar(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {codCondominio});
+    return exerciseMonths(db, codCondominio, exercicio.isNull() ? std::nullopt : std::optional<int>(int(exercicio.toInt())));
+}
+
 std::optional<MonthGrid> exerciseMonths(db::Database& db, const QString& codCondominio, std::optional<int> exercicio)
 {
     if (!exercicio)

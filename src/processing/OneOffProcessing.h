@@ -57,6 +57,8 @@ struct MonthGrid {
 // The month grid numbered from the first month of the condominium's budget
 // for the exercise; nullopt when the exercise has no budget.
 std::optional<MonthGrid> exerciseMonths(db::Database& db, const QString& codCondominio, std::optional<int> exercicio);
+// The same for the condominium's stored exercise (TCondominio.Exercicio).
+std::optional<MonthGrid> exerciseMonths(db::Database& db, const QString& codCondominio);
 
 // A spread month and the dates of its notices.
 struct SpreadMonth {

@@ -78,7 +78,7 @@ inline std::int64_t addZone(db::Database& db, const QString& cod, const ZoneSpec
 }
 
 // A fraction of a zone; its quotas follow the budget ("A") unless told.
-struct FractionSpec {
+struct FractionFixture {
     QString codigo;
     std::int64_t zona = 0;
     Money permilagem;
@@ -89,7 +89,7 @@ struct FractionSpec {
     db::Value quotaOrc = {};
     db::Value quotaFR = {};
 };
-inline void addFraction(db::Database& db, const QString& cod, const FractionSpec& f)
+inline void addFraction(db::Database& db, const QString& cod, const FractionFixture& f)
 {
     RowBuilder(QStringLiteral("TFraccao"))
         .set(QStringLiteral("CodFraccao"), f.codigo)

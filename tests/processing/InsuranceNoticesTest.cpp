@@ -90,7 +90,7 @@ protected:
         addCondominium(db(), c);
         const std::int64_t zona = addZone(db(), cod, QStringLiteral("Habitação"));
         for (int i = 0; i < fractions; ++i) {
-            FractionSpec f;
+            FractionFixture f;
             f.codigo = QString(QChar(u'A' + i));
             f.zona = zona;
             f.quotaOrc = eur("1200");
@@ -208,7 +208,7 @@ TEST_P(InsuranceNoticesTest, TheClosingPassBillsFractionsWithoutNoticesOfTheMont
     const std::int64_t orcamento = db().scalar(QStringLiteral("SELECT CodOrcamento FROM TOrcamento")).toInt();
     addBudgetZone(db(), orcamento, garagens, kNoMonth, kNoMonth);
     for (const char* g : {"G1", "G2"}) {
-        FractionSpec f;
+        FractionFixture f;
         f.codigo = QString::fromLatin1(g);
         f.zona = garagens;
         f.proprietario = addPayer(db(), QStringLiteral("Dono%1").arg(f.codigo));

@@ -20,9 +20,9 @@ protected:
         penaltyCondominium(db(), kPenaltyCond, payer_);
     }
 
-    PenaltyAmounts calculate(const PenaltySpec& spec, const QDate& d)
+    PenaltyAmounts calculate(const PenaltyTerms& terms, const QDate& d)
     {
-        setPenalties(db(), kPenaltyCond, spec);
+        setPenalties(db(), kPenaltyCond, terms);
         const auto rules = PenaltyRules::read(db(), kPenaltyCond);
         EXPECT_TRUE(rules.has_value());
         return calcularPenalizacoes(db(), *rules, kPenaltyCond, kFraccao, payer_, d);
@@ -39,9 +39,9 @@ protected:
         n.mes = mes;
         return addNotice(db(), kPenaltyCond, n);
     }
-    static PenaltySpec defaultInterest(const char* rate, int grace = 0)
+    static PenaltyTerms defaultInterest(const char* rate, int grace = 0)
     {
-        PenaltySpec s;
+        PenaltyTerms s;
         s.txJuroMora = eur(rate);
         s.nDiasAtraso = grace;
         return s;
@@ -95,7 +95,7 @@ TEST_P(PenaltyCalculationTest, DefaultInterestCountsTheDaysLateAfterTheGraceOfEa
         SCOPED_TRACE(c.daysBefore);
         db().exec(QStringLiteral("DELETE FROM TAviso"));
         notice(d.addDays(-c.daysBefore), "1000");
-        PenaltySpec s = defaultInterest("4", 10);
+        PenaltyTerms s = defaultInterest("4", 10);
         s.txJuroComp = Money();
         EXPECT_EQ(calculate(s, d).jurosMora, eur(c.expected));
     }
@@ -111,7 +111,7 @@ TEST_P(PenaltyCalculationTest, ANoticeDueOnTheDateIsNoCandidateForAnyCharge)
     const QDate d(2024, 3, 31);
     notice(d, "1000");
     notice(d.addDays(2), "1000");
-    PenaltySpec s = defaultInterest("4");
+    PenaltyTerms s = defaultInterest("4");
     s.txJuroComp = eur("3");
     s.tipoPenaliz = QStringLiteral("F");
     s.penasPecVFixo = eur("25");
@@ -128,7 +128,7 @@ TEST_P(PenaltyCalculationTest, OnlyOutstandingNoticesOfThePayerAndOfNoPenaltyKin
     other.emissao = t;
     other.debito = eur("1000");
     addNotice(db(), kPenaltyCond, other);
-    PenaltySpec s = defaultInterest("5");
+    PenaltyTerms s = defaultInterest("5");
     s.tipoPenaliz = QStringLiteral("F");
     s.penasPecVFixo = eur("10");
     EXPECT_EQ(calculate(s, d), PenaltyAmounts{});
@@ -154,7 +154,7 @@ TEST_P(PenaltyCalculationTest, AfterADefaultInterestNoticeOnlyTheDaysSinceItAreC
     // without grace; under "V" a notice due after T its own days less the grace.
     notice(t.addDays(4), "365");
     EXPECT_EQ(calculate(defaultInterest("10", 3), d).jurosMora, eur("3,34")) << "2,7397 + 365 × 10 % × 6 / 365";
-    PenaltySpec v = defaultInterest("10", 3);
+    PenaltyTerms v = defaultInterest("10", 3);
     v.dtPenasEmisVenc = QStringLiteral("V");
     EXPECT_EQ(calculate(v, d).jurosMora, eur("3,04")) << "2,7397 + 365 × 10 % × 3 / 365";
 }
@@ -163,7 +163,7 @@ TEST_P(PenaltyCalculationTest, FirstCompensatoryInterestCountsFromTheDueDateUnde
 {
     const QDate d(2024, 6, 30);
     notice(d.addDays(-60), "1000", QStringLiteral("O"), d.addDays(-30));
-    PenaltySpec s;
+    PenaltyTerms s;
     s.txJuroComp = eur("3");
     s.dtPenasEmisVenc = QStringLiteral("E");
     EXPECT_EQ(calculate(s, d).jurosCompensatorios, eur("2,47")) << "1000 × 3 % × 30 / 365, not 60 days";
@@ -175,7 +175,7 @@ TEST_P(PenaltyCalculationTest, FirstCompensatoryInterestCountsFromTheDueDateUnde
 
 TEST_P(PenaltyCalculationTest, MonthlyPenaltyCountsStartedMonthsAtTheRateOfTheNoticesMonth)
 {
-    PenaltySpec s;
+    PenaltyTerms s;
     s.tipoPenaliz = QStringLiteral("M");
     s.penasPecMes[0] = eur("1,5");
     s.penasPecMes[1] = eur("2");
@@ -207,7 +207,7 @@ TEST_P(PenaltyCalculationTest, MonthlyPenaltyCountsStartedMonthsAtTheRateOfTheNo
 
 TEST_P(PenaltyCalculationTest, PecuniaryPenaltyAfterAPenaltyNoticeLooksOnlyAtLaterNotices)
 {
-    PenaltySpec s;
+    PenaltyTerms s;
     s.tipoPenaliz = QStringLiteral("F");
     s.penasPecVFixo = eur("15");
     const QDate d(2024, 5, 31);
@@ -234,7 +234,7 @@ TEST_P(PenaltyCalculationTest, PecuniaryPenaltyAfterAPenaltyNoticeLooksOnlyAtLat
 
 TEST_P(PenaltyCalculationTest, OneNoticesPenaltyForTheReceivingCheck)
 {
-    PenaltySpec s;
+    PenaltyTerms s;
     s.tipoPenaliz = QStringLiteral("F");
     s.penasPecVFixo = eur("12,5");
     s.penasPecAnual = eur("10");

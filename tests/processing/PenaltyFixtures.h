@@ -18,7 +18,7 @@ namespace lumiro::test::processing {
 // The condominium of the penalty tests.
 inline const QString kPenaltyCond = QStringLiteral("P1");
 
-struct PenaltySpec {
+struct PenaltyTerms {
     Money txJuroMora;
     Money txJuroComp;
     QString tipoPenaliz;              // "F", "A", "M" or ""
@@ -29,7 +29,7 @@ struct PenaltySpec {
     std::array<Money, 12> penasPecMes{};
 };
 
-inline void setPenalties(db::Database& db, const QString& cod, const PenaltySpec& p)
+inline void setPenalties(db::Database& db, const QString& cod, const PenaltyTerms& p)
 {
     QString sql = QStringLiteral("UPDATE TCondominio SET txJuroMora = ?, txJuroComp = ?, TipoPenaliz = ?, NDiasAtraso = ?, "
                                  "DtPenasEmisVenc = ?, PenasPecVFixo = ?, PenasPecAnual = ?");
@@ -79,7 +79,7 @@ inline std::int64_t penaltyCondominium(db::Database& db, const QString& cod, std
     c.exercicio = 2024;
     addCondominium(db, c);
     const std::int64_t zona = addZone(db, cod, QStringLiteral("Geral"));
-    FractionSpec f;
+    FractionFixture f;
     f.codigo = fraccao;
     f.zona = zona;
     f.proprietario = owner;

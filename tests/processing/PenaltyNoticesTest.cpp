@@ -29,12 +29,12 @@ protected:
         ana_ = addPayer(db(), QStringLiteral("Ana Lopes"));
         rui_ = addPayer(db(), QStringLiteral("Rui Sousa"));
         zona_ = penaltyCondominium(db(), kPenaltyCond, ana_, rui_);
-        FractionSpec b;
+        FractionFixture b;
         b.codigo = QStringLiteral("B");
         b.zona = zona_;
         b.proprietario = rui_;
         addFraction(db(), kPenaltyCond, b);
-        PenaltySpec s;
+        PenaltyTerms s;
         s.txJuroMora = eur("4");
         s.txJuroComp = eur("2");
         s.tipoPenaliz = QStringLiteral("F");
@@ -93,7 +93,7 @@ LUMIRO_BOTH_ENGINES(PenaltyNoticesTest);
 
 TEST_P(PenaltyNoticesTest, TableListsOwnerBeforeTenantWithTheirChargesAndCredit)
 {
-    FractionSpec c;
+    FractionFixture c;
     c.codigo = QStringLiteral("C"); // no payer: not listed
     c.zona = zona_;
     addFraction(db(), kPenaltyCond, c);

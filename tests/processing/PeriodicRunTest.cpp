@@ -129,7 +129,7 @@ TEST_P(PeriodicRunTest, BillsAFractionsSharesInOrderWithConsecutiveNumbers)
     const std::int64_t zona = addZone(db(), c.codigo, QStringLiteral("Habitação"));
     const std::int64_t dono = addPayer(db(), QStringLiteral("Ana Proprietária"));
     const std::int64_t inquilino = addPayer(db(), QStringLiteral("Rui Inquilino"));
-    FractionSpec f;
+    FractionFixture f;
     f.codigo = QStringLiteral("A");
     f.zona = zona;
     f.quotaOrc = eur("1200");
@@ -235,7 +235,7 @@ TEST_P(PeriodicRunTest, AmountsAndDescriptionsOfTheMonth)
         c.pagOrcamento = k.pagOrcamento;
         addCondominium(db(), c);
         const std::int64_t zona = addZone(db(), cod, QStringLiteral("Geral"));
-        FractionSpec f;
+        FractionFixture f;
         f.codigo = QStringLiteral("A");
         f.zona = zona;
         f.quotaOrc = eur(k.quota);
@@ -405,7 +405,7 @@ TEST_P(PeriodicRunTest, APeriodEndingOnTheIssueDateBillsUnderItsExercise)
     c.exercicio = 2024;
     addCondominium(db(), c);
     const std::int64_t zona = addZone(db(), c.codigo, QStringLiteral("Geral"));
-    FractionSpec f;
+    FractionFixture f;
     f.codigo = QStringLiteral("A");
     f.zona = zona;
     f.quotaOrc = eur("1200");
@@ -454,7 +454,7 @@ TEST_P(PeriodicRunTest, TheInsuranceStepIsHandedTheFractionsOfBothPasses)
     addCondominium(db(), c);
     const std::int64_t habitacao = addZone(db(), c.codigo, QStringLiteral("Habitação"));
     const std::int64_t garagens = addZone(db(), c.codigo, QStringLiteral("Garagens"));
-    FractionSpec f;
+    FractionFixture f;
     f.zona = habitacao;
     f.quotaOrc = eur("1200");
     f.codigo = QStringLiteral("A");
@@ -510,7 +510,7 @@ TEST_P(PeriodicRunTest, AnIndividualRunThatBillsNothingSaysTheMonthWasProcessed)
     c.nome = QStringLiteral("Edifício Sol");
     addCondominium(db(), c);
     const std::int64_t zona = addZone(db(), c.codigo, QStringLiteral("Geral"));
-    FractionSpec f;
+    FractionFixture f;
     f.codigo = QStringLiteral("A");
     f.zona = zona;
     f.quotaOrc = eur("1200");
@@ -534,7 +534,7 @@ TEST_P(PeriodicRunTest, BatchGridRowsAndTotals)
     c.diaVenc = std::nullopt;
     addCondominium(db(), c);
     const std::int64_t zona = addZone(db(), c.codigo, QStringLiteral("Geral"));
-    FractionSpec f;
+    FractionFixture f;
     f.zona = zona;
     f.quotaOrc = eur("1200");
     f.quotaFR = eur("120");

@@ -62,7 +62,7 @@ inline std::int64_t addPayer(db::Database& db, const QString& nome)
     return db.insert(QStringLiteral("INSERT INTO TPagador (Nome) VALUES (?)"), {nome}, QStringLiteral("CodPagador"));
 }
 
-struct FractionSpec {
+struct FractionFixture {
     QString codigo;                      // right-justified to four characters when written
     std::int64_t zona = 0;
     std::optional<Money> quotaOrc;
@@ -78,7 +78,7 @@ inline QString fractionCode(const QString& code)
     return code.rightJustified(4, QLatin1Char(' '));
 }
 
-inline void addFraction(db::Database& db, const QString& cod, const FractionSpec& f)
+inline void addFraction(db::Database& db, const QString& cod, const FractionFixture& f)
 {
     db.exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, CodZona, QuotaOrc, QuotaFR, PercOrc_Prop, "
                            "PercFr_Prop, CodProprietario, CodInquilino, PagaSegColect) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
@@ -143,7 +143,7 @@ inline std::int64_t simpleCondominium(db::Database& db, const QString& cod, int 
     addCondominium(db, c);
     const std::int64_t zona = addZone(db, cod, QStringLiteral("Geral"));
     for (int i = 0; i < fractions; ++i) {
-        FractionSpec f;
+        FractionFixture f;
         f.codigo = QString(QChar(u'A' + i));
         f.zona = zona;
         f.quotaOrc = quotaOrc;

@@ -97,13 +97,13 @@ QStringList makeFirm(db::Database& db, int count, int fractions, int years)
         addCondominium(db, c);
         const std::int64_t zona = addZone(db, c.codigo, QStringLiteral("Geral"));
         for (int f = 0; f < fractions; ++f) {
-            FractionSpec spec;
-            spec.codigo = QString(QChar(u'A' + f));
-            spec.zona = zona;
-            spec.quotaOrc = eur("1200");
-            spec.quotaFR = eur("120");
-            spec.proprietario = addPayer(db, QStringLiteral("Proprietário %1 %2").arg(c.codigo).arg(f));
-            addFraction(db, c.codigo, spec);
+            FractionFixture fixture;
+            fixture.codigo = QString(QChar(u'A' + f));
+            fixture.zona = zona;
+            fixture.quotaOrc = eur("1200");
+            fixture.quotaFR = eur("120");
+            fixture.proprietario = addPayer(db, QStringLiteral("Proprietário %1 %2").arg(c.codigo).arg(f));
+            addFraction(db, c.codigo, fixture);
         }
         for (int y = 2025; y < 2025 + years; ++y)
             addBudgetZone(db, addBudget(db, c.codigo, QString::number(y), QDate(y, 1, 1), QDate(y, 12, 31)), zona,

@@ -1,5 +1,6 @@
 #include "MovementsWindow.h"
 
+#include "banking/Accounts.h"
 #include "banking/Choices.h"
 #include "banking/Ledger.h"
 #include "banking/MovementsReport.h"
@@ -378,8 +379,7 @@ void MovementsWindow::eliminarTodos()
                               session_.languageOffset, true))
         return;
     lumiro::ui::runAction(this, session_, QStringLiteral("ERR01064"), [&] {
-        if (session_.db().scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {codConta})
-                .isNull()) {
+        if (!Accounts::exists(session_.db(), codConta)) {
             lumiro::ui::mostraMensagem(this, session_.text(txt::ContaInexistente), MessageKind::Warning,
                                        session_.languageOffset);
             return;

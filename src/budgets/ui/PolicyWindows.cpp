@@ -268,12 +268,7 @@ PolicyWindow::PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registr
 void PolicyWindow::fillNames(QComboBox* box, const QString& table)
 {
     const QString typed = box->currentText();
-    QStringList names;
-    // The table is one of the two the window names.
-    session_.db().forEach(QStringLiteral("SELECT Nome FROM %1 ORDER BY Nome").arg(table), {}, [&names](const db::Row& r) {
-        names << r.text(u"Nome");
-        return true;
-    });
+    const QStringList names = validators::comboNames(session_.db(), validators::ComboSource::named(table));
     box->clear();
     box->addItems(names);
     // A name that is gone is blanked.

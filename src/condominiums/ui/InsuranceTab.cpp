@@ -102,19 +102,16 @@ InsuranceTab::InsuranceTab(QWidget* record, Session& session, lumiro::ui::Window
             openUpdate(QStringLiteral("eliminar"), c_.actualizacoes->currentKey().toLongLong());
     });
     connect(commands_[Launch], &QAction::triggered, this, [this] {
-        std::optional<db::Row> active;
-        if (!lumiro::ui::runAction(record_, session_, QStringLiteral("ERR0840"), [&] {
-                active = session_.db().queryOne(QStringLiteral("SELECT CodActSeguro FROM TActSeguro WHERE Activo = ? "
-                                                               "AND CodSeguro = ? ORDER BY CodActSeguro"),
-                                                {true, codSeguro_});
-            }))
+        std::optional<qint64> active;
+        if (!lumiro::ui::runAction(record_, session_, QStringLiteral("ERR0840"),
+                                   [&] { active = CondominiumTabs::activeUpdate(session_.db(), codSeguro_); }))
             return;
         if (!active) {
             lumiro::ui::mostraMensagem(record_, session_.text(txt::NaoExisteNenhumaActualizacaoDoSeguro),
                                        MessageKind::Warning, session_.languageOffset);
             return;
         }
-        openUpdate(QStringLiteral("lancar"), active->integer(u"CodActSeguro"));
+        openUpdate(QStringLiteral("lancar"), *active);
     });
     connect(commands_[Activate], &QAction::triggered, this, [this] { setActivity(true); });
     connect(commands_[Deactivate], &QAction::triggered, this, [this] { setActivity(false); });

@@ -261,7 +261,7 @@ ReportDocument ReportTemplate::render(const Values& values, const PageTotalSourc
 
 namespace {
 
-QString renderPiece(const std::string& text, const Data& root, const Data& partials, const Values& pageValues,
+QString renderPart(const std::string& text, const Data& root, const Data& partials, const Values& pageValues,
                     const QString& name)
 {
     if (text.empty())
@@ -292,12 +292,12 @@ bool ReportDocument::hasFooter() const
 
 QString ReportDocument::headerHtml(const Values& pageValues) const
 {
-    return parts_ ? renderPiece(parts_->header, parts_->root, parts_->partials, pageValues, name_) : QString();
+    return parts_ ? renderPart(parts_->header, parts_->root, parts_->partials, pageValues, name_) : QString();
 }
 
 QString ReportDocument::footerHtml(const Values& pageValues) const
 {
-    return parts_ ? renderPiece(parts_->footer, parts_->root, parts_->partials, pageValues, name_) : QString();
+    return parts_ ? renderPart(parts_->footer, parts_->root, parts_->partials, pageValues, name_) : QString();
 }
 
 } // namespace lumiro::report

@@ -225,11 +225,7 @@ void OneOffSimulationWindow::condominioDeixado()
     if (!condominio_->currentText().trimmed().isEmpty()) {
         zona_->clear();
         lumiro::ui::runAction(this, session_, QStringLiteral("1000"), [this] {
-            session_.db().forEach(QStringLiteral("SELECT Nome FROM TZona WHERE CodCondominio = ? ORDER BY Nome"),
-                                  {codigoCondominio()}, [this](const db::Row& r) {
-                                      zona_->addItem(r.text(u"Nome"));
-                                      return true;
-                                  });
+            zona_->addItems(oneoff::zoneNames(session_.db(), codigoCondominio()));
         });
         zona_->setCurrentIndex(-1);
         zona_->setEditText(QString());

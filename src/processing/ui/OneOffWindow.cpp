@@ -461,10 +461,7 @@ void OneOffWindow::repartir()
 void OneOffWindow::mostrarMeses()
 {
     lumiro::ui::runAction(this, session_, QStringLiteral("1268"), [this] {
-        const auto exercicio = session_.db().scalar(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"),
-                                                    {codCondominio_});
-        const auto grid = exerciseMonths(session_.db(), codCondominio_,
-                                         exercicio.isNull() ? std::nullopt : std::optional<int>(int(exercicio.toInt())));
+        const auto grid = exerciseMonths(session_.db(), codCondominio_);
         if (!grid)
             return; // the grid keeps its months and marks
         std::vector<QStringList> rows;

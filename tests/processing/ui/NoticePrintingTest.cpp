@@ -151,13 +151,13 @@ TEST_P(NoticePrintingTest, GroupedOneDocumentPerPayer)
         std::optional<std::int64_t> dono;
     } fractions[] = {{"A", ana}, {"B", rui}, {"C", ana}, {"D", std::nullopt}};
     for (const auto& f : fractions) {
-        FractionSpec spec;
-        spec.codigo = QString::fromLatin1(f.fraccao);
-        spec.zona = zona;
-        spec.quotaOrc = eur("1200");
-        spec.proprietario = f.dono;
-        addFraction(db(), c.codigo, spec);
-        setInsurance(db(), c.codigo, spec.codigo, eur("24"), Money::fromUnits(100));
+        FractionFixture fixture;
+        fixture.codigo = QString::fromLatin1(f.fraccao);
+        fixture.zona = zona;
+        fixture.quotaOrc = eur("1200");
+        fixture.proprietario = f.dono;
+        addFraction(db(), c.codigo, fixture);
+        setInsurance(db(), c.codigo, fixture.codigo, eur("24"), Money::fromUnits(100));
     }
     addPolicy(db(), c.codigo, {3});
     addBudgetZone(db(), addBudget(db(), c.codigo, QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31)), zona,
@@ -190,7 +190,7 @@ TEST_P(NoticePrintingTest, ANoticeMatchesTheStoredText)
     const std::int64_t zona = addZone(db(), c.codigo, QStringLiteral("Geral"));
     const std::int64_t dono = addPayer(db(), QStringLiteral("Maria Conceição Sá"));
     db().exec(QStringLiteral("UPDATE TPagador SET Morada = 'Av. da Liberdade, 7, 1250-140 Lisboa' WHERE CodPagador = ?"), {dono});
-    FractionSpec f;
+    FractionFixture f;
     f.codigo = QStringLiteral("B");
     f.zona = zona;
     f.quotaOrc = eur("1234,56");

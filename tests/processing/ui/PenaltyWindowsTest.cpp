@@ -54,12 +54,12 @@ protected:
         ana_ = addPayer(db(), QStringLiteral("Ana Lopes"));
         rui_ = addPayer(db(), QStringLiteral("Rui Sousa"));
         const std::int64_t zona = penaltyCondominium(db(), kPenaltyCond, ana_, rui_);
-        FractionSpec b;
+        FractionFixture b;
         b.codigo = QStringLiteral("B");
         b.zona = zona;
         b.proprietario = rui_;
         addFraction(db(), kPenaltyCond, b);
-        PenaltySpec s;
+        PenaltyTerms s;
         s.txJuroMora = eur("4");
         s.txJuroComp = eur("2");
         s.tipoPenaliz = QStringLiteral("F");
@@ -374,7 +374,7 @@ TEST_P(PenaltyWindowsTest, AMonthAfterAPeriodicRunPenaltiesArePosted)
                   QStringList{QStringLiteral("Mês processado com sucesso!")});
     }
     ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE CodCondominio = 'C1'")), 2);
-    PenaltySpec s;
+    PenaltyTerms s;
     s.txJuroMora = eur("4");
     s.txJuroComp = eur("2");
     s.tipoPenaliz = QStringLiteral("F");

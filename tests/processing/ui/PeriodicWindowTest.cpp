@@ -356,7 +356,7 @@ TEST_P(PeriodicWindowTest, TheBatchResultGridTotalsEachCondominium)
     c.nome = QStringLiteral("Torre");
     addCondominium(db(), c);
     const std::int64_t zona = addZone(db(), c.codigo, QStringLiteral("Geral"));
-    FractionSpec f;
+    FractionFixture f;
     f.codigo = QStringLiteral("A");
     f.zona = zona;
     f.quotaOrc = eur("1200");

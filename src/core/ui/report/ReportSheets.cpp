@@ -1,6 +1,6 @@
 #include "ReportSheets.h"
 
-#include "core/report/BodyPieces.h"
+#include "core/report/BodyParts.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
@@ -444,11 +444,11 @@ LaidOutDocument layOut(const QString& html, const SheetStyle& style)
 
 std::vector<SheetSource> sheetSources(const QString& bodyHtml)
 {
-    using lumiro::report::BodyPiece;
+    using lumiro::report::BodyPart;
     std::vector<SheetSource> sources;
     int tableIndex = 0;
-    for (const BodyPiece& piece : lumiro::report::splitBody(bodyHtml)) {
-        if (piece.kind == BodyPiece::Kind::Flow) {
+    for (const BodyPart& piece : lumiro::report::splitBody(bodyHtml)) {
+        if (piece.kind == BodyPart::Kind::Flow) {
             sources.push_back({Sheet::Kind::Flow, piece.html, -1, false});
             continue;
         }

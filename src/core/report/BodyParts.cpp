@@ -1,4 +1,4 @@
-#include "BodyPieces.h"
+#include "BodyParts.h"
 
 #include <QRegularExpression>
 
@@ -234,17 +234,17 @@ qsizetype readTable(const QString& s, const Tag& open, BodyTable& table)
 
 } // namespace
 
-std::vector<BodyPiece> splitBody(const QString& html)
+std::vector<BodyPart> splitBody(const QString& html)
 {
-    std::vector<BodyPiece> pieces;
+    std::vector<BodyPart> pieces;
     auto addFlow = [&](qsizetype from, qsizetype to) {
         if (to <= from)
             return;
         const QString part = html.mid(from, to - from);
         if (blank(part))
             return;
-        BodyPiece p;
-        p.kind = BodyPiece::Kind::Flow;
+        BodyPart p;
+        p.kind = BodyPart::Kind::Flow;
         p.html = part;
         pieces.push_back(std::move(p));
     };
@@ -269,8 +269,8 @@ std::vector<BodyPiece> splitBody(const QString& html)
         const bool top = std::all_of(open.begin(), open.end(), isWrapper);
         if (t.name == QLatin1String("table") && top) {
             addFlow(flowStart, t.start);
-            BodyPiece p;
-            p.kind = BodyPiece::Kind::Table;
+            BodyPart p;
+            p.kind = BodyPart::Kind::Table;
             pos = readTable(html, t, p.table);
             pieces.push_back(std::move(p));
             flowStart = pos;

@@ -21,7 +21,7 @@ struct BodyTable {
 
 // A piece of the body in reading order: flowing content (paragraphs, and
 // tables nested in other elements) or a top-level table.
-struct BodyPiece {
+struct BodyPart {
     enum class Kind { Flow, Table } kind = Kind::Flow;
     QString html;               // Flow: the content as written
     BodyTable table;            // Table
@@ -32,7 +32,7 @@ struct BodyPiece {
 // pieces between them (pieces of nothing but blanks and comments are left
 // out). Tolerant of what HTML allows: omitted </tr>, </p> and </li>,
 // comments, ">" inside quoted attributes.
-std::vector<BodyPiece> splitBody(const QString& html);
+std::vector<BodyPart> splitBody(const QString& html);
 
 // Runs of row units for laying out apart: each run holds at most `maxUnits`
 // units and, after its first unit, at most about `maxChars` characters.

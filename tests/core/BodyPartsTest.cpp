@@ -1,4 +1,4 @@
-#include "core/report/BodyPieces.h"
+#include "core/report/BodyParts.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@ using namespace lumiro::report;
 
 namespace {
 
-QString tableOf(const std::vector<BodyPiece>& pieces, std::size_t i)
+QString tableOf(const std::vector<BodyPart>& pieces, std::size_t i)
 {
-    return i < pieces.size() && pieces[i].kind == BodyPiece::Kind::Table ? pieces[i].table.openTag : QString();
+    return i < pieces.size() && pieces[i].kind == BodyPart::Kind::Table ? pieces[i].table.openTag : QString();
 }
 
 } // namespace
 
-TEST(BodyPieces, TopLevelTablesAreCutIntoHeadingAndRowUnits)
+TEST(BodyParts, TopLevelTablesAreCutIntoHeadingAndRowUnits)
 {
     const QString html = QStringLiteral(
         "<!-- a comment --> \n<p class=\"x\">Antes &lt;table&gt;</p>\n"
@@ -25,10 +25,10 @@ TEST(BodyPieces, TopLevelTablesAreCutIntoHeadingAndRowUnits)
         "</tbody></table>\n  \n"
         "<div><table><tr><td>numa caixa</td></tr></table></div>\n"
         "<table><tr><td>sem título</td></tr></table>");
-    const std::vector<BodyPiece> pieces = splitBody(html);
+    const std::vector<BodyPart> pieces = splitBody(html);
     ASSERT_EQ(pieces.size(), 4u);
 
-    EXPECT_EQ(pieces[0].kind, BodyPiece::Kind::Flow);
+    EXPECT_EQ(pieces[0].kind, BodyPart::Kind::Flow);
     EXPECT_TRUE(pieces[0].html.contains(QStringLiteral("Antes &lt;table&gt;</p>")));
 
     const BodyTable& t = pieces[1].table;
@@ -44,14 +44,14 @@ TEST(BodyPieces, TopLevelTablesAreCutIntoHeadingAndRowUnits)
     EXPECT_FALSE(t.units[3].contains(QStringLiteral("tbody")));
 
     // A table inside another element flows with it; blanks between are left out.
-    EXPECT_EQ(pieces[2].kind, BodyPiece::Kind::Flow);
+    EXPECT_EQ(pieces[2].kind, BodyPart::Kind::Flow);
     EXPECT_TRUE(pieces[2].html.contains(QStringLiteral("numa caixa")));
     EXPECT_TRUE(pieces[3].table.heading.isEmpty());
     EXPECT_FALSE(pieces[3].table.fixedColumns);
     EXPECT_EQ(pieces[3].table.units, QStringList{QStringLiteral("<tr><td>sem título</td></tr>")});
 }
 
-TEST(BodyPieces, ColumnsAreFixedOnlyWhenEveryHeadingCellHasAWidth)
+TEST(BodyParts, ColumnsAreFixedOnlyWhenEveryHeadingCellHasAWidth)
 {
     struct Case {
         const char* heading;
@@ -74,7 +74,7 @@ TEST(BodyPieces, ColumnsAreFixedOnlyWhenEveryHeadingCellHasAWidth)
     EXPECT_TRUE(splitBody(QStringLiteral(" \n<!-- nada -->\n")).empty());
 }
 
-TEST(BodyPieces, RunsHoldAFewDozenUnitsOrAFewThousandCharacters)
+TEST(BodyParts, RunsHoldAFewDozenUnitsOrAFewThousandCharacters)
 {
     QStringList units;
     for (int i = 0; i < 70; ++i)
