@@ -2,11 +2,14 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
+
+#include <algorithm>
 
 namespace lumiro::ui {
 
@@ -361,6 +364,24 @@ void GridFooter::arrange()
         const QPoint left = mapFromGlobal(viewport->mapToGlobal(QPoint(grid_->columnViewportPosition(column), 0)));
         box->setGeometry(left.x(), 0, grid_->columnWidth(column), height());
     }
+}
+
+void headerBand(DataGrid* grid)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    header->setObjectName(QStringLiteral("Cabecalho"));
+    header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: rgb(168, 199, 165); border: none; "
+                                         "padding: 2px 4px; }"));
+    const QFontMetrics fm(header->font());
+    int width = 0;
+    for (int c = 0; c < grid->gridModel()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const QString caption = grid->gridModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        grid->setColumnWidth(c, std::max(grid->columnWidth(c), fm.horizontalAdvance(caption) + 16));
+        width += grid->columnWidth(c);
+    }
+    grid->setMinimumWidth(width + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth() + 4);
 }
 
 } // namespace lumiro::ui
