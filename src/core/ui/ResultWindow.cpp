@@ -15,6 +15,9 @@ ResultWindow::ResultWindow(Session& session, Setup setup, QWidget* parent)
     grid_->setObjectName(QStringLiteral("Quadro"));
     grid_->horizontalHeader()->setSectionsClickable(false);
     grid_->setWordWrap(setup.wordWrap);
+    // A long text is shown whole: its row is as tall as its lines.
+    if (setup.wordWrap)
+        grid_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     headerBand(grid_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_);
