@@ -84,7 +84,7 @@ DeletionWindow::DeletionWindow(Session& session, QWidget* parent, const QDate& t
     quadro_->horizontalHeader()->setSectionsClickable(false);
     headerBand(quadro_);
     quadro_->setMinimumHeight(220);
-    marks_ = new lumiro::ui::MarkColumn(quadro_, FILE_LOCAL::Marca);
+    marks_ = new lumiro::ui::MarkColumn(quadro_, FILE_LOCAL::Marca, session_.languageOffset);
 
     auto* lblMesAno = new QLabel(t(txt::MesEAno), this);
     lblMesAno->setObjectName(QStringLiteral("lblMesAno"));

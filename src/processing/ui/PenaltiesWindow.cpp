@@ -87,7 +87,7 @@ PenaltiesWindow::PenaltiesWindow(Session& session, QWidget* parent, const QDate&
     quadro_->setObjectName(QStringLiteral("Quadro"));
     headerBand(quadro_);
     quadro_->setMinimumHeight(220);
-    marks_ = new lumiro::ui::MarkColumn(quadro_, LoteMarca);
+    marks_ = new lumiro::ui::MarkColumn(quadro_, LoteMarca, session_.languageOffset);
 
     auto* label2 = new QLabel(t(txt::Data), this);
     label2->setObjectName(QStringLiteral("Label2"));

@@ -115,7 +115,7 @@ PeriodicWindow::PeriodicWindow(Session& session, QWidget* parent, const QDate& t
                            loteBox_);
     quadro_->setObjectName(QStringLiteral("Quadro"));
     headerBand(quadro_);
-    marks_ = new lumiro::ui::MarkColumn(quadro_, LoteMarca);
+    marks_ = new lumiro::ui::MarkColumn(quadro_, LoteMarca, session_.languageOffset);
     auto* loteLayout = new QVBoxLayout(loteBox_);
     loteLayout->setContentsMargins(0, 0, 0, 0);
     loteLayout->addWidget(quadro_);
