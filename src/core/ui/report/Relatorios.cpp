@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QPrinter>
 #include <QPrinterInfo>
+
+#include <stdexcept>
+#include <string>
 
 namespace lumiro::ui::report {
 
@@ -24,13 +26,8 @@ std::unique_ptr<PagedReport> build(const Session& session, int number, const Val
                                    const PageTotalSource& pageTotals)
 {
     const ReportTemplate tmpl = ReportTemplate::load(number, CatalogoRelatorios::customFolder(session.install));
-    return std::make_unique<PagedReport>(tmpl.render(values, pageTotals));
+    return std::make_unique<PagedReport>(tmpl.render(values, pageTotals, session.languageOffset));
 }
-
-// Points `printer` at the printer named `name` (blanks around it ignored),
-// or leaves the system's default when the name is empty. A name that no
-// printer of the system has is reported.
-bool choosePrinter(QWidget* caller, const Session& session, QPrinter& printer, const QString& name);
 
 } // namespace
 
@@ -39,6 +36,52 @@ void mostraErroRelatorio(QWidget* parent, const ReportError& error, int language
     mostraMensagem(
         parent, texto(txt::OcorreuUmErroNaAplicacao_11587, languageOffset) + QStringLiteral("\n\n") + error.message(),
         MessageKind::Error, languageOffset);
+}
+
+lumiro::report::ReportContext reportContext(const Session& session)
+{
+    return {session.languageOffset, session.userName, QDateTime::currentDateTime()};
+}
+
+const ReportRegistry& reportsOf(const Session& session)
+{
+    if (!session.reports)
+        throw std::logic_error("a report asked for without a report registry");
+    return *session.reports;
+}
+
+std::optional<PresentedReport> buildPresented(
+    QWidget* caller, Session& session, int number, const ReportTitles& titles,
+    const std::function<BuiltReport(const ReportRegistry&, const lumiro::report::ReportContext&)>& build)
+{
+    const ReportRegistry& reports = reportsOf(session);
+    PresentedReport presented;
+    presented.number = number;
+    try {
+        presented.built = build(reports, reportContext(session));
+    } catch (const db::DbError& e) {
+        mostraErroRelatorio(caller, ReportError(e.engineMessage()), session.languageOffset);
+        return std::nullopt;
+    } catch (const std::invalid_argument& e) {
+        mostraMensagem(caller, QString::fromStdString(e.what()), MessageKind::Warning, session.languageOffset);
+        return std::nullopt;
+    }
+    presented.caption = titles.caption.isEmpty() ? presented.built.title : titles.caption;
+    return presented;
+}
+
+bool printCopies(ReportPrinting& printing, const PresentedReport& report, int copies, int languageOffset,
+                 const std::function<void(int copy)>& afterCopy)
+{
+    for (int copy = 1; copy <= copies; ++copy) {
+        PresentedReport named = report;
+        named.built.values.set(QStringLiteral("nomeVia"), nomeVia(copy, languageOffset));
+        if (!printing.print(named))
+            return false;
+        if (afterCopy)
+            afterCopy(copy);
+    }
+    return true;
 }
 
 std::unique_ptr<PagedReport> abrirRelatorio(QWidget* parent, const Session& session, int number, const Values& values,
@@ -62,56 +105,9 @@ bool mostraRelatorio(QWidget* caller, const Session& session, int number, const 
     auto report = abrirRelatorio(caller, session, number, values, pageTotals);
     if (!report)
         return false;
-    ReportViewer viewer(std::move(report), session.languageOffset, caller ? caller->window() : nullptr);
+    ReportViewer viewer(std::move(report), session.languageOffset, caller ? caller->window() : nullptr, session.printer);
     viewer.setup(caption, caller);
     return true;
-}
-
-bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const Values& values,
-                      const QString& printerName, int copies)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (!choosePrinter(caller, session, printer, printerName))
-        return false;
-    printer.setCopyCount(std::max(1, copies));
-    return imprimeRelatorio(caller, session, number, values, printer);
-}
-
-bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const Values& values, QPrinter& printer)
-{
-    auto report = abrirRelatorio(caller, session, number, values);
-    if (!report)
-        return false;
-    try {
-        report->print(printer);
-    } catch (const ReportError& e) {
-        mostraErroRelatorio(caller, e, session.languageOffset);
-        return false;
-    }
-    return true;
-}
-
-bool imprimeVias(QWidget* caller, const Session& session, int number, const Values& values, int copies,
-                 QPrinter& printer, const std::function<void(int copy)>& afterCopy)
-{
-    for (int copy = 1; copy <= copies; ++copy) {
-        Values v = values;
-        v.set(QStringLiteral("nomeVia"), nomeVia(copy, session.languageOffset));
-        if (!imprimeRelatorio(caller, session, number, v, printer))
-            return false;
-        if (afterCopy)
-            afterCopy(copy);
-    }
-    return true;
-}
-
-bool imprimeVias(QWidget* caller, const Session& session, int number, const Values& values, int copies,
-                 const QString& printerName, const std::function<void(int copy)>& afterCopy)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (!choosePrinter(caller, session, printer, printerName))
-        return false;
-    return imprimeVias(caller, session, number, values, copies, printer, afterCopy);
 }
 
 void exportaRelatorioPdf(const Session& session, int number, const Values& values, const QString& path,
@@ -136,27 +132,9 @@ bool mostraRelatorio(QWidget* caller, Session& session, int number,
 
 bool mostraProblemasDespesas(QWidget* caller, Session& session, const std::vector<ExpenseProblemRow>& rows)
 {
-    return mostraRelatorio(caller, session, kExpenseProblemReport,
-                           [&](db::Database&) { return expenseProblemReport(rows, session.languageOffset); });
+    return showReport(caller, session, kExpenseProblemReport, ExpenseProblemOptions{rows});
 }
 
-namespace {
-
-bool choosePrinter(QWidget* caller, const Session& session, QPrinter& printer, const QString& name)
-{
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return true;
-    if (!QPrinterInfo::availablePrinterNames().contains(trimmed)) {
-        mostraErroRelatorio(caller, ReportError(QStringLiteral("A impressora \"%1\" não existe.").arg(trimmed)),
-                            session.languageOffset);
-        return false;
-    }
-    printer.setPrinterName(trimmed);
-    return true;
-}
-
-} // namespace
 
 CashDrawer gavetaDoSistema()
 {

@@ -7,13 +7,14 @@
 #include "core/report/Values.h"
 #include "core/report/reports/ExpenseProblemReport.h"
 #include "core/ui/report/PagedReport.h"
+#include "core/ui/report/ReportPresenter.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
-class QPrinter;
 class QWidget;
 
 namespace lumiro {
@@ -25,6 +26,60 @@ namespace lumiro::ui::report {
 // Shows why a report could not be produced: text 11587 "Ocorreu um erro na
 // aplicação." and the reason.
 void mostraErroRelatorio(QWidget* parent, const lumiro::report::ReportError& error, int languageOffset = 0);
+
+// The user of `session`, now, for building a report.
+lumiro::report::ReportContext reportContext(const Session& session);
+// The session's report registry (std::logic_error when it has none).
+const lumiro::report::ReportRegistry& reportsOf(const Session& session);
+
+// How a report is titled when a window shows it: `title` in place of the
+// report's own title (the page header's "titulo" and the preview's
+// caption), `caption` for the preview's caption alone. Empty: the report's.
+struct ReportTitles {
+    QString title;
+    QString caption;
+};
+
+// Builds a report through the session's registry, titled as `titles` say;
+// `build` asks the registry for it. A database failure, or options the
+// report refuses, is shown over `caller` and gives nullopt.
+std::optional<PresentedReport> buildPresented(
+    QWidget* caller, Session& session, int number, const ReportTitles& titles,
+    const std::function<lumiro::report::BuiltReport(const lumiro::report::ReportRegistry&,
+                                                    const lumiro::report::ReportContext&)>& build);
+
+// Report `number` built from `options` by its registered builder, the
+// standard values of the page header added (nullopt after showing why it
+// could not be built).
+template <typename Options>
+std::optional<PresentedReport> buildReport(QWidget* caller, Session& session,
+                                           lumiro::report::ReportNumber<Options> number, const Options& options,
+                                           const ReportTitles& titles = {})
+{
+    return buildPresented(caller, session, number, titles,
+                          [&](const lumiro::report::ReportRegistry& registry, const lumiro::report::ReportContext& c) {
+                              return registry.build(number, session.db(), options, c, titles.title);
+                          });
+}
+
+// Shows report `number`, built from `options`, in the preview window over
+// `caller` (through the presenter in use); returns when the preview closes.
+// False when it could not be built or laid out (the reason was shown).
+template <typename Options>
+bool showReport(QWidget* caller, Session& session, lumiro::report::ReportNumber<Options> number,
+                const Options& options, const ReportTitles& titles = {})
+{
+    const std::optional<PresentedReport> report = buildReport(caller, session, number, options, titles);
+    return report && reportPresenter().preview(caller, session, *report);
+}
+
+// Prints `copies` copies of `report` in `printing`, each with its name in
+// the value "nomeVia" ("Original", "Duplicado", "Triplicado",
+// "Quadruplicado"; empty from the fifth on). Stops at the first copy that
+// fails (the reason was shown) and returns false; `afterCopy` is told each
+// copy once it is printed.
+bool printCopies(ReportPrinting& printing, const PresentedReport& report, int copies, int languageOffset,
+                 const std::function<void(int copy)>& afterCopy = {});
 
 // The template of report `number` (the installation's customised copy when
 // present) filled in with `values` and laid out in pages. On failure the
@@ -39,27 +94,6 @@ std::unique_ptr<PagedReport> abrirRelatorio(QWidget* parent, const Session& sess
 // could not be produced (the reason was shown).
 bool mostraRelatorio(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
                      const QString& caption, const lumiro::report::PageTotalSource& pageTotals = {});
-
-// Opens report `number` and prints it without preview on the printer named
-// `printerName` (the system's default when empty), `copies` copies. False,
-// after showing the reason, when it could not be printed.
-bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
-                      const QString& printerName = QString(), int copies = 1);
-
-// The same on a printer set up by the caller.
-bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
-                      QPrinter& printer);
-
-// Prints `copies` copies of report `number`, each a print job of its own
-// with its name in the value "nomeVia" ("Original", "Duplicado",
-// "Triplicado", "Quadruplicado"; empty from the fifth on). Stops at the first
-// copy that fails (the reason is shown) and returns false. `afterCopy` is
-// told each copy once its job is printed.
-bool imprimeVias(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
-                 int copies, const QString& printerName = QString(),
-                 const std::function<void(int copy)>& afterCopy = {});
-bool imprimeVias(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
-                 int copies, QPrinter& printer, const std::function<void(int copy)>& afterCopy = {});
 
 // Writes report `number` to a PDF file. Throws lumiro::report::ReportError.
 void exportaRelatorioPdf(const Session& session, int number, const lumiro::report::Values& values,
