@@ -16,9 +16,13 @@ TestPrompter& prompter()
 
 namespace {
 
-// Answers armed by one test never reach the next.
+// Answers armed and modal windows awaited by one test never reach the next.
 class PrompterReset : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override { prompter().reset(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        prompter().reset();
+        dropModalHooks();
+    }
 };
 
 } // namespace

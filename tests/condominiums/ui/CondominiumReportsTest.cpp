@@ -10,6 +10,7 @@
 #include "core/ui/report/PreparaRelatorio.h"
 #include "core/ui/report/Relatorios.h"
 #include "core/ui/report/ReportViewer.h"
+#include "support/PreviewTest.h"
 #include "support/WidgetTest.h"
 
 #include <QDir>
@@ -119,7 +120,7 @@ protected:
     {
         caller_.resize(300, 200);
         caller_.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&caller_));
+        ASSERT_TRUE(test::exposed(&caller_));
     }
     Session& session() { return test_.session(); }
     test::TestSession test_;
@@ -220,29 +221,9 @@ TEST_F(CondominiumReportsTest, TheTwoReportsOpenInThePreview)
 {
     session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Álamos', '2')"));
     session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0002', 'Zimbro', '3')"));
-    struct Seen {
-        QString title;
-        QString page;
-        QString text;
-    };
-    auto closeNextPreview = [](Seen* seen) {
-        auto* timer = new QTimer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, seen] {
-            auto* viewer = qobject_cast<ui::report::ReportViewer*>(QApplication::activeModalWidget());
-            if (!viewer)
-                return;
-            seen->title = viewer->windowTitle();
-            seen->page = viewer->pageText();
-            seen->text = viewer->report().plainText();
-            timer->stop();
-            timer->deleteLater();
-            viewer->reject();
-        });
-        timer->start();
-    };
+    using test::closeNextPreview;
 
-    Seen list;
+    test::Preview list;
     closeNextPreview(&list);
     EXPECT_TRUE(condominiums::ui::mostraListaCondominios(&caller_, session(), {{QStringLiteral("2")}, false}));
     EXPECT_EQ(list.title, QStringLiteral("Condomínios"));
@@ -250,7 +231,7 @@ TEST_F(CondominiumReportsTest, TheTwoReportsOpenInThePreview)
     EXPECT_TRUE(list.text.contains(QStringLiteral("0001\tÁlamos")));
     EXPECT_FALSE(list.text.contains(QStringLiteral("Zimbro"))) << "only the chosen states";
 
-    Seen problems;
+    test::Preview problems;
     closeNextPreview(&problems);
     EXPECT_TRUE(ui::report::mostraProblemasDespesas(
         &caller_, session(), {{5, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 12, QStringLiteral("Luz"), QStringLiteral("Electricidade")}}));

@@ -176,7 +176,7 @@ TEST_P(MainWindowTest, AWorkingWindowOpensOnceAndKeepsItsMode)
     EXPECT_EQ(registry_.openInstance(QStringLiteral("frmDespesas")), expenses);
 
     expenses->close();
-    QTest::qWait(0);
+    test::settle();
     w->runCommand(QStringLiteral("ReceitasExtra"));
     ASSERT_EQ(opened_.size(), 2u);
     EXPECT_EQ(opened_[1].mode, QStringLiteral("receitas"));
