@@ -100,12 +100,6 @@ PeriodicWindow::PeriodicWindow(Session& session, QWidget* parent, const QDate& t
     limparProcessamento();
 }
 
-void PeriodicWindow::usePrinter(QPrinter* printer, std::function<void()> afterJob)
-{
-    printer_ = printer;
-    afterJob_ = std::move(afterJob);
-}
-
 void PeriodicWindow::limparProcessamento()
 {
     mes_->propose(today_);
@@ -237,8 +231,6 @@ void PeriodicWindow::imprimir(const RunRequest& r)
     printing.mes = r.mes;
     printing.ano = r.ano;
     printing.mensagem = mensagem_->toPlainText();
-    printing.printer = printer_;
-    printing.afterJob = afterJob_;
     setEnabled(false);
     imprimirAvisos(this, session_, printing);
     setEnabled(true);

@@ -7,14 +7,11 @@
 #include <QDate>
 #include <QPointer>
 
-#include <functional>
-
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPrinter;
 
 namespace lumiro::processing::ui {
 
@@ -35,10 +32,6 @@ class PeriodicWindow : public lumiro::ui::WorkWindow {
 public:
     // `today` decides the month proposed (the current date when invalid).
     explicit PeriodicWindow(Session& session, QWidget* parent = nullptr, const QDate& today = QDate());
-
-    // Prints the notices on `printer` instead of the settings row's printer,
-    // telling `afterJob` each job printed (tests print to PDF files).
-    void usePrinter(QPrinter* printer, std::function<void()> afterJob = {});
 
     void confirmar();
     void limpar();
@@ -68,8 +61,6 @@ private:
     QLabel* painelMes_ = nullptr;
     QPointer<FrmProcLote> procLote_;
     QPointer<FrmElimProcLote> elimProcLote_;
-    QPrinter* printer_ = nullptr;
-    std::function<void()> afterJob_;
 };
 
 } // namespace lumiro::processing::ui
