@@ -2,6 +2,7 @@
 #include "condominiums/ui/CondominiumListWindow.h"
 #include "condominiums/ui/CondominiumWindow.h"
 #include "core/ui/WindowRegistry.h"
+#include "support/Captions.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -105,10 +106,14 @@ TEST_P(CondominiumWindowsTest, NewCondominiumTypedCheckedSavedFoundAlteredActiva
     EXPECT_EQ(rec->mode(), records::Mode::Alter);
     EXPECT_TRUE(c.codigo->isReadOnly());
     EXPECT_TRUE(c.tabs->isTabEnabled(TabBancos));
+    // Its totals read zero, the per-mille total like the counts.
+    EXPECT_EQ(c.nFraccoes->text(), QStringLiteral("0"));
+    EXPECT_EQ(c.permilagem->text(), Money().format(3, false));
 
     typeAndEnter(c.nome, QStringLiteral("Novo Nome"));
     seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !list_->record(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(list_->record());
     EXPECT_TRUE(list_->isEnabled());
     EXPECT_EQ(CondominiumRecord::read(db(), QStringLiteral("N1"))->text(u"Nome"), QStringLiteral("Novo Nome"));
 
@@ -128,7 +133,8 @@ TEST_P(CondominiumWindowsTest, NewCondominiumTypedCheckedSavedFoundAlteredActiva
     EXPECT_FALSE(rec->controls().exercicio->isEnabled());
     EXPECT_TRUE(rec->controls().nome->isEnabled());
     rec->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !list_->record(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(list_->record());
 
     rec = open(records::Mode::Delete, QStringLiteral("N1"));
     ASSERT_TRUE(rec);
@@ -136,7 +142,8 @@ TEST_P(CondominiumWindowsTest, NewCondominiumTypedCheckedSavedFoundAlteredActiva
     EXPECT_TRUE(cmd(rec, "Eliminar")->isEnabled());
     EXPECT_FALSE(rec->controls().nome->isEnabled());
     cmd(rec, "Eliminar")->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !list_->record(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(list_->record());
     EXPECT_FALSE(CondominiumRecord::read(db(), QStringLiteral("N1")));
     EXPECT_FALSE(db().queryOne(QStringLiteral("SELECT * FROM TContador WHERE CodCondominio = 'N1'")));
     EXPECT_FALSE(listed().contains(QStringLiteral("N1")));
@@ -212,7 +219,7 @@ TEST_P(CondominiumWindowsTest, GridsAndBoxesShowTheirValuesWhole)
 
     CondominiumWindow* rec = open(records::Mode::Alter, QStringLiteral("G1"));
     ASSERT_TRUE(rec);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(rec));
+    ASSERT_TRUE(test::exposed(rec));
     const CondominiumControls& c = rec->controls();
     EXPECT_EQ(c.zonas->rowCount(), 0);
     EXPECT_FALSE(c.zonas->horizontalScrollBar()->isVisible());
@@ -340,3 +347,15 @@ TEST_P(CondominiumWindowsTest, ARefusedSaveFocusesTheFirstRequiredFieldLeftEmpty
 }
 
 LUMIRO_BOTH_ENGINES(CondominiumWindowsTest);
+
+// A Spanish user reads the record in Spanish, its document counters' tab
+// too.
+TEST_P(CondominiumWindowsTest, ASpanishUserReadsTheRecordInSpanish)
+{
+    session().languageOffset = kSpanishOffset;
+    CondominiumWindow* rec = open(records::Mode::Insert);
+    ASSERT_TRUE(rec);
+    const CondominiumControls& c = rec->controls();
+    EXPECT_EQ(c.tabs->tabText(c.tabs->count() - 1), texto(txt::Numeracao, kSpanishOffset));
+    EXPECT_EQ(test::portugueseCaptions(rec), QStringList());
+}

@@ -89,9 +89,7 @@ protected:
     PenaltiesWindow* open()
     {
         window_ = std::make_unique<PenaltiesWindow>(session(), nullptr, kToday);
-        window_->show();
-        QApplication::setActiveWindow(window_.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        EXPECT_TRUE(test::activate(window_.get()));
         return window_.get();
     }
     template <typename T>
@@ -175,8 +173,11 @@ TEST_P(PenaltyWindowsTest, TheCondominiumIsCheckedBeforeTheTableOpens)
     auto* combo = get<QComboBox>("cmbCondominio");
     combo->setEditText(QStringLiteral("  "));
     EXPECT_EQ(refusals(1), QStringList{QStringLiteral("Insira o condomínio a calcular penalizações!")});
-    combo->setEditText(QStringLiteral("P9"));
-    EXPECT_EQ(refusals(1), QStringList{QStringLiteral("Este condomínio não está activo!")});
+    // An inactive condominium, by its code or by its list text.
+    for (const QString& typed : {QStringLiteral("P9"), QStringLiteral("P9 - Edifício P9")}) {
+        combo->setEditText(typed);
+        EXPECT_EQ(refusals(1), QStringList{QStringLiteral("Este condomínio não está activo!")}) << typed.toStdString();
+    }
     // Enter in the combo checks it too.
     EXPECT_EQ(answering(1, [combo] { lumiro::test::typeAndEnter(combo, QStringLiteral("P9")); }),
               QStringList{QStringLiteral("Este condomínio não está activo!")});
@@ -363,9 +364,7 @@ TEST_P(PenaltyWindowsTest, AMonthAfterAPeriodicRunPenaltiesArePosted)
     simpleCondominium(db(), QStringLiteral("C1"), 2, Money::fromUnits(1200), QStringLiteral("Sol Nascente"));
     {
         PeriodicWindow periodic(session(), nullptr, QDate(2024, 12, 20));
-        periodic.show();
-        QApplication::setActiveWindow(&periodic);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&periodic));
+        ASSERT_TRUE(test::activate(&periodic));
         child<QCheckBox>(&periodic, "optImprimir")->setChecked(false);
         auto* combo = child<QComboBox>(&periodic, "cmbCondominio");
         combo->setCurrentIndex(combo->findText(QStringLiteral("C1 - Sol Nascente")));
@@ -383,9 +382,7 @@ TEST_P(PenaltyWindowsTest, AMonthAfterAPeriodicRunPenaltiesArePosted)
     setPenalties(db(), QStringLiteral("C1"), s);
 
     window_ = std::make_unique<PenaltiesWindow>(session(), nullptr, QDate(2025, 2, 28));
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(test::activate(window_.get()));
     auto* combo = get<QComboBox>("cmbCondominio");
     combo->setCurrentIndex(combo->findText(QStringLiteral("C1 - Sol Nascente")));
     calculate([](PenaltyTableWindow* t) {

@@ -4,6 +4,7 @@
 #include "shell/ui/ExitDialog.h"
 #include "shell/ui/MainWindow.h"
 #include "../ShellFixtures.h"
+#include "support/Captions.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -201,7 +202,7 @@ TEST_P(MainWindowTest, AWorkingWindowOpensOnceAndKeepsItsMode)
     EXPECT_EQ(registry_.openInstance(QStringLiteral("frmDespesas")), expenses);
 
     expenses->close();
-    QTest::qWait(0);
+    test::settle();
     w->runCommand(QStringLiteral("ReceitasExtra"));
     ASSERT_EQ(opened_.size(), 2u);
     EXPECT_EQ(opened_[1].mode, QStringLiteral("receitas"));
@@ -244,7 +245,7 @@ TEST_P(MainWindowTest, TheExitDialogOffersOnlyWhatItCanDo)
             registerStandIn(registry, QStringLiteral("frmBackup"), true, opened_);
         ExitDialog dialog(session(), registry);
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(test::exposed(&dialog));
         EXPECT_EQ(test::child<QLabel>(&dialog, "Labels1")->text(), texto(c.instructions)) << c.backupWindow;
         for (const char* name : {"CmdEfectuarCopiasSeg", "CMDCancelar", "CMDFechar"}) {
             const auto* button = test::child<QPushButton>(&dialog, name);
@@ -305,4 +306,5 @@ TEST_P(MainWindowTest, MenusSpeakTheUsersLanguage)
     EXPECT_EQ(w->menuBar()->actions().first()->text(), texto(txt::Ficheiros, kSpanishOffset));
     EXPECT_EQ(w->action(QStringLiteral("Despesas"))->text(), texto(txt::Despesas, kSpanishOffset));
     EXPECT_EQ(w->sideBar()->item(0)->text(), texto(txt::Condominios_10410, kSpanishOffset));
+    EXPECT_EQ(test::portugueseCaptions(w.get()), QStringList());
 }
