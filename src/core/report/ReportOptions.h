@@ -26,6 +26,12 @@ template <typename Options>
 struct ReportNumber {
     int value = 0;
     constexpr operator int() const { return value; }
+    friend constexpr bool operator==(ReportNumber, ReportNumber) = default;
+};
+
+// The options of a report about one condominium and nothing else.
+struct CondominiumReportOptions {
+    QString condominio;  // the condominium's code
 };
 
 // Who asks for a report, and when: the user's language (texts and captions
