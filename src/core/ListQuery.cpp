@@ -125,6 +125,21 @@ ListQuery& ListQuery::alsoSelect(const QString& expressions)
     return *this;
 }
 
+ListQuery& ListQuery::distinct()
+{
+    distinct_ = true;
+    return *this;
+}
+
+ListQuery ListQuery::withSelect(const QString& select) const
+{
+    ListQuery q = *this;
+    q.select_ = select;
+    q.order_.clear();
+    q.limit_ = -1;
+    return q;
+}
+
 ListQuery& ListQuery::after(const QStringList& columns, const db::Params& values, bool descending)
 {
     if (columns.isEmpty() || columns.size() != qsizetype(values.size()))
@@ -157,7 +172,7 @@ ListQuery& ListQuery::limit(int rows)
 
 QString ListQuery::sql(const db::Dialect& dialect) const
 {
-    QString s = QStringLiteral("SELECT ") + select_ + QStringLiteral(" FROM ") + from_;
+    QString s = QStringLiteral("SELECT ") + (distinct_ ? QStringLiteral("DISTINCT ") : QString()) + select_ + QStringLiteral(" FROM ") + from_;
     for (const QString& j : joins_)
         s += QLatin1Char(' ') + j;
     for (std::size_t i = 0; i < clauses_.size(); ++i) {

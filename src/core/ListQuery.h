@@ -40,6 +40,15 @@ struct FilterField {
     QStringList orColumns{};
 };
 
+// A list's filter as its boxes hold it: the field's position in the list's
+// field combo (none: every row the list can show), the condition and the
+// typed value, which is always bound.
+struct Filter {
+    std::optional<int> field;
+    Condition condition = Condition::Parte;
+    QString value;
+};
+
 // A text of several lines on one grid line: each line break (CR LF, CR or
 // LF) shown as one blank.
 QString oneLine(QString text);
@@ -69,6 +78,11 @@ public:
 
     // More columns after the select's own (fixed expressions only).
     ListQuery& alsoSelect(const QString& expressions);
+    // Each row once ("SELECT DISTINCT").
+    ListQuery& distinct();
+    // The same rows with another select: the tables and filters kept, no
+    // order and no limit (the list's keys, its totals).
+    ListQuery withSelect(const QString& select) const;
     // Rows that come after `values` in the order of `columns`, compared as
     // a whole ("(a, b) > (?, ?)", "<" when descending); the values are bound.
     ListQuery& after(const QStringList& columns, const db::Params& values, bool descending);
@@ -91,6 +105,7 @@ private:
         QStringList columns{};   // RowAfter, AllValues, SomeNull
     };
     QString select_;
+    bool distinct_ = false;
     QString from_;
     QStringList joins_;
     std::vector<Clause> clauses_;
