@@ -34,22 +34,36 @@ db::Value bound(lists::Condition condition, const QString& value)
     return value;
 }
 
-std::optional<std::int64_t> insurerCode(db::Database& db, const QString& name)
+// The insurer and the condominium a policy names. Inside a save's
+// transaction their rows are locked (`lock`): a deletion by another
+// workstation waits for the save, or the save sees the row gone.
+std::optional<std::int64_t> insurerCode(db::Database& db, const QString& name, bool lock = false)
 {
     if (name.trimmed().isEmpty())
         return std::nullopt;
-    const auto row = db.queryOne(QStringLiteral("SELECT CodCompanhia FROM TCompanhia WHERE Nome = ? ORDER BY CodCompanhia"),
+    const auto row = db.queryOne(QStringLiteral("SELECT CodCompanhia FROM TCompanhia WHERE Nome = ? ORDER BY CodCompanhia")
+                                     + (lock ? db.dialect().forUpdate() : QString()),
                                  {name.trimmed()});
     return row ? std::optional(row->integer(u"CodCompanhia")) : std::nullopt;
 }
 
-std::optional<QString> condominiumCode(db::Database& db, const QString& name)
+std::optional<QString> condominiumCode(db::Database& db, const QString& name, bool lock = false)
 {
     if (name.trimmed().isEmpty())
         return std::nullopt;
-    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE Nome = ? ORDER BY CodCondominio"),
+    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE Nome = ? ORDER BY CodCondominio")
+                                     + (lock ? db.dialect().forUpdate() : QString()),
                                  {name.trimmed()});
     return row ? std::optional(row->text(u"CodCondominio")) : std::nullopt;
+}
+
+// The condominium of the record, its row locked.
+std::optional<QString> lockedCondominium(db::Database& db, const QString& code)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?")
+                                     + db.dialect().forUpdate(),
+                                 {code.trimmed()});
+    return row ? std::optional(row->text(u"CodCondominio").trimmed()) : std::nullopt;
 }
 
 Refusal needsAlterRight(Session& session)
@@ -157,10 +171,22 @@ Result Policies::save(Session& session, records::Mode mode, std::int64_t codSegu
     if (const Refusal r = validate(db, form, condominium))
         return Result::refused(r);
     const bool fromCondominium = !condominium.isEmpty();
-    const QString codCondominio = fromCondominium ? condominium.trimmed() : *condominiumCode(db, form.condominio);
+    db::Transaction t(db);
+    // The condominium's row is taken first: two workstations saving a new
+    // policy of one condominium wait for each other here, so the second
+    // finds the first's policy when it makes the others inactive. The
+    // insurer and the condominium are looked up again under the lock: either
+    // may have been deleted since the check.
+    const std::optional<QString> codCondominio =
+        fromCondominium ? lockedCondominium(db, condominium) : condominiumCode(db, form.condominio, true);
+    if (!codCondominio)
+        return Result::refused(Refusal(txt::RegistoInexistente, PolicyField::Condominio));
+    const std::optional<std::int64_t> codCompanhia = insurerCode(db, form.companhia, true);
+    if (!codCompanhia)
+        return Result::refused(Refusal(txt::RegistoInexistente, PolicyField::Companhia));
     db::Columns columns{
-        {QStringLiteral("CodCompanhia"), *insurerCode(db, form.companhia)},
-        {QStringLiteral("CodCondominio"), codCondominio},
+        {QStringLiteral("CodCompanhia"), *codCompanhia},
+        {QStringLiteral("CodCondominio"), *codCondominio},
         {QStringLiteral("NApolice"), form.nApolice},
         {QStringLiteral("DtInicio"), dates::readBox(form.dtInicio).value()},
         {QStringLiteral("DtFim"), dates::readBox(form.dtFim).value()},
@@ -169,7 +195,6 @@ Result Policies::save(Session& session, records::Mode mode, std::int64_t codSegu
     };
     for (int m = 0; m < 12; ++m)
         columns.emplace_back(QString::fromLatin1(kPolicyMonths[m]), form.meses[std::size_t(m)]);
-    db::Transaction t(db);
     if (mode == records::Mode::Alter) {
         if (!db.queryOne(QStringLiteral("SELECT CodSeguro FROM TSeguro WHERE CodSeguro = ?") + db.dialect().forUpdate(),
                          {codSeguro}))
@@ -177,7 +202,7 @@ Result Policies::save(Session& session, records::Mode mode, std::int64_t codSegu
         db::updateRow(db, QStringLiteral("TSeguro"), columns, {{QStringLiteral("CodSeguro"), codSeguro}});
     } else {
         if (fromCondominium)
-            db.exec(QStringLiteral("UPDATE TSeguro SET Activa = ? WHERE CodCondominio = ?"), {false, codCondominio});
+            db.exec(QStringLiteral("UPDATE TSeguro SET Activa = ? WHERE CodCondominio = ?"), {false, *codCondominio});
         columns.emplace_back(QStringLiteral("Activa"), fromCondominium);
         codSeguro = db::insertRow(db, QStringLiteral("TSeguro"), columns, QStringLiteral("CodSeguro"));
     }
@@ -214,6 +239,13 @@ Result Policies::activate(Session& session, std::int64_t codSeguro)
         return Result::refused(r);
     db::Database& db = session.db();
     db::Transaction t(db);
+    // The condominium's row first, as a new policy's save takes it: the
+    // condominium keeps one active policy whoever writes at the same time.
+    const db::Value condominium =
+        db.scalar(QStringLiteral("SELECT CodCondominio FROM TSeguro WHERE CodSeguro = ?"), {codSeguro});
+    if (condominium.isNull())
+        return Result::missing(txt::SeguroInexistente);
+    lockedCondominium(db, condominium.toText());
     const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TSeguro WHERE CodSeguro = ?")
                                      + db.dialect().forUpdate(),
                                  {codSeguro});

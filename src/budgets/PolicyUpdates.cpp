@@ -236,6 +236,14 @@ Refusal PolicyUpdates::validate(const UpdateForm& form)
 
 namespace {
 
+// Locks the policy's row for the transaction; false when it is gone.
+bool lockPolicy(db::Database& db, std::int64_t codSeguro)
+{
+    return db.queryOne(QStringLiteral("SELECT CodSeguro FROM TSeguro WHERE CodSeguro = ?") + db.dialect().forUpdate(),
+                       {codSeguro})
+        .has_value();
+}
+
 // The split writes fractions only for a user with a rights row for
 // "SegFraccoes" that allows altering.
 Refusal splitRight(Session& session)
@@ -269,6 +277,15 @@ Result PolicyUpdates::save(Session& session, const UpdateContext& context, std::
         {QStringLiteral("DtVencimento"), dates::readBox(form.dtVencimento).value()},
     };
     db::Transaction t(db);
+    // The policy's row is taken first: two workstations saving an update of
+    // one policy wait for each other here, so the second sees the first's
+    // update when it makes the others inactive, and its dates are tested
+    // again against it.
+    if (!lockPolicy(db, context.codSeguro))
+        return Result::missing(txt::SeguroInexistente);
+    for (const UpdateField field : {UpdateField::DtInicio, UpdateField::DtFim})
+        if (const Refusal r = checkDate(db, context.codSeguro, codActSeguro, form, field))
+            return Result::refused(r);
     if (codActSeguro != 0) {
         if (!db.queryOne(QStringLiteral("SELECT CodActSeguro FROM TActSeguro WHERE CodActSeguro = ?") + db.dialect().forUpdate(),
                          {codActSeguro}))

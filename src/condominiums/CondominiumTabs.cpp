@@ -205,6 +205,14 @@ std::optional<qint64> CondominiumTabs::activeUpdate(db::Database& db, qint64 cod
 bool CondominiumTabs::activateUpdate(db::Database& db, qint64 codActSeguro)
 {
     db::Transaction t(db);
+    // The policy's row first, as every writer of its updates takes it: the
+    // policy keeps one active update whoever writes at the same time.
+    const db::Value codSeguro =
+        db.scalar(QStringLiteral("SELECT CodSeguro FROM TActSeguro WHERE CodActSeguro = ?"), {codActSeguro});
+    if (codSeguro.isNull())
+        return false;
+    db.queryOne(QStringLiteral("SELECT CodSeguro FROM TSeguro WHERE CodSeguro = ?") + db.dialect().forUpdate(),
+                {codSeguro});
     const auto row = db.queryOne(QStringLiteral("SELECT CodSeguro FROM TActSeguro WHERE CodActSeguro = ?")
                                      + db.dialect().forUpdate(),
                                  {codActSeguro});

@@ -7,8 +7,10 @@
 #include "core/TextIds.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
+#include "support/TwoWorkstations.h"
 
 #include <gtest/gtest.h>
+
 
 using namespace lumiro;
 using namespace lumiro::budgets;
@@ -207,3 +209,46 @@ TEST_P(PoliciesTest, ActivatingNeedsTheAlterRightAndEndsTheCondominiumsOtherPoli
 }
 
 LUMIRO_BOTH_ENGINES(PoliciesTest);
+
+// Two workstations at once: the second saves while the first's transaction
+// is open.
+TEST_P(PoliciesTest, TwoWorkstationsSavingANewPolicyOfOneCondominiumLeaveOneActive)
+{
+    const std::int64_t before = addPolicy(db(), {});
+    auto a = test::workstation(folder(), QStringLiteral("U1"));
+    auto b = test::workstation(folder(), QStringLiteral("U1"));
+    const auto [first, second] = test::race(
+        a, b,
+        [&](Session& s) { return Policies::save(s, records::Mode::Insert, 0, form("Fidelidade", ""), QStringLiteral("C1")); },
+        [&](Session& s) { return Policies::save(s, records::Mode::Insert, 0, form("Tranquilidade", ""), QStringLiteral("C1")); });
+    ASSERT_TRUE(first.isDone());
+    ASSERT_TRUE(second.isDone());
+    // The one saved last is the condominium's only active policy.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TSeguro WHERE CodCondominio = 'C1' AND Activa = ?"), {true})
+                  .toInt(),
+              1);
+    EXPECT_TRUE(active(second.key.toLongLong()));
+    EXPECT_FALSE(active(first.key.toLongLong()));
+    EXPECT_FALSE(active(before));
+}
+
+TEST_P(PoliciesTest, AnInsurerDeletedByAnotherWorkstationWhileSavingIsRefused)
+{
+    auto a = test::workstation(folder(), QStringLiteral("U1"));
+    auto b = test::workstation(folder(), QStringLiteral("U1"));
+    const auto [deleted, saved] = test::race(
+        a, b,
+        [&](Session& s) {
+            db::Transaction t(s.db());
+            s.db().queryOne(QStringLiteral("SELECT CodCompanhia FROM TCompanhia WHERE CodCompanhia = ?")
+                                + s.db().dialect().forUpdate(),
+                            {fidelidade});
+            s.db().exec(QStringLiteral("DELETE FROM TCompanhia WHERE CodCompanhia = ?"), {fidelidade});
+            t.commit();
+            return true;
+        },
+        [&](Session& s) { return Policies::save(s, records::Mode::Insert, 0, form("Fidelidade", ""), QStringLiteral("C1")); });
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(saved.refusal, records::Refusal(txt::RegistoInexistente, PolicyField::Companhia));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TSeguro")).toInt(), 0);
+}

@@ -8,8 +8,10 @@
 #include "core/TextIds.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
+#include "support/TwoWorkstations.h"
 
 #include <gtest/gtest.h>
+
 
 using namespace lumiro;
 using namespace lumiro::budgets;
@@ -320,3 +322,32 @@ TEST_P(PolicyUpdatesTest, ActivationLeavesOneActiveUpdateAndTheGridSortsAmountsB
 }
 
 LUMIRO_BOTH_ENGINES(PolicyUpdatesTest);
+
+// Two workstations enter the same year's update of one policy at once, the
+// second while the first's transaction is open: it finds the first's period
+// and is refused, and the policy keeps one active update, whose premiums the
+// fractions carry.
+TEST_P(PolicyUpdatesTest, TwoWorkstationsSavingTheSameYearsUpdateLeaveOneActive)
+{
+    threeFractions({.codigo = QStringLiteral("   1"), .permilagem = eur("600")},
+                   {.codigo = QStringLiteral("   2"), .permilagem = eur("250")},
+                   {.codigo = QStringLiteral("   3"), .permilagem = eur("150")});
+    addUpdate(db(), policy, "01-01-2023", "31-12-2023", "150", true);
+    const UpdateContext ctx = context();
+    auto save = [this, &ctx](const char* premio) {
+        return [this, &ctx, premio](Session& s) {
+            InsuranceSplit split = InsuranceSplit::of(s.db(), c1);
+            UpdateForm f = form("90000", premio);
+            f.capital = split.compute(eur("90000"), eur(premio), false).format(2, false);
+            return PolicyUpdates::save(s, ctx, 0, f, &split);
+        };
+    };
+    auto a = test::workstation(folder(), QStringLiteral("U1"));
+    auto b = test::workstation(folder(), QStringLiteral("U1"));
+    const auto [first, second] = test::race(a, b, save("300"), save("200"));
+    ASSERT_TRUE(first.isDone());
+    EXPECT_EQ(second.refusal, records::Refusal(txt::DataInvalidaInferiorADataFinal_10655, UpdateField::DtInicio));
+    EXPECT_EQ(updates(), (QStringList{QStringLiteral("01-01-2023 150,00 "), QStringLiteral("01-01-2024 300,00 X")}));
+    EXPECT_EQ(fractions(), (QStringList{QStringLiteral("A/54000/0/180/S"), QStringLiteral("A/22500/0/75/S"),
+                                        QStringLiteral("A/13500/0/45/S")}));
+}

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "TwoWorkstations.h"
 
 #include "core/db/PostgresDatabase.h"
 #include "core/db/Schema.h"
@@ -116,6 +117,24 @@ TestSession::TestSession(db::Backend backend)
     session_.userCode = QStringLiteral("1");
     session_.userName = QStringLiteral("Quelbar");
     session_.userLevel = 5;
+}
+
+std::unique_ptr<Session> secondSession(const TestDataFolder& folder, const QString& userCode)
+{
+    auto s = std::make_unique<Session>();
+    s->install = folder.settings();
+    s->database = folder.open();
+    s->userCode = userCode;
+    s->userLevel = 5;
+    return s;
+}
+
+Workstation workstation(const TestDataFolder& folder, const QString& userCode)
+{
+    auto watched = std::make_unique<WatchedDatabase>(folder.open());
+    Workstation w{secondSession(folder, userCode), watched.get()};
+    w.session->database = std::move(watched);
+    return w;
 }
 
 } // namespace lumiro::test

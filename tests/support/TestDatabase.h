@@ -49,6 +49,12 @@ private:
     Session session_;
 };
 
+// Another program on the same database, as a second workstation runs: its
+// own connection and session, logged in as `userCode`. Tests of two
+// workstations at once hold a transaction open on it while the test's own
+// session works in another thread.
+std::unique_ptr<Session> secondSession(const TestDataFolder& folder, const QString& userCode);
+
 // Base of tests that run on both engines.
 class EngineTest : public ::testing::TestWithParam<db::Backend> {
 protected:
