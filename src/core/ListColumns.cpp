@@ -51,6 +51,14 @@ SortOrder Columns::order(int column) const
     return o;
 }
 
+SortOrder Columns::order(int column, const ListQuery& query) const
+{
+    SortOrder o = order(column);
+    o.columns += query.ties();
+    o.keyColumns += int(query.ties().size());
+    return o;
+}
+
 QString Columns::text(int column, const db::Value& value) const
 {
     const Column& c = columns.at(std::size_t(column));
@@ -116,7 +124,7 @@ std::vector<Money> Columns::totals(db::Database& db, const ListQuery& query) con
 QStringList Columns::keys(db::Database& db, const ListQuery& query, int column) const
 {
     QStringList out;
-    for (const db::Row& r : readAll(db, query.withSelect(columns.front().select), order(column)))
+    for (const db::Row& r : readAll(db, query.withSelect(columns.front().select), order(column, query)))
         out << text(0, r.at(0)).trimmed();
     return out;
 }
@@ -124,7 +132,7 @@ QStringList Columns::keys(db::Database& db, const ListQuery& query, int column) 
 std::vector<QStringList> Columns::rows(db::Database& db, const ListQuery& query, int column) const
 {
     std::vector<QStringList> out;
-    for (const db::Row& r : readAll(db, query, order(column)))
+    for (const db::Row& r : readAll(db, query, order(column, query)))
         out.push_back(texts(r));
     return out;
 }

@@ -62,8 +62,10 @@ public:
     // With the filter's field tested (no field: every row).
     ListQuery query(const Filter& filter) const;
     // The order of a column's label ending with the key; a column whose
-    // label does not order gives the opening column's order.
+    // label does not order gives the opening column's order. With a query,
+    // the columns that tell its rows apart follow the key (uniqueBy).
     SortOrder order(int column) const;
+    SortOrder order(int column, const ListQuery& query) const;
     bool orders(int column) const;
     // The texts of a row read by query(), one per column.
     QStringList texts(const db::Row& row) const;

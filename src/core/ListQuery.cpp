@@ -131,6 +131,12 @@ ListQuery& ListQuery::distinct()
     return *this;
 }
 
+ListQuery& ListQuery::uniqueBy(const QStringList& columns)
+{
+    ties_ = columns;
+    return *this;
+}
+
 ListQuery ListQuery::withSelect(const QString& select) const
 {
     ListQuery q = *this;

@@ -80,6 +80,10 @@ public:
     ListQuery& alsoSelect(const QString& expressions);
     // Each row once ("SELECT DISTINCT").
     ListQuery& distinct();
+    // Rows told apart by the list's key and these columns too (a join that
+    // lists a row once for each partner): the list's orders end with them.
+    ListQuery& uniqueBy(const QStringList& columns);
+    const QStringList& ties() const { return ties_; }
     // The same rows with another select: the tables and filters kept, no
     // order and no limit (the list's keys, its totals).
     ListQuery withSelect(const QString& select) const;
@@ -106,6 +110,7 @@ private:
     };
     QString select_;
     bool distinct_ = false;
+    QStringList ties_;
     QString from_;
     QStringList joins_;
     std::vector<Clause> clauses_;

@@ -36,7 +36,7 @@ ListGrid::ListGrid(Session& session, const lists::Columns& table, QWidget* paren
 void ListGrid::relist(const lists::ListQuery& query, const QString& keepKey)
 {
     const int keptRow = currentRow();
-    blocks_->list(query, table_.order(sortColumn()), sortColumn());
+    blocks_->list(query, table_.order(sortColumn(), query), sortColumn());
     listed_ = true;
     totals_ = table_.totals(session_.db(), query);
     setHorizontalScrollBarPolicy(blocks_->rowCount() == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);

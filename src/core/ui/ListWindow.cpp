@@ -71,7 +71,7 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     if (setup_.table) {
         list_ = new ListGrid(session, *setup_.table, this);
         list_->setBlockSize(setup_.blockSize);
-        list_->setReadLocation(setup_.readLocation);
+        list_->setReadLocation(setup_.readLocation.isEmpty() ? setup_.searchLocation : setup_.readLocation);
         grid_ = list_;
     } else {
         grid_ = new DataGrid(setup_.columns, this);
@@ -154,8 +154,11 @@ lists::ListQuery ListWindow::query() const
 
 void ListWindow::relist()
 {
-    if (list_)
-        list_->relist(query(), sorting_ ? QString() : grid_->currentKey());
+    if (!list_)
+        return;
+    const lists::Filter applied = filter();
+    list_->relist(query(), sorting_ ? QString() : grid_->currentKey());
+    searched_ = applied;
 }
 
 QStringList ListWindow::markedKeys() const

@@ -55,7 +55,7 @@ public:
         const lists::Columns* table = nullptr;
         int blockSize = 100;                  // rows per block; BlockListModel::kWhole reads the list whole
         QString searchLocation;               // error reporter's location of a search
-        QString readLocation;                 // ... of a failure while the grid reads on
+        QString readLocation;                 // ... of a failure while the grid reads on (the search's by default)
         std::vector<lists::FilterField> fields; // the field combo, first one chosen
         std::vector<DataGrid::Column> columns;  // column 0: the key
         int sortColumn = 1;                   // the label bold when the window opens
@@ -114,8 +114,10 @@ protected:
     std::optional<int> chosenField() const;
     lists::Condition condition() const;
     QString filterValue() const;
-    // The filter as its boxes hold it now.
+    // The filter as its boxes hold it now, and as the last search of a
+    // table's list applied it.
     lists::Filter filter() const { return {chosenField(), condition(), filterValue()}; }
+    const lists::Filter& searched() const { return searched_; }
     // A table's list as the filter asks: by default the chosen field's
     // condition; a list with filters of its own adds them.
     virtual lists::ListQuery query() const;
@@ -160,6 +162,7 @@ private:
     RecordOpener* opener_ = nullptr;
     bool picker_ = false;
     bool sorting_ = false;
+    lists::Filter searched_;
     std::function<void(int)> link_;
 };
 
