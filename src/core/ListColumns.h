@@ -50,10 +50,10 @@ struct Column {
 
 class Columns {
 public:
-    QString from;                    // the tables, with their joins
-    QStringList key;                 // the key's expressions in key order; column 0 shows the first
-    std::vector<Column> columns;     // column 0: the key, hidden
-    std::vector<FilterField> fields; // the filter's field combo, in order
+    QString from{};                    // the tables, with their joins
+    QStringList key{};                 // the key's expressions in key order; column 0 shows the first
+    std::vector<Column> columns{};     // column 0: the key, hidden
+    std::vector<FilterField> fields{}; // the filter's field combo, in order
     int sortColumn = 1;              // the label bold when the list opens
     bool distinct = false;           // each row once (a join that repeats rows)
 

@@ -51,6 +51,16 @@ QString oneLine(QString text)
     return text;
 }
 
+QString typedAmount(const QString& column)
+{
+    // Stored in ten-thousandths: the sign, the whole units, and the
+    // fraction's four digits without the zeros at its end.
+    QString sql = QStringLiteral("(CASE WHEN {v} < 0 THEN '-' ELSE '' END || CAST(ABS({v}) / 10000 AS TEXT) || "
+                                 "CASE WHEN ABS({v}) % 10000 = 0 THEN '' "
+                                 "ELSE ',' || RTRIM(SUBSTR(CAST(10000 + ABS({v}) % 10000 AS TEXT), 2), '0') END)");
+    return sql.replace(QStringLiteral("{v}"), column);
+}
+
 QString containsPattern(const QString& value)
 {
     return QLatin1Char('%') + db::likeLiteral(value) + QLatin1Char('%');

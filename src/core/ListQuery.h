@@ -53,6 +53,11 @@ struct Filter {
 // LF) shown as one blank.
 QString oneLine(QString text);
 
+// The text of an amount column's value as it is typed (Money::asTyped:
+// "12,5", "-0,0001", "100"), in SQL on both engines: the "Parte" of an
+// amount tests its digits as the user would type them.
+QString typedAmount(const QString& column);
+
 // The pattern of "Parte" (the value anywhere in the column): the value with
 // "\", "%" and "_" escaped, between two "%".
 QString containsPattern(const QString& value);

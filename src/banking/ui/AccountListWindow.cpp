@@ -19,6 +19,7 @@ lumiro::ui::ListWindow::Setup setupOf(const Session& s)
     setup.objectName = QStringLiteral("frmContas");
     setup.captionText = txt::Contas;
     setup.table = &Accounts::list();
+    setup.blockSize = lumiro::ui::BlockListModel::kWhole; // the firm's accounts, read whole
     setup.commandTexts = {t(txt::Inserir), t(txt::Alterar), t(txt::Eliminar)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar")};
     setup.consultKey = Accounts::rightsKey();

@@ -3,6 +3,8 @@
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MarkColumn.h"
 
+#include <utility>
+
 namespace lumiro::ui {
 
 std::vector<DataGrid::Column> ListGrid::gridColumns(const Session& session, const lists::Columns& table)
@@ -29,19 +31,25 @@ ListGrid::ListGrid(Session& session, const lists::Columns& table, QWidget* paren
         blocks_->setMarkColumn(mark);
         marks_ = new MarkColumn(this, mark, false);
     }
-    connect(blocks_, &BlockListModel::readFailed, this,
-            [this](const db::DbError& e) { trataErro(this, session_, readLocation_, e); });
+    connect(blocks_, &BlockListModel::readFailed, this, [this](const db::DbError& e) {
+        if (readFailure_)
+            readFailure_(e);
+        else
+            trataErro(this, session_, readLocation_, e);
+    });
+    connect(this, &DataGrid::sortRequested, this, [this] { reordered_ = true; });
 }
 
 void ListGrid::relist(const lists::ListQuery& query, const QString& keepKey)
 {
     const int keptRow = currentRow();
+    const bool reordered = std::exchange(reordered_, false);
     blocks_->list(query, table_.order(sortColumn(), query), sortColumn());
     listed_ = true;
     totals_ = table_.totals(session_.db(), query);
     setHorizontalScrollBarPolicy(blocks_->rowCount() == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     int row = -1;
-    if (!keepKey.isEmpty()) {
+    if (!keepKey.isEmpty() && !reordered) {
         blocks_->readTo(std::max(keptRow, 0));
         row = rowOfKey(keepKey);
     }
@@ -51,6 +59,7 @@ void ListGrid::relist(const lists::ListQuery& query, const QString& keepKey)
 
 void ListGrid::clear()
 {
+    reordered_ = false;
     blocks_->setRows({});
     listed_ = false;
     totals_.assign(table_.totalColumns().size(), Money());

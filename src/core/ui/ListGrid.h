@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace lumiro::ui {
@@ -30,11 +31,15 @@ public:
     // Rows per block; BlockListModel::kWhole reads the list whole.
     void setBlockSize(int rows) { blocks_->setBlockSize(rows); }
     void setReadLocation(const QString& location) { readLocation_ = location; }
+    // A window that reports a failed query its own way reports a failure
+    // while the grid reads on the same way.
+    void setReadFailure(std::function<void(const db::DbError&)> report) { readFailure_ = std::move(report); }
 
     // Reads the list of `query` from its start in the order of the bold
     // label: the rows, the marks and the totals are the new list's. The row
     // of `keepKey` stays current when it is found up to the row it was on,
-    // else the first row. An engine failure is thrown, the rows shown kept.
+    // else the first row; after a click on a label, the first row. An
+    // engine failure is thrown, the rows shown kept.
     void relist(const lists::ListQuery& query, const QString& keepKey = {});
     // Empties the grid (no list chosen).
     void clear();
@@ -66,6 +71,8 @@ private:
     BlockListModel* blocks_;
     MarkColumn* marks_ = nullptr;
     QString readLocation_;
+    std::function<void(const db::DbError&)> readFailure_;
+    bool reordered_ = false; // a label was clicked: the next list shows its first row
     std::vector<Money> totals_;
     bool listed_ = false;
 };

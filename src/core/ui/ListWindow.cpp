@@ -130,12 +130,7 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     connect(find_, &QPushButton::clicked, this, [this] { search(); });
     connect(clear, &QPushButton::clicked, this, &ListWindow::clearFilter);
     connect(field_, qOverload<int>(&QComboBox::currentIndexChanged), this, &ListWindow::fieldChosen);
-    connect(grid_, &DataGrid::sortRequested, this, [this] {
-        // A new order shows the list from its first row.
-        sorting_ = true;
-        search();
-        sorting_ = false;
-    });
+    connect(grid_, &DataGrid::sortRequested, this, [this] { search(); });
     field_->setCurrentIndex(setup_.fields.empty() ? -1 : setup_.blankField ? 1 : 0);
     condition_->setCurrentIndex(0);
     fieldChosen();
@@ -157,7 +152,7 @@ void ListWindow::relist()
     if (!list_)
         return;
     const lists::Filter applied = filter();
-    list_->relist(query(), sorting_ ? QString() : grid_->currentKey());
+    list_->relist(query(), grid_->currentKey());
     searched_ = applied;
 }
 

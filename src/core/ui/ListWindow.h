@@ -161,7 +161,6 @@ private:
     ListGrid* list_ = nullptr;
     RecordOpener* opener_ = nullptr;
     bool picker_ = false;
-    bool sorting_ = false;
     lists::Filter searched_;
     std::function<void(int)> link_;
 };

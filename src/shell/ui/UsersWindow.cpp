@@ -15,6 +15,7 @@ lumiro::ui::ListWindow::Setup usersSetup(const Session& s)
     setup.objectName = QStringLiteral("frmUtilizadores");
     setup.captionText = txt::Utilizadores;
     setup.table = &UserList::table();
+    setup.blockSize = lumiro::ui::BlockListModel::kWhole; // a few users
     setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar")};
     setup.blankField = true;
