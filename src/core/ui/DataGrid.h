@@ -60,7 +60,7 @@ public:
         {
         }
         QString caption;                 // label above the column; empty for a key column
-        int width;                       // pixels; 0 hides the column
+        int width;                       // pixels; 0 hides the column; at least the caption's width
         Qt::Alignment alignment;
         QString fits;                    // a value the column shows whole: it is at least this wide
     };
@@ -96,7 +96,9 @@ public:
 
     // A header of several rows instead of the strip of sortable labels: one
     // text per column in each row, equal neighbours merged into one cell
-    // (mergeEqualNeighbours), centred. Its labels do not sort.
+    // (mergeEqualNeighbours), centred. Its labels do not sort. Every
+    // column is widened where its header cells need it to show their texts
+    // whole.
     void setHeaderRows(std::vector<QStringList> rows);
     const std::vector<QStringList>& headerRows() const;
 
@@ -107,6 +109,9 @@ signals:
     void rowActivated(int row);
 
 private:
+    // The width that shows a header text whole, also in bold.
+    int captionWidth(const QString& caption) const;
+
     GridModel* model_;
     std::vector<bool> orders_;
     class SpannedHeader;
