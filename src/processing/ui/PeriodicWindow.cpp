@@ -228,12 +228,6 @@ PeriodicWindow::~PeriodicWindow()
     delete cover_;
 }
 
-void PeriodicWindow::usePrinter(QPrinter* printer, std::function<void()> afterJob)
-{
-    printer_ = printer;
-    afterJob_ = std::move(afterJob);
-}
-
 FrmProcLote* PeriodicWindow::resultadosLote() const
 {
     return procLote_;
@@ -543,8 +537,6 @@ void PeriodicWindow::imprimir(const RunRequest& r)
     printing.mes = r.mes;
     printing.ano = r.ano;
     printing.mensagem = mensagem_->toPlainText();
-    printing.printer = printer_;
-    printing.afterJob = afterJob_;
     setEnabled(false);
     imprimirAvisos(this, session_, printing);
     setEnabled(true);
