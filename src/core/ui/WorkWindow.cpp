@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -277,7 +278,7 @@ WorkWindow::WorkWindow(Session& session, Setup setup, QWidget* parent)
     setObjectName(setup_.objectName);
     if (setup_.captionText != 0)
         setWindowTitle(session.text(setup_.captionText));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = layout_ = new QVBoxLayout(this);
     QStringList captions;
     QStringList names;
     for (const Command& c : setup_.commands) {
@@ -352,6 +353,18 @@ QLabel* WorkWindow::label(int textId, const QString& objectName)
     auto* l = new QLabel(session_.text(textId), this);
     l->setObjectName(objectName);
     return l;
+}
+
+QLabel* WorkWindow::statusPanel(const QString& panelName)
+{
+    auto* barra = new QStatusBar(this);
+    barra->setObjectName(QStringLiteral("Barra"));
+    barra->setSizeGripEnabled(false);
+    auto* panel = new QLabel(barra);
+    panel->setObjectName(panelName);
+    barra->addWidget(panel, 1);
+    layout_->addWidget(barra);
+    return panel;
 }
 
 CondominiumScope* WorkWindow::addScope(CondominiumScope::Setup setup)

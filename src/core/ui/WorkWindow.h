@@ -219,8 +219,11 @@ protected:
     CondominiumScope* addScope(CondominiumScope::Setup setup);
     // The month and year row, added.
     MonthYearBoxes* addMonthYear(int labelText = 0, const QString& labelName = QStringLiteral("Label2"));
-    // Put at the end of the criteria: what follows the commands, below the rows.
+    // The layout the rows go into.
     QVBoxLayout* body() const { return body_; }
+    // The status bar "Barra" at the window's foot and its first panel, a
+    // label named `panelName`.
+    QLabel* statusPanel(const QString& panelName);
 
     void onCommand(int index, std::function<void()> action);
     void setCommandEnabled(int index, bool enabled);
@@ -287,6 +290,7 @@ protected:
     const Setup setup_;
 
 private:
+    QVBoxLayout* layout_ = nullptr;
     QToolBar* tarefas_ = nullptr;
     std::vector<QAction*> actions_;
     std::vector<QPushButton*> buttons_;

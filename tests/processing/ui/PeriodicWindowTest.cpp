@@ -479,3 +479,38 @@ TEST_P(PeriodicWindowTest, AFailedRunIsReportedAfterTheCoverGoes)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TProcessamento")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso")), 0);
 }
+
+// A condominium that is not active is refused however it is named: left in
+// the box by its list text or by its code, and pressed straight to the run.
+// Nothing is billed, its insurance neither.
+TEST_P(PeriodicWindowTest, ACondominiumThatIsNotActiveIsRefusedByTheBoxAndByTheRun)
+{
+    simpleCondominium(db(), QStringLiteral("S009"), 1);
+    setInsurance(db(), QStringLiteral("S009"), QStringLiteral("A"), eur("60"), Money::fromUnits(100));
+    addPolicy(db(), QStringLiteral("S009"), {3});
+    db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '3'"));
+    open();
+    get<QCheckBox>("optImprimir")->setChecked(false);
+    auto* combo = get<QComboBox>("cmbCondominio");
+    EXPECT_EQ(combo->count(), 0) << "the list holds the active condominiums";
+    for (const char* typed : {"S009 - Edifício S009", "S009"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(answering(1,
+                            [&] {
+                                combo->setFocus();
+                                combo->setEditText(QString::fromUtf8(typed));
+                                QTest::keyClick(combo, Qt::Key_Return);
+                            }),
+                  QStringList{QStringLiteral("Este condomínio não está activo!")});
+        QApplication::processEvents();
+        EXPECT_TRUE(combo->currentText().isEmpty());
+        EXPECT_TRUE(combo->hasFocus());
+
+        combo->setEditText(QString::fromUtf8(typed));
+        get<QComboBox>("cmbMes")->setCurrentIndex(2);
+        EXPECT_EQ(confirm(1), QStringList{QStringLiteral("Este condomínio não está activo!")});
+        EXPECT_TRUE(combo->currentText().isEmpty());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TProcessamento")), 0);
+}
