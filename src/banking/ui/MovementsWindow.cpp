@@ -93,7 +93,7 @@ MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsR
     condicao_ = named(new QComboBox(filtro), QStringLiteral("cmbCondicao"));
     condicao_->addItems(lists::conditionCaptions(session.languageOffset));
     valor_ = textBox(filtro, QStringLiteral("txtValor"), 50);
-    auto* procurar = named(new QPushButton(QStringLiteral("Procurar"), filtro), QStringLiteral("cmdProcurar"));
+    auto* procurar = named(new QPushButton(t(txt::Procurar), filtro), QStringLiteral("cmdProcurar"));
     auto* cancelar = named(new QPushButton(t(txt::Limpar), filtro), QStringLiteral("cmdCancelarProcura"));
     for (QPushButton* b : {procurar, cancelar})
         b->setAutoDefault(false);

@@ -52,14 +52,14 @@ bool isReserveMonth(int column)
 
 struct MenuCommand {
     const char* objectName;
-    const char* caption; // the menu's own captions
+    int caption; // without its accelerator
     ZoneGrid::BlockCommand command;
 };
 
 const MenuCommand kMenu[] = {
-    {"MenuSeleccionar", "&Seleccionar tudo", ZoneGrid::BlockCommand::SeleccionarTudo},
-    {"MenuLimpar", "&Limpar tudo", ZoneGrid::BlockCommand::LimparTudo},
-    {"MenuInverter", "&Inverter selecções", ZoneGrid::BlockCommand::InverterSeleccoes},
+    {"MenuSeleccionar", txt::SeleccionarTudo, ZoneGrid::BlockCommand::SeleccionarTudo},
+    {"MenuLimpar", txt::LimparTudo_12905, ZoneGrid::BlockCommand::LimparTudo},
+    {"MenuInverter", txt::InverterSeleccoes, ZoneGrid::BlockCommand::InverterSeleccoes},
 };
 
 } // namespace
@@ -75,7 +75,8 @@ ZoneGrid::ZoneGrid(int languageOffset, QWidget* parent)
     setMonthHeaders({});
     menu_->setObjectName(QStringLiteral("MenuGrid"));
     for (const MenuCommand& c : kMenu) {
-        QAction* a = menu_->addAction(QString::fromUtf8(c.caption));
+        // Each caption's first letter is its accelerator.
+        QAction* a = menu_->addAction(QLatin1Char('&') + texto(c.caption, languageOffset_));
         a->setObjectName(QString::fromLatin1(c.objectName));
         connect(a, &QAction::triggered, this, [this, command = c.command] {
             applyToBlock(command, start_, end_);

@@ -29,7 +29,7 @@ ListGrid::ListGrid(Session& session, const lists::Columns& table, QWidget* paren
     setSortColumn(table.sortColumn);
     if (const int mark = table.markColumn(); mark >= 0) {
         blocks_->setMarkColumn(mark);
-        marks_ = new MarkColumn(this, mark, false);
+        marks_ = new MarkColumn(this, mark, session.languageOffset, false);
     }
     connect(blocks_, &BlockListModel::readFailed, this, [this](const db::DbError& e) {
         if (readFailure_)

@@ -23,15 +23,17 @@ class DataGrid;
 // up, "Selecionar tudo", "Limpar Tudo", "Inverter Tudo" on every row) change
 // the marks. A range command leaves the current row where the button came
 // up. Rows the window locks (documents posted already) are never marked.
-// Over a list read block by block (BlockListModel with this mark column) the
-// marks are the model's, kept by key: the commands on every row cover the
-// rows not read yet, and marks() and the range commands the rows read.
+// The menu speaks the language of `languageOffset`. Over a list read block
+// by block (BlockListModel with this mark column) the marks are the model's,
+// kept by key: the commands on every row cover the rows not read yet, and
+// marks() and the range commands the rows read; the locks hold for grids of
+// texts.
 class MarkColumn : public QObject {
     Q_OBJECT
 public:
     // `toggles`: a double click toggles the row (a list window's double
     // click opens the row's record instead).
-    MarkColumn(DataGrid* grid, int column, bool toggles = true);
+    MarkColumn(DataGrid* grid, int column, int languageOffset = 0, bool toggles = true);
 
     static QString mark() { return QStringLiteral("X"); }
 

@@ -89,9 +89,9 @@ RecordWindow::RecordWindow(Session& session, records::Mode mode, Setup setup, QW
         void (RecordWindow::*slot)();
     } moves[] = {
         {"Primeiro", session.text(txt::PrimeiroRegisto), QStyle::SP_MediaSkipBackward, &RecordWindow::browseFirst},
-        {"Anterior", QStringLiteral("Registo anterior"), QStyle::SP_MediaSeekBackward, &RecordWindow::browsePrevious},
-        {"Seguinte", QStringLiteral("Registo seguinte"), QStyle::SP_MediaSeekForward, &RecordWindow::browseNext},
-        {"Ultimo", QStringLiteral("Ultimo  registo"), QStyle::SP_MediaSkipForward, &RecordWindow::browseLast},
+        {"Anterior", session.text(txt::RegistoAnterior), QStyle::SP_MediaSeekBackward, &RecordWindow::browsePrevious},
+        {"Seguinte", session.text(txt::RegistoSeguinte), QStyle::SP_MediaSeekForward, &RecordWindow::browseNext},
+        {"Ultimo", session.text(txt::UltimoRegisto_12885), QStyle::SP_MediaSkipForward, &RecordWindow::browseLast},
     };
     for (const auto& m : moves) {
         QAction* a = navigation_->addAction(style()->standardIcon(m.icon), QString());

@@ -87,7 +87,7 @@ CondominiumScope::CondominiumScope(QWidget* window, Session& session, Setup setu
     grid_->horizontalHeader()->setSectionsClickable(false);
     headerBand(grid_);
     grid_->setMinimumHeight(220);
-    marks_ = new MarkColumn(grid_, 2);
+    marks_ = new MarkColumn(grid_, 2, session.languageOffset);
 
     connect(individual_, &QRadioButton::clicked, this, [this] {
         show(true);

@@ -170,7 +170,7 @@ void ContactWindow::applyEnabling()
     for (QPushButton* b : emailButtons_) {
         b->setEnabled(editable() && mailer_);
         if (!mailer_)
-            b->setToolTip(lumiro::ui::WindowRegistry::unavailableText());
+            b->setToolTip(lumiro::ui::WindowRegistry::unavailableText(session_.languageOffset));
     }
     cmdTipo_->setEnabled(editable() && registry_ && registry_->has(QStringLiteral("frmTipos")));
 }

@@ -11,6 +11,7 @@
 #include "core/ui/MaskedBox.h"
 #include "core/ui/WindowRegistry.h"
 #include "shell/ui/MainWindow.h"
+#include "support/Captions.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -365,3 +366,21 @@ TEST_P(BudgetWindowsTest, ADeletionAsksWithNoAsDefaultAndIsRefusedWhileARunKeeps
 }
 
 LUMIRO_BOTH_ENGINES(BudgetWindowsTest);
+
+// A Spanish user reads the budget window in Spanish, the pop-up of its
+// zones grid too.
+TEST_P(BudgetWindowsTest, ASpanishUserReadsTheBudgetWindowInSpanish)
+{
+    session().languageOffset = kSpanishOffset;
+    BudgetWindow* w = open();
+    ASSERT_TRUE(w);
+    auto* menu = w->findChild<QMenu*>(QStringLiteral("MenuGrid"));
+    ASSERT_NE(menu, nullptr);
+    QStringList captions;
+    for (const QAction* a : menu->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("&") + texto(txt::SeleccionarTudo, kSpanishOffset),
+                                     QStringLiteral("&") + texto(txt::LimparTudo_12905, kSpanishOffset),
+                                     QStringLiteral("&") + texto(txt::InverterSeleccoes, kSpanishOffset)}));
+    EXPECT_EQ(test::portugueseCaptions(w), QStringList());
+}

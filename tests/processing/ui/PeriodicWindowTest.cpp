@@ -7,6 +7,7 @@
 #include "core/Texts.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/MaskedBox.h"
+#include "support/Captions.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -478,6 +479,16 @@ TEST_P(PeriodicWindowTest, AFailedRunIsReportedAfterTheCoverGoes)
     EXPECT_FALSE(coveredWhileShown);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TProcessamento")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso")), 0);
+}
+
+// A Spanish user reads the periodic window in Spanish, the pop-up of its
+// batch grid too.
+TEST_P(PeriodicWindowTest, ASpanishUserReadsTheWindowInSpanish)
+{
+    session().languageOffset = kSpanishOffset;
+    open();
+    get<QRadioButton>("OptLote")->click();
+    EXPECT_EQ(test::portugueseCaptions(w()), QStringList());
 }
 
 // A condominium that is not active is refused however it is named: left in
