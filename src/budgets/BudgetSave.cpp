@@ -160,8 +160,8 @@ SaveOutcome gravarDados(Session& session, const SaveRequest& request, SaveKind k
             missing.zoneName = z.nome;
             return missing;
         }
-        const QString orc = maskOf(z.mesesOrc);
-        const QString fr = maskOf(z.mesesFR);
+        const QString orc = z.mesesOrc.text();
+        const QString fr = z.mesesFR.text();
         const std::int64_t changed = db.exec(QStringLiteral("UPDATE TOrcZona SET MesesOrc = ?, MesesFR = ? "
                                                             "WHERE CodOrcamento = ? AND CodZona = ?"),
                                              {orc, fr, request.codOrcamento, z.codZona});

@@ -170,8 +170,8 @@ std::optional<BudgetView> readBudget(db::Database& db, const QString& codCondomi
                        return true;
                    seen.insert(zona);
                    ZoneLine& z = v.zones[*it];
-                   z.mesesOrc = marksOf(r.text(u"MesesOrc"));
-                   z.mesesFR = marksOf(r.text(u"MesesFR"));
+                   z.mesesOrc = MonthMask::fromText(r.text(u"MesesOrc"));
+                   z.mesesFR = MonthMask::fromText(r.text(u"MesesFR"));
                    const QString key = r.text(u"PagamentoFR").trimmed();
                    z.reserveShown = !key.isEmpty();
                    if (z.reserveShown) {

@@ -58,8 +58,8 @@ struct ZoneLine {
     Money permilagem;      // the zone's per-mille, 0 when empty
     Money valProp;         // its headings split by per-mille or auxiliary keys, rounded to cents
     Money valEquit;        // its headings split in equal shares, rounded to cents
-    MonthMarks mesesOrc{}; // no marks without a TOrcZona row
-    MonthMarks mesesFR{};
+    MonthMask mesesOrc; // no marks without a TOrcZona row
+    MonthMask mesesFR;
     // The zone's reserve fund, shown only when its key (PagamentoFR) is set.
     bool reserveShown = false;
     Money valorFR;         // rounded to cents, 0 when empty

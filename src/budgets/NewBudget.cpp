@@ -168,8 +168,8 @@ Creation createEmpty(Session& session, const QString& codCondominio, int ano, co
         return refusedCreation(Refusal(txt::JaExisteUmOrcamentoParaEste));
     const BudgetCondominium condominium = *readCondominium(db, cod);
     const std::int64_t code = insertBudget(db, cod, ano, boxes, {}, {}, {}, {});
-    const MonthMarks orc = marksOf(periodicityMask(condominium.pagOrcamento));
-    const MonthMarks fr = marksOf(periodicityMask(condominium.pagFR));
+    const MonthMask orc = periodicityMask(condominium.pagOrcamento);
+    const MonthMask fr = periodicityMask(condominium.pagFR);
     std::vector<ZoneMarks> zones;
     for (const ZoneLine& z : zonesOf(db, cod))
         zones.push_back({z.codZona, z.nome, orc, fr});

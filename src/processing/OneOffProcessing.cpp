@@ -300,8 +300,7 @@ void Press::queueNotices(NoticeWriter& writer, std::int64_t codProc, const QDate
             n.tipo = *request_.tipo;
             n.dtEmissao = emissao;
             n.dtVencimento = vencimento;
-            n.valor = months ? spreadNoticeAmount(row.valor, s.percentage, *months)
-                             : singleNoticeAmount(row.valor, s.percentage);
+            n.valor = noticeAmount(row.valor, s.percentage, months);
             writer.add(n);
         }
     }
@@ -387,7 +386,7 @@ void Press::writeVarios()
     DocumentNumbering numbering(db_, log, session_.userCode);
     const int n = int(months_.size());
     // Each month's processing bills the total ÷ n.
-    const Money valor = Money::fromCents(mulDivRoundHalfAway(total_.raw(), 1, std::int64_t(n) * 100));
+    const Money valor = money::share(total_, Money::fromUnits(1), Money::fromUnits(n), money::Rounding::HalfAway);
     numbering.runBanner(QStringLiteral("Processamento Pontual em Lote"));
     QStringList stored;
     for (const SpreadMonth& m : months_) {

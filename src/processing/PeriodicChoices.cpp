@@ -37,15 +37,15 @@ MonthDescriptions monthDescriptions(db::Database& db, const QString& codCondomin
         const int pagOrcamento = condominium ? int(condominium->integer(u"PagOrcamento")) : 0;
         const int pagFR = condominium ? int(condominium->integer(u"PagFR")) : 0;
         const int index = periodic::monthIndex(mes, budget->date(u"DtInicio"));
-        std::optional<periodic::MaskPosition> orcamento;
-        std::optional<periodic::MaskPosition> fundo;
+        std::optional<MonthMask::Position> orcamento;
+        std::optional<MonthMask::Position> fundo;
         db.forEach(QStringLiteral("SELECT MesesOrc, MesesFR FROM TOrcZona WHERE CodOrcamento = ? ORDER BY CodOrcZona"),
                    {budget->integer(u"CodOrcamento")}, [&](const db::Row& r) {
-                       const periodic::MaskPosition po = periodic::maskPosition(r.text(u"MesesOrc"), index);
-                       const periodic::MaskPosition pf = periodic::maskPosition(r.text(u"MesesFR"), index);
-                       if (!orcamento && po.billed)
+                       const MonthMask::Position po = MonthMask::fromText(r.text(u"MesesOrc")).position(index);
+                       const MonthMask::Position pf = MonthMask::fromText(r.text(u"MesesFR")).position(index);
+                       if (!orcamento && po.marked)
                            orcamento = po;
-                       if (!fundo && pf.billed)
+                       if (!fundo && pf.marked)
                            fundo = pf;
                        return !(orcamento && fundo);
                    });

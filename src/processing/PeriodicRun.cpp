@@ -3,6 +3,7 @@
 #include "processing/PeriodicNotices.h"
 
 #include "core/Dates.h"
+#include "core/MonthMask.h"
 #include "core/EstadoCondominio.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
@@ -222,8 +223,8 @@ periodic::FractionQuotas quotasOf(const FractionRow& f)
 // A zone of a budget (TOrcZona) and its month masks.
 struct RunZone {
     std::int64_t codZona = 0;
-    QString mesesOrc;
-    QString mesesFR;
+    MonthMask mesesOrc;
+    MonthMask mesesFR;
 };
 
 std::vector<RunZone> zonesOf(db::Database& db, std::int64_t codOrcamento)
@@ -231,7 +232,8 @@ std::vector<RunZone> zonesOf(db::Database& db, std::int64_t codOrcamento)
     std::vector<RunZone> zones;
     db.forEach(QStringLiteral("SELECT CodZona, MesesOrc, MesesFR FROM TOrcZona WHERE CodOrcamento = ? ORDER BY CodOrcZona"),
                {codOrcamento}, [&zones](const db::Row& r) {
-                   zones.push_back({r.integer(u"CodZona"), r.text(u"MesesOrc"), r.text(u"MesesFR")});
+                   zones.push_back({r.integer(u"CodZona"), MonthMask::fromText(r.text(u"MesesOrc")),
+                                    MonthMask::fromText(r.text(u"MesesFR"))});
                    return true;
                });
     return zones;
@@ -425,13 +427,14 @@ std::optional<UnvaluedShare> RunPass::firstUnvalued()
 {
     // The few fractions that could not be valued, then whether the run
     // would bill them.
-    std::map<std::int64_t, std::vector<std::pair<QString, QString>>> candidates; // budget: mask, fraction
+    std::map<std::int64_t, std::vector<std::pair<MonthMask, QString>>> candidates; // budget: mask, fraction
     db_.forEach(QStringLiteral("SELECT z.CodOrcamento, z.MesesOrc, f.CodFraccao FROM TOrcZona z "
                                "JOIN TOrcamento o ON o.CodOrcamento = z.CodOrcamento "
                                "JOIN TFraccao f ON f.CodZona = z.CodZona AND f.CodCondominio = o.CodCondominio "
                                "WHERE f.PercOrc_Prop IS NULL AND f.QuotaOrc <> 0 ORDER BY z.CodOrcZona, f.CodFraccao"),
                 {}, [&candidates](const db::Row& r) {
-                    candidates[r.integer(u"CodOrcamento")].push_back({r.text(u"MesesOrc"), r.text(u"CodFraccao")});
+                    candidates[r.integer(u"CodOrcamento")].push_back(
+                        {MonthMask::fromText(r.text(u"MesesOrc")), r.text(u"CodFraccao")});
                     return true;
                 });
     if (candidates.empty())
@@ -443,9 +446,9 @@ std::optional<UnvaluedShare> RunPass::firstUnvalued()
         const RunCondominium& c = *data_.condominium(b.codCondominio);
         const int index = periodic::monthIndex(mes_, b.dtInicio);
         for (const auto& [mask, fraction] : found->second) {
-            const periodic::MaskPosition p = periodic::maskPosition(mask, index);
+            const MonthMask::Position p = mask.position(index);
             const bool texted
-                = p.billed && !periodic::budgetMonthText(setup_.mensOrc(), c.pagOrcamento, p.rank, lang_).isEmpty();
+                = p.marked && !periodic::budgetMonthText(setup_.mensOrc(), c.pagOrcamento, p.rank, lang_).isEmpty();
             const periodic::FractionQuotas q{Money::fromUnits(1), std::nullopt, std::nullopt, std::nullopt};
             if (periodic::budgetUnvalued(q, texted ? p.months : 0))
                 return UnvaluedShare{b.codCondominio, fraction, 0, txt::APercentagemDoProprietarioNoOrcamento};
@@ -476,7 +479,7 @@ std::optional<UnvaluedShare> RunPass::firstUnvaluedInsurance()
             const int index = periodic::monthIndex(mes_, b.dtInicio);
             for (const RunZone& z : zonesOf(db_, b.codigo))
                 if (z.codZona == u.codZona
-                    && (periodic::maskPosition(z.mesesOrc, index).billed || periodic::maskPosition(z.mesesFR, index).billed))
+                    && (z.mesesOrc.position(index).marked || z.mesesFR.position(index).marked))
                     return u;
         }
     }
@@ -485,13 +488,13 @@ std::optional<UnvaluedShare> RunPass::firstUnvaluedInsurance()
 
 void RunPass::billZone(const RunBudget& b, const RunCondominium& c, const RunZone& z, int monthIndex)
 {
-    const periodic::MaskPosition po = periodic::maskPosition(z.mesesOrc, monthIndex);
-    const periodic::MaskPosition pf = periodic::maskPosition(z.mesesFR, monthIndex);
-    if (!po.billed && !pf.billed)
+    const MonthMask::Position po = z.mesesOrc.position(monthIndex);
+    const MonthMask::Position pf = z.mesesFR.position(monthIndex);
+    if (!po.marked && !pf.marked)
         return;
-    const QString textoOrcamento = po.billed ? periodic::budgetMonthText(setup_.mensOrc(), c.pagOrcamento, po.rank, lang_)
+    const QString textoOrcamento = po.marked ? periodic::budgetMonthText(setup_.mensOrc(), c.pagOrcamento, po.rank, lang_)
                                              : QString();
-    const QString textoFR = pf.billed ? periodic::reserveFundMonthText(setup_.mensFR(), c.pagFR, pf.rank, lang_) : QString();
+    const QString textoFR = pf.marked ? periodic::reserveFundMonthText(setup_.mensFR(), c.pagFR, pf.rank, lang_) : QString();
 
     // The month's processings of the budget, shared by its zones.
     auto processing = [&](TipoProcessamento tipo, const QString& typed, const QString& monthText) {
@@ -508,9 +511,9 @@ void RunPass::billZone(const RunBudget& b, const RunCondominium& c, const RunZon
         raise(Processado);
         return insertProcessing(db_, p);
     };
-    if (po.billed && !codO_)
+    if (po.marked && !codO_)
         codO_ = processing(TipoProcessamento::Orcamento, request_.descricaoOrcamento, textoOrcamento);
-    if (pf.billed && !codF_)
+    if (pf.marked && !codF_)
         codF_ = processing(TipoProcessamento::FundoReserva, request_.descricaoFundoReserva, textoFR);
 
     const QDate issue = c.issueDate(mes_, ano_);

@@ -18,7 +18,7 @@ std::optional<Money> instalment(Money amount, std::int64_t count)
 {
     if (amount.isZero() || count == 0)
         return std::nullopt;
-    return Money::fromCents(mulDivRoundHalfEven(amount.raw(), 1, count * 100));
+    return money::share(amount, Money::fromUnits(1), Money::fromUnits(count), money::Rounding::HalfEven);
 }
 
 QString shown(const std::optional<Money>& m)

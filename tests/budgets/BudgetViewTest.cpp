@@ -98,7 +98,7 @@ TEST_P(BudgetViewTest, TheZoneGridShowsTotalsMonthsAndTheReserveFund)
     EXPECT_EQ(za.codZona, a);
     EXPECT_EQ(centsText(za.valProp), QStringLiteral("120")); // 100 + 20,005 rounded
     EXPECT_EQ(centsText(za.valEquit), QStringLiteral("50"));
-    EXPECT_EQ(maskOf(za.mesesOrc), QStringLiteral("SNNNNNSNNNNN"));
+    EXPECT_EQ(za.mesesOrc.text(), QStringLiteral("SNNNNNSNNNNN"));
     EXPECT_TRUE(za.reserveShown);
     EXPECT_EQ(centsText(za.valorFR), QStringLiteral("300"));
     EXPECT_EQ(za.pagamentoFR, QStringLiteral("P"));
@@ -106,9 +106,9 @@ TEST_P(BudgetViewTest, TheZoneGridShowsTotalsMonthsAndTheReserveFund)
     EXPECT_EQ(centsText(zb.valProp), QStringLiteral("42,5"));
     EXPECT_FALSE(zb.reserveShown);
     EXPECT_EQ(zb.pagamentoFR, QString());
-    EXPECT_EQ(maskOf(zb.mesesOrc), QStringLiteral("NNNNNNNNNNNS"));
+    EXPECT_EQ(zb.mesesOrc.text(), QStringLiteral("NNNNNNNNNNNS"));
     // A zone without a row shows no months.
-    EXPECT_EQ(maskOf(v->zones[2].mesesOrc), QStringLiteral("NNNNNNNNNNNN"));
+    EXPECT_EQ(v->zones[2].mesesOrc.text(), QStringLiteral("NNNNNNNNNNNN"));
 
     EXPECT_EQ(v->total(), eur("212,5"));
     EXPECT_EQ(v->totalFR(), eur("300"));

@@ -208,9 +208,9 @@ TEST_P(OneOffTest, OwnerAndTenantShares)
     f.inquilino.reset();
     EXPECT_EQ(shares(TipoProcessamento::Seguro, false), QStringLiteral("1:70 0:30"));
 
-    EXPECT_EQ(singleNoticeAmount(eur("100,25"), eur("50")), eur("50,12"));
-    EXPECT_EQ(spreadNoticeAmount(eur("100,25"), eur("50"), 1), eur("50,13"));
-    EXPECT_EQ(spreadNoticeAmount(eur("50"), eur("100"), 3), eur("16,67"));
+    EXPECT_EQ(noticeAmount(eur("100,25"), eur("50"), std::nullopt), eur("50,12"));
+    EXPECT_EQ(noticeAmount(eur("100,25"), eur("50"), 1), eur("50,13"));
+    EXPECT_EQ(noticeAmount(eur("50"), eur("100"), 3), eur("16,67"));
 }
 
 TEST_P(OneOffTest, SingleIssueBillsOwnerThenTenant)
@@ -293,6 +293,20 @@ TEST_P(OneOffTest, SpreadOverSeveralProcessings)
                   .toInt(),
               3);
     EXPECT_EQ(count(QStringLiteral("TAviso")), 6);
+}
+
+// Each spread processing bills the total ÷ months and each month's notice its
+// share ÷ months, both formatted to cents: an exact half goes away from zero.
+TEST_P(OneOffTest, SpreadProcessingsRoundAHalfCentUp)
+{
+    fraction(QStringLiteral("A"), eur("1"), ana_);
+    const OneOffResult r = press(repartido(Geracao::Varios, QStringLiteral("0,25"), {row("A", "0,25")}, {0, 1}));
+    ASSERT_EQ(r.outcome, OneOffOutcome::Written);
+    for (const db::Row& p : db().query(QStringLiteral("SELECT Valor FROM TProcessamento")))
+        EXPECT_EQ(p.money(u"Valor"), eur("0,13"));
+    for (const db::Row& n : db().query(QStringLiteral("SELECT Valor FROM TAviso")))
+        EXPECT_EQ(n.money(u"Valor"), eur("0,13"));
+    EXPECT_EQ(count(QStringLiteral("TAviso")), 2);
 }
 
 TEST_P(OneOffTest, SpreadInOneProcessing)

@@ -16,6 +16,7 @@
 #include "core/ui/report/PreparaRelatorio.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -463,7 +464,7 @@ bool WorkWindow::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ControlModifier)
             && !(key->modifiers() & Qt::ShiftModifier))
-            return enterPressed(static_cast<QWidget*>(watched));
+            return enterPressed(static_cast<QWidget*>(watched), true);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -472,12 +473,12 @@ void WorkWindow::keyPressEvent(QKeyEvent* event)
 {
     // A box added after the window was shown.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && QApplication::focusWidget()
-        && enterPressed(QApplication::focusWidget()))
+        && enterPressed(QApplication::focusWidget(), false))
         return;
     QWidget::keyPressEvent(event);
 }
 
-bool WorkWindow::enterPressed(QWidget* focus)
+bool WorkWindow::enterPressed(QWidget* focus, bool beforeTheBox)
 {
     for (QWidget* w = focus; w && w != this; w = w->parentWidget())
         if (const auto it = enter_.constFind(w); it != enter_.constEnd()) {
@@ -485,8 +486,10 @@ bool WorkWindow::enterPressed(QWidget* focus)
             return true;
         }
     // A multi-line box keeps its Enter (core/ui/InputFilters.h enterMovesOn
-    // makes it move on).
-    if (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus))
+    // makes it move on), and a grid its own (what it ignores moves on).
+    if (beforeTheBox
+        && (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus)
+            || qobject_cast<QAbstractItemView*>(focus)))
         return false;
     // Enter moves on as Tab.
     focusNextChild();

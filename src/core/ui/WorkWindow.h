@@ -297,7 +297,7 @@ private:
     QVBoxLayout* body_ = nullptr;
     // Enter is seen before the box takes it (an editable combo would accept
     // its completion with it and keep the focus).
-    bool enterPressed(QWidget* focus);
+    bool enterPressed(QWidget* focus, bool beforeTheBox);
     QHash<QWidget*, std::function<void()>> enter_;
     bool working_ = false;
 };
