@@ -56,12 +56,8 @@ int exerciseOf(const QString& boxText)
 Lookup findBudget(db::Database& db, const QString& codCondominio, int exercicio)
 {
     const QString cod = codCondominio.trimmed();
-    const auto row = db.queryOne(QStringLiteral("SELECT CodOrcamento FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ? "
-                                                "ORDER BY CodOrcamento")
-                                     + db.dialect().limit(1),
-                                 {cod, QString::number(exercicio)});
-    if (row)
-        return {Lookup::Kind::Budget, row->integer(u"CodOrcamento"), 0};
+    if (const auto budget = DalOrcamento::budgetOf(db, cod, exercicio))
+        return {Lookup::Kind::Budget, budget->codOrcamento, 0};
     if (DalOrcamento::existeOrcamentos(db, cod)) {
         // A new budget only right after the last or right before the first.
         if (exercicio > DalOrcamento::ultimoPeriodo(db, cod).toInt() + 1)

@@ -2,6 +2,7 @@
 
 #include "budgets/DalOrcamento.h"
 
+#include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
@@ -120,6 +121,7 @@ private:
     bool unico() const { return request_.emissao == Emissao::Unico; }
 
     bool requiredFields();
+    bool activeCondominium();
     bool budgetCheck();
     bool sequenceCheck();
     bool gridSumCheck();
@@ -156,7 +158,7 @@ OneOffResult Press::run()
     result_.outcome = OneOffOutcome::Stopped;
     // The budget comes before the order of the dates: without a budget
     // there are no spread dates to compare.
-    if (!requiredFields() || !budgetCheck() || !sequenceCheck() || !gridSumCheck())
+    if (!requiredFields() || !activeCondominium() || !budgetCheck() || !sequenceCheck() || !gridSumCheck())
         return result_;
     billed_ = billedRows(db_, request_.codCondominio, request_.linhas);
     if (!payersCheck())
@@ -172,6 +174,14 @@ OneOffResult Press::run()
     else
         writeVarios();
     return result_;
+}
+
+// The condominium accepted in the window may have left the active state
+// since: it is read again by the one rule.
+bool Press::activeCondominium()
+{
+    const CondominiumAcceptance condominio = acceptCondominium(db_, request_.codCondominio);
+    return condominio.accepted() || stop(condominio.refusalText);
 }
 
 bool Press::requiredFields()
@@ -481,6 +491,12 @@ std::vector<SpreadMonth> spreadMonths(const MonthGrid& grid, int ano, int dia, i
         out.push_back(m);
     }
     return out;
+}
+
+std::optional<int> dueDays(db::Database& db, const QString& codCondominio)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT DiaVenc FROM TCondominio WHERE CodCondominio = ?"), {codCondominio});
+    return row && !row->isNull(u"DiaVenc") ? std::optional<int>(int(row->integer(u"DiaVenc"))) : std::nullopt;
 }
 
 OneOffResult processar(Session& session, const OneOffRequest& request, OneOffPrompts& prompts)

@@ -2,6 +2,8 @@
 
 #include "processing/PeriodicNotices.h"
 
+#include "budgets/DalOrcamento.h"
+
 #include "core/Dates.h"
 #include "core/MonthMask.h"
 #include "core/EstadoCondominio.h"
@@ -61,16 +63,7 @@ RunCondominium condominiumOf(const db::Row& r)
 }
 
 // A budget row (TOrcamento).
-struct RunBudget {
-    std::int64_t codigo = 0;
-    QString codCondominio;
-    QString periodo;
-    QDate dtInicio;
-    QDate dtFim;
-    bool valLancado = false;
-
-    bool inForce(const QDate& d) const { return dtInicio <= d && d <= dtFim; }
-};
+using RunBudget = budgets::DalOrcamento::Budget;
 
 // The condominiums and budgets a run reads: one condominium's for an
 // individual run, all of them for a batch; each condominium's budgets in the
@@ -104,33 +97,14 @@ RunData readRunData(db::Database& db, const QString& code)
                    data.condominiums.emplace(c.codigo, c);
                    return true;
                });
-    db.forEach(QStringLiteral("SELECT CodOrcamento, CodCondominio, Periodo, DtInicio, DtFim, ValLancado FROM TOrcamento%1 "
-                              "ORDER BY CodCondominio, DtInicio, CodOrcamento")
-                   .arg(where),
-               params, [&data](const db::Row& r) {
-                   data.budgets[r.text(u"CodCondominio")].push_back({r.integer(u"CodOrcamento"), r.text(u"CodCondominio"),
-                                                                     r.text(u"Periodo"), r.date(u"DtInicio"),
-                                                                     r.date(u"DtFim"), r.boolean(u"ValLancado")});
-                   return true;
-               });
+    for (RunBudget& b : budgets::DalOrcamento::budgets(db, code))
+        data.budgets[b.codCondominio].push_back(std::move(b));
     return data;
 }
 
-// The budget of a period: the first by CodOrcamento.
-const RunBudget* budgetOfPeriod(const std::vector<RunBudget>& budgets, const QString& periodo)
-{
-    const RunBudget* found = nullptr;
-    for (const RunBudget& b : budgets)
-        if (b.periodo == periodo && (!found || b.codigo < found->codigo))
-            found = &b;
-    return found;
-}
-
-// The budget of the condominium's current exercise: its Periodo is the
-// condominium's Exercicio (compared as text).
 const RunBudget* currentBudget(const RunCondominium* c, const std::vector<RunBudget>& budgets)
 {
-    return c && c->exercicio ? budgetOfPeriod(budgets, c->exercicioText()) : nullptr;
+    return c && c->exercicio ? budgets::DalOrcamento::budgetOf(budgets, c->exercicioText()) : nullptr;
 }
 
 // Why a condominium has nothing to bill on a month: it has no budget of its
@@ -159,7 +133,7 @@ QString exerciseOf(const std::vector<RunBudget>& budgets, const QDate& d)
 // its last change.
 bool quotasNotLaunched(const std::vector<RunBudget>& budgets, const QString& periodo)
 {
-    const RunBudget* b = budgetOfPeriod(budgets, periodo);
+    const RunBudget* b = budgets::DalOrcamento::budgetOf(budgets, periodo);
     return b && !b->valLancado;
 }
 
@@ -418,7 +392,7 @@ std::optional<QDate> RunPass::billable(const RunBudget& b, bool applyChecks)
         return d;
     if (setup_.seqDtAviso() && newerNoticeThan(db_, b.codCondominio, d))
         return std::nullopt;
-    if (monthRuns(db_, b.codCondominio, mes_, ano_).billed(b.codigo))
+    if (monthRuns(db_, b.codCondominio, mes_, ano_).billed(b.codOrcamento))
         return std::nullopt;
     return d;
 }
@@ -440,7 +414,7 @@ std::optional<UnvaluedShare> RunPass::firstUnvalued()
     if (candidates.empty())
         return firstUnvaluedInsurance();
     for (const RunBudget& b : budgets_) {
-        const auto found = candidates.find(b.codigo);
+        const auto found = candidates.find(b.codOrcamento);
         if (found == candidates.end() || !billable(b, true))
             continue;
         const RunCondominium& c = *data_.condominium(b.codCondominio);
@@ -477,7 +451,7 @@ std::optional<UnvaluedShare> RunPass::firstUnvaluedInsurance()
             if (b.codCondominio != u.codCondominio || !billable(b, true))
                 continue;
             const int index = periodic::monthIndex(mes_, b.dtInicio);
-            for (const RunZone& z : zonesOf(db_, b.codigo))
+            for (const RunZone& z : zonesOf(db_, b.codOrcamento))
                 if (z.codZona == u.codZona
                     && (z.mesesOrc.position(index).marked || z.mesesFR.position(index).marked))
                     return u;
@@ -507,7 +481,7 @@ void RunPass::billZone(const RunBudget& b, const RunCondominium& c, const RunZon
         p.mes = mes_;
         p.ano = ano_;
         p.exercicio = b.periodo;
-        p.nProc = b.codigo;
+        p.nProc = b.codOrcamento;
         raise(Processado);
         return insertProcessing(db_, p);
     };
@@ -557,7 +531,7 @@ void RunPass::billBudget(const RunBudget& b, const RunCondominium& c)
     codO_.reset();
     codF_.reset();
     const int index = periodic::monthIndex(mes_, b.dtInicio);
-    for (const RunZone& z : zonesOf(db_, b.codigo))
+    for (const RunZone& z : zonesOf(db_, b.codOrcamento))
         billZone(b, c, z, index);
     for (const Notice& n : notices_.write()) {
         ++numAvisos_;
@@ -642,7 +616,7 @@ bool RunPass::billBudgetRow(const RunBudget& b, db::Transaction& tx)
         return true;
     }
     const MonthRuns before = monthRuns(db_, b.codCondominio, mes_, ano_);
-    if (before.billed(b.codigo)) {
+    if (before.billed(b.codOrcamento)) {
         raise(JaProcessado);
         if (individual_) {
             // What an earlier budget of the selection billed keeps its totals.

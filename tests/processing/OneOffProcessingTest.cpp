@@ -246,6 +246,19 @@ TEST_P(OneOffTest, SingleIssueBillsOwnerThenTenant)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT NAviso FROM TContador")).toInt(), 2);
 }
 
+// A condominium that stopped being active after the window accepted it is
+// refused by the press; nothing is written.
+TEST_P(OneOffTest, APressForACondominiumThatIsNotActiveWritesNothing)
+{
+    fraction(QStringLiteral("A"), eur("100"), ana_);
+    db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '3' WHERE CodCondominio = ?"), {kOneOffCond});
+    const OneOffResult r = press(unico(QStringLiteral("10"), {row("A", "10")}));
+    EXPECT_EQ(r.outcome, OneOffOutcome::Stopped);
+    EXPECT_EQ(prompts_.told, QStringList{texto(txt::EsteCondominioNaoEstaActivo)});
+    EXPECT_EQ(count(QStringLiteral("TProcessamento")), 0);
+    EXPECT_EQ(count(QStringLiteral("TAviso")), 0);
+}
+
 TEST_P(OneOffTest, GridSumQuestionTakesTheSumOrWritesNothing)
 {
     for (const char* f : {"A", "B", "C"})
