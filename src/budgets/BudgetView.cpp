@@ -10,18 +10,6 @@
 
 namespace lumiro::budgets {
 
-namespace {
-
-constexpr int kFirstExercise = 1980;
-constexpr int kLastExercise = 2199;
-
-} // namespace
-
-QString codeOfItem(const QString& comboText)
-{
-    return comboText.section(QLatin1Char('-'), 0, 0).trimmed();
-}
-
 std::optional<BudgetCondominium> readCondominium(db::Database& db, const QString& codCondominio)
 {
     const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio, Nome, Estado, Exercicio, PagOrcamento, PagFR, FR, "
@@ -39,18 +27,6 @@ std::optional<BudgetCondominium> readCondominium(db::Database& db, const QString
     c.fr = row->text(u"FR");
     c.frPerc = row->money(u"FRPerc");
     return c;
-}
-
-bool exerciseInRange(int year)
-{
-    return year >= kFirstExercise && year <= kLastExercise;
-}
-
-int exerciseOf(const QString& boxText)
-{
-    bool ok = false;
-    const int year = boxText.trimmed().toInt(&ok);
-    return ok ? year : 0;
 }
 
 Lookup findBudget(db::Database& db, const QString& codCondominio, int exercicio)

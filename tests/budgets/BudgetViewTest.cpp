@@ -4,6 +4,8 @@
 #include "budgets/BudgetView.h"
 #include "budgets/BudgetFixtures.h"
 
+#include "core/CondominiumChoice.h"
+#include "core/WorkCriteria.h"
 #include "core/TextIds.h"
 #include "support/TestDatabase.h"
 
@@ -26,8 +28,8 @@ protected:
 TEST_P(BudgetViewTest, TheChosenCondominiumIsReadByItsCode)
 {
     addCondominium(db(), {.codigo = QStringLiteral("D4"), .nome = QStringLiteral("Antigo"), .estado = QStringLiteral("3")});
-    EXPECT_EQ(codeOfItem(QStringLiteral(" C1 - Edifício Sol")), QStringLiteral("C1"));
-    EXPECT_EQ(codeOfItem(QStringLiteral("C1")), QStringLiteral("C1"));
+    EXPECT_EQ(condominiumCode(QStringLiteral(" C1 - Edifício Sol")), QStringLiteral("C1"));
+    EXPECT_EQ(condominiumCode(QStringLiteral("C1")), QStringLiteral("C1"));
     const auto c = readCondominium(db(), QStringLiteral("C1 "));
     ASSERT_TRUE(c);
     EXPECT_TRUE(c->active);
@@ -60,12 +62,12 @@ TEST_P(BudgetViewTest, ANewExerciseMayOnlyBorderTheBudgets)
     }
     EXPECT_EQ(findBudget(db(), c1, 2020).codOrcamento, b2020);
 
-    EXPECT_TRUE(exerciseInRange(1980));
-    EXPECT_TRUE(exerciseInRange(2199));
-    EXPECT_FALSE(exerciseInRange(1979));
-    EXPECT_FALSE(exerciseInRange(2200));
-    EXPECT_EQ(exerciseOf(QStringLiteral("____")), 0);
-    EXPECT_EQ(exerciseOf(QStringLiteral("2024")), 2024);
+    EXPECT_TRUE(criteria::exerciseInRange(1980));
+    EXPECT_TRUE(criteria::exerciseInRange(2199));
+    EXPECT_FALSE(criteria::exerciseInRange(1979));
+    EXPECT_FALSE(criteria::exerciseInRange(2200));
+    EXPECT_EQ(criteria::yearValue(QStringLiteral("____")), 0);
+    EXPECT_EQ(criteria::yearValue(QStringLiteral("2024")), 2024);
 }
 
 TEST_P(BudgetViewTest, TheZoneGridShowsTotalsMonthsAndTheReserveFund)

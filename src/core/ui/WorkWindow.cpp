@@ -287,7 +287,9 @@ WorkWindow::WorkWindow(Session& session, Setup setup, QWidget* parent)
         names << c.objectName;
     }
     body_ = new QVBoxLayout;
-    if (setup_.shape == Shape::Toolbar) {
+    if (setup_.commands.empty()) {
+        layout->addLayout(body_, 1);
+    } else if (setup_.shape == Shape::Toolbar) {
         tarefas_ = new QToolBar(this);
         tarefas_->setObjectName(QStringLiteral("Tarefas"));
         actions_ = addCommands(tarefas_, captions, names);

@@ -191,7 +191,7 @@ public:
     struct Setup {
         QString objectName{};           // "frmProcessamento"
         int captionText = 0;
-        std::vector<Command> commands{};
+        std::vector<Command> commands{}; // none: the window lays out its own
         Shape shape = Shape::Toolbar;
         bool exitButton = false;        // Buttons: "Sair" after them, closing the window
         bool centred = false;           // centred on the screen whenever its size changes

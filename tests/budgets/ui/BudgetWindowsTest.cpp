@@ -248,9 +248,14 @@ TEST_P(BudgetWindowsTest, TheExerciseIsCheckedAndNewBudgetsOnlyBorderTheOthers)
     ASSERT_TRUE(w);
     EXPECT_EQ(combo(w)->count(), 1); // the active condominiums only
 
-    QStringList seen = answering(1, [&] { typeAndEnter(combo(w), QStringLiteral("X9")); });
-    EXPECT_EQ(seen, QStringList{QStringLiteral("Este condomínio não está activo!")});
-    EXPECT_EQ(combo(w)->currentText(), QString());
+    // Not active, by its code or by its list text.
+    QStringList seen;
+    for (const QString& typed : {QStringLiteral("X9"), QStringLiteral("X9 - Antigo")}) {
+        seen = answering(1, [&] { typeAndEnter(combo(w), typed); });
+        EXPECT_EQ(seen, QStringList{QStringLiteral("Este condomínio não está activo!")}) << typed.toStdString();
+        EXPECT_EQ(combo(w)->currentText(), QString());
+        EXPECT_EQ(box(w, "mkbPeriodo")->maskedText(), QStringLiteral("____"));
+    }
 
     typeAndEnter(combo(w), c1);
     EXPECT_EQ(w->context()->budget().periodo, 2021);
