@@ -1,5 +1,6 @@
 #include "CondominiumRecord.h"
 
+#include "condominiums/CondominiumTotals.h"
 #include "condominiums/TaxOfficePassword.h"
 #include "core/Dates.h"
 #include "core/EstadoCondominio.h"
@@ -330,6 +331,9 @@ records::Result CondominiumRecord::save(Session& session, records::Mode mode, co
         row.emplace_back(QStringLiteral("Estado"), estados::code(EstadoCondominio::EmConstrucao));
         row.insert(row.end(), c.begin(), c.end());
         db::insertRow(db, QStringLiteral("TCondominio"), row);
+        // A new condominium's totals are those of no zones and no fractions:
+        // zeros, not empty.
+        CondominiumTotals::recompute(db, code);
     } else {
         if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?")
                              + db.dialect().forUpdate(),

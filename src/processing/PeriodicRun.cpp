@@ -2,6 +2,7 @@
 
 #include "processing/PeriodicNotices.h"
 
+#include "core/Dates.h"
 #include "core/EstadoCondominio.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
@@ -129,6 +130,18 @@ const RunBudget* budgetOfPeriod(const std::vector<RunBudget>& budgets, const QSt
 const RunBudget* currentBudget(const RunCondominium* c, const std::vector<RunBudget>& budgets)
 {
     return c && c->exercicio ? budgetOfPeriod(budgets, c->exercicioText()) : nullptr;
+}
+
+// Why a condominium has nothing to bill on a month: it has no budget of its
+// current exercise, or that budget's period leaves the month's issue date out.
+QString withoutBudget(const RunBudget* budget, int lang)
+{
+    if (!budget)
+        return texto(txt::OrcamentoInexistenteNesteExercicio, lang);
+    return texto(txt::OMesEscolhidoNaoPertenceAo, lang)
+        .replace(QLatin1String("<exercicio>"), budget->periodo)
+        .replace(QLatin1String("<inicio>"), dates::format(budget->dtInicio))
+        .replace(QLatin1String("<fim>"), dates::format(budget->dtFim));
 }
 
 // The exercise a month belongs to: the period of the first budget in force
@@ -349,7 +362,8 @@ void RunPass::refuse(const QString& cod)
         return;
     refusedCodes_ << cod;
     result_.recusados.push_back({cod, texto(txt::DataDoAvisoInvalidaInferiorA, lang_)
-                                          + QStringLiteral("O processamento do condomínio %1 não pode ser efectuado.").arg(cod)});
+                                          + texto(txt::OProcessamentoDoCondominioCondominioNao, lang_)
+                                                .replace(QLatin1String("<condominio>"), cod)});
 }
 
 BatchGridRow* RunPass::gridRow(const QString& cod)
@@ -783,7 +797,9 @@ RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask, const 
         const QDate d = issueDateOf(c, request.mes, request.ano);
         const RunBudget* budget = currentBudget(c, budgets);
         if (!budget || !budget->inForce(d))
-            return refused(texto(txt::NaoExistemValoresAProcessarNeste_11397, lang), MessageKind::Warning, RunFocus::None);
+            return refused(texto(txt::NaoExistemValoresAProcessarNeste_11397, lang) + QLatin1Char('\n')
+                               + withoutBudget(budget, lang),
+                           MessageKind::Warning, RunFocus::None);
         if (quotasNotLaunched(budgets, exerciseOf(budgets, d))
             && !ask({RunQuestion::Kind::QuotasNotLaunched, QString(notLaunchedText).replace(QLatin1String("<condominio>"), shownName)})) {
             result.outcome = RunOutcome::Cancelled;
@@ -805,7 +821,7 @@ RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask, const 
             if (!budget || !budget->inForce(d))
                 return refused(texto(txt::NaoExistemValoresAProcessarNeste_11396, lang) + QLatin1Char(' ') + cod
                                    + QStringLiteral(" - ") + row.nome.trimmed() + QStringLiteral(".\n")
-                                   + texto(txt::PorFavorDesmarqueO, lang),
+                                   + withoutBudget(budget, lang) + QLatin1Char('\n') + texto(txt::PorFavorDesmarqueO, lang),
                                MessageKind::Information, RunFocus::None);
         }
         if (!notLaunched.isEmpty()

@@ -16,6 +16,11 @@ QString MainWindowLogic::companyName(db::Database& db)
     return db.scalar(QStringLiteral("SELECT Nome FROM TLicenca")).toText();
 }
 
+int MainWindowLogic::exitInstructions(bool backupAvailable)
+{
+    return backupAvailable ? txt::SePretenderMesmoSairDoPrograma_11960 : txt::SePretenderMesmoSairDoPrograma_12861;
+}
+
 bool MainWindowLogic::hasTasksToOffer(Session& session, const QDate& today)
 {
     const SetupRow setup = SetupRow::read(session.db());

@@ -19,6 +19,11 @@ public:
     // The managing company's name (the company row).
     static QString companyName(db::Database& db);
 
+    // The exit dialog's instructions (a text id): how to leave or go back
+    // to work, and how to make a backup first only while the dialog can
+    // open the backup window.
+    static int exitInstructions(bool backupAvailable);
+
     // Whether there are agenda tasks for `today` to offer the user, as the
     // settings row's reminder option says: "N" (or nothing) none, "A" every
     // task of the day, any other value the user's own tasks, and the tasks of

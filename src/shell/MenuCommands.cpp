@@ -114,8 +114,9 @@ std::vector<MenuEntry> build()
     // Ficheiros
     b.menu("Ficheiros", "", txt::Ficheiros);
     p(b.command("Condominios", "Ficheiros", txt::Condominios_12289, "frmCondominios"), "Condominio");
+    // Refused with the text the budget windows refuse a missing right with.
     r(b.command("Orcamentos", "Ficheiros", txt::Orcamentos_12290, "frmOrcamentos"), "Orcamento", Right::Inserir,
-      txt::UtilizadorSemPermissaoParaEfectuar);
+      txt::OUtilizadorNaoTemPermissaoPara_11555);
     modal(p(b.command("Seguros", "Ficheiros", txt::Seguros_12291, "frmSeguros"), "Seguro"));
     key(p(b.command("Agenda", "Ficheiros", txt::Agenda_12292, "frmAgendas"), "Agenda"), "Ctrl+A");
     b.menu("Entidades", "Ficheiros", txt::Entidades_12293);

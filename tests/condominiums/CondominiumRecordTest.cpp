@@ -135,6 +135,10 @@ TEST_P(CondominiumRecordTest, InsertWritesTheCondominiumAndItsCounterRowTogether
     const QString stored = r.text(u"Senha_Financas");
     EXPECT_FALSE(stored.contains(QStringLiteral("segredo")));
     EXPECT_EQ(taxoffice::recover(stored, session().install.databasePassword), QStringLiteral("segredo"));
+    // Its totals are those of no zones and no fractions: every one shows 0.
+    const CondominiumForm shown = CondominiumRecord::show(db(), r, CondominiumForm{});
+    EXPECT_EQ(shown.nFraccoes, QStringLiteral("0"));
+    EXPECT_EQ(shown.permilagem, Money().format(3, false));
 
     const auto counters = db().queryOne(QStringLiteral("SELECT * FROM TContador WHERE CodCondominio = 'C1'"));
     ASSERT_TRUE(counters);

@@ -333,11 +333,45 @@ TEST_P(PeriodicRunTest, ABatchStopsWhenAMarkedCondominiumHasNoBudgetForTheMonth)
     ASSERT_EQ(r.steps.size(), 1u);
     EXPECT_EQ(r.steps[0].messageKind, MessageKind::Information);
     EXPECT_EQ(r.steps[0].text, QStringLiteral("Não existem valores a processar neste mês para o condomínio C002 - Edifício Lua.\n"
+                                              "Orçamento inexistente neste exercício!\n"
                                               "Por favor desmarque-o."));
     expectNothingWritten();
 
     // A month outside the current exercise is refused the same way.
-    EXPECT_EQ(run(batch({QStringLiteral("C001")}, 3, 2026)).outcome, RunOutcome::Refused);
+    const RunResult outside = run(batch({QStringLiteral("C001")}, 3, 2026));
+    EXPECT_EQ(outside.outcome, RunOutcome::Refused);
+    ASSERT_EQ(outside.steps.size(), 1u);
+    EXPECT_TRUE(outside.steps[0].text.contains(
+        QStringLiteral("\nO mês escolhido não pertence ao orçamento do exercício 2025, de 01-01-2025 a 31-12-2025.\n")));
+    expectNothingWritten();
+}
+
+// A month without a budget to bill says why: the condominium has no budget
+// of its exercise, or the month lies outside that budget's period.
+TEST_P(PeriodicRunTest, AMonthWithoutABudgetSaysWhy)
+{
+    simpleCondominium(db(), QStringLiteral("C001"), 2);
+    CondominiumSpec c;
+    c.codigo = QStringLiteral("C002");
+    addCondominium(db(), c);
+    const QString nothing = texto(txt::NaoExistemValoresAProcessarNeste_11397) + QLatin1Char('\n');
+    const struct {
+        const char* cod;
+        int mes;
+        int ano;
+        QString message;
+    } cases[] = {
+        {"C002", 3, 2025, nothing + texto(txt::OrcamentoInexistenteNesteExercicio)},
+        {"C001", 1, 2026,
+         nothing + QStringLiteral("O mês escolhido não pertence ao orçamento do exercício 2025, de 01-01-2025 a 31-12-2025.")},
+    };
+    for (const auto& k : cases) {
+        const RunResult r = run(individual(QString::fromLatin1(k.cod), k.mes, k.ano));
+        EXPECT_EQ(r.outcome, RunOutcome::Refused) << k.cod;
+        EXPECT_EQ(messages(r), QStringList{k.message}) << k.cod;
+        ASSERT_FALSE(r.steps.empty());
+        EXPECT_EQ(r.steps[0].messageKind, MessageKind::Warning);
+    }
     expectNothingWritten();
 }
 

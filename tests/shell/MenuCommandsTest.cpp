@@ -67,6 +67,7 @@ TEST_P(MenuDecisions, EachKindOfCheck)
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Pagador"), 1, 0, 0, 0);
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Condominio"), 0, 1, 1, 1);
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Orcamento"), 1, 1, 0, 1);
+    test::setRights(db(), QStringLiteral("2"), QStringLiteral("Processamento"), 1, 0, 0, 0);
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Parametros"), 0, 0, 0, 0);
     db().exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = '1' AND Menu = 'Lancamentos'"));
@@ -81,7 +82,8 @@ TEST_P(MenuDecisions, EachKindOfCheck)
         {"Pagadores", "2", 3, true, {}}, // list window with the consult right
         {"Condominios", "2", 3, false, {texto(txt::NaoTemPermissoesParaEsteMenu)}}, // a row without the consult right
         {"Seguros", "2", 3, false, {texto(txt::RegistoInexistente)}},               // no row
-        {"Orcamentos", "2", 3, false, {texto(txt::UtilizadorSemPermissaoParaEfectuar)}}, // named right missing
+        {"Orcamentos", "2", 3, false, {texto(txt::OUtilizadorNaoTemPermissaoPara_11555)}}, // named right missing
+        {"Processamento", "2", 3, false, {texto(txt::UtilizadorSemPermissaoParaEfectuar)}},
         {"RecebimentosFraccao", "2", 3, true, {}},                                       // named right present
         {"Parametros", "2", 3, false, {}},                                               // silent refusal
         {"Lancamentos",

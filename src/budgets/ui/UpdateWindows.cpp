@@ -97,17 +97,32 @@ UpdateWindow::UpdateWindow(Session& session, UpdateContext context, UpdateMode m
     layout->addLayout(boxes);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const auto centre = Qt::AlignCenter;
-    grid_ = named(new DataGrid({DataGrid::Column{{}, 0}, DataGrid::Column{t(txt::Fraccao), 50},
-                                DataGrid::Column{t(txt::Descricao_10696), 100}, DataGrid::Column{QStringLiteral("%"), 50, centre},
-                                DataGrid::Column{t(txt::CapitalObr), 80, right}, DataGrid::Column{t(txt::CapitalFac), 80, right},
-                                DataGrid::Column{t(txt::Premio), 70, right}, DataGrid::Column{t(txt::SegColect), 60, centre},
-                                DataGrid::Column{t(txt::CapitalObr), 80, right}, DataGrid::Column{t(txt::CapitalFac), 80, right},
-                                DataGrid::Column{t(txt::Premio), 70, right}, DataGrid::Column{t(txt::Actual), 40, centre}},
-                               this),
-                  QStringLiteral("Quadro"));
-    grid_->setHeaderRows({{QString(), QString(), QString(), QString(), t(txt::ValoresActuais), t(txt::ValoresActuais),
-                           t(txt::ValoresActuais), QString(), t(txt::NovosValores), t(txt::NovosValores),
-                           t(txt::NovosValores), QString()}});
+    // The current values beside the new ones, each group titled over its
+    // columns' own titles.
+    const QString amount = QStringLiteral("9999999,99");
+    const std::vector<DataGrid::Column> columns{
+        {{}, 0},
+        {t(txt::Fraccao), 50},
+        {t(txt::Descricao_10696), 100},
+        {QStringLiteral("%"), 50, centre, DataGrid::perMilleSample()},
+        {t(txt::CapitalObr), 80, right, amount},
+        {t(txt::CapitalFac), 80, right, amount},
+        {t(txt::Premio), 70, right, amount},
+        {t(txt::SegColect), 60, centre},
+        {t(txt::CapitalObr), 80, right, amount},
+        {t(txt::CapitalFac), 80, right, amount},
+        {t(txt::Premio), 70, right, amount},
+        {t(txt::Actual), 40, centre}};
+    grid_ = named(new DataGrid(columns, this), QStringLiteral("Quadro"));
+    QStringList groups;
+    QStringList titles;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        titles << columns[c].caption;
+        groups << (c >= 4 && c <= 6    ? t(txt::ValoresActuais)
+                   : c >= 8 && c <= 10 ? t(txt::NovosValores)
+                                       : columns[c].caption);
+    }
+    grid_->setHeaderRows({groups, titles});
     grid_->setVisible(context_.condominiumPath);
     layout->addWidget(grid_, 1);
     resize(context_.condominiumPath ? 900 : 460, context_.condominiumPath ? 520 : 200);

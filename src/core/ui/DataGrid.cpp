@@ -2,11 +2,14 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
+
+#include <algorithm>
 
 namespace lumiro::ui {
 
@@ -124,8 +127,8 @@ DataGrid::DataGrid(const std::vector<Column>& columns, QWidget* parent)
         if (c.width <= 0)
             setColumnHidden(i, true);
         else
-            setColumnWidth(i, c.fits.isEmpty() ? c.width
-                                               : std::max(c.width, fontMetrics().horizontalAdvance(c.fits) + margins));
+            setColumnWidth(i, std::max({c.width, c.fits.isEmpty() ? 0 : fontMetrics().horizontalAdvance(c.fits) + margins,
+                                        captionWidth(c.caption)}));
     }
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
@@ -136,6 +139,17 @@ DataGrid::DataGrid(const std::vector<Column>& columns, QWidget* parent)
         if (index.isValid())
             emit rowActivated(index.row());
     });
+}
+
+int DataGrid::captionWidth(const QString& caption) const
+{
+    if (caption.isEmpty())
+        return 0;
+    // As wide as the caption in bold, the sort state's font.
+    QFont bold = horizontalHeader()->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(caption)
+           + 2 * horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 8;
 }
 
 void DataGrid::setRows(std::vector<QStringList> rows)
@@ -298,6 +312,21 @@ void DataGrid::setHeaderRows(std::vector<QStringList> rows)
         }
     }
     spanned_->setRows(std::move(rows));
+    // Each cell of the header shows its whole text: a column under a text
+    // of its own is as wide as the text, and the last visible column of a
+    // merged cell takes what its columns lack.
+    for (const HeaderSpan& span : mergeEqualNeighbours(spanned_->rows())) {
+        int width = 0;
+        int last = -1;
+        for (int c = span.column; c < span.column + span.columnSpan && c < model_->columnCount(); ++c)
+            if (!isColumnHidden(c) && columnWidth(c) > 0) {
+                width += columnWidth(c);
+                last = c;
+            }
+        const int needed = captionWidth(span.text.trimmed());
+        if (last >= 0 && width < needed)
+            setColumnWidth(last, columnWidth(last) + needed - width);
+    }
 }
 
 const std::vector<QStringList>& DataGrid::headerRows() const

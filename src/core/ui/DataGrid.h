@@ -53,7 +53,7 @@ public:
         {
         }
         QString caption;                 // label above the column; empty for a key column
-        int width;                       // pixels; 0 hides the column
+        int width;                       // pixels; 0 hides the column; at least the caption's width
         Qt::Alignment alignment;
         QString fits;                    // a value the column shows whole: it is at least this wide
     };
@@ -82,7 +82,9 @@ public:
 
     // A header of several rows instead of the strip of sortable labels: one
     // text per column in each row, equal neighbours merged into one cell
-    // (mergeEqualNeighbours), centred. Its labels do not sort.
+    // (mergeEqualNeighbours), centred. Its labels do not sort. Every
+    // column is widened where its header cells need it to show their texts
+    // whole.
     void setHeaderRows(std::vector<QStringList> rows);
     const std::vector<QStringList>& headerRows() const;
 
@@ -93,6 +95,9 @@ signals:
     void rowActivated(int row);
 
 private:
+    // The width that shows a header text whole, also in bold.
+    int captionWidth(const QString& caption) const;
+
     GridModel* model_;
     class SpannedHeader;
     SpannedHeader* spanned_ = nullptr;

@@ -89,7 +89,7 @@ ContactWindow::ContactWindow(Session& session, lumiro::ui::WindowRegistry* regis
     typeRow->addWidget(tipo_, 1);
     typeRow->addWidget(cmdTipo_);
     auto* fields = new QFormLayout;
-    fields->addRow(QString(), tratamento_);
+    fields->addRow(session.text(txt::Tratamento), tratamento_);
     fields->addRow(session.text(txt::Nome), nome);
     fields->addRow(session.text(txt::TipoDeContacto), typeRow);
     fields->addRow(session.text(txt::Contribuinte), contribuinte);

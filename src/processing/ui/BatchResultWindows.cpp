@@ -2,7 +2,6 @@
 
 #include "core/TextIds.h"
 
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -38,15 +37,11 @@ void headerBand(DataGrid* grid)
     header->setObjectName(QStringLiteral("Cabecalho"));
     header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: rgb(168, 199, 165); border: none; "
                                          "padding: 2px 4px; }"));
-    const QFontMetrics fm(header->font());
+    // The grid's columns show their whole captions already.
     int width = 0;
-    for (int c = 0; c < grid->gridModel()->columnCount(); ++c) {
-        if (grid->isColumnHidden(c))
-            continue;
-        const QString caption = grid->gridModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        grid->setColumnWidth(c, std::max(grid->columnWidth(c), fm.horizontalAdvance(caption) + 16));
-        width += grid->columnWidth(c);
-    }
+    for (int c = 0; c < grid->gridModel()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            width += grid->columnWidth(c);
     grid->setMinimumWidth(width + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth() + 4);
 }
 
@@ -82,7 +77,9 @@ FrmElimProcLote::FrmElimProcLote(Session& session, QWidget* parent)
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     grid_ = resultGrid(this, {{session.text(txt::Cond), twips(700), left, QStringLiteral("XXXX")},
                               {session.text(txt::Estado), twips(8500), left}});
+    // A state text is shown whole: its row is as tall as its lines.
     grid_->setWordWrap(true);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     resize(twips(700) + twips(8500) + 40, 300);
 }
 

@@ -17,8 +17,8 @@
 namespace lumiro::processing::ui {
 
 // Paints a grid's header strip as the header band of the working windows
-// (red 168, green 199, blue 165), names it "Cabecalho", widens each column
-// to show its whole caption and the grid to show every column.
+// (red 168, green 199, blue 165), names it "Cabecalho" and widens the grid
+// to show every column.
 void headerBand(lumiro::ui::DataGrid* grid);
 
 // frmProcLote, "Processamento em lote": one row per condominium of the batch

@@ -1,6 +1,7 @@
 #include "ExitDialog.h"
 
 #include "core/TextIds.h"
+#include "shell/MainWindowLogic.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,8 @@ ExitDialog::ExitDialog(Session& session, lumiro::ui::WindowRegistry& registry, Q
     auto* risk = new QLabel(session.text(txt::SeNaoEfectuarCopiasDeSeguranca), this);
     risk->setObjectName(QStringLiteral("Labels2"));
     risk->setWordWrap(true);
-    auto* instructions = new QLabel(session.text(txt::SePretenderMesmoSairDoPrograma), this);
+    const bool backupAvailable = registry_.has(QStringLiteral("frmBackup"));
+    auto* instructions = new QLabel(session.text(MainWindowLogic::exitInstructions(backupAvailable)), this);
     instructions->setObjectName(QStringLiteral("Labels1"));
     instructions->setWordWrap(true);
 
@@ -35,12 +37,10 @@ ExitDialog::ExitDialog(Session& session, lumiro::ui::WindowRegistry& registry, Q
     cancel->setObjectName(QStringLiteral("CMDCancelar"));
     auto* leave = new QPushButton(session.text(txt::Sair), this);
     leave->setObjectName(QStringLiteral("CMDFechar"));
-    if (!registry_.has(QStringLiteral("frmBackup"))) {
+    if (!backupAvailable) {
         backupButton->setEnabled(false);
         backupButton->setToolTip(lumiro::ui::WindowRegistry::unavailableText());
     }
-
-    backupButton->setMinimumWidth(backupButton->sizeHint().width());
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(backupButton);
     buttons->addStretch();

@@ -141,6 +141,17 @@ protected:
             out << grid->text(r, c);
         return out;
     }
+    // The cells of a grid that their column cuts: each as "row,column".
+    static QStringList cutCells(const lumiro::ui::DataGrid* grid)
+    {
+        QStringList cut;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->gridModel()->columnCount(); ++c)
+                if (!grid->isColumnHidden(c)
+                    && grid->fontMetrics().horizontalAdvance(grid->text(r, c)) + 6 > grid->columnWidth(c))
+                    cut << QStringLiteral("%1,%2").arg(r).arg(c);
+        return cut;
+    }
     bool closes(lumiro::ui::ListWindow* list)
     {
         return QTest::qWaitFor([list] { return !list->record(); }, 5000);
@@ -379,6 +390,18 @@ TEST_P(InsuranceWindowsTest, TheUpdateFromTheCondominiumRecordSplitsAndLaunchesI
     EXPECT_EQ(column(w->grid(), 8), (QStringList{"54000,00", "22500,00", "13500,00"}));
     EXPECT_EQ(column(w->grid(), 10), (QStringList{"120,00", "50,00", "30,00"}));
     EXPECT_EQ(w->capitalBox()->text(), QStringLiteral("90000,00"));
+    // The grid reads: each group's title over its columns' own titles, and
+    // every cell whole.
+    const std::vector<QStringList>& header = w->grid()->headerRows();
+    ASSERT_EQ(header.size(), 2u);
+    const QString obr = texto(txt::CapitalObr), fac = texto(txt::CapitalFac), premio = texto(txt::Premio);
+    EXPECT_EQ(header[1], (QStringList{QString(), texto(txt::Fraccao), texto(txt::Descricao_10696), QStringLiteral("%"),
+                                      obr, fac, premio, texto(txt::SegColect), obr, fac, premio, texto(txt::Actual)}));
+    EXPECT_EQ(header[0].mid(4, 7), (QStringList{texto(txt::ValoresActuais), texto(txt::ValoresActuais),
+                                                texto(txt::ValoresActuais), texto(txt::SegColect),
+                                                texto(txt::NovosValores), texto(txt::NovosValores),
+                                                texto(txt::NovosValores)}));
+    EXPECT_EQ(cutCells(w->grid()), QStringList());
     w->inicioBox()->setMaskedText(QStringLiteral("01-01-2024"));
     ASSERT_TRUE(w->command(0)->isEnabled());
     w->command(0)->trigger();

@@ -2,6 +2,7 @@
 // columns and down rows; the columns keep their widths.
 #include "core/ui/DataGrid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 
 #include <gtest/gtest.h>
@@ -58,4 +59,31 @@ TEST(DataGridHeaderTest, TheColumnsKeepTheirWidthsUnderARowsHeader)
     EXPECT_EQ(grid.columnWidth(3), 12);
     EXPECT_GT(grid.horizontalHeader()->sizeHint().height(), single);
     EXPECT_FALSE(grid.horizontalHeader()->sectionsClickable());
+}
+
+// A header never cuts its texts: a column is at least as wide as its own
+// caption (in bold, as when it is the sort column), and the columns under a
+// merged cell together as wide as the cell's text; wider columns stay.
+TEST(DataGridHeaderTest, HeaderTextsAreShownWhole)
+{
+    QFont bold = DataGrid({{QStringLiteral("x"), 10}}).horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const QString longCaption = QStringLiteral("Data movimento");
+    const QString spanish = QStringLiteral("Fracción");
+
+    DataGrid plain({{QString(), 0}, {longCaption, 30}, {spanish, 20}, {QStringLiteral("Dia"), 300}});
+    EXPECT_TRUE(plain.isColumnHidden(0));
+    EXPECT_GT(plain.columnWidth(1), fm.horizontalAdvance(longCaption));
+    EXPECT_GT(plain.columnWidth(2), fm.horizontalAdvance(spanish));
+    EXPECT_EQ(plain.columnWidth(3), 300);
+
+    const QString group = QStringLiteral("Valores actuais muito compridos");
+    DataGrid rows({{QString(), 0}, {QString(), 20}, {QString(), 20}, {QString(), 20}});
+    rows.setHeaderRows({{QString(), QStringLiteral("%"), group, group}, split("|%|Capital obr.|Prémio")});
+    EXPECT_TRUE(rows.isColumnHidden(0));
+    EXPECT_GT(rows.columnWidth(2), fm.horizontalAdvance(QStringLiteral("Capital obr.")));
+    EXPECT_GT(rows.columnWidth(3), fm.horizontalAdvance(QStringLiteral("Prémio")));
+    EXPECT_GT(rows.columnWidth(2) + rows.columnWidth(3), fm.horizontalAdvance(group));
+    EXPECT_GE(rows.columnWidth(1), 20);
 }

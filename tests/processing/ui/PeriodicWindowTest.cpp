@@ -449,7 +449,15 @@ TEST_P(PeriodicWindowTest, RefusedCondominiumsAreListed)
     EXPECT_EQ(refused->windowTitle(), QStringLiteral("Processamentos não efectuados aos seguintes condomínios"));
     ASSERT_EQ(refused->grid()->rowCount(), 1);
     EXPECT_EQ(refused->grid()->text(0, 0), QStringLiteral("C002"));
-    EXPECT_TRUE(refused->grid()->text(0, 1).endsWith(QStringLiteral("O processamento do condomínio C002 não pode ser efectuado.")));
+    const QString state = refused->grid()->text(0, 1);
+    EXPECT_EQ(state, QStringLiteral("Data do aviso inválida: inferior à data do aviso anterior!."
+                                    "O processamento do condomínio C002 não pode ser efectuado."));
+    // The text is shown whole: its row is as tall as its lines in the column.
+    QApplication::processEvents();
+    lumiro::ui::DataGrid* grid = refused->grid();
+    const QRect needed = grid->fontMetrics().boundingRect(QRect(0, 0, grid->columnWidth(1) - 8, 10000),
+                                                          Qt::TextWordWrap, state);
+    EXPECT_GE(grid->rowHeight(0), needed.height());
 }
 
 // A run that fails (here the condominium has no notice counter) is

@@ -140,6 +140,31 @@ TEST_P(MainWindowTest, ARowWithoutTheConsultRightDoesNotOpenTheWindow)
     EXPECT_FALSE(opened_[0].rights->alterar);
 }
 
+// A user who may only consult budgets is refused the budget window, from
+// the menu and from the side bar, with the budgets' own words.
+TEST_P(MainWindowTest, AConsultOnlyUserIsToldWhyTheBudgetsDoNotOpen)
+{
+    registerStandIn(registry_, QStringLiteral("frmOrcamentos"), false, opened_);
+    loginAs(QStringLiteral("2"), QStringLiteral("Ana"), 3);
+    test::setRights(db(), QStringLiteral("2"), QStringLiteral("Orcamento"), 1, 0, 0, 0);
+    auto w = open();
+    QString seen;
+    test::answerNextMessageBox(&seen);
+    w->runCommand(QStringLiteral("Orcamentos"));
+    EXPECT_EQ(seen, texto(txt::OUtilizadorNaoTemPermissaoPara_11555));
+    seen.clear();
+    test::answerNextMessageBox(&seen);
+    QListWidget* bar = w->sideBar();
+    QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, bar->visualItemRect(bar->item(1)).center());
+    EXPECT_EQ(seen, texto(txt::OUtilizadorNaoTemPermissaoPara_11555));
+    EXPECT_TRUE(opened_.empty());
+
+    test::setRights(db(), QStringLiteral("2"), QStringLiteral("Orcamento"), 1, 0, 1, 0);
+    w->runCommand(QStringLiteral("Orcamentos"));
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0].window, QStringLiteral("frmOrcamentos"));
+}
+
 TEST_P(MainWindowTest, AnAdministratorOpensLevelFiveWindowsWithoutARow)
 {
     loginAs(QStringLiteral("1"), QStringLiteral("Quelbar"), 5);
@@ -202,6 +227,31 @@ TEST_P(MainWindowTest, ClosingAsAnAdministratorOffersTheExitDialog)
     w->runCommand(QStringLiteral("Sair"));
     EXPECT_EQ(exits.count(), 1);
     EXPECT_FALSE(w->isVisible());
+}
+
+// The exit dialog tells how to make a backup before leaving only while its
+// backup button can open the backup window, and shows its captions whole.
+TEST_P(MainWindowTest, TheExitDialogOffersOnlyWhatItCanDo)
+{
+    loginAs(QStringLiteral("1"), QStringLiteral("Quelbar"), 5);
+    const struct {
+        bool backupWindow;
+        int instructions;
+    } cases[] = {{false, txt::SePretenderMesmoSairDoPrograma_12861}, {true, txt::SePretenderMesmoSairDoPrograma_11960}};
+    for (const auto& c : cases) {
+        lumiro::ui::WindowRegistry registry;
+        if (c.backupWindow)
+            registerStandIn(registry, QStringLiteral("frmBackup"), true, opened_);
+        ExitDialog dialog(session(), registry);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(test::child<QLabel>(&dialog, "Labels1")->text(), texto(c.instructions)) << c.backupWindow;
+        for (const char* name : {"CmdEfectuarCopiasSeg", "CMDCancelar", "CMDFechar"}) {
+            const auto* button = test::child<QPushButton>(&dialog, name);
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << name;
+        }
+        EXPECT_EQ(test::child<QPushButton>(&dialog, "CmdEfectuarCopiasSeg")->isEnabled(), c.backupWindow);
+    }
 }
 
 TEST_P(MainWindowTest, AUserWithoutBackupRightsLeavesAtOnce)
