@@ -44,7 +44,7 @@ void BM_ReportToPdf(benchmark::State& state)
     const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
     int pages = 0;
     for (auto _ : state) {
-        ui::report::PagedReport report(tmpl.render(values));
+        ui::report::PagedReport report(tmpl.render(values, 0));
         report.writePdf(pdf);
         pages = report.pageCount();
     }
@@ -58,7 +58,7 @@ void BM_TemplateFill(benchmark::State& state)
     const ReportTemplate tmpl = ReportTemplate::load(30, QString());
     const Values values = condominiumRows(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(tmpl.render(values).bodyHtml().size());
+        benchmark::DoNotOptimize(tmpl.render(values, 0).bodyHtml().size());
 }
 BENCHMARK(BM_TemplateFill)->Arg(2000)->Unit(benchmark::kMillisecond);
 
@@ -69,7 +69,7 @@ void BM_LayoutOnly(benchmark::State& state)
 {
     const ReportTemplate tmpl = ReportTemplate::load(30, QString());
     const Values values = condominiumRows(int(state.range(0)));
-    const ReportDocument doc = tmpl.render(values);
+    const ReportDocument doc = tmpl.render(values, 0);
     for (auto _ : state) {
         ui::report::PagedReport report(doc);
         benchmark::DoNotOptimize(report.pageCount());

@@ -1,12 +1,14 @@
 // lumiro-report: writes a numbered report to a PDF file without a window.
 //
-//   lumiro-report <number> <file.pdf> [--title <text>] [--states 2,3,1]
+//   lumiro-report <number> <file.pdf> [--title <text>] [name=value ...]
 //
 // A report whose builder a subsystem registered is built from the databases
-// (the condominium list, 30, with the states given: all when none); any
-// other number is filled from this workstation's work tables (Tabela1 and
-// TCriterios as the last report left them). The installation settings are
-// read as the program reads them ($LUMIRO_SETTINGS).
+// with the options given as "name=value" (each report names its own: the
+// condominium list, 30, takes "states=2,3" and "detalhada=1"; the number
+// alone lists them); any other number is filled from this workstation's
+// work tables (Tabela1 and TCriterios as the last report left them). The
+// installation settings are read as the program reads them
+// ($LUMIRO_SETTINGS).
 // Exit status: 0 written, 1 failure, 2 the work tables are busy.
 #include "app/Reports.h"
 #include "core/InstallSettings.h"
@@ -17,7 +19,7 @@
 #include "core/report/ReportError.h"
 #include "core/report/StandardValues.h"
 #include "core/report/WorkTables.h"
-#include "core/ui/report/Relatorios.h"
+#include "core/ui/report/ReportPresenter.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -40,25 +42,27 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("numero"), QStringLiteral("número do relatório"));
     parser.addPositionalArgument(QStringLiteral("ficheiro"), QStringLiteral("ficheiro PDF a escrever"));
+    parser.addPositionalArgument(QStringLiteral("opções"), QStringLiteral("opções do relatório, nome=valor"),
+                                 QStringLiteral("[nome=valor ...]"));
     const QCommandLineOption titleOption(QStringLiteral("title"), QStringLiteral("título do relatório"), QStringLiteral("texto"));
-    const QCommandLineOption statesOption(QStringLiteral("states"), QStringLiteral("estados dos condomínios (relatório 30)"),
-                                          QStringLiteral("2,3,1"));
     parser.addOption(titleOption);
-    parser.addOption(statesOption);
     parser.process(app);
 
     QTextStream err(stderr);
     const QStringList args = parser.positionalArguments();
     bool ok = false;
     const int number = args.value(0).toInt(&ok);
-    if (args.size() != 2 || !ok) {
+    report::ReportRegistry reports;
+    app::registerReports(reports);
+    if (args.size() < 2 || !ok) {
         err << parser.helpText();
+        if (ok && reports.has(number))
+            err << "Opções do relatório " << number << ": " << reports.optionNames(number).join(QStringLiteral(", "))
+                << '\n';
         return 1;
     }
     const QString output = args[1];
-
-    report::ReportRegistry reports;
-    app::registerReports(reports);
+    const QStringList options = args.mid(2);
 
     Session session;
     session.install = InstallSettings::load();
@@ -69,15 +73,15 @@ int main(int argc, char* argv[])
 
         if (reports.has(number)) {
             session.database = db::openDatabases(session.install);
-            report::ReportRequest request;
-            request.languageOffset = session.languageOffset;
-            if (parser.isSet(statesOption))
-                request.arguments.insert(QStringLiteral("states"),
-                                         parser.value(statesOption).split(QLatin1Char(','), Qt::SkipEmptyParts));
-            report::BuiltReport built = reports.build(number, session.db(), request, QDateTime::currentDateTime(), title);
+            report::BuiltReport built = reports.buildFromArguments(
+                number, session.db(), options, {session.languageOffset, QString(), QDateTime::currentDateTime()}, title);
             values = std::move(built.values);
             pageTotals = std::move(built.pageTotals);
         } else {
+            if (!options.isEmpty()) {
+                err << "O relatório " << number << " não aceita opções.\n";
+                return 1;
+            }
             report::WorkTables tables(session.install);
             const auto opened = tables.open();
             if (opened == report::WorkTables::OpenResult::Busy) {
@@ -95,7 +99,7 @@ int main(int argc, char* argv[])
             values.set(QStringLiteral("dataImpressao"), QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm")));
             report::GenericTable::fromWorkTables(values).writeTo(values);
         }
-        ui::report::exportaRelatorioPdf(session, number, values, output, pageTotals);
+        ui::report::reportPresenter().writePdf(session, {number, title, {title, values, pageTotals}}, output);
     } catch (const report::ReportError& e) {
         err << e.message() << '\n';
         return 1;

@@ -74,13 +74,6 @@ report::Values condominiumListValues(db::Database& db, const CondominiumListOpti
     v.set(QStringLiteral("detalhada"), options.detalhada);
     v.set(QStringLiteral("totalZonas"), zones);
     v.set(QStringLiteral("totalFraccoes"), fractions);
-    v.set(QStringLiteral("titCodigo"), texto(txt::Codigo_10403, languageOffset));
-    v.set(QStringLiteral("titNome"), texto(txt::Nome, languageOffset));
-    v.set(QStringLiteral("titZonas"), texto(txt::Zonas, languageOffset));
-    v.set(QStringLiteral("titFraccoes"), texto(txt::Fraccoes, languageOffset));
-    v.set(QStringLiteral("titPermilagem"), texto(txt::Permil, languageOffset));
-    v.set(QStringLiteral("titExercicio"), texto(txt::Exerc, languageOffset));
-    v.set(QStringLiteral("titEstado"), texto(txt::Estado, languageOffset));
     return v;
 }
 
@@ -92,19 +85,16 @@ report::BuiltReport condominiumListReport(db::Database& db, const CondominiumLis
     return built;
 }
 
-CondominiumListOptions condominiumListOptions(const QVariantMap& arguments)
-{
-    CondominiumListOptions options;
-    options.states = arguments.value(QStringLiteral("states")).toStringList();
-    options.detalhada = arguments.value(QStringLiteral("detalhada")).toBool();
-    return options;
-}
-
 void registerReports(report::ReportRegistry& registry)
 {
-    registry.add(kCondominiumListReport, [](db::Database& db, const report::ReportRequest& request) {
-        return condominiumListReport(db, condominiumListOptions(request.arguments), request.languageOffset);
-    });
+    registry.add(
+        kCondominiumListReport,
+        [](db::Database& db, const CondominiumListOptions& options, const report::ReportContext& context) {
+            return condominiumListReport(db, options, context.languageOffset);
+        },
+        report::OptionFields<CondominiumListOptions>()
+            .field("states", &CondominiumListOptions::states)
+            .field("detalhada", &CondominiumListOptions::detalhada));
 }
 
 } // namespace lumiro::condominiums

@@ -4,7 +4,6 @@
 #include "core/report/Values.h"
 
 #include <QStringList>
-#include <QVariantMap>
 
 namespace lumiro::db {
 class Database;
@@ -22,26 +21,22 @@ struct CondominiumListOptions {
     bool detalhada = false;
 };
 
-constexpr int kCondominiumListReport = 30;
+inline constexpr report::ReportNumber<CondominiumListOptions> kCondominiumListReport{30};
 
 // The listed condominiums in the order the settings row's `Ordenacao` names
 // ("C" code, "N" name, "Z" zones, "F" fractions, "P" per-mille), code order
 // within equal values. Values: "linhas" (CodCondominio, Nome, NZonas,
 // NFraccoes, Permilagem, Exercicio, Estado, and Morada and NContribuinte),
-// the column headings ("titCodigo", ...), "detalhada", the totals of zones
-// and fractions and "contagem". Unknown state codes are refused
-// (std::invalid_argument).
+// "detalhada", the totals of zones and fractions and "contagem". Unknown
+// state codes are refused (std::invalid_argument).
 report::Values condominiumListValues(db::Database& db, const CondominiumListOptions& options, int languageOffset = 0);
 
 // Report 30 titled "Condomínios" (text 10449).
 report::BuiltReport condominiumListReport(db::Database& db, const CondominiumListOptions& options, int languageOffset = 0);
 
-// The options of a request by number: "states" (a list of state codes) and
-// "detalhada" (a flag); both may be missing.
-CondominiumListOptions condominiumListOptions(const QVariantMap& arguments);
-
 // Registers the reports the condominiums subsystem builds: the condominium
-// list (30).
+// list (30), whose command-line options are "states" (state codes, "2,3")
+// and "detalhada".
 void registerReports(report::ReportRegistry& registry);
 
 } // namespace lumiro::condominiums

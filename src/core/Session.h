@@ -14,6 +14,15 @@ namespace report {
 class ReportRegistry;
 }
 
+// The printer chosen with Ficheiros > Impressora, on which reports are
+// printed without a dialog (the notices of a run) and which the preview's
+// print commands start from.
+struct PrinterChoice {
+    QString name;        // a printer of this system; empty for its default printer
+    QString outputFile;  // printed to a PDF file instead ("Print to File"), when not empty
+    bool toFile() const { return !outputFile.isEmpty(); }
+};
+
 // Program-wide state: the installation settings, the open databases and the
 // logged-in user. One object, created at start and passed to logic classes
 // and windows; tests build their own.
@@ -25,7 +34,7 @@ struct Session {
     QString userName;
     int userLevel = 0;     // 5 is the administrator
     int languageOffset = 0; // 0 Portuguese, 10000 Spanish
-    QString printerName;   // chosen with Ficheiros > Impressora; empty for the system's default
+    PrinterChoice printer; // chosen with Ficheiros > Impressora; the system's default until then
     // The report builders of every subsystem, registered at start; null
     // where no report is asked for by number.
     const report::ReportRegistry* reports = nullptr;

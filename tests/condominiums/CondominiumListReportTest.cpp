@@ -82,7 +82,6 @@ TEST_P(CondominiumListReport, RowsCarryTheirFiguresStateNamesAndTotals)
     EXPECT_EQ(v.text(QStringLiteral("totalFraccoes")), QStringLiteral("38"));
     EXPECT_EQ(v.text(QStringLiteral("totalZonas")), QStringLiteral("7"));
     EXPECT_EQ(v.text(QStringLiteral("contagem")), QStringLiteral("4"));
-    EXPECT_EQ(v.text(QStringLiteral("titFraccoes")), QStringLiteral("Fracções"));
     EXPECT_FALSE(v.flag(QStringLiteral("detalhada")));
     EXPECT_TRUE(condominiumListValues(db(), {{}, true}).flag(QStringLiteral("detalhada")));
 
@@ -92,24 +91,22 @@ TEST_P(CondominiumListReport, RowsCarryTheirFiguresStateNamesAndTotals)
     EXPECT_THROW(condominiumListValues(db(), {{QStringLiteral("2' OR '1'='1")}, false}), std::invalid_argument);
 }
 
-TEST_P(CondominiumListReport, RegisteredAsReport30WithItsArguments)
+TEST_P(CondominiumListReport, RegisteredAsReport30WithItsCommandLineOptions)
 {
     report::ReportRegistry registry;
     registerReports(registry);
     ASSERT_TRUE(registry.has(kCondominiumListReport));
     SetupRow::write(db(), {{QStringLiteral("Ordenacao"), QStringLiteral("C")}});
 
-    report::ReportRequest request;
-    request.arguments.insert(QStringLiteral("states"), QStringList{QStringLiteral("2"), QStringLiteral("3")});
-    request.arguments.insert(QStringLiteral("detalhada"), true);
-    const report::BuiltReport built =
-        registry.build(kCondominiumListReport, db(), request, QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+    const report::ReportContext context{0, QStringLiteral("Ana"), QDateTime(QDate(2024, 3, 5), QTime(9, 7))};
+    const report::BuiltReport built = registry.buildFromArguments(
+        kCondominiumListReport, db(), {QStringLiteral("states=2,3"), QStringLiteral("detalhada=1")}, context);
     EXPECT_EQ(built.title, QStringLiteral("Condomínios"));
     EXPECT_EQ(column(built.values, QStringLiteral("CodCondominio")),
               (QStringList{QStringLiteral("0001"), QStringLiteral("0003"), QStringLiteral("0004")}));
     EXPECT_TRUE(built.values.flag(QStringLiteral("detalhada")));
     EXPECT_EQ(built.values.text(QStringLiteral("titulo")), QStringLiteral("Condomínios")) << "the page header's values";
 
-    request.arguments.insert(QStringLiteral("states"), QStringList{QStringLiteral("9")});
-    EXPECT_THROW(registry.build(kCondominiumListReport, db(), request, QDateTime::currentDateTime()), std::invalid_argument);
+    EXPECT_THROW(registry.buildFromArguments(kCondominiumListReport, db(), {QStringLiteral("states=9")}, context),
+                 std::invalid_argument);
 }

@@ -42,7 +42,6 @@ TEST(ExpenseProblems, EachDocumentOnceGroupedByCondominium)
         firstGroup << r.text(QStringLiteral("Tipo")) + r.text(QStringLiteral("Numero"));
     EXPECT_EQ(firstGroup, (QStringList{QStringLiteral("D3"), QStringLiteral("D9"), QStringLiteral("R2")}));
     EXPECT_EQ(groups[1].text(QStringLiteral("contagem")), QStringLiteral("1"));
-    EXPECT_EQ(v.text(QStringLiteral("titLancamento")), QStringLiteral("Lançamento"));
     EXPECT_TRUE(expenseProblemValues({}).findList(QStringLiteral("grupos"))->empty());
 }
 
@@ -59,33 +58,130 @@ TEST(CopyNames, FirstFourCopiesAreNamed)
 class ReportRegistryTest : public test::EngineTest {};
 LUMIRO_BOTH_ENGINES(ReportRegistryTest);
 
-TEST_P(ReportRegistryTest, BuildsByNumberUnderTheStandardValues)
+namespace {
+struct OtherOptions {
+    int n = 0;
+};
+} // namespace
+
+TEST_P(ReportRegistryTest, BuildsByNumberFromItsOwnOptionsUnderTheStandardValues)
 {
     ReportRegistry registry;
     registerCoreReports(registry);
     EXPECT_EQ(registry.numbers(), std::vector<int>{kExpenseProblemReport});
-    EXPECT_THROW(registry.add(kExpenseProblemReport, expenseProblemReportFromChecks), std::logic_error);
-    EXPECT_THROW(registry.add(7, ReportBuilder()), std::logic_error);
-    EXPECT_THROW(registry.build(30, db(), {}, QDateTime::currentDateTime()), std::out_of_range) << "nobody registered it";
+    EXPECT_THROW(registry.add(kExpenseProblemReport,
+                              [](db::Database&, const ExpenseProblemOptions&, const ReportContext&) { return BuiltReport(); }),
+                 std::logic_error)
+        << "a number is registered once";
+    EXPECT_THROW(registry.add(ReportNumber<OtherOptions>{7}, OptionsBuilder<OtherOptions>()), std::logic_error);
+    const ReportContext at{0, QStringLiteral("Ana Sá"), QDateTime(QDate(2024, 3, 5), QTime(9, 7))};
+    EXPECT_THROW(registry.build(ReportNumber<OtherOptions>{30}, db(), OtherOptions(), at), std::out_of_range)
+        << "nobody registered it";
+    EXPECT_THROW(registry.build(ReportNumber<OtherOptions>{102}, db(), OtherOptions(), at), std::logic_error)
+        << "102 takes its own options";
 
-    // Report 102 lists what the expense check finds now: a document of an
-    // active condominium whose lines do not make its total.
+    // Without rows, report 102 lists what the expense check finds now: a
+    // document of an active condominium whose lines do not make its total.
     db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão, Lda")});
     db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Álamos', '2')"));
     db().exec(QStringLiteral("INSERT INTO TDespesa (CodCondominio, E, NDespesa, Valor, CodProc) VALUES ('0001', 0, 4, ?, 1)"),
               {Money::fromUnits(10)});
-    const QDateTime at(QDate(2024, 3, 5), QTime(9, 7));
-    BuiltReport built = registry.build(kExpenseProblemReport, db(), {}, at);
+    BuiltReport built = registry.build(kExpenseProblemReport, db(), ExpenseProblemOptions(), at);
     EXPECT_EQ(built.title, QStringLiteral("Documentos com problemas"));
     EXPECT_EQ(built.values.text(QStringLiteral("titulo")), built.title);
     EXPECT_EQ(built.values.text(QStringLiteral("empresa")), QStringLiteral("Gestão, Lda"));
+    EXPECT_EQ(built.values.text(QStringLiteral("utilizador")), QStringLiteral("Ana Sá"));
     EXPECT_EQ(built.values.text(QStringLiteral("dataImpressao")), QStringLiteral("05-03-2024 09:07"));
     EXPECT_EQ(built.values.text(QStringLiteral("contagem")), QStringLiteral("1"));
     const auto& groups = *built.values.findList(QStringLiteral("grupos"));
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].text(QStringLiteral("NomeCondominio")), QStringLiteral("Álamos"));
+    EXPECT_EQ(registry.buildFromArguments(kExpenseProblemReport, db(), {}, at).values.text(QStringLiteral("contagem")),
+              QStringLiteral("1"));
+    EXPECT_THROW(registry.buildFromArguments(kExpenseProblemReport, db(), {QStringLiteral("states=2")}, at),
+                 std::invalid_argument)
+        << "102 takes no command-line option";
 
-    built = registry.build(kExpenseProblemReport, db(), {}, at, QStringLiteral("Outro título"));
+    // The rows a window hands over, titled as it asks.
+    ExpenseProblemOptions shown;
+    shown.rows = std::vector<ExpenseProblemRow>{};
+    built = registry.build(kExpenseProblemReport, db(), shown, at, QStringLiteral("Outro título"));
     EXPECT_EQ(built.title, QStringLiteral("Outro título"));
     EXPECT_EQ(built.values.text(QStringLiteral("titulo")), QStringLiteral("Outro título"));
+    EXPECT_EQ(built.values.text(QStringLiteral("contagem")), QStringLiteral("0"));
+}
+
+namespace {
+
+enum class Order { Movimento, Valor };
+struct CliOptions {
+    QString conta;
+    QStringList states;
+    bool detalhada = false;
+    std::int64_t codigo = 0;
+    QDate desde;
+    std::optional<QDate> ate;
+    Order ordem = Order::Movimento;
+    int base = 0;
+};
+
+OptionFields<CliOptions> cliFields()
+{
+    return OptionFields<CliOptions>()
+        .field("conta", &CliOptions::conta)
+        .field("states", &CliOptions::states)
+        .field("detalhada", &CliOptions::detalhada)
+        .field("codigo", &CliOptions::codigo)
+        .field("desde", &CliOptions::desde)
+        .field("ate", &CliOptions::ate)
+        .choice("ordem", &CliOptions::ordem, {{"M", Order::Movimento}, {"V", Order::Valor}})
+        .custom("base", [](CliOptions& o, const QString& v) {
+            if (v != QLatin1String("Equitativa"))
+                OptionFields<CliOptions>::refuse(QStringLiteral("base"), v);
+            o.base = 1;
+        });
+}
+
+} // namespace
+
+// The command line's "name=value" options are read by the member's type;
+// whatever does not read is refused with the option named.
+TEST(ReportOptions, ReadByTheMembersTypeAndRefusedNamingTheOption)
+{
+    const CliOptions o = cliFields().read({QStringLiteral("conta= 3 "), QStringLiteral("states=2, 3,,1"),
+                                          QStringLiteral("Detalhada=true"), QStringLiteral("codigo=-42"),
+                                          QStringLiteral("desde=05-03-2024"), QStringLiteral("ate=29-02-2024"),
+                                          QStringLiteral("ordem=v"), QStringLiteral("base=Equitativa")});
+    EXPECT_EQ(o.conta, QStringLiteral(" 3 ")) << "a text is kept as given";
+    EXPECT_EQ(o.states, (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
+    EXPECT_TRUE(o.detalhada);
+    EXPECT_EQ(o.codigo, -42);
+    EXPECT_EQ(o.desde, QDate(2024, 3, 5));
+    EXPECT_EQ(o.ate, QDate(2024, 2, 29));
+    EXPECT_EQ(o.ordem, Order::Valor);
+    EXPECT_EQ(o.base, 1);
+    // Left out: the struct's own defaults.
+    const CliOptions none = cliFields().read({});
+    EXPECT_FALSE(none.ate.has_value());
+    EXPECT_EQ(none.ordem, Order::Movimento);
+
+    const struct {
+        const char* argument;
+        const char* named;
+    } refused[] = {
+        {"detalhada=sim", "detalhada"}, {"codigo=12a", "codigo"},       {"codigo=", "codigo"},
+        {"desde=31-02-2024", "desde"},  {"ate=2024-03-05", "ate"},      {"ordem=X", "ordem"},
+        {"base=Proporcional", "base"},  {"estados=2", "estados"},       {"conta", "conta"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.argument);
+        try {
+            cliFields().read({QString::fromUtf8(r.argument)});
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromUtf8(r.named))) << e.what();
+        }
+    }
+    EXPECT_THROW(cliFields().read({QStringLiteral("conta=1"), QStringLiteral("CONTA=2")}), std::invalid_argument)
+        << "an option given twice";
 }

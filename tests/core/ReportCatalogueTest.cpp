@@ -86,7 +86,7 @@ TEST(ReportCatalogue, EveryCatalogueTemplateLoadsAndFillsIn)
             const ReportTemplate t = ReportTemplate::load(e.number, QString());
             Values v;
             v.set(QStringLiteral("titulo"), e.name);
-            const ReportDocument doc = t.render(v);
+            const ReportDocument doc = t.render(v, 0);
             EXPECT_FALSE(doc.bodyHtml().isEmpty()) << e.number;
             EXPECT_TRUE(doc.hasFooter()) << e.number;
         } catch (const ReportError& err) {

@@ -1,3 +1,4 @@
+#include "core/Texts.h"
 #include "core/report/ReportError.h"
 #include "core/report/ReportTemplate.h"
 
@@ -39,7 +40,7 @@ TEST(ReportTemplate, SectionsAreSplitAndFilledPageByPage)
 
     Values v;
     v.set(QStringLiteral("titulo"), QStringLiteral("Lista")).set(QStringLiteral("corpo"), QStringLiteral("texto"));
-    const ReportDocument doc = t.render(v);
+    const ReportDocument doc = t.render(v, 0);
     EXPECT_EQ(doc.orientation(), Orientation::Landscape);
     EXPECT_TRUE(doc.bodyHtml().contains(QStringLiteral("<p>texto</p>")));
     EXPECT_FALSE(doc.bodyHtml().contains(QStringLiteral("Lista")));
@@ -54,7 +55,49 @@ TEST(ReportTemplate, SectionsAreSplitAndFilledPageByPage)
     // Without marks the whole text is the body, in portrait.
     const ReportTemplate plain = ReportTemplate::fromText(QStringLiteral("simples"), QStringLiteral("<p>{{a}}</p>"), QString());
     EXPECT_EQ(plain.orientation(), Orientation::Portrait);
-    EXPECT_FALSE(plain.render(Values()).hasHeader());
+    EXPECT_FALSE(plain.render(Values(), 0).hasHeader());
+}
+
+// A template names its captions by text id: each is written in the report's
+// language, in the body and in the page pieces alike, whatever the values
+// hold; a text the table lacks refuses the template when it is loaded.
+TEST(ReportTemplate, CaptionsByTextIdInTheReportsLanguage)
+{
+    const QString text = QStringLiteral(
+        "<!--lumiro:header-->{{t:10440}}: {{nome}}\n"
+        "<!--lumiro:body-->{{#linhas}}<td>{{ t:11312 }}</td>{{/linhas}}\n"
+        "<!--lumiro:footer-->{{t:11312}} {{pagina}}\n");
+    const ReportTemplate t = ReportTemplate::fromText(QStringLiteral("legendas"), text, QString());
+    Values v;
+    v.set(QStringLiteral("nome"), QStringLiteral("Álamos")).set(QStringLiteral("t:10440"), QStringLiteral("falso"));
+    v.append(QStringLiteral("linhas"));
+    Values page;
+    page.set(QStringLiteral("pagina"), 1);
+    const struct {
+        int language;
+        const char* header;
+        const char* body;
+        const char* footer;
+    } cases[] = {
+        {0, "Condomínio: Álamos", "<td>Mensagem</td>", "Mensagem 1"},
+        {kSpanishOffset, "Condominio: Álamos", "<td>Mensaje</td>", "Mensaje 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const ReportDocument doc = t.render(v, c.language);
+        EXPECT_EQ(doc.headerHtml(page), QString::fromUtf8(c.header));
+        EXPECT_EQ(doc.bodyHtml().trimmed(), QString::fromUtf8(c.body));
+        EXPECT_EQ(doc.footerHtml(page), QString::fromUtf8(c.footer));
+    }
+    EXPECT_EQ(templateTextIds(text), (QList<int>{10440, 11312}));
+
+    // Missing in both languages, and in the footer.
+    for (const auto& [wrong, id] : {std::pair{"<p>{{t:99999}}</p>", "99999"}, std::pair{"<!--lumiro:footer-->{{t:10001}}", "10001"}}) {
+        const QString message =
+            errorOf([&] { ReportTemplate::fromText(QStringLiteral("legendas"), QString::fromUtf8(wrong), QString()); });
+        EXPECT_TRUE(message.contains(QStringLiteral("legendas")) && message.contains(QString::fromUtf8(id)))
+            << message.toStdString();
+    }
 }
 
 TEST(ReportTemplate, ValuesAreEscapedAndKeepTheirLineBreaks)
@@ -63,7 +106,7 @@ TEST(ReportTemplate, ValuesAreEscapedAndKeepTheirLineBreaks)
     Values v;
     v.set(QStringLiteral("nome"), QStringLiteral("<b>Sá & Filhos</b> \"d'Ouro\""));
     v.set(QStringLiteral("morada"), QStringLiteral("Rua A\r\nLisboa\nPortugal"));
-    EXPECT_EQ(t.render(v).bodyHtml(),
+    EXPECT_EQ(t.render(v, 0).bodyHtml(),
               QStringLiteral("&lt;b&gt;Sá &amp; Filhos&lt;/b&gt; &quot;d&apos;Ouro&quot;|Rua A<br/>Lisboa<br/>Portugal"));
 }
 
@@ -80,10 +123,10 @@ TEST(ReportTemplate, ListsFlagsAndOuterNames)
     a.append(QStringLiteral("linhas")).set(QStringLiteral("valor"), Money::fromCents(123456));
     a.append(QStringLiteral("linhas")).set(QStringLiteral("valor"), QStringLiteral("x")).set(QStringLiteral("marcado"), true);
     v.append(QStringLiteral("grupos")).set(QStringLiteral("nome"), QStringLiteral("B"));
-    EXPECT_EQ(t.render(v).bodyHtml(), QStringLiteral("[A:1.234,56 x* EUR][B:EUR]"));
+    EXPECT_EQ(t.render(v, 0).bodyHtml(), QStringLiteral("[A:1.234,56 x* EUR][B:EUR]"));
 
     v.setList(QStringLiteral("grupos"), {});
-    EXPECT_EQ(t.render(v).bodyHtml(), QStringLiteral("vazio"));
+    EXPECT_EQ(t.render(v, 0).bodyHtml(), QStringLiteral("vazio"));
 }
 
 TEST(ReportTemplate, SubTemplatesAreFoundLikeTemplatesAndFaultsAreReported)
@@ -94,7 +137,7 @@ TEST(ReportTemplate, SubTemplatesAreFoundLikeTemplatesAndFaultsAreReported)
     const ReportTemplate t = ReportTemplate::fromText(QStringLiteral("pai"), QStringLiteral("<p>{{> C_rSub}}</p>"), custom.path());
     Values v;
     v.set(QStringLiteral("nome"), QStringLiteral("N")).set(QStringLiteral("pagina"), 1).set(QStringLiteral("paginas"), 3);
-    const QString html = t.render(v).bodyHtml();
+    const QString html = t.render(v, 0).bodyHtml();
     EXPECT_TRUE(html.contains(QStringLiteral("<i>N</i>"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("Página 1 de 3"))) << html.toStdString();
 
@@ -141,12 +184,12 @@ TEST(ReportTemplate, SubTemplatesComeOnlyFromTemplateFiles)
     Values& item = v.append(QStringLiteral("linhas"));
     item.set(QStringLiteral("nome"), QStringLiteral("Linha"));
     item.set(QStringLiteral("C_rSub"), QStringLiteral("<script>{{segredo}}</script>"));
-    EXPECT_EQ(t.render(v).bodyHtml(), QStringLiteral("<i>Raiz</i>|<i>Linha</i>"));
+    EXPECT_EQ(t.render(v, 0).bodyHtml(), QStringLiteral("<i>Raiz</i>|<i>Linha</i>"));
 
     // The page pieces follow the same rule.
     const ReportTemplate paged = ReportTemplate::fromText(
         QStringLiteral("paginado"), QStringLiteral("<!--lumiro:header-->{{> C_rSub}}<!--lumiro:body-->corpo"), custom.path());
     Values page;
     page.set(QStringLiteral("C_rSub"), QStringLiteral("<script>x</script>"));
-    EXPECT_EQ(paged.render(v).headerHtml(page), QStringLiteral("<i>Raiz</i>"));
+    EXPECT_EQ(paged.render(v, 0).headerHtml(page), QStringLiteral("<i>Raiz</i>"));
 }

@@ -3,6 +3,7 @@
 #include "core/InstallSettings.h"
 #include "core/Session.h"
 #include "core/db/DatabaseOpener.h"
+#include "core/report/ReportRegistry.h"
 
 #include <QTemporaryDir>
 
@@ -71,8 +72,19 @@ protected:
     Session& session() { return session_->session(); }
     db::Database& db() { return session_->db(); }
     TestDataFolder& folder() { return session_->folder(); }
+    // The session's report registry, empty until a test registers the
+    // reports its windows show (budgets::registerReports(reports())).
+    report::ReportRegistry& reports()
+    {
+        if (!reports_) {
+            reports_ = std::make_unique<report::ReportRegistry>();
+            session().reports = reports_.get();
+        }
+        return *reports_;
+    }
 
 private:
+    std::unique_ptr<report::ReportRegistry> reports_;
     std::unique_ptr<TestSession> session_;
 };
 

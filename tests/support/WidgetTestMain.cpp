@@ -1,5 +1,7 @@
-// Main of the window tests: one QApplication on the offscreen platform, and
-// the test prompter answering message boxes (support/WidgetTest.h).
+// Main of the window tests: one QApplication on the offscreen platform, the
+// test prompter answering message boxes (support/WidgetTest.h) and the test
+// presenter keeping the reports shown (support/ReportTest.h).
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include <QApplication>
@@ -14,11 +16,21 @@ TestPrompter& prompter()
     return instance;
 }
 
+TestPresenter& presenter()
+{
+    static TestPresenter instance;
+    return instance;
+}
+
 namespace {
 
-// Answers armed by one test never reach the next.
+// Answers armed by one test never reach the next, nor the reports it kept.
 class PrompterReset : public ::testing::EmptyTestEventListener {
-    void OnTestEnd(const ::testing::TestInfo&) override { prompter().reset(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        prompter().reset();
+        presenter().reset();
+    }
 };
 
 } // namespace
@@ -31,6 +43,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     lumiro::ui::setPrompter(&lumiro::test::prompter());
+    lumiro::ui::report::setReportPresenter(&lumiro::test::presenter());
     ::testing::UnitTest::GetInstance()->listeners().Append(new lumiro::test::PrompterReset);
     return RUN_ALL_TESTS();
 }

@@ -1,12 +1,13 @@
 #include "CondominiumListWindow.h"
 
-#include "condominiums/ui/CondominiumReports.h"
+#include "condominiums/CondominiumListReport.h"
 #include "condominiums/ui/CondominiumWindow.h"
 #include "core/SetupRow.h"
 #include "core/CsvFile.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
+#include "core/ui/report/Relatorios.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -133,7 +134,7 @@ void CondominiumListWindow::print()
         if (!states().all())
             options.states = states().codes();
         options.detalhada = false;
-        mostraListaCondominios(this, session_, options);
+        lumiro::ui::report::showReport(this, session_, kCondominiumListReport, options);
     } catch (const std::exception& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("ERR0910"), e);
     }

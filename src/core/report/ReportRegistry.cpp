@@ -7,12 +7,32 @@
 
 namespace lumiro::report {
 
+void ReportRegistry::insert(int number, Entry entry)
+{
+    if (!builders_.emplace(number, std::move(entry)).second)
+        throw std::logic_error("report " + std::to_string(number) + " registered twice");
+}
+
 void ReportRegistry::add(int number, ReportBuilder builder)
 {
     if (!builder)
         throw std::logic_error("report " + std::to_string(number) + " registered without a builder");
-    if (!builders_.emplace(number, std::move(builder)).second)
-        throw std::logic_error("report " + std::to_string(number) + " registered twice");
+    Entry entry{std::type_index(typeid(ReportRequest)), {}, {}, {}, std::move(builder)};
+    ReportBuilder legacy = entry.legacy;
+    entry.buildFromArguments = [legacy](db::Database& db, const QStringList& arguments, const ReportContext& context) {
+        ReportRequest request{context.languageOffset, {}};
+        for (const QString& a : arguments) {
+            const qsizetype equals = a.indexOf(QLatin1Char('='));
+            if (equals < 0)
+                throw std::invalid_argument(QStringLiteral("opção desconhecida \"%1\"").arg(a).toStdString());
+            const QString value = a.mid(equals + 1);
+            request.arguments.insert(a.left(equals).trimmed(),
+                                     value.contains(QLatin1Char(',')) ? QVariant(value.split(QLatin1Char(',')))
+                                                                      : QVariant(value));
+        }
+        return legacy(db, request);
+    };
+    insert(number, std::move(entry));
 }
 
 bool ReportRegistry::has(int number) const
@@ -29,22 +49,48 @@ std::vector<int> ReportRegistry::numbers() const
     return out;
 }
 
-BuiltReport ReportRegistry::build(int number, db::Database& db, const ReportRequest& request,
-                                  const QDateTime& printedAt, const QString& title) const
+QStringList ReportRegistry::optionNames(int number) const
+{
+    return find(number).optionNames;
+}
+
+const ReportRegistry::Entry& ReportRegistry::find(int number) const
 {
     const auto it = builders_.find(number);
     if (it == builders_.end())
         throw std::out_of_range("report " + std::to_string(number) + " has no builder");
-    BuiltReport built = it->second(db, request);
+    return it->second;
+}
+
+BuiltReport ReportRegistry::finish(db::Database& db, BuiltReport built, const ReportContext& context,
+                                   const QString& title)
+{
     if (!title.isEmpty())
         built.title = title;
-    addStandardValues(db, built, printedAt);
+    addStandardValues(db, built, context);
     return built;
+}
+
+BuiltReport ReportRegistry::buildFromArguments(int number, db::Database& db, const QStringList& arguments,
+                                               const ReportContext& context, const QString& title) const
+{
+    return finish(db, find(number).buildFromArguments(db, arguments, context), context, title);
+}
+
+BuiltReport ReportRegistry::build(int number, db::Database& db, const ReportRequest& request,
+                                  const QDateTime& printedAt, const QString& title) const
+{
+    const Entry& entry = find(number);
+    if (!entry.legacy)
+        throw std::logic_error("report " + std::to_string(number) + " takes its own options");
+    return finish(db, entry.legacy(db, request), {request.languageOffset, QString(), printedAt}, title);
 }
 
 void registerCoreReports(ReportRegistry& registry)
 {
-    registry.add(kExpenseProblemReport, expenseProblemReportFromChecks);
+    registry.add(kExpenseProblemReport, [](db::Database& db, const ExpenseProblemOptions& options, const ReportContext&) {
+        return expenseProblemReport(db, options);
+    });
 }
 
 } // namespace lumiro::report

@@ -1,5 +1,6 @@
 #include "ReportTemplate.h"
 
+#include "core/Texts.h"
 #include "core/report/CatalogoRelatorios.h"
 #include "core/report/ReportError.h"
 
@@ -10,6 +11,8 @@
 
 #include <kainjow/mustache.hpp>
 
+#include <map>
+#include <optional>
 #include <string>
 
 namespace lumiro::report {
@@ -44,6 +47,20 @@ std::string escapeHtml(const std::string& s)
         }
     }
     return result;
+}
+
+// The id of a "t:12345" name, nullopt for any other name.
+std::optional<int> textIdOf(const std::string& name)
+{
+    if (name.size() < 3 || name[0] != 't' || name[1] != ':')
+        return std::nullopt;
+    int id = 0;
+    for (std::size_t i = 2; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || id > 100000)
+            return std::nullopt;
+        id = id * 10 + (name[i] - '0');
+    }
+    return id;
 }
 
 Data toData(const Values& values)
@@ -111,12 +128,16 @@ QStringList partialNames(const QString& text)
     return names;
 }
 
-// Parses a piece of template to find its faults before anything is filled in.
+// Parses a piece of template to find its faults before anything is filled
+// in: its syntax, and the texts it names, which the text table must hold.
 void checkSyntax(const QString& text, const QString& what)
 {
     mustache::mustache tmpl(FILE_LOCAL::utf8(text));
     if (!tmpl.is_valid())
         throw ReportError(QStringLiteral("O modelo \"%1\" tem um erro: %2").arg(what, QString::fromStdString(tmpl.error_message())));
+    for (const int id : templateTextIds(text))
+        if (!TextTable::instance().contains(id) || !TextTable::instance().contains(id + kSpanishOffset))
+            throw ReportError(QStringLiteral("O modelo \"%1\" refere o texto %2, que não existe.").arg(what).arg(id));
 }
 
 QString loadStyle(const QString& customFolder)
@@ -128,6 +149,19 @@ QString loadStyle(const QString& customFolder)
 }
 
 } // namespace
+
+QList<int> templateTextIds(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("\\{\\{\\s*t:(\\d+)\\s*\\}\\}"));
+    QList<int> ids;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const int id = it.next().captured(1).toInt();
+        if (!ids.contains(id))
+            ids << id;
+    }
+    return ids;
+}
 
 QString readTemplateFile(const QString& path, const QString& name)
 {
@@ -144,6 +178,7 @@ struct ReportTemplate::Compiled {
 };
 
 struct ReportDocument::Parts {
+    int languageOffset = 0;
     std::string header;
     std::string footer;
     Data root;
@@ -155,17 +190,33 @@ namespace {
 // Values are looked up in the report's values; "{{> name}}" only among the
 // sub-templates read from template files, so that a value that happens to
 // bear a sub-template's name is never taken for template text.
-class ReportContext : public mustache::basic_context<std::string> {
+// "{{t:12345}}" is text 12345 of the text table in the report's language,
+// whatever the values hold.
+class TemplateContext : public mustache::basic_context<std::string> {
 public:
-    ReportContext(const Data* root, const Data* partials) : values_(root), partials_(partials) {}
+    TemplateContext(const Data* root, const Data* partials, int languageOffset)
+        : values_(root), partials_(partials), languageOffset_(languageOffset)
+    {
+    }
     void push(const Data* data) override { values_.push(data); }
     void pop() override { values_.pop(); }
-    const Data* get(const std::string& name) const override { return values_.get(name); }
+    const Data* get(const std::string& name) const override
+    {
+        if (const std::optional<int> id = textIdOf(name)) {
+            auto it = texts_.find(*id);
+            if (it == texts_.end())
+                it = texts_.emplace(*id, Data(FILE_LOCAL::utf8(texto(*id, languageOffset_)))).first;
+            return &it->second;
+        }
+        return values_.get(name);
+    }
     const Data* get_partial(const std::string& name) const override { return partials_->get(name); }
 
 private:
     mustache::context<std::string> values_;
     const Data* partials_;
+    int languageOffset_;
+    mutable std::map<int, Data> texts_;
 };
 
 } // namespace
@@ -224,7 +275,7 @@ ReportTemplate ReportTemplate::fromText(const QString& name, const QString& text
     return t;
 }
 
-ReportDocument ReportTemplate::render(const Values& values, const PageTotalSource& pageTotals) const
+ReportDocument ReportTemplate::render(const Values& values, const PageTotalSource& pageTotals, int languageOffset) const
 {
     auto parts = std::make_shared<ReportDocument::Parts>();
     parts->root = toData(values);
@@ -235,7 +286,7 @@ ReportDocument ReportTemplate::render(const Values& values, const PageTotalSourc
 
     mustache::mustache body(FILE_LOCAL::utf8(compiled_->sections.body));
     body.set_custom_escape(escapeHtml);
-    ReportContext ctx(&parts->root, &parts->partials);
+    TemplateContext ctx(&parts->root, &parts->partials, languageOffset);
     const std::string html = body.render(ctx);
     if (!body.is_valid())
         throw ReportError(QStringLiteral("O modelo \"%1\" falhou ao ser preenchido: %2")
@@ -247,6 +298,7 @@ ReportDocument ReportTemplate::render(const Values& values, const PageTotalSourc
     doc.body_ = QString::fromStdString(html);
     doc.style_ = compiled_->style;
     doc.pageTotals_ = pageTotals;
+    parts->languageOffset = languageOffset;
     parts->header = FILE_LOCAL::utf8(compiled_->sections.header);
     parts->footer = FILE_LOCAL::utf8(compiled_->sections.footer);
     doc.parts_ = std::move(parts);
@@ -261,13 +313,13 @@ ReportDocument ReportTemplate::render(const Values& values, const PageTotalSourc
 
 namespace {
 
-QString renderPart(const std::string& text, const Data& root, const Data& partials, const Values& pageValues,
-                    const QString& name)
+QString renderPart(const std::string& text, const Data& root, const Data& partials, int languageOffset,
+                   const Values& pageValues, const QString& name)
 {
     if (text.empty())
         return QString();
     const Data page = toData(pageValues);
-    ReportContext ctx(&root, &partials);
+    TemplateContext ctx(&root, &partials, languageOffset);
     ctx.push(&page);
     mustache::mustache tmpl(text);
     tmpl.set_custom_escape(escapeHtml);
@@ -292,12 +344,12 @@ bool ReportDocument::hasFooter() const
 
 QString ReportDocument::headerHtml(const Values& pageValues) const
 {
-    return parts_ ? renderPart(parts_->header, parts_->root, parts_->partials, pageValues, name_) : QString();
+    return parts_ ? renderPart(parts_->header, parts_->root, parts_->partials, parts_->languageOffset, pageValues, name_) : QString();
 }
 
 QString ReportDocument::footerHtml(const Values& pageValues) const
 {
-    return parts_ ? renderPart(parts_->footer, parts_->root, parts_->partials, pageValues, name_) : QString();
+    return parts_ ? renderPart(parts_->footer, parts_->root, parts_->partials, parts_->languageOffset, pageValues, name_) : QString();
 }
 
 } // namespace lumiro::report

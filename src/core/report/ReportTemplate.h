@@ -3,6 +3,7 @@
 #include "core/report/Tabulation.h"
 #include "core/report/Values.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -51,7 +52,10 @@ private:
 // writes it as it is (only for marks the program makes), {{#list}}...{{/list}}
 // repeats for each item or shows when a flag is set, {{^name}} when it is not,
 // {{> name}} includes another template (a sub-report or a shared piece),
-// found like any template (customised copy first), never among the values.
+// found like any template (customised copy first), never among the values;
+// {{t:12345}} writes text 12345 of the text table in the report's language,
+// so that a template names its own captions (a template naming a text the
+// table lacks is refused when it is loaded).
 class ReportTemplate {
 public:
     // The template of a report number. Throws ReportError.
@@ -66,9 +70,11 @@ public:
     bool generic() const { return generic_; }
     Orientation orientation() const { return orientation_; }
 
-    // Fills the template in. Throws ReportError when the template fails
-    // while it is filled in; nothing of the failed attempt is kept.
-    ReportDocument render(const Values& values, const PageTotalSource& pageTotals = {}) const;
+    // Fills the template in, its texts ({{t:id}}) in the language of
+    // `languageOffset`. Throws ReportError when the template fails while it
+    // is filled in; nothing of the failed attempt is kept.
+    ReportDocument render(const Values& values, const PageTotalSource& pageTotals, int languageOffset) const;
+    ReportDocument render(const Values& values, int languageOffset) const { return render(values, {}, languageOffset); }
 
 private:
     struct Compiled;
@@ -79,6 +85,9 @@ private:
     Orientation orientation_ = Orientation::Portrait;
     std::shared_ptr<const Compiled> compiled_;
 };
+
+// The text ids a template's text names ({{t:12345}}), each once.
+QList<int> templateTextIds(const QString& text);
 
 // Reads a whole template file (UTF-8). Throws ReportError.
 QString readTemplateFile(const QString& path, const QString& name);

@@ -8,21 +8,32 @@
 
 namespace lumiro::report {
 
-Values standardValues(db::Database& db, const QString& title, const QDateTime& printedAt)
+Values standardValues(db::Database& db, const QString& title, const ReportContext& context)
 {
     Values v;
     const db::Value company = db.scalar(QStringLiteral("SELECT Nome FROM TLicenca"));
     v.set(QStringLiteral("empresa"), company.toText());
+    v.set(QStringLiteral("utilizador"), context.userName);
     v.set(QStringLiteral("titulo"), title);
-    v.set(QStringLiteral("dataImpressao"), dates::formatDateTime(printedAt));
+    v.set(QStringLiteral("dataImpressao"), dates::formatDateTime(context.printedAt));
     return v;
+}
+
+Values standardValues(db::Database& db, const QString& title, const QDateTime& printedAt)
+{
+    return standardValues(db, title, ReportContext{0, QString(), printedAt});
+}
+
+void addStandardValues(db::Database& db, BuiltReport& report, const ReportContext& context)
+{
+    Values values = standardValues(db, report.title, context);
+    values.merge(report.values);
+    report.values = std::move(values);
 }
 
 void addStandardValues(db::Database& db, BuiltReport& report, const QDateTime& printedAt)
 {
-    Values values = standardValues(db, report.title, printedAt);
-    values.merge(report.values);
-    report.values = std::move(values);
+    addStandardValues(db, report, ReportContext{0, QString(), printedAt});
 }
 
 QString nomeVia(int copy, int languageOffset)

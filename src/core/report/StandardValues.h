@@ -13,10 +13,13 @@ class Database;
 namespace lumiro::report {
 
 // Values every report's page header uses: "empresa" (the managing company's
-// name), "titulo" and "dataImpressao" ("dd-MM-yyyy hh:mm" of `printedAt`).
+// name), "utilizador" (the name of the user who asks for it), "titulo" and
+// "dataImpressao" ("dd-MM-yyyy hh:mm" of the moment printed).
+Values standardValues(db::Database& db, const QString& title, const ReportContext& context);
 Values standardValues(db::Database& db, const QString& title, const QDateTime& printedAt);
 // Puts the standard values, titled with the report's title, under a built
 // report's own values.
+void addStandardValues(db::Database& db, BuiltReport& report, const ReportContext& context);
 void addStandardValues(db::Database& db, BuiltReport& report, const QDateTime& printedAt);
 
 // The name of a printed copy: 1 "Original", 2 "Duplicado", 3 "Triplicado",

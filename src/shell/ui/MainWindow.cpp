@@ -3,6 +3,7 @@
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/ui/MessageBox.h"
+#include "core/ui/report/ReportPresenter.h"
 #include "shell/MainWindowLogic.h"
 #include "shell/ui/ExitDialog.h"
 
@@ -252,13 +253,15 @@ void MainWindow::openWindow(const MenuEntry& command)
 
 void MainWindow::choosePrinter()
 {
-    if (!printer_)
+    if (!printer_) {
         printer_ = std::make_unique<QPrinter>();
-    if (!session_.printerName.isEmpty())
-        printer_->setPrinterName(session_.printerName);
+        // The dialog opens on the printer chosen before; a printer gone
+        // since is left to the dialog's own choice.
+        lumiro::ui::report::usePrinterChoice(*printer_, session_.printer, session_.languageOffset);
+    }
     QPrintDialog dialog(printer_.get(), this);
     if (dialog.exec() == QDialog::Accepted)
-        session_.printerName = printer_->printerName();
+        session_.printer = lumiro::ui::report::printerChoiceOf(*printer_);
 }
 
 void MainWindow::startCalculator()

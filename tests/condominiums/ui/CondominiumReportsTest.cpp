@@ -1,32 +1,32 @@
 // Report 30, the condominium list, through the report engine: its text
-// against the stored one, an installation's own layout, and the preview.
+// against the stored one, an installation's own layout, and the list
+// window's printing.
 #include "condominiums/CondominiumListReport.h"
-#include "condominiums/ui/CondominiumReports.h"
+#include "condominiums/ui/CondominiumListWindow.h"
 #include "core/SetupRow.h"
 #include "core/report/CatalogoRelatorios.h"
 #include "core/report/ReportError.h"
-#include "core/report/StandardValues.h"
 #include "core/report/WorkTables.h"
+#include "core/ui/WindowRegistry.h"
 #include "core/ui/report/PreparaRelatorio.h"
 #include "core/ui/report/Relatorios.h"
-#include "core/ui/report/ReportViewer.h"
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 using namespace lumiro;
 using namespace lumiro::report;
-using lumiro::condominiums::condominiumListValues;
 using lumiro::condominiums::kCondominiumListReport;
 using lumiro::ui::report::PreparaRelatorio;
+using lumiro::ui::report::PresentedReport;
 using lumiro::ui::report::WaitTiming;
 
 namespace {
@@ -48,44 +48,14 @@ void addFixture(db::Database& db)
     tx.commit();
 }
 
-Values condominiumList(db::Database& db)
+// Every condominium in the list, as the registry builds it.
+PresentedReport condominiumList(db::Database& db)
 {
-    Values v = standardValues(db, QStringLiteral("Condomínios"), kPrintedAt);
-    v.merge(condominiumListValues(db, {}));
-    return v;
-}
-
-// pdftotext of a PDF, page by page, each line with its blanks collapsed.
-QStringList pdfPages(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    QStringList pages = text.split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    for (QString& page : pages) {
-        QStringList lines;
-        for (const QString& line : page.split(QLatin1Char('\n'))) {
-            const QString s = line.simplified();
-            if (!s.isEmpty())
-                lines << s;
-        }
-        page = lines.join(QLatin1Char('\n'));
-    }
-    return pages;
-}
-
-// The whole text of a PDF.
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    ReportRegistry registry;
+    condominiums::registerReports(registry);
+    return {kCondominiumListReport, QString(),
+            registry.build(kCondominiumListReport, db, condominiums::CondominiumListOptions(),
+                           ReportContext{0, QString(), kPrintedAt})};
 }
 
 QString goldenPath(const QString& name)
@@ -117,12 +87,15 @@ class CondominiumReportsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        condominiums::registerReports(reports_);
+        session().reports = &reports_;
         caller_.resize(300, 200);
         caller_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&caller_));
     }
     Session& session() { return test_.session(); }
     test::TestSession test_;
+    ReportRegistry reports_;
     QWidget caller_;
 };
 
@@ -134,9 +107,9 @@ TEST_P(CondominiumListRendering, CondominiumListOf300RowsMatchesTheStoredText)
     SetupRow::write(db(), {{QStringLiteral("Ordenacao"), QStringLiteral("C")}});
     const QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("condominios.pdf"));
-    ui::report::exportaRelatorioPdf(session(), kCondominiumListReport, condominiumList(db()), pdf);
+    ui::report::reportPresenter().writePdf(session(), condominiumList(db()), pdf);
 
-    const QStringList pages = pdfPages(pdf);
+    const QStringList pages = test::pdfPages(pdf);
     ASSERT_FALSE(pages.isEmpty()) << "pdftotext gave nothing";
     const int n = int(pages.size());
     // Every row once, in code order, and every page with its header,
@@ -162,31 +135,21 @@ TEST_P(CondominiumListRendering, CondominiumListOf300RowsMatchesTheStoredText)
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Total: 300 900 6270"))) << pages.last().toStdString();
 
     // The whole text against the stored one.
-    const QString actual = pages.join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
-    const QString golden = goldenPath(QStringLiteral("condominium-list-300.txt"));
-    if (qEnvironmentVariableIsSet("LUMIRO_UPDATE_GOLDEN") && GetParam() == db::Backend::Sqlite) {
-        QFile f(golden);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(actual.toUtf8());
-    }
-    QFile f(golden);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << golden.toStdString();
-    const QString expected = QString::fromUtf8(f.readAll());
-    EXPECT_EQ(expected.count(QStringLiteral("<página>")) + 1, n) << "page count";
-    EXPECT_TRUE(actual == expected) << "the text differs from " << golden.toStdString()
-                                    << " (LUMIRO_UPDATE_GOLDEN=1 rewrites it after a deliberate change)";
+    test::expectGolden(pages.join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n'),
+                       goldenPath(QStringLiteral("condominium-list-300.txt")), GetParam() == db::Backend::Sqlite);
 }
 
 TEST_F(CondominiumReportsTest, CustomisedTemplateIsUsedAndAFaultyOneLeavesNothingBehind)
 {
     const QString customFile = QDir(CatalogoRelatorios::customFolder(session().install)).filePath(QStringLiteral("C_rCondP.html"));
     const QString pdf = QDir(session().install.dataFolder).filePath(QStringLiteral("lista.pdf"));
-    const Values values = condominiumListValues(session().db(), {});
+    const PresentedReport list = condominiumList(session().db());
+    ui::report::ReportPresenter& presenter = ui::report::reportPresenter();
 
     // The installation's own layout is used while present.
     writeFile(customFile, QStringLiteral("<p>Lista da casa: {{contagem}} condomínios</p>"));
-    ui::report::exportaRelatorioPdf(session(), kCondominiumListReport, values, pdf);
-    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Lista da casa: 0 condomínios")));
+    presenter.writePdf(session(), list, pdf);
+    EXPECT_TRUE(test::pdfText(pdf).contains(QStringLiteral("Lista da casa: 0 condomínios")));
 
     // A damaged one: the earlier file stays as it was, nothing is held.
     writeFile(customFile, QStringLiteral("{{#linhas}}<p>{{Nome}}</p>"));
@@ -195,11 +158,12 @@ TEST_F(CondominiumReportsTest, CustomisedTemplateIsUsedAndAFaultyOneLeavesNothin
         PreparaRelatorio prep(session(), &caller_, kFast);
         ASSERT_TRUE(prep.temporariaAberta());
         prep.terminaRelatorio();
-        EXPECT_THROW(ui::report::exportaRelatorioPdf(session(), kCondominiumListReport, values, pdf), ReportError);
+        EXPECT_THROW(presenter.writePdf(session(), list, pdf), ReportError);
         QString seen;
         test::answerNextMessageBox(&seen);
-        EXPECT_FALSE(ui::report::mostraRelatorio(&caller_, session(), kCondominiumListReport, values, QStringLiteral("Condomínios")));
+        EXPECT_FALSE(ui::report::showReport(&caller_, session(), kCondominiumListReport, {}));
         EXPECT_TRUE(seen.contains(QStringLiteral("C_rCond"))) << seen.toStdString();
+        EXPECT_TRUE(test::presenter().previews().empty());
     }
     const QByteArray after = [&] { QFile f(pdf); f.open(QIODevice::ReadOnly); return f.readAll(); }();
     EXPECT_EQ(after, before);
@@ -210,51 +174,55 @@ TEST_F(CondominiumReportsTest, CustomisedTemplateIsUsedAndAFaultyOneLeavesNothin
 
     // Without it, the program's own layout again.
     ASSERT_TRUE(QFile::remove(customFile));
-    ui::report::exportaRelatorioPdf(session(), kCondominiumListReport, values, pdf);
-    const QString standard = pdfText(pdf);
+    presenter.writePdf(session(), list, pdf);
+    const QString standard = test::pdfText(pdf);
     EXPECT_FALSE(standard.contains(QStringLiteral("Lista da casa")));
     EXPECT_TRUE(standard.contains(QStringLiteral("Página 1 de 1")));
 }
 
-TEST_F(CondominiumReportsTest, TheTwoReportsOpenInThePreview)
+// "Imprimir" of the condominium list previews the states the list shows,
+// in the user's language: the captions come from the text table.
+TEST_F(CondominiumReportsTest, TheListWindowPrintsTheStatesItShowsInTheUsersLanguage)
 {
     session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Álamos', '2')"));
     session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0002', 'Zimbro', '3')"));
-    struct Seen {
-        QString title;
-        QString page;
-        QString text;
-    };
-    auto closeNextPreview = [](Seen* seen) {
-        auto* timer = new QTimer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, seen] {
-            auto* viewer = qobject_cast<ui::report::ReportViewer*>(QApplication::activeModalWidget());
-            if (!viewer)
-                return;
-            seen->title = viewer->windowTitle();
-            seen->page = viewer->pageText();
-            seen->text = viewer->report().plainText();
-            timer->stop();
-            timer->deleteLater();
-            viewer->reject();
-        });
-        timer->start();
-    };
+    session().userName = QStringLiteral("Ana");
+    lumiro::ui::WindowRegistry windows;
+    QStringList texts;
+    for (const int language : {0, kSpanishOffset}) {
+        SCOPED_TRACE(language);
+        test::presenter().reset();
+        session().languageOffset = language;
+        condominiums::ui::CondominiumListWindow list(session(), &windows, rights::RightsRow{true, true, true, true});
+        list.show();
+        test::cmd(&list, "Imprimir")->trigger();
+        ASSERT_EQ(test::presenter().previews().size(), 1u);
+        const test::TestPresenter::Report& shown = test::presenter().previews()[0];
+        EXPECT_EQ(shown.number, 30);
+        EXPECT_EQ(shown.caption, texto(txt::Condominios_10449, language));
+        EXPECT_EQ(shown.values.text(QStringLiteral("utilizador")), QStringLiteral("Ana"));
+        EXPECT_TRUE(shown.text.contains(QStringLiteral("0001\tÁlamos"))) << shown.text.toStdString();
+        EXPECT_FALSE(shown.text.contains(QStringLiteral("Zimbro"))) << "only the states the list shows";
+        EXPECT_TRUE(shown.text.startsWith(texto(txt::Codigo_10403, language) + QLatin1Char('\t')
+                                          + texto(txt::Nome, language) + QLatin1Char('\t')))
+            << shown.text.toStdString();
+        texts << shown.text;
+    }
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Código\tNome\tZonas\tFracções\tPermil.\tExerc.\tEstado\n")));
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Código\tNombre\tZonas\tFracciones\tPermil.\tEjerc.\tEstado\n")))
+        << texts[1].toStdString();
+}
 
-    Seen list;
-    closeNextPreview(&list);
-    EXPECT_TRUE(condominiums::ui::mostraListaCondominios(&caller_, session(), {{QStringLiteral("2")}, false}));
-    EXPECT_EQ(list.title, QStringLiteral("Condomínios"));
-    EXPECT_EQ(list.page, QStringLiteral("Página 1 de 1"));
-    EXPECT_TRUE(list.text.contains(QStringLiteral("0001\tÁlamos")));
-    EXPECT_FALSE(list.text.contains(QStringLiteral("Zimbro"))) << "only the chosen states";
-
-    Seen problems;
-    closeNextPreview(&problems);
+TEST_F(CondominiumReportsTest, TheProblemDocumentsOpenInThePreview)
+{
+    session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Álamos', '2')"));
+    report::registerCoreReports(reports_);
     EXPECT_TRUE(ui::report::mostraProblemasDespesas(
         &caller_, session(), {{5, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 12, QStringLiteral("Luz"), QStringLiteral("Electricidade")}}));
-    EXPECT_EQ(problems.title, QStringLiteral("Documentos com problemas"));
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const test::TestPresenter::Report& problems = test::presenter().previews()[0];
+    EXPECT_EQ(problems.caption, QStringLiteral("Documentos com problemas"));
     EXPECT_TRUE(problems.text.contains(QStringLiteral("D\t12\tLuz\tElectricidade"))) << problems.text.toStdString();
     EXPECT_TRUE(caller_.isEnabled());
 }

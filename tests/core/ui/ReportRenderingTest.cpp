@@ -68,7 +68,7 @@ TEST(ReportLayout, PageTotalsFollowTheRowsOfEachPage)
     Values v;
     t.writeTo(v);
     const ReportTemplate tmpl = ReportTemplate::fromText(QStringLiteral("totais"), text, QString());
-    PagedReport report(tmpl.render(v, t.pageTotals({QStringLiteral("valor")})));
+    PagedReport report(tmpl.render(v, t.pageTotals({QStringLiteral("valor")}), 0));
     ASSERT_GE(report.pageCount(), 2);
     ASSERT_EQ(report.rowPages().size(), 120u);
 
@@ -101,7 +101,7 @@ TEST(ReportLayout, LandscapeTemplatesGiveLandscapePagesAndTablesExportAsText)
         {2, true, QStringLiteral("0002"), QStringLiteral("Zimbro"), 1, QStringLiteral("Banco"), QStringLiteral("Juros")},
     };
     const ReportTemplate problems = ReportTemplate::load(kExpenseProblemReport, QString());
-    PagedReport report(problems.render(expenseProblemValues(rows)));
+    PagedReport report(problems.render(expenseProblemValues(rows), 0));
     EXPECT_LT(report.pageSize().width(), report.pageSize().height());
     EXPECT_TRUE(report.isTable());
     const QByteArray bytes = report.csv();
@@ -120,7 +120,7 @@ TEST(ReportLayout, LandscapeTemplatesGiveLandscapePagesAndTablesExportAsText)
     table.addRow({QStringLiteral("7 d'Ouro <b>"), QStringLiteral("12,50")});
     Values v;
     table.writeTo(v);
-    PagedReport landscape(generic.render(v));
+    PagedReport landscape(generic.render(v, 0));
     EXPECT_GT(landscape.pageSize().width(), landscape.pageSize().height());
     EXPECT_EQ(landscape.pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_TRUE(landscape.plainText().contains(QStringLiteral("7 d'Ouro <b>\t12,50"))) << landscape.plainText().toStdString();
@@ -134,7 +134,7 @@ TEST(ReportLayout, SearchFindsEachPlaceWithItsPage)
     for (int i = 1; i <= 200; ++i)
         table.addRow({i % 50 == 0 ? QStringLiteral("Alvo %1").arg(i) : QStringLiteral("linha %1").arg(i)});
     table.writeTo(v);
-    PagedReport report(ReportTemplate::load(95, QString()).render(v));
+    PagedReport report(ReportTemplate::load(95, QString()).render(v, 0));
     ASSERT_GE(report.pageCount(), 3);
 
     std::vector<int> pages;
@@ -157,7 +157,7 @@ TEST(ReportLayout, PrintsToAPrinterInItsPageRange)
     for (int i = 1; i <= 200; ++i)
         table.addRow({QStringLiteral("linha %1").arg(i)});
     table.writeTo(v);
-    PagedReport report(ReportTemplate::load(95, QString()).render(v));
+    PagedReport report(ReportTemplate::load(95, QString()).render(v, 0));
     ASSERT_GE(report.pageCount(), 3);
 
     const QTemporaryDir out;
@@ -185,7 +185,7 @@ TEST(ReportLayout, LongTablesKeepEachRowWholeUnderItsHeadingOnEveryPage)
     Values v;
     for (int i = 1; i <= 400; ++i)
         v.append(QStringLiteral("linhas")).set(QStringLiteral("n"), i).set(QStringLiteral("longa"), i % 7 == 0);
-    PagedReport report(ReportTemplate::fromText(QStringLiteral("longa"), text, QString()).render(v));
+    PagedReport report(ReportTemplate::fromText(QStringLiteral("longa"), text, QString()).render(v, 0));
     ASSERT_GE(report.pageCount(), 5);
 
     const QTemporaryDir out;
@@ -245,7 +245,7 @@ TEST(ReportLayout, ARowTallerThanAPageIsCutWhereThePagesEnd)
     const QString text = QStringLiteral("<!--lumiro:body--><table width=\"100%\"><thead><tr><th width=\"100%\">Título</th></tr></thead>"
                                         "<tr><td>%1</td></tr><tr><td>seguinte</td></tr></table>")
                              .arg(lines);
-    PagedReport report(ReportTemplate::fromText(QStringLiteral("alta"), text, QString()).render(Values()));
+    PagedReport report(ReportTemplate::fromText(QStringLiteral("alta"), text, QString()).render(Values(), 0));
     ASSERT_GE(report.pageCount(), 2);
     const QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("alta.pdf"));
@@ -270,7 +270,7 @@ TEST(ReportLayout, PageValuesOutsideTheTextAreStillFilledInPageByPage)
                                         "<thead><tr><th width=\"100%\">Linha</th></tr></thead>"
                                         "{{#linhas}}<tr>{{#celulas}}<td>{{valor}}</td>{{/celulas}}</tr>{{/linhas}}</table>"
                                         "<!--lumiro:footer--><a name=\"p{{pagina}}\">Folha {{pagina}}/{{paginas}}</a>");
-    PagedReport report(ReportTemplate::fromText(QStringLiteral("folhas"), text, QString()).render(v));
+    PagedReport report(ReportTemplate::fromText(QStringLiteral("folhas"), text, QString()).render(v, 0));
     ASSERT_GE(report.pageCount(), 3);
     const QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("folhas.pdf"));

@@ -40,7 +40,7 @@ std::unique_ptr<PagedReport> sectionedReport(int pages)
         Values& s = v.append(QStringLiteral("seccoes"));
         s.set(QStringLiteral("n"), i).set(QStringLiteral("primeira"), i == 1).set(QStringLiteral("alvo"), i == 2 || i == 4);
     }
-    return std::make_unique<PagedReport>(ReportTemplate::fromText(QStringLiteral("seccoes"), text, QString()).render(v));
+    return std::make_unique<PagedReport>(ReportTemplate::fromText(QStringLiteral("seccoes"), text, QString()).render(v, 0));
 }
 
 QString statusText(const ReportViewer& viewer)
@@ -201,9 +201,10 @@ TEST(ReportViewer, SizedByTheMainWindowButNeverNarrowerThanItsMinimum)
 
 TEST(ReportViewer, ExportsAndPrintsEveryPage)
 {
-    ReportViewer viewer(sectionedReport(5));
-    viewer.prepare(QStringLiteral("Exportar"), nullptr);
     const QTemporaryDir out;
+    // Printed on the printer the user chose: here a PDF file.
+    ReportViewer viewer(sectionedReport(5), 0, nullptr, PrinterChoice{QString(), out.filePath(QStringLiteral("impresso.pdf"))});
+    viewer.prepare(QStringLiteral("Exportar"), nullptr);
 
     viewer.exportTo(out.filePath(QStringLiteral("r.pdf")), QStringLiteral("pdf"));
     EXPECT_EQ(pdfPageCount(out.filePath(QStringLiteral("r.pdf"))), 5);
@@ -218,8 +219,6 @@ TEST(ReportViewer, ExportsAndPrintsEveryPage)
     ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(txt.readAll()).contains(QStringLiteral("Secção 2 com o alvo\nCódigo\tValor\n2\t1,00\n")));
 
-    viewer.printer().setOutputFormat(QPrinter::PdfFormat);
-    viewer.printer().setOutputFileName(out.filePath(QStringLiteral("impresso.pdf")));
     viewer.printDirect();
     EXPECT_EQ(pdfPageCount(out.filePath(QStringLiteral("impresso.pdf"))), 5);
 }

@@ -1,8 +1,6 @@
 #include "ExpenseProblemReport.h"
 
 #include "core/TextCompare.h"
-#include "core/TextIds.h"
-#include "core/Texts.h"
 #include "core/report/Tabulation.h"
 #include "core/startup/StartupChecks.h"
 
@@ -11,7 +9,7 @@
 
 namespace lumiro::report {
 
-Values expenseProblemValues(std::vector<ExpenseProblemRow> rows, int languageOffset)
+Values expenseProblemValues(std::vector<ExpenseProblemRow> rows)
 {
     // The report selects documents by key: a document found by two checks
     // prints once.
@@ -43,12 +41,6 @@ Values expenseProblemValues(std::vector<ExpenseProblemRow> rows, int languageOff
 
     Values v;
     table.writeTo(v);
-    v.set(QStringLiteral("titTipo"), texto(txt::Tipo, languageOffset));
-    v.set(QStringLiteral("titCondominio"), texto(txt::Condominio, languageOffset));
-    v.set(QStringLiteral("titNome"), texto(txt::Nome, languageOffset));
-    v.set(QStringLiteral("titLancamento"), texto(txt::Lancamento, languageOffset));
-    v.set(QStringLiteral("titFornecedor"), texto(txt::Fornecedor, languageOffset));
-    v.set(QStringLiteral("titDescricao"), texto(txt::Descricao_10696, languageOffset));
     return v;
 }
 
@@ -61,17 +53,18 @@ std::vector<ExpenseProblemRow> expenseProblemRows(const std::vector<startup::Exp
     return rows;
 }
 
-BuiltReport expenseProblemReport(std::vector<ExpenseProblemRow> rows, int languageOffset)
+BuiltReport expenseProblemReport(std::vector<ExpenseProblemRow> rows)
 {
     BuiltReport built;
     built.title = QStringLiteral("Documentos com problemas");
-    built.values = expenseProblemValues(std::move(rows), languageOffset);
+    built.values = expenseProblemValues(std::move(rows));
     return built;
 }
 
-BuiltReport expenseProblemReportFromChecks(db::Database& db, const ReportRequest& request)
+BuiltReport expenseProblemReport(db::Database& db, const ExpenseProblemOptions& options)
 {
-    return expenseProblemReport(expenseProblemRows(startup::StartupChecks::expenseDocuments(db)), request.languageOffset);
+    return expenseProblemReport(options.rows ? *options.rows
+                                             : expenseProblemRows(startup::StartupChecks::expenseDocuments(db)));
 }
 
 } // namespace lumiro::report

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lumiro::db {
@@ -29,22 +30,28 @@ struct ExpenseProblemRow {
     QString rubrica;
 };
 
-constexpr int kExpenseProblemReport = 102;
+// The documents listed: those the expense check of the start-up checks
+// showed; without them, those it finds in the database now.
+struct ExpenseProblemOptions {
+    std::optional<std::vector<ExpenseProblemRow>> rows;
+};
+
+inline constexpr ReportNumber<ExpenseProblemOptions> kExpenseProblemReport{102};
 
 // Each document once (by key), grouped by condominium in code order, within
 // it by kind and number. Values: "grupos" (CodCondominio, NomeCondominio,
-// "linhas" with Tipo "R"/"D", Numero, Fornecedor, Rubrica; "contagem"),
-// "contagem" and the column headings ("titTipo", ...).
-Values expenseProblemValues(std::vector<ExpenseProblemRow> rows, int languageOffset = 0);
+// "linhas" with Tipo "R"/"D", Numero, Fornecedor, Rubrica; "contagem") and
+// "contagem".
+Values expenseProblemValues(std::vector<ExpenseProblemRow> rows);
 
 // The documents the expense check of the start-up checks found, as rows.
 std::vector<ExpenseProblemRow> expenseProblemRows(const std::vector<startup::ExpenseProblem>& problems);
 
 // Report 102 of `rows`, titled "Documentos com problemas".
-BuiltReport expenseProblemReport(std::vector<ExpenseProblemRow> rows, int languageOffset = 0);
+BuiltReport expenseProblemReport(std::vector<ExpenseProblemRow> rows);
 
-// Report 102 as the registry builds it: the documents that the expense check
-// finds in the database now. Takes no arguments.
-BuiltReport expenseProblemReportFromChecks(db::Database& db, const ReportRequest& request);
+// Report 102 as the registry builds it: the rows given, or the documents
+// that the expense check finds in the database now.
+BuiltReport expenseProblemReport(db::Database& db, const ExpenseProblemOptions& options);
 
 } // namespace lumiro::report

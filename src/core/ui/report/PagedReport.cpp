@@ -586,12 +586,17 @@ void PagedReport::writePdf(const QString& path) const
         throw ReportError(QStringLiteral("Não foi possível escrever o ficheiro %1: %2").arg(path, file.errorString()));
 }
 
-void PagedReport::print(QPrinter& printer) const
+void PagedReport::preparePrinter(QPrinter& printer) const
 {
     printer.setFullPage(true);
     printer.setPageLayout(pageLayout());
     if (printer.docName().isEmpty())
         printer.setDocName(document_.name());
+}
+
+void PagedReport::print(QPrinter& printer) const
+{
+    preparePrinter(printer);
     int first = 1;
     int last = pageCount_;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -609,6 +614,19 @@ void PagedReport::print(QPrinter& printer) const
         paintPage(painter, page - 1, target);
     }
     painter.end();
+}
+
+void PagedReport::printOn(QPrinter& printer, QPainter& painter, bool afterOtherPages) const
+{
+    for (int page = 0; page < pageCount_; ++page) {
+        if (page > 0 || afterOtherPages) {
+            if (page == 0)
+                printer.setPageLayout(pageLayout());
+            printer.newPage();
+        }
+        const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+        paintPage(painter, page, QRectF(QPointF(0, 0), paper.size()));
+    }
 }
 
 } // namespace lumiro::ui::report

@@ -78,6 +78,12 @@ public:
     // Prints the pages (the printer's page range when it has one). Throws
     // lumiro::report::ReportError when the printer cannot be used.
     void print(QPrinter& printer) const;
+    // Sets `printer` up for this report's pages before its painter begins.
+    void preparePrinter(QPrinter& printer) const;
+    // Paints every page with `painter`, already begun on `printer`, after
+    // pages painted there before when `afterOtherPages` (one job holding
+    // several reports).
+    void printOn(QPrinter& printer, QPainter& painter, bool afterOtherPages) const;
 
     // The page (0-based) of each numbered row of the body (row marks), -1
     // for rows not found: the page totals' rows. Empty for a report without

@@ -14,6 +14,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <stdexcept>
+#include <string>
+
 namespace lumiro::ui::report {
 
 using namespace lumiro::report;
@@ -24,7 +27,7 @@ std::unique_ptr<PagedReport> build(const Session& session, int number, const Val
                                    const PageTotalSource& pageTotals)
 {
     const ReportTemplate tmpl = ReportTemplate::load(number, CatalogoRelatorios::customFolder(session.install));
-    return std::make_unique<PagedReport>(tmpl.render(values, pageTotals));
+    return std::make_unique<PagedReport>(tmpl.render(values, pageTotals, session.languageOffset));
 }
 
 // Points `printer` at the printer named `name` (blanks around it ignored),
@@ -39,6 +42,46 @@ void mostraErroRelatorio(QWidget* parent, const ReportError& error, int language
     mostraMensagem(
         parent, texto(txt::OcorreuUmErroNaAplicacao_11587, languageOffset) + QStringLiteral("\n\n") + error.message(),
         MessageKind::Error, languageOffset);
+}
+
+lumiro::report::ReportContext reportContext(const Session& session)
+{
+    return {session.languageOffset, session.userName, QDateTime::currentDateTime()};
+}
+
+std::optional<PresentedReport> buildPresented(
+    QWidget* caller, Session& session, int number, const ReportTitles& titles,
+    const std::function<BuiltReport(const ReportRegistry&, const lumiro::report::ReportContext&)>& build)
+{
+    if (!session.reports)
+        throw std::logic_error("report " + std::to_string(number) + " asked for without a report registry");
+    PresentedReport presented;
+    presented.number = number;
+    try {
+        presented.built = build(*session.reports, reportContext(session));
+    } catch (const db::DbError& e) {
+        mostraErroRelatorio(caller, ReportError(e.engineMessage()), session.languageOffset);
+        return std::nullopt;
+    } catch (const std::invalid_argument& e) {
+        mostraMensagem(caller, QString::fromStdString(e.what()), MessageKind::Warning, session.languageOffset);
+        return std::nullopt;
+    }
+    presented.caption = titles.caption.isEmpty() ? presented.built.title : titles.caption;
+    return presented;
+}
+
+bool printCopies(ReportPrinting& printing, const PresentedReport& report, int copies, int languageOffset,
+                 const std::function<void(int copy)>& afterCopy)
+{
+    for (int copy = 1; copy <= copies; ++copy) {
+        PresentedReport named = report;
+        named.built.values.set(QStringLiteral("nomeVia"), nomeVia(copy, languageOffset));
+        if (!printing.print(named))
+            return false;
+        if (afterCopy)
+            afterCopy(copy);
+    }
+    return true;
 }
 
 std::unique_ptr<PagedReport> abrirRelatorio(QWidget* parent, const Session& session, int number, const Values& values,
@@ -62,7 +105,7 @@ bool mostraRelatorio(QWidget* caller, const Session& session, int number, const 
     auto report = abrirRelatorio(caller, session, number, values, pageTotals);
     if (!report)
         return false;
-    ReportViewer viewer(std::move(report), session.languageOffset, caller ? caller->window() : nullptr);
+    ReportViewer viewer(std::move(report), session.languageOffset, caller ? caller->window() : nullptr, session.printer);
     viewer.setup(caption, caller);
     return true;
 }
@@ -136,8 +179,7 @@ bool mostraRelatorio(QWidget* caller, Session& session, int number,
 
 bool mostraProblemasDespesas(QWidget* caller, Session& session, const std::vector<ExpenseProblemRow>& rows)
 {
-    return mostraRelatorio(caller, session, kExpenseProblemReport,
-                           [&](db::Database&) { return expenseProblemReport(rows, session.languageOffset); });
+    return showReport(caller, session, kExpenseProblemReport, ExpenseProblemOptions{rows});
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include "core/Texts.h"
 #include "core/report/ReportError.h"
 #include "core/ui/MessageBox.h"
+#include "core/ui/report/Relatorios.h"
+#include "core/ui/report/ReportPresenter.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,8 +60,9 @@ QWidget* mainWindowOf(QWidget* caller)
 
 } // namespace
 
-ReportViewer::ReportViewer(std::unique_ptr<PagedReport> report, int languageOffset, QWidget* parent)
-    : QDialog(parent), report_(std::move(report)), languageOffset_(languageOffset)
+ReportViewer::ReportViewer(std::unique_ptr<PagedReport> report, int languageOffset, QWidget* parent,
+                           PrinterChoice printer)
+    : QDialog(parent), report_(std::move(report)), printerChoice_(std::move(printer)), languageOffset_(languageOffset)
 {
     setObjectName(QStringLiteral("ReportViewer"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -359,17 +362,29 @@ void ReportViewer::search()
 
 QPrinter& ReportViewer::printer()
 {
-    if (!printer_)
+    if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printerRefusal_ = usePrinterChoice(*printer_, printerChoice_, languageOffset_).value_or(QString());
+    }
     return *printer_;
 }
 
 void ReportViewer::printDirect()
 {
+    QPrinter& target = printer();
+    if (!printerRefusal_.isEmpty()) {
+        mostraMensagem(this, printerRefusal_, MessageKind::Warning, languageOffset_);
+        return;
+    }
     try {
-        report_->print(printer());
-    } catch (const ReportError& e) {
-        mostraMensagem(this, e.message(), MessageKind::Error, languageOffset_);
+        report_->print(target);
+    } catch (const ReportError&) {
+        const QString where =
+            target.outputFormat() == QPrinter::PdfFormat ? target.outputFileName() : target.printerName();
+        mostraErroRelatorio(this,
+                            ReportError(texto(txt::NaoFoiPossivelImprimirEmImpressora, languageOffset_)
+                                            .replace(QStringLiteral("<impressora>"), where)),
+                            languageOffset_);
     }
 }
 
@@ -382,6 +397,8 @@ void ReportViewer::printWithDialog()
         mostraMensagem(this, kCancelled, MessageKind::Warning, languageOffset_);
         return;
     }
+    // The printer the dialog chose, whatever was chosen before.
+    printerRefusal_.clear();
     printDirect();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Session.h"
 #include "core/ui/report/PagedReport.h"
 
 #include <QDialog>
@@ -23,7 +24,10 @@ namespace lumiro::ui::report {
 class ReportViewer : public QDialog {
     Q_OBJECT
 public:
-    ReportViewer(std::unique_ptr<PagedReport> report, int languageOffset = 0, QWidget* parent = nullptr);
+    // `printer`: the printer the user chose, which the print commands start
+    // from (the system's default when none was chosen).
+    ReportViewer(std::unique_ptr<PagedReport> report, int languageOffset = 0, QWidget* parent = nullptr,
+                 PrinterChoice printer = {});
     ~ReportViewer() override;
 
     // Sizes the window to the caller's main window, sets the caption and
@@ -54,8 +58,8 @@ public:
     // lumiro::report::ReportError.
     void exportTo(const QString& path, const QString& format) const;
 
-    // The printer used by the print commands (the system's default until
-    // the user configures another).
+    // The printer used by the print commands: the one the user chose
+    // (Ficheiros > Impressora), until the print dialog chooses another.
     QPrinter& printer();
 
 protected:
@@ -71,6 +75,8 @@ private:
 
     std::unique_ptr<PagedReport> report_;
     std::unique_ptr<QPrinter> printer_;
+    PrinterChoice printerChoice_;
+    QString printerRefusal_;   // why the chosen printer cannot be used
     int languageOffset_;
     int page_ = 0;
     double scale_ = 1.0;

@@ -1,0 +1,210 @@
+#include "ReportPresenter.h"
+
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/report/CatalogoRelatorios.h"
+#include "core/report/ReportError.h"
+#include "core/report/ReportTemplate.h"
+#include "core/ui/MessageBox.h"
+#include "core/ui/report/Relatorios.h"
+#include "core/ui/report/ReportViewer.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace lumiro::ui::report {
+
+using lumiro::report::ReportError;
+
+std::unique_ptr<PagedReport> layOut(const Session& session, const PresentedReport& report)
+{
+    const auto tmpl = lumiro::report::ReportTemplate::load(
+        report.number, lumiro::report::CatalogoRelatorios::customFolder(session.install));
+    return std::make_unique<PagedReport>(tmpl.render(report.built.values, report.built.pageTotals, session.languageOffset));
+}
+
+std::unique_ptr<PagedReport> layOutShowing(QWidget* parent, const Session& session, const PresentedReport& report)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        auto paged = layOut(session, report);
+        QApplication::restoreOverrideCursor();
+        return paged;
+    } catch (const ReportError& e) {
+        QApplication::restoreOverrideCursor();
+        mostraErroRelatorio(parent, e, session.languageOffset);
+        return nullptr;
+    }
+}
+
+namespace {
+
+QString withPrinter(int textId, const QString& printer, int languageOffset)
+{
+    return texto(textId, languageOffset).replace(QStringLiteral("<impressora>"), printer);
+}
+
+// The printer or file a printing goes to, as messages name it.
+QString printerShown(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
+}
+
+} // namespace
+
+std::optional<QString> usePrinterChoice(QPrinter& printer, const PrinterChoice& choice, int languageOffset)
+{
+    if (choice.toFile()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(choice.outputFile);
+        return std::nullopt;
+    }
+    QString name = choice.name.trimmed();
+    if (name.isEmpty()) {
+        name = QPrinterInfo::defaultPrinterName();
+        if (name.isEmpty())
+            return texto(txt::NaoExisteUmaImpressoraPredefinida, languageOffset);
+    } else if (!QPrinterInfo::availablePrinterNames().contains(name))
+        return withPrinter(txt::AImpressoraImpressoraNaoExiste, name, languageOffset);
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(name);
+    return std::nullopt;
+}
+
+PrinterChoice printerChoiceOf(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return {QString(), printer.outputFileName()};
+    return {printer.printerName(), QString()};
+}
+
+namespace {
+
+namespace FILE_LOCAL {
+ReportPresenter*& current()
+{
+    static ReportPresenter* presenter = &qtReportPresenter();
+    return presenter;
+}
+} // namespace FILE_LOCAL
+
+// A printing on a QPrinter: a job per document on a printer, one PDF file
+// for every document printed to a file.
+class QtPrinting : public ReportPrinting {
+public:
+    QtPrinting(QWidget* caller, const Session& session) : caller_(caller), session_(session) {}
+    ~QtPrinting() override
+    {
+        if (painter_.isActive())
+            painter_.end();
+    }
+
+    bool open()
+    {
+        const std::optional<QString> refusal = usePrinterChoice(printer_, session_.printer, session_.languageOffset);
+        if (refusal) {
+            mostraMensagem(caller_, *refusal, MessageKind::Warning, session_.languageOffset);
+            return false;
+        }
+        return true;
+    }
+
+    bool print(const PresentedReport& report) override
+    {
+        std::unique_ptr<PagedReport> paged = layOutShowing(caller_, session_, report);
+        if (!paged)
+            return false;
+        if (printer_.outputFormat() != QPrinter::PdfFormat) {
+            try {
+                paged->print(printer_);
+            } catch (const ReportError&) {
+                return failed();
+            }
+            return true;
+        }
+        if (!painter_.isActive()) {
+            paged->preparePrinter(printer_);
+            if (!painter_.begin(&printer_))
+                return failed();
+            paged->printOn(printer_, painter_, false);
+        } else {
+            paged->printOn(printer_, painter_, true);
+        }
+        return true;
+    }
+
+    bool finish() override
+    {
+        if (painter_.isActive() && !painter_.end())
+            return failed();
+        return true;
+    }
+
+private:
+    bool failed()
+    {
+        mostraErroRelatorio(caller_,
+                            ReportError(withPrinter(txt::NaoFoiPossivelImprimirEmImpressora, printerShown(printer_),
+                                                    session_.languageOffset)),
+                            session_.languageOffset);
+        return false;
+    }
+
+    QWidget* caller_;
+    const Session& session_;
+    QPrinter printer_{QPrinter::HighResolution};
+    QPainter painter_;
+};
+
+} // namespace
+
+ReportPresenter* setReportPresenter(ReportPresenter* presenter)
+{
+    ReportPresenter* before = FILE_LOCAL::current();
+    FILE_LOCAL::current() = presenter ? presenter : &qtReportPresenter();
+    return before;
+}
+
+ReportPresenter& reportPresenter()
+{
+    return *FILE_LOCAL::current();
+}
+
+QtReportPresenter& qtReportPresenter()
+{
+    static QtReportPresenter presenter;
+    return presenter;
+}
+
+bool QtReportPresenter::preview(QWidget* caller, const Session& session, const PresentedReport& report)
+{
+    std::unique_ptr<PagedReport> paged = layOutShowing(caller, session, report);
+    if (!paged)
+        return false;
+    ReportViewer viewer(std::move(paged), session.languageOffset, caller ? caller->window() : nullptr, session.printer);
+    run(viewer, report.caption.isEmpty() ? report.built.title : report.caption, caller);
+    return true;
+}
+
+void QtReportPresenter::run(ReportViewer& viewer, const QString& caption, QWidget* caller)
+{
+    viewer.setup(caption, caller);
+}
+
+std::unique_ptr<ReportPrinting> QtReportPresenter::startPrinting(QWidget* caller, const Session& session)
+{
+    auto printing = std::make_unique<QtPrinting>(caller, session);
+    if (!printing->open())
+        return nullptr;
+    return printing;
+}
+
+void QtReportPresenter::writePdf(const Session& session, const PresentedReport& report, const QString& path)
+{
+    layOut(session, report)->writePdf(path);
+}
+
+} // namespace lumiro::ui::report

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/Session.h"
+#include "core/report/ReportRegistry.h"
+#include "core/ui/report/PagedReport.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace lumiro::ui::report {
+
+class ReportViewer;
+
+// A built report on its way to the user: its number (which names its
+// template), the preview's caption and its values, the page header's
+// standard values among them.
+struct PresentedReport {
+    int number = 0;
+    QString caption;
+    lumiro::report::BuiltReport built;
+};
+
+// The report laid out in A4 pages from its template (the installation's
+// customised copy first), its captions in the session user's language.
+// Throws lumiro::report::ReportError.
+std::unique_ptr<PagedReport> layOut(const Session& session, const PresentedReport& report);
+// The same, showing why over `parent` when it cannot be laid out (null then).
+std::unique_ptr<PagedReport> layOutShowing(QWidget* parent, const Session& session, const PresentedReport& report);
+
+// Points `printer` at the printer the user chose (or its file). The message
+// that refuses the choice, naming the printer, when the system has no such
+// printer (or no default printer when none was chosen).
+std::optional<QString> usePrinterChoice(QPrinter& printer, const PrinterChoice& choice, int languageOffset);
+// What a printer set up in the print dialog stands for.
+PrinterChoice printerChoiceOf(const QPrinter& printer);
+
+// One printing of documents, one after the other, on the printer the user
+// chose. On a printer each document is a print job of its own; printed to a
+// file, every document goes into the one PDF file, complete once the
+// printing finishes.
+class ReportPrinting {
+public:
+    virtual ~ReportPrinting() = default;
+    // Prints one document; false once the reason was shown.
+    virtual bool print(const PresentedReport& report) = 0;
+    // Ends the printing; false once the reason was shown.
+    virtual bool finish() = 0;
+};
+
+// How reports reach the user: the preview window, the printer and the PDF
+// writer. Every report goes through the presenter in use; window tests
+// install one that keeps what it was given, laid out, instead of showing a
+// modal window or printing.
+class ReportPresenter {
+public:
+    virtual ~ReportPresenter() = default;
+    // Shows the report in the preview window over `caller` and returns when
+    // the preview closes. False when it could not be laid out (the reason
+    // was shown).
+    virtual bool preview(QWidget* caller, const Session& session, const PresentedReport& report) = 0;
+    // Starts a printing on the printer the user chose. Null when that
+    // printer cannot be used (the message, naming it, was shown).
+    virtual std::unique_ptr<ReportPrinting> startPrinting(QWidget* caller, const Session& session) = 0;
+    // Writes the report to a PDF file. Throws lumiro::report::ReportError.
+    virtual void writePdf(const Session& session, const PresentedReport& report, const QString& path) = 0;
+};
+
+// Installs a presenter (null: the program's own again); returns the one it
+// replaces.
+ReportPresenter* setReportPresenter(ReportPresenter* presenter);
+ReportPresenter& reportPresenter();
+
+// The program's own presenter: the modal preview window, QPrinter, the PDF
+// file.
+class QtReportPresenter : public ReportPresenter {
+public:
+    bool preview(QWidget* caller, const Session& session, const PresentedReport& report) override;
+    std::unique_ptr<ReportPrinting> startPrinting(QWidget* caller, const Session& session) override;
+    void writePdf(const Session& session, const PresentedReport& report, const QString& path) override;
+
+protected:
+    // Shows the prepared viewer modally; returns when it closes.
+    virtual void run(ReportViewer& viewer, const QString& caption, QWidget* caller);
+};
+QtReportPresenter& qtReportPresenter();
+
+} // namespace lumiro::ui::report

@@ -1,0 +1,93 @@
+// Printing without a dialog on the printer the user chose: several
+// documents printed to a file printer make one PDF file; a printer that the
+// system does not have is named in the message, by the printing and by the
+// preview's print command alike.
+#include "core/report/reports/ExpenseProblemReport.h"
+#include "core/ui/report/ReportPresenter.h"
+#include "core/ui/report/ReportViewer.h"
+#include "support/ReportTest.h"
+#include "support/TestDatabase.h"
+#include "support/WidgetTest.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::report;
+using lumiro::ui::report::PresentedReport;
+
+namespace {
+
+// A one-page document naming `supplier`.
+PresentedReport document(const QString& supplier)
+{
+    BuiltReport built = expenseProblemReport(
+        {{1, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 3, supplier, QStringLiteral("Luz")}});
+    return {kExpenseProblemReport, built.title, built};
+}
+
+const QString kMissing = QStringLiteral("Sala 9 (não instalada)");
+
+} // namespace
+
+TEST(ReportPrinting, DocumentsPrintedToAFileGoIntoOnePdfWrittenWhenThePrintingEnds)
+{
+    test::TestSession test;
+    const QTemporaryDir dir;
+    test.session().printer.outputFile = dir.filePath(QStringLiteral("avisos.pdf"));
+    QWidget caller;
+    auto printing = ui::report::qtReportPresenter().startPrinting(&caller, test.session());
+    ASSERT_TRUE(printing);
+    for (const char* supplier : {"Águas do Norte", "Luz & Gás", "Elevadores Sá"})
+        ASSERT_TRUE(printing->print(document(QString::fromUtf8(supplier))));
+    ASSERT_TRUE(printing->finish());
+
+    const QStringList pages = test::pdfPages(test.session().printer.outputFile);
+    ASSERT_EQ(pages.size(), 3) << pages.join(QStringLiteral("\n----\n")).toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Águas do Norte")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Luz & Gás")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Elevadores Sá")));
+}
+
+TEST(ReportPrinting, AMissingPrinterIsNamedInItsMessage)
+{
+    test::TestSession test;
+    test.session().printer.name = kMissing;
+    QWidget caller;
+
+    QStringList seen;
+    test::answerMessageBoxes(&seen, {QString(), QString()});
+    EXPECT_FALSE(ui::report::qtReportPresenter().startPrinting(&caller, test.session()));
+
+    // The preview's print command starts from the same printer.
+    auto paged = ui::report::layOut(test.session(), document(QStringLiteral("Luz")));
+    ui::report::ReportViewer viewer(std::move(paged), 0, nullptr, test.session().printer);
+    viewer.prepare(QStringLiteral("Documentos"), &caller);
+    viewer.printDirect();
+    test::prompter().disarm();
+
+    ASSERT_EQ(seen.size(), 2);
+    for (const QString& text : seen)
+        EXPECT_EQ(text, QStringLiteral("A impressora Sala 9 (não instalada) não existe."));
+    EXPECT_EQ(test::prompter().shown()[0].kind, MessageKind::Warning);
+}
+
+TEST(ReportPrinting, ThePrintDialogsChoiceIsKeptAsAPrinterOrAFile)
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QStringLiteral("/tmp/saida.pdf"));
+    const PrinterChoice toFile = ui::report::printerChoiceOf(printer);
+    EXPECT_TRUE(toFile.toFile());
+    EXPECT_EQ(toFile.outputFile, QStringLiteral("/tmp/saida.pdf"));
+
+    QPrinter again;
+    EXPECT_FALSE(ui::report::usePrinterChoice(again, toFile, 0));
+    EXPECT_EQ(again.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(again.outputFileName(), QStringLiteral("/tmp/saida.pdf"));
+    EXPECT_EQ(ui::report::usePrinterChoice(again, {kMissing, QString()}, kSpanishOffset),
+              QStringLiteral("La impresora Sala 9 (não instalada) no existe."));
+}

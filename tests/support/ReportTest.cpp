@@ -1,0 +1,122 @@
+#include "support/ReportTest.h"
+
+#include "core/ui/report/PagedReport.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace lumiro::test {
+
+// A printing that keeps each document it is given.
+class TestPrinting : public ui::report::ReportPrinting {
+public:
+    TestPrinting(TestPresenter& presenter, QWidget* caller, const Session& session, int job)
+        : presenter_(presenter), caller_(caller), session_(session), job_(job)
+    {
+    }
+    bool print(const ui::report::PresentedReport& report) override
+    {
+        return presenter_.keep(caller_, session_, report, job_, presenter_.printed_);
+    }
+    bool finish() override
+    {
+        ++presenter_.finished_;
+        return true;
+    }
+
+private:
+    TestPresenter& presenter_;
+    QWidget* caller_;
+    const Session& session_;
+    int job_;
+};
+
+void TestPresenter::reset()
+{
+    previews_.clear();
+    printed_.clear();
+    printings_ = 0;
+    finished_ = 0;
+}
+
+bool TestPresenter::keep(QWidget* caller, const Session& session, const ui::report::PresentedReport& report, int job,
+                         std::vector<Report>& into)
+{
+    const std::unique_ptr<ui::report::PagedReport> paged = ui::report::layOutShowing(caller, session, report);
+    if (!paged)
+        return false;
+    into.push_back({report.number, report.caption, report.built.values, paged->plainText(), paged->pageCount(), job});
+    return true;
+}
+
+bool TestPresenter::preview(QWidget* caller, const Session& session, const ui::report::PresentedReport& report)
+{
+    return keep(caller, session, report, 0, previews_);
+}
+
+std::unique_ptr<ui::report::ReportPrinting> TestPresenter::startPrinting(QWidget* caller, const Session& session)
+{
+    return std::make_unique<TestPrinting>(*this, caller, session, ++printings_);
+}
+
+void TestPresenter::writePdf(const Session& session, const ui::report::PresentedReport& report, const QString& path)
+{
+    ui::report::qtReportPresenter().writePdf(session, report, path);
+}
+
+namespace {
+
+QString pdftotext(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList plainLines(const QString& text)
+{
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
+    return lines;
+}
+
+} // namespace
+
+QString pdfText(const QString& pdf)
+{
+    const QStringList lines = plainLines(pdftotext(pdf));
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QStringList pdfPages(const QString& pdf)
+{
+    QStringList pages = pdftotext(pdf).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    for (QString& page : pages)
+        page = plainLines(page).join(QLatin1Char('\n'));
+    return pages;
+}
+
+void expectGolden(const QString& actual, const QString& golden, bool rewrite)
+{
+    if (rewrite && qEnvironmentVariableIsSet("LUMIRO_UPDATE_GOLDEN")) {
+        QFile out(golden);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << golden.toStdString();
+        out.write(actual.toUtf8());
+    }
+    QFile in(golden);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << golden.toStdString();
+    EXPECT_EQ(actual, QString::fromUtf8(in.readAll()))
+        << "the text differs from " << golden.toStdString()
+        << " (LUMIRO_UPDATE_GOLDEN=1 rewrites it after a deliberate change)";
+}
+
+} // namespace lumiro::test

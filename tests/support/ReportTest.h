@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/Session.h"
+#include "core/report/Values.h"
+#include "core/ui/report/ReportPresenter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace lumiro::test {
+
+// The reports of window tests. Every report goes through this presenter
+// (core/ui/report/ReportPresenter.h), installed by the tests' main: it lays
+// each report out from its real template and keeps it, with its values and
+// its laid-out text, instead of showing the modal preview or printing. PDF
+// files are written as the program writes them. What it kept is dropped
+// when a test ends.
+class TestPresenter : public ui::report::ReportPresenter {
+public:
+    struct Report {
+        int number = 0;
+        QString caption;            // the preview's caption
+        report::Values values;      // as built, the page header's among them
+        QString text;               // the laid-out body, tables one row a line, cells tab-separated
+        int pages = 0;
+        int job = 0;                // the printing it was printed in (1, 2, ...); 0 for a preview
+        QString title() const { return values.text(QStringLiteral("titulo")); }
+    };
+
+    // Previews in the order shown.
+    const std::vector<Report>& previews() const { return previews_; }
+    // Documents printed, in order, each copy on its own.
+    const std::vector<Report>& printed() const { return printed_; }
+    // Printings started and finished.
+    int printings() const { return printings_; }
+    int finished() const { return finished_; }
+    void reset();
+
+    bool preview(QWidget* caller, const Session& session, const ui::report::PresentedReport& report) override;
+    std::unique_ptr<ui::report::ReportPrinting> startPrinting(QWidget* caller, const Session& session) override;
+    void writePdf(const Session& session, const ui::report::PresentedReport& report, const QString& path) override;
+
+private:
+    friend class TestPrinting;
+    bool keep(QWidget* caller, const Session& session, const ui::report::PresentedReport& report, int job,
+              std::vector<Report>& into);
+
+    std::vector<Report> previews_;
+    std::vector<Report> printed_;
+    int printings_ = 0;
+    int finished_ = 0;
+};
+
+TestPresenter& presenter();
+
+// Puts another presenter in place for a scope (the program's own, for a
+// test that prints a real PDF file), the test presenter back after it.
+class UsingPresenter {
+public:
+    explicit UsingPresenter(ui::report::ReportPresenter& presenter) : before_(ui::report::setReportPresenter(&presenter)) {}
+    ~UsingPresenter() { ui::report::setReportPresenter(before_); }
+    UsingPresenter(const UsingPresenter&) = delete;
+    UsingPresenter& operator=(const UsingPresenter&) = delete;
+
+private:
+    ui::report::ReportPresenter* before_;
+};
+
+// The text of a PDF file as pdftotext lays it out (-layout), each line's
+// blanks collapsed, blank lines and page breaks dropped, each line ended.
+QString pdfText(const QString& pdf);
+// The same page by page (no line break after a page's last line).
+QStringList pdfPages(const QString& pdf);
+
+// Compares `actual` with the stored text at `golden`; with
+// LUMIRO_UPDATE_GOLDEN set, the stored text is first rewritten (on the
+// embedded engine's run only: `rewrite`).
+void expectGolden(const QString& actual, const QString& golden, bool rewrite);
+
+} // namespace lumiro::test
