@@ -4,9 +4,7 @@
 #include "core/Money.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
-#include "core/report/StandardValues.h"
 
-#include <QDateTime>
 #include <QStringList>
 
 #include <map>
@@ -71,20 +69,8 @@ QString printedMessage(const QString& typed)
 report::Values noticeValues(db::Database& db, const NoticeDocument& document, const QString& message, int languageOffset)
 {
     if (document.codAvisos.empty())
-        throw std::invalid_argument("a notice document without notices");
-    auto t = [languageOffset](int id) { return texto(id, languageOffset); };
-    report::Values v = report::standardValues(db, t(txt::Aviso), QDateTime::currentDateTime());
-    v.set(QStringLiteral("titCondominio"), t(txt::Condominio));
-    v.set(QStringLiteral("titPagador"), t(txt::Pagador));
-    v.set(QStringLiteral("titAviso"), t(txt::NDoAviso));
-    v.set(QStringLiteral("titFraccao"), t(txt::Fraccao));
-    v.set(QStringLiteral("titDescricao"), t(txt::Descricao_10696));
-    v.set(QStringLiteral("titMes"), t(txt::Mes));
-    v.set(QStringLiteral("titEmissao"), t(txt::DataDeEmissao));
-    v.set(QStringLiteral("titVencimento"), t(txt::Vencimento));
-    v.set(QStringLiteral("titValor"), t(txt::Valor));
-    v.set(QStringLiteral("titTotal"), t(txt::Total));
-    v.set(QStringLiteral("titMensagem"), t(txt::Mensagem));
+        throw std::invalid_argument("O documento não tem avisos.");
+    report::Values v;
 
     const auto condominium = db.queryOne(QStringLiteral("SELECT Nome, Morada FROM TCondominio WHERE CodCondominio = ?"),
                                          {document.codCondominio});
@@ -136,20 +122,34 @@ report::Values noticeValues(db::Database& db, const NoticeDocument& document, co
     return v;
 }
 
+report::BuiltReport noticeReport(db::Database& db, const NoticeOptions& options, int languageOffset)
+{
+    report::BuiltReport built;
+    built.title = texto(txt::Aviso, languageOffset);
+    built.values = noticeValues(db, options.document, options.mensagem, languageOffset);
+    return built;
+}
+
 void registerReports(report::ReportRegistry& registry)
 {
-    registry.add(kNoticeReport, [](db::Database& db, const report::ReportRequest& request) {
-        const QVariantMap& a = request.arguments;
-        NoticeDocument document;
-        document.codCondominio = a.value(QStringLiteral("condominio")).toString();
-        for (const QVariant& code : a.value(QStringLiteral("avisos")).toList())
-            document.codAvisos.push_back(code.toLongLong());
-        report::BuiltReport built;
-        built.title = texto(txt::Avisos, request.languageOffset);
-        built.values = noticeValues(db, document, printedMessage(a.value(QStringLiteral("mensagem")).toString()),
-                                    request.languageOffset);
-        return built;
-    });
+    using Fields = report::OptionFields<NoticeOptions>;
+    registry.add(
+        kNoticeReport,
+        [](db::Database& db, const NoticeOptions& options, const report::ReportContext& context) {
+            return noticeReport(db, options, context.languageOffset);
+        },
+        Fields()
+            .custom("condominio", [](NoticeOptions& o, const QString& v) { o.document.codCondominio = v; })
+            .custom("avisos",
+                    [](NoticeOptions& o, const QString& v) {
+                        for (const QString& code : v.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                            bool ok = false;
+                            o.document.codAvisos.push_back(code.trimmed().toLongLong(&ok));
+                            if (!ok)
+                                Fields::refuse(QStringLiteral("avisos"), v);
+                        }
+                    })
+            .field("mensagem", &NoticeOptions::mensagem));
 }
 
 } // namespace lumiro::processing

@@ -14,14 +14,21 @@
 // printing of a run's notices hands to the report engine.
 namespace lumiro::processing {
 
-constexpr int kNoticeReport = 14;
-
 // One printed document: one notice, or every notice of one payer of a
 // condominium's month (the notices without payer together).
 struct NoticeDocument {
     QString codCondominio;
     std::vector<std::int64_t> codAvisos;  // in CodAviso order
 };
+
+// What report 14 prints: one document, with the message typed for every
+// notice.
+struct NoticeOptions {
+    NoticeDocument document;
+    QString mensagem;
+};
+
+inline constexpr report::ReportNumber<NoticeOptions> kNoticeReport{14};
 
 // The documents of a condominium's month (Mes and Ano of the notices), in
 // CodAviso order: one per notice, or with `agrupar` (the settings'
@@ -38,17 +45,20 @@ std::vector<NoticeDocument> noticeDocumentsOfProcessing(db::Database& db, std::i
 QString printedMessage(const QString& typed);
 
 // Report 14's values for one document, the copy's name ("nomeVia") left to
-// the printing: "empresa" and "titulo"; the condominium ("codCondominio",
-// "nomeCondominio", "moradaCondominio"); the payer ("nomePagador",
-// "moradaPagador", empty without payer); "avisos", each with "NAviso",
-// "fraccao" (code and name), "descricao" (the notice's own or its
-// processing's), "mes" (month name and year), "emissao", "vencimento" and
-// "valor"; "total"; "temMensagem" and "mensagem"; the headings ("tit...").
+// the printing: the condominium ("codCondominio", "nomeCondominio",
+// "moradaCondominio"); the payer ("nomePagador", "moradaPagador", empty
+// without payer); "avisos", each with "NAviso", "fraccao" (code and name),
+// "descricao" (the notice's own or its processing's), "mes" (month name and
+// year), "emissao", "vencimento" and "valor"; "total"; "temMensagem" and
+// "mensagem".
 report::Values noticeValues(db::Database& db, const NoticeDocument& document, const QString& message, int languageOffset);
 
-// Registers report 14 for asking by number. Its arguments: "condominio",
-// "avisos" (the document's notice codes, in CodAviso order) and "mensagem"
-// (as typed).
+// Report 14 titled "Aviso".
+report::BuiltReport noticeReport(db::Database& db, const NoticeOptions& options, int languageOffset);
+
+// Registers report 14 for asking by number. Its command-line options:
+// "condominio", "avisos" (the document's notice codes, "12,13") and
+// "mensagem" (as typed).
 void registerReports(report::ReportRegistry& registry);
 
 } // namespace lumiro::processing

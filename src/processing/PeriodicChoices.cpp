@@ -9,28 +9,6 @@
 
 namespace lumiro::processing {
 
-MonthOfYear proposedMonth(const QDate& today)
-{
-    const QDate next = QDate(today.year(), today.month(), 1).addMonths(1);
-    return {next.month(), next.year()};
-}
-
-int yearValue(const QString& boxText)
-{
-    int value = 0;
-    for (const QChar c : boxText.trimmed()) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            break;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
-}
-
-bool validYear(int year)
-{
-    return year > 1900 && year < 2100;
-}
-
 QString monthStatus(const QString& monthName, int ano, int languageOffset)
 {
     if (monthName.trimmed().isEmpty() || ano <= 0)

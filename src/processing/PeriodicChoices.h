@@ -7,24 +7,10 @@
 
 #include <vector>
 
-// What the periodic processing window offers and proposes before a run:
-// the active condominiums, the month, the check of the year, the status
-// line and the descriptions the user can still edit.
+// What the periodic processing window proposes before a run: the status
+// line and the descriptions the user can still edit. (The month proposed and
+// the check of the year are every working window's: core/WorkCriteria.h.)
 namespace lumiro::processing {
-
-struct MonthOfYear {
-    int mes = 0;
-    int ano = 0;
-};
-// The month after `today`'s, of today's year; in December, January of the
-// next year.
-MonthOfYear proposedMonth(const QDate& today);
-
-// The numeric value of the year box ("####", "_" in empty positions): its
-// leading digits ("2025", "20__" is 20), 0 when it is empty ("____").
-int yearValue(const QString& boxText);
-// The year box takes years after 1900 and before 2100.
-bool validYear(int year);
 
 // The first panel of the status bar: text 11802 "Processamento do mês de",
 // the month's name and " de " and the year; empty while the month or the

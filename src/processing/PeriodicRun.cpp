@@ -686,9 +686,9 @@ void RunPass::step(int done, int total)
 
 bool RunPass::inInsurancePass(const RunCondominium& c) const
 {
-    // An individual run's chosen condominium; in a batch every active one,
-    // taken when a row of the grid marks it.
-    return individual_ ? selected_.contains(c.codigo) : c.active() && marked(c.codigo);
+    // An individual run's chosen condominium, or in a batch one a row of the
+    // grid marks; never one that is not active.
+    return c.active() && (individual_ ? selected_.contains(c.codigo) : marked(c.codigo));
 }
 
 void RunPass::insurancePass(const RunCondominium& c)
@@ -755,27 +755,19 @@ RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask, const 
     };
     const bool individual = request.mode == RunMode::Individual;
 
-    // 1. The condominium of an individual run.
+    // 1. The condominium of an individual run: an active one, however the
+    // box names it.
     QString code;
-    QString shownName = request.condominio.trimmed();
+    QString shownName;
     if (individual) {
-        if (shownName.isEmpty())
+        const CondominiumAcceptance condominio = acceptCondominium(db, request.condominio);
+        if (condominio.blank())
             return refused(texto(txt::CondominioEDePreenchimentoObrigatorio, lang), MessageKind::Warning, RunFocus::Condominio);
-        const auto source = validators::ComboSource::condominio();
-        const validators::ComboCheck check = shownName.contains(QLatin1Char('-'))
-                                                 ? validators::validaComboItem(db, source, shownName)
-                                                 : validators::validaComboCodigo(db, source, shownName);
-        result.condominioCheck = check;
-        if (check.refused) {
-            result.outcome = RunOutcome::Refused;
-            if (check.messageId)
-                result.steps.push_back(RunStep::message(texto(check.messageId, lang), MessageKind::Warning));
-            result.focus = check.focus ? RunFocus::Condominio : RunFocus::None;
-            return result;
-        }
-        if (check.changeText)
-            shownName = check.text;
-        code = shownName.section(QLatin1Char('-'), 0, 0).trimmed();
+        result.condominio = condominio;
+        if (condominio.refused())
+            return refused(texto(condominio.refusalText, lang), MessageKind::Warning, RunFocus::Condominio);
+        code = condominio.codigo;
+        shownName = condominio.item();
     }
     // 2. Month and year.
     if (request.mes < 1 || request.mes > 12 || request.ano < 1)

@@ -3,7 +3,7 @@
 #include "processing/InsuranceStep.h"
 #include "processing/RunResults.h"
 
-#include "core/ComboValidators.h"
+#include "core/CondominiumChoice.h"
 #include "core/Session.h"
 
 #include <QString>
@@ -17,16 +17,12 @@ namespace lumiro::processing {
 enum class RunMode { Individual, Batch };
 
 // A row of the window's batch grid.
-struct BatchRow {
-    QString codigo;        // column 0, as shown
-    QString nome;          // column 1
-    bool marcado = false;  // column 2 holds "X"
-};
+using BatchRow = BatchCondominium;
 
 // What the user asked: the month of one condominium or of the marked rows.
 struct RunRequest {
     RunMode mode = RunMode::Individual;
-    QString condominio;           // the condominium box: a code, or code, " - " and name
+    QString condominio;           // the condominium box as typed or chosen (acceptCondominium reads it)
     std::vector<BatchRow> lote;   // the batch grid (also searched by an individual run's insurance pass)
     int mes = 0;                  // 1..12; 0 when the month box is empty
     int ano = 0;                  // 0 when the year box is empty
@@ -67,8 +63,9 @@ struct RunResult {
     int estado = NadaProcessado;             // EstadoProcessamento at the end
     std::vector<RunStep> steps;              // messages and actions, in order
     RunFocus focus = RunFocus::None;
-    // Individual runs: the check of the condominium box (its text to show).
-    std::optional<validators::ComboCheck> condominioCheck;
+    // Individual runs: the condominium box as the run read it (an accepted
+    // condominium's "code - name", or the refusal that empties the box).
+    std::optional<CondominiumAcceptance> condominio;
     std::vector<BatchGridRow> lote;          // frmProcLote: one row per selected condominium of a batch
     std::vector<RefusedRow> recusados;       // frmElimProcLote: condominiums not processed
 };

@@ -1,11 +1,10 @@
 #include "PeriodicSimulation.h"
 
-#include "processing/PeriodicChoices.h"
-
-#include "core/EstadoCondominio.h"
+#include "core/CondominiumChoice.h"
 #include "core/MaskedText.h"
 #include "core/TextCompare.h"
 #include "core/TextIds.h"
+#include "core/WorkCriteria.h"
 
 #include <algorithm>
 
@@ -41,21 +40,13 @@ Money sharesOf(db::Database& db, const QString& table, std::int64_t codOrcamento
 
 } // namespace
 
-bool periodoAceite(const QString& boxText)
+std::optional<QString> periodoDoCondominio(db::Database& db, const QString& codCondominio)
 {
-    if (masked::isEmpty(boxText))
-        return true;
-    const int year = yearValue(boxText);
-    return year >= 1980 && year <= 2199;
-}
-
-std::optional<QString> periodoDoCondominio(db::Database& db, const QString& comboText)
-{
-    const QString cod = comboText.section(QLatin1Char('-'), 0, 0).trimmed();
-    if (cod.isEmpty())
+    if (codCondominio.trimmed().isEmpty())
         return std::nullopt;
-    const auto row = db.queryOne(QStringLiteral("SELECT Estado, Exercicio FROM TCondominio WHERE CodCondominio = ?"), {cod});
-    if (!row || !estados::isActive(row->text(u"Estado")))
+    const auto row = db.queryOne(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"),
+                                 {codCondominio.trimmed()});
+    if (!row)
         return std::nullopt;
     const QString exercicio = row->isNull(u"Exercicio") ? QString() : QString::number(row->integer(u"Exercicio"));
     return exercicio.leftJustified(4, QLatin1Char('_'), true);
@@ -89,16 +80,20 @@ PeriodicSimulation simularProcessamentoPeriodico(db::Database& db, const Periodi
         sim.refusal = txt::PeriodoENDePagamentosSao;
         return sim;
     }
-    const QString cod = r.condominio.section(QLatin1Char('-'), 0, 0).trimmed();
-    const int dash = int(r.condominio.indexOf(QLatin1Char('-')));
-    sim.nomeCondominio = dash < 0 ? QString() : r.condominio.mid(dash + 1).trimmed();
-    sim.exercicio = yearValue(r.periodo);
+    // An active condominium, however the box names it.
+    const CondominiumAcceptance condominio = acceptCondominium(db, r.condominio);
+    if (condominio.refused()) {
+        sim.refusal = condominio.refusalText;
+        sim.focusCondominio = true;
+        return sim;
+    }
+    const QString cod = condominio.codigo;
+    sim.nomeCondominio = condominio.nome.trimmed();
+    sim.exercicio = criteria::yearValue(r.periodo);
     const std::int64_t counts[3] = {masked::number(r.prestacoesOrcamento), masked::number(r.prestacoesFR),
                                     masked::number(r.prestacoesSeguro)};
     for (int i = 0; i < 3; ++i)
         sim.prestacoes[i] = int(counts[i]);
-    if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?"), {cod}))
-        return sim;
 
     const db::Value budget = db.scalar(QStringLiteral("SELECT CodOrcamento FROM TOrcamento WHERE CodCondominio = ? AND "
                                                       "Periodo = ? ORDER BY CodOrcamento")

@@ -19,19 +19,14 @@ namespace lumiro::processing {
 // A row of a report's work table (Tabela1 or TCriterios): column and value.
 using WorkRow = std::vector<std::pair<QString, db::Value>>;
 
-// The exercise box ("####", "____" when empty) as it is left: empty passes,
-// and so does a year from 1980 to 2199 (its leading digits); anything else
-// is refused with text 11708 "Período inválido!".
-bool periodoAceite(const QString& boxText);
-
-// The exercise box's text for the condominium chosen in the combo (its code
-// before the first "-"): the condominium's current Exercicio followed by "_"
-// up to four characters, when it is stored and active; otherwise nullopt
-// (the box keeps its text).
-std::optional<QString> periodoDoCondominio(db::Database& db, const QString& comboText);
+// The exercise box's text for the condominium accepted in the box: its
+// current Exercicio followed by "_" up to four characters; nullopt when it is
+// not stored (the box keeps its text). The box is left as every exercise box
+// (criteria::exerciseAccepted, text 11708 "Período inválido!").
+std::optional<QString> periodoDoCondominio(db::Database& db, const QString& codCondominio);
 
 struct PeriodicSimulationRequest {
-    QString condominio;          // the combo's text: code, " - ", name
+    QString condominio;          // the combo's text as typed or chosen
     QString periodo;             // the exercise box, "____" when empty
     QString prestacoesOrcamento; // the three count boxes ("##", "__" when empty)
     QString prestacoesFR;
@@ -58,15 +53,16 @@ struct PeriodicSimulationRow {
 struct PeriodicSimulation {
     int refusal = 0;          // a text id when "Confirmar" is refused
     bool focusCondominio = false; // the refusal focuses the combo (else the exercise box)
-    QString nomeCondominio;   // the combo's text after its first "-", trimmed
+    QString nomeCondominio;   // the condominium's name, trimmed
     int exercicio = 0;
     int prestacoes[3] = {};   // budget, reserve fund, insurance
     std::vector<PeriodicSimulationRow> rows; // in fraction-code order
 };
 
 // "Confirmar": a blank condominium is refused (10441), then an empty exercise
-// or count (11707). The rows are every fraction of the condominium (none when
-// it is not stored), ordered by fraction code. The budget is the
+// or count (11707), then a condominium that is unknown or not active
+// (acceptCondominium). The rows are every fraction of the condominium,
+// ordered by fraction code. The budget is the
 // condominium's first of the exercise: each budget or reserve-fund share is
 // rounded to cents, halves to even, and summed (0 without the budget); the
 // premium is the fraction's share in the first active update of the first

@@ -181,25 +181,16 @@ DeletionResult ProcessingDeletion::eliminarProcessamento(const DeletionRequest& 
     // 1. What goes with the processing.
     if (!ask({DeletionQuestion::Kind::Warning, texto(txt::EstaOperacaoVaiEliminarTodosOs, lang)}))
         return result;
-    // 2. The condominium box, when it holds a text.
-    QString shown = request.condominio.trimmed();
-    if (!shown.isEmpty()) {
-        const auto source = validators::ComboSource::condominio();
-        const validators::ComboCheck check = shown.contains(QLatin1Char('-'))
-                                                 ? validators::validaComboItem(db, source, shown)
-                                                 : validators::validaComboCodigo(db, source, shown);
-        result.condominioCheck = check;
-        if (check.refused) {
-            if (check.messageId)
-                result.messages.push_back({texto(check.messageId, lang), MessageKind::Warning});
-            result.focus = check.focus ? DeletionFocus::Condominio : DeletionFocus::None;
-            return result;
-        }
-        if (check.changeText)
-            shown = check.text.trimmed();
+    // 2. The condominium box, when it holds a text: an active condominium,
+    // however the box names it.
+    const CondominiumAcceptance condominio = acceptCondominium(db, request.condominio);
+    if (!condominio.blank()) {
+        result.condominio = condominio;
+        if (condominio.refused())
+            return refuse(texto(condominio.refusalText, lang), DeletionFocus::Condominio);
     }
     // 3. A single deletion names its condominium.
-    if (individual && shown.isEmpty())
+    if (individual && condominio.blank())
         return refuse(texto(txt::CondominioEDePreenchimentoObrigatorio, lang), DeletionFocus::Condominio);
     // 4. Month and year.
     if (request.mes < 1 || request.mes > 12 || request.ano < 1)
@@ -217,7 +208,7 @@ DeletionResult ProcessingDeletion::eliminarProcessamento(const DeletionRequest& 
     const QString deletedText = texto(txt::ProcessamentoEliminado, lang);
 
     if (individual) {
-        const QString cod = shown.section(QLatin1Char('-'), 0, 0).trimmed();
+        const QString cod = condominio.codigo;
         try {
             db::Transaction tx(db);
             // The tests run inside the transaction, the counter row held: a

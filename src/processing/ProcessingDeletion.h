@@ -2,7 +2,7 @@
 
 #include "processing/PeriodicRun.h"
 
-#include "core/ComboValidators.h"
+#include "core/CondominiumChoice.h"
 #include "core/MessageKind.h"
 #include "core/Session.h"
 
@@ -27,7 +27,7 @@ namespace lumiro::processing {
 // What the deletion window asks.
 struct DeletionRequest {
     RunMode mode = RunMode::Individual;
-    QString condominio;          // the condominium box: a code, or code, " - " and name
+    QString condominio;          // the condominium box as typed or chosen (acceptCondominium reads it)
     std::vector<BatchRow> lote;  // the batch grid
     int mes = 0;                 // 1..12; 0 when no month is chosen
     int ano = 0;                 // 0 when the year box is empty
@@ -56,8 +56,9 @@ struct DeletionResult {
     bool deleted = false;                      // processings were deleted and committed
     std::vector<DeletionMessage> messages;     // shown in order, after the batch window
     DeletionFocus focus = DeletionFocus::None;
-    // The check of the condominium box (its text to show).
-    std::optional<validators::ComboCheck> condominioCheck;
+    // The condominium box as the deletion read it (an accepted condominium's
+    // "code - name", or the refusal that empties the box).
+    std::optional<CondominiumAcceptance> condominio;
     // Batch: the rows of frmElimProcLote (the active condominiums, each with
     // its outcome), shown before the messages.
     bool showBatch = false;

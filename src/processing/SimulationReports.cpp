@@ -4,6 +4,7 @@
 
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "core/WorkCriteria.h"
 #include "core/report/Tabulation.h"
 
 #include <memory>
@@ -145,7 +146,7 @@ void registerSimulationReports(report::ReportRegistry& registry)
         r.prestacoesOrcamento = argument(a, "orcamento");
         r.prestacoesFR = argument(a, "fundoReserva");
         r.prestacoesSeguro = argument(a, "seguro");
-        if (!periodoAceite(r.periodo))
+        if (!criteria::exerciseAccepted(r.periodo))
             throw std::invalid_argument(texto(txt::PeriodoInvalido, request.languageOffset).toStdString());
         const PeriodicSimulation sim = simularProcessamentoPeriodico(db, r);
         if (sim.refusal != 0)

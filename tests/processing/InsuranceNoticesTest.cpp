@@ -306,3 +306,36 @@ TEST_P(InsuranceNoticesTest, ACancelledBatchLeavesNothing)
     EXPECT_EQ(seen.size(), 4u);
     EXPECT_EQ(notices(QStringLiteral("S003")).size(), 4);
 }
+
+// A condominium that is not active is refused however the box names it (its
+// bare code, the list's "code - name" text, another case) before anything is
+// written: neither its budget nor its insurance is billed.
+TEST_P(InsuranceNoticesTest, ACondominiumThatIsNotActiveIsRefusedHoweverItIsNamed)
+{
+    const QString cod = QStringLiteral("S009");
+    condominium(cod, 2);
+    for (const char* fraccao : {"A", "B"})
+        setInsurance(db(), cod, QString::fromLatin1(fraccao), eur("120"), Money::fromUnits(100));
+    addPolicy(db(), cod, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    for (const char* estado : {"3", "1"}) {
+        db().exec(QStringLiteral("UPDATE TCondominio SET Estado = ? WHERE CodCondominio = ?"),
+                  {QString::fromLatin1(estado), cod});
+        for (const char* box : {"S009", "S009 - Edifício S009", " s009 - Edifício S009 "}) {
+            SCOPED_TRACE(std::string(estado) + " / " + box);
+            const RunResult r = run(individual(QString::fromUtf8(box), 3));
+            EXPECT_EQ(r.outcome, RunOutcome::Refused);
+            ASSERT_EQ(r.steps.size(), 1u);
+            EXPECT_EQ(r.steps[0].text, texto(txt::EsteCondominioNaoEstaActivo));
+            EXPECT_EQ(r.focus, RunFocus::Condominio);
+            ASSERT_TRUE(r.condominio);
+            EXPECT_TRUE(r.condominio->refused());
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TProcessamento")), 0);
+
+    // Active again, the list's text bills its month with its insurance.
+    db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '2' WHERE CodCondominio = ?"), {cod});
+    EXPECT_EQ(run(individual(QStringLiteral("S009 - Edifício S009"), 3)).outcome, RunOutcome::Done);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE TipoProc = 'S'")), 2);
+}

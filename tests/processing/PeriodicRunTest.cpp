@@ -149,8 +149,8 @@ TEST_P(PeriodicRunTest, BillsAFractionsSharesInOrderWithConsecutiveNumbers)
     EXPECT_EQ(r.outcome, RunOutcome::Done);
     EXPECT_EQ(r.estado, Processado);
     EXPECT_EQ(messages(r), QStringList{texto(txt::MesProcessadoComSucesso)});
-    ASSERT_TRUE(r.condominioCheck);
-    EXPECT_EQ(r.condominioCheck->text, QStringLiteral("C001 - Edifício Sol"));
+    ASSERT_TRUE(r.condominio);
+    EXPECT_EQ(r.condominio->item(), QStringLiteral("C001 - Edifício Sol"));
 
     const auto stored = notices(c.codigo);
     ASSERT_EQ(stored.size(), 3u);

@@ -126,10 +126,19 @@ TEST_P(ProcessingDeletionTest, RefusalsChangeNothing)
         EXPECT_EQ(r.focus, c.focus) << c.what;
         EXPECT_FALSE(r.deleted) << c.what;
     }
-    // An unknown condominium is refused by the combo's check.
+    // An unknown condominium is refused by the combo's check, and so is one
+    // that is not active however it is named.
     const DeletionResult unknown = single(QStringLiteral("ZZ99"));
     ASSERT_EQ(unknown.messages.size(), 1u);
-    EXPECT_TRUE(unknown.condominioCheck && unknown.condominioCheck->refused);
+    EXPECT_TRUE(unknown.condominio && unknown.condominio->refused());
+    db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '3' WHERE CodCondominio = ?"), {kC1});
+    for (const QString& box : {kC1, QStringLiteral("C001 - Edifício Sol")}) {
+        const DeletionResult inactive = single(box, 4);
+        EXPECT_EQ(texts(inactive), QStringList{texto(txt::EsteCondominioNaoEstaActivo)}) << box.toStdString();
+        EXPECT_EQ(inactive.focus, DeletionFocus::Condominio) << box.toStdString();
+        EXPECT_FALSE(inactive.deleted) << box.toStdString();
+    }
+    db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '2' WHERE CodCondominio = ?"), {kC1});
 
     // Cancelling the warning or the settings' question ends without a word.
     SetupRow::write(db(), {{QStringLiteral("ConfElim"), true}});

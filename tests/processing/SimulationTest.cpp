@@ -3,6 +3,7 @@
 #include "processing/SimulationFixtures.h"
 
 #include "core/TextIds.h"
+#include "core/WorkCriteria.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -87,9 +88,20 @@ TEST_P(SimulationTest, APeriodicSimulationIsRefusedWithoutItsInputs)
     const std::pair<const char*, bool> periods[] = {{"____", true}, {"1979", false}, {"1980", true}, {"2199", true},
                                                     {"2200", false}, {"20__", false}};
     for (const auto& [text, accepted] : periods)
-        EXPECT_EQ(periodoAceite(QString::fromLatin1(text)), accepted) << text;
-    EXPECT_EQ(periodoDoCondominio(db(), QStringLiteral("C001 - Edifício Sol")), QStringLiteral("2025"));
+        EXPECT_EQ(criteria::exerciseAccepted(QString::fromLatin1(text)), accepted) << text;
+    EXPECT_EQ(periodoDoCondominio(db(), QStringLiteral("C001")), QStringLiteral("2025"));
     EXPECT_EQ(periodoDoCondominio(db(), QStringLiteral("C999")), std::nullopt);
+
+    // An unknown condominium, or one that is not active however it is named.
+    PeriodicSimulationRequest unknown = blank;
+    unknown.condominio = QStringLiteral("C999");
+    unknown.prestacoesOrcamento = unknown.prestacoesFR = unknown.prestacoesSeguro = QStringLiteral("12");
+    EXPECT_EQ(simularProcessamentoPeriodico(db(), unknown).refusal, txt::RegistoInexistente);
+    db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '3' WHERE CodCondominio = 'C001'"));
+    const PeriodicSimulation inactive = periodic(QStringLiteral("2025"));
+    EXPECT_EQ(inactive.refusal, txt::EsteCondominioNaoEstaActivo);
+    EXPECT_TRUE(inactive.focusCondominio);
+    EXPECT_TRUE(inactive.rows.empty());
 }
 
 TEST_P(SimulationTest, AOneOffSimulationSpreadsEachTotalOverTheMarkedFractions)

@@ -18,7 +18,10 @@ public:
     }
     bool print(const ui::report::PresentedReport& report) override
     {
-        return presenter_.keep(caller_, session_, report, job_, presenter_.printed_);
+        const bool kept = presenter_.keep(caller_, session_, report, job_, presenter_.printed_);
+        if (kept && presenter_.afterPrint)
+            presenter_.afterPrint();
+        return kept;
     }
     bool finish() override
     {
@@ -39,6 +42,7 @@ void TestPresenter::reset()
     printed_.clear();
     printings_ = 0;
     finished_ = 0;
+    afterPrint = {};
 }
 
 bool TestPresenter::keep(QWidget* caller, const Session& session, const ui::report::PresentedReport& report, int job,

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace lumiro::test {
@@ -37,6 +38,8 @@ public:
     int printings() const { return printings_; }
     int finished() const { return finished_; }
     void reset();
+    // Told after each document printed (a test cancels a printing halfway).
+    std::function<void()> afterPrint;
 
     bool preview(QWidget* caller, const Session& session, const ui::report::PresentedReport& report) override;
     std::unique_ptr<ui::report::ReportPrinting> startPrinting(QWidget* caller, const Session& session) override;

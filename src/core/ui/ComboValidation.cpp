@@ -69,7 +69,7 @@ namespace {
 
 class ClearsChoice : public QObject {
 public:
-    ClearsChoice(QComboBox* box, std::initializer_list<int> keys) : QObject(box), box_(box), keys_(keys) {}
+    ClearsChoice(QComboBox* box, const std::vector<int>& keys) : QObject(box), box_(box), keys_(keys.begin(), keys.end()) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == box_ && event->type() == QEvent::KeyPress
@@ -87,7 +87,7 @@ private:
 
 } // namespace
 
-void clearsChoiceOnKeys(QComboBox* box, std::initializer_list<int> keys)
+void clearsChoiceOnKeys(QComboBox* box, const std::vector<int>& keys)
 {
     box->installEventFilter(new ClearsChoice(box, keys));
 }

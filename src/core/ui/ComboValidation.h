@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include <initializer_list>
+#include <vector>
 
 class QComboBox;
 
@@ -32,6 +32,6 @@ int acertaTextoCombo(QComboBox* combo, const QString& text);
 void preencheMeses(QComboBox* combo, int languageOffset = 0);
 // Each of `keys` typed in the combo clears its choice, no item selected (a
 // form of address, a condominium: Backspace, Delete or ".").
-void clearsChoiceOnKeys(QComboBox* box, std::initializer_list<int> keys);
+void clearsChoiceOnKeys(QComboBox* box, const std::vector<int>& keys);
 
 } // namespace lumiro::ui

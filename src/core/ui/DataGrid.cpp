@@ -392,4 +392,18 @@ void GridFooter::arrange()
     }
 }
 
+void headerBand(DataGrid* grid)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    header->setObjectName(QStringLiteral("Cabecalho"));
+    header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: rgb(168, 199, 165); border: none; "
+                                         "padding: 2px 4px; }"));
+    // The grid's columns show their whole captions already.
+    int width = 0;
+    for (int c = 0; c < grid->gridModel()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            width += grid->columnWidth(c);
+    grid->setMinimumWidth(width + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth() + 4);
+}
+
 } // namespace lumiro::ui

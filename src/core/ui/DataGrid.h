@@ -118,6 +118,11 @@ struct HeaderSpan {
 // both cover the same columns with the same text. In row order, then column.
 std::vector<HeaderSpan> mergeEqualNeighbours(const std::vector<QStringList>& rows);
 
+// The header band of a working window's grid: the header strip named
+// "Cabecalho", painted red 168, green 199, blue 165, and the grid wide enough
+// for every shown column.
+void headerBand(DataGrid* grid);
+
 // A row of boxes under a grid, each under its column and as wide as it,
 // following the columns as they are resized or scrolled: the totals of a
 // grid. Put it in the layout right under the grid.

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace lumiro::ui {
 
@@ -127,6 +128,44 @@ void filtraCodigo(QLineEdit* box, int languageOffset, const QString& refused)
         box->setText(clean);
         f->warnInvalid();
     });
+}
+
+namespace {
+
+class EnterMovesOn : public QObject {
+public:
+    explicit EnterMovesOn(QPlainTextEdit* box) : QObject(box), box_(box)
+    {
+        box->setTabChangesFocus(true);
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+            box_->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(box_, &tab);
+        return true;
+    }
+
+private:
+    QPlainTextEdit* box_;
+};
+
+} // namespace
+
+void enterMovesOn(QPlainTextEdit* box)
+{
+    new EnterMovesOn(box);
 }
 
 } // namespace lumiro::ui

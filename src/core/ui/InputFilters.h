@@ -5,6 +5,7 @@
 #include <QString>
 
 class QLineEdit;
+class QPlainTextEdit;
 
 // The key rules of the working windows' boxes, installed on a line edit (for
 // an editable combo, on its lineEdit()). Each filter belongs to its box.
@@ -26,5 +27,9 @@ void filtraTexto(QLineEdit* box, bool keepEnter = false);
 // removed, also from pasted text; the focus stays in the box.
 void filtraCodigo(QLineEdit* box, int languageOffset,
                   const QString& refused = validators::kRefusedInCodes);
+
+// A multi-line box of a window where Enter moves on: Enter goes to the next
+// field as Tab does; Ctrl+Enter or Shift+Enter breaks a line.
+void enterMovesOn(QPlainTextEdit* box);
 
 } // namespace lumiro::ui

@@ -3,6 +3,7 @@
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Toolbars.h"
 
@@ -305,8 +306,8 @@ bool RecordWindow::refuse(const records::Refusal& refusal)
 
 void RecordWindow::onLeave(QLineEdit* box, const QString& location, std::function<records::Refusal()> check)
 {
-    connect(box, &QLineEdit::editingFinished, this, [this, box, location, check = std::move(check)] {
-        if (checking_ || !isVisible() || !box->isEnabled() || box->isReadOnly())
+    ui::onEdited(box, [this, box, location, check = std::move(check)] {
+        if (checking_ || box->isReadOnly())
             return;
         run(location, [&] { refuse(check()); });
     });

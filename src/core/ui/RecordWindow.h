@@ -146,8 +146,9 @@ protected:
     // Shows a refusal: its warning, then its field's tab and box; false when
     // there is none.
     bool refuse(const records::Refusal& refusal);
-    // Runs `check` when the box is left (not while a warning is open, nor for
-    // a disabled or read-only box); shows its refusal. Failures go to the
+    // Runs `check` when the box is left after an edit, or Enter is pressed in
+    // it (ui::onEdited, core/ui/Leaving.h; not while a warning is open, nor
+    // for a disabled or read-only box); shows its refusal. Failures go to the
     // error reporter with `location`.
     void onLeave(QLineEdit* box, const QString& location, std::function<records::Refusal()> check);
     // The same for a check that corrects the box's text as it reads it

@@ -5,6 +5,7 @@
 
 #include "core/EstadoCondominio.h"
 #include "core/TextIds.h"
+#include "core/WorkCriteria.h"
 #include "core/ui/ComboValidation.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ErrorReporter.h"
@@ -150,7 +151,7 @@ DeletionWindow::DeletionWindow(Session& session, QWidget* parent, const QDate& t
         mes_->setCurrentIndex(preset->mes >= 1 && preset->mes <= 12 ? preset->mes - 1 : -1);
         ano_->setMaskedText(preset->ano > 0 ? QString::number(preset->ano).rightJustified(4, QLatin1Char('_')) : QString());
     } else {
-        const MonthOfYear proposed = proposedMonth(today.isValid() ? today : QDate::currentDate());
+        const criteria::MonthOfYear proposed = criteria::proposedMonth(today.isValid() ? today : QDate::currentDate());
         mes_->setCurrentIndex(proposed.mes - 1);
         ano_->setMaskedText(QString::number(proposed.ano).rightJustified(4, QLatin1Char('_')));
     }
@@ -185,7 +186,7 @@ void DeletionWindow::preencheLote()
 void DeletionWindow::mostraMesAno()
 {
     painel_->setText(deletionMonthStatus(mes_->currentIndex() < 0 ? QString() : mes_->currentText(),
-                                         yearValue(ano_->maskedText()), session_.languageOffset));
+                                         criteria::yearValue(ano_->maskedText()), session_.languageOffset));
 }
 
 bool DeletionWindow::validaCondominio()
@@ -204,7 +205,7 @@ void DeletionWindow::anoDeixado()
     const QString text = ano_->maskedText();
     if (text == QStringLiteral("____"))
         return;
-    if (validYear(yearValue(text))) {
+    if (criteria::validYear(criteria::yearValue(text))) {
         mostraMesAno();
         return;
     }
@@ -246,7 +247,7 @@ DeletionRequest DeletionWindow::request() const
     for (int row = 0; row < quadro_->rowCount(); ++row)
         r.lote.push_back({quadro_->text(row, FILE_LOCAL::Codigo), quadro_->text(row, FILE_LOCAL::Nome), marks_->marked(row)});
     r.mes = mes_->currentIndex() < 0 || mes_->currentText().trimmed().isEmpty() ? 0 : mes_->currentIndex() + 1;
-    r.ano = yearValue(ano_->maskedText());
+    r.ano = criteria::yearValue(ano_->maskedText());
     return r;
 }
 
@@ -278,8 +279,8 @@ void DeletionWindow::eliminar()
     cover.reset();
     working_ = false;
 
-    if (result.condominioCheck && result.condominioCheck->changeText)
-        condominio_->setEditText(result.condominioCheck->text);
+    if (result.condominio)
+        condominio_->setEditText(result.condominio->accepted() ? result.condominio->item() : QString());
     if (result.showBatch) {
         if (!elimProcLote_)
             elimProcLote_ = new FrmElimProcLote(session_, this);

@@ -22,7 +22,6 @@ PrintEnd imprimirAvisos(QWidget* caller, Session& session, const NoticePrinting&
     const int lang = session.languageOffset;
     std::vector<NoticeDocument> documents;
     int copies = 1;
-    QString printerName;
     // A failure reading the notices is reported under its own number.
     auto report = [&](const std::exception& e) {
         lumiro::ui::trataErro(caller, session, QString::number(pendingError(e).number), e);
@@ -31,7 +30,6 @@ PrintEnd imprimirAvisos(QWidget* caller, Session& session, const NoticePrinting&
         const SetupRow setup = SetupRow::read(session.db());
         // Printing was asked for: at least one copy of each document.
         copies = std::max(1, setup.nViasAvisos());
-        printerName = setup.impressora();
         if (printing.codProcessamento)
             documents = noticeDocumentsOfProcessing(session.db(), *printing.codProcessamento, setup.agruparAviso());
         for (const QString& cod : printing.condominios) {
@@ -44,6 +42,10 @@ PrintEnd imprimirAvisos(QWidget* caller, Session& session, const NoticePrinting&
     }
     if (documents.empty())
         return PrintEnd::Done;
+    const std::unique_ptr<lumiro::ui::report::ReportPrinting> printer =
+        lumiro::ui::report::reportPresenter().startPrinting(caller, session);
+    if (!printer)
+        return PrintEnd::Failed;
 
     QProgressDialog progress(session.text(txt::ImprimirAvisosDeCobranca), session.text(txt::Cancelar), 0,
                              int(documents.size()) * copies, caller);
@@ -60,36 +62,39 @@ PrintEnd imprimirAvisos(QWidget* caller, Session& session, const NoticePrinting&
     int jobs = 0;
     auto afterCopy = [&](int) {
         progress.setValue(++jobs);
-        if (printing.afterJob)
-            printing.afterJob();
         QApplication::processEvents();
+    };
+    const auto end = [&](PrintEnd how) {
+        progress.close();
+        // What was printed stays printed: a file printer's file holds it.
+        if (!printer->finish())
+            return PrintEnd::Failed;
+        return how;
     };
     for (const NoticeDocument& document : documents) {
         if (progress.wasCanceled()) {
-            progress.close();
-            lumiro::ui::mostraMensagem(caller, session.text(txt::ImpressaoDosAvisosInterrompidaOs),
-                                       MessageKind::Information, lang);
-            return PrintEnd::Cancelled;
+            const PrintEnd how = end(PrintEnd::Cancelled);
+            if (how == PrintEnd::Cancelled)
+                lumiro::ui::mostraMensagem(caller, session.text(txt::ImpressaoDosAvisosInterrompidaOs),
+                                           MessageKind::Information, lang);
+            return how;
         }
-        report::Values values;
+        lumiro::ui::report::PresentedReport notice;
+        notice.number = kNoticeReport;
         try {
-            values = noticeValues(session.db(), document, printing.mensagem, lang);
+            notice.built = lumiro::ui::report::reportsOf(session).build(kNoticeReport, session.db(), NoticeOptions{document, printing.mensagem},
+                                                  lumiro::ui::report::reportContext(session));
         } catch (const std::exception& e) {
-            progress.close();
+            end(PrintEnd::Failed);
             report(e);
             return PrintEnd::Failed;
         }
-        const bool printed =
-            printing.printer
-                ? lumiro::ui::report::imprimeVias(caller, session, kNoticeReport, values, copies, *printing.printer, afterCopy)
-                : lumiro::ui::report::imprimeVias(caller, session, kNoticeReport, values, copies, printerName, afterCopy);
-        if (!printed) {
-            progress.close();
+        if (!lumiro::ui::report::printCopies(*printer, notice, copies, lang, afterCopy)) {
+            end(PrintEnd::Failed);
             return PrintEnd::Failed;
         }
     }
-    progress.close();
-    return PrintEnd::Done;
+    return end(PrintEnd::Done);
 }
 
 } // namespace lumiro::processing::ui

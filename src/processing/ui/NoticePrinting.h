@@ -6,10 +6,8 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
-class QPrinter;
 class QWidget;
 
 namespace lumiro::processing::ui {
@@ -22,11 +20,6 @@ struct NoticePrinting {
     // The notices of one processing instead of the condominiums' month.
     std::optional<std::int64_t> codProcessamento;
     QString mensagem;         // the message typed for every notice
-    // The printer set up by the caller; null for the settings row's printer
-    // (the system's default when the settings name none).
-    QPrinter* printer = nullptr;
-    // Told after each print job (one copy of one document).
-    std::function<void()> afterJob;
 };
 
 enum class PrintEnd { Done, Cancelled, Failed };
@@ -35,12 +28,16 @@ enum class PrintEnd { Done, Cancelled, Failed };
 // condominium, or of one processing (noticeDocuments,
 // noticeDocumentsOfProcessing: one document per notice, or per payer with
 // the settings' AgruparAviso), each document in the settings' NViasAvisos
-// named copies, each copy a print job of its own, straight to the printer
-// (no dialog, no preview). An application-modal progress bar counts the
-// jobs; cancelling it stops before the next document (Cancelled, said in
-// text 12601). A job that cannot be printed, or a failure reading the
-// notices, is reported and ends the printing (Failed). The run's data is
-// committed before and stays whatever the end.
+// named copies, straight to the printer the user chose (no dialog, no
+// preview; the system's default printer when none was chosen): on a printer
+// each copy is a print job of its own; printed to a file, every copy goes
+// into the one PDF file. A printer the system does not have is named in a
+// warning and nothing is printed (Failed). An application-modal progress bar
+// counts the copies; cancelling it stops before the next document
+// (Cancelled, said in text 12601), the copies printed so far kept. A copy
+// that cannot be printed, or a failure reading the notices, is reported and
+// ends the printing (Failed). The run's data is committed before and stays
+// whatever the end.
 PrintEnd imprimirAvisos(QWidget* caller, Session& session, const NoticePrinting& printing);
 
 } // namespace lumiro::processing::ui

@@ -340,12 +340,6 @@ void OneOffWindow::buildCaptions()
     }
 }
 
-void OneOffWindow::usePrinter(QPrinter* printer, std::function<void()> afterJob)
-{
-    printer_ = printer;
-    afterJob_ = std::move(afterJob);
-}
-
 void OneOffWindow::limparCampos()
 {
     condominio_->setEnabled(true);
@@ -709,8 +703,6 @@ void OneOffWindow::imprimirProcessamento(std::int64_t codProcessamento)
     NoticePrinting printing;
     printing.codProcessamento = codProcessamento;
     printing.mensagem = mensagem_->toPlainText();
-    printing.printer = printer_;
-    printing.afterJob = afterJob_;
     // Nothing is edited while the notices print; each control keeps its own
     // state for afterwards (the condominium stays locked).
     setEnabled(false);

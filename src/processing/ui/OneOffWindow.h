@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,7 +17,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPrinter;
 class QRadioButton;
 
 namespace lumiro::ui {
@@ -49,10 +47,6 @@ public:
 
     // `codProcessamento`: the processing shown in change and consult mode.
     OneOffWindow(Session& session, Mode mode, std::int64_t codProcessamento = 0, QWidget* parent = nullptr);
-
-    // Prints the notices on `printer` instead of the settings row's printer,
-    // telling `afterJob` each job printed (tests print to PDF files).
-    void usePrinter(QPrinter* printer, std::function<void()> afterJob = {});
 
     Mode mode() const { return mode_; }
     // The accepted condominium's code; empty when none.
@@ -130,8 +124,6 @@ private:
     QLabel* lblMensagem_ = nullptr;
     QPlainTextEdit* mensagem_ = nullptr;
 
-    QPrinter* printer_ = nullptr;
-    std::function<void()> afterJob_;
 };
 
 } // namespace lumiro::processing::ui

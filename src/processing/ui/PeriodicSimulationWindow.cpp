@@ -4,7 +4,9 @@
 #include "processing/ui/BatchResultWindows.h"
 
 #include "core/EstadoCondominio.h"
+#include "core/CondominiumChoice.h"
 #include "core/TextIds.h"
+#include "core/WorkCriteria.h"
 #include "core/report/StandardValues.h"
 #include "core/ui/ComboValidation.h"
 #include "core/ui/DataGrid.h"
@@ -196,7 +198,7 @@ void PeriodicSimulationWindow::condominioEscolhido()
         return;
     }
     lumiro::ui::runAction(this, session_, QStringLiteral("1000"), [this] {
-        if (const auto periodo = periodoDoCondominio(session_.db(), condominio_->currentText()))
+        if (const auto periodo = periodoDoCondominio(session_.db(), condominiumCode(condominio_->currentText())))
             periodo_->setMaskedText(*periodo);
     });
 }
@@ -213,7 +215,7 @@ bool PeriodicSimulationWindow::eventFilter(QObject* watched, QEvent* event)
         checking_ = true;
         if (watched == condominio_) {
             condominioEscolhido();
-        } else if (watched == periodo_ && !periodoAceite(periodo_->maskedText())) {
+        } else if (watched == periodo_ && !criteria::exerciseAccepted(periodo_->maskedText())) {
             lumiro::ui::mostraMensagem(this, session_.text(txt::PeriodoInvalido), MessageKind::Warning,
                                        session_.languageOffset);
             QMetaObject::invokeMethod(periodo_, [box = periodo_] { box->setFocus(); }, Qt::QueuedConnection);

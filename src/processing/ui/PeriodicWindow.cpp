@@ -7,6 +7,7 @@
 #include "core/EstadoCondominio.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
+#include "core/WorkCriteria.h"
 #include "core/ui/ComboValidation.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ErrorReporter.h"
@@ -227,12 +228,6 @@ PeriodicWindow::~PeriodicWindow()
     delete cover_;
 }
 
-void PeriodicWindow::usePrinter(QPrinter* printer, std::function<void()> afterJob)
-{
-    printer_ = printer;
-    afterJob_ = std::move(afterJob);
-}
-
 FrmProcLote* PeriodicWindow::resultadosLote() const
 {
     return procLote_;
@@ -246,7 +241,7 @@ FrmElimProcLote* PeriodicWindow::recusados() const
 void PeriodicWindow::limparProcessamento()
 {
     lumiro::ui::preencheMeses(mes_, session_.languageOffset);
-    const MonthOfYear proposed = proposedMonth(today_.isValid() ? today_ : QDate::currentDate());
+    const criteria::MonthOfYear proposed = criteria::proposedMonth(today_.isValid() ? today_ : QDate::currentDate());
     mes_->setCurrentIndex(proposed.mes - 1);
     ano_->setMaskedText(QString::number(proposed.ano));
     individual_->setChecked(true);
@@ -295,7 +290,7 @@ void PeriodicWindow::preencheLote()
 
 void PeriodicWindow::mostraMesProcessamento()
 {
-    painelMes_->setText(monthStatus(mes_->currentText(), yearValue(ano_->maskedText()), session_.languageOffset));
+    painelMes_->setText(monthStatus(mes_->currentText(), criteria::yearValue(ano_->maskedText()), session_.languageOffset));
 }
 
 QString PeriodicWindow::chosenCode() const
@@ -311,7 +306,7 @@ void PeriodicWindow::preencheDescricoes()
         return;
     MonthDescriptions d;
     if (!lumiro::ui::runAction(this, session_, QStringLiteral("1004"), [&] {
-            d = monthDescriptions(session_.db(), chosenCode(), mes_->currentIndex() + 1, yearValue(ano_->maskedText()),
+            d = monthDescriptions(session_.db(), chosenCode(), mes_->currentIndex() + 1, criteria::yearValue(ano_->maskedText()),
                                   session_.languageOffset);
         }))
         return;
@@ -353,7 +348,7 @@ void PeriodicWindow::anoDeixado()
     preencheDescricoes();
     if (text == QStringLiteral("____"))
         return;
-    if (validYear(yearValue(text))) {
+    if (criteria::validYear(criteria::yearValue(text))) {
         mostraMesProcessamento();
         return;
     }
@@ -410,7 +405,7 @@ RunRequest PeriodicWindow::request() const
     for (int row = 0; row < quadro_->rowCount(); ++row)
         r.lote.push_back({quadro_->text(row, LoteCodigo), quadro_->text(row, LoteNome), marks_->marked(row)});
     r.mes = mes_->currentText().trimmed().isEmpty() ? 0 : mes_->currentIndex() + 1;
-    r.ano = yearValue(ano_->maskedText());
+    r.ano = criteria::yearValue(ano_->maskedText());
     r.descricaoOrcamento = txDescricao_[0]->text();
     r.descricaoFundoReserva = txDescricao_[1]->text();
     r.descricaoSeguro = txDescricao_[2]->text();
@@ -487,8 +482,8 @@ void PeriodicWindow::confirmar()
 void PeriodicWindow::conclude(const RunRequest& r, const RunResult& result)
 {
     const int lang = session_.languageOffset;
-    if (result.condominioCheck && result.condominioCheck->changeText)
-        condominio_->setEditText(result.condominioCheck->text);
+    if (result.condominio)
+        condominio_->setEditText(result.condominio->accepted() ? result.condominio->item() : QString());
     if (r.mode == RunMode::Batch && result.outcome == RunOutcome::Done) {
         if (!procLote_)
             procLote_ = new FrmProcLote(session_, this);
@@ -542,8 +537,6 @@ void PeriodicWindow::imprimir(const RunRequest& r)
     printing.mes = r.mes;
     printing.ano = r.ano;
     printing.mensagem = mensagem_->toPlainText();
-    printing.printer = printer_;
-    printing.afterJob = afterJob_;
     setEnabled(false);
     imprimirAvisos(this, session_, printing);
     setEnabled(true);

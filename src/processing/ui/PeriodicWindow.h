@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -18,7 +17,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPrinter;
 class QRadioButton;
 class QStatusBar;
 
@@ -50,10 +48,6 @@ public:
     // `today` decides the month proposed (the current date when invalid).
     explicit PeriodicWindow(Session& session, QWidget* parent = nullptr, const QDate& today = QDate());
     ~PeriodicWindow() override;
-
-    // Prints the notices on `printer` instead of the settings row's printer,
-    // telling `afterJob` each job printed (tests print to PDF files).
-    void usePrinter(QPrinter* printer, std::function<void()> afterJob = {});
 
     // Button 1: the checks and the run.
     void confirmar();
@@ -108,8 +102,6 @@ private:
 
     QPointer<FrmProcLote> procLote_;
     QPointer<FrmElimProcLote> elimProcLote_;
-    QPrinter* printer_ = nullptr;
-    std::function<void()> afterJob_;
 
     // While the run works: the cover of an individual run, the progress bar
     // of a batch.

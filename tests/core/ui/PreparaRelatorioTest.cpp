@@ -1,18 +1,15 @@
 #include "core/report/CatalogoRelatorios.h"
 #include "core/report/ReportError.h"
-#include "core/report/StandardValues.h"
 #include "core/report/WorkTables.h"
 #include "core/ui/report/PreparaRelatorio.h"
 #include "core/ui/report/Relatorios.h"
-#include "core/ui/report/ReportViewer.h"
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QMessageBox>
-#include <QPrinter>
-#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -84,14 +81,6 @@ void writeFile(const QString& path, const QString& text)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text.toUtf8());
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -215,39 +204,46 @@ TEST_F(PreparaRelatorioTest, ReportWithoutTemplateIsRefusedAndTheCallerEnabled)
     }
     QString seen;
     test::answerNextMessageBox(&seen);
-    EXPECT_EQ(ui::report::abrirRelatorio(&caller_, session(), 24, values), nullptr);
+    EXPECT_EQ(ui::report::layOutShowing(&caller_, session(), {24, QString(), {QString(), values, {}}}), nullptr);
     EXPECT_TRUE(seen.startsWith(QStringLiteral("Ocorreu um erro na aplicação.\n\n"))) << seen.toStdString();
     EXPECT_TRUE(seen.contains(QStringLiteral("24")));
     EXPECT_TRUE(caller_.isEnabled());
 
     test::answerNextMessageBox(&seen);
-    EXPECT_FALSE(ui::report::mostraRelatorio(&caller_, session(), 97, values, QStringLiteral("Nada")));
+    EXPECT_FALSE(ui::report::qtReportPresenter().preview(&caller_, session(),
+                                                         {97, QStringLiteral("Nada"), {QString(), values, {}}}));
     EXPECT_TRUE(seen.contains(QStringLiteral("97")));
     EXPECT_TRUE(caller_.isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(PreparaRelatorioTest, NamedCopiesArePrintedOneJobEach)
+TEST_F(PreparaRelatorioTest, CopiesAreNamedInTurn)
 {
-    // A layout that prints the copy's name. Each copy is a job of its own,
-    // so the PDF "printer" keeps the last copy printed.
+    // A layout that prints the copy's name.
     writeFile(QDir(CatalogoRelatorios::customFolder(session().install)).filePath(QStringLiteral("C_rReciboP.html")),
               QStringLiteral("<p>Recibo {{numero}} [{{nomeVia}}]</p>"));
-    Values values;
-    values.set(QStringLiteral("numero"), 7);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QDir(session().install.dataFolder).filePath(QStringLiteral("vias.pdf")));
-    const std::pair<int, const char*> cases[] = {{1, "[Original]"}, {2, "[Duplicado]"}, {4, "[Quadruplicado]"}, {5, "[]"}};
-    for (const auto& [copies, last] : cases) {
-        ASSERT_TRUE(ui::report::imprimeVias(&caller_, session(), 95, values, copies, printer));
-        EXPECT_TRUE(pdfText(printer.outputFileName()).contains(QStringLiteral("Recibo 7 ") + QString::fromUtf8(last)))
-            << copies;
+    ui::report::PresentedReport receipt;
+    receipt.number = 95;
+    receipt.built.values.set(QStringLiteral("numero"), 7);
+    const struct {
+        int copies;
+        QStringList names;
+    } cases[] = {
+        {1, {QStringLiteral("[Original]")}},
+        {2, {QStringLiteral("[Original]"), QStringLiteral("[Duplicado]")}},
+        {5, {QStringLiteral("[Original]"), QStringLiteral("[Duplicado]"), QStringLiteral("[Triplicado]"),
+             QStringLiteral("[Quadruplicado]"), QStringLiteral("[]")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copies);
+        test::presenter().reset();
+        const auto printing = ui::report::reportPresenter().startPrinting(&caller_, session());
+        QList<int> told;
+        ASSERT_TRUE(ui::report::printCopies(*printing, receipt, c.copies, 0, [&](int copy) { told << copy; }));
+        QStringList printed;
+        for (const auto& copy : test::presenter().printed())
+            printed << copy.text.trimmed().section(QLatin1Char(' '), 2);
+        EXPECT_EQ(printed, c.names);
+        EXPECT_EQ(told.size(), c.copies);
     }
-
-    QString seen;
-    test::answerNextMessageBox(&seen);
-    EXPECT_FALSE(ui::report::imprimeVias(&caller_, session(), 95, values, 2, QStringLiteral("Impressora inexistente")));
-    EXPECT_TRUE(seen.contains(QStringLiteral("Impressora inexistente")));
-    EXPECT_TRUE(caller_.isEnabled());
 }

@@ -1,18 +1,20 @@
+// The notices of a run printed from the processing window: what each copy
+// holds, read from the report presenter; and printed for real on the
+// printer the user chose: every copy of a run in one PDF file, a missing
+// printer named.
 #include "processing/NoticeReport.h"
 #include "processing/ProcessingFixtures.h"
 #include "processing/ui/PeriodicWindow.h"
 
 #include "core/SetupRow.h"
-#include "core/ui/report/Relatorios.h"
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QPrinter>
-#include <QProcess>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,24 +31,8 @@ using lumiro::test::cmd;
 
 namespace {
 
-// The text of a PDF file, its lines trimmed and blank lines dropped.
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
-    p.waitForFinished(30000);
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const QString s = line.simplified();
-        if (!s.isEmpty() && s != QStringLiteral("\f"))
-            lines << s;
-    }
-    return lines.join(QLatin1Char('\n'));
-}
+using Printed = test::TestPresenter::Report;
 
-// Prints the notices of runs made in the processing window to a PDF
-// printer; the text of each job is kept as it is printed.
 class NoticePrintingTest : public test::EngineTest {
 protected:
     void seed() override
@@ -58,63 +44,66 @@ protected:
                                {QStringLiteral("NViasAvisos"), 2},
                                {QStringLiteral("AgruparAviso"), false}});
         db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão Predial, Lda.")});
+        processing::registerReports(reports());
     }
     void TearDown() override { window_.reset(); }
 
-    // Runs month 3 of `cod` with the message typed and returns the text of
-    // every job printed, in order.
-    QStringList runAndPrint(const QString& cod, const QString& message)
+    // Runs month 3 of `cod` with printing and the message typed; returns the
+    // texts of the message boxes, the run's own message last.
+    QStringList run(const QString& cod, const QString& message, int boxes = 1)
     {
         window_ = std::make_unique<PeriodicWindow>(session(), nullptr, QDate(2025, 2, 10));
         window_->show();
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setOutputFileName(dir_.filePath(QStringLiteral("aviso.pdf")));
-        QStringList jobs;
-        window_->usePrinter(&printer_, [this, &jobs] { jobs << pdfText(printer_.outputFileName()); });
-        auto* combo = child<QComboBox>(window_.get(), "cmbCondominio");
-        combo->setEditText(cod);
+        child<QComboBox>(window_.get(), "cmbCondominio")->setEditText(cod);
         child<QComboBox>(window_.get(), "cmbMes")->setCurrentIndex(2);
         child<QCheckBox>(window_.get(), "optImprimir")->setChecked(true);
         child<QPlainTextEdit>(window_.get(), "txtMensagem")->setPlainText(message);
-        const QStringList seen = answering(1, [this] { cmd(window_.get(), "Confirmar")->trigger(); });
-        EXPECT_EQ(seen, QStringList{QStringLiteral("Mês processado com sucesso!")}) << "printing comes before the message";
-        return jobs;
+        const QStringList seen = answering(boxes, [this] { cmd(window_.get(), "Confirmar")->trigger(); });
+        EXPECT_EQ(seen.value(boxes - 1), QStringLiteral("Mês processado com sucesso!")) << "printing comes before the message";
+        return seen;
+    }
+    // The same, returning every copy printed, in order.
+    std::vector<Printed> runAndPrint(const QString& cod, const QString& message)
+    {
+        run(cod, message);
+        EXPECT_EQ(test::presenter().printings(), 1) << "one printing for the run";
+        EXPECT_EQ(test::presenter().finished(), 1);
+        return test::presenter().printed();
     }
 
-    QTemporaryDir dir_;
-    QPrinter printer_{QPrinter::HighResolution};
     std::unique_ptr<PeriodicWindow> window_;
 };
 LUMIRO_BOTH_ENGINES(NoticePrintingTest);
 
-// The number of the notices a job prints: the lines that start with a
-// notice number followed by the fraction.
-QStringList noticeLines(const QString& job)
+// The numbers of the notices a copy prints.
+QStringList noticeNumbers(const Printed& copy)
 {
     QStringList out;
-    for (const QString& line : job.split(QLatin1Char('\n')))
-        if (line.contains(QStringLiteral(" Março 2025 ")))
-            out << line;
+    for (const report::Values& line : *copy.values.findList(QStringLiteral("avisos")))
+        out << line.text(QStringLiteral("NAviso"));
     return out;
 }
 
 } // namespace
 
-TEST_P(NoticePrintingTest, OneDocumentPerNoticeEachCopyAJobOfItsOwn)
+TEST_P(NoticePrintingTest, OneDocumentPerNoticeInItsNamedCopies)
 {
     simpleCondominium(db(), QStringLiteral("P01"), 3);
-    const QStringList jobs = runAndPrint(QStringLiteral("P01"), QStringLiteral("Pague até ao dia 8.\nObrigado."));
-    ASSERT_EQ(jobs.size(), 6);
-    const char* copies[] = {"Original", "Duplicado"};
+    const std::vector<Printed> copies = runAndPrint(QStringLiteral("P01"), QStringLiteral("Pague até ao dia 8.\nObrigado."));
+    ASSERT_EQ(copies.size(), 6u);
+    const char* names[] = {"Original", "Duplicado"};
     for (int j = 0; j < 6; ++j) {
-        SCOPED_TRACE(jobs[j].toStdString());
-        const QStringList notices = noticeLines(jobs[j]);
-        ASSERT_EQ(notices.size(), 1);
-        EXPECT_TRUE(notices[0].startsWith(QStringLiteral("%1 %2 ").arg(j / 2 + 1).arg(QChar(u'A' + j / 2))));
-        EXPECT_TRUE(jobs[j].contains(QString::fromLatin1(copies[j % 2])));
-        EXPECT_FALSE(jobs[j].contains(QString::fromLatin1(copies[1 - j % 2])));
+        SCOPED_TRACE(j);
+        const Printed& copy = copies[std::size_t(j)];
+        EXPECT_EQ(copy.number, 14);
+        EXPECT_EQ(noticeNumbers(copy), QStringList{QString::number(j / 2 + 1)}) << "notice after notice, each copy in turn";
+        EXPECT_EQ(copy.values.findList(QStringLiteral("avisos"))->front().text(QStringLiteral("fraccao")),
+                  QString(QChar(u'A' + j / 2)));
+        EXPECT_EQ(copy.values.text(QStringLiteral("nomeVia")), QString::fromLatin1(names[j % 2]));
+        EXPECT_TRUE(copy.text.contains(QString::fromLatin1(names[j % 2])));
         // The message: the word, the first line, the second beneath.
-        EXPECT_TRUE(jobs[j].contains(QStringLiteral("Mensagem: Pague até ao dia 8.\nObrigado.")));
+        EXPECT_EQ(copy.values.text(QStringLiteral("mensagem")), QStringLiteral("Pague até ao dia 8.\nObrigado."));
+        EXPECT_TRUE(copy.text.contains(QStringLiteral("Mensagem: Pague até ao dia 8."))) << copy.text.toStdString();
     }
 }
 
@@ -122,16 +111,38 @@ TEST_P(NoticePrintingTest, TheMessagePrintsAsTypedAndABlankOneNotAtAll)
 {
     simpleCondominium(db(), QStringLiteral("P01"), 1);
     SetupRow::write(db(), {{QStringLiteral("NViasAvisos"), 1}});
-    QStringList jobs = runAndPrint(QStringLiteral("P01"), QStringLiteral("  até 8 d'Abril <b>já</b> & \"sem\" falta  "));
-    ASSERT_EQ(jobs.size(), 1);
-    EXPECT_TRUE(jobs[0].contains(QStringLiteral("Mensagem: até 8 d'Abril <b>já</b> & \"sem\" falta"))) << jobs[0].toStdString();
+    std::vector<Printed> copies = runAndPrint(QStringLiteral("P01"), QStringLiteral("  até 8 d'Abril <b>já</b> & \"sem\" falta  "));
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].values.text(QStringLiteral("mensagem")), QStringLiteral("até 8 d'Abril <b>já</b> & \"sem\" falta"));
+    EXPECT_TRUE(copies[0].text.contains(QStringLiteral("Mensagem: até 8 d'Abril <b>já</b> & \"sem\" falta")))
+        << copies[0].text.toStdString();
 
     db().exec(QStringLiteral("DELETE FROM TAviso"));
     db().exec(QStringLiteral("DELETE FROM TProcessamento"));
     db().exec(QStringLiteral("UPDATE TContador SET NAviso = 0"));
-    jobs = runAndPrint(QStringLiteral("P01"), QStringLiteral("  \n "));
-    ASSERT_EQ(jobs.size(), 1);
-    EXPECT_FALSE(jobs[0].contains(QStringLiteral("Mensagem"))) << jobs[0].toStdString();
+    test::presenter().reset();
+    copies = runAndPrint(QStringLiteral("P01"), QStringLiteral("  \n "));
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_FALSE(copies[0].values.flag(QStringLiteral("temMensagem")));
+    EXPECT_FALSE(copies[0].text.contains(QStringLiteral("Mensagem"))) << copies[0].text.toStdString();
+}
+
+// "Cancelar" of the printing's progress stops before the next document:
+// the copies printed stay (the printing is ended), and the user is told.
+TEST_P(NoticePrintingTest, CancellingThePrintingStopsBeforeTheNextDocument)
+{
+    simpleCondominium(db(), QStringLiteral("P01"), 3);
+    test::presenter().afterPrint = [this] {
+        auto* progress = window_->findChild<QProgressDialog*>(QStringLiteral("frmProgressoImpressao"));
+        ASSERT_TRUE(progress);
+        EXPECT_EQ(progress->windowModality(), Qt::ApplicationModal);
+        progress->cancel();
+    };
+    const QStringList seen = run(QStringLiteral("P01"), QString(), 2);
+    EXPECT_EQ(seen.value(0), texto(txt::ImpressaoDosAvisosInterrompidaOs));
+    ASSERT_EQ(test::presenter().printed().size(), 2u) << "both copies of the first notice, then no further notice";
+    EXPECT_EQ(noticeNumbers(test::presenter().printed()[1]), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(test::presenter().finished(), 1);
 }
 
 // AgruparAviso: one document per payer (budget and insurance notices of
@@ -163,20 +174,31 @@ TEST_P(NoticePrintingTest, GroupedOneDocumentPerPayer)
     addBudgetZone(db(), addBudget(db(), c.codigo, QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31)), zona,
                   kEveryMonth, kNoMonth);
 
-    const QStringList jobs = runAndPrint(c.codigo, QString());
-    ASSERT_EQ(jobs.size(), 6) << "three documents, two copies each";
-    const QStringList first = noticeLines(jobs[0]);
-    EXPECT_EQ(first.size(), 4) << jobs[0].toStdString();
-    EXPECT_TRUE(jobs[0].contains(QStringLiteral("Ana Dona")));
-    EXPECT_TRUE(jobs[0].contains(QStringLiteral("Original")));
-    EXPECT_TRUE(jobs[1].contains(QStringLiteral("Duplicado")));
-    EXPECT_EQ(noticeLines(jobs[1]), first);
-    for (const QString& n : first)
-        EXPECT_TRUE(n.contains(QStringLiteral(" A ")) || n.contains(QStringLiteral(" C "))) << n.toStdString();
-    EXPECT_TRUE(jobs[0].contains(QStringLiteral("Total 248,00"))) << jobs[0].toStdString();
-    EXPECT_TRUE(jobs[2].contains(QStringLiteral("Rui Dono")));
-    EXPECT_EQ(noticeLines(jobs[2]).size(), 2);
-    EXPECT_EQ(noticeLines(jobs[4]).size(), 2) << "the notices without payer, together";
+    const std::vector<Printed> copies = runAndPrint(c.codigo, QString());
+    ASSERT_EQ(copies.size(), 6u) << "three documents, two copies each";
+    const struct {
+        const char* pagador;
+        QStringList fraccoes;
+    } documents[] = {{"Ana Dona", {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("C")}},
+                     {"Rui Dono", {QStringLiteral("B"), QStringLiteral("B")}},
+                     {"", {QStringLiteral("D"), QStringLiteral("D")}}};
+    for (int d = 0; d < 3; ++d) {
+        SCOPED_TRACE(d);
+        for (int copy = 0; copy < 2; ++copy) {
+            const Printed& printed = copies[std::size_t(2 * d + copy)];
+            EXPECT_EQ(printed.values.text(QStringLiteral("nomePagador")), QString::fromUtf8(documents[d].pagador));
+            QStringList fraccoes;
+            for (const report::Values& line : *printed.values.findList(QStringLiteral("avisos")))
+                fraccoes << line.text(QStringLiteral("fraccao"));
+            fraccoes.sort();
+            QStringList expected = documents[d].fraccoes;
+            expected.sort();
+            EXPECT_EQ(fraccoes, expected) << "budget and insurance notices of the payer's fractions";
+        }
+        EXPECT_EQ(noticeNumbers(copies[std::size_t(2 * d)]), noticeNumbers(copies[std::size_t(2 * d + 1)]));
+    }
+    EXPECT_EQ(copies[0].values.text(QStringLiteral("total")), QStringLiteral("248,00"));
+    EXPECT_TRUE(copies[0].text.contains(QStringLiteral("Total\t248,00"))) << copies[0].text.toStdString();
 }
 
 // One notice as printed, against the stored text.
@@ -200,18 +222,50 @@ TEST_P(NoticePrintingTest, ANoticeMatchesTheStoredText)
     addBudgetZone(db(), addBudget(db(), c.codigo, QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31)), zona,
                   kEveryMonth, kNoMonth);
     SetupRow::write(db(), {{QStringLiteral("NViasAvisos"), 1}});
-    const QStringList jobs = runAndPrint(c.codigo, QStringLiteral("Assembleia a 20 de Março.\nCompareça."));
-    ASSERT_EQ(jobs.size(), 1);
+    // Printed for real, on a file printer.
+    const QTemporaryDir dir;
+    session().printer.outputFile = dir.filePath(QStringLiteral("aviso.pdf"));
+    test::UsingPresenter real(lumiro::ui::report::qtReportPresenter());
+    run(c.codigo, QStringLiteral("Assembleia a 20 de Março.\nCompareça."));
+    test::expectGolden(test::pdfText(session().printer.outputFile),
+                       QStringLiteral(LUMIRO_PROCESSING_GOLDEN_DIR "/notice.txt"), GetParam() == db::Backend::Sqlite);
+}
 
-    const QString actual = jobs[0] + QLatin1Char('\n');
-    const QString golden = QStringLiteral(LUMIRO_PROCESSING_GOLDEN_DIR "/notice.txt");
-    if (qEnvironmentVariableIsSet("LUMIRO_UPDATE_GOLDEN") && GetParam() == db::Backend::Sqlite) {
-        QFile out(golden);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(actual.toUtf8());
+// The printer chosen in "Ficheiros > Impressora" is the one used: printed
+// to a file, every copy of every notice of the run lands in the one PDF
+// file, in order; a printer the system does not have is named, and nothing
+// is printed while the run stays done.
+TEST_P(NoticePrintingTest, ARunsNoticesPrintedToAFileLandInOnePdfAndAMissingPrinterIsNamed)
+{
+    simpleCondominium(db(), QStringLiteral("P01"), 3);
+    // The settings row's printer is the cash drawer's, not the notices'.
+    SetupRow::write(db(), {{QStringLiteral("Impressora"), QStringLiteral("Caixa (não instalada)")}});
+    const QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("avisos.pdf"));
+    session().printer.outputFile = pdf;
+    test::UsingPresenter real(lumiro::ui::report::qtReportPresenter());
+    run(QStringLiteral("P01"), QString());
+
+    const QStringList pages = test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 6) << "three notices, two copies each, one page a copy";
+    for (int p = 0; p < 6; ++p) {
+        SCOPED_TRACE(pages[p].toStdString());
+        EXPECT_TRUE(pages[p].contains(p % 2 == 0 ? QStringLiteral("Original") : QStringLiteral("Duplicado")));
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("\n%1 %2 ").arg(p / 2 + 1).arg(QChar(u'A' + p / 2))))
+            << "notice " << p / 2 + 1;
     }
-    QFile f2(golden);
-    ASSERT_TRUE(f2.open(QIODevice::ReadOnly)) << golden.toStdString();
-    EXPECT_EQ(actual, QString::fromUtf8(f2.readAll()))
-        << "the text differs from " << golden.toStdString() << " (LUMIRO_UPDATE_GOLDEN=1 rewrites it after a deliberate change)";
+
+    // A printer gone: its name in the message, no file, the run done.
+    db().exec(QStringLiteral("DELETE FROM TAviso"));
+    db().exec(QStringLiteral("DELETE FROM TProcessamento"));
+    db().exec(QStringLiteral("UPDATE TContador SET NAviso = 0"));
+    ASSERT_TRUE(QFile::remove(pdf));
+    session().printer = {QStringLiteral("Sala 9 (não instalada)"), QString()};
+    const QStringList seen = run(QStringLiteral("P01"), QString(), 2);
+    EXPECT_EQ(seen.value(0), QStringLiteral("A impressora Sala 9 (não instalada) não existe."));
+    const auto& shown = test::prompter().shown();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2].kind, MessageKind::Warning);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TAviso")).toInt(), 3);
 }

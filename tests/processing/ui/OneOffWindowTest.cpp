@@ -1,3 +1,4 @@
+#include "processing/NoticeReport.h"
 #include "processing/OneOffFixtures.h"
 #include "processing/ProcessingList.h"
 #include "processing/ui/OneOffWindow.h"
@@ -10,6 +11,7 @@
 #include "core/ui/DataGrid.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/WindowRegistry.h"
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -18,10 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPrinter>
-#include <QProcess>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -386,18 +385,8 @@ TEST_P(OneOffWindowTest, OpenedByNameInEachMode)
 TEST_P(OneOffWindowTest, PrintsTheNoticesOfTheProcessingJustWritten)
 {
     db().exec(QStringLiteral("UPDATE TOrcamento SET DtInicio = ?, DtFim = ?"), {QDate(2024, 1, 1), QDate(2024, 12, 31)});
-    QTemporaryDir dir;
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("aviso.pdf")));
+    processing::registerReports(reports());
     open();
-    QStringList jobs;
-    window_->usePrinter(&printer, [&] {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {printer.outputFileName(), QStringLiteral("-")});
-        p.waitForFinished(30000);
-        jobs << QString::fromUtf8(p.readAllStandardOutput());
-    });
     acceptCondominium();
     get<lumiro::ui::MaskedBox>("mkbData")->setMaskedText(QStringLiteral("10-10-2024"));
     get<lumiro::ui::MaskedBox>("MkbDtVenc")->setMaskedText(QStringLiteral("20-10-2024"));
@@ -408,11 +397,16 @@ TEST_P(OneOffWindowTest, PrintsTheNoticesOfTheProcessingJustWritten)
     EXPECT_FALSE(get<QPlainTextEdit>("txtMensagem")->isHidden());
     get<QPlainTextEdit>("txtMensagem")->setPlainText(QStringLiteral("Pagar até dia 20"));
     EXPECT_EQ(press(1), QStringList{texto(txt::ProcessamentoPontualProcessadoComSucesso)});
-    ASSERT_EQ(jobs.size(), 3);
-    EXPECT_TRUE(jobs[0].contains(QStringLiteral("Fachada")));
-    EXPECT_TRUE(jobs[0].contains(QStringLiteral("Pagar até dia 20")));
-    EXPECT_TRUE(jobs[0].contains(QStringLiteral("500,00")));
-    EXPECT_TRUE(jobs[2].contains(QStringLiteral("200,00")));
+    const auto& copies = test::presenter().printed();
+    ASSERT_EQ(copies.size(), 3u);
+    for (const auto& copy : copies) {
+        EXPECT_EQ(copy.values.findList(QStringLiteral("avisos"))->front().text(QStringLiteral("descricao")),
+                  QStringLiteral("Fachada"));
+        EXPECT_EQ(copy.values.text(QStringLiteral("mensagem")), QStringLiteral("Pagar até dia 20"));
+    }
+    EXPECT_EQ(copies[0].values.text(QStringLiteral("total")), QStringLiteral("500,00"));
+    EXPECT_TRUE(copies[0].text.contains(QStringLiteral("500,00")));
+    EXPECT_EQ(copies[2].values.text(QStringLiteral("total")), QStringLiteral("200,00"));
 }
 
 TEST_P(OneOffWindowTest, ChangedFromTheProcessingList)

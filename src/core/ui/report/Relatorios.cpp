@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QPrinter>
 #include <QPrinterInfo>
 
 #include <stdexcept>
@@ -30,11 +29,6 @@ std::unique_ptr<PagedReport> build(const Session& session, int number, const Val
     return std::make_unique<PagedReport>(tmpl.render(values, pageTotals, session.languageOffset));
 }
 
-// Points `printer` at the printer named `name` (blanks around it ignored),
-// or leaves the system's default when the name is empty. A name that no
-// printer of the system has is reported.
-bool choosePrinter(QWidget* caller, const Session& session, QPrinter& printer, const QString& name);
-
 } // namespace
 
 void mostraErroRelatorio(QWidget* parent, const ReportError& error, int languageOffset)
@@ -49,16 +43,22 @@ lumiro::report::ReportContext reportContext(const Session& session)
     return {session.languageOffset, session.userName, QDateTime::currentDateTime()};
 }
 
+const ReportRegistry& reportsOf(const Session& session)
+{
+    if (!session.reports)
+        throw std::logic_error("a report asked for without a report registry");
+    return *session.reports;
+}
+
 std::optional<PresentedReport> buildPresented(
     QWidget* caller, Session& session, int number, const ReportTitles& titles,
     const std::function<BuiltReport(const ReportRegistry&, const lumiro::report::ReportContext&)>& build)
 {
-    if (!session.reports)
-        throw std::logic_error("report " + std::to_string(number) + " asked for without a report registry");
+    const ReportRegistry& reports = reportsOf(session);
     PresentedReport presented;
     presented.number = number;
     try {
-        presented.built = build(*session.reports, reportContext(session));
+        presented.built = build(reports, reportContext(session));
     } catch (const db::DbError& e) {
         mostraErroRelatorio(caller, ReportError(e.engineMessage()), session.languageOffset);
         return std::nullopt;
@@ -110,53 +110,6 @@ bool mostraRelatorio(QWidget* caller, const Session& session, int number, const 
     return true;
 }
 
-bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const Values& values,
-                      const QString& printerName, int copies)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (!choosePrinter(caller, session, printer, printerName))
-        return false;
-    printer.setCopyCount(std::max(1, copies));
-    return imprimeRelatorio(caller, session, number, values, printer);
-}
-
-bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const Values& values, QPrinter& printer)
-{
-    auto report = abrirRelatorio(caller, session, number, values);
-    if (!report)
-        return false;
-    try {
-        report->print(printer);
-    } catch (const ReportError& e) {
-        mostraErroRelatorio(caller, e, session.languageOffset);
-        return false;
-    }
-    return true;
-}
-
-bool imprimeVias(QWidget* caller, const Session& session, int number, const Values& values, int copies,
-                 QPrinter& printer, const std::function<void(int copy)>& afterCopy)
-{
-    for (int copy = 1; copy <= copies; ++copy) {
-        Values v = values;
-        v.set(QStringLiteral("nomeVia"), nomeVia(copy, session.languageOffset));
-        if (!imprimeRelatorio(caller, session, number, v, printer))
-            return false;
-        if (afterCopy)
-            afterCopy(copy);
-    }
-    return true;
-}
-
-bool imprimeVias(QWidget* caller, const Session& session, int number, const Values& values, int copies,
-                 const QString& printerName, const std::function<void(int copy)>& afterCopy)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (!choosePrinter(caller, session, printer, printerName))
-        return false;
-    return imprimeVias(caller, session, number, values, copies, printer, afterCopy);
-}
-
 void exportaRelatorioPdf(const Session& session, int number, const Values& values, const QString& path,
                          const PageTotalSource& pageTotals)
 {
@@ -182,23 +135,6 @@ bool mostraProblemasDespesas(QWidget* caller, Session& session, const std::vecto
     return showReport(caller, session, kExpenseProblemReport, ExpenseProblemOptions{rows});
 }
 
-namespace {
-
-bool choosePrinter(QWidget* caller, const Session& session, QPrinter& printer, const QString& name)
-{
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return true;
-    if (!QPrinterInfo::availablePrinterNames().contains(trimmed)) {
-        mostraErroRelatorio(caller, ReportError(QStringLiteral("A impressora \"%1\" não existe.").arg(trimmed)),
-                            session.languageOffset);
-        return false;
-    }
-    printer.setPrinterName(trimmed);
-    return true;
-}
-
-} // namespace
 
 CashDrawer gavetaDoSistema()
 {

@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 
-class QPrinter;
 class QWidget;
 
 namespace lumiro {
@@ -30,6 +29,8 @@ void mostraErroRelatorio(QWidget* parent, const lumiro::report::ReportError& err
 
 // The user of `session`, now, for building a report.
 lumiro::report::ReportContext reportContext(const Session& session);
+// The session's report registry (std::logic_error when it has none).
+const lumiro::report::ReportRegistry& reportsOf(const Session& session);
 
 // How a report is titled when a window shows it: `title` in place of the
 // report's own title (the page header's "titulo" and the preview's
@@ -93,27 +94,6 @@ std::unique_ptr<PagedReport> abrirRelatorio(QWidget* parent, const Session& sess
 // could not be produced (the reason was shown).
 bool mostraRelatorio(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
                      const QString& caption, const lumiro::report::PageTotalSource& pageTotals = {});
-
-// Opens report `number` and prints it without preview on the printer named
-// `printerName` (the system's default when empty), `copies` copies. False,
-// after showing the reason, when it could not be printed.
-bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
-                      const QString& printerName = QString(), int copies = 1);
-
-// The same on a printer set up by the caller.
-bool imprimeRelatorio(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
-                      QPrinter& printer);
-
-// Prints `copies` copies of report `number`, each a print job of its own
-// with its name in the value "nomeVia" ("Original", "Duplicado",
-// "Triplicado", "Quadruplicado"; empty from the fifth on). Stops at the first
-// copy that fails (the reason is shown) and returns false. `afterCopy` is
-// told each copy once its job is printed.
-bool imprimeVias(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
-                 int copies, const QString& printerName = QString(),
-                 const std::function<void(int copy)>& afterCopy = {});
-bool imprimeVias(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
-                 int copies, QPrinter& printer, const std::function<void(int copy)>& afterCopy = {});
 
 // Writes report `number` to a PDF file. Throws lumiro::report::ReportError.
 void exportaRelatorioPdf(const Session& session, int number, const lumiro::report::Values& values,

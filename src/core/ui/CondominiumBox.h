@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/CondominiumChoice.h"
+#include "core/Session.h"
+
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+class QComboBox;
+class QWidget;
+
+namespace lumiro::ui {
+
+// The condominium box of the working windows: the active condominiums as
+// "code - name" in code order, a code typed or an entry chosen. The box's
+// text is read by the one acceptance of a condominium (core/CondominiumChoice.h)
+// when the box is left and when an entry is chosen: an accepted condominium
+// is shown as "code - name"; a refusal (an unknown code, a condominium that
+// is not active however it was named) shows its warning, empties the box
+// (unless the window keeps the text) and keeps the focus there. A blank box
+// names no condominium; whether one is required is the window's check.
+class CondominiumBox : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        bool emptyEntry = false;         // an empty first entry stands for no condominium
+        int unknownText = 0;             // the warning of an unknown code (0: "Registo inexistente!")
+        bool keepsRefusedText = false;   // a refused text stays in the box
+        std::vector<int> clearKeys{};    // keys that clear the choice (Backspace, "."): nothing chosen
+        bool checkedWhenLeft = true;     // the check runs when the box is left
+        bool checksUnchanged = true;     // leaving runs it again on a text it checked already
+    };
+
+    // Makes `combo` the box (editable, no insertion of typed texts) and fills it.
+    CondominiumBox(QComboBox* combo, Session& session, Options options);
+    CondominiumBox(QComboBox* combo, Session& session);
+    // A new combo named `name` in `parent`, made the box.
+    static CondominiumBox* create(QWidget* parent, Session& session, Options options,
+                                  const QString& name = QStringLiteral("cmbCondominio"));
+
+    QComboBox* combo() const { return combo_; }
+    // The active condominiums again; nothing chosen, the box empty.
+    void fill();
+    // Nothing chosen, the box empty.
+    void clear();
+    // The box's text as it stands.
+    QString text() const;
+    // Shows a text as given, unchecked (a preset the window hands in).
+    void setText(const QString& text);
+    // The code of the condominium last accepted, while the box still shows
+    // it; empty otherwise.
+    QString code() const;
+
+    // Reads the box's text: true when it names an active condominium or
+    // nothing, false when it is refused (the warning shown).
+    bool check();
+    // Chooses the entry of a code or of a "code - name" text, unchecked;
+    // false when no entry has that code.
+    bool choose(const QString& codeOrItem);
+
+signals:
+    // A check accepted the condominium `code`.
+    void accepted(const QString& code);
+    // A check found the box blank.
+    void cleared();
+    // A check refused the box's text (its warning has been shown).
+    void refused();
+
+private:
+    int entryOf(const QString& code) const;
+
+    QComboBox* combo_;
+    Session& session_;
+    Options options_;
+    CondominiumAcceptance last_;
+    QString lastChecked_;
+    bool checked_ = false;
+};
+
+} // namespace lumiro::ui

@@ -1,0 +1,99 @@
+#include "Leaving.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace lumiro::ui {
+
+namespace {
+
+// One user interface thread: a count of the checks running and the pauses.
+int pauses = 0;
+
+bool checkable(const QWidget* box)
+{
+    return pauses == 0 && box->isEnabled() && box->isVisible() && box->window()->isVisible();
+}
+
+class LeaveWatch : public QObject {
+public:
+    LeaveWatch(QWidget* box, std::function<bool()> check)
+        : QObject(box)
+        , box_(box)
+        , check_(std::move(check))
+    {
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_ && event->type() == QEvent::FocusOut && checkable(box_)) {
+            // Leaving for the box's own list or for another window (a message
+            // box) is not leaving the box.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+                bool accepted = true;
+                {
+                    const LeaveChecksPaused running;
+                    accepted = check_();
+                }
+                if (!accepted)
+                    focusLater(box_);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* box_;
+    std::function<bool()> check_;
+};
+
+} // namespace
+
+LeaveChecksPaused::LeaveChecksPaused()
+{
+    ++pauses;
+}
+
+LeaveChecksPaused::~LeaveChecksPaused()
+{
+    --pauses;
+}
+
+bool leaveChecksPaused()
+{
+    return pauses != 0;
+}
+
+void onLeave(QWidget* box, std::function<bool()> check)
+{
+    new LeaveWatch(box, std::move(check));
+}
+
+void onEdited(QLineEdit* box, std::function<void()> check)
+{
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box, check = std::move(check)] {
+        if (!checkable(box))
+            return;
+        const LeaveChecksPaused running;
+        check();
+    });
+}
+
+void focusLater(QWidget* box)
+{
+    QMetaObject::invokeMethod(
+        box,
+        [box] {
+            const LeaveChecksPaused moving;
+            box->setFocus();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace lumiro::ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+// Leaving a box: the one way a window learns that the user left a box, to
+// check what it holds. No window watches focus events itself.
+namespace lumiro::ui {
+
+// Runs `check` each time the user leaves `box` for another control: not when
+// the focus goes to a pop-up (a combo's own list) or to another window (a
+// message box), not while the box or its window is hidden or the box is
+// disabled, and not while another leave check runs (its warning open, the
+// window moving the focus itself). A check that answers false refuses the
+// box: the focus returns to it once the current event is done.
+void onLeave(QWidget* box, std::function<bool()> check);
+
+// Runs `check` when the user has edited a line edit and leaves it, or
+// presses Enter in it (the record windows' checks: a box left unchanged is
+// not checked again). The same pauses apply.
+void onEdited(QLineEdit* box, std::function<void()> check);
+
+// Gives `box` the focus once the current event is done, without checking the
+// box the focus leaves then.
+void focusLater(QWidget* box);
+
+// While one lives, no leave check runs: a window moving the focus itself, or
+// showing a warning of a check.
+class LeaveChecksPaused {
+public:
+    LeaveChecksPaused();
+    ~LeaveChecksPaused();
+    LeaveChecksPaused(const LeaveChecksPaused&) = delete;
+    LeaveChecksPaused& operator=(const LeaveChecksPaused&) = delete;
+};
+// Whether a leave check runs now or checks are paused.
+bool leaveChecksPaused();
+
+} // namespace lumiro::ui
