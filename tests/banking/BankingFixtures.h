@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "core/db/Database.h"
+#include "support/Fixtures.h"
 
 #include <QDate>
 #include <QString>
@@ -44,9 +45,7 @@ inline std::int64_t addMovement(db::Database& db, std::int64_t conta, const QDat
 inline void addCondominiumRow(db::Database& db, const QString& code, const QString& name,
                               const QString& estado = QStringLiteral("2"))
 {
-    db.exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado, Exercicio) VALUES (?, ?, ?, 2024)"),
-            {code, name, estado});
-    db.exec(QStringLiteral("INSERT INTO TContador (CodCondominio) VALUES (?)"), {code});
+    insertCondominium(db, condominiumRow(code, name, estado));
 }
 
 inline std::int64_t countOf(db::Database& db, const QString& sql, const db::Params& params = {})

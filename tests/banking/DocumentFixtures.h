@@ -17,8 +17,7 @@ namespace lumiro::test {
 inline std::int64_t addPayer(db::Database& db, const QString& nome, const QString& nib = {},
                              const QString& referencia = {})
 {
-    return RowBuilder(QStringLiteral("TPagador"))
-        .set(QStringLiteral("Nome"), nome)
+    return payerRow(nome)
         .set(QStringLiteral("NIB"), nib)
         .set(QStringLiteral("Referencia"), referencia)
         .insert(db, QStringLiteral("CodPagador"));
@@ -32,9 +31,7 @@ inline std::int64_t addSupplier(db::Database& db, const QString& nome)
 inline void addFraction(db::Database& db, const QString& condominio, const QString& fraccao, std::int64_t owner,
                         std::int64_t tenant = 0)
 {
-    RowBuilder(QStringLiteral("TFraccao"))
-        .set(QStringLiteral("CodCondominio"), condominio)
-        .set(QStringLiteral("CodFraccao"), fraccao)
+    fractionRow(condominio, fraccao)
         .set(QStringLiteral("CodProprietario"), owner == 0 ? db::Value() : db::Value(owner))
         .set(QStringLiteral("CodInquilino"), tenant == 0 ? db::Value() : db::Value(tenant))
         .insert(db);

@@ -37,24 +37,17 @@ struct CondominiumSpec {
 
 inline void addCondominium(db::Database& db, const CondominiumSpec& c = {})
 {
-    RowBuilder(QStringLiteral("TCondominio"))
-        .set(QStringLiteral("CodCondominio"), c.codigo)
-        .set(QStringLiteral("Nome"), c.nome)
-        .set(QStringLiteral("Estado"), c.estado)
-        .set(QStringLiteral("Exercicio"), c.exercicio)
-        .set(QStringLiteral("PagOrcamento"), c.pagOrcamento)
-        .set(QStringLiteral("PagFR"), c.pagFR)
-        .set(QStringLiteral("FR"), c.fr)
-        .insert(db);
+    insertCondominium(db, condominiumRow(c.codigo, c.nome, c.estado)
+                              .set(QStringLiteral("Exercicio"), c.exercicio)
+                              .set(QStringLiteral("PagOrcamento"), c.pagOrcamento)
+                              .set(QStringLiteral("PagFR"), c.pagFR)
+                              .set(QStringLiteral("FR"), c.fr),
+                      false);
 }
 
 inline std::int64_t addZone(db::Database& db, const QString& cod, const QString& nome, Money permilagem = {})
 {
-    return RowBuilder(QStringLiteral("TZona"))
-        .set(QStringLiteral("CodCondominio"), cod)
-        .set(QStringLiteral("Nome"), nome)
-        .set(QStringLiteral("Permilagem"), permilagem)
-        .insert(db, QStringLiteral("CodZona"));
+    return zoneRow(cod, nome).set(QStringLiteral("Permilagem"), permilagem).insert(db, QStringLiteral("CodZona"));
 }
 
 // A zone with its weights: per-mille, fraction count and auxiliary keys.
@@ -67,9 +60,7 @@ struct ZoneSpec {
 };
 inline std::int64_t addZone(db::Database& db, const QString& cod, const ZoneSpec& z)
 {
-    return RowBuilder(QStringLiteral("TZona"))
-        .set(QStringLiteral("CodCondominio"), cod)
-        .set(QStringLiteral("Nome"), z.nome)
+    return zoneRow(cod, z.nome)
         .set(QStringLiteral("Permilagem"), z.permilagem)
         .set(QStringLiteral("NFraccoes"), z.nFraccoes)
         .set(QStringLiteral("PermilagemAux1"), z.aux1)
@@ -91,11 +82,8 @@ struct FractionFixture {
 };
 inline void addFraction(db::Database& db, const QString& cod, const FractionFixture& f)
 {
-    RowBuilder(QStringLiteral("TFraccao"))
-        .set(QStringLiteral("CodFraccao"), f.codigo)
-        .set(QStringLiteral("CodCondominio"), cod)
+    fractionRow(cod, f.codigo, f.zona)
         .set(QStringLiteral("Nome"), QStringLiteral("Fracção ") + f.codigo.trimmed())
-        .set(QStringLiteral("CodZona"), f.zona ? db::Value(f.zona) : db::Value())
         .set(QStringLiteral("Permilagem"), f.permilagem)
         .set(QStringLiteral("PermilagemAux1"), f.aux1)
         .set(QStringLiteral("PermilagemAux2"), f.aux2)
@@ -204,28 +192,7 @@ inline int count(db::Database& db, const QString& table, std::int64_t orc)
     return int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CodOrcamento = ?").arg(table), {orc}).toInt());
 }
 
-// A statement on `table` that fails from now on: `when` is "BEFORE INSERT"
-// or "BEFORE UPDATE", `condition` an optional test of the row (NEW.CodZona
-// = 7). The failure is the engine's own, as a full disk or a lock would be.
-inline void failOn(db::Database& db, const QString& when, const QString& table, const QString& condition = {})
-{
-    const QString name = QStringLiteral("lumiro_fail_") + table;
-    if (db.backend() == db::Backend::Postgres) {
-        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION lumiro_fail() RETURNS trigger AS "
-                               "$$ BEGIN RAISE EXCEPTION 'injected'; END $$ LANGUAGE plpgsql"));
-        db.exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION lumiro_fail()")
-                    .arg(name, when, table, condition.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(condition)));
-    } else {
-        db.exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, 'injected'); END")
-                    .arg(name, when, table, condition.isEmpty() ? QString() : QStringLiteral("WHEN %1").arg(condition)));
-    }
-}
-
-inline void stopFailing(db::Database& db, const QString& table)
-{
-    const QString name = QStringLiteral("lumiro_fail_") + table;
-    db.exec(db.backend() == db::Backend::Postgres ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table)
-                                                  : QStringLiteral("DROP TRIGGER %1").arg(name));
-}
+using test::failOn;
+using test::stopFailing;
 
 } // namespace lumiro::test::budgets

@@ -57,11 +57,8 @@ struct InsuredFraction {
 };
 inline void addInsuredFraction(db::Database& db, const QString& cod, const InsuredFraction& f, std::int64_t zona = 0)
 {
-    RowBuilder(QStringLiteral("TFraccao"))
-        .set(QStringLiteral("CodFraccao"), f.codigo)
-        .set(QStringLiteral("CodCondominio"), cod)
+    fractionRow(cod, f.codigo, zona)
         .set(QStringLiteral("Nome"), QStringLiteral("Fracção ") + f.codigo.trimmed())
-        .set(QStringLiteral("CodZona"), zona ? db::Value(zona) : db::Value())
         .set(QStringLiteral("Permilagem"), f.permilagem)
         .set(QStringLiteral("PagaSegColect"), f.paga)
         .set(QStringLiteral("ActualSeg"), f.actualSeg)

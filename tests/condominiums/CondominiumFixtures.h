@@ -29,30 +29,18 @@ inline condominiums::CondominiumForm validForm(const QString& code, const QStrin
 inline void addCondominium(db::Database& db, const QString& code, const QString& name,
                            const QString& estado = QStringLiteral("2"))
 {
-    RowBuilder(QStringLiteral("TCondominio"))
-        .set(QStringLiteral("CodCondominio"), code)
-        .set(QStringLiteral("Nome"), name)
-        .set(QStringLiteral("Estado"), estado)
-        .set(QStringLiteral("Exercicio"), 2024)
-        .insert(db);
-    RowBuilder(QStringLiteral("TContador")).set(QStringLiteral("CodCondominio"), code).insert(db);
+    insertCondominium(db, condominiumRow(code, name, estado));
 }
 
 inline std::int64_t addZone(db::Database& db, const QString& code, const QString& name)
 {
-    return RowBuilder(QStringLiteral("TZona"))
-        .set(QStringLiteral("CodCondominio"), code)
-        .set(QStringLiteral("Nome"), name)
-        .insert(db, QStringLiteral("CodZona"));
+    return zoneRow(code, name).insert(db, QStringLiteral("CodZona"));
 }
 
 inline void addFraction(db::Database& db, const QString& code, const QString& fraction, std::int64_t zone,
                         Money permilagem, std::int64_t companhia = 0)
 {
-    RowBuilder(QStringLiteral("TFraccao"))
-        .set(QStringLiteral("CodFraccao"), fraction)
-        .set(QStringLiteral("CodCondominio"), code)
-        .set(QStringLiteral("CodZona"), zone)
+    fractionRow(code, fraction, zone)
         .set(QStringLiteral("Permilagem"), permilagem)
         .set(QStringLiteral("CodCompanhia"), companhia)
         .insert(db);

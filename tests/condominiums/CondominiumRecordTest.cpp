@@ -217,22 +217,8 @@ TEST_P(CondominiumRecordTest, AlterationKeepsCountersOfIssuedDocumentsAndThePass
 
 TEST_P(CondominiumRecordTest, FailureInTheMiddleOfASaveKeepsNothing)
 {
-    const bool pg = db().backend() == db::Backend::Postgres;
-    const auto failOn = [&](const QString& when, const QString& table) {
-        if (pg) {
-            db().exec(QStringLiteral("CREATE OR REPLACE FUNCTION lumiro_fail() RETURNS trigger AS "
-                                     "$$ BEGIN RAISE EXCEPTION 'injected'; END $$ LANGUAGE plpgsql"));
-            db().exec(QStringLiteral("CREATE TRIGGER lumiro_fail_%1 %2 ON %1 FOR EACH ROW EXECUTE FUNCTION lumiro_fail()")
-                          .arg(table, when));
-        } else {
-            db().exec(QStringLiteral("CREATE TRIGGER lumiro_fail_%1 %2 ON %1 BEGIN SELECT RAISE(ABORT, 'injected'); END")
-                          .arg(table, when));
-        }
-    };
-    const auto dropTrigger = [&](const QString& table) {
-        db().exec(pg ? QStringLiteral("DROP TRIGGER lumiro_fail_%1 ON %1").arg(table)
-                     : QStringLiteral("DROP TRIGGER lumiro_fail_%1").arg(table));
-    };
+    const auto failOn = [this](const QString& when, const QString& table) { test::failOn(db(), when, table); };
+    const auto dropTrigger = [this](const QString& table) { test::stopFailing(db(), table); };
 
     // Insertion: the counter row is written first, the condominium fails.
     failOn(QStringLiteral("BEFORE INSERT"), QStringLiteral("TCondominio"));

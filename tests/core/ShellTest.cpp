@@ -1,9 +1,13 @@
 #include "core/Shell.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QFileSystemWatcher>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -86,11 +90,27 @@ TEST(Shell, ShellTexts)
 
 TEST(Shell, ProgramsStartWithArgumentLists)
 {
+    int argc = 1;
+    char arg0[] = "test";
+    char* argv[] = {arg0, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
     QTemporaryDir dir;
     const QString marker = dir.filePath(QStringLiteral("a b; rm -rf x"));
+    // The program runs on its own: the test waits for the folder to change,
+    // however long the machine takes, not for a time.
+    QFileSystemWatcher watcher({dir.path()});
+    QEventLoop changed;
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &changed, [&] {
+        if (QFile::exists(marker))
+            changed.quit();
+    });
     ASSERT_TRUE(iniciaPrograma(QStringLiteral("touch"), {marker}));
-    for (int i = 0; i < 100 && !QFile::exists(marker); ++i)
-        QThread::msleep(20);
+    if (!QFile::exists(marker))
+        changed.exec();
     EXPECT_TRUE(QFile::exists(marker));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QFileInfo(marker).fileName()})
+        << "one argument, one file";
     EXPECT_FALSE(iniciaPrograma(QStringLiteral("/nonexistent/program")));
 }

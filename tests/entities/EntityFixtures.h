@@ -30,8 +30,7 @@ inline EntityFixture addEntityFixture(db::Database& db)
     const std::int64_t construtor = type("Construtor");
 
     // Bruno first: the table's order is not the names'.
-    f.bruno = RowBuilder(QStringLiteral("TPagador"))
-                  .set(QStringLiteral("Nome"), "Bruno Costa")
+    f.bruno = payerRow(QStringLiteral("Bruno Costa"))
                   .set(QStringLiteral("FormaTratamento"), "Eng.")
                   .set(QStringLiteral("Morada"), "Avenida Central, 5")
                   .set(QStringLiteral("MoradaFact"), "Apartado 12\n4700-001 Braga")
@@ -39,8 +38,7 @@ inline EntityFixture addEntityFixture(db::Database& db)
                   .set(QStringLiteral("Email"), "bruno@exemplo.pt")
                   .set(QStringLiteral("Obs"), db::Value())
                   .insert(db, QStringLiteral("CodPagador"));
-    f.ana = RowBuilder(QStringLiteral("TPagador"))
-                .set(QStringLiteral("Nome"), "Ana Sá")
+    f.ana = payerRow(QStringLiteral("Ana Sá"))
                 .set(QStringLiteral("FormaTratamento"), "Drª.")
                 .set(QStringLiteral("CodTipo"), senhorio)
                 .set(QStringLiteral("NContribuinte"), "123456789")
@@ -61,11 +59,8 @@ inline EntityFixture addEntityFixture(db::Database& db)
         std::int64_t tenant;
     } fractions[] = {{"   1", blocoA, f.bruno}, {"   2", blocoA, 0}, {"   3", blocoB, 0}};
     for (const auto& fr : fractions)
-        RowBuilder(QStringLiteral("TFraccao"))
-            .set(QStringLiteral("CodFraccao"), fr.code)
-            .set(QStringLiteral("CodCondominio"), "A1")
+        fractionRow(QStringLiteral("A1"), QString::fromLatin1(fr.code), fr.zone)
             .set(QStringLiteral("Nome"), "Fracção")
-            .set(QStringLiteral("CodZona"), fr.zone)
             .set(QStringLiteral("CodProprietario"), f.ana)
             .set(QStringLiteral("CodInquilino"), fr.tenant)
             .insert(db);

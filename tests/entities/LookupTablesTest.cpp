@@ -161,20 +161,11 @@ TEST_P(LookupTablesTest, AFailureInADeletionKeepsTheRow)
 {
     const records::Lookup& estados = entities::estadosContencioso();
     const std::int64_t key = add(estados, QStringLiteral("Penhora"));
-    const bool pg = db().backend() == db::Backend::Postgres;
-    if (pg) {
-        db().exec(QStringLiteral("CREATE OR REPLACE FUNCTION lumiro_fail() RETURNS trigger AS "
-                                 "$$ BEGIN RAISE EXCEPTION 'injected'; END $$ LANGUAGE plpgsql"));
-        db().exec(QStringLiteral("CREATE TRIGGER lumiro_fail BEFORE DELETE ON TEstadoContenc FOR EACH ROW "
-                                 "EXECUTE FUNCTION lumiro_fail()"));
-    } else {
-        db().exec(QStringLiteral("CREATE TRIGGER lumiro_fail BEFORE DELETE ON TEstadoContenc "
-                                 "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
-    }
+    test::failOn(db(), QStringLiteral("BEFORE DELETE"), QStringLiteral("TEstadoContenc"));
     EXPECT_ANY_THROW(LookupRecord::remove(db(), estados, key));
     EXPECT_TRUE(exists(estados, key));
     EXPECT_FALSE(db().inTransaction());
-    db().exec(pg ? QStringLiteral("DROP TRIGGER lumiro_fail ON TEstadoContenc") : QStringLiteral("DROP TRIGGER lumiro_fail"));
+    test::stopFailing(db(), QStringLiteral("TEstadoContenc"));
     EXPECT_TRUE(LookupRecord::remove(db(), estados, key).isDone());
     EXPECT_FALSE(exists(estados, key));
 }

@@ -34,11 +34,17 @@ struct OneOffFraction {
 
 inline void addOneOffFraction(db::Database& db, const QString& cod, const OneOffFraction& f)
 {
-    db.exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, Nome, CodZona, Permilagem, PermilagemAux1, "
-                           "CodProprietario, CodInquilino, PercExtr_Prop, PercOrc_Prop, PercFr_Prop, PercSeg_Prop) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {fractionCode(f.codigo), cod, f.nome, f.zona, f.permilagem, f.aux1.value_or(Money()), f.proprietario,
-             f.inquilino, f.percExtrProp, f.percOrcProp, f.percFrProp, f.percSegProp});
+    fractionRow(cod, fractionCode(f.codigo), f.zona)
+        .set(QStringLiteral("Nome"), f.nome)
+        .set(QStringLiteral("Permilagem"), f.permilagem)
+        .set(QStringLiteral("PermilagemAux1"), f.aux1.value_or(Money()))
+        .set(QStringLiteral("CodProprietario"), f.proprietario)
+        .set(QStringLiteral("CodInquilino"), f.inquilino)
+        .set(QStringLiteral("PercExtr_Prop"), f.percExtrProp)
+        .set(QStringLiteral("PercOrc_Prop"), f.percOrcProp)
+        .set(QStringLiteral("PercFr_Prop"), f.percFrProp)
+        .set(QStringLiteral("PercSeg_Prop"), f.percSegProp)
+        .insert(db);
 }
 
 // "C001 - Edifício Sol", active, exercise `exercicio` with its budget from

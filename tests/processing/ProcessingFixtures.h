@@ -6,6 +6,7 @@
 #include "core/Money.h"
 #include "core/SetupRow.h"
 #include "core/db/Database.h"
+#include "support/Fixtures.h"
 
 #include <QDate>
 #include <QString>
@@ -44,22 +45,23 @@ struct CondominiumSpec {
 
 inline void addCondominium(db::Database& db, const CondominiumSpec& c)
 {
-    db.exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado, Exercicio, DiaEmisAviso, DiaVenc, "
-                           "PagOrcamento, PagFR) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {c.codigo, c.nome, c.estado, c.exercicio, c.diaEmisAviso, c.diaVenc, c.pagOrcamento, c.pagFR});
-    if (c.counter)
-        db.exec(QStringLiteral("INSERT INTO TContador (CodCondominio) VALUES (?)"), {c.codigo});
+    insertCondominium(db, condominiumRow(c.codigo, c.nome, c.estado)
+                              .set(QStringLiteral("Exercicio"), c.exercicio)
+                              .set(QStringLiteral("DiaEmisAviso"), c.diaEmisAviso)
+                              .set(QStringLiteral("DiaVenc"), c.diaVenc)
+                              .set(QStringLiteral("PagOrcamento"), c.pagOrcamento)
+                              .set(QStringLiteral("PagFR"), c.pagFR),
+                      c.counter);
 }
 
 inline std::int64_t addZone(db::Database& db, const QString& cod, const QString& nome)
 {
-    return db.insert(QStringLiteral("INSERT INTO TZona (CodCondominio, Nome) VALUES (?, ?)"), {cod, nome},
-                     QStringLiteral("CodZona"));
+    return zoneRow(cod, nome).insert(db, QStringLiteral("CodZona"));
 }
 
 inline std::int64_t addPayer(db::Database& db, const QString& nome)
 {
-    return db.insert(QStringLiteral("INSERT INTO TPagador (Nome) VALUES (?)"), {nome}, QStringLiteral("CodPagador"));
+    return payerRow(nome).insert(db, QStringLiteral("CodPagador"));
 }
 
 struct FractionFixture {
@@ -80,10 +82,15 @@ inline QString fractionCode(const QString& code)
 
 inline void addFraction(db::Database& db, const QString& cod, const FractionFixture& f)
 {
-    db.exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, CodZona, QuotaOrc, QuotaFR, PercOrc_Prop, "
-                           "PercFr_Prop, CodProprietario, CodInquilino, PagaSegColect) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-            {fractionCode(f.codigo), cod, f.zona, f.quotaOrc, f.quotaFR, f.percOrcProp, f.percFrProp, f.proprietario,
-             f.inquilino});
+    fractionRow(cod, fractionCode(f.codigo), f.zona)
+        .set(QStringLiteral("QuotaOrc"), f.quotaOrc)
+        .set(QStringLiteral("QuotaFR"), f.quotaFR)
+        .set(QStringLiteral("PercOrc_Prop"), f.percOrcProp)
+        .set(QStringLiteral("PercFr_Prop"), f.percFrProp)
+        .set(QStringLiteral("CodProprietario"), f.proprietario)
+        .set(QStringLiteral("CodInquilino"), f.inquilino)
+        .set(QStringLiteral("PagaSegColect"), true)
+        .insert(db);
 }
 
 inline std::int64_t addBudget(db::Database& db, const QString& cod, const QString& periodo, const QDate& inicio,

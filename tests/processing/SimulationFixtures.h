@@ -19,9 +19,10 @@ namespace lumiro::test::processing {
 inline void simulationFraction(db::Database& db, const QString& cod, const QString& fraccao, std::int64_t zona,
                                const QString& nome, Money permilagem)
 {
-    db.exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, CodZona, Nome, Permilagem, PermilagemAux1, "
-                           "PermilagemAux2) VALUES (?, ?, ?, ?, ?, 0, 0)"),
-            {fractionCode(fraccao), cod, zona, nome, permilagem});
+    fractionRow(cod, fractionCode(fraccao), zona)
+        .set(QStringLiteral("Nome"), nome)
+        .set(QStringLiteral("Permilagem"), permilagem)
+        .insert(db);
 }
 
 inline void budgetShare(db::Database& db, const char* table, std::int64_t orcamento, const QString& fraccao, const char* valor)

@@ -8,8 +8,21 @@ namespace lumiro::test {
 
 RowBuilder& RowBuilder::set(const QString& column, db::Value value)
 {
+    for (auto& [name, given] : given_)
+        if (name.compare(column, Qt::CaseInsensitive) == 0) {
+            given = std::move(value);
+            return *this;
+        }
     given_.emplace_back(column, std::move(value));
     return *this;
+}
+
+db::Value RowBuilder::given(const QString& column) const
+{
+    for (const auto& [name, value] : given_)
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
 }
 
 db::Columns RowBuilder::columns() const
@@ -51,6 +64,46 @@ std::int64_t RowBuilder::insert(db::Database& db, const QString& keyColumn) cons
     return db::insertRow(db, table_, columns(), keyColumn);
 }
 
+RowBuilder condominiumRow(const QString& code, const QString& name, const QString& estado)
+{
+    RowBuilder row(QStringLiteral("TCondominio"));
+    row.set(QStringLiteral("CodCondominio"), code)
+        .set(QStringLiteral("Nome"), name)
+        .set(QStringLiteral("Estado"), estado)
+        .set(QStringLiteral("Exercicio"), 2024);
+    return row;
+}
+
+void insertCondominium(db::Database& db, const RowBuilder& row, bool counter)
+{
+    row.insert(db);
+    if (counter)
+        RowBuilder(QStringLiteral("TContador")).set(QStringLiteral("CodCondominio"), row.given(QStringLiteral("CodCondominio"))).insert(db);
+}
+
+RowBuilder zoneRow(const QString& code, const QString& name)
+{
+    RowBuilder row(QStringLiteral("TZona"));
+    row.set(QStringLiteral("CodCondominio"), code).set(QStringLiteral("Nome"), name);
+    return row;
+}
+
+RowBuilder fractionRow(const QString& code, const QString& fraction, std::int64_t zone)
+{
+    RowBuilder row(QStringLiteral("TFraccao"));
+    row.set(QStringLiteral("CodFraccao"), fraction)
+        .set(QStringLiteral("CodCondominio"), code)
+        .set(QStringLiteral("CodZona"), zone != 0 ? db::Value(zone) : db::Value());
+    return row;
+}
+
+RowBuilder payerRow(const QString& name)
+{
+    RowBuilder row(QStringLiteral("TPagador"));
+    row.set(QStringLiteral("Nome"), name);
+    return row;
+}
+
 void addUser(db::Database& db, const QString& code, const QString& name, int level, const db::Value& passwordHash,
              const QString& language, bool active)
 {
@@ -87,6 +140,27 @@ void setConfirmations(db::Database& db, bool on)
 {
     SetupRow::write(db, {{QStringLiteral("ConfIns"), on}, {QStringLiteral("ConfAlt"), on},
                          {QStringLiteral("ConfElim"), on}, {QStringLiteral("ConfCanc"), on}});
+}
+
+void failOn(db::Database& db, const QString& when, const QString& table, const QString& condition)
+{
+    const QString name = QStringLiteral("lumiro_fail_") + table;
+    if (db.backend() == db::Backend::Postgres) {
+        db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION lumiro_fail() RETURNS trigger AS "
+                               "$$ BEGIN RAISE EXCEPTION 'injected'; END $$ LANGUAGE plpgsql"));
+        db.exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW %4 EXECUTE FUNCTION lumiro_fail()")
+                    .arg(name, when, table, condition.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(condition)));
+        return;
+    }
+    db.exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, 'injected'); END")
+                .arg(name, when, table, condition.isEmpty() ? QString() : QStringLiteral("WHEN %1").arg(condition)));
+}
+
+void stopFailing(db::Database& db, const QString& table)
+{
+    const QString name = QStringLiteral("lumiro_fail_") + table;
+    db.exec(db.backend() == db::Backend::Postgres ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table)
+                                                  : QStringLiteral("DROP TRIGGER %1").arg(name));
 }
 
 } // namespace lumiro::test

@@ -20,7 +20,11 @@ namespace lumiro::test {
 class RowBuilder {
 public:
     explicit RowBuilder(QString table) : table_(std::move(table)) {}
+    // Gives a column its value (a Null value stores Null); a column given
+    // again takes the later value.
     RowBuilder& set(const QString& column, db::Value value);
+    // The value given to a column (Null when none was).
+    db::Value given(const QString& column) const;
     void insert(db::Database& db) const;
     // For a table with an auto-numbered key: the new key.
     std::int64_t insert(db::Database& db, const QString& keyColumn) const;
@@ -30,6 +34,22 @@ private:
     QString table_;
     db::Columns given_;
 };
+
+// The rows of a condominium's structure, as the program's own writers leave
+// them (every column not given as RowBuilder fills it). Each is a row to
+// complete with set() and insert; the suites' own helpers give their usual
+// values on top.
+// A condominium: code, name, state ("2" active) and exercise 2024.
+RowBuilder condominiumRow(const QString& code, const QString& name, const QString& estado = QStringLiteral("2"));
+// Writes a condominium's row and, with `counter`, its document counters.
+void insertCondominium(db::Database& db, const RowBuilder& row, bool counter = true);
+// A zone of a condominium (insert it with its key "CodZona").
+RowBuilder zoneRow(const QString& code, const QString& name);
+// A fraction of a condominium, in a zone (0: none, stored Null); the code is
+// stored as given.
+RowBuilder fractionRow(const QString& code, const QString& fraction, std::int64_t zone = 0);
+// A payer (insert it with its key "CodPagador").
+RowBuilder payerRow(const QString& name);
 
 // A user row; `passwordHash` as stored (tests/shell/ShellFixtures.h gives a
 // user a password).
@@ -47,5 +67,14 @@ inline void noConfirmations(db::Database& db)
 {
     setConfirmations(db, false);
 }
+
+// Failures injected into the engine, the same way on both engines: every
+// statement of kind `when` ("BEFORE INSERT", "BEFORE UPDATE", "BEFORE
+// DELETE") on `table` fails from now on, when `condition` (a test of the row:
+// "NEW.CodZona = 7") holds, or always. The failure is the engine's own, as a
+// full disk or a lock would be. One failure per table at a time.
+void failOn(db::Database& db, const QString& when, const QString& table, const QString& condition = {});
+// The statements on `table` go through again.
+void stopFailing(db::Database& db, const QString& table);
 
 } // namespace lumiro::test

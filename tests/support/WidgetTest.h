@@ -9,10 +9,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -26,29 +28,71 @@
 
 namespace lumiro::test {
 
-// Runs `act` on the next modal window of type T as soon as it is shown (the
-// caller then opens it with exec()): for dialogs other than message boxes.
+// Runs `act` once on the next window shown modally that `matches`, from that
+// window's own event loop (the caller opens it with exec(), or shows it and
+// then runs an event loop): the hook sees the window being shown, not a
+// timer. A hook that no window met by the end of the test is dropped.
+void whenModalWindow(std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> act);
+// Drops the hooks no window met (the tests' main, at the end of each test).
+void dropModalHooks();
+
+// The same for the next modal window of type T: for dialogs other than
+// message boxes.
 template <typename T>
-void whenModal(std::function<void(T*)> act, int timeoutMs = 10000)
+void whenModal(std::function<void(T*)> act)
 {
-    auto* timer = new QTimer;
-    auto elapsed = std::make_shared<int>(0);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, elapsed, timeoutMs] {
-        *elapsed += 10;
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible()) {
-            if (*elapsed > timeoutMs) {
-                timer->stop();
-                timer->deleteLater();
-            }
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        act(w);
+    whenModalWindow([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
+                    [act = std::move(act)](QWidget* w) { act(static_cast<T*>(w)); });
+}
+
+// Runs what is already pending, without waiting for anything: the events
+// and queued calls posted so far, the window system's events, and the
+// deferred deletion of closed windows.
+inline void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Runs `act`, then the event loop until `sender` emits `signal` (not at all
+// when `act` emitted it already), with no time limit: for what the program
+// does after a delay of its own, such as a button's animated click.
+template <typename Sender, typename Signal>
+void runUntil(Sender* sender, Signal signal, const std::function<void()>& act)
+{
+    QEventLoop loop;
+    bool emitted = false;
+    const QMetaObject::Connection c = QObject::connect(sender, signal, &loop, [&] {
+        emitted = true;
+        loop.quit();
     });
-    timer->start();
+    act();
+    if (!emitted)
+        loop.exec();
+    QObject::disconnect(c);
+}
+
+// Runs the event loop until `w` is enabled, with no time limit: for what the
+// program itself does after a delay of its own.
+void whenEnabled(QWidget* w);
+
+// Whether a shown window is exposed once the window system's events already
+// sent are handled (the offscreen platform exposes a window as it shows).
+inline bool exposed(QWidget* w)
+{
+    settle();
+    return w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+// Shows a window and makes it the active one at once (focus and the boxes'
+// leave checks follow the active window), without waiting for the window
+// system; true when it is.
+inline bool activate(QWidget* w)
+{
+    w->show();
+    QApplication::setActiveWindow(w);
+    settle();
+    return QApplication::activeWindow() == w->window();
 }
 
 // The message boxes of window tests. Every box of the program goes through

@@ -24,12 +24,14 @@ TestPresenter& presenter()
 
 namespace {
 
-// Answers armed by one test never reach the next, nor the reports it kept.
+// Answers armed and modal windows awaited by one test never reach the next,
+// nor the reports it kept.
 class PrompterReset : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         prompter().reset();
         presenter().reset();
+        dropModalHooks();
     }
 };
 

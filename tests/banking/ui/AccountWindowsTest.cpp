@@ -42,7 +42,8 @@ protected:
     void closeRecord()
     {
         record()->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list_->record(); }, 5000));
+        test::settle();
+        ASSERT_FALSE(list_->record());
     }
     QStringList banks()
     {
@@ -116,7 +117,8 @@ TEST_P(AccountWindowsTest, AccountsAreInsertedOnceAndKeptWhileInUse)
     EXPECT_EQ(seen, QStringList{texto(txt::OUtilizadorNaoTemPermissaoPara_11555)});
     test::setRights(db(), QStringLiteral("1"), Accounts::rightsKey(), 1, 1, 1, 1);
     w->remove();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->record(); }, 5000));
+    test::settle();
+    ASSERT_FALSE(list->record());
     EXPECT_TRUE(banks().isEmpty());
 }
 

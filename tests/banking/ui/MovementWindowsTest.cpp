@@ -65,7 +65,8 @@ protected:
     void closeRecord()
     {
         window_->record()->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->record(); }, 5000));
+        test::settle();
+        ASSERT_FALSE(window_->record());
     }
     void TearDown() override { window_.reset(); }
 
@@ -179,7 +180,8 @@ TEST_P(MovementWindowsTest, AGeneratedMovementChangesOnlyItsDescriptionAndValueD
     test::child<QLineEdit>(r, "txtDescricao")->setText(QStringLiteral("Depósito"));
     test::child<lumiro::ui::MaskedBox>(r, "DtValor")->setMaskedText(QStringLiteral("06-03-2024"));
     answering(1, [&] { r->save(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->record(); }, 5000));
+    test::settle();
+    ASSERT_FALSE(w->record());
     EXPECT_EQ(w->grid()->text(0, 4), QStringLiteral("Depósito"));
     EXPECT_EQ(w->grid()->text(0, 2), QStringLiteral("06-03-2024"));
     EXPECT_EQ(w->grid()->text(0, 5), QStringLiteral("100,00"));

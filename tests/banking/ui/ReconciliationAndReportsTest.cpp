@@ -48,22 +48,14 @@ QStringList pdfText(const QString& pdf)
     return lines;
 }
 
-// The text of the next report preview, which is closed at once.
+// The text and title of the next report preview, which is closed at once.
 void readNextPreview(QString* text, QString* title)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, text, title] {
-        auto* viewer = qobject_cast<lumiro::ui::report::ReportViewer*>(QApplication::activeModalWidget());
-        if (!viewer)
-            return;
+    test::whenModal<lumiro::ui::report::ReportViewer>([text, title](lumiro::ui::report::ReportViewer* viewer) {
         *text = viewer->report().plainText();
         *title = viewer->windowTitle();
-        timer->stop();
-        timer->deleteLater();
         viewer->reject();
     });
-    timer->start();
 }
 
 class BankWindowsTest : public test::EngineTest {

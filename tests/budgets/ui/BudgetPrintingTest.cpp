@@ -16,6 +16,7 @@
 #include "core/ui/report/ReportViewer.h"
 #include "shell/ui/MainWindow.h"
 #include "support/TestFiles.h"
+#include "support/PreviewTest.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -39,29 +40,6 @@ namespace {
 
 const QDateTime kBudgetPrintedAt(QDate(2024, 5, 2), QTime(10, 15));
 
-// What the next preview shows; the preview is then closed.
-struct BudgetPreview {
-    bool shown = false;
-    QString title;
-    QString text;
-};
-void closeNextBudgetPreview(BudgetPreview* seen)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, seen] {
-        auto* viewer = qobject_cast<ui::report::ReportViewer*>(QApplication::activeModalWidget());
-        if (!viewer)
-            return;
-        seen->shown = true;
-        seen->title = viewer->windowTitle();
-        seen->text = viewer->report().plainText();
-        timer->stop();
-        timer->deleteLater();
-        viewer->reject();
-    });
-    timer->start();
-}
 
 // pdftotext of a PDF, each line with its blanks collapsed.
 QString budgetPdfText(const QString& pdf)
@@ -178,14 +156,15 @@ TEST_P(BudgetPrintingTest, TheBudgetWindowPrintsEachLayoutOfItsBudget)
 
     bool opened = false;
     bool blocked = false;
-    BudgetPreview grouped;
-    BudgetPreview byFraction;
-    BudgetPreview detailed;
+    test::Preview grouped;
+    test::Preview byFraction;
+    test::Preview detailed;
     QStringList refused;
     test::whenModal<BudgetPrintWindow>([&](BudgetPrintWindow* dialog) {
         opened = true;
-        // The budget window waits behind the dialog.
-        blocked = QApplication::activeModalWidget() == dialog && w->isActiveWindow() == false;
+        // The budget window waits behind the dialog: the dialog is the modal
+        // window on top and blocks every other window of the program.
+        blocked = QApplication::activeModalWidget() == dialog && dialog->windowModality() == Qt::ApplicationModal;
         EXPECT_EQ(dialog->windowTitle(), texto(txt::ImprimirOrcamento));
         EXPECT_TRUE(test::child<QRadioButton>(dialog, "OptDetalhada")->isChecked());
         EXPECT_EQ(dialog->chosenReport(), budgets::kBudgetReport);
@@ -193,16 +172,16 @@ TEST_P(BudgetPrintingTest, TheBudgetWindowPrintsEachLayoutOfItsBudget)
 
         test::child<QRadioButton>(dialog, "OptAgrupada")->setChecked(true);
         test::child<QCheckBox>(dialog, "chkIncluirFRSeg")->setChecked(true);
-        closeNextBudgetPreview(&grouped);
+        test::closeNextPreview(&grouped);
         print->click();
 
         test::child<QRadioButton>(dialog, "OptFraccao")->setChecked(true);
         test::child<QCheckBox>(dialog, "chkIncluirFRSeg")->setChecked(false);
-        closeNextBudgetPreview(&byFraction);
+        test::closeNextPreview(&byFraction);
         print->click();
 
         test::child<QRadioButton>(dialog, "OptDetalhada")->setChecked(true);
-        closeNextBudgetPreview(&detailed);
+        test::closeNextPreview(&detailed);
         print->click();
 
         // The budget gone meanwhile: the warning and nothing printed.

@@ -327,14 +327,12 @@ TEST_P(BudgetSharesWindowsTest, TheListDeletesAskingAndOpensAZonesFractions)
     EXPECT_FALSE(past.toolbar()->isVisibleTo(&past));
     past.show();
     bool split2 = false;
-    test::whenModal<FractionSplitWindow>(
-        [&split2](FractionSplitWindow* f) {
-            split2 = true;
-            f->reject();
-        },
-        200);
+    test::whenModal<FractionSplitWindow>([&split2](FractionSplitWindow* f) {
+        split2 = true;
+        f->reject();
+    });
     past.cellDoubleClicked(0, HeadingsListWindow::FirstZone);
-    QTest::qWait(300);
+    test::settle();
     EXPECT_FALSE(split2);
     seen = answering(1, [&] { past.cellDoubleClicked(0, HeadingsListWindow::FirstZone + 1); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Não tem valor: não pode aceder ao quadro das fracções!")});

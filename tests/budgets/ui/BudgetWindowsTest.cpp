@@ -138,7 +138,8 @@ TEST_P(BudgetWindowsTest, FromTheMenuANewEmptyBudgetGetsItsMonthsChangedAndSaved
     // The settings row asks before executing.
     const QStringList seen = answering(1, [&] { test::child<QPushButton>(novo, "btnInserir")->click(); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Confirma novo orçamento?")});
-    EXPECT_TRUE(QTest::qWaitFor([w] { return !w->newBudgetWindow(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(w->newBudgetWindow());
 
     // The budget shown: its zones with the months of the periodicities.
     ZoneGrid* grid = w->zoneGrid();
@@ -270,7 +271,8 @@ TEST_P(BudgetWindowsTest, TheExerciseIsCheckedAndNewBudgetsOnlyBorderTheOthers)
         typeAndEnter(box(w, "mkbPeriodo"), QString::fromLatin1(border));
         ASSERT_TRUE(w->newBudgetWindow()) << border;
         w->newBudgetWindow()->close();
-        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->newBudgetWindow(); }, 5000));
+        test::settle();
+        EXPECT_FALSE(w->newBudgetWindow());
     }
 }
 

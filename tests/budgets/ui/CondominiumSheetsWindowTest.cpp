@@ -93,36 +93,29 @@ protected:
         record_ = std::make_unique<CondominiumWindow>(session(), &windows_, records::Mode::Alter,
                                                       QStringList{QStringLiteral("C1")}, QStringLiteral("C1"));
         record_->show();
-        std::vector<Preview> previews;
-        bool printed = false;
+        previews_.clear();
+        collectPreviews();
         bool enabledAfter = false;
-        auto* timer = new QTimer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [&, timer] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* viewer = qobject_cast<ui::report::ReportViewer*>(modal)) {
-                previews.push_back({viewer->windowTitle(), viewer->report().plainText()});
-                viewer->reject();
-            } else if (auto* w = qobject_cast<CondominiumSheetsWindow*>(modal); w && w->isVisible()) {
-                if (!printed) {
-                    printed = true;
-                    choose(w);
-                    QTimer::singleShot(0, w->findChild<QPushButton*>(QStringLiteral("btnImprimir")),
-                                       &QPushButton::click);
-                } else if (w->isEnabled()) {
-                    enabledAfter = true;
-                    timer->stop();
-                    timer->deleteLater();
-                    w->findChild<QPushButton*>(QStringLiteral("btnSair"))->click();
-                }
-            }
+        test::whenModal<CondominiumSheetsWindow>([&](CondominiumSheetsWindow* w) {
+            choose(w);
+            w->findChild<QPushButton*>(QStringLiteral("btnImprimir"))->click();
+            enabledAfter = w->isEnabled();
+            w->findChild<QPushButton*>(QStringLiteral("btnSair"))->click();
         });
-        timer->start();
         EXPECT_TRUE(record_->command(3)->isEnabled());
         record_->command(3)->trigger();
         EXPECT_TRUE(enabledAfter);
         EXPECT_TRUE(record_->isEnabled());
-        return previews;
+        return previews_;
+    }
+    // Keeps and closes every report preview shown from now on.
+    void collectPreviews()
+    {
+        test::whenModal<ui::report::ReportViewer>([this](ui::report::ReportViewer* viewer) {
+            previews_.push_back({viewer->windowTitle(), viewer->report().plainText()});
+            collectPreviews();
+            viewer->reject();
+        });
     }
     static QStringList titles(const std::vector<Preview>& previews)
     {
@@ -158,6 +151,7 @@ protected:
     report::ReportRegistry reports_;
     lumiro::ui::WindowRegistry windows_;
     std::unique_ptr<CondominiumWindow> record_;
+    std::vector<Preview> previews_; // shown since the last print
     std::vector<QVariantMap> budgetArguments_;
 };
 

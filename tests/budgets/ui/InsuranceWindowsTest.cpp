@@ -16,6 +16,7 @@
 #include "core/ui/report/Relatorios.h"
 #include "core/ui/report/ReportViewer.h"
 #include "support/TestFiles.h"
+#include "support/PreviewTest.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -45,27 +46,8 @@ namespace {
 const rights::RightsRow kAll{true, true, true, true};
 const QDateTime kPrintedAt(QDate(2024, 5, 2), QTime(10, 15));
 
-// What the next preview shows; the preview is then closed.
-struct Preview {
-    QString title;
-    QString text;
-};
-void closeNextPreview(Preview* seen)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, seen] {
-        auto* viewer = qobject_cast<ui::report::ReportViewer*>(QApplication::activeModalWidget());
-        if (!viewer)
-            return;
-        seen->title = viewer->windowTitle();
-        seen->text = viewer->report().plainText();
-        timer->stop();
-        timer->deleteLater();
-        viewer->reject();
-    });
-    timer->start();
-}
+using test::closeNextPreview;
+using test::Preview;
 
 // pdftotext of a PDF, each line with its blanks collapsed.
 QString pdfText(const QString& pdf)
@@ -154,7 +136,8 @@ protected:
     }
     bool closes(lumiro::ui::ListWindow* list)
     {
-        return QTest::qWaitFor([list] { return !list->record(); }, 5000);
+        test::settle();
+        return !list->record();
     }
     void search(lumiro::ui::ListWindow* list, int field, lists::Condition condition, const QString& value)
     {

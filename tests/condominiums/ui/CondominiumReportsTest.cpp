@@ -91,7 +91,7 @@ protected:
         session().reports = &reports_;
         caller_.resize(300, 200);
         caller_.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&caller_));
+        ASSERT_TRUE(test::exposed(&caller_));
     }
     Session& session() { return test_.session(); }
     test::TestSession test_;

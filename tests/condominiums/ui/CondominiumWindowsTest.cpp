@@ -108,7 +108,8 @@ TEST_P(CondominiumWindowsTest, NewCondominiumTypedCheckedSavedFoundAlteredActiva
 
     typeAndEnter(c.nome, QStringLiteral("Novo Nome"));
     seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !list_->record(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(list_->record());
     EXPECT_TRUE(list_->isEnabled());
     EXPECT_EQ(CondominiumRecord::read(db(), QStringLiteral("N1"))->text(u"Nome"), QStringLiteral("Novo Nome"));
 
@@ -128,7 +129,8 @@ TEST_P(CondominiumWindowsTest, NewCondominiumTypedCheckedSavedFoundAlteredActiva
     EXPECT_FALSE(rec->controls().exercicio->isEnabled());
     EXPECT_TRUE(rec->controls().nome->isEnabled());
     rec->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !list_->record(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(list_->record());
 
     rec = open(records::Mode::Delete, QStringLiteral("N1"));
     ASSERT_TRUE(rec);
@@ -136,7 +138,8 @@ TEST_P(CondominiumWindowsTest, NewCondominiumTypedCheckedSavedFoundAlteredActiva
     EXPECT_TRUE(cmd(rec, "Eliminar")->isEnabled());
     EXPECT_FALSE(rec->controls().nome->isEnabled());
     cmd(rec, "Eliminar")->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !list_->record(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(list_->record());
     EXPECT_FALSE(CondominiumRecord::read(db(), QStringLiteral("N1")));
     EXPECT_FALSE(db().queryOne(QStringLiteral("SELECT * FROM TContador WHERE CodCondominio = 'N1'")));
     EXPECT_FALSE(listed().contains(QStringLiteral("N1")));
@@ -212,7 +215,7 @@ TEST_P(CondominiumWindowsTest, GridsAndBoxesShowTheirValuesWhole)
 
     CondominiumWindow* rec = open(records::Mode::Alter, QStringLiteral("G1"));
     ASSERT_TRUE(rec);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(rec));
+    ASSERT_TRUE(test::exposed(rec));
     const CondominiumControls& c = rec->controls();
     EXPECT_EQ(c.zonas->rowCount(), 0);
     EXPECT_FALSE(c.zonas->horizontalScrollBar()->isVisible());

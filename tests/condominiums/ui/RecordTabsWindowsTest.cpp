@@ -101,8 +101,6 @@ protected:
     }
     void TearDown() override
     {
-        for (const QPointer<QTimer>& t : watchers_)
-            delete t.data();
         list_.reset();
     }
 
@@ -132,32 +130,17 @@ protected:
     std::shared_ptr<bool> whenWindow(const QString& name, std::function<void(QWidget*)> act)
     {
         auto opened = std::make_shared<bool>(false);
-        auto* timer = new QTimer;
-        watchers_.emplace_back(timer);
-        auto waited = std::make_shared<int>(0);
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [=] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || w->objectName() != name || !w->isVisible()) {
-                if ((*waited += 10) > 5000) {
-                    timer->stop();
-                    timer->deleteLater();
-                }
-                return;
-            }
-            timer->stop();
-            timer->deleteLater();
-            *opened = true;
-            act(w);
-            w->close();
-        });
-        timer->start();
+        test::whenModalWindow([name](QWidget* w) { return w->objectName() == name; },
+                              [opened, act = std::move(act)](QWidget* w) {
+                                  *opened = true;
+                                  act(w);
+                                  w->close();
+                              });
         return opened;
     }
 
     lumiro::ui::WindowRegistry registry_;
     std::unique_ptr<CondominiumListWindow> list_;
-    std::vector<QPointer<QTimer>> watchers_; // of whenWindow, stopped when the test ends
     std::int64_t policy_ = 0;
     std::vector<std::int64_t> updates_;
 };
@@ -335,7 +318,7 @@ TEST_P(RecordTabsWindowsTest, TheRealPolicyAndUpdateWindowsOpenAndTheRecordShows
     ASSERT_TRUE(r);
     auto refused = whenWindow(QStringLiteral("frmSegActValores"), [](QWidget*) {});
     emit r->controls().actualizacoes->rowActivated(0);
-    QTest::qWait(50);
+    test::settle();
     EXPECT_FALSE(*refused);
 }
 

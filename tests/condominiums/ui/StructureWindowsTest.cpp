@@ -115,7 +115,8 @@ TEST_P(StructureWindowsTest, ZonesAreInsertedAlteredAndRefusedDeletionFromTheZon
     seen = answering(1, [&] { typeAndEnter(test::child<QLineEdit>(zone, "txtNome"), QStringLiteral("BLOCO a")); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Nome já existente: não é permitido repetir nomes!")});
     zone->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tabs()->zoneWindow(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(tabs()->zoneWindow());
 
     // Altering: the zone of the grid's row, then browsing turns it read-only.
     const std::int64_t blocoA = c().zonas->keyAt(0).toLongLong();
@@ -140,7 +141,8 @@ TEST_P(StructureWindowsTest, ZonesAreInsertedAlteredAndRefusedDeletionFromTheZon
     });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Primeiro registo!")});
     zone->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tabs()->zoneWindow(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(tabs()->zoneWindow());
 
     // A zone with a fraction is not deleted.
     test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("   1"), blocoA, Money::fromUnits(10));
@@ -236,7 +238,8 @@ TEST_P(StructureWindowsTest, NewFractionTypedPickedCheckedAndSaved)
     EXPECT_EQ(seen, QStringList{QStringLiteral("Código já existente: não é permitido repetir códigos!")});
 
     w->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tabs()->fractionWindow(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(tabs()->fractionWindow());
     EXPECT_TRUE(record_->isEnabled());
     EXPECT_EQ(c().nFraccoes->text(), QStringLiteral("1"));
     EXPECT_EQ(c().permilagem->text(), QStringLiteral("12,500"));
@@ -270,11 +273,13 @@ TEST_P(StructureWindowsTest, FractionsMovedFilteredDeletedAndLockedByActivation)
     EXPECT_EQ(test::child<QLineEdit>(w->zoneWindow(), "txtNome")->text(), QStringLiteral("Bloco Y"));
     w->zoneWindow()->browseNext();
     w->zoneWindow()->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->zoneWindow(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(w->zoneWindow());
     EXPECT_EQ(w->controls().zona->key(), z);
     EXPECT_EQ(w->controls().zona->currentText(), QStringLiteral("Bloco Z"));
     cmd(w, "Gravar")->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tabs()->fractionWindow(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(tabs()->fractionWindow());
     EXPECT_EQ(gridColumn(c().zonas, 4), (QStringList{QStringLiteral("400,000"), QStringLiteral("350,000")}));
     EXPECT_EQ(c().permilagem->text(), QStringLiteral("750,000"));
 
@@ -299,7 +304,8 @@ TEST_P(StructureWindowsTest, FractionsMovedFilteredDeletedAndLockedByActivation)
     EXPECT_FALSE(w->controls().nome->isEnabled());
     EXPECT_FALSE(w->controls().cmdProprietario->isVisible());
     cmd(w, "Eliminar")->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tabs()->fractionWindow(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(tabs()->fractionWindow());
     EXPECT_EQ(c().permilagem->text(), QStringLiteral("350,000"));
     EXPECT_EQ(CondominiumRecord::read(db(), QStringLiteral("A1"))->money(u"Permilagem"), Money::fromUnits(350));
 

@@ -59,7 +59,7 @@ TEST_P(BlockListModelTest, OpeningReadsOneBlockAndScrollingToTheEndReadsTheRestB
     view.setModel(model_.get());
     view.resize(300, 250);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(test::exposed(&view));
     QApplication::processEvents();
     EXPECT_EQ(model_->rowCount(), 50) << "only the first block";
     EXPECT_EQ(model_->blocksRead(), 1);

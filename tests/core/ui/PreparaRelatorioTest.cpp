@@ -21,37 +21,49 @@ using lumiro::ui::report::WaitTiming;
 
 namespace {
 
-// Answers every question box with `button` until destroyed; counts them.
+// Answers every message box shown from now to the end of the test with
+// `button` (closes it when it has none), as each box opens; counts them.
+// `whileFirstOpen` runs while the first box is open.
 class Answerer {
 public:
-    explicit Answerer(QString button) : button_(std::move(button))
+    explicit Answerer(QString button, std::function<void()> whileFirstOpen = {})
+        : state_(std::make_shared<State>())
     {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            texts_ << box->text();
-            // A box the user cannot click would leave him stuck.
-            allEnabled_ = allEnabled_ && box->isEnabled();
-            for (QAbstractButton* b : box->buttons())
-                if (b->text() == button_) {
-                    b->click();
-                    return;
-                }
-            box->reject();
-        });
-        timer_.start();
+        state_->button = std::move(button);
+        state_->whileFirstOpen = std::move(whileFirstOpen);
+        arm(state_);
     }
-    int count() const { return int(texts_.size()); }
-    const QStringList& texts() const { return texts_; }
-    bool allEnabled() const { return allEnabled_; }
+    int count() const { return int(state_->texts.size()); }
+    const QStringList& texts() const { return state_->texts; }
+    bool allEnabled() const { return state_->allEnabled; }
 
 private:
-    QString button_;
-    QTimer timer_;
-    QStringList texts_;
-    bool allEnabled_ = true;
+    struct State {
+        QString button;
+        std::function<void()> whileFirstOpen;
+        QStringList texts;
+        bool allEnabled = true;
+    };
+    static void arm(const std::shared_ptr<State>& state)
+    {
+        test::whenModalWindow([](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; },
+                              [state](QWidget* w) {
+                                  auto* box = static_cast<QMessageBox*>(w);
+                                  state->texts << box->text();
+                                  // A box the user cannot click would leave him stuck.
+                                  state->allEnabled = state->allEnabled && box->isEnabled();
+                                  if (state->texts.size() == 1 && state->whileFirstOpen)
+                                      state->whileFirstOpen();
+                                  arm(state);
+                                  for (QAbstractButton* b : box->buttons())
+                                      if (b->text() == state->button) {
+                                          b->click();
+                                          return;
+                                      }
+                                  box->reject();
+                              });
+    }
+    std::shared_ptr<State> state_;
 };
 
 bool workTablesFree(const InstallSettings& settings)
@@ -68,7 +80,7 @@ protected:
     {
         caller_.resize(300, 200);
         caller_.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&caller_));
+        ASSERT_TRUE(test::exposed(&caller_));
     }
     Session& session() { return test_.session(); }
     test::TestSession test_;
@@ -136,17 +148,16 @@ TEST_F(PreparaRelatorioTest, AFailureWhileFillingStillEndsTheReport)
 
 TEST_F(PreparaRelatorioTest, WaitsWhileAnotherProgramHoldsThemAndAsksFromTimeToTime)
 {
+    // The other program lets the work tables go while the user is asked.
     QDir().mkpath(session().install.workstationFolder);
     auto other = std::make_unique<QLockFile>(WorkTables::lockPath(session().install));
     ASSERT_TRUE(other->tryLock(0));
-    QTimer::singleShot(750, [&other] { other->unlock(); });
-    Answerer yes(QStringLiteral("Sim"));
+    Answerer yes(QStringLiteral("Sim"), [&other] { other->unlock(); });
 
     PreparaRelatorio prep(session(), &caller_, kFast);
     EXPECT_TRUE(prep.temporariaAberta());
-    EXPECT_GT(prep.attempts(), 5) << "retried while waiting";
-    EXPECT_GE(yes.count(), 1) << "asked while waiting";
-    EXPECT_LE(yes.count(), 3);
+    EXPECT_GE(prep.attempts(), 2) << "tried again after the question";
+    EXPECT_EQ(yes.count(), 1) << "asked while waiting, and no more once open";
     EXPECT_TRUE(yes.allEnabled());
     for (const QString& t : yes.texts())
         EXPECT_EQ(t, QStringLiteral("A base de dados temporária encontra-se aberta em modo exclusivo por outro utilizador.\n\n"

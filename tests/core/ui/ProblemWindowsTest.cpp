@@ -46,21 +46,15 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Closes the modal windows as they open and records their names, as long as
-// the returned timer lives (it must not outlive `names`, nor close the
-// windows of later tests).
-std::unique_ptr<QTimer> closeModalWindows(QStringList* names)
+// Closes the modal windows as they open, to the end of the test, and records
+// their names.
+void closeModalWindows(const std::shared_ptr<QStringList>& names)
 {
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(20);
-    QObject::connect(timer.get(), &QTimer::timeout, [names] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            *names << w->objectName();
-            w->close();
-        }
+    test::whenModalWindow([](QWidget*) { return true; }, [names](QWidget* w) {
+        *names << w->objectName();
+        closeModalWindows(names);
+        w->close();
     });
-    timer->start();
-    return timer;
 }
 
 } // namespace
@@ -164,13 +158,13 @@ TEST(ProblemWindows, OnlyWindowsWithRowsAreShownInOrder)
 {
     startup::ProblemDocuments found;
     found.expenses = twoProblems();
-    QStringList shown;
-    auto closer = closeModalWindows(&shown);
+    auto shown = std::make_shared<QStringList>();
+    closeModalWindows(shown);
     ui::mostraProblemas(nullptr, found, 0, nullptr);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("frmProblemasRecibos")});
+    EXPECT_EQ(*shown, QStringList{QStringLiteral("frmProblemasRecibos")});
 
     found.documents.push_back({DocumentProblem::Kind::Recibo, QStringLiteral("0001"), 4});
-    shown.clear();
+    shown->clear();
     ui::mostraProblemas(nullptr, found, 0, nullptr);
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("frmProblemas"), QStringLiteral("frmProblemasRecibos")}));
+    EXPECT_EQ(*shown, (QStringList{QStringLiteral("frmProblemas"), QStringLiteral("frmProblemasRecibos")}));
 }

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST(ReportViewer, NavigatesFiveAPagesWithItsButtonsAndThePageBox)
     ASSERT_EQ(viewer.report().pageCount(), 5);
     viewer.prepare(QStringLiteral("Teste"), nullptr);
     viewer.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_TRUE(test::exposed(&viewer));
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Teste"));
     EXPECT_EQ(statusText(viewer), QStringLiteral("Página 1 de 5"));
     EXPECT_TRUE(viewer.findChild<QToolBar*>(QStringLiteral("tbNavegacao"))->isVisible());
@@ -105,7 +106,7 @@ TEST(ReportViewer, ZoomListFitsTheWidthTheWholePageOrAPercentage)
     viewer.prepare(QStringLiteral("Zoom"), nullptr);
     viewer.resize(800, 600);
     viewer.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_TRUE(test::exposed(&viewer));
     auto* zoom = viewer.findChild<QComboBox*>(QStringLiteral("cbZoom"));
     ASSERT_NE(zoom, nullptr);
     QStringList items;
@@ -140,7 +141,7 @@ TEST(ReportViewer, SearchMovesToEachMatchAndNeedsAText)
     ReportViewer viewer(sectionedReport(5));
     viewer.prepare(QStringLiteral("Pesquisa"), nullptr);
     viewer.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_TRUE(test::exposed(&viewer));
     QApplication::setActiveWindow(&viewer);
     auto* text = viewer.findChild<QLineEdit*>(QStringLiteral("txtPesquisa"));
     auto* search = viewer.findChild<QAction*>(QStringLiteral("Pesquisa"));
@@ -152,14 +153,15 @@ TEST(ReportViewer, SearchMovesToEachMatchAndNeedsAText)
     QTest::keyClicks(text, QStringLiteral("   "));
     EXPECT_FALSE(search->isEnabled());
     QTest::keyClick(text, Qt::Key_Q, Qt::ControlModifier);
-    QTest::qWait(200);
+    test::settle();
     EXPECT_EQ(viewer.currentPage(), 0);
 
     text->clear();
     QTest::keyClicks(text, QStringLiteral(" ALVO "));
     EXPECT_TRUE(search->isEnabled());
-    QTest::keyClick(text, Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.currentPage() == 1; }, 2000));
+    // Ctrl+Q presses the search button, which clicks a moment later.
+    test::runUntil(search, &QAction::triggered, [&] { QTest::keyClick(text, Qt::Key_Q, Qt::ControlModifier); });
+    EXPECT_EQ(viewer.currentPage(), 1);
     EXPECT_EQ(statusText(viewer), QStringLiteral("Página 2 de 5"));
     EXPECT_TRUE(viewer.lastMatch().valid());
 
@@ -174,7 +176,7 @@ TEST(ReportViewer, OnePageReportHasNoNavigation)
     ReportViewer viewer(sectionedReport(1));
     viewer.prepare(QStringLiteral("Uma"), nullptr);
     viewer.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_TRUE(test::exposed(&viewer));
     EXPECT_EQ(statusText(viewer), QStringLiteral("Página 1 de 1"));
     EXPECT_FALSE(viewer.findChild<QToolBar*>(QStringLiteral("tbNavegacao"))->isVisible());
     EXPECT_TRUE(viewer.findChild<QToolBar*>(QStringLiteral("tbImprimir"))->isVisible());
@@ -185,7 +187,7 @@ TEST(ReportViewer, SizedByTheMainWindowButNeverNarrowerThanItsMinimum)
     QMainWindow main;
     main.resize(1000, 800);
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(test::exposed(&main));
     ReportViewer wide(sectionedReport(1), 0, &main);
     wide.prepare(QStringLiteral("Largo"), &main);
     EXPECT_EQ(wide.size(), QSize(900, 720));
@@ -228,32 +230,27 @@ TEST(ReportViewer, KeysExportAndCloseAndACancelledExportIsReported)
     ReportViewer viewer(sectionedReport(2));
     viewer.prepare(QStringLiteral("Teclas"), nullptr);
     viewer.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_TRUE(test::exposed(&viewer));
     QApplication::setActiveWindow(&viewer);
 
     // Ctrl+X opens the export dialog, also from the search box; cancelling
     // it is reported as a cancelled print.
     bool dialogSeen = false;
-    QTimer closer;
-    closer.setInterval(10);
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            dialogSeen = true;
-            d->reject();
-        }
+    test::whenModal<QFileDialog>([&dialogSeen](QFileDialog* d) {
+        dialogSeen = true;
+        d->reject();
     });
-    closer.start();
     QString warning;
     test::answerNextMessageBox(&warning);
     auto* text = viewer.findChild<QLineEdit*>(QStringLiteral("txtPesquisa"));
     text->setFocus();
-    QTest::keyClick(text, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !warning.isEmpty(); }, 5000));
-    closer.stop();
+    test::runUntil(viewer.findChild<QToolButton*>(QStringLiteral("Exportar")), &QToolButton::clicked,
+                   [&] { QTest::keyClick(text, Qt::Key_X, Qt::ControlModifier); });
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(warning, QStringLiteral("Impresso cancelada pelo utilizador."));
 
     QApplication::setActiveWindow(&viewer);
     QTest::keyClick(&viewer, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewer.isVisible(); }, 2000));
+    test::settle();
+    EXPECT_FALSE(viewer.isVisible());
 }

@@ -70,9 +70,7 @@ protected:
     ProbeWindow* open()
     {
         window_ = std::make_unique<ProbeWindow>(session());
-        window_->show();
-        QApplication::setActiveWindow(window_.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        EXPECT_TRUE(test::activate(window_.get()));
         return window_.get();
     }
     QComboBox* box() { return window_->scope->box()->combo(); }
@@ -275,9 +273,7 @@ TEST(Leaving, TheBoxLeftIsCheckedOnceAndARefusalKeepsTheFocus)
         ++checks;
         return accept;
     });
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(test::activate(&window));
 
     a->setFocus();
     b->setFocus(Qt::TabFocusReason);

@@ -13,6 +13,7 @@
 #include "entities/ui/PayerWindows.h"
 #include "entities/ui/ProxyWindows.h"
 #include "support/TestFiles.h"
+#include "support/PreviewTest.h"
 #include "support/WidgetTest.h"
 
 #include "../EntityFixtures.h"
@@ -95,27 +96,8 @@ protected:
 };
 LUMIRO_BOTH_ENGINES(EntityPrintingWindowsTest);
 
-// What the next preview shows; the preview is then closed.
-struct Preview {
-    QString title;
-    QString text;
-};
-void closeNextPreview(Preview* seen)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, seen] {
-        auto* viewer = qobject_cast<ui::report::ReportViewer*>(QApplication::activeModalWidget());
-        if (!viewer)
-            return;
-        seen->title = viewer->windowTitle();
-        seen->text = viewer->report().plainText();
-        timer->stop();
-        timer->deleteLater();
-        viewer->reject();
-    });
-    timer->start();
-}
+using test::closeNextPreview;
+using test::Preview;
 
 // pdftotext of a PDF, page by page, each line with its blanks collapsed.
 QString pdfPages(const QString& pdf)

@@ -79,7 +79,8 @@ protected:
     }
     bool closes(ListWindow* list)
     {
-        return QTest::qWaitFor([list] { return !list->record(); }, 5000);
+        test::settle();
+        return !list->record();
     }
     std::int64_t addType(const QString& name)
     {
@@ -147,10 +148,10 @@ TEST_P(EntityWindowsTest, EachMenuCommandOpensItsListWithTheUsersRights)
     test::whenModal<ListWindow>([&shown](ListWindow* w) {
         shown = true;
         w->close();
-    }, 300);
+    });
     const QStringList seen = answering(1, [&] { main.runCommand(QStringLiteral("Rubricas")); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Registo inexistente!")});
-    QTest::qWait(400);
+    test::settle();
     EXPECT_FALSE(shown);
 }
 
@@ -402,7 +403,8 @@ TEST_P(EntityWindowsTest, TheContactsTabLinksAltersAndUnlinks)
     seen = answering(1, [&] { contact->browsePrevious(); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Primeiro registo")});
     contact->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tab->contactWindow(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(tab->contactWindow());
 
     // "Desassociar" removes the link only.
     c.contactos->selectRow(c.contactos->rowOfKey(QString::number(obras)));
@@ -411,7 +413,8 @@ TEST_P(EntityWindowsTest, TheContactsTabLinksAltersAndUnlinks)
     ASSERT_TRUE(contact);
     EXPECT_EQ(contact->form().nome, QStringLiteral("Obras Lda"));
     cmd(contact, "Eliminar")->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tab->contactWindow(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(tab->contactWindow());
     EXPECT_EQ(column(c.contactos, 1), QStringList{"Gás Norte"});
     EXPECT_TRUE(db().queryOne(QStringLiteral("SELECT * FROM TContacto WHERE CodContacto = ?"), {obras}));
 

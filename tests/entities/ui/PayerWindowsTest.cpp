@@ -79,7 +79,8 @@ protected:
     }
     bool closes(ListWindow* list)
     {
-        return QTest::qWaitFor([list] { return !list->record(); }, 5000);
+        test::settle();
+        return !list->record();
     }
 
     test::TestMailer mailer_;
@@ -147,7 +148,8 @@ TEST_P(PayerWindowsTest, TheFractionsOwnerPickerListsTheNameAndStoresThePayersKe
             proposed = test::child<QPlainTextEdit>(list->record(), "txtMorada")->toPlainText();
             list->record()->close();
         }
-        EXPECT_TRUE(QTest::qWaitFor([list] { return !list->record(); }, 5000));
+        test::settle();
+        EXPECT_FALSE(list->record());
         emit list->grid()->rowActivated(list->grid()->rowOfKey(QString::number(second)));
     });
     w->pickOwner();
@@ -279,16 +281,7 @@ TEST_P(PayerWindowsTest, ThePayerRecordsChecksEMailsAndDeletion)
 TEST_P(PayerWindowsTest, AFailedSaveLeavesThePayerAsItWas)
 {
     const std::int64_t ana = payer(QStringLiteral("Ana"));
-    const bool pg = db().backend() == db::Backend::Postgres;
-    if (pg) {
-        db().exec(QStringLiteral("CREATE OR REPLACE FUNCTION lumiro_fail() RETURNS trigger AS "
-                                 "$$ BEGIN RAISE EXCEPTION 'injected'; END $$ LANGUAGE plpgsql"));
-        db().exec(QStringLiteral("CREATE TRIGGER lumiro_fail BEFORE UPDATE ON TPagador FOR EACH ROW "
-                                 "EXECUTE FUNCTION lumiro_fail()"));
-    } else {
-        db().exec(QStringLiteral("CREATE TRIGGER lumiro_fail BEFORE UPDATE ON TPagador "
-                                 "BEGIN SELECT RAISE(ABORT, 'injected'); END"));
-    }
+    test::failOn(db(), QStringLiteral("BEFORE UPDATE"), QStringLiteral("TPagador"));
     auto* w = payerRecord(records::Mode::Alter, ana);
     test::child<QLineEdit>(w, "txtNome")->setText(QStringLiteral("Ana Maria"));
     test::child<QLineEdit>(w, "txtContribuinte")->setText(QStringLiteral("123456789"));

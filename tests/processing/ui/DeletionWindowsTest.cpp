@@ -74,9 +74,7 @@ protected:
     DeletionWindow* openDeletion(const QDate& today = QDate(2025, 2, 10))
     {
         deletion_ = std::make_unique<DeletionWindow>(session(), nullptr, today);
-        deletion_->show();
-        QApplication::setActiveWindow(deletion_.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(deletion_.get()));
+        EXPECT_TRUE(test::activate(deletion_.get()));
         return deletion_.get();
     }
     QStringList descriptions()

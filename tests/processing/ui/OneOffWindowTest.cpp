@@ -72,9 +72,7 @@ protected:
     OneOffWindow* open(OneOffWindow::Mode mode = OneOffWindow::Mode::Novo, std::int64_t cod = 0)
     {
         window_ = new OneOffWindow(session(), mode, cod);
-        window_->show();
-        QApplication::setActiveWindow(window_);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_));
+        EXPECT_TRUE(test::activate(window_));
         return window_;
     }
     template <typename T>
@@ -341,8 +339,7 @@ TEST_P(OneOffWindowTest, ConsultAndChangeOfAStoredProcessing)
     get<QCheckBox>("ChkPlurialAnual")->setChecked(true);
     window_->setAttribute(Qt::WA_DeleteOnClose, true);
     EXPECT_EQ(press(0), QStringList());
-    QTest::qWait(0);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test::settle();
     EXPECT_TRUE(window_.isNull()) << "Gravar closes the window";
     const auto p = db().queryOne(QStringLiteral("SELECT Descricao, PluriAnual, Valor FROM TProcessamento"));
     EXPECT_EQ(p->text(u"Descricao"), QStringLiteral("Telhado e caleiras"));

@@ -89,9 +89,7 @@ protected:
     PenaltiesWindow* open()
     {
         window_ = std::make_unique<PenaltiesWindow>(session(), nullptr, kToday);
-        window_->show();
-        QApplication::setActiveWindow(window_.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        EXPECT_TRUE(test::activate(window_.get()));
         return window_.get();
     }
     template <typename T>
@@ -363,9 +361,7 @@ TEST_P(PenaltyWindowsTest, AMonthAfterAPeriodicRunPenaltiesArePosted)
     simpleCondominium(db(), QStringLiteral("C1"), 2, Money::fromUnits(1200), QStringLiteral("Sol Nascente"));
     {
         PeriodicWindow periodic(session(), nullptr, QDate(2024, 12, 20));
-        periodic.show();
-        QApplication::setActiveWindow(&periodic);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&periodic));
+        ASSERT_TRUE(test::activate(&periodic));
         child<QCheckBox>(&periodic, "optImprimir")->setChecked(false);
         auto* combo = child<QComboBox>(&periodic, "cmbCondominio");
         combo->setCurrentIndex(combo->findText(QStringLiteral("C1 - Sol Nascente")));
@@ -383,9 +379,7 @@ TEST_P(PenaltyWindowsTest, AMonthAfterAPeriodicRunPenaltiesArePosted)
     setPenalties(db(), QStringLiteral("C1"), s);
 
     window_ = std::make_unique<PenaltiesWindow>(session(), nullptr, QDate(2025, 2, 28));
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(test::activate(window_.get()));
     auto* combo = get<QComboBox>("cmbCondominio");
     combo->setCurrentIndex(combo->findText(QStringLiteral("C1 - Sol Nascente")));
     calculate([](PenaltyTableWindow* t) {

@@ -51,9 +51,7 @@ protected:
     PeriodicWindow* open(const QDate& today = QDate(2025, 2, 10))
     {
         window_ = std::make_unique<PeriodicWindow>(session(), nullptr, today);
-        window_->show();
-        QApplication::setActiveWindow(window_.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        EXPECT_TRUE(test::activate(window_.get()));
         return window_.get();
     }
     PeriodicWindow* w() { return window_.get(); }

@@ -11,6 +11,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/report/Relatorios.h"
 #include "core/ui/report/ReportViewer.h"
+#include "support/PreviewTest.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -37,30 +38,8 @@ using lumiro::test::typeAndEnter;
 
 namespace {
 
-// What the preview showed before the test closed it.
-struct Preview {
-    QString title;
-    QString text;
-};
-
-// Closes the next report preview as soon as it shows, keeping its title and
-// text.
-void closeNextPreview(Preview* seen)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, seen] {
-        auto* viewer = qobject_cast<lumiro::ui::report::ReportViewer*>(QApplication::activeModalWidget());
-        if (!viewer)
-            return;
-        seen->title = viewer->windowTitle();
-        seen->text = viewer->report().plainText();
-        timer->stop();
-        timer->deleteLater();
-        viewer->reject();
-    });
-    timer->start();
-}
+using test::closeNextPreview;
+using test::Preview;
 
 // The lines of a PDF's text, blanks collapsed.
 QStringList pdfLines(const QString& pdf)
@@ -89,9 +68,7 @@ protected:
     template <typename W>
     void activate(W* w)
     {
-        w->show();
-        QApplication::setActiveWindow(w);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(test::activate(w));
     }
     QStringList row(lumiro::ui::DataGrid* grid, int r, int columns)
     {

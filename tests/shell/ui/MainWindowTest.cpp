@@ -201,7 +201,7 @@ TEST_P(MainWindowTest, AWorkingWindowOpensOnceAndKeepsItsMode)
     EXPECT_EQ(registry_.openInstance(QStringLiteral("frmDespesas")), expenses);
 
     expenses->close();
-    QTest::qWait(0);
+    test::settle();
     w->runCommand(QStringLiteral("ReceitasExtra"));
     ASSERT_EQ(opened_.size(), 2u);
     EXPECT_EQ(opened_[1].mode, QStringLiteral("receitas"));
@@ -244,7 +244,7 @@ TEST_P(MainWindowTest, TheExitDialogOffersOnlyWhatItCanDo)
             registerStandIn(registry, QStringLiteral("frmBackup"), true, opened_);
         ExitDialog dialog(session(), registry);
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(test::exposed(&dialog));
         EXPECT_EQ(test::child<QLabel>(&dialog, "Labels1")->text(), texto(c.instructions)) << c.backupWindow;
         for (const char* name : {"CmdEfectuarCopiasSeg", "CMDCancelar", "CMDFechar"}) {
             const auto* button = test::child<QPushButton>(&dialog, name);

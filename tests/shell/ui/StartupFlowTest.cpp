@@ -204,13 +204,21 @@ TEST(StartupFlow, ASecondStartIsRefusedWhileTheFirstRuns)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LUMIRO_SETTINGS"), machine.writeSettingsFile());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(LUMIRO_TEST_PLUGINS));
+    env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("lumiroautoanswer:watch"));
     first.setProcessEnvironment(env);
+    first.setReadChannel(QProcess::StandardError);
     first.start(QStringLiteral(LUMIRO_EXECUTABLE), {});
-    ASSERT_TRUE(first.waitForStarted(10000));
+    // The first instance holds the lock once its databases are created,
+    // before its first window shows: wait for that window, however long the
+    // machine takes (the program's end ends the wait too).
+    QByteArray shown;
+    while (!shown.contains("shown: ") && first.waitForReadyRead(-1))
+        shown += first.readAllStandardError();
+    ASSERT_TRUE(shown.contains("shown: ")) << shown.toStdString();
     const QString lockFile = QDir(machine.settings().workstationFolder).filePath(QStringLiteral("Lumiro.lock"));
-    // The first instance holds the lock once its databases are created.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(lockFile) && QFile::exists(machine.settings().mainDatabasePath()); },
-                                30000));
+    ASSERT_TRUE(QFile::exists(lockFile));
+    ASSERT_TRUE(QFile::exists(machine.settings().mainDatabasePath()));
 
     Session session;
     session.install = machine.settings();

@@ -68,7 +68,8 @@ TEST_P(UsersWindowTest, InsertingAUserThroughTheRecord)
     EXPECT_TRUE(test::child<QLineEdit>(record, "txtNome")->text().isEmpty());
     EXPECT_EQ(list.grid()->rowCount(), 2);
     record->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.record(); }, 5000));
+    test::settle();
+    EXPECT_FALSE(list.record());
     EXPECT_TRUE(list.isEnabled());
 
     const auto marta = UserRecord::load(db(), QStringLiteral("7"));
