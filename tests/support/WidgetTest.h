@@ -255,4 +255,28 @@ inline QAction* cmd(QWidget* w, const char* name)
     return w->findChild<QAction*>(QString::fromLatin1(name));
 }
 
+// Types `keys` key by key into an emptied box (a masked box from its first
+// position), answering every message box the typing shows; returns their
+// texts, in order.
+inline QStringList typeKeys(QLineEdit* box, const QString& keys)
+{
+    if (QApplication::activeWindow() != box->window())
+        QApplication::setActiveWindow(box->window());
+    box->setFocus();
+    box->setText(QString());
+    box->setCursorPosition(0);
+    QStringList seen;
+    answerMessageBoxes(&seen, QStringList(int(keys.size()), QString()));
+    QTest::keyClicks(box, keys);
+    prompter().disarm();
+    return seen;
+}
+
+// The digits after the decimal comma of a box's text.
+inline int decimalsOf(const QString& text)
+{
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    return comma < 0 ? 0 : int(text.trimmed().size() - comma - 1);
+}
+
 } // namespace lumiro::test

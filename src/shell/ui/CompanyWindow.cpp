@@ -1,5 +1,6 @@
 #include "CompanyWindow.h"
 
+#include "core/MaskedText.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
@@ -8,6 +9,7 @@
 #include "core/ui/MessageBox.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,7 +51,7 @@ CompanyWindow::CompanyWindow(Session& session, std::optional<rights::RightsRow> 
     capital_ = box(this, "mskCapital", 30);
     capital_->setMaximumWidth(160);
     capital_->setAlignment(Qt::AlignRight);
-    lumiro::ui::filtraValor(capital_);
+    lumiro::ui::filtraValor(capital_, CompanyData::kCapital, session.languageOffset);
     capital_->installEventFilter(this);
     crc_ = box(this, "txtCRC", 50);
     apegac_ = box(this, "txtAPEGAC", 10);
@@ -134,7 +136,7 @@ void CompanyWindow::save()
     const CompanyValues v = values();
     if (const QString refusal = CompanyData::validate(v, session_.languageOffset); !refusal.isEmpty()) {
         lumiro::ui::mostraMensagem(this, refusal, MessageKind::Warning, session_.languageOffset);
-        nif_->setFocus(Qt::OtherFocusReason);
+        (masked::isEmpty(v.nif) ? nif_ : capital_)->setFocus(Qt::OtherFocusReason);
         return;
     }
     try {
@@ -152,10 +154,21 @@ void CompanyWindow::save()
 bool CompanyWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == capital_) {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
             capital_->setText(CompanyData::capitalForEditing(capital_->text()));
-        else if (event->type() == QEvent::FocusOut)
-            capital_->setText(CompanyData::capitalShown(capital_->text()));
+        } else if (event->type() == QEvent::FocusOut) {
+            // Leaving for another window (a message box) is not leaving the box.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+                && !CompanyData::readCapital(capital_->text())) {
+                capital_->clear();
+                lumiro::ui::mostraMensagem(this, session_.text(txt::ValorInvalido), MessageKind::Warning,
+                                           session_.languageOffset);
+                capital_->setFocus(Qt::OtherFocusReason);
+            } else {
+                capital_->setText(CompanyData::capitalShown(capital_->text()));
+            }
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -325,3 +325,43 @@ TEST_P(SettingsWindowTest, TheMenuCommandsOpenTheShellWindows)
     EXPECT_FALSE(test::child<QPushButton>(company, "btnGravar")->isEnabled());
     company->close();
 }
+
+// A rate of 100, 608 or 1234 stored in a rate box of two whole digits shows
+// whole and is saved again as itself; a fixed penalty typed with more
+// decimals than cents never leaves the box.
+TEST_P(SettingsWindowTest, StoredRatesSaveAgainUnchangedAndTypedAmountsKeepTheirDecimals)
+{
+    for (const std::int64_t units : {100, 608, 1234}) {
+        SCOPED_TRACE(units);
+        const Money rate = Money::fromUnits(units);
+        SetupRow::write(db(), {{"FR", "P"}, {"FRPerc", rate}, {"txJuroMora", rate}, {"txJuroComp", rate},
+                               {"TipoPenaliz", "A"}, {"PenasPecAnual", rate}});
+        SettingsWindow w(session(), allRights());
+        w.show();
+        for (const char* box : {"mkbFrPerc", "mkbtxJurosMora", "mkbtxJurosComp", "mkbPectxA"})
+            EXPECT_EQ(test::child<QLineEdit>(&w, box)->displayText(), QString::number(units)) << box;
+        EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::DadosGravados));
+        const SetupRow s = SetupRow::read(db());
+        EXPECT_EQ(s.frPerc(), rate);
+        EXPECT_EQ(s.txJuroMora(), rate);
+        EXPECT_EQ(s.txJuroComp(), rate);
+        EXPECT_EQ(s.penasPecAnual(), rate);
+    }
+
+    SetupRow::write(db(), {{"TipoPenaliz", "F"}, {"PenasPecVFixo", Money::fromUnits(5)}});
+    SettingsWindow w(session(), allRights());
+    w.show();
+    auto* fixed = test::child<QLineEdit>(&w, "mkbPecValorFixo");
+    for (const char* typed : {"12.345,67", "1,234567", "0,00001"}) {
+        const QStringList seen = test::typeKeys(fixed, QString::fromLatin1(typed));
+        EXPECT_FALSE(seen.isEmpty()) << typed;
+        EXPECT_EQ(seen, QStringList(int(seen.size()), texto(txt::ValorInvalido))) << typed;
+        EXPECT_LE(test::decimalsOf(fixed->text()), 2) << typed;
+    }
+    for (const char* box : {"mkbtxJurosMora", "mkbPectxA"}) {
+        const QStringList seen = test::typeKeys(test::child<QLineEdit>(&w, box), QStringLiteral("1,234567"));
+        EXPECT_EQ(seen, QStringList(4, texto(txt::ValorInvalido))) << box;
+    }
+    EXPECT_TRUE(test::typeKeys(fixed, QStringLiteral("12345,67")).isEmpty());
+    EXPECT_EQ(fixed->text(), QStringLiteral("12345,67"));
+}
