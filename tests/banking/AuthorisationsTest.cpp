@@ -4,6 +4,7 @@
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 #include "support/TwoWorkstations.h"
 
@@ -183,16 +184,8 @@ TEST_P(AuthorisationsTest, NumbersUsedInTheCondominiumAreSkippedAndAFailureWrite
 
     // An engine failure at the last row: nothing written, the counter unchanged.
     db().exec(QStringLiteral("DELETE FROM TAdcsPagadores WHERE IdEntidade = ?"), {rows[2].codPagador});
-    const QString refuse = QStringLiteral("NEW.IdEntidade = %1").arg(rows[2].codPagador);
-    if (GetParam() == db::Backend::Postgres) {
-        db().exec(QStringLiteral("CREATE FUNCTION lumiro_fail() RETURNS trigger AS "
-                                 "$$ BEGIN RAISE EXCEPTION 'injected'; END $$ LANGUAGE plpgsql"));
-        db().exec(QStringLiteral("CREATE TRIGGER lumiro_fail BEFORE INSERT ON TAdcsPagadores FOR EACH ROW WHEN (%1) "
-                                 "EXECUTE FUNCTION lumiro_fail()").arg(refuse));
-    } else {
-        db().exec(QStringLiteral("CREATE TRIGGER lumiro_fail BEFORE INSERT ON TAdcsPagadores WHEN %1 "
-                                 "BEGIN SELECT RAISE(ABORT, 'injected'); END").arg(refuse));
-    }
+    test::failOn(db(), QStringLiteral("BEFORE INSERT"), QStringLiteral("TAdcsPagadores"),
+                 QStringLiteral("NEW.IdEntidade = %1").arg(rows[2].codPagador));
     EXPECT_ANY_THROW(AuthorisationCreation::grava(db(), QStringLiteral("C1"), rows, 0));
     EXPECT_EQ(authorisations(QStringLiteral("C1")).size(), 1);
     EXPECT_EQ(stored(), 41);

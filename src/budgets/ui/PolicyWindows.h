@@ -62,6 +62,9 @@ protected:
     records::Result writeRecord() override;
     records::Result removeRecord() override;
     void afterSave(const records::Result& result) override;
+    // Enter from the insurer goes to the condominium, or to the policy
+    // number when the condominium is the record's own (its box locked).
+    QWidget* nextOnEnter(QWidget* from) override;
 
 private:
     void fillNames(QComboBox* box, const QString& table);
@@ -74,6 +77,7 @@ private:
     std::int64_t codigo_ = 0;
     QComboBox* companhia_ = nullptr;
     QComboBox* condominio_ = nullptr;
+    QLineEdit* nApolice_ = nullptr;
     QAction* actualizacoes_ = nullptr;
     std::vector<QWidget*> others_; // the boxes no refusal focuses
 };

@@ -417,8 +417,12 @@ void RecordWindow::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QWidget* f = QApplication::focusWidget();
         if (!qobject_cast<QPlainTextEdit*>(f) && !qobject_cast<QTextEdit*>(f)) {
-            if (!refused_)
-                focusNextChild();
+            if (!refused_) {
+                if (QWidget* next = nextOnEnter(f))
+                    next->setFocus(Qt::TabFocusReason);
+                else
+                    focusNextChild();
+            }
             return;
         }
     }

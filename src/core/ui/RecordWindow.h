@@ -198,6 +198,14 @@ protected:
     // the user is changing the tab.
     static void bringsTabForward(QWidget* w, QTabWidget* tabs, int index);
 
+    // The box Enter moves to from `from`, where the record's Enter order
+    // differs from Tab's; null: the next box in Tab order.
+    virtual QWidget* nextOnEnter(QWidget* from)
+    {
+        Q_UNUSED(from)
+        return nullptr;
+    }
+
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -261,9 +261,9 @@ void DeletionWindow::eliminar()
             return lumiro::ui::pergunta(this, q.text, lang, true);
         return lumiro::ui::confirmaOkCancelar(this, q.text, MessageKind::Warning, lang);
     };
-    std::unique_ptr<lumiro::ui::report::FrmInforma> cover;
+    std::unique_ptr<lumiro::ui::FrmInforma> cover;
     auto working = [this, &cover, lang] {
-        cover = std::make_unique<lumiro::ui::report::FrmInforma>(lang);
+        cover = std::make_unique<lumiro::ui::FrmInforma>(lang);
         cover->iniciaForm(this);
         QApplication::processEvents();
     };

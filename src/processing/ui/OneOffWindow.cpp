@@ -11,6 +11,7 @@
 #include "core/ui/ComboValidation.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ErrorReporter.h"
+#include "core/ui/FrmInforma.h"
 #include "core/ui/MarkColumn.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
@@ -86,17 +87,27 @@ public:
         : window_(window), session_(session), print_(std::move(print))
     {
     }
+    // The notice covering the window while the press works: it steps aside
+    // for every message box and printing of the press.
+    void setNotice(lumiro::ui::FrmInforma* notice) { notice_ = notice; }
     void tell(const QString& text, MessageKind kind) override
     {
+        const lumiro::ui::FrmInforma::Pause pause(notice_);
         lumiro::ui::mostraMensagem(window_, text, kind, session_.languageOffset);
     }
     bool ask(const QString& text, bool defaultNo) override
     {
+        const lumiro::ui::FrmInforma::Pause pause(notice_);
         return lumiro::ui::pergunta(window_, text, session_.languageOffset, defaultNo);
     }
-    void print(std::int64_t codProcessamento) override { print_(codProcessamento); }
+    void print(std::int64_t codProcessamento) override
+    {
+        const lumiro::ui::FrmInforma::Pause pause(notice_);
+        print_(codProcessamento);
+    }
 
 private:
+    lumiro::ui::FrmInforma* notice_ = nullptr;
     QWidget* window_;
     Session& session_;
     std::function<void(std::int64_t)> print_;
@@ -758,7 +769,9 @@ void OneOffWindow::processar()
     OneOffResult result;
     std::exception_ptr failure;
     {
-        lumiro::ui::WaitCursor wait;
+        lumiro::ui::FrmInforma notice(session_.languageOffset);
+        notice.iniciaForm(this);
+        prompts.setNotice(&notice);
         try {
             result = oneoff::processar(session_, r, prompts);
         } catch (...) {

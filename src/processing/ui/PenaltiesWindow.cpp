@@ -211,7 +211,7 @@ void PenaltiesWindow::calcularValores()
     }
 
     // The window stays covered while the table computes and is open.
-    lumiro::ui::report::FrmInforma informa(lang);
+    lumiro::ui::FrmInforma informa(lang);
     informa.iniciaForm(this);
     QApplication::processEvents();
     {

@@ -62,7 +62,7 @@ bool leftByUser(const QEvent* event)
 } // namespace
 
 struct PeriodicWindow::RunCover {
-    std::unique_ptr<lumiro::ui::report::FrmInforma> informa;
+    std::unique_ptr<lumiro::ui::FrmInforma> informa;
     std::unique_ptr<QProgressDialog> progress;
 };
 
@@ -419,7 +419,7 @@ bool PeriodicWindow::progress(int done, int total)
         return true;
     if (individual_->isChecked()) {
         if (!cover_->informa) {
-            cover_->informa = std::make_unique<lumiro::ui::report::FrmInforma>(session_.languageOffset);
+            cover_->informa = std::make_unique<lumiro::ui::FrmInforma>(session_.languageOffset);
             cover_->informa->iniciaForm(this);
             QApplication::processEvents();
         }

@@ -232,6 +232,9 @@ TEST_P(InsuranceWindowsTest, ThePolicyRecordFromTheCondominiumAndFromTheList)
     EXPECT_EQ(condominio->currentText(), QStringLiteral("Edifício Sol"));
     EXPECT_FALSE(condominio->isEnabled());
     EXPECT_FALSE(rec->updatesCommand()->isVisible());
+    // Its condominium locked, Enter goes from the insurer to the policy number.
+    typeAndEnter(rec->insurerBox(), QStringLiteral("Fidelidade"));
+    EXPECT_TRUE(test::child<QLineEdit>(rec, "txtNApolice")->hasFocus());
     rec->insurerBox()->setEditText(QStringLiteral("Zurique"));
     test::child<QLineEdit>(rec, "txtNApolice")->setText(QStringLiteral("N-9"));
     test::child<lumiro::ui::MaskedBox>(rec, "mkbDtInicio")->setMaskedText(QStringLiteral("01-01-2025"));
@@ -313,9 +316,18 @@ TEST_P(InsuranceWindowsTest, ThePolicyRecordsCombosOfferTheNamesOfNowAndRefuseOt
     seen = answering(0, [&] { typeAndEnter(insurer, QStringLiteral("allianz")); });
     EXPECT_FALSE(insurer->hasFocus());
     auto* condominio = test::child<QComboBox>(rec, "CmbCondominio");
+    // Enter goes from the insurer to the condominium, over the picker's button.
+    EXPECT_TRUE(condominio->hasFocus());
     seen = answering(1, [&] { typeAndEnter(condominio, QStringLiteral("Torre Sol")); });
     EXPECT_EQ(seen, QStringList{texto(txt::RegistoInexistente)});
     EXPECT_TRUE(condominio->hasFocus());
+    // Then to the policy number and the start date.
+    QApplication::processEvents();
+    typeAndEnter(condominio, QStringLiteral("Torre Lua"));
+    EXPECT_TRUE(test::child<QLineEdit>(rec, "txtNApolice")->hasFocus());
+    typeAndEnter(test::child<QLineEdit>(rec, "txtNApolice"), QStringLiteral("N-1"));
+    EXPECT_TRUE(test::child<QWidget>(rec, "mkbDtInicio")->hasFocus());
+    test::child<lumiro::ui::MaskedBox>(rec, "mkbDtInicio")->setMaskedText(QStringLiteral("01-01-2025"));
     rec->close();
 }
 
