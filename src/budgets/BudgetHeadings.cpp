@@ -227,7 +227,7 @@ bool rebuildPercentageReserve(Session& session, const ShownBudget& budget)
         Money z;
         for (const SplitFraction& f : fractionsOfZone(db, cod, zone.codZona)) {
             const Money b = shares.value({zone.codZona, f.codFraccao.toUpper()});
-            const Money amount = quotient(b, budget.frPerc, hundred);
+            const Money amount = money::quotient(b, budget.frPerc, hundred);
             rows.push_back({orc, zone.codZona, f.codFraccao, amount.roundHalfEven(2)});
             z += amount;
         }

@@ -31,17 +31,9 @@ std::optional<Money> readPlain(const QString& text)
     return Money::fromDigits(negative, whole, fraction, 4, Money::Rounding::HalfEven);
 }
 
-Money quotient(Money value, Money weight, Money divisor)
+Money budgetShare(Money value, Money weight, Money divisor)
 {
-    if (divisor.isZero())
-        return Money();
-    // value × weight / divisor in ten-thousandths, exact until this rounding.
-    return Money::fromRaw(mulDivRoundHalfEven(value.raw(), weight.raw(), divisor.raw()));
-}
-
-Money share(Money value, Money weight, Money divisor)
-{
-    return quotient(value, weight, divisor).roundHalfEven(2);
+    return money::share(value, weight, divisor, money::Rounding::HalfEven, money::Held::AsCurrency);
 }
 
 std::vector<Money> splitByWeights(Money value, const std::vector<Money>& weights)
@@ -52,16 +44,16 @@ std::vector<Money> splitByWeights(Money value, const std::vector<Money>& weights
     std::vector<Money> shares;
     shares.reserve(weights.size());
     for (Money w : weights)
-        shares.push_back(share(value, w, divisor));
+        shares.push_back(budgetShare(value, w, divisor));
     return shares;
 }
 
 Money timesCoefficient(Money value, Money coefficient)
 {
-    return share(value, coefficient, Money::fromUnits(1));
+    return budgetShare(value, coefficient, Money::fromUnits(1));
 }
 
-QString periodicityMask(int periodicity)
+MonthMask periodicityMask(int periodicity)
 {
     // The months charged, counted from the budget's first month.
     int step = 0;
@@ -69,34 +61,18 @@ QString periodicityMask(int periodicity)
     case 1: step = 1; break;
     case 2: step = 3; break;
     case 3: step = 6; break;
-    case 4: step = kMaskMonths; break;
-    default: return QString(kMaskMonths, QLatin1Char('N'));
+    case 4: step = MonthMask::kMonths; break;
+    default: return MonthMask();
     }
-    QString mask;
-    for (int i = 0; i < kMaskMonths; ++i)
-        mask += QLatin1Char(i % step == 0 ? 'S' : 'N');
+    MonthMask mask;
+    for (int i = 0; i < MonthMask::kMonths; i += step)
+        mask.set(i, true);
     return mask;
 }
 
 bool periodicityFixesMonths(int periodicity)
 {
     return periodicity != 0 && periodicity != 5;
-}
-
-MonthMarks marksOf(const QString& mask)
-{
-    MonthMarks marks{};
-    for (int i = 0; i < kMaskMonths && i < mask.size(); ++i)
-        marks[std::size_t(i)] = mask.at(i) == QLatin1Char('S');
-    return marks;
-}
-
-QString maskOf(const MonthMarks& marks)
-{
-    QString mask;
-    for (bool m : marks)
-        mask += QLatin1Char(m ? 'S' : 'N');
-    return mask;
 }
 
 QDate maskMonth(const QDate& dtInicio, int character)
@@ -109,7 +85,7 @@ QStringList monthInitials(const QDate& dtInicio, int languageOffset)
 {
     constexpr int kJuly = 7;
     QStringList initials;
-    for (int i = 1; i <= kMaskMonths; ++i) {
+    for (int i = 1; i <= MonthMask::kMonths; ++i) {
         const int month = maskMonth(dtInicio, i).month();
         const QString initial = dates::monthName(month, languageOffset).left(1);
         initials << (month == kJuly ? QStringLiteral(" ") + initial : initial);

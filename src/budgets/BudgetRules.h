@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/MonthMask.h"
 
 #include <QDate>
 #include <QString>
@@ -27,35 +28,28 @@ QString centsText(Money amount);
 // (empty, "X", "1,2,3", "1-").
 std::optional<Money> readPlain(const QString& text);
 
-// value × weight / divisor taken to four decimals, half to even: a share
-// before its rounding to cents. A zero divisor gives 0.
-Money quotient(Money value, Money weight, Money divisor);
-// One share of a split: value × weight / divisor taken to four decimals,
-// then rounded to cents, half to even each time. A zero divisor gives 0.
-// No remainder is carried between shares: they may add up to a few cents
-// more or less than the value.
-Money share(Money value, Money weight, Money divisor);
+// One share of a budget's split: value × weight / divisor taken as a
+// currency value (four decimals), then rounded to cents, half to even each
+// time (money::share held as currency). A zero divisor gives 0. No
+// remainder is carried between shares: they may add up to a few cents more
+// or less than the value.
+Money budgetShare(Money value, Money weight, Money divisor);
 // Every weight's share, the divisor being the sum of the weights.
 std::vector<Money> splitByWeights(Money value, const std::vector<Money>& weights);
 // A copied amount: value × coefficient, rounded to cents as a share is.
 Money timesCoefficient(Money value, Money coefficient);
 
-// Month masks: twelve characters "S" (charged) or "N", character 1 standing
-// for the month of the budget's start date and each next one for the
-// following month.
-constexpr int kMaskMonths = 12;
-using MonthMarks = std::array<bool, kMaskMonths>;
+// Month masks (core/MonthMask.h): a zone's charge months, character 1
+// standing for the month of the budget's start date and each next one for
+// the following month.
 
 // The mask a periodicity of TCondominio.PagOrcamento or PagFR gives a new
 // budget: 1 monthly (every month), 2 quarterly (months 1, 4, 7, 10),
 // 3 half-yearly (1, 7), 4 yearly (1); 5, empty (0) or any other value none.
-QString periodicityMask(int periodicity);
+MonthMask periodicityMask(int periodicity);
 // Whether a periodicity fixes the months: any stored value but 5. An empty
 // periodicity (0) leaves them to the user, as "5" does.
 bool periodicityFixesMonths(int periodicity);
-
-MonthMarks marksOf(const QString& mask);
-QString maskOf(const MonthMarks& marks);
 
 // The first day of the calendar month that character `character` (1..12)
 // of a mask stands for in a budget starting on `dtInicio`.

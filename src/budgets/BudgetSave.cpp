@@ -160,8 +160,8 @@ SaveOutcome gravarDados(Session& session, const SaveRequest& request, SaveKind k
             missing.zoneName = z.nome;
             return missing;
         }
-        const QString orc = maskOf(z.mesesOrc);
-        const QString fr = maskOf(z.mesesFR);
+        const QString orc = z.mesesOrc.text();
+        const QString fr = z.mesesFR.text();
         const std::int64_t changed = db.exec(QStringLiteral("UPDATE TOrcZona SET MesesOrc = ?, MesesFR = ? "
                                                             "WHERE CodOrcamento = ? AND CodZona = ?"),
                                              {orc, fr, request.codOrcamento, z.codZona});
@@ -195,13 +195,10 @@ records::Result eliminaOrcamento(Session& session, const QString& codCondominio,
         return records::Result::refused(r);
     db::Database& db = session.db();
     db::Transaction t(db);
-    const auto budget = db.queryOne(QStringLiteral("SELECT CodOrcamento FROM TOrcamento WHERE CodCondominio = ? "
-                                                   "AND Periodo = ? ORDER BY CodOrcamento")
-                                        + db.dialect().limit(1) + db.dialect().forUpdate(),
-                                    {cod, DalOrcamento::periodo(exercicio)});
+    const auto budget = DalOrcamento::budgetOf(db, cod, exercicio, true);
     if (!budget)
         return records::Result::missing(txt::OrcamentoInexistente);
-    const std::int64_t code = budget->integer(u"CodOrcamento");
+    const std::int64_t code = budget->codOrcamento;
     // Its budget and reserve-fund runs keep it; insurance runs do not.
     if (exists(db, QStringLiteral("SELECT NProc FROM TProcessamento WHERE TipoProc <> 'S' AND NProc = ?"), {code}))
         return records::Result::refused(Refusal(txt::OOrcamentoNaoPodeSerEliminado));

@@ -53,8 +53,8 @@ records::Refusal checkLeaving(db::Database& db, const QString& codCondominio, in
 struct ZoneMarks {
     std::int64_t codZona = 0;
     QString nome;
-    MonthMarks mesesOrc{};
-    MonthMarks mesesFR{};
+    MonthMask mesesOrc;
+    MonthMask mesesFR;
 };
 
 struct SaveRequest {

@@ -10,18 +10,6 @@
 
 namespace lumiro::budgets {
 
-namespace {
-
-constexpr int kFirstExercise = 1980;
-constexpr int kLastExercise = 2199;
-
-} // namespace
-
-QString codeOfItem(const QString& comboText)
-{
-    return comboText.section(QLatin1Char('-'), 0, 0).trimmed();
-}
-
 std::optional<BudgetCondominium> readCondominium(db::Database& db, const QString& codCondominio)
 {
     const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio, Nome, Estado, Exercicio, PagOrcamento, PagFR, FR, "
@@ -41,27 +29,11 @@ std::optional<BudgetCondominium> readCondominium(db::Database& db, const QString
     return c;
 }
 
-bool exerciseInRange(int year)
-{
-    return year >= kFirstExercise && year <= kLastExercise;
-}
-
-int exerciseOf(const QString& boxText)
-{
-    bool ok = false;
-    const int year = boxText.trimmed().toInt(&ok);
-    return ok ? year : 0;
-}
-
 Lookup findBudget(db::Database& db, const QString& codCondominio, int exercicio)
 {
     const QString cod = codCondominio.trimmed();
-    const auto row = db.queryOne(QStringLiteral("SELECT CodOrcamento FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ? "
-                                                "ORDER BY CodOrcamento")
-                                     + db.dialect().limit(1),
-                                 {cod, QString::number(exercicio)});
-    if (row)
-        return {Lookup::Kind::Budget, row->integer(u"CodOrcamento"), 0};
+    if (const auto budget = DalOrcamento::budgetOf(db, cod, exercicio))
+        return {Lookup::Kind::Budget, budget->codOrcamento, 0};
     if (DalOrcamento::existeOrcamentos(db, cod)) {
         // A new budget only right after the last or right before the first.
         if (exercicio > DalOrcamento::ultimoPeriodo(db, cod).toInt() + 1)
@@ -170,8 +142,8 @@ std::optional<BudgetView> readBudget(db::Database& db, const QString& codCondomi
                        return true;
                    seen.insert(zona);
                    ZoneLine& z = v.zones[*it];
-                   z.mesesOrc = marksOf(r.text(u"MesesOrc"));
-                   z.mesesFR = marksOf(r.text(u"MesesFR"));
+                   z.mesesOrc = MonthMask::fromText(r.text(u"MesesOrc"));
+                   z.mesesFR = MonthMask::fromText(r.text(u"MesesFR"));
                    const QString key = r.text(u"PagamentoFR").trimmed();
                    z.reserveShown = !key.isEmpty();
                    if (z.reserveShown) {

@@ -17,9 +17,6 @@
 // one, and a budget's zone grid, headings grid and totals.
 namespace lumiro::budgets {
 
-// The code in the combo's text: the trimmed text before the first "-".
-QString codeOfItem(const QString& comboText);
-
 // The condominium's fields the budget windows read.
 struct BudgetCondominium {
     QString codCondominio;
@@ -33,10 +30,6 @@ struct BudgetCondominium {
 };
 std::optional<BudgetCondominium> readCondominium(db::Database& db, const QString& codCondominio);
 
-// The exercises a budget may have: 1980 to 2199.
-bool exerciseInRange(int year);
-// The exercise box's text ("2024", "____") as a year; 0 when it holds none.
-int exerciseOf(const QString& boxText);
 
 // Where asking for an exercise leads (Ver_Orcamento).
 struct Lookup {
@@ -58,8 +51,8 @@ struct ZoneLine {
     Money permilagem;      // the zone's per-mille, 0 when empty
     Money valProp;         // its headings split by per-mille or auxiliary keys, rounded to cents
     Money valEquit;        // its headings split in equal shares, rounded to cents
-    MonthMarks mesesOrc{}; // no marks without a TOrcZona row
-    MonthMarks mesesFR{};
+    MonthMask mesesOrc; // no marks without a TOrcZona row
+    MonthMask mesesFR;
     // The zone's reserve fund, shown only when its key (PagamentoFR) is set.
     bool reserveShown = false;
     Money valorFR;         // rounded to cents, 0 when empty

@@ -17,7 +17,50 @@ QDate lastDayOfMonth(const QDate& d)
     return lastDayOfMonth(d.year(), d.month());
 }
 
+const QString kBudgetColumns = QStringLiteral(
+    "CodOrcamento, CodCondominio, Periodo, DtInicio, DtFim, ValLancado, ValProp, ValEquit, ValFRProp, ValFREquit");
+
+DalOrcamento::Budget budgetOfRow(const db::Row& r)
+{
+    return {r.integer(u"CodOrcamento"), r.text(u"CodCondominio"), r.text(u"Periodo"),  r.date(u"DtInicio"),
+            r.date(u"DtFim"),          r.boolean(u"ValLancado"), r.money(u"ValProp"), r.money(u"ValEquit"),
+            r.money(u"ValFRProp"),     r.money(u"ValFREquit")};
+}
+
 } // namespace
+
+std::optional<DalOrcamento::Budget> DalOrcamento::budgetOf(db::Database& db, const QString& codCondominio,
+                                                           int exercicio, bool lock)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT %1 FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ? "
+                                                "ORDER BY CodOrcamento")
+                                         .arg(kBudgetColumns)
+                                     + db.dialect().limit(1) + (lock ? db.dialect().forUpdate() : QString()),
+                                 {codCondominio.trimmed(), periodo(exercicio)});
+    return row ? std::optional(budgetOfRow(*row)) : std::nullopt;
+}
+
+std::vector<DalOrcamento::Budget> DalOrcamento::budgets(db::Database& db, const QString& codCondominio)
+{
+    const QString code = codCondominio.trimmed();
+    std::vector<Budget> out;
+    db.forEach(QStringLiteral("SELECT %1 FROM TOrcamento%2 ORDER BY CodCondominio, DtInicio, CodOrcamento")
+                   .arg(kBudgetColumns, code.isEmpty() ? QString() : QStringLiteral(" WHERE CodCondominio = ?")),
+               code.isEmpty() ? db::Params{} : db::Params{code}, [&out](const db::Row& r) {
+                   out.push_back(budgetOfRow(r));
+                   return true;
+               });
+    return out;
+}
+
+const DalOrcamento::Budget* DalOrcamento::budgetOf(const std::vector<Budget>& budgets, const QString& periodo)
+{
+    const Budget* found = nullptr;
+    for (const Budget& b : budgets)
+        if (b.periodo == periodo && (!found || b.codOrcamento < found->codOrcamento))
+            found = &b;
+    return found;
+}
 
 bool DalOrcamento::existeOrcamentos(db::Database& db, const QString& codCondominio, std::optional<int> exercicio)
 {
@@ -32,10 +75,8 @@ bool DalOrcamento::existeOrcamentos(db::Database& db, const QString& codCondomin
 
 std::int64_t DalOrcamento::codOrcamento(db::Database& db, const QString& codCondominio, int exercicio)
 {
-    const auto row = db.queryOne(QStringLiteral("SELECT CodOrcamento FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ?")
-                                     + db.dialect().limit(1),
-                                 {codCondominio.trimmed(), periodo(exercicio)});
-    return row ? row->integer(u"CodOrcamento") : 0;
+    const auto budget = budgetOf(db, codCondominio, exercicio);
+    return budget ? budget->codOrcamento : 0;
 }
 
 int DalOrcamento::numOrcamentos(db::Database& db, const QString& codCondominio)
@@ -61,11 +102,8 @@ QString DalOrcamento::ultimoPeriodo(db::Database& db, const QString& codCondomin
 
 QDate DalOrcamento::datafim(db::Database& db, const QString& codCondominio, int exercicio)
 {
-    const auto row = db.queryOne(QStringLiteral("SELECT DtFim FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ? "
-                                                "ORDER BY CodOrcamento")
-                                     + db.dialect().limit(1),
-                                 {codCondominio.trimmed(), periodo(exercicio)});
-    return row ? row->date(u"DtFim") : dates::zeroDate();
+    const auto budget = budgetOf(db, codCondominio, exercicio);
+    return budget ? budget->dtFim : dates::zeroDate();
 }
 
 void DalOrcamento::updateDataFim(db::Database& db, const QDate& dtFim, const QString& codCondominio, int exercicio)
@@ -115,18 +153,14 @@ QDate DalOrcamento::dataMinPossivel(db::Database& db, const QString& codCondomin
 
 std::optional<QDate> DalOrcamento::startOf(db::Database& db, const QString& codCondominio, int exercicio)
 {
-    const auto row = db.queryOne(QStringLiteral("SELECT DtInicio FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ? "
-                                                "ORDER BY CodOrcamento")
-                                     + db.dialect().limit(1),
-                                 {codCondominio.trimmed(), periodo(exercicio)});
-    return row ? std::optional<QDate>(row->date(u"DtInicio")) : std::nullopt;
+    const auto budget = budgetOf(db, codCondominio, exercicio);
+    return budget ? std::optional<QDate>(budget->dtInicio) : std::nullopt;
 }
 
 std::optional<QDate> DalOrcamento::endOf(db::Database& db, const QString& codCondominio, int exercicio)
 {
-    if (!existeOrcamentos(db, codCondominio, exercicio))
-        return std::nullopt;
-    return datafim(db, codCondominio, exercicio);
+    const auto budget = budgetOf(db, codCondominio, exercicio);
+    return budget ? std::optional<QDate>(budget->dtFim) : std::nullopt;
 }
 
 } // namespace lumiro::budgets

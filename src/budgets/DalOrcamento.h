@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/Money.h"
 #include "core/db/Database.h"
 
 #include <QDate>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace lumiro::budgets {
 
@@ -14,6 +16,32 @@ namespace lumiro::budgets {
 // text and is compared as text. Database failures reach the caller.
 class DalOrcamento {
 public:
+    // A budget row (TOrcamento).
+    struct Budget {
+        std::int64_t codOrcamento = 0;
+        QString codCondominio;
+        QString periodo; // the exercise, as stored
+        QDate dtInicio;
+        QDate dtFim;
+        bool valLancado = false;
+        Money valProp, valEquit, valFRProp, valFREquit;
+
+        bool inForce(const QDate& d) const { return dtInicio <= d && d <= dtFim; }
+    };
+
+    // The budget of an exercise: the condominium's first budget of that
+    // exercise by CodOrcamento (should two rows name one exercise, the one
+    // written first is its budget); none when the exercise has none.
+    // `lock`: its row is held until the caller's transaction ends.
+    static std::optional<Budget> budgetOf(db::Database& db, const QString& codCondominio, int exercicio,
+                                          bool lock = false);
+    // The budgets of a condominium (of every condominium when `codCondominio`
+    // is empty), by condominium, then start date and CodOrcamento.
+    static std::vector<Budget> budgets(db::Database& db, const QString& codCondominio = {});
+    // The budget of an exercise among a condominium's budgets as budgets()
+    // reads them: the same budget budgetOf() finds.
+    static const Budget* budgetOf(const std::vector<Budget>& budgets, const QString& periodo);
+
     // TOrcamento.Periodo of an exercise (also TProcessamento.Exercicio and
     // TDespesa.Exercicio): "2008".
     static QString periodo(int exercicio) { return QString::number(exercicio); }
@@ -46,7 +74,7 @@ public:
     static std::optional<QDate> startOf(db::Database& db, const QString& codCondominio, int exercicio);
     static std::optional<QDate> endOf(db::Database& db, const QString& codCondominio, int exercicio);
 
-    // The code of the exercise's budget; 0 when the exercise has none.
+    // The code of the exercise's budget (budgetOf); 0 when the exercise has none.
     static std::int64_t codOrcamento(db::Database& db, const QString& codCondominio, int exercicio);
 };
 

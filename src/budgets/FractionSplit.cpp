@@ -137,7 +137,7 @@ void FractionSplit::recompute()
     for (FractionShareRow& r : rows_) {
         if (r.cell.trimmed().isEmpty())
             continue;
-        r.cell = divisor.isZero() ? kNoShare : centsText(share(zoneValue_, weight(r), divisor));
+        r.cell = divisor.isZero() ? kNoShare : centsText(budgetShare(zoneValue_, weight(r), divisor));
     }
 }
 

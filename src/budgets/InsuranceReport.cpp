@@ -26,8 +26,8 @@ report::Values collectiveInsuranceValues(db::Database& db, const QString& codCon
     v.set(QStringLiteral("condominio"), condominium ? condominium->text(u"Nome") + QStringLiteral(" - ") + code : code);
 
     QString months;
-    for (const char* m : kPolicyMonths)
-        months += QStringLiteral(", s.") + QString::fromLatin1(m);
+    for (const QString& m : MonthMask::columnNames())
+        months += QStringLiteral(", s.") + m;
     // The condominium's active policies, each with its active update.
     const QString sql = QStringLiteral("SELECT c.Nome AS Companhia, s.NApolice, s.DtInicio, s.DtFim, s.Pagamento")
                         + months
@@ -48,8 +48,9 @@ report::Values collectiveInsuranceValues(db::Database& db, const QString& codCon
         item.set(QStringLiteral("Calculo"),
                  t(r.text(u"Pagamento").trimmed().toUpper() == QLatin1String("E") ? txt::Equitativo : txt::Proporcional));
         QStringList ticked;
-        for (int m = 0; m < 12; ++m)
-            if (r.boolean(QString::fromLatin1(kPolicyMonths[m])))
+        const MonthMask billed = MonthMask::fromColumns(r);
+        for (int m = 0; m < MonthMask::kMonths; ++m)
+            if (billed[m])
                 ticked << t(FILE_LOCAL::kMonthNames[m]);
         item.set(QStringLiteral("Meses"), ticked.join(QStringLiteral(", ")));
         item.set(QStringLiteral("Obrigat"), r.money(u"Obrigat").roundHalfEven(2));

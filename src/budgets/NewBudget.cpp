@@ -168,8 +168,8 @@ Creation createEmpty(Session& session, const QString& codCondominio, int ano, co
         return refusedCreation(Refusal(txt::JaExisteUmOrcamentoParaEste));
     const BudgetCondominium condominium = *readCondominium(db, cod);
     const std::int64_t code = insertBudget(db, cod, ano, boxes, {}, {}, {}, {});
-    const MonthMarks orc = marksOf(periodicityMask(condominium.pagOrcamento));
-    const MonthMarks fr = marksOf(periodicityMask(condominium.pagFR));
+    const MonthMask orc = periodicityMask(condominium.pagOrcamento);
+    const MonthMask fr = periodicityMask(condominium.pagFR);
     std::vector<ZoneMarks> zones;
     for (const ZoneLine& z : zonesOf(db, cod))
         zones.push_back({z.codZona, z.nome, orc, fr});
@@ -184,21 +184,16 @@ Creation copyPrevious(Session& session, const QString& codCondominio, int ano, c
         return refusedCreation(r);
     db::Database& db = session.db();
     db::Transaction t(db);
-    const auto previous = db.queryOne(QStringLiteral("SELECT CodOrcamento, ValProp, ValEquit, ValFRProp, ValFREquit "
-                                                     "FROM TOrcamento WHERE CodCondominio = ? AND Periodo = ? "
-                                                     "ORDER BY CodOrcamento")
-                                          + db.dialect().limit(1),
-                                      {cod, QString::number(ano - 1)});
+    const auto previous = DalOrcamento::budgetOf(db, cod, ano - 1);
     if (!previous)
         return refusedCreation(Refusal(txt::NaoExisteOrcamentoAnterior));
     if (!exerciseStillFree(db, cod, ano))
         return refusedCreation(Refusal(txt::JaExisteUmOrcamentoParaEste));
     const Money k = coefficient;
-    const std::int64_t from = previous->integer(u"CodOrcamento");
-    const std::int64_t code = insertBudget(db, cod, ano, boxes, timesCoefficient(previous->money(u"ValProp"), k),
-                                           timesCoefficient(previous->money(u"ValEquit"), k),
-                                           timesCoefficient(previous->money(u"ValFRProp"), k),
-                                           timesCoefficient(previous->money(u"ValFREquit"), k));
+    const std::int64_t from = previous->codOrcamento;
+    const std::int64_t code = insertBudget(db, cod, ano, boxes, timesCoefficient(previous->valProp, k),
+                                           timesCoefficient(previous->valEquit, k), timesCoefficient(previous->valFRProp, k),
+                                           timesCoefficient(previous->valFREquit, k));
     const auto list = [](std::initializer_list<const char*> names) {
         QStringList out;
         for (const char* n : names)

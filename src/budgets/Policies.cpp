@@ -8,9 +8,6 @@
 
 namespace lumiro::budgets {
 
-const char* const kPolicyMonths[12] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
-                                       "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-
 namespace {
 
 using records::Refusal;
@@ -127,8 +124,7 @@ std::optional<PolicyForm> Policies::read(db::Database& db, std::int64_t codSegur
     f.dtInicio = row->isNull(u"DtInicio") ? formats::kEmptyDateMask : formats::data(row->date(u"DtInicio"));
     f.dtFim = row->isNull(u"DtFim") ? formats::kEmptyDateMask : formats::data(row->date(u"DtFim"));
     f.equitativo = row->text(u"Pagamento").trimmed().toUpper() == QLatin1String("E");
-    for (int m = 0; m < 12; ++m)
-        f.meses[std::size_t(m)] = row->boolean(QString::fromLatin1(kPolicyMonths[m]));
+    f.meses = MonthMask::fromColumns(*row);
     f.obs = row->text(u"Obs");
     return f;
 }
@@ -193,8 +189,8 @@ Result Policies::save(Session& session, records::Mode mode, std::int64_t codSegu
         {QStringLiteral("Pagamento"), form.equitativo ? QStringLiteral("E") : QStringLiteral("P")},
         {QStringLiteral("Obs"), form.obs},
     };
-    for (int m = 0; m < 12; ++m)
-        columns.emplace_back(QString::fromLatin1(kPolicyMonths[m]), form.meses[std::size_t(m)]);
+    for (const auto& month : form.meses.columns())
+        columns.push_back(month);
     if (mode == records::Mode::Alter) {
         if (!db.queryOne(QStringLiteral("SELECT CodSeguro FROM TSeguro WHERE CodSeguro = ?") + db.dialect().forUpdate(),
                          {codSeguro}))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ListQuery.h"
+#include "core/MonthMask.h"
 #include "core/Records.h"
 #include "core/Session.h"
 
@@ -20,9 +21,6 @@ namespace lumiro::budgets {
 
 enum class PolicyField { None, Companhia, Condominio, NApolice, DtInicio, DtFim };
 
-// TSeguro's month columns (the months the premium is billed), January first.
-extern const char* const kPolicyMonths[12];
-
 // The policy record's boxes as the window holds them: names of the insurer
 // and condominium, dates as typed (dd-mm-yyyy or the empty mask).
 struct PolicyForm {
@@ -32,7 +30,7 @@ struct PolicyForm {
     QString dtInicio;
     QString dtFim;
     bool equitativo = false; // Pagamento "E"; any other stored value is proportional
-    std::array<bool, 12> meses{};
+    MonthMask meses; // the months the premium is billed, January first
     QString obs;
 };
 

@@ -68,6 +68,10 @@ void InsuranceSplit::clearShares()
 Money InsuranceSplit::compute(Money obrigat, Money premio, bool equal)
 {
     clearShares();
+    // Each share is computed exactly and rounded once to cents, half to even.
+    const auto share = [](Money value, Money weight, Money total) {
+        return money::share(value, weight, total, money::Rounding::HalfEven);
+    };
     Money perMilleSum;
     Money manualPremium;
     std::int64_t automaticPaying = 0;

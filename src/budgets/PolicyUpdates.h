@@ -50,8 +50,8 @@ struct InsuranceShare {
 };
 
 // The split of an update's mandatory capital and premium over a
-// condominium's fractions, in fixed point (four decimals, then cents, half
-// to even each time).
+// condominium's fractions: per-mille values and amounts in fixed point, each
+// share computed exactly and rounded once to cents, half to even.
 class InsuranceSplit {
 public:
     static InsuranceSplit of(db::Database& db, const QString& codCondominio);

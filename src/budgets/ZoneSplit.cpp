@@ -132,7 +132,7 @@ void splitOverZones(const std::vector<SplitZone>& zones, QStringList& cells, Mon
         QString& cell = cells[int(i)];
         if (cell.trimmed().isEmpty())
             continue;
-        cell = divisor.isZero() ? kZeroShare : centsText(share(value, zones[i].weight(key), divisor));
+        cell = divisor.isZero() ? kZeroShare : centsText(budgetShare(value, zones[i].weight(key), divisor));
     }
 }
 
@@ -188,7 +188,7 @@ std::vector<Money> zoneFractionShares(const SplitZone& zone, const std::vector<S
     std::vector<Money> shares;
     shares.reserve(fractions.size());
     for (const SplitFraction& f : fractions)
-        shares.push_back(share(value, f.weight(key), divisor));
+        shares.push_back(budgetShare(value, f.weight(key), divisor));
     return shares;
 }
 

@@ -154,14 +154,9 @@ GridRows CondominiumTabs::contacts(db::Database& db, const QString& code, int so
 
 CondominiumTabs::Policy CondominiumTabs::activePolicy(db::Database& db, const QString& code)
 {
-    static const char16_t* const kMonths[12] = {u"Janeiro", u"Fevereiro", u"Marco",    u"Abril",
-                                                u"Maio",    u"Junho",     u"Julho",    u"Agosto",
-                                                u"Setembro", u"Outubro",  u"Novembro", u"Dezembro"};
     Policy p;
     const auto row = db.queryOne(
-        QStringLiteral("SELECT s.CodSeguro, c.Nome AS Companhia, s.NApolice, s.DtInicio, s.DtFim, s.Pagamento, "
-                       "s.Janeiro, s.Fevereiro, s.Marco, s.Abril, s.Maio, s.Junho, s.Julho, s.Agosto, s.Setembro, "
-                       "s.Outubro, s.Novembro, s.Dezembro, s.Obs FROM TSeguro s "
+        QStringLiteral("SELECT s.*, c.Nome AS Companhia FROM TSeguro s "
                        "LEFT JOIN TCompanhia c ON c.CodCompanhia = s.CodCompanhia "
                        "WHERE s.CodCondominio = ? AND s.Activa = ? ORDER BY s.CodSeguro"),
         {code.trimmed(), true});
@@ -173,8 +168,7 @@ CondominiumTabs::Policy CondominiumTabs::activePolicy(db::Database& db, const QS
     p.dtInicio = date((*row)[u"DtInicio"]);
     p.dtFim = date((*row)[u"DtFim"]);
     p.equitativa = row->text(u"Pagamento") == QLatin1String("E");
-    for (std::size_t m = 0; m < 12; ++m)
-        p.meses[m] = row->boolean(kMonths[m]);
+    p.meses = MonthMask::fromColumns(*row);
     p.obs = row->text(u"Obs");
     return p;
 }

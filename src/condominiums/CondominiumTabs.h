@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MonthMask.h"
+
 #include "core/db/Database.h"
 
 #include <QString>
@@ -50,7 +52,7 @@ public:
         qint64 codSeguro = 0;
         QString companhia, nApolice, dtInicio, dtFim;
         bool equitativa = false;
-        std::array<bool, 12> meses{};
+        MonthMask meses; // January first
         QString obs;
     };
     static Policy activePolicy(db::Database& db, const QString& code);

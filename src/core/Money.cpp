@@ -273,3 +273,48 @@ Money Money::dividedBy(std::int64_t n) const
 }
 
 } // namespace lumiro
+
+namespace lumiro::money {
+
+namespace {
+
+// p ÷ d rounded to a whole number by `rounding`; d is not 0.
+std::int64_t roundedQuotient(__int128 p, __int128 d, Rounding rounding)
+{
+    const bool neg = (p < 0) != (d < 0);
+    if (p < 0)
+        p = -p;
+    if (d < 0)
+        d = -d;
+    __int128 q = p / d;
+    const __int128 twice = (p % d) * 2;
+    if (twice > d || (twice == d && (rounding == Rounding::HalfAway || q % 2 == 1)))
+        ++q;
+    if (q > static_cast<__int128>(INT64_MAX))
+        throw MoneyOutOfRange();
+    return static_cast<std::int64_t>(neg ? -q : q);
+}
+
+} // namespace
+
+Money quotient(Money value, Money weight, Money total)
+{
+    if (total.isZero())
+        return Money();
+    // (v·10⁴)(w·10⁴) ÷ (t·10⁴) is the quotient in ten-thousandths.
+    return Money::fromRaw(roundedQuotient(static_cast<__int128>(value.raw()) * weight.raw(), total.raw(),
+                                          Rounding::HalfEven));
+}
+
+Money share(Money value, Money weight, Money total, Rounding rounding, Held held)
+{
+    if (total.isZero())
+        return Money();
+    if (held == Held::AsCurrency)
+        return quotient(value, weight, total).rounded(2, rounding);
+    // (v·10⁴)(w·10⁴) ÷ (t·10⁴ · 100) is the quotient in cents.
+    return Money::fromCents(roundedQuotient(static_cast<__int128>(value.raw()) * weight.raw(),
+                                            static_cast<__int128>(total.raw()) * 100, rounding));
+}
+
+} // namespace lumiro::money

@@ -135,3 +135,29 @@ std::int64_t mulDivRoundHalfAway(std::int64_t a, std::int64_t b, std::int64_t di
 std::int64_t mulDivRoundHalfEven(std::int64_t a, std::int64_t b, std::int64_t divisor);
 
 } // namespace lumiro
+
+// The rules of money that every subsystem shares: the share of an amount by
+// weights. Each caller names the rounding its rule asks for.
+namespace lumiro::money {
+
+using Rounding = Money::Rounding;
+
+// How a share's quotient is held before it goes to cents: exactly (computed
+// as the runtime's floating point would, then rounded once), or first as the
+// legacy currency type holds a quotient (four decimals, halves to even), the
+// way the budget windows take theirs.
+enum class Held { Exact, AsCurrency };
+
+// value × weight ÷ total to four decimals, halves to even: a quotient taken
+// as a currency value. A zero total gives 0.
+Money quotient(Money value, Money weight, Money total);
+
+// The share of `value` that `weight` carries out of `total`: value × weight ÷
+// total, rounded to cents by `rounding` (HalfEven: the legacy Round, an
+// exact half to the even cent; HalfAway: its Format "0.00", an exact half
+// away from zero). The quotient is exact until that rounding, unless `held`
+// is AsCurrency. A zero total gives 0. No remainder is carried: the shares
+// of a split may add up to a few cents more or less than the value.
+Money share(Money value, Money weight, Money total, Rounding rounding, Held held = Held::Exact);
+
+} // namespace lumiro::money

@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <vector>
 
 namespace lumiro {
 
@@ -18,23 +19,36 @@ QString qtTranslationsFolder()
 
 bool installQtTranslations(int languageOffset, const QString& folder)
 {
-    static std::unique_ptr<QTranslator> installed;
-    if (installed) {
-        QCoreApplication::removeTranslator(installed.get());
-        installed.reset();
+    static std::vector<std::unique_ptr<QTranslator>> installed;
+    for (const auto& t : installed)
+        QCoreApplication::removeTranslator(t.get());
+    installed.clear();
+    // The catalogues of the language, the preferred first: European
+    // Portuguese, whose catalogue is old and lacks most of the dialogs'
+    // texts, then Brazilian Portuguese for every text it lacks.
+    const std::vector<QLocale> locales = languageOffset == kSpanishOffset
+                                             ? std::vector<QLocale>{QLocale(QLocale::Spanish, QLocale::Spain)}
+                                             : std::vector<QLocale>{QLocale(QLocale::Portuguese, QLocale::Portugal),
+                                                                    QLocale(QLocale::Portuguese, QLocale::Brazil)};
+    std::vector<std::unique_ptr<QTranslator>> found;
+    for (const QLocale& locale : locales) {
+        // "qt" is the catalogue of every Qt module (qt_pt_PT is whole; the
+        // others name qtbase_xx and the rest); "qtbase" where only that one
+        // exists.
+        auto translator = std::make_unique<QTranslator>();
+        for (const char* name : {"qt", "qtbase"})
+            if (translator->load(locale, QString::fromLatin1(name), QStringLiteral("_"), folder)) {
+                found.push_back(std::move(translator));
+                break;
+            }
     }
-    const QLocale locale = languageOffset == kSpanishOffset ? QLocale(QLocale::Spanish, QLocale::Spain)
-                                                            : QLocale(QLocale::Portuguese, QLocale::Portugal);
-    // "qt" is the catalogue of every Qt module (qt_pt_PT is whole; qt_es
-    // names qtbase_es and the others); "qtbase" where only that one exists.
-    auto translator = std::make_unique<QTranslator>();
-    for (const char* name : {"qt", "qtbase"})
-        if (translator->load(locale, QString::fromLatin1(name), QStringLiteral("_"), folder)) {
-            QCoreApplication::installTranslator(translator.get());
-            installed = std::move(translator);
-            return true;
-        }
-    return false;
+    // Qt asks the translator installed last first, and the next one for a
+    // text it lacks.
+    for (auto t = found.rbegin(); t != found.rend(); ++t) {
+        QCoreApplication::installTranslator(t->get());
+        installed.push_back(std::move(*t));
+    }
+    return !installed.empty();
 }
 
 } // namespace lumiro

@@ -141,7 +141,7 @@ Browser::Move Browser::next()
 {
     const int lastIndex = int(keys_.size()) - 1;
     if (position_ >= lastIndex)
-        return at(std::max(lastIndex, 0), keys_.isEmpty() ? 0 : txt::UltimoRegisto);
+        return at(std::max(lastIndex, 0), keys_.isEmpty() ? 0 : txt::UltimoRegisto_12136);
     return at(position_ + 1, 0);
 }
 

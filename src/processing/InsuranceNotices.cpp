@@ -10,15 +10,12 @@ namespace lumiro::processing {
 
 namespace {
 
-const char* const kMonthColumns[12] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
-                                       "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
-
-QString monthColumnList()
+// The policy's column that flags month `mes` (1..12).
+QString monthColumn(int mes)
 {
-    QStringList columns;
-    for (const char* c : kMonthColumns)
-        columns << QString::fromLatin1(c);
-    return columns.join(QStringLiteral(", "));
+    if (mes < 1 || mes > MonthMask::kMonths)
+        throw std::invalid_argument("month outside 1..12");
+    return MonthMask::columnNames().at(mes - 1);
 }
 
 namespace FILE_LOCAL {
@@ -31,27 +28,12 @@ bool positive(const std::optional<Money>& m)
 
 } // namespace
 
-QString policyMonthColumn(int mes)
-{
-    if (mes < 1 || mes > 12)
-        throw std::invalid_argument("month outside 1..12");
-    return QString::fromLatin1(kMonthColumns[mes - 1]);
-}
-
-int Policy::billedMonths() const
-{
-    int n = 0;
-    for (bool m : months)
-        n += m ? 1 : 0;
-    return n;
-}
-
 std::optional<Policy> policyOfMonth(db::Database& db, const QString& codCondominio, int mes)
 {
     // The month's column comes from the fixed list above, never from input.
     const auto row = db.queryOne(QStringLiteral("SELECT CodSeguro, CodCondominio, %1 FROM TSeguro WHERE Activa = ? AND "
                                                 "CodCondominio = ? AND %2 = ? ORDER BY CodSeguro")
-                                         .arg(monthColumnList(), policyMonthColumn(mes))
+                                         .arg(MonthMask::columnNames().join(QStringLiteral(", ")), monthColumn(mes))
                                      + db.dialect().limit(1),
                                  {true, codCondominio, true});
     if (!row)
@@ -59,8 +41,7 @@ std::optional<Policy> policyOfMonth(db::Database& db, const QString& codCondomin
     Policy p;
     p.codSeguro = row->integer(u"CodSeguro");
     p.codCondominio = row->text(u"CodCondominio");
-    for (int m = 0; m < 12; ++m)
-        p.months[std::size_t(m)] = row->boolean(QString::fromLatin1(kMonthColumns[m]));
+    p.months = MonthMask::fromColumns(*row);
     return p;
 }
 
@@ -76,16 +57,17 @@ InsuranceShares insuranceShares(const FractionRow& f, int billedMonths)
     const Money whole = Money::fromUnits(100);
     const Money quota = *f.quotaSeg;
     const Money owner = *f.percSegProp;
-    auto add = [&out](periodic::Payer payer, Money valor) {
-        out.shares.push_back({TipoProcessamento::Seguro, payer, valor});
+    auto add = [&out, quota, billedMonths](periodic::Payer payer, Money part) {
+        out.shares.push_back({TipoProcessamento::Seguro, payer,
+                              money::share(quota, part, periodic::monthsOfQuota(billedMonths), money::Rounding::HalfEven)});
     };
     if (owner == whole) {
-        add(periodic::Payer::Owner, periodic::share(quota, whole, billedMonths));
+        add(periodic::Payer::Owner, whole);
     } else if (owner.isZero()) {
-        add(periodic::Payer::Tenant, periodic::share(quota, whole, billedMonths));
+        add(periodic::Payer::Tenant, whole);
     } else {
-        add(periodic::Payer::Tenant, periodic::share(quota, whole - owner, billedMonths));
-        add(periodic::Payer::Owner, periodic::share(quota, owner, billedMonths));
+        add(periodic::Payer::Tenant, whole - owner);
+        add(periodic::Payer::Owner, owner);
     }
     return out;
 }
@@ -156,7 +138,7 @@ void InsuranceNotices::bill(RunContext& run, const InsuranceCall& call, const QS
         run.processingWritten();
     }
     const FractionRow& f = call.fraction;
-    const InsuranceShares shares = insuranceShares(f, c.policy->billedMonths());
+    const InsuranceShares shares = insuranceShares(f, c.policy->months.count());
     if (!shares.valued)
         throw UnvaluedShare{call.codCondominio, f.codFraccao, f.codZona, txt::APercentagemDoProprietarioNoSeguro};
     for (const periodic::Share& s : shares.shares) {
@@ -183,7 +165,7 @@ std::vector<UnvaluedShare> InsuranceNotices::unvaluedFractions(db::Database& db,
                               "AND f.QuotaSeg <> 0 AND f.PercSeg_Prop IS NULL AND EXISTS (SELECT 1 FROM TSeguro s "
                               "WHERE s.CodCondominio = f.CodCondominio AND s.Activa = ? AND s.%1 = ?) "
                               "ORDER BY f.CodCondominio, f.CodFraccao")
-                   .arg(policyMonthColumn(mes)),
+                   .arg(monthColumn(mes)),
                {true, true, true}, [&out](const db::Row& r) {
                    out.push_back({r.text(u"CodCondominio"), r.text(u"CodFraccao"), r.integer(u"CodZona"),
                                   txt::APercentagemDoProprietarioNoSeguro});

@@ -4,6 +4,7 @@
 #include "processing/PeriodicNotices.h"
 
 #include "core/Money.h"
+#include "core/MonthMask.h"
 
 #include <QDate>
 #include <QString>
@@ -18,18 +19,13 @@
 // insurance billed to its fractions in the months its active policy flags.
 namespace lumiro::processing {
 
-// The column of TSeguro that flags month `mes` (1..12) of a policy:
-// "Janeiro" .. "Dezembro", March written "Marco".
-QString policyMonthColumn(int mes);
-
-// An active policy of a condominium (TSeguro) and the months it bills.
+// An active policy of a condominium (TSeguro) and the months it bills
+// (January first). Their count is the n a premium is divided by (at least 1
+// when the policy bills the month).
 struct Policy {
     std::int64_t codSeguro = 0;
     QString codCondominio;
-    std::array<bool, 12> months{};
-
-    // n: the months flagged (at least 1 when the policy bills the month).
-    int billedMonths() const;
+    MonthMask months;
 };
 
 // The first active policy of the condominium (lowest CodSeguro) that flags

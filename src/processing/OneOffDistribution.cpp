@@ -41,11 +41,6 @@ std::optional<Money> numeric(const QString& text)
     return text.trimmed().isEmpty() ? std::nullopt : readAmount(text);
 }
 
-Money cents(std::int64_t count)
-{
-    return Money::fromCents(count);
-}
-
 } // namespace
 
 QString weightColumn(Base base)
@@ -59,15 +54,9 @@ QString weightColumn(Base base)
     return QStringLiteral("Permilagem");
 }
 
-Money weightedShare(Money total, Money weight, Money sum)
+Money gridShare(Money total, Money weight, Money sum)
 {
-    // (w·10⁴)(T·10⁴) ÷ (S·10⁴ · 100) cents.
-    return sum.isZero() ? Money() : cents(mulDivRoundHalfEven(weight.raw(), total.raw(), sum.raw() * 100));
-}
-
-Money equalShare(Money total, std::int64_t n)
-{
-    return n <= 0 ? Money() : cents(mulDivRoundHalfEven(total.raw(), 1, n * 100));
+    return money::share(total, weight, sum, money::Rounding::HalfEven);
 }
 
 QStringList zoneNames(db::Database& db, const QString& codCondominio)
@@ -174,9 +163,9 @@ void repartirValores(db::Database& db, const QString& codCondominio, Base base, 
         if (weighted && sum.isZero())
             row.valor = QStringLiteral("0,00");
         else if (weighted)
-            row.valor = amountText(weightedShare(*t, weightOf(row), sum));
+            row.valor = amountText(gridShare(*t, weightOf(row), sum));
         else
-            row.valor = amountText(equalShare(*t, n));
+            row.valor = amountText(gridShare(*t, Money::fromUnits(1), Money::fromUnits(n)));
     }
 }
 
@@ -235,16 +224,12 @@ std::vector<PayerShare> payerShares(const FractionPayers& f, TipoProcessamento t
     return {{Side::Owner, f.proprietario, *p}, {Side::Tenant, f.inquilino, whole - *p}};
 }
 
-Money singleNoticeAmount(Money amount, Money percentage)
+Money noticeAmount(Money amount, Money percentage, std::optional<int> months)
 {
-    // A × p ÷ 100 in cents: (A·10⁴)(p·10⁴) ÷ 10⁸.
-    return cents(mulDivRoundHalfEven(amount.raw(), percentage.raw(), Money::Scale * Money::Scale));
-}
-
-Money spreadNoticeAmount(Money amount, Money percentage, int months)
-{
-    const std::int64_t n = months > 0 ? months : 1;
-    return cents(mulDivRoundHalfAway(amount.raw(), percentage.raw(), Money::Scale * Money::Scale * n));
+    if (!months)
+        return money::share(amount, percentage, Money::fromUnits(100), money::Rounding::HalfEven);
+    const int n = *months > 0 ? *months : 1;
+    return money::share(amount, percentage, Money::fromUnits(100 * std::int64_t(n)), money::Rounding::HalfAway);
 }
 
 } // namespace lumiro::processing::oneoff

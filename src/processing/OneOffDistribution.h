@@ -29,11 +29,11 @@ enum class Base {
 // The TFraccao column of a base's weight (Permilagem for the equal base).
 QString weightColumn(Base base);
 
-// One share of a total, rounded once to cents, half to even: total × weight
-// ÷ sum of the weights (0 when the sum is 0), or total ÷ n for n equal
-// shares.
-Money weightedShare(Money total, Money weight, Money sum);
-Money equalShare(Money total, std::int64_t n);
+// The grid's share of a total: total × weight ÷ the marked rows' sum of
+// weights, or total ÷ n marked rows for equal shares (weight 1, sum n),
+// computed exactly and rounded once to cents, half to even (money::share).
+// 0 when the sum is 0.
+Money gridShare(Money total, Money weight, Money sum);
 
 // A row of the grid.
 struct GridRow {
@@ -119,11 +119,10 @@ struct PayerShare {
 // the tenant alone.
 std::vector<PayerShare> payerShares(const FractionPayers& fraction, TipoProcessamento tipo, bool spread);
 
-// A notice's amount issued once: A × p ÷ 100, rounded once to cents, half to
-// even.
-Money singleNoticeAmount(Money amount, Money percentage);
-// A notice's amount in each of `months` spread months: A × p ÷ 100 ÷ months,
-// rounded once to cents, half away from zero (months 0 divides by nothing).
-Money spreadNoticeAmount(Money amount, Money percentage, int months);
+// A notice's amount: issued once (no `months`), A × p ÷ 100 rounded once to
+// cents, half to even; in each of `months` spread months, A × p ÷ 100 ÷
+// months rounded once to cents, half away from zero (months 0 divides by
+// nothing).
+Money noticeAmount(Money amount, Money percentage, std::optional<int> months);
 
 } // namespace lumiro::processing::oneoff

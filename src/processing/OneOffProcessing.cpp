@@ -2,6 +2,7 @@
 
 #include "budgets/DalOrcamento.h"
 
+#include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
@@ -121,6 +122,7 @@ private:
     bool unico() const { return request_.emissao == Emissao::Unico; }
 
     bool requiredFields();
+    bool activeCondominium();
     bool budgetCheck();
     bool sequenceCheck();
     bool gridSumCheck();
@@ -160,7 +162,7 @@ OneOffResult Press::run()
     result_.outcome = OneOffOutcome::Stopped;
     // The budget comes before the order of the dates: without a budget
     // there are no spread dates to compare.
-    if (!requiredFields() || !budgetCheck() || !sequenceCheck() || !gridSumCheck())
+    if (!requiredFields() || !activeCondominium() || !budgetCheck() || !sequenceCheck() || !gridSumCheck())
         return result_;
     billed_ = billedRows(db_, request_.codCondominio, request_.linhas);
     if (!payersCheck())
@@ -176,6 +178,14 @@ OneOffResult Press::run()
     else
         writeVarios();
     return result_;
+}
+
+// The condominium accepted in the window may have left the active state
+// since: it is read again by the one rule.
+bool Press::activeCondominium()
+{
+    const CondominiumAcceptance condominio = acceptCondominium(db_, request_.codCondominio);
+    return condominio.accepted() || stop(condominio.refusalText);
 }
 
 bool Press::requiredFields()
@@ -305,8 +315,7 @@ void Press::queueNotices(NoticeWriter& writer, std::int64_t codProc, const QDate
             n.tipo = *request_.tipo;
             n.dtEmissao = emissao;
             n.dtVencimento = vencimento;
-            n.valor = months ? spreadNoticeAmount(row.valor, s.percentage, *months)
-                             : singleNoticeAmount(row.valor, s.percentage);
+            n.valor = noticeAmount(row.valor, s.percentage, months);
             writer.add(n);
         }
     }
@@ -398,7 +407,7 @@ void Press::writeVarios()
     DocumentNumbering numbering(db_, log, session_.userCode);
     const int n = int(months_.size());
     // Each month's processing bills the total ÷ n.
-    const Money valor = Money::fromCents(mulDivRoundHalfAway(total_.raw(), 1, std::int64_t(n) * 100));
+    const Money valor = money::share(total_, Money::fromUnits(1), Money::fromUnits(n), money::Rounding::HalfAway);
     numbering.runBanner(QStringLiteral("Processamento Pontual em Lote"));
     log.escreveLog(QStringLiteral("Condominio: ") + request_.codCondominio);
     QStringList stored;
@@ -496,6 +505,12 @@ std::vector<SpreadMonth> spreadMonths(const MonthGrid& grid, int ano, int dia, i
         out.push_back(m);
     }
     return out;
+}
+
+std::optional<int> dueDays(db::Database& db, const QString& codCondominio)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT DiaVenc FROM TCondominio WHERE CodCondominio = ?"), {codCondominio});
+    return row && !row->isNull(u"DiaVenc") ? std::optional<int>(int(row->integer(u"DiaVenc"))) : std::nullopt;
 }
 
 OneOffResult processar(Session& session, const OneOffRequest& request, OneOffPrompts& prompts)

@@ -54,6 +54,10 @@ struct MonthGrid {
     bool anyMarked() const;
 };
 
+// The condominium's days from issue to due date (DiaVenc); nullopt when it
+// has none.
+std::optional<int> dueDays(db::Database& db, const QString& codCondominio);
+
 // The month grid numbered from the first month of the condominium's budget
 // for the exercise; nullopt when the exercise has no budget.
 std::optional<MonthGrid> exerciseMonths(db::Database& db, const QString& codCondominio, std::optional<int> exercicio);

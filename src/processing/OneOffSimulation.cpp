@@ -89,8 +89,9 @@ void OneOffSimulation::repartir(const std::array<QString, 3>& totals, Simulation
                 r.partes[k] = QStringLiteral("0,00");
                 continue;
             }
-            const Money share = base == SimulationBase::Equitativa ? oneoff::equalShare(total[k], marked)
-                                                                  : oneoff::weightedShare(total[k], r.peso, sum);
+            const Money share = base == SimulationBase::Equitativa
+                                    ? oneoff::gridShare(total[k], Money::fromUnits(1), Money::fromUnits(marked))
+                                    : oneoff::gridShare(total[k], r.peso, sum);
             r.partes[k] = share.asTyped();
         }
     }

@@ -1,8 +1,11 @@
 #include "PeriodicChoices.h"
 
+#include "budgets/DalOrcamento.h"
+
 #include "processing/InsuranceNotices.h"
 #include "processing/PeriodicNotices.h"
 
+#include "core/MonthMask.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -26,26 +29,22 @@ MonthDescriptions monthDescriptions(db::Database& db, const QString& codCondomin
         return out;
     const auto condominium =
         db.queryOne(QStringLiteral("SELECT Exercicio, PagOrcamento, PagFR FROM TCondominio WHERE CodCondominio = ?"), {cod});
-    const QString exercicio = condominium && !condominium->isNull(u"Exercicio")
-                                  ? QString::number(condominium->integer(u"Exercicio"))
-                                  : QString::number(anoTyped);
-    const auto budget = db.queryOne(QStringLiteral("SELECT CodOrcamento, DtInicio FROM TOrcamento WHERE CodCondominio = ? AND "
-                                                   "Periodo = ? ORDER BY CodOrcamento")
-                                        + db.dialect().limit(1),
-                                    {cod, exercicio});
+    const int exercicio = condominium && !condominium->isNull(u"Exercicio") ? int(condominium->integer(u"Exercicio"))
+                                                                             : anoTyped;
+    const auto budget = budgets::DalOrcamento::budgetOf(db, cod, exercicio);
     if (budget) {
         const int pagOrcamento = condominium ? int(condominium->integer(u"PagOrcamento")) : 0;
         const int pagFR = condominium ? int(condominium->integer(u"PagFR")) : 0;
-        const int index = periodic::monthIndex(mes, budget->date(u"DtInicio"));
-        std::optional<periodic::MaskPosition> orcamento;
-        std::optional<periodic::MaskPosition> fundo;
+        const int index = periodic::monthIndex(mes, budget->dtInicio);
+        std::optional<MonthMask::Position> orcamento;
+        std::optional<MonthMask::Position> fundo;
         db.forEach(QStringLiteral("SELECT MesesOrc, MesesFR FROM TOrcZona WHERE CodOrcamento = ? ORDER BY CodOrcZona"),
-                   {budget->integer(u"CodOrcamento")}, [&](const db::Row& r) {
-                       const periodic::MaskPosition po = periodic::maskPosition(r.text(u"MesesOrc"), index);
-                       const periodic::MaskPosition pf = periodic::maskPosition(r.text(u"MesesFR"), index);
-                       if (!orcamento && po.billed)
+                   {budget->codOrcamento}, [&](const db::Row& r) {
+                       const MonthMask::Position po = MonthMask::fromText(r.text(u"MesesOrc")).position(index);
+                       const MonthMask::Position pf = MonthMask::fromText(r.text(u"MesesFR")).position(index);
+                       if (!orcamento && po.marked)
                            orcamento = po;
-                       if (!fundo && pf.billed)
+                       if (!fundo && pf.marked)
                            fundo = pf;
                        return !(orcamento && fundo);
                    });

@@ -58,32 +58,15 @@ Split reserveSplit(const FractionQuotas& q, int months)
 
 } // namespace
 
-Money share(Money quota, Money part, int months)
+Money monthsOfQuota(int months)
 {
-    // quota.raw / Scale × part.raw / Scale / 100 / n euros, × 100 in cents.
-    const std::int64_t divisor = Money::Scale * Money::Scale * std::int64_t(months);
-    return Money::fromCents(mulDivRoundHalfEven(quota.raw(), part.raw(), divisor));
+    return Money::fromUnits(100 * std::int64_t(months));
 }
 
 int monthIndex(int month, const QDate& dtInicio)
 {
     const int start = dtInicio.month();
     return month >= start ? month - start + 1 : month - start + 13;
-}
-
-MaskPosition maskPosition(const QString& mask, int monthIndex)
-{
-    MaskPosition p;
-    for (int j = 1; j <= 12 && j <= mask.size(); ++j) {
-        if (mask.at(j - 1) != QLatin1Char('S'))
-            continue;
-        ++p.months;
-        if (j <= monthIndex)
-            ++p.rank;
-        if (j == monthIndex)
-            p.billed = true;
-    }
-    return p;
 }
 
 QString budgetMonthText(const QString& mensOrc, int pagOrcamento, int rank, int languageOffset)
@@ -118,6 +101,9 @@ bool budgetUnvalued(const FractionQuotas& quotas, int budgetMonths)
 std::vector<Share> fractionShares(const FractionQuotas& q, int budgetMonths, int reserveMonths)
 {
     const Money whole = Money::fromUnits(100);
+    const auto share = [](Money quota, Money part, int months) {
+        return money::share(quota, part, monthsOfQuota(months), money::Rounding::HalfEven);
+    };
     std::vector<Share> out;
     const Split fr = reserveSplit(q, reserveMonths);
     const Split orc = budgetSplit(q, budgetMonths);

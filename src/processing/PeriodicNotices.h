@@ -20,14 +20,9 @@ namespace lumiro::processing::periodic {
 // months.
 int monthIndex(int month, const QDate& dtInicio);
 
-// The processed month in a zone's month mask (twelve "S" or "N"; character
-// j is "S" when that part is billed in the j-th month of the period).
-struct MaskPosition {
-    bool billed = false; // character I is "S"
-    int months = 0;      // n: the months billed in the period
-    int rank = 0;        // k: this month's rank among them
-};
-MaskPosition maskPosition(const QString& mask, int monthIndex);
+// A zone's month masks (core/MonthMask.h) tell, at the processed month's
+// position, whether the part is billed, in how many months (n) and which
+// of them this one is (k).
 
 // The description of the month's budget charge: the settings' text (MensOrc)
 // with every "?" replaced by the instalment words of the periodicity
@@ -63,15 +58,16 @@ struct Share {
     Money valor;
 };
 
-// One payer's share of a quota for one billed month: quota × part / 100 / n,
-// computed exactly and rounded once to the cent, half to even; `part` is a
-// percentage (100 for the whole quota) and `months` the n billed months.
-Money share(Money quota, Money part, int months);
+// What a payer's percentage of a yearly quota is taken out of for one of the
+// n billed months (100 × n): a month's share is money::share(quota,
+// percentage, monthsOfQuota(n), half to even), computed exactly and rounded
+// once to the cent.
+Money monthsOfQuota(int months);
 
 // A fraction's share of the month, `budgetMonths` and `reserveMonths` being
 // the n of their masks (0 when the part is not billed this month: no text).
-// Each value is a share() of its quota: the whole (100) for one payer, the
-// payer's percentage for a payer of two.
+// Each value is a month's share of its quota: the whole (100) for one payer,
+// the payer's percentage for a payer of two.
 // The notices come in the fixed order of the run: the reserve fund's first
 // (tenant before owner when both pay), then the budget's (owner before
 // tenant, except tenant first when both pay the reserve fund too).

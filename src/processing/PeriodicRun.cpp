@@ -2,7 +2,10 @@
 
 #include "processing/PeriodicNotices.h"
 
+#include "budgets/DalOrcamento.h"
+
 #include "core/Dates.h"
+#include "core/MonthMask.h"
 #include "core/EstadoCondominio.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
@@ -60,16 +63,7 @@ RunCondominium condominiumOf(const db::Row& r)
 }
 
 // A budget row (TOrcamento).
-struct RunBudget {
-    std::int64_t codigo = 0;
-    QString codCondominio;
-    QString periodo;
-    QDate dtInicio;
-    QDate dtFim;
-    bool valLancado = false;
-
-    bool inForce(const QDate& d) const { return dtInicio <= d && d <= dtFim; }
-};
+using RunBudget = budgets::DalOrcamento::Budget;
 
 // The condominiums and budgets a run reads: one condominium's for an
 // individual run, all of them for a batch; each condominium's budgets in the
@@ -103,33 +97,14 @@ RunData readRunData(db::Database& db, const QString& code)
                    data.condominiums.emplace(c.codigo, c);
                    return true;
                });
-    db.forEach(QStringLiteral("SELECT CodOrcamento, CodCondominio, Periodo, DtInicio, DtFim, ValLancado FROM TOrcamento%1 "
-                              "ORDER BY CodCondominio, DtInicio, CodOrcamento")
-                   .arg(where),
-               params, [&data](const db::Row& r) {
-                   data.budgets[r.text(u"CodCondominio")].push_back({r.integer(u"CodOrcamento"), r.text(u"CodCondominio"),
-                                                                     r.text(u"Periodo"), r.date(u"DtInicio"),
-                                                                     r.date(u"DtFim"), r.boolean(u"ValLancado")});
-                   return true;
-               });
+    for (RunBudget& b : budgets::DalOrcamento::budgets(db, code))
+        data.budgets[b.codCondominio].push_back(std::move(b));
     return data;
 }
 
-// The budget of a period: the first by CodOrcamento.
-const RunBudget* budgetOfPeriod(const std::vector<RunBudget>& budgets, const QString& periodo)
-{
-    const RunBudget* found = nullptr;
-    for (const RunBudget& b : budgets)
-        if (b.periodo == periodo && (!found || b.codigo < found->codigo))
-            found = &b;
-    return found;
-}
-
-// The budget of the condominium's current exercise: its Periodo is the
-// condominium's Exercicio (compared as text).
 const RunBudget* currentBudget(const RunCondominium* c, const std::vector<RunBudget>& budgets)
 {
-    return c && c->exercicio ? budgetOfPeriod(budgets, c->exercicioText()) : nullptr;
+    return c && c->exercicio ? budgets::DalOrcamento::budgetOf(budgets, c->exercicioText()) : nullptr;
 }
 
 // Why a condominium has nothing to bill on a month: it has no budget of its
@@ -158,7 +133,7 @@ QString exerciseOf(const std::vector<RunBudget>& budgets, const QDate& d)
 // its last change.
 bool quotasNotLaunched(const std::vector<RunBudget>& budgets, const QString& periodo)
 {
-    const RunBudget* b = budgetOfPeriod(budgets, periodo);
+    const RunBudget* b = budgets::DalOrcamento::budgetOf(budgets, periodo);
     return b && !b->valLancado;
 }
 
@@ -222,8 +197,8 @@ periodic::FractionQuotas quotasOf(const FractionRow& f)
 // A zone of a budget (TOrcZona) and its month masks.
 struct RunZone {
     std::int64_t codZona = 0;
-    QString mesesOrc;
-    QString mesesFR;
+    MonthMask mesesOrc;
+    MonthMask mesesFR;
 };
 
 std::vector<RunZone> zonesOf(db::Database& db, std::int64_t codOrcamento)
@@ -231,7 +206,8 @@ std::vector<RunZone> zonesOf(db::Database& db, std::int64_t codOrcamento)
     std::vector<RunZone> zones;
     db.forEach(QStringLiteral("SELECT CodZona, MesesOrc, MesesFR FROM TOrcZona WHERE CodOrcamento = ? ORDER BY CodOrcZona"),
                {codOrcamento}, [&zones](const db::Row& r) {
-                   zones.push_back({r.integer(u"CodZona"), r.text(u"MesesOrc"), r.text(u"MesesFR")});
+                   zones.push_back({r.integer(u"CodZona"), MonthMask::fromText(r.text(u"MesesOrc")),
+                                    MonthMask::fromText(r.text(u"MesesFR"))});
                    return true;
                });
     return zones;
@@ -416,7 +392,7 @@ std::optional<QDate> RunPass::billable(const RunBudget& b, bool applyChecks)
         return d;
     if (setup_.seqDtAviso() && newerNoticeThan(db_, b.codCondominio, d))
         return std::nullopt;
-    if (monthRuns(db_, b.codCondominio, mes_, ano_).billed(b.codigo))
+    if (monthRuns(db_, b.codCondominio, mes_, ano_).billed(b.codOrcamento))
         return std::nullopt;
     return d;
 }
@@ -425,27 +401,28 @@ std::optional<UnvaluedShare> RunPass::firstUnvalued()
 {
     // The few fractions that could not be valued, then whether the run
     // would bill them.
-    std::map<std::int64_t, std::vector<std::pair<QString, QString>>> candidates; // budget: mask, fraction
+    std::map<std::int64_t, std::vector<std::pair<MonthMask, QString>>> candidates; // budget: mask, fraction
     db_.forEach(QStringLiteral("SELECT z.CodOrcamento, z.MesesOrc, f.CodFraccao FROM TOrcZona z "
                                "JOIN TOrcamento o ON o.CodOrcamento = z.CodOrcamento "
                                "JOIN TFraccao f ON f.CodZona = z.CodZona AND f.CodCondominio = o.CodCondominio "
                                "WHERE f.PercOrc_Prop IS NULL AND f.QuotaOrc <> 0 ORDER BY z.CodOrcZona, f.CodFraccao"),
                 {}, [&candidates](const db::Row& r) {
-                    candidates[r.integer(u"CodOrcamento")].push_back({r.text(u"MesesOrc"), r.text(u"CodFraccao")});
+                    candidates[r.integer(u"CodOrcamento")].push_back(
+                        {MonthMask::fromText(r.text(u"MesesOrc")), r.text(u"CodFraccao")});
                     return true;
                 });
     if (candidates.empty())
         return firstUnvaluedInsurance();
     for (const RunBudget& b : budgets_) {
-        const auto found = candidates.find(b.codigo);
+        const auto found = candidates.find(b.codOrcamento);
         if (found == candidates.end() || !billable(b, true))
             continue;
         const RunCondominium& c = *data_.condominium(b.codCondominio);
         const int index = periodic::monthIndex(mes_, b.dtInicio);
         for (const auto& [mask, fraction] : found->second) {
-            const periodic::MaskPosition p = periodic::maskPosition(mask, index);
+            const MonthMask::Position p = mask.position(index);
             const bool texted
-                = p.billed && !periodic::budgetMonthText(setup_.mensOrc(), c.pagOrcamento, p.rank, lang_).isEmpty();
+                = p.marked && !periodic::budgetMonthText(setup_.mensOrc(), c.pagOrcamento, p.rank, lang_).isEmpty();
             const periodic::FractionQuotas q{Money::fromUnits(1), std::nullopt, std::nullopt, std::nullopt};
             if (periodic::budgetUnvalued(q, texted ? p.months : 0))
                 return UnvaluedShare{b.codCondominio, fraction, 0, txt::APercentagemDoProprietarioNoOrcamento};
@@ -474,9 +451,9 @@ std::optional<UnvaluedShare> RunPass::firstUnvaluedInsurance()
             if (b.codCondominio != u.codCondominio || !billable(b, true))
                 continue;
             const int index = periodic::monthIndex(mes_, b.dtInicio);
-            for (const RunZone& z : zonesOf(db_, b.codigo))
+            for (const RunZone& z : zonesOf(db_, b.codOrcamento))
                 if (z.codZona == u.codZona
-                    && (periodic::maskPosition(z.mesesOrc, index).billed || periodic::maskPosition(z.mesesFR, index).billed))
+                    && (z.mesesOrc.position(index).marked || z.mesesFR.position(index).marked))
                     return u;
         }
     }
@@ -485,13 +462,13 @@ std::optional<UnvaluedShare> RunPass::firstUnvaluedInsurance()
 
 void RunPass::billZone(const RunBudget& b, const RunCondominium& c, const RunZone& z, int monthIndex)
 {
-    const periodic::MaskPosition po = periodic::maskPosition(z.mesesOrc, monthIndex);
-    const periodic::MaskPosition pf = periodic::maskPosition(z.mesesFR, monthIndex);
-    if (!po.billed && !pf.billed)
+    const MonthMask::Position po = z.mesesOrc.position(monthIndex);
+    const MonthMask::Position pf = z.mesesFR.position(monthIndex);
+    if (!po.marked && !pf.marked)
         return;
-    const QString textoOrcamento = po.billed ? periodic::budgetMonthText(setup_.mensOrc(), c.pagOrcamento, po.rank, lang_)
+    const QString textoOrcamento = po.marked ? periodic::budgetMonthText(setup_.mensOrc(), c.pagOrcamento, po.rank, lang_)
                                              : QString();
-    const QString textoFR = pf.billed ? periodic::reserveFundMonthText(setup_.mensFR(), c.pagFR, pf.rank, lang_) : QString();
+    const QString textoFR = pf.marked ? periodic::reserveFundMonthText(setup_.mensFR(), c.pagFR, pf.rank, lang_) : QString();
 
     // The month's processings of the budget, shared by its zones.
     auto processing = [&](TipoProcessamento tipo, const QString& typed, const QString& monthText) {
@@ -504,13 +481,13 @@ void RunPass::billZone(const RunBudget& b, const RunCondominium& c, const RunZon
         p.mes = mes_;
         p.ano = ano_;
         p.exercicio = b.periodo;
-        p.nProc = b.codigo;
+        p.nProc = b.codOrcamento;
         raise(Processado);
         return insertProcessing(db_, p);
     };
-    if (po.billed && !codO_)
+    if (po.marked && !codO_)
         codO_ = processing(TipoProcessamento::Orcamento, request_.descricaoOrcamento, textoOrcamento);
-    if (pf.billed && !codF_)
+    if (pf.marked && !codF_)
         codF_ = processing(TipoProcessamento::FundoReserva, request_.descricaoFundoReserva, textoFR);
 
     const QDate issue = c.issueDate(mes_, ano_);
@@ -554,7 +531,7 @@ void RunPass::billBudget(const RunBudget& b, const RunCondominium& c)
     codO_.reset();
     codF_.reset();
     const int index = periodic::monthIndex(mes_, b.dtInicio);
-    for (const RunZone& z : zonesOf(db_, b.codigo))
+    for (const RunZone& z : zonesOf(db_, b.codOrcamento))
         billZone(b, c, z, index);
     for (const Notice& n : notices_.write()) {
         ++numAvisos_;
@@ -639,7 +616,7 @@ bool RunPass::billBudgetRow(const RunBudget& b, db::Transaction& tx)
         return true;
     }
     const MonthRuns before = monthRuns(db_, b.codCondominio, mes_, ano_);
-    if (before.billed(b.codigo)) {
+    if (before.billed(b.codOrcamento)) {
         raise(JaProcessado);
         if (individual_) {
             // What an earlier budget of the selection billed keeps its totals.

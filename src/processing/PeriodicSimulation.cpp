@@ -1,5 +1,7 @@
 #include "PeriodicSimulation.h"
 
+#include "budgets/DalOrcamento.h"
+
 #include "core/CondominiumChoice.h"
 #include "core/MaskedText.h"
 #include "core/TextCompare.h"
@@ -18,7 +20,7 @@ std::optional<Money> instalment(Money amount, std::int64_t count)
 {
     if (amount.isZero() || count == 0)
         return std::nullopt;
-    return Money::fromCents(mulDivRoundHalfEven(amount.raw(), 1, count * 100));
+    return money::share(amount, Money::fromUnits(1), Money::fromUnits(count), money::Rounding::HalfEven);
 }
 
 QString shown(const std::optional<Money>& m)
@@ -95,10 +97,7 @@ PeriodicSimulation simularProcessamentoPeriodico(db::Database& db, const Periodi
     for (int i = 0; i < 3; ++i)
         sim.prestacoes[i] = int(counts[i]);
 
-    const db::Value budget = db.scalar(QStringLiteral("SELECT CodOrcamento FROM TOrcamento WHERE CodCondominio = ? AND "
-                                                      "Periodo = ? ORDER BY CodOrcamento")
-                                           + db.dialect().limit(1),
-                                       {cod, QString::number(sim.exercicio)});
+    const std::optional<budgets::DalOrcamento::Budget> budget = budgets::DalOrcamento::budgetOf(db, cod, sim.exercicio);
     const db::Value update = db.scalar(QStringLiteral("SELECT a.CodActSeguro FROM TActSeguro a WHERE a.Activo = 1 AND "
                                                       "a.CodSeguro = (SELECT MIN(s.CodSeguro) FROM TSeguro s "
                                                       "WHERE s.CodCondominio = ? AND s.Activa = 1) ORDER BY a.CodActSeguro")
@@ -132,9 +131,9 @@ PeriodicSimulation simularProcessamentoPeriodico(db::Database& db, const Periodi
         row.zona = f.zona;
         row.fraccao = f.codFraccao.trimmed() + QStringLiteral(" - ") + f.nome;
         row.permilagem = f.permilagem;
-        if (!budget.isNull()) {
-            row.orcamento = sharesOf(db, QStringLiteral("TOrcFraccao"), budget.toInt(), f.codFraccao);
-            row.fundoReserva = sharesOf(db, QStringLiteral("TOrcFraccaoFR"), budget.toInt(), f.codFraccao);
+        if (budget) {
+            row.orcamento = sharesOf(db, QStringLiteral("TOrcFraccao"), budget->codOrcamento, f.codFraccao);
+            row.fundoReserva = sharesOf(db, QStringLiteral("TOrcFraccaoFR"), budget->codOrcamento, f.codFraccao);
         }
         if (!update.isNull())
             row.seguro = db.scalar(QStringLiteral("SELECT Premio FROM TOrcSegFrac WHERE CodCondominio = ? AND "

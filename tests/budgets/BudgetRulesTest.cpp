@@ -40,13 +40,13 @@ TEST(BudgetRulesTest, AValueIsSplitByWeightsWithoutCarryingTheRemainder)
               (std::vector<Money>{eur("25"), eur("25"), eur("50")}));
     // A zero divisor gives 0 to every share.
     EXPECT_EQ(splitByWeights(eur("100"), {Money(), Money()}), (std::vector<Money>{Money(), Money()}));
-    EXPECT_EQ(share(eur("100"), eur("5"), Money()), Money());
+    EXPECT_EQ(budgetShare(eur("100"), eur("5"), Money()), Money());
     // The quotient is taken to four decimals, then to cents, half to even
     // each time: 0,125 stays 0,125 and goes to 0,12; 0,135 goes to 0,14.
-    EXPECT_EQ(share(eur("1"), eur("1"), eur("8")), eur("0,12"));
-    EXPECT_EQ(share(eur("1,35"), eur("1"), eur("10")), eur("0,14"));
+    EXPECT_EQ(budgetShare(eur("1"), eur("1"), eur("8")), eur("0,12"));
+    EXPECT_EQ(budgetShare(eur("1,35"), eur("1"), eur("10")), eur("0,14"));
     // 0,0050005 is taken as 0,0050 first, which then goes to the even cent.
-    EXPECT_EQ(share(eur("0,01"), eur("0,5001"), eur("1")), eur("0"));
+    EXPECT_EQ(budgetShare(eur("0,01"), eur("0,5001"), eur("1")), eur("0"));
     // A coefficient is a share of one.
     EXPECT_EQ(timesCoefficient(eur("10,15"), eur("1,1")), eur("11,16"));
     EXPECT_EQ(timesCoefficient(eur("33,33"), eur("1,1")), eur("36,66"));
@@ -62,12 +62,12 @@ TEST(BudgetRulesTest, PeriodicitiesGiveTheirMonths)
                  {4, "SNNNNNNNNNNN", true}, {5, "NNNNNNNNNNNN", false}, {0, "NNNNNNNNNNNN", false},
                  {9, "NNNNNNNNNNNN", true}};
     for (const auto& c : cases) {
-        EXPECT_EQ(periodicityMask(c.periodicity), QString::fromLatin1(c.mask)) << c.periodicity;
+        EXPECT_EQ(periodicityMask(c.periodicity).text(), QString::fromLatin1(c.mask)) << c.periodicity;
         EXPECT_EQ(periodicityFixesMonths(c.periodicity), c.fixed) << c.periodicity;
-        EXPECT_EQ(maskOf(marksOf(QString::fromLatin1(c.mask))), QString::fromLatin1(c.mask));
+        EXPECT_EQ(MonthMask::fromText(QString::fromLatin1(c.mask)).text(), QString::fromLatin1(c.mask));
     }
     // A short or damaged mask marks only its "S" characters.
-    EXPECT_EQ(maskOf(marksOf(QStringLiteral("SxS"))), QStringLiteral("SNSNNNNNNNNN"));
+    EXPECT_EQ(MonthMask::fromText(QStringLiteral("SxS")).text(), QStringLiteral("SNSNNNNNNNNN"));
 }
 
 TEST(BudgetRulesTest, AMaskCountsItsMonthsFromTheBudgetsStart)

@@ -31,10 +31,10 @@ protected:
     SaveRequest request(std::int64_t orc, int exercicio, const char* inicio, const char* fim)
     {
         SaveRequest r{c1, exercicio, orc, {QString::fromLatin1(inicio), QString::fromLatin1(fim)}, {}};
-        r.zones.push_back({zoneA, QStringLiteral("Bloco A"), marksOf(QStringLiteral("SNNNNNNNNNNN")),
-                           marksOf(QStringLiteral("NSNNNNNNNNNN"))});
-        r.zones.push_back({zoneB, QStringLiteral("Bloco B"), marksOf(QStringLiteral("NNSNNNNNNNNN")),
-                           marksOf(QStringLiteral("NNNSNNNNNNNN"))});
+        r.zones.push_back({zoneA, QStringLiteral("Bloco A"), MonthMask::fromText(QStringLiteral("SNNNNNNNNNNN")),
+                           MonthMask::fromText(QStringLiteral("NSNNNNNNNNNN"))});
+        r.zones.push_back({zoneB, QStringLiteral("Bloco B"), MonthMask::fromText(QStringLiteral("NNSNNNNNNNNN")),
+                           MonthMask::fromText(QStringLiteral("NNNSNNNNNNNN"))});
         return r;
     }
     QString mask(std::int64_t orc, std::int64_t zona, const char* column = "MesesOrc")

@@ -4,6 +4,8 @@
 #include "budgets/BudgetView.h"
 #include "budgets/BudgetFixtures.h"
 
+#include "core/CondominiumChoice.h"
+#include "core/WorkCriteria.h"
 #include "core/TextIds.h"
 #include "support/TestDatabase.h"
 
@@ -26,8 +28,8 @@ protected:
 TEST_P(BudgetViewTest, TheChosenCondominiumIsReadByItsCode)
 {
     addCondominium(db(), {.codigo = QStringLiteral("D4"), .nome = QStringLiteral("Antigo"), .estado = QStringLiteral("3")});
-    EXPECT_EQ(codeOfItem(QStringLiteral(" C1 - Edifício Sol")), QStringLiteral("C1"));
-    EXPECT_EQ(codeOfItem(QStringLiteral("C1")), QStringLiteral("C1"));
+    EXPECT_EQ(condominiumCode(QStringLiteral(" C1 - Edifício Sol")), QStringLiteral("C1"));
+    EXPECT_EQ(condominiumCode(QStringLiteral("C1")), QStringLiteral("C1"));
     const auto c = readCondominium(db(), QStringLiteral("C1 "));
     ASSERT_TRUE(c);
     EXPECT_TRUE(c->active);
@@ -60,12 +62,12 @@ TEST_P(BudgetViewTest, ANewExerciseMayOnlyBorderTheBudgets)
     }
     EXPECT_EQ(findBudget(db(), c1, 2020).codOrcamento, b2020);
 
-    EXPECT_TRUE(exerciseInRange(1980));
-    EXPECT_TRUE(exerciseInRange(2199));
-    EXPECT_FALSE(exerciseInRange(1979));
-    EXPECT_FALSE(exerciseInRange(2200));
-    EXPECT_EQ(exerciseOf(QStringLiteral("____")), 0);
-    EXPECT_EQ(exerciseOf(QStringLiteral("2024")), 2024);
+    EXPECT_TRUE(criteria::exerciseInRange(1980));
+    EXPECT_TRUE(criteria::exerciseInRange(2199));
+    EXPECT_FALSE(criteria::exerciseInRange(1979));
+    EXPECT_FALSE(criteria::exerciseInRange(2200));
+    EXPECT_EQ(criteria::yearValue(QStringLiteral("____")), 0);
+    EXPECT_EQ(criteria::yearValue(QStringLiteral("2024")), 2024);
 }
 
 TEST_P(BudgetViewTest, TheZoneGridShowsTotalsMonthsAndTheReserveFund)
@@ -98,7 +100,7 @@ TEST_P(BudgetViewTest, TheZoneGridShowsTotalsMonthsAndTheReserveFund)
     EXPECT_EQ(za.codZona, a);
     EXPECT_EQ(centsText(za.valProp), QStringLiteral("120")); // 100 + 20,005 rounded
     EXPECT_EQ(centsText(za.valEquit), QStringLiteral("50"));
-    EXPECT_EQ(maskOf(za.mesesOrc), QStringLiteral("SNNNNNSNNNNN"));
+    EXPECT_EQ(za.mesesOrc.text(), QStringLiteral("SNNNNNSNNNNN"));
     EXPECT_TRUE(za.reserveShown);
     EXPECT_EQ(centsText(za.valorFR), QStringLiteral("300"));
     EXPECT_EQ(za.pagamentoFR, QStringLiteral("P"));
@@ -106,9 +108,9 @@ TEST_P(BudgetViewTest, TheZoneGridShowsTotalsMonthsAndTheReserveFund)
     EXPECT_EQ(centsText(zb.valProp), QStringLiteral("42,5"));
     EXPECT_FALSE(zb.reserveShown);
     EXPECT_EQ(zb.pagamentoFR, QString());
-    EXPECT_EQ(maskOf(zb.mesesOrc), QStringLiteral("NNNNNNNNNNNS"));
+    EXPECT_EQ(zb.mesesOrc.text(), QStringLiteral("NNNNNNNNNNNS"));
     // A zone without a row shows no months.
-    EXPECT_EQ(maskOf(v->zones[2].mesesOrc), QStringLiteral("NNNNNNNNNNNN"));
+    EXPECT_EQ(v->zones[2].mesesOrc.text(), QStringLiteral("NNNNNNNNNNNN"));
 
     EXPECT_EQ(v->total(), eur("212,5"));
     EXPECT_EQ(v->totalFR(), eur("300"));

@@ -37,6 +37,32 @@ TEST_P(DalOrcamentoTest, ACondominiumWithoutBudgetsHasNoPeriods)
     EXPECT_EQ(dates::format(dates::zeroDate()), QStringLiteral("30-12-1899"));
 }
 
+// Should two rows name one exercise, its budget is the one written first:
+// every lookup by exercise, and the run's lookup among the condominium's
+// budgets, find the same one.
+TEST_P(DalOrcamentoTest, AnExercisesBudgetIsItsFirstRow)
+{
+    const std::int64_t later = addBudget(db(), c1, 2025, d("01-02-2025"), d("31-01-2026"));
+    const std::int64_t first = addBudget(db(), c1, 2024);
+    db().exec(QStringLiteral("UPDATE TOrcamento SET Periodo = '2025' WHERE CodOrcamento = ?"), {first});
+    ASSERT_LT(later, first);
+    const auto budget = DalOrcamento::budgetOf(db(), c1, 2025);
+    ASSERT_TRUE(budget);
+    EXPECT_EQ(budget->codOrcamento, later);
+    EXPECT_EQ(DalOrcamento::codOrcamento(db(), c1, 2025), later);
+    EXPECT_EQ(DalOrcamento::startOf(db(), c1, 2025), d("01-02-2025"));
+    EXPECT_EQ(DalOrcamento::endOf(db(), c1, 2025), d("31-01-2026"));
+    EXPECT_EQ(DalOrcamento::datafim(db(), c1, 2025), d("31-01-2026"));
+    // The condominium's budgets by start date; the exercise's is still the first written.
+    const std::vector<DalOrcamento::Budget> all = DalOrcamento::budgets(db(), c1);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].codOrcamento, first);
+    ASSERT_TRUE(DalOrcamento::budgetOf(all, QStringLiteral("2025")));
+    EXPECT_EQ(DalOrcamento::budgetOf(all, QStringLiteral("2025"))->codOrcamento, later);
+    EXPECT_EQ(DalOrcamento::budgetOf(all, QStringLiteral("2024")), nullptr);
+    EXPECT_FALSE(DalOrcamento::budgetOf(db(), QStringLiteral("C2"), 2025));
+}
+
 TEST_P(DalOrcamentoTest, PeriodsAreTheCondominiumsOwn)
 {
     addBudget(db(), c1, 2009, d("01-07-2009"), d("30-06-2010"));

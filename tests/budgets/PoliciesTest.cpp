@@ -38,7 +38,8 @@ protected:
         f.nApolice = QStringLiteral("N-77 ");
         f.dtInicio = QStringLiteral("01-01-2024");
         f.dtFim = QStringLiteral("31-12-2024");
-        f.meses[0] = f.meses[6] = true;
+        f.meses.set(0, true);
+        f.meses.set(6, true);
         return f;
     }
     QStringList keys(std::optional<Policies::Filter> filter, Condition c, const char* value, int sort = 1)

@@ -104,6 +104,23 @@ TEST_P(PolicyUpdatesTest, TheSplitOverTheFractions)
     EXPECT_EQ(column(s, &InsuranceShare::novoPremio), QStringList(3, QStringLiteral("66,67")));
 }
 
+// Each share is computed exactly and rounded once: 0,014999 is 0,01, where
+// a quotient first taken to four decimals (0,0150) would give 0,02.
+TEST_P(PolicyUpdatesTest, EachShareIsRoundedOnceFromItsExactValue)
+{
+    threeFractions({.codigo = QStringLiteral("   1"), .permilagem = eur("1,4999")},
+                   {.codigo = QStringLiteral("   2"), .permilagem = eur("4999,0001")},
+                   {.codigo = QStringLiteral("   3"), .permilagem = eur("4999,5")});
+    InsuranceSplit s = InsuranceSplit::of(db(), c1);
+    s.compute(eur("100"), eur("0,03"), false);
+    // 49,995 is an exact half: to the even cent.
+    EXPECT_EQ(column(s, &InsuranceShare::novoObrigat),
+              (QStringList{QStringLiteral("0,01"), QStringLiteral("49,99"), QStringLiteral("50,00")}));
+    // The premium by capital: 0,03 × 0,01 ÷ 100 is nearly nothing.
+    EXPECT_EQ(column(s, &InsuranceShare::novoPremio),
+              (QStringList{QStringLiteral("0,00"), QStringLiteral("0,01"), QStringLiteral("0,02")}));
+}
+
 TEST_P(PolicyUpdatesTest, ManualAndNonPayingFractionsInTheSplit)
 {
     struct Case {

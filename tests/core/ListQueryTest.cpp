@@ -181,7 +181,7 @@ TEST(RecordBrowser, MovesOverTheListAndWarnsAtItsEnds)
     EXPECT_EQ(b.next().key, "C");
     const auto past = b.next();
     EXPECT_EQ(past.key, "C");
-    EXPECT_EQ(past.warningText, txt::UltimoRegisto);
+    EXPECT_EQ(past.warningText, txt::UltimoRegisto_12136);
     EXPECT_EQ(b.first().key, "A");
     const auto before = b.previous();
     EXPECT_EQ(before.key, "A");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 using lumiro::Money;
+namespace money = lumiro::money;
+using lumiro::MoneyOutOfRange;
 
 namespace {
 Money m(const char* text) { return *Money::parse(QString::fromUtf8(text)); }
@@ -101,6 +103,59 @@ namespace {
 // The largest amount Money holds: 922.337.203.685.477,0000.
 const Money kTop = Money::fromRaw(std::int64_t(922337203685477) * 10000);
 } // namespace
+
+// The one share of an amount by weights, under both roundings and both ways of
+// holding the quotient.
+TEST(Money, AShareIsRoundedToCentsAsItsCallerNames)
+{
+    using money::Held;
+    using money::Rounding;
+    struct Case {
+        const char* value;
+        const char* weight;
+        const char* total;
+        Rounding rounding;
+        Held held;
+        const char* expected;
+    };
+    const auto E = Rounding::HalfEven;
+    const auto A = Rounding::HalfAway;
+    const Case cases[] = {
+        // An exact half: to the even cent, or away from zero.
+        {"1", "1", "8", E, Held::Exact, "0,12"},          // 0,125
+        {"1", "1", "8", A, Held::Exact, "0,13"},
+        {"1,35", "1", "10", E, Held::Exact, "0,14"},      // 0,135: the even cent is above
+        {"1,35", "1", "10", A, Held::Exact, "0,14"},
+        {"-1", "1", "8", E, Held::Exact, "-0,12"},
+        {"-1", "1", "8", A, Held::Exact, "-0,13"},
+        // Below and above the half, both roundings agree.
+        {"100", "1", "3", E, Held::Exact, "33,33"},
+        {"200", "1", "3", A, Held::Exact, "66,67"},
+        // A percentage of a quota over twelve months: 301,50 × 100 ÷ 1200.
+        {"301,50", "100", "1200", E, Held::Exact, "25,12"},
+        {"301,50", "100", "1200", A, Held::Exact, "25,13"},
+        // 0,014999 exactly goes down; held as currency it is 0,0150 first,
+        // which then goes to the even cent above.
+        {"100", "1,4999", "10000", E, Held::Exact, "0,01"},
+        {"100", "1,4999", "10000", E, Held::AsCurrency, "0,02"},
+        // 0,0050005 held as currency is 0,0050, a half.
+        {"0,01", "0,5001", "1", E, Held::AsCurrency, "0"},
+        {"0,01", "0,5001", "1", A, Held::AsCurrency, "0,01"},
+        {"0,01", "0,5001", "1", E, Held::Exact, "0,01"},
+        // A zero total gives 0.
+        {"100", "5", "0", E, Held::Exact, "0"},
+        {"100", "5", "0", A, Held::AsCurrency, "0"},
+        // Products beyond 64 bits stay exact.
+        {"900000000000", "900000", "1000000", E, Held::Exact, "810000000000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(money::share(m(c.value), m(c.weight), m(c.total), c.rounding, c.held), m(c.expected))
+            << c.value << " × " << c.weight << " ÷ " << c.total << (c.rounding == E ? " even" : " away")
+            << (c.held == Held::AsCurrency ? " as currency" : "");
+    EXPECT_EQ(money::quotient(m("10"), m("1"), m("3")), Money::fromRaw(33333));
+    EXPECT_EQ(money::quotient(m("0,01"), m("0,00005"), m("1")), Money()) << "0,0000005: half of nothing, to even";
+    EXPECT_THROW(money::share(kTop, m("2"), m("1"), Rounding::HalfEven), MoneyOutOfRange);
+}
 
 // Whatever format writes, parse reads back as the value format showed.
 TEST(Money, WhatFormatWritesParseReadsBack)

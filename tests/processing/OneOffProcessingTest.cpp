@@ -211,9 +211,9 @@ TEST_P(OneOffTest, OwnerAndTenantShares)
     f.inquilino.reset();
     EXPECT_EQ(shares(TipoProcessamento::Seguro, false), QStringLiteral("1:70 0:30"));
 
-    EXPECT_EQ(singleNoticeAmount(eur("100,25"), eur("50")), eur("50,12"));
-    EXPECT_EQ(spreadNoticeAmount(eur("100,25"), eur("50"), 1), eur("50,13"));
-    EXPECT_EQ(spreadNoticeAmount(eur("50"), eur("100"), 3), eur("16,67"));
+    EXPECT_EQ(noticeAmount(eur("100,25"), eur("50"), std::nullopt), eur("50,12"));
+    EXPECT_EQ(noticeAmount(eur("100,25"), eur("50"), 1), eur("50,13"));
+    EXPECT_EQ(noticeAmount(eur("50"), eur("100"), 3), eur("16,67"));
 }
 
 TEST_P(OneOffTest, SingleIssueBillsOwnerThenTenant)
@@ -247,6 +247,19 @@ TEST_P(OneOffTest, SingleIssueBillsOwnerThenTenant)
     EXPECT_EQ(n->date(u"DtVencimento"), QDate(2024, 3, 25));
     EXPECT_TRUE(n->isNull(u"Mes"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT NAviso FROM TContador")).toInt(), 2);
+}
+
+// A condominium that stopped being active after the window accepted it is
+// refused by the press; nothing is written.
+TEST_P(OneOffTest, APressForACondominiumThatIsNotActiveWritesNothing)
+{
+    fraction(QStringLiteral("A"), eur("100"), ana_);
+    db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '3' WHERE CodCondominio = ?"), {kOneOffCond});
+    const OneOffResult r = press(unico(QStringLiteral("10"), {row("A", "10")}));
+    EXPECT_EQ(r.outcome, OneOffOutcome::Stopped);
+    EXPECT_EQ(prompts_.told, QStringList{texto(txt::EsteCondominioNaoEstaActivo)});
+    EXPECT_EQ(count(QStringLiteral("TProcessamento")), 0);
+    EXPECT_EQ(count(QStringLiteral("TAviso")), 0);
 }
 
 TEST_P(OneOffTest, GridSumQuestionTakesTheSumOrWritesNothing)
@@ -296,6 +309,20 @@ TEST_P(OneOffTest, SpreadOverSeveralProcessings)
                   .toInt(),
               3);
     EXPECT_EQ(count(QStringLiteral("TAviso")), 6);
+}
+
+// Each spread processing bills the total ÷ months and each month's notice its
+// share ÷ months, both formatted to cents: an exact half goes away from zero.
+TEST_P(OneOffTest, SpreadProcessingsRoundAHalfCentUp)
+{
+    fraction(QStringLiteral("A"), eur("1"), ana_);
+    const OneOffResult r = press(repartido(Geracao::Varios, QStringLiteral("0,25"), {row("A", "0,25")}, {0, 1}));
+    ASSERT_EQ(r.outcome, OneOffOutcome::Written);
+    for (const db::Row& p : db().query(QStringLiteral("SELECT Valor FROM TProcessamento")))
+        EXPECT_EQ(p.money(u"Valor"), eur("0,13"));
+    for (const db::Row& n : db().query(QStringLiteral("SELECT Valor FROM TAviso")))
+        EXPECT_EQ(n.money(u"Valor"), eur("0,13"));
+    EXPECT_EQ(count(QStringLiteral("TAviso")), 2);
 }
 
 TEST_P(OneOffTest, SpreadInOneProcessing)

@@ -29,8 +29,8 @@ TEST(PeriodicNotices, MonthIndexAndMaskPosition)
         {"", 1, false, 0, 0},
     };
     for (const Case& c : cases) {
-        const MaskPosition p = maskPosition(QString::fromLatin1(c.mask), c.index);
-        EXPECT_EQ(p.billed, c.billed) << c.mask << " " << c.index;
+        const MonthMask::Position p = MonthMask::fromText(QString::fromLatin1(c.mask)).position(c.index);
+        EXPECT_EQ(p.marked, c.billed) << c.mask << " " << c.index;
         EXPECT_EQ(p.months, c.months) << c.mask;
         EXPECT_EQ(p.rank, c.rank) << c.mask << " " << c.index;
     }

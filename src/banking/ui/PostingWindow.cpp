@@ -290,7 +290,7 @@ PostingWindow::PostingWindow(Session& session, std::optional<rights::RightsRow> 
                                 DataGrid::Column{{}, 0}},
                                this),
                   QStringLiteral("Quadro"));
-    marks_ = new MarkColumn(grid_, ColLancar);
+    marks_ = new MarkColumn(grid_, ColLancar, session_.languageOffset);
     // A posted document is not posted again.
     marks_->setLocked([this](int row) { return !grid_->text(row, ColConta).isEmpty(); });
 

@@ -5,10 +5,11 @@
 #include "budgets/ui/ZoneGrid.h"
 
 #include "core/Dates.h"
-#include "core/EstadoCondominio.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
-#include "core/ui/ComboValidation.h"
+#include "core/CondominiumChoice.h"
+#include "core/WorkCriteria.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MaskedBox.h"
@@ -19,10 +20,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -48,40 +47,23 @@ const char* const kWindowOf[] = {nullptr, nullptr, nullptr, "frmOrcRubrica", "fr
 const QString kLaunchWindow = QStringLiteral("frmOrcActValores");
 const QString kZoneReserveWindow = QStringLiteral("frmOrcFRFrac");
 
-bool leftByUser(const QEvent* event)
-{
-    // Leaving for a pop-up or another window (a message box) is not leaving
-    // the box.
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
-bool isEnter(const QEvent* event)
-{
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
 
 BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registry, QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , session_(session)
+    : WorkWindow(session,
+                 {.objectName = QStringLiteral("frmOrcamentos"),
+                  .captionText = txt::Orcamentos_11612,
+                  .location = FILE_LOCAL::kLocation},
+                 parent)
     , registry_(registry)
     , context_(new BudgetContext(this))
 {
-    setObjectName(QStringLiteral("frmOrcamentos"));
-    setWindowTitle(session.text(txt::Orcamentos_11612));
     auto t = [&session](int id) { return session.text(id); };
 
-    // Condominium, exercise and the budget's dates.
-    auto* lblCondom = new QLabel(t(txt::Condominio), this);
-    lblCondom->setObjectName(QStringLiteral("lblCondom"));
-    condominio_ = new QComboBox(this);
-    condominio_->setObjectName(QStringLiteral("cmbCondominio"));
-    condominio_->setEditable(true);
-    condominio_->setInsertPolicy(QComboBox::NoInsert);
-    condominio_->setMinimumContentsLength(40);
+    // Condominium, exercise and the budget's dates; the condominium is read
+    // again only when its text changed.
+    auto* lblCondom = label(txt::Condominio, QStringLiteral("lblCondom"));
+    condominio_ = lumiro::ui::CondominiumBox::create(this, session, {.checksUnchanged = false});
     auto* lblExercicio = new QLabel(t(txt::Exercicio), this);
     lblExercicio->setObjectName(QStringLiteral("Labels1"));
     periodo_ = new MaskedBox(QStringLiteral("####"), this);
@@ -94,7 +76,7 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
     ate_->setObjectName(QStringLiteral("mkbPeriodoAte"));
     auto* choice = new QHBoxLayout;
     choice->addWidget(lblCondom);
-    choice->addWidget(condominio_, 1);
+    choice->addWidget(condominio_->combo(), 1);
     choice->addWidget(lblExercicio);
     choice->addWidget(periodo_);
     choice->addWidget(de_);
@@ -142,7 +124,7 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
     headingsBox_ = new QVBoxLayout;
     headingsBox_->setContentsMargins(0, 0, 0, 0);
 
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = body();
     layout->addLayout(choice);
     layout->addLayout(toolbars);
     layout->addWidget(quadro1_, 1);
@@ -158,8 +140,8 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
             case Limpar: limpar(); break;
             case Simulacao: {
                 QVariantMap arguments;
-                if (!condominio_->currentText().trimmed().isEmpty())
-                    arguments.insert(QStringLiteral("condominio"), condominio_->currentText());
+                if (!condominio_->text().trimmed().isEmpty())
+                    arguments.insert(QStringLiteral("condominio"), condominio_->text());
                 if (periodo_->maskedText() != kEmptyExercise)
                     arguments.insert(QStringLiteral("periodo"), periodo_->maskedText());
                 openByName(QString::fromLatin1(kWindowOf[c]), false, arguments);
@@ -172,34 +154,35 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
     connect(quadro1_, &ZoneGrid::reserveFundRequested, this, &BudgetWindow::reserveFundOfZone);
     connect(context_, &BudgetContext::showRequested, this, &BudgetWindow::verOrcamento);
     connect(context_, &BudgetContext::headingsChanged, this, &BudgetWindow::parametrizaGrelhaOrcamentos);
-    connect(condominio_, qOverload<int>(&QComboBox::activated), this, [this] {
-        checking_ = true;
-        condominioDeixado();
-        checking_ = false;
+    connect(condominio_, &lumiro::ui::CondominiumBox::accepted, this, &BudgetWindow::condominioAceite);
+    connect(condominio_, &lumiro::ui::CondominiumBox::refused, this, [this] {
+        periodo_->setMaskedText(kEmptyExercise);
+        fillHeadings({});
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{condominio_, periodo_, de_, ate_})
-        w->installEventFilter(this);
+    // Enter in the exercise shows its budget; in the end date it stays.
+    onEnter(periodo_, [this] { exercicioDeixado(); });
+    onEnter(ate_, [] {});
+    onLeave(periodo_, [this] {
+        if (periodo_->isEnabled() && !editing_)
+            exercicioDeixado();
+        return true;
+    });
+    const DateField fields[] = {DateField::Inicio, DateField::Fim};
+    for (const DateField field : fields) {
+        MaskedBox* box = dateBox(field);
+        lumiro::ui::onFocusIn(box, [this, box, field] { dateAtFocus_[field == DateField::Inicio ? 0 : 1] = box->maskedText(); });
+        onLeave(box, [this, box, field] {
+            if (box->isEnabled())
+                dateLeft(field);
+            return true;
+        });
+    }
 
     limparOrcamento(false);
     preencheCondominios();
     // The date boxes take input, hidden, until a budget shows them.
     de_->setEnabled(true);
     ate_->setEnabled(true);
-}
-
-void BudgetWindow::refocus(QWidget* w)
-{
-    // The window's own move of the focus, after the message: the box left
-    // then is not checked.
-    QMetaObject::invokeMethod(
-        w,
-        [this, w] {
-            const bool before = checking_;
-            checking_ = true;
-            w->setFocus();
-            checking_ = before;
-        },
-        Qt::QueuedConnection);
 }
 
 NewBudgetWindow* BudgetWindow::newBudgetWindow() const
@@ -214,12 +197,12 @@ QAction* BudgetWindow::command(Command c) const
 
 QString BudgetWindow::chosenCode() const
 {
-    return codeOfItem(condominio_->currentText());
+    return condominiumCode(condominio_->text());
 }
 
 int BudgetWindow::exercise() const
 {
-    return exerciseOf(periodo_->maskedText());
+    return criteria::yearValue(periodo_->maskedText());
 }
 
 MaskedBox* BudgetWindow::dateBox(DateField field) const
@@ -229,47 +212,16 @@ MaskedBox* BudgetWindow::dateBox(DateField field) const
 
 void BudgetWindow::preencheCondominios()
 {
-    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
-        condominio_->clear();
-        for (const estados::ActiveCondominium& c : estados::activeCondominiums(session_.db()))
-            condominio_->addItem(c.item());
-        condominio_->setCurrentIndex(-1);
-    });
+    condominio_->fill();
 }
 
-bool BudgetWindow::condominioDeixado()
+void BudgetWindow::condominioAceite(const QString& code)
 {
-    const QString text = condominio_->currentText();
-    checkedCondominium_ = text;
     bool accepted = false;
-    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
-        if (!text.trimmed().isEmpty()) {
-            const auto source = validators::ComboSource::condominio();
-            const bool refused = text.contains(QLatin1Char('-'))
-                                     ? lumiro::ui::validaComboItem(condominio_, session_, source)
-                                     : lumiro::ui::validaComboCodigo(condominio_, session_, source);
-            checkedCondominium_ = condominio_->currentText();
-            if (refused) {
-                fillHeadings({});
-                return;
-            }
-        }
-        if (condominio_->currentText().trimmed().isEmpty())
+    run(FILE_LOCAL::kLocation, [&] {
+        const auto c = readCondominium(session_.db(), code);
+        if (!c)
             return;
-        const auto c = readCondominium(session_.db(), chosenCode());
-        if (!c) {
-            lumiro::ui::mostraMensagem(this, session_.text(txt::CondominioInexistente_10446), MessageKind::Warning,
-                                       session_.languageOffset);
-            refocus(condominio_);
-            return;
-        }
-        if (!c->active) {
-            periodo_->setMaskedText(kEmptyExercise);
-            lumiro::ui::mostraMensagem(this, session_.text(txt::EsteCondominioNaoEstaActivo), MessageKind::Warning,
-                                       session_.languageOffset);
-            refocus(condominio_);
-            return;
-        }
         ShownBudget b = context_->budget();
         b.codCondominio = c->codCondominio;
         b.pagOrc = periodicityFixesMonths(c->pagOrcamento);
@@ -281,17 +233,15 @@ bool BudgetWindow::condominioDeixado()
     });
     if (accepted)
         exercicioDeixado();
-    return accepted;
 }
 
 void BudgetWindow::exercicioDeixado()
 {
     if (periodo_->maskedText() == kEmptyExercise)
         return;
-    if (!exerciseInRange(exercise())) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::PeriodoInvalido), MessageKind::Error,
-                                   session_.languageOffset);
-        refocus(periodo_);
+    if (!criteria::exerciseInRange(exercise())) {
+        tell(session_.text(txt::PeriodoInvalido), MessageKind::Error);
+        lumiro::ui::focusLater(periodo_);
         return;
     }
     lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
@@ -310,9 +260,9 @@ void BudgetWindow::exercicioDeixado()
 void BudgetWindow::verOrcamento()
 {
     quadro1_->clearZones();
-    if (condominio_->currentText().trimmed().isEmpty() || periodo_->maskedText() == kEmptyExercise) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::DadosInvalidos), MessageKind::Error, session_.languageOffset);
-        refocus(condominio_);
+    if (condominio_->text().trimmed().isEmpty() || periodo_->maskedText() == kEmptyExercise) {
+        tell(session_.text(txt::DadosInvalidos), MessageKind::Error);
+        lumiro::ui::focusLater(condominio_->combo());
         return;
     }
     lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
@@ -335,7 +285,7 @@ void BudgetWindow::verOrcamento()
             if (found.kind == Lookup::Kind::Gap) {
                 lumiro::ui::mostraMensagem(this, session_.text(found.gapText), MessageKind::Warning,
                                            session_.languageOffset);
-                refocus(periodo_);
+                lumiro::ui::focusLater(periodo_);
                 return;
             }
             openNewBudget(exercise());
@@ -423,10 +373,8 @@ void BudgetWindow::parametrizaGrelhaOrcamentos()
 void BudgetWindow::limparOrcamento(bool keepChoice)
 {
     if (!keepChoice) {
-        condominio_->setCurrentIndex(-1);
-        condominio_->setEditText(QString());
+        condominio_->clear();
         periodo_->setMaskedText(kEmptyExercise);
-        checkedCondominium_.clear();
     }
     a_->hide();
     de_->hide();
@@ -538,9 +486,9 @@ bool BudgetWindow::gravarDados()
             // Edit mode goes on, the refused box focused.
             warn(session_.text(outcome.refusal.textId));
             if (outcome.refusal.focuses(DateField::Inicio) && de_->isEnabled())
-                refocus(de_);
+                lumiro::ui::focusLater(de_);
             else if (outcome.refusal.field != 0 && ate_->isEnabled())
-                refocus(ate_);
+                lumiro::ui::focusLater(ate_);
             break;
         }
     });
@@ -549,10 +497,9 @@ bool BudgetWindow::gravarDados()
 
 void BudgetWindow::eliminar()
 {
-    if (condominio_->currentText().trimmed().isEmpty() || periodo_->maskedText() == kEmptyExercise) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::CondominioEPeriodoSaoDePreenchimento_12288),
-                                   MessageKind::Information, session_.languageOffset);
-        refocus(condominio_);
+    if (condominio_->text().trimmed().isEmpty() || periodo_->maskedText() == kEmptyExercise) {
+        tell(session_.text(txt::CondominioEPeriodoSaoDePreenchimento_12288), MessageKind::Information);
+        lumiro::ui::focusLater(condominio_->combo());
         return;
     }
     if (!lumiro::ui::pergunta(this, session_.text(txt::ConfirmaEliminarOrcamento), session_.languageOffset, true))
@@ -578,7 +525,7 @@ void BudgetWindow::eliminar()
     context_->setBudget(b);
     lumiro::ui::mostraMensagem(this, session_.text(txt::OrcamentoEliminado), MessageKind::Information,
                                session_.languageOffset);
-    refocus(condominio_);
+    lumiro::ui::focusLater(condominio_->combo());
 }
 
 void BudgetWindow::limpar()
@@ -595,7 +542,7 @@ void BudgetWindow::limpar()
     ate_->setEnabled(false);
     endEditMode();
     context_->setBudget({});
-    refocus(condominio_);
+    lumiro::ui::focusLater(condominio_->combo());
 }
 
 void BudgetWindow::dateLeft(DateField leaving)
@@ -609,10 +556,10 @@ void BudgetWindow::dateLeft(DateField leaving)
         lumiro::ui::mostraMensagem(this, session_.text(r.textId), MessageKind::Warning, session_.languageOffset);
         if (r.textId == txt::ADiferencaEntreAsDatasNao) {
             box->setMaskedText(dateAtFocus_[leaving == DateField::Inicio ? 0 : 1]);
-            refocus(box);
+            lumiro::ui::focusLater(box);
         } else {
             MaskedBox* refused = dateBox(DateField(r.field));
-            refocus(refused->isEnabled() && refused->isVisible() ? refused : box);
+            lumiro::ui::focusLater(refused->isEnabled() && refused->isVisible() ? refused : box);
         }
     });
 }
@@ -638,39 +585,6 @@ void BudgetWindow::reserveFundOfZone(int row)
                {{QStringLiteral("zona"), QVariant::fromValue(quadro1_->zoneAt(row))},
                 {QStringLiteral("nomeZona"), quadro1_->text(row, ZoneGrid::Zona)},
                 {QStringLiteral("valor"), quadro1_->text(row, ZoneGrid::ValorFR)}});
-}
-
-bool BudgetWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && isEnter(event)) {
-        if (watched == periodo_) {
-            exercicioDeixado();
-            return true;
-        }
-        if (watched == condominio_ || watched == de_) {
-            focusNextChild();
-            return true;
-        }
-    } else if (event->type() == QEvent::FocusIn) {
-        if (watched == de_)
-            dateAtFocus_[0] = de_->maskedText();
-        else if (watched == ate_)
-            dateAtFocus_[1] = ate_->maskedText();
-    } else if (event->type() == QEvent::FocusOut && !checking_ && isVisible() && leftByUser(event)) {
-        checking_ = true;
-        if (watched == condominio_) {
-            if (condominio_->currentText() != checkedCondominium_)
-                condominioDeixado();
-        } else if (watched == periodo_ && periodo_->isEnabled() && !editing_) {
-            exercicioDeixado();
-        } else if (watched == de_ && de_->isEnabled()) {
-            dateLeft(DateField::Inicio);
-        } else if (watched == ate_ && ate_->isEnabled()) {
-            dateLeft(DateField::Fim);
-        }
-        checking_ = false;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void BudgetWindow::closeEvent(QCloseEvent* event)

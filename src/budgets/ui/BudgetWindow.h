@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QPointer>
 #include <QStringList>
-#include <QWidget>
+#include "core/ui/WorkWindow.h"
 
 #include <optional>
 #include <vector>
@@ -48,7 +48,9 @@ class ZoneGrid;
 // arguments "condominio" and "periodo" (the combo's and the exercise box's
 // texts, each only when not empty). A command whose window nobody
 // registered stays disabled.
-class BudgetWindow : public QWidget {
+// The condominium and exercise row is the working windows' (the condominium
+// box, an exercise box checked when left).
+class BudgetWindow : public lumiro::ui::WorkWindow {
     Q_OBJECT
 public:
     // Commands of the toolbar "Manutencao".
@@ -78,12 +80,11 @@ public:
     NewBudgetWindow* newBudgetWindow() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void preencheCondominios();
-    bool condominioDeixado();
+    void condominioAceite(const QString& code);
     void exercicioDeixado();
     void limparOrcamento(bool keepChoice);
     void mostrarZonas(const BudgetView& view);
@@ -91,7 +92,6 @@ private:
     void fillHeadings(const BudgetView& view);
     void enterEditMode();
     void setFirstCaption(int text);
-    void refocus(QWidget* w);
     void endEditMode();
     void dateLeft(DateField leaving);
     void openByName(const QString& name, bool modal, QVariantMap arguments = {});
@@ -102,11 +102,10 @@ private:
     int exercise() const;
     lumiro::ui::MaskedBox* dateBox(DateField field) const;
 
-    Session& session_;
     lumiro::ui::WindowRegistry* registry_;
     BudgetContext* context_;
 
-    QComboBox* condominio_ = nullptr;
+    lumiro::ui::CondominiumBox* condominio_ = nullptr;
     lumiro::ui::MaskedBox* periodo_ = nullptr;
     lumiro::ui::MaskedBox* de_ = nullptr;
     QLabel* a_ = nullptr;
@@ -126,9 +125,7 @@ private:
     QPointer<NewBudgetWindow> novo_;
 
     bool editing_ = false;
-    bool checking_ = false;
     QDate shownEnd_;              // the stored end of the budget shown
-    QString checkedCondominium_;  // the combo's text last checked
     QString dateAtFocus_[2];      // each date box's text when it got the focus
 };
 

@@ -223,11 +223,11 @@ PolicyWindow::PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registr
     boxes_.add(
         [months](PolicyForm& f) {
             for (std::size_t m = 0; m < 12; ++m)
-                f.meses[m] = months[m]->isChecked();
+                f.meses.set(int(m), months[m]->isChecked());
         },
         [months](const PolicyForm& f) {
             for (std::size_t m = 0; m < 12; ++m)
-                months[m]->setChecked(f.meses[m]);
+                months[m]->setChecked(f.meses[int(m)]);
         });
     others_ = {prop, equit, boxes_.text(obs, &PolicyForm::obs), cmdCompanhia};
     for (QCheckBox* b : months)
@@ -343,7 +343,7 @@ records::Result PolicyWindow::removeRecord()
     return Policies::remove(session_, codigo_, zero);
 }
 
-QWidget* PolicyWindow::nextOnEnter(QWidget* from)
+QWidget* PolicyWindow::nextOnEnter(QWidget* from) const
 {
     if (from != companhia_ && from != companhia_->lineEdit())
         return nullptr;

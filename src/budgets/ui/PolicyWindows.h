@@ -64,7 +64,7 @@ protected:
     void afterSave(const records::Result& result) override;
     // Enter from the insurer goes to the condominium, or to the policy
     // number when the condominium is the record's own (its box locked).
-    QWidget* nextOnEnter(QWidget* from) override;
+    QWidget* nextOnEnter(QWidget* from) const override;
 
 private:
     void fillNames(QComboBox* box, const QString& table);

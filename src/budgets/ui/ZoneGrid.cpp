@@ -30,11 +30,11 @@ std::vector<DataGrid::Column> zoneColumns()
     c.push_back({QString(), px(700), centre, DataGrid::perMilleSample()});
     c.push_back({QString(), px(800), right, amount});
     c.push_back({QString(), px(820), right, amount});
-    for (int i = 0; i < kMaskMonths; ++i)
+    for (int i = 0; i < MonthMask::kMonths; ++i)
         c.push_back({QString(), px(250) + 2, centre});
     c.push_back({QString(), px(800), right, amount});
     c.push_back({QString(), px(380), centre});
-    for (int i = 0; i < kMaskMonths; ++i)
+    for (int i = 0; i < MonthMask::kMonths; ++i)
         c.push_back({QString(), px(250) + 2, centre});
     c.push_back({QString(), 0});
     return c;
@@ -42,24 +42,24 @@ std::vector<DataGrid::Column> zoneColumns()
 
 bool isBudgetMonth(int column)
 {
-    return column >= ZoneGrid::FirstBudgetMonth && column < ZoneGrid::FirstBudgetMonth + kMaskMonths;
+    return column >= ZoneGrid::FirstBudgetMonth && column < ZoneGrid::FirstBudgetMonth + MonthMask::kMonths;
 }
 
 bool isReserveMonth(int column)
 {
-    return column >= ZoneGrid::FirstReserveMonth && column < ZoneGrid::FirstReserveMonth + kMaskMonths;
+    return column >= ZoneGrid::FirstReserveMonth && column < ZoneGrid::FirstReserveMonth + MonthMask::kMonths;
 }
 
 struct MenuCommand {
     const char* objectName;
-    const char* caption; // the menu's own captions
+    int caption; // without its accelerator
     ZoneGrid::BlockCommand command;
 };
 
 const MenuCommand kMenu[] = {
-    {"MenuSeleccionar", "&Seleccionar tudo", ZoneGrid::BlockCommand::SeleccionarTudo},
-    {"MenuLimpar", "&Limpar tudo", ZoneGrid::BlockCommand::LimparTudo},
-    {"MenuInverter", "&Inverter selecções", ZoneGrid::BlockCommand::InverterSeleccoes},
+    {"MenuSeleccionar", txt::SeleccionarTudo, ZoneGrid::BlockCommand::SeleccionarTudo},
+    {"MenuLimpar", txt::LimparTudo_12905, ZoneGrid::BlockCommand::LimparTudo},
+    {"MenuInverter", txt::InverterSeleccoes, ZoneGrid::BlockCommand::InverterSeleccoes},
 };
 
 } // namespace
@@ -75,7 +75,8 @@ ZoneGrid::ZoneGrid(int languageOffset, QWidget* parent)
     setMonthHeaders({});
     menu_->setObjectName(QStringLiteral("MenuGrid"));
     for (const MenuCommand& c : kMenu) {
-        QAction* a = menu_->addAction(QString::fromUtf8(c.caption));
+        // Each caption's first letter is its accelerator.
+        QAction* a = menu_->addAction(QLatin1Char('&') + texto(c.caption, languageOffset_));
         a->setObjectName(QString::fromLatin1(c.objectName));
         connect(a, &QAction::triggered, this, [this, command = c.command] {
             applyToBlock(command, start_, end_);
@@ -106,18 +107,18 @@ void ZoneGrid::setMonthHeaders(const QStringList& initials)
     const QString valor = texto(txt::Valor, languageOffset_);
     const QString pe = texto(txt::PE, languageOffset_);
     QStringList months;
-    for (int i = 0; i < kMaskMonths; ++i)
-        months << (initials.size() == kMaskMonths ? initials[i] : QString::number(i + 1));
+    for (int i = 0; i < MonthMask::kMonths; ++i)
+        months << (initials.size() == MonthMask::kMonths ? initials[i] : QString::number(i + 1));
 
     QStringList top{zona, QStringLiteral("%")}, middle{zona, QStringLiteral("%"), prop, equit},
         bottom{zona, QStringLiteral("%"), prop, equit};
-    for (int i = 0; i < 2 + kMaskMonths; ++i)
+    for (int i = 0; i < 2 + MonthMask::kMonths; ++i)
         top << orcamento;
-    for (int i = 0; i < 2 + kMaskMonths; ++i)
+    for (int i = 0; i < 2 + MonthMask::kMonths; ++i)
         top << fundo;
-    middle += QStringList(kMaskMonths, meses);
+    middle += QStringList(MonthMask::kMonths, meses);
     middle << valor << pe;
-    middle += QStringList(kMaskMonths, meses);
+    middle += QStringList(MonthMask::kMonths, meses);
     bottom += months;
     bottom << valor << pe;
     bottom += months;
@@ -155,9 +156,9 @@ std::vector<ZoneMarks> ZoneGrid::zoneMarks() const
         ZoneMarks z;
         z.codZona = zoneAt(r);
         z.nome = text(r, Zona).trimmed();
-        for (int i = 0; i < kMaskMonths; ++i) {
-            z.mesesOrc[std::size_t(i)] = text(r, FirstBudgetMonth + i).trimmed() == mark();
-            z.mesesFR[std::size_t(i)] = text(r, FirstReserveMonth + i).trimmed() == mark();
+        for (int i = 0; i < MonthMask::kMonths; ++i) {
+            z.mesesOrc.set(i, text(r, FirstBudgetMonth + i).trimmed() == mark());
+            z.mesesFR.set(i, text(r, FirstReserveMonth + i).trimmed() == mark());
         }
         out.push_back(z);
     }

@@ -52,7 +52,7 @@ BankTab::BankTab(QWidget* record, Session& session, lumiro::ui::WindowRegistry* 
     // Until the direct-debit windows exist the command stays off.
     c_.gerarADCs->setEnabled(registry_ && registry_->has(kCriacaoADCs));
     if (!(registry_ && registry_->has(kCriacaoADCs)))
-        c_.gerarADCs->setToolTip(lumiro::ui::WindowRegistry::unavailableText());
+        c_.gerarADCs->setToolTip(lumiro::ui::WindowRegistry::unavailableText(session.languageOffset));
 
     connect(commands_[Associar], &QAction::triggered, this, &BankTab::associar);
     connect(commands_[Alterar], &QAction::triggered, this, &BankTab::alterar);

@@ -85,13 +85,13 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         morada->setMaximumHeight(60);
         latitude = textBox(p, "txtLatitude", 50);
         longitude = textBox(p, "txtlongitude", 50);
-        mapa = named(new QPushButton(QStringLiteral("Mapa"), p), "tbMapa");
+        mapa = named(new QPushButton(t(txt::Mapa), p), "tbMapa");
         mapa->setAutoDefault(false);
         l->addWidget(new QLabel(t(txt::Morada), p), 0, 0);
         l->addWidget(morada, 0, 1, 1, 5);
-        l->addWidget(new QLabel(QStringLiteral("Latitude"), p), 1, 0);
+        l->addWidget(new QLabel(t(txt::Latitude), p), 1, 0);
         l->addWidget(latitude, 1, 1);
-        l->addWidget(new QLabel(QStringLiteral("Longitude"), p), 1, 2);
+        l->addWidget(new QLabel(t(txt::Longitude), p), 1, 2);
         l->addWidget(longitude, 1, 3);
         l->addWidget(mapa, 1, 4);
 
@@ -138,14 +138,13 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         const QStringList periods{t(txt::Mensal), t(txt::Trimestral), t(txt::Semestral), t(txt::Anual), t(txt::Outra)};
         pagOrcamento = named(new QComboBox(bf), "cmbPagOrcamento");
         pagOrcamento->addItems(periods);
-        pagOrcamento->setToolTip(QStringLiteral("Quando vai ser cobrado o orçamento"));
+        pagOrcamento->setToolTip(t(txt::QuandoVaiSerCobradoOOrcamento));
         pagFR = named(new QComboBox(bf), "cmbPagFR");
         pagFR->addItems(periods);
-        pagFR->setToolTip(QStringLiteral("Quando vai ser cobrado o fundo de reserva"));
+        pagFR->setToolTip(t(txt::QuandoVaiSerCobradoOFundo));
         fr = named(new QComboBox(bf), "cmbFR");
         fr->addItems({t(txt::Percentagem), t(txt::Manual)});
-        fr->setToolTip(QStringLiteral("O fundo de reserva da fracçãoé calculado como uma percentagem da quota do "
-                                      "orçamento ou é introduzido no écrã do orçamento"));
+        fr->setToolTip(t(txt::OFundoDeReservaDaFraccao));
         frPerc = named(new MaskedBox(kMaskRate, bf), "mkbFRPerc");
         lumiro::ui::filtraValorMascara(frPerc, s.languageOffset);
         frPercLabel = named(new QLabel(t(txt::Percent), bf), "lblFRPerc");
@@ -283,8 +282,8 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         QWidget* p = page(txt::Assembleias);
         auto* l = new QVBoxLayout(p);
         assembleias = named(
-            new DataGrid({col({}, 0), col(QStringLiteral("Data"), 75), col(t(txt::Hora), 45),
-                          col(QStringLiteral("Data"), 75), col(t(txt::Hora), 45), col(t(txt::Tipo), 35, kCentre),
+            new DataGrid({col({}, 0), col(t(txt::Data).trimmed(), 75), col(t(txt::Hora), 45),
+                          col(t(txt::Data).trimmed(), 75), col(t(txt::Hora), 45), col(t(txt::Tipo), 35, kCentre),
                           col(t(txt::Anexo), 45, kCentre), col(t(txt::Observacoes_11565), 250), col({}, 0)},
                          p),
             "ListAssembleias");
@@ -311,7 +310,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         auto* cl = new QVBoxLayout(contas);
         cl->addWidget(manutContas);
         cl->addWidget(bancos, 1);
-        auto* sdd = named(new QGroupBox(QStringLiteral("Sistema de débitos directos"), p), "FrameSDD");
+        auto* sdd = named(new QGroupBox(t(txt::SistemaDeDebitosDirectos), p), "FrameSDD");
         auto* sl = new QFormLayout(sdd);
         adcs = named(new QTreeWidget(sdd), "lvADCs");
         adcs->setRootIsDecorated(false);
@@ -319,11 +318,11 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         gerarADCs = named(new QPushButton(t(txt::GerarADCsDosCondominos), sdd), "btnGerarADCs");
         idCredor = textBox(sdd, "txtIDCredor", 6);
         idCredor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), idCredor));
-        ps2 = named(new QCheckBox(QStringLiteral("Versão PS2"), sdd), "chkPS2");
+        ps2 = named(new QCheckBox(t(txt::VersaoPS2), sdd), "chkPS2");
         sl->addRow(adcs);
         sl->addRow(gerarADCs);
-        sl->addRow(QStringLiteral("Identificação do condomínio no SIBS (6 dígitos)"), idCredor);
-        sl->addRow(QStringLiteral("Formato dos ficheiros"), ps2);
+        sl->addRow(t(txt::IdentificacaoDoCondominioNoSIBS6), idCredor);
+        sl->addRow(t(txt::FormatoDosFicheiros), ps2);
         l->addWidget(contas, 1);
         l->addWidget(sdd, 1);
     }
@@ -373,7 +372,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         agendar = named(new QPushButton(t(txt::Agendar), docs), "btnAgendar");
         agendar->setAutoDefault(false);
         const std::pair<QString, QWidget*> left[] = {
-            {QStringLiteral("Senha das Finanças"), senhaFinancas}, {t(txt::ConservRegPredial), conservatoria},
+            {t(txt::SenhaDasFinancas), senhaFinancas}, {t(txt::ConservRegPredial), conservatoria},
             {t(txt::Freguesia), freguesia}, {t(txt::DescricaoPredial), descPredial},
             {t(txt::ProcessoConstrucao), nProcessoConstr}, {t(txt::LicencaHabitabilidade), nLicencaHabitab},
             {t(txt::Emissao), dtLicencaHabitab}, {t(txt::Camara), camaraLicencaHabitab}};
@@ -467,24 +466,24 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
     page(txt::Contratos);
     {
         auto* p = new QWidget(tabs);
-        tabs->addTab(p, QStringLiteral("Numeração"));
+        tabs->addTab(p, t(txt::Numeracao));
         auto* l = new QVBoxLayout(p);
-        auto* f = new QGroupBox(QStringLiteral("Numeração dos documentos"), p);
+        auto* f = new QGroupBox(t(txt::NumeracaoDosDocumentos), p);
         auto* fl = new QFormLayout(f);
         const struct {
             TipoContador tipo;
             const char* name;
-            const char* label;
-        } boxes[] = {{ContadorAviso, "txtaviso", "Nº de Aviso"},
-                     {ContadorRecibo, "txtRecibo", "Nº de Recibo"},
-                     {ContadorCredito, "txtCredito", "Nº de Crédito"},
-                     {ContadorDespesa, "txtDespesa", "Nº de Despesa"},
-                     {ContadorReceita, "txtReceita", "Nº de Receita"}};
+            int label;
+        } boxes[] = {{ContadorAviso, "txtaviso", txt::NDeAviso},
+                     {ContadorRecibo, "txtRecibo", txt::NDeRecibo},
+                     {ContadorCredito, "txtCredito", txt::NDeCredito},
+                     {ContadorDespesa, "txtDespesa", txt::NDeDespesa},
+                     {ContadorReceita, "txtReceita", txt::NDeReceita}};
         for (const auto& b : boxes) {
             QLineEdit* box = counters[std::size_t(b.tipo)] = textBox(f, b.name, 9);
             box->setProperty("counterEnabled", true);
             box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), box));
-            fl->addRow(QString::fromUtf8(b.label), box);
+            fl->addRow(t(b.label), box);
         }
         l->addWidget(f);
         l->addStretch(1);

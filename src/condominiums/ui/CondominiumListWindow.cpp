@@ -148,7 +148,7 @@ void CondominiumListWindow::exportClients(const QString& chosenPath)
         path = QFileDialog::getSaveFileName(
             this, session_.text(txt::ExportacaoDeClientes),
             QDir(folder).filePath(CondominiumList::clientsFileName(QDateTime::currentDateTime())),
-            QStringLiteral("Documentos de texto (*.txt)"));
+            session_.text(txt::DocumentosDeTextoTxt));
         if (path.isEmpty())
             return;
     }

@@ -197,7 +197,7 @@ void FractionControls::build(QWidget* owner, const Session& s)
         auto* f = named(new QGroupBox(t(txt::Contencioso), body), QStringLiteral("Frames5"));
         auto* l = new QGridLayout(f);
         dtInicioContenc = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtInicioConten"));
-        dtInicioContenc->setToolTip(QStringLiteral("Data de inicio de contencioso"));
+        dtInicioContenc->setToolTip(t(txt::DataDeInicioDeContencioso));
         estadoContenc = nameBox(f, QStringLiteral("cmbEstConten"));
         estadoContenc->setToolTip(QStringLiteral("Estado de Contencioso"));
         cmdEstadoContenc = pickerButton(f, QStringLiteral("CmdEstConten"));

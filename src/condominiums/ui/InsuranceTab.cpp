@@ -164,12 +164,12 @@ void InsuranceTab::clear()
     c_.actualizacoes->setRows({});
 }
 
-void InsuranceTab::showPolicyTerms(bool equitativa, const std::array<bool, 12>& meses, const QString& obs)
+void InsuranceTab::showPolicyTerms(bool equitativa, const MonthMask& meses, const QString& obs)
 {
     c_.optProp->setChecked(!equitativa);
     c_.optEquit->setChecked(equitativa);
     for (std::size_t m = 0; m < 12; ++m)
-        c_.mesesSeguro[m]->setChecked(meses[m]);
+        c_.mesesSeguro[m]->setChecked(meses[int(m)]);
     c_.obsSeg->setPlainText(obs);
 }
 

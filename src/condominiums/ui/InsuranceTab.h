@@ -1,6 +1,7 @@
 #pragma once
 
 #include "condominiums/ui/CondominiumControls.h"
+#include "core/MonthMask.h"
 #include "core/Rights.h"
 #include "core/ui/WindowRegistry.h"
 
@@ -50,7 +51,7 @@ private:
     void openPolicy(const QString& mode, int missingText);
     void openUpdate(const QString& mode, qint64 codActSeguro);
     void setActivity(bool on);
-    void showPolicyTerms(bool equitativa, const std::array<bool, 12>& meses, const QString& obs);
+    void showPolicyTerms(bool equitativa, const MonthMask& meses, const QString& obs);
 
     QWidget* record_;
     Session& session_;

@@ -69,12 +69,18 @@ namespace {
 
 class ClearsChoice : public QObject {
 public:
-    ClearsChoice(QComboBox* box, const std::vector<int>& keys) : QObject(box), box_(box), keys_(keys.begin(), keys.end()) {}
+    ClearsChoice(QComboBox* box, const std::vector<int>& keys, std::function<void()> cleared)
+        : QObject(box), box_(box), keys_(keys.begin(), keys.end()), cleared_(std::move(cleared))
+    {
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == box_ && event->type() == QEvent::KeyPress
             && keys_.contains(static_cast<QKeyEvent*>(event)->key())) {
             box_->setCurrentIndex(-1);
+            box_->setEditText(QString());
+            if (cleared_)
+                cleared_();
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -83,13 +89,14 @@ public:
 private:
     QComboBox* box_;
     QList<int> keys_;
+    std::function<void()> cleared_;
 };
 
 } // namespace
 
-void clearsChoiceOnKeys(QComboBox* box, const std::vector<int>& keys)
+void clearsChoiceOnKeys(QComboBox* box, const std::vector<int>& keys, std::function<void()> cleared)
 {
-    box->installEventFilter(new ClearsChoice(box, keys));
+    box->installEventFilter(new ClearsChoice(box, keys, std::move(cleared)));
 }
 
 } // namespace lumiro::ui

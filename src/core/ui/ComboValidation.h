@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -31,7 +32,8 @@ int acertaTextoCombo(QComboBox* combo, const QString& text);
 // item data 1 to 12.
 void preencheMeses(QComboBox* combo, int languageOffset = 0);
 // Each of `keys` typed in the combo clears its choice, no item selected (a
-// form of address, a condominium: Backspace, Delete or ".").
-void clearsChoiceOnKeys(QComboBox* box, const std::vector<int>& keys);
+// form of address, a condominium: Backspace, Delete or "."), then runs
+// `cleared` when given.
+void clearsChoiceOnKeys(QComboBox* box, const std::vector<int>& keys, std::function<void()> cleared = {});
 
 } // namespace lumiro::ui

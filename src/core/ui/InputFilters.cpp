@@ -212,6 +212,33 @@ private:
 
 } // namespace
 
+namespace {
+
+class DotTypesComma : public QObject {
+public:
+    explicit DotTypesComma(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_ || event->type() != QEvent::KeyPress
+            || static_cast<QKeyEvent*>(event)->text() != QStringLiteral("."))
+            return false;
+        box_->insert(QStringLiteral(","));
+        return true;
+    }
+
+private:
+    QLineEdit* box_;
+};
+
+} // namespace
+
+void dotTypesComma(QLineEdit* box)
+{
+    new DotTypesComma(box);
+}
+
 void enterMovesOn(QPlainTextEdit* box)
 {
     new EnterMovesOn(box);

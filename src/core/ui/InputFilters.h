@@ -33,6 +33,9 @@ void filtraTexto(QLineEdit* box, bool keepEnter = false);
 void filtraCodigo(QLineEdit* box, int languageOffset,
                   const QString& refused = validators::kRefusedInCodes);
 
+// A box where a typed "." becomes "," (the decimal comma).
+void dotTypesComma(QLineEdit* box);
+
 // A multi-line box of a window where Enter moves on: Enter goes to the next
 // field as Tab does; Ctrl+Enter or Shift+Enter breaks a line.
 void enterMovesOn(QPlainTextEdit* box);

@@ -53,6 +53,30 @@ private:
     std::function<bool()> check_;
 };
 
+class EnterWatch : public QObject {
+public:
+    EnterWatch(QWidget* box, std::function<void()> action)
+        : QObject(box)
+        , box_(box)
+        , action_(std::move(action))
+    {
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_ && event->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            action_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* box_;
+    std::function<void()> action_;
+};
+
 } // namespace
 
 LeaveChecksPaused::LeaveChecksPaused()
@@ -83,6 +107,11 @@ void onEdited(QLineEdit* box, std::function<void()> check)
         const LeaveChecksPaused running;
         check();
     });
+}
+
+void onFocusIn(QWidget* box, std::function<void()> action)
+{
+    new EnterWatch(box, std::move(action));
 }
 
 void focusLater(QWidget* box)

@@ -5,8 +5,9 @@
 class QLineEdit;
 class QWidget;
 
-// Leaving a box: the one way a window learns that the user left a box, to
-// check what it holds. No window watches focus events itself.
+// Entering and leaving a box: the one way a window learns that the user left
+// a box, to check what it holds, or entered one. No window watches focus
+// events itself.
 namespace lumiro::ui {
 
 // Runs `check` each time the user leaves `box` for another control: not when
@@ -21,6 +22,11 @@ void onLeave(QWidget* box, std::function<bool()> check);
 // presses Enter in it (the record windows' checks: a box left unchanged is
 // not checked again). The same pauses apply.
 void onEdited(QLineEdit* box, std::function<void()> check);
+
+// Runs `action` each time `box` gets the focus (not when its window becomes
+// active again): a box that selects its text, a list refilled as it is
+// entered.
+void onFocusIn(QWidget* box, std::function<void()> action);
 
 // Gives `box` the focus once the current event is done, without checking the
 // box the focus leaves then.

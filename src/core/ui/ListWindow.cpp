@@ -46,7 +46,7 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     condition_->addItems(lists::conditionCaptions(lang, setup_.comeca));
     value_ = new QLineEdit(filter);
     value_->setObjectName(QStringLiteral("txtValor"));
-    find_ = new QPushButton(QStringLiteral("Procurar"), filter);
+    find_ = new QPushButton(texto(txt::Procurar, lang), filter);
     find_->setObjectName(QStringLiteral("cmdProcurar"));
     auto* clear = new QPushButton(texto(txt::Limpar, lang), filter);
     clear->setObjectName(QStringLiteral("cmdCancelarProcura"));

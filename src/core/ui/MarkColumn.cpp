@@ -1,5 +1,7 @@
 #include "MarkColumn.h"
 
+#include "core/TextIds.h"
+#include "core/Texts.h"
 #include "core/ui/DataGrid.h"
 
 #include <QAction>
@@ -12,22 +14,22 @@ namespace {
 
 struct MenuCommand {
     const char* objectName;
-    const char* caption; // the menu's own captions, the same in every language
+    int caption;
     marks::Command command;
 };
 
 const MenuCommand kMenu[] = {
-    {"mnuSelecionar", "Selecionar", marks::Command::Selecionar},
-    {"mnuLimparSeleccao", "Limpar Selecção", marks::Command::LimparSeleccao},
-    {"mnuInverterSeleccao", "Inverter Selecção", marks::Command::InverterSeleccao},
-    {"mnuSelecionarTudo", "Selecionar tudo", marks::Command::SelecionarTudo},
-    {"mnuLimparTudo", "Limpar Tudo", marks::Command::LimparTudo},
-    {"mnuInverterTudo", "Inverter Tudo", marks::Command::InverterTudo},
+    {"mnuSelecionar", txt::Selecionar, marks::Command::Selecionar},
+    {"mnuLimparSeleccao", txt::LimparSeleccao, marks::Command::LimparSeleccao},
+    {"mnuInverterSeleccao", txt::InverterSeleccao, marks::Command::InverterSeleccao},
+    {"mnuSelecionarTudo", txt::SelecionarTudo, marks::Command::SelecionarTudo},
+    {"mnuLimparTudo", txt::LimparTudo_12911, marks::Command::LimparTudo},
+    {"mnuInverterTudo", txt::InverterTudo, marks::Command::InverterTudo},
 };
 
 } // namespace
 
-MarkColumn::MarkColumn(DataGrid* grid, int column)
+MarkColumn::MarkColumn(DataGrid* grid, int column, int languageOffset)
     : QObject(grid)
     , grid_(grid)
     , column_(column)
@@ -35,7 +37,7 @@ MarkColumn::MarkColumn(DataGrid* grid, int column)
 {
     menu_->setObjectName(QStringLiteral("mnuMenuGrid"));
     for (const MenuCommand& c : kMenu) {
-        QAction* a = menu_->addAction(QString::fromUtf8(c.caption));
+        QAction* a = menu_->addAction(texto(c.caption, languageOffset));
         a->setObjectName(QString::fromLatin1(c.objectName));
         connect(a, &QAction::triggered, this, [this, command = c.command] { apply(command, start_, end_); });
     }

@@ -22,10 +22,11 @@ class DataGrid;
 // up, "Selecionar tudo", "Limpar Tudo", "Inverter Tudo" on every row) change
 // the marks. A range command leaves the current row where the button came
 // up. Rows the window locks (documents posted already) are never marked.
+// The menu speaks the language of `languageOffset`.
 class MarkColumn : public QObject {
     Q_OBJECT
 public:
-    MarkColumn(DataGrid* grid, int column);
+    MarkColumn(DataGrid* grid, int column, int languageOffset = 0);
 
     static QString mark() { return QStringLiteral("X"); }
 

@@ -1,5 +1,8 @@
 #include "WindowRegistry.h"
 
+#include "core/TextIds.h"
+#include "core/Texts.h"
+
 #include <QDialog>
 #include <QEventLoop>
 #include <QWidget>
@@ -110,9 +113,9 @@ QWidget* WindowRegistry::create(const QString& name, const WindowRequest& reques
     return it == factories_.constEnd() ? nullptr : (*it)(request);
 }
 
-QString WindowRegistry::unavailableText()
+QString WindowRegistry::unavailableText(int languageOffset)
 {
-    return QStringLiteral("Disponível numa versão seguinte");
+    return texto(txt::DisponivelNumaVersaoSeguinte, languageOffset);
 }
 
 } // namespace lumiro::ui

@@ -63,8 +63,9 @@ public:
     // when the name is not registered or the factory refuses.
     QWidget* create(const QString& name, const WindowRequest& request) const;
 
-    // The tooltip of commands whose window is not registered.
-    static QString unavailableText();
+    // The tooltip of commands whose window is not registered, in the
+    // language of `languageOffset`.
+    static QString unavailableText(int languageOffset = 0);
 
 private:
     QHash<QString, WindowFactory> factories_;

@@ -16,6 +16,7 @@
 #include "core/ui/FrmInforma.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -86,7 +88,7 @@ CondominiumScope::CondominiumScope(QWidget* window, Session& session, Setup setu
     grid_->horizontalHeader()->setSectionsClickable(false);
     headerBand(grid_);
     grid_->setMinimumHeight(220);
-    marks_ = new MarkColumn(grid_, 2);
+    marks_ = new MarkColumn(grid_, 2, session.languageOffset);
 
     connect(individual_, &QRadioButton::clicked, this, [this] {
         show(true);
@@ -277,7 +279,7 @@ WorkWindow::WorkWindow(Session& session, Setup setup, QWidget* parent)
     setObjectName(setup_.objectName);
     if (setup_.captionText != 0)
         setWindowTitle(session.text(setup_.captionText));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = layout_ = new QVBoxLayout(this);
     QStringList captions;
     QStringList names;
     for (const Command& c : setup_.commands) {
@@ -285,7 +287,9 @@ WorkWindow::WorkWindow(Session& session, Setup setup, QWidget* parent)
         names << c.objectName;
     }
     body_ = new QVBoxLayout;
-    if (setup_.shape == Shape::Toolbar) {
+    if (setup_.commands.empty()) {
+        layout->addLayout(body_, 1);
+    } else if (setup_.shape == Shape::Toolbar) {
         tarefas_ = new QToolBar(this);
         tarefas_->setObjectName(QStringLiteral("Tarefas"));
         actions_ = addCommands(tarefas_, captions, names);
@@ -352,6 +356,18 @@ QLabel* WorkWindow::label(int textId, const QString& objectName)
     auto* l = new QLabel(session_.text(textId), this);
     l->setObjectName(objectName);
     return l;
+}
+
+QLabel* WorkWindow::statusPanel(const QString& panelName)
+{
+    auto* barra = new QStatusBar(this);
+    barra->setObjectName(QStringLiteral("Barra"));
+    barra->setSizeGripEnabled(false);
+    auto* panel = new QLabel(barra);
+    panel->setObjectName(panelName);
+    barra->addWidget(panel, 1);
+    layout_->addWidget(barra);
+    return panel;
 }
 
 CondominiumScope* WorkWindow::addScope(CondominiumScope::Setup setup)
@@ -450,7 +466,7 @@ bool WorkWindow::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ControlModifier)
             && !(key->modifiers() & Qt::ShiftModifier))
-            return enterPressed(static_cast<QWidget*>(watched));
+            return enterPressed(static_cast<QWidget*>(watched), true);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -459,12 +475,12 @@ void WorkWindow::keyPressEvent(QKeyEvent* event)
 {
     // A box added after the window was shown.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && QApplication::focusWidget()
-        && enterPressed(QApplication::focusWidget()))
+        && enterPressed(QApplication::focusWidget(), false))
         return;
     QWidget::keyPressEvent(event);
 }
 
-bool WorkWindow::enterPressed(QWidget* focus)
+bool WorkWindow::enterPressed(QWidget* focus, bool beforeTheBox)
 {
     for (QWidget* w = focus; w && w != this; w = w->parentWidget())
         if (const auto it = enter_.constFind(w); it != enter_.constEnd()) {
@@ -472,8 +488,10 @@ bool WorkWindow::enterPressed(QWidget* focus)
             return true;
         }
     // A multi-line box keeps its Enter (core/ui/InputFilters.h enterMovesOn
-    // makes it move on).
-    if (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus))
+    // makes it move on), and a grid its own (what it ignores moves on).
+    if (beforeTheBox
+        && (qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus)
+            || qobject_cast<QAbstractItemView*>(focus)))
         return false;
     // Enter moves on as Tab.
     focusNextChild();

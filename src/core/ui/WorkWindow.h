@@ -160,6 +160,8 @@ public:
     bool step(int done, int total);
     // The cover goes now.
     void end();
+    // The notice while it covers the window (a Notice's, after working()).
+    FrmInforma* notice() const { return notice_.get(); }
 
 private:
     QWidget* window_;
@@ -188,7 +190,7 @@ public:
     struct Setup {
         QString objectName{};           // "frmProcessamento"
         int captionText = 0;
-        std::vector<Command> commands{};
+        std::vector<Command> commands{}; // none: the window lays out its own
         Shape shape = Shape::Toolbar;
         bool exitButton = false;        // Buttons: "Sair" after them, closing the window
         bool centred = false;           // centred on the screen whenever its size changes
@@ -216,8 +218,11 @@ protected:
     CondominiumScope* addScope(CondominiumScope::Setup setup);
     // The month and year row, added.
     MonthYearBoxes* addMonthYear(int labelText = 0, const QString& labelName = QStringLiteral("Label2"));
-    // Put at the end of the criteria: what follows the commands, below the rows.
+    // The layout the rows go into.
     QVBoxLayout* body() const { return body_; }
+    // The status bar "Barra" at the window's foot and its first panel, a
+    // label named `panelName`.
+    QLabel* statusPanel(const QString& panelName);
 
     void onCommand(int index, std::function<void()> action);
     void setCommandEnabled(int index, bool enabled);
@@ -284,13 +289,14 @@ protected:
     const Setup setup_;
 
 private:
+    QVBoxLayout* layout_ = nullptr;
     QToolBar* tarefas_ = nullptr;
     std::vector<QAction*> actions_;
     std::vector<QPushButton*> buttons_;
     QVBoxLayout* body_ = nullptr;
     // Enter is seen before the box takes it (an editable combo would accept
     // its completion with it and keep the focus).
-    bool enterPressed(QWidget* focus);
+    bool enterPressed(QWidget* focus, bool beforeTheBox);
     QHash<QWidget*, std::function<void()>> enter_;
     bool working_ = false;
 };

@@ -2,25 +2,12 @@
 
 #include "processing/ProcessingDeletion.h"
 
-#include "core/Session.h"
+#include "core/ui/WorkWindow.h"
 
 #include <QDate>
 #include <QPointer>
-#include <QWidget>
 
 #include <optional>
-
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QStatusBar;
-
-namespace lumiro::ui {
-class DataGrid;
-class MarkColumn;
-class MaskedBox;
-} // namespace lumiro::ui
 
 namespace lumiro::processing::ui {
 
@@ -33,8 +20,7 @@ class FrmElimProcLote;
 // shows the outcome of each condominium in frmElimProcLote. Opened from the
 // menu it proposes the month after today's; opened for a row of the
 // processing list it starts on that row's condominium, month and year.
-// Enter moves on as Tab.
-class DeletionWindow : public QWidget {
+class DeletionWindow : public lumiro::ui::WorkWindow {
     Q_OBJECT
 public:
     // What the processing list hands over: the condominium as "code - name",
@@ -52,34 +38,16 @@ public:
     // btnEliminar: the checks, the questions and the deletion.
     void eliminar();
     // The batch window, null until a batch deletion first shows it.
-    FrmElimProcLote* resultados() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    FrmElimProcLote* resultados() const { return elimProcLote_; }
 
 private:
-    void mostraModo(bool individual);
-    void preencheLote();
     void mostraMesAno();
-    bool validaCondominio();
-    void anoDeixado();
     DeletionRequest request() const;
 
-    Session& session_;
-    QRadioButton* individual_ = nullptr;
-    QRadioButton* lote_ = nullptr;
-    QLabel* lblCondominio_ = nullptr;
-    QComboBox* condominio_ = nullptr;
-    lumiro::ui::DataGrid* quadro_ = nullptr;
-    lumiro::ui::MarkColumn* marks_ = nullptr;
-    QComboBox* mes_ = nullptr;
-    lumiro::ui::MaskedBox* ano_ = nullptr;
-    QPushButton* eliminar_ = nullptr;
-    QStatusBar* barra_ = nullptr;
+    lumiro::ui::CondominiumScope* scope_ = nullptr;
+    lumiro::ui::MonthYearBoxes* mes_ = nullptr;
     QLabel* painel_ = nullptr;
     QPointer<FrmElimProcLote> elimProcLote_;
-    bool checking_ = false;
-    bool working_ = false;
 };
 
 } // namespace lumiro::processing::ui

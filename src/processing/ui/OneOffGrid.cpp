@@ -36,7 +36,7 @@ OneOffGrid::OneOffGrid(Session& session, QWidget* parent, std::function<bool()> 
     grid_->setObjectName(QStringLiteral("Quadro"));
     headerBand(grid_);
     grid_->setMinimumHeight(220);
-    marks_ = new MarkColumn(grid_, Marca);
+    marks_ = new MarkColumn(grid_, Marca, session_.languageOffset);
     connect(marks_, &MarkColumn::changed, this, &OneOffGrid::marksApplied);
     connect(grid_, &DataGrid::sortRequested, this, [this](int column) {
         std::vector<GridRow> r = rows();

@@ -2,15 +2,11 @@
 
 #include "processing/OneOffDistribution.h"
 
-#include "core/Session.h"
-
-#include <QWidget>
+#include "core/ui/WorkWindow.h"
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -26,6 +22,7 @@ class MaskedBox;
 
 namespace lumiro::processing::ui {
 
+class BaseOptions;
 class OneOffGrid;
 
 // frmProcAvisos, "Efectuar processamento pontual": a one-off processing of
@@ -40,7 +37,7 @@ class OneOffGrid;
 // In change mode the window shows a stored processing and its notices; only
 // the description and the multi-year flag can be changed ("Gravar" saves
 // them and closes the window). Consult mode shows it read-only.
-class OneOffWindow : public QWidget {
+class OneOffWindow : public lumiro::ui::WorkWindow {
     Q_OBJECT
 public:
     enum class Mode { Novo, Alterar, Consultar };
@@ -58,46 +55,33 @@ public:
     // processing again).
     void limpar();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void buildCaptions();
     void limparCampos();
     void mostrarModoEmissao();
     void carregarProcessamento();
-    bool aceitaCondominio();
-    void preencheZonas();
+    void condominioAceite(const QString& code);
     void mostrarFraccoes();
     void repartir();
     void mostrarMeses();
-    void zonaAceite();
+    bool zonaAceite();
     void zonaApagada();
-    void baseEscolhida();
     void tipoEscolhido();
-
     void dataDeixada();
     bool dataEnter();
     void vencimentoDeixado();
     bool numeroDeixado(QLineEdit* box);
     bool valorDeixado();
-
-    oneoff::Base base() const;
     void imprimirProcessamento(std::int64_t codProcessamento);
     bool editable() const { return mode_ == Mode::Novo; }
 
-    Session& session_;
     const Mode mode_;
     const std::int64_t codProcessamento_;
 
     QString codCondominio_;
-    std::optional<int> diaVenc_;            // the accepted condominium's days to due date
+    std::optional<int> diaVenc_;               // the accepted condominium's days to due date
     std::optional<std::int64_t> zonaMostrada_; // the zone the grid shows, none for all
-    bool checking_ = false;
 
-    QAction* processarCmd_ = nullptr;
-    QAction* limparCmd_ = nullptr;
-    QComboBox* condominio_ = nullptr;
+    lumiro::ui::CondominiumBox* condominio_ = nullptr;
     QRadioButton* umaVez_ = nullptr;
     QRadioButton* periodico_ = nullptr;
     QWidget* unicoBox_ = nullptr;
@@ -106,7 +90,6 @@ private:
     QWidget* repartidoBox_ = nullptr;
     QLineEdit* diaEmissao_ = nullptr;
     QLineEdit* diasVencimento_ = nullptr;
-    QGroupBox* fraProc_ = nullptr;
     QComboBox* tipoGeracao_ = nullptr;
     lumiro::ui::DataGrid* meses_ = nullptr;
     QComboBox* zona_ = nullptr;
@@ -114,16 +97,11 @@ private:
     QComboBox* tipo_ = nullptr;
     QCheckBox* pluriAnual_ = nullptr;
     QLineEdit* descricao_ = nullptr;
-    QGroupBox* frame1_ = nullptr;
-    QRadioButton* optProp_ = nullptr;
-    QRadioButton* optEquit_ = nullptr;
-    QRadioButton* optAux1_ = nullptr;
-    QRadioButton* optAux2_ = nullptr;
+    BaseOptions* bases_ = nullptr;
     OneOffGrid* grid_ = nullptr;
     QCheckBox* imprimir_ = nullptr;
     QLabel* lblMensagem_ = nullptr;
     QPlainTextEdit* mensagem_ = nullptr;
-
 };
 
 } // namespace lumiro::processing::ui

@@ -2,20 +2,13 @@
 
 #include "processing/PenaltyContext.h"
 
-#include "core/Session.h"
+#include "core/ui/WorkWindow.h"
 
 #include <QDate>
-#include <QWidget>
-
-
-class QComboBox;
-class QRadioButton;
 
 namespace lumiro::ui {
-class DataGrid;
-class MarkColumn;
 class MaskedBox;
-} // namespace lumiro::ui
+}
 
 namespace lumiro::processing::ui {
 
@@ -29,7 +22,7 @@ namespace lumiro::processing::ui {
 // is the calculation date of the penalty tables the receiving window opens:
 // the window keeps it in its property "dataPenalizacao" (a QDate, invalid
 // while the box holds no date).
-class PenaltiesWindow : public QWidget {
+class PenaltiesWindow : public lumiro::ui::WorkWindow {
     Q_OBJECT
 public:
     // Columns of the batch list.
@@ -45,25 +38,9 @@ public:
     // Button "Calcular valores": the checks, then the penalty table.
     void calcularValores();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void mostraModo(bool individual);
-    void preencheLote();
-    bool validaCondominio();
-    void dataDeixada();
-    void dataMudou();
-
-    Session& session_;
-    QRadioButton* individual_ = nullptr;
-    QRadioButton* lote_ = nullptr;
-    QComboBox* condominio_ = nullptr;
-    lumiro::ui::DataGrid* quadro_ = nullptr;
-    lumiro::ui::MarkColumn* marks_ = nullptr;
+    lumiro::ui::CondominiumScope* scope_ = nullptr;
     lumiro::ui::MaskedBox* data_ = nullptr;
-    bool checking_ = false;
 };
 
 } // namespace lumiro::processing::ui

@@ -57,7 +57,7 @@ PenaltyTableWindow::PenaltyTableWindow(Session& session, PenaltyContext context,
     grid_->setObjectName(QStringLiteral("Quadro"));
     grid_->horizontalHeader()->setSectionsClickable(false);
     headerBand(grid_);
-    marks_ = new lumiro::ui::MarkColumn(grid_, Lancar);
+    marks_ = new lumiro::ui::MarkColumn(grid_, Lancar, session_.languageOffset);
 
     auto* criar = new QPushButton(QStringLiteral("&") + t(txt::CriarAvisos), this);
     criar->setObjectName(QStringLiteral("btnCriarAvisos"));

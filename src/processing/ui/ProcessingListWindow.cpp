@@ -51,7 +51,7 @@ ProcessingListWindow::ProcessingListWindow(Session& session, lumiro::ui::WindowR
     const bool oneOffAvailable = registry_ && registry_->has(kOneOffWindow);
     commands_[Alterar]->setEnabled(rights && rights->alterar && oneOffAvailable);
     if (!oneOffAvailable)
-        commands_[Alterar]->setToolTip(lumiro::ui::WindowRegistry::unavailableText());
+        commands_[Alterar]->setToolTip(lumiro::ui::WindowRegistry::unavailableText(session.languageOffset));
     commands_[Eliminar]->setEnabled(rights && rights->eliminar);
 
     auto* filtro = new QGroupBox(t(txt::Filtro), this);
@@ -65,7 +65,7 @@ ProcessingListWindow::ProcessingListWindow(Session& session, lumiro::ui::WindowR
     condicao_->addItems(lists::conditionCaptions(session.languageOffset));
     valor_ = new QLineEdit(filtro);
     valor_->setObjectName(QStringLiteral("txtValor"));
-    auto* procurarBtn = new QPushButton(QStringLiteral("Procurar"), filtro);
+    auto* procurarBtn = new QPushButton(t(txt::Procurar), filtro);
     procurarBtn->setObjectName(QStringLiteral("cmdProcurar"));
     auto* cancelar = new QPushButton(t(txt::Limpar), filtro);
     cancelar->setObjectName(QStringLiteral("cmdCancelarProcura"));

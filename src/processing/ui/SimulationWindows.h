@@ -3,16 +3,18 @@
 #include "processing/OneOffSimulation.h"
 #include "processing/PeriodicSimulation.h"
 
-#include "core/Session.h"
+#include "core/report/Values.h"
+#include "core/ui/WorkWindow.h"
 
 #include <QString>
-#include <QWidget>
 
-class QAction;
+#include <array>
+#include <functional>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QRadioButton;
 
 namespace lumiro::ui {
 class DataGrid;
@@ -21,15 +23,24 @@ class MaskedBox;
 
 namespace lumiro::processing::ui {
 
+class BaseOptions;
+
+// A simulation's report: its work-table rows written (the work-table
+// protocol, the window covered), the values computed from the rows read back
+// and the report `number` previewed under the window's caption.
+using SimulationValues =
+    std::function<report::Values(const db::Row& criterios, const std::vector<db::Row>& tabela1)>;
+void printSimulation(lumiro::ui::WorkWindow* window, Session& session, int number, const SimulationWork& work,
+                     const QString& title, const SimulationValues& values);
+
 // frmSimulacaoProc, "Simulação de processamento periódico": a condominium,
 // an exercise and three numbers of instalments; "Confirmar" shows each
 // fraction's yearly budget, reserve-fund and insurance amounts and what one
 // instalment of each would be (PeriodicSimulation), "Limpar" starts again,
 // "Imprimir" prints report 99 through the work tables. Nothing else is
-// written. The budget window opens it with the request arguments
-// "condominio" (its combo's text) and "periodo" (its exercise box's text),
+// written. The budget window opens it with its condominium and exercise,
 // which fill the two boxes as given.
-class PeriodicSimulationWindow : public QWidget {
+class PeriodicSimulationWindow : public lumiro::ui::WorkWindow {
     Q_OBJECT
 public:
     enum Command { Confirmar = 0, Limpar = 1, Imprimir = 2 };
@@ -41,27 +52,19 @@ public:
     void limpar();
     void imprimir();
 
-    QAction* command(Command c) const { return commands_[c]; }
+    using WorkWindow::command;
     lumiro::ui::DataGrid* grid() const { return grid_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void limparSimulacao();
-    void condominioEscolhido();
-    void mostraTotalPrestacao();
     void setInputsEnabled(bool on);
 
-    Session& session_;
-    QAction* commands_[3] = {};
-    QComboBox* condominio_ = nullptr;
+    lumiro::ui::CondominiumBox* condominio_ = nullptr;
     lumiro::ui::MaskedBox* periodo_ = nullptr;
     lumiro::ui::MaskedBox* prestacoes_[3] = {};
     QCheckBox* total_ = nullptr;
     lumiro::ui::DataGrid* grid_ = nullptr;
     PeriodicSimulation simulation_;
-    bool checking_ = false;
 };
 
 // frmSimulacaoProcExtra, "Simulação de processamento pontual": up to three
@@ -70,7 +73,7 @@ private:
 // double click marks or unmarks a fraction, a share of the first total may
 // be typed in the grid. "Limpar" starts again, "Imprimir" prints report 98
 // through the work tables with the titles typed. Nothing else is written.
-class OneOffSimulationWindow : public QWidget {
+class OneOffSimulationWindow : public lumiro::ui::WorkWindow {
     Q_OBJECT
 public:
     enum Command { Limpar = 0, Imprimir = 1 };
@@ -80,39 +83,29 @@ public:
     void limpar();
     void imprimir();
 
-    QAction* command(Command c) const { return commands_[c]; }
+    using WorkWindow::command;
     lumiro::ui::DataGrid* grid() const { return grid_; }
     const OneOffSimulation& simulation() const { return simulation_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void limparSimulacao();
     void mostraFraccoes();
     void repartir();
     void showRows();
-    void condominioDeixado();
     void zonaEscolhida();
-    void baseEscolhida();
     bool totalDeixado(QLineEdit* box);
-    void duploClique(int row);
     QString codigoCondominio() const;
-    SimulationBase base() const;
     std::array<QString, 3> totals() const;
 
-    Session& session_;
-    QAction* commands_[2] = {};
-    QComboBox* condominio_ = nullptr;
+    lumiro::ui::CondominiumBox* condominio_ = nullptr;
     QComboBox* zona_ = nullptr;
-    QRadioButton* bases_[4] = {};
+    BaseOptions* bases_ = nullptr;
     QLineEdit* totais_[3] = {};
     QLineEdit* titulos_[3] = {};
     QLineEdit* titulo_ = nullptr;
     QCheckBox* zonas_ = nullptr;
     lumiro::ui::DataGrid* grid_ = nullptr;
     OneOffSimulation simulation_;
-    bool checking_ = false;
 };
 
 } // namespace lumiro::processing::ui

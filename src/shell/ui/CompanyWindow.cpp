@@ -65,7 +65,7 @@ CompanyWindow::CompanyWindow(Session& session, std::optional<rights::RightsRow> 
     form->addRow(session.text(txt::NIF), nif_);
     form->addRow(session.text(txt::CapSocial), capital_);
     form->addRow(session.text(txt::CRComercial), crc_);
-    form->addRow(QStringLiteral("Nº sócio APEGAC"), apegac_);
+    form->addRow(session.text(txt::NSocioAPEGAC), apegac_);
 
     gravar_ = new QPushButton(session.text(txt::Gravar), this);
     gravar_->setObjectName(QStringLiteral("btnGravar"));

@@ -39,7 +39,7 @@ ExitDialog::ExitDialog(Session& session, lumiro::ui::WindowRegistry& registry, Q
     leave->setObjectName(QStringLiteral("CMDFechar"));
     if (!backupAvailable) {
         backupButton->setEnabled(false);
-        backupButton->setToolTip(lumiro::ui::WindowRegistry::unavailableText());
+        backupButton->setToolTip(lumiro::ui::WindowRegistry::unavailableText(session.languageOffset));
     }
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(backupButton);

@@ -21,7 +21,7 @@ FirstPasswordDialog::FirstPasswordDialog(Session& session, QWidget* parent)
     setObjectName(QStringLiteral("frmSenhaAdministrador"));
     setWindowTitle(session.text(txt::AlterarSenha));
 
-    auto* intro = new QLabel(QStringLiteral("Primeira utilização: defina a senha do administrador Quelbar."), this);
+    auto* intro = new QLabel(session.text(txt::PrimeiraUtilizacaoDefinaASenhaDo), this);
     intro->setWordWrap(true);
     newPassword_ = new QLineEdit(this);
     newPassword_->setObjectName(QStringLiteral("txtNovaSenha"));

@@ -1,5 +1,7 @@
 #include "HelpWindows.h"
 
+#include "core/TextIds.h"
+#include "core/Texts.h"
 #include "core/ui/Desktop.h"
 
 #include <QAction>
@@ -28,7 +30,7 @@ HelpListWindow::HelpListWindow(const QString& name, const QString& caption, cons
     resize(820, 560);
 }
 
-HelpWindow::HelpWindow(const QString& caption, QWidget* parent)
+HelpWindow::HelpWindow(const QString& caption, int languageOffset, QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("MostraAjuda"));
@@ -49,11 +51,11 @@ HelpWindow::HelpWindow(const QString& caption, QWidget* parent)
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("Navegacao"));
-    QAction* contents = bar->addAction(QStringLiteral("Conteúdo"));
+    QAction* contents = bar->addAction(texto(txt::Conteudo, languageOffset));
     contents->setObjectName(QStringLiteral("Conteudo"));
-    QAction* back = bar->addAction(QStringLiteral("Anterior"));
+    QAction* back = bar->addAction(texto(txt::Anterior, languageOffset));
     back->setObjectName(QStringLiteral("Anterior"));
-    QAction* forward = bar->addAction(QStringLiteral("Seguinte"));
+    QAction* forward = bar->addAction(texto(txt::Seguinte, languageOffset));
     forward->setObjectName(QStringLiteral("Seguinte"));
     back->setEnabled(false);
     forward->setEnabled(false);

@@ -20,7 +20,7 @@ public:
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit HelpWindow(const QString& caption, QWidget* parent = nullptr);
+    HelpWindow(const QString& caption, int languageOffset, QWidget* parent = nullptr);
 
     // The address of the contents page.
     static QUrl contentsPage();

@@ -24,7 +24,7 @@ LoginWindow::LoginWindow(Session& session, QWidget* parent)
     , session_(session)
 {
     setObjectName(QStringLiteral("frmPassword"));
-    setWindowTitle(QStringLiteral("Autenticação"));
+    setWindowTitle(session.text(txt::Autenticacao));
 
     users_box_ = new QComboBox(this);
     users_box_->setObjectName(QStringLiteral("cbUtilizadores"));

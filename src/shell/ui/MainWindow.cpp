@@ -111,7 +111,7 @@ void MainWindow::buildMenus()
             a->setShortcut(QKeySequence(e.shortcut));
         if (!isAvailable(registry_, e)) {
             a->setEnabled(false);
-            a->setToolTip(lumiro::ui::WindowRegistry::unavailableText());
+            a->setToolTip(lumiro::ui::WindowRegistry::unavailableText(session_.languageOffset));
         }
         const QString id = e.id;
         connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
@@ -126,7 +126,7 @@ void MainWindow::buildSideBar()
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* group = new QLabel(QStringLiteral("Atalhos"), panel);
+    auto* group = new QLabel(session_.text(txt::Atalhos), panel);
     group->setObjectName(QStringLiteral("Atalhos"));
     group->setAlignment(Qt::AlignCenter);
     group->setFrameShape(QFrame::StyledPanel);
@@ -145,7 +145,7 @@ void MainWindow::buildSideBar()
         const MenuEntry* command = findCommand(item.command);
         if (!command || !isAvailable(registry_, *command)) {
             it->setFlags(it->flags() & ~Qt::ItemIsEnabled);
-            it->setToolTip(lumiro::ui::WindowRegistry::unavailableText());
+            it->setToolTip(lumiro::ui::WindowRegistry::unavailableText(session_.languageOffset));
         }
     }
     connect(sideBar_, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {

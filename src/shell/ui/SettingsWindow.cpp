@@ -276,8 +276,8 @@ QWidget* SettingsWindow::buildDocumentos()
     impressoraLayout->addWidget(impressora_, 0, 1);
     impressoraLayout->addWidget(gaveta_, 1, 0, 1, 2);
 
-    auto* logsFrame = named(new QGroupBox(QStringLiteral("Logs"), page), "frmLogs");
-    logs_ = named(new QCheckBox(QStringLiteral("Gravação de logs"), logsFrame), "chkLogs");
+    auto* logsFrame = named(new QGroupBox(t(txt::Logs), page), "frmLogs");
+    logs_ = named(new QCheckBox(t(txt::GravacaoDeLogs), logsFrame), "chkLogs");
     auto* logBar = named(new QToolBar(logsFrame), "tlbLog");
     QAction* openLog = logBar->addAction(t(txt::Abrir));
     openLog->setObjectName(QStringLiteral("AbrirLog"));

@@ -42,7 +42,7 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
                                   helpLinesContas(), r.parent);
     });
     registry.add(QStringLiteral("MostraAjuda"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        return new HelpWindow(r.session->text(txt::AjudaDoLumiro), r.parent);
+        return new HelpWindow(r.session->text(txt::AjudaDoLumiro), r.session->languageOffset, r.parent);
     });
 }
 

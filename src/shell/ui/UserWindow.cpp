@@ -46,7 +46,7 @@ UserWindow::UserWindow(Session& session, records::Mode mode, const QString& code
         box->setEchoMode(QLineEdit::Password);
     profile_ = named(new QComboBox(this), QStringLiteral("cmbPerfil"));
     profile_->addItems(UserRecord::profileCaptions(session.languageOffset));
-    ativo_ = named(new QCheckBox(QStringLiteral("Ativo"), this), QStringLiteral("ckAtivo"));
+    ativo_ = named(new QCheckBox(t(txt::Ativo), this), QStringLiteral("ckAtivo"));
     lmMais_ = named(new QCheckBox(t(txt::PermitirAcessoAoModuloLM), this), QStringLiteral("chkLMMais"));
     geraMov_ = named(new QCheckBox(t(txt::PermitirGerarMovimentosBancariosAo), this), QStringLiteral("ChkGeraMovBancario"));
     online_ = named(new QCheckBox(t(txt::PermitirAcessoAoExportadorParaInternet), this), QStringLiteral("CkLumiroOnline"));

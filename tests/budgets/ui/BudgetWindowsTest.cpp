@@ -11,6 +11,7 @@
 #include "core/ui/MaskedBox.h"
 #include "core/ui/WindowRegistry.h"
 #include "shell/ui/MainWindow.h"
+#include "support/Captions.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -247,9 +248,14 @@ TEST_P(BudgetWindowsTest, TheExerciseIsCheckedAndNewBudgetsOnlyBorderTheOthers)
     ASSERT_TRUE(w);
     EXPECT_EQ(combo(w)->count(), 1); // the active condominiums only
 
-    QStringList seen = answering(1, [&] { typeAndEnter(combo(w), QStringLiteral("X9")); });
-    EXPECT_EQ(seen, QStringList{QStringLiteral("Este condomínio não está activo!")});
-    EXPECT_EQ(combo(w)->currentText(), QString());
+    // Not active, by its code or by its list text.
+    QStringList seen;
+    for (const QString& typed : {QStringLiteral("X9"), QStringLiteral("X9 - Antigo")}) {
+        seen = answering(1, [&] { typeAndEnter(combo(w), typed); });
+        EXPECT_EQ(seen, QStringList{QStringLiteral("Este condomínio não está activo!")}) << typed.toStdString();
+        EXPECT_EQ(combo(w)->currentText(), QString());
+        EXPECT_EQ(box(w, "mkbPeriodo")->maskedText(), QStringLiteral("____"));
+    }
 
     typeAndEnter(combo(w), c1);
     EXPECT_EQ(w->context()->budget().periodo, 2021);
@@ -365,3 +371,21 @@ TEST_P(BudgetWindowsTest, ADeletionAsksWithNoAsDefaultAndIsRefusedWhileARunKeeps
 }
 
 LUMIRO_BOTH_ENGINES(BudgetWindowsTest);
+
+// A Spanish user reads the budget window in Spanish, the pop-up of its
+// zones grid too.
+TEST_P(BudgetWindowsTest, ASpanishUserReadsTheBudgetWindowInSpanish)
+{
+    session().languageOffset = kSpanishOffset;
+    BudgetWindow* w = open();
+    ASSERT_TRUE(w);
+    auto* menu = w->findChild<QMenu*>(QStringLiteral("MenuGrid"));
+    ASSERT_NE(menu, nullptr);
+    QStringList captions;
+    for (const QAction* a : menu->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("&") + texto(txt::SeleccionarTudo, kSpanishOffset),
+                                     QStringLiteral("&") + texto(txt::LimparTudo_12905, kSpanishOffset),
+                                     QStringLiteral("&") + texto(txt::InverterSeleccoes, kSpanishOffset)}));
+    EXPECT_EQ(test::portugueseCaptions(w), QStringList());
+}

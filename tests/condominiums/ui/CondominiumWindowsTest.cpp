@@ -2,6 +2,7 @@
 #include "condominiums/ui/CondominiumListWindow.h"
 #include "condominiums/ui/CondominiumWindow.h"
 #include "core/ui/WindowRegistry.h"
+#include "support/Captions.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -105,6 +106,9 @@ TEST_P(CondominiumWindowsTest, NewCondominiumTypedCheckedSavedFoundAlteredActiva
     EXPECT_EQ(rec->mode(), records::Mode::Alter);
     EXPECT_TRUE(c.codigo->isReadOnly());
     EXPECT_TRUE(c.tabs->isTabEnabled(TabBancos));
+    // Its totals read zero, the per-mille total like the counts.
+    EXPECT_EQ(c.nFraccoes->text(), QStringLiteral("0"));
+    EXPECT_EQ(c.permilagem->text(), Money().format(3, false));
 
     typeAndEnter(c.nome, QStringLiteral("Novo Nome"));
     seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
@@ -343,3 +347,15 @@ TEST_P(CondominiumWindowsTest, ARefusedSaveFocusesTheFirstRequiredFieldLeftEmpty
 }
 
 LUMIRO_BOTH_ENGINES(CondominiumWindowsTest);
+
+// A Spanish user reads the record in Spanish, its document counters' tab
+// too.
+TEST_P(CondominiumWindowsTest, ASpanishUserReadsTheRecordInSpanish)
+{
+    session().languageOffset = kSpanishOffset;
+    CondominiumWindow* rec = open(records::Mode::Insert);
+    ASSERT_TRUE(rec);
+    const CondominiumControls& c = rec->controls();
+    EXPECT_EQ(c.tabs->tabText(c.tabs->count() - 1), texto(txt::Numeracao, kSpanishOffset));
+    EXPECT_EQ(test::portugueseCaptions(rec), QStringList());
+}

@@ -202,7 +202,7 @@ TEST_F(RecordWindowTest, BrowsingMovesWarnsAtTheEndsAndShowsRowsReadOnly)
     EXPECT_EQ(w->nome->text(), QStringLiteral("em uso"));
     EXPECT_FALSE(w->nome->isEnabled());
     EXPECT_FALSE(w->command(RecordWindow::Save)->isEnabled());
-    EXPECT_EQ(test::answering(1, [&] { w->browseNext(); }), QStringList{texto(txt::UltimoRegisto)});
+    EXPECT_EQ(test::answering(1, [&] { w->browseNext(); }), QStringList{texto(txt::UltimoRegisto_12136)});
     EXPECT_EQ(w->nome->text(), QStringLiteral("em uso"));
     w->browseFirst();
     EXPECT_EQ(test::answering(1, [&] { w->browsePrevious(); }), QStringList{texto(txt::PrimeiroRegisto) + "!"});

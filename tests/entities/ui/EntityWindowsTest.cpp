@@ -19,7 +19,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -451,6 +453,12 @@ TEST_P(EntityWindowsTest, TheContactsTypePickerAndItsEMailButtons)
     // Without a mail client the buttons stay off.
     auto* plain = keep(new entities::ui::ContactWindow(session(), &registry_, records::Mode::Alter, opening));
     EXPECT_FALSE(test::child<QPushButton>(plain, "btnEmail1")->isEnabled());
+    // The form of address is labelled like the payer's.
+    auto* tratamento = test::child<QComboBox>(plain, "cbTratamento");
+    auto* form = plain->findChild<QFormLayout*>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->labelForField(tratamento), nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(form->labelForField(tratamento))->text(), texto(txt::Tratamento));
 
     test::TestMailer mailer;
     auto* w = keep(new entities::ui::ContactWindow(session(), &registry_, records::Mode::Alter, opening, &mailer));

@@ -249,3 +249,34 @@ TEST_P(DeletionWindowsTest, TheMenuOpensTheWindowsByName)
     list->close();
     settle();
 }
+
+// A condominium that is not active is refused however it is named: left in
+// the box by its list text or by its code, and pressed straight to the
+// deletion. Its processings stay.
+TEST_P(DeletionWindowsTest, ACondominiumThatIsNotActiveIsRefusedByTheBoxAndByTheDeletion)
+{
+    db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '3' WHERE CodCondominio = ?"), {kC1});
+    DeletionWindow* w = openDeletion();
+    auto* combo = child<QComboBox>(w, "cmbCondominio");
+    for (const char* typed : {"C001 - Edifício Sol", "C001"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(answering(1,
+                            [&] {
+                                combo->setFocus();
+                                combo->setEditText(QString::fromUtf8(typed));
+                                QTest::keyClick(combo, Qt::Key_Return);
+                            }),
+                  QStringList{texto(txt::EsteCondominioNaoEstaActivo)});
+        QApplication::processEvents();
+        EXPECT_TRUE(combo->currentText().isEmpty());
+        EXPECT_TRUE(combo->hasFocus());
+
+        combo->setEditText(QString::fromUtf8(typed));
+        child<QComboBox>(w, "cmbMes")->setCurrentIndex(2);
+        child<lumiro::ui::MaskedBox>(w, "mkbAno")->setMaskedText(QStringLiteral("2025"));
+        const QStringList seen = answering(2, [w] { child<QPushButton>(w, "btnEliminar")->click(); });
+        ASSERT_EQ(seen.size(), 2);
+        EXPECT_EQ(seen[1], texto(txt::EsteCondominioNaoEstaActivo));
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TProcessamento")).toInt(), 3);
+}

@@ -161,14 +161,17 @@ TEST_P(OneOffWindowTest, RefusesAnInactiveCondominiumFromAStaleList)
     open();
     db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '3'"));
     auto* combo = get<QComboBox>("CmbCondominio");
-    const QStringList seen = answering(1, [&] {
-        combo->setFocus();
-        combo->setEditText(QStringLiteral("C001 - Edifício Sol"));
-        QTest::keyClick(combo, Qt::Key_Return);
-    });
-    EXPECT_EQ(seen, QStringList{texto(txt::EsteCondominioNaoEstaActivo)});
-    EXPECT_TRUE(combo->isEnabled());
-    EXPECT_EQ(quadro()->rowCount(), 0);
+    for (const QString& typed : {QStringLiteral("C001 - Edifício Sol"), QStringLiteral("C001")}) {
+        const QStringList seen = answering(1, [&] {
+            combo->setFocus();
+            combo->setEditText(typed);
+            QTest::keyClick(combo, Qt::Key_Return);
+        });
+        EXPECT_EQ(seen, QStringList{texto(txt::EsteCondominioNaoEstaActivo)}) << typed.toStdString();
+        EXPECT_TRUE(combo->isEnabled());
+        EXPECT_TRUE(combo->currentText().isEmpty());
+        EXPECT_EQ(quadro()->rowCount(), 0);
+    }
 }
 
 TEST_P(OneOffWindowTest, TotalBoxReadsAPointAsTheDecimalComma)

@@ -173,8 +173,11 @@ TEST_P(PenaltyWindowsTest, TheCondominiumIsCheckedBeforeTheTableOpens)
     auto* combo = get<QComboBox>("cmbCondominio");
     combo->setEditText(QStringLiteral("  "));
     EXPECT_EQ(refusals(1), QStringList{QStringLiteral("Insira o condomínio a calcular penalizações!")});
-    combo->setEditText(QStringLiteral("P9"));
-    EXPECT_EQ(refusals(1), QStringList{QStringLiteral("Este condomínio não está activo!")});
+    // An inactive condominium, by its code or by its list text.
+    for (const QString& typed : {QStringLiteral("P9"), QStringLiteral("P9 - Edifício P9")}) {
+        combo->setEditText(typed);
+        EXPECT_EQ(refusals(1), QStringList{QStringLiteral("Este condomínio não está activo!")}) << typed.toStdString();
+    }
     // Enter in the combo checks it too.
     EXPECT_EQ(answering(1, [combo] { lumiro::test::typeAndEnter(combo, QStringLiteral("P9")); }),
               QStringList{QStringLiteral("Este condomínio não está activo!")});

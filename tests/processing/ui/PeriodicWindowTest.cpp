@@ -7,6 +7,7 @@
 #include "core/Texts.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/MaskedBox.h"
+#include "support/Captions.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -478,4 +479,49 @@ TEST_P(PeriodicWindowTest, AFailedRunIsReportedAfterTheCoverGoes)
     EXPECT_FALSE(coveredWhileShown);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TProcessamento")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso")), 0);
+}
+
+// A Spanish user reads the periodic window in Spanish, the pop-up of its
+// batch grid too.
+TEST_P(PeriodicWindowTest, ASpanishUserReadsTheWindowInSpanish)
+{
+    session().languageOffset = kSpanishOffset;
+    open();
+    get<QRadioButton>("OptLote")->click();
+    EXPECT_EQ(test::portugueseCaptions(w()), QStringList());
+}
+
+// A condominium that is not active is refused however it is named: left in
+// the box by its list text or by its code, and pressed straight to the run.
+// Nothing is billed, its insurance neither.
+TEST_P(PeriodicWindowTest, ACondominiumThatIsNotActiveIsRefusedByTheBoxAndByTheRun)
+{
+    simpleCondominium(db(), QStringLiteral("S009"), 1);
+    setInsurance(db(), QStringLiteral("S009"), QStringLiteral("A"), eur("60"), Money::fromUnits(100));
+    addPolicy(db(), QStringLiteral("S009"), {3});
+    db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '3'"));
+    open();
+    get<QCheckBox>("optImprimir")->setChecked(false);
+    auto* combo = get<QComboBox>("cmbCondominio");
+    EXPECT_EQ(combo->count(), 0) << "the list holds the active condominiums";
+    for (const char* typed : {"S009 - Edifício S009", "S009"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(answering(1,
+                            [&] {
+                                combo->setFocus();
+                                combo->setEditText(QString::fromUtf8(typed));
+                                QTest::keyClick(combo, Qt::Key_Return);
+                            }),
+                  QStringList{QStringLiteral("Este condomínio não está activo!")});
+        QApplication::processEvents();
+        EXPECT_TRUE(combo->currentText().isEmpty());
+        EXPECT_TRUE(combo->hasFocus());
+
+        combo->setEditText(QString::fromUtf8(typed));
+        get<QComboBox>("cmbMes")->setCurrentIndex(2);
+        EXPECT_EQ(confirm(1), QStringList{QStringLiteral("Este condomínio não está activo!")});
+        EXPECT_TRUE(combo->currentText().isEmpty());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TProcessamento")), 0);
 }

@@ -253,3 +253,39 @@ TEST_P(SimulationWindowsTest, TheSimulationReportsPrintTheirRows)
     EXPECT_TRUE(oneOff.contains(QStringLiteral("2 2º Esq. 500 499,50 15,00"))) << o.toStdString();
     EXPECT_TRUE(oneOff.contains(QStringLiteral("Total 999,00 30,00"))) << o.toStdString();
 }
+
+// A condominium that is not active is refused however it is named: left in
+// either simulation's box by its list text or by its code, and pressed
+// straight to the periodic simulation. No grid is shown.
+TEST_P(SimulationWindowsTest, ACondominiumThatIsNotActiveIsRefusedInBothSimulations)
+{
+    db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '3' WHERE CodCondominio = 'C001'"));
+    periodic_ = std::make_unique<PeriodicSimulationWindow>(session());
+    oneOff_ = std::make_unique<OneOffSimulationWindow>(session());
+    for (QWidget* w : {static_cast<QWidget*>(periodic_.get()), static_cast<QWidget*>(oneOff_.get())}) {
+        activate(w);
+        auto* combo = child<QComboBox>(w, "cmbCondominio");
+        for (const char* typed : {"C001 - Edifício Sol", "C001"}) {
+            SCOPED_TRACE(w->objectName().toStdString() + " / " + typed);
+            EXPECT_EQ(answering(1,
+                                [&] {
+                                    combo->setFocus();
+                                    combo->setEditText(QString::fromUtf8(typed));
+                                    QTest::keyClick(combo, Qt::Key_Return);
+                                }),
+                      QStringList{texto(txt::EsteCondominioNaoEstaActivo)});
+            QApplication::processEvents();
+            EXPECT_TRUE(combo->currentText().isEmpty());
+            EXPECT_TRUE(combo->hasFocus());
+        }
+    }
+    EXPECT_EQ(oneOff_->grid()->rowCount(), 0);
+
+    PeriodicSimulationWindow* w = periodic_.get();
+    child<QComboBox>(w, "cmbCondominio")->setEditText(QStringLiteral("C001 - Edifício Sol"));
+    child<lumiro::ui::MaskedBox>(w, "mkbPeriodo")->setMaskedText(QStringLiteral("2025"));
+    for (const char* box : {"mkbOrc", "mkbFR", "mkbSeg"})
+        child<lumiro::ui::MaskedBox>(w, box)->setMaskedText(QStringLiteral("12"));
+    EXPECT_EQ(answering(1, [w] { w->confirmar(); }), QStringList{texto(txt::EsteCondominioNaoEstaActivo)});
+    EXPECT_EQ(w->grid()->rowCount(), 0);
+}

@@ -4,6 +4,7 @@
 #include "shell/ui/ExitDialog.h"
 #include "shell/ui/MainWindow.h"
 #include "../ShellFixtures.h"
+#include "support/Captions.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -305,4 +306,5 @@ TEST_P(MainWindowTest, MenusSpeakTheUsersLanguage)
     EXPECT_EQ(w->menuBar()->actions().first()->text(), texto(txt::Ficheiros, kSpanishOffset));
     EXPECT_EQ(w->action(QStringLiteral("Despesas"))->text(), texto(txt::Despesas, kSpanishOffset));
     EXPECT_EQ(w->sideBar()->item(0)->text(), texto(txt::Condominios_10410, kSpanishOffset));
+    EXPECT_EQ(test::portugueseCaptions(w.get()), QStringList());
 }

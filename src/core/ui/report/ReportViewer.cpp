@@ -40,15 +40,8 @@ namespace {
 constexpr int kMinimumWidth = 620;
 const QString kCancelled = QStringLiteral("Impresso cancelada pelo utilizador.");
 
-struct ZoomItem {
-    const char* text;
-    int data;
-};
 // 1 is the page's width, 2 the whole page, other values percentages.
-constexpr ZoomItem kZoomItems[] = {
-    {"Largura da página", 1}, {"Toda a página", 2}, {"400 %", 400}, {"300 %", 300}, {"200 %", 200},
-    {"150 %", 150},           {"100 %", 100},       {"75 %", 75},   {"50 %", 50},   {"25 %", 25},
-};
+constexpr int kZoomItems[] = {1, 2, 400, 300, 200, 150, 100, 75, 50, 25};
 
 QWidget* mainWindowOf(QWidget* caller)
 {
@@ -80,8 +73,11 @@ void ReportViewer::buildUi()
 
     zoom_ = new QComboBox(top);
     zoom_->setObjectName(QStringLiteral("cbZoom"));
-    for (const ZoomItem& z : kZoomItems)
-        zoom_->addItem(QString::fromUtf8(z.text), z.data);
+    for (const int z : kZoomItems)
+        zoom_->addItem(z == 1   ? texto(txt::LarguraDaPagina, languageOffset_)
+                       : z == 2 ? texto(txt::TodaAPagina, languageOffset_)
+                                : QStringLiteral("%1 %").arg(z),
+                       z);
     connect(zoom_, &QComboBox::activated, this, [this](int) { updateZoom(); });
 
     navigation_ = new QToolBar(top);
@@ -96,15 +92,15 @@ void ReportViewer::buildUi()
     };
     addNav("Primeiro", texto(txt::PrimeiroRegisto, languageOffset_), QStyle::SP_MediaSkipBackward,
            &ReportViewer::firstPage);
-    addNav("Anterior", QStringLiteral("Registo anterior"), QStyle::SP_MediaSeekBackward, &ReportViewer::previousPage);
+    addNav("Anterior", texto(txt::RegistoAnterior, languageOffset_), QStyle::SP_MediaSeekBackward, &ReportViewer::previousPage);
     pageBox_ = new QSpinBox(navigation_);
     pageBox_->setObjectName(QStringLiteral("txtPagina"));
     pageBox_->setRange(1, std::max(1, report_->pageCount()));
     pageBox_->setKeyboardTracking(false);
     navigation_->addWidget(pageBox_);
     connect(pageBox_, &QSpinBox::valueChanged, this, [this](int v) { goToPage(v); });
-    addNav("Proximo", QStringLiteral("Registo seguinte"), QStyle::SP_MediaSeekForward, &ReportViewer::nextPage);
-    addNav("Ultimo", QStringLiteral("Ultimo  registo"), QStyle::SP_MediaSkipForward, &ReportViewer::lastPage);
+    addNav("Proximo", texto(txt::RegistoSeguinte, languageOffset_), QStyle::SP_MediaSeekForward, &ReportViewer::nextPage);
+    addNav("Ultimo", texto(txt::UltimoRegisto_12885, languageOffset_), QStyle::SP_MediaSkipForward, &ReportViewer::lastPage);
 
     searchBar_ = new QToolBar(top);
     searchBar_->setObjectName(QStringLiteral("tbPesquisa"));
@@ -113,7 +109,7 @@ void ReportViewer::buildUi()
     searchText_->installEventFilter(this);
     searchText_->setFixedWidth(90);
     searchBar_->addWidget(searchText_);
-    searchAction_ = searchBar_->addAction(QStringLiteral("Pes&quisar"));
+    searchAction_ = searchBar_->addAction(texto(txt::Pesquisar, languageOffset_));
     searchAction_->setObjectName(QStringLiteral("Pesquisa"));
     searchAction_->setEnabled(false);
     searchButton_ = qobject_cast<QToolButton*>(searchBar_->widgetForAction(searchAction_));
