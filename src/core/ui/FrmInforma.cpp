@@ -11,9 +11,11 @@
 namespace lumiro::ui {
 
 FrmInforma::FrmInforma(int languageOffset)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("FrmInforma"));
+    // A notice: it never takes the keyboard from its window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     message_ = new QLabel(texto(txt::PorFavorAguarde, languageOffset) + QLatin1Char('\n')
                               + texto(txt::ProcessandoInformacao, languageOffset),
                           this);
@@ -41,8 +43,12 @@ void FrmInforma::iniciaForm(QWidget* caller)
         unload();
     caller_ = caller;
     if (caller) {
-        caller->setEnabled(false);
         QWidget* top = caller->window();
+        // Disabling the window takes its activation and its focus: both are
+        // given back when the notice goes.
+        wasActive_ = top->isActiveWindow();
+        focus_ = top->focusWidget();
+        caller->setEnabled(false);
         adjustSize();
         move(top->geometry().center() - rect().center());
         // Over its own window, not over every window of the desktop.
@@ -64,10 +70,17 @@ void FrmInforma::unload()
     hide();
     if (caller_) {
         caller_->setEnabled(true);
-        caller_->window()->raise();
-        caller_->window()->activateWindow();
+        QWidget* top = caller_->window();
+        top->raise();
+        if (wasActive_ && !QApplication::activeWindow())
+            QApplication::setActiveWindow(top);
+        else
+            top->activateWindow();
+        if (focus_ && focus_->isEnabled() && !QApplication::focusWidget())
+            focus_->setFocus();
     }
     caller_.clear();
+    focus_.clear();
     QApplication::restoreOverrideCursor();
 }
 

@@ -45,6 +45,8 @@ public:
 private:
     QLabel* message_;
     QPointer<QWidget> caller_;
+    QPointer<QWidget> focus_;
+    bool wasActive_ = false;
     bool loaded_ = false;
 };
 
