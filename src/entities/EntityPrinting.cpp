@@ -24,7 +24,7 @@ struct Register {
     QString phones;             // the phones column: Telefone of contacts, Telefones of the others
     QString listFrom;           // what the register's list reads, its type join included
     QString tableFrom;          // every row of the table, with its type where it has one
-    const std::vector<lists::FilterField>& (*fields)();
+    const lists::Columns& (*list)(); // the register's list: its filter fields
     int titleText;
     std::optional<int> byKeys;  // the field whose selection is the list's keys
 };
@@ -36,7 +36,7 @@ const Register& registerOf(EntityKind kind)
                                  QStringLiteral("Telefones"),
                                  QStringLiteral("TPagador LEFT JOIN TTipo ON TTipo.CodTipo = TPagador.CodTipo"),
                                  QStringLiteral("TPagador LEFT JOIN TTipo ON TTipo.CodTipo = TPagador.CodTipo"),
-                                 &PayerList::fields,
+                                 &PayerList::table,
                                  txt::Condominos_10457,
                                  int(PayerList::Field::Condominio)};
     static const Register thirdParties{
@@ -45,7 +45,7 @@ const Register& registerOf(EntityKind kind)
         QStringLiteral("Telefones"),
         QStringLiteral("TFornecedor LEFT JOIN TTipo ON TTipo.CodTipo = TFornecedor.CodTipo"),
         QStringLiteral("TFornecedor LEFT JOIN TTipo ON TTipo.CodTipo = TFornecedor.CodTipo"),
-        &ThirdPartyList::fields,
+        &ThirdPartyList::table,
         txt::Terceiros_12067,
         std::nullopt};
     static const Register proxies{QStringLiteral("TProcurador"),
@@ -53,7 +53,7 @@ const Register& registerOf(EntityKind kind)
                                   QStringLiteral("Telefones"),
                                   QStringLiteral("TProcurador"),
                                   QStringLiteral("TProcurador"),
-                                  &ProxyList::fields,
+                                  &ProxyList::table,
                                   txt::Procuradores_11824,
                                   std::nullopt};
     // The contacts list leaves out contacts whose type is gone.
@@ -62,7 +62,7 @@ const Register& registerOf(EntityKind kind)
                                    QStringLiteral("Telefone"),
                                    QStringLiteral("TContacto INNER JOIN TTipo ON TContacto.CodTipo = TTipo.CodTipo"),
                                    QStringLiteral("TContacto LEFT JOIN TTipo ON TTipo.CodTipo = TContacto.CodTipo"),
-                                   &ContactList::fields,
+                                   &ContactList::table,
                                    txt::Contactos_10558,
                                    std::nullopt};
     switch (kind) {
@@ -93,7 +93,7 @@ QString nullsFirst(const QString& column)
 
 const lists::FilterField& fieldOf(const Register& r, int position)
 {
-    const auto& fields = r.fields();
+    const auto& fields = r.list().fields;
     if (position < 0 || position >= int(fields.size()))
         throw std::invalid_argument("no such field in the entity list");
     return fields[std::size_t(position)];
@@ -112,11 +112,8 @@ QString addresses(const db::Row& row)
 // The payers whose fractions the payer list's "Condomínio" finds, by key.
 QSet<QString> payersByCondominium(db::Database& db, const EntityFilter& filter)
 {
-    QSet<QString> keys;
-    for (const QStringList& row :
-         PayerList::rows(db, PayerList::Field::Condominio, filter.condition, filter.value, PayerList::Sort::Nome))
-        keys.insert(row.value(0));
-    return keys;
+    const QStringList keys = PayerList::table().keys(db, PayerList::query(filter), 1);
+    return QSet<QString>(keys.begin(), keys.end());
 }
 
 } // namespace
@@ -142,7 +139,7 @@ bool hasTypes(EntityKind kind)
     return kind != EntityKind::Proxies;
 }
 
-int entityListReportNumber(EntityKind kind)
+report::ReportNumber<EntityPrintOptions> entityListReportNumber(EntityKind kind)
 {
     switch (kind) {
     case EntityKind::Payers: return kPayersListReport;
@@ -211,12 +208,6 @@ report::Values entityListValues(db::Database& db, EntityKind kind, const EntityP
     report::Values v;
     table.writeTo(v);
     v.set(QStringLiteral("agrupado"), grouped);
-    v.set(QStringLiteral("titNome"), texto(txt::Nome, lang));
-    v.set(QStringLiteral("titContribuinte"), texto(txt::Contribuinte, lang));
-    v.set(QStringLiteral("titMorada"), texto(txt::Morada, lang));
-    v.set(QStringLiteral("titTelefones"), texto(txt::Telefones, lang));
-    v.set(QStringLiteral("titEmail"), texto(txt::Email_12354, lang));
-    v.set(QStringLiteral("titObs"), texto(txt::Observacoes_11565, lang));
     return v;
 }
 
@@ -228,21 +219,6 @@ report::BuiltReport entityListReport(db::Database& db, EntityKind kind, const En
     return built;
 }
 
-EntityPrintOptions entityPrintOptions(const QVariantMap& arguments)
-{
-    EntityPrintOptions options;
-    const int field = arguments.value(QStringLiteral("Campo"), -1).toInt();
-    if (field >= 0) {
-        const auto condition = lists::conditionAt(arguments.value(QStringLiteral("Condicao")).toInt());
-        if (!condition)
-            throw std::invalid_argument("no such condition");
-        options.selection = EntityFilter{field, *condition, arguments.value(QStringLiteral("Valor")).toString()};
-    }
-    options.keys = arguments.value(QStringLiteral("Codigos")).toStringList();
-    options.groupByType = arguments.value(QStringLiteral("IncluirTipo")).toBool();
-    return options;
-}
-
 QString entityListTitle(EntityKind kind, int languageOffset)
 {
     return texto(registerOf(kind).titleText, languageOffset);
@@ -250,10 +226,53 @@ QString entityListTitle(EntityKind kind, int languageOffset)
 
 void registerEntityListReports(report::ReportRegistry& registry)
 {
+    using Fields = report::OptionFields<EntityPrintOptions>;
+    // The filter's parts, each read into the selection ("Campo" -1: every
+    // row of the register).
+    const auto number = [](const QString& name, const QString& value) {
+        bool ok = false;
+        const int n = value.trimmed().toInt(&ok);
+        if (!ok)
+            Fields::refuse(name, value);
+        return n;
+    };
+    const Fields fields =
+        Fields()
+            .custom("Campo",
+                    [number](EntityPrintOptions& o, const QString& v) {
+                        const int field = number(QStringLiteral("Campo"), v);
+                        if (field < 0) {
+                            o.selection.reset();
+                            return;
+                        }
+                        if (!o.selection)
+                            o.selection.emplace();
+                        o.selection->field = field;
+                    })
+            .custom("Condicao",
+                    [number](EntityPrintOptions& o, const QString& v) {
+                        const auto condition = lists::conditionAt(number(QStringLiteral("Condicao"), v));
+                        if (!condition)
+                            Fields::refuse(QStringLiteral("Condicao"), v);
+                        if (!o.selection)
+                            o.selection.emplace();
+                        o.selection->condition = *condition;
+                    })
+            .custom("Valor",
+                    [](EntityPrintOptions& o, const QString& v) {
+                        if (!o.selection)
+                            o.selection.emplace();
+                        o.selection->value = v;
+                    })
+            .field("Codigos", &EntityPrintOptions::keys)
+            .field("IncluirTipo", &EntityPrintOptions::groupByType);
     for (EntityKind kind : {EntityKind::Payers, EntityKind::ThirdParties, EntityKind::Proxies, EntityKind::Contacts})
-        registry.add(entityListReportNumber(kind), [kind](db::Database& db, const report::ReportRequest& request) {
-            return entityListReport(db, kind, entityPrintOptions(request.arguments), request.languageOffset);
-        });
+        registry.add(
+            entityListReportNumber(kind),
+            [kind](db::Database& db, const EntityPrintOptions& options, const report::ReportContext& context) {
+                return entityListReport(db, kind, options, context.languageOffset);
+            },
+            fields);
 }
 
 const QStringList& entitiesFileFields()

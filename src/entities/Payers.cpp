@@ -522,49 +522,39 @@ report::Values PayerRecord::sheetValues(db::Database& db, std::int64_t codPagado
     const QString document = withoutPrompts(f.biPagador);
     struct Field {
         const char* name;
-        int label;
         QString value;
     };
     const QString documentShown =
         f.tipoDoc == 0 ? QString() : documentCaptions(lang).value(f.tipoDoc) + QLatin1Char(' ') + document;
     const Field fields[] = {
-        {"FormaTratamento", txt::Tratamento, f.formaTratamento},
-        {"Nome", txt::Nome, f.nome},
-        {"Tipo", txt::Tipo, f.tipo},
-        {"NContribuinte", txt::NIF, f.nContribuinte},
-        {"DocIdentificacao", txt::DocIdentificacao, documentShown},
-        {"Morada", txt::Morada, f.morada},
-        {"MoradaFact", txt::MoradaParaCorrespondencia, f.moradaFact},
-        {"DtNascimento", txt::DataNascimento, date(f.dtNascimento)},
-        {"Telefones", txt::Telefones, f.telefones},
-        {"Email", txt::Email1, f.email},
-        {"Email1", txt::Email2, f.email1},
-        {"Email2", txt::Email3, f.email2},
-        {"Profissao", txt::Profissao, f.profissao},
-        {"EstadoCivil", txt::EstadoCivil, civil.value(f.estadoCivil)},
-        {"Matriculas", txt::MatriculaDasViaturas, f.matriculas},
-        {"Procurador", txt::Procurador, f.procurador},
-        {"Conjuge", txt::Conjuge, f.conjuge},
-        {"BIConjuge", txt::BI_10339, withoutPrompts(f.biConjuge)},
-        {"DtNascimentoConjuge", txt::DataNascimento, date(f.dtNascimentoConjuge)},
-        {"NContribuinteConjuge", txt::NIF, f.nContribuinteConjuge},
-        {"Banco", txt::Banco, f.banco},
-        {"NConta", txt::NDeConta, withoutPrompts(f.nConta)},
-        {"NIB", txt::NIB, f.nib},
-        {"Referencia", txt::Pagamento, payment},
-        {"Obs", txt::Observacoes_11565, f.obs},
+        {"FormaTratamento", f.formaTratamento},
+        {"Nome", f.nome},
+        {"Tipo", f.tipo},
+        {"NContribuinte", f.nContribuinte},
+        {"DocIdentificacao", documentShown},
+        {"Morada", f.morada},
+        {"MoradaFact", f.moradaFact},
+        {"DtNascimento", date(f.dtNascimento)},
+        {"Telefones", f.telefones},
+        {"Email", f.email},
+        {"Email1", f.email1},
+        {"Email2", f.email2},
+        {"Profissao", f.profissao},
+        {"EstadoCivil", civil.value(f.estadoCivil)},
+        {"Matriculas", f.matriculas},
+        {"Procurador", f.procurador},
+        {"Conjuge", f.conjuge},
+        {"BIConjuge", withoutPrompts(f.biConjuge)},
+        {"DtNascimentoConjuge", date(f.dtNascimentoConjuge)},
+        {"NContribuinteConjuge", f.nContribuinteConjuge},
+        {"Banco", f.banco},
+        {"NConta", withoutPrompts(f.nConta)},
+        {"NIB", f.nib},
+        {"Referencia", payment},
+        {"Obs", f.obs},
     };
-    report::GenericTable table;
-    table.addColumn(QString());
-    table.addColumn(QString());
-    for (const Field& field : fields) {
-        table.addRow({texto(field.label, lang), field.value});
-        // Each value also by its column's name, with its label, for a layout
-        // that places them itself.
+    for (const Field& field : fields)
         v.set(QLatin1String(field.name), field.value);
-        v.set(QStringLiteral("tit") + QLatin1String(field.name), texto(field.label, lang));
-    }
-    table.writeTo(v);
     v.set(QStringLiteral("CodPagador"), codPagador);
     v.set(QStringLiteral("TipoDoc"), documentCaptions(lang).value(f.tipoDoc));
     v.set(QStringLiteral("BIPagador"), document);
@@ -581,10 +571,12 @@ report::BuiltReport payerSheetReport(db::Database& db, std::int64_t codPagador, 
 void registerReports(report::ReportRegistry& registry)
 {
     registerEntityListReports(registry);
-    registry.add(kPayerSheetReport, [](db::Database& db, const report::ReportRequest& request) {
-        return payerSheetReport(db, request.arguments.value(QStringLiteral("CodPagador")).toLongLong(),
-                                request.languageOffset);
-    });
+    registry.add(
+        kPayerSheetReport,
+        [](db::Database& db, const PayerSheetOptions& options, const report::ReportContext& context) {
+            return payerSheetReport(db, options.codPagador, context.languageOffset);
+        },
+        report::OptionFields<PayerSheetOptions>().field("CodPagador", &PayerSheetOptions::codPagador));
 }
 
 std::vector<PayerFractionLine> payerFractions(db::Database& db, std::int64_t codPagador)
@@ -616,61 +608,45 @@ std::vector<PayerFractionLine> payerFractions(db::Database& db, std::int64_t cod
     return out;
 }
 
-const std::vector<lists::FilterField>& PayerList::fields()
+const lists::Columns& PayerList::table()
 {
-    static const std::vector<lists::FilterField> f{
-        {txt::Nome, QStringLiteral("TPagador.Nome"), {}},
-        {txt::Condominio, QStringLiteral("TFraccao.CodCondominio"),
-         QStringLiteral("INNER JOIN TFraccao ON TPagador.CodPagador = TFraccao.CodProprietario")},
-        {txt::Tipo, QStringLiteral("TTipo.Descricao"), {}},
-        {txt::Contribuinte, QStringLiteral("TPagador.NContribuinte"), {}},
-        {txt::DocIdentificacao, QStringLiteral("TPagador.BIPagador"), {}},
-        {txt::Telefone, QStringLiteral("TPagador.Telefones"), {}},
-        {txt::Observacoes_11565, QStringLiteral("TPagador.Obs"), {}},
-        {txt::Conjuge, QStringLiteral("TPagador.Conjuge"), {}},
-        {txt::NIB, QStringLiteral("TPagador.NIB"), {}},
-        {txt::Email_12354, QStringLiteral("TPagador.Email"), {},
-         {QStringLiteral("TPagador.Email1"), QStringLiteral("TPagador.Email2")}},
-        {txt::Matricula, QStringLiteral("TPagador.Matriculas"), {}},
+    using lists::Cell;
+    static const QString nome = QStringLiteral("TPagador.Nome");
+    static const lists::Columns t{
+        .from = QStringLiteral("TPagador LEFT JOIN TTipo ON TTipo.CodTipo = TPagador.CodTipo"),
+        .key = {QStringLiteral("TPagador.CodPagador")},
+        .columns = {{.select = QStringLiteral("TPagador.CodPagador"), .cell = Cell::Integer},
+                    {.caption = txt::Nome, .width = 167, .select = nome, .order = {nome}},
+                    {.caption = txt::Tipo, .width = 100, .select = QStringLiteral("TTipo.Descricao"),
+                     .order = {QStringLiteral("TTipo.Descricao"), nome}},
+                    {.caption = txt::Telefones, .width = 83, .select = QStringLiteral("TPagador.Telefones"),
+                     .cell = Cell::OneLine, .order = {QStringLiteral("TPagador.Telefones"), nome}},
+                    {.caption = txt::Observacoes_11565, .width = 247, .select = QStringLiteral("TPagador.Obs"),
+                     .cell = Cell::OneLine, .order = {QStringLiteral("TPagador.Obs"), nome}}},
+        .fields = {{txt::Nome, nome, {}},
+                   {txt::Condominio, QStringLiteral("TFraccao.CodCondominio"),
+                    QStringLiteral("INNER JOIN TFraccao ON TPagador.CodPagador = TFraccao.CodProprietario")},
+                   {txt::Tipo, QStringLiteral("TTipo.Descricao"), {}},
+                   {txt::Contribuinte, QStringLiteral("TPagador.NContribuinte"), {}},
+                   {txt::DocIdentificacao, QStringLiteral("TPagador.BIPagador"), {}},
+                   {txt::Telefone, QStringLiteral("TPagador.Telefones"), {}},
+                   {txt::Observacoes_11565, QStringLiteral("TPagador.Obs"), {}},
+                   {txt::Conjuge, QStringLiteral("TPagador.Conjuge"), {}},
+                   {txt::NIB, QStringLiteral("TPagador.NIB"), {}},
+                   {txt::Email_12354, QStringLiteral("TPagador.Email"), {},
+                    {QStringLiteral("TPagador.Email1"), QStringLiteral("TPagador.Email2")}},
+                   {txt::Matricula, QStringLiteral("TPagador.Matriculas"), {}}},
     };
-    return f;
+    return t;
 }
 
-PayerList::Sort PayerList::sortOfColumn(int column)
+lists::ListQuery PayerList::query(const lists::Filter& filter)
 {
-    switch (column) {
-    case 2: return Sort::Tipo;
-    case 3: return Sort::Telefone;
-    case 4: return Sort::Obs;
-    default: return Sort::Nome;
-    }
-}
-
-std::vector<QStringList> PayerList::rows(db::Database& db, std::optional<Field> field, lists::Condition condition,
-                                         const QString& value, Sort sort)
-{
-    const QString columns = QStringLiteral("TPagador.CodPagador, TPagador.Nome, TTipo.Descricao, TPagador.Telefones, "
-                                           "TPagador.Obs");
+    lists::ListQuery q = table().query(filter);
     // By condominium: a payer once for each condominium where he owns.
-    const bool byCondominium = field == Field::Condominio;
-    lists::ListQuery q(byCondominium ? QStringLiteral("DISTINCT ") + columns + QStringLiteral(", TFraccao.CodCondominio")
-                                     : columns,
-                       QStringLiteral("TPagador LEFT JOIN TTipo ON TTipo.CodTipo = TPagador.CodTipo"));
-    if (field)
-        q.filter(fields().at(std::size_t(*field)), condition, value);
-    switch (sort) {
-    case Sort::Nome: q.orderBy(QStringLiteral("TPagador.Nome, TPagador.CodPagador")); break;
-    case Sort::Tipo: q.orderBy(QStringLiteral("TTipo.Descricao, TPagador.Nome, TPagador.CodPagador")); break;
-    case Sort::Telefone: q.orderBy(QStringLiteral("TPagador.Telefones, TPagador.Nome, TPagador.CodPagador")); break;
-    case Sort::Obs: q.orderBy(QStringLiteral("TPagador.Obs, TPagador.Nome, TPagador.CodPagador")); break;
-    }
-    std::vector<QStringList> out;
-    db.forEach(q.sql(db.dialect()), q.params(), [&out](const db::Row& r) {
-        out.push_back({QString::number(r.integer(u"CodPagador")), r.text(u"Nome"), r.text(u"Descricao"),
-                       lists::oneLine(r.text(u"Telefones")), lists::oneLine(r.text(u"Obs"))});
-        return true;
-    });
-    return out;
+    if (filter.field == int(Field::Condominio))
+        q.distinct().uniqueBy({QStringLiteral("TFraccao.CodCondominio")});
+    return q;
 }
 
 std::optional<PayerForm> PayerRecord::read(const QString& key) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListQuery.h"
+#include "core/ListColumns.h"
 #include "core/Records.h"
 #include "core/Session.h"
 #include "core/db/Database.h"
@@ -186,19 +186,23 @@ public:
     static bool showsAuthorisations(const QString& nib, int pagamento);
 
     // The payer's data sheet (report 52): the row's values by column name,
-    // texts for the coded ones, and a table of labels and values for a
-    // layout that lists them.
+    // texts for the coded ones.
     static report::Values sheetValues(db::Database& db, std::int64_t codPagador, int languageOffset);
 
 private:
     Session* session_ = nullptr;
 };
 
+// The payer whose data sheet is printed.
+struct PayerSheetOptions {
+    std::int64_t codPagador = 0;
+};
+
 // The payer's data sheet (report 52) titled "Dados do condómino".
-inline constexpr int kPayerSheetReport = 52;
+inline constexpr report::ReportNumber<PayerSheetOptions> kPayerSheetReport{52};
 report::BuiltReport payerSheetReport(db::Database& db, std::int64_t codPagador, int languageOffset);
 // Registers the reports the entities subsystem builds: the payer's data
-// sheet (52, argument "CodPagador") and the lists of the four registers (73
+// sheet (52, command-line option "CodPagador") and the lists of the four registers (73
 // to 76, entities/EntityPrinting.h).
 void registerReports(report::ReportRegistry& registry);
 
@@ -214,21 +218,17 @@ struct PayerFractionLine {
 // a fraction owned and rented by the payer gives two lines.
 std::vector<PayerFractionLine> payerFractions(db::Database& db, std::int64_t codPagador);
 
+// The payer list: key, name, type, phones and notes (line breaks as
+// blanks), each title ordering by its column, then the name.
 class PayerList {
 public:
     // The field combo, in order.
     enum class Field { Nome, Condominio, Tipo, Contribuinte, Documento, Telefone, Obs, Conjuge, Nib, Email, Matricula };
-    static const std::vector<lists::FilterField>& fields();
-    // The title labels' order by the grid's column: name, type, phones,
-    // notes.
-    enum class Sort { Nome, Tipo, Telefone, Obs };
-    static Sort sortOfColumn(int column);
-    // Key, name, type, phones and notes (line breaks as blanks) of the payers
-    // the filter keeps. "Condomínio" lists the owners of a fraction of the
-    // condominiums it keeps, once per condominium; tenants are not listed by
-    // it.
-    static std::vector<QStringList> rows(db::Database& db, std::optional<Field> field, lists::Condition condition,
-                                         const QString& value, Sort sort);
+    static const lists::Columns& table();
+    // The payers the filter keeps. "Condomínio" lists the owners of a
+    // fraction of the condominiums it keeps, once per condominium; tenants
+    // are not listed by it.
+    static lists::ListQuery query(const lists::Filter& filter);
 };
 
 } // namespace lumiro::entities

@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,14 +36,10 @@ constexpr int kFractionsCommand = 3; // the record's "Fracções"
 
 lumiro::ui::ListWindow::Setup listSetup(const Session& s)
 {
-    using lumiro::ui::DataGrid;
     lumiro::ui::ListWindow::Setup setup;
     setup.objectName = QStringLiteral("frmPagadores");
     setup.captionText = txt::Condominos_10457;
-    setup.fields = PayerList::fields();
-    setup.columns = {DataGrid::Column{{}, 0}, DataGrid::Column{s.text(txt::Nome), 167},
-                     DataGrid::Column{s.text(txt::Tipo), 100}, DataGrid::Column{s.text(txt::Telefones), 83},
-                     DataGrid::Column{s.text(txt::Observacoes_11565), 247}};
+    setup.table = &PayerList::table();
     setup.commandTexts = {s.text(txt::Inserir),  s.text(txt::Alterar),  s.text(txt::Eliminar),
                           s.text(txt::Ficheiro), s.text(txt::Imprimir), s.text(txt::Fraccoes)};
     setup.commandNames = {QStringLiteral("Inserir"),  QStringLiteral("Alterar"),  QStringLiteral("Eliminar"),
@@ -55,14 +50,13 @@ lumiro::ui::ListWindow::Setup listSetup(const Session& s)
     setup.rightsKey = QStringLiteral("Pagador");
     setup.comeca = true;
     setup.openLocation = QStringLiteral("ERR0560");
+    setup.searchLocation = QStringLiteral("555");
     return setup;
 }
 
 void previewSheet(QWidget* parent, Session& session, std::int64_t codPagador)
 {
-    lumiro::ui::report::mostraRelatorio(parent, session, kPayerSheetReport, [&](db::Database& db) {
-        return payerSheetReport(db, codPagador, session.languageOffset);
-    });
+    lumiro::ui::report::showReport(parent, session, kPayerSheetReport, PayerSheetOptions{codPagador});
 }
 
 } // namespace FILE_LOCAL
@@ -136,7 +130,6 @@ PayerWindow::PayerWindow(Session& session, lumiro::ui::WindowRegistry* registry,
     , registry_(registry)
     , mailer_(mailer)
     , pickedFor_(std::move(pickedFor))
-    , printer_(&FILE_LOCAL::previewSheet)
 {
     buildControls();
     bindControls();
@@ -427,9 +420,9 @@ bool PayerWindow::asksBeforeSaving()
 
 void PayerWindow::afterSave(const records::Result& result)
 {
-    if (printing_ && printer_) {
+    if (printing_) {
         printing_ = false;
-        printer_(this, session_, result.key.toLongLong());
+        FILE_LOCAL::previewSheet(this, session_, result.key.toLongLong());
     }
     RecordWindow::afterSave(result);
 }
@@ -541,16 +534,9 @@ PayerListWindow::PayerListWindow(Session& session, lumiro::ui::WindowRegistry* r
     search();
 }
 
-void PayerListWindow::search()
+lists::ListQuery PayerListWindow::query() const
 {
-    lumiro::ui::runAction(this, session_, QStringLiteral("555"), [this] {
-        const EntityFilter f = entered();
-        const auto field = f.field;
-        fillGrid(PayerList::rows(session_.db(), field ? std::optional(PayerList::Field(*field)) : std::nullopt,
-                                 f.condition, f.value, PayerList::sortOfColumn(grid()->sortColumn())),
-                 grid()->currentKey());
-        searched_ = f;
-    });
+    return PayerList::query(filter());
 }
 
 void PayerListWindow::print(bool toPrinter)
@@ -558,12 +544,12 @@ void PayerListWindow::print(bool toPrinter)
     const int byCondominium = int(PayerList::Field::Condominio);
     EntityPrintRequest request =
         entityPrintRequest(toPrinter, toPrinter ? QStringLiteral("Condóminos") : QStringLiteral("PAGADORES"),
-                           searched_, entered(), int(PayerList::Field::Obs));
-    // By condominium the selection is the payers the grid shows.
-    if (toPrinter && (chosenField() == byCondominium || searched_.field == byCondominium)) {
+                           searched(), filter(), int(PayerList::Field::Obs));
+    // By condominium the selection is the payers the list shows.
+    if (toPrinter && (chosenField() == byCondominium || searched().field == byCondominium)) {
         request.field = byCondominium;
-        for (int r = 0; r < grid()->rowCount(); ++r)
-            request.codes << grid()->keyAt(r);
+        lumiro::ui::runAction(this, session_, QStringLiteral("ERR0560"),
+                              [&] { request.codes = listGrid()->keys(); });
         if (request.codes.isEmpty()) {
             lumiro::ui::mostraMensagem(this, session_.text(txt::NaoExistemDadosParaImprimir), MessageKind::Warning,
                                        session_.languageOffset);

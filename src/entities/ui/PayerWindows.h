@@ -78,12 +78,8 @@ public:
     void openAuthorisations();
     void scheduleBirthday(const QDate& today = QDate::currentDate());
     void showFractions();
+    // "Gravar / Imprimir": saves, then previews the saved payer's sheet.
     void saveAndPrint();
-
-    // What "Gravar / Imprimir" does with the saved payer's sheet (the
-    // preview by default); tests replace it.
-    using SheetPrinter = std::function<void(QWidget*, Session&, std::int64_t codPagador)>;
-    void setSheetPrinter(SheetPrinter printer) { printer_ = std::move(printer); }
 
 protected:
     void showing(const PayerForm& form) override;
@@ -103,7 +99,6 @@ private:
     std::optional<PickedFor> pickedFor_;
     bool proposed_ = false;
     bool printing_ = false;
-    SheetPrinter printer_;
 
     QComboBox* tratamento_ = nullptr;
     QLineEdit* nome_ = nullptr;
@@ -154,21 +149,18 @@ public:
     PayerListWindow(Session& session, lumiro::ui::WindowRegistry* registry, const lumiro::ui::WindowRequest& request,
                     mail::Mailer* mailer = nullptr);
 
-    void search() override;
     PayerWindow* record() const { return static_cast<PayerWindow*>(ListWindow::record()); }
     void print(bool toPrinter);
     void showFractions();
 
 protected:
+    lists::ListQuery query() const override;
     lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
 
 private:
-    EntityFilter entered() const { return {chosenField(), condition(), filterValue()}; }
-
     lumiro::ui::WindowRegistry* registry_;
     mail::Mailer* mailer_;
     std::optional<PayerWindow::PickedFor> pickedFor_;
-    EntityFilter searched_; // the filter of the last search
 };
 
 // The mode of the payer list as the receiving window's picker.
