@@ -279,4 +279,19 @@ inline int decimalsOf(const QString& text)
     return comma < 0 ? 0 : int(text.trimmed().size() - comma - 1);
 }
 
+// The keys that a box of `decimals` decimals never takes whole: a thousands
+// separator and decimals beyond any box's. Typed into `box` one after the
+// other, each is refused at least once, always with `refusal`, and leaves
+// the box with no more than its decimals.
+inline void expectDecimalsKept(QLineEdit* box, int decimals, const QString& refusal)
+{
+    for (const char* typed : {"12.345,67", "1,234567", "0,00001"}) {
+        const QStringList seen = typeKeys(box, QString::fromLatin1(typed));
+        EXPECT_FALSE(seen.isEmpty()) << box->objectName().toStdString() << " " << typed;
+        EXPECT_EQ(seen, QStringList(int(seen.size()), refusal)) << box->objectName().toStdString() << " " << typed;
+        EXPECT_LE(decimalsOf(box->displayText().remove(QLatin1Char('_'))), decimals)
+            << box->objectName().toStdString() << " " << typed << ": " << box->displayText().toStdString();
+    }
+}
+
 } // namespace lumiro::test

@@ -464,14 +464,8 @@ TEST_P(InsuranceWindowsTest, TheUpdatesAmountsKeepTheirDecimals)
     auto* w = open<UpdateWindow>(QStringLiteral("frmSegActValores"), QStringLiteral("inserir"),
                                  updateFromCondominium(p, 0));
     ASSERT_TRUE(w);
-    for (QLineEdit* box : {w->obrigatBox(), w->capitalBox(), w->premioBox()}) {
-        for (const char* typed : {"12.345,67", "1,234567", "0,00001"}) {
-            const QStringList seen = test::typeKeys(box, QString::fromLatin1(typed));
-            EXPECT_FALSE(seen.isEmpty()) << box->objectName().toStdString() << " " << typed;
-            EXPECT_EQ(seen, QStringList(int(seen.size()), texto(txt::ValorInvalido)));
-            EXPECT_LE(test::decimalsOf(box->text()), 2) << box->objectName().toStdString() << " " << typed;
-        }
-    }
+    for (QLineEdit* box : {w->obrigatBox(), w->capitalBox(), w->premioBox()})
+        test::expectDecimalsKept(box, 2, texto(txt::ValorInvalido));
     w->obrigatBox()->setText(QStringLiteral("90000"));
     w->inicioBox()->setMaskedText(QStringLiteral("01-01-2024"));
     for (QLineEdit* box : {w->obrigatBox(), w->premioBox()}) {

@@ -29,10 +29,6 @@ using lumiro::test::cmd;
 
 namespace {
 
-// The keys every box is tried with: a thousands separator, and decimals
-// beyond any box's.
-const char* const kTyped[] = {"12.345,67", "1,234567", "0,00001"};
-
 class TypedAmountsTest : public test::EngineTest {
 protected:
     void seed() override
@@ -65,6 +61,17 @@ protected:
         return record_.get();
     }
     db::Row row(const QString& sql) { return *db().queryOne(sql); }
+    // A save by `trigger` that returns the message boxes it showed.
+    static std::function<QStringList()> saving(std::function<void()> trigger)
+    {
+        return [trigger] {
+            QStringList seen;
+            test::answerMessageBoxes(&seen, {QString()});
+            trigger();
+            test::prompter().disarm();
+            return seen;
+        };
+    }
 
     // One box: typed keys never leave more than `decimals` decimals and are
     // refused with `refusal`; `pasted` is refused at the save (`save`, whose
@@ -74,12 +81,7 @@ protected:
                 const std::function<QStringList()>& save, const QString& stored, const char* exact, Money value)
     {
         SCOPED_TRACE(name);
-        for (const char* typed : kTyped) {
-            const QStringList seen = test::typeKeys(box, QString::fromLatin1(typed));
-            EXPECT_FALSE(seen.isEmpty()) << typed;
-            EXPECT_EQ(seen, QStringList(int(seen.size()), texto(refusal))) << typed;
-            EXPECT_LE(test::decimalsOf(box->text()), decimals) << typed << ": " << box->text().toStdString();
-        }
+        test::expectDecimalsKept(box, decimals, texto(refusal));
         const db::Row before = row(stored);
         box->setText(QString::fromLatin1(pasted));
         EXPECT_EQ(save(), QStringList{texto(refusal)}) << pasted;
@@ -104,13 +106,7 @@ TEST_P(TypedAmountsTest, CondominiumZoneAndFractionBoxes)
     const CondominiumControls& c = rec->controls();
     c.optPenasPec->setChecked(true);
     c.optValorFixo->setChecked(true);
-    auto saveRecord = [&] {
-        QStringList seen;
-        test::answerMessageBoxes(&seen, {QString()});
-        cmd(rec, "Gravar")->trigger();
-        test::prompter().disarm();
-        return seen;
-    };
+    auto saveRecord = saving([&] { cmd(rec, "Gravar")->trigger(); });
     const QString condominium = QStringLiteral("SELECT %1 FROM TCondominio WHERE CodCondominio = 'A1'");
     tryBox("Valor matricial", c.valorMatricial, 2, txt::ValorInvalido, "12,34567", saveRecord,
            condominium.arg(QStringLiteral("ValorMatricial")), "12345,67", Money::fromCents(1234567));
@@ -122,13 +118,7 @@ TEST_P(TypedAmountsTest, CondominiumZoneAndFractionBoxes)
     rec->structure()->zoneCommand(StructureTabs::Alterar)->trigger();
     ZoneWindow* zone = rec->structure()->zoneWindow();
     ASSERT_TRUE(zone);
-    auto saveZone = [&] {
-        QStringList seen;
-        test::answerMessageBoxes(&seen, {QString()});
-        zone->button(lumiro::ui::RecordWindow::Save)->click();
-        test::prompter().disarm();
-        return seen;
-    };
+    auto saveZone = saving([&] { zone->button(lumiro::ui::RecordWindow::Save)->click(); });
     for (const char* name : {"mkbSaldoInicial", "mkbSaldoInicialFR"})
         tryBox(name, test::child<QLineEdit>(zone, name), 2, txt::ValorInvalido, "-1,234", saveZone,
                QStringLiteral("SELECT %1 FROM TZona WHERE CodZona = %2")
@@ -143,13 +133,7 @@ TEST_P(TypedAmountsTest, CondominiumZoneAndFractionBoxes)
     rec->structure()->fractionCommand(StructureTabs::Alterar)->trigger();
     FractionWindow* fraction = rec->structure()->fractionWindow();
     ASSERT_TRUE(fraction);
-    auto saveFraction = [&] {
-        QStringList seen;
-        test::answerMessageBoxes(&seen, {QString()});
-        fraction->command(lumiro::ui::RecordWindow::Save)->trigger();
-        test::prompter().disarm();
-        return seen;
-    };
+    auto saveFraction = saving([&] { fraction->command(lumiro::ui::RecordWindow::Save)->trigger(); });
     const QString fractionRow = QStringLiteral("SELECT %1 FROM TFraccao WHERE CodCondominio = 'A1' AND CodFraccao = '   1'");
     const FractionControls& f = fraction->controls();
     tryBox("Permilagem", f.permilagem, 4, txt::ValorInvalido, "12,34567", saveFraction,
@@ -197,14 +181,8 @@ TEST_P(TypedAmountsTest, RateBoxesRefuseDigitsBeyondTheirMask)
     CondominiumWindow* rec = openRecord();
     const CondominiumControls& c = rec->controls();
     db().exec(QStringLiteral("UPDATE TCondominio SET FR = 'P' WHERE CodCondominio = 'A1'"));
-    for (lumiro::ui::MaskedBox* box : {c.frPerc, c.txJurosMora, c.txJurosComp, c.txAnual, c.txMes[0]}) {
-        for (const char* typed : kTyped) {
-            const QStringList seen = test::typeKeys(box, QString::fromLatin1(typed));
-            EXPECT_FALSE(seen.isEmpty()) << box->objectName().toStdString() << " " << typed;
-            EXPECT_EQ(seen, QStringList(int(seen.size()), texto(txt::ValorInvalido)));
-            EXPECT_LE(test::decimalsOf(box->maskedText()), 2);
-        }
-    }
+    for (lumiro::ui::MaskedBox* box : {c.frPerc, c.txJurosMora, c.txJurosComp, c.txAnual, c.txMes[0]})
+        test::expectDecimalsKept(box, 2, texto(txt::ValorInvalido));
 }
 
 LUMIRO_BOTH_ENGINES(TypedAmountsTest);

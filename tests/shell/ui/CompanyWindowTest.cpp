@@ -136,12 +136,7 @@ TEST_P(CompanyWindowTest, TheCapitalKeepsItsDecimals)
     CompanyWindow w(session(), alterRight());
     w.show();
     auto* capital = test::child<QLineEdit>(&w, "mskCapital");
-    for (const char* typed : {"12.345,67", "1,234567", "0,00001"}) {
-        const QStringList seen = test::typeKeys(capital, QString::fromLatin1(typed));
-        EXPECT_FALSE(seen.isEmpty()) << typed;
-        EXPECT_EQ(seen, QStringList(int(seen.size()), texto(txt::ValorInvalido))) << typed;
-        EXPECT_LE(test::decimalsOf(capital->text()), 2) << typed;
-    }
+    test::expectDecimalsKept(capital, 2, texto(txt::ValorInvalido));
     // Typed, "0,00495" leaves "0,00": stored as it shows.
     EXPECT_EQ(test::typeKeys(capital, QStringLiteral("0,00495")).size(), 3);
     EXPECT_EQ(capital->text(), QStringLiteral("0,00"));

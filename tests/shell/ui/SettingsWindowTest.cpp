@@ -352,16 +352,11 @@ TEST_P(SettingsWindowTest, StoredRatesSaveAgainUnchangedAndTypedAmountsKeepTheir
     SettingsWindow w(session(), allRights());
     w.show();
     auto* fixed = test::child<QLineEdit>(&w, "mkbPecValorFixo");
-    for (const char* typed : {"12.345,67", "1,234567", "0,00001"}) {
-        const QStringList seen = test::typeKeys(fixed, QString::fromLatin1(typed));
-        EXPECT_FALSE(seen.isEmpty()) << typed;
-        EXPECT_EQ(seen, QStringList(int(seen.size()), texto(txt::ValorInvalido))) << typed;
-        EXPECT_LE(test::decimalsOf(fixed->text()), 2) << typed;
-    }
-    for (const char* box : {"mkbtxJurosMora", "mkbPectxA"}) {
-        const QStringList seen = test::typeKeys(test::child<QLineEdit>(&w, box), QStringLiteral("1,234567"));
-        EXPECT_EQ(seen, QStringList(4, texto(txt::ValorInvalido))) << box;
-    }
+    test::expectDecimalsKept(fixed, 2, texto(txt::ValorInvalido));
+    // The rate boxes, one of them showing a rate whole.
+    for (const char* box : {"mkbtxJurosMora", "mkbPectxA", "mkbFrPerc"})
+        test::expectDecimalsKept(test::child<QLineEdit>(&w, box), QByteArray(box) == "mkbFrPerc" ? 1 : 2,
+                                 texto(txt::ValorInvalido));
     EXPECT_TRUE(test::typeKeys(fixed, QStringLiteral("12345,67")).isEmpty());
     EXPECT_EQ(fixed->text(), QStringLiteral("12345,67"));
 }
