@@ -34,7 +34,6 @@ protected:
     records::Result writeRecord() override;
     records::Refusal checkRemove() override;
     records::Result removeRecord() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillTypes();

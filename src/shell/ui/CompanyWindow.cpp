@@ -4,6 +4,7 @@
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/InputFilters.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 
@@ -50,7 +51,12 @@ CompanyWindow::CompanyWindow(Session& session, std::optional<rights::RightsRow> 
     capital_->setMaximumWidth(160);
     capital_->setAlignment(Qt::AlignRight);
     lumiro::ui::filtraValor(capital_);
-    capital_->installEventFilter(this);
+    // The capital is typed as a plain amount and shown formatted.
+    lumiro::ui::onFocusIn(capital_, [this] { capital_->setText(CompanyData::capitalForEditing(capital_->text())); });
+    lumiro::ui::onLeave(capital_, [this] {
+        capital_->setText(CompanyData::capitalShown(capital_->text()));
+        return true;
+    });
     crc_ = box(this, "txtCRC", 50);
     apegac_ = box(this, "txtAPEGAC", 10);
 
@@ -149,16 +155,6 @@ void CompanyWindow::save()
     accept();
 }
 
-bool CompanyWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == capital_) {
-        if (event->type() == QEvent::FocusIn)
-            capital_->setText(CompanyData::capitalForEditing(capital_->text()));
-        else if (event->type() == QEvent::FocusOut)
-            capital_->setText(CompanyData::capitalShown(capital_->text()));
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void CompanyWindow::keyPressEvent(QKeyEvent* event)
 {
