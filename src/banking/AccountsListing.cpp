@@ -162,38 +162,35 @@ report::Values AccountsListing::values(db::Database& db, const AccountsListingOp
     v.set(QStringLiteral("porBanco"), o.porBanco);
     v.set(QStringLiteral("filtroGestor"), filtroGestor(o.gestor, offset));
     v.set(QStringLiteral("ordem"), texto(o.porBanco ? txt::PorBanco : txt::PorCondominio, offset));
-    v.set(QStringLiteral("titBanco"), texto(txt::Banco, offset));
-    v.set(QStringLiteral("titConta"), texto(txt::Conta, offset));
-    v.set(QStringLiteral("titTipo"), texto(txt::TipoDeConta, offset));
-    v.set(QStringLiteral("titNIB"), texto(txt::NIB, offset));
-    v.set(QStringLiteral("titCondominio"), texto(txt::Condominio, offset));
-    v.set(QStringLiteral("titGestor"), texto(txt::Gestor_11073, offset));
-    v.set(QStringLiteral("titEstado"), texto(txt::Estado, offset));
     return v;
 }
 
 void registerAccountsListingReport(report::ReportRegistry& registry)
 {
-    registry.add(kAccountsListingReport, [](db::Database& db, const report::ReportRequest& request) {
-        const QVariantMap& a = request.arguments;
-        AccountsListingOptions o;
-        o.porBanco = a.value(QStringLiteral("porBanco"), true).toBool();
-        o.tiposConta = a.value(QStringLiteral("tiposConta"), o.tiposConta).toInt();
-        o.excluirInactivos = a.value(QStringLiteral("excluirInactivos"), true).toBool();
-        if (a.contains(QStringLiteral("gestor"))) {
-            const QString code = a.value(QStringLiteral("gestor")).toString().trimmed();
-            // A code no user has filters by that code, named by itself.
-            ManagerChoice chosen{code, code.isEmpty() ? texto(txt::SemGestor, request.languageOffset) : code};
-            for (const ManagerChoice& g : AccountsListing::gestores(db, request.languageOffset))
-                if (!code.isEmpty() && g.codigo.compare(code, Qt::CaseInsensitive) == 0)
-                    chosen = g;
-            o.gestor = chosen;
-        }
-        report::BuiltReport built;
-        built.title = texto(txt::ContasBancarias_10561, request.languageOffset);
-        built.values = AccountsListing::values(db, o, request.languageOffset);
-        return built;
-    });
+    registry.add(
+        kAccountsListingReport,
+        [](db::Database& db, AccountsListingOptions o, const report::ReportContext& context) {
+            // The manager named as the dialog names it; a code no user has
+            // filters by that code, named by itself.
+            if (o.gestor) {
+                if (o.gestor->semGestor())
+                    o.gestor->nome = texto(txt::SemGestor, context.languageOffset);
+                for (const ManagerChoice& g : AccountsListing::gestores(db, context.languageOffset))
+                    if (!o.gestor->semGestor() && g.codigo.compare(o.gestor->codigo, Qt::CaseInsensitive) == 0)
+                        o.gestor = g;
+            }
+            report::BuiltReport built;
+            built.title = texto(txt::ContasBancarias_10561, context.languageOffset);
+            built.values = AccountsListing::values(db, o, context.languageOffset);
+            return built;
+        },
+        report::OptionFields<AccountsListingOptions>()
+            .field("porBanco", &AccountsListingOptions::porBanco)
+            .field("tiposConta", &AccountsListingOptions::tiposConta)
+            .field("excluirInactivos", &AccountsListingOptions::excluirInactivos)
+            .custom("gestor", [](AccountsListingOptions& o, const QString& code) {
+                o.gestor = ManagerChoice{code.trimmed(), code.trimmed()};
+            }));
 }
 
 } // namespace lumiro::banking

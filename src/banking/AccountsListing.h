@@ -14,8 +14,6 @@
 // account type, condominium manager and condominium state.
 namespace lumiro::banking {
 
-constexpr int kAccountsListingReport = 42;
-
 // A condominium manager of the dialog's list.
 struct ManagerChoice {
     QString codigo;      // the user's code; empty for "Sem gestor"
@@ -32,6 +30,8 @@ struct AccountsListingOptions {
     std::optional<ManagerChoice> gestor;
     bool excluirInactivos = true;
 };
+
+inline constexpr report::ReportNumber<AccountsListingOptions> kAccountsListingReport{42};
 
 class AccountsListing {
 public:
@@ -57,15 +57,15 @@ public:
     // condominium. By condominium: groups per condominium in code order
     // (accounts without one last), a line per account.
     // Values: "grupos" (each "titulo" and its "linhas": Banco, Conta, Tipo,
-    // NIB, Condominio, Gestor, Estado), "filtroGestor", "ordem", the flags
-    // "porBanco" and "temLinhas", and the headings.
+    // NIB, Condominio, Gestor, Estado), "filtroGestor", "ordem" and the flags
+    // "porBanco" and "temLinhas".
     static report::Values values(db::Database& db, const AccountsListingOptions& options, int languageOffset);
 };
 
-// Registers report 42 for asking by number. Its arguments: "porBanco"
-// (true, the default, or false), "tiposConta" (the type bits, 15 by
+// Registers report 42 for asking by number. Its command-line options:
+// "porBanco" (1, the default, or 0), "tiposConta" (the type bits, 15 by
 // default), "gestor" (a manager's user code, empty for "Sem gestor"; left out
-// for every manager) and "excluirInactivos" (true by default).
+// for every manager) and "excluirInactivos" (1 by default).
 void registerAccountsListingReport(report::ReportRegistry& registry);
 
 } // namespace lumiro::banking

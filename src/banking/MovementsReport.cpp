@@ -15,7 +15,7 @@
 namespace lumiro::banking {
 
 void MovementsReport::writeMovements(db::Database& db, const QString& sql, const db::Params& params, Money opening,
-                                     const QString& conta, const QString& condominio, int offset, report::Values& v)
+                                     const QString& conta, const QString& condominio, report::Values& v)
 {
     report::Tabulation table({QStringLiteral("Debito"), QStringLiteral("Credito")});
     table.addBalance(QStringLiteral("Saldo"), QStringLiteral("Credito"), QStringLiteral("Debito"), opening);
@@ -35,15 +35,6 @@ void MovementsReport::writeMovements(db::Database& db, const QString& sql, const
     v.set(QStringLiteral("conta"), conta);
     v.set(QStringLiteral("saldoInicial"), opening);
     v.set(QStringLiteral("saldoFinal"), table.rowCount() > 0 ? table.balance(QStringLiteral("Saldo")) : opening);
-    v.set(QStringLiteral("titCondominio"), texto(txt::Condominio, offset));
-    v.set(QStringLiteral("titConta"), texto(txt::Conta, offset));
-    v.set(QStringLiteral("titData"), texto(txt::DataMovimento, offset));
-    v.set(QStringLiteral("titDataValor"), texto(txt::DataValor, offset));
-    v.set(QStringLiteral("titDescricao"), texto(txt::Descricao_10696, offset));
-    v.set(QStringLiteral("titDebito"), texto(txt::Debito, offset));
-    v.set(QStringLiteral("titCredito"), texto(txt::Credito, offset));
-    v.set(QStringLiteral("titSaldo"), texto(txt::Saldo, offset));
-    v.set(QStringLiteral("titSaldoInicial"), texto(txt::SaldoInicial, offset));
 }
 
 MovementsReportData MovementsReport::values(db::Database& db, const MovementsReportOptions& o, int offset)
@@ -75,7 +66,7 @@ MovementsReportData MovementsReport::values(db::Database& db, const MovementsRep
 
     report::Values& v = data.values;
     writeMovements(db, sql, params, opening, Choices::accountText(account->text(u"Banco"), account->text(u"Conta")),
-                   condominio, offset, v);
+                   condominio, v);
     v.set(QStringLiteral("periodo"),
           o.desde.isValid() ? texto(txt::De_10676, offset) + QLatin1Char(' ') + dates::format(start) + QLatin1Char(' ') +
                                   texto(txt::A, offset) + QLatin1Char(' ') + dates::format(end)
@@ -87,23 +78,25 @@ void registerReports(report::ReportRegistry& registry)
 {
     registerStatementReport(registry);
     registerAccountsListingReport(registry);
-    registry.add(kMovementsReport, [](db::Database& db, const report::ReportRequest& request) {
-        const QVariantMap& a = request.arguments;
-        MovementsReportOptions options;
-        options.conta = a.value(QStringLiteral("conta")).toLongLong();
-        options.desde = a.value(QStringLiteral("desde")).toDate();
-        options.ate = a.value(QStringLiteral("ate")).toDate();
-        options.rubrica = a.value(QStringLiteral("rubrica")).toString();
-        options.porDataValor = a.value(QStringLiteral("porDataValor")).toBool();
-        options.hoje = QDate::currentDate();
-        MovementsReportData data = MovementsReport::values(db, options, request.languageOffset);
-        if (data.refusal != 0)
-            throw std::invalid_argument(texto(data.refusal, request.languageOffset).toStdString());
-        report::BuiltReport built;
-        built.title = texto(txt::MovimentosBancarios, request.languageOffset);
-        built.values = std::move(data.values);
-        return built;
-    });
+    registry.add(
+        kMovementsReport,
+        [](db::Database& db, MovementsReportOptions options, const report::ReportContext& context) {
+            if (!options.hoje.isValid())
+                options.hoje = context.printedAt.date();
+            MovementsReportData data = MovementsReport::values(db, options, context.languageOffset);
+            if (data.refusal != 0)
+                throw std::invalid_argument(texto(data.refusal, context.languageOffset).toStdString());
+            report::BuiltReport built;
+            built.title = texto(txt::MovimentosBancarios, context.languageOffset);
+            built.values = std::move(data.values);
+            return built;
+        },
+        report::OptionFields<MovementsReportOptions>()
+            .field("conta", &MovementsReportOptions::conta)
+            .field("desde", &MovementsReportOptions::desde)
+            .field("ate", &MovementsReportOptions::ate)
+            .field("rubrica", &MovementsReportOptions::rubrica)
+            .field("porDataValor", &MovementsReportOptions::porDataValor));
 }
 
 } // namespace lumiro::banking

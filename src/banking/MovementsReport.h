@@ -15,16 +15,16 @@
 // had the day before it.
 namespace lumiro::banking {
 
-constexpr int kMovementsReport = 77;
-
 struct MovementsReportOptions {
     std::int64_t conta = 0;
     QDate desde;              // "Desde o dia"; invalid for none
     QDate ate;                // "até"; invalid for today
     QString rubrica;          // a heading's name; blank or unknown for every heading
     bool porDataValor = false; // ordered by value date, else by movement date
-    QDate hoje;
+    QDate hoje;               // invalid: the day the report is built
 };
+
+inline constexpr report::ReportNumber<MovementsReportOptions> kMovementsReport{77};
 
 struct MovementsReportData {
     int refusal = 0;          // "Conta inexistente!" when the account is gone
@@ -39,22 +39,20 @@ public:
     // first linked to the account unless it is a general-use account (type 4).
     // Values: "periodo", "condominio", "conta", "saldoInicial", "saldoFinal",
     // "linhas" (DataMov, DataValor, Descricao, Debito, Credito, Saldo and the
-    // flag eDebito), the
-    // totals of Debito and Credito, and the column headings.
+    // flag eDebito) and the totals of Debito and Credito.
     static MovementsReportData values(db::Database& db, const MovementsReportOptions& options, int languageOffset);
 
     // The part every listing of an account's movements shares: the rows of
     // `sql` (DataMov, DataValor, Descricao, Valor, in print order) with the
     // balance after each from `opening`, the totals, the account and
-    // condominium texts, both balances and the headings.
+    // condominium texts and both balances.
     static void writeMovements(db::Database& db, const QString& sql, const db::Params& params, Money opening,
-                               const QString& conta, const QString& condominio, int languageOffset,
-                               report::Values& values);
+                               const QString& conta, const QString& condominio, report::Values& values);
 };
 
 // Registers the bank's reports for asking by number: 42 and 62 (their
-// arguments in their headers) and 77, whose arguments are "conta" (the
-// account's code), "desde" and "ate" (dates; either may be left out),
+// options in their headers) and 77, whose command-line options are "conta"
+// (the account's code), "desde" and "ate" (dates; either may be left out),
 // "rubrica" (a heading's name) and "porDataValor". An account that no longer
 // exists is refused (std::invalid_argument with its message).
 void registerReports(report::ReportRegistry& registry);

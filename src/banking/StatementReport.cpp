@@ -59,38 +59,36 @@ StatementData StatementReport::values(db::Database& db, const StatementOptions& 
                                         .arg(chosen, base, order),
                                     {o.conta, start, end}, opening,
                                     Choices::accountText(account->text(u"Banco"), account->text(u"Conta")),
-                                    condominio, offset, v);
+                                    condominio, v);
     v.set(QStringLiteral("periodo"), periodo(o.desde, o.ate, o.hoje, offset));
     return data;
 }
 
 void registerStatementReport(report::ReportRegistry& registry)
 {
-    registry.add(kStatementReport, [](db::Database& db, const report::ReportRequest& request) {
-        const QVariantMap& a = request.arguments;
-        const auto date = [&a](const char* name) {
-            return a.value(QString::fromLatin1(name)).toString() == QLatin1String("V") ? StatementDate::Valor
-                                                                                         : StatementDate::Movimento;
-        };
-        StatementOptions o;
-        o.conta = a.value(QStringLiteral("conta")).toLongLong();
-        o.desde = a.value(QStringLiteral("desde")).toDate();
-        o.ate = a.value(QStringLiteral("ate")).toDate();
-        o.baseado = date("baseado");
-        o.ordem = date("ordem");
-        const int movimentos = a.value(QStringLiteral("movimentos"), 2).toInt();
-        o.estado = movimentos == 0 ? StatementState::Conferidos
-                   : movimentos == 1 ? StatementState::PorConferir
-                                     : StatementState::Todos;
-        o.hoje = QDate::currentDate();
-        StatementData data = StatementReport::values(db, o, request.languageOffset);
-        if (data.refusal != 0)
-            throw std::invalid_argument(texto(data.refusal, request.languageOffset).toStdString());
-        report::BuiltReport built;
-        built.title = texto(txt::ExtractoDeConta, request.languageOffset);
-        built.values = std::move(data.values);
-        return built;
-    });
+    const std::initializer_list<std::pair<const char*, StatementDate>> dates = {{"M", StatementDate::Movimento},
+                                                                               {"V", StatementDate::Valor}};
+    registry.add(
+        kStatementReport,
+        [](db::Database& db, StatementOptions o, const report::ReportContext& context) {
+            if (!o.hoje.isValid())
+                o.hoje = context.printedAt.date();
+            StatementData data = StatementReport::values(db, o, context.languageOffset);
+            if (data.refusal != 0)
+                throw std::invalid_argument(texto(data.refusal, context.languageOffset).toStdString());
+            report::BuiltReport built;
+            built.title = texto(txt::ExtractoDeConta, context.languageOffset);
+            built.values = std::move(data.values);
+            return built;
+        },
+        report::OptionFields<StatementOptions>()
+            .field("conta", &StatementOptions::conta)
+            .field("desde", &StatementOptions::desde)
+            .field("ate", &StatementOptions::ate)
+            .choice("baseado", &StatementOptions::baseado, dates)
+            .choice("ordem", &StatementOptions::ordem, dates)
+            .choice("movimentos", &StatementOptions::estado,
+                    {{"0", StatementState::Conferidos}, {"1", StatementState::PorConferir}, {"2", StatementState::Todos}}));
 }
 
 } // namespace lumiro::banking

@@ -14,8 +14,6 @@
 // both, with the balance before the period and after each movement.
 namespace lumiro::banking {
 
-constexpr int kStatementReport = 62;
-
 // The date the period and the order go by.
 enum class StatementDate { Movimento, Valor };
 // The movements printed, in the order of the window's options.
@@ -28,8 +26,10 @@ struct StatementOptions {
     StatementDate baseado = StatementDate::Movimento;
     StatementDate ordem = StatementDate::Movimento;
     StatementState estado = StatementState::Todos;
-    QDate hoje;
+    QDate hoje;                                     // invalid: the day the report is built
 };
+
+inline constexpr report::ReportNumber<StatementOptions> kStatementReport{62};
 
 struct StatementData {
     int refusal = 0;                                // "Conta inexistente!" when the account is gone
@@ -51,14 +51,14 @@ public:
     // general-use account (type 4).
     // Values: "periodo", "conta", "condominio" (with the flag
     // "temCondominio"), "saldoInicial", "saldoFinal", "linhas" (DataMov,
-    // DataValor, Descricao, Debito, Credito, Saldo, eDebito), the totals of
-    // Debito and Credito and the headings.
+    // DataValor, Descricao, Debito, Credito, Saldo, eDebito) and the totals
+    // of Debito and Credito.
     static StatementData values(db::Database& db, const StatementOptions& options, int languageOffset);
 };
 
-// Registers report 62 for asking by number. Its arguments: "conta" (the
-// account's code), "desde" and "ate" (dates; either may be left out),
-// "baseado" and "ordem" ("M" movement date, "V" value date) and
+// Registers report 62 for asking by number. Its command-line options:
+// "conta" (the account's code), "desde" and "ate" (dates; either may be left
+// out), "baseado" and "ordem" ("M" movement date, "V" value date) and
 // "movimentos" (0 reconciled, 1 not reconciled, 2 both, the default). An
 // account that no longer exists is refused (std::invalid_argument).
 void registerStatementReport(report::ReportRegistry& registry);

@@ -188,31 +188,32 @@ TEST_P(AccountsListingTest, ManagersAndSemGestor)
     EXPECT_EQ(AccountsListing::filtroGestor(only[0], 0), QStringLiteral("Gestor: Gestora Ana"));
 }
 
-TEST_P(StatementReportTest, ReportsSixtyTwoAndFortyTwoAreAskedForByNumber)
+TEST_P(StatementReportTest, ReportsSixtyTwoAndFortyTwoAreAskedForFromTheCommandLine)
 {
     report::ReportRegistry registry;
     registerReports(registry);
-    EXPECT_TRUE(registry.has(kStatementReport));
-    EXPECT_TRUE(registry.has(kAccountsListingReport));
-    report::ReportRequest r;
-    r.arguments = {{QStringLiteral("conta"), QVariant::fromValue(conta)},
-                   {QStringLiteral("desde"), QDate(2024, 3, 1)},
-                   {QStringLiteral("ate"), QDate(2024, 3, 31)},
-                   {QStringLiteral("movimentos"), 1}};
-    const report::BuiltReport built = registry.build(kStatementReport, db(), r, QDateTime::currentDateTime());
+    const report::ReportContext now{0, QString(), QDateTime::currentDateTime()};
+    const QString account = QStringLiteral("conta=%1").arg(conta);
+    const report::BuiltReport built = registry.buildFromArguments(
+        kStatementReport, db(),
+        {account, QStringLiteral("desde=01-03-2024"), QStringLiteral("ate=31-03-2024"), QStringLiteral("movimentos=1")},
+        now);
     EXPECT_EQ(built.title, texto(txt::ExtractoDeConta));
     EXPECT_EQ(descriptions(built.values), QStringList{QStringLiteral("Mar aberto 15,00")});
-    r.arguments[QStringLiteral("conta")] = QVariant::fromValue(conta + 100);
-    EXPECT_THROW(registry.build(kStatementReport, db(), r, QDateTime::currentDateTime()), std::invalid_argument);
+    EXPECT_THROW(registry.buildFromArguments(kStatementReport, db(), {QStringLiteral("conta=%1").arg(conta + 100)}, now),
+                 std::invalid_argument)
+        << "an account gone";
+    EXPECT_THROW(registry.buildFromArguments(kStatementReport, db(), {account, QStringLiteral("movimentos=3")}, now),
+                 std::invalid_argument);
 
-    // "Sem gestor" by its empty code: the condominium has no manager.
-    r.arguments = {{QStringLiteral("gestor"), QString()}};
-    const report::BuiltReport listing = registry.build(kAccountsListingReport, db(), r, QDateTime::currentDateTime());
+    // "Sem gestor" by its empty code: the condominium has no manager; a
+    // code no user has lists nothing.
+    const report::BuiltReport listing =
+        registry.buildFromArguments(kAccountsListingReport, db(), {QStringLiteral("gestor=")}, now);
     EXPECT_EQ(listing.title, texto(txt::ContasBancarias_10561));
     ASSERT_NE(listing.values.findList(QStringLiteral("grupos")), nullptr);
     EXPECT_EQ(listing.values.findList(QStringLiteral("grupos"))->size(), 1u);
-    r.arguments = {{QStringLiteral("gestor"), QStringLiteral("G9")}};
-    EXPECT_EQ(registry.build(kAccountsListingReport, db(), r, QDateTime::currentDateTime()).values.findList(
-                  QStringLiteral("grupos")),
+    EXPECT_EQ(registry.buildFromArguments(kAccountsListingReport, db(), {QStringLiteral("gestor=G9")}, now)
+                  .values.findList(QStringLiteral("grupos")),
               nullptr);
 }

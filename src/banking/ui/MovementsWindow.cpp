@@ -7,7 +7,6 @@
 #include "banking/ui/MovementWindow.h"
 #include "core/Dates.h"
 #include "core/TextIds.h"
-#include "core/report/StandardValues.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/MaskedBox.h"
@@ -19,7 +18,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -405,19 +403,9 @@ void MovementsWindow::imprimir()
     o.rubrica = s.rubrica;
     o.porDataValor = ordenacao_->currentIndex() == 1;
     o.hoje = QDate::currentDate();
-    MovementsReportData data;
-    report::Values values;
-    if (!lumiro::ui::runAction(this, session_, QStringLiteral("ERR0910"), [&] {
-            data = MovementsReport::values(session_.db(), o, session_.languageOffset);
-            values = report::standardValues(session_.db(), windowTitle(), QDateTime::currentDateTime());
-        }))
-        return;
-    if (data.refusal != 0) {
-        lumiro::ui::mostraMensagem(this, session_.text(data.refusal), MessageKind::Warning, session_.languageOffset);
-        return;
-    }
-    values.merge(data.values);
-    lumiro::ui::report::mostraRelatorio(this, session_, kMovementsReport, values, windowTitle());
+    lumiro::ui::runAction(this, session_, QStringLiteral("ERR0910"), [&] {
+        lumiro::ui::report::showReport(this, session_, kMovementsReport, o, lumiro::ui::report::ReportTitles::titled(windowTitle()));
+    });
 }
 
 void MovementsWindow::closeEvent(QCloseEvent* event)

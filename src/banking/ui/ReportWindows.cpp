@@ -6,7 +6,6 @@
 #include "core/ui/ComboValidation.h"
 #include "core/Dates.h"
 #include "core/TextIds.h"
-#include "core/report/StandardValues.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/MaskedBox.h"
@@ -15,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -158,19 +156,9 @@ void StatementWindow::imprime()
         banco_->setFocus();
         return;
     }
-    StatementData data;
-    report::Values values;
-    if (!lumiro::ui::runAction(this, session_, QStringLiteral("frmExtractoConta"), [&] {
-            data = StatementReport::values(session_.db(), options(), session_.languageOffset);
-            values = report::standardValues(session_.db(), windowTitle(), QDateTime::currentDateTime());
-        }))
-        return;
-    if (data.refusal != 0) {
-        lumiro::ui::mostraMensagem(this, session_.text(data.refusal), MessageKind::Warning, session_.languageOffset);
-        return;
-    }
-    values.merge(data.values);
-    lumiro::ui::report::mostraRelatorio(this, session_, kStatementReport, values, windowTitle());
+    lumiro::ui::runAction(this, session_, QStringLiteral("frmExtractoConta"), [&] {
+        lumiro::ui::report::showReport(this, session_, kStatementReport, options(), lumiro::ui::report::ReportTitles::titled(windowTitle()));
+    });
 }
 
 // --- ImpContasBancarias ------------------------------------------------------
@@ -257,14 +245,9 @@ AccountsListingOptions AccountsListingDialog::options() const
 
 void AccountsListingDialog::imprime()
 {
-    report::Values values;
-    if (!lumiro::ui::runAction(this, session_, QStringLiteral("ImpContasBancarias"), [&] {
-            values = report::standardValues(session_.db(), session_.text(txt::ContasBancarias_10561),
-                                            QDateTime::currentDateTime());
-            values.merge(AccountsListing::values(session_.db(), options(), session_.languageOffset));
-        }))
-        return;
-    lumiro::ui::report::mostraRelatorio(this, session_, kAccountsListingReport, values, windowTitle());
+    lumiro::ui::runAction(this, session_, QStringLiteral("ImpContasBancarias"), [&] {
+        lumiro::ui::report::showReport(this, session_, kAccountsListingReport, options(), lumiro::ui::report::ReportTitles::captioned(windowTitle()));
+    });
 }
 
 } // namespace lumiro::banking::ui

@@ -1,11 +1,10 @@
 #include "banking/MovementsReport.h"
-#include "core/report/StandardValues.h"
-#include "core/ui/report/Relatorios.h"
+#include "core/ui/report/ReportPresenter.h"
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include "../BankingFixtures.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,21 +16,6 @@ using lumiro::test::euros;
 namespace {
 
 class MovementsReportRendering : public test::EngineTest {};
-
-// The lines of a PDF's text, blanks collapsed.
-QStringList pdfLines(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
-    return lines;
-}
 
 } // namespace
 
@@ -51,17 +35,14 @@ TEST_P(MovementsReportRendering, TheReportShowsTheOpeningBalanceAndTheBalanceAft
     o.conta = conta;
     o.desde = {2024, 3, 1};
     o.ate = {2024, 3, 31};
-    o.hoje = {2024, 6, 30};
-    const MovementsReportData data = MovementsReport::values(db(), o, 0);
-    ASSERT_EQ(data.refusal, 0);
-    report::Values values = report::standardValues(db(), QStringLiteral("Movimentos bancários"),
-                                                   QDateTime(QDate(2024, 6, 30), QTime(9, 0)));
-    values.merge(data.values);
+    registerReports(reports());
+    const report::ReportContext at{0, QString(), QDateTime(QDate(2024, 6, 30), QTime(9, 0))};
     const QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("movimentos.pdf"));
-    lumiro::ui::report::exportaRelatorioPdf(session(), kMovementsReport, values, pdf);
+    lumiro::ui::report::reportPresenter().writePdf(
+        session(), {kMovementsReport, QString(), reports().build(kMovementsReport, db(), o, at)}, pdf);
 
-    const QStringList lines = pdfLines(pdf);
+    const QStringList lines = test::pdfText(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty()) << "pdftotext gave nothing";
     const QString text = lines.join(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("Movimentos bancários"))) << text.toStdString();

@@ -1,15 +1,15 @@
 #include "banking/AccountsListing.h"
+#include "banking/MovementsReport.h"
 #include "banking/Reconciliation.h"
 #include "banking/StatementReport.h"
 #include "banking/ui/ReconciliationWindow.h"
 #include "banking/ui/ReportWindows.h"
-#include "core/report/StandardValues.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/report/PagedReport.h"
 #include "core/ui/report/Relatorios.h"
-#include "core/ui/report/ReportViewer.h"
 #include "support/Fixtures.h"
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include "../BankingFixtures.h"
@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -34,28 +33,9 @@ using lumiro::test::euros;
 namespace {
 
 // The lines of a PDF's text, blanks collapsed.
-QStringList pdfText(const QString& pdf)
+QStringList pdfLines(const QString& pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
-    return lines;
-}
-
-// The text and title of the next report preview, which is closed at once.
-void readNextPreview(QString* text, QString* title)
-{
-    test::whenModal<lumiro::ui::report::ReportViewer>([text, title](lumiro::ui::report::ReportViewer* viewer) {
-        *text = viewer->report().plainText();
-        *title = viewer->windowTitle();
-        viewer->reject();
-    });
+    return test::pdfText(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 class BankWindowsTest : public test::EngineTest {
@@ -63,6 +43,7 @@ protected:
     void seed() override
     {
         test::noConfirmations(db());
+        banking::registerReports(reports());
         session().userCode = QStringLiteral("1");
         test::setRights(db(), QStringLiteral("1"), Reconciliation::rightsKey(), 1, 1, 1, 1);
         test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Edifício Sol"));
@@ -162,10 +143,11 @@ TEST_P(BankWindowsTest, TheStatementIsPrintedForTheChosenAccount)
     test::child<lumiro::ui::MaskedBox>(&w, "mkbDtDe")->setMaskedText(QStringLiteral("01-04-2024"));
     test::child<lumiro::ui::MaskedBox>(&w, "mkbDtAte")->setMaskedText(QStringLiteral("30-04-2024"));
     EXPECT_EQ(w.options().estado, StatementState::Todos);
-    QString text, title;
-    readNextPreview(&text, &title);
     test::child<QPushButton>(&w, "btnImprimir")->click();
-    EXPECT_EQ(title, texto(txt::ExtractoDeConta));
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const QString text = test::presenter().previews()[0].text;
+    EXPECT_EQ(test::presenter().previews()[0].caption, texto(txt::ExtractoDeConta));
+    EXPECT_EQ(test::presenter().previews()[0].title(), texto(txt::ExtractoDeConta));
     // The body: the balance before April, then April's movement.
     EXPECT_TRUE(text.contains(QStringLiteral("12,50"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Abril"))) << text.toStdString();
@@ -180,16 +162,12 @@ TEST_P(BankWindowsTest, ReportsSixtyTwoAndFortyTwoToPdf)
     StatementOptions o;
     o.conta = conta;
     o.desde = QDate(2024, 4, 1);
-    o.hoje = QDate(2024, 4, 30);
-    const StatementData data = StatementReport::values(db(), o, 0);
-    ASSERT_EQ(data.refusal, 0);
-    report::Values values = report::standardValues(db(), texto(txt::ExtractoDeConta),
-                                                   QDateTime(QDate(2024, 4, 30), QTime(9, 0)));
-    values.merge(data.values);
+    const report::ReportContext at{0, QString(), QDateTime(QDate(2024, 4, 30), QTime(9, 0))};
     const QTemporaryDir out;
     const QString statement = out.filePath(QStringLiteral("extracto.pdf"));
-    lumiro::ui::report::exportaRelatorioPdf(session(), kStatementReport, values, statement);
-    QStringList lines = pdfText(statement);
+    lumiro::ui::report::reportPresenter().writePdf(
+        session(), {kStatementReport, QString(), reports().build(kStatementReport, db(), o, at)}, statement);
+    QStringList lines = pdfLines(statement);
     ASSERT_FALSE(lines.isEmpty()) << "pdftotext gave nothing";
     QString text = lines.join(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("Extracto de conta"))) << text.toStdString();
@@ -200,12 +178,12 @@ TEST_P(BankWindowsTest, ReportsSixtyTwoAndFortyTwoToPdf)
     EXPECT_TRUE(lines.contains(QStringLiteral("05-04-2024 06-04-2024 Quota & FR 1.234,50 1.240,00"))) << text.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("7,00 1.234,50 1.240,00"))) << text.toStdString();
 
-    AccountsListingOptions listing;
-    values = report::standardValues(db(), texto(txt::ContasBancarias_10561), QDateTime(QDate(2024, 4, 30), QTime(9, 0)));
-    values.merge(AccountsListing::values(db(), listing, 0));
     const QString accounts = out.filePath(QStringLiteral("contas.pdf"));
-    lumiro::ui::report::exportaRelatorioPdf(session(), kAccountsListingReport, values, accounts);
-    lines = pdfText(accounts);
+    lumiro::ui::report::reportPresenter().writePdf(
+        session(),
+        {kAccountsListingReport, QString(), reports().build(kAccountsListingReport, db(), AccountsListingOptions(), at)},
+        accounts);
+    lines = pdfLines(accounts);
     text = lines.join(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("Contas bancárias"))) << text.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Por banco"))) << text.toStdString();
@@ -236,9 +214,11 @@ TEST_P(BankWindowsTest, TheListingsChoicesBecomeItsOptions)
     test::child<QCheckBox>(&d, "chkInactivos")->click();
     EXPECT_FALSE(d.options().porBanco);
     EXPECT_FALSE(d.options().excluirInactivos);
-    QString text, title;
-    readNextPreview(&text, &title);
     test::child<QPushButton>(&d, "btnImprimir")->click();
-    EXPECT_EQ(title, texto(txt::ImprimirContasBancarias));
-    EXPECT_TRUE(text.contains(QStringLiteral("C1 - Edifício Sol"))) << text.toStdString();
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const test::TestPresenter::Report& shown = test::presenter().previews()[0];
+    EXPECT_EQ(shown.caption, texto(txt::ImprimirContasBancarias));
+    EXPECT_EQ(shown.title(), texto(txt::ContasBancarias_10561));
+    EXPECT_EQ(shown.values.text(QStringLiteral("ordem")), texto(txt::PorCondominio));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("C1 - Edifício Sol"))) << shown.text.toStdString();
 }

@@ -59,9 +59,6 @@ std::optional<PresentedReport> buildPresented(
     presented.number = number;
     try {
         presented.built = build(reports, reportContext(session));
-    } catch (const db::DbError& e) {
-        mostraErroRelatorio(caller, ReportError(e.engineMessage()), session.languageOffset);
-        return std::nullopt;
     } catch (const std::invalid_argument& e) {
         mostraMensagem(caller, QString::fromStdString(e.what()), MessageKind::Warning, session.languageOffset);
         return std::nullopt;

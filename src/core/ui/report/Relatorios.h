@@ -38,19 +38,23 @@ const lumiro::report::ReportRegistry& reportsOf(const Session& session);
 struct ReportTitles {
     QString title;
     QString caption;
+    static ReportTitles titled(const QString& title) { return {title, QString()}; }
+    static ReportTitles captioned(const QString& caption) { return {QString(), caption}; }
 };
 
 // Builds a report through the session's registry, titled as `titles` say;
-// `build` asks the registry for it. A database failure, or options the
-// report refuses, is shown over `caller` and gives nullopt.
+// `build` asks the registry for it. Options the report refuses
+// (std::invalid_argument, its message for the user) are shown over `caller`
+// as a warning and give nullopt; a database failure reaches the caller,
+// whose action reports it with its location (ui::runAction).
 std::optional<PresentedReport> buildPresented(
     QWidget* caller, Session& session, int number, const ReportTitles& titles,
     const std::function<lumiro::report::BuiltReport(const lumiro::report::ReportRegistry&,
                                                     const lumiro::report::ReportContext&)>& build);
 
 // Report `number` built from `options` by its registered builder, the
-// standard values of the page header added (nullopt after showing why it
-// could not be built).
+// standard values of the page header added (nullopt after showing why the
+// report refused them).
 template <typename Options>
 std::optional<PresentedReport> buildReport(QWidget* caller, Session& session,
                                            lumiro::report::ReportNumber<Options> number, const Options& options,
@@ -64,7 +68,8 @@ std::optional<PresentedReport> buildReport(QWidget* caller, Session& session,
 
 // Shows report `number`, built from `options`, in the preview window over
 // `caller` (through the presenter in use); returns when the preview closes.
-// False when it could not be built or laid out (the reason was shown).
+// False when it could not be built or laid out (the reason was shown). A
+// database failure reaches the caller, as for buildReport.
 template <typename Options>
 bool showReport(QWidget* caller, Session& session, lumiro::report::ReportNumber<Options> number,
                 const Options& options, const ReportTitles& titles = {})
