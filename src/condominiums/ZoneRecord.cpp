@@ -1,8 +1,9 @@
 #include "ZoneRecord.h"
 
 #include "condominiums/CondominiumTotals.h"
-#include "core/TextCompare.h"
 #include "core/RecordColumns.h"
+#include "core/Rights.h"
+#include "core/TextCompare.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/RowWrite.h"
@@ -116,9 +117,12 @@ records::Refusal ZoneRecord::validate(db::Database& db, const QString& condomini
     return checkBalance(form.saldoInicialFR, ZoneField::SaldoInicialFR);
 }
 
-records::Result ZoneRecord::save(db::Database& db, const QString& condominiumIn, records::Mode mode,
+records::Result ZoneRecord::save(Session& session, const QString& condominiumIn, records::Mode mode,
                                  const ZoneForm& form)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     const QString condominium = condominiumIn.trimmed();
     db::Transaction tx(db);
     // Checked again inside the transaction: another workstation may have
@@ -162,8 +166,11 @@ int ZoneRecord::deletionRefusal(db::Database& db, std::int64_t codZona)
     return 0;
 }
 
-records::Result ZoneRecord::remove(db::Database& db, std::int64_t codZona)
+records::Result ZoneRecord::remove(Session& session, std::int64_t codZona)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TZona WHERE CodZona = ?")
                                      + db.dialect().forUpdate(),
@@ -180,6 +187,37 @@ records::Result ZoneRecord::remove(db::Database& db, std::int64_t codZona)
     CondominiumTotals::recompute(db, row->text(u"CodCondominio"));
     tx.commit();
     return records::Result::done();
+}
+
+std::optional<ZoneForm> ZoneRecord::read(const QString& key) const
+{
+    const auto row = read(session_->db(), key.toLongLong());
+    return row ? std::optional(show(*row)) : std::nullopt;
+}
+
+ZoneForm ZoneRecord::cleared(records::Mode, const ZoneForm&) const
+{
+    return {};
+}
+
+ZoneForm ZoneRecord::fresh(const ZoneForm&) const
+{
+    return cleared(address_);
+}
+
+records::Refusal ZoneRecord::validate(records::Mode, ZoneForm& form) const
+{
+    return validate(session_->db(), condominium_, form);
+}
+
+records::Result ZoneRecord::save(records::Mode mode, const ZoneForm& form) const
+{
+    return save(*session_, condominium_, mode, form);
+}
+
+records::Result ZoneRecord::remove(const ZoneForm& form) const
+{
+    return remove(*session_, form.codZona);
 }
 
 } // namespace lumiro::condominiums

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Records.h"
+#include "core/Session.h"
 #include "core/Validators.h"
 #include "core/db/Database.h"
 
@@ -26,8 +27,30 @@ struct ZoneForm {
 enum class ZoneField { None, Nome, Morada, SaldoInicial, SaldoInicialFR };
 
 // The zones of a condominium: showing, checking, saving and deleting one.
+// An object is the record over one condominium as the record frame drives
+// it (records::Record); the rules are also its static functions.
 class ZoneRecord {
 public:
+    using Form = ZoneForm;
+    using Field = ZoneField;
+    // The rights key of the zone writers.
+    static QString rightsKey() { return QStringLiteral("Zona"); }
+
+    ZoneRecord(Session& session, QString condominium, QString condominiumAddress = {})
+        : session_(&session)
+        , condominium_(std::move(condominium))
+        , address_(std::move(condominiumAddress))
+    {
+    }
+    std::optional<ZoneForm> read(const QString& key) const;
+    // Cleared: no zone, every box empty. A new zone: the condominium's
+    // address proposed.
+    ZoneForm cleared(records::Mode mode, const ZoneForm& before) const;
+    ZoneForm fresh(const ZoneForm& before) const;
+    records::Refusal validate(records::Mode mode, ZoneForm& form) const;
+    records::Result save(records::Mode mode, const ZoneForm& form) const;
+    records::Result remove(const ZoneForm& form) const;
+
     // An opening balance: digits, one comma and a leading minus; ten whole
     // digits, stored to two decimals (halves away from zero, as the format
     // "0.00" of the save).
@@ -68,7 +91,8 @@ public:
     // with the zone's key, missing (12226) when the zone to alter is gone,
     // refused for a repeated name. Throws db::DbError; nothing is kept of a
     // failed save.
-    static records::Result save(db::Database& db, const QString& condominium, records::Mode mode, const ZoneForm& form);
+    // The user needs the right of the mode on "Zona".
+    static records::Result save(Session& session, const QString& condominium, records::Mode mode, const ZoneForm& form);
 
     // The first reason a zone cannot be deleted, 0 when none: notices
     // (10935), fractions (10950), lines of expense or revenue documents
@@ -77,8 +101,13 @@ public:
     // Checks and deletes a zone in one transaction, with the rows left that
     // name it (insurance shares, budget rows of no budget), and recomputes
     // the condominium's stored totals: missing 12226, or refused with the
-    // reason. Throws db::DbError.
-    static records::Result remove(db::Database& db, std::int64_t codZona);
+    // reason. The user needs the delete right on "Zona". Throws db::DbError.
+    static records::Result remove(Session& session, std::int64_t codZona);
+
+private:
+    Session* session_ = nullptr;
+    QString condominium_;
+    QString address_;
 };
 
 } // namespace lumiro::condominiums

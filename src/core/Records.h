@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/MessageKind.h"
 #include "core/db/Database.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -33,6 +35,9 @@ struct Refusal {
     // holds more than the text of `textId` (a number, a box's position);
     // empty: the text of `textId`.
     QString message{};
+    // How the refusal is shown: a warning, or an information where the
+    // record's rule says so (required fields of some records).
+    MessageKind kind = MessageKind::Warning;
 
     Refusal() = default;
     explicit Refusal(int text) : textId(text) {}
@@ -45,6 +50,16 @@ struct Refusal {
     {
         Refusal r(text, f);
         r.message = std::move(message);
+        return r;
+    }
+
+    // The same refusal shown as an information.
+    template <typename Field>
+        requires std::is_enum_v<Field>
+    static Refusal informing(int text, Field f)
+    {
+        Refusal r(text, f);
+        r.kind = MessageKind::Information;
         return r;
     }
 
@@ -135,6 +150,32 @@ private:
     Move at(int index, int warning);
     QStringList keys_;
     int position_ = -1;
+};
+
+// A record's logic as the record frame (core/ui/RecordFrame.h) drives it:
+// an object over the session and what the record was opened for (its
+// condominium, its policy...), with the form of its boxes (the texts as the
+// window holds them) and the enumeration of its fields (None first), and
+// these steps over the row on screen:
+// - read(key): the form of a stored row; none when it is gone;
+// - cleared(mode, before): the empty form of the mode (a new row when
+//   inserting), from the form shown before (a choice the record keeps);
+// - validate(mode, form): the save's checks in their order, which may
+//   correct the form (a text read back as the box will show it);
+// - save(mode, form): the write in one transaction, the user's right on the
+//   record's key checked first (core/Rights.h), the checks again under it;
+// - remove(form): the deletion the same way.
+template <typename R>
+concept Record = requires(R& record, const R& shown, typename R::Form& form, const typename R::Form& kept, Mode mode,
+                          const QString& key) {
+    typename R::Form;
+    typename R::Field;
+    requires std::is_enum_v<typename R::Field>;
+    { record.read(key) } -> std::same_as<std::optional<typename R::Form>>;
+    { shown.cleared(mode, kept) } -> std::same_as<typename R::Form>;
+    { record.validate(mode, form) } -> std::same_as<Refusal>;
+    { record.save(mode, kept) } -> std::same_as<Result>;
+    { record.remove(kept) } -> std::same_as<Result>;
 };
 
 } // namespace lumiro::records

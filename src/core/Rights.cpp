@@ -45,6 +45,25 @@ bool has(const RightsRow& row, Right right)
     return false;
 }
 
+Right rightOf(records::Mode mode)
+{
+    switch (mode) {
+    case records::Mode::Insert: return Right::Inserir;
+    case records::Mode::Alter: return Right::Alterar;
+    case records::Mode::Delete: return Right::Eliminar;
+    case records::Mode::Consult: break;
+    }
+    return Right::Consultar;
+}
+
+records::Refusal refusalWithout(Session& session, const QString& key, Right right)
+{
+    const auto row = readRow(session.db(), session.userCode, key);
+    if (!row)
+        return records::Refusal(txt::RegistoInexistente);
+    return has(*row, right) ? records::Refusal() : records::Refusal(txt::OUtilizadorNaoTemPermissaoPara_11555);
+}
+
 std::optional<RightsRow> readRow(db::Database& db, const QString& userCode, const QString& key)
 {
     const auto row = db.queryOne(QStringLiteral("SELECT Consultar, Alterar, Inserir, Eliminar FROM TAcessos "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Records.h"
 #include "core/Session.h"
 
 #include <QString>
@@ -22,6 +23,15 @@ struct RightsRow {
 enum class Right { Consultar, Alterar, Inserir, Eliminar };
 
 bool has(const RightsRow& row, Right right);
+// The right a record's mode writes with: inserting, altering, deleting
+// (consulting writes nothing: the consult right).
+Right rightOf(records::Mode mode);
+
+// What every writer checks first: whether the logged-in user holds `right`
+// on `key`. No refusal when he does; without a rights row for the key
+// "Registo inexistente!", without the right "O utilizador não tem
+// permissão para aceder a esta opção".
+records::Refusal refusalWithout(Session& session, const QString& key, Right right);
 
 // The user's row for a key (keys compare without regard to case); nullopt
 // when the user has none. A right counts as granted when its stored value is

@@ -1,6 +1,7 @@
 #include "Contacts.h"
 
 #include "core/RecordColumns.h"
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/db/RowWrite.h"
 
@@ -136,8 +137,11 @@ records::Refusal ContactRecord::validate(db::Database& db, const ContactForm& fo
     return checkName(db, form.nome, form.codContacto);
 }
 
-records::Result ContactRecord::save(db::Database& db, records::Mode mode, const ContactForm& form)
+records::Result ContactRecord::save(Session& session, records::Mode mode, const ContactForm& form)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     if (const records::Refusal r = validate(db, form))
         return records::Result::refused(r);
@@ -161,8 +165,11 @@ records::Result ContactRecord::save(db::Database& db, records::Mode mode, const 
     return records::Result::done(QString::number(key));
 }
 
-records::Result ContactRecord::remove(db::Database& db, std::int64_t codContacto)
+records::Result ContactRecord::remove(Session& session, std::int64_t codContacto)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     if (!contactExists(db, codContacto, true))
         return records::Result::missing(txt::ContactoInexistente);
@@ -174,8 +181,15 @@ records::Result ContactRecord::remove(db::Database& db, std::int64_t codContacto
     return records::Result::done();
 }
 
-ContactLinks::Outcome ContactLinks::link(db::Database& db, const QString& condominium, std::int64_t codContacto)
+ContactLinks::Outcome ContactLinks::link(Session& session, const QString& condominium, std::int64_t codContacto,
+                                         records::Refusal* refusal)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, ContactRecord::rightsKey(), rights::Right::Inserir)) {
+        if (refusal)
+            *refusal = r;
+        return Outcome::Refused;
+    }
+    db::Database& db = session.db();
     db::Transaction tx(db);
     if (!contactExists(db, codContacto, false))
         return Outcome::Missing;
@@ -188,8 +202,11 @@ ContactLinks::Outcome ContactLinks::link(db::Database& db, const QString& condom
     return Outcome::Linked;
 }
 
-records::Result ContactLinks::unlink(db::Database& db, const QString& condominium, std::int64_t codContacto)
+records::Result ContactLinks::unlink(Session& session, const QString& condominium, std::int64_t codContacto)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, ContactRecord::rightsKey(), rights::Right::Eliminar))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     if (db.exec(QStringLiteral("DELETE FROM TContCond WHERE CodContacto = ? AND CodCondominio = ?"),
                 {codContacto, condominium.trimmed()})
@@ -197,6 +214,33 @@ records::Result ContactLinks::unlink(db::Database& db, const QString& condominiu
         return records::Result::missing(txt::ContactoInexistente);
     tx.commit();
     return records::Result::done();
+}
+
+std::optional<ContactForm> ContactRecord::read(const QString& key) const
+{
+    const auto row = read(session_->db(), key.toLongLong());
+    return row ? std::optional(show(*row)) : std::nullopt;
+}
+
+ContactForm ContactRecord::cleared(records::Mode, const ContactForm&) const
+{
+    return {};
+}
+
+records::Refusal ContactRecord::validate(records::Mode, ContactForm& form) const
+{
+    return validate(session_->db(), form);
+}
+
+records::Result ContactRecord::save(records::Mode mode, const ContactForm& form) const
+{
+    return save(*session_, mode, form);
+}
+
+records::Result ContactRecord::remove(const ContactForm& form) const
+{
+    return condominium_.isEmpty() ? remove(*session_, form.codContacto)
+                                  : ContactLinks::unlink(*session_, condominium_, form.codContacto);
 }
 
 } // namespace lumiro::entities

@@ -2,6 +2,7 @@
 
 #include "core/ListQuery.h"
 #include "core/Records.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -55,8 +56,30 @@ public:
     static QStringList browseKeys(db::Database& db);
 };
 
+// The contact record: an object is the record as the record frame drives
+// it (records::Record), opened from the contacts list or from a
+// condominium's contacts tab (`condominium`), where deleting removes only
+// the link; the rules are also its static functions.
 class ContactRecord {
 public:
+    using Form = ContactForm;
+    using Field = ContactField;
+    // The rights key of the contact writers and links.
+    static QString rightsKey() { return QStringLiteral("Contacto"); }
+
+    explicit ContactRecord(Session& session, QString condominium = {})
+        : session_(&session)
+        , condominium_(std::move(condominium))
+    {
+    }
+    std::optional<ContactForm> read(const QString& key) const;
+    ContactForm cleared(records::Mode mode, const ContactForm& before) const;
+    records::Refusal validate(records::Mode mode, ContactForm& form) const;
+    records::Result save(records::Mode mode, const ContactForm& form) const;
+    // Deletes the contact, or only its link to the condominium it was
+    // opened from.
+    records::Result remove(const ContactForm& form) const;
+
     static std::optional<db::Row> read(db::Database& db, std::int64_t codContacto);
     static ContactForm show(const db::Row& row);
     // The type combo: every type's key and description, by description.
@@ -71,22 +94,30 @@ public:
     // Writes a contact in one transaction: texts trimmed, the form of
     // address as shown. A type removed since it was chosen keeps the
     // contact's former type; a new contact then needs another (11487).
-    // Missing (10555) when the contact to alter is gone.
-    static records::Result save(db::Database& db, records::Mode mode, const ContactForm& form);
+    // Missing (10555) when the contact to alter is gone. The user needs the
+    // mode's right on "Contacto".
+    static records::Result save(Session& session, records::Mode mode, const ContactForm& form);
     // Deletes a contact that no condominium links (10938, with "Não pode ser
-    // eliminado!"); missing 10555.
-    static records::Result remove(db::Database& db, std::int64_t codContacto);
+    // eliminado!"); missing 10555. The user needs the delete right on
+    // "Contacto".
+    static records::Result remove(Session& session, std::int64_t codContacto);
+
+private:
+    Session* session_ = nullptr;
+    QString condominium_;
 };
 
 // The links of contacts to condominiums.
 class ContactLinks {
 public:
-    enum class Outcome { Linked, AlreadyLinked, Missing };
+    enum class Outcome { Linked, AlreadyLinked, Missing, Refused };
     // Links a contact, by its key, to a condominium; a pair is linked once.
-    static Outcome link(db::Database& db, const QString& condominium, std::int64_t codContacto);
+    // Refused (`refusal` says why) without the insert right on "Contacto".
+    static Outcome link(Session& session, const QString& condominium, std::int64_t codContacto,
+                        records::Refusal* refusal = nullptr);
     // Removes the link only; the contact stays. Missing (10555) when there is
-    // no such link.
-    static records::Result unlink(db::Database& db, const QString& condominium, std::int64_t codContacto);
+    // no such link. The user needs the delete right on "Contacto".
+    static records::Result unlink(Session& session, const QString& condominium, std::int64_t codContacto);
 };
 
 } // namespace lumiro::entities

@@ -1,6 +1,7 @@
 #include "Payers.h"
 
 #include "core/Dates.h"
+#include "core/Rights.h"
 #include "core/Formats.h"
 #include "core/MaskedText.h"
 #include "core/RecordColumns.h"
@@ -395,8 +396,12 @@ bool PayerRecord::renames(records::Mode mode, const PayerForm& form)
            && form.nome.trimmed().compare(form.nomeCarregado.trimmed(), Qt::CaseInsensitive) != 0;
 }
 
-records::Result PayerRecord::save(db::Database& db, records::Mode mode, const PayerForm& form, int lang)
+records::Result PayerRecord::save(Session& session, records::Mode mode, const PayerForm& form)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
+    const int lang = session.languageOffset;
     db::Transaction tx(db);
     if (const records::Refusal r = validate(db, mode, form, lang))
         return records::Result::refused(r);
@@ -424,8 +429,11 @@ records::Result PayerRecord::save(db::Database& db, records::Mode mode, const Pa
     return records::Result::done(QString::number(key));
 }
 
-records::Result PayerRecord::remove(db::Database& db, std::int64_t codPagador)
+records::Result PayerRecord::remove(Session& session, std::int64_t codPagador)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     if (!payerExists(db, codPagador, true))
         return records::Result::missing(txt::PagadorInexistente);
@@ -663,6 +671,34 @@ std::vector<QStringList> PayerList::rows(db::Database& db, std::optional<Field> 
         return true;
     });
     return out;
+}
+
+std::optional<PayerForm> PayerRecord::read(const QString& key) const
+{
+    const auto row = read(session_->db(), key.toLongLong());
+    return row ? std::optional(show(session_->db(), *row)) : std::nullopt;
+}
+
+PayerForm PayerRecord::cleared(records::Mode, const PayerForm& before) const
+{
+    PayerForm empty = blank();
+    empty.formaTratamento = before.formaTratamento;
+    return empty;
+}
+
+records::Refusal PayerRecord::validate(records::Mode mode, PayerForm& form) const
+{
+    return validate(session_->db(), mode, form, session_->languageOffset);
+}
+
+records::Result PayerRecord::save(records::Mode mode, const PayerForm& form) const
+{
+    return save(*session_, mode, form);
+}
+
+records::Result PayerRecord::remove(const PayerForm& form) const
+{
+    return remove(*session_, form.codPagador);
 }
 
 } // namespace lumiro::entities

@@ -2,6 +2,7 @@
 
 #include "core/ListQuery.h"
 #include "core/Records.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 #include "core/report/ReportRegistry.h"
 #include "core/report/Values.h"
@@ -101,8 +102,23 @@ struct BirthdayTask {
     QString notes;
 };
 
+// The payer record: an object is the record as the record frame drives it
+// (records::Record); the rules are also its static functions.
 class PayerRecord {
 public:
+    using Form = PayerForm;
+    using Field = PayerField;
+    // The rights key of the payer writers.
+    static QString rightsKey() { return QStringLiteral("Pagador"); }
+
+    explicit PayerRecord(Session& session) : session_(&session) {}
+    std::optional<PayerForm> read(const QString& key) const;
+    // Cleared: the blank form, the form of address keeping its choice.
+    PayerForm cleared(records::Mode mode, const PayerForm& before) const;
+    records::Refusal validate(records::Mode mode, PayerForm& form) const;
+    records::Result save(records::Mode mode, const PayerForm& form) const;
+    records::Result remove(const PayerForm& form) const;
+
     static std::optional<db::Row> read(db::Database& db, std::int64_t codPagador);
     static PayerForm show(db::Database& db, const db::Row& row);
     // A new payer's form: every box empty, "Numerário" chosen.
@@ -143,13 +159,15 @@ public:
     // document's; the type and proxy by the key chosen, else by the text's
     // name (0 when none); the texts trimmed, the spouse's tax number
     // followed by one blank, the masked boxes without "_". Missing (11667)
-    // when the payer to alter is gone.
-    static records::Result save(db::Database& db, records::Mode mode, const PayerForm& form, int languageOffset);
+    // when the payer to alter is gone. The user needs the mode's right on
+    // "Pagador".
+    static records::Result save(Session& session, records::Mode mode, const PayerForm& form);
     // Deletes a payer that nothing names, the refusals in order: notices of
     // a fraction (10936), receipts (10968), credits (10944), fractions as
     // owner or tenant (10952), notices without a fraction (10936), direct-
-    // debit authorisations (12520). Missing 11667.
-    static records::Result remove(db::Database& db, std::int64_t codPagador);
+    // debit authorisations (12520). Missing 11667. The user needs the
+    // delete right on "Pagador".
+    static records::Result remove(Session& session, std::int64_t codPagador);
 
     // The address proposed for a new payer picked for a fraction: the
     // fraction's zone (by its key, else by its name in the condominium) with
@@ -171,6 +189,9 @@ public:
     // texts for the coded ones, and a table of labels and values for a
     // layout that lists them.
     static report::Values sheetValues(db::Database& db, std::int64_t codPagador, int languageOffset);
+
+private:
+    Session* session_ = nullptr;
 };
 
 // The payer's data sheet (report 52) titled "Dados do condómino".

@@ -1,6 +1,7 @@
 #include "Proxies.h"
 
 #include "core/RecordColumns.h"
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/db/RowWrite.h"
 
@@ -115,8 +116,11 @@ records::Refusal ProxyRecord::validate(db::Database& db, const ProxyForm& form)
     return checkTaxNumber(db, form.nContribuinte, form.codProcurador);
 }
 
-records::Result ProxyRecord::save(db::Database& db, records::Mode mode, const ProxyForm& form)
+records::Result ProxyRecord::save(Session& session, records::Mode mode, const ProxyForm& form)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     if (const records::Refusal r = validate(db, form))
         return records::Result::refused(r);
@@ -133,8 +137,11 @@ records::Result ProxyRecord::save(db::Database& db, records::Mode mode, const Pr
     return records::Result::done(QString::number(key));
 }
 
-records::Result ProxyRecord::remove(db::Database& db, std::int64_t codProcurador)
+records::Result ProxyRecord::remove(Session& session, std::int64_t codProcurador)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     if (!proxyExists(db, codProcurador, true))
         return records::Result::missing(txt::ProcuradorInexistente);
@@ -144,6 +151,34 @@ records::Result ProxyRecord::remove(db::Database& db, std::int64_t codProcurador
     db.exec(QStringLiteral("DELETE FROM TProcurador WHERE CodProcurador = ?"), {codProcurador});
     tx.commit();
     return records::Result::done();
+}
+
+std::optional<ProxyForm> ProxyRecord::read(const QString& key) const
+{
+    const auto row = read(session_->db(), key.toLongLong());
+    return row ? std::optional(show(*row)) : std::nullopt;
+}
+
+ProxyForm ProxyRecord::cleared(records::Mode, const ProxyForm& before) const
+{
+    ProxyForm empty;
+    empty.formaTratamento = before.formaTratamento;
+    return empty;
+}
+
+records::Refusal ProxyRecord::validate(records::Mode, ProxyForm& form) const
+{
+    return validate(session_->db(), form);
+}
+
+records::Result ProxyRecord::save(records::Mode mode, const ProxyForm& form) const
+{
+    return save(*session_, mode, form);
+}
+
+records::Result ProxyRecord::remove(const ProxyForm& form) const
+{
+    return remove(*session_, form.codProcurador);
 }
 
 } // namespace lumiro::entities

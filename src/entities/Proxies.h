@@ -2,6 +2,7 @@
 
 #include "core/ListQuery.h"
 #include "core/Records.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -45,8 +46,23 @@ public:
                                          const QString& value, Sort sort);
 };
 
+// The proxy record: an object is the record as the record frame drives it
+// (records::Record); the rules are also its static functions.
 class ProxyRecord {
 public:
+    using Form = ProxyForm;
+    using Field = ProxyField;
+    // The rights key of the proxy writers.
+    static QString rightsKey() { return QStringLiteral("Procurador"); }
+
+    explicit ProxyRecord(Session& session) : session_(&session) {}
+    std::optional<ProxyForm> read(const QString& key) const;
+    // Cleared: every box empty, the form of address keeping its choice.
+    ProxyForm cleared(records::Mode mode, const ProxyForm& before) const;
+    records::Refusal validate(records::Mode mode, ProxyForm& form) const;
+    records::Result save(records::Mode mode, const ProxyForm& form) const;
+    records::Result remove(const ProxyForm& form) const;
+
     static std::optional<db::Row> read(db::Database& db, std::int64_t codProcurador);
     static ProxyForm show(const db::Row& row);
 
@@ -59,10 +75,15 @@ public:
     static records::Refusal validate(db::Database& db, const ProxyForm& form);
     // Writes a proxy in one transaction, the texts trimmed and the form of
     // address as shown; Email2 is left as it is. Missing (11823) when the
-    // proxy to alter is gone.
-    static records::Result save(db::Database& db, records::Mode mode, const ProxyForm& form);
-    // Deletes a proxy that no payer names (10958); missing 11823.
-    static records::Result remove(db::Database& db, std::int64_t codProcurador);
+    // proxy to alter is gone. The user needs the mode's right on
+    // "Procurador".
+    static records::Result save(Session& session, records::Mode mode, const ProxyForm& form);
+    // Deletes a proxy that no payer names (10958); missing 11823. The user
+    // needs the delete right on "Procurador".
+    static records::Result remove(Session& session, std::int64_t codProcurador);
+
+private:
+    Session* session_ = nullptr;
 };
 
 } // namespace lumiro::entities

@@ -1,6 +1,7 @@
 #include "ThirdParties.h"
 
 #include "core/MaskedText.h"
+#include "core/Rights.h"
 #include "core/RecordColumns.h"
 #include "core/TextIds.h"
 #include "core/db/RowWrite.h"
@@ -200,8 +201,11 @@ records::Refusal ThirdPartyRecord::validate(db::Database& db, const ThirdPartyFo
     return commission ? records::Refusal() : records::Refusal(commission.refusal(), ThirdPartyField::Comissao);
 }
 
-records::Result ThirdPartyRecord::save(db::Database& db, records::Mode mode, const ThirdPartyForm& form)
+records::Result ThirdPartyRecord::save(Session& session, records::Mode mode, const ThirdPartyForm& form)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     if (const records::Refusal r = validate(db, form))
         return records::Result::refused(r);
@@ -219,8 +223,11 @@ records::Result ThirdPartyRecord::save(db::Database& db, records::Mode mode, con
     return records::Result::done(QString::number(key));
 }
 
-records::Result ThirdPartyRecord::remove(db::Database& db, std::int64_t codFornecedor)
+records::Result ThirdPartyRecord::remove(Session& session, std::int64_t codFornecedor)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     if (!thirdPartyExists(db, codFornecedor, true))
         return records::Result::missing(txt::TerceiroInexistente);
@@ -240,6 +247,35 @@ records::Result ThirdPartyRecord::remove(db::Database& db, std::int64_t codForne
     db.exec(QStringLiteral("DELETE FROM TFornecedor WHERE CodFornecedor = ?"), {codFornecedor});
     tx.commit();
     return records::Result::done();
+}
+
+std::optional<ThirdPartyForm> ThirdPartyRecord::read(const QString& key) const
+{
+    const auto row = read(session_->db(), key.toLongLong());
+    return row ? std::optional(show(session_->db(), *row)) : std::nullopt;
+}
+
+ThirdPartyForm ThirdPartyRecord::cleared(records::Mode, const ThirdPartyForm& before) const
+{
+    ThirdPartyForm empty;
+    empty.formaTratamento = before.formaTratamento;
+    empty.nib = masked::emptyText(kMaskNIBTerceiro);
+    return empty;
+}
+
+records::Refusal ThirdPartyRecord::validate(records::Mode, ThirdPartyForm& form) const
+{
+    return validate(session_->db(), form);
+}
+
+records::Result ThirdPartyRecord::save(records::Mode mode, const ThirdPartyForm& form) const
+{
+    return save(*session_, mode, form);
+}
+
+records::Result ThirdPartyRecord::remove(const ThirdPartyForm& form) const
+{
+    return remove(*session_, form.codFornecedor);
 }
 
 } // namespace lumiro::entities

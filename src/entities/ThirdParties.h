@@ -2,6 +2,7 @@
 
 #include "core/ListQuery.h"
 #include "core/Records.h"
+#include "core/Session.h"
 #include "core/Validators.h"
 #include "core/db/Database.h"
 
@@ -58,8 +59,24 @@ public:
                                          const QString& value, Sort sort);
 };
 
+// The third-party record: an object is the record as the record frame
+// drives it (records::Record); the rules are also its static functions.
 class ThirdPartyRecord {
 public:
+    using Form = ThirdPartyForm;
+    using Field = ThirdPartyField;
+    // The rights key of the third-party writers.
+    static QString rightsKey() { return QStringLiteral("Fornecedor"); }
+
+    explicit ThirdPartyRecord(Session& session) : session_(&session) {}
+    std::optional<ThirdPartyForm> read(const QString& key) const;
+    // Cleared: every box empty, the form of address keeping its choice, the
+    // NIB showing its placeholders.
+    ThirdPartyForm cleared(records::Mode mode, const ThirdPartyForm& before) const;
+    records::Refusal validate(records::Mode mode, ThirdPartyForm& form) const;
+    records::Result save(records::Mode mode, const ThirdPartyForm& form) const;
+    records::Result remove(const ThirdPartyForm& form) const;
+
     static std::optional<db::Row> read(db::Database& db, std::int64_t codFornecedor);
     static ThirdPartyForm show(db::Database& db, const db::Row& row);
     // Every third party's key in table order: the rows the record browses.
@@ -83,11 +100,16 @@ public:
     // Writes a third party in one transaction: the texts trimmed, the type
     // by the key chosen or else by its text (0 when none), the commission
     // read by its box, the NIB's digits. Missing (12066) when the third
-    // party to alter is gone.
-    static records::Result save(db::Database& db, records::Mode mode, const ThirdPartyForm& form);
+    // party to alter is gone. The user needs the mode's right on
+    // "Fornecedor".
+    static records::Result save(Session& session, records::Mode mode, const ThirdPartyForm& form);
     // Deletes a third party that no expense or revenue (10946) and no
-    // occurrence or equipment (12521) names; missing 12066.
-    static records::Result remove(db::Database& db, std::int64_t codFornecedor);
+    // occurrence or equipment (12521) names; missing 12066. The user needs
+    // the delete right on "Fornecedor".
+    static records::Result remove(Session& session, std::int64_t codFornecedor);
+
+private:
+    Session* session_ = nullptr;
 };
 
 } // namespace lumiro::entities

@@ -239,7 +239,7 @@ TEST_P(AmountBoxesTest, OneRounding)
         z.nome = QStringLiteral("Zona ") + QString::fromUtf8(c.typed);
         z.saldoInicial = QString::fromUtf8(c.typed);
         ASSERT_FALSE(ZoneRecord::validate(db(), QStringLiteral("A1"), z)) << c.typed;
-        const auto saved = ZoneRecord::save(db(), QStringLiteral("A1"), Mode::Insert, z);
+        const auto saved = ZoneRecord::save(session(), QStringLiteral("A1"), Mode::Insert, z);
         EXPECT_EQ(ZoneRecord::read(db(), saved.key.toLongLong())->money(u"SaldoInicial"), Money::fromCents(c.cents))
             << c.typed;
     }
@@ -270,7 +270,7 @@ TEST_P(AmountBoxesTest, ZoneBalancesRefuseWhatMoneyCannotHoldAndKeepTheirLargest
     z.saldoInicial = QStringLiteral("100");
     z.saldoInicialFR = QStringLiteral("-20,5");
     ASSERT_FALSE(ZoneRecord::validate(db(), QStringLiteral("A1"), z));
-    const std::int64_t key = ZoneRecord::save(db(), QStringLiteral("A1"), Mode::Insert, z).key.toLongLong();
+    const std::int64_t key = ZoneRecord::save(session(), QStringLiteral("A1"), Mode::Insert, z).key.toLongLong();
     const std::pair<ZoneField, QString> boxes[] = {{ZoneField::SaldoInicial, QStringLiteral("SaldoInicial")},
                                                    {ZoneField::SaldoInicialFR, QStringLiteral("SaldoInicialFR")}};
     for (const auto& [field, column] : boxes) {
@@ -286,14 +286,14 @@ TEST_P(AmountBoxesTest, ZoneBalancesRefuseWhatMoneyCannotHoldAndKeepTheirLargest
             box(f) = QString::fromUtf8(typed);
             ZoneForm unchecked = f;
             EXPECT_EQ(ZoneRecord::validate(db(), QStringLiteral("A1"), f).textId, txt::ValorInvalido) << what;
-            EXPECT_ANY_THROW(ZoneRecord::save(db(), QStringLiteral("A1"), Mode::Alter, unchecked)) << what;
+            EXPECT_ANY_THROW(ZoneRecord::save(session(), QStringLiteral("A1"), Mode::Alter, unchecked)) << what;
             expectSameRow(before, *ZoneRecord::read(db(), key), what);
         }
         for (const char* largest : {"9999999999,99", "-9999999999,99"}) {
             ZoneForm f = ZoneRecord::show(before);
             box(f) = QString::fromUtf8(largest);
             ASSERT_FALSE(ZoneRecord::validate(db(), QStringLiteral("A1"), f)) << largest;
-            ZoneRecord::save(db(), QStringLiteral("A1"), Mode::Alter, f);
+            ZoneRecord::save(session(), QStringLiteral("A1"), Mode::Alter, f);
             const db::Row saved = *ZoneRecord::read(db(), key);
             EXPECT_EQ(saved.money(column), Money::fromCents(largest[0] == '-' ? -999999999999 : 999999999999))
                 << largest;

@@ -97,7 +97,7 @@ TEST_P(ZoneRecordTest, SavedZonesShowAgainAndTheCondominiumCountsThem)
     form.saldoInicial = QStringLiteral("-12,555");
     form.saldoInicialFR = QString();
     ASSERT_FALSE(ZoneRecord::validate(db(), QStringLiteral("A1"), form));
-    const auto saved = ZoneRecord::save(db(), QStringLiteral("A1"), records::Mode::Insert, form);
+    const auto saved = ZoneRecord::save(session(), QStringLiteral("A1"), records::Mode::Insert, form);
     ASSERT_FALSE(saved.refusal);
     ASSERT_NE(saved.key.toLongLong(), 0);
     EXPECT_EQ(nZonas(QStringLiteral("A1")), 1);
@@ -113,11 +113,11 @@ TEST_P(ZoneRecordTest, SavedZonesShowAgainAndTheCondominiumCountsThem)
 
     ZoneForm altered = shown;
     altered.nome = QStringLiteral("Bloco Norte");
-    ASSERT_FALSE(ZoneRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, altered).refusal);
+    ASSERT_FALSE(ZoneRecord::save(session(), QStringLiteral("A1"), records::Mode::Alter, altered).refusal);
     EXPECT_EQ(zone(saved.key.toLongLong()).text(u"Nome"), QStringLiteral("Bloco Norte"));
     altered.codZona = 999999; // deleted by another workstation meanwhile
     altered.nome = QStringLiteral("Bloco Sul");
-    EXPECT_EQ(ZoneRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, altered).refusal.textId,
+    EXPECT_EQ(ZoneRecord::save(session(), QStringLiteral("A1"), records::Mode::Alter, altered).refusal.textId,
               txt::ZonaInexistente);
 
     EXPECT_FALSE(CondominiumState::structureLocked(db(), QStringLiteral("A1")));
@@ -158,7 +158,7 @@ TEST_P(ZoneRecordTest, DeletionIsRefusedWhileRowsNeedTheZoneAndTakesWhatIsLeftWi
     // Each reason in turn, the first of the order named; the message as shown.
     db().exec(QStringLiteral("INSERT INTO TAviso (CodCondominio, CodZona) VALUES ('A1', ?)"), zone);
     test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("   1"), z, Money::fromUnits(10));
-    auto r = ZoneRecord::remove(db(), z);
+    auto r = ZoneRecord::remove(session(), z);
     EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
     EXPECT_EQ(r.refusal.textId, txt::ExistemAvisosComEstaZonaAssociada);
     EXPECT_EQ(records::deletionRefusalText(r.refusal.textId, 0),
@@ -174,7 +174,7 @@ TEST_P(ZoneRecordTest, DeletionIsRefusedWhileRowsNeedTheZoneAndTakesWhatIsLeftWi
               {despesa, z, Money::fromUnits(40)});
     db().exec(QStringLiteral("INSERT INTO TLinhasDespesa (CodDespesa, CodZona, Valor) VALUES (?, ?, ?)"),
               {despesa, z, Money::fromUnits(-40)});
-    EXPECT_EQ(ZoneRecord::remove(db(), z).refusal.textId, txt::ExistemDespesasOuReceitasComEsta_12246);
+    EXPECT_EQ(ZoneRecord::remove(session(), z).refusal.textId, txt::ExistemDespesasOuReceitasComEsta_12246);
     EXPECT_EQ(count(QStringLiteral("TLinhasDespesa")), 2);
     db().exec(QStringLiteral("DELETE FROM TLinhasDespesa"));
 
@@ -204,15 +204,15 @@ TEST_P(ZoneRecordTest, DeletionIsRefusedWhileRowsNeedTheZoneAndTakesWhatIsLeftWi
     db().exec(QStringLiteral("INSERT INTO TOrcSegFrac (CodCondominio, CodFraccao, CodActSeguro, CodZona) "
                              "VALUES ('A1', '   9', 1, ?)"),
               zone);
-    r = ZoneRecord::remove(db(), z);
+    r = ZoneRecord::remove(session(), z);
     EXPECT_EQ(r.outcome, records::Result::Outcome::Done);
     EXPECT_FALSE(ZoneRecord::read(db(), z));
     EXPECT_EQ(count(QStringLiteral("TOrcFraccao")), 1);
     for (const char* table : {"TOrcRubrica", "TOrcFraccaoFR", "TOrcZona", "TOrcSegFrac"})
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
     EXPECT_EQ(nZonas(QStringLiteral("A1")), 1);
-    EXPECT_EQ(ZoneRecord::remove(db(), z).outcome, records::Result::Outcome::Missing);
-    EXPECT_EQ(ZoneRecord::remove(db(), z).refusal.textId, txt::ZonaInexistente);
+    EXPECT_EQ(ZoneRecord::remove(session(), z).outcome, records::Result::Outcome::Missing);
+    EXPECT_EQ(ZoneRecord::remove(session(), z).refusal.textId, txt::ZonaInexistente);
 }
 
 LUMIRO_BOTH_ENGINES(ZoneRecordTest);

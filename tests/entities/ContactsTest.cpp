@@ -31,7 +31,7 @@ protected:
         f.codTipo = type;
         f.telefone = phones;
         f.obs = notes;
-        const records::Result r = ContactRecord::save(db(), Mode::Insert, f);
+        const records::Result r = ContactRecord::save(session(), Mode::Insert, f);
         EXPECT_TRUE(r.isDone()) << name.toStdString();
         return r.key.toLongLong();
     }
@@ -101,7 +101,7 @@ TEST_P(ContactsTest, TheRecordChecksNameAndTypeAndSavesTrimmed)
     f.nContribuinte = QStringLiteral(" 501 ");
     f.email = QStringLiteral(" gas@norte.pt ");
     f.formaTratamento = QStringLiteral("Sr.");
-    const records::Result saved = ContactRecord::save(db(), Mode::Insert, f);
+    const records::Result saved = ContactRecord::save(session(), Mode::Insert, f);
     ASSERT_TRUE(saved.isDone());
     const std::int64_t gas = saved.key.toLongLong();
     ContactForm shown = ContactRecord::show(*ContactRecord::read(db(), gas));
@@ -117,23 +117,23 @@ TEST_P(ContactsTest, TheRecordChecksNameAndTypeAndSavesTrimmed)
     other.codTipo = construtor_;
     const records::Refusal repeated{txt::NomeJaExistenteNaoSaoPermitidos, entities::ContactField::Nome};
     EXPECT_EQ(ContactRecord::checkName(db(), other.nome, 0), repeated);
-    EXPECT_EQ(ContactRecord::save(db(), Mode::Insert, other).refusal, repeated);
+    EXPECT_EQ(ContactRecord::save(session(), Mode::Insert, other).refusal, repeated);
     shown.nome = QStringLiteral("gás norte");
-    EXPECT_TRUE(ContactRecord::save(db(), Mode::Alter, shown).isDone());
+    EXPECT_TRUE(ContactRecord::save(session(), Mode::Alter, shown).isDone());
 
     // A type removed since it was chosen: the contact keeps its type; a new
     // contact needs another.
     const std::int64_t gone = test::RowBuilder(QStringLiteral("TTipo")).set(QStringLiteral("Descricao"), "Efémero").insert(db(), QStringLiteral("CodTipo"));
     db().exec(QStringLiteral("DELETE FROM TTipo WHERE CodTipo = ?"), {gone});
     shown.codTipo = gone;
-    EXPECT_TRUE(ContactRecord::save(db(), Mode::Alter, shown).isDone());
+    EXPECT_TRUE(ContactRecord::save(session(), Mode::Alter, shown).isDone());
     EXPECT_EQ(ContactRecord::read(db(), gas)->integer(u"CodTipo"), servicos_);
     other.nome = QStringLiteral("Novo");
     other.codTipo = gone;
-    EXPECT_EQ(ContactRecord::save(db(), Mode::Insert, other).refusal.textId, txt::NomeETipoSaoCamposDe);
+    EXPECT_EQ(ContactRecord::save(session(), Mode::Insert, other).refusal.textId, txt::NomeETipoSaoCamposDe);
 
     db().exec(QStringLiteral("DELETE FROM TContacto WHERE CodContacto = ?"), {gas});
-    EXPECT_EQ(ContactRecord::save(db(), Mode::Alter, shown), records::Result::missing(txt::ContactoInexistente));
+    EXPECT_EQ(ContactRecord::save(session(), Mode::Alter, shown), records::Result::missing(txt::ContactoInexistente));
 }
 
 TEST_P(ContactsTest, LinksAreMadeOnceAndUnlinkingKeepsTheContact)
@@ -142,26 +142,26 @@ TEST_P(ContactsTest, LinksAreMadeOnceAndUnlinkingKeepsTheContact)
     // Two contacts of one name are told apart by their keys.
     db().exec(QStringLiteral("INSERT INTO TContacto (Nome, CodTipo) VALUES ('Obras Lda', ?)"), {construtor_});
 
-    EXPECT_EQ(ContactLinks::link(db(), QStringLiteral("A1 "), obras), ContactLinks::Outcome::Linked);
-    EXPECT_EQ(ContactLinks::link(db(), QStringLiteral("A1"), obras), ContactLinks::Outcome::AlreadyLinked);
-    EXPECT_EQ(ContactLinks::link(db(), QStringLiteral("B2"), obras), ContactLinks::Outcome::Linked);
-    EXPECT_EQ(ContactLinks::link(db(), QStringLiteral("A1"), 9999), ContactLinks::Outcome::Missing);
+    EXPECT_EQ(ContactLinks::link(session(), QStringLiteral("A1 "), obras), ContactLinks::Outcome::Linked);
+    EXPECT_EQ(ContactLinks::link(session(), QStringLiteral("A1"), obras), ContactLinks::Outcome::AlreadyLinked);
+    EXPECT_EQ(ContactLinks::link(session(), QStringLiteral("B2"), obras), ContactLinks::Outcome::Linked);
+    EXPECT_EQ(ContactLinks::link(session(), QStringLiteral("A1"), 9999), ContactLinks::Outcome::Missing);
     EXPECT_EQ(links(obras), 2);
 
     // Deleting a linked contact is refused; the refusal ends "Não pode ser
     // eliminado!".
-    EXPECT_EQ(ContactRecord::remove(db(), obras),
+    EXPECT_EQ(ContactRecord::remove(session(), obras),
               records::Result::refused(records::Refusal(txt::ExistemCondominiosComEsteContacto)));
     EXPECT_EQ(records::deletionRefusalText(txt::ExistemCondominiosComEsteContacto, 0, txt::NaoPodeSerEliminado),
               QStringLiteral("Existem condomínios com este contacto associado!\n Não pode ser eliminado!"));
 
-    EXPECT_TRUE(ContactLinks::unlink(db(), QStringLiteral("A1"), obras).isDone());
-    EXPECT_EQ(ContactLinks::unlink(db(), QStringLiteral("A1"), obras), records::Result::missing(txt::ContactoInexistente));
+    EXPECT_TRUE(ContactLinks::unlink(session(), QStringLiteral("A1"), obras).isDone());
+    EXPECT_EQ(ContactLinks::unlink(session(), QStringLiteral("A1"), obras), records::Result::missing(txt::ContactoInexistente));
     EXPECT_TRUE(ContactRecord::read(db(), obras));
     EXPECT_EQ(links(obras), 1);
-    ASSERT_TRUE(ContactLinks::unlink(db(), QStringLiteral("B2"), obras).isDone());
-    EXPECT_TRUE(ContactRecord::remove(db(), obras).isDone());
-    EXPECT_EQ(ContactRecord::remove(db(), obras), records::Result::missing(txt::ContactoInexistente));
+    ASSERT_TRUE(ContactLinks::unlink(session(), QStringLiteral("B2"), obras).isDone());
+    EXPECT_TRUE(ContactRecord::remove(session(), obras).isDone());
+    EXPECT_EQ(ContactRecord::remove(session(), obras), records::Result::missing(txt::ContactoInexistente));
 }
 
 LUMIRO_BOTH_ENGINES(ContactsTest);

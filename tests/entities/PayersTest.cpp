@@ -25,7 +25,7 @@ protected:
         PayerForm f = PayerRecord::blank();
         f.nome = name;
         f.nContribuinte = nif;
-        const records::Result r = PayerRecord::save(db(), Mode::Insert, f, 0);
+        const records::Result r = PayerRecord::save(session(), Mode::Insert, f);
         EXPECT_TRUE(r.isDone()) << name.toStdString();
         return r.key.toLongLong();
     }
@@ -92,7 +92,7 @@ TEST_P(PayersTest, PaymentFormsExchangeMultibancoAndDirectDebit)
     for (int i = 0; i < 8; ++i) {
         PayerForm f = form(ana);
         f.pagamento = positions[i];
-        ASSERT_TRUE(PayerRecord::save(db(), Mode::Alter, f, 0).isDone());
+        ASSERT_TRUE(PayerRecord::save(session(), Mode::Alter, f).isDone());
         EXPECT_EQ(row(ana).text(u"Referencia"), QString::fromLatin1(codes[i]));
         EXPECT_EQ(form(ana).pagamento, positions[i]);
     }
@@ -121,7 +121,7 @@ TEST_P(PayersTest, TheDocumentIsCheckedByItsKindAndStoredWithoutPlaceholders)
         PayerForm f = form(ana);
         f.tipoDoc = c.kind;
         f.biPagador = QString::fromLatin1(c.box);
-        const records::Result r = PayerRecord::save(db(), Mode::Alter, f, 0);
+        const records::Result r = PayerRecord::save(session(), Mode::Alter, f);
         if (c.refusal != 0) {
             EXPECT_EQ(r, records::Result::refused({c.refusal, PayerField::Documento})) << c.box;
             continue;
@@ -200,7 +200,7 @@ TEST_P(PayersTest, ASaveWritesTheBoxesAsStoredAndKeepsTypeAndProxyByKey)
     f.nConta = QStringLiteral("0012345_____");
     f.conjuge = QStringLiteral(" Rui ");
     f.dtNascimento = QStringLiteral("02-01-1980");
-    const std::int64_t ana = PayerRecord::save(db(), Mode::Insert, f, 0).key.toLongLong();
+    const std::int64_t ana = PayerRecord::save(session(), Mode::Insert, f).key.toLongLong();
     const db::Row r = row(ana);
     EXPECT_EQ(r.text(u"Nome"), QStringLiteral("Ana Lima"));
     EXPECT_EQ(r.integer(u"CodTipo"), tipo);
@@ -227,7 +227,7 @@ TEST_P(PayersTest, ASaveWritesTheBoxesAsStoredAndKeepsTypeAndProxyByKey)
     typed.tipo = QStringLiteral("senhorio");
     typed.codProcurador = 0;
     typed.procurador = QStringLiteral("Ninguém");
-    ASSERT_TRUE(PayerRecord::save(db(), Mode::Alter, typed, 0).isDone());
+    ASSERT_TRUE(PayerRecord::save(session(), Mode::Alter, typed).isDone());
     EXPECT_EQ(row(ana).integer(u"CodTipo"), tipo);
     EXPECT_EQ(row(ana).integer(u"CodProcurador"), 0);
     // Renaming asks; changing only the letter case does not.
@@ -243,7 +243,7 @@ TEST_P(PayersTest, ADeletionIsRefusedByWhatNamesThePayerInOrder)
 {
     test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"));
     const std::int64_t ana = add(QStringLiteral("Ana"));
-    const auto refusal = [&] { return PayerRecord::remove(db(), ana).refusal.textId; };
+    const auto refusal = [&] { return PayerRecord::remove(session(), ana).refusal.textId; };
     fraction(QStringLiteral("A1"), QStringLiteral("   1"), add(QStringLiteral("Dono")), ana);
     EXPECT_EQ(refusal(), txt::ExistemFraccoesComEstePagadorAssociado);
     test::RowBuilder(QStringLiteral("TCredito")).set(QStringLiteral("CodPagador"), ana).insert(db(), QStringLiteral("CodCredito"));
@@ -258,13 +258,13 @@ TEST_P(PayersTest, ADeletionIsRefusedByWhatNamesThePayerInOrder)
     // A notice without a fraction and an authorisation keep a payer too.
     const std::int64_t eva = add(QStringLiteral("Eva"));
     test::RowBuilder(QStringLiteral("TAdcsPagadores")).set(QStringLiteral("IdEntidade"), eva).set(QStringLiteral("CodCondominio"), "A1").insert(db());
-    EXPECT_EQ(PayerRecord::remove(db(), eva).refusal.textId, txt::ExistemAutorizacoesDeDebitoDirectoCom);
+    EXPECT_EQ(PayerRecord::remove(session(), eva).refusal.textId, txt::ExistemAutorizacoesDeDebitoDirectoCom);
     test::RowBuilder(QStringLiteral("TAviso")).set(QStringLiteral("CodPagador"), eva).set(QStringLiteral("CodFraccao"), db::Value()).insert(db(), QStringLiteral("CodAviso"));
-    EXPECT_EQ(PayerRecord::remove(db(), eva).refusal.textId, txt::ExistemAvisosComEstePagadorAssociado);
+    EXPECT_EQ(PayerRecord::remove(session(), eva).refusal.textId, txt::ExistemAvisosComEstePagadorAssociado);
 
     const std::int64_t rui = add(QStringLiteral("Rui"));
-    EXPECT_TRUE(PayerRecord::remove(db(), rui).isDone());
-    EXPECT_EQ(PayerRecord::remove(db(), rui), records::Result::missing(txt::PagadorInexistente));
+    EXPECT_TRUE(PayerRecord::remove(session(), rui).isDone());
+    EXPECT_EQ(PayerRecord::remove(session(), rui), records::Result::missing(txt::PagadorInexistente));
 }
 
 TEST_P(PayersTest, APayersFractionsGroupedByCondominium)

@@ -25,13 +25,13 @@ protected:
         ProxyForm f;
         f.nome = name;
         f.nContribuinte = nif;
-        return ProxyRecord::save(db(), Mode::Insert, f).key.toLongLong();
+        return ProxyRecord::save(session(), Mode::Insert, f).key.toLongLong();
     }
     std::int64_t thirdParty(const QString& name)
     {
         ThirdPartyForm f;
         f.nome = name;
-        return ThirdPartyRecord::save(db(), Mode::Insert, f).key.toLongLong();
+        return ThirdPartyRecord::save(session(), Mode::Insert, f).key.toLongLong();
     }
 };
 
@@ -44,7 +44,7 @@ TEST_P(ProxiesThirdPartiesTest, AProxyKeepsItsThirdAddressAndStaysWhileAPayerNam
     ProxyForm f = ProxyRecord::show(*ProxyRecord::read(db(), silva));
     EXPECT_EQ(f.nome, QStringLiteral("Silva"));
     f.email = QStringLiteral("novo@x.pt");
-    ASSERT_TRUE(ProxyRecord::save(db(), Mode::Alter, f).isDone());
+    ASSERT_TRUE(ProxyRecord::save(session(), Mode::Alter, f).isDone());
     const auto row = ProxyRecord::read(db(), silva);
     EXPECT_EQ(row->text(u"Email2"), QStringLiteral("antigo@x.pt"));
     EXPECT_EQ(row->text(u"Email"), QStringLiteral("novo@x.pt"));
@@ -59,10 +59,10 @@ TEST_P(ProxiesThirdPartiesTest, AProxyKeepsItsThirdAddressAndStaysWhileAPayerNam
     EXPECT_EQ(ProxyRecord::validate(db(), other).textId, txt::NDeContribuinteJaExistenteNao);
 
     test::RowBuilder(QStringLiteral("TPagador")).set(QStringLiteral("Nome"), "Ana").set(QStringLiteral("CodProcurador"), silva).insert(db(), QStringLiteral("CodPagador"));
-    EXPECT_EQ(ProxyRecord::remove(db(), silva), records::Result::refused(records::Refusal(txt::ExistemPagadoresComEsteProcurador)));
+    EXPECT_EQ(ProxyRecord::remove(session(), silva), records::Result::refused(records::Refusal(txt::ExistemPagadoresComEsteProcurador)));
     const std::int64_t costa = proxy(QStringLiteral("Costa"));
-    EXPECT_TRUE(ProxyRecord::remove(db(), costa).isDone());
-    EXPECT_EQ(ProxyRecord::remove(db(), costa), records::Result::missing(txt::ProcuradorInexistente));
+    EXPECT_TRUE(ProxyRecord::remove(session(), costa).isDone());
+    EXPECT_EQ(ProxyRecord::remove(session(), costa), records::Result::missing(txt::ProcuradorInexistente));
 
     // The list by tax number and by notes.
     proxy(QStringLiteral("Abreu"), QStringLiteral("100"));
@@ -88,7 +88,7 @@ TEST_P(ProxiesThirdPartiesTest, TheCommissionIsReadByItsBox)
         EXPECT_EQ(text, QString::fromLatin1(c.left)) << c.typed;
         ThirdPartyForm f = ThirdPartyRecord::show(db(), *ThirdPartyRecord::read(db(), obras));
         f.comissao = QString::fromLatin1(c.typed);
-        const records::Result r = ThirdPartyRecord::save(db(), Mode::Alter, f);
+        const records::Result r = ThirdPartyRecord::save(session(), Mode::Alter, f);
         if (c.refusal) {
             EXPECT_EQ(r, records::Result::refused({c.refusal, ThirdPartyField::Comissao})) << c.typed;
             continue;
@@ -108,7 +108,7 @@ TEST_P(ProxiesThirdPartiesTest, AThirdPartysTypeNibAndTheReferencesThatKeepIt)
     EXPECT_EQ(ThirdPartyRecord::validate(db(), f), records::Refusal(txt::TipoDeContactoInexistente, ThirdPartyField::Tipo));
     f.tipo = QStringLiteral("construtor");
     f.nib = QStringLiteral("003500001234567890____");
-    const std::int64_t key = ThirdPartyRecord::save(db(), Mode::Insert, f).key.toLongLong();
+    const std::int64_t key = ThirdPartyRecord::save(session(), Mode::Insert, f).key.toLongLong();
     const auto row = ThirdPartyRecord::read(db(), key);
     EXPECT_EQ(row->integer(u"CodTipo"), db().scalar(QStringLiteral("SELECT CodTipo FROM TTipo WHERE Descricao = 'Construtor'")).toInt());
     EXPECT_EQ(row->text(u"NIB"), QStringLiteral("003500001234567890"));
@@ -117,13 +117,13 @@ TEST_P(ProxiesThirdPartiesTest, AThirdPartysTypeNibAndTheReferencesThatKeepIt)
     // Used only by an occurrence, or only by equipment, or by an expense.
     const std::int64_t a = thirdParty(QStringLiteral("A"));
     test::RowBuilder(QStringLiteral("TOcorrencia")).set(QStringLiteral("CodFornecedor"), a).insert(db(), QStringLiteral("idOcorrencia"));
-    EXPECT_EQ(ThirdPartyRecord::remove(db(), a).refusal.textId, txt::ExistemOcorrenciasOuEquipamentosComEste);
+    EXPECT_EQ(ThirdPartyRecord::remove(session(), a).refusal.textId, txt::ExistemOcorrenciasOuEquipamentosComEste);
     const std::int64_t b = thirdParty(QStringLiteral("B"));
     test::RowBuilder(QStringLiteral("TEquipamento")).set(QStringLiteral("CodEquipamento"), "E1").set(QStringLiteral("CodFornecedor"), b).insert(db());
-    EXPECT_EQ(ThirdPartyRecord::remove(db(), b).refusal.textId, txt::ExistemOcorrenciasOuEquipamentosComEste);
+    EXPECT_EQ(ThirdPartyRecord::remove(session(), b).refusal.textId, txt::ExistemOcorrenciasOuEquipamentosComEste);
     test::RowBuilder(QStringLiteral("TDespesa")).set(QStringLiteral("CodFornecedor"), b).insert(db(), QStringLiteral("CodDespesa"));
-    EXPECT_EQ(ThirdPartyRecord::remove(db(), b).refusal.textId, txt::ExistemDespesasOuReceitasComEste);
-    EXPECT_TRUE(ThirdPartyRecord::remove(db(), key).isDone());
+    EXPECT_EQ(ThirdPartyRecord::remove(session(), b).refusal.textId, txt::ExistemDespesasOuReceitasComEste);
+    EXPECT_TRUE(ThirdPartyRecord::remove(session(), key).isDone());
 
     // "Começa" and a type filter that leaves out third parties without one.
     const auto names = [&](entities::ThirdPartyList::Field field, lists::Condition c, const QString& v) {

@@ -11,7 +11,7 @@
 namespace lumiro::condominiums::ui {
 
 ZoneWindow::ZoneWindow(Session& session, records::Mode mode, Opening opening, QWidget* parent)
-    : RecordWindow(session, mode,
+    : RecordFrame(session, mode,
                    {.objectName = QStringLiteral("frmZona"),
                     .captionText = txt::Zona,
                     .modeCaptions = {txt::InserirZona, txt::AlterarZona, txt::EliminarZona, txt::ConsultarZona},
@@ -23,7 +23,7 @@ ZoneWindow::ZoneWindow(Session& session, records::Mode mode, Opening opening, QW
                     .saveLocation = QStringLiteral("1412"),
                     .removeLocation = QStringLiteral("1412"),
                     .cancelLocation = QStringLiteral("1412")},
-                   parent)
+                  ZoneRecord(session, opening.condominium, opening.condominiumAddress), parent)
     , opening_(std::move(opening))
 {
     using namespace lumiro::ui;
@@ -45,27 +45,25 @@ ZoneWindow::ZoneWindow(Session& session, records::Mode mode, Opening opening, QW
     layout->addLayout(commandRow());
     resize(480, 260);
 
-    bind(ZoneField::Nome, boxes_.text(nome, &ZoneForm::nome));
-    bind(ZoneField::Morada, boxes_.text(morada, &ZoneForm::morada));
-    bind(ZoneField::SaldoInicial, boxes_.text(saldo, &ZoneForm::saldoInicial));
-    bind(ZoneField::SaldoInicialFR, boxes_.text(saldoFR, &ZoneForm::saldoInicialFR));
+    bind(ZoneField::Nome, boxes().text(nome, &ZoneForm::nome));
+    bind(ZoneField::Morada, boxes().text(morada, &ZoneForm::morada));
+    bind(ZoneField::SaldoInicial, boxes().text(saldo, &ZoneForm::saldoInicial));
+    bind(ZoneField::SaldoInicialFR, boxes().text(saldoFR, &ZoneForm::saldoInicialFR));
     setHomeField(ZoneField::Nome);
     onLeave(nome, QStringLiteral("1415"), [this, nome] {
-        return ZoneRecord::checkName(session_.db(), opening_.condominium, nome->text(), shown_.codZona);
+        return ZoneRecord::checkName(session_.db(), opening_.condominium, nome->text(), shown().codZona);
     });
     for (auto [box, field] : {std::pair{saldo, ZoneField::SaldoInicial}, std::pair{saldoFR, ZoneField::SaldoInicialFR}})
         onLeaveCorrecting(box, QStringLiteral("1262"),
                           [field = field](QString& text) { return ZoneRecord::checkBalance(text, field); });
 
-    run(QStringLiteral("1402"),
-        [this] { locked_ = CondominiumState::structureLocked(session_.db(), opening_.condominium); });
     start(opening_.browseKeys, QString::number(opening_.key));
 }
 
-void ZoneWindow::display(const ZoneForm& form)
+void ZoneWindow::showing(const ZoneForm&)
 {
-    shown_ = form;
-    boxes_.write(form);
+    // The balances of a zone of an active condominium are fixed.
+    locked_ = CondominiumState::structureLocked(session_.db(), opening_.condominium);
 }
 
 void ZoneWindow::applyEnabling()
@@ -73,37 +71,6 @@ void ZoneWindow::applyEnabling()
     RecordWindow::applyEnabling();
     for (ZoneField f : {ZoneField::SaldoInicial, ZoneField::SaldoInicialFR})
         boxOf(f)->setEnabled(editable() && !locked_);
-}
-
-bool ZoneWindow::showKey(const QString& key)
-{
-    const auto row = ZoneRecord::read(session_.db(), key.toLongLong());
-    if (!row)
-        return false;
-    display(ZoneRecord::show(*row));
-    locked_ = CondominiumState::structureLocked(session_.db(), row->text(u"CodCondominio"));
-    return true;
-}
-
-records::Refusal ZoneWindow::checkSave()
-{
-    ZoneForm form = boxes_.read(shown_);
-    const records::Refusal refusal = ZoneRecord::validate(session_.db(), opening_.condominium, form);
-    boxes_.write(form);
-    return refusal;
-}
-
-records::Result ZoneWindow::writeRecord()
-{
-    return ZoneRecord::save(session_.db(), opening_.condominium, mode(), boxes_.read(shown_));
-}
-
-records::Result ZoneWindow::removeRecord()
-{
-    const records::Result result = ZoneRecord::remove(session_.db(), shown_.codZona);
-    if (result.isDone())
-        shown_ = {};
-    return result;
 }
 
 } // namespace lumiro::condominiums::ui

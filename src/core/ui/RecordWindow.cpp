@@ -103,13 +103,15 @@ RecordWindow::RecordWindow(Session& session, records::Mode mode, Setup setup, QW
     maintenance_->setObjectName(QStringLiteral("Manutencao"));
     void (RecordWindow::*const steps[])() = {&RecordWindow::save, &RecordWindow::remove, &RecordWindow::cancel};
     if (setup_.shape == Shape::Toolbar) {
+        const int saveCaption = setup_.saveCaption != 0 ? setup_.saveCaption : int(txt::Gravar);
         commands_ = addCommands(maintenance_,
-                                QStringList{session.text(txt::Gravar), session.text(txt::Eliminar),
+                                QStringList{session.text(saveCaption), session.text(txt::Eliminar),
                                             session.text(txt::Limpar)}
                                     + setup_.extraCommands,
-                                QStringList{QStringLiteral("Gravar"), QStringLiteral("Eliminar"), QStringLiteral("Limpar")}
+                                QStringList{setup_.saveName.isEmpty() ? QStringLiteral("Gravar") : setup_.saveName,
+                                            QStringLiteral("Eliminar"), QStringLiteral("Limpar")}
                                     + setup_.extraCommandNames);
-        const int tips[] = {txt::Gravar, txt::Eliminar, txt::Cancelar};
+        const int tips[] = {saveCaption, txt::Eliminar, txt::Cancelar};
         for (int c = Save; c <= Clear; ++c) {
             commands_[std::size_t(c)]->setToolTip(session.text(tips[c]));
             connect(commands_[std::size_t(c)], &QAction::triggered, this, steps[c]);
@@ -189,6 +191,17 @@ void RecordWindow::setMode(records::Mode mode)
     mode_ = mode;
 }
 
+void RecordWindow::enterExtraMode(records::Mode mode)
+{
+    mode_ = mode;
+    extra_ = setup_.extraMode.has_value();
+}
+
+records::ModeRules RecordWindow::rules() const
+{
+    return extra_ ? setup_.extraMode->rules : records::rulesOf(mode_);
+}
+
 void RecordWindow::setEditable(bool on)
 {
     editable_ = on;
@@ -197,9 +210,9 @@ void RecordWindow::setEditable(bool on)
 
 void RecordWindow::applyMode()
 {
-    const records::ModeRules rules = records::rulesOf(mode_);
+    const records::ModeRules rules = this->rules();
     editable_ = rules.editable;
-    const int caption = setup_.modeCaptions[std::size_t(mode_)];
+    const int caption = extra_ ? setup_.extraMode->caption : setup_.modeCaptions[std::size_t(mode_)];
     if (caption != 0)
         setWindowTitle(session_.text(caption));
     navigation_->setVisible(setup_.browsing && rules.browse);
@@ -210,13 +223,16 @@ void RecordWindow::applyMode()
 
 void RecordWindow::updateEnabling()
 {
-    const records::ModeRules rules = records::rulesOf(mode_);
+    const records::ModeRules rules = this->rules();
+    // A mode that saves fields it does not unlock saves while they stay
+    // locked; in the others the save follows the fields.
+    const bool saves = rules.save && (editable_ || !rules.editable);
     if (setup_.shape == Shape::Toolbar) {
-        command(Save)->setEnabled(rules.save && editable_);
+        command(Save)->setEnabled(saves);
         command(Delete)->setEnabled(rules.remove);
         command(Clear)->setEnabled(rules.clear && editable_);
     } else {
-        buttons_[Save]->setVisible(rules.save && editable_);
+        buttons_[Save]->setVisible(saves);
         buttons_[Delete]->setVisible(rules.remove);
     }
     applyEnabling();
@@ -281,10 +297,8 @@ bool RecordWindow::refuse(const records::Refusal& refusal)
     if (!refusal)
         return false;
     const Raised guard(checking_);
-    if (refusal.message.isEmpty())
-        warn(refusal.textId);
-    else
-        mostraMensagem(this, refusal.message, MessageKind::Warning, session_.languageOffset);
+    mostraMensagem(this, refusal.message.isEmpty() ? session_.text(refusal.textId) : refusal.message, refusal.kind,
+                   session_.languageOffset);
     const Binding b = bindings_.value(refusal.field);
     if (!b.box)
         return true;
@@ -356,8 +370,11 @@ void RecordWindow::save()
         if (refuse(checkSave()) || !asksBeforeSaving())
             return;
         const bool inserting = mode_ == records::Mode::Insert;
-        if (!confirms(this, session_, inserting ? records::Confirmation::Insert : records::Confirmation::Alter,
-                      inserting ? setup_.insertQuestion : setup_.alterQuestion))
+        const bool asked = extra_ ? confirms(this, session_, setup_.extraMode->confirmation, setup_.extraMode->question)
+                                  : confirms(this, session_,
+                                             inserting ? records::Confirmation::Insert : records::Confirmation::Alter,
+                                             inserting ? setup_.insertQuestion : setup_.alterQuestion);
+        if (!asked)
             return;
         const records::Result result = writeRecord();
         if (reportsFailure(result, false))
@@ -417,8 +434,14 @@ void RecordWindow::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QWidget* f = QApplication::focusWidget();
         if (!qobject_cast<QPlainTextEdit*>(f) && !qobject_cast<QTextEdit*>(f)) {
-            if (!refused_)
-                focusNextChild();
+            if (refused_)
+                return;
+            if (QWidget* next = nextOnEnter(f)) {
+                if (next->isEnabled())
+                    next->setFocus();
+                return;
+            }
+            focusNextChild();
             return;
         }
     }

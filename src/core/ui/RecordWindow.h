@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -55,6 +56,16 @@ public:
     enum class Shape { Toolbar, Buttons };
     enum Command { Save = 0, Delete = 1, Clear = 2 };
 
+    // A mode of the record's own beyond the four (a launch that writes the
+    // row shown from fields it does not unlock): its caption, what it
+    // allows, and the confirmation and question of its save.
+    struct ExtraMode {
+        int caption = 0;
+        records::ModeRules rules{};
+        records::Confirmation confirmation = records::Confirmation::Alter;
+        int question = 0; // 0: the standard question of the confirmation
+    };
+
     struct Setup {
         QString objectName{}; // "frmZona"
         int captionText = 0; // the window's caption before the mode's
@@ -62,6 +73,9 @@ public:
         Shape shape = Shape::Toolbar;
         QStringList extraCommands{}; // further toolbar captions after the three
         QStringList extraCommandNames{}; // and their object names
+        int saveCaption = 0; // the save command's caption (0: "Gravar")
+        QString saveName{}; // and its object name (empty: "Gravar")
+        std::optional<ExtraMode> extraMode{}; // a mode of the record's own
         bool cancelButton = true; // Buttons: "Cancelar" between "Eliminar" and "Sair"
         bool browsing = true; // the navigation toolbar in alter and consult
         bool browsingShowsReadOnly = true; // a browsed row is only shown
@@ -80,7 +94,12 @@ public:
 
     RecordWindow(Session& session, records::Mode mode, Setup setup, QWidget* parent = nullptr);
 
+    // The mode the record is written in (an extra mode writes as its
+    // underlying mode), and whether the window is in its extra mode.
     records::Mode mode() const { return mode_; }
+    bool inExtraMode() const { return extra_; }
+    // What the mode allows: the extra mode's rules in it.
+    records::ModeRules rules() const;
     records::Browser& browser() { return browser_; }
     // Whether the fields take input: the mode's rule, until browsing.
     bool editable() const { return editable_; }
@@ -184,6 +203,15 @@ protected:
 
     // Changes the mode (an insertion that goes on altering its new row).
     void setMode(records::Mode mode);
+    // Opens the window in its extra mode, writing as `mode`: before start().
+    void enterExtraMode(records::Mode mode);
+    // The box Enter moves to from `from`, when the record has an order of
+    // its own; none: the next in the tab order (as Tab).
+    virtual QWidget* nextOnEnter(QWidget* from) const
+    {
+        (void)from;
+        return nullptr;
+    }
     // Whether the fields take input, beyond the mode's rule (a record's own
     // state); refreshes the enabling.
     void setEditable(bool on);
@@ -215,6 +243,7 @@ private:
     bool reportsFailure(const records::Result& result, bool deleting);
 
     records::Mode mode_;
+    bool extra_ = false;
     records::Browser browser_;
     bool editable_ = false;
     bool checking_ = false;

@@ -53,7 +53,7 @@ lumiro::ui::ListWindow::Setup contactListSetup(const Session& s)
 
 ContactWindow::ContactWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
                              Opening opening, mail::Mailer* mailer, QWidget* parent)
-    : RecordWindow(session, mode,
+    : RecordFrame(session, mode,
                    {.objectName = QStringLiteral("frmContacto"),
                     .modeCaptions = {txt::InserirContacto, txt::AlterarContacto, txt::EliminarContacto,
                                      txt::ConsultarContacto},
@@ -66,7 +66,7 @@ ContactWindow::ContactWindow(Session& session, lumiro::ui::WindowRegistry* regis
                     .saveLocation = QStringLiteral("frmContacto"),
                     .removeLocation = QStringLiteral("frmContacto"),
                     .cancelLocation = QStringLiteral("frmContacto")},
-                   parent)
+                  ContactRecord(session, opening.condominium), parent)
     , registry_(registry)
     , opening_(std::move(opening))
     , mailer_(mailer)
@@ -113,24 +113,24 @@ ContactWindow::ContactWindow(Session& session, lumiro::ui::WindowRegistry* regis
     layout->addLayout(fields);
     resize(520, 520);
 
-    boxes_.add([this](ContactForm& f) { f.formaTratamento = tratamento_->currentText(); },
+    boxes().add([this](ContactForm& f) { f.formaTratamento = tratamento_->currentText(); },
                [this](const ContactForm& f) { tratamento_->setCurrentIndex(tratamento_->findText(f.formaTratamento)); });
-    boxes_.text(nome, &ContactForm::nome);
-    boxes_.add([this](ContactForm& f) { f.codTipo = tipo_->currentIndex() < 0 ? 0 : tipo_->currentData().toLongLong(); },
+    boxes().text(nome, &ContactForm::nome);
+    boxes().add([this](ContactForm& f) { f.codTipo = tipo_->currentIndex() < 0 ? 0 : tipo_->currentData().toLongLong(); },
                [this](const ContactForm& f) { tipo_->setCurrentIndex(tipo_->findData(qlonglong(f.codTipo))); });
-    boxes_.text(contribuinte, &ContactForm::nContribuinte);
-    boxes_.text(morada, &ContactForm::morada);
-    boxes_.text(telefones, &ContactForm::telefone);
-    boxes_.text(obs, &ContactForm::obs);
-    boxes_.text(emails_[0], &ContactForm::email);
-    boxes_.text(emails_[1], &ContactForm::email1);
-    boxes_.text(emails_[2], &ContactForm::email2);
+    boxes().text(contribuinte, &ContactForm::nContribuinte);
+    boxes().text(morada, &ContactForm::morada);
+    boxes().text(telefones, &ContactForm::telefone);
+    boxes().text(obs, &ContactForm::obs);
+    boxes().text(emails_[0], &ContactForm::email);
+    boxes().text(emails_[1], &ContactForm::email1);
+    boxes().text(emails_[2], &ContactForm::email2);
     entries_ = {tratamento_, contribuinte, morada, telefones, obs, emails_[0], emails_[1], emails_[2], cmdTipo_};
     bind(ContactField::Nome, nome);
     bind(ContactField::Tipo, tipo_);
     setHomeField(ContactField::Nome);
     onLeave(nome, QStringLiteral("frmContacto"),
-            [this, nome] { return ContactRecord::checkName(session_.db(), nome->text(), shown_.codContacto); });
+            [this, nome] { return ContactRecord::checkName(session_.db(), nome->text(), shown().codContacto); });
     for (QComboBox* combo : {tratamento_, tipo_})
         combo->installEventFilter(this);
     connect(cmdTipo_, &QPushButton::clicked, this, &ContactWindow::pickType);
@@ -151,21 +151,6 @@ void ContactWindow::fillTypes()
     tipo_->setCurrentIndex(tipo_->findData(qlonglong(chosen)));
 }
 
-void ContactWindow::display(const ContactForm& form)
-{
-    shown_ = form;
-    boxes_.write(form);
-}
-
-bool ContactWindow::showKey(const QString& key)
-{
-    const auto row = ContactRecord::read(session_.db(), key.toLongLong());
-    if (!row)
-        return false;
-    display(ContactRecord::show(*row));
-    return true;
-}
-
 void ContactWindow::applyEnabling()
 {
     RecordWindow::applyEnabling();
@@ -177,27 +162,6 @@ void ContactWindow::applyEnabling()
             b->setToolTip(lumiro::ui::WindowRegistry::unavailableText(session_.languageOffset));
     }
     cmdTipo_->setEnabled(editable() && registry_ && registry_->has(QStringLiteral("frmTipos")));
-}
-
-records::Refusal ContactWindow::checkSave()
-{
-    return ContactRecord::validate(session_.db(), form());
-}
-
-records::Result ContactWindow::writeRecord()
-{
-    return ContactRecord::save(session_.db(), mode(), form());
-}
-
-records::Result ContactWindow::removeRecord()
-{
-    const records::Result result
-        = opening_.condominium.isEmpty()
-              ? ContactRecord::remove(session_.db(), shown_.codContacto)
-              : ContactLinks::unlink(session_.db(), opening_.condominium, shown_.codContacto);
-    if (result.isDone())
-        shown_ = {};
-    return result;
 }
 
 void ContactWindow::pickType()
@@ -283,7 +247,8 @@ void ContactListWindow::print(bool toPrinter)
 void ContactListWindow::link(int row)
 {
     lumiro::ui::runAction(this, session_, setup_.objectName, [&] {
-        switch (ContactLinks::link(session_.db(), condominium_, grid()->keyAt(row).toLongLong())) {
+        records::Refusal refusal;
+        switch (ContactLinks::link(session_, condominium_, grid()->keyAt(row).toLongLong(), &refusal)) {
         case ContactLinks::Outcome::Linked:
             lumiro::ui::mostraMensagem(this, session_.text(txt::ContactoInseridoNoCondominio),
                                        MessageKind::Information, session_.languageOffset);
@@ -295,6 +260,9 @@ void ContactListWindow::link(int row)
         case ContactLinks::Outcome::Missing:
             lumiro::ui::mostraMensagem(this, session_.text(txt::ContactoInexistente), MessageKind::Warning,
                                        session_.languageOffset);
+            break;
+        case ContactLinks::Outcome::Refused:
+            lumiro::ui::mostraMensagem(this, session_.text(refusal.textId), MessageKind::Warning, session_.languageOffset);
             break;
         }
     });

@@ -3,7 +3,7 @@
 #include "core/Mail.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/ListWindow.h"
-#include "core/ui/RecordWindow.h"
+#include "core/ui/RecordFrame.h"
 #include "core/ui/WindowRegistry.h"
 #include "entities/Contacts.h"
 #include "entities/EntityPrinting.h"
@@ -24,7 +24,7 @@ namespace lumiro::entities::ui {
 // contacts tab (browsing that condominium's contacts; deleting there removes
 // only the link). The type is chosen in its combo or with the types list as a
 // picker.
-class ContactWindow : public lumiro::ui::RecordWindow {
+class ContactWindow : public lumiro::ui::RecordFrame<ContactRecord> {
     Q_OBJECT
 public:
     struct Opening {
@@ -35,7 +35,7 @@ public:
     ContactWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode, Opening opening,
                   mail::Mailer* mailer = nullptr, QWidget* parent = nullptr);
 
-    ContactForm form() const { return boxes_.read(shown_); }
+    using RecordFrame::form;
     QComboBox* typeBox() const { return tipo_; }
     // The type picker ("..."): the types list filtered to the type shown.
     void pickType();
@@ -43,23 +43,15 @@ public:
     void sendMail(int index);
 
 protected:
-    bool showKey(const QString& key) override;
-    void clearForm() override { display({}); }
     void applyEnabling() override;
-    records::Refusal checkSave() override;
-    records::Result writeRecord() override;
-    records::Result removeRecord() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void display(const ContactForm& form);
     void fillTypes();
 
     lumiro::ui::WindowRegistry* registry_;
     Opening opening_;
     mail::Mailer* mailer_; // null: the e-mail buttons stay off
-    lumiro::ui::FormBoxes<ContactForm> boxes_;
-    ContactForm shown_;
     QComboBox* tratamento_ = nullptr;
     QComboBox* tipo_ = nullptr;
     QPushButton* cmdTipo_ = nullptr;

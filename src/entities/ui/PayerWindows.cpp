@@ -113,7 +113,7 @@ void showPayerFractions(QWidget* owner, Session& session, std::int64_t codPagado
 PayerWindow::PayerWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
                          const QStringList& keys, const QString& key, mail::Mailer* mailer,
                          std::optional<PickedFor> pickedFor, QWidget* parent)
-    : RecordWindow(session, mode,
+    : RecordFrame(session, mode,
                    {.objectName = QStringLiteral("frmPagador"),
                     .captionText = txt::Condomino,
                     .modeCaptions = {txt::InserirCondomino, txt::AlterarCondomino, txt::EliminarCondomino,
@@ -132,7 +132,7 @@ PayerWindow::PayerWindow(Session& session, lumiro::ui::WindowRegistry* registry,
                     .saveLocation = FILE_LOCAL::kLocation,
                     .removeLocation = FILE_LOCAL::kLocation,
                     .cancelLocation = FILE_LOCAL::kLocation},
-                   parent)
+                  PayerRecord(session), parent)
     , registry_(registry)
     , mailer_(mailer)
     , pickedFor_(std::move(pickedFor))
@@ -280,22 +280,22 @@ void PayerWindow::buildControls()
 
 void PayerWindow::bindControls()
 {
-    boxes_.add([this](PayerForm& f) { f.formaTratamento = tratamento_->currentText(); },
+    boxes().add([this](PayerForm& f) { f.formaTratamento = tratamento_->currentText(); },
                [this](const PayerForm& f) {
                    QStringList items;
                    for (int i = 0; i < tratamento_->count(); ++i)
                        items << tratamento_->itemText(i);
                    tratamento_->setCurrentIndex(validators::acertaTextoCombo(items, f.formaTratamento));
                });
-    bind(PayerField::Nome, boxes_.text(nome_, &PayerForm::nome));
-    boxes_.add(
+    bind(PayerField::Nome, boxes().text(nome_, &PayerForm::nome));
+    boxes().add(
         [this](PayerForm& f) {
             f.codTipo = tipo_->key();
             f.tipo = tipo_->currentText();
         },
         [this](const PayerForm& f) { tipo_->setChoice(f.codTipo, f.tipo); });
-    bind(PayerField::Contribuinte, boxes_.text(contribuinte_, &PayerForm::nContribuinte));
-    boxes_.add(
+    bind(PayerField::Contribuinte, boxes().text(contribuinte_, &PayerForm::nContribuinte));
+    boxes().add(
         [this](PayerForm& f) {
             f.tipoDoc = std::max(0, tipoDoc_->currentIndex());
             f.biPagador = documento_->maskedText();
@@ -306,41 +306,41 @@ void PayerWindow::bindControls()
             documento_->setMaskedText(f.biPagador);
         });
     bind(PayerField::Documento, documento_);
-    boxes_.text(morada_, &PayerForm::morada);
-    boxes_.text(moradaFact_, &PayerForm::moradaFact);
-    bind(PayerField::DtNascimento, boxes_.masked(dtNasc_, &PayerForm::dtNascimento));
-    boxes_.text(telefones_, &PayerForm::telefones);
-    bind(PayerField::Email, boxes_.text(emails_[0], &PayerForm::email));
-    bind(PayerField::Email1, boxes_.text(emails_[1], &PayerForm::email1));
-    bind(PayerField::Email2, boxes_.text(emails_[2], &PayerForm::email2));
-    boxes_.text(profissao_, &PayerForm::profissao);
-    boxes_.choice(estadoCivil_, &PayerForm::estadoCivil);
-    boxes_.text(matriculas_, &PayerForm::matriculas);
-    boxes_.text(obs_, &PayerForm::obs);
-    boxes_.add(
+    boxes().text(morada_, &PayerForm::morada);
+    boxes().text(moradaFact_, &PayerForm::moradaFact);
+    bind(PayerField::DtNascimento, boxes().masked(dtNasc_, &PayerForm::dtNascimento));
+    boxes().text(telefones_, &PayerForm::telefones);
+    bind(PayerField::Email, boxes().text(emails_[0], &PayerForm::email));
+    bind(PayerField::Email1, boxes().text(emails_[1], &PayerForm::email1));
+    bind(PayerField::Email2, boxes().text(emails_[2], &PayerForm::email2));
+    boxes().text(profissao_, &PayerForm::profissao);
+    boxes().choice(estadoCivil_, &PayerForm::estadoCivil);
+    boxes().text(matriculas_, &PayerForm::matriculas);
+    boxes().text(obs_, &PayerForm::obs);
+    boxes().add(
         [this](PayerForm& f) {
             f.codProcurador = procurador_->key();
             f.procurador = procurador_->currentText();
         },
         [this](const PayerForm& f) { procurador_->setChoice(f.codProcurador, f.procurador); });
     bind(PayerField::Procurador, procurador_);
-    boxes_.text(conjuge_, &PayerForm::conjuge);
-    boxes_.masked(biConjuge_, &PayerForm::biConjuge);
-    bind(PayerField::DtNascimentoConjuge, boxes_.masked(dtConjuge_, &PayerForm::dtNascimentoConjuge));
-    boxes_.text(contribuinteConjuge_, &PayerForm::nContribuinteConjuge);
-    boxes_.text(banco_, &PayerForm::banco);
-    boxes_.masked(nConta_, &PayerForm::nConta);
-    bind(PayerField::Nib, boxes_.text(nib_, &PayerForm::nib));
-    boxes_.choice(pagamento_, &PayerForm::pagamento);
-    boxes_.check(recepcao_[0], &PayerForm::lmMaisEmail);
-    boxes_.check(recepcao_[1], &PayerForm::lmMaisCarta);
+    boxes().text(conjuge_, &PayerForm::conjuge);
+    boxes().masked(biConjuge_, &PayerForm::biConjuge);
+    bind(PayerField::DtNascimentoConjuge, boxes().masked(dtConjuge_, &PayerForm::dtNascimentoConjuge));
+    boxes().text(contribuinteConjuge_, &PayerForm::nContribuinteConjuge);
+    boxes().text(banco_, &PayerForm::banco);
+    boxes().masked(nConta_, &PayerForm::nConta);
+    bind(PayerField::Nib, boxes().text(nib_, &PayerForm::nib));
+    boxes().choice(pagamento_, &PayerForm::pagamento);
+    boxes().check(recepcao_[0], &PayerForm::lmMaisEmail);
+    boxes().check(recepcao_[1], &PayerForm::lmMaisCarta);
     setHomeField(PayerField::Nome);
 
     db::Database& db = session_.db();
     onLeave(nome_, QStringLiteral("520"),
-            [this, &db] { return PayerRecord::checkName(db, nome_->text(), shown_.codPagador); });
+            [this, &db] { return PayerRecord::checkName(db, nome_->text(), shown().codPagador); });
     onLeave(contribuinte_, QStringLiteral("516"),
-            [this, &db] { return PayerRecord::checkTaxNumber(db, contribuinte_->text(), shown_.codPagador); });
+            [this, &db] { return PayerRecord::checkTaxNumber(db, contribuinte_->text(), shown().codPagador); });
     onLeave(nib_, QStringLiteral("514"), [this] {
         const records::Refusal r = PayerRecord::checkNib(nib_->text());
         refreshAuthorisations();
@@ -376,28 +376,9 @@ void PayerWindow::refreshAuthorisations()
     adc_->setVisible(PayerRecord::showsAuthorisations(nib_->text(), pagamento_->currentIndex()));
 }
 
-void PayerWindow::display(const PayerForm& form)
+void PayerWindow::showing(const PayerForm&)
 {
-    shown_ = form;
-    boxes_.write(form);
     refreshAuthorisations();
-}
-
-bool PayerWindow::showKey(const QString& key)
-{
-    const auto row = PayerRecord::read(session_.db(), key.toLongLong());
-    if (!row)
-        return false;
-    display(PayerRecord::show(session_.db(), *row));
-    return true;
-}
-
-void PayerWindow::clearForm()
-{
-    // The form of address keeps its choice.
-    PayerForm empty = PayerRecord::blank();
-    empty.formaTratamento = tratamento_->currentText();
-    display(empty);
 }
 
 void PayerWindow::newRecord()
@@ -433,11 +414,6 @@ void PayerWindow::applyEnabling()
     command(FILE_LOCAL::kFractionsCommand)->setEnabled(true);
 }
 
-records::Refusal PayerWindow::checkSave()
-{
-    return PayerRecord::validate(session_.db(), mode(), form(), session_.languageOffset);
-}
-
 bool PayerWindow::asksBeforeSaving()
 {
     // A new name hands the payer's fractions and documents to the name typed.
@@ -449,11 +425,6 @@ bool PayerWindow::asksBeforeSaving()
                                 session_.languageOffset, true);
 }
 
-records::Result PayerWindow::writeRecord()
-{
-    return PayerRecord::save(session_.db(), mode(), form(), session_.languageOffset);
-}
-
 void PayerWindow::afterSave(const records::Result& result)
 {
     if (printing_ && printer_) {
@@ -461,14 +432,6 @@ void PayerWindow::afterSave(const records::Result& result)
         printer_(this, session_, result.key.toLongLong());
     }
     RecordWindow::afterSave(result);
-}
-
-records::Result PayerWindow::removeRecord()
-{
-    const records::Result result = PayerRecord::remove(session_.db(), shown_.codPagador);
-    if (result.isDone())
-        shown_ = {};
-    return result;
 }
 
 void PayerWindow::saveAndPrint()
@@ -525,7 +488,7 @@ void PayerWindow::openAuthorisations()
     try {
         registry_->openModal(QStringLiteral("SDD_ADCsPagador"),
                              {&session_, this, QString(),
-                              {{QStringLiteral("idCondomino"), qlonglong(shown_.codPagador)},
+                              {{QStringLiteral("idCondomino"), qlonglong(shown().codPagador)},
                                {QStringLiteral("nomeCondomino"), nome_->text()}},
                               std::nullopt});
     } catch (const std::exception&) {
@@ -550,7 +513,7 @@ void PayerWindow::scheduleBirthday(const QDate& today)
 
 void PayerWindow::showFractions()
 {
-    showPayerFractions(this, session_, shown_.codPagador, nome_->text());
+    showPayerFractions(this, session_, shown().codPagador, nome_->text());
 }
 
 PayerListWindow::PayerListWindow(Session& session, lumiro::ui::WindowRegistry* registry,

@@ -5,7 +5,7 @@
 #include "core/ui/ListWindow.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/NamedCombo.h"
-#include "core/ui/RecordWindow.h"
+#include "core/ui/RecordFrame.h"
 #include "core/ui/WindowRegistry.h"
 #include "entities/EntityPrinting.h"
 #include "entities/Payers.h"
@@ -46,7 +46,7 @@ void showPayerFractions(QWidget* owner, Session& session, std::int64_t codPagado
 // address, the proxy through the proxy list, the type through the types
 // list, the direct-debit authorisations ("SDD_ADCsPagador"), a birthday task
 // ("frmAgenda", mode "aniversario") and "Gravar / Imprimir" (report 52).
-class PayerWindow : public lumiro::ui::RecordWindow {
+class PayerWindow : public lumiro::ui::RecordFrame<PayerRecord> {
     Q_OBJECT
 public:
     // A new payer picked for a fraction: the fraction's condominium, zone
@@ -61,7 +61,7 @@ public:
                 const QString& key, mail::Mailer* mailer = nullptr, std::optional<PickedFor> pickedFor = std::nullopt,
                 QWidget* parent = nullptr);
 
-    PayerForm form() const { return boxes_.read(shown_); }
+    using RecordFrame::form;
     lumiro::ui::MaskedBox* documentBox() const { return documento_; }
     QComboBox* documentKind() const { return tipoDoc_; }
     QComboBox* paymentBox() const { return pagamento_; }
@@ -86,20 +86,15 @@ public:
     void setSheetPrinter(SheetPrinter printer) { printer_ = std::move(printer); }
 
 protected:
-    bool showKey(const QString& key) override;
-    void clearForm() override;
+    void showing(const PayerForm& form) override;
     void newRecord() override;
     void applyEnabling() override;
-    records::Refusal checkSave() override;
     bool asksBeforeSaving() override;
-    records::Result writeRecord() override;
     void afterSave(const records::Result& result) override;
-    records::Result removeRecord() override;
 
 private:
     void buildControls();
     void bindControls();
-    void display(const PayerForm& form);
     void documentKindChosen(int kind);
     void refreshAuthorisations();
 
@@ -109,8 +104,6 @@ private:
     bool proposed_ = false;
     bool printing_ = false;
     SheetPrinter printer_;
-    lumiro::ui::FormBoxes<PayerForm> boxes_;
-    PayerForm shown_;
 
     QComboBox* tratamento_ = nullptr;
     QLineEdit* nome_ = nullptr;

@@ -51,7 +51,7 @@ lumiro::ui::ListWindow::Setup listSetup(const Session& s)
 
 ProxyWindow::ProxyWindow(Session& session, records::Mode mode, const QStringList& keys, const QString& key,
                          mail::Mailer* mailer, QWidget* parent)
-    : RecordWindow(session, mode,
+    : RecordFrame(session, mode,
                    {.objectName = QStringLiteral("frmProcurador"),
                     .captionText = txt::Procurador,
                     .modeCaptions = {txt::InserirProcurador, txt::AlterarProcurador, txt::EliminarProcurador,
@@ -67,7 +67,7 @@ ProxyWindow::ProxyWindow(Session& session, records::Mode mode, const QStringList
                     .saveLocation = FILE_LOCAL::kLocation,
                     .removeLocation = FILE_LOCAL::kLocation,
                     .cancelLocation = FILE_LOCAL::kLocation},
-                   parent)
+                  ProxyRecord(session), parent)
     , mailer_(mailer)
 {
     using namespace lumiro::ui;
@@ -106,43 +106,24 @@ ProxyWindow::ProxyWindow(Session& session, records::Mode mode, const QStringList
     layout->addLayout(fields);
     resize(520, 480);
 
-    boxes_.add([this](ProxyForm& f) { f.formaTratamento = tratamento_->currentText(); },
+    boxes().add([this](ProxyForm& f) { f.formaTratamento = tratamento_->currentText(); },
                [this](const ProxyForm& f) { tratamento_->setCurrentIndex(tratamento_->findText(f.formaTratamento)); });
-    bind(ProxyField::Nome, boxes_.text(nome, &ProxyForm::nome));
-    boxes_.text(morada, &ProxyForm::morada);
-    bind(ProxyField::Contribuinte, boxes_.text(contribuinte, &ProxyForm::nContribuinte));
-    boxes_.text(telefones, &ProxyForm::telefones);
-    boxes_.text(emails_[0], &ProxyForm::email);
-    boxes_.text(emails_[1], &ProxyForm::email1);
-    boxes_.text(obs, &ProxyForm::obs);
+    bind(ProxyField::Nome, boxes().text(nome, &ProxyForm::nome));
+    boxes().text(morada, &ProxyForm::morada);
+    bind(ProxyField::Contribuinte, boxes().text(contribuinte, &ProxyForm::nContribuinte));
+    boxes().text(telefones, &ProxyForm::telefones);
+    boxes().text(emails_[0], &ProxyForm::email);
+    boxes().text(emails_[1], &ProxyForm::email1);
+    boxes().text(obs, &ProxyForm::obs);
     entries_ = {morada, telefones, emails_[0], emails_[1], obs};
     setHomeField(ProxyField::Nome);
     onLeave(nome, QStringLiteral("409"),
-            [this, nome] { return ProxyRecord::checkName(session_.db(), nome->text(), shown_.codProcurador); });
+            [this, nome] { return ProxyRecord::checkName(session_.db(), nome->text(), shown().codProcurador); });
     onLeave(contribuinte, QStringLiteral("407"), [this, contribuinte] {
-        return ProxyRecord::checkTaxNumber(session_.db(), contribuinte->text(), shown_.codProcurador);
+        return ProxyRecord::checkTaxNumber(session_.db(), contribuinte->text(), shown().codProcurador);
     });
     run(QStringLiteral("403"), [this] { tratamento_->addItems(textos::formasTratamento(session_.db())); });
     start(keys, key);
-}
-
-bool ProxyWindow::showKey(const QString& key)
-{
-    const auto row = ProxyRecord::read(session_.db(), key.toLongLong());
-    if (!row)
-        return false;
-    shown_ = ProxyRecord::show(*row);
-    boxes_.write(shown_);
-    return true;
-}
-
-void ProxyWindow::clearForm()
-{
-    // The form of address keeps its choice.
-    ProxyForm empty;
-    empty.formaTratamento = tratamento_->currentText();
-    shown_ = empty;
-    boxes_.write(empty);
 }
 
 void ProxyWindow::applyEnabling()
@@ -152,21 +133,6 @@ void ProxyWindow::applyEnabling()
         w->setEnabled(editable());
     for (QPushButton* b : mailButtons_)
         b->setEnabled(editable() && mailer_);
-}
-
-records::Refusal ProxyWindow::checkSave()
-{
-    return ProxyRecord::validate(session_.db(), form());
-}
-
-records::Result ProxyWindow::writeRecord()
-{
-    return ProxyRecord::save(session_.db(), mode(), form());
-}
-
-records::Result ProxyWindow::removeRecord()
-{
-    return ProxyRecord::remove(session_.db(), shown_.codProcurador);
 }
 
 void ProxyWindow::sendMail(int index)

@@ -3,7 +3,7 @@
 #include "core/Mail.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/ListWindow.h"
-#include "core/ui/RecordWindow.h"
+#include "core/ui/RecordFrame.h"
 #include "core/ui/WindowRegistry.h"
 #include "entities/EntityPrinting.h"
 #include "entities/Proxies.h"
@@ -18,28 +18,21 @@ namespace lumiro::entities::ui {
 
 // The proxy record ("frmProcurador"): inserts, alters, deletes or shows a
 // proxy, browsing the rows of its list in the list's order.
-class ProxyWindow : public lumiro::ui::RecordWindow {
+class ProxyWindow : public lumiro::ui::RecordFrame<ProxyRecord> {
     Q_OBJECT
 public:
     ProxyWindow(Session& session, records::Mode mode, const QStringList& keys, const QString& key,
                 mail::Mailer* mailer = nullptr, QWidget* parent = nullptr);
 
-    ProxyForm form() const { return boxes_.read(shown_); }
+    using RecordFrame::form;
     // The e-mail button beside address `index` (0 or 1).
     void sendMail(int index);
 
 protected:
-    bool showKey(const QString& key) override;
-    void clearForm() override;
     void applyEnabling() override;
-    records::Refusal checkSave() override;
-    records::Result writeRecord() override;
-    records::Result removeRecord() override;
 
 private:
     mail::Mailer* mailer_;
-    lumiro::ui::FormBoxes<ProxyForm> boxes_;
-    ProxyForm shown_;
     QComboBox* tratamento_ = nullptr;
     std::vector<QWidget*> entries_; // the boxes no refusal focuses
     std::array<QLineEdit*, 2> emails_{};

@@ -55,7 +55,7 @@ lumiro::ui::ListWindow::Setup listSetup(const Session& s)
 
 ThirdPartyWindow::ThirdPartyWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
                                    const QStringList& keys, const QString& key, mail::Mailer* mailer, QWidget* parent)
-    : RecordWindow(session, mode,
+    : RecordFrame(session, mode,
                    {.objectName = QStringLiteral("frmFornecedor"),
                     .captionText = txt::Terceiro,
                     .modeCaptions = {txt::InserirTerceiro, txt::AlterarTerceiro, txt::EliminarTerceiro,
@@ -70,7 +70,7 @@ ThirdPartyWindow::ThirdPartyWindow(Session& session, lumiro::ui::WindowRegistry*
                     .saveLocation = FILE_LOCAL::kLocation,
                     .removeLocation = FILE_LOCAL::kLocation,
                     .cancelLocation = FILE_LOCAL::kLocation},
-                   parent)
+                  ThirdPartyRecord(session), parent)
     , registry_(registry)
     , mailer_(mailer)
 {
@@ -125,19 +125,19 @@ ThirdPartyWindow::ThirdPartyWindow(Session& session, lumiro::ui::WindowRegistry*
     layout->addLayout(fields);
     resize(560, 600);
 
-    boxes_.add([this](ThirdPartyForm& f) { f.formaTratamento = tratamento_->currentText(); },
+    boxes().add([this](ThirdPartyForm& f) { f.formaTratamento = tratamento_->currentText(); },
                [this](const ThirdPartyForm& f) {
                    tratamento_->setCurrentIndex(tratamento_->findText(f.formaTratamento));
                });
-    boxes_.add({}, [this](const ThirdPartyForm& f) {
+    boxes().add({}, [this](const ThirdPartyForm& f) {
         codigo_->setText(f.codFornecedor == 0 ? QString() : QString::number(f.codFornecedor));
     });
-    bind(ThirdPartyField::Nome, boxes_.text(nome, &ThirdPartyForm::nome));
-    boxes_.text(morada, &ThirdPartyForm::morada);
-    bind(ThirdPartyField::Contribuinte, boxes_.text(contribuinte, &ThirdPartyForm::nContribuinte));
-    boxes_.text(telefones, &ThirdPartyForm::telefones);
-    boxes_.text(contacto, &ThirdPartyForm::contacto);
-    boxes_.add(
+    bind(ThirdPartyField::Nome, boxes().text(nome, &ThirdPartyForm::nome));
+    boxes().text(morada, &ThirdPartyForm::morada);
+    bind(ThirdPartyField::Contribuinte, boxes().text(contribuinte, &ThirdPartyForm::nContribuinte));
+    boxes().text(telefones, &ThirdPartyForm::telefones);
+    boxes().text(contacto, &ThirdPartyForm::contacto);
+    boxes().add(
         [this](ThirdPartyForm& f) {
             f.codTipo = tipo_->key();
             f.tipo = tipo_->currentText();
@@ -148,19 +148,19 @@ ThirdPartyWindow::ThirdPartyWindow(Session& session, lumiro::ui::WindowRegistry*
                 tipo_->setEditText(f.tipo);
         });
     bind(ThirdPartyField::Tipo, tipo_);
-    bind(ThirdPartyField::Comissao, boxes_.text(comissao, &ThirdPartyForm::comissao));
-    boxes_.text(obs, &ThirdPartyForm::obs);
-    boxes_.text(emails_[0], &ThirdPartyForm::email);
-    boxes_.text(emails_[1], &ThirdPartyForm::email1);
-    boxes_.text(emails_[2], &ThirdPartyForm::email2);
-    boxes_.masked(nib, &ThirdPartyForm::nib);
+    bind(ThirdPartyField::Comissao, boxes().text(comissao, &ThirdPartyForm::comissao));
+    boxes().text(obs, &ThirdPartyForm::obs);
+    boxes().text(emails_[0], &ThirdPartyForm::email);
+    boxes().text(emails_[1], &ThirdPartyForm::email1);
+    boxes().text(emails_[2], &ThirdPartyForm::email2);
+    boxes().masked(nib, &ThirdPartyForm::nib);
     entries_ = {tratamento_, morada, telefones, contacto, obs, emails_[0], emails_[1], emails_[2], nib, btnTipo_};
     setHomeField(ThirdPartyField::Nome);
 
     onLeave(nome, QStringLiteral("164"),
-            [this, nome] { return ThirdPartyRecord::checkName(session_.db(), nome->text(), shown_.codFornecedor); });
+            [this, nome] { return ThirdPartyRecord::checkName(session_.db(), nome->text(), shown().codFornecedor); });
     onLeave(contribuinte, QStringLiteral("162"), [this, contribuinte] {
-        return ThirdPartyRecord::checkTaxNumber(session_.db(), contribuinte->text(), shown_.codFornecedor);
+        return ThirdPartyRecord::checkTaxNumber(session_.db(), contribuinte->text(), shown().codFornecedor);
     });
     onLeaveCorrecting(comissao, QStringLiteral("159"),
                       [](QString& text) { return ThirdPartyRecord::leaveCommission(text); });
@@ -180,26 +180,6 @@ void ThirdPartyWindow::fillTypes()
     tipo_->setRows(ThirdPartyRecord::types(session_.db()));
 }
 
-bool ThirdPartyWindow::showKey(const QString& key)
-{
-    const auto row = ThirdPartyRecord::read(session_.db(), key.toLongLong());
-    if (!row)
-        return false;
-    shown_ = ThirdPartyRecord::show(session_.db(), *row);
-    boxes_.write(shown_);
-    return true;
-}
-
-void ThirdPartyWindow::clearForm()
-{
-    // The form of address keeps its choice; the NIB shows its placeholders.
-    ThirdPartyForm empty;
-    empty.formaTratamento = tratamento_->currentText();
-    empty.nib = masked::emptyText(kMaskNIBTerceiro);
-    shown_ = empty;
-    boxes_.write(empty);
-}
-
 void ThirdPartyWindow::applyEnabling()
 {
     RecordWindow::applyEnabling();
@@ -208,21 +188,6 @@ void ThirdPartyWindow::applyEnabling()
     for (QPushButton* b : mailButtons_)
         b->setEnabled(editable() && mailer_);
     btnTipo_->setEnabled(editable() && registry_ && registry_->has(QStringLiteral("frmTipos")));
-}
-
-records::Refusal ThirdPartyWindow::checkSave()
-{
-    return ThirdPartyRecord::validate(session_.db(), form());
-}
-
-records::Result ThirdPartyWindow::writeRecord()
-{
-    return ThirdPartyRecord::save(session_.db(), mode(), form());
-}
-
-records::Result ThirdPartyWindow::removeRecord()
-{
-    return ThirdPartyRecord::remove(session_.db(), shown_.codFornecedor);
 }
 
 void ThirdPartyWindow::pickType()

@@ -4,7 +4,7 @@
 #include "core/ui/FormBoxes.h"
 #include "core/ui/ListWindow.h"
 #include "core/ui/NamedCombo.h"
-#include "core/ui/RecordWindow.h"
+#include "core/ui/RecordFrame.h"
 #include "core/ui/WindowRegistry.h"
 #include "entities/EntityPrinting.h"
 #include "entities/ThirdParties.h"
@@ -19,14 +19,14 @@ namespace lumiro::entities::ui {
 
 // The third-party record ("frmFornecedor"): inserts, alters, deletes or
 // shows a third party, browsing every third party in table order.
-class ThirdPartyWindow : public lumiro::ui::RecordWindow {
+class ThirdPartyWindow : public lumiro::ui::RecordFrame<ThirdPartyRecord> {
     Q_OBJECT
 public:
     ThirdPartyWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
                      const QStringList& keys, const QString& key, mail::Mailer* mailer = nullptr,
                      QWidget* parent = nullptr);
 
-    ThirdPartyForm form() const { return boxes_.read(shown_); }
+    using RecordFrame::form;
     lumiro::ui::NamedCombo* typeBox() const { return tipo_; }
     // The type button: the types list as a picker, filtered to the type shown.
     void pickType();
@@ -34,20 +34,13 @@ public:
     void sendMail(int index);
 
 protected:
-    bool showKey(const QString& key) override;
-    void clearForm() override;
     void applyEnabling() override;
-    records::Refusal checkSave() override;
-    records::Result writeRecord() override;
-    records::Result removeRecord() override;
 
 private:
     void fillTypes();
 
     lumiro::ui::WindowRegistry* registry_;
     mail::Mailer* mailer_;
-    lumiro::ui::FormBoxes<ThirdPartyForm> boxes_;
-    ThirdPartyForm shown_;
     QComboBox* tratamento_ = nullptr;
     QLineEdit* codigo_ = nullptr;
     lumiro::ui::NamedCombo* tipo_ = nullptr;
