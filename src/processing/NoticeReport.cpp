@@ -4,6 +4,7 @@
 #include "core/Money.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "core/report/StandardValues.h"
 
 #include <QStringList>
 
@@ -70,7 +71,8 @@ report::Values noticeValues(db::Database& db, const NoticeDocument& document, co
 {
     if (document.codAvisos.empty())
         throw std::invalid_argument("O documento não tem avisos.");
-    report::Values v;
+    // The document's header and footer, as the settings ask.
+    report::Values v = report::documentValues(db, document.codCondominio, languageOffset);
 
     const auto condominium = db.queryOne(QStringLiteral("SELECT Nome, Morada FROM TCondominio WHERE CodCondominio = ?"),
                                          {document.codCondominio});

@@ -45,7 +45,8 @@ std::vector<NoticeDocument> noticeDocumentsOfProcessing(db::Database& db, std::i
 QString printedMessage(const QString& typed);
 
 // Report 14's values for one document, the copy's name ("nomeVia") left to
-// the printing: the condominium ("codCondominio", "nomeCondominio",
+// the printing: the document's header and footer (report::documentValues);
+// the condominium ("codCondominio", "nomeCondominio",
 // "moradaCondominio"); the payer ("nomePagador", "moradaPagador", empty
 // without payer); "avisos", each with "NAviso", "fraccao" (code and name),
 // "descricao" (the notice's own or its processing's), "mes" (month name and

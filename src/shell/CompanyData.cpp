@@ -72,6 +72,27 @@ void CompanyData::save(db::Database& db, const CompanyValues& v)
     tx.commit();
 }
 
+bool CompanyData::needsName(db::Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT Nome FROM TLicenca")).toText().trimmed().isEmpty();
+}
+
+QString CompanyData::setName(db::Database& db, const QString& name, int languageOffset)
+{
+    const QString typed = name.trimmed();
+    if (typed.isEmpty())
+        return texto(txt::Nome, languageOffset) + QLatin1Char(' ') + texto(txt::Obrigatorio, languageOffset)
+               + QLatin1Char('!');
+    db::Transaction tx(db);
+    const std::int64_t rows = db.scalar(QStringLiteral("SELECT count(*) FROM TLicenca")).toInt();
+    if (rows == 0)
+        db.exec(QStringLiteral("INSERT INTO TLicenca (Nome) VALUES (?)"), {typed});
+    else
+        db.exec(QStringLiteral("UPDATE TLicenca SET Nome = ? WHERE Nome IS NULL OR TRIM(Nome) = ''"), {typed});
+    tx.commit();
+    return QString();
+}
+
 QString CompanyData::capitalForEditing(const QString& shown)
 {
     QString plain = shown.trimmed();

@@ -31,6 +31,15 @@ public:
     // Writes every field but the name into the company row, in one statement.
     static void save(db::Database& db, const CompanyValues& v);
 
+    // The company's name comes with the installation: the first start asks
+    // for it while the company row holds none, and the company window only
+    // shows it.
+    static bool needsName(db::Database& db);
+    // Stores the name typed at the first start, trimmed, unless the row holds
+    // a name already (typed meanwhile on another workstation): that one stays.
+    // The refusal "Nome Obrigatório!" for a blank name; empty otherwise.
+    static QString setName(db::Database& db, const QString& name, int languageOffset);
+
     // The capital box: while the user types in it the amount is plain
     // ("1234,5"); once the user leaves it the amount is shown with digit
     // grouping and two decimals ("1.234,50"). Text that is not an amount is

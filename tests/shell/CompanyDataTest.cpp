@@ -72,3 +72,30 @@ TEST_P(CompanyDataDb, SavedAndShownAgain)
     CompanyData::save(db(), v);
     EXPECT_EQ(CompanyData::load(db()).nif, QStringLiteral("9876543210"));
 }
+
+// The name is typed once, at the first start: a blank one is refused, the
+// first one stays, whatever is typed after it.
+TEST_P(CompanyDataDb, TheNameIsSetOnceWhileTheRowHoldsNone)
+{
+    const auto stored = [this] { return db().scalar(QStringLiteral("SELECT Nome FROM TLicenca")).toText(); };
+    EXPECT_TRUE(CompanyData::needsName(db()));
+    EXPECT_EQ(CompanyData::setName(db(), QStringLiteral("   "), 0), QStringLiteral("Nome Obrigatório!"));
+    EXPECT_TRUE(CompanyData::needsName(db()));
+
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"  Gestão Predial, Lda. ", "Gestão Predial, Lda."}, {"Outra Firma", "Gestão Predial, Lda."}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CompanyData::setName(db(), QString::fromUtf8(c.typed), 0), QString()) << c.typed;
+        EXPECT_EQ(stored(), QString::fromUtf8(c.kept)) << c.typed;
+        EXPECT_FALSE(CompanyData::needsName(db()));
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TLicenca")).toInt(), 1);
+
+    // A database without its company row gets one with the name.
+    db().exec(QStringLiteral("DELETE FROM TLicenca"));
+    EXPECT_TRUE(CompanyData::needsName(db()));
+    EXPECT_EQ(CompanyData::setName(db(), QStringLiteral("Nova, Lda."), 0), QString());
+    EXPECT_EQ(stored(), QStringLiteral("Nova, Lda."));
+}

@@ -1,6 +1,7 @@
 #include "StandardValues.h"
 
 #include "core/Dates.h"
+#include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/Database.h"
@@ -34,6 +35,60 @@ void addStandardValues(db::Database& db, BuiltReport& report, const ReportContex
 void addStandardValues(db::Database& db, BuiltReport& report, const QDateTime& printedAt)
 {
     addStandardValues(db, report, ReportContext{0, QString(), printedAt});
+}
+
+namespace {
+
+// "Label: value" parts joined on one line, the empty values left out.
+QString labelled(const std::vector<std::pair<QString, QString>>& parts)
+{
+    QStringList shown;
+    for (const auto& [label, value] : parts)
+        if (!value.trimmed().isEmpty())
+            shown << label.trimmed() + QStringLiteral(": ") + value.trimmed();
+    return shown.join(QStringLiteral("   "));
+}
+
+} // namespace
+
+Values documentValues(db::Database& db, const QString& codCondominio, int languageOffset)
+{
+    const auto t = [languageOffset](int id) { return texto(id, languageOffset); };
+    const SetupRow setup = SetupRow::read(db);
+    const auto company = db.queryOne(QStringLiteral("SELECT * FROM TLicenca"));
+    const QString companyName = company ? company->text(u"Nome").trimmed() : QString();
+    Values v;
+    QString name;
+    QStringList lines;
+    const QString header = setup.cabCorresp().trimmed().toUpper();
+    if (header == QLatin1String("L") && company) {
+        name = companyName;
+        lines = company->text(u"Morada").split(QLatin1Char('\n'));
+        lines << labelled({{t(txt::Telefones), company->text(u"Telefone")},
+                           {t(txt::Fax), company->text(u"Fax")},
+                           {t(txt::Email_10848), company->text(u"Email")}})
+              << labelled({{t(txt::NIF), company->isNull(u"NContribuinte") ? QString()
+                                                                           : QString::number(company->integer(u"NContribuinte"))},
+                           {t(txt::CapSocial), company->text(u"CapSocial")},
+                           {t(txt::CRComercial), company->text(u"CRC")},
+                           {t(txt::NSocioAPEGAC), company->text(u"APEGAC")}});
+    } else if (header == QLatin1String("C")) {
+        if (const auto c = db.queryOne(QStringLiteral("SELECT Nome, Morada, NContribuinte FROM TCondominio WHERE CodCondominio = ?"),
+                                       {codCondominio.trimmed()})) {
+            name = c->text(u"Nome").trimmed();
+            lines = c->text(u"Morada").split(QLatin1Char('\n'));
+            lines << labelled({{t(txt::NIF), c->text(u"NContribuinte")}});
+        }
+    }
+    v.set(QStringLiteral("temCabecalho"), !name.isEmpty());
+    v.set(QStringLiteral("cabecalhoNome"), name);
+    auto& headerLines = v.list(QStringLiteral("cabecalhoLinhas"));
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty())
+            headerLines.push_back(Values().set(QStringLiteral("linha"), line.trimmed()));
+    const QString footer = setup.rodapeDocumentos().trimmed();
+    v.set(QStringLiteral("rodape"), footer.isEmpty() ? QString() : (footer + QLatin1Char(' ') + companyName).trimmed());
+    return v;
 }
 
 QString nomeVia(int copy, int languageOffset)

@@ -22,6 +22,17 @@ Values standardValues(db::Database& db, const QString& title, const QDateTime& p
 void addStandardValues(db::Database& db, BuiltReport& report, const ReportContext& context);
 void addStandardValues(db::Database& db, BuiltReport& report, const QDateTime& printedAt);
 
+// The header and footer of a document (a payment notice, a receipt, a
+// letter) of a condominium, as the settings row asks. Its header
+// ("Cabeçalho dos documentos", CabCorresp): "L" the managing company, "C"
+// the condominium, "N" (or anything else) none: "temCabecalho",
+// "cabecalhoNome" and "cabecalhoLinhas", each with "linha" (the address's
+// lines, then the company's phones, fax and e-mail, then its tax number,
+// capital, registry and member number, or the condominium's tax number; the
+// empty ones left out). Its footer ("Rodapé dos documentos"), "rodape": the
+// footer text followed by the company's name, empty when the text is blank.
+Values documentValues(db::Database& db, const QString& codCondominio, int languageOffset);
+
 // The name of a printed copy: 1 "Original", 2 "Duplicado", 3 "Triplicado",
 // 4 "Quadruplicado"; empty from copy 5 on.
 QString nomeVia(int copy, int languageOffset = 0);

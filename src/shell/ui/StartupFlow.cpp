@@ -2,7 +2,9 @@
 
 #include "core/TextIds.h"
 #include "core/ui/MessageBox.h"
+#include "shell/CompanyData.h"
 #include "shell/Login.h"
+#include "shell/ui/CompanyNameDialog.h"
 #include "shell/ui/FirstPasswordDialog.h"
 #include "shell/ui/LoginWindow.h"
 
@@ -81,6 +83,15 @@ bool StartupFlow::run()
     if (Login::administratorNeedsPassword(session_.db())) {
         FirstPasswordDialog first(session_);
         if (first.exec() != QDialog::Accepted) {
+            session_.database.reset();
+            return false;
+        }
+    }
+
+    // The managing company's name comes with the installation: typed once.
+    if (CompanyData::needsName(session_.db())) {
+        CompanyNameDialog company(session_);
+        if (company.exec() != QDialog::Accepted) {
             session_.database.reset();
             return false;
         }

@@ -222,6 +222,10 @@ TEST_P(NoticePrintingTest, ANoticeMatchesTheStoredText)
     addBudgetZone(db(), addBudget(db(), c.codigo, QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31)), zona,
                   kEveryMonth, kNoMonth);
     SetupRow::write(db(), {{QStringLiteral("NViasAvisos"), 1}});
+    // Headed by the managing company, with the settings' footer.
+    db().exec(QStringLiteral("UPDATE TLicenca SET Morada = ?, Telefone = ?, NContribuinte = ?, CapSocial = ?"),
+              {QStringLiteral("Praça do Comércio, 1\n1100-148 Lisboa"), QStringLiteral("210 000 000"), 501234567,
+               QStringLiteral("50.000,00")});
     // Printed for real, on a file printer.
     const QTemporaryDir dir;
     session().printer.outputFile = dir.filePath(QStringLiteral("aviso.pdf"));
@@ -229,6 +233,53 @@ TEST_P(NoticePrintingTest, ANoticeMatchesTheStoredText)
     run(c.codigo, QStringLiteral("Assembleia a 20 de Março.\nCompareça."));
     test::expectGolden(test::pdfText(session().printer.outputFile),
                        QStringLiteral(LUMIRO_PROCESSING_GOLDEN_DIR "/notice.txt"), GetParam() == db::Backend::Sqlite);
+}
+
+// A notice is headed as the settings say: by the managing company, by the
+// condominium or by nobody; its footer is the settings' footer text and the
+// company's name, none when the text is blank.
+TEST_P(NoticePrintingTest, TheHeaderAndFooterFollowTheSettings)
+{
+    simpleCondominium(db(), QStringLiteral("P01"), 1, Money::fromUnits(1200), QStringLiteral("Edifício Sol"));
+    db().exec(QStringLiteral("UPDATE TCondominio SET Morada = 'Rua do Sol, 12', NContribuinte = '901234567'"));
+    db().exec(QStringLiteral("UPDATE TLicenca SET Morada = 'Praça do Comércio, 1', NContribuinte = 501234567"));
+    SetupRow::write(db(), {{QStringLiteral("NViasAvisos"), 1}});
+    const struct {
+        const char* header;
+        const char* footer;
+        QStringList shown;
+        QStringList notShown;
+        const char* printedFooter;
+    } cases[] = {
+        {"L", "Administração ao cuidado de",
+         {QStringLiteral("Gestão Predial, Lda."), QStringLiteral("Praça do Comércio, 1"), QStringLiteral("NIF: 501234567")},
+         {QStringLiteral("NIF: 901234567")},
+         "Administração ao cuidado de Gestão Predial, Lda."},
+        {"C", "Gerido por",
+         {QStringLiteral("Edifício Sol Rua do Sol, 12 NIF: 901234567\tAviso")},
+         {QStringLiteral("Gestão Predial"), QStringLiteral("Praça do Comércio")},
+         "Gerido por Gestão Predial, Lda."},
+        {"N", "  ",
+         {},
+         {QStringLiteral("Gestão Predial"), QStringLiteral("NIF:"), QStringLiteral("Praça do Comércio")},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        db().exec(QStringLiteral("DELETE FROM TAviso"));
+        db().exec(QStringLiteral("DELETE FROM TProcessamento"));
+        db().exec(QStringLiteral("UPDATE TContador SET NAviso = 0"));
+        SetupRow::write(db(), {{QStringLiteral("CabCorresp"), QString::fromLatin1(c.header)},
+                               {QStringLiteral("RodapeDocumentos"), QString::fromUtf8(c.footer)}});
+        test::presenter().reset();
+        const std::vector<Printed> copies = runAndPrint(QStringLiteral("P01"), QString());
+        ASSERT_EQ(copies.size(), 1u);
+        for (const QString& text : c.shown)
+            EXPECT_TRUE(copies[0].text.contains(text)) << text.toStdString() << "\n" << copies[0].text.toStdString();
+        for (const QString& text : c.notShown)
+            EXPECT_FALSE(copies[0].text.contains(text)) << text.toStdString() << "\n" << copies[0].text.toStdString();
+        EXPECT_EQ(copies[0].values.text(QStringLiteral("rodape")), QString::fromUtf8(c.printedFooter));
+    }
 }
 
 // The printer chosen in "Ficheiros > Impressora" is the one used: printed

@@ -1,8 +1,11 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "core/ui/WindowRegistry.h"
 #include "shell/PasswordHash.h"
+#include "shell/ui/CompanyNameDialog.h"
 #include "shell/ui/FirstPasswordDialog.h"
 #include "shell/ui/LoginWindow.h"
+#include "shell/ui/MainWindow.h"
 #include "shell/ui/StartupFlow.h"
 #include "support/WidgetTest.h"
 
@@ -10,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -125,7 +129,10 @@ TEST(StartupFlow, ARefusedStartEndsWithANonZeroExitStatus)
     EXPECT_TRUE(missing.answered.contains(QStringLiteral("Contas.db"))) << missing.answered.toStdString();
 }
 
-TEST(StartupFlow, AFreshInstallationAsksTheAdministratorsPasswordThenTheLogin)
+// A fresh installation asks the administrator's password, then the
+// managing company's name (once: the company window only shows it), then
+// the login; the main window names the company in its status bar.
+TEST(StartupFlow, AFreshInstallationAsksTheAdministratorsPasswordTheCompanyThenTheLogin)
 {
     FreshMachine machine;
     Session session;
@@ -145,18 +152,32 @@ TEST(StartupFlow, AFreshInstallationAsksTheAdministratorsPasswordThenTheLogin)
         confirmation->setText(QStringLiteral("Inicia"));
         save->click();
         confirmation->setText(QStringLiteral("INICIO"));
-        save->click();
-        test::whenModal<LoginWindow>([](LoginWindow* login) {
-            EXPECT_EQ(test::child<QComboBox>(login, "cbUtilizadores")->currentText(), QStringLiteral("Quelbar"));
-            auto* password = test::child<QLineEdit>(login, "txtPassword");
-            QTest::keyClicks(password, QStringLiteral("inicio"));
-            QTest::keyClick(password, Qt::Key_Return);
+        test::whenModal<CompanyNameDialog>([&seen](CompanyNameDialog* company) {
+            auto* nome = test::child<QLineEdit>(company, "txtNome");
+            // No blank name.
+            test::answerMessageBoxes(&seen, {QString()});
+            nome->setText(QStringLiteral("   "));
+            test::child<QPushButton>(company, "btnGravar")->click();
+            test::whenModal<LoginWindow>([](LoginWindow* login) {
+                EXPECT_EQ(test::child<QComboBox>(login, "cbUtilizadores")->currentText(), QStringLiteral("Quelbar"));
+                auto* password = test::child<QLineEdit>(login, "txtPassword");
+                QTest::keyClicks(password, QStringLiteral("inicio"));
+                QTest::keyClick(password, Qt::Key_Return);
+            });
+            nome->setText(QStringLiteral(" Gestão Predial, Lda. "));
+            test::child<QPushButton>(company, "btnGravar")->click();
         });
+        save->click();
     });
     ASSERT_TRUE(flow.run());
     EXPECT_EQ(seen,
               (QStringList{texto(txt::SenhaInvalida),
-                           texto(txt::ContraSenhaInvalida) + QStringLiteral("\n Tente novamente!")}));
+                           texto(txt::ContraSenhaInvalida) + QStringLiteral("\n Tente novamente!"),
+                           texto(txt::Nome) + QStringLiteral(" ") + texto(txt::Obrigatorio) + QStringLiteral("!")}));
+    EXPECT_EQ(session.db().scalar(QStringLiteral("SELECT Nome FROM TLicenca")).toText(), QStringLiteral("Gestão Predial, Lda."));
+    lumiro::ui::WindowRegistry registry;
+    MainWindow main(session, registry);
+    EXPECT_EQ(test::child<QLabel>(&main, "StatusEmpresa")->text(), QStringLiteral("Gestão Predial, Lda."));
     EXPECT_EQ(session.userCode, QStringLiteral("1"));
     EXPECT_EQ(session.userName, QStringLiteral("Quelbar"));
     EXPECT_EQ(session.userLevel, 5);
@@ -176,14 +197,20 @@ TEST(StartupFlow, LeavingTheLoginClosesTheDatabases)
         test::whenModal<FirstPasswordDialog>([](FirstPasswordDialog* d) {
             test::child<QLineEdit>(d, "txtNovaSenha")->setText(QStringLiteral("a"));
             test::child<QLineEdit>(d, "txtVerificacao")->setText(QStringLiteral("a"));
-            test::whenModal<LoginWindow>([](LoginWindow* login) { test::child<QPushButton>(login, "cmdExit")->click(); });
+            test::whenModal<CompanyNameDialog>([](CompanyNameDialog* company) {
+                test::child<QLineEdit>(company, "txtNome")->setText(QStringLiteral("Gestão Predial, Lda."));
+                test::whenModal<LoginWindow>(
+                    [](LoginWindow* login) { test::child<QPushButton>(login, "cmdExit")->click(); });
+                test::child<QPushButton>(company, "btnGravar")->click();
+            });
             test::child<QPushButton>(d, "btnGravar")->click();
         });
         EXPECT_FALSE(first.run());
         EXPECT_FALSE(first.refused());
         EXPECT_FALSE(session.isOpen());
     }
-    // The next start goes straight to the login.
+    // The next start goes straight to the login: password and company are
+    // asked once.
     StartupFlow second(session);
     bool sawLogin = false;
     test::whenModal<LoginWindow>([&sawLogin](LoginWindow* login) {
