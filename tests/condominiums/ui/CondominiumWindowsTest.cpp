@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -358,4 +359,15 @@ TEST_P(CondominiumWindowsTest, ASpanishUserReadsTheRecordInSpanish)
     const CondominiumControls& c = rec->controls();
     EXPECT_EQ(c.tabs->tabText(c.tabs->count() - 1), texto(txt::Numeracao, kSpanishOffset));
     EXPECT_EQ(test::portugueseCaptions(rec), QStringList());
+    // The fractions grid's longer Spanish captions ("Fracción", "Cuota Pres.")
+    // are shown whole, also in bold as the sort column.
+    QFont bold = c.fraccoes->horizontalHeader()->font();
+    bold.setBold(true);
+    for (int column = 1; column < c.fraccoes->gridModel()->columnCount(); ++column) {
+        const QString caption = c.fraccoes->gridModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (!c.fraccoes->isColumnHidden(column)) {
+            EXPECT_GT(c.fraccoes->columnWidth(column), QFontMetrics(bold).horizontalAdvance(caption))
+                << caption.toStdString();
+        }
+    }
 }

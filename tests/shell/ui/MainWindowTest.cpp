@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -247,9 +249,19 @@ TEST_P(MainWindowTest, TheExitDialogOffersOnlyWhatItCanDo)
         dialog.show();
         ASSERT_TRUE(test::exposed(&dialog));
         EXPECT_EQ(test::child<QLabel>(&dialog, "Labels1")->text(), texto(c.instructions)) << c.backupWindow;
+        // Each text is whole: every label as tall as its wrapped lines, each
+        // button's caption within the room its style leaves for it.
+        for (const char* name : {"Labels0", "Labels2", "Labels1"}) {
+            auto* label = test::child<QLabel>(&dialog, name);
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name;
+        }
         for (const char* name : {"CmdEfectuarCopiasSeg", "CMDCancelar", "CMDFechar"}) {
-            const auto* button = test::child<QPushButton>(&dialog, name);
-            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << name;
+            auto* button = test::child<QPushButton>(&dialog, name);
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            EXPECT_GE(room.width(), button->fontMetrics().horizontalAdvance(button->text())) << name;
         }
         EXPECT_EQ(test::child<QPushButton>(&dialog, "CmdEfectuarCopiasSeg")->isEnabled(), c.backupWindow);
     }
