@@ -1,66 +1,177 @@
-// Benchmarks of a list read block by block on the large database of a
-// management firm: every notice of every condominium (about 700,000 at full
-// scale) with the notice ledger's columns, in the grid model that reads a
-// block when the list opens and the next ones as it scrolls.
+// Benchmarks of lists read block by block in a real list window, on the large
+// database of a management firm: the notice list of its largest condominium
+// (every notice, with its processing and payer, the notice ledger's columns,
+// marks and totals), opened, re-sorted in each of its orders and scrolled,
+// and a list of 100,000 notices of the firm marked whole ("Selecionar
+// tudo") and handed over. Each benchmark reports, beside its time, the time
+// of reading the same list whole into texts in the same run (`whole_ms`) and
+// their ratio (`to_whole`); the memory benchmark reports what opening each
+// list adds to the program's resident memory, beside reading the long list
+// whole.
 //
 //   lumiro_list_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                     [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
 //
 // The options are those of lumiro_startup_bench; a firm made beforehand by
 // lumiro_generate is given with --data-folder (SQLite) or --server-database
-// (PostgreSQL).
+// (PostgreSQL). The goals: the first screen in every order within 100 ms,
+// "Selecionar tudo" on 100,000 rows within 200 ms, memory independent of the
+// list's length.
 #include "BenchFirm.h"
 
-#include "core/Dates.h"
-#include "core/ListBlocks.h"
+#include "core/ListColumns.h"
+#include "core/Session.h"
+#include "core/TextIds.h"
 #include "core/db/DatabaseOpener.h"
-#include "core/ui/BlockListModel.h"
+#include "core/ui/ListWindow.h"
+#include "core/ui/MarkColumn.h"
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 using namespace lumiro;
 
 namespace {
 
-std::map<db::Backend, std::unique_ptr<bench::BenchDatabase>> databases;
+enum Column { Chave, Numero, Data, Fraccao, Processamento, Condomino, Valor, Debito, Marca };
 
-// The notices with their fraction, charge run and payer, as the notice
-// ledger shows them, of every condominium.
-lists::ListQuery noticeList()
+// The notice ledger's columns: number and date newest first, the others
+// ascending, every order ending with the key.
+const lists::Columns& noticeTable()
 {
-    return lists::ListQuery(
-        QStringLiteral("a.CodAviso, a.CodCondominio, a.NAviso, a.DtEmissao, a.CodFraccao, p.Descricao, g.Nome, "
-                       "a.Valor, a.Debito"),
-        QStringLiteral("TAviso a JOIN TPagador g ON g.CodPagador = a.CodPagador "
-                       "JOIN TProcessamento p ON p.CodProcessamento = a.CodProc"));
+    using lists::Cell;
+    static const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    static const lists::Columns table{
+        .from = QStringLiteral("TAviso a INNER JOIN TPagador g ON g.CodPagador = a.CodPagador "
+                               "INNER JOIN TProcessamento p ON p.CodProcessamento = a.CodProc"),
+        .key = {QStringLiteral("a.CodAviso")},
+        .columns = {{.select = QStringLiteral("a.CodAviso"), .cell = Cell::Integer},
+                    {.caption = txt::Aviso, .width = 43, .select = QStringLiteral("a.NAviso"), .cell = Cell::Integer,
+                     .order = {QStringLiteral("a.NAviso")}, .descending = true},
+                    {.caption = txt::Data, .width = 63, .alignment = Qt::AlignCenter,
+                     .select = QStringLiteral("a.DtEmissao"), .cell = Cell::Date,
+                     .order = {QStringLiteral("a.DtEmissao")}, .descending = true},
+                    {.caption = txt::Fraccao, .width = 41, .select = QStringLiteral("a.CodFraccao"),
+                     .order = {QStringLiteral("a.CodFraccao")}},
+                    {.caption = txt::Processamento, .width = 232, .select = QStringLiteral("p.Descricao"),
+                     .order = {QStringLiteral("p.Descricao")}},
+                    {.caption = txt::Condomino, .width = 180, .select = QStringLiteral("g.Nome"),
+                     .order = {QStringLiteral("g.Nome")}},
+                    {.caption = txt::Valor, .width = 67, .alignment = right, .select = QStringLiteral("a.Valor"),
+                     .cell = Cell::Amount, .order = {QStringLiteral("a.Valor")}, .total = true},
+                    {.caption = txt::EmDebito, .width = 67, .alignment = right, .select = QStringLiteral("a.Debito"),
+                     .cell = Cell::Amount, .order = {QStringLiteral("a.Debito")}, .total = true},
+                    {.caption = txt::Imprimir, .width = 27, .alignment = Qt::AlignCenter, .cell = Cell::Mark}},
+        .sortColumn = Numero,
+    };
+    return table;
 }
 
-QStringList noticeTexts(const db::Row& r)
+// A notice list window: the table's notices of one fixed condition.
+class NoticeList : public ui::ListWindow {
+public:
+    NoticeList(Session& session, QString condition, db::Value value)
+        : ListWindow(session, setup(session), rights::RightsRow{true, true, true, true})
+        , condition_(std::move(condition))
+        , value_(std::move(value))
+    {
+        resize(1000, 700);
+        search();
+        show();
+        QApplication::processEvents();
+    }
+
+    lists::ListQuery query() const override
+    {
+        lists::ListQuery q = noticeTable().query();
+        q.where(condition_, {value_});
+        return q;
+    }
+
+protected:
+    ui::RecordWindow* createRecord(records::Mode, const QStringList&, const QString&) override { return nullptr; }
+
+private:
+    static Setup setup(const Session& s)
+    {
+        Setup setup;
+        setup.objectName = QStringLiteral("frmAvisos");
+        setup.captionText = txt::Aviso;
+        setup.table = &noticeTable();
+        setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar),
+                              s.text(txt::Imprimir)};
+        setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
+                              QStringLiteral("Imprimir")};
+        setup.searchLocation = QStringLiteral("1");
+        return setup;
+    }
+
+    QString condition_;
+    db::Value value_;
+};
+
+// One engine's firm, with a session of its own for the windows.
+struct Firm {
+    std::unique_ptr<bench::BenchDatabase> data;
+    Session session;
+    QString largest;           // the condominium with the most notices
+    std::int64_t notices = 0;  // its notices
+    std::int64_t lastOfLong = 0; // the key of the 100,000th notice of the firm (or of its last)
+    std::int64_t longLength = 0;
+};
+
+std::map<db::Backend, std::unique_ptr<Firm>> firms;
+
+double milliseconds(const QElapsedTimer& t)
 {
-    return {r.text(u"CodAviso"),    r.text(u"CodCondominio"),
-            r.text(u"NAviso"),      dates::format(r.date(u"DtEmissao")),
-            r.text(u"CodFraccao"),  r.text(u"Descricao"),
-            r.text(u"Nome"),        r.money(u"Valor").format(),
-            r.money(u"Debito").format()};
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
-const lists::SortOrder kByNumber{{QStringLiteral("a.CodCondominio"), QStringLiteral("a.NAviso"), QStringLiteral("a.CodAviso")}, false};
-const lists::SortOrder kNewestFirst{{QStringLiteral("a.DtEmissao"), QStringLiteral("a.CodAviso")}, true};
-const lists::SortOrder kByNumberDescending{{QStringLiteral("a.NAviso"), QStringLiteral("a.CodAviso")}, true};
-
-std::unique_ptr<ui::BlockListModel> newModel(db::Database& db)
+double residentMegabytes()
 {
-    auto model = std::make_unique<ui::BlockListModel>(db, noticeList(), noticeTexts);
-    model->setHeaders({QString(), QStringLiteral("Condomínio"), QStringLiteral("Aviso"), QStringLiteral("Data"),
-                       QStringLiteral("Fracção"), QStringLiteral("Processamento"), QStringLiteral("Condómino"),
-                       QStringLiteral("Valor"), QStringLiteral("Em débito")});
-    return model;
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+std::unique_ptr<NoticeList> condominiumList(Firm& f)
+{
+    return std::make_unique<NoticeList>(f.session, QStringLiteral("a.CodCondominio = ?"), db::Value(f.largest));
+}
+
+std::unique_ptr<NoticeList> longList(Firm& f)
+{
+    return std::make_unique<NoticeList>(f.session, QStringLiteral("a.CodAviso <= ?"), db::Value(f.lastOfLong));
+}
+
+// Reading the same list whole into texts, as a list read at once does.
+double wholeReading(Firm& f, const NoticeList& list, int column)
+{
+    QElapsedTimer t;
+    t.start();
+    const std::vector<QStringList> all = noticeTable().rows(f.session.db(), list.query(), column);
+    benchmark::DoNotOptimize(all.size());
+    return milliseconds(t);
+}
+
+void report(benchmark::State& state, double total, double whole)
+{
+    const double n = double(state.iterations());
+    state.counters["whole_ms"] = whole;
+    state.counters["to_whole"] = whole > 0 ? total / n / whole : 0;
 }
 
 template <typename Body>
@@ -68,52 +179,152 @@ void registerBenchmark(const std::string& name, db::Backend backend, Body body)
 {
     const std::string engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
     benchmark::RegisterBenchmark((name + "/" + engine).c_str(), [backend, body](benchmark::State& state) {
-        body(*databases.at(backend), state);
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
+        body(*firms.at(backend), state);
+    })->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 void registerAll(db::Backend backend)
 {
-    // Opening the list: the first block in the list's first order.
-    registerBenchmark("notices_first_screen", backend, [](bench::BenchDatabase& d, benchmark::State& state) {
+    // Opening the list: the window, its first block in the first order, its
+    // totals, shown.
+    registerBenchmark("notices_first_screen", backend, [](Firm& f, benchmark::State& state) {
+        double total = 0;
+        double whole = 0;
         for (auto _ : state) {
-            auto model = newModel(d.connection());
-            model->setOrder(kByNumber, 1);
-            benchmark::DoNotOptimize(model->rowCount());
+            QElapsedTimer t;
+            t.start();
+            auto list = condominiumList(f);
+            const double ms = milliseconds(t);
+            state.SetIterationTime(ms / 1000);
+            total += ms;
+            if (whole == 0)
+                whole = wholeReading(f, *list, Numero);
+            state.counters["rows_read"] = list->grid()->rowCount();
         }
+        state.counters["notices"] = double(f.notices);
+        report(state, total, whole);
     });
-    // A click on a header label: the list read again from its start in
-    // another order.
-    auto resort = [](const lists::SortOrder& order, int column) {
-        return [order, column](bench::BenchDatabase& d, benchmark::State& state) {
-            auto model = newModel(d.connection());
-            model->setOrder(kByNumber, 1);
+    // A click on each ordering label: the list read again from its start.
+    for (const int column : {Numero, Data, Fraccao, Processamento, Condomino, Valor, Debito}) {
+        const std::string name = "notices_resort_" + noticeTable().order(column).columns.first().mid(2).toStdString();
+        registerBenchmark(name, backend, [column](Firm& f, benchmark::State& state) {
+            auto list = condominiumList(f);
+            double total = 0;
             for (auto _ : state) {
-                model->setOrder(order, column);
-                benchmark::DoNotOptimize(model->rowCount());
+                QElapsedTimer t;
+                t.start();
+                list->grid()->horizontalHeader()->sectionClicked(column);
+                QApplication::processEvents();
+                const double ms = milliseconds(t);
+                state.SetIterationTime(ms / 1000);
+                total += ms;
             }
-        };
-    };
-    registerBenchmark("notices_resort_newest_first", backend, resort(kNewestFirst, 3));
-    registerBenchmark("notices_resort_number_descending", backend, resort(kByNumberDescending, 2));
+            report(state, total, wholeReading(f, *list, column));
+        });
+    }
     // Scrolling: each next block, ever deeper into the list.
-    registerBenchmark("notices_next_block", backend, [](bench::BenchDatabase& d, benchmark::State& state) {
-        auto model = newModel(d.connection());
-        model->setOrder(kNewestFirst, 3);
+    registerBenchmark("notices_next_block", backend, [](Firm& f, benchmark::State& state) {
+        auto list = condominiumList(f);
+        ui::BlockListModel* model = list->listGrid()->listModel();
+        double total = 0;
         for (auto _ : state) {
             if (!model->canFetchMore({}))
-                model->setOrder(kNewestFirst, 3);
+                list->search();
+            QElapsedTimer t;
+            t.start();
             model->fetchMore({});
+            const double ms = milliseconds(t);
+            state.SetIterationTime(ms / 1000);
+            total += ms;
         }
-        state.counters["rows"] = model->rowCount();
+        state.counters["block_ms"] = total / double(state.iterations());
     });
+    // "Selecionar tudo" on the long list, its marks shown; the keys handed
+    // over once.
+    registerBenchmark("notices_select_all", backend, [](Firm& f, benchmark::State& state) {
+        auto list = longList(f);
+        QMenu* menu = list->listGrid()->markColumn()->menu();
+        QAction* all = menu->findChild<QAction*>(QStringLiteral("mnuSelecionarTudo"));
+        QAction* none = menu->findChild<QAction*>(QStringLiteral("mnuLimparTudo"));
+        double total = 0;
+        for (auto _ : state) {
+            none->trigger();
+            QApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            all->trigger();
+            QApplication::processEvents();
+            const double ms = milliseconds(t);
+            state.SetIterationTime(ms / 1000);
+            total += ms;
+        }
+        QElapsedTimer t;
+        t.start();
+        const QStringList keys = list->markedKeys();
+        state.counters["handover_ms"] = milliseconds(t);
+        state.counters["keys"] = double(keys.size());
+        state.counters["rows_read"] = list->grid()->rowCount();
+        report(state, total, wholeReading(f, *list, Numero));
+    });
+    // What opening a list adds to the resident memory: the condominium's
+    // and the long list, then the long list read whole.
+    registerBenchmark("notices_memory", backend, [](Firm& f, benchmark::State& state) {
+        for (auto _ : state) {
+            const double before = residentMegabytes();
+            auto shortList = condominiumList(f);
+            const double afterShort = residentMegabytes();
+            auto list = longList(f);
+            const double afterLong = residentMegabytes();
+            QElapsedTimer t;
+            t.start();
+            const std::vector<QStringList> all = noticeTable().rows(f.session.db(), list->query(), Numero);
+            const std::size_t rows = all.size();
+            const double afterWhole = residentMegabytes();
+            state.SetIterationTime(milliseconds(t) / 1000);
+            state.counters["condominium_mb"] = afterShort - before;
+            state.counters["long_list_mb"] = afterLong - afterShort;
+            state.counters["whole_long_list_mb"] = afterWhole - afterLong;
+            state.counters["long_list_rows"] = double(rows);
+        }
+    });
+}
+
+void prepare(Firm& f, db::Backend backend, const bench::Config& config)
+{
+    f.data = std::make_unique<bench::BenchDatabase>(backend, config);
+    f.session.install = f.data->settings();
+    f.session.database = db::openDatabases(f.session.install);
+    f.session.userCode = QStringLiteral("1");
+    db::Database& db = f.session.db();
+    const auto largest = db.queryOne(QStringLiteral("SELECT CodCondominio, COUNT(*) AS n FROM TAviso "
+                                                    "GROUP BY CodCondominio ORDER BY COUNT(*) DESC, CodCondominio")
+                                     + db.dialect().limit(1));
+    if (!largest)
+        throw std::runtime_error("the firm has no notices");
+    f.largest = largest->text(u"CodCondominio");
+    f.notices = largest->integer(u"n");
+    const auto last = db.queryOne(QStringLiteral("SELECT CodAviso FROM TAviso ORDER BY CodAviso")
+                                  + db.dialect().limit(1) + QStringLiteral(" OFFSET 99999"));
+    f.lastOfLong = last ? last->integer(u"CodAviso") : db.scalar(QStringLiteral("SELECT MAX(CodAviso) FROM TAviso")).toInt();
+    f.longLength = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE CodAviso <= ?"), {f.lastOfLong}).toInt();
+    std::printf("[%s] largest condominium %s: %lld notices; the long list: %lld notices\n",
+                backend == db::Backend::Sqlite ? "sqlite" : "postgres", qPrintable(f.largest),
+                static_cast<long long>(f.notices), static_cast<long long>(f.longLength));
+    std::fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The windows are real but not on a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (!message.startsWith(QLatin1String("This plugin does not support")))
+            std::fprintf(stderr, "%s%s\n", type == QtDebugMsg ? "" : "Qt: ", qPrintable(message));
+    });
+    QApplication app(argc, argv);
     bench::Config config;
     if (!bench::readConfig(argc, argv, config))
         return 2;
@@ -125,10 +336,9 @@ int main(int argc, char** argv)
         for (const db::Backend backend : {db::Backend::Sqlite, db::Backend::Postgres}) {
             if (backend == db::Backend::Sqlite ? !config.sqlite : !config.postgres)
                 continue;
-            databases[backend] = std::make_unique<bench::BenchDatabase>(backend, config);
-            const std::int64_t notices = databases[backend]->connection().scalar(QStringLiteral("SELECT COUNT(*) FROM TAviso")).toInt();
-            std::printf("[%s] %lld notices\n", backend == db::Backend::Sqlite ? "sqlite" : "postgres",
-                        static_cast<long long>(notices));
+            auto firm = std::make_unique<Firm>();
+            prepare(*firm, backend, config);
+            firms[backend] = std::move(firm);
             registerAll(backend);
         }
         benchmark::RunSpecifiedBenchmarks();
@@ -142,7 +352,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", e.what());
         status = 1;
     }
-    databases.clear();
+    firms.clear();
     benchmark::Shutdown();
     return status;
 }

@@ -13,26 +13,6 @@ namespace lumiro::banking {
 
 namespace {
 
-const QString kSelect = QStringLiteral("c.CodConta, c.Banco, c.Conta, c.CodTipoConta, c.NIB, t.Nome AS Tipo");
-const QString kFrom =
-    QStringLiteral("contas.TConta c LEFT JOIN contas.TTipoConta t ON t.CodTipoConta = c.CodTipoConta");
-
-lists::ListQuery listQuery(const AccountFilter& f)
-{
-    lists::ListQuery q(kSelect, kFrom);
-    if (f.campo && !(f.condicao == lists::Condition::Parte && f.valor.isEmpty()))
-        q.filter({0, *f.campo == AccountFilterField::Banco ? QStringLiteral("c.Banco") : QStringLiteral("c.Conta"), {}},
-                 f.condicao, f.valor);
-    switch (f.ordem) {
-    case AccountOrder::None:
-    case AccountOrder::Banco: q.orderBy(QStringLiteral("c.Banco, c.Conta, c.CodConta")); break;
-    case AccountOrder::Conta: q.orderBy(QStringLiteral("c.Conta, c.CodConta")); break;
-    case AccountOrder::TipoConta: q.orderBy(QStringLiteral("c.CodTipoConta, c.CodConta")); break;
-    case AccountOrder::Nib: q.orderBy(QStringLiteral("c.NIB, c.CodConta")); break;
-    }
-    return q;
-}
-
 // Bank names and numbers as the same account: case, accents and blanks
 // around left aside.
 QString folded(const QString& s)
@@ -53,38 +33,34 @@ std::int64_t tipoDeNome(db::Database& db, const QString& nome)
 
 } // namespace
 
-QStringList Accounts::fieldCaptions(int languageOffset)
+const lists::Columns& Accounts::list()
 {
-    return {texto(txt::Banco, languageOffset), texto(txt::Conta, languageOffset)};
+    using lists::Cell;
+    static const lists::Columns t{
+        .from = QStringLiteral("contas.TConta c LEFT JOIN contas.TTipoConta t ON t.CodTipoConta = c.CodTipoConta"),
+        .key = {QStringLiteral("c.CodConta")},
+        .columns = {{.select = QStringLiteral("c.CodConta"), .cell = Cell::Integer},
+                    {.caption = txt::Banco, .width = 160, .select = QStringLiteral("c.Banco"),
+                     .order = {QStringLiteral("c.Banco"), QStringLiteral("c.Conta")}},
+                    {.caption = txt::Conta, .width = 120, .select = QStringLiteral("c.Conta"),
+                     .order = {QStringLiteral("c.Conta")}},
+                    // A type that is gone shows its code.
+                    {.caption = txt::TipoConta, .width = 170,
+                     .select = QStringLiteral("COALESCE(t.Nome, CASE WHEN c.CodTipoConta <> 0 "
+                                              "THEN CAST(c.CodTipoConta AS TEXT) END)"),
+                     .order = {QStringLiteral("c.CodTipoConta")}},
+                    {.caption = txt::NIB, .width = 170, .select = QStringLiteral("c.NIB"),
+                     .order = {QStringLiteral("c.NIB")}}},
+        .fields = {{txt::Banco, QStringLiteral("c.Banco"), {}}, {txt::Conta, QStringLiteral("c.Conta"), {}}},
+    };
+    return t;
 }
 
-std::optional<AccountFilterField> Accounts::fieldAt(int index)
+lists::ListQuery Accounts::listQuery(const lists::Filter& filter)
 {
-    if (index < 0 || index > int(AccountFilterField::Conta))
-        return std::nullopt;
-    return AccountFilterField(index);
-}
-
-std::vector<QStringList> Accounts::rows(db::Database& db, const AccountFilter& filter)
-{
-    const lists::ListQuery q = listQuery(filter);
-    std::vector<QStringList> out;
-    db.forEach(q.sql(db.dialect()), q.params(), [&out](const db::Row& r) {
-        const std::int64_t tipo = r.integer(u"CodTipoConta");
-        const QString tipoText = !r.isNull(u"Tipo") ? r.text(u"Tipo") : tipo != 0 ? QString::number(tipo) : QString();
-        out.push_back({QString::number(r.integer(u"CodConta")), r.text(u"Banco"), r.text(u"Conta"), tipoText,
-                       r.text(u"NIB")});
-        return true;
-    });
-    return out;
-}
-
-QStringList Accounts::keys(db::Database& db, const AccountFilter& filter)
-{
-    QStringList out;
-    for (const QStringList& row : rows(db, filter))
-        out << row.first();
-    return out;
+    if (filter.condition == lists::Condition::Parte && filter.value.isEmpty())
+        return list().query();
+    return list().query(filter);
 }
 
 std::optional<AccountForm> Accounts::read(db::Database& db, std::int64_t codConta)

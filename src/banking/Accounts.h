@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListQuery.h"
+#include "core/ListColumns.h"
 #include "core/Records.h"
 #include "core/Session.h"
 #include "core/db/Database.h"
@@ -15,18 +15,6 @@
 // Bank accounts (contas.TConta): the account list with its filter and order,
 // and the account record's checks, save and deletion.
 namespace lumiro::banking {
-
-// The list's filter fields, in the order of its field list.
-enum class AccountFilterField { Banco, Conta };
-// The list's order, by its bold heading; None keeps bank order.
-enum class AccountOrder { None, Banco, Conta, TipoConta, Nib };
-
-struct AccountFilter {
-    std::optional<AccountFilterField> campo;
-    lists::Condition condicao = lists::Condition::Parte;
-    QString valor;
-    AccountOrder ordem = AccountOrder::None;
-};
 
 // What the account record's boxes hold.
 struct AccountForm {
@@ -52,15 +40,15 @@ public:
     // The rights key of the account windows.
     static QString rightsKey() { return QStringLiteral("Conta"); }
 
-    // The list's field list: "Banco", "Conta".
-    static QStringList fieldCaptions(int languageOffset);
-    static std::optional<AccountFilterField> fieldAt(int index);
-    // The list's rows: key, bank, number, the type's name (its code when
-    // the type is gone; empty for none), NIB. A text filter compares as
-    // text: "Conta" ">" "5" lists 60 and not 100.
-    static std::vector<QStringList> rows(db::Database& db, const AccountFilter& filter);
-    // The keys the list shows, in its order: what the record browses.
-    static QStringList keys(db::Database& db, const AccountFilter& filter);
+    // The account list: key, bank, number, the type's name (its code when
+    // the type is gone; empty for none) and NIB, by bank (then number),
+    // number, type or NIB; filtered by bank or number.
+    enum class Field { Banco, Conta };
+    static const lists::Columns& list();
+    // The accounts the filter keeps. A text filter compares as text:
+    // "Conta" ">" "5" lists 60 and not 100; "Parte" with no value lists
+    // every account.
+    static lists::ListQuery listQuery(const lists::Filter& filter);
 
     // The record's boxes from a stored account; none when it is gone.
     static std::optional<AccountForm> read(db::Database& db, std::int64_t codConta);

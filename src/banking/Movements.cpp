@@ -13,18 +13,6 @@ namespace {
 
 const QDate kLastDay(2999, 12, 31);
 
-QString orderBy(MovementOrder order)
-{
-    // A movement not reconciled has no value date: it comes after the others.
-    switch (order) {
-    case MovementOrder::Data: return QStringLiteral("DataMov DESC, nid DESC");
-    case MovementOrder::DataValor: return QStringLiteral("CASE WHEN DataValor IS NULL THEN 1 ELSE 0 END, DataValor DESC, nid DESC");
-    case MovementOrder::Valor: return QStringLiteral("Valor, nid");
-    case MovementOrder::Descricao: return QStringLiteral("Descricao, nid");
-    }
-    return {};
-}
-
 // The filter's value as its field reads it; nullopt when it cannot be read
 // (the filter then filters nothing).
 struct Filter {
@@ -79,17 +67,45 @@ std::optional<MovementFilterField> Movements::fieldAt(int index)
     return MovementFilterField(index);
 }
 
-MovementsResult Movements::consulta(db::Database& db, const MovementsSelection& s, const QDate& today)
+const lists::Columns& Movements::list()
 {
-    MovementsResult result;
+    using lists::Cell;
+    static const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    static const lists::Columns t{
+        .from = QStringLiteral("contas.TMovimentos"),
+        .key = {QStringLiteral("nid")},
+        .columns = {{.select = QStringLiteral("nid"), .cell = Cell::Integer},
+                    {.caption = txt::Data, .width = 75, .alignment = left, .select = QStringLiteral("DataMov"),
+                     .cell = Cell::Date, .order = {QStringLiteral("DataMov")}, .descending = true,
+                     .fits = QStringLiteral("00-00-0000")},
+                    {.caption = txt::DataValor, .width = 75, .alignment = left, .select = QStringLiteral("DataValor"),
+                     .cell = Cell::Date, .order = {QStringLiteral("DataValor")}, .descending = true,
+                     .fits = QStringLiteral("00-00-0000")},
+                    {.select = QStringLiteral("Aplicacao")},
+                    {.caption = txt::Descricao_10696, .width = 330, .select = QStringLiteral("Descricao"),
+                     .order = {QStringLiteral("Descricao")}},
+                    {.caption = txt::Valor, .width = 110, .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                     .select = QStringLiteral("COALESCE(Valor, 0)"), .cell = Cell::Amount,
+                     .order = {QStringLiteral("Valor")}, .fits = QStringLiteral("-1234567,89")},
+                    {.caption = txt::Aut, .width = 35, .alignment = Qt::AlignCenter, .select = QStringLiteral("Aplicacao"),
+                     .text = [](const db::Value& v) {
+                         return v.toText().trimmed().toUpper() == origem::Manual ? QString() : QStringLiteral("X");
+                     }}},
+        .sortColumn = Data,
+    };
+    return t;
+}
+
+MovementsListing Movements::listing(db::Database& db, const MovementsSelection& s)
+{
+    MovementsListing result;
     if (s.conta == 0)
         return result;
     if (!Accounts::exists(db, s.conta)) {
         result.refusal = txt::ContaInexistente;
         return result;
     }
-    lists::ListQuery q(QStringLiteral("nid, DataMov, DataValor, Valor, Aplicacao, Descricao"),
-                       QStringLiteral("contas.TMovimentos"));
+    lists::ListQuery q = list().query();
     q.where(QStringLiteral("nidConta = ?"), {s.conta});
     q.where(QStringLiteral("DataMov >= ? AND DataMov <= ?"),
             {s.desde.isValid() ? s.desde : firstDay(), s.ate.isValid() ? s.ate : kLastDay});
@@ -101,59 +117,45 @@ MovementsResult Movements::consulta(db::Database& db, const MovementsSelection& 
         }
         q.where(QStringLiteral("nidRubrica = ?"), {*rubrica});
     }
-    const std::optional<Filter> filter = filterOf(s);
-    // The window offers no "Começa": taken as "Parte".
-    const lists::Condition condicao = s.condicao == lists::Condition::Comeca ? lists::Condition::Parte : s.condicao;
-    const bool amountPart = filter && *s.campo == MovementFilterField::Valor && condicao == lists::Condition::Parte;
-    if (filter && !amountPart) {
-        if (condicao == lists::Condition::Parte) {
-            if (*s.campo == MovementFilterField::Descricao)
-                q.filter({0, filter->column, {}}, lists::Condition::Parte, filter->value.toText());
-            else
-                q.where(filter->column + QStringLiteral(" = ?"), {filter->value});
-        } else {
+    if (const std::optional<Filter> filter = filterOf(s)) {
+        // The window offers no "Começa": taken as "Parte".
+        const lists::Condition condicao =
+            s.condicao == lists::Condition::Comeca ? lists::Condition::Parte : s.condicao;
+        if (condicao != lists::Condition::Parte)
             q.where(filter->column + QLatin1Char(' ') + lists::operatorText(condicao) + QStringLiteral(" ?"),
                     {filter->value});
-        }
+        else if (*s.campo == MovementFilterField::Descricao)
+            q.filter({0, filter->column, {}}, lists::Condition::Parte, filter->value.toText());
+        else if (*s.campo == MovementFilterField::Valor)
+            // Its digits as typed, in the amount as the user would type it.
+            q.filter({0, lists::typedAmount(QStringLiteral("Valor")), {}}, lists::Condition::Parte, filter->digits);
+        else
+            q.where(filter->column + QStringLiteral(" = ?"), {filter->value});
     }
     if (s.apenasManuais)
         q.where(QStringLiteral("Aplicacao = ?"), {origem::Manual});
-    q.orderBy(orderBy(s.ordem));
-
-    db.forEach(q.sql(db.dialect()), q.params(), [&](const db::Row& r) {
-        MovementRow row{r.integer(u"nid"), r.date(u"DataMov"), r.date(u"DataValor"), r.text(u"Aplicacao"),
-                        r.text(u"Descricao"), r.money(u"Valor")};
-        // "Parte" of an amount: its digits as typed, in the amount as the
-        // user would type it.
-        if (amountPart && !row.valor.asTyped().contains(filter->digits))
-            return true;
-        result.total += row.valor;
-        result.rows.push_back(std::move(row));
-        return true;
-    });
-    if (result.rows.empty()) {
-        result.total = Money();
-        return result;
-    }
-    result.contabilistico = Ledger::saldoConta(db, s.conta);
-    result.conferido = db.scalar(QStringLiteral("SELECT SUM(Valor) FROM contas.TMovimentos "
-                                                "WHERE nidConta = ? AND DataValor IS NOT NULL"),
-                                 {s.conta})
-                           .toMoney();
-    result.saldoEmDia = s.ate.isValid() ? s.ate : today;
-    result.saldoEm = Ledger::saldoContaData(db, s.conta, result.saldoEmDia);
+    result.query = q;
     return result;
 }
 
-std::vector<QStringList> Movements::gridRows(const std::vector<MovementRow>& rows)
+MovementFigures Movements::figures(db::Database& db, const MovementsSelection& s, const lists::ListQuery& listed,
+                                   const QDate& today)
 {
-    std::vector<QStringList> out;
-    out.reserve(rows.size());
-    for (const MovementRow& r : rows)
-        out.push_back({QString::number(r.nid), dates::format(r.dataMov), dates::format(r.dataValor), r.aplicacao,
-                       r.descricao, amountText(r.valor),
-                       r.aplicacao.trimmed().toUpper() == origem::Manual ? QString() : QStringLiteral("X")});
-    return out;
+    MovementFigures f;
+    // One query for the listed rows: whether there are any, and their total.
+    const lists::ListQuery sums = listed.withSelect(QStringLiteral("COUNT(*), SUM(Valor)"));
+    const std::optional<db::Row> listedSums = db.queryOne(sums.sql(db.dialect()), sums.params());
+    if (!listedSums || listedSums->at(0).toInt() == 0)
+        return f;
+    f.total = listedSums->at(1).toMoney();
+    f.contabilistico = Ledger::saldoConta(db, s.conta);
+    f.conferido = db.scalar(QStringLiteral("SELECT SUM(Valor) FROM contas.TMovimentos "
+                                           "WHERE nidConta = ? AND DataValor IS NOT NULL"),
+                            {s.conta})
+                      .toMoney();
+    f.saldoEmDia = s.ate.isValid() ? s.ate : today;
+    f.saldoEm = Ledger::saldoContaData(db, s.conta, f.saldoEmDia);
+    return f;
 }
 
 QDate Movements::firstDay()

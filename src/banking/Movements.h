@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListQuery.h"
+#include "core/ListColumns.h"
 #include "core/Money.h"
 #include "core/db/Database.h"
 
@@ -21,9 +21,6 @@ namespace lumiro::banking {
 // The filter's fields, in the order of the window's field list.
 enum class MovementFilterField { DataMovimento, Descricao, Valor, DataValor };
 
-// The grid's order, chosen by its bold heading.
-enum class MovementOrder { Data, DataValor, Valor, Descricao };
-
 struct MovementsSelection {
     std::int64_t conta = 0;     // the chosen account; 0 for none
     QString rubrica;            // a heading's name; blank for every heading
@@ -33,21 +30,17 @@ struct MovementsSelection {
     lists::Condition condicao = lists::Condition::Parte;
     QString valor;              // the filter's typed value; blank for no filter
     bool apenasManuais = false; // "MR" movements only
-    MovementOrder ordem = MovementOrder::Data;
 };
 
-struct MovementRow {
-    std::int64_t nid = 0;
-    QDate dataMov;
-    QDate dataValor;            // invalid while not reconciled
-    QString aplicacao;
-    QString descricao;
-    Money valor;
+// What a selection lists: the movements' query, or the warning of a missing
+// account or heading (nothing listed then). No account: nothing listed.
+struct MovementsListing {
+    int refusal = 0;
+    std::optional<lists::ListQuery> query;
 };
 
-struct MovementsResult {
-    int refusal = 0;            // the warning of a missing account or heading; nothing listed then
-    std::vector<MovementRow> rows;
+// The four figures of the window; every one 0 when nothing is listed.
+struct MovementFigures {
     Money contabilistico;       // every movement of the account
     Money conferido;            // its reconciled movements
     Money saldoEm;              // its movements up to `saldoEmDia`
@@ -62,18 +55,22 @@ public:
     static QStringList fieldCaptions(int languageOffset);
     static std::optional<MovementFilterField> fieldAt(int index);
 
-    // ConsultaMovimentosBancarios with CalculaSaldos. A filter value its
-    // field cannot read (not a date dd-mm-yyyy, not an amount) filters
+    // The grid: key, date, value date (empty while unreconciled), origin
+    // (hidden), description, amount ("0,50"; none shows "0,00"), "X" for a
+    // movement not typed in the bank windows. By date or value date, newest first (unreconciled last), by
+    // amount or by description.
+    enum Column { Chave, Data, DataValor, Origem, Descricao, Valor, Aut };
+    static const lists::Columns& list();
+    // ConsultaMovimentosBancarios: the query of a selection. A filter value
+    // its field cannot read (not a date dd-mm-yyyy, not an amount) filters
     // nothing; an amount compares in exact cents; "Parte" of a date is that
     // day, of an amount its typed digits ("12,5" in 112,50); an apostrophe
     // in a description's value is searched as "´", as descriptions are
-    // typed. Without rows every figure is 0.
-    static MovementsResult consulta(db::Database& db, const MovementsSelection& selection, const QDate& today);
-
-    // The grid's rows: key, date, value date (empty while unreconciled),
-    // origin (hidden), description, amount ("0,50"), "X" for a movement not
-    // typed in the bank windows.
-    static std::vector<QStringList> gridRows(const std::vector<MovementRow>& rows);
+    // typed.
+    static MovementsListing listing(db::Database& db, const MovementsSelection& selection);
+    // CalculaSaldos for the movements `listed` of the selection.
+    static MovementFigures figures(db::Database& db, const MovementsSelection& selection,
+                                   const lists::ListQuery& listed, const QDate& today);
     // The start of a period without "Desde o dia".
     static QDate firstDay();
     // An amount as the window shows it: "0,50", "-12,00".

@@ -18,16 +18,18 @@ QString orderAlias(int i)
 BlockReader::BlockReader(db::Database& db, ListQuery query, SortOrder order, int blockSize)
     : db_(db), query_(std::move(query)), order_(std::move(order)), blockSize_(std::max(1, blockSize))
 {
-    if (order_.columns.isEmpty())
+    if (order_.keyColumns < 1 || order_.columns.size() < order_.keyColumns)
         throw std::invalid_argument("a list order needs at least its key");
+    if (order_.valued().size() > 8)
+        throw std::invalid_argument("a list order of too many columns");
 }
 
 std::vector<db::Row> BlockReader::next()
 {
-    // A block is full unless the list ends with it: the rows without a
-    // place fill up the last block of the others.
+    // A block is full unless the list ends with it: the next part of the
+    // list fills up the last block of the one before.
     std::vector<db::Row> rows;
-    while (phase_ != Phase::Done && int(rows.size()) < blockSize_) {
+    while (!atEnd() && int(rows.size()) < blockSize_) {
         std::vector<db::Row> more = read(blockSize_ - int(rows.size()));
         rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
     }
@@ -39,16 +41,23 @@ std::vector<db::Row> BlockReader::next()
 std::vector<db::Row> BlockReader::read(int limit)
 {
     const QString direction = order_.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    // The columns that may be empty: all but the key.
-    const QStringList valued = order_.columns.mid(0, order_.columns.size() - 1);
-    const QStringList columns = phase_ == Phase::Valued ? order_.columns : QStringList{order_.columns.last()};
+    const QStringList valued = order_.valued();
+    const int n = int(valued.size());
 
     ListQuery q = query_;
+    QStringList columns;
+    for (int i = 0; i < n; ++i) {
+        const bool without = (part_ >> (n - 1 - i)) & 1;
+        q.nulls({valued[i]}, without);
+        if (!without)
+            columns << valued[i];
+    }
+    columns += order_.key();
+
     QStringList aliases;
     for (int i = 0; i < int(columns.size()); ++i)
         aliases << columns[i] + QStringLiteral(" AS ") + orderAlias(i);
     q.alsoSelect(aliases.join(QStringLiteral(", ")));
-    q.nulls(valued, phase_ == Phase::Unvalued);
     if (!last_.empty())
         q.after(columns, last_, order_.descending);
     q.orderBy(columns.join(direction + QStringLiteral(", ")) + direction);
@@ -62,11 +71,19 @@ std::vector<db::Row> BlockReader::read(int limit)
             last_.push_back(lastRow.at(lastRow.size() - int(columns.size()) + i));
     }
     if (int(rows.size()) < limit) {
-        // This part of the list is over: the rows without a place, if any
-        // column may lack a value, and then the end.
-        phase_ = phase_ == Phase::Valued && !valued.isEmpty() ? Phase::Unvalued : Phase::Done;
+        // This part of the list is over: the next one, or the end.
+        ++part_;
         last_.clear();
     }
+    return rows;
+}
+
+std::vector<db::Row> readAll(db::Database& db, const ListQuery& query, const SortOrder& order)
+{
+    BlockReader reader(db, query, order, 1000);
+    std::vector<db::Row> rows;
+    for (std::vector<db::Row> block = reader.next(); !block.empty(); block = reader.next())
+        rows.insert(rows.end(), std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
     return rows;
 }
 

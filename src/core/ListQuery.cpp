@@ -51,6 +51,16 @@ QString oneLine(QString text)
     return text;
 }
 
+QString typedAmount(const QString& column)
+{
+    // Stored in ten-thousandths: the sign, the whole units, and the
+    // fraction's four digits without the zeros at its end.
+    QString sql = QStringLiteral("(CASE WHEN {v} < 0 THEN '-' ELSE '' END || CAST(ABS({v}) / 10000 AS TEXT) || "
+                                 "CASE WHEN ABS({v}) % 10000 = 0 THEN '' "
+                                 "ELSE ',' || RTRIM(SUBSTR(CAST(10000 + ABS({v}) % 10000 AS TEXT), 2), '0') END)");
+    return sql.replace(QStringLiteral("{v}"), column);
+}
+
 QString containsPattern(const QString& value)
 {
     return QLatin1Char('%') + db::likeLiteral(value) + QLatin1Char('%');
@@ -125,6 +135,27 @@ ListQuery& ListQuery::alsoSelect(const QString& expressions)
     return *this;
 }
 
+ListQuery& ListQuery::distinct()
+{
+    distinct_ = true;
+    return *this;
+}
+
+ListQuery& ListQuery::uniqueBy(const QStringList& columns)
+{
+    ties_ = columns;
+    return *this;
+}
+
+ListQuery ListQuery::withSelect(const QString& select) const
+{
+    ListQuery q = *this;
+    q.select_ = select;
+    q.order_.clear();
+    q.limit_ = -1;
+    return q;
+}
+
 ListQuery& ListQuery::after(const QStringList& columns, const db::Params& values, bool descending)
 {
     if (columns.isEmpty() || columns.size() != qsizetype(values.size()))
@@ -157,7 +188,7 @@ ListQuery& ListQuery::limit(int rows)
 
 QString ListQuery::sql(const db::Dialect& dialect) const
 {
-    QString s = QStringLiteral("SELECT ") + select_ + QStringLiteral(" FROM ") + from_;
+    QString s = QStringLiteral("SELECT ") + (distinct_ ? QStringLiteral("DISTINCT ") : QString()) + select_ + QStringLiteral(" FROM ") + from_;
     for (const QString& j : joins_)
         s += QLatin1Char(' ') + j;
     for (std::size_t i = 0; i < clauses_.size(); ++i) {

@@ -40,9 +40,23 @@ struct FilterField {
     QStringList orColumns{};
 };
 
+// A list's filter as its boxes hold it: the field's position in the list's
+// field combo (none: every row the list can show), the condition and the
+// typed value, which is always bound.
+struct Filter {
+    std::optional<int> field;
+    Condition condition = Condition::Parte;
+    QString value;
+};
+
 // A text of several lines on one grid line: each line break (CR LF, CR or
 // LF) shown as one blank.
 QString oneLine(QString text);
+
+// The text of an amount column's value as it is typed (Money::asTyped:
+// "12,5", "-0,0001", "100"), in SQL on both engines: the "Parte" of an
+// amount tests its digits as the user would type them.
+QString typedAmount(const QString& column);
 
 // The pattern of "Parte" (the value anywhere in the column): the value with
 // "\", "%" and "_" escaped, between two "%".
@@ -69,6 +83,15 @@ public:
 
     // More columns after the select's own (fixed expressions only).
     ListQuery& alsoSelect(const QString& expressions);
+    // Each row once ("SELECT DISTINCT").
+    ListQuery& distinct();
+    // Rows told apart by the list's key and these columns too (a join that
+    // lists a row once for each partner): the list's orders end with them.
+    ListQuery& uniqueBy(const QStringList& columns);
+    const QStringList& ties() const { return ties_; }
+    // The same rows with another select: the tables and filters kept, no
+    // order and no limit (the list's keys, its totals).
+    ListQuery withSelect(const QString& select) const;
     // Rows that come after `values` in the order of `columns`, compared as
     // a whole ("(a, b) > (?, ?)", "<" when descending); the values are bound.
     ListQuery& after(const QStringList& columns, const db::Params& values, bool descending);
@@ -91,6 +114,8 @@ private:
         QStringList columns{};   // RowAfter, AllValues, SomeNull
     };
     QString select_;
+    bool distinct_ = false;
+    QStringList ties_;
     QString from_;
     QStringList joins_;
     std::vector<Clause> clauses_;

@@ -30,4 +30,43 @@ void apply(std::vector<bool>& marks, Command command, int from, int to, const st
     }
 }
 
+void KeyMarks::setMarked(const QString& key, bool marked)
+{
+    if (marked == this->marked(key))
+        return;
+    if (exceptions_.contains(key))
+        exceptions_.remove(key);
+    else
+        exceptions_.insert(key);
+}
+
+void KeyMarks::apply(Command command, const QStringList& range)
+{
+    switch (command) {
+    case Command::SelecionarTudo:
+    case Command::LimparTudo:
+        every_ = command == Command::SelecionarTudo;
+        exceptions_.clear();
+        return;
+    case Command::InverterTudo:
+        // Each row changes side: the exceptions stay the exceptions.
+        every_ = !every_;
+        return;
+    case Command::Selecionar:
+    case Command::LimparSeleccao:
+    case Command::InverterSeleccao:
+        for (const QString& key : range)
+            setMarked(key, command == Command::Selecionar ? true
+                           : command == Command::LimparSeleccao ? false
+                                                                : !marked(key));
+        return;
+    }
+}
+
+void KeyMarks::clear()
+{
+    every_ = false;
+    exceptions_.clear();
+}
+
 } // namespace lumiro::marks

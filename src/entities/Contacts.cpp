@@ -46,48 +46,27 @@ bool contactExists(db::Database& db, std::int64_t codContacto, bool lock)
 
 } // namespace
 
-const std::vector<lists::FilterField>& ContactList::fields()
+const lists::Columns& ContactList::table()
 {
-    static const std::vector<lists::FilterField> f{
-        {txt::Nome, QStringLiteral("TContacto.Nome"), {}},
-        {txt::Tipo, QStringLiteral("TTipo.Descricao"), {}},
-        {txt::Telefone, QStringLiteral("TContacto.Telefone"), {}},
-        {txt::Observacoes_11565, QStringLiteral("TContacto.Obs"), {}},
+    using lists::Cell;
+    static const QString nome = QStringLiteral("TContacto.Nome");
+    static const lists::Columns t{
+        .from = QStringLiteral("TContacto INNER JOIN TTipo ON TContacto.CodTipo = TTipo.CodTipo"),
+        .key = {QStringLiteral("TContacto.CodContacto")},
+        .columns = {{.select = QStringLiteral("TContacto.CodContacto"), .cell = Cell::Integer},
+                    {.caption = txt::Nome, .width = 167, .select = nome, .order = {nome}},
+                    {.caption = txt::Tipo, .width = 100, .select = QStringLiteral("TTipo.Descricao"),
+                     .order = {QStringLiteral("TTipo.Descricao"), nome}},
+                    {.caption = txt::Telefone, .width = 83, .select = QStringLiteral("TContacto.Telefone"),
+                     .cell = Cell::OneLine, .order = {QStringLiteral("TContacto.Telefone"), nome}},
+                    {.caption = txt::Observacoes_11565, .width = 247, .select = QStringLiteral("TContacto.Obs"),
+                     .cell = Cell::OneLine, .order = {QStringLiteral("TContacto.Obs"), nome}}},
+        .fields = {{txt::Nome, nome, {}},
+                   {txt::Tipo, QStringLiteral("TTipo.Descricao"), {}},
+                   {txt::Telefone, QStringLiteral("TContacto.Telefone"), {}},
+                   {txt::Observacoes_11565, QStringLiteral("TContacto.Obs"), {}}},
     };
-    return f;
-}
-
-ContactList::Sort ContactList::sortOfColumn(int column)
-{
-    switch (column) {
-    case 2: return Sort::Tipo;
-    case 3: return Sort::Telefone;
-    case 4: return Sort::Obs;
-    default: return Sort::Nome;
-    }
-}
-
-std::vector<QStringList> ContactList::rows(db::Database& db, std::optional<Field> field, lists::Condition condition,
-                                           const QString& value, Sort sort)
-{
-    lists::ListQuery q(QStringLiteral("TContacto.CodContacto, TContacto.Nome, TTipo.Descricao, TContacto.Telefone, "
-                                      "TContacto.Obs"),
-                       QStringLiteral("TContacto INNER JOIN TTipo ON TContacto.CodTipo = TTipo.CodTipo"));
-    if (field)
-        q.filter(fields().at(std::size_t(*field)), condition, value);
-    switch (sort) {
-    case Sort::Nome: q.orderBy(QStringLiteral("TContacto.Nome, TContacto.CodContacto")); break;
-    case Sort::Tipo: q.orderBy(QStringLiteral("TTipo.Descricao, TContacto.Nome, TContacto.CodContacto")); break;
-    case Sort::Telefone: q.orderBy(QStringLiteral("TContacto.Telefone, TContacto.Nome, TContacto.CodContacto")); break;
-    case Sort::Obs: q.orderBy(QStringLiteral("TContacto.Obs, TContacto.Nome, TContacto.CodContacto")); break;
-    }
-    std::vector<QStringList> out;
-    db.forEach(q.sql(db.dialect()), q.params(), [&out](const db::Row& r) {
-        out.push_back({QString::number(r.integer(u"CodContacto")), r.text(u"Nome"), r.text(u"Descricao"),
-                       lists::oneLine(r.text(u"Telefone")), lists::oneLine(r.text(u"Obs"))});
-        return true;
-    });
-    return out;
+    return t;
 }
 
 QStringList ContactList::browseKeys(db::Database& db)

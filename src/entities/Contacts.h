@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListQuery.h"
+#include "core/ListColumns.h"
 #include "core/Records.h"
 #include "core/Session.h"
 #include "core/db/Database.h"
@@ -37,20 +37,14 @@ struct ContactForm {
 // The boxes a refusal focuses.
 enum class ContactField { None, Nome, Tipo };
 
+// The contact list: key, name, type, phones and notes (line breaks as
+// blanks), each title ordering by its column, then the name; filtered by
+// name, type, phones or notes. A contact without an existing type is not
+// listed.
 class ContactList {
 public:
-    // The field combo: "Nome", "Tipo", "Telefone", "Observações".
     enum class Field { Nome, Tipo, Telefone, Obs };
-    static const std::vector<lists::FilterField>& fields();
-    // The title labels' order: name, type, phones, notes (by the grid's
-    // column, 1 to 4).
-    enum class Sort { Nome, Tipo, Telefone, Obs };
-    static Sort sortOfColumn(int column);
-    // Key, name, type, phones and notes (line breaks shown as blanks) of the
-    // contacts the filter keeps; a contact without an existing type is not
-    // listed.
-    static std::vector<QStringList> rows(db::Database& db, std::optional<Field> field, lists::Condition condition,
-                                         const QString& value, Sort sort);
+    static const lists::Columns& table();
     // Every contact's key by name: the rows the record opened from the list
     // browses.
     static QStringList browseKeys(db::Database& db);

@@ -24,7 +24,7 @@ struct Register {
     QString phones;             // the phones column: Telefone of contacts, Telefones of the others
     QString listFrom;           // what the register's list reads, its type join included
     QString tableFrom;          // every row of the table, with its type where it has one
-    const std::vector<lists::FilterField>& (*fields)();
+    const lists::Columns& (*list)(); // the register's list: its filter fields
     int titleText;
     std::optional<int> byKeys;  // the field whose selection is the list's keys
 };
@@ -36,7 +36,7 @@ const Register& registerOf(EntityKind kind)
                                  QStringLiteral("Telefones"),
                                  QStringLiteral("TPagador LEFT JOIN TTipo ON TTipo.CodTipo = TPagador.CodTipo"),
                                  QStringLiteral("TPagador LEFT JOIN TTipo ON TTipo.CodTipo = TPagador.CodTipo"),
-                                 &PayerList::fields,
+                                 &PayerList::table,
                                  txt::Condominos_10457,
                                  int(PayerList::Field::Condominio)};
     static const Register thirdParties{
@@ -45,7 +45,7 @@ const Register& registerOf(EntityKind kind)
         QStringLiteral("Telefones"),
         QStringLiteral("TFornecedor LEFT JOIN TTipo ON TTipo.CodTipo = TFornecedor.CodTipo"),
         QStringLiteral("TFornecedor LEFT JOIN TTipo ON TTipo.CodTipo = TFornecedor.CodTipo"),
-        &ThirdPartyList::fields,
+        &ThirdPartyList::table,
         txt::Terceiros_12067,
         std::nullopt};
     static const Register proxies{QStringLiteral("TProcurador"),
@@ -53,7 +53,7 @@ const Register& registerOf(EntityKind kind)
                                   QStringLiteral("Telefones"),
                                   QStringLiteral("TProcurador"),
                                   QStringLiteral("TProcurador"),
-                                  &ProxyList::fields,
+                                  &ProxyList::table,
                                   txt::Procuradores_11824,
                                   std::nullopt};
     // The contacts list leaves out contacts whose type is gone.
@@ -62,7 +62,7 @@ const Register& registerOf(EntityKind kind)
                                    QStringLiteral("Telefone"),
                                    QStringLiteral("TContacto INNER JOIN TTipo ON TContacto.CodTipo = TTipo.CodTipo"),
                                    QStringLiteral("TContacto LEFT JOIN TTipo ON TTipo.CodTipo = TContacto.CodTipo"),
-                                   &ContactList::fields,
+                                   &ContactList::table,
                                    txt::Contactos_10558,
                                    std::nullopt};
     switch (kind) {
@@ -93,7 +93,7 @@ QString nullsFirst(const QString& column)
 
 const lists::FilterField& fieldOf(const Register& r, int position)
 {
-    const auto& fields = r.fields();
+    const auto& fields = r.list().fields;
     if (position < 0 || position >= int(fields.size()))
         throw std::invalid_argument("no such field in the entity list");
     return fields[std::size_t(position)];
@@ -112,11 +112,8 @@ QString addresses(const db::Row& row)
 // The payers whose fractions the payer list's "Condomínio" finds, by key.
 QSet<QString> payersByCondominium(db::Database& db, const EntityFilter& filter)
 {
-    QSet<QString> keys;
-    for (const QStringList& row :
-         PayerList::rows(db, PayerList::Field::Condominio, filter.condition, filter.value, PayerList::Sort::Nome))
-        keys.insert(row.value(0));
-    return keys;
+    const QStringList keys = PayerList::table().keys(db, PayerList::query(filter), 1);
+    return QSet<QString>(keys.begin(), keys.end());
 }
 
 } // namespace

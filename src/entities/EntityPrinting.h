@@ -27,14 +27,9 @@ std::optional<EntityKind> entityKind(const QString& name);
 // Proxies have no entity type, so they are never grouped by it.
 bool hasTypes(EntityKind kind);
 
-// A list's filter as its boxes hold it: the field's position in that list's
-// field combo (nullopt: no field, every row the list can show), the
-// condition and the typed value. The value is always bound.
-struct EntityFilter {
-    std::optional<int> field;
-    lists::Condition condition = lists::Condition::Parte;
-    QString value;
-};
+// A list's filter as its boxes hold it (the field's position in that list's
+// field combo; none: every row the list can show).
+using EntityFilter = lists::Filter;
 
 // --- Printing ----------------------------------------------------------------
 

@@ -616,61 +616,45 @@ std::vector<PayerFractionLine> payerFractions(db::Database& db, std::int64_t cod
     return out;
 }
 
-const std::vector<lists::FilterField>& PayerList::fields()
+const lists::Columns& PayerList::table()
 {
-    static const std::vector<lists::FilterField> f{
-        {txt::Nome, QStringLiteral("TPagador.Nome"), {}},
-        {txt::Condominio, QStringLiteral("TFraccao.CodCondominio"),
-         QStringLiteral("INNER JOIN TFraccao ON TPagador.CodPagador = TFraccao.CodProprietario")},
-        {txt::Tipo, QStringLiteral("TTipo.Descricao"), {}},
-        {txt::Contribuinte, QStringLiteral("TPagador.NContribuinte"), {}},
-        {txt::DocIdentificacao, QStringLiteral("TPagador.BIPagador"), {}},
-        {txt::Telefone, QStringLiteral("TPagador.Telefones"), {}},
-        {txt::Observacoes_11565, QStringLiteral("TPagador.Obs"), {}},
-        {txt::Conjuge, QStringLiteral("TPagador.Conjuge"), {}},
-        {txt::NIB, QStringLiteral("TPagador.NIB"), {}},
-        {txt::Email_12354, QStringLiteral("TPagador.Email"), {},
-         {QStringLiteral("TPagador.Email1"), QStringLiteral("TPagador.Email2")}},
-        {txt::Matricula, QStringLiteral("TPagador.Matriculas"), {}},
+    using lists::Cell;
+    static const QString nome = QStringLiteral("TPagador.Nome");
+    static const lists::Columns t{
+        .from = QStringLiteral("TPagador LEFT JOIN TTipo ON TTipo.CodTipo = TPagador.CodTipo"),
+        .key = {QStringLiteral("TPagador.CodPagador")},
+        .columns = {{.select = QStringLiteral("TPagador.CodPagador"), .cell = Cell::Integer},
+                    {.caption = txt::Nome, .width = 167, .select = nome, .order = {nome}},
+                    {.caption = txt::Tipo, .width = 100, .select = QStringLiteral("TTipo.Descricao"),
+                     .order = {QStringLiteral("TTipo.Descricao"), nome}},
+                    {.caption = txt::Telefones, .width = 83, .select = QStringLiteral("TPagador.Telefones"),
+                     .cell = Cell::OneLine, .order = {QStringLiteral("TPagador.Telefones"), nome}},
+                    {.caption = txt::Observacoes_11565, .width = 247, .select = QStringLiteral("TPagador.Obs"),
+                     .cell = Cell::OneLine, .order = {QStringLiteral("TPagador.Obs"), nome}}},
+        .fields = {{txt::Nome, nome, {}},
+                   {txt::Condominio, QStringLiteral("TFraccao.CodCondominio"),
+                    QStringLiteral("INNER JOIN TFraccao ON TPagador.CodPagador = TFraccao.CodProprietario")},
+                   {txt::Tipo, QStringLiteral("TTipo.Descricao"), {}},
+                   {txt::Contribuinte, QStringLiteral("TPagador.NContribuinte"), {}},
+                   {txt::DocIdentificacao, QStringLiteral("TPagador.BIPagador"), {}},
+                   {txt::Telefone, QStringLiteral("TPagador.Telefones"), {}},
+                   {txt::Observacoes_11565, QStringLiteral("TPagador.Obs"), {}},
+                   {txt::Conjuge, QStringLiteral("TPagador.Conjuge"), {}},
+                   {txt::NIB, QStringLiteral("TPagador.NIB"), {}},
+                   {txt::Email_12354, QStringLiteral("TPagador.Email"), {},
+                    {QStringLiteral("TPagador.Email1"), QStringLiteral("TPagador.Email2")}},
+                   {txt::Matricula, QStringLiteral("TPagador.Matriculas"), {}}},
     };
-    return f;
+    return t;
 }
 
-PayerList::Sort PayerList::sortOfColumn(int column)
+lists::ListQuery PayerList::query(const lists::Filter& filter)
 {
-    switch (column) {
-    case 2: return Sort::Tipo;
-    case 3: return Sort::Telefone;
-    case 4: return Sort::Obs;
-    default: return Sort::Nome;
-    }
-}
-
-std::vector<QStringList> PayerList::rows(db::Database& db, std::optional<Field> field, lists::Condition condition,
-                                         const QString& value, Sort sort)
-{
-    const QString columns = QStringLiteral("TPagador.CodPagador, TPagador.Nome, TTipo.Descricao, TPagador.Telefones, "
-                                           "TPagador.Obs");
+    lists::ListQuery q = table().query(filter);
     // By condominium: a payer once for each condominium where he owns.
-    const bool byCondominium = field == Field::Condominio;
-    lists::ListQuery q(byCondominium ? QStringLiteral("DISTINCT ") + columns + QStringLiteral(", TFraccao.CodCondominio")
-                                     : columns,
-                       QStringLiteral("TPagador LEFT JOIN TTipo ON TTipo.CodTipo = TPagador.CodTipo"));
-    if (field)
-        q.filter(fields().at(std::size_t(*field)), condition, value);
-    switch (sort) {
-    case Sort::Nome: q.orderBy(QStringLiteral("TPagador.Nome, TPagador.CodPagador")); break;
-    case Sort::Tipo: q.orderBy(QStringLiteral("TTipo.Descricao, TPagador.Nome, TPagador.CodPagador")); break;
-    case Sort::Telefone: q.orderBy(QStringLiteral("TPagador.Telefones, TPagador.Nome, TPagador.CodPagador")); break;
-    case Sort::Obs: q.orderBy(QStringLiteral("TPagador.Obs, TPagador.Nome, TPagador.CodPagador")); break;
-    }
-    std::vector<QStringList> out;
-    db.forEach(q.sql(db.dialect()), q.params(), [&out](const db::Row& r) {
-        out.push_back({QString::number(r.integer(u"CodPagador")), r.text(u"Nome"), r.text(u"Descricao"),
-                       lists::oneLine(r.text(u"Telefones")), lists::oneLine(r.text(u"Obs"))});
-        return true;
-    });
-    return out;
+    if (filter.field == int(Field::Condominio))
+        q.distinct().uniqueBy({QStringLiteral("TFraccao.CodCondominio")});
+    return q;
 }
 
 std::optional<PayerForm> PayerRecord::read(const QString& key) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListQuery.h"
+#include "core/ListColumns.h"
 #include "core/Records.h"
 #include "core/Session.h"
 #include "core/db/Database.h"
@@ -214,21 +214,17 @@ struct PayerFractionLine {
 // a fraction owned and rented by the payer gives two lines.
 std::vector<PayerFractionLine> payerFractions(db::Database& db, std::int64_t codPagador);
 
+// The payer list: key, name, type, phones and notes (line breaks as
+// blanks), each title ordering by its column, then the name.
 class PayerList {
 public:
     // The field combo, in order.
     enum class Field { Nome, Condominio, Tipo, Contribuinte, Documento, Telefone, Obs, Conjuge, Nib, Email, Matricula };
-    static const std::vector<lists::FilterField>& fields();
-    // The title labels' order by the grid's column: name, type, phones,
-    // notes.
-    enum class Sort { Nome, Tipo, Telefone, Obs };
-    static Sort sortOfColumn(int column);
-    // Key, name, type, phones and notes (line breaks as blanks) of the payers
-    // the filter keeps. "Condomínio" lists the owners of a fraction of the
-    // condominiums it keeps, once per condominium; tenants are not listed by
-    // it.
-    static std::vector<QStringList> rows(db::Database& db, std::optional<Field> field, lists::Condition condition,
-                                         const QString& value, Sort sort);
+    static const lists::Columns& table();
+    // The payers the filter keeps. "Condomínio" lists the owners of a
+    // fraction of the condominiums it keeps, once per condominium; tenants
+    // are not listed by it.
+    static lists::ListQuery query(const lists::Filter& filter);
 };
 
 } // namespace lumiro::entities

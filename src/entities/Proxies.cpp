@@ -43,43 +43,35 @@ bool proxyExists(db::Database& db, std::int64_t codProcurador, bool lock)
 
 } // namespace
 
-const std::vector<lists::FilterField>& ProxyList::fields()
+const lists::Columns& ProxyList::table()
 {
-    static const std::vector<lists::FilterField> f{
-        {txt::Nome, QStringLiteral("TProcurador.Nome"), {}},
-        {txt::Contribuinte, QStringLiteral("TProcurador.NContribuinte"), {}},
-        {txt::Observacoes_11087, QStringLiteral("TProcurador.Obs"), {}},
+    using lists::Cell;
+    static const QString nome = QStringLiteral("TProcurador.Nome");
+    static const lists::Columns t{
+        .from = QStringLiteral("TProcurador"),
+        .key = {QStringLiteral("TProcurador.CodProcurador")},
+        .columns = {{.select = QStringLiteral("TProcurador.CodProcurador"), .cell = Cell::Integer},
+                    {.caption = txt::Nome, .width = 267, .select = nome, .order = {nome}},
+                    {.caption = txt::Contribuinte, .width = 73, .select = QStringLiteral("TProcurador.NContribuinte"),
+                     .cell = Cell::Trimmed, .order = {QStringLiteral("TProcurador.NContribuinte"), nome}},
+                    {.caption = txt::Observacoes_11087, .width = 257, .select = QStringLiteral("TProcurador.Obs"),
+                     .cell = Cell::OneLine, .order = {QStringLiteral("TProcurador.Obs"), nome}}},
+        .fields = {{txt::Nome, nome, {}},
+                   {txt::Contribuinte, QStringLiteral("TProcurador.NContribuinte"), {}},
+                   {txt::Observacoes_11087, QStringLiteral("TProcurador.Obs"), {}}},
     };
-    return f;
+    return t;
 }
 
-ProxyList::Sort ProxyList::sortOfColumn(int column)
+bool ProxyList::holds(db::Database& db, const QString& name)
 {
-    switch (column) {
-    case 2: return Sort::Contribuinte;
-    case 3: return Sort::Obs;
-    default: return Sort::Nome;
-    }
-}
-
-std::vector<QStringList> ProxyList::rows(db::Database& db, std::optional<Field> field, lists::Condition condition,
-                                         const QString& value, Sort sort)
-{
-    lists::ListQuery q(QStringLiteral("CodProcurador, Nome, NContribuinte, Obs"), QStringLiteral("TProcurador"));
-    if (field)
-        q.filter(fields().at(std::size_t(*field)), condition, value);
-    switch (sort) {
-    case Sort::Nome: q.orderBy(QStringLiteral("Nome, CodProcurador")); break;
-    case Sort::Contribuinte: q.orderBy(QStringLiteral("NContribuinte, Nome, CodProcurador")); break;
-    case Sort::Obs: q.orderBy(QStringLiteral("Obs, Nome, CodProcurador")); break;
-    }
-    std::vector<QStringList> out;
-    db.forEach(q.sql(db.dialect()), q.params(), [&out](const db::Row& r) {
-        out.push_back({QString::number(r.integer(u"CodProcurador")), r.text(u"Nome"), r.text(u"NContribuinte").trimmed(),
-                       lists::oneLine(r.text(u"Obs"))});
-        return true;
-    });
-    return out;
+    bool found = false;
+    db.forEach(QStringLiteral("SELECT Nome FROM TProcurador WHERE Nome = ?"), {name.trimmed()},
+               [&found, &name](const db::Row& r) {
+                   found = r.text(u"Nome").trimmed() == name.trimmed();
+                   return !found;
+               });
+    return found;
 }
 
 std::optional<db::Row> ProxyRecord::read(db::Database& db, std::int64_t codProcurador)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListQuery.h"
+#include "core/ListColumns.h"
 #include "core/Records.h"
 #include "core/Session.h"
 #include "core/db/Database.h"
@@ -33,17 +33,16 @@ struct ProxyForm {
 
 enum class ProxyField { None, Nome, Contribuinte };
 
+// The proxy list: key, name, tax number and notes (line breaks as blanks),
+// each title ordering by its column, then the name; filtered by name, tax
+// number or notes.
 class ProxyList {
 public:
-    // The field combo: "Nome", "Contribuinte", "Observações".
     enum class Field { Nome, Contribuinte, Obs };
-    static const std::vector<lists::FilterField>& fields();
-    // The title labels' order by the grid's column: name, tax number, notes.
-    enum class Sort { Nome, Contribuinte, Obs };
-    static Sort sortOfColumn(int column);
-    // Key, name, tax number and notes (line breaks as blanks).
-    static std::vector<QStringList> rows(db::Database& db, std::optional<Field> field, lists::Condition condition,
-                                         const QString& value, Sort sort);
+    static const lists::Columns& table();
+    // Whether a proxy bears exactly this name, blanks around it aside (the
+    // picker then shows it alone).
+    static bool holds(db::Database& db, const QString& name);
 };
 
 // The proxy record: an object is the record as the record frame drives it

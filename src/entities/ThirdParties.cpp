@@ -69,50 +69,27 @@ std::int64_t thirdPartyType(db::Database& db, std::int64_t chosen, const QString
 
 } // namespace
 
-const std::vector<lists::FilterField>& ThirdPartyList::fields()
+const lists::Columns& ThirdPartyList::table()
 {
-    static const std::vector<lists::FilterField> f{
-        {txt::Nome, QStringLiteral("TFornecedor.Nome"), {}},
-        {txt::Tipo, QStringLiteral("TTipo.Descricao"), {}},
-        {txt::Telefone, QStringLiteral("TFornecedor.Telefones"), {}},
-        {txt::Observacoes_11565, QStringLiteral("TFornecedor.Obs"), {}},
+    using lists::Cell;
+    static const QString nome = QStringLiteral("TFornecedor.Nome");
+    static const lists::Columns t{
+        .from = QStringLiteral("TFornecedor LEFT JOIN TTipo ON TTipo.CodTipo = TFornecedor.CodTipo"),
+        .key = {QStringLiteral("TFornecedor.CodFornecedor")},
+        .columns = {{.select = QStringLiteral("TFornecedor.CodFornecedor"), .cell = Cell::Integer},
+                    {.caption = txt::Nome, .width = 167, .select = nome, .order = {nome}},
+                    {.caption = txt::Tipo, .width = 100, .select = QStringLiteral("TTipo.Descricao"),
+                     .order = {QStringLiteral("TTipo.Descricao"), nome}},
+                    {.caption = txt::Telefones, .width = 83, .select = QStringLiteral("TFornecedor.Telefones"),
+                     .cell = Cell::OneLine, .order = {QStringLiteral("TFornecedor.Telefones"), nome}},
+                    {.caption = txt::Observacoes_11565, .width = 247, .select = QStringLiteral("TFornecedor.Obs"),
+                     .cell = Cell::OneLine, .order = {QStringLiteral("TFornecedor.Obs"), nome}}},
+        .fields = {{txt::Nome, nome, {}},
+                   {txt::Tipo, QStringLiteral("TTipo.Descricao"), {}},
+                   {txt::Telefone, QStringLiteral("TFornecedor.Telefones"), {}},
+                   {txt::Observacoes_11565, QStringLiteral("TFornecedor.Obs"), {}}},
     };
-    return f;
-}
-
-ThirdPartyList::Sort ThirdPartyList::sortOfColumn(int column)
-{
-    switch (column) {
-    case 2: return Sort::Tipo;
-    case 3: return Sort::Telefone;
-    case 4: return Sort::Obs;
-    default: return Sort::Nome;
-    }
-}
-
-std::vector<QStringList> ThirdPartyList::rows(db::Database& db, std::optional<Field> field,
-                                              lists::Condition condition, const QString& value, Sort sort)
-{
-    lists::ListQuery q(QStringLiteral("TFornecedor.CodFornecedor, TFornecedor.Nome, TTipo.Descricao, "
-                                      "TFornecedor.Telefones, TFornecedor.Obs"),
-                       QStringLiteral("TFornecedor LEFT JOIN TTipo ON TTipo.CodTipo = TFornecedor.CodTipo"));
-    if (field)
-        q.filter(fields().at(std::size_t(*field)), condition, value);
-    switch (sort) {
-    case Sort::Nome: q.orderBy(QStringLiteral("TFornecedor.Nome, TFornecedor.CodFornecedor")); break;
-    case Sort::Tipo: q.orderBy(QStringLiteral("TTipo.Descricao, TFornecedor.Nome, TFornecedor.CodFornecedor")); break;
-    case Sort::Telefone:
-        q.orderBy(QStringLiteral("TFornecedor.Telefones, TFornecedor.Nome, TFornecedor.CodFornecedor"));
-        break;
-    case Sort::Obs: q.orderBy(QStringLiteral("TFornecedor.Obs, TFornecedor.Nome, TFornecedor.CodFornecedor")); break;
-    }
-    std::vector<QStringList> out;
-    db.forEach(q.sql(db.dialect()), q.params(), [&out](const db::Row& r) {
-        out.push_back({QString::number(r.integer(u"CodFornecedor")), r.text(u"Nome"), r.text(u"Descricao"),
-                       lists::oneLine(r.text(u"Telefones")), lists::oneLine(r.text(u"Obs"))});
-        return true;
-    });
-    return out;
+    return t;
 }
 
 std::optional<db::Row> ThirdPartyRecord::read(db::Database& db, std::int64_t codFornecedor)

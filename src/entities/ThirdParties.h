@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListQuery.h"
+#include "core/ListColumns.h"
 #include "core/Records.h"
 #include "core/Session.h"
 #include "core/Validators.h"
@@ -46,17 +46,13 @@ struct ThirdPartyForm {
 
 enum class ThirdPartyField { None, Nome, Contribuinte, Tipo, Comissao };
 
+// The third-party list: key, name, type, phones and notes (line breaks as
+// blanks), each title ordering by its column, then the name; filtered by
+// name, type, phones or notes.
 class ThirdPartyList {
 public:
-    // The field combo: "Nome", "Tipo", "Telefone", "Observações".
     enum class Field { Nome, Tipo, Telefone, Obs };
-    static const std::vector<lists::FilterField>& fields();
-    // The title labels' order by the grid's column: name, type, phones, notes.
-    enum class Sort { Nome, Tipo, Telefone, Obs };
-    static Sort sortOfColumn(int column);
-    // Key, name, type, phones and notes (line breaks as blanks).
-    static std::vector<QStringList> rows(db::Database& db, std::optional<Field> field, lists::Condition condition,
-                                         const QString& value, Sort sort);
+    static const lists::Columns& table();
 };
 
 // The third-party record: an object is the record as the record frame

@@ -5,43 +5,40 @@
 
 namespace lumiro::processing {
 
-const std::vector<lists::FilterField>& processingListFields()
+const lists::Columns& processingList()
 {
-    static const std::vector<lists::FilterField> fields{
-        {txt::Processamento, QStringLiteral("p.Descricao"), QString()},
-        {txt::Condominio, QStringLiteral("p.CodCondominio"), QString()},
+    using lists::Cell;
+    static const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    static const lists::Columns t{
+        .from = QStringLiteral("TProcessamento p LEFT JOIN TCondominio c ON p.CodCondominio = c.CodCondominio"),
+        .key = {QStringLiteral("p.CodProcessamento")},
+        .columns = {{.select = QStringLiteral("p.CodProcessamento"), .cell = Cell::Integer},
+                    {.caption = txt::Data, .width = 1000 / 15, .alignment = left, .select = QStringLiteral("p.Data"),
+                     .cell = Cell::Date, .order = {QStringLiteral("p.Data")}, .fits = QStringLiteral("00-00-0000")},
+                    {.caption = txt::Processamento, .width = 4200 / 15, .alignment = left,
+                     .select = QStringLiteral("p.Descricao"), .cell = Cell::OneLine,
+                     .order = {QStringLiteral("p.Descricao")}},
+                    {.caption = txt::Condom, .width = 700 / 15, .alignment = left,
+                     .select = QStringLiteral("p.CodCondominio"), .order = {QStringLiteral("p.CodCondominio")},
+                     .fits = QStringLiteral("XXXXX")},
+                    {.caption = txt::Valor, .width = 1000 / 15, .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                     .select = QStringLiteral("p.Valor"), .cell = Cell::TypedAmount, .order = {QStringLiteral("p.Valor")},
+                     .fits = QStringLiteral("999.999,99")},
+                    {.select = QStringLiteral("p.Mes"), .cell = Cell::Integer},
+                    {.select = QStringLiteral("p.Ano"), .cell = Cell::Integer}},
+        .fields = {{txt::Processamento, QStringLiteral("p.Descricao"), QString()},
+                   {txt::Condominio, QStringLiteral("p.CodCondominio"), QString()}},
+        .sortColumn = ListaData,
     };
-    return fields;
+    return t;
 }
 
-std::vector<QStringList> processingListRows(db::Database& db, const ProcessingListFilter& filter)
+lists::ListQuery processingListQuery(const lists::Filter& filter)
 {
-    lists::ListQuery q(QStringLiteral("p.CodProcessamento AS CodProcessamento, p.Data AS Data, p.Descricao AS Descricao, "
-                                      "p.CodCondominio AS CodCondominio, p.Valor AS Valor, p.Mes AS Mes, p.Ano AS Ano"),
-                       QStringLiteral("TProcessamento p LEFT JOIN TCondominio c ON p.CodCondominio = c.CodCondominio"));
+    lists::ListQuery q = processingList().query(filter);
     // The exercise is text in the processing and a number in the condominium.
     q.where(QStringLiteral("p.Exercicio = CAST(c.Exercicio AS TEXT)"), {});
-    const auto& fields = processingListFields();
-    if (filter.field && *filter.field >= 0 && *filter.field < int(fields.size()) && filter.condition)
-        q.filter(fields[std::size_t(*filter.field)], *filter.condition, filter.value);
-    switch (filter.orderColumn) {
-    case ListaData: q.orderBy(QStringLiteral("p.Data, p.CodProcessamento")); break;
-    case ListaDescricao: q.orderBy(QStringLiteral("p.Descricao, p.CodProcessamento")); break;
-    case ListaCondominio: q.orderBy(QStringLiteral("p.CodCondominio, p.CodProcessamento")); break;
-    default: q.orderBy(QStringLiteral("p.Valor, p.CodProcessamento")); break;
-    }
-    std::vector<QStringList> rows;
-    db.forEach(q.sql(db.dialect()), q.params(), [&rows](const db::Row& r) {
-        const auto number = [&r](const char16_t* column) {
-            return r.isNull(column) ? QString() : QString::number(r.integer(column));
-        };
-        rows.push_back({QString::number(r.integer(u"CodProcessamento")), dates::format(r.date(u"Data")),
-                        lists::oneLine(r.text(u"Descricao")), r.text(u"CodCondominio"),
-                        r.isNull(u"Valor") ? QString() : r.money(u"Valor").roundHalfEven(2).asTyped(), number(u"Mes"),
-                        number(u"Ano")});
-        return true;
-    });
-    return rows;
+    return q;
 }
 
 bool periodicRow(const QString& mesCell)

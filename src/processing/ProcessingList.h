@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListQuery.h"
+#include "core/ListColumns.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -25,21 +25,14 @@ enum ProcessingListColumn {
     ListaAno = 6,        // Ano (hidden)
 };
 
-// The field combo: text 11800 "Processamento" filters the description, text
-// 10440 "Condomínio" the condominium's code.
-const std::vector<lists::FilterField>& processingListFields();
-
-struct ProcessingListFilter {
-    std::optional<int> field;                 // index in processingListFields(); none: no filter
-    std::optional<lists::Condition> condition;
-    QString value;                             // as typed
-    int orderColumn = ListaData;               // the bold heading's column; Valor for any but 1 to 3
-};
+// The list's column table; its field combo: text 11800 "Processamento"
+// filters the description, text 10440 "Condomínio" the condominium's code.
+const lists::Columns& processingList();
 
 // The list: a processing is listed while its Exercicio equals, as text, the
 // current Exercicio of its condominium; a processing of an earlier exercise
 // never is. The typed value is bound ("Parte" with its wildcards escaped).
-std::vector<QStringList> processingListRows(db::Database& db, const ProcessingListFilter& filter);
+lists::ListQuery processingListQuery(const lists::Filter& filter);
 
 // A row of a periodic run: its month cell is neither empty nor "0". Such a
 // row is deleted with its whole month through the deletion window; any other

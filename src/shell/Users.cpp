@@ -15,7 +15,7 @@ const QString kBuiltInCode = QStringLiteral("1");
 const QString kBuiltInName = QStringLiteral("Quelbar");
 
 // Codes are numbers as text: shorter codes first keeps them in numeric order.
-const QString kCodeOrder = QStringLiteral("LENGTH(CodUtilizador), CodUtilizador");
+const QStringList kCodeOrder{QStringLiteral("LENGTH(CodUtilizador)"), QStringLiteral("CodUtilizador")};
 
 constexpr int kProfileTexts[] = {txt::Consultar, txt::ConsultarAlterar, txt::ConsultarAlterarInserir,
                                  txt::ConsultarAlterarInserirEliminar, txt::AdministradorDoSistema};
@@ -95,33 +95,21 @@ void writeRights(db::Database& db, const QString& code, const std::vector<Rights
 
 // --- User list -----------------------------------------------------------------
 
-const std::vector<lists::FilterField>& UserList::fields()
+const lists::Columns& UserList::table()
 {
-    static const std::vector<lists::FilterField> kFields{{txt::Codigo_10403, QStringLiteral("CodUtilizador"), {}},
-                                                         {txt::Nome, QStringLiteral("Nome"), {}}};
-    return kFields;
-}
-
-lists::ListQuery UserList::query(std::optional<Field> field, lists::Condition condition, const QString& value,
-                                 Sort sort)
-{
-    lists::ListQuery q(QStringLiteral("CodUtilizador, Nome"), QStringLiteral("TUtilizador"));
-    if (field)
-        q.filter(fields()[std::size_t(*field)], condition, value);
-    q.orderBy(sort == Sort::Nome ? QStringLiteral("Nome") : kCodeOrder);
-    return q;
-}
-
-std::vector<UserList::Line> UserList::search(db::Database& db, std::optional<Field> field, lists::Condition condition,
-                                             const QString& value, Sort sort)
-{
-    const lists::ListQuery q = query(field, condition, value, sort);
-    std::vector<Line> lines;
-    db.forEach(q.sql(db.dialect()), q.params(), [&lines](const db::Row& r) {
-        lines.push_back({r.text(u"CodUtilizador"), r.text(u"Nome")});
-        return true;
-    });
-    return lines;
+    using lists::Cell;
+    static const lists::Columns t{
+        .from = QStringLiteral("TUtilizador"),
+        .key = kCodeOrder,
+        .columns = {{.select = QStringLiteral("CodUtilizador")},
+                    {.caption = txt::Codigo_10403, .width = 40, .select = QStringLiteral("CodUtilizador"),
+                     .order = kCodeOrder},
+                    {.caption = txt::Nome, .width = 267, .select = QStringLiteral("Nome"),
+                     .order = {QStringLiteral("Nome")}}},
+        .fields = {{txt::Codigo_10403, QStringLiteral("CodUtilizador"), {}}, {txt::Nome, QStringLiteral("Nome"), {}}},
+        .sortColumn = -1, // none bold: by code
+    };
+    return t;
 }
 
 // --- User record ---------------------------------------------------------------
@@ -278,7 +266,8 @@ QStringList AccessRights::userNames(db::Database& db)
 std::optional<QString> AccessRights::codeOfName(db::Database& db, const QString& name)
 {
     const auto row = db.queryOne(
-        QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE Nome = ? ORDER BY ") + kCodeOrder, {name});
+        QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE Nome = ? ORDER BY ") + kCodeOrder.join(QStringLiteral(", ")),
+        {name});
     if (!row)
         return std::nullopt;
     return row->text(u"CodUtilizador");

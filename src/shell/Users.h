@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ListQuery.h"
+#include "core/ListColumns.h"
 #include "core/Records.h"
 #include "core/Rights.h"
 #include "core/Session.h"
@@ -32,25 +32,13 @@ struct UserData {
     bool lumiroOnline = false;
 };
 
-// The user list: its filter and sort.
+// The user list: code and name, by code (in numeric order) or by name;
+// filtered by code or name.
 class UserList {
 public:
     // The field combo: "Código", "Nome".
     enum class Field { Codigo, Nome };
-    static const std::vector<lists::FilterField>& fields();
-    // By code (in numeric order) unless the name's label is bold.
-    enum class Sort { Codigo, Nome };
-
-    struct Line {
-        QString code;
-        QString name;
-    };
-
-    // The list query; no field: every user.
-    static lists::ListQuery query(std::optional<Field> field, lists::Condition condition, const QString& value,
-                                  Sort sort);
-    static std::vector<Line> search(db::Database& db, std::optional<Field> field, lists::Condition condition,
-                                    const QString& value, Sort sort);
+    static const lists::Columns& table();
 };
 
 // The boxes a refused save puts the focus on.

@@ -28,10 +28,11 @@ AccountForm account(const char* banco, const char* conta, const char* tipo = "Co
 
 class AccountsTest : public test::EngineTest {
 protected:
-    std::vector<QString> column(const AccountFilter& f, int c)
+    // A column of the list of a filter, by a title (1, the bank, by default).
+    std::vector<QString> column(const lists::Filter& f, int c, int title = 1)
     {
         std::vector<QString> out;
-        for (const QStringList& r : Accounts::rows(db(), f))
+        for (const QStringList& r : Accounts::list().rows(db(), Accounts::listQuery(f), title))
             out.push_back(r.at(c));
         return out;
     }
@@ -126,25 +127,24 @@ TEST_P(AccountsTest, TheListFiltersAsTextWithBoundValues)
     test::addAccount(db(), QStringLiteral("Caixa Geral"), QStringLiteral("60"), 2);
     test::addAccount(db(), QStringLiteral("BCP"), QStringLiteral("100"), 1);
     test::addAccount(db(), QStringLiteral("Banco d'Água"), QStringLiteral("5"), 77);
-    AccountFilter f;
+    lists::Filter f;
     EXPECT_EQ(column(f, 1), (std::vector<QString>{"Banco d'Água", "BCP", "Caixa Geral"}));
     EXPECT_EQ(column(f, 3), (std::vector<QString>{"77", "Conta à ordem", "Conta a prazo"}));
-    f.campo = AccountFilterField::Conta;
-    f.condicao = lists::Condition::Greater;
-    f.valor = QStringLiteral("5");
+    f.field = int(Accounts::Field::Conta);
+    f.condition = lists::Condition::Greater;
+    f.value = QStringLiteral("5");
     EXPECT_EQ(column(f, 2), (std::vector<QString>{"60"}));
-    f.campo = AccountFilterField::Banco;
-    f.condicao = lists::Condition::Parte;
-    f.valor = QStringLiteral("d'água");
+    f.field = int(Accounts::Field::Banco);
+    f.condition = lists::Condition::Parte;
+    f.value = QStringLiteral("d'água");
     EXPECT_EQ(column(f, 1), (std::vector<QString>{"Banco d'Água"}));
-    f.valor = QStringLiteral("cg");
+    f.value = QStringLiteral("cg");
     EXPECT_TRUE(column(f, 1).empty());
-    f.valor = QStringLiteral("c");
-    f.ordem = AccountOrder::Conta;
-    EXPECT_EQ(column(f, 2), (std::vector<QString>{"100", "5", "60"}));
-    f.valor.clear();
-    EXPECT_EQ(Accounts::keys(db(), f).size(), 3u);
-    f.condicao = lists::Condition::Equal;
-    f.valor = QStringLiteral("bcp");
+    f.value = QStringLiteral("c");
+    EXPECT_EQ(column(f, 2, 2), (std::vector<QString>{"100", "5", "60"})) << "by number";
+    f.value.clear();
+    EXPECT_EQ(Accounts::list().keys(db(), Accounts::listQuery(f), 1).size(), 3u);
+    f.condition = lists::Condition::Equal;
+    f.value = QStringLiteral("bcp");
     EXPECT_EQ(column(f, 1), (std::vector<QString>{"BCP"}));
 }

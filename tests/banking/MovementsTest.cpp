@@ -23,17 +23,30 @@ protected:
         rubrica = db().insert(QStringLiteral("INSERT INTO TRubrica (Nome) VALUES ('Água')"), {},
                               QStringLiteral("CodRubrica"));
     }
-    MovementsResult run(MovementsSelection s = {})
+    // What the window shows for a selection: the refusal, the grid's rows
+    // in the order of a title (by date by default) and the figures.
+    struct Listed {
+        int refusal = 0;
+        std::vector<QStringList> rows;
+        MovementFigures figures;
+    };
+    Listed run(MovementsSelection s = {}, int title = Movements::Data)
     {
         if (s.conta == 0)
             s.conta = conta;
-        return Movements::consulta(db(), s, kToday);
+        const MovementsListing listing = Movements::listing(db(), s);
+        Listed out{listing.refusal, {}, {}};
+        if (listing.query) {
+            out.rows = Movements::list().rows(db(), *listing.query, title);
+            out.figures = Movements::figures(db(), s, *listing.query, kToday);
+        }
+        return out;
     }
-    static std::vector<QString> descriptions(const MovementsResult& r)
+    static std::vector<QString> descriptions(const Listed& r)
     {
         std::vector<QString> out;
-        for (const MovementRow& m : r.rows)
-            out.push_back(m.descricao);
+        for (const QStringList& m : r.rows)
+            out.push_back(m.at(Movements::Descricao));
         return out;
     }
     MovementsSelection filter(MovementFilterField field, lists::Condition condition, const char* value)
@@ -62,19 +75,17 @@ TEST_P(MovementsTest, TheFourFiguresCountWhatEachStandsFor)
     test::addMovement(db(), outra, {2024, 3, 5}, euros("999"));
 
     // No "até": the balance at today leaves the later movement out.
-    MovementsResult r = run();
+    Listed r = run();
     EXPECT_EQ(descriptions(r), (std::vector<QString>{"Futuro", "Por conferir", "Conferido"}));
-    EXPECT_EQ(r.contabilistico, euros("70"));
-    EXPECT_EQ(r.conferido, euros("100"));
-    EXPECT_EQ(r.saldoEmDia, kToday);
-    EXPECT_EQ(r.saldoEm, euros("69,50"));
-    EXPECT_EQ(r.total, euros("70"));
-    EXPECT_EQ(Movements::saldoEmCaption(r.saldoEmDia, 0), QStringLiteral("Saldo em 10-06-2024"));
-    EXPECT_EQ(Movements::saldoEmCaption(r.saldoEmDia, kSpanishOffset), QStringLiteral("Saldo en 10-06-2024"));
-    EXPECT_EQ(Movements::gridRows(r.rows).front(),
-              (QStringList{QString::number(r.rows[0].nid), "01-07-2024", "", "MR", "Futuro", "0,50", ""}));
-    EXPECT_EQ(Movements::gridRows(r.rows)[1].mid(2),
-              (QStringList{"", "LM", "Por conferir", "-30,50", "X"}));
+    EXPECT_EQ(r.figures.contabilistico, euros("70"));
+    EXPECT_EQ(r.figures.conferido, euros("100"));
+    EXPECT_EQ(r.figures.saldoEmDia, kToday);
+    EXPECT_EQ(r.figures.saldoEm, euros("69,50"));
+    EXPECT_EQ(r.figures.total, euros("70"));
+    EXPECT_EQ(Movements::saldoEmCaption(r.figures.saldoEmDia, 0), QStringLiteral("Saldo em 10-06-2024"));
+    EXPECT_EQ(Movements::saldoEmCaption(r.figures.saldoEmDia, kSpanishOffset), QStringLiteral("Saldo en 10-06-2024"));
+    EXPECT_EQ(r.rows.front().mid(1), (QStringList{"01-07-2024", "", "MR", "Futuro", "0,50", ""}));
+    EXPECT_EQ(r.rows[1].mid(2), (QStringList{"", "LM", "Por conferir", "-30,50", "X"}));
 
     // A period: the figures of the account stay whole, the total is the rows'.
     MovementsSelection s;
@@ -82,10 +93,10 @@ TEST_P(MovementsTest, TheFourFiguresCountWhatEachStandsFor)
     s.ate = {2024, 3, 31};
     r = run(s);
     EXPECT_EQ(descriptions(r), (std::vector<QString>{"Conferido"}));
-    EXPECT_EQ(r.contabilistico, euros("70"));
-    EXPECT_EQ(r.saldoEmDia, QDate(2024, 3, 31));
-    EXPECT_EQ(r.saldoEm, euros("100"));
-    EXPECT_EQ(r.total, euros("100"));
+    EXPECT_EQ(r.figures.contabilistico, euros("70"));
+    EXPECT_EQ(r.figures.saldoEmDia, QDate(2024, 3, 31));
+    EXPECT_EQ(r.figures.saldoEm, euros("100"));
+    EXPECT_EQ(r.figures.total, euros("100"));
 
     // Nothing in the period: an empty grid and every figure 0.
     s.desde = {2025, 1, 1};
@@ -93,9 +104,9 @@ TEST_P(MovementsTest, TheFourFiguresCountWhatEachStandsFor)
     r = run(s);
     EXPECT_TRUE(r.rows.empty());
     EXPECT_EQ(r.refusal, 0);
-    EXPECT_EQ(r.contabilistico, Money());
-    EXPECT_EQ(r.saldoEm, Money());
-    EXPECT_EQ(r.conferido, Money());
+    EXPECT_EQ(r.figures.contabilistico, Money());
+    EXPECT_EQ(r.figures.saldoEm, Money());
+    EXPECT_EQ(r.figures.conferido, Money());
 }
 
 TEST_P(MovementsTest, FiltersReadTheirValueAsTheFieldHoldsIt)
@@ -133,15 +144,12 @@ TEST_P(MovementsTest, FiltersReadTheirValueAsTheFieldHoldsIt)
         {MovementFilterField::Descricao, C::Less, "H", {"Gás", "Água d´Ouro"}},
     };
     for (const Case& c : cases) {
-        MovementsSelection s = filter(c.field, c.condition, c.value);
-        s.ordem = MovementOrder::Data;
-        EXPECT_EQ(descriptions(run(s)), c.expected) << c.value;
+        EXPECT_EQ(descriptions(run(filter(c.field, c.condition, c.value))), c.expected) << c.value;
     }
 
     MovementsSelection manual;
     manual.apenasManuais = true;
-    manual.ordem = MovementOrder::Valor;
-    EXPECT_EQ(descriptions(run(manual)), (std::vector<QString>{"Água d´Ouro", "Gás"}));
+    EXPECT_EQ(descriptions(run(manual, Movements::Valor)), (std::vector<QString>{"Água d´Ouro", "Gás"}));
     MovementsSelection heading;
     heading.rubrica = QStringLiteral(" água ");
     EXPECT_EQ(descriptions(run(heading)), (std::vector<QString>{"Água d´Ouro"}));
@@ -152,10 +160,6 @@ TEST_P(MovementsTest, FiltersReadTheirValueAsTheFieldHoldsIt)
     EXPECT_EQ(run(missing).refusal, txt::ContaInexistente);
 
     // By value date, the unreconciled last; by description in Portuguese order.
-    MovementsSelection byValueDate;
-    byValueDate.ordem = MovementOrder::DataValor;
-    EXPECT_EQ(descriptions(run(byValueDate)), (std::vector<QString>{"Água d´Ouro", "Luz", "Gás"}));
-    MovementsSelection byName;
-    byName.ordem = MovementOrder::Descricao;
-    EXPECT_EQ(descriptions(run(byName)), (std::vector<QString>{"Água d´Ouro", "Gás", "Luz"}));
+    EXPECT_EQ(descriptions(run({}, Movements::DataValor)), (std::vector<QString>{"Água d´Ouro", "Luz", "Gás"}));
+    EXPECT_EQ(descriptions(run({}, Movements::Descricao)), (std::vector<QString>{"Água d´Ouro", "Gás", "Luz"}));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 using namespace lumiro;
 using lists::BlockReader;
@@ -144,4 +145,46 @@ TEST_P(ListBlocksTest, FiltersHoldInEveryBlockAndAnOrderNeedsItsKey)
     EXPECT_TRUE(reader.atEnd()) << "as soon as the last rows are read";
 
     EXPECT_THROW(BlockReader(db(), query(), SortOrder{}, 40), std::invalid_argument);
+}
+
+TEST_P(ListBlocksTest, AColumnWithoutAValueSortsAfterTheValuesPartByPartInBothDirections)
+{
+    // Fractions and dates both missing on some rows: the rows with both come
+    // first, then those without a date, then those without a fraction, then
+    // those with neither; each part in the order of what it has, ties by
+    // key, in every block size, whichever the direction.
+    db::Transaction tx(db());
+    for (std::size_t i = 0; i < notices_.size(); i += 11) {
+        db().exec(QStringLiteral("UPDATE TAviso SET CodFraccao = NULL WHERE CodAviso = ?"), {notices_[i].key});
+        notices_[i].fraction.clear();
+    }
+    tx.commit();
+    for (const bool descending : {false, true})
+        for (const int size : {1, 9, 64, 1000}) {
+            BlockReader reader(db(), query(),
+                               SortOrder{{QStringLiteral("CodFraccao"), QStringLiteral("DtEmissao"),
+                                          QStringLiteral("CodAviso")},
+                                         descending},
+                               size);
+            std::vector<std::int64_t> keys;
+            while (!reader.atEnd())
+                for (const db::Row& r : reader.next())
+                    keys.push_back(r.integer(u"CodAviso"));
+            std::vector<Notice> expected = notices_;
+            std::stable_sort(expected.begin(), expected.end(), [descending](const Notice& a, const Notice& b) {
+                const auto part = [](const Notice& n) { return 2 * n.fraction.isEmpty() + !n.date.isValid(); };
+                if (part(a) != part(b))
+                    return part(a) < part(b);
+                int c = a.fraction.isEmpty() ? 0 : text::compare(a.fraction, b.fraction);
+                if (c == 0 && a.date.isValid())
+                    c = a.date < b.date ? -1 : a.date > b.date ? 1 : 0;
+                if (c == 0)
+                    c = a.key < b.key ? -1 : 1;
+                return descending ? c > 0 : c < 0;
+            });
+            ASSERT_EQ(keys.size(), expected.size()) << "block size " << size;
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                ASSERT_EQ(keys[i], expected[i].key) << "row " << i << ", block size " << size << ", descending "
+                                                    << descending;
+        }
 }

@@ -202,3 +202,20 @@ TEST(RecordModes, WhatEachModeAllows)
     for (auto m : {records::Mode::Insert, records::Mode::Alter, records::Mode::Delete, records::Mode::Consult})
         EXPECT_EQ(records::modeFromName(records::modeName(m)), m);
 }
+
+TEST_P(ListQueryTest, AnAmountAsTypedIsTheSameTextInTheDatabase)
+{
+    const qint64 raws[] = {0, 1, 5000, -5000, 125000, 127000, 1000000, 1125000, -300000, 12345678, -1, 10000,
+                           9999999990000};
+    for (const qint64 raw : raws)
+        db().exec(QStringLiteral("INSERT INTO TAviso (NAviso, Valor) VALUES (?, ?)"), {raw, Money::fromRaw(raw)});
+    std::vector<std::pair<QString, QString>> seen;
+    db().forEach(QStringLiteral("SELECT Valor, ") + lists::typedAmount(QStringLiteral("Valor")) + QStringLiteral(" AS t FROM TAviso"),
+                 {}, [&seen](const db::Row& r) {
+                     seen.emplace_back(r.money(u"Valor").asTyped(), r.text(u"t"));
+                     return true;
+                 });
+    ASSERT_EQ(seen.size(), std::size(raws));
+    for (const auto& [typed, inDatabase] : seen)
+        EXPECT_EQ(inDatabase, typed);
+}

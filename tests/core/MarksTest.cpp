@@ -79,3 +79,51 @@ TEST(Marks, LockedRowsAreNeverMarked)
         EXPECT_EQ(marksText(marks), c.after) << "command " << int(c.command);
     }
 }
+
+TEST(Marks, MarksKeptByKeyCoverTheRowsNotReadYet)
+{
+    using lumiro::marks::KeyMarks;
+    // Five rows read ("a" to "e"); "z" stands for a row of the list not read
+    // yet. The range, when a command takes one, is "b" to "d".
+    const QStringList read{"a", "b", "c", "d", "e"};
+    const QStringList range{"b", "c", "d"};
+    const auto shown = [&](const KeyMarks& m) {
+        std::string out;
+        for (const QString& k : read + QStringList{"z"})
+            out += m.marked(k) ? 'X' : '.';
+        return out;
+    };
+    struct Case {
+        std::vector<Command> commands;
+        const char* after; // "abcde" then "z"
+    };
+    const Case cases[] = {
+        {{Command::Selecionar}, ".XXX.."},
+        {{Command::SelecionarTudo}, "XXXXXX"},
+        {{Command::SelecionarTudo, Command::LimparSeleccao}, "X...XX"},
+        {{Command::SelecionarTudo, Command::LimparSeleccao, Command::InverterTudo}, ".XXX.."},
+        {{Command::Selecionar, Command::InverterTudo}, "X...XX"},
+        {{Command::SelecionarTudo, Command::InverterSeleccao, Command::LimparTudo}, "......"},
+        {{Command::InverterSeleccao, Command::InverterSeleccao}, "......"},
+    };
+    for (const Case& c : cases) {
+        KeyMarks m;
+        std::string trace;
+        for (Command command : c.commands) {
+            m.apply(command, range);
+            trace += std::to_string(int(command)) + " ";
+        }
+        EXPECT_EQ(shown(m), c.after) << "commands " << trace;
+    }
+
+    KeyMarks m;
+    EXPECT_TRUE(m.none());
+    m.setMarked(QStringLiteral("c"), true);
+    m.setMarked(QStringLiteral("c"), true);
+    EXPECT_EQ(shown(m), "..X...");
+    m.apply(Command::InverterTudo);
+    EXPECT_TRUE(m.everyRow());
+    EXPECT_EQ(m.exceptions(), QSet<QString>{QStringLiteral("c")}) << "the unmarked row, all others marked";
+    m.clear();
+    EXPECT_TRUE(m.none());
+}

@@ -35,10 +35,13 @@ protected:
         EXPECT_TRUE(r.isDone()) << name.toStdString();
         return r.key.toLongLong();
     }
+    // The list of a filter in the order of a title (1 name, 2 type, 3
+    // phones).
     std::vector<QStringList> listed(std::optional<ContactList::Field> field, lists::Condition c, const QString& value,
-                                    ContactList::Sort sort = ContactList::Sort::Nome)
+                                    int title = 1)
     {
-        return ContactList::rows(db(), field, c, value, sort);
+        const lists::Columns& t = ContactList::table();
+        return t.rows(db(), t.query({field ? std::optional(int(*field)) : std::nullopt, c, value}), title);
     }
     static QStringList column(const std::vector<QStringList>& rows, int c)
     {
@@ -79,9 +82,9 @@ TEST_P(ContactsTest, TheListFiltersOnEachFieldAndSortsOnEachLabel)
     const auto obras = listed(ContactList::Field::Nome, lists::Condition::Equal, QStringLiteral("obras lda"));
     ASSERT_EQ(obras.size(), 1u);
     EXPECT_EQ(obras[0].mid(1), (QStringList{"Obras Lda", "Construtor", "210 000 000 910 000 000", "Fachadas"}));
-    EXPECT_EQ(column(listed(std::nullopt, lists::Condition::Parte, {}, ContactList::Sort::Tipo), 1),
+    EXPECT_EQ(column(listed(std::nullopt, lists::Condition::Parte, {}, 2), 1),
               (QStringList{"Obras Lda", "Câmara", "Elevadores Sul"}));
-    EXPECT_EQ(column(listed(std::nullopt, lists::Condition::Parte, {}, ContactList::Sort::Telefone), 1),
+    EXPECT_EQ(column(listed(std::nullopt, lists::Condition::Parte, {}, 3), 1),
               (QStringList{"Obras Lda", "Elevadores Sul", "Câmara"}));
     EXPECT_EQ(ContactList::browseKeys(db()).size(), 4);
 }

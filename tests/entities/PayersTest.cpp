@@ -41,6 +41,12 @@ protected:
             .set(QStringLiteral("CodInquilino"), tenant)
             .insert(db());
     }
+    // The payer list's names for a filter, by name.
+    QStringList listed(std::optional<PayerList::Field> field, lists::Condition c, const QString& v)
+    {
+        return names(PayerList::table().rows(
+            db(), PayerList::query({field ? std::optional(int(*field)) : std::nullopt, c, v}), 1));
+    }
     static QStringList names(const std::vector<QStringList>& rows)
     {
         QStringList out;
@@ -63,7 +69,7 @@ TEST_P(PayersTest, TheCondominiumFieldListsEachOwnerOnceAndTheEmailFieldTestsThe
     fraction(QStringLiteral("A1"), QStringLiteral("   2"), ana);
     fraction(QStringLiteral("B2"), QStringLiteral("   1"), eva, ana);
     const auto byCondominium = [&](lists::Condition c, const QString& v) {
-        return names(PayerList::rows(db(), PayerList::Field::Condominio, c, v, PayerList::Sort::Nome));
+        return listed(PayerList::Field::Condominio, c, v);
     };
     // Owners of a fraction there, once; tenants never.
     EXPECT_EQ(byCondominium(lists::Condition::Equal, QStringLiteral("A1")), QStringList{"Ana"});
@@ -73,14 +79,12 @@ TEST_P(PayersTest, TheCondominiumFieldListsEachOwnerOnceAndTheEmailFieldTestsThe
     db().exec(QStringLiteral("UPDATE TPagador SET Email = 'ana@x.pt', Email1 = 'geral@ana.pt' WHERE CodPagador = ?"), {ana});
     db().exec(QStringLiteral("UPDATE TPagador SET Email2 = 'GERAL@rui.pt' WHERE CodPagador = ?"), {rui});
     db().exec(QStringLiteral("UPDATE TPagador SET Email = 'eva@geral.pt' WHERE CodPagador = ?"), {eva});
-    EXPECT_EQ(names(PayerList::rows(db(), PayerList::Field::Email, lists::Condition::Comeca, QStringLiteral("geral"),
-                                    PayerList::Sort::Nome)),
+    EXPECT_EQ(listed(PayerList::Field::Email, lists::Condition::Comeca, QStringLiteral("geral")),
               (QStringList{"Ana", "Rui"}));
-    EXPECT_EQ(names(PayerList::rows(db(), PayerList::Field::Email, lists::Condition::Parte, QStringLiteral("geral"),
-                                    PayerList::Sort::Nome)),
+    EXPECT_EQ(listed(PayerList::Field::Email, lists::Condition::Parte, QStringLiteral("geral")),
               (QStringList{"Ana", "Eva", "Rui"}));
     // No field: every payer, by the bold label.
-    EXPECT_EQ(names(PayerList::rows(db(), std::nullopt, lists::Condition::Parte, QString(), PayerList::Sort::Nome)),
+    EXPECT_EQ(listed(std::nullopt, lists::Condition::Parte, QString()),
               (QStringList{"Ana", "Eva", "Rui"}));
 }
 

@@ -66,8 +66,9 @@ TEST_P(ProxiesThirdPartiesTest, AProxyKeepsItsThirdAddressAndStaysWhileAPayerNam
 
     // The list by tax number and by notes.
     proxy(QStringLiteral("Abreu"), QStringLiteral("100"));
-    const auto rows = entities::ProxyList::rows(db(), entities::ProxyList::Field::Contribuinte, lists::Condition::Parte,
-                                                QString(), entities::ProxyList::Sort::Contribuinte);
+    const lists::Columns& proxies = entities::ProxyList::table();
+    const auto rows = proxies.rows(
+        db(), proxies.query({int(entities::ProxyList::Field::Contribuinte), lists::Condition::Parte, QString()}), 2);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].at(1), QStringLiteral("Abreu"));
 }
@@ -128,7 +129,8 @@ TEST_P(ProxiesThirdPartiesTest, AThirdPartysTypeNibAndTheReferencesThatKeepIt)
     // "Começa" and a type filter that leaves out third parties without one.
     const auto names = [&](entities::ThirdPartyList::Field field, lists::Condition c, const QString& v) {
         QStringList out;
-        for (const QStringList& r : entities::ThirdPartyList::rows(db(), field, c, v, entities::ThirdPartyList::Sort::Nome))
+        const lists::Columns& t = entities::ThirdPartyList::table();
+        for (const QStringList& r : t.rows(db(), t.query({int(field), c, v}), 1))
             out << r.at(1);
         return out;
     };

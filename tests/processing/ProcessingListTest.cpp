@@ -30,10 +30,15 @@ protected:
                                          mes ? std::optional<int>(2025) : std::nullopt, descricao, exercicio);
         db().exec(QStringLiteral("UPDATE TProcessamento SET Valor = ? WHERE CodProcessamento = ?"), {valor, code});
     }
-    QStringList column(const ProcessingListFilter& filter, int c)
+    // The rows of a filter in the order of a title (by date by default).
+    std::vector<QStringList> rows(const lists::Filter& filter, int title = ListaData)
+    {
+        return processingList().rows(db(), processingListQuery(filter), title);
+    }
+    QStringList column(const lists::Filter& filter, int c, int title = ListaData)
     {
         QStringList out;
-        for (const QStringList& row : processingListRows(db(), filter))
+        for (const QStringList& row : rows(filter, title))
             out << row[c];
         return out;
     }
@@ -44,29 +49,26 @@ LUMIRO_BOTH_ENGINES(ProcessingListTest);
 
 TEST_P(ProcessingListTest, ListsTheCurrentExerciseFilteredAndOrdered)
 {
-    ProcessingListFilter all;
-    all.orderColumn = ListaDescricao;
-    EXPECT_EQ(column(all, ListaDescricao),
+    const lists::Filter all;
+    EXPECT_EQ(column(all, ListaDescricao, ListaDescricao),
               (QStringList{QStringLiteral("Obras 50% telhado"), QStringLiteral("Obras 500 euros"), QStringLiteral("Quota de Março")}))
         << "an earlier exercise is never listed";
-    const QStringList quota = processingListRows(db(), all).back();
+    const QStringList quota = rows(all, ListaDescricao).back();
     EXPECT_EQ(quota[ListaData], QStringLiteral("01-03-2025"));
     EXPECT_EQ(quota[ListaValor], QStringLiteral("12,5"));
     EXPECT_EQ(quota[ListaMes], QStringLiteral("3"));
     EXPECT_EQ(quota[ListaAno], QStringLiteral("2025"));
 
-    ProcessingListFilter byValue;
-    byValue.orderColumn = ListaValor;
-    EXPECT_EQ(column(byValue, ListaValor), (QStringList{QStringLiteral("12,5"), QStringLiteral("80"), QStringLiteral("500")}));
+    EXPECT_EQ(column(all, ListaValor, ListaValor), (QStringList{QStringLiteral("12,5"), QStringLiteral("80"), QStringLiteral("500")}));
 
-    ProcessingListFilter condominium;
+    lists::Filter condominium;
     condominium.field = 1;
     condominium.condition = lists::Condition::Equal;
     condominium.value = QStringLiteral("C002");
     EXPECT_EQ(column(condominium, ListaDescricao), QStringList{QStringLiteral("Obras 500 euros")});
 
     // "Parte" takes the typed "%" literally.
-    ProcessingListFilter part;
+    lists::Filter part;
     part.field = 0;
     part.condition = lists::Condition::Parte;
     part.value = QStringLiteral("50%");

@@ -172,33 +172,36 @@ TEST_P(Users, ListFilterAndSort)
 {
     test::addUser(db(), QStringLiteral("2"), QStringLiteral("Bruno"), 1, QStringLiteral("x"));
     test::addUser(db(), QStringLiteral("10"), QStringLiteral("Ana Maria"), 1, QStringLiteral("x"));
-    auto codes = [](const std::vector<UserList::Line>& lines) {
-        QStringList out;
-        for (const auto& l : lines)
-            out << l.code;
-        return out;
-    };
     using F = UserList::Field;
     using C = lists::Condition;
-    using S = UserList::Sort;
+    // The codes the list shows by the code (1) or the name (2) title.
+    auto search = [this](std::optional<F> field, C c, const QString& v, int title) {
+        const lists::Columns& t = UserList::table();
+        QStringList out;
+        for (const QStringList& row : t.rows(db(), t.query({field ? std::optional(int(*field)) : std::nullopt, c, v}), title))
+            out << row.at(1);
+        return out;
+    };
+    const int byCode = 1;
+    const int byName = 2;
     const std::optional<F> none;
-    EXPECT_EQ(codes(UserList::search(db(), none, C::Parte, QString(), S::Codigo)),
+    EXPECT_EQ(search(none, C::Parte, QString(), byCode),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10")}));
-    EXPECT_EQ(codes(UserList::search(db(), none, C::Parte, QString(), S::Nome)),
+    EXPECT_EQ(search(none, C::Parte, QString(), byName),
               (QStringList{QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("1")}));
-    EXPECT_EQ(codes(UserList::search(db(), F::Nome, C::Parte, QStringLiteral("MARI"), S::Codigo)),
+    EXPECT_EQ(search(F::Nome, C::Parte, QStringLiteral("MARI"), byCode),
               QStringList{QStringLiteral("10")});
-    EXPECT_EQ(codes(UserList::search(db(), F::Nome, C::Equal, QStringLiteral("bruno"), S::Codigo)),
+    EXPECT_EQ(search(F::Nome, C::Equal, QStringLiteral("bruno"), byCode),
               QStringList{QStringLiteral("2")});
-    EXPECT_EQ(codes(UserList::search(db(), F::Codigo, C::NotEqual, QStringLiteral("1"), S::Codigo)),
+    EXPECT_EQ(search(F::Codigo, C::NotEqual, QStringLiteral("1"), byCode),
               (QStringList{QStringLiteral("2"), QStringLiteral("10")}));
     // A typed value is a value, never SQL; "%" and "_" are letters, not wildcards.
-    EXPECT_TRUE(UserList::search(db(), F::Nome, C::Equal, QStringLiteral("x' OR '1'='1"), S::Codigo).empty());
+    EXPECT_TRUE(search(F::Nome, C::Equal, QStringLiteral("x' OR '1'='1"), byCode).isEmpty());
     test::addUser(db(), QStringLiteral("11"), QStringLiteral("Rui_100%"), 1, QStringLiteral("x"));
-    EXPECT_TRUE(UserList::search(db(), F::Nome, C::Parte, QStringLiteral("%"), S::Codigo).size() == 1);
-    EXPECT_EQ(codes(UserList::search(db(), F::Nome, C::Parte, QStringLiteral("i_1"), S::Codigo)),
+    EXPECT_TRUE(search(F::Nome, C::Parte, QStringLiteral("%"), byCode).size() == 1);
+    EXPECT_EQ(search(F::Nome, C::Parte, QStringLiteral("i_1"), byCode),
               QStringList{QStringLiteral("11")});
-    EXPECT_TRUE(UserList::search(db(), F::Nome, C::Parte, QStringLiteral("n_"), S::Codigo).empty());
+    EXPECT_TRUE(search(F::Nome, C::Parte, QStringLiteral("n_"), byCode).isEmpty());
 }
 
 TEST_P(Users, TheRightsWindowWritesOnlyRowsTheUserHas)

@@ -12,24 +12,20 @@ namespace lumiro::banking::ui {
 
 namespace {
 
-using lumiro::ui::DataGrid;
-
 lumiro::ui::ListWindow::Setup setupOf(const Session& s)
 {
     const auto t = [&s](int id) { return s.text(id); };
     lumiro::ui::ListWindow::Setup setup;
     setup.objectName = QStringLiteral("frmContas");
     setup.captionText = txt::Contas;
-    setup.fields = {{txt::Banco, QStringLiteral("Banco"), {}}, {txt::Conta, QStringLiteral("Conta"), {}}};
-    setup.columns = {DataGrid::Column{{}, 0}, DataGrid::Column{t(txt::Banco), 160},
-                     DataGrid::Column{t(txt::Conta), 120}, DataGrid::Column{t(txt::TipoConta), 170},
-                     DataGrid::Column{t(txt::NIB), 170}};
-    setup.sortColumn = 1;
+    setup.table = &Accounts::list();
+    setup.blockSize = lumiro::ui::BlockListModel::kWhole; // the firm's accounts, read whole
     setup.commandTexts = {t(txt::Inserir), t(txt::Alterar), t(txt::Eliminar)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar")};
     setup.consultKey = Accounts::rightsKey();
     setup.rightsKey = Accounts::rightsKey();
     setup.openLocation = QStringLiteral("ERR01064");
+    setup.searchLocation = QStringLiteral("1057");
     setup.reselect = lumiro::ui::RecordOpener::Reselect::SavedRow;
     return setup;
 }
@@ -47,22 +43,9 @@ AccountListWindow::AccountListWindow(Session& session, std::optional<rights::Rig
     search();
 }
 
-AccountFilter AccountListWindow::filter() const
+lists::ListQuery AccountListWindow::query() const
 {
-    AccountFilter f;
-    if (const std::optional<int> field = chosenField())
-        f.campo = Accounts::fieldAt(*field);
-    f.condicao = condition();
-    f.valor = filterValue();
-    const int column = grid()->sortColumn();
-    f.ordem = column >= 1 && column <= 4 ? AccountOrder(column) : AccountOrder::None;
-    return f;
-}
-
-void AccountListWindow::search()
-{
-    lumiro::ui::runAction(this, session_, QStringLiteral("1057"),
-                          [this] { fillGrid(Accounts::rows(session_.db(), filter()), grid()->currentKey()); });
+    return Accounts::listQuery(filter());
 }
 
 lumiro::ui::RecordWindow* AccountListWindow::createRecord(records::Mode mode, const QStringList& keys,

@@ -16,14 +16,13 @@ public:
     AccountListWindow(Session& session, std::optional<rights::RightsRow> rights, QString condominio = {},
                       QWidget* parent = nullptr);
 
-    void search() override;
     bool linkPicker() const { return linking(); }
 
 protected:
+    lists::ListQuery query() const override;
     lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
 
 private:
-    AccountFilter filter() const;
     // Links the account of a row to the condominium and says how it went.
     void link(int row);
 

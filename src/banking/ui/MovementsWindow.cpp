@@ -35,9 +35,6 @@ namespace FILE_LOCAL {
 const QString kMaskData = QStringLiteral("##-##-####");
 } // namespace FILE_LOCAL
 
-// The grid's columns.
-enum Column { ColKey = 0, ColData = 1, ColDataValor = 2, ColOrigem = 3, ColDescricao = 4, ColValor = 5, ColAut = 6 };
-
 } // namespace
 
 MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsRow> rights, QWidget* parent)
@@ -124,15 +121,8 @@ MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsR
     bl->addRow(t(txt::TotalConferido), conferido_);
     bl->addRow(em_, saldoEm_);
 
-    grid_ = named(new DataGrid({DataGrid::Column{{}, 0}, DataGrid::Column{t(txt::Data).trimmed(), 75, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("00-00-0000")},
-                                DataGrid::Column{t(txt::DataValor), 75, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("00-00-0000")}, DataGrid::Column{{}, 0},
-                                DataGrid::Column{t(txt::Descricao_10696), 330},
-                                DataGrid::Column{t(txt::Valor), 110, Qt::AlignRight | Qt::AlignVCenter,
-                                                 QStringLiteral("-1234567,89")},
-                                DataGrid::Column{t(txt::Aut), 35, Qt::AlignCenter}},
-                               this),
-                  QStringLiteral("Quadro"));
-    grid_->setSortColumn(ColData);
+    grid_ = named(new ListGrid(session, Movements::list(), this), QStringLiteral("Quadro"));
+    grid_->setReadFailure([this](const db::DbError& e) { queryFailed(e); });
     total_ = named(new QLabel(QStringLiteral("0,00"), this), QStringLiteral("lblTotal"));
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -227,7 +217,7 @@ void MovementsWindow::fillAccounts()
             banco_->addItem(c.text, QVariant::fromValue(c.key));
         banco_->setCurrentIndex(-1);
     });
-    grid_->setRows({});
+    grid_->clear();
     showFigures({});
 }
 
@@ -261,16 +251,10 @@ MovementsSelection MovementsWindow::selection() const
     s.condicao = lists::conditionAt(condicao_->currentIndex()).value_or(lists::Condition::Parte);
     s.valor = valor_->text();
     s.apenasManuais = manuais_->isChecked();
-    switch (grid_->sortColumn()) {
-    case ColData: s.ordem = MovementOrder::Data; break;
-    case ColDataValor: s.ordem = MovementOrder::DataValor; break;
-    case ColValor: s.ordem = MovementOrder::Valor; break;
-    default: s.ordem = MovementOrder::Descricao; break;
-    }
     return s;
 }
 
-void MovementsWindow::showFigures(const MovementsResult& r)
+void MovementsWindow::showFigures(const MovementFigures& r)
 {
     contabilistico_->setText(Movements::amountText(r.contabilistico));
     conferido_->setText(Movements::amountText(r.conferido));
@@ -280,27 +264,36 @@ void MovementsWindow::showFigures(const MovementsResult& r)
         em_->setText(Movements::saldoEmCaption(r.saldoEmDia, session_.languageOffset));
 }
 
+void MovementsWindow::queryFailed(const std::exception& e)
+{
+    const PendingError error = pendingError(e);
+    lumiro::ui::mostraMensagem(this,
+                               session_.text(txt::OcorreuUmErroNaAplicacao_11587) + QLatin1Char('\n') +
+                                   QString::number(error.number) + QLatin1Char('\n') + error.description,
+                               MessageKind::Warning, session_.languageOffset);
+}
+
 void MovementsWindow::consulta()
 {
-    MovementsResult result;
+    MovementsListing listing;
+    MovementFigures figures;
     try {
-        result = Movements::consulta(session_.db(), selection(), QDate::currentDate());
+        const MovementsSelection s = selection();
+        listing = Movements::listing(session_.db(), s);
+        if (listing.query) {
+            grid_->relist(*listing.query, grid_->currentKey());
+            figures = Movements::figures(session_.db(), s, *listing.query, QDate::currentDate());
+        } else {
+            grid_->clear();
+        }
     } catch (const std::exception& e) {
         // The grid keeps what it showed.
-        const PendingError error = pendingError(e);
-        lumiro::ui::mostraMensagem(this,
-                                   session_.text(txt::OcorreuUmErroNaAplicacao_11587) + QLatin1Char('\n') +
-                                       QString::number(error.number) + QLatin1Char('\n') + error.description,
-                                   MessageKind::Warning, session_.languageOffset);
+        queryFailed(e);
         return;
     }
-    const QString key = grid_->currentKey();
-    grid_->setRows(Movements::gridRows(result.rows));
-    const int row = grid_->rowOfKey(key);
-    grid_->selectRow(row < 0 ? 0 : row);
-    showFigures(result);
-    if (result.refusal != 0)
-        lumiro::ui::mostraMensagem(this, session_.text(result.refusal), MessageKind::Warning, session_.languageOffset);
+    showFigures(figures);
+    if (listing.refusal != 0)
+        lumiro::ui::mostraMensagem(this, session_.text(listing.refusal), MessageKind::Warning, session_.languageOffset);
 }
 
 void MovementsWindow::ver()
@@ -315,7 +308,7 @@ void MovementsWindow::ver()
 
 bool MovementsWindow::openable(int refusalText, MessageKind kind)
 {
-    if (Movements::openable(grid_->text(grid_->currentRow(), ColOrigem)))
+    if (Movements::openable(grid_->text(grid_->currentRow(), Movements::Origem)))
         return true;
     lumiro::ui::mostraMensagem(this, session_.text(refusalText), kind, session_.languageOffset);
     return false;
@@ -335,7 +328,7 @@ void MovementsWindow::alterar()
 {
     if (conta() == 0 || grid_->rowCount() == 0 || !openable(txt::NaoEPossivelAlterarOMovimento, MessageKind::Warning))
         return;
-    const bool reconciled = !grid_->text(grid_->currentRow(), ColDataValor).isEmpty();
+    const bool reconciled = !grid_->text(grid_->currentRow(), Movements::DataValor).isEmpty();
     if (reconciled && !lumiro::ui::pergunta(this, session_.text(txt::MovimentoConferidoPretendeAlterar),
                                             session_.languageOffset))
         return;
@@ -346,7 +339,7 @@ void MovementsWindow::eliminar()
 {
     if (grid_->rowCount() == 0 || !openable(txt::NaoEPossivelEliminarOMovimento, MessageKind::Warning))
         return;
-    const bool reconciled = !grid_->text(grid_->currentRow(), ColDataValor).isEmpty();
+    const bool reconciled = !grid_->text(grid_->currentRow(), Movements::DataValor).isEmpty();
     if (reconciled && !lumiro::ui::pergunta(this, session_.text(txt::MovimentoConferidoPretendeEliminar),
                                             session_.languageOffset, true))
         return;

@@ -4,7 +4,7 @@
 #include "core/MessageKind.h"
 #include "core/Rights.h"
 #include "core/Session.h"
-#include "core/ui/DataGrid.h"
+#include "core/ui/ListGrid.h"
 #include "core/ui/RecordOpener.h"
 
 #include <QWidget>
@@ -52,7 +52,7 @@ public:
 
     QAction* command(int c) const;
     QAction* eliminarTodosCommand() const { return todos_; }
-    lumiro::ui::DataGrid* grid() const { return grid_; }
+    lumiro::ui::ListGrid* grid() const { return grid_; }
     MovementWindow* record() const;
     // The account chosen; 0 for none.
     std::int64_t conta() const;
@@ -67,7 +67,10 @@ private:
     void clearFilter();
     // The movement of the current row may be opened; else the warning.
     bool openable(int refusalText, MessageKind kind);
-    void showFigures(const MovementsResult& r);
+    void showFigures(const MovementFigures& r);
+    // A failed query: its number and description in a warning; the grid
+    // keeps what it showed.
+    void queryFailed(const std::exception& e);
 
     Session& session_;
     std::vector<QAction*> commands_;
@@ -88,7 +91,7 @@ private:
     QLabel* em_ = nullptr;
     QLabel* saldoEm_ = nullptr;
     QLabel* total_ = nullptr;
-    lumiro::ui::DataGrid* grid_ = nullptr;
+    lumiro::ui::ListGrid* grid_ = nullptr;
     lumiro::ui::RecordOpener* opener_ = nullptr;
 };
 

@@ -205,26 +205,33 @@ std::vector<Table> buildTables()
          text("NConta", 12), text("NIB", 25), withDefault(boolean("LMMaisEmail"), false),
          withDefault(boolean("LMMaisCarta"), true)},
         {"CodPagador"},
-        {index("Nome", {"Nome"}), index("NContribuinte", {"NContribuinte"}), index("Referencia", {"Referencia"})}));
+        {index("Nome", {"Nome"}), index("NContribuinte", {"NContribuinte"}), index("Referencia", {"Referencia"}),
+         // The list's orders, read block by block (the notes are not indexed).
+         index("ListaNome", {"Nome", "CodPagador"}), index("ListaTelefones", {"Telefones", "Nome", "CodPagador"})}));
     t.push_back(mainTable("TProcurador",
         {autoNumber("CodProcurador"), text("Nome"), text("Morada", 255), text("NContribuinte", 20),
          text("Telefones", 150), text("Email", 100), text("Email1", 100), text("Email2", 100), memo("Obs"),
          text("FormaTratamento", 10)},
         {"CodProcurador"},
-        {index("Nome", {"Nome"}), index("NContribuinte", {"NContribuinte"})}));
+        {index("Nome", {"Nome"}), index("NContribuinte", {"NContribuinte"}),
+         index("ListaNome", {"Nome", "CodProcurador"}),
+         index("ListaContribuinte", {"NContribuinte", "Nome", "CodProcurador"})}));
     t.push_back(mainTable("TFornecedor",
         {autoNumber("CodFornecedor"), text("Nome"), text("Morada", 255), text("NContribuinte", 20),
          text("Telefones", 150), text("Contacto"), integer("CodTipo"), money("Comissao"), memo("Obs"),
          text("Email", 100), text("Email1", 100), text("Email2", 100), text("FormaTratamento", 10),
          text("NIB")},
         {"CodFornecedor"},
-        {index("Nome", {"Nome"}), index("NContribuinte", {"NContribuinte"})}));
+        {index("Nome", {"Nome"}), index("NContribuinte", {"NContribuinte"}),
+         index("ListaNome", {"Nome", "CodFornecedor"}),
+         index("ListaTelefones", {"Telefones", "Nome", "CodFornecedor"})}));
     t.push_back(mainTable("TContacto",
         {autoNumber("CodContacto"), text("Nome"), integer("CodTipo"), text("NContribuinte", 20),
          text("Morada", 255), text("Telefone", 150), memo("Obs"), text("Email", 100), text("Email1", 100),
          text("Email2", 100), text("FormaTratamento", 10)},
         {"CodContacto"},
-        {index("Nome", {"Nome"})}));
+        {index("Nome", {"Nome"}), index("ListaNome", {"Nome", "CodContacto"}),
+         index("ListaTelefone", {"Telefone", "Nome", "CodContacto"})}));
     t.push_back(mainTable("TContCond",
         {key(integer("CodContacto")), key(text("CodCondominio", 4))},
         {"CodContacto", "CodCondominio"}));
@@ -452,7 +459,10 @@ std::vector<Table> buildTables()
          text("Descricao"), integer("nidRubrica"), text("Aplicacao", 2)},
         {"nid"},
         // An account's movements by date: the movements window and the balances.
-        {index("Conta", {"nidConta", "DataMov"})}));
+        {index("Conta", {"nidConta", "DataMov"}),
+         // The movements window's orders, read block by block.
+         index("ListaData", {"nidConta", "DataMov", "nid"}), index("ListaDataValor", {"nidConta", "DataValor", "nid"}),
+         index("ListaValor", {"nidConta", "Valor", "nid"}), index("ListaDescricao", {"nidConta", "Descricao", "nid"})}));
     t.push_back(accountsTable("TMovimentosDocumentos",
         {autoNumber("NID"), integer("NIDMovimento"), integer("NidDocumento"), text("TipoDoc", 2)},
         {"NID"},
@@ -485,7 +495,7 @@ const std::vector<Table>& tables()
 
 int revision()
 {
-    return 4; // 4: TAviso.DtEmissao
+    return 5; // 4: TAviso.DtEmissao; 5: the lists' orders
 }
 
 QString appVersion()

@@ -1,50 +1,55 @@
 #include "BlockListModel.h"
 
-#include <QFont>
+#include <limits>
 
 namespace lumiro::ui {
 
+BlockListModel::BlockListModel(db::Database& db, RowTexts texts, QObject* parent)
+    : BlockListModel(db, lists::ListQuery(QString(), QString()), std::move(texts), parent)
+{
+}
+
 BlockListModel::BlockListModel(db::Database& db, lists::ListQuery query, RowTexts texts, QObject* parent)
-    : QAbstractTableModel(parent), db_(db), query_(std::move(query)), texts_(std::move(texts))
+    : GridModel(parent), db_(db), query_(std::move(query)), texts_(std::move(texts))
 {
 }
 
 BlockListModel::~BlockListModel() = default;
 
-void BlockListModel::setHeaders(const QStringList& headers)
+void BlockListModel::list(lists::ListQuery query, const lists::SortOrder& order, int boldColumn)
 {
-    beginResetModel();
-    headers_ = headers;
-    endResetModel();
-}
-
-void BlockListModel::setAlignments(std::vector<Qt::Alignment> alignments)
-{
-    alignments_ = std::move(alignments);
+    // The reader and its first block come first: a failure leaves the rows
+    // shown as they are.
+    const int size = blockSize_ > 0 ? blockSize_ : std::numeric_limits<int>::max();
+    auto reader = std::make_unique<lists::BlockReader>(db_, query, order, size);
+    std::vector<QStringList> rows;
+    for (const db::Row& r : reader->next())
+        rows.push_back(texts_(r));
+    query_ = std::move(query);
+    reader_ = std::move(reader);
+    failed_ = false;
+    marks_.clear();
+    setRows(std::move(rows));
+    setBoldColumn(boldColumn);
+    emit marksChanged();
 }
 
 void BlockListModel::setOrder(const lists::SortOrder& order, int boldColumn)
 {
-    // The reader is made first: an order it refuses leaves the rows shown.
-    auto reader = std::make_unique<lists::BlockReader>(db_, query_, order, blockSize_);
-    std::vector<QStringList> rows;
-    for (const db::Row& r : reader->next())
-        rows.push_back(texts_(r));
-    beginResetModel();
-    reader_ = std::move(reader);
-    rows_ = std::move(rows);
-    bold_ = boldColumn;
-    failed_ = false;
-    endResetModel();
-    if (!headers_.isEmpty())
-        emit headerDataChanged(Qt::Horizontal, 0, int(headers_.size()) - 1);
+    list(query_, order, boldColumn);
+}
+
+const lists::SortOrder& BlockListModel::order() const
+{
+    static const lists::SortOrder none;
+    return reader_ ? reader_->order() : none;
 }
 
 QString BlockListModel::text(int row, int column) const
 {
-    if (row < 0 || row >= int(rows_.size()))
-        return {};
-    return rows_[std::size_t(row)].value(column);
+    if (column == markColumn_ && markColumn_ >= 0)
+        return row >= 0 && row < rowCount() && marked(row) ? QStringLiteral("X") : QString();
+    return GridModel::text(row, column);
 }
 
 int BlockListModel::blocksRead() const
@@ -57,39 +62,46 @@ bool BlockListModel::atEnd() const
     return !reader_ || failed_ || reader_->atEnd();
 }
 
-int BlockListModel::rowCount(const QModelIndex& parent) const
+void BlockListModel::readTo(int row)
 {
-    return parent.isValid() ? 0 : int(rows_.size());
+    while (row >= rowCount() && !atEnd())
+        fetchMore({});
 }
 
-int BlockListModel::columnCount(const QModelIndex& parent) const
+bool BlockListModel::marked(int row) const
 {
-    return parent.isValid() ? 0 : int(headers_.size());
+    return row >= 0 && row < rowCount() && marks_.marked(GridModel::text(row, 0).trimmed());
 }
 
-QVariant BlockListModel::data(const QModelIndex& index, int role) const
+void BlockListModel::setMarked(int row, bool marked)
 {
-    if (!index.isValid())
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return text(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole && std::size_t(index.column()) < alignments_.size())
-        return int(alignments_[std::size_t(index.column())]);
-    return {};
+    if (row < 0 || row >= rowCount())
+        return;
+    marks_.setMarked(GridModel::text(row, 0).trimmed(), marked);
+    if (markColumn_ >= 0)
+        emit dataChanged(index(row, markColumn_), index(row, markColumn_));
+    emit marksChanged();
 }
 
-QVariant BlockListModel::headerData(int section, Qt::Orientation orientation, int role) const
+void BlockListModel::applyMarks(marks::Command command, int from, int to)
 {
-    if (orientation != Qt::Horizontal)
-        return {};
-    if (role == Qt::DisplayRole)
-        return headers_.value(section);
-    if (role == Qt::FontRole) {
-        QFont f;
-        f.setBold(section == bold_);
-        return f;
+    QStringList range;
+    if (rowCount() > 0 && (command == marks::Command::Selecionar || command == marks::Command::LimparSeleccao
+                           || command == marks::Command::InverterSeleccao)) {
+        const int first = std::clamp(std::min(from, to), 0, rowCount() - 1);
+        const int last = std::clamp(std::max(from, to), 0, rowCount() - 1);
+        for (int r = first; r <= last; ++r)
+            range << GridModel::text(r, 0).trimmed();
     }
-    return {};
+    marks_.apply(command, range);
+    marksShown();
+    emit marksChanged();
+}
+
+void BlockListModel::marksShown()
+{
+    if (markColumn_ >= 0 && rowCount() > 0)
+        emit dataChanged(index(0, markColumn_), index(rowCount() - 1, markColumn_));
 }
 
 bool BlockListModel::canFetchMore(const QModelIndex& parent) const
@@ -110,13 +122,7 @@ void BlockListModel::fetchMore(const QModelIndex& parent)
         emit readFailed(e);
         return;
     }
-    if (rows.empty())
-        return;
-    const int first = int(rows_.size());
-    beginInsertRows({}, first, first + int(rows.size()) - 1);
-    for (QStringList& r : rows)
-        rows_.push_back(std::move(r));
-    endInsertRows();
+    appendRows(std::move(rows));
 }
 
 } // namespace lumiro::ui

@@ -37,6 +37,17 @@ void GridModel::setRows(std::vector<QStringList> rows)
     endResetModel();
 }
 
+void GridModel::appendRows(std::vector<QStringList> rows)
+{
+    if (rows.empty())
+        return;
+    const int first = int(rows_.size());
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    for (QStringList& r : rows)
+        rows_.push_back(std::move(r));
+    endInsertRows();
+}
+
 QString GridModel::text(int row, int column) const
 {
     if (row < 0 || row >= int(rows_.size()))
@@ -99,9 +110,15 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 DataGrid::DataGrid(const std::vector<Column>& columns, QWidget* parent)
-    : QTableView(parent)
-    , model_(new GridModel(this))
+    : DataGrid(columns, new GridModel, parent)
 {
+}
+
+DataGrid::DataGrid(const std::vector<Column>& columns, GridModel* model, QWidget* parent)
+    : QTableView(parent)
+    , model_(model)
+{
+    model_->setParent(this);
     QStringList headers;
     std::vector<Qt::Alignment> alignments;
     for (const Column& c : columns) {
@@ -132,6 +149,8 @@ DataGrid::DataGrid(const std::vector<Column>& columns, QWidget* parent)
     }
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (std::size_t(section) < orders_.size() && !orders_[std::size_t(section)])
+            return;
         setSortColumn(section);
         emit sortRequested(section);
     });
@@ -172,6 +191,7 @@ int DataGrid::currentRow() const
 
 void DataGrid::selectRow(int row)
 {
+    model_->readTo(row);
     if (model_->rowCount() == 0)
         return;
     row = std::clamp(row, 0, model_->rowCount() - 1);

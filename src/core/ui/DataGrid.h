@@ -24,9 +24,12 @@ public:
     // grid shows no horizontal scroll bar.
     void setRows(std::vector<QStringList> rows);
     const std::vector<QStringList>& rows() const { return rows_; }
-    QString text(int row, int column) const;
+    virtual QString text(int row, int column) const;
     // Changes one cell (outside the grid: nothing).
     void setText(int row, int column, const QString& text);
+    // Makes sure that `row` is read when the list has it (a model that reads
+    // its rows as the view needs them reads on up to it).
+    virtual void readTo(int row) { Q_UNUSED(row); }
 
     void setBoldColumn(int column);
     int boldColumn() const { return bold_; }
@@ -35,6 +38,10 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+protected:
+    // Rows added at the end, as one insertion.
+    void appendRows(std::vector<QStringList> rows);
 
 private:
     QStringList headers_;
@@ -62,6 +69,9 @@ public:
     static QString perMilleSample() { return QStringLiteral("1000,0000"); }
 
     explicit DataGrid(const std::vector<Column>& columns, QWidget* parent = nullptr);
+    // A grid over a model of its own (a list read block by block); the grid
+    // becomes its parent.
+    DataGrid(const std::vector<Column>& columns, GridModel* model, QWidget* parent = nullptr);
 
     GridModel* gridModel() const { return model_; }
     void setRows(std::vector<QStringList> rows);
@@ -71,7 +81,8 @@ public:
     QString keyAt(int row) const;
     int currentRow() const;
     QString currentKey() const { return keyAt(currentRow()); }
-    // Selects a row (clamped to the grid) and makes it current.
+    // Selects a row (clamped to the rows the list has, read up to it) and
+    // makes it current.
     void selectRow(int row);
     // The row whose key is `key`, or -1.
     int rowOfKey(const QString& key) const;
@@ -79,6 +90,9 @@ public:
     // Bold label: the sort state.
     void setSortColumn(int column);
     int sortColumn() const { return model_->boldColumn(); }
+    // The labels that order the list; every label by default. A click on
+    // another label does nothing.
+    void setOrdering(std::vector<bool> orders) { orders_ = std::move(orders); }
 
     // A header of several rows instead of the strip of sortable labels: one
     // text per column in each row, equal neighbours merged into one cell
@@ -99,6 +113,7 @@ private:
     int captionWidth(const QString& caption) const;
 
     GridModel* model_;
+    std::vector<bool> orders_;
     class SpannedHeader;
     SpannedHeader* spanned_ = nullptr;
 };

@@ -25,6 +25,10 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     , session_(session)
     , setup_(std::move(setup))
 {
+    if (setup_.table) {
+        setup_.fields = setup_.table->fields;
+        setup_.sortColumn = setup_.table->sortColumn;
+    }
     setObjectName(setup_.objectName);
     setWindowTitle(session.text(setup_.captionText));
     const int lang = session.languageOffset;
@@ -64,7 +68,14 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     ownFilters_ = new QHBoxLayout;
     filterLayout->addLayout(ownFilters_, 2, 0, 1, 5);
 
-    grid_ = new DataGrid(setup_.columns, this);
+    if (setup_.table) {
+        list_ = new ListGrid(session, *setup_.table, this);
+        list_->setBlockSize(setup_.blockSize);
+        list_->setReadLocation(setup_.readLocation.isEmpty() ? setup_.searchLocation : setup_.readLocation);
+        grid_ = list_;
+    } else {
+        grid_ = new DataGrid(setup_.columns, this);
+    }
     grid_->setObjectName(QStringLiteral("Quadro"));
     grid_->setSortColumn(setup_.sortColumn);
 
@@ -72,6 +83,25 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     layout->addWidget(toolbar_);
     layout->addWidget(filter);
     layout->addWidget(grid_, 1);
+    if (list_ && !setup_.table->totalColumns().empty()) {
+        // The totals of the whole list under their columns.
+        auto* footer = new GridFooter(list_, this);
+        footer->setObjectName(QStringLiteral("Totais"));
+        std::vector<QLabel*> labels;
+        for (int column : setup_.table->totalColumns()) {
+            auto* label = new QLabel(QStringLiteral("0,00"));
+            label->setObjectName(QStringLiteral("lblTotal%1").arg(column));
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            footer->place(column, label);
+            labels.push_back(label);
+        }
+        layout->addWidget(footer);
+        connect(list_, &ListGrid::relisted, this, [this, labels] {
+            const std::vector<int> columns = setup_.table->totalColumns();
+            for (std::size_t i = 0; i < labels.size(); ++i)
+                labels[i]->setText(list_->totalText(columns[i]));
+        });
+    }
 
     std::optional<rights::RightsRow> row = rights;
     if (!row && !setup_.rightsKey.isEmpty())
@@ -85,6 +115,8 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     opening.disablesOwner = true;
     opening.reselect = setup_.reselect;
     opening.refresh = [this] { search(); };
+    if (list_)
+        opening.keys = [this] { return list_->keys(); };
     opening.create = [this](records::Mode mode, const QStringList& keys, const QString& key) {
         return createRecord(mode, keys, key);
     };
@@ -102,6 +134,31 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     field_->setCurrentIndex(setup_.fields.empty() ? -1 : setup_.blankField ? 1 : 0);
     condition_->setCurrentIndex(0);
     fieldChosen();
+}
+
+void ListWindow::search()
+{
+    if (list_)
+        runAction(this, session_, setup_.searchLocation, [this] { relist(); });
+}
+
+lists::ListQuery ListWindow::query() const
+{
+    return setup_.table ? setup_.table->query(filter()) : lists::ListQuery(QString(), QString());
+}
+
+void ListWindow::relist()
+{
+    if (!list_)
+        return;
+    const lists::Filter applied = filter();
+    list_->relist(query(), grid_->currentKey());
+    searched_ = applied;
+}
+
+QStringList ListWindow::markedKeys() const
+{
+    return list_ ? list_->markedKeys() : QStringList();
 }
 
 QAction* ListWindow::command(int index) const

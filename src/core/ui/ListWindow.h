@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/ListColumns.h"
 #include "core/ListQuery.h"
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/ui/DataGrid.h"
+#include "core/ui/ListGrid.h"
 #include "core/ui/RecordOpener.h"
 
 #include <QWidget>
@@ -25,8 +27,13 @@ namespace lumiro::ui {
 // The frame of every list window: the record toolbar `Manutencao`, the
 // filter (field, condition, value, search and clear buttons), room for the
 // window's own filter boxes, and the grid with its sorting header strip.
-// A subclass names its fields, columns and commands, refills the grid in
-// search() and builds its record window (createRecord); this base runs the
+// A list declared by its column table (Setup::table) is its table, its
+// filter (query(): the chosen field's condition unless the list adds its
+// own) and its record window (createRecord): the grid (ListGrid) reads the
+// list block by block in the bold label's order, with its mark column and
+// the totals of its total columns under the grid. A list without a table
+// names its fields, columns and commands and refills the grid in search().
+// Either builds its record window (createRecord); this base runs the
 // search when the window opens, on the search button, after clearing and on
 // every header click, and opens the record from the first three commands
 // (insert, alter, delete) and from a double click (consult, when the user's
@@ -41,6 +48,14 @@ public:
     struct Setup {
         QString objectName;                   // the window's name ("frmCondominios")
         int captionText = 0;
+        // The list's column table (it outlives the window): the grid's
+        // columns, the fields, the label bold at opening, the orders, the
+        // row texts, the mark column and the totals. `fields`, `columns` and
+        // `sortColumn` are then the table's.
+        const lists::Columns* table = nullptr;
+        int blockSize = 100;                  // rows per block; BlockListModel::kWhole reads the list whole
+        QString searchLocation;               // error reporter's location of a search
+        QString readLocation;                 // ... of a failure while the grid reads on (the search's by default)
         std::vector<lists::FilterField> fields; // the field combo, first one chosen
         std::vector<DataGrid::Column> columns;  // column 0: the key
         int sortColumn = 1;                   // the label bold when the window opens
@@ -63,10 +78,15 @@ public:
 
     ListWindow(Session& session, Setup setup, std::optional<rights::RightsRow> rights, QWidget* parent = nullptr);
 
-    // Rebuilds the query from the filter and refills the grid.
-    virtual void search() = 0;
+    // Rebuilds the query from the filter and refills the grid; a table's
+    // list is read again from its start (relist) under the search location.
+    virtual void search();
 
     DataGrid* grid() const { return grid_; }
+    // The grid of a table's list; null without a table.
+    ListGrid* listGrid() const { return list_; }
+    // The keys of the marked rows in the list's order (ListGrid::markedKeys).
+    QStringList markedKeys() const;
     QAction* command(int index) const;
     // The record toolbar `Manutencao` (hidden where a list serves only to
     // choose a row).
@@ -94,6 +114,17 @@ protected:
     std::optional<int> chosenField() const;
     lists::Condition condition() const;
     QString filterValue() const;
+    // The filter as its boxes hold it now, and as the last search of a
+    // table's list applied it.
+    lists::Filter filter() const { return {chosenField(), condition(), filterValue()}; }
+    const lists::Filter& searched() const { return searched_; }
+    // A table's list as the filter asks: by default the chosen field's
+    // condition; a list with filters of its own adds them.
+    virtual lists::ListQuery query() const;
+    // Reads the table's list of query() again from its start, keeping the
+    // current row's key current (the first row after a click on a label);
+    // throws an engine failure.
+    void relist();
     // Empties the value and resets the window's own filter boxes
     // (resetOwnFilters), then searches.
     void clearFilter();
@@ -127,8 +158,10 @@ private:
     QPushButton* find_ = nullptr;
     QHBoxLayout* ownFilters_ = nullptr;
     DataGrid* grid_ = nullptr;
+    ListGrid* list_ = nullptr;
     RecordOpener* opener_ = nullptr;
     bool picker_ = false;
+    lists::Filter searched_;
     std::function<void(int)> link_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "core/ui/BlockListModel.h"
 #include "core/ui/DataGrid.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ const MenuCommand kMenu[] = {
 
 } // namespace
 
-MarkColumn::MarkColumn(DataGrid* grid, int column, int languageOffset)
+MarkColumn::MarkColumn(DataGrid* grid, int column, int languageOffset, bool toggles)
     : QObject(grid)
     , grid_(grid)
     , column_(column)
@@ -42,11 +43,20 @@ MarkColumn::MarkColumn(DataGrid* grid, int column, int languageOffset)
         connect(a, &QAction::triggered, this, [this, command = c.command] { apply(command, start_, end_); });
     }
     grid_->viewport()->installEventFilter(this);
-    connect(grid_, &DataGrid::rowActivated, this, [this](int row) { setMarked(row, !marked(row)); });
+    if (toggles)
+        connect(grid_, &DataGrid::rowActivated, this, [this](int row) { setMarked(row, !marked(row)); });
+}
+
+BlockListModel* MarkColumn::byKey() const
+{
+    auto* model = qobject_cast<BlockListModel*>(grid_->gridModel());
+    return model && model->markColumn() == column_ ? model : nullptr;
 }
 
 bool MarkColumn::marked(int row) const
 {
+    if (BlockListModel* model = byKey())
+        return model->marked(row);
     return grid_->text(row, column_) == mark();
 }
 
@@ -62,12 +72,24 @@ void MarkColumn::setMarked(int row, bool marked)
 {
     if (row < 0 || row >= grid_->rowCount() || (marked && locked(row)))
         return;
-    grid_->gridModel()->setText(row, column_, marked ? mark() : QString());
+    if (BlockListModel* model = byKey())
+        model->setMarked(row, marked);
+    else
+        grid_->gridModel()->setText(row, column_, marked ? mark() : QString());
     emit changed();
 }
 
 void MarkColumn::apply(marks::Command command, int from, int to)
 {
+    const bool range = command == marks::Command::Selecionar || command == marks::Command::LimparSeleccao
+                       || command == marks::Command::InverterSeleccao;
+    if (BlockListModel* model = byKey()) {
+        model->applyMarks(command, from, to);
+        if (range)
+            grid_->selectRow(to);
+        emit changed();
+        return;
+    }
     std::vector<bool> m = marks();
     if (m.empty())
         return;
@@ -77,8 +99,6 @@ void MarkColumn::apply(marks::Command command, int from, int to)
     marks::apply(m, command, from, to, fixed);
     for (int r = 0; r < int(m.size()); ++r)
         grid_->gridModel()->setText(r, column_, m[std::size_t(r)] ? mark() : QString());
-    const bool range = command == marks::Command::Selecionar || command == marks::Command::LimparSeleccao
-                       || command == marks::Command::InverterSeleccao;
     if (range)
         grid_->selectRow(to);
     emit changed();

@@ -12,6 +12,7 @@ class QMenu;
 
 namespace lumiro::ui {
 
+class BlockListModel;
 class DataGrid;
 
 // The mark column of a working window's grid (the rows chosen for a batch):
@@ -22,11 +23,17 @@ class DataGrid;
 // up, "Selecionar tudo", "Limpar Tudo", "Inverter Tudo" on every row) change
 // the marks. A range command leaves the current row where the button came
 // up. Rows the window locks (documents posted already) are never marked.
-// The menu speaks the language of `languageOffset`.
+// The menu speaks the language of `languageOffset`. Over a list read block
+// by block (BlockListModel with this mark column) the marks are the model's,
+// kept by key: the commands on every row cover the rows not read yet, and
+// marks() and the range commands the rows read; the locks hold for grids of
+// texts.
 class MarkColumn : public QObject {
     Q_OBJECT
 public:
-    MarkColumn(DataGrid* grid, int column, int languageOffset = 0);
+    // `toggles`: a double click toggles the row (a list window's double
+    // click opens the row's record instead).
+    MarkColumn(DataGrid* grid, int column, int languageOffset = 0, bool toggles = true);
 
     static QString mark() { return QStringLiteral("X"); }
 
@@ -53,6 +60,7 @@ protected:
 
 private:
     int rowAt(int y) const;
+    BlockListModel* byKey() const;
 
     DataGrid* grid_;
     int column_;

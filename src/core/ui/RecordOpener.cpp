@@ -41,13 +41,20 @@ void RecordOpener::open(records::Mode mode)
     // The record browses what the grid's query finds now.
     if (setup_.refresh)
         setup_.refresh();
-    if (!key.isEmpty())
+    if (!key.isEmpty()) {
+        // A list read block by block reads on up to the row it was on.
+        grid->gridModel()->readTo(row);
         grid->selectRow(std::max(0, grid->rowOfKey(key)));
-    QStringList keys;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        keys << grid->keyAt(r);
-    const bool created = runAction(owner_, session_, setup_.openLocation,
-                                   [&] { record_ = setup_.create(mode, keys, key); });
+    }
+    const bool created = runAction(owner_, session_, setup_.openLocation, [&] {
+        QStringList keys;
+        if (setup_.keys)
+            keys = setup_.keys();
+        else
+            for (int r = 0; r < grid->rowCount(); ++r)
+                keys << grid->keyAt(r);
+        record_ = setup_.create(mode, keys, key);
+    });
     if (!created || !record_)
         return;
     record_->setAttribute(Qt::WA_DeleteOnClose, true);
@@ -91,7 +98,7 @@ void RecordOpener::recordClosed(bool inserting, int row)
     DataGrid* grid = setup_.grid;
     if (setup_.reselect != Reselect::KeepRow && grid->rowCount() > 0) {
         if (!inserting)
-            grid->selectRow(row < grid->rowCount() ? std::max(row, 0) : grid->rowCount() - 1);
+            grid->selectRow(std::max(row, 0));
         else if (setup_.reselect == Reselect::SavedRow && !lastSaved_.isEmpty())
             grid->selectRow(std::max(0, grid->rowOfKey(lastSaved_)));
         else

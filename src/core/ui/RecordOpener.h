@@ -37,6 +37,9 @@ public:
         bool disablesOwner = false; // the owner is disabled while the record is open
         Reselect reselect = Reselect::Standard;
         std::function<void()> refresh{}; // refills the grid
+        // The keys the record browses: by default those of the grid's rows
+        // (a list read block by block hands every key of its list).
+        std::function<QStringList()> keys{};
         // Builds the record for a mode, the keys the grid shows and the key
         // of the current row (empty when inserting). Throws to refuse.
         std::function<RecordWindow*(records::Mode, const QStringList& keys, const QString& key)> create{};

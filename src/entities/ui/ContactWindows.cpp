@@ -28,15 +28,10 @@ constexpr int kContactsPrint = 4;
 
 lumiro::ui::ListWindow::Setup contactListSetup(const Session& s)
 {
-    using lumiro::ui::DataGrid;
     lumiro::ui::ListWindow::Setup setup;
     setup.objectName = QStringLiteral("frmContactos");
     setup.captionText = txt::Contactos_10558;
-    setup.fields = ContactList::fields();
-    setup.columns = {DataGrid::Column{{}, 0}, DataGrid::Column{s.text(txt::Nome), 167},
-                     DataGrid::Column{s.text(txt::Tipo), 100}, DataGrid::Column{s.text(txt::Telefone), 83},
-                     DataGrid::Column{s.text(txt::Observacoes_11565), 247}};
-    setup.sortColumn = 1;
+    setup.table = &ContactList::table();
     setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar), s.text(txt::Ficheiro),
                           s.text(txt::Imprimir)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
@@ -46,6 +41,7 @@ lumiro::ui::ListWindow::Setup contactListSetup(const Session& s)
     setup.consultKey = QStringLiteral("Contacto");
     setup.rightsKey = QStringLiteral("Contacto");
     setup.openLocation = QStringLiteral("frmContactos");
+    setup.searchLocation = setup.objectName;
     return setup;
 }
 
@@ -225,22 +221,10 @@ ContactListWindow::ContactListWindow(Session& session, lumiro::ui::WindowRegistr
     search();
 }
 
-void ContactListWindow::search()
-{
-    lumiro::ui::runAction(this, session_, setup_.objectName, [this] {
-        const EntityFilter f = entered();
-        const auto field = f.field;
-        fillGrid(ContactList::rows(session_.db(), field ? std::optional(ContactList::Field(*field)) : std::nullopt,
-                                   f.condition, f.value, ContactList::sortOfColumn(grid()->sortColumn())),
-                 grid()->currentKey());
-        searched_ = f;
-    });
-}
-
 void ContactListWindow::print(bool toPrinter)
 {
     openEntityPrint(this, session_, registry_,
-                    entityPrintRequest(toPrinter, QStringLiteral("Contactos"), searched_, entered(),
+                    entityPrintRequest(toPrinter, QStringLiteral("Contactos"), searched(), filter(),
                                        int(ContactList::Field::Obs)));
 }
 

@@ -72,7 +72,6 @@ public:
     ContactListWindow(Session& session, lumiro::ui::WindowRegistry* registry, const lumiro::ui::WindowRequest& request,
                       mail::Mailer* mailer = nullptr);
 
-    void search() override;
     ContactWindow* record() const { return static_cast<ContactWindow*>(ListWindow::record()); }
 
 protected:
@@ -81,12 +80,10 @@ protected:
 private:
     void link(int row);
     void print(bool toPrinter);
-    EntityFilter entered() const { return {chosenField(), condition(), filterValue()}; }
 
     lumiro::ui::WindowRegistry* registry_;
     mail::Mailer* mailer_;
     QString condominium_; // link mode: the condominium the contacts are linked to
-    EntityFilter searched_; // the filter of the last search
 };
 
 } // namespace lumiro::entities::ui

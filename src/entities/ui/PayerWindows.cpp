@@ -37,14 +37,10 @@ constexpr int kFractionsCommand = 3; // the record's "Fracções"
 
 lumiro::ui::ListWindow::Setup listSetup(const Session& s)
 {
-    using lumiro::ui::DataGrid;
     lumiro::ui::ListWindow::Setup setup;
     setup.objectName = QStringLiteral("frmPagadores");
     setup.captionText = txt::Condominos_10457;
-    setup.fields = PayerList::fields();
-    setup.columns = {DataGrid::Column{{}, 0}, DataGrid::Column{s.text(txt::Nome), 167},
-                     DataGrid::Column{s.text(txt::Tipo), 100}, DataGrid::Column{s.text(txt::Telefones), 83},
-                     DataGrid::Column{s.text(txt::Observacoes_11565), 247}};
+    setup.table = &PayerList::table();
     setup.commandTexts = {s.text(txt::Inserir),  s.text(txt::Alterar),  s.text(txt::Eliminar),
                           s.text(txt::Ficheiro), s.text(txt::Imprimir), s.text(txt::Fraccoes)};
     setup.commandNames = {QStringLiteral("Inserir"),  QStringLiteral("Alterar"),  QStringLiteral("Eliminar"),
@@ -55,6 +51,7 @@ lumiro::ui::ListWindow::Setup listSetup(const Session& s)
     setup.rightsKey = QStringLiteral("Pagador");
     setup.comeca = true;
     setup.openLocation = QStringLiteral("ERR0560");
+    setup.searchLocation = QStringLiteral("555");
     return setup;
 }
 
@@ -541,16 +538,9 @@ PayerListWindow::PayerListWindow(Session& session, lumiro::ui::WindowRegistry* r
     search();
 }
 
-void PayerListWindow::search()
+lists::ListQuery PayerListWindow::query() const
 {
-    lumiro::ui::runAction(this, session_, QStringLiteral("555"), [this] {
-        const EntityFilter f = entered();
-        const auto field = f.field;
-        fillGrid(PayerList::rows(session_.db(), field ? std::optional(PayerList::Field(*field)) : std::nullopt,
-                                 f.condition, f.value, PayerList::sortOfColumn(grid()->sortColumn())),
-                 grid()->currentKey());
-        searched_ = f;
-    });
+    return PayerList::query(filter());
 }
 
 void PayerListWindow::print(bool toPrinter)
@@ -558,12 +548,12 @@ void PayerListWindow::print(bool toPrinter)
     const int byCondominium = int(PayerList::Field::Condominio);
     EntityPrintRequest request =
         entityPrintRequest(toPrinter, toPrinter ? QStringLiteral("Condóminos") : QStringLiteral("PAGADORES"),
-                           searched_, entered(), int(PayerList::Field::Obs));
-    // By condominium the selection is the payers the grid shows.
-    if (toPrinter && (chosenField() == byCondominium || searched_.field == byCondominium)) {
+                           searched(), filter(), int(PayerList::Field::Obs));
+    // By condominium the selection is the payers the list shows.
+    if (toPrinter && (chosenField() == byCondominium || searched().field == byCondominium)) {
         request.field = byCondominium;
-        for (int r = 0; r < grid()->rowCount(); ++r)
-            request.codes << grid()->keyAt(r);
+        lumiro::ui::runAction(this, session_, QStringLiteral("ERR0560"),
+                              [&] { request.codes = listGrid()->keys(); });
         if (request.codes.isEmpty()) {
             lumiro::ui::mostraMensagem(this, session_.text(txt::NaoExistemDadosParaImprimir), MessageKind::Warning,
                                        session_.languageOffset);

@@ -154,21 +154,18 @@ public:
     PayerListWindow(Session& session, lumiro::ui::WindowRegistry* registry, const lumiro::ui::WindowRequest& request,
                     mail::Mailer* mailer = nullptr);
 
-    void search() override;
     PayerWindow* record() const { return static_cast<PayerWindow*>(ListWindow::record()); }
     void print(bool toPrinter);
     void showFractions();
 
 protected:
+    lists::ListQuery query() const override;
     lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
 
 private:
-    EntityFilter entered() const { return {chosenField(), condition(), filterValue()}; }
-
     lumiro::ui::WindowRegistry* registry_;
     mail::Mailer* mailer_;
     std::optional<PayerWindow::PickedFor> pickedFor_;
-    EntityFilter searched_; // the filter of the last search
 };
 
 // The mode of the payer list as the receiving window's picker.

@@ -26,14 +26,10 @@ enum Command { Ficheiro = 3, Imprimir = 4 };
 
 lumiro::ui::ListWindow::Setup listSetup(const Session& s)
 {
-    using lumiro::ui::DataGrid;
     lumiro::ui::ListWindow::Setup setup;
     setup.objectName = QStringLiteral("frmProcuradores");
     setup.captionText = txt::Procuradores_11824;
-    setup.fields = ProxyList::fields();
-    setup.columns = {DataGrid::Column{{}, 0}, DataGrid::Column{s.text(txt::Nome), 267},
-                     DataGrid::Column{s.text(txt::Contribuinte), 73},
-                     DataGrid::Column{s.text(txt::Observacoes_11087), 257}};
+    setup.table = &ProxyList::table();
     setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar), s.text(txt::Ficheiro),
                           s.text(txt::Imprimir)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
@@ -43,6 +39,7 @@ lumiro::ui::ListWindow::Setup listSetup(const Session& s)
     setup.consultKey = QStringLiteral("Procurador");
     setup.rightsKey = QStringLiteral("Procurador");
     setup.openLocation = QStringLiteral("ERR0460");
+    setup.searchLocation = QStringLiteral("455");
     return setup;
 }
 
@@ -156,31 +153,20 @@ ProxyListWindow::ProxyListWindow(Session& session, lumiro::ui::WindowRegistry* r
         choosePicker(int(ProxyList::Field::Nome), QString());
         // The payer's proxy alone, when the list holds it; else every proxy.
         const QString proxy = request.arguments.value(lumiro::ui::pickerNameArgument()).toString().trimmed();
-        for (int r = 0; !proxy.isEmpty() && r < grid()->rowCount(); ++r)
-            if (grid()->text(r, 1).trimmed() == proxy) {
-                presetFilter(int(ProxyList::Field::Nome), lists::Condition::Equal, proxy);
-                search();
-                break;
-            }
+        bool held = false;
+        lumiro::ui::runAction(this, session_, QStringLiteral("455"),
+                              [&] { held = !proxy.isEmpty() && ProxyList::holds(session_.db(), proxy); });
+        if (held) {
+            presetFilter(int(ProxyList::Field::Nome), lists::Condition::Equal, proxy);
+            search();
+        }
     }
-}
-
-void ProxyListWindow::search()
-{
-    lumiro::ui::runAction(this, session_, QStringLiteral("455"), [this] {
-        const EntityFilter f = entered();
-        const auto field = f.field;
-        fillGrid(ProxyList::rows(session_.db(), field ? std::optional(ProxyList::Field(*field)) : std::nullopt,
-                                 f.condition, f.value, ProxyList::sortOfColumn(grid()->sortColumn())),
-                 grid()->currentKey());
-        searched_ = f;
-    });
 }
 
 void ProxyListWindow::print(bool toPrinter)
 {
     openEntityPrint(this, session_, registry_,
-                    entityPrintRequest(toPrinter, QStringLiteral("Procuradores"), searched_, entered(),
+                    entityPrintRequest(toPrinter, QStringLiteral("Procuradores"), searched(), filter(),
                                        int(ProxyList::Field::Obs)));
 }
 

@@ -50,7 +50,6 @@ public:
     ProxyListWindow(Session& session, lumiro::ui::WindowRegistry* registry, const lumiro::ui::WindowRequest& request,
                     mail::Mailer* mailer = nullptr);
 
-    void search() override;
     ProxyWindow* record() const { return static_cast<ProxyWindow*>(ListWindow::record()); }
 
 protected:
@@ -58,11 +57,9 @@ protected:
 
 private:
     void print(bool toPrinter);
-    EntityFilter entered() const { return {chosenField(), condition(), filterValue()}; }
 
     lumiro::ui::WindowRegistry* registry_;
     mail::Mailer* mailer_;
-    EntityFilter searched_; // the filter of the last search
 };
 
 } // namespace lumiro::entities::ui

@@ -29,14 +29,10 @@ enum Command { Ficheiro = 3, Imprimir = 4 };
 
 lumiro::ui::ListWindow::Setup listSetup(const Session& s)
 {
-    using lumiro::ui::DataGrid;
     lumiro::ui::ListWindow::Setup setup;
     setup.objectName = QStringLiteral("frmFornecedores");
     setup.captionText = txt::Terceiros_12067;
-    setup.fields = ThirdPartyList::fields();
-    setup.columns = {DataGrid::Column{{}, 0}, DataGrid::Column{s.text(txt::Nome), 167},
-                     DataGrid::Column{s.text(txt::Tipo), 100}, DataGrid::Column{s.text(txt::Telefones), 83},
-                     DataGrid::Column{s.text(txt::Observacoes_11565), 247}};
+    setup.table = &ThirdPartyList::table();
     setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar), s.text(txt::Ficheiro),
                           s.text(txt::Imprimir)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
@@ -47,6 +43,7 @@ lumiro::ui::ListWindow::Setup listSetup(const Session& s)
     setup.rightsKey = QStringLiteral("Fornecedor");
     setup.comeca = true;
     setup.openLocation = QStringLiteral("ERR0460");
+    setup.searchLocation = QStringLiteral("107");
     return setup;
 }
 
@@ -228,23 +225,10 @@ ThirdPartyListWindow::ThirdPartyListWindow(Session& session, lumiro::ui::WindowR
     search();
 }
 
-void ThirdPartyListWindow::search()
-{
-    lumiro::ui::runAction(this, session_, QStringLiteral("107"), [this] {
-        const EntityFilter f = entered();
-        const auto field = f.field;
-        fillGrid(ThirdPartyList::rows(session_.db(),
-                                      field ? std::optional(ThirdPartyList::Field(*field)) : std::nullopt,
-                                      f.condition, f.value, ThirdPartyList::sortOfColumn(grid()->sortColumn())),
-                 grid()->currentKey());
-        searched_ = f;
-    });
-}
-
 void ThirdPartyListWindow::print(bool toPrinter)
 {
     openEntityPrint(this, session_, registry_,
-                    entityPrintRequest(toPrinter, QStringLiteral("Terceiros"), searched_, entered(),
+                    entityPrintRequest(toPrinter, QStringLiteral("Terceiros"), searched(), filter(),
                                        int(ThirdPartyList::Field::Obs)));
 }
 

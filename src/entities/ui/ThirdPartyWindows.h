@@ -61,7 +61,6 @@ public:
     ThirdPartyListWindow(Session& session, lumiro::ui::WindowRegistry* registry,
                          const lumiro::ui::WindowRequest& request, mail::Mailer* mailer = nullptr);
 
-    void search() override;
     ThirdPartyWindow* record() const { return static_cast<ThirdPartyWindow*>(ListWindow::record()); }
 
 protected:
@@ -69,11 +68,9 @@ protected:
 
 private:
     void print(bool toPrinter);
-    EntityFilter entered() const { return {chosenField(), condition(), filterValue()}; }
 
     lumiro::ui::WindowRegistry* registry_;
     mail::Mailer* mailer_;
-    EntityFilter searched_; // the filter of the last search
 };
 
 } // namespace lumiro::entities::ui

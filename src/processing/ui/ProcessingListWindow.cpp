@@ -7,7 +7,7 @@
 
 #include "core/ListQuery.h"
 #include "core/TextIds.h"
-#include "core/ui/DataGrid.h"
+#include "core/ui/ListGrid.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Toolbars.h"
@@ -30,6 +30,7 @@
 namespace lumiro::processing::ui {
 
 using lumiro::ui::DataGrid;
+using lumiro::ui::ListGrid;
 
 ProcessingListWindow::ProcessingListWindow(Session& session, lumiro::ui::WindowRegistry* registry,
                                            std::optional<rights::RightsRow> rights, QWidget* parent)
@@ -58,7 +59,7 @@ ProcessingListWindow::ProcessingListWindow(Session& session, lumiro::ui::WindowR
     filtro->setObjectName(QStringLiteral("Frame1"));
     campo_ = new QComboBox(filtro);
     campo_->setObjectName(QStringLiteral("cmbCampo"));
-    for (const lists::FilterField& f : processingListFields())
+    for (const lists::FilterField& f : processingList().fields)
         campo_->addItem(t(f.textId));
     condicao_ = new QComboBox(filtro);
     condicao_->setObjectName(QStringLiteral("cmbCondicao"));
@@ -81,18 +82,12 @@ ProcessingListWindow::ProcessingListWindow(Session& session, lumiro::ui::WindowR
     fl->addWidget(procurarBtn, 1, 3);
     fl->addWidget(cancelar, 1, 4);
 
-    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    grid_ = new DataGrid({{QString(), 0},
-                          {t(txt::Data).trimmed(), 1000 / 15, left, QStringLiteral("00-00-0000")},
-                          {t(txt::Processamento), 4200 / 15, left},
-                          {t(txt::Condom), 700 / 15, left, QStringLiteral("XXXXX")},
-                          {t(txt::Valor), 1000 / 15, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("999.999,99")},
-                          {QString(), 0},
-                          {QString(), 0}},
-                         this);
+    grid_ = new lumiro::ui::ListGrid(session, processingList(), this);
+    // The processings of the current exercises: a short list, read whole.
+    grid_->setBlockSize(lumiro::ui::BlockListModel::kWhole);
+    grid_->setReadLocation(QStringLiteral("905"));
     grid_->setObjectName(QStringLiteral("Quadro"));
     headerBand(grid_);
-    grid_->setSortColumn(ListaData);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(manutencao);
@@ -137,19 +132,15 @@ void ProcessingListWindow::campoEscolhido()
 
 void ProcessingListWindow::procurar()
 {
-    ProcessingListFilter filter;
-    if (campo_->currentIndex() >= 0 && !campo_->currentText().trimmed().isEmpty()) {
+    lists::Filter filter;
+    const std::optional<lists::Condition> condition = lists::conditionAt(condicao_->currentIndex());
+    if (campo_->currentIndex() >= 0 && !campo_->currentText().trimmed().isEmpty() && condition) {
         filter.field = campo_->currentIndex();
-        filter.condition = lists::conditionAt(condicao_->currentIndex());
+        filter.condition = *condition;
     }
     filter.value = valor_->text();
-    filter.orderColumn = grid_->sortColumn();
-    const QString keep = grid_->currentKey();
-    lumiro::ui::runAction(this, session_, QStringLiteral("905"), [&] {
-        grid_->setRows(processingListRows(session_.db(), filter));
-        const int row = keep.isEmpty() ? 0 : grid_->rowOfKey(keep);
-        grid_->selectRow(row < 0 ? 0 : row);
-    });
+    lumiro::ui::runAction(this, session_, QStringLiteral("905"),
+                          [&] { grid_->relist(processingListQuery(filter), grid_->currentKey()); });
 }
 
 void ProcessingListWindow::cancelarProcura()

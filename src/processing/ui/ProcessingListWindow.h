@@ -2,6 +2,7 @@
 
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "core/ui/ListGrid.h"
 
 #include <QPointer>
 #include <QString>
@@ -16,7 +17,6 @@ class QComboBox;
 class QLineEdit;
 
 namespace lumiro::ui {
-class DataGrid;
 class WindowRegistry;
 } // namespace lumiro::ui
 
@@ -63,7 +63,7 @@ public:
     void consultar(int row);
 
     QAction* command(Command c) const;
-    lumiro::ui::DataGrid* grid() const { return grid_; }
+    lumiro::ui::ListGrid* grid() const { return grid_; }
     // The deletion window opened for a periodic row, while it is open.
     DeletionWindow* deletionWindow() const { return deletion_; }
     // The one-off window opened for change or consult, while it is open.
@@ -80,7 +80,7 @@ private:
     QComboBox* campo_ = nullptr;
     QComboBox* condicao_ = nullptr;
     QLineEdit* valor_ = nullptr;
-    lumiro::ui::DataGrid* grid_ = nullptr;
+    lumiro::ui::ListGrid* grid_ = nullptr;
     QPointer<DeletionWindow> deletion_;
     QPointer<QWidget> oneOff_;
 };

@@ -14,9 +14,8 @@ lumiro::ui::ListWindow::Setup usersSetup(const Session& s)
     lumiro::ui::ListWindow::Setup setup;
     setup.objectName = QStringLiteral("frmUtilizadores");
     setup.captionText = txt::Utilizadores;
-    setup.fields = UserList::fields();
-    setup.columns = {{{}, 0}, {s.text(txt::Codigo_10403), 40}, {s.text(txt::Nome), 267}};
-    setup.sortColumn = -1;
+    setup.table = &UserList::table();
+    setup.blockSize = lumiro::ui::BlockListModel::kWhole; // a few users
     setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar")};
     setup.blankField = true;
@@ -24,6 +23,7 @@ lumiro::ui::ListWindow::Setup usersSetup(const Session& s)
     setup.enterActsAsTab = true;
     setup.consultKey = QStringLiteral("Utilizador");
     setup.openLocation = QStringLiteral("1303");
+    setup.searchLocation = QStringLiteral("107");
     return setup;
 }
 
@@ -42,21 +42,6 @@ UsersWindow::UsersWindow(Session& session, bool picker, const QString& presetNam
         choosePicker(int(UserList::Field::Nome), presetName);
     resize(480, 460);
     search();
-}
-
-void UsersWindow::search()
-{
-    lumiro::ui::runAction(this, session_, QStringLiteral("107"), [this] {
-        const auto field = chosenField();
-        const auto lines = UserList::search(session_.db(), field ? std::optional(UserList::Field(*field)) : std::nullopt,
-                                            condition(), filterValue(),
-                                            grid()->sortColumn() == 2 ? UserList::Sort::Nome : UserList::Sort::Codigo);
-        std::vector<QStringList> rows;
-        rows.reserve(lines.size());
-        for (const UserList::Line& l : lines)
-            rows.push_back({l.code, l.code, l.name});
-        fillGrid(std::move(rows), grid()->currentKey());
-    });
 }
 
 lumiro::ui::RecordWindow* UsersWindow::createRecord(records::Mode mode, const QStringList&, const QString& key)

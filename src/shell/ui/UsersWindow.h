@@ -13,8 +13,6 @@ class UsersWindow : public lumiro::ui::ListWindow {
 public:
     UsersWindow(Session& session, bool picker, const QString& presetName, QWidget* parent = nullptr);
 
-    void search() override;
-
 protected:
     lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
 };

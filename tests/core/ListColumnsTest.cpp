@@ -1,0 +1,139 @@
+#include "core/ListColumns.h"
+#include "core/TextIds.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using lists::Cell;
+
+namespace {
+
+// A notice list: number (newest first), date, fraction, value and debit
+// (both totalled), a mark column; filtered by the fraction.
+const lists::Columns& noticeTable()
+{
+    static const lists::Columns table{
+        .from = QStringLiteral("TAviso"),
+        .key = {QStringLiteral("CodAviso")},
+        .columns = {{.select = QStringLiteral("CodAviso"), .cell = Cell::Integer},
+                    {.caption = txt::Aviso, .width = 50, .select = QStringLiteral("NAviso"), .cell = Cell::Integer,
+                     .order = {QStringLiteral("NAviso")}, .descending = true},
+                    {.caption = txt::Data, .width = 70, .select = QStringLiteral("DtEmissao"), .cell = Cell::Date,
+                     .order = {QStringLiteral("DtEmissao")}},
+                    {.caption = txt::Fraccao, .width = 40, .select = QStringLiteral("CodFraccao"),
+                     .order = {QStringLiteral("CodFraccao"), QStringLiteral("NAviso")}},
+                    {.caption = txt::Valor, .width = 70, .select = QStringLiteral("Valor"), .cell = Cell::Amount,
+                     .total = true},
+                    {.caption = txt::Imprimir, .width = 20, .cell = Cell::Mark},
+                    {.caption = txt::EmDebito, .width = 70, .select = QStringLiteral("Debito"),
+                     .cell = Cell::TypedAmount, .total = true}},
+        .fields = {{txt::Fraccao, QStringLiteral("CodFraccao"), {}}},
+        .sortColumn = 1,
+    };
+    return table;
+}
+
+class ListColumnsTest : public test::EngineTest {
+protected:
+    void seed() override
+    {
+        struct Row {
+            int number;
+            const char* fraction;
+            qint64 valueCents;
+            qint64 debitCents;
+        };
+        const Row rows[] = {{3, "A", 1050, 0}, {1, "B", 200, 200}, {2, "A", 1999, 1999}, {5, "C", 1, 1}, {4, "A", 7, 0}};
+        for (const Row& r : rows)
+            db().exec(QStringLiteral("INSERT INTO TAviso (NAviso, CodFraccao, DtEmissao, Valor, Debito) "
+                                     "VALUES (?, ?, ?, ?, ?)"),
+                      {r.number, QString::fromLatin1(r.fraction), QDate(2024, 3, r.number),
+                       Money::fromCents(r.valueCents), Money::fromCents(r.debitCents)});
+    }
+};
+LUMIRO_BOTH_ENGINES(ListColumnsTest);
+
+} // namespace
+
+TEST(ListColumns, EachCellShowsItsValueItsWay)
+{
+    lists::Columns table;
+    struct Case {
+        Cell cell;
+        db::Value value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {Cell::Text, db::Value(QStringLiteral(" a ")), " a "},
+        {Cell::Trimmed, db::Value(QStringLiteral(" a ")), "a"},
+        {Cell::OneLine, db::Value(QStringLiteral("rua\r\nporta\n2")), "rua porta 2"},
+        {Cell::Integer, db::Value(42), "42"},
+        {Cell::Integer, db::Value(), ""},
+        {Cell::Date, db::Value(QDate(2024, 2, 29)), "29-02-2024"},
+        {Cell::Date, db::Value(), ""},
+        {Cell::Amount, db::Value(Money::fromRaw(123450)), "12,35"},     // half away from zero
+        {Cell::Amount, db::Value(Money::fromRaw(-5000)), "-0,50"},
+        {Cell::Amount, db::Value(Money::fromRaw(12345678900)), "1234567,89"}, // no grouping
+        {Cell::Amount, db::Value(), ""},
+        {Cell::TypedAmount, db::Value(Money::fromRaw(123450)), "12,34"}, // half to even
+        {Cell::TypedAmount, db::Value(Money::fromRaw(125000)), "12,5"},
+        {Cell::TypedAmount, db::Value(Money::fromUnits(100)), "100"},
+        {Cell::Mark, db::Value(QStringLiteral("X")), ""},
+    };
+    for (const Case& c : cases) {
+        table.columns = {{.cell = c.cell}};
+        EXPECT_EQ(table.text(0, c.value), QString::fromUtf8(c.shown)) << "cell " << int(c.cell);
+    }
+    table.columns = {{.cell = Cell::Integer, .text = [](const db::Value& v) { return v.toText() + QStringLiteral("!"); }}};
+    EXPECT_EQ(table.text(0, db::Value(7)), QStringLiteral("7!")) << "the list's own wording comes first";
+}
+
+TEST(ListColumns, EveryOrderEndsWithTheKeyOnce)
+{
+    const lists::Columns& t = noticeTable();
+    struct Case {
+        int column;
+        QStringList columns;
+        bool descending;
+    };
+    const Case cases[] = {
+        {1, {QStringLiteral("NAviso"), QStringLiteral("CodAviso")}, true},
+        {3, {QStringLiteral("CodFraccao"), QStringLiteral("NAviso"), QStringLiteral("CodAviso")}, false},
+        {4, {QStringLiteral("NAviso"), QStringLiteral("CodAviso")}, true}, // no order of its own: the opening one
+        {5, {QStringLiteral("NAviso"), QStringLiteral("CodAviso")}, true},
+    };
+    for (const Case& c : cases) {
+        const lists::SortOrder o = t.order(c.column);
+        EXPECT_EQ(o.columns, c.columns) << "column " << c.column;
+        EXPECT_EQ(o.descending, c.descending) << "column " << c.column;
+        EXPECT_EQ(o.keyColumns, 1);
+    }
+    // A key of two expressions that an order names already.
+    lists::Columns users;
+    users.key = {QStringLiteral("LENGTH(CodUtilizador)"), QStringLiteral("CodUtilizador")};
+    users.columns = {{}, {.order = users.key}, {.order = {QStringLiteral("Nome")}}};
+    EXPECT_EQ(users.order(1).columns, users.key);
+    EXPECT_EQ(users.order(2).columns, QStringList({QStringLiteral("Nome")}) + users.key);
+    EXPECT_EQ(users.order(2).keyColumns, 2);
+}
+
+TEST_P(ListColumnsTest, RowsKeysAndTotalsOfTheSameFilter)
+{
+    const lists::Columns& t = noticeTable();
+    const lists::ListQuery all = t.query();
+    const lists::ListQuery fractionA = t.query(lists::Filter{0, lists::Condition::Equal, QStringLiteral("a")});
+
+    EXPECT_EQ(t.keys(db(), all, 1), (QStringList{"4", "5", "1", "3", "2"})) << "newest number first";
+    EXPECT_EQ(t.keys(db(), fractionA, 3), (QStringList{"3", "1", "5"})) << "by fraction, then number";
+    const std::vector<QStringList> rows = t.rows(db(), fractionA, 2);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (QStringList{"3", "2", "02-03-2024", "A", "19,99", "", "19,99"}));
+    EXPECT_EQ(rows[2], (QStringList{"5", "4", "04-03-2024", "A", "0,07", "", "0"}));
+
+    EXPECT_EQ(t.totals(db(), all), (std::vector<Money>{Money::fromCents(3257), Money::fromCents(2200)}));
+    EXPECT_EQ(t.totals(db(), fractionA), (std::vector<Money>{Money::fromCents(3056), Money::fromCents(1999)}));
+    const lists::ListQuery none = t.query(lists::Filter{0, lists::Condition::Equal, QStringLiteral("Z")});
+    EXPECT_EQ(t.totals(db(), none), (std::vector<Money>{Money(), Money()})) << "no rows: nothing to add";
+    EXPECT_TRUE(t.keys(db(), none, 1).isEmpty());
+}
