@@ -175,35 +175,72 @@ void report(benchmark::State& state, double total, double whole)
 }
 
 template <typename Body>
-void registerBenchmark(const std::string& name, db::Backend backend, Body body)
+benchmark::internal::Benchmark* registerBenchmark(const std::string& name, db::Backend backend, Body body)
 {
     const std::string engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
-    benchmark::RegisterBenchmark((name + "/" + engine).c_str(), [backend, body](benchmark::State& state) {
-        body(*firms.at(backend), state);
-    })->Unit(benchmark::kMillisecond)->UseManualTime();
+    return benchmark::RegisterBenchmark((name + "/" + engine).c_str(), [backend, body](benchmark::State& state) {
+               body(*firms.at(backend), state);
+           })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+}
+
+// Before any other benchmark, so that what the others took is not there to
+// be taken again.
+void registerMemory(db::Backend backend)
+{
+    // What opening a list adds to the resident memory: the condominium's
+    // and the long list, each beside the other, then the long list read
+    // whole.
+    registerBenchmark("notices_memory", backend, [](Firm& f, benchmark::State& state) {
+        // A first window sets up what every window shares (styles, fonts).
+        condominiumList(f).reset();
+        for (auto _ : state) {
+            const double before = residentMegabytes();
+            auto shortList = condominiumList(f);
+            const double afterShort = residentMegabytes();
+            auto list = longList(f);
+            const double afterLong = residentMegabytes();
+            QElapsedTimer t;
+            t.start();
+            const std::vector<QStringList> all = noticeTable().rows(f.session.db(), list->query(), Numero);
+            const std::size_t rows = all.size();
+            const double afterWhole = residentMegabytes();
+            state.SetIterationTime(milliseconds(t) / 1000);
+            state.counters["condominium_mb"] = afterShort - before;
+            state.counters["long_list_mb"] = afterLong - afterShort;
+            state.counters["whole_long_list_mb"] = afterWhole - afterLong;
+            state.counters["long_list_rows"] = double(rows);
+        }
+    })->Iterations(1);
 }
 
 void registerAll(db::Backend backend)
 {
     // Opening the list: the window, its first block in the first order, its
-    // totals, shown.
-    registerBenchmark("notices_first_screen", backend, [](Firm& f, benchmark::State& state) {
-        double total = 0;
-        double whole = 0;
-        for (auto _ : state) {
-            QElapsedTimer t;
-            t.start();
-            auto list = condominiumList(f);
-            const double ms = milliseconds(t);
-            state.SetIterationTime(ms / 1000);
-            total += ms;
-            if (whole == 0)
-                whole = wholeReading(f, *list, Numero);
-            state.counters["rows_read"] = list->grid()->rowCount();
-        }
-        state.counters["notices"] = double(f.notices);
-        report(state, total, whole);
-    });
+    // totals, shown; the condominium's list and the long one.
+    auto firstScreen = [](std::unique_ptr<NoticeList> (*open)(Firm&)) {
+        return [open](Firm& f, benchmark::State& state) {
+            double total = 0;
+            double whole = 0;
+            for (auto _ : state) {
+                QElapsedTimer t;
+                t.start();
+                auto list = open(f);
+                const double ms = milliseconds(t);
+                state.SetIterationTime(ms / 1000);
+                total += ms;
+                if (whole == 0) {
+                    whole = wholeReading(f, *list, Numero);
+                    state.counters["notices"] = double(list->listGrid()->keys().size());
+                }
+                state.counters["rows_read"] = list->grid()->rowCount();
+            }
+            report(state, total, whole);
+        };
+    };
+    registerBenchmark("notices_first_screen", backend, firstScreen(&condominiumList));
+    registerBenchmark("notices_first_screen_long_list", backend, firstScreen(&longList));
     // A click on each ordering label: the list read again from its start.
     for (const int column : {Numero, Data, Fraccao, Processamento, Condomino, Valor, Debito}) {
         const std::string name = "notices_resort_" + noticeTable().order(column).columns.first().mid(2).toStdString();
@@ -266,27 +303,6 @@ void registerAll(db::Backend backend)
         state.counters["rows_read"] = list->grid()->rowCount();
         report(state, total, wholeReading(f, *list, Numero));
     });
-    // What opening a list adds to the resident memory: the condominium's
-    // and the long list, then the long list read whole.
-    registerBenchmark("notices_memory", backend, [](Firm& f, benchmark::State& state) {
-        for (auto _ : state) {
-            const double before = residentMegabytes();
-            auto shortList = condominiumList(f);
-            const double afterShort = residentMegabytes();
-            auto list = longList(f);
-            const double afterLong = residentMegabytes();
-            QElapsedTimer t;
-            t.start();
-            const std::vector<QStringList> all = noticeTable().rows(f.session.db(), list->query(), Numero);
-            const std::size_t rows = all.size();
-            const double afterWhole = residentMegabytes();
-            state.SetIterationTime(milliseconds(t) / 1000);
-            state.counters["condominium_mb"] = afterShort - before;
-            state.counters["long_list_mb"] = afterLong - afterShort;
-            state.counters["whole_long_list_mb"] = afterWhole - afterLong;
-            state.counters["long_list_rows"] = double(rows);
-        }
-    });
 }
 
 void prepare(Firm& f, db::Backend backend, const bench::Config& config)
@@ -339,8 +355,11 @@ int main(int argc, char** argv)
             auto firm = std::make_unique<Firm>();
             prepare(*firm, backend, config);
             firms[backend] = std::move(firm);
-            registerAll(backend);
         }
+        for (const auto& [backend, firm] : firms)
+            registerMemory(backend);
+        for (const auto& [backend, firm] : firms)
+            registerAll(backend);
         benchmark::RunSpecifiedBenchmarks();
     } catch (const db::OpenError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

@@ -254,17 +254,6 @@ report::BuiltReport budgetReport(db::Database& db, int number, std::int64_t codO
         default: FILE_LOCAL::byZone(db, b, v); break;
         }
     }
-    v.set(QStringLiteral("titCondominio"), t(txt::Condominio));
-    v.set(QStringLiteral("titZona"), t(txt::Zona));
-    v.set(QStringLiteral("titRubrica"), t(txt::Rubrica));
-    v.set(QStringLiteral("titValor"), t(txt::Valor));
-    v.set(QStringLiteral("titFraccao"), t(txt::Fraccao));
-    v.set(QStringLiteral("titPermilagem"), t(txt::Permilagem));
-    v.set(QStringLiteral("titOrcamento"), t(txt::Orcamento));
-    v.set(QStringLiteral("titFundoReserva"), t(txt::FundoDeReserva));
-    v.set(QStringLiteral("titSeguro"), t(txt::Seguro));
-    v.set(QStringLiteral("titTotal"), t(txt::Total));
-    v.set(QStringLiteral("titSubtotal"), t(txt::Subtotal));
     return built;
 }
 
@@ -280,11 +269,16 @@ PrintableBudget printableBudget(db::Database& db, const QString& codCondominio, 
 
 void registerBudgetReports(report::ReportRegistry& registry)
 {
-    for (int number = kGroupedBudgetReport; number <= kBudgetReport; ++number)
-        registry.add(number, [number](db::Database& db, const report::ReportRequest& request) {
-            return budgetReport(db, number, request.arguments.value(QStringLiteral("CodOrcamento")).toLongLong(),
-                                request.arguments.value(QStringLiteral("Resumo")).toBool(), request.languageOffset);
-        });
+    for (const auto number :
+         {kGroupedBudgetReport, kFractionBudgetReport, kSummaryBudgetReport, kBudgetTableReport, kBudgetReport})
+        registry.add(
+            number,
+            [number](db::Database& db, const BudgetReportOptions& options, const report::ReportContext& context) {
+                return budgetReport(db, number, options.codOrcamento, options.resumo, context.languageOffset);
+            },
+            report::OptionFields<BudgetReportOptions>()
+                .field("CodOrcamento", &BudgetReportOptions::codOrcamento)
+                .field("Resumo", &BudgetReportOptions::resumo));
 }
 
 } // namespace lumiro::budgets

@@ -16,22 +16,26 @@ class Database;
 //   82 C_rOrcamRes     the headings summed over the zones
 //   83 C_rOrcamQuadro  a table of the zones
 //   84 C_rOrcam        by zone, each zone with its headings
-// Arguments (report::ReportRequest::arguments):
-//   "CodOrcamento"  the budget (TOrcamento.CodOrcamento); a budget that does
-//                   not exist prints an empty budget
-//   "Resumo"        bool, false when missing: the report also shows the
-//                   per-zone table of budget, reserve fund and insurance
-//                   premiums (zoneTotals)
 // Every report has the values "condominio" (the condominium's name),
 // "orcamento" ("Orçamento de 2024"), "datas" ("De 01-01-2024 até
 // 31-12-2024"), the flag "resumo" and, with it, the list "zonasResumo".
 namespace lumiro::budgets {
 
-constexpr int kGroupedBudgetReport = 80;
-constexpr int kFractionBudgetReport = 81;
-constexpr int kSummaryBudgetReport = 82;
-constexpr int kBudgetTableReport = 83;
-constexpr int kBudgetReport = 84;
+// What a budget report prints (their command-line names in brackets).
+struct BudgetReportOptions {
+    // The budget (TOrcamento.CodOrcamento) ["CodOrcamento"]; a budget that
+    // does not exist prints an empty budget.
+    std::int64_t codOrcamento = 0;
+    // The per-zone table of budget, reserve fund and insurance premiums
+    // (zoneTotals) too ["Resumo"].
+    bool resumo = false;
+};
+
+inline constexpr report::ReportNumber<BudgetReportOptions> kGroupedBudgetReport{80};
+inline constexpr report::ReportNumber<BudgetReportOptions> kFractionBudgetReport{81};
+inline constexpr report::ReportNumber<BudgetReportOptions> kSummaryBudgetReport{82};
+inline constexpr report::ReportNumber<BudgetReportOptions> kBudgetTableReport{83};
+inline constexpr report::ReportNumber<BudgetReportOptions> kBudgetReport{84};
 
 // Report `number` (80 to 84) of budget `codOrcamento`, titled "Orçamento".
 // Throws std::invalid_argument for another number.
@@ -48,7 +52,7 @@ struct PrintableBudget {
 };
 PrintableBudget printableBudget(db::Database& db, const QString& codCondominio, int exercicio, int missingFields);
 
-// Registers 80 to 84 with the arguments above.
+// Registers 80 to 84 with the options above.
 void registerBudgetReports(report::ReportRegistry& registry);
 
 } // namespace lumiro::budgets

@@ -11,64 +11,40 @@ namespace lumiro::budgets {
 
 namespace {
 
-QString argText(const QVariantMap& arguments, const char* name)
-{
-    return arguments.value(QString::fromLatin1(name)).toString().trimmed();
-}
-
-bool argFlag(const QVariantMap& arguments, const char* name)
-{
-    return arguments.value(QString::fromLatin1(name)).toBool();
-}
-
 // The condominium's name and code for every sheet's top line.
-void setCondominium(db::Database& db, const QString& code, report::Values& v, int languageOffset)
+void setCondominium(db::Database& db, const QString& code, report::Values& v)
 {
     const auto row = db.queryOne(QStringLiteral("SELECT Nome FROM TCondominio WHERE CodCondominio = ?"), {code});
     v.set(QStringLiteral("condominio"), row ? row->text(u"Nome") + QStringLiteral(" - ") + code : code);
-    v.set(QStringLiteral("titCondominio"), texto(txt::Condominio, languageOffset));
-}
-
-// A label and its value, for the sections laid out as two columns.
-void addLine(report::Values& section, const QString& list, const QString& label, const QString& value)
-{
-    report::Values& line = section.append(list);
-    line.set(QStringLiteral("rotulo"), label);
-    line.set(QStringLiteral("valor"), value);
 }
 
 } // namespace
 
-report::BuiltReport generalInfoSheet(db::Database& db, const QVariantMap& arguments, int languageOffset)
+report::BuiltReport generalInfoSheet(db::Database& db, const GeneralInfoOptions& options, int languageOffset)
 {
-    const auto t = [languageOffset](int id) { return texto(id, languageOffset); };
-    const QString code = argText(arguments, "condominio");
+    const QString code = options.condominio.trimmed();
     report::BuiltReport built;
-    built.title = t(txt::InformacaoGeral);
+    built.title = texto(txt::InformacaoGeral, languageOffset);
     report::Values& v = built.values;
-    setCondominium(db, code, v, languageOffset);
+    setCondominium(db, code, v);
     const auto c = db.queryOne(QStringLiteral("SELECT * FROM TCondominio WHERE CodCondominio = ?"), {code});
     if (!c)
         return built;
 
-    if (argFlag(arguments, "IncluirInformacaoGeral")) {
+    if (options.informacaoGeral) {
         v.set(QStringLiteral("temGeral"), true);
-        v.set(QStringLiteral("titGeral"), t(txt::InformacaoGeral));
-        addLine(v, QStringLiteral("geral"), t(txt::Nome), c->text(u"Nome"));
-        addLine(v, QStringLiteral("geral"), t(txt::Morada), c->text(u"Morada"));
-        addLine(v, QStringLiteral("geral"), t(txt::NIF), c->text(u"NContribuinte"));
-        addLine(v, QStringLiteral("geral"), t(txt::Exercicio),
-                c->isNull(u"Exercicio") ? QString() : QString::number(c->integer(u"Exercicio")));
-        addLine(v, QStringLiteral("geral"), t(txt::Zonas), QString::number(c->integer(u"NZonas")));
-        addLine(v, QStringLiteral("geral"), t(txt::Fraccoes), QString::number(c->integer(u"NFraccoes")));
-        addLine(v, QStringLiteral("geral"), t(txt::Permilagem), c->money(u"Permilagem").format(2));
+        v.set(QStringLiteral("geralNome"), c->text(u"Nome"));
+        v.set(QStringLiteral("geralMorada"), c->text(u"Morada"));
+        v.set(QStringLiteral("geralNIF"), c->text(u"NContribuinte"));
+        v.set(QStringLiteral("geralExercicio"),
+              c->isNull(u"Exercicio") ? QString() : QString::number(c->integer(u"Exercicio")));
+        v.set(QStringLiteral("geralZonas"), c->integer(u"NZonas"));
+        v.set(QStringLiteral("geralFraccoes"), c->integer(u"NFraccoes"));
+        v.set(QStringLiteral("geralPermilagem"), c->money(u"Permilagem").format(2));
     }
     // The detailed sheet lists the zones.
-    if (argFlag(arguments, "Detalhada")) {
+    if (options.detalhada) {
         v.set(QStringLiteral("temZonas"), true);
-        v.set(QStringLiteral("titZona"), t(txt::Zona));
-        v.set(QStringLiteral("titFraccoes"), t(txt::Fraccoes));
-        v.set(QStringLiteral("titPermilagem"), t(txt::Permilagem));
         db.forEach(QStringLiteral("SELECT Nome, NFraccoes, Permilagem FROM TZona WHERE CodCondominio = ? "
                                   "ORDER BY CodZona"),
                    {code}, [&](const db::Row& r) {
@@ -79,13 +55,8 @@ report::BuiltReport generalInfoSheet(db::Database& db, const QVariantMap& argume
                        return true;
                    });
     }
-    if (argFlag(arguments, "IncluirSeguro")) {
+    if (options.seguro) {
         v.set(QStringLiteral("temSeguros"), true);
-        v.set(QStringLiteral("titSeguros"), t(txt::Seguros_11969));
-        v.set(QStringLiteral("titCompanhia"), t(txt::Companhia));
-        v.set(QStringLiteral("titNApolice"), t(txt::NDaApolice));
-        v.set(QStringLiteral("titDtInicio"), t(txt::DataDeInicio));
-        v.set(QStringLiteral("titDtFim"), t(txt::DataDeFim_12367));
         db.forEach(QStringLiteral("SELECT c.Nome AS Companhia, s.NApolice, s.DtInicio, s.DtFim FROM TSeguro s "
                                   "LEFT JOIN TCompanhia c ON c.CodCompanhia = s.CodCompanhia "
                                   "WHERE s.CodCondominio = ? AND s.Activa = ? ORDER BY s.CodSeguro"),
@@ -98,12 +69,8 @@ report::BuiltReport generalInfoSheet(db::Database& db, const QVariantMap& argume
                        return true;
                    });
     }
-    if (argFlag(arguments, "IncluirContactos")) {
+    if (options.contactos) {
         v.set(QStringLiteral("temContactos"), true);
-        v.set(QStringLiteral("titContactos"), t(txt::Contactos_10558));
-        v.set(QStringLiteral("titNome"), t(txt::Nome));
-        v.set(QStringLiteral("titTelefone"), t(txt::Telefone));
-        v.set(QStringLiteral("titEmail"), t(txt::Email_12354));
         db.forEach(QStringLiteral("SELECT c.Nome, c.Telefone, c.Email FROM TContCond cc "
                                   "JOIN TContacto c ON c.CodContacto = cc.CodContacto "
                                   "WHERE cc.CodCondominio = ? ORDER BY c.Nome, c.CodContacto"),
@@ -115,12 +82,8 @@ report::BuiltReport generalInfoSheet(db::Database& db, const QVariantMap& argume
                        return true;
                    });
     }
-    if (argFlag(arguments, "IncluirContasBancarias")) {
+    if (options.contasBancarias) {
         v.set(QStringLiteral("temBancos"), true);
-        v.set(QStringLiteral("titBancos"), t(txt::Bancos));
-        v.set(QStringLiteral("titBanco"), t(txt::Banco));
-        v.set(QStringLiteral("titConta"), t(txt::Conta));
-        v.set(QStringLiteral("titNIB"), t(txt::NIB));
         db.forEach(QStringLiteral("SELECT t.Banco, t.Conta, t.NIB FROM TContaCondom cc "
                                   "JOIN contas.TConta t ON t.CodConta = cc.CodConta "
                                   "WHERE cc.CodCondominio = ? ORDER BY cc.CodContaCondom"),
@@ -132,17 +95,15 @@ report::BuiltReport generalInfoSheet(db::Database& db, const QVariantMap& argume
                        return true;
                    });
     }
-    if (argFlag(arguments, "IncluirDocumentos")) {
+    if (options.documentos) {
         v.set(QStringLiteral("temDocumentos"), true);
-        v.set(QStringLiteral("titDocumentos"), t(txt::Documentos));
-        addLine(v, QStringLiteral("documentos"), t(txt::ArtigoMatricial), c->text(u"ArtigoMatricial"));
-        addLine(v, QStringLiteral("documentos"), t(txt::ValorMatricial), c->money(u"ValorMatricial").format(2));
-        addLine(v, QStringLiteral("documentos"), t(txt::CartorioNotarial), c->text(u"CartorioNotarial"));
+        v.set(QStringLiteral("ArtigoMatricial"), c->text(u"ArtigoMatricial"));
+        v.set(QStringLiteral("ValorMatricial"), c->money(u"ValorMatricial").format(2));
+        v.set(QStringLiteral("CartorioNotarial"), c->text(u"CartorioNotarial"));
     }
     // "Obs" other than an empty text hides the observations.
-    if (argFlag(arguments, "IncluirObservacoes") && arguments.value(QStringLiteral("Obs")).toString().isEmpty()) {
+    if (options.observacoes && options.obs.isEmpty()) {
         v.set(QStringLiteral("temObs"), true);
-        v.set(QStringLiteral("titObs"), t(txt::Observacoes_11087));
         v.set(QStringLiteral("Obs"), c->text(u"Obs"));
     }
     return built;
@@ -152,18 +113,11 @@ report::BuiltReport fractionsSheet(db::Database& db, int number, const QString& 
 {
     if (number != kFractionQuotasSheet && number != kFractionOwnersSheet)
         throw std::invalid_argument("not a fractions sheet");
-    const auto t = [languageOffset](int id) { return texto(id, languageOffset); };
     const QString code = codCondominio.trimmed();
     report::BuiltReport built;
-    built.title = t(txt::Fraccoes);
+    built.title = texto(txt::Fraccoes, languageOffset);
     report::Values& v = built.values;
-    setCondominium(db, code, v, languageOffset);
-    for (auto [name, id] : {std::pair{"titZona", txt::Zona}, std::pair{"titFraccao", txt::Fraccao},
-                            std::pair{"titNome", txt::Nome}, std::pair{"titPermilagem", txt::Permilagem},
-                            std::pair{"titOrcamento", txt::Orcamento}, std::pair{"titFR", txt::QuotaFR},
-                            std::pair{"titSeguro", txt::Seguro}, std::pair{"titProprietario", txt::Proprietario},
-                            std::pair{"titInquilino", txt::Inquilino}, std::pair{"titTotal", txt::Total}})
-        v.set(QString::fromLatin1(name), t(id));
+    setCondominium(db, code, v);
 
     // Zone by zone in the zones' order; fractions without a zone last.
     const QString sql = QStringLiteral(
@@ -230,17 +184,11 @@ report::BuiltReport fractionsSheet(db::Database& db, int number, const QString& 
 
 report::BuiltReport dataRequestSheet(db::Database& db, const QString& codCondominio, int languageOffset)
 {
-    const auto t = [languageOffset](int id) { return texto(id, languageOffset); };
     const QString code = codCondominio.trimmed();
     report::BuiltReport built;
-    built.title = t(txt::FolhaDeDados);
+    built.title = texto(txt::FolhaDeDados, languageOffset);
     report::Values& v = built.values;
-    setCondominium(db, code, v, languageOffset);
-    for (auto [name, id] : {std::pair{"titFraccao", txt::Fraccao}, std::pair{"titNome", txt::Nome},
-                            std::pair{"titMorada", txt::Morada}, std::pair{"titNIF", txt::NIF},
-                            std::pair{"titTelefone", txt::Telefone}, std::pair{"titEmail", txt::Email_12354},
-                            std::pair{"titPedido", txt::FolhaDePedidoDeDados}})
-        v.set(QString::fromLatin1(name), t(id));
+    setCondominium(db, code, v);
     db.forEach(QStringLiteral("SELECT CodFraccao, Nome FROM TFraccao WHERE CodCondominio = ? ORDER BY CodFraccao"),
                {code}, [&](const db::Row& r) {
                    report::Values& f = v.append(QStringLiteral("fraccoes"));
@@ -253,16 +201,37 @@ report::BuiltReport dataRequestSheet(db::Database& db, const QString& codCondomi
 
 void registerCondominiumSheets(report::ReportRegistry& registry)
 {
-    registry.add(kGeneralInfoSheet, [](db::Database& db, const report::ReportRequest& request) {
-        return generalInfoSheet(db, request.arguments, request.languageOffset);
-    });
-    for (int number : {kFractionQuotasSheet, kFractionOwnersSheet})
-        registry.add(number, [number](db::Database& db, const report::ReportRequest& request) {
-            return fractionsSheet(db, number, argText(request.arguments, "condominio"), request.languageOffset);
-        });
-    registry.add(kDataRequestSheet, [](db::Database& db, const report::ReportRequest& request) {
-        return dataRequestSheet(db, argText(request.arguments, "condominio"), request.languageOffset);
-    });
+    registry.add(
+        kGeneralInfoSheet,
+        [](db::Database& db, const GeneralInfoOptions& options, const report::ReportContext& context) {
+            return generalInfoSheet(db, options, context.languageOffset);
+        },
+        report::OptionFields<GeneralInfoOptions>()
+            .field("condominio", &GeneralInfoOptions::condominio)
+            .field("Detalhada", &GeneralInfoOptions::detalhada)
+            .field("IncluirInformacaoGeral", &GeneralInfoOptions::informacaoGeral)
+            .field("IncluirSeguro", &GeneralInfoOptions::seguro)
+            .field("IncluirContactos", &GeneralInfoOptions::contactos)
+            .field("IncluirContasBancarias", &GeneralInfoOptions::contasBancarias)
+            .field("IncluirDocumentos", &GeneralInfoOptions::documentos)
+            .field("IncluirObservacoes", &GeneralInfoOptions::observacoes)
+            .field("IncluirContratos", &GeneralInfoOptions::contratos)
+            .field("Obs", &GeneralInfoOptions::obs));
+    const auto condominium = report::OptionFields<report::CondominiumReportOptions>().field(
+        "condominio", &report::CondominiumReportOptions::condominio);
+    for (const auto number : {kFractionQuotasSheet, kFractionOwnersSheet})
+        registry.add(
+            number,
+            [number](db::Database& db, const report::CondominiumReportOptions& options, const report::ReportContext& context) {
+                return fractionsSheet(db, number, options.condominio, context.languageOffset);
+            },
+            condominium);
+    registry.add(
+        kDataRequestSheet,
+        [](db::Database& db, const report::CondominiumReportOptions& options, const report::ReportContext& context) {
+            return dataRequestSheet(db, options.condominio, context.languageOffset);
+        },
+        condominium);
 }
 
 SheetPlan planSheets(db::Database& db, const QString& codCondominio, int exercicio, const SheetChoice& choice)
@@ -271,30 +240,28 @@ SheetPlan planSheets(db::Database& db, const QString& codCondominio, int exercic
     SheetPlan plan;
     if (choice.informacaoGeral || choice.seguro || choice.contactos || choice.bancos || choice.documentos
         || choice.observacoes) {
-        plan.sheets.push_back({kGeneralInfoSheet, txt::InformacaoGeral,
-                               {{QStringLiteral("condominio"), code},
-                                {QStringLiteral("Detalhada"), true},
-                                {QStringLiteral("IncluirInformacaoGeral"), choice.informacaoGeral},
-                                {QStringLiteral("IncluirSeguro"), choice.seguro},
-                                {QStringLiteral("IncluirContactos"), choice.contactos},
-                                {QStringLiteral("IncluirContasBancarias"), choice.bancos},
-                                {QStringLiteral("IncluirDocumentos"), choice.documentos},
-                                {QStringLiteral("IncluirObservacoes"), choice.observacoes},
-                                {QStringLiteral("IncluirContratos"), false},
-                                {QStringLiteral("Obs"), choice.observacoes ? QString() : QStringLiteral("1")}}});
+        GeneralInfoOptions general;
+        general.condominio = code;
+        general.detalhada = true;
+        general.informacaoGeral = choice.informacaoGeral;
+        general.seguro = choice.seguro;
+        general.contactos = choice.contactos;
+        general.contasBancarias = choice.bancos;
+        general.documentos = choice.documentos;
+        general.observacoes = choice.observacoes;
+        general.obs = choice.observacoes ? QString() : QStringLiteral("1");
+        plan.sheets.push_back({kGeneralInfoSheet, txt::InformacaoGeral, general});
     }
     if (choice.fraccoes)
         plan.sheets.push_back({choice.fraccoesCondominos ? kFractionOwnersSheet : kFractionQuotasSheet, txt::Fraccoes,
-                               {{QStringLiteral("condominio"), code}}});
+                               report::CondominiumReportOptions{code}});
     if (choice.orcamento) {
         const std::int64_t budget = DalOrcamento::codOrcamento(db, code, exercicio);
         plan.noBudgetWarning = choice.orcamentoCompleto && budget == 0;
-        plan.sheets.push_back({kBudgetSheet, txt::OrcamentoActivo,
-                               {{QStringLiteral("CodOrcamento"), QVariant::fromValue<qlonglong>(budget)},
-                                {QStringLiteral("Resumo"), choice.orcamentoCompleto}}});
+        plan.sheets.push_back({kBudgetSheet, txt::OrcamentoActivo, BudgetReportOptions{budget, choice.orcamentoCompleto}});
     }
     if (choice.dados)
-        plan.sheets.push_back({kDataRequestSheet, txt::FolhaDeDados, {{QStringLiteral("condominio"), code}}});
+        plan.sheets.push_back({kDataRequestSheet, txt::FolhaDeDados, report::CondominiumReportOptions{code}});
     return plan;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "budgets/BudgetReports.h"
 #include "core/report/ReportRegistry.h"
 #include "core/report/Values.h"
 
 #include <QString>
-#include <QVariantMap>
 
 #include <cstdint>
+#include <variant>
 #include <vector>
 
 namespace lumiro::db {
@@ -19,26 +20,45 @@ class Database;
 // blank data-request sheet (51).
 namespace lumiro::budgets {
 
-constexpr int kDataRequestSheet = 51;
-constexpr int kGeneralInfoSheet = 64;
-constexpr int kFractionQuotasSheet = 65;
-constexpr int kFractionOwnersSheet = 67;
-constexpr int kBudgetSheet = 84;
+// The general information sheet's parameters (their command-line names in
+// brackets).
+struct GeneralInfoOptions {
+    QString condominio;           // "condominio"
+    bool detalhada = false;       // "Detalhada": the zones
+    bool informacaoGeral = false; // "IncluirInformacaoGeral"
+    bool seguro = false;          // "IncluirSeguro"
+    bool contactos = false;       // "IncluirContactos"
+    bool contasBancarias = false; // "IncluirContasBancarias"
+    bool documentos = false;      // "IncluirDocumentos"
+    bool observacoes = false;     // "IncluirObservacoes"
+    bool contratos = false;       // "IncluirContratos": no section of its own
+    // "Obs": the observations are shown only when it is an empty text and
+    // "IncluirObservacoes" is set.
+    QString obs;
+};
 
-// Report 64. Arguments: "condominio"; the flags "Detalhada" (the zones),
-// "IncluirInformacaoGeral", "IncluirSeguro", "IncluirContactos",
-// "IncluirContasBancarias", "IncluirDocumentos", "IncluirObservacoes",
-// "IncluirContratos" (no section of its own); "Obs": the observations are
-// shown only when it is an empty text and "IncluirObservacoes" is set.
-report::BuiltReport generalInfoSheet(db::Database& db, const QVariantMap& arguments, int languageOffset = 0);
+inline constexpr report::ReportNumber<report::CondominiumReportOptions> kDataRequestSheet{51};
+inline constexpr report::ReportNumber<GeneralInfoOptions> kGeneralInfoSheet{64};
+inline constexpr report::ReportNumber<report::CondominiumReportOptions> kFractionQuotasSheet{65};
+inline constexpr report::ReportNumber<report::CondominiumReportOptions> kFractionOwnersSheet{67};
+inline constexpr report::ReportNumber<BudgetReportOptions> kBudgetSheet = kBudgetReport;
+
+// Report 64: the sections the options ask for. Values: "condominio", the
+// flags "temGeral" (with "geralNome", "geralMorada", "geralNIF",
+// "geralExercicio", "geralZonas", "geralFraccoes", "geralPermilagem"),
+// "temZonas" ("zonas"), "temSeguros" ("seguros"), "temContactos"
+// ("contactos"), "temBancos" ("bancos"), "temDocumentos" (ArtigoMatricial,
+// ValorMatricial, CartorioNotarial) and "temObs" (Obs).
+report::BuiltReport generalInfoSheet(db::Database& db, const GeneralInfoOptions& options, int languageOffset = 0);
 // Reports 65 and 67: the condominium's fractions zone by zone, with their
-// quotas (65) or with their owners and tenants (67). Argument "condominio".
+// quotas (65) or with their owners and tenants (67).
 report::BuiltReport fractionsSheet(db::Database& db, int number, const QString& codCondominio,
                                    int languageOffset = 0);
 // Report 51: one block of blank lines per fraction for its occupant's data.
 report::BuiltReport dataRequestSheet(db::Database& db, const QString& codCondominio, int languageOffset = 0);
 
-// Registers 51, 64, 65 and 67.
+// Registers 51, 64, 65 and 67, with the command-line options above
+// ("condominio" for 51, 65 and 67).
 void registerCondominiumSheets(report::ReportRegistry& registry);
 
 // What the user asked for in the sheets window.
@@ -57,11 +77,11 @@ struct SheetChoice {
 };
 
 // One sheet to preview: its report, the preview's title (text id) and the
-// arguments of its builder.
+// options of its report.
 struct SheetRequest {
     int number = 0;
     int titleId = 0;
-    QVariantMap arguments;
+    std::variant<GeneralInfoOptions, report::CondominiumReportOptions, BudgetReportOptions> options;
 };
 
 struct SheetPlan {
@@ -73,8 +93,8 @@ struct SheetPlan {
 
 // The sheets to preview for `choice`, in order: general information,
 // fractions, active budget, data request. The budget sheet shows the budget
-// of `exercicio` (the exercise shown in the record); 0 for "CodOrcamento"
-// is an empty budget.
+// of `exercicio` (the exercise shown in the record); a budget code of 0 is an
+// empty budget.
 SheetPlan planSheets(db::Database& db, const QString& codCondominio, int exercicio, const SheetChoice& choice);
 
 } // namespace lumiro::budgets

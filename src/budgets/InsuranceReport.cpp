@@ -64,21 +64,6 @@ report::Values collectiveInsuranceValues(db::Database& db, const QString& codCon
     });
     v.setList(QStringLiteral("apolices"), std::move(items));
 
-    v.set(QStringLiteral("titCondominio"), t(txt::Condominio));
-    v.set(QStringLiteral("titCompanhia"), t(txt::Companhia));
-    v.set(QStringLiteral("titNApolice"), t(txt::NDaApolice));
-    v.set(QStringLiteral("titDtInicio"), t(txt::DataInicio));
-    v.set(QStringLiteral("titDtFim"), t(txt::DataFim));
-    v.set(QStringLiteral("titCalculo"), t(txt::Calculo));
-    v.set(QStringLiteral("titMeses"), t(txt::MesesDeCobranca));
-    v.set(QStringLiteral("titCapital"), t(txt::Capital));
-    v.set(QStringLiteral("titObrigatorio"), t(txt::Obrigatorio));
-    v.set(QStringLiteral("titReal"), t(txt::Real));
-    v.set(QStringLiteral("titPremio"), t(txt::Premio));
-    v.set(QStringLiteral("titDatas"), t(txt::Datas));
-    v.set(QStringLiteral("titInicio"), t(txt::Inicio));
-    v.set(QStringLiteral("titFim"), t(txt::Fim));
-    v.set(QStringLiteral("titVencimento"), t(txt::Vencimento));
     return v;
 }
 
@@ -92,10 +77,13 @@ report::BuiltReport collectiveInsuranceReport(db::Database& db, const QString& c
 
 void registerReports(report::ReportRegistry& registry)
 {
-    registry.add(kCollectiveInsuranceReport, [](db::Database& db, const report::ReportRequest& request) {
-        return collectiveInsuranceReport(db, request.arguments.value(QStringLiteral("condominio")).toString(),
-                                         request.languageOffset);
-    });
+    registry.add(
+        kCollectiveInsuranceReport,
+        [](db::Database& db, const report::CondominiumReportOptions& options, const report::ReportContext& context) {
+            return collectiveInsuranceReport(db, options.condominio, context.languageOffset);
+        },
+        report::OptionFields<report::CondominiumReportOptions>().field("condominio",
+                                                                       &report::CondominiumReportOptions::condominio));
     registerBudgetReports(registry);
 }
 

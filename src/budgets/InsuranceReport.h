@@ -14,12 +14,12 @@ class Database;
 // prints it.
 namespace lumiro::budgets {
 
-constexpr int kCollectiveInsuranceReport = 0;
+inline constexpr report::ReportNumber<report::CondominiumReportOptions> kCollectiveInsuranceReport{0};
 
 // Values: "condominio" ("name - code"), and "apolices", one item per active
 // policy of the condominium that has an active update (Companhia, NApolice,
 // DtInicio, DtFim, Calculo, Meses, Obrigat, Capital, Premio, ActInicio,
-// ActFim, Vencimento), with the headings ("titCompanhia", ...).
+// ActFim, Vencimento).
 report::Values collectiveInsuranceValues(db::Database& db, const QString& codCondominio, int languageOffset = 0);
 
 // Report 0 titled "Capital seguro e prémio das fracções relativo ao seguro
@@ -27,8 +27,8 @@ report::Values collectiveInsuranceValues(db::Database& db, const QString& codCon
 report::BuiltReport collectiveInsuranceReport(db::Database& db, const QString& codCondominio, int languageOffset = 0);
 
 // Registers the reports the budgets subsystem builds: the collective
-// insurance (0), whose argument is "condominio" (the condominium's code),
-// and the budget reports 80 to 84 (BudgetReports.h).
+// insurance (0), whose command-line option is "condominio" (the
+// condominium's code), and the budget reports 80 to 84 (BudgetReports.h).
 void registerReports(report::ReportRegistry& registry);
 
 } // namespace lumiro::budgets

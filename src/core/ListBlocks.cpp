@@ -1,5 +1,6 @@
 #include "ListBlocks.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace lumiro::lists {
@@ -80,7 +81,8 @@ std::vector<db::Row> BlockReader::read(int limit)
 
 std::vector<db::Row> readAll(db::Database& db, const ListQuery& query, const SortOrder& order)
 {
-    BlockReader reader(db, query, order, 1000);
+    // One block for each part of the list.
+    BlockReader reader(db, query, order, std::numeric_limits<int>::max());
     std::vector<db::Row> rows;
     for (std::vector<db::Row> block = reader.next(); !block.empty(); block = reader.next())
         rows.insert(rows.end(), std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));

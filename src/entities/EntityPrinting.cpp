@@ -139,7 +139,7 @@ bool hasTypes(EntityKind kind)
     return kind != EntityKind::Proxies;
 }
 
-int entityListReportNumber(EntityKind kind)
+report::ReportNumber<EntityPrintOptions> entityListReportNumber(EntityKind kind)
 {
     switch (kind) {
     case EntityKind::Payers: return kPayersListReport;
@@ -208,12 +208,6 @@ report::Values entityListValues(db::Database& db, EntityKind kind, const EntityP
     report::Values v;
     table.writeTo(v);
     v.set(QStringLiteral("agrupado"), grouped);
-    v.set(QStringLiteral("titNome"), texto(txt::Nome, lang));
-    v.set(QStringLiteral("titContribuinte"), texto(txt::Contribuinte, lang));
-    v.set(QStringLiteral("titMorada"), texto(txt::Morada, lang));
-    v.set(QStringLiteral("titTelefones"), texto(txt::Telefones, lang));
-    v.set(QStringLiteral("titEmail"), texto(txt::Email_12354, lang));
-    v.set(QStringLiteral("titObs"), texto(txt::Observacoes_11565, lang));
     return v;
 }
 
@@ -225,21 +219,6 @@ report::BuiltReport entityListReport(db::Database& db, EntityKind kind, const En
     return built;
 }
 
-EntityPrintOptions entityPrintOptions(const QVariantMap& arguments)
-{
-    EntityPrintOptions options;
-    const int field = arguments.value(QStringLiteral("Campo"), -1).toInt();
-    if (field >= 0) {
-        const auto condition = lists::conditionAt(arguments.value(QStringLiteral("Condicao")).toInt());
-        if (!condition)
-            throw std::invalid_argument("no such condition");
-        options.selection = EntityFilter{field, *condition, arguments.value(QStringLiteral("Valor")).toString()};
-    }
-    options.keys = arguments.value(QStringLiteral("Codigos")).toStringList();
-    options.groupByType = arguments.value(QStringLiteral("IncluirTipo")).toBool();
-    return options;
-}
-
 QString entityListTitle(EntityKind kind, int languageOffset)
 {
     return texto(registerOf(kind).titleText, languageOffset);
@@ -247,10 +226,53 @@ QString entityListTitle(EntityKind kind, int languageOffset)
 
 void registerEntityListReports(report::ReportRegistry& registry)
 {
+    using Fields = report::OptionFields<EntityPrintOptions>;
+    // The filter's parts, each read into the selection ("Campo" -1: every
+    // row of the register).
+    const auto number = [](const QString& name, const QString& value) {
+        bool ok = false;
+        const int n = value.trimmed().toInt(&ok);
+        if (!ok)
+            Fields::refuse(name, value);
+        return n;
+    };
+    const Fields fields =
+        Fields()
+            .custom("Campo",
+                    [number](EntityPrintOptions& o, const QString& v) {
+                        const int field = number(QStringLiteral("Campo"), v);
+                        if (field < 0) {
+                            o.selection.reset();
+                            return;
+                        }
+                        if (!o.selection)
+                            o.selection.emplace();
+                        o.selection->field = field;
+                    })
+            .custom("Condicao",
+                    [number](EntityPrintOptions& o, const QString& v) {
+                        const auto condition = lists::conditionAt(number(QStringLiteral("Condicao"), v));
+                        if (!condition)
+                            Fields::refuse(QStringLiteral("Condicao"), v);
+                        if (!o.selection)
+                            o.selection.emplace();
+                        o.selection->condition = *condition;
+                    })
+            .custom("Valor",
+                    [](EntityPrintOptions& o, const QString& v) {
+                        if (!o.selection)
+                            o.selection.emplace();
+                        o.selection->value = v;
+                    })
+            .field("Codigos", &EntityPrintOptions::keys)
+            .field("IncluirTipo", &EntityPrintOptions::groupByType);
     for (EntityKind kind : {EntityKind::Payers, EntityKind::ThirdParties, EntityKind::Proxies, EntityKind::Contacts})
-        registry.add(entityListReportNumber(kind), [kind](db::Database& db, const report::ReportRequest& request) {
-            return entityListReport(db, kind, entityPrintOptions(request.arguments), request.languageOffset);
-        });
+        registry.add(
+            entityListReportNumber(kind),
+            [kind](db::Database& db, const EntityPrintOptions& options, const report::ReportContext& context) {
+                return entityListReport(db, kind, options, context.languageOffset);
+            },
+            fields);
 }
 
 const QStringList& entitiesFileFields()

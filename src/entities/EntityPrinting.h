@@ -8,7 +8,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <optional>
 #include <vector>
@@ -33,12 +32,6 @@ using EntityFilter = lists::Filter;
 
 // --- Printing ----------------------------------------------------------------
 
-inline constexpr int kPayersListReport = 73;      // C_rPaga
-inline constexpr int kContactsListReport = 74;    // C_rContac
-inline constexpr int kThirdPartiesListReport = 75; // C_rForn
-inline constexpr int kProxiesListReport = 76;     // C_rProcurador
-int entityListReportNumber(EntityKind kind);
-
 struct EntityPrintOptions {
     // "Selecção": the rows of the list's filter; nullopt ("Todos"): every row
     // of the register.
@@ -51,11 +44,16 @@ struct EntityPrintOptions {
     bool groupByType = false;
 };
 
+inline constexpr report::ReportNumber<EntityPrintOptions> kPayersListReport{73};       // C_rPaga
+inline constexpr report::ReportNumber<EntityPrintOptions> kContactsListReport{74};     // C_rContac
+inline constexpr report::ReportNumber<EntityPrintOptions> kThirdPartiesListReport{75}; // C_rForn
+inline constexpr report::ReportNumber<EntityPrintOptions> kProxiesListReport{76};      // C_rProcurador
+report::ReportNumber<EntityPrintOptions> entityListReportNumber(EntityKind kind);
+
 // Values: "linhas" (Nome, Tipo and "mostraTipo" when the rows are not
 // grouped, NContribuinte, Morada, Telefones, Email with the three addresses
 // one per line, Obs), "grupos" (each with its "Tipo" and "linhas"),
-// "agrupado", "contagem", "temLinhas" and the column headings ("titNome",
-// "titContribuinte", "titMorada", "titTelefones", "titEmail", "titObs").
+// "agrupado", "contagem" and "temLinhas".
 // Each list by name, key order among equal names. A field outside the
 // kind's list is refused (std::invalid_argument).
 report::Values entityListValues(db::Database& db, EntityKind kind, const EntityPrintOptions& options,
@@ -64,14 +62,13 @@ report::Values entityListValues(db::Database& db, EntityKind kind, const EntityP
 // "Procuradores", "Contactos").
 report::BuiltReport entityListReport(db::Database& db, EntityKind kind, const EntityPrintOptions& options,
                                      int languageOffset = 0);
-// The options of a request by number: "Campo" (the field's position; missing
-// or -1 prints every row), "Condicao" (its position), "Valor", "Codigos" (the
-// payers' keys for "Condomínio") and "IncluirTipo".
-EntityPrintOptions entityPrintOptions(const QVariantMap& arguments);
 // The register's list title in the user's language ("Condóminos",
 // "Terceiros", "Procuradores", "Contactos").
 QString entityListTitle(EntityKind kind, int languageOffset);
-// Registers reports 73 to 76.
+// Registers reports 73 to 76. Their command-line options: "Campo" (the
+// field's position in the list's field combo; -1 prints every row),
+// "Condicao" (the condition's position), "Valor", "Codigos" (the payers'
+// keys for "Condomínio", "12,13") and "IncluirTipo".
 void registerEntityListReports(report::ReportRegistry& registry);
 
 // --- The entities file ---------------------------------------------------------

@@ -522,49 +522,39 @@ report::Values PayerRecord::sheetValues(db::Database& db, std::int64_t codPagado
     const QString document = withoutPrompts(f.biPagador);
     struct Field {
         const char* name;
-        int label;
         QString value;
     };
     const QString documentShown =
         f.tipoDoc == 0 ? QString() : documentCaptions(lang).value(f.tipoDoc) + QLatin1Char(' ') + document;
     const Field fields[] = {
-        {"FormaTratamento", txt::Tratamento, f.formaTratamento},
-        {"Nome", txt::Nome, f.nome},
-        {"Tipo", txt::Tipo, f.tipo},
-        {"NContribuinte", txt::NIF, f.nContribuinte},
-        {"DocIdentificacao", txt::DocIdentificacao, documentShown},
-        {"Morada", txt::Morada, f.morada},
-        {"MoradaFact", txt::MoradaParaCorrespondencia, f.moradaFact},
-        {"DtNascimento", txt::DataNascimento, date(f.dtNascimento)},
-        {"Telefones", txt::Telefones, f.telefones},
-        {"Email", txt::Email1, f.email},
-        {"Email1", txt::Email2, f.email1},
-        {"Email2", txt::Email3, f.email2},
-        {"Profissao", txt::Profissao, f.profissao},
-        {"EstadoCivil", txt::EstadoCivil, civil.value(f.estadoCivil)},
-        {"Matriculas", txt::MatriculaDasViaturas, f.matriculas},
-        {"Procurador", txt::Procurador, f.procurador},
-        {"Conjuge", txt::Conjuge, f.conjuge},
-        {"BIConjuge", txt::BI_10339, withoutPrompts(f.biConjuge)},
-        {"DtNascimentoConjuge", txt::DataNascimento, date(f.dtNascimentoConjuge)},
-        {"NContribuinteConjuge", txt::NIF, f.nContribuinteConjuge},
-        {"Banco", txt::Banco, f.banco},
-        {"NConta", txt::NDeConta, withoutPrompts(f.nConta)},
-        {"NIB", txt::NIB, f.nib},
-        {"Referencia", txt::Pagamento, payment},
-        {"Obs", txt::Observacoes_11565, f.obs},
+        {"FormaTratamento", f.formaTratamento},
+        {"Nome", f.nome},
+        {"Tipo", f.tipo},
+        {"NContribuinte", f.nContribuinte},
+        {"DocIdentificacao", documentShown},
+        {"Morada", f.morada},
+        {"MoradaFact", f.moradaFact},
+        {"DtNascimento", date(f.dtNascimento)},
+        {"Telefones", f.telefones},
+        {"Email", f.email},
+        {"Email1", f.email1},
+        {"Email2", f.email2},
+        {"Profissao", f.profissao},
+        {"EstadoCivil", civil.value(f.estadoCivil)},
+        {"Matriculas", f.matriculas},
+        {"Procurador", f.procurador},
+        {"Conjuge", f.conjuge},
+        {"BIConjuge", withoutPrompts(f.biConjuge)},
+        {"DtNascimentoConjuge", date(f.dtNascimentoConjuge)},
+        {"NContribuinteConjuge", f.nContribuinteConjuge},
+        {"Banco", f.banco},
+        {"NConta", withoutPrompts(f.nConta)},
+        {"NIB", f.nib},
+        {"Referencia", payment},
+        {"Obs", f.obs},
     };
-    report::GenericTable table;
-    table.addColumn(QString());
-    table.addColumn(QString());
-    for (const Field& field : fields) {
-        table.addRow({texto(field.label, lang), field.value});
-        // Each value also by its column's name, with its label, for a layout
-        // that places them itself.
+    for (const Field& field : fields)
         v.set(QLatin1String(field.name), field.value);
-        v.set(QStringLiteral("tit") + QLatin1String(field.name), texto(field.label, lang));
-    }
-    table.writeTo(v);
     v.set(QStringLiteral("CodPagador"), codPagador);
     v.set(QStringLiteral("TipoDoc"), documentCaptions(lang).value(f.tipoDoc));
     v.set(QStringLiteral("BIPagador"), document);
@@ -581,10 +571,12 @@ report::BuiltReport payerSheetReport(db::Database& db, std::int64_t codPagador, 
 void registerReports(report::ReportRegistry& registry)
 {
     registerEntityListReports(registry);
-    registry.add(kPayerSheetReport, [](db::Database& db, const report::ReportRequest& request) {
-        return payerSheetReport(db, request.arguments.value(QStringLiteral("CodPagador")).toLongLong(),
-                                request.languageOffset);
-    });
+    registry.add(
+        kPayerSheetReport,
+        [](db::Database& db, const PayerSheetOptions& options, const report::ReportContext& context) {
+            return payerSheetReport(db, options.codPagador, context.languageOffset);
+        },
+        report::OptionFields<PayerSheetOptions>().field("CodPagador", &PayerSheetOptions::codPagador));
 }
 
 std::vector<PayerFractionLine> payerFractions(db::Database& db, std::int64_t codPagador)

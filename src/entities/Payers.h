@@ -186,19 +186,23 @@ public:
     static bool showsAuthorisations(const QString& nib, int pagamento);
 
     // The payer's data sheet (report 52): the row's values by column name,
-    // texts for the coded ones, and a table of labels and values for a
-    // layout that lists them.
+    // texts for the coded ones.
     static report::Values sheetValues(db::Database& db, std::int64_t codPagador, int languageOffset);
 
 private:
     Session* session_ = nullptr;
 };
 
+// The payer whose data sheet is printed.
+struct PayerSheetOptions {
+    std::int64_t codPagador = 0;
+};
+
 // The payer's data sheet (report 52) titled "Dados do condómino".
-inline constexpr int kPayerSheetReport = 52;
+inline constexpr report::ReportNumber<PayerSheetOptions> kPayerSheetReport{52};
 report::BuiltReport payerSheetReport(db::Database& db, std::int64_t codPagador, int languageOffset);
 // Registers the reports the entities subsystem builds: the payer's data
-// sheet (52, argument "CodPagador") and the lists of the four registers (73
+// sheet (52, command-line option "CodPagador") and the lists of the four registers (73
 // to 76, entities/EntityPrinting.h).
 void registerReports(report::ReportRegistry& registry);
 

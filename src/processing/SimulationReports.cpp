@@ -41,9 +41,13 @@ QString condominiumText(db::Database& db, const QString& given)
     return item.isEmpty() ? given : item;
 }
 
-QString argument(const QVariantMap& a, const char* name)
+// The rows of a simulation's work, as the window reads them back.
+SimulationRows rowsOf(const SimulationWork& work)
 {
-    return a.value(QString::fromLatin1(name)).toString();
+    SimulationRows rows{asRow(work.criterios), {}};
+    for (const WorkRow& row : work.tabela1)
+        rows.tabela1.push_back(asRow(row));
+    return rows;
 }
 
 } // namespace
@@ -59,8 +63,7 @@ db::Row asRow(const WorkRow& row)
     return db::Row(std::move(names), std::move(values));
 }
 
-report::Values periodicSimulationValues(const db::Row& criterios, const std::vector<db::Row>& tabela1, bool total,
-                                        int lang)
+report::Values periodicSimulationValues(const db::Row& criterios, const std::vector<db::Row>& tabela1, bool total)
 {
     const QStringList amounts{QStringLiteral("orcamento"),          QStringLiteral("fundoReserva"),
                               QStringLiteral("seguro"),             QStringLiteral("total"),
@@ -84,25 +87,11 @@ report::Values periodicSimulationValues(const db::Row& criterios, const std::vec
     v.set(QStringLiteral("prestacoesFR"), textOf(criterios, 4));
     v.set(QStringLiteral("prestacoesSeguro"), textOf(criterios, 5));
     v.set(QStringLiteral("temTotal"), total);
-    const auto t = [lang](int id) { return texto(id, lang); };
-    v.set(QStringLiteral("titCondominio"), t(txt::Condominio));
-    v.set(QStringLiteral("titExercicio"), t(txt::Exercicio));
-    v.set(QStringLiteral("titPrestacoes"), t(txt::NDePrestacoes));
-    v.set(QStringLiteral("titZona"), t(txt::Zona));
-    v.set(QStringLiteral("titFraccao"), t(txt::Fraccao));
-    v.set(QStringLiteral("titPermilagem"), t(txt::Permilagem));
-    v.set(QStringLiteral("titValoresTotais"), t(txt::ValoresTotais));
-    v.set(QStringLiteral("titCadaPrestacao"), t(txt::CadaPrestacao));
-    v.set(QStringLiteral("titOrcamento"), t(txt::Orcamento));
-    v.set(QStringLiteral("titFundoReserva"), t(txt::FR_11033));
-    v.set(QStringLiteral("titFReserva"), t(txt::FReserva_10986));
-    v.set(QStringLiteral("titSeguro"), t(txt::Seguro));
-    v.set(QStringLiteral("titTotal"), t(txt::Total));
     return v;
 }
 
 report::Values oneOffSimulationValues(const db::Row& criterios, const std::vector<db::Row>& tabela1,
-                                      const std::array<QString, 3>& titulos, bool agruparZonas, int lang)
+                                      const std::array<QString, 3>& titulos, bool agruparZonas)
 {
     report::Tabulation table({QStringLiteral("valor1"), QStringLiteral("valor2"), QStringLiteral("valor3")});
     for (const db::Row& r : tabela1) {
@@ -126,75 +115,103 @@ report::Values oneOffSimulationValues(const db::Row& criterios, const std::vecto
         v.set(QStringLiteral("titulo%1").arg(k + 1), titulos[std::size_t(k)]);
     v.set(QStringLiteral("temTitulo2"), !titulos[1].isEmpty());
     v.set(QStringLiteral("temTitulo3"), !titulos[2].isEmpty());
-    const auto t = [lang](int id) { return texto(id, lang); };
-    v.set(QStringLiteral("titCondominio"), t(txt::Condominio));
-    v.set(QStringLiteral("titValor"), t(txt::Valor));
-    v.set(QStringLiteral("titZona"), t(txt::Zona));
-    v.set(QStringLiteral("titFraccao"), t(txt::Fraccao));
-    v.set(QStringLiteral("titPermilagem"), t(txt::Permilagem));
-    v.set(QStringLiteral("titTotal"), t(txt::Total));
     return v;
 }
 
 void registerSimulationReports(report::ReportRegistry& registry)
 {
-    registry.add(kPeriodicSimulationReport, [](db::Database& db, const report::ReportRequest& request) {
-        const QVariantMap& a = request.arguments;
-        PeriodicSimulationRequest r;
-        r.condominio = condominiumText(db, argument(a, "condominio"));
-        r.periodo = argument(a, "periodo");
-        r.prestacoesOrcamento = argument(a, "orcamento");
-        r.prestacoesFR = argument(a, "fundoReserva");
-        r.prestacoesSeguro = argument(a, "seguro");
-        if (!criteria::exerciseAccepted(r.periodo))
-            throw std::invalid_argument(texto(txt::PeriodoInvalido, request.languageOffset).toStdString());
-        const PeriodicSimulation sim = simularProcessamentoPeriodico(db, r);
-        if (sim.refusal != 0)
-            throw std::invalid_argument(texto(sim.refusal, request.languageOffset).toStdString());
-        const SimulationWork work = periodicSimulationWork(sim);
-        std::vector<db::Row> rows;
-        for (const WorkRow& row : work.tabela1)
-            rows.push_back(asRow(row));
-        report::BuiltReport built;
-        built.title = texto(txt::SimulacaoDeProcessamentoPeriodico, request.languageOffset);
-        built.values = periodicSimulationValues(asRow(work.criterios), rows, a.value(QStringLiteral("total"), true).toBool(),
-                                                request.languageOffset);
-        return built;
-    });
-    registry.add(kOneOffSimulationReport, [](db::Database& db, const report::ReportRequest& request) {
-        const QVariantMap& a = request.arguments;
-        const int lang = request.languageOffset;
-        OneOffSimulationPrint print;
-        print.condominio = condominiumText(db, argument(a, "condominio"));
-        const QStringList valores = a.value(QStringLiteral("valores")).toStringList();
-        const QStringList titulos = a.value(QStringLiteral("titulos")).toStringList();
-        for (int k = 0; k < 3; ++k) {
-            print.totais[std::size_t(k)] = k < valores.size() ? valores[k] : QStringLiteral("0");
-            print.titulos[std::size_t(k)] = k < titulos.size() ? titulos[k] : QString();
-            if (!readSimulationTotal(print.totais[std::size_t(k)]))
-                throw std::invalid_argument(texto(txt::ValorInvalido, lang).toStdString());
-        }
-        print.tituloRelatorio = a.value(QStringLiteral("titulo"), texto(txt::SimulacaoDeProcessamento, lang)).toString();
-        print.agruparZonas = a.value(QStringLiteral("agruparZonas")).toBool();
-        const int baseIndex = a.value(QStringLiteral("base")).toInt();
-        const SimulationBase base = baseIndex >= 0 && baseIndex <= 3 ? SimulationBase(baseIndex) : SimulationBase::Proporcional;
-        const QString cod = print.condominio.section(QLatin1Char('-'), 0, 0).trimmed();
-        const QString zona = argument(a, "zona");
-        if (!zona.trimmed().isEmpty() && !simulationZone(db, cod, zona))
-            throw std::invalid_argument(texto(txt::RegistoInexistente, lang).toStdString());
-        OneOffSimulation sim;
-        sim.load(db, cod, zona, base);
-        sim.repartir(print.totais, base);
-        const SimulationWork work = oneOffSimulationWork(sim, print);
-        std::vector<db::Row> rows;
-        for (const WorkRow& row : work.tabela1)
-            rows.push_back(asRow(row));
-        report::BuiltReport built;
-        built.title = print.tituloRelatorio.trimmed();
-        built.values = oneOffSimulationValues(asRow(work.criterios), rows, simulationTitles(print, lang), print.agruparZonas,
-                                              lang);
-        return built;
-    });
+    using PeriodicFields = report::OptionFields<PeriodicSimulationReportOptions>;
+    registry.add(
+        kPeriodicSimulationReport,
+        [](db::Database& db, const PeriodicSimulationReportOptions& o, const report::ReportContext& context) {
+            const int lang = context.languageOffset;
+            SimulationRows rows;
+            if (o.rows) {
+                rows = *o.rows;
+            } else {
+                PeriodicSimulationRequest r = o.request;
+                r.condominio = condominiumText(db, r.condominio);
+                if (!criteria::exerciseAccepted(r.periodo))
+                    throw std::invalid_argument(texto(txt::PeriodoInvalido, lang).toStdString());
+                const PeriodicSimulation sim = simularProcessamentoPeriodico(db, r);
+                if (sim.refusal != 0)
+                    throw std::invalid_argument(texto(sim.refusal, lang).toStdString());
+                rows = rowsOf(periodicSimulationWork(sim));
+            }
+            report::BuiltReport built;
+            built.title = texto(txt::SimulacaoDeProcessamentoPeriodico, lang);
+            built.values = periodicSimulationValues(rows.criterios, rows.tabela1, o.total);
+            return built;
+        },
+        PeriodicFields()
+            .custom("condominio", [](auto& o, const QString& v) { o.request.condominio = v; })
+            .custom("periodo", [](auto& o, const QString& v) { o.request.periodo = v; })
+            .custom("orcamento", [](auto& o, const QString& v) { o.request.prestacoesOrcamento = v; })
+            .custom("fundoReserva", [](auto& o, const QString& v) { o.request.prestacoesFR = v; })
+            .custom("seguro", [](auto& o, const QString& v) { o.request.prestacoesSeguro = v; })
+            .field("total", &PeriodicSimulationReportOptions::total));
+
+    using OneOffFields = report::OptionFields<OneOffSimulationReportOptions>;
+    registry.add(
+        kOneOffSimulationReport,
+        [](db::Database& db, const OneOffSimulationReportOptions& o, const report::ReportContext& context) {
+            const int lang = context.languageOffset;
+            OneOffSimulationPrint print = o.print;
+            SimulationRows rows;
+            if (o.rows) {
+                rows = *o.rows;
+            } else {
+                print.condominio = condominiumText(db, print.condominio);
+                for (QString& total : print.totais) {
+                    if (total.trimmed().isEmpty())
+                        total = QStringLiteral("0");
+                    if (!readSimulationTotal(total))
+                        throw std::invalid_argument(texto(txt::ValorInvalido, lang).toStdString());
+                }
+                if (print.tituloRelatorio.isEmpty())
+                    print.tituloRelatorio = texto(txt::SimulacaoDeProcessamento, lang);
+                const QString cod = print.condominio.section(QLatin1Char('-'), 0, 0).trimmed();
+                if (!o.zona.trimmed().isEmpty() && !simulationZone(db, cod, o.zona))
+                    throw std::invalid_argument(texto(txt::RegistoInexistente, lang).toStdString());
+                OneOffSimulation sim;
+                sim.load(db, cod, o.zona, o.base);
+                sim.repartir(print.totais, o.base);
+                rows = rowsOf(oneOffSimulationWork(sim, print));
+            }
+            report::BuiltReport built;
+            built.title = print.tituloRelatorio.trimmed();
+            built.values =
+                oneOffSimulationValues(rows.criterios, rows.tabela1, simulationTitles(print, lang), print.agruparZonas);
+            return built;
+        },
+        OneOffFields()
+            .custom("condominio", [](auto& o, const QString& v) { o.print.condominio = v; })
+            .field("zona", &OneOffSimulationReportOptions::zona)
+            .choice("base", &OneOffSimulationReportOptions::base,
+                    {{"0", SimulationBase::Proporcional},
+                     {"1", SimulationBase::Equitativa},
+                     {"2", SimulationBase::PermAux1},
+                     {"3", SimulationBase::PermAux2}})
+            .custom("valores",
+                    [](auto& o, const QString& v) {
+                        const QStringList items = v.split(QLatin1Char(','));
+                        if (items.size() > 3)
+                            OneOffFields::refuse(QStringLiteral("valores"), v);
+                        for (int k = 0; k < 3; ++k)
+                            o.print.totais[std::size_t(k)] = items.value(k).trimmed();
+                    })
+            .custom("titulos",
+                    [](auto& o, const QString& v) {
+                        const QStringList items = v.split(QLatin1Char(','));
+                        if (items.size() > 3)
+                            OneOffFields::refuse(QStringLiteral("titulos"), v);
+                        for (int k = 0; k < 3; ++k)
+                            o.print.titulos[std::size_t(k)] = items.value(k).trimmed();
+                    })
+            .custom("titulo", [](auto& o, const QString& v) { o.print.tituloRelatorio = v; })
+            .custom("agruparZonas", [](auto& o, const QString& v) {
+                o.print.agruparZonas = OneOffFields::parse<bool>(QStringLiteral("agruparZonas"), v);
+            }));
 }
 
 } // namespace lumiro::processing

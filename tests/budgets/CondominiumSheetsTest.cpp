@@ -64,19 +64,21 @@ TEST_P(CondominiumSheetsTest, TheGeneralSheetGetsTheTicksAndObs)
     c.seguro = false;
     auto plan = budgets::planSheets(db(), QStringLiteral("C1"), 2024, c);
     ASSERT_EQ(plan.sheets.size(), 1u);
-    QVariantMap args = plan.sheets[0].arguments;
-    EXPECT_EQ(args.value(QStringLiteral("Obs")).toString(), QString());
-    EXPECT_TRUE(args.value(QStringLiteral("Obs")).canConvert<QString>());
-    EXPECT_TRUE(args.value(QStringLiteral("Detalhada")).toBool());
-    EXPECT_FALSE(args.value(QStringLiteral("IncluirSeguro")).toBool());
-    EXPECT_TRUE(args.value(QStringLiteral("IncluirContasBancarias")).toBool());
-    EXPECT_FALSE(args.value(QStringLiteral("IncluirContratos")).toBool());
-    EXPECT_EQ(args.value(QStringLiteral("condominio")).toString(), QStringLiteral("C1"));
+    const auto* general = std::get_if<budgets::GeneralInfoOptions>(&plan.sheets[0].options);
+    ASSERT_TRUE(general);
+    EXPECT_EQ(general->obs, QString());
+    EXPECT_TRUE(general->detalhada);
+    EXPECT_FALSE(general->seguro);
+    EXPECT_TRUE(general->contasBancarias);
+    EXPECT_FALSE(general->contratos);
+    EXPECT_EQ(general->condominio, QStringLiteral("C1"));
 
     c.observacoes = false;
     plan = budgets::planSheets(db(), QStringLiteral("C1"), 2024, c);
-    EXPECT_EQ(plan.sheets[0].arguments.value(QStringLiteral("Obs")).toString(), QStringLiteral("1"));
-    EXPECT_FALSE(plan.sheets[0].arguments.value(QStringLiteral("IncluirObservacoes")).toBool());
+    general = std::get_if<budgets::GeneralInfoOptions>(&plan.sheets[0].options);
+    ASSERT_TRUE(general);
+    EXPECT_EQ(general->obs, QStringLiteral("1"));
+    EXPECT_FALSE(general->observacoes);
 }
 
 TEST_P(CondominiumSheetsTest, TheBudgetSheetShowsTheShownExercisesBudget)
@@ -98,20 +100,19 @@ TEST_P(CondominiumSheetsTest, TheBudgetSheetShowsTheShownExercisesBudget)
         const auto plan = budgets::planSheets(db(), QStringLiteral("C1"), k.exercicio, c);
         ASSERT_EQ(plan.sheets.size(), 1u);
         EXPECT_EQ(plan.sheets[0].number, 84);
-        EXPECT_EQ(plan.sheets[0].arguments.value(QStringLiteral("CodOrcamento")).toLongLong(), k.codOrcamento)
-            << k.exercicio;
-        EXPECT_EQ(plan.sheets[0].arguments.value(QStringLiteral("Resumo")).toBool(), k.completo);
+        const auto* budget = std::get_if<budgets::BudgetReportOptions>(&plan.sheets[0].options);
+        ASSERT_TRUE(budget);
+        EXPECT_EQ(budget->codOrcamento, k.codOrcamento) << k.exercicio;
+        EXPECT_EQ(budget->resumo, k.completo);
         EXPECT_EQ(plan.noBudgetWarning, k.warning) << k.exercicio << k.completo;
     }
 }
 
 TEST_P(CondominiumSheetsTest, GeneralSheetSectionsFollowTheirFlags)
 {
-    QVariantMap args{{QStringLiteral("condominio"), QStringLiteral("C1")},
-                     {QStringLiteral("IncluirSeguro"), true},
-                     {QStringLiteral("IncluirContasBancarias"), true},
-                     {QStringLiteral("IncluirObservacoes"), true},
-                     {QStringLiteral("Obs"), QString()}};
+    budgets::GeneralInfoOptions args;
+    args.condominio = QStringLiteral("C1");
+    args.seguro = args.contasBancarias = args.observacoes = true;
     report::Values v = budgets::generalInfoSheet(db(), args).values;
     EXPECT_EQ(v.text(QStringLiteral("condominio")), QStringLiteral("Edifício Sol - C1"));
     EXPECT_EQ(texts(v, QStringLiteral("seguros"), QStringLiteral("NApolice")), QStringList{"FD-2024/1"});
@@ -122,7 +123,7 @@ TEST_P(CondominiumSheetsTest, GeneralSheetSectionsFollowTheirFlags)
     EXPECT_FALSE(v.flag(QStringLiteral("temZonas")));
 
     // "Obs" "1" hides the observations even when they are asked for.
-    args.insert(QStringLiteral("Obs"), QStringLiteral("1"));
+    args.obs = QStringLiteral("1");
     v = budgets::generalInfoSheet(db(), args).values;
     EXPECT_FALSE(v.flag(QStringLiteral("temObs")));
     EXPECT_FALSE(v.has(QStringLiteral("Obs")));

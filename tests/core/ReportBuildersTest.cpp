@@ -14,10 +14,12 @@ LUMIRO_BOTH_ENGINES(StandardValues);
 TEST_P(StandardValues, NameTheCompany)
 {
     db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Filhos, Lda")});
-    const Values v = standardValues(db(), QStringLiteral("Condomínios"), QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+    const Values v =
+        standardValues(db(), QStringLiteral("Condomínios"), {0, QStringLiteral("Ana"), QDateTime(QDate(2024, 3, 5), QTime(9, 7))});
     EXPECT_EQ(v.text(QStringLiteral("empresa")), QStringLiteral("Gestão & Filhos, Lda"));
     EXPECT_EQ(v.text(QStringLiteral("titulo")), QStringLiteral("Condomínios"));
     EXPECT_EQ(v.text(QStringLiteral("dataImpressao")), QStringLiteral("05-03-2024 09:07"));
+    EXPECT_EQ(v.text(QStringLiteral("utilizador")), QStringLiteral("Ana"));
 }
 
 TEST(ExpenseProblems, EachDocumentOnceGroupedByCondominium)

@@ -196,31 +196,29 @@ TEST_P(EntityPrintingTest, ThePrintedListsSelectGroupAndOrderTheirRows)
     EXPECT_THROW(list(EntityKind::Contacts, {by(7, Condition::Parte, ""), {}, false}), std::invalid_argument);
 }
 
-TEST_P(EntityPrintingTest, TheFourListsAreRegisteredByNumberWithTheirArguments)
+TEST_P(EntityPrintingTest, TheFourListsAreRegisteredByNumberWithTheirCommandLineOptions)
 {
     report::ReportRegistry registry;
     entities::registerReports(registry);
-    const QDateTime at(QDate(2024, 5, 2), QTime(10, 0));
+    const report::ReportContext at{0, QString(), QDateTime(QDate(2024, 5, 2), QTime(10, 0))};
     const struct {
         int number;
         const char* title;
     } reports[] = {{73, "Condóminos"}, {74, "Contactos"}, {75, "Terceiros"}, {76, "Procuradores"}};
     for (const auto& r : reports) {
         ASSERT_TRUE(registry.has(r.number)) << r.number;
-        EXPECT_EQ(registry.build(r.number, db(), {}, at).title, QString::fromUtf8(r.title));
+        EXPECT_EQ(registry.buildFromArguments(r.number, db(), {}, at).title, QString::fromUtf8(r.title));
     }
     ASSERT_TRUE(registry.has(entities::kPayerSheetReport));
 
-    report::ReportRequest request;
-    request.arguments = {{QStringLiteral("Campo"), int(entities::ThirdPartyList::Field::Nome)},
-                         {QStringLiteral("Condicao"), int(Condition::Comeca)},
-                         {QStringLiteral("Valor"), QStringLiteral("lim")},
-                         {QStringLiteral("IncluirTipo"), true}};
-    const report::BuiltReport built = registry.build(75, db(), request, at);
+    QStringList options{QStringLiteral("Campo=%1").arg(int(entities::ThirdPartyList::Field::Nome)),
+                        QStringLiteral("Condicao=%1").arg(int(Condition::Comeca)), QStringLiteral("Valor=lim"),
+                        QStringLiteral("IncluirTipo=1")};
+    const report::BuiltReport built = registry.buildFromArguments(75, db(), options, at);
     const auto& groups = *built.values.findList(QStringLiteral("grupos"));
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(names(groups.at(0)), QStringList{"Limpezas Brilho, Lda"});
 
-    request.arguments.insert(QStringLiteral("Condicao"), 99);
-    EXPECT_THROW(registry.build(75, db(), request, at), std::invalid_argument);
+    options[1] = QStringLiteral("Condicao=99");
+    EXPECT_THROW(registry.buildFromArguments(75, db(), options, at), std::invalid_argument);
 }

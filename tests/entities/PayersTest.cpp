@@ -219,12 +219,11 @@ TEST_P(PayersTest, ASaveWritesTheBoxesAsStoredAndKeepsTypeAndProxyByKey)
     EXPECT_EQ(shown.nConta, QStringLiteral("0012345_____"));
     EXPECT_EQ(shown.procurador, QStringLiteral("Silva"));
     EXPECT_EQ(shown.codProcurador, second);
-    // The data sheet: the row's values and a table of labels and values.
+    // The data sheet: the row's values, coded ones as texts.
     const report::Values sheet = PayerRecord::sheetValues(db(), ana, 0);
     EXPECT_EQ(sheet.text(QStringLiteral("Nome")), QStringLiteral("Ana Lima"));
     EXPECT_EQ(sheet.text(QStringLiteral("Tipo")), QStringLiteral("Senhorio"));
     EXPECT_EQ(sheet.text(QStringLiteral("DtNascimento")), QStringLiteral("02-01-1980"));
-    ASSERT_TRUE(sheet.findList(QStringLiteral("linhas")));
     // A type typed by its name is found; one that names nothing is none.
     PayerForm typed = shown;
     typed.codTipo = 0;

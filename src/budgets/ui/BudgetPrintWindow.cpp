@@ -59,7 +59,7 @@ BudgetPrintWindow::BudgetPrintWindow(Session& session, BudgetContext* context, Q
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int BudgetPrintWindow::chosenReport() const
+report::ReportNumber<BudgetReportOptions> BudgetPrintWindow::chosenReport() const
 {
     if (detalhada_->isChecked())
         return kBudgetReport;
@@ -75,7 +75,7 @@ int BudgetPrintWindow::chosenReport() const
 bool BudgetPrintWindow::imprimir()
 {
     const ShownBudget& shown = context_->budget();
-    const int number = chosenReport();
+    const auto number = chosenReport();
     const bool resumo = incluirFRSeg_->isChecked();
     // The grouped listing asks for the condominium and exercise in its own
     // words; the per-zone table and the other layouts in theirs.
@@ -93,9 +93,11 @@ bool BudgetPrintWindow::imprimir()
                                    session_.languageOffset);
         return false;
     }
-    return lumiro::ui::report::mostraRelatorio(this, session_, number, [&](db::Database& db) {
-        return budgetReport(db, number, budget.codOrcamento, resumo, session_.languageOffset);
+    bool previewed = false;
+    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
+        previewed = lumiro::ui::report::showReport(this, session_, number, BudgetReportOptions{budget.codOrcamento, resumo});
     });
+    return previewed;
 }
 
 } // namespace lumiro::budgets::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "budgets/BudgetReports.h"
+
 #include "core/Session.h"
 
 #include <QDialog>
@@ -24,7 +26,7 @@ public:
     BudgetPrintWindow(Session& session, BudgetContext* context, QWidget* parent = nullptr);
 
     // The report of the layout chosen.
-    int chosenReport() const;
+    report::ReportNumber<BudgetReportOptions> chosenReport() const;
     // Prints the budget in the layout chosen; nothing when the condominium
     // or the exercise is missing or the exercise has no budget (the reason
     // is shown). False when nothing was shown.

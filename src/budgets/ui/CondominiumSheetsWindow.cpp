@@ -8,12 +8,14 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateTime>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <type_traits>
+#include <variant>
 
 namespace lumiro::budgets::ui {
 
@@ -149,19 +151,17 @@ void CondominiumSheetsWindow::imprimir()
     } enable{this};
     lumiro::ui::runAction(this, session_, kLocation, [this] {
         const SheetPlan plan = planSheets(session_.db(), codCondominio_, exercicio_, choice());
-        const report::ReportRegistry* reports = session_.reports;
         for (const SheetRequest& sheet : plan.sheets) {
-            // The budget sheet is left out while no builder is registered for it.
-            if (!reports || !reports->has(sheet.number))
-                continue;
             if (sheet.number == kBudgetSheet && plan.noBudgetWarning)
                 lumiro::ui::mostraMensagem(this, session_.text(txt::OrcamentoInexistenteNesteExercicio),
                                            MessageKind::Warning, session_.languageOffset);
-            const report::BuiltReport built =
-                reports->build(sheet.number, session_.db(), {session_.languageOffset, sheet.arguments},
-                               QDateTime::currentDateTime(), session_.text(sheet.titleId));
-            lumiro::ui::report::mostraRelatorio(this, session_, sheet.number, built.values,
-                                                session_.text(sheet.titleId), built.pageTotals);
+            std::visit(
+                [&](const auto& options) {
+                    using Options = std::decay_t<decltype(options)>;
+                    lumiro::ui::report::showReport(this, session_, report::ReportNumber<Options>{sheet.number}, options,
+                                                   lumiro::ui::report::ReportTitles::titled(session_.text(sheet.titleId)));
+                },
+                sheet.options);
         }
     });
 }

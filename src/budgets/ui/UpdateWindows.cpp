@@ -349,11 +349,8 @@ void UpdateWindow::print()
     const QString code = context_.codCondominio;
     const QString caption = windowTitle();
     lumiro::ui::runAction(this, session_, QStringLiteral("1413"), [&] {
-        lumiro::ui::report::mostraRelatorio(this, session_, kCollectiveInsuranceReport, [&](db::Database& db) {
-            report::BuiltReport built = collectiveInsuranceReport(db, code, session_.languageOffset);
-            built.title = caption;
-            return built;
-        });
+        lumiro::ui::report::showReport(this, session_, kCollectiveInsuranceReport, report::CondominiumReportOptions{code},
+                                       lumiro::ui::report::ReportTitles::titled(caption));
     });
 }
 

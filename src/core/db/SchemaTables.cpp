@@ -339,8 +339,9 @@ std::vector<Table> buildTables()
          // The notices of a condominium's month, by fraction (periodic runs),
          // and its newest notice (the order of notice dates).
          index("Mes", {"CodCondominio", "Ano", "Mes", "CodFraccao"}), index("Ultimo", {"CodCondominio", "CodAviso"}),
-         // The notice lists newest first, read block by block.
-         index("DtEmissao", {"DtEmissao", "CodAviso"})}));
+         // The notice lists newest first, read block by block; a condominium's
+         // notices of a payer (the notice list by the payers' names).
+         index("DtEmissao", {"DtEmissao", "CodAviso"}), index("ListaPagador", {"CodCondominio", "CodPagador"})}));
 
     // --- Receipts and credits ------------------------------------------------------
     t.push_back(mainTable("TRecibo", join({{
@@ -495,7 +496,7 @@ const std::vector<Table>& tables()
 
 int revision()
 {
-    return 5; // 4: TAviso.DtEmissao; 5: the lists' orders
+    return 6; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador
 }
 
 QString appVersion()

@@ -26,6 +26,12 @@ template <typename Options>
 struct ReportNumber {
     int value = 0;
     constexpr operator int() const { return value; }
+    friend constexpr bool operator==(ReportNumber, ReportNumber) = default;
+};
+
+// The options of a report about one condominium and nothing else.
+struct CondominiumReportOptions {
+    QString condominio;  // the condominium's code
 };
 
 // Who asks for a report, and when: the user's language (texts and captions
@@ -54,7 +60,7 @@ public:
     OptionFields& field(const char* name, T Options::*member)
     {
         fields_.push_back({QString::fromLatin1(name), [member, name](Options& o, const QString& value) {
-                               o.*member = readValue<T>(QString::fromLatin1(name), value);
+                               o.*member = parse<T>(QString::fromLatin1(name), value);
                            }});
         return *this;
     }
@@ -114,27 +120,9 @@ public:
         return options;
     }
 
-    [[noreturn]] static void refuse(const QString& name, const QString& value)
-    {
-        throw std::invalid_argument(QStringLiteral("valor inválido da opção \"%1\": \"%2\"").arg(name, value).toStdString());
-    }
-
-private:
-    struct Field {
-        QString name;
-        Read read;
-    };
-
-    const Field* find(const QString& name) const
-    {
-        for (const Field& f : fields_)
-            if (f.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &f;
-        return nullptr;
-    }
-
+    // A value read as a member of type T is read (refused naming `name`).
     template <typename T>
-    static T readValue(const QString& name, const QString& text)
+    static T parse(const QString& name, const QString& text)
     {
         const QString value = text.trimmed();
         if constexpr (std::is_same_v<T, QString>) {
@@ -163,10 +151,29 @@ private:
                 refuse(name, text);
             return *d;
         } else if constexpr (IsOptional<T>::value) {
-            return readValue<typename T::value_type>(name, text);
+            return parse<typename T::value_type>(name, text);
         } else {
             static_assert(sizeof(T) == 0, "no reading for this member type: use choice() or custom()");
         }
+    }
+
+    [[noreturn]] static void refuse(const QString& name, const QString& value)
+    {
+        throw std::invalid_argument(QStringLiteral("valor inválido da opção \"%1\": \"%2\"").arg(name, value).toStdString());
+    }
+
+private:
+    struct Field {
+        QString name;
+        Read read;
+    };
+
+    const Field* find(const QString& name) const
+    {
+        for (const Field& f : fields_)
+            if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &f;
+        return nullptr;
     }
 
     template <typename T>

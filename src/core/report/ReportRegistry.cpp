@@ -13,28 +13,6 @@ void ReportRegistry::insert(int number, Entry entry)
         throw std::logic_error("report " + std::to_string(number) + " registered twice");
 }
 
-void ReportRegistry::add(int number, ReportBuilder builder)
-{
-    if (!builder)
-        throw std::logic_error("report " + std::to_string(number) + " registered without a builder");
-    Entry entry{std::type_index(typeid(ReportRequest)), {}, {}, {}, std::move(builder)};
-    ReportBuilder legacy = entry.legacy;
-    entry.buildFromArguments = [legacy](db::Database& db, const QStringList& arguments, const ReportContext& context) {
-        ReportRequest request{context.languageOffset, {}};
-        for (const QString& a : arguments) {
-            const qsizetype equals = a.indexOf(QLatin1Char('='));
-            if (equals < 0)
-                throw std::invalid_argument(QStringLiteral("opção desconhecida \"%1\"").arg(a).toStdString());
-            const QString value = a.mid(equals + 1);
-            request.arguments.insert(a.left(equals).trimmed(),
-                                     value.contains(QLatin1Char(',')) ? QVariant(value.split(QLatin1Char(',')))
-                                                                      : QVariant(value));
-        }
-        return legacy(db, request);
-    };
-    insert(number, std::move(entry));
-}
-
 bool ReportRegistry::has(int number) const
 {
     return builders_.count(number) > 0;
@@ -75,15 +53,6 @@ BuiltReport ReportRegistry::buildFromArguments(int number, db::Database& db, con
                                                const ReportContext& context, const QString& title) const
 {
     return finish(db, find(number).buildFromArguments(db, arguments, context), context, title);
-}
-
-BuiltReport ReportRegistry::build(int number, db::Database& db, const ReportRequest& request,
-                                  const QDateTime& printedAt, const QString& title) const
-{
-    const Entry& entry = find(number);
-    if (!entry.legacy)
-        throw std::logic_error("report " + std::to_string(number) + " takes its own options");
-    return finish(db, entry.legacy(db, request), {request.languageOffset, QString(), printedAt}, title);
 }
 
 void registerCoreReports(ReportRegistry& registry)

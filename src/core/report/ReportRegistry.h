@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <functional>
 #include <map>
@@ -23,14 +22,6 @@ class Database;
 
 namespace lumiro::report {
 
-// What a report is built from besides the database: the user's language and
-// the report's own arguments, which each builder documents (the condominium
-// list takes "states", a list of state codes, and "detalhada").
-struct ReportRequest {
-    int languageOffset = 0;
-    QVariantMap arguments;
-};
-
 // A report's values as its builder made them, before the engine adds the
 // values every page header uses.
 struct BuiltReport {
@@ -38,10 +29,6 @@ struct BuiltReport {
     Values values;
     PageTotalSource pageTotals;
 };
-
-// Builds the values of one report from the database. Throws db::DbError on
-// an engine failure and std::invalid_argument on arguments it refuses.
-using ReportBuilder = std::function<BuiltReport(db::Database& db, const ReportRequest& request)>;
 
 // Builds report values from the database and the report's own options.
 // Throws db::DbError on an engine failure and std::invalid_argument on
@@ -67,7 +54,7 @@ public:
     {
         if (!build)
             throw std::logic_error("report " + std::to_string(number.value) + " registered without a builder");
-        Entry entry{std::type_index(typeid(Options)), {}, {}, fields.names(), {}};
+        Entry entry{std::type_index(typeid(Options)), {}, {}, fields.names()};
         entry.build = [build](db::Database& db, const void* options, const ReportContext& context) {
             return build(db, *static_cast<const Options*>(options), context);
         };
@@ -77,7 +64,6 @@ public:
         };
         insert(number.value, std::move(entry));
     }
-    void add(int number, ReportBuilder builder);
     bool has(int number) const;
     std::vector<int> numbers() const;
     // The names of the command-line options of `number`.
@@ -103,18 +89,12 @@ public:
     BuiltReport buildFromArguments(int number, db::Database& db, const QStringList& arguments,
                                    const ReportContext& context, const QString& title = QString()) const;
 
-    // Report `number` from a request with the arguments as a map; the page
-    // header's standard values are added under the builder's.
-    BuiltReport build(int number, db::Database& db, const ReportRequest& request, const QDateTime& printedAt,
-                      const QString& title = QString()) const;
-
 private:
     struct Entry {
         std::type_index options;
         std::function<BuiltReport(db::Database&, const void*, const ReportContext&)> build;
         std::function<BuiltReport(db::Database&, const QStringList&, const ReportContext&)> buildFromArguments;
         QStringList optionNames;
-        ReportBuilder legacy;
     };
     void insert(int number, Entry entry);
     const Entry& find(int number) const;

@@ -20,21 +20,11 @@ Values standardValues(db::Database& db, const QString& title, const ReportContex
     return v;
 }
 
-Values standardValues(db::Database& db, const QString& title, const QDateTime& printedAt)
-{
-    return standardValues(db, title, ReportContext{0, QString(), printedAt});
-}
-
 void addStandardValues(db::Database& db, BuiltReport& report, const ReportContext& context)
 {
     Values values = standardValues(db, report.title, context);
     values.merge(report.values);
     report.values = std::move(values);
-}
-
-void addStandardValues(db::Database& db, BuiltReport& report, const QDateTime& printedAt)
-{
-    addStandardValues(db, report, ReportContext{0, QString(), printedAt});
 }
 
 namespace {

@@ -16,11 +16,9 @@ namespace lumiro::report {
 // name), "utilizador" (the name of the user who asks for it), "titulo" and
 // "dataImpressao" ("dd-MM-yyyy hh:mm" of the moment printed).
 Values standardValues(db::Database& db, const QString& title, const ReportContext& context);
-Values standardValues(db::Database& db, const QString& title, const QDateTime& printedAt);
 // Puts the standard values, titled with the report's title, under a built
 // report's own values.
 void addStandardValues(db::Database& db, BuiltReport& report, const ReportContext& context);
-void addStandardValues(db::Database& db, BuiltReport& report, const QDateTime& printedAt);
 
 // The header and footer of a document (a payment notice, a receipt, a
 // letter) of a condominium, as the settings row asks. Its header

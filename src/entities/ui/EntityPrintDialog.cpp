@@ -1,13 +1,11 @@
 #include "EntityPrintDialog.h"
 
 #include "core/TextIds.h"
-#include "core/report/StandardValues.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/report/Relatorios.h"
 #include "entities/ui/EntityWindowParts.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -150,14 +148,10 @@ std::optional<EntityFilter> EntityPrintDialog::fileFilter() const
 void EntityPrintDialog::imprime()
 {
     Busy busy(this);
-    report::BuiltReport built;
-    const bool ready = lumiro::ui::runAction(this, session_, kLocation, [&] {
-        built = entityListReport(session_.db(), kind_, printOptions(), session_.languageOffset);
-        report::addStandardValues(session_.db(), built, QDateTime::currentDateTime());
+    lumiro::ui::runAction(this, session_, kLocation, [&] {
+        lumiro::ui::report::showReport(this, session_, entityListReportNumber(kind_), printOptions(),
+                                       lumiro::ui::report::ReportTitles::captioned(session_.text(txt::Entidades_10859)));
     });
-    if (ready)
-        lumiro::ui::report::mostraRelatorio(this, session_, entityListReportNumber(kind_), built.values,
-                                            session_.text(txt::Entidades_10859), built.pageTotals);
 }
 
 QString EntityPrintDialog::chooseFile(const QString& proposed)

@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,9 +56,7 @@ lumiro::ui::ListWindow::Setup listSetup(const Session& s)
 
 void previewSheet(QWidget* parent, Session& session, std::int64_t codPagador)
 {
-    lumiro::ui::report::mostraRelatorio(parent, session, kPayerSheetReport, [&](db::Database& db) {
-        return payerSheetReport(db, codPagador, session.languageOffset);
-    });
+    lumiro::ui::report::showReport(parent, session, kPayerSheetReport, PayerSheetOptions{codPagador});
 }
 
 } // namespace FILE_LOCAL
@@ -133,7 +130,6 @@ PayerWindow::PayerWindow(Session& session, lumiro::ui::WindowRegistry* registry,
     , registry_(registry)
     , mailer_(mailer)
     , pickedFor_(std::move(pickedFor))
-    , printer_(&FILE_LOCAL::previewSheet)
 {
     buildControls();
     bindControls();
@@ -424,9 +420,9 @@ bool PayerWindow::asksBeforeSaving()
 
 void PayerWindow::afterSave(const records::Result& result)
 {
-    if (printing_ && printer_) {
+    if (printing_) {
         printing_ = false;
-        printer_(this, session_, result.key.toLongLong());
+        FILE_LOCAL::previewSheet(this, session_, result.key.toLongLong());
     }
     RecordWindow::afterSave(result);
 }

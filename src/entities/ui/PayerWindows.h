@@ -78,12 +78,8 @@ public:
     void openAuthorisations();
     void scheduleBirthday(const QDate& today = QDate::currentDate());
     void showFractions();
+    // "Gravar / Imprimir": saves, then previews the saved payer's sheet.
     void saveAndPrint();
-
-    // What "Gravar / Imprimir" does with the saved payer's sheet (the
-    // preview by default); tests replace it.
-    using SheetPrinter = std::function<void(QWidget*, Session&, std::int64_t codPagador)>;
-    void setSheetPrinter(SheetPrinter printer) { printer_ = std::move(printer); }
 
 protected:
     void showing(const PayerForm& form) override;
@@ -103,7 +99,6 @@ private:
     std::optional<PickedFor> pickedFor_;
     bool proposed_ = false;
     bool printing_ = false;
-    SheetPrinter printer_;
 
     QComboBox* tratamento_ = nullptr;
     QLineEdit* nome_ = nullptr;

@@ -8,6 +8,7 @@
 #include "core/ui/DataGrid.h"
 #include "core/ui/InputFilters.h"
 #include "core/ui/Leaving.h"
+#include "core/ui/report/Relatorios.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -260,11 +261,15 @@ void OneOffSimulationWindow::imprimir()
         print.titulos[std::size_t(k)] = titulos_[k]->text();
     print.tituloRelatorio = titulo_->text();
     print.agruparZonas = zonas_->isChecked();
-    printSimulation(this, session_, kOneOffSimulationReport, oneOffSimulationWork(simulation_, print),
-                    print.tituloRelatorio.trimmed(), [&](const db::Row& criterios, const std::vector<db::Row>& rows) {
-                        return oneOffSimulationValues(criterios, rows, simulationTitles(print, session_.languageOffset),
-                                                      print.agruparZonas, session_.languageOffset);
-                    });
+    OneOffSimulationReportOptions options;
+    options.rows = writeSimulationWork(this, session_, oneOffSimulationWork(simulation_, print));
+    if (!options.rows)
+        return;
+    options.print = print;
+    lumiro::ui::runAction(this, session_, QStringLiteral("1000"), [&] {
+        lumiro::ui::report::showReport(this, session_, kOneOffSimulationReport, options,
+                                       lumiro::ui::report::ReportTitles::captioned(windowTitle()));
+    });
 }
 
 } // namespace lumiro::processing::ui

@@ -4,7 +4,6 @@
 
 #include "core/TextIds.h"
 #include "core/WorkCriteria.h"
-#include "core/report/StandardValues.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/report/PreparaRelatorio.h"
@@ -12,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -28,11 +26,10 @@ constexpr int kPermilagem = 10;
 } // namespace FILE_LOCAL
 } // namespace
 
-void printSimulation(lumiro::ui::WorkWindow* window, Session& session, int number, const SimulationWork& work,
-                     const QString& title, const SimulationValues& values)
+std::optional<SimulationRows> writeSimulationWork(lumiro::ui::WorkWindow* window, Session& session,
+                                                  const SimulationWork& work)
 {
-    report::Values shown;
-    bool prepared = false;
+    std::optional<SimulationRows> rows;
     lumiro::ui::runAction(window, session, QStringLiteral("1000"), [&] {
         lumiro::ui::report::PreparaRelatorio preparation(session, window);
         if (!preparation.temporariaAberta())
@@ -44,13 +41,10 @@ void printSimulation(lumiro::ui::WorkWindow* window, Session& session, int numbe
             tables.insert(report::WorkTable::Tabela1, row);
         preparation.actualizaBDTemporaria();
         const std::vector<db::Row> criterios = tables.rows(report::WorkTable::TCriterios);
-        shown = report::standardValues(session.db(), title, QDateTime::currentDateTime());
-        shown.merge(values(criterios.empty() ? db::Row() : criterios.front(), tables.rows(report::WorkTable::Tabela1)));
+        rows = SimulationRows{criterios.empty() ? db::Row() : criterios.front(), tables.rows(report::WorkTable::Tabela1)};
         preparation.terminaRelatorio();
-        prepared = true;
     });
-    if (prepared)
-        lumiro::ui::report::mostraRelatorio(window, session, number, shown, window->windowTitle());
+    return rows;
 }
 
 PeriodicSimulationWindow::PeriodicSimulationWindow(Session& session, QWidget* parent, const QString& condominio,
@@ -193,11 +187,15 @@ void PeriodicSimulationWindow::confirmar()
 
 void PeriodicSimulationWindow::imprimir()
 {
-    const bool total = total_->isChecked();
-    printSimulation(this, session_, kPeriodicSimulationReport, periodicSimulationWork(simulation_), windowTitle(),
-                    [&](const db::Row& criterios, const std::vector<db::Row>& rows) {
-                        return periodicSimulationValues(criterios, rows, total, session_.languageOffset);
-                    });
+    PeriodicSimulationReportOptions options;
+    options.total = total_->isChecked();
+    options.rows = writeSimulationWork(this, session_, periodicSimulationWork(simulation_));
+    if (!options.rows)
+        return;
+    lumiro::ui::runAction(this, session_, QStringLiteral("1000"), [&] {
+        lumiro::ui::report::showReport(this, session_, kPeriodicSimulationReport, options,
+                                       lumiro::ui::report::ReportTitles::titled(windowTitle()));
+    });
 }
 
 } // namespace lumiro::processing::ui

@@ -2,14 +2,14 @@
 
 #include "processing/OneOffSimulation.h"
 #include "processing/PeriodicSimulation.h"
+#include "processing/SimulationReports.h"
 
-#include "core/report/Values.h"
 #include "core/ui/WorkWindow.h"
 
 #include <QString>
 
 #include <array>
-#include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -25,13 +25,11 @@ namespace lumiro::processing::ui {
 
 class BaseOptions;
 
-// A simulation's report: its work-table rows written (the work-table
-// protocol, the window covered), the values computed from the rows read back
-// and the report `number` previewed under the window's caption.
-using SimulationValues =
-    std::function<report::Values(const db::Row& criterios, const std::vector<db::Row>& tabela1)>;
-void printSimulation(lumiro::ui::WorkWindow* window, Session& session, int number, const SimulationWork& work,
-                     const QString& title, const SimulationValues& values);
+// A simulation's work-table rows written (the work-table protocol, the
+// window covered meanwhile) and read back, for its report; nullopt when the
+// work tables could not be had (the reason was shown).
+std::optional<SimulationRows> writeSimulationWork(lumiro::ui::WorkWindow* window, Session& session,
+                                                  const SimulationWork& work);
 
 // frmSimulacaoProc, "Simulação de processamento periódico": a condominium,
 // an exercise and three numbers of instalments; "Confirmar" shows each

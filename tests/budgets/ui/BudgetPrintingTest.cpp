@@ -4,29 +4,25 @@
 #include "budgets/BudgetFixtures.h"
 #include "budgets/BudgetReports.h"
 #include "budgets/InsuranceFixtures.h"
+#include "budgets/InsuranceReport.h"
 #include "budgets/ui/BudgetPrintWindow.h"
 #include "budgets/ui/BudgetWindow.h"
 #include "budgets/ui/BudgetWindows.h"
 
 #include "core/TextIds.h"
 #include "core/Texts.h"
-#include "core/report/StandardValues.h"
 #include "core/ui/WindowRegistry.h"
-#include "core/ui/report/Relatorios.h"
-#include "core/ui/report/ReportViewer.h"
+#include "core/ui/report/ReportPresenter.h"
 #include "shell/ui/MainWindow.h"
-#include "support/TestFiles.h"
-#include "support/PreviewTest.h"
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,21 +36,6 @@ namespace {
 
 const QDateTime kBudgetPrintedAt(QDate(2024, 5, 2), QTime(10, 15));
 
-
-// pdftotext of a PDF, each line with its blanks collapsed.
-QString budgetPdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
 
 class BudgetPrintingTest : public test::EngineTest {
 protected:
@@ -117,6 +98,7 @@ protected:
                 .set(QStringLiteral("Premio"), eur(premio))
                 .insert(db());
         budgets::ui::registerWindows(registry_);
+        budgets::registerReports(reports());
     }
     void TearDown() override
     {
@@ -156,9 +138,6 @@ TEST_P(BudgetPrintingTest, TheBudgetWindowPrintsEachLayoutOfItsBudget)
 
     bool opened = false;
     bool blocked = false;
-    test::Preview grouped;
-    test::Preview byFraction;
-    test::Preview detailed;
     QStringList refused;
     test::whenModal<BudgetPrintWindow>([&](BudgetPrintWindow* dialog) {
         opened = true;
@@ -172,16 +151,13 @@ TEST_P(BudgetPrintingTest, TheBudgetWindowPrintsEachLayoutOfItsBudget)
 
         test::child<QRadioButton>(dialog, "OptAgrupada")->setChecked(true);
         test::child<QCheckBox>(dialog, "chkIncluirFRSeg")->setChecked(true);
-        test::closeNextPreview(&grouped);
         print->click();
 
         test::child<QRadioButton>(dialog, "OptFraccao")->setChecked(true);
         test::child<QCheckBox>(dialog, "chkIncluirFRSeg")->setChecked(false);
-        test::closeNextPreview(&byFraction);
         print->click();
 
         test::child<QRadioButton>(dialog, "OptDetalhada")->setChecked(true);
-        test::closeNextPreview(&detailed);
         print->click();
 
         // The budget gone meanwhile: the warning and nothing printed.
@@ -197,18 +173,26 @@ TEST_P(BudgetPrintingTest, TheBudgetWindowPrintsEachLayoutOfItsBudget)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(w->isEnabled());
 
-    ASSERT_TRUE(grouped.shown);
-    EXPECT_EQ(grouped.title, QStringLiteral("Orçamento"));
+    const auto& previews = test::presenter().previews();
+    ASSERT_EQ(previews.size(), 3u) << "the budget gone, nothing more";
+    const auto& grouped = previews[0];
+    const auto& byFraction = previews[1];
+    const auto& detailed = previews[2];
+    EXPECT_EQ(grouped.number, 80);
+    EXPECT_TRUE(grouped.values.flag(QStringLiteral("resumo")));
+    EXPECT_EQ(grouped.caption, QStringLiteral("Orçamento"));
+    EXPECT_EQ(grouped.values.text(QStringLiteral("utilizador")), QStringLiteral("Ana"));
     for (const char* expected : {"Orçamento de 2024", "De 01-01-2024 até 31-12-2024", "Despesas comuns a todas as fracções.",
                                  "Comparticipação nas despesas comuns", "Fundo de reserva", "Seguro", "60,00"})
         EXPECT_TRUE(grouped.text.contains(QString::fromUtf8(expected))) << expected;
     // Only the budget's condominium's fractions; no per-zone table without
     // the box ticked.
-    ASSERT_TRUE(byFraction.shown);
+    EXPECT_EQ(byFraction.number, 81);
+    EXPECT_FALSE(byFraction.values.flag(QStringLiteral("resumo")));
     EXPECT_TRUE(byFraction.text.contains(QStringLiteral("130,25")));
     EXPECT_FALSE(byFraction.text.contains(QStringLiteral("77")));
     EXPECT_FALSE(byFraction.text.contains(QStringLiteral("Seguro")));
-    ASSERT_TRUE(detailed.shown);
+    EXPECT_EQ(detailed.number, 84);
     EXPECT_TRUE(detailed.text.contains(QStringLiteral("Elevador")));
     EXPECT_EQ(refused, QStringList{texto(txt::OrcamentoInexistenteNesteExercicio)});
 }
@@ -221,32 +205,21 @@ TEST_P(BudgetPrintingTest, EachLayoutRendersItsBudget)
                                        std::pair{budgets::kSummaryBudgetReport, "82-summary"},
                                        std::pair{budgets::kBudgetTableReport, "83-table"},
                                        std::pair{budgets::kBudgetReport, "84-by-zone"}}) {
-        // The registered builder, with the arguments another window hands it.
-        report::ReportRegistry reports;
-        budgets::registerBudgetReports(reports);
+        // The registered builder, with the options another window hands it.
         const bool resumo = number == budgets::kGroupedBudgetReport || number == budgets::kBudgetReport;
-        const report::BuiltReport built = reports.build(
-            number, db(),
-            {0, {{QStringLiteral("CodOrcamento"), qlonglong(orc)}, {QStringLiteral("Resumo"), resumo}}}, kBudgetPrintedAt);
+        const report::BuiltReport built = reports().build(number, db(), budgets::BudgetReportOptions{orc, resumo},
+                                                          {0, QString(), kBudgetPrintedAt});
         const QString pdf = out.filePath(QString::number(number) + QStringLiteral(".pdf"));
-        ui::report::exportaRelatorioPdf(session(), number, built.values, pdf);
-        const QString actual = budgetPdfText(pdf);
+        ui::report::reportPresenter().writePdf(session(), {number, QString(), built}, pdf);
+        const QString actual = test::pdfText(pdf);
         ASSERT_FALSE(actual.trimmed().isEmpty()) << "pdftotext gave nothing for " << number;
-        const QString golden = QStringLiteral(LUMIRO_GOLDEN_DIR "/budgets-") + QString::fromLatin1(name)
-                               + QStringLiteral(".txt");
-        if (qEnvironmentVariableIsSet("LUMIRO_UPDATE_GOLDEN") && GetParam() == db::Backend::Sqlite) {
-            QFile f(golden);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(actual.toUtf8());
-        }
-        EXPECT_EQ(actual, QString::fromUtf8(test::fileBytes(golden)))
-            << "report " << number << " differs from " << golden.toStdString()
-            << " (LUMIRO_UPDATE_GOLDEN=1 rewrites it after a deliberate change)";
+        test::expectGolden(actual,
+                           QStringLiteral(LUMIRO_GOLDEN_DIR "/budgets-") + QString::fromLatin1(name) + QStringLiteral(".txt"),
+                           GetParam() == db::Backend::Sqlite);
     }
     // No budget: an empty budget, its titles only.
-    report::ReportRegistry reports;
-    budgets::registerBudgetReports(reports);
-    const report::BuiltReport empty = reports.build(budgets::kBudgetReport, db(), {0, {}}, kBudgetPrintedAt);
+    const report::BuiltReport empty = reports().build(budgets::kBudgetReport, db(), budgets::BudgetReportOptions(),
+                                                      {0, QString(), kBudgetPrintedAt});
     EXPECT_EQ(empty.values.text(QStringLiteral("total_Valor")), QString());
     EXPECT_FALSE(empty.values.flag(QStringLiteral("resumo")));
 }

@@ -2,26 +2,23 @@
 // "Imprimir": which sheets it previews and in which order, what the budget
 // sheet is asked for, and the sheets built here rendered to PDF.
 #include "budgets/CondominiumSheets.h"
+#include "budgets/InsuranceReport.h"
 #include "budgets/SheetFixtures.h"
 #include "budgets/ui/BudgetWindows.h"
 #include "budgets/ui/CondominiumSheetsWindow.h"
 #include "condominiums/ui/CondominiumWindow.h"
 
 #include "core/report/ReportRegistry.h"
-#include "core/report/StandardValues.h"
 #include "core/ui/WindowRegistry.h"
-#include "core/ui/report/Relatorios.h"
-#include "core/ui/report/ReportViewer.h"
-#include "support/TestFiles.h"
+#include "core/ui/report/ReportPresenter.h"
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -35,25 +32,7 @@ namespace sheets_window_test {
 
 const QDateTime kPrintedAt(QDate(2024, 5, 2), QTime(10, 15));
 
-// pdftotext of a PDF, each line with its blanks collapsed.
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
-struct Preview {
-    QString title;
-    QString text;
-};
+using Preview = test::TestPresenter::Report;
 
 class CondominiumSheetsWindowTest : public test::EngineTest {
 protected:
@@ -64,26 +43,14 @@ protected:
         for (const char* key : {"Condominio", "Zona", "Fraccao"})
             test::setRights(db(), QStringLiteral("1"), QString::fromLatin1(key), 1, 1, 1, 1);
         seedSheetFixture(db());
-        budgets::registerCondominiumSheets(reports_);
-        session().reports = &reports_;
+        budgets::registerReports(reports());
+        budgets::registerCondominiumSheets(reports());
         budgets::ui::registerWindows(windows_);
     }
     void TearDown() override
     {
         test::prompter().reset();
         record_.reset();
-    }
-
-    // A stand-in for the budget sheet, which the budget listings build: it
-    // keeps the arguments it was asked with.
-    void registerBudgetSheet()
-    {
-        reports_.add(budgets::kBudgetSheet, [this](db::Database&, const report::ReportRequest& r) {
-            budgetArguments_.push_back(r.arguments);
-            report::BuiltReport built;
-            built.values.set(QStringLiteral("linhas"), QStringLiteral("orçamento"));
-            return built;
-        });
     }
 
     // Opens the record, prints from it with `choose` applied to the sheets
@@ -93,8 +60,7 @@ protected:
         record_ = std::make_unique<CondominiumWindow>(session(), &windows_, records::Mode::Alter,
                                                       QStringList{QStringLiteral("C1")}, QStringLiteral("C1"));
         record_->show();
-        previews_.clear();
-        collectPreviews();
+        test::presenter().reset();
         bool enabledAfter = false;
         test::whenModal<CondominiumSheetsWindow>([&](CondominiumSheetsWindow* w) {
             choose(w);
@@ -106,22 +72,16 @@ protected:
         record_->command(3)->trigger();
         EXPECT_TRUE(enabledAfter);
         EXPECT_TRUE(record_->isEnabled());
-        return previews_;
+        return test::presenter().previews();
     }
-    // Keeps and closes every report preview shown from now on.
-    void collectPreviews()
-    {
-        test::whenModal<ui::report::ReportViewer>([this](ui::report::ReportViewer* viewer) {
-            previews_.push_back({viewer->windowTitle(), viewer->report().plainText()});
-            collectPreviews();
-            viewer->reject();
-        });
-    }
+    // The previews' captions, each the page header's title too.
     static QStringList titles(const std::vector<Preview>& previews)
     {
         QStringList out;
-        for (const Preview& p : previews)
-            out << p.title;
+        for (const Preview& p : previews) {
+            EXPECT_EQ(p.caption, p.title());
+            out << p.caption;
+        }
         return out;
     }
     static void tick(CondominiumSheetsWindow* w, const char* name, bool on = true)
@@ -129,35 +89,24 @@ protected:
         w->findChild<QCheckBox*>(QString::fromLatin1(name))->setChecked(on);
     }
 
-    void expectGolden(int number, const QVariantMap& arguments, const QString& name)
+    template <typename Options>
+    void expectGolden(report::ReportNumber<Options> number, const Options& options, const QString& name)
     {
-        report::BuiltReport built = reports_.build(number, db(), {0, arguments}, kPrintedAt);
+        const report::BuiltReport built = reports().build(number, db(), options, {0, QString(), kPrintedAt});
         const QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("sheet.pdf"));
-        ui::report::exportaRelatorioPdf(session(), number, built.values, pdf);
-        const QString actual = pdfText(pdf);
+        ui::report::reportPresenter().writePdf(session(), {number, QString(), built}, pdf);
+        const QString actual = test::pdfText(pdf);
         ASSERT_FALSE(actual.trimmed().isEmpty()) << "pdftotext gave nothing";
-        const QString golden = QStringLiteral(LUMIRO_GOLDEN_DIR "/") + name;
-        if (qEnvironmentVariableIsSet("LUMIRO_UPDATE_GOLDEN") && GetParam() == db::Backend::Sqlite) {
-            QFile f(golden);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(actual.toUtf8());
-        }
-        EXPECT_EQ(actual, QString::fromUtf8(test::fileBytes(golden)))
-            << "report " << number << " differs from " << golden.toStdString()
-            << " (LUMIRO_UPDATE_GOLDEN=1 rewrites it after a deliberate change)";
+        test::expectGolden(actual, QStringLiteral(LUMIRO_GOLDEN_DIR "/") + name, GetParam() == db::Backend::Sqlite);
     }
 
-    report::ReportRegistry reports_;
     lumiro::ui::WindowRegistry windows_;
     std::unique_ptr<CondominiumWindow> record_;
-    std::vector<Preview> previews_; // shown since the last print
-    std::vector<QVariantMap> budgetArguments_;
 };
 
 TEST_P(CondominiumSheetsWindowTest, TheInitialTicksPreviewOnlyTheGeneralInformation)
 {
-    registerBudgetSheet();
     const auto previews = printFromRecord([](CondominiumSheetsWindow* w) {
         // The options follow their boxes.
         EXPECT_FALSE(w->findChild<QRadioButton*>(QStringLiteral("optResFrac"))->isEnabled());
@@ -170,13 +119,11 @@ TEST_P(CondominiumSheetsWindowTest, TheInitialTicksPreviewOnlyTheGeneralInformat
                              "Porteiro às terças.", "Bloco B"})
         EXPECT_TRUE(previews[0].text.contains(QString::fromUtf8(seen))) << seen;
     EXPECT_FALSE(previews[0].text.contains(QStringLiteral("FD-OLD")));
-    EXPECT_TRUE(budgetArguments_.empty());
 }
 
 TEST_P(CondominiumSheetsWindowTest, EverySheetTickedPreviewsTheFourInOrder)
 {
-    registerBudgetSheet();
-    const std::int64_t orc = addBudget(db(), QStringLiteral("C1"), 2024);
+    addBudget(db(), QStringLiteral("C1"), 2024);
     const auto previews = printFromRecord([](CondominiumSheetsWindow* w) {
         w->findChild<QPushButton*>(QStringLiteral("btnTudo"))->click();
         EXPECT_TRUE(w->findChild<QRadioButton*>(QStringLiteral("optDetFrac"))->isEnabled());
@@ -189,44 +136,38 @@ TEST_P(CondominiumSheetsWindowTest, EverySheetTickedPreviewsTheFourInOrder)
     // Observations unticked: none on the sheet.
     EXPECT_FALSE(previews[0].text.contains(QStringLiteral("Porteiro")));
     EXPECT_TRUE(previews[1].text.contains(QStringLiteral("Rui Matos")));   // owners (67)
-    ASSERT_EQ(budgetArguments_.size(), 1u);
-    EXPECT_EQ(budgetArguments_[0].value(QStringLiteral("CodOrcamento")).toLongLong(), orc);
-    EXPECT_FALSE(budgetArguments_[0].value(QStringLiteral("Resumo")).toBool());
+    EXPECT_EQ(previews[1].number, 67);
+    // The budget of the exercise the record shows, without the per-zone table.
+    EXPECT_EQ(previews[2].number, 84);
+    EXPECT_EQ(previews[2].values.text(QStringLiteral("orcamento")), QStringLiteral("Orçamento de 2024"));
+    EXPECT_FALSE(previews[2].values.flag(QStringLiteral("resumo")));
     EXPECT_TRUE(test::prompter().shown().empty());
 }
 
 TEST_P(CondominiumSheetsWindowTest, TheBudgetSheetOfAnExerciseWithoutBudget)
 {
-    // Without a builder for the budget sheet it is left out.
-    auto previews = printFromRecord([](CondominiumSheetsWindow* w) {
-        w->findChild<QPushButton*>(QStringLiteral("btnLimpar"))->click();
-        tick(w, "chkOrcActivo");
-        tick(w, "chkDados");
-    });
-    EXPECT_EQ(titles(previews), QStringList{texto(txt::FolhaDeDados)});
-
     // With reserve fund and insurance the missing budget is told, and the
     // empty budget still previewed.
-    registerBudgetSheet();
     QString warned;
     test::prompter().arm({QString(), [&warned](const QString& text) { warned = text; }, {}});
-    previews = printFromRecord([](CondominiumSheetsWindow* w) {
+    const auto previews = printFromRecord([](CondominiumSheetsWindow* w) {
         w->findChild<QPushButton*>(QStringLiteral("btnLimpar"))->click();
         tick(w, "chkOrcActivo");
         w->findChild<QRadioButton*>(QStringLiteral("optOrcCompleta"))->setChecked(true);
     });
     EXPECT_EQ(titles(previews), QStringList{texto(txt::OrcamentoActivo)});
     EXPECT_EQ(warned, texto(txt::OrcamentoInexistenteNesteExercicio));
-    ASSERT_EQ(budgetArguments_.size(), 1u);
-    EXPECT_EQ(budgetArguments_[0].value(QStringLiteral("CodOrcamento")).toLongLong(), 0);
-    EXPECT_TRUE(budgetArguments_[0].value(QStringLiteral("Resumo")).toBool());
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_TRUE(previews[0].values.flag(QStringLiteral("resumo")));
+    EXPECT_EQ(previews[0].values.text(QStringLiteral("condominio")), QString()) << "an empty budget";
 }
 
 TEST_P(CondominiumSheetsWindowTest, TheSheetsRenderAsStored)
 {
     db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
-    const QVariantMap c1{{QStringLiteral("condominio"), QStringLiteral("C1")}};
-    QVariantMap general = budgets::planSheets(db(), QStringLiteral("C1"), 2024, {}).sheets.at(0).arguments;
+    const report::CondominiumReportOptions c1{QStringLiteral("C1")};
+    const auto general =
+        std::get<budgets::GeneralInfoOptions>(budgets::planSheets(db(), QStringLiteral("C1"), 2024, {}).sheets.at(0).options);
     expectGolden(budgets::kGeneralInfoSheet, general, QStringLiteral("budgets-64-general-information.txt"));
     expectGolden(budgets::kFractionQuotasSheet, c1, QStringLiteral("budgets-65-fraction-quotas.txt"));
     expectGolden(budgets::kFractionOwnersSheet, c1, QStringLiteral("budgets-67-fraction-owners.txt"));

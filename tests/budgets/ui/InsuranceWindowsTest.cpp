@@ -9,24 +9,19 @@
 #include "budgets/ui/PolicyWindows.h"
 #include "budgets/ui/UpdateWindows.h"
 
-#include "core/report/StandardValues.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/WindowRegistry.h"
-#include "core/ui/report/Relatorios.h"
-#include "core/ui/report/ReportViewer.h"
-#include "support/TestFiles.h"
-#include "support/PreviewTest.h"
+#include "core/ui/report/ReportPresenter.h"
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -46,23 +41,6 @@ namespace {
 const rights::RightsRow kAll{true, true, true, true};
 const QDateTime kPrintedAt(QDate(2024, 5, 2), QTime(10, 15));
 
-using test::closeNextPreview;
-using test::Preview;
-
-// pdftotext of a PDF, each line with its blanks collapsed.
-QString pdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
 
 class InsuranceWindowsTest : public test::EngineTest {
 protected:
@@ -435,30 +413,25 @@ TEST_P(InsuranceWindowsTest, TheUpdateWindowPrintsTheCondominiumsActivePolicyAnd
                                  updateFromCondominium(p, u));
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->command(3)->isEnabled());
-    Preview preview;
-    closeNextPreview(&preview);
+    budgets::registerReports(reports());
     w->command(3)->trigger();
-    EXPECT_EQ(preview.title, texto(txt::ConsultarActualizacaoDeSeguro));
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const test::TestPresenter::Report& preview = test::presenter().previews()[0];
+    EXPECT_EQ(preview.caption, texto(txt::ConsultarActualizacaoDeSeguro));
+    EXPECT_EQ(preview.title(), texto(txt::ConsultarActualizacaoDeSeguro));
     EXPECT_TRUE(preview.text.contains(QStringLiteral("TR-2024/77")));
     EXPECT_FALSE(preview.text.contains(QStringLiteral("FD-OLD")));
     EXPECT_FALSE(preview.text.contains(QStringLiteral("XY-1")));
 
-    report::BuiltReport built = budgets::collectiveInsuranceReport(db(), c1);
-    report::addStandardValues(db(), built, kPrintedAt);
+    const report::BuiltReport built = reports().build(budgets::kCollectiveInsuranceReport, db(),
+                                                      report::CondominiumReportOptions{c1}, {0, QString(), kPrintedAt});
     const QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("0.pdf"));
-    ui::report::exportaRelatorioPdf(session(), budgets::kCollectiveInsuranceReport, built.values, pdf);
-    const QString actual = pdfText(pdf);
+    ui::report::reportPresenter().writePdf(session(), {budgets::kCollectiveInsuranceReport, QString(), built}, pdf);
+    const QString actual = test::pdfText(pdf);
     ASSERT_FALSE(actual.trimmed().isEmpty()) << "pdftotext gave nothing";
-    const QString golden = QStringLiteral(LUMIRO_GOLDEN_DIR "/budgets-0-collective-insurance.txt");
-    if (qEnvironmentVariableIsSet("LUMIRO_UPDATE_GOLDEN") && GetParam() == db::Backend::Sqlite) {
-        QFile f(golden);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(actual.toUtf8());
-    }
-    EXPECT_EQ(actual, QString::fromUtf8(test::fileBytes(golden)))
-        << "report 0 differs from " << golden.toStdString()
-        << " (LUMIRO_UPDATE_GOLDEN=1 rewrites it after a deliberate change)";
+    test::expectGolden(actual, QStringLiteral(LUMIRO_GOLDEN_DIR "/budgets-0-collective-insurance.txt"),
+                       GetParam() == db::Backend::Sqlite);
 }
 
 LUMIRO_BOTH_ENGINES(InsuranceWindowsTest);

@@ -10,6 +10,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/report/PreparaRelatorio.h"
 #include "core/ui/report/Relatorios.h"
+#include "core/ui/report/ReportViewer.h"
 #include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
@@ -212,6 +213,47 @@ TEST_F(CondominiumReportsTest, TheListWindowPrintsTheStatesItShowsInTheUsersLang
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Código\tNome\tZonas\tFracções\tPermil.\tExerc.\tEstado\n")));
     EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Código\tNombre\tZonas\tFracciones\tPermil.\tEjerc.\tEstado\n")))
         << texts[1].toStdString();
+}
+
+namespace {
+
+// The program's own presenter, whose preview, instead of waiting for the
+// user, prints at once on the printer chosen, as its print button does.
+class PrintingPreview : public ui::report::QtReportPresenter {
+public:
+    QString caption;
+    QString pageText;
+
+protected:
+    void run(ui::report::ReportViewer& viewer, const QString& shownCaption, QWidget* caller) override
+    {
+        viewer.prepare(shownCaption, caller);
+        caption = viewer.windowTitle();
+        pageText = viewer.pageText();
+        viewer.printDirect();
+    }
+};
+
+} // namespace
+
+// From the list window through the real preview to the printer chosen in
+// "Ficheiros > Impressora", here a PDF file.
+TEST_F(CondominiumReportsTest, ThePreviewPrintsTheListOnTheChosenPrinter)
+{
+    session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Álamos', '2')"));
+    const QTemporaryDir dir;
+    session().printer.outputFile = dir.filePath(QStringLiteral("lista.pdf"));
+    PrintingPreview preview;
+    test::UsingPresenter real(preview);
+    lumiro::ui::WindowRegistry windows;
+    condominiums::ui::CondominiumListWindow list(session(), &windows, rights::RightsRow{true, true, true, true});
+    list.show();
+    test::cmd(&list, "Imprimir")->trigger();
+    EXPECT_EQ(preview.caption, QStringLiteral("Condomínios"));
+    EXPECT_EQ(preview.pageText, QStringLiteral("Página 1 de 1"));
+    const QString text = test::pdfText(session().printer.outputFile);
+    EXPECT_TRUE(text.contains(QStringLiteral("Código Nome Zonas Fracções Permil. Exerc. Estado"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("0001 Álamos"))) << text.toStdString();
 }
 
 TEST_F(CondominiumReportsTest, TheProblemDocumentsOpenInThePreview)

@@ -1,10 +1,8 @@
 // The entity print and file dialog driven offscreen from the real lists, and
 // the entity reports rendered to PDF against their stored texts.
-#include "core/report/StandardValues.h"
 #include "core/ui/Picker.h"
 #include "core/ui/WindowRegistry.h"
-#include "core/ui/report/Relatorios.h"
-#include "core/ui/report/ReportViewer.h"
+#include "core/ui/report/ReportPresenter.h"
 #include "entities/EntityPrinting.h"
 #include "entities/Payers.h"
 #include "entities/ui/ContactWindows.h"
@@ -12,8 +10,8 @@
 #include "entities/ui/EntityWindows.h"
 #include "entities/ui/PayerWindows.h"
 #include "entities/ui/ProxyWindows.h"
+#include "support/ReportTest.h"
 #include "support/TestFiles.h"
-#include "support/PreviewTest.h"
 #include "support/WidgetTest.h"
 
 #include "../EntityFixtures.h"
@@ -23,12 +21,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +47,7 @@ protected:
         for (const char* key : {"Pagador", "Procurador", "Fornecedor", "Contacto"})
             test::setRights(db(), QStringLiteral("1"), QString::fromLatin1(key), 1, 1, 1, 1);
         entities::ui::registerWindows(registry_);
+        entities::registerReports(reports());
         f_ = test::addEntityFixture(db());
     }
     void TearDown() override { windows_.clear(); }
@@ -96,28 +93,12 @@ protected:
 };
 LUMIRO_BOTH_ENGINES(EntityPrintingWindowsTest);
 
-using test::closeNextPreview;
-using test::Preview;
-
-// pdftotext of a PDF, page by page, each line with its blanks collapsed.
-QString pdfPages(const QString& pdf)
+// The text of the last preview shown.
+QString lastPreview()
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    for (QString& page : pages) {
-        QStringList lines;
-        for (const QString& line : page.split(QLatin1Char('\n')))
-            if (!line.simplified().isEmpty())
-                lines << line.simplified();
-        page = lines.join(QLatin1Char('\n'));
-    }
-    return pages.join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
+    const auto& previews = test::presenter().previews();
+    EXPECT_FALSE(previews.empty());
+    return previews.empty() ? QString() : previews.back().text;
 }
 
 } // namespace
@@ -224,7 +205,6 @@ TEST_P(EntityPrintingWindowsTest, PrintingFromTheListsPreviewsTheLastSearchAsThe
     search(payers, int(entities::PayerList::Field::Nome), lists::Condition::Parte, QStringLiteral("ana"));
     // Typed, not searched: printing keeps to what the grid shows.
     test::child<QLineEdit>(payers, "txtValor")->setText(QStringLiteral("bruno"));
-    Preview preview;
     withDialog(payers, "Imprimir", [&](EntityPrintDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Imprimir condóminos"));
         EXPECT_FALSE(test::child<QGroupBox>(d, "fraFicheiroEntidades")->isVisible());
@@ -232,25 +212,27 @@ TEST_P(EntityPrintingWindowsTest, PrintingFromTheListsPreviewsTheLastSearchAsThe
         EXPECT_TRUE(radio(d, "optFiltro0")->isChecked());
         EXPECT_TRUE(radio(d, "optAgrupar1")->isChecked());
         EXPECT_TRUE(radio(d, "optAgrupar0")->isEnabled());
-        closeNextPreview(&preview);
         test::child<QPushButton>(d, "btnImprimir")->click();
         EXPECT_TRUE(d->isEnabled());
     });
-    EXPECT_EQ(preview.title, QStringLiteral("Entidades"));
-    EXPECT_TRUE(preview.text.contains(QStringLiteral("Ana Sá"))) << preview.text.toStdString();
-    EXPECT_FALSE(preview.text.contains(QStringLiteral("Bruno Costa")));
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    EXPECT_EQ(test::presenter().previews()[0].number, 73);
+    EXPECT_EQ(test::presenter().previews()[0].caption, QStringLiteral("Entidades"));
+    EXPECT_EQ(test::presenter().previews()[0].title(), QStringLiteral("Condóminos"));
+    QString text = lastPreview();
+    EXPECT_TRUE(text.contains(QStringLiteral("Ana Sá"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Bruno Costa")));
 
     // "Todos" by type.
-    preview = {};
     withDialog(payers, "Imprimir", [&](EntityPrintDialog* d) {
         radio(d, "optFiltro1")->setChecked(true);
         radio(d, "optAgrupar0")->setChecked(true);
-        closeNextPreview(&preview);
         test::child<QPushButton>(d, "btnImprimir")->click();
     });
-    EXPECT_TRUE(preview.text.contains(QStringLiteral("Senhorio"))) << preview.text.toStdString();
-    EXPECT_TRUE(preview.text.contains(QStringLiteral("Sem tipo")));
-    EXPECT_TRUE(preview.text.contains(QStringLiteral("Bruno Costa")));
+    text = lastPreview();
+    EXPECT_TRUE(text.contains(QStringLiteral("Senhorio"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Sem tipo")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Bruno Costa")));
 
     // The notes have no selection to print: only "Todos".
     test::child<QComboBox>(payers, "cmbCampo")->setCurrentIndex(int(entities::PayerList::Field::Obs));
@@ -281,14 +263,14 @@ TEST_P(EntityPrintingWindowsTest, PrintingFromTheListsPreviewsTheLastSearchAsThe
     ASSERT_TRUE(contacts);
     EXPECT_TRUE(cmd(contacts, "Ficheiro")->isEnabled());
     search(contacts, int(entities::ContactList::Field::Tipo), lists::Condition::Equal, QStringLiteral("Construtor"));
-    preview = {};
     withDialog(contacts, "Imprimir", [&](EntityPrintDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Imprimir contactos"));
-        closeNextPreview(&preview);
         test::child<QPushButton>(d, "btnImprimir")->click();
     });
-    EXPECT_TRUE(preview.text.contains(QStringLiteral("Construtora Vale, SA")));
-    EXPECT_FALSE(preview.text.contains(QStringLiteral("Águas do Porto")));
+    EXPECT_EQ(test::presenter().previews().back().number, 74);
+    text = lastPreview();
+    EXPECT_TRUE(text.contains(QStringLiteral("Construtora Vale, SA")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Águas do Porto")));
     withDialog(contacts, "Ficheiro", [&](EntityPrintDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Gerar ficheiro de contactos"));
     });
@@ -297,38 +279,28 @@ TEST_P(EntityPrintingWindowsTest, PrintingFromTheListsPreviewsTheLastSearchAsThe
 TEST_P(EntityPrintingWindowsTest, EachEntityReportMatchesItsStoredText)
 {
     db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
+    const report::ReportContext at{0, QString(), kPrintedAt};
     const struct {
         int number;
         const char* golden;
         std::function<report::BuiltReport()> build;
-    } reports[] = {
+    } cases[] = {
         {73, "entities-73-payers-by-type.txt",
-         [&] { return entities::entityListReport(db(), EntityKind::Payers, {std::nullopt, {}, true}); }},
-        {74, "entities-74-contacts.txt",
-         [&] { return entities::entityListReport(db(), EntityKind::Contacts, {}); }},
+         [&] { return reports().build(entities::kPayersListReport, db(), {std::nullopt, {}, true}, at); }},
+        {74, "entities-74-contacts.txt", [&] { return reports().build(entities::kContactsListReport, db(), {}, at); }},
         {75, "entities-75-third-parties-by-type.txt",
-         [&] { return entities::entityListReport(db(), EntityKind::ThirdParties, {std::nullopt, {}, true}); }},
-        {76, "entities-76-proxies.txt",
-         [&] { return entities::entityListReport(db(), EntityKind::Proxies, {}); }},
-        {52, "entities-52-payer-sheet.txt", [&] { return entities::payerSheetReport(db(), f_.ana, 0); }},
+         [&] { return reports().build(entities::kThirdPartiesListReport, db(), {std::nullopt, {}, true}, at); }},
+        {76, "entities-76-proxies.txt", [&] { return reports().build(entities::kProxiesListReport, db(), {}, at); }},
+        {52, "entities-52-payer-sheet.txt",
+         [&] { return reports().build(entities::kPayerSheetReport, db(), entities::PayerSheetOptions{f_.ana}, at); }},
     };
     const QTemporaryDir out;
-    for (const auto& r : reports) {
-        report::BuiltReport built = r.build();
-        report::addStandardValues(db(), built, kPrintedAt);
+    for (const auto& r : cases) {
         const QString pdf = out.filePath(QString::number(r.number) + QStringLiteral(".pdf"));
-        ui::report::exportaRelatorioPdf(session(), r.number, built.values, pdf);
-        const QString actual = pdfPages(pdf);
+        ui::report::reportPresenter().writePdf(session(), {r.number, QString(), r.build()}, pdf);
+        const QString actual = test::pdfPages(pdf).join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
         ASSERT_FALSE(actual.trimmed().isEmpty()) << "pdftotext gave nothing";
-
-        const QString golden = QStringLiteral(LUMIRO_GOLDEN_DIR "/") + QString::fromLatin1(r.golden);
-        if (qEnvironmentVariableIsSet("LUMIRO_UPDATE_GOLDEN") && GetParam() == db::Backend::Sqlite) {
-            QFile f(golden);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(actual.toUtf8());
-        }
-        EXPECT_EQ(actual, QString::fromUtf8(test::fileBytes(golden)))
-            << "report " << r.number << " differs from " << golden.toStdString()
-            << " (LUMIRO_UPDATE_GOLDEN=1 rewrites it after a deliberate change)";
+        test::expectGolden(actual, QStringLiteral(LUMIRO_GOLDEN_DIR "/") + QString::fromLatin1(r.golden),
+                           GetParam() == db::Backend::Sqlite);
     }
 }

@@ -13,6 +13,7 @@
 #include "entities/ui/ThirdPartyWindows.h"
 #include "shell/ui/MainWindow.h"
 #include "support/TestMailer.h"
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -262,12 +263,15 @@ TEST_P(PayerWindowsTest, ThePayerRecordsChecksEMailsAndDeletion)
                                  "Processo cancelado ou com erros!"}));
 
     // "Gravar / Imprimir": the saved payer's sheet, then the window closes.
-    std::int64_t printed = 0;
-    w->setSheetPrinter([&printed](QWidget*, Session&, std::int64_t key) { printed = key; });
+    entities::registerReports(reports());
     w->documentBox()->setMaskedText(QStringLiteral("1234567890-1-ZZ4"));
     test::child<QLineEdit>(w, "txtEmail1")->clear();
     w->saveAndPrint();
-    EXPECT_EQ(printed, ana);
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const test::TestPresenter::Report& sheet = test::presenter().previews()[0];
+    EXPECT_EQ(sheet.number, 52);
+    EXPECT_EQ(sheet.values.text(QStringLiteral("CodPagador")), QString::number(ana));
+    EXPECT_EQ(sheet.values.text(QStringLiteral("BIPagador")), QStringLiteral("1234567890-1-ZZ4")) << "as saved";
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(db().queryOne(QStringLiteral("SELECT * FROM TPagador WHERE CodPagador = ?"), {ana})->text(u"BIPagador"),
               QStringLiteral("1234567890-1-ZZ4"));

@@ -5,24 +5,20 @@
 
 #include "core/TextIds.h"
 #include "core/Texts.h"
-#include "core/report/StandardValues.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/WindowRegistry.h"
-#include "core/ui/report/Relatorios.h"
-#include "core/ui/report/ReportViewer.h"
-#include "support/PreviewTest.h"
+#include "core/ui/report/ReportPresenter.h"
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,27 +34,24 @@ using lumiro::test::typeAndEnter;
 
 namespace {
 
-using test::closeNextPreview;
-using test::Preview;
+using Preview = test::TestPresenter::Report;
 
-// The lines of a PDF's text, blanks collapsed.
-QStringList pdfLines(const QString& pdf)
+// The only preview shown.
+const Preview& onlyPreview()
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                          QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
-    return lines;
+    static const Preview none;
+    const auto& previews = test::presenter().previews();
+    EXPECT_EQ(previews.size(), 1u);
+    return previews.empty() ? none : previews.front();
 }
 
 class SimulationWindowsTest : public test::EngineTest {
 protected:
-    void seed() override { simulationCondominium(db()); }
+    void seed() override
+    {
+        simulationCondominium(db());
+        registerSimulationReports(reports());
+    }
     void TearDown() override
     {
         periodic_.reset();
@@ -84,18 +77,16 @@ protected:
                                           "(SELECT COUNT(*) FROM TOrcFraccao) + (SELECT COUNT(*) FROM TFraccao)"))
             .toInt();
     }
-    // A report asked for by number, written to PDF: its lines.
-    QStringList printed(int number, const QVariantMap& arguments)
+    // A report asked for by number as the command line asks for it, written
+    // to PDF: its lines.
+    QStringList printed(int number, const QStringList& options)
     {
-        report::ReportRegistry reports;
-        registerSimulationReports(reports);
-        report::ReportRequest request;
-        request.arguments = arguments;
-        const report::BuiltReport built = reports.build(number, db(), request, QDateTime(QDate(2025, 3, 5), QTime(9, 30)));
+        const report::BuiltReport built =
+            reports().buildFromArguments(number, db(), options, {0, QString(), QDateTime(QDate(2025, 3, 5), QTime(9, 30))});
         const QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("simulacao.pdf"));
-        lumiro::ui::report::exportaRelatorioPdf(session(), number, built.values, pdf);
-        return pdfLines(pdf);
+        lumiro::ui::report::reportPresenter().writePdf(session(), {number, QString(), built}, pdf);
+        return test::pdfText(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     std::unique_ptr<PeriodicSimulationWindow> periodic_;
@@ -159,10 +150,11 @@ TEST_P(SimulationWindowsTest, ThePeriodicSimulationFromTheBudgetWindowsArguments
     child<QCheckBox>(w, "Check1")->setChecked(false);
     EXPECT_TRUE(grid->isColumnHidden(9));
 
-    Preview preview;
-    closeNextPreview(&preview);
     w->imprimir();
-    EXPECT_EQ(preview.title, QStringLiteral("Simulação de processamento periódico"));
+    const Preview& preview = onlyPreview();
+    EXPECT_EQ(preview.caption, QStringLiteral("Simulação de processamento periódico"));
+    EXPECT_EQ(preview.title(), QStringLiteral("Simulação de processamento periódico"));
+    EXPECT_FALSE(preview.values.flag(QStringLiteral("temTotal")));
     EXPECT_TRUE(preview.text.contains(QStringLiteral("2 - 2º Esq."))) << preview.text.toStdString();
     EXPECT_TRUE(preview.text.contains(QStringLiteral("1.381,11"))) << preview.text.toStdString();
     EXPECT_FALSE(preview.text.contains(QStringLiteral("130,50"))) << "the total per instalment is left out";
@@ -213,22 +205,20 @@ TEST_P(SimulationWindowsTest, TheOneOffSimulationSpreadsWhatIsTyped)
 
     // The column titles are printed as typed.
     child<QLineEdit>(w, "TxTitulo1")->setText(QStringLiteral("Quota <1>"));
-    Preview preview;
-    closeNextPreview(&preview);
     w->imprimir();
-    EXPECT_EQ(preview.title, QStringLiteral("Simulação de processamento pontual"));
+    const Preview& preview = onlyPreview();
+    EXPECT_EQ(preview.caption, QStringLiteral("Simulação de processamento pontual"));
+    EXPECT_EQ(preview.title(), QStringLiteral("Simulação de Processamento")) << "the title typed";
     EXPECT_TRUE(preview.text.contains(QStringLiteral("Quota <1>"))) << preview.text.toStdString();
     EXPECT_TRUE(preview.text.contains(QStringLiteral("Loja <A> & C.ª"))) << preview.text.toStdString();
 }
 
 TEST_P(SimulationWindowsTest, TheSimulationReportsPrintTheirRows)
 {
-    const QStringList periodic = printed(kPeriodicSimulationReport, {{QStringLiteral("condominio"), QStringLiteral("C001")},
-                                                                     {QStringLiteral("periodo"), QStringLiteral("2025")},
-                                                                     {QStringLiteral("orcamento"), QStringLiteral("12")},
-                                                                     {QStringLiteral("fundoReserva"), QStringLiteral("12")},
-                                                                     {QStringLiteral("seguro"), QStringLiteral("2")},
-                                                                     {QStringLiteral("total"), true}});
+    const QStringList periodic =
+        printed(kPeriodicSimulationReport, {QStringLiteral("condominio=C001"), QStringLiteral("periodo=2025"),
+                                            QStringLiteral("orcamento=12"), QStringLiteral("fundoReserva=12"),
+                                            QStringLiteral("seguro=2"), QStringLiteral("total=1")});
     ASSERT_FALSE(periodic.isEmpty()) << "pdftotext gave nothing";
     const QString p = periodic.join(QLatin1Char('\n'));
     EXPECT_TRUE(periodic.contains(QStringLiteral("Simulação de processamento periódico"))) << p.toStdString();
@@ -238,11 +228,11 @@ TEST_P(SimulationWindowsTest, TheSimulationReportsPrintTheirRows)
     EXPECT_TRUE(periodic.contains(QStringLiteral("Total 1.500,00 120,10 61,01 1.681,11 125,00 10,01 30,50 165,51")))
         << p.toStdString();
 
-    const QStringList oneOff = printed(kOneOffSimulationReport, {{QStringLiteral("condominio"), QStringLiteral("C001")},
-                                                                {QStringLiteral("valores"), QStringList{QStringLiteral("999"), QStringLiteral("0"), QStringLiteral("30")}},
-                                                                {QStringLiteral("titulos"), QStringList{QString(), QStringLiteral("Fundo"), QStringLiteral("Obras")}},
-                                                                {QStringLiteral("titulo"), QStringLiteral("Obras <b>já</b> & \"telhado\"")},
-                                                                {QStringLiteral("agruparZonas"), true}});
+    const QStringList oneOff =
+        printed(kOneOffSimulationReport, {QStringLiteral("condominio=C001"), QStringLiteral("valores=999,0,30"),
+                                          QStringLiteral("titulos=,Fundo,Obras"),
+                                          QStringLiteral("titulo=Obras <b>já</b> & \"telhado\""),
+                                          QStringLiteral("agruparZonas=1")});
     ASSERT_FALSE(oneOff.isEmpty()) << "pdftotext gave nothing";
     const QString o = oneOff.join(QLatin1Char('\n'));
     EXPECT_TRUE(oneOff.contains(QStringLiteral("Obras <b>já</b> & \"telhado\""))) << "the title as typed: " << o.toStdString();

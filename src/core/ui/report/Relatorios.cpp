@@ -3,33 +3,17 @@
 #include "core/Session.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
-#include "core/report/CatalogoRelatorios.h"
-#include "core/report/ReportTemplate.h"
 #include "core/report/StandardValues.h"
 #include "core/ui/MessageBox.h"
-#include "core/ui/report/ReportViewer.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QPrinterInfo>
 
 #include <stdexcept>
-#include <string>
 
 namespace lumiro::ui::report {
 
 using namespace lumiro::report;
-
-namespace {
-
-std::unique_ptr<PagedReport> build(const Session& session, int number, const Values& values,
-                                   const PageTotalSource& pageTotals)
-{
-    const ReportTemplate tmpl = ReportTemplate::load(number, CatalogoRelatorios::customFolder(session.install));
-    return std::make_unique<PagedReport>(tmpl.render(values, pageTotals, session.languageOffset));
-}
-
-} // namespace
 
 void mostraErroRelatorio(QWidget* parent, const ReportError& error, int languageOffset)
 {
@@ -81,57 +65,10 @@ bool printCopies(ReportPrinting& printing, const PresentedReport& report, int co
     return true;
 }
 
-std::unique_ptr<PagedReport> abrirRelatorio(QWidget* parent, const Session& session, int number, const Values& values,
-                                            const PageTotalSource& pageTotals)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        auto report = build(session, number, values, pageTotals);
-        QApplication::restoreOverrideCursor();
-        return report;
-    } catch (const ReportError& e) {
-        QApplication::restoreOverrideCursor();
-        mostraErroRelatorio(parent, e, session.languageOffset);
-        return nullptr;
-    }
-}
-
-bool mostraRelatorio(QWidget* caller, const Session& session, int number, const Values& values, const QString& caption,
-                     const PageTotalSource& pageTotals)
-{
-    auto report = abrirRelatorio(caller, session, number, values, pageTotals);
-    if (!report)
-        return false;
-    ReportViewer viewer(std::move(report), session.languageOffset, caller ? caller->window() : nullptr, session.printer);
-    viewer.setup(caption, caller);
-    return true;
-}
-
-void exportaRelatorioPdf(const Session& session, int number, const Values& values, const QString& path,
-                         const PageTotalSource& pageTotals)
-{
-    build(session, number, values, pageTotals)->writePdf(path);
-}
-
-bool mostraRelatorio(QWidget* caller, Session& session, int number,
-                     const std::function<BuiltReport(db::Database&)>& build)
-{
-    BuiltReport built;
-    try {
-        built = build(session.db());
-        addStandardValues(session.db(), built, QDateTime::currentDateTime());
-    } catch (const db::DbError& e) {
-        mostraErroRelatorio(caller, ReportError(e.engineMessage()), session.languageOffset);
-        return false;
-    }
-    return mostraRelatorio(caller, session, number, built.values, built.title, built.pageTotals);
-}
-
 bool mostraProblemasDespesas(QWidget* caller, Session& session, const std::vector<ExpenseProblemRow>& rows)
 {
     return showReport(caller, session, kExpenseProblemReport, ExpenseProblemOptions{rows});
 }
-
 
 CashDrawer gavetaDoSistema()
 {

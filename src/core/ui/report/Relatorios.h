@@ -3,16 +3,12 @@
 #include "core/report/CashDrawer.h"
 #include "core/report/ReportError.h"
 #include "core/report/ReportRegistry.h"
-#include "core/report/Tabulation.h"
-#include "core/report/Values.h"
 #include "core/report/reports/ExpenseProblemReport.h"
-#include "core/ui/report/PagedReport.h"
 #include "core/ui/report/ReportPresenter.h"
 
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QWidget;
@@ -85,31 +81,6 @@ bool showReport(QWidget* caller, Session& session, lumiro::report::ReportNumber<
 // copy once it is printed.
 bool printCopies(ReportPrinting& printing, const PresentedReport& report, int copies, int languageOffset,
                  const std::function<void(int copy)>& afterCopy = {});
-
-// The template of report `number` (the installation's customised copy when
-// present) filled in with `values` and laid out in pages. On failure the
-// reason is shown over `parent` and the result is null; nothing of the failed
-// attempt is kept.
-std::unique_ptr<PagedReport> abrirRelatorio(QWidget* parent, const Session& session, int number,
-                                            const lumiro::report::Values& values,
-                                            const lumiro::report::PageTotalSource& pageTotals = {});
-
-// Opens report `number` and shows it in the preview window titled `caption`
-// over `caller`; returns when the preview closes. False when the report
-// could not be produced (the reason was shown).
-bool mostraRelatorio(QWidget* caller, const Session& session, int number, const lumiro::report::Values& values,
-                     const QString& caption, const lumiro::report::PageTotalSource& pageTotals = {});
-
-// Writes report `number` to a PDF file. Throws lumiro::report::ReportError.
-void exportaRelatorioPdf(const Session& session, int number, const lumiro::report::Values& values,
-                         const QString& path, const lumiro::report::PageTotalSource& pageTotals = {});
-
-// Builds report `number` with `build` (its own values; the page header's
-// are added) and shows it in the preview window titled as the report. A
-// database failure while building is shown over `caller` and gives false;
-// other failures of the builder reach the caller.
-bool mostraRelatorio(QWidget* caller, Session& session, int number,
-                     const std::function<lumiro::report::BuiltReport(db::Database&)>& build);
 
 // The expense and revenue documents with problems (report 102) in the
 // preview window "Documentos com problemas".
