@@ -1,9 +1,11 @@
 #include "Accounts.h"
 
 #include "banking/Choices.h"
+#include "banking/CondominiumAccounts.h"
 #include "banking/Ledger.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
+#include "core/RecordColumns.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -22,6 +24,29 @@ QString folded(const QString& s)
         if (c.category() != QChar::Mark_NonSpacing)
             out += c;
     return out.toCaseFolded();
+}
+
+// The account's columns of contas.TConta: the type shown by its name (the
+// query's NomeTipo), written by the key its name has.
+using AccountColumns = records::ColumnTable<AccountForm>;
+const AccountColumns& accountColumns()
+{
+    static const AccountColumns table{
+        AccountColumns::text("Banco", &AccountForm::banco),
+        AccountColumns::typed("Conta", &AccountForm::conta),
+        AccountColumns::typed("NIB", &AccountForm::nib),
+        AccountColumns::custom(
+            "CodTipoConta", [](AccountForm& f, const db::Row& r, const QString&) { f.tipoConta = r.text(u"NomeTipo"); },
+            [](const AccountForm& f) { return db::Value(f.codTipoConta); }),
+        AccountColumns::text("Titular", &AccountForm::titular),
+        AccountColumns::date("DtAbertura", &AccountForm::dtAbertura),
+        AccountColumns::text("Agencia", &AccountForm::agencia),
+        AccountColumns::text("Gestor", &AccountForm::gestor),
+        AccountColumns::text("Morada", &AccountForm::morada),
+        AccountColumns::text("Telefones", &AccountForm::telefones),
+        AccountColumns::text("Obs", &AccountForm::obs),
+    };
+    return table;
 }
 
 std::int64_t tipoDeNome(db::Database& db, const QString& nome)
@@ -72,18 +97,8 @@ std::optional<AccountForm> Accounts::read(db::Database& db, std::int64_t codCont
     if (!r)
         return std::nullopt;
     AccountForm f;
+    accountColumns().show(*r, f);
     f.codigo = QString::number(r->integer(u"CodConta"));
-    f.banco = r->text(u"Banco");
-    f.conta = r->text(u"Conta");
-    f.nib = r->text(u"NIB");
-    f.tipoConta = r->text(u"NomeTipo");
-    f.titular = r->text(u"Titular");
-    f.dtAbertura = formats::dataMascara(r->date(u"DtAbertura"));
-    f.agencia = r->text(u"Agencia");
-    f.gestor = r->text(u"Gestor");
-    f.morada = r->text(u"Morada");
-    f.telefones = r->text(u"Telefones");
-    f.obs = r->text(u"Obs");
     return f;
 }
 
@@ -116,36 +131,20 @@ records::Refusal Accounts::check(db::Database& db, const AccountForm& f)
     return {};
 }
 
-records::Result Accounts::save(db::Database& db, const AccountForm& f, records::Mode mode)
+records::Result Accounts::save(Session& session, const AccountForm& f, records::Mode mode)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     if (const records::Refusal refusal = check(db, f))
         return records::Result::refused(refusal);
-    const db::Columns columns{
-        {QStringLiteral("Banco"), f.banco.trimmed()},
-        {QStringLiteral("Conta"), f.conta},
-        {QStringLiteral("NIB"), f.nib},
-        {QStringLiteral("CodTipoConta"), tipoDeNome(db, f.tipoConta)},
-        {QStringLiteral("Titular"), f.titular.trimmed()},
-        {QStringLiteral("DtAbertura"), dates::readBox(f.dtAbertura).value()},
-        {QStringLiteral("Agencia"), f.agencia.trimmed()},
-        {QStringLiteral("Gestor"), f.gestor.trimmed()},
-        {QStringLiteral("Morada"), f.morada.trimmed()},
-        {QStringLiteral("Telefones"), f.telefones.trimmed()},
-        {QStringLiteral("Obs"), f.obs.trimmed()},
-    };
+    AccountForm written = f;
+    written.codTipoConta = tipoDeNome(db, f.tipoConta);
+    const db::Columns columns = accountColumns().values(written);
     std::int64_t key = 0;
     if (mode == records::Mode::Insert) {
-        QStringList names, marks;
-        db::Params values;
-        for (const auto& [name, value] : columns) {
-            names << name;
-            marks << QStringLiteral("?");
-            values.push_back(value);
-        }
-        key = db.insert(QStringLiteral("INSERT INTO contas.TConta (%1) VALUES (%2)")
-                            .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                        values, QStringLiteral("CodConta"));
+        key = db::insertRow(db, QStringLiteral("contas.TConta"), columns, QStringLiteral("CodConta"));
     } else {
         key = f.codigo.trimmed().toLongLong();
         if (!exists(db, key))
@@ -161,8 +160,11 @@ bool Accounts::exists(db::Database& db, std::int64_t codConta)
     return !db.scalar(QStringLiteral("SELECT CodConta FROM contas.TConta WHERE CodConta = ?"), {codConta}).isNull();
 }
 
-records::Result Accounts::remove(db::Database& db, std::int64_t codConta)
+records::Result Accounts::remove(Session& session, std::int64_t codConta)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     if (!exists(db, codConta))
         return records::Result::missing(txt::ContaInexistente);
@@ -175,10 +177,38 @@ records::Result Accounts::remove(db::Database& db, std::int64_t codConta)
     return records::Result::done(QString::number(codConta));
 }
 
-bool Accounts::mayDelete(Session& session)
+std::optional<AccountForm> AccountRecord::read(const QString& key) const
 {
-    const std::optional<rights::RightsRow> row = rights::readRow(session.db(), session.userCode, rightsKey());
-    return row && row->eliminar;
+    return Accounts::read(session_->db(), key.toLongLong());
+}
+
+AccountForm AccountRecord::cleared(records::Mode, const AccountForm&) const
+{
+    AccountForm empty;
+    empty.dtAbertura = formats::kEmptyDateMask;
+    return empty;
+}
+
+records::Refusal AccountRecord::validate(records::Mode, AccountForm& form) const
+{
+    const records::Refusal refusal = Accounts::check(session_->db(), form);
+    if (refusal.textId == txt::DadosInvalidos)
+        form.tipoConta.clear();
+    return refusal;
+}
+
+records::Result AccountRecord::save(records::Mode mode, const AccountForm& form) const
+{
+    return Accounts::save(*session_, form, mode);
+}
+
+records::Result AccountRecord::remove(const AccountForm& form) const
+{
+    const std::int64_t key = form.codigo.toLongLong();
+    if (condominio_.isEmpty())
+        return Accounts::remove(*session_, key);
+    const LinkOutcome outcome = CondominiumAccounts::desliga(*session_, condominio_, key);
+    return outcome.done() ? records::Result::done() : records::Result::missing(outcome.refusal);
 }
 
 } // namespace lumiro::banking

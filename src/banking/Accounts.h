@@ -30,6 +30,7 @@ struct AccountForm {
     QString morada;
     QString telefones;
     QString obs;
+    std::int64_t codTipoConta = 0; // written: the key the type's name has when saved
 };
 
 // The record's boxes (a refusal puts the focus on its field's box).
@@ -65,16 +66,41 @@ public:
     // to case, accents or blanks around (10327).
     static records::Refusal check(db::Database& db, const AccountForm& form);
     // Checks and writes the account in one transaction: a new row, or the
-    // row of form.codigo (missing: 11904). Done with the account's key.
-    static records::Result save(db::Database& db, const AccountForm& form, records::Mode mode);
+    // row of form.codigo (missing: 11904). Done with the account's key. The
+    // user needs the mode's right on "Conta".
+    static records::Result save(Session& session, const AccountForm& form, records::Mode mode);
     // Deletes an account: refused while a condominium is linked to it
     // (10937), and while it has movements, whose history would be orphaned;
-    // missing (10546) when it is gone.
-    static records::Result remove(db::Database& db, std::int64_t codConta);
+    // missing (10546) when it is gone. The user needs the delete right on
+    // "Conta", as to unlink an account from a condominium.
+    static records::Result remove(Session& session, std::int64_t codConta);
+};
 
-    // Whether the user may delete accounts or unlink them from a
-    // condominium: the delete right on "Conta".
-    static bool mayDelete(Session& session);
+// The account record as the record frame drives it (records::Record):
+// opened from the condominium record's "Bancos" tab (`condominio`), its
+// deletion takes the account out of that condominium instead.
+class AccountRecord {
+public:
+    using Form = AccountForm;
+    using Field = AccountField;
+
+    explicit AccountRecord(Session& session, QString condominio = {})
+        : session_(&session)
+        , condominio_(std::move(condominio))
+    {
+    }
+    std::optional<AccountForm> read(const QString& key) const;
+    // Cleared: every box empty, the date box its empty mask.
+    AccountForm cleared(records::Mode mode, const AccountForm& before) const;
+    // The save's checks; a type that does not exist is emptied.
+    records::Refusal validate(records::Mode mode, AccountForm& form) const;
+    records::Result save(records::Mode mode, const AccountForm& form) const;
+    // Deletes the account, or unlinks it from the condominium.
+    records::Result remove(const AccountForm& form) const;
+
+private:
+    Session* session_ = nullptr;
+    QString condominio_;
 };
 
 } // namespace lumiro::banking

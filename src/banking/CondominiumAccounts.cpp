@@ -1,8 +1,10 @@
 #include "CondominiumAccounts.h"
+
 #include "banking/Accounts.h"
 
 #include "banking/Ledger.h"
 #include "banking/Movements.h"
+#include "core/Rights.h"
 #include "core/TextCompare.h"
 #include "core/TextIds.h"
 
@@ -87,8 +89,11 @@ void CondominiumAccounts::marcaPrincipal(db::Database& db, const QString& codCon
     tx.commit();
 }
 
-LinkOutcome CondominiumAccounts::liga(db::Database& db, const QString& codCondominio, std::int64_t codConta)
+LinkOutcome CondominiumAccounts::liga(Session& session, const QString& codCondominio, std::int64_t codConta)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, Accounts::rightsKey(), rights::Right::Inserir))
+        return {r.textId};
+    db::Database& db = session.db();
     const QString code = codCondominio.trimmed();
     db::Transaction tx(db);
     if (!Accounts::exists(db, codConta))
@@ -104,8 +109,11 @@ LinkOutcome CondominiumAccounts::liga(db::Database& db, const QString& codCondom
     return {};
 }
 
-LinkOutcome CondominiumAccounts::desliga(db::Database& db, const QString& codCondominio, std::int64_t codConta)
+LinkOutcome CondominiumAccounts::desliga(Session& session, const QString& codCondominio, std::int64_t codConta)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, Accounts::rightsKey(), rights::Right::Eliminar))
+        return {r.textId};
+    db::Database& db = session.db();
     const QString code = codCondominio.trimmed();
     db::Transaction tx(db);
     const std::int64_t removed = db.exec(

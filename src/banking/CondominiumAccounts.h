@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -35,7 +36,7 @@ struct Authorisation {
 
 // How linking or unlinking ended: 0 when done, else the warning.
 struct LinkOutcome {
-    int refusal = 0;
+    int refusal = 0; // the text of a refusal (also the user's right missing)
     bool done() const { return refusal == 0; }
 };
 
@@ -58,12 +59,12 @@ public:
     // Links an account to the condominium (the link picker): refused with
     // "Conta inexistente!" when the account is gone and "Conta já existente
     // no condomínio!" when it is linked already; an only link becomes the
-    // principal account.
-    static LinkOutcome liga(db::Database& db, const QString& codCondominio, std::int64_t codConta);
+    // principal account. The user needs the insert right on "Conta".
+    static LinkOutcome liga(Session& session, const QString& codCondominio, std::int64_t codConta);
     // Unlinks an account from the condominium: "Conta inexistente!" when
     // there is no such link; a single remaining link becomes the principal
-    // account.
-    static LinkOutcome desliga(db::Database& db, const QString& codCondominio, std::int64_t codConta);
+    // account. The user needs the delete right on "Conta".
+    static LinkOutcome desliga(Session& session, const QString& codCondominio, std::int64_t codConta);
 
     // The owners of the condominium's fractions who pay by direct debit and
     // have a NIB, each once, by name, with their authorisation for this

@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/Formats.h"
+#include "core/RecordColumns.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/db/RowWrite.h"
@@ -63,11 +64,37 @@ std::optional<QString> lockedCondominium(db::Database& db, const QString& code)
     return row ? std::optional(row->text(u"CodCondominio").trimmed()) : std::nullopt;
 }
 
-Refusal needsAlterRight(Session& session)
+Refusal refusalWithout(Session& session, rights::Right right)
 {
-    const auto row = rights::readRow(session.db(), session.userCode, QString::fromLatin1(Policies::kRightsKey));
-    return row && rights::has(*row, rights::Right::Alterar) ? Refusal()
-                                                            : Refusal(txt::OUtilizadorNaoTemPermissaoPara_11555);
+    return rights::refusalWithout(session, QString::fromLatin1(Policies::kRightsKey), right);
+}
+
+// A policy's columns of TSeguro: the insurer and the condominium shown by
+// their names (the query's NomeCompanhia, NomeCondominio) and written by
+// the keys the save found for them; any stored basis but "E" is
+// proportional.
+using PolicyColumns = records::ColumnTable<PolicyForm>;
+const PolicyColumns& policyColumns()
+{
+    static const PolicyColumns table{
+        {PolicyColumns::custom(
+             "CodCompanhia", [](PolicyForm& f, const db::Row& r, const QString&) { f.companhia = r.text(u"NomeCompanhia"); },
+             [](const PolicyForm& f) { return db::Value(f.codCompanhia); }),
+         PolicyColumns::custom(
+             "CodCondominio", [](PolicyForm& f, const db::Row& r, const QString&) { f.condominio = r.text(u"NomeCondominio"); },
+             [](const PolicyForm& f) { return db::Value(f.codCondominio); }),
+         PolicyColumns::typed("NApolice", &PolicyForm::nApolice),
+         PolicyColumns::date("DtInicio", &PolicyForm::dtInicio),
+         PolicyColumns::date("DtFim", &PolicyForm::dtFim),
+         PolicyColumns::custom(
+             "Pagamento",
+             [](PolicyForm& f, const db::Row& r, const QString& c) {
+                 f.equitativo = r.text(c).trimmed().toUpper() == QLatin1String("E");
+             },
+             [](const PolicyForm& f) { return db::Value(f.equitativo ? QStringLiteral("E") : QStringLiteral("P")); }),
+         PolicyColumns::typed("Obs", &PolicyForm::obs)},
+        PolicyColumns::months(&PolicyForm::meses)};
+    return table;
 }
 
 } // namespace
@@ -118,14 +145,8 @@ std::optional<PolicyForm> Policies::read(db::Database& db, std::int64_t codSegur
     if (!row)
         return std::nullopt;
     PolicyForm f;
-    f.companhia = row->text(u"NomeCompanhia");
-    f.condominio = row->text(u"NomeCondominio");
-    f.nApolice = row->text(u"NApolice");
-    f.dtInicio = row->isNull(u"DtInicio") ? formats::kEmptyDateMask : formats::data(row->date(u"DtInicio"));
-    f.dtFim = row->isNull(u"DtFim") ? formats::kEmptyDateMask : formats::data(row->date(u"DtFim"));
-    f.equitativo = row->text(u"Pagamento").trimmed().toUpper() == QLatin1String("E");
-    f.meses = MonthMask::fromColumns(*row);
-    f.obs = row->text(u"Obs");
+    policyColumns().show(*row, f);
+    f.codSeguro = codSeguro;
     return f;
 }
 
@@ -146,12 +167,12 @@ Refusal Policies::validate(db::Database& db, const PolicyForm& form, const QStri
     const Reading<QDate> inicio = dates::readBox(form.dtInicio);
     if (form.companhia.trimmed().isEmpty() || (condominium.isEmpty() && form.condominio.trimmed().isEmpty())
         || form.nApolice.trimmed().isEmpty() || !inicio || !inicio.value().isValid())
-        return Refusal(txt::CompanhiaCondominioNApoliceEData, PolicyField::Companhia);
+        return Refusal::informing(txt::CompanhiaCondominioNApoliceEData, PolicyField::Companhia);
     const Reading<QDate> fim = dates::readBox(form.dtFim);
     if (!fim)
         return Refusal(txt::PorFavorInsiraUmaDataValida_11757, PolicyField::DtFim);
     if (fim.value().isValid() && fim.value() < inicio.value())
-        return Refusal(txt::ADataInicialNaoPodeSer, PolicyField::DtFim);
+        return Refusal::informing(txt::ADataInicialNaoPodeSer, PolicyField::DtFim);
     // A name that matches no row is refused rather than stored as 0.
     if (!insurerCode(db, form.companhia))
         return Refusal(txt::RegistoInexistente, PolicyField::Companhia);
@@ -163,6 +184,8 @@ Refusal Policies::validate(db::Database& db, const PolicyForm& form, const QStri
 Result Policies::save(Session& session, records::Mode mode, std::int64_t codSeguro, const PolicyForm& form,
                       const QString& condominium)
 {
+    if (const Refusal r = refusalWithout(session, rights::rightOf(mode)))
+        return Result::refused(r);
     db::Database& db = session.db();
     if (const Refusal r = validate(db, form, condominium))
         return Result::refused(r);
@@ -180,17 +203,10 @@ Result Policies::save(Session& session, records::Mode mode, std::int64_t codSegu
     const std::optional<std::int64_t> codCompanhia = insurerCode(db, form.companhia, true);
     if (!codCompanhia)
         return Result::refused(Refusal(txt::RegistoInexistente, PolicyField::Companhia));
-    db::Columns columns{
-        {QStringLiteral("CodCompanhia"), *codCompanhia},
-        {QStringLiteral("CodCondominio"), *codCondominio},
-        {QStringLiteral("NApolice"), form.nApolice},
-        {QStringLiteral("DtInicio"), dates::readBox(form.dtInicio).value()},
-        {QStringLiteral("DtFim"), dates::readBox(form.dtFim).value()},
-        {QStringLiteral("Pagamento"), form.equitativo ? QStringLiteral("E") : QStringLiteral("P")},
-        {QStringLiteral("Obs"), form.obs},
-    };
-    for (const auto& month : form.meses.columns())
-        columns.push_back(month);
+    PolicyForm written = form;
+    written.codCompanhia = *codCompanhia;
+    written.codCondominio = *codCondominio;
+    db::Columns columns = policyColumns().values(written);
     if (mode == records::Mode::Alter) {
         if (!db.queryOne(QStringLiteral("SELECT CodSeguro FROM TSeguro WHERE CodSeguro = ?") + db.dialect().forUpdate(),
                          {codSeguro}))
@@ -208,6 +224,8 @@ Result Policies::save(Session& session, records::Mode mode, std::int64_t codSegu
 
 Result Policies::remove(Session& session, std::int64_t codSeguro, bool zeroFractions)
 {
+    if (const Refusal r = refusalWithout(session, rights::Right::Eliminar))
+        return Result::refused(r);
     db::Database& db = session.db();
     db::Transaction t(db);
     const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio, Activa FROM TSeguro WHERE CodSeguro = ?")
@@ -231,7 +249,7 @@ Result Policies::remove(Session& session, std::int64_t codSeguro, bool zeroFract
 
 Result Policies::activate(Session& session, std::int64_t codSeguro)
 {
-    if (const Refusal r = needsAlterRight(session))
+    if (const Refusal r = refusalWithout(session, rights::Right::Alterar))
         return Result::refused(r);
     db::Database& db = session.db();
     db::Transaction t(db);
@@ -256,7 +274,7 @@ Result Policies::activate(Session& session, std::int64_t codSeguro)
 
 Result Policies::deactivate(Session& session, std::int64_t codSeguro)
 {
-    if (const Refusal r = needsAlterRight(session))
+    if (const Refusal r = refusalWithout(session, rights::Right::Alterar))
         return Result::refused(r);
     db::Database& db = session.db();
     db::Transaction t(db);
@@ -264,6 +282,38 @@ Result Policies::deactivate(Session& session, std::int64_t codSeguro)
         return Result::missing(txt::SeguroInexistente);
     t.commit();
     return Result::done(QString::number(codSeguro));
+}
+
+std::optional<PolicyForm> PolicyRecord::read(const QString& key) const
+{
+    std::optional<PolicyForm> form = Policies::read(session_->db(), key.toLongLong());
+    if (form && !condominio_.isEmpty())
+        form->condominio = nomeCondominio_;
+    return form;
+}
+
+PolicyForm PolicyRecord::cleared(records::Mode, const PolicyForm&) const
+{
+    PolicyForm empty;
+    empty.dtInicio = empty.dtFim = formats::kEmptyDateMask;
+    if (!condominio_.isEmpty())
+        empty.condominio = nomeCondominio_;
+    return empty;
+}
+
+records::Refusal PolicyRecord::validate(records::Mode, PolicyForm& form) const
+{
+    return Policies::validate(session_->db(), form, condominio_);
+}
+
+records::Result PolicyRecord::save(records::Mode mode, const PolicyForm& form) const
+{
+    return Policies::save(*session_, mode, form.codSeguro, form, condominio_);
+}
+
+records::Result PolicyRecord::remove(const PolicyForm& form) const
+{
+    return Policies::remove(*session_, form.codSeguro, false);
 }
 
 } // namespace lumiro::budgets

@@ -24,6 +24,7 @@ enum class PolicyField { None, Companhia, Condominio, NApolice, DtInicio, DtFim 
 // The policy record's boxes as the window holds them: names of the insurer
 // and condominium, dates as typed (dd-mm-yyyy or the empty mask).
 struct PolicyForm {
+    std::int64_t codSeguro = 0; // the policy shown; 0 for none
     QString companhia;
     QString condominio;
     QString nApolice;
@@ -32,6 +33,10 @@ struct PolicyForm {
     bool equitativo = false; // Pagamento "E"; any other stored value is proportional
     MonthMask meses; // the months the premium is billed, January first
     QString obs;
+    // Written: the keys the insurer's and the condominium's names have when
+    // saved.
+    std::int64_t codCompanhia = 0;
+    QString codCondominio;
 };
 
 class Policies {
@@ -54,22 +59,25 @@ public:
     // The condominium a policy belongs to; empty when none.
     static QString condominiumOf(db::Database& db, std::int64_t codSeguro);
 
-    // The save's checks: the required fields (10424), the end not before the
-    // start (10071), an insurer and a condominium that exist ("Registo
-    // inexistente!"). `condominiumCode` set: the condominium is the record's.
+    // The save's checks: the required fields (10424) and the end not before
+    // the start (10071), both shown as information, an insurer and a
+    // condominium that exist ("Registo inexistente!"). `condominiumCode`
+    // set: the condominium is the record's.
     static records::Refusal validate(db::Database& db, const PolicyForm& form, const QString& condominiumCode = {});
 
     // Insert or alter, in one transaction. From the condominium record
     // (`condominiumCode` set) a new policy is the condominium's only active
     // one; a new policy from the list is stored inactive; altering keeps the
-    // policy's activity. Returns the policy's key.
+    // policy's activity. Returns the policy's key. The user needs the mode's
+    // right on "Seguro".
     static records::Result save(Session& session, records::Mode mode, std::int64_t codSeguro, const PolicyForm& form,
                                 const QString& condominiumCode = {});
 
     // Deletes the policy and its updates in one transaction. `zeroFractions`
     // (asked only for an active policy): when the policy had an update,
     // every fraction of its condominium loses its collective-insurance
-    // capitals and premium, manual fractions included.
+    // capitals and premium, manual fractions included. The user needs the
+    // delete right on "Seguro".
     static records::Result remove(Session& session, std::int64_t codSeguro, bool zeroFractions);
 
     // "Activar": the policy becomes its condominium's only active one;
@@ -77,6 +85,34 @@ public:
     // "Seguro" and run in one transaction.
     static records::Result activate(Session& session, std::int64_t codSeguro);
     static records::Result deactivate(Session& session, std::int64_t codSeguro);
+};
+
+// The policy record as the record frame drives it (records::Record): from
+// the list, or from the condominium record (`condominio` its code and
+// `nomeCondominio` its name, which the record shows for every policy).
+class PolicyRecord {
+public:
+    using Form = PolicyForm;
+    using Field = PolicyField;
+
+    explicit PolicyRecord(Session& session, QString condominio = {}, QString nomeCondominio = {})
+        : session_(&session)
+        , condominio_(std::move(condominio))
+        , nomeCondominio_(std::move(nomeCondominio))
+    {
+    }
+    std::optional<PolicyForm> read(const QString& key) const;
+    // Cleared: no policy, every box empty, the dates their empty masks.
+    PolicyForm cleared(records::Mode mode, const PolicyForm& before) const;
+    records::Refusal validate(records::Mode mode, PolicyForm& form) const;
+    records::Result save(records::Mode mode, const PolicyForm& form) const;
+    // Deletes the policy, leaving the fractions' values as they are.
+    records::Result remove(const PolicyForm& form) const;
+
+private:
+    Session* session_ = nullptr;
+    QString condominio_;
+    QString nomeCondominio_;
 };
 
 } // namespace lumiro::budgets

@@ -148,7 +148,7 @@ std::optional<UpdateForm> PolicyUpdates::read(db::Database& db, std::int64_t cod
         return row->isNull(c) ? formats::kEmptyDateMask : formats::data(row->date(c));
     };
     return UpdateForm{amountText((*row)[u"Obrigat"]), amountText((*row)[u"Capital"]), amountText((*row)[u"Premio"]),
-                      date(u"DtInicio"), date(u"dtFim"), date(u"DtVencimento")};
+                      date(u"DtInicio"), date(u"dtFim"), date(u"DtVencimento"), codActSeguro};
 }
 
 bool PolicyUpdates::isActive(db::Database& db, std::int64_t codActSeguro)
@@ -230,7 +230,7 @@ Refusal PolicyUpdates::validate(const UpdateForm& form)
 {
     const Reading<QDate> inicio = dates::readBox(form.dtInicio);
     if (!amountOf(form.obrigat) || !amountOf(form.premio) || !inicio || !inicio.value().isValid())
-        return Refusal(txt::CapitalObrigatorioPremioEDataDe, UpdateField::Obrigat);
+        return Refusal::informing(txt::CapitalObrigatorioPremioEDataDe, UpdateField::Obrigat);
     for (auto [text, field] : {std::pair{&form.dtFim, UpdateField::DtFim},
                                std::pair{&form.dtVencimento, UpdateField::DtVencimento}})
         if (!dates::readBox(*text))
@@ -248,14 +248,15 @@ bool lockPolicy(db::Database& db, std::int64_t codSeguro)
         .has_value();
 }
 
-// The split writes fractions only for a user with a rights row for
-// "SegFraccoes" that allows altering.
-Refusal splitRight(Session& session)
+// From the condominium record the writers write the split over the
+// fractions: the alter right on "SegFraccoes"; from the policy's updates
+// list, the policy is being altered: the alter right on "Seguro".
+Refusal writeRight(Session& session, const UpdateContext& context)
 {
-    const auto row = rights::readRow(session.db(), session.userCode, QString::fromLatin1(PolicyUpdates::kSplitRightsKey));
-    if (!row)
-        return Refusal(txt::RegistoInexistente);
-    return rights::has(*row, rights::Right::Alterar) ? Refusal() : Refusal(txt::OUtilizadorNaoTemPermissaoPara_11555);
+    return rights::refusalWithout(session,
+                                  context.condominiumPath ? QString::fromLatin1(PolicyUpdates::kSplitRightsKey)
+                                                          : QStringLiteral("Seguro"),
+                                  rights::Right::Alterar);
 }
 
 } // namespace
@@ -263,11 +264,10 @@ Refusal splitRight(Session& session)
 Result PolicyUpdates::save(Session& session, const UpdateContext& context, std::int64_t codActSeguro,
                            const UpdateForm& form, const InsuranceSplit* split)
 {
+    if (const Refusal r = writeRight(session, context))
+        return Result::refused(r);
     if (const Refusal r = validate(form))
         return Result::refused(r);
-    if (context.condominiumPath)
-        if (const Refusal r = splitRight(session))
-            return Result::refused(r);
     db::Database& db = session.db();
     const Money obrigat = cents(amountOf(form.obrigat));
     const std::optional<Money> capital = amountOf(form.capital);
@@ -338,9 +338,8 @@ Result PolicyUpdates::save(Session& session, const UpdateContext& context, std::
 
 Result PolicyUpdates::remove(Session& session, const UpdateContext& context, std::int64_t codActSeguro, bool zeroFractions)
 {
-    if (context.condominiumPath)
-        if (const Refusal r = splitRight(session))
-            return Result::refused(r);
+    if (const Refusal r = writeRight(session, context))
+        return Result::refused(r);
     db::Database& db = session.db();
     db::Transaction t(db);
     const auto row = db.queryOne(QStringLiteral("SELECT Activo FROM TActSeguro WHERE CodActSeguro = ?")
@@ -361,6 +360,43 @@ Result PolicyUpdates::remove(Session& session, const UpdateContext& context, std
     }
     t.commit();
     return Result::done();
+}
+
+std::optional<UpdateForm> UpdateRecord::read(const QString& key) const
+{
+    return PolicyUpdates::read(session_->db(), key.toLongLong());
+}
+
+UpdateForm UpdateRecord::cleared(records::Mode, const UpdateForm&) const
+{
+    return UpdateForm{{}, {}, {}, formats::kEmptyDateMask, formats::kEmptyDateMask, formats::kEmptyDateMask};
+}
+
+records::Refusal UpdateRecord::validate(records::Mode, UpdateForm& form) const
+{
+    return PolicyUpdates::validate(form);
+}
+
+records::Result UpdateRecord::save(records::Mode mode, const UpdateForm& form) const
+{
+    return PolicyUpdates::save(*session_, context_, mode == records::Mode::Insert ? 0 : form.codActSeguro, form,
+                               context_.condominiumPath ? &split_ : nullptr);
+}
+
+records::Result UpdateRecord::remove(const UpdateForm& form) const
+{
+    return PolicyUpdates::remove(*session_, context_, form.codActSeguro, false);
+}
+
+void UpdateRecord::readFractions()
+{
+    split_ = InsuranceSplit::of(session_->db(), context_.codCondominio);
+}
+
+Money UpdateRecord::recompute(const UpdateForm& form)
+{
+    return split_.compute(PolicyUpdates::amountOf(form.obrigat).value_or(Money()),
+                          PolicyUpdates::amountOf(form.premio).value_or(Money()), context_.equal);
 }
 
 } // namespace lumiro::budgets

@@ -30,6 +30,7 @@ struct UpdateForm {
     QString dtInicio;
     QString dtFim;
     QString dtVencimento;
+    std::int64_t codActSeguro = 0; // the update shown; 0 for none
 };
 
 // One fraction's row of the split: what the fraction holds now and its new
@@ -106,22 +107,57 @@ public:
     // into a later update: 10661). `excluded`: the update being altered.
     static records::Refusal checkDate(db::Database& db, std::int64_t codSeguro, std::int64_t excluded,
                                       const UpdateForm& form, UpdateField field);
-    // The save's required fields (10370).
+    // The save's required fields (10370, shown as information).
     static records::Refusal validate(const UpdateForm& form);
 
     // Saves the update in one transaction: a new one (`codActSeguro` 0) as
     // the policy's only active update; on the condominium path also its
     // TOrcSegFrac rows and the automatic fractions' values from `split`.
-    // On the condominium path the user needs a rights row for "SegFraccoes"
-    // with the alter right. Returns the update's key.
+    // On the condominium path the user needs the alter right on
+    // "SegFraccoes" (the split), from the policy's updates list the alter
+    // right on "Seguro" (the policy being altered). Returns the update's
+    // key.
     static records::Result save(Session& session, const UpdateContext& context, std::int64_t codActSeguro,
                                 const UpdateForm& form, const InsuranceSplit* split);
     // Deletes the update and its TOrcSegFrac rows of the policy's
     // condominium in one transaction; `zeroFractions` (asked only for the
     // active update): the automatic fractions lose their mandatory capital,
-    // insured capital and premium.
+    // insured capital and premium. The user needs the same right as to save.
     static records::Result remove(Session& session, const UpdateContext& context, std::int64_t codActSeguro,
                                   bool zeroFractions);
+};
+
+// The update record as the record frame drives it (records::Record), with
+// its split over the condominium's fractions on the condominium path: the
+// fractions read again for each update shown, the shares computed from the
+// form's amounts (recompute), and saved with the update.
+class UpdateRecord {
+public:
+    using Form = UpdateForm;
+    using Field = UpdateField;
+
+    UpdateRecord(Session& session, UpdateContext context) : session_(&session), context_(std::move(context)) {}
+    const UpdateContext& context() const { return context_; }
+    const InsuranceSplit& split() const { return split_; }
+
+    std::optional<UpdateForm> read(const QString& key) const;
+    // Cleared: no update, the amounts empty, the dates their empty masks.
+    UpdateForm cleared(records::Mode mode, const UpdateForm& before) const;
+    records::Refusal validate(records::Mode mode, UpdateForm& form) const;
+    records::Result save(records::Mode mode, const UpdateForm& form) const;
+    // Deletes the update, leaving the fractions' values as they are.
+    records::Result remove(const UpdateForm& form) const;
+
+    // The condominium's fractions read again, their new shares empty.
+    void readFractions();
+    // The split of the form's mandatory capital and premium (blank as 0):
+    // the insured capital it gives.
+    Money recompute(const UpdateForm& form);
+
+private:
+    Session* session_ = nullptr;
+    UpdateContext context_;
+    InsuranceSplit split_;
 };
 
 } // namespace lumiro::budgets

@@ -4,6 +4,7 @@
 #include "core/Formats.h"
 #include "core/MaskedText.h"
 #include "core/Money.h"
+#include "core/MonthMask.h"
 #include "core/Validators.h"
 #include "core/db/Database.h"
 #include "core/db/RowWrite.h"
@@ -48,6 +49,11 @@ public:
 
     ColumnTable(std::initializer_list<Column<Form>> columns) : columns_(columns) {}
     explicit ColumnTable(std::vector<Column<Form>> columns) : columns_(std::move(columns)) {}
+    // The columns, then further ones (a month mask's twelve).
+    ColumnTable(std::initializer_list<Column<Form>> columns, std::vector<Column<Form>> more) : columns_(columns)
+    {
+        columns_.insert(columns_.end(), more.begin(), more.end());
+    }
 
     // Fills the form from a row: every column of the table that shows.
     void show(const db::Row& row, Form& form) const
@@ -131,6 +137,17 @@ public:
     static Column<Form> written(const char* name, std::function<db::Value(const Form&)> value)
     {
         return {QString::fromLatin1(name), {}, std::move(value)};
+    }
+    // A month mask stored as its twelve Boolean month columns
+    // (MonthMask::columnNames).
+    static std::vector<Column<Form>> months(MonthMask Form::* m)
+    {
+        std::vector<Column<Form>> out;
+        for (int i = 0; i < MonthMask::kMonths; ++i)
+            out.push_back({MonthMask::columnNames().at(i),
+                           [m, i](Form& f, const db::Row& r, const QString& c) { (f.*m).set(i, r.boolean(c)); },
+                           [m, i](const Form& f) { return db::Value((f.*m)[i]); }});
+        return out;
     }
     // A conversion of the record's own.
     static Column<Form> custom(const char* name, std::function<void(Form&, const db::Row&, const QString&)> show,

@@ -1,4 +1,5 @@
 #include "banking/Accounts.h"
+#include "banking/CondominiumAccounts.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "support/Fixtures.h"
@@ -46,7 +47,7 @@ TEST_P(AccountsTest, AnAccountIsSavedOnceForItsBankAndNumber)
     f.titular = QStringLiteral(" Condomínio Sol ");
     f.dtAbertura = QStringLiteral("05-03-2024");
     f.obs = QStringLiteral("Conta d'obras");
-    const records::Result first = Accounts::save(db(), f, records::Mode::Insert);
+    const records::Result first = Accounts::save(session(), f, records::Mode::Insert);
     ASSERT_TRUE(first.isDone());
     const AccountForm stored = *Accounts::read(db(), first.key.toLongLong());
     EXPECT_EQ(stored.banco, QStringLiteral("Banco X"));
@@ -59,21 +60,21 @@ TEST_P(AccountsTest, AnAccountIsSavedOnceForItsBankAndNumber)
 
     // The same bank and number, whatever their case, accents or blanks.
     for (const char* banco : {"BANCO X", "banco x", "Bânco X"}) {
-        const records::Result again = Accounts::save(db(), account(banco, "123"), records::Mode::Insert);
+        const records::Result again = Accounts::save(session(), account(banco, "123"), records::Mode::Insert);
         EXPECT_EQ(again.outcome, records::Result::Outcome::Refused) << banco;
         EXPECT_EQ(again.refusal.textId, txt::BancoENDeContaJa) << banco;
         EXPECT_TRUE(again.refusal.focuses(AccountField::Banco));
     }
-    EXPECT_TRUE(Accounts::save(db(), account("Banco X", "124"), records::Mode::Insert).isDone());
-    EXPECT_TRUE(Accounts::save(db(), account("Banco Y", "123"), records::Mode::Insert).isDone());
+    EXPECT_TRUE(Accounts::save(session(), account("Banco X", "124"), records::Mode::Insert).isDone());
+    EXPECT_TRUE(Accounts::save(session(), account("Banco Y", "123"), records::Mode::Insert).isDone());
     // Its own row does not count against a change.
     AccountForm change = stored;
     change.gestor = QStringLiteral("Rui");
-    EXPECT_TRUE(Accounts::save(db(), change, records::Mode::Alter).isDone());
+    EXPECT_TRUE(Accounts::save(session(), change, records::Mode::Alter).isDone());
     EXPECT_EQ(Accounts::read(db(), first.key.toLongLong())->gestor, QStringLiteral("Rui"));
     change.codigo = QStringLiteral("9999");
     change.conta = QStringLiteral("777");
-    EXPECT_EQ(Accounts::save(db(), change, records::Mode::Alter).outcome, records::Result::Outcome::Missing);
+    EXPECT_EQ(Accounts::save(session(), change, records::Mode::Alter).outcome, records::Result::Outcome::Missing);
 
     // Missing fields and a type that does not exist.
     struct Case {
@@ -104,22 +105,31 @@ TEST_P(AccountsTest, AnAccountInUseIsNotDeleted)
     test::linkAccount(db(), QStringLiteral("C1"), linked);
     test::addMovement(db(), moved, {2024, 1, 1}, euros("10"));
 
-    records::Result r = Accounts::remove(db(), linked);
+    records::Result r = Accounts::remove(session(), linked);
     EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
     EXPECT_EQ(records::deletionRefusalText(r.refusal.textId, 0),
               QStringLiteral("Existem condomínios com esta conta associada!\n Não pode ser eliminada!"));
-    r = Accounts::remove(db(), moved);
+    r = Accounts::remove(session(), moved);
     EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
     EXPECT_EQ(r.refusal.textId, txt::ExistemMovimentosBancariosNestaConta);
-    EXPECT_TRUE(Accounts::remove(db(), free).isDone());
-    EXPECT_EQ(Accounts::remove(db(), free).outcome, records::Result::Outcome::Missing);
+    EXPECT_TRUE(Accounts::remove(session(), free).isDone());
+    EXPECT_EQ(Accounts::remove(session(), free).outcome, records::Result::Outcome::Missing);
     EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT count(*) FROM contas.TConta")), 2);
 
-    // Deleting needs the delete right on "Conta".
+    // Writing needs the mode's right on "Conta": no rights row, or a row
+    // without the right, refuses before anything is written.
+    const std::int64_t kept = test::addAccount(db(), QStringLiteral("D"), QStringLiteral("4"));
     session().userCode = QStringLiteral("XX");
-    EXPECT_FALSE(Accounts::mayDelete(session()));
+    EXPECT_EQ(Accounts::remove(session(), kept).refusal.textId, txt::RegistoInexistente);
+    test::setRights(db(), QStringLiteral("XX"), Accounts::rightsKey(), 1, 1, 0, 0);
+    EXPECT_EQ(Accounts::remove(session(), kept).refusal.textId, txt::OUtilizadorNaoTemPermissaoPara_11555);
+    EXPECT_EQ(Accounts::save(session(), account("Banco E", "5"), records::Mode::Insert).refusal.textId,
+              txt::OUtilizadorNaoTemPermissaoPara_11555);
+    EXPECT_EQ(CondominiumAccounts::liga(session(), QStringLiteral("C1"), kept).refusal,
+              txt::OUtilizadorNaoTemPermissaoPara_11555);
+    EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT count(*) FROM contas.TConta")), 3);
     test::setRights(db(), QStringLiteral("XX"), Accounts::rightsKey(), 1, 0, 0, 1);
-    EXPECT_TRUE(Accounts::mayDelete(session()));
+    EXPECT_TRUE(Accounts::remove(session(), kept).isDone());
 }
 
 TEST_P(AccountsTest, TheListFiltersAsTextWithBoundValues)

@@ -36,12 +36,12 @@ LUMIRO_BOTH_ENGINES(CondominiumAccountsTest);
 
 TEST_P(CondominiumAccountsTest, LinksKeepOnePrincipalAccount)
 {
-    EXPECT_EQ(CondominiumAccounts::liga(db(), QStringLiteral("C1"), a).refusal, 0);
+    EXPECT_EQ(CondominiumAccounts::liga(session(), QStringLiteral("C1"), a).refusal, 0);
     EXPECT_EQ(principals(QStringLiteral("C1")), (std::vector<bool>{true}));
-    EXPECT_EQ(CondominiumAccounts::liga(db(), QStringLiteral("C1 "), b).refusal, 0);
+    EXPECT_EQ(CondominiumAccounts::liga(session(), QStringLiteral("C1 "), b).refusal, 0);
     EXPECT_EQ(principals(QStringLiteral("C1")), (std::vector<bool>{true, false}));
-    EXPECT_EQ(CondominiumAccounts::liga(db(), QStringLiteral("C1"), b).refusal, txt::ContaJaExistenteNoCondominio);
-    EXPECT_EQ(CondominiumAccounts::liga(db(), QStringLiteral("C1"), 999).refusal, txt::ContaInexistente);
+    EXPECT_EQ(CondominiumAccounts::liga(session(), QStringLiteral("C1"), b).refusal, txt::ContaJaExistenteNoCondominio);
+    EXPECT_EQ(CondominiumAccounts::liga(session(), QStringLiteral("C1"), 999).refusal, txt::ContaInexistente);
     EXPECT_EQ(CondominiumAccounts::linked(db(), QStringLiteral("C1")).size(), 2u);
 
     // "Principal" on the second clears the first.
@@ -50,13 +50,13 @@ TEST_P(CondominiumAccountsTest, LinksKeepOnePrincipalAccount)
     EXPECT_EQ(principals(QStringLiteral("C1")), (std::vector<bool>{false, true}));
 
     // The other condominium's links are its own.
-    EXPECT_EQ(CondominiumAccounts::liga(db(), QStringLiteral("C2"), b).refusal, 0);
+    EXPECT_EQ(CondominiumAccounts::liga(session(), QStringLiteral("C2"), b).refusal, 0);
     EXPECT_EQ(principals(QStringLiteral("C2")), (std::vector<bool>{true}));
 
     // Unlinking the principal leaves one link, which becomes the principal.
-    EXPECT_EQ(CondominiumAccounts::desliga(db(), QStringLiteral("C1"), b).refusal, 0);
+    EXPECT_EQ(CondominiumAccounts::desliga(session(), QStringLiteral("C1"), b).refusal, 0);
     EXPECT_EQ(principals(QStringLiteral("C1")), (std::vector<bool>{true}));
-    EXPECT_EQ(CondominiumAccounts::desliga(db(), QStringLiteral("C1"), b).refusal, txt::ContaInexistente);
+    EXPECT_EQ(CondominiumAccounts::desliga(session(), QStringLiteral("C1"), b).refusal, txt::ContaInexistente);
     EXPECT_EQ(principals(QStringLiteral("C2")), (std::vector<bool>{true}));
 }
 

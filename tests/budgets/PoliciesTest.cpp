@@ -101,21 +101,26 @@ TEST_P(PoliciesTest, TheSaveChecksTheFieldsAndRefusesUnknownNames)
         PolicyForm form;
         int text;
         PolicyField field;
+        MessageKind kind;
     };
     PolicyForm endBefore = form();
     endBefore.dtFim = QStringLiteral("31-12-2023");
     PolicyForm noNumber = form();
     noNumber.nApolice = QStringLiteral("  ");
+    // The required fields and the dates' order are told as information.
     const Case cases[] = {
-        {"end before start", endBefore, txt::ADataInicialNaoPodeSer, PolicyField::DtFim},
-        {"blank number", noNumber, txt::CompanhiaCondominioNApoliceEData, PolicyField::Companhia},
-        {"unknown insurer", form("Ninguém"), txt::RegistoInexistente, PolicyField::Companhia},
-        {"unknown condominium", form("Fidelidade", "Nenhures"), txt::RegistoInexistente, PolicyField::Condominio},
+        {"end before start", endBefore, txt::ADataInicialNaoPodeSer, PolicyField::DtFim, MessageKind::Information},
+        {"blank number", noNumber, txt::CompanhiaCondominioNApoliceEData, PolicyField::Companhia, MessageKind::Information},
+        {"unknown insurer", form("Ninguém"), txt::RegistoInexistente, PolicyField::Companhia, MessageKind::Warning},
+        {"unknown condominium", form("Fidelidade", "Nenhures"), txt::RegistoInexistente, PolicyField::Condominio,
+         MessageKind::Warning},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const records::Result r = Policies::save(session(), records::Mode::Insert, 0, c.form);
-        EXPECT_EQ(r.refusal, records::Refusal(c.text, c.field));
+        records::Refusal expected(c.text, c.field);
+        expected.kind = c.kind;
+        EXPECT_EQ(r.refusal, expected);
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TSeguro")).toInt(), 0);
 }

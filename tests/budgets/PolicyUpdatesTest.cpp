@@ -209,7 +209,10 @@ TEST_P(PolicyUpdatesTest, WithoutTheSplitRightsRowNothingIsSavedOrDeleted)
     EXPECT_EQ(PolicyUpdates::remove(session(), context(), u, true).refusal.textId, txt::RegistoInexistente);
     EXPECT_EQ(updates(), QStringList{QStringLiteral("01-01-2023 150,00 X")});
     EXPECT_TRUE(shares().isEmpty());
-    // The list path edits the update only.
+    // The list path edits the update only, for a user altering the policy.
+    EXPECT_EQ(PolicyUpdates::save(session(), context(false), u, form("1000", "175", "01-01-2023"), nullptr).refusal.textId,
+              txt::RegistoInexistente);
+    test::setRights(db(), session().userCode, QStringLiteral("Seguro"), 1, 1, 0, 0);
     EXPECT_TRUE(PolicyUpdates::save(session(), context(false), u, form("1000", "175", "01-01-2023"), nullptr).isDone());
     EXPECT_EQ(updates(), QStringList{QStringLiteral("01-01-2023 175,00 X")});
 }

@@ -59,7 +59,7 @@ void AccountListWindow::link(int row)
     const QString key = grid()->keyAt(row);
     LinkOutcome outcome;
     if (!lumiro::ui::runAction(this, session_, QStringLiteral("1063"), [&] {
-            outcome = CondominiumAccounts::liga(session_.db(), condominio_, key.toLongLong());
+            outcome = CondominiumAccounts::liga(session_, condominio_, key.toLongLong());
         }))
         return;
     if (!outcome.done()) {

@@ -1,8 +1,8 @@
 #include "AccountWindow.h"
 
-#include "banking/CondominiumAccounts.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
+#include "core/Rights.h"
 #include "core/TextCompare.h"
 #include "core/TextIds.h"
 #include "core/ui/Leaving.h"
@@ -25,7 +25,7 @@ const QString kMaskData = QStringLiteral("##-##-####");
 } // namespace
 
 AccountWindow::AccountWindow(Session& session, records::Mode mode, Opening opening, QWidget* parent)
-    : RecordWindow(session, mode,
+    : RecordFrame(session, mode,
                    {.objectName = QStringLiteral("frmConta"),
                     .captionText = txt::ContaBancaria,
                     .modeCaptions = {txt::InserirConta, txt::AlterarConta,
@@ -38,7 +38,7 @@ AccountWindow::AccountWindow(Session& session, records::Mode mode, Opening openi
                     .saveLocation = QStringLiteral("1010"),
                     .removeLocation = QStringLiteral("1010"),
                     .cancelLocation = QStringLiteral("1010")},
-                   parent)
+                  AccountRecord(session, opening.condominio), parent)
     , opening_(std::move(opening))
 {
     using namespace lumiro::ui;
@@ -82,18 +82,18 @@ AccountWindow::AccountWindow(Session& session, records::Mode mode, Opening openi
     layout->addWidget(obs);
     resize(520, 520);
 
-    boxes_.add({}, [codigo](const AccountForm& f) { codigo->setText(f.codigo); });
-    bind(AccountField::Banco, boxes_.text(banco, &AccountForm::banco));
-    bind(AccountField::Conta, boxes_.text(conta, &AccountForm::conta));
-    bind(AccountField::Nib, boxes_.text(nib, &AccountForm::nib));
-    bind(AccountField::TipoConta, boxes_.comboText(tipo_, &AccountForm::tipoConta));
-    bind(AccountField::Titular, boxes_.text(titular, &AccountForm::titular));
-    bind(AccountField::DtAbertura, boxes_.masked(abertura, &AccountForm::dtAbertura));
-    bind(AccountField::Agencia, boxes_.text(agencia, &AccountForm::agencia));
-    bind(AccountField::Gestor, boxes_.text(gestor, &AccountForm::gestor));
-    bind(AccountField::Morada, boxes_.text(morada, &AccountForm::morada));
-    bind(AccountField::Telefones, boxes_.text(telefones, &AccountForm::telefones));
-    bind(AccountField::Obs, boxes_.text(obs, &AccountForm::obs));
+    boxes().add({}, [codigo](const AccountForm& f) { codigo->setText(f.codigo); });
+    bind(AccountField::Banco, boxes().text(banco, &AccountForm::banco));
+    bind(AccountField::Conta, boxes().text(conta, &AccountForm::conta));
+    bind(AccountField::Nib, boxes().text(nib, &AccountForm::nib));
+    bind(AccountField::TipoConta, boxes().comboText(tipo_, &AccountForm::tipoConta));
+    bind(AccountField::Titular, boxes().text(titular, &AccountForm::titular));
+    bind(AccountField::DtAbertura, boxes().masked(abertura, &AccountForm::dtAbertura));
+    bind(AccountField::Agencia, boxes().text(agencia, &AccountForm::agencia));
+    bind(AccountField::Gestor, boxes().text(gestor, &AccountForm::gestor));
+    bind(AccountField::Morada, boxes().text(morada, &AccountForm::morada));
+    bind(AccountField::Telefones, boxes().text(telefones, &AccountForm::telefones));
+    bind(AccountField::Obs, boxes().text(obs, &AccountForm::obs));
     setHomeField(AccountField::Banco);
 
     if (unlinks() || (!opening_.condominio.isEmpty() && mode == records::Mode::Consult))
@@ -129,52 +129,11 @@ void AccountWindow::fillTypes()
 }
 
 
-bool AccountWindow::showKey(const QString& key)
-{
-    const std::optional<AccountForm> form = Accounts::read(session_.db(), key.toLongLong());
-    if (!form)
-        return false;
-    shown_ = *form;
-    boxes_.write(shown_);
-    return true;
-}
-
-void AccountWindow::clearForm()
-{
-    shown_ = {};
-    shown_.dtAbertura = formats::kEmptyDateMask;
-    boxes_.write(shown_);
-}
-
-records::Refusal AccountWindow::checkSave()
-{
-    const records::Refusal refusal = Accounts::check(session_.db(), boxes_.read(shown_));
-    if (refusal.textId == txt::DadosInvalidos)
-        tipo_->setEditText(QString());
-    return refusal;
-}
-
-records::Result AccountWindow::writeRecord()
-{
-    return Accounts::save(session_.db(), boxes_.read(shown_), mode());
-}
-
 records::Refusal AccountWindow::checkRemove()
 {
-    // Deleting and unlinking need the delete right on the accounts' key.
-    if (!Accounts::mayDelete(session_))
-        return records::Refusal(txt::OUtilizadorNaoTemPermissaoPara_11555);
-    return {};
-}
-
-records::Result AccountWindow::removeRecord()
-{
-    const std::int64_t key = shown_.codigo.toLongLong();
-    if (unlinks()) {
-        const LinkOutcome outcome = CondominiumAccounts::desliga(session_.db(), opening_.condominio, key);
-        return outcome.done() ? records::Result::done() : records::Result::missing(outcome.refusal);
-    }
-    return Accounts::remove(session_.db(), key);
+    // Deleting and unlinking need the delete right on the accounts' key:
+    // refused before the question.
+    return rights::refusalWithout(session_, Accounts::rightsKey(), rights::Right::Eliminar);
 }
 
 } // namespace lumiro::banking::ui

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "banking/Accounts.h"
-#include "core/ui/FormBoxes.h"
-#include "core/ui/RecordWindow.h"
+#include "core/ui/RecordFrame.h"
 
 class QComboBox;
 
@@ -14,7 +13,7 @@ namespace lumiro::banking::ui {
 // passes its condominium: then "Eliminar" reads "Desassociar" and takes the
 // account out of that condominium instead of deleting it. The rules live in
 // Accounts.
-class AccountWindow : public lumiro::ui::RecordWindow {
+class AccountWindow : public lumiro::ui::RecordFrame<AccountRecord> {
     Q_OBJECT
 public:
     struct Opening {
@@ -28,19 +27,12 @@ public:
     bool unlinks() const { return !opening_.condominio.isEmpty() && mode() != records::Mode::Insert; }
 
 protected:
-    bool showKey(const QString& key) override;
-    void clearForm() override;
-    records::Refusal checkSave() override;
-    records::Result writeRecord() override;
     records::Refusal checkRemove() override;
-    records::Result removeRecord() override;
 
 private:
     void fillTypes();
 
     Opening opening_;
-    lumiro::ui::FormBoxes<AccountForm> boxes_;
-    AccountForm shown_;
     QComboBox* tipo_ = nullptr;
 };
 

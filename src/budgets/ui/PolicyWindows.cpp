@@ -119,7 +119,7 @@ lumiro::ui::RecordWindow* PolicyListWindow::createRecord(records::Mode mode, con
 
 PolicyWindow::PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode, Opening opening,
                            QWidget* parent)
-    : RecordWindow(session, mode,
+    : RecordFrame(session, mode,
                    {.objectName = QStringLiteral("frmSeguro"),
                     .captionText = txt::ApoliceDeSeguro,
                     .modeCaptions = {txt::InserirSeguro, txt::AlterarSeguro, txt::EliminarSeguro, txt::ConsultarSeguro_12701},
@@ -136,7 +136,7 @@ PolicyWindow::PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registr
                     .saveLocation = QStringLiteral("1412"),
                     .removeLocation = QStringLiteral("1412"),
                     .cancelLocation = QStringLiteral("802")},
-                   parent)
+                  PolicyRecord(session, opening.condominio, opening.nomeCondominio), parent)
     , registry_(registry)
     , opening_(std::move(opening))
 {
@@ -190,17 +190,17 @@ PolicyWindow::PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registr
     layout->addWidget(obs);
     resize(560, 520);
 
-    bind(PolicyField::Companhia, boxes_.comboText(companhia_, &PolicyForm::companhia));
-    bind(PolicyField::Condominio, boxes_.comboText(condominio_, &PolicyForm::condominio));
-    bind(PolicyField::NApolice, boxes_.text(nApolice, &PolicyForm::nApolice));
-    bind(PolicyField::DtInicio, boxes_.masked(inicio, &PolicyForm::dtInicio));
-    bind(PolicyField::DtFim, boxes_.masked(fim, &PolicyForm::dtFim));
-    boxes_.add([equit](PolicyForm& f) { f.equitativo = equit->isChecked(); },
+    bind(PolicyField::Companhia, boxes().comboText(companhia_, &PolicyForm::companhia));
+    bind(PolicyField::Condominio, boxes().comboText(condominio_, &PolicyForm::condominio));
+    bind(PolicyField::NApolice, boxes().text(nApolice, &PolicyForm::nApolice));
+    bind(PolicyField::DtInicio, boxes().masked(inicio, &PolicyForm::dtInicio));
+    bind(PolicyField::DtFim, boxes().masked(fim, &PolicyForm::dtFim));
+    boxes().add([equit](PolicyForm& f) { f.equitativo = equit->isChecked(); },
                [prop, equit](const PolicyForm& f) {
                    prop->setChecked(!f.equitativo);
                    equit->setChecked(f.equitativo);
                });
-    boxes_.add(
+    boxes().add(
         [months](PolicyForm& f) {
             for (std::size_t m = 0; m < 12; ++m)
                 f.meses.set(int(m), months[m]->isChecked());
@@ -209,7 +209,7 @@ PolicyWindow::PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registr
             for (std::size_t m = 0; m < 12; ++m)
                 months[m]->setChecked(f.meses[int(m)]);
         });
-    others_ = {prop, equit, boxes_.text(obs, &PolicyForm::obs), cmdCompanhia};
+    others_ = {prop, equit, boxes().text(obs, &PolicyForm::obs), cmdCompanhia};
     for (QCheckBox* b : months)
         others_.push_back(b);
     setHomeField(PolicyField::Companhia);
@@ -257,29 +257,6 @@ void PolicyWindow::fillNames(QComboBox* box, const QString& table)
     box->setEditText(exists ? typed : QString());
 }
 
-bool PolicyWindow::showKey(const QString& key)
-{
-    const std::optional<PolicyForm> form = Policies::read(session_.db(), key.toLongLong());
-    if (!form)
-        return false;
-    codigo_ = key.toLongLong();
-    PolicyForm shown = *form;
-    if (!opening_.condominio.isEmpty())
-        shown.condominio = opening_.nomeCondominio;
-    boxes_.write(shown);
-    return true;
-}
-
-void PolicyWindow::clearForm()
-{
-    codigo_ = 0;
-    PolicyForm empty;
-    empty.dtInicio = empty.dtFim = formats::kEmptyDateMask;
-    if (!opening_.condominio.isEmpty())
-        empty.condominio = opening_.nomeCondominio;
-    boxes_.write(empty);
-}
-
 void PolicyWindow::applyEnabling()
 {
     RecordWindow::applyEnabling();
@@ -292,16 +269,6 @@ void PolicyWindow::applyEnabling()
     if (actualizacoes_)
         actualizacoes_->setVisible(opening_.condominio.isEmpty()
                                    && (mode() == records::Mode::Alter || mode() == records::Mode::Consult));
-}
-
-records::Refusal PolicyWindow::checkSave()
-{
-    return Policies::validate(session_.db(), boxes_.read(), opening_.condominio);
-}
-
-records::Result PolicyWindow::writeRecord()
-{
-    return Policies::save(session_, mode(), codigo_, boxes_.read(), opening_.condominio);
 }
 
 void PolicyWindow::afterSave(const records::Result& result)
@@ -317,10 +284,10 @@ void PolicyWindow::afterSave(const records::Result& result)
 records::Result PolicyWindow::removeRecord()
 {
     bool zero = false;
-    if (Policies::isActive(session_.db(), codigo_))
+    if (Policies::isActive(session_.db(), shown().codSeguro))
         zero = lumiro::ui::pergunta(this, session_.text(txt::ActualizarOsValoresDoSeguroColectivo), session_.languageOffset,
                                     true);
-    return Policies::remove(session_, codigo_, zero);
+    return Policies::remove(session_, shown().codSeguro, zero);
 }
 
 void PolicyWindow::pickInsurer()
@@ -341,10 +308,10 @@ void PolicyWindow::pickInsurer()
 
 void PolicyWindow::openUpdates()
 {
-    if (!registry_ || codigo_ == 0)
+    if (!registry_ || shown().codSeguro == 0)
         return;
     lumiro::ui::WindowRequest request{&session_, this, records::modeName(mode()),
-                                      {{QStringLiteral("codSeguro"), qlonglong(codigo_)}}, std::nullopt};
+                                      {{QStringLiteral("codSeguro"), qlonglong(shown().codSeguro)}}, std::nullopt};
     registry_->openModal(QStringLiteral("FrmSegActual"), request);
 }
 

@@ -3,7 +3,7 @@
 #include "budgets/Policies.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/ListWindow.h"
-#include "core/ui/RecordWindow.h"
+#include "core/ui/RecordFrame.h"
 #include "core/ui/WindowRegistry.h"
 
 class QAction;
@@ -39,7 +39,7 @@ private:
 // condominium's, its name fixed). Its "Actualizações" button opens the
 // policy's updates ("FrmSegActual") when the list opened it to alter or
 // consult.
-class PolicyWindow : public lumiro::ui::RecordWindow {
+class PolicyWindow : public lumiro::ui::RecordFrame<PolicyRecord> {
     Q_OBJECT
 public:
     struct Opening {
@@ -55,11 +55,8 @@ public:
     QAction* updatesCommand() const { return actualizacoes_; }
 
 protected:
-    bool showKey(const QString& key) override;
-    void clearForm() override;
     void applyEnabling() override;
-    records::Refusal checkSave() override;
-    records::Result writeRecord() override;
+    // An active policy's deletion asks whether its fractions' values go too.
     records::Result removeRecord() override;
     void afterSave(const records::Result& result) override;
 
@@ -70,8 +67,6 @@ private:
 
     lumiro::ui::WindowRegistry* registry_ = nullptr;
     Opening opening_;
-    lumiro::ui::FormBoxes<PolicyForm> boxes_;
-    std::int64_t codigo_ = 0;
     QComboBox* companhia_ = nullptr;
     QComboBox* condominio_ = nullptr;
     QAction* actualizacoes_ = nullptr;

@@ -10,13 +10,10 @@
 #include "core/ui/FormBoxes.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
-#include "core/ui/RecordWindow.h"
 #include "core/ui/report/Relatorios.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,73 +25,87 @@
 namespace lumiro::budgets::ui {
 
 namespace {
+namespace FILE_LOCAL {
 
 using lumiro::ui::DataGrid;
+
+// The update window's "Imprimir", after the frame's three commands.
+constexpr int kPrint = 3;
 
 QString cell(const std::optional<Money>& m)
 {
     return m ? m->roundHalfEven(2).format(2, false) : QString();
 }
 
-int captionOf(UpdateMode mode)
+} // namespace FILE_LOCAL
+
+records::Mode recordModeOf(UpdateMode mode)
 {
     switch (mode) {
-    case UpdateMode::Insert: return txt::InserirActualizacaoDeSeguro;
-    case UpdateMode::Alter: return txt::AlterarActualizacaoDeSeguro;
-    case UpdateMode::Delete: return txt::EliminarActualizacaoDeSeguro;
-    case UpdateMode::Launch: return txt::LancarValoresNasFraccoes;
+    case UpdateMode::Insert: return records::Mode::Insert;
+    case UpdateMode::Alter:
+    case UpdateMode::Launch: return records::Mode::Alter;
+    case UpdateMode::Delete: return records::Mode::Delete;
     case UpdateMode::Consult: break;
     }
-    return txt::ConsultarActualizacaoDeSeguro;
+    return records::Mode::Consult;
 }
 
 } // namespace
 
 UpdateWindow::UpdateWindow(Session& session, UpdateContext context, UpdateMode mode, std::int64_t codActSeguro,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , session_(session)
-    , context_(std::move(context))
-    , mode_(mode)
-    , codActSeguro_(codActSeguro)
+    : RecordFrame(session, recordModeOf(mode),
+                  {.objectName = QStringLiteral("frmSegActValores"),
+                   .modeCaptions = {txt::InserirActualizacaoDeSeguro, txt::AlterarActualizacaoDeSeguro,
+                                    txt::EliminarActualizacaoDeSeguro, txt::ConsultarActualizacaoDeSeguro},
+                   .extraCommands = {session.text(txt::Imprimir)},
+                   .extraCommandNames = {QStringLiteral("Imprimir")},
+                   .saveCaption = txt::Lancar,
+                   .saveName = QStringLiteral("Lancar"),
+                   .extraMode = RecordWindow::ExtraMode{.caption = txt::LancarValoresNasFraccoes,
+                                                        .rules = {.save = true},
+                                                        .confirmation = records::Confirmation::Alter,
+                                                        .question = txt::ConfirmaOLancamento},
+                   .browsing = false,
+                   .missingText = txt::SeguroInexistente,
+                   .insertQuestion = txt::ConfirmaInserir,
+                   .alterQuestion = txt::ConfirmaOLancamento,
+                   .deleteQuestion = txt::ConfirmaAEliminacao,
+                   .openLocation = QStringLiteral("1402"),
+                   .saveLocation = QStringLiteral("1412"),
+                   .removeLocation = QStringLiteral("1413"),
+                   .cancelLocation = QStringLiteral("1413")},
+                  UpdateRecord(session, std::move(context)), parent)
 {
     using namespace lumiro::ui;
-    setObjectName(QStringLiteral("frmSegActValores"));
     setAttribute(Qt::WA_DeleteOnClose);
     const auto t = [&session](int id) { return session.text(id); };
-    setWindowTitle(t(captionOf(mode)));
-    toolbar_ = named(new QToolBar(this), QStringLiteral("Manutencao"));
-    const std::pair<int, const char*> buttons[] = {
-        {txt::Lancar, "Lancar"}, {txt::Eliminar, "Eliminar"}, {txt::Limpar, "Limpar"}, {txt::Imprimir, "Imprimir"}};
-    for (const auto& [text, name] : buttons) {
-        QAction* a = toolbar_->addAction(t(text));
-        a->setObjectName(QString::fromLatin1(name));
-        commands_.push_back(a);
-    }
+    const UpdateContext& ctx = record().context();
     obrigat_ = textBox(this, QStringLiteral("mkbCapitalObrigat"), 20);
     capital_ = textBox(this, QStringLiteral("mkbCapitalSeg"), 20);
     premio_ = textBox(this, QStringLiteral("mkbPremio"), 20);
     inicio_ = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtInicio"));
     fim_ = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtFim"));
     vencimento_ = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtVencimento"));
-    auto* boxes = new QGridLayout;
-    boxes->addWidget(new QLabel(t(txt::Capital), this), 0, 0, 1, 2);
-    boxes->addWidget(new QLabel(t(txt::Obrigatorio), this), 1, 0);
-    boxes->addWidget(obrigat_, 1, 1);
-    boxes->addWidget(new QLabel(t(txt::Real), this), 2, 0);
-    boxes->addWidget(capital_, 2, 1);
-    boxes->addWidget(new QLabel(t(txt::Premio), this), 3, 0);
-    boxes->addWidget(premio_, 3, 1);
-    boxes->addWidget(new QLabel(t(txt::Datas), this), 0, 2, 1, 2);
-    boxes->addWidget(new QLabel(t(txt::Inicio), this), 1, 2);
-    boxes->addWidget(inicio_, 1, 3);
-    boxes->addWidget(new QLabel(t(txt::Fim), this), 2, 2);
-    boxes->addWidget(fim_, 2, 3);
-    boxes->addWidget(new QLabel(t(txt::Vencimento), this), 3, 2);
-    boxes->addWidget(vencimento_, 3, 3);
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(t(txt::Capital), this), 0, 0, 1, 2);
+    fields->addWidget(new QLabel(t(txt::Obrigatorio), this), 1, 0);
+    fields->addWidget(obrigat_, 1, 1);
+    fields->addWidget(new QLabel(t(txt::Real), this), 2, 0);
+    fields->addWidget(capital_, 2, 1);
+    fields->addWidget(new QLabel(t(txt::Premio), this), 3, 0);
+    fields->addWidget(premio_, 3, 1);
+    fields->addWidget(new QLabel(t(txt::Datas), this), 0, 2, 1, 2);
+    fields->addWidget(new QLabel(t(txt::Inicio), this), 1, 2);
+    fields->addWidget(inicio_, 1, 3);
+    fields->addWidget(new QLabel(t(txt::Fim), this), 2, 2);
+    fields->addWidget(fim_, 2, 3);
+    fields->addWidget(new QLabel(t(txt::Vencimento), this), 3, 2);
+    fields->addWidget(vencimento_, 3, 3);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolbar_);
-    layout->addLayout(boxes);
+    layout->addLayout(commandRow());
+    layout->addLayout(fields);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const auto centre = Qt::AlignCenter;
     // The current values beside the new ones, each group titled over its
@@ -123,263 +134,150 @@ UpdateWindow::UpdateWindow(Session& session, UpdateContext context, UpdateMode m
                                        : columns[c].caption);
     }
     grid_->setHeaderRows({groups, titles});
-    grid_->setVisible(context_.condominiumPath);
+    grid_->setVisible(ctx.condominiumPath);
     layout->addWidget(grid_, 1);
-    resize(context_.condominiumPath ? 900 : 460, context_.condominiumPath ? 520 : 200);
+    resize(ctx.condominiumPath ? 900 : 460, ctx.condominiumPath ? 520 : 200);
 
-    connect(commands_[0], &QAction::triggered, this, &UpdateWindow::save);
-    connect(commands_[1], &QAction::triggered, this, &UpdateWindow::remove);
-    connect(commands_[2], &QAction::triggered, this, &UpdateWindow::clear);
-    connect(commands_[3], &QAction::triggered, this, &UpdateWindow::print);
-    connect(obrigat_, &QLineEdit::editingFinished, this, [this] { amountLeft(obrigat_, UpdateField::Obrigat); });
-    connect(capital_, &QLineEdit::editingFinished, this, [this] { amountLeft(capital_, UpdateField::Capital); });
-    connect(premio_, &QLineEdit::editingFinished, this, [this] { amountLeft(premio_, UpdateField::Premio); });
-    connect(inicio_, &QLineEdit::editingFinished, this, [this] { dateLeft(inicio_, UpdateField::DtInicio); });
-    connect(fim_, &QLineEdit::editingFinished, this, [this] { dateLeft(fim_, UpdateField::DtFim); });
+    bind(UpdateField::Obrigat, boxes().text(obrigat_, &UpdateForm::obrigat));
+    bind(UpdateField::Capital, boxes().text(capital_, &UpdateForm::capital));
+    bind(UpdateField::Premio, boxes().text(premio_, &UpdateForm::premio));
+    bind(UpdateField::DtInicio, boxes().masked(inicio_, &UpdateForm::dtInicio));
+    bind(UpdateField::DtFim, boxes().masked(fim_, &UpdateForm::dtFim));
+    bind(UpdateField::DtVencimento, boxes().masked(vencimento_, &UpdateForm::dtVencimento));
+    setHomeField(UpdateField::Obrigat);
+    connect(command(FILE_LOCAL::kPrint), &QAction::triggered, this, &UpdateWindow::print);
 
-    runAction(this, session_, QStringLiteral("1402"), [this] {
+    // An amount read as typed ("." as ","); a valid capital or premium
+    // computes the split again.
+    for (auto [box, field, location] :
+         {std::tuple{obrigat_, UpdateField::Obrigat, "1262"}, std::tuple{capital_, UpdateField::Capital, "1262"},
+          std::tuple{premio_, UpdateField::Premio, "1408"}})
+        onLeaveCorrecting(box, QString::fromLatin1(location), [this, field = field](QString& text) {
+            const records::Refusal r = PolicyUpdates::checkAmount(text, field);
+            if (!r && field != UpdateField::Capital) {
+                UpdateForm typed = form();
+                (field == UpdateField::Obrigat ? typed.obrigat : typed.premio) = text;
+                recompute(typed);
+            }
+            return r;
+        });
+    // A date that is not one keeps the box; a period that does not fit
+    // empties it.
+    for (auto [box, field] : {std::pair{inicio_, UpdateField::DtInicio}, std::pair{fim_, UpdateField::DtFim}})
+        onLeave(box, QStringLiteral("509"), [this, box = box, field = field] {
+            const records::Refusal r = PolicyUpdates::checkDate(session_.db(), record().context().codSeguro,
+                                                                shown().codActSeguro, form(), field);
+            if (r && r.textId != txt::DataInvalida)
+                box->setMaskedText(formats::kEmptyDateMask);
+            return r;
+        });
+
+    run(QStringLiteral("1402"), [this] {
         db::Database& db = session_.db();
+        const bool condominiumPath = record().context().condominiumPath;
         const auto rightsRow = rights::readRow(db, session_.userCode, QString::fromLatin1(PolicyUpdates::kSplitRightsKey));
         if (!rightsRow)
-            mostraMensagem(this, session_.text(txt::RegistoInexistente), MessageKind::Warning, session_.languageOffset);
-        mayLaunch_ = !context_.condominiumPath || (rightsRow && rightsRow->alterar);
-        if (context_.condominiumPath)
-            split_ = InsuranceSplit::of(db, context_.codCondominio);
-        if (mode_ == UpdateMode::Insert) {
-            showUpdate(UpdateForm{{}, {}, {}, formats::kEmptyDateMask, formats::kEmptyDateMask, formats::kEmptyDateMask});
-            return;
-        }
-        if (mode_ == UpdateMode::Launch)
-            codActSeguro_ = PolicyUpdates::active(db, context_.codSeguro).value_or(0);
-        const std::optional<UpdateForm> form = PolicyUpdates::read(db, codActSeguro_);
-        if (!form) {
-            mostraMensagem(this, session_.text(txt::SeguroInexistente), MessageKind::Warning, session_.languageOffset);
-            opened_ = false;
-            return;
-        }
-        showUpdate(*form);
+            warn(txt::RegistoInexistente);
+        mayLaunch_ = !condominiumPath || (rightsRow && rightsRow->alterar);
     });
-    applyMode();
+    if (mode == UpdateMode::Launch) {
+        enterExtraMode(records::Mode::Alter);
+        run(QStringLiteral("1402"), [&] {
+            codActSeguro = PolicyUpdates::active(session_.db(), record().context().codSeguro).value_or(0);
+        });
+    }
+    const QString key = QString::number(codActSeguro);
+    start(QStringList{key}, key);
+    opened_ = this->mode() == records::Mode::Insert || shown().codActSeguro != 0;
 }
 
-QAction* UpdateWindow::command(int index) const
+void UpdateWindow::applyEnabling()
 {
-    return index >= 0 && index < int(commands_.size()) ? commands_[std::size_t(index)] : nullptr;
+    RecordWindow::applyEnabling();
+    // The insured capital is never locked: the grid's total replaces it.
+    capital_->setEnabled(true);
+    if (!mayLaunch_)
+        command(Save)->setEnabled(false);
 }
 
-void UpdateWindow::applyMode()
+void UpdateWindow::showing(const UpdateForm& form)
 {
-    const bool editable = mode_ == UpdateMode::Insert || mode_ == UpdateMode::Alter;
-    for (QWidget* w : std::initializer_list<QWidget*>{obrigat_, premio_, inicio_, fim_, vencimento_})
-        w->setEnabled(editable);
-    const bool saving = editable || mode_ == UpdateMode::Launch;
-    commands_[0]->setEnabled(saving && mayLaunch_);
-    commands_[1]->setEnabled(mode_ == UpdateMode::Delete);
-    commands_[2]->setEnabled(editable);
-    commands_[3]->setEnabled(true);
-}
-
-UpdateForm UpdateWindow::read() const
-{
-    return {obrigat_->text(), capital_->text(), premio_->text(), inicio_->maskedText(), fim_->maskedText(),
-            vencimento_->maskedText()};
-}
-
-void UpdateWindow::showUpdate(const UpdateForm& form)
-{
-    obrigat_->setText(form.obrigat);
-    capital_->setText(form.capital);
-    premio_->setText(form.premio);
-    inicio_->setMaskedText(form.dtInicio);
-    fim_->setMaskedText(form.dtFim);
-    vencimento_->setMaskedText(form.dtVencimento);
-    if (!context_.condominiumPath)
+    if (!record().context().condominiumPath)
         return;
-    split_ = InsuranceSplit::of(session_.db(), context_.codCondominio);
-    if (mode_ != UpdateMode::Insert)
-        recompute();
-    else
+    // A new update shows the current values; another, its split.
+    record().readFractions();
+    if (mode() == records::Mode::Insert)
         fillGrid();
+    else
+        recompute(form);
 }
 
 void UpdateWindow::fillGrid()
 {
     const auto t = [this](int id) { return session_.text(id); };
     std::vector<QStringList> rows;
-    for (const InsuranceShare& r : split_.rows())
+    for (const InsuranceShare& r : record().split().rows())
         rows.push_back({r.codFraccao, r.codFraccao, r.nome, r.permilagem.format(3, false),
                         r.capitalObrigat.roundHalfEven(2).format(2, false),
                         r.pagaSegColect && !r.capitalPagar.isZero() ? r.capitalPagar.roundHalfEven(2).format(2, false)
                                                                     : QString(),
                         r.quotaSeg.roundHalfEven(2).format(2, false), t(r.pagaSegColect ? txt::Sim : txt::Nao),
-                        cell(r.novoObrigat), cell(r.novoCapital), cell(r.novoPremio),
+                        FILE_LOCAL::cell(r.novoObrigat), FILE_LOCAL::cell(r.novoCapital), FILE_LOCAL::cell(r.novoPremio),
                         t(r.automatic ? txt::Aut : txt::Man)});
     grid_->setRows(std::move(rows));
 }
 
-void UpdateWindow::recompute()
+void UpdateWindow::recompute(const UpdateForm& form)
 {
-    if (!context_.condominiumPath)
+    if (!record().context().condominiumPath)
         return;
-    const Money capital = split_.compute(PolicyUpdates::amountOf(obrigat_->text()).value_or(Money()),
-                                         PolicyUpdates::amountOf(premio_->text()).value_or(Money()), context_.equal);
-    capital_->setText(capital.roundHalfEven(2).format(2, false));
+    capital_->setText(record().recompute(form).roundHalfEven(2).format(2, false));
     fillGrid();
 }
 
-void UpdateWindow::amountLeft(QLineEdit* box, UpdateField field)
+bool UpdateWindow::asksBeforeSaving()
 {
-    refused_ = false;
-    if (warning_ || !box->isEnabled())
-        return;
-    QString text = box->text();
-    const records::Refusal r = PolicyUpdates::checkAmount(text, field);
-    box->setText(text);
-    if (r) {
-        refused_ = true;
-        warning_ = true;
-        lumiro::ui::mostraMensagem(this, session_.text(r.textId), MessageKind::Warning, session_.languageOffset);
-        warning_ = false;
-        box->setFocus();
-        return;
-    }
-    if (field != UpdateField::Capital)
-        recompute();
+    // A new update is launched, then inserted: both questions are asked.
+    return mode() != records::Mode::Insert
+           || lumiro::ui::confirms(this, session_, records::Confirmation::Alter, txt::ConfirmaOLancamento);
 }
 
-void UpdateWindow::dateLeft(lumiro::ui::MaskedBox* box, UpdateField field)
+void UpdateWindow::afterSave(const records::Result&)
 {
-    refused_ = false;
-    if (warning_ || !box->isEnabled())
-        return;
-    records::Refusal r;
-    if (!lumiro::ui::runAction(this, session_, QStringLiteral("509"), [&] {
-            r = PolicyUpdates::checkDate(session_.db(), context_.codSeguro,
-                                         mode_ == UpdateMode::Insert ? 0 : codActSeguro_, read(), field);
-        }))
-        return;
-    if (!r)
-        return;
-    refused_ = true;
-    warning_ = true;
-    lumiro::ui::mostraMensagem(this, session_.text(r.textId), MessageKind::Warning, session_.languageOffset);
-    warning_ = false;
-    if (r.textId != txt::DataInvalida)
-        box->setMaskedText(formats::kEmptyDateMask);
-    box->setFocus();
-}
-
-void UpdateWindow::save()
-{
-    if (!commands_[0]->isEnabled())
-        return;
-    if (const records::Refusal r = PolicyUpdates::validate(read())) {
-        lumiro::ui::mostraMensagem(this, session_.text(r.textId),
-                                   r.textId == txt::CapitalObrigatorioPremioEDataDe ? MessageKind::Information
-                                                                                    : MessageKind::Warning,
-                                   session_.languageOffset);
-        obrigat_->setFocus();
-        return;
-    }
-    records::Result result;
-    bool asked = true;
-    if (!lumiro::ui::runAction(this, session_, QStringLiteral("1412"), [&] {
-            asked = lumiro::ui::confirms(this, session_, records::Confirmation::Alter, txt::ConfirmaOLancamento)
-                    && (mode_ != UpdateMode::Insert
-                        || lumiro::ui::confirms(this, session_, records::Confirmation::Insert, txt::ConfirmaInserir));
-            if (asked)
-                result = PolicyUpdates::save(session_, context_, mode_ == UpdateMode::Insert ? 0 : codActSeguro_, read(),
-                                             context_.condominiumPath ? &split_ : nullptr);
-        }))
-        return;
-    if (!asked)
-        return;
-    if (!result.isDone()) {
-        lumiro::ui::mostraMensagem(this, session_.text(result.refusal.textId), MessageKind::Warning,
-                                   session_.languageOffset);
-        return;
-    }
     close();
 }
 
-void UpdateWindow::remove()
+records::Result UpdateWindow::removeRecord()
 {
-    if (!commands_[1]->isEnabled())
-        return;
-    records::Result result;
-    bool asked = true;
-    if (!lumiro::ui::runAction(this, session_, QStringLiteral("1413"), [&] {
-            asked = lumiro::ui::confirms(this, session_, records::Confirmation::Delete, txt::ConfirmaAEliminacao);
-            if (!asked)
-                return;
-            const bool zero = PolicyUpdates::isActive(session_.db(), codActSeguro_)
-                              && lumiro::ui::pergunta(this, session_.text(txt::ActualizarOsValoresDoSeguroColectivo),
-                                                      session_.languageOffset, true);
-            result = PolicyUpdates::remove(session_, context_, codActSeguro_, zero);
-        }))
-        return;
-    if (!asked)
-        return;
-    if (!result.isDone()) {
-        lumiro::ui::mostraMensagem(this, session_.text(result.refusal.textId), MessageKind::Warning,
-                                   session_.languageOffset);
-        return;
-    }
-    close();
+    const std::int64_t code = shown().codActSeguro;
+    const bool zero = PolicyUpdates::isActive(session_.db(), code)
+                      && lumiro::ui::pergunta(this, session_.text(txt::ActualizarOsValoresDoSeguroColectivo),
+                                              session_.languageOffset, true);
+    return PolicyUpdates::remove(session_, record().context(), code, zero);
 }
 
-void UpdateWindow::clear()
+QWidget* UpdateWindow::nextOnEnter(QWidget* from) const
 {
-    if (!commands_[2]->isEnabled())
-        return;
-    lumiro::ui::runAction(this, session_, QStringLiteral("1413"), [this] {
-        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Cancel))
-            return;
-        const std::optional<UpdateForm> form =
-            mode_ == UpdateMode::Insert ? std::nullopt : PolicyUpdates::read(session_.db(), codActSeguro_);
-        showUpdate(form.value_or(UpdateForm{{}, {}, {}, formats::kEmptyDateMask, formats::kEmptyDateMask,
-                                      formats::kEmptyDateMask}));
-        obrigat_->setFocus();
-    });
+    if (from == obrigat_ || from == capital_)
+        return premio_;
+    if (from == premio_)
+        return inicio_;
+    if (from == inicio_)
+        return fim_;
+    if (from == fim_ || from == vencimento_)
+        return vencimento_;
+    return nullptr;
 }
 
 void UpdateWindow::print()
 {
     // The policy's condominium, whichever window opened this one.
-    const QString code = context_.codCondominio;
+    const QString code = record().context().codCondominio;
     const QString caption = windowTitle();
     lumiro::ui::runAction(this, session_, QStringLiteral("1413"), [&] {
         lumiro::ui::report::showReport(this, session_, kCollectiveInsuranceReport, report::CondominiumReportOptions{code},
                                        lumiro::ui::report::ReportTitles::titled(caption));
     });
-}
-
-void UpdateWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    // The box left has been checked by now (its editingFinished ran first).
-    const bool refused = std::exchange(refused_, false);
-    QWidget* from = QApplication::focusWidget();
-    QWidget* to = nullptr;
-    if (from == obrigat_ || from == capital_)
-        to = premio_;
-    else if (from == premio_)
-        to = inicio_;
-    else if (from == inicio_)
-        to = fim_;
-    else if (from == fim_)
-        to = vencimento_;
-    if (!refused && to && to->isEnabled())
-        to->setFocus();
-}
-
-void UpdateWindow::closeEvent(QCloseEvent* event)
-{
-    emit closed();
-    QWidget::closeEvent(event);
 }
 
 UpdatesListWindow::UpdatesListWindow(Session& session, std::int64_t codSeguro, bool altering, QWidget* parent)

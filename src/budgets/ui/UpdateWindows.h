@@ -2,6 +2,7 @@
 
 #include "budgets/PolicyUpdates.h"
 #include "core/ui/DataGrid.h"
+#include "core/ui/RecordFrame.h"
 #include "core/ui/WindowRegistry.h"
 
 #include <QWidget>
@@ -16,22 +17,23 @@ class MaskedBox;
 
 namespace lumiro::budgets::ui {
 
-// How the update window was opened.
+// How the update window was opened: a record's four modes, and the launch
+// of the policy's active update over the fractions.
 enum class UpdateMode { Insert, Alter, Delete, Launch, Consult };
 
-// The update window ("frmSegActValores"): one yearly update of a policy.
-// From the policy's updates list it edits the update only; from the
-// condominium record (`context.condominiumPath`) it also shows the
-// condominium's fractions with their current and new insurance values and
-// saves the split with the update ("Lançar").
-class UpdateWindow : public QWidget {
+// The update window ("frmSegActValores"): one yearly update of a policy, on
+// the record frame over UpdateRecord. From the policy's updates list it
+// edits the update only; from the condominium record
+// (`context.condominiumPath`) its child grid also shows the condominium's
+// fractions with their current and new insurance values, and "Lançar"
+// saves the split with the update; the launch is its mode of its own.
+class UpdateWindow : public lumiro::ui::RecordFrame<UpdateRecord> {
     Q_OBJECT
 public:
     UpdateWindow(Session& session, UpdateContext context, UpdateMode mode, std::int64_t codActSeguro,
                  QWidget* parent = nullptr);
 
     lumiro::ui::DataGrid* grid() const { return grid_; }
-    QAction* command(int index) const;
     QLineEdit* obrigatBox() const { return obrigat_; }
     QLineEdit* capitalBox() const { return capital_; }
     QLineEdit* premioBox() const { return premio_; }
@@ -40,40 +42,26 @@ public:
     // False when the update to show was not found (the window closes).
     bool opened() const { return opened_; }
 
-    void save();
-    void remove();
-    void clear();
     // The condominium's collective insurance (report 0) in the preview.
     void print();
 
-signals:
-    void closed();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    // Enter moves on from box to box; a refused box keeps the focus.
-    void keyPressEvent(QKeyEvent* event) override;
+    // The grid of the fractions, computed for the update shown.
+    void showing(const UpdateForm& form) override;
+    void applyEnabling() override;
+    bool asksBeforeSaving() override;
+    void afterSave(const records::Result& result) override;
+    // Deleting the active update asks whether its fractions' values go too.
+    records::Result removeRecord() override;
+    // Enter: from either capital to the premium, then the three dates.
+    QWidget* nextOnEnter(QWidget* from) const override;
 
 private:
-    UpdateForm read() const;
-    void showUpdate(const UpdateForm& form);
     void fillGrid();
-    void recompute();
-    void amountLeft(QLineEdit* box, UpdateField field);
-    void dateLeft(lumiro::ui::MaskedBox* box, UpdateField field);
-    void applyMode();
+    void recompute(const UpdateForm& form);
 
-    Session& session_;
-    UpdateContext context_;
-    UpdateMode mode_;
-    std::int64_t codActSeguro_ = 0;
     bool opened_ = true;
-    bool warning_ = false;
-    bool refused_ = false; // a box left refused its value in the current key press
     bool mayLaunch_ = false;
-    InsuranceSplit split_;
-    QToolBar* toolbar_ = nullptr;
-    std::vector<QAction*> commands_;
     QLineEdit* obrigat_ = nullptr;
     QLineEdit* capital_ = nullptr;
     QLineEdit* premio_ = nullptr;

@@ -19,6 +19,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include <utility>
+
 namespace lumiro::ui {
 
 namespace {
@@ -433,8 +435,11 @@ void RecordWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QWidget* f = QApplication::focusWidget();
+        // A refusal of this key press (its box's check ran first) keeps the
+        // focus on the box; one from before does not outlive the key press.
+        const bool refused = std::exchange(refused_, false);
         if (!qobject_cast<QPlainTextEdit*>(f) && !qobject_cast<QTextEdit*>(f)) {
-            if (refused_)
+            if (refused)
                 return;
             if (QWidget* next = nextOnEnter(f)) {
                 if (next->isEnabled())
