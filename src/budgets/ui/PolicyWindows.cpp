@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/TextIds.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
@@ -33,26 +34,6 @@ namespace lumiro::budgets::ui {
 namespace {
 
 using lumiro::ui::DataGrid;
-
-// Runs an action whenever the watched widget gets the focus.
-class OnFocus : public QObject {
-public:
-    OnFocus(QWidget* watched, std::function<void()> action)
-        : QObject(watched)
-        , action_(std::move(action))
-    {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            action_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> action_;
-};
 
 const int kMonthNames[12] = {txt::Janeiro, txt::Fevereiro, txt::Marco, txt::Abril, txt::Maio, txt::Junho,
                              txt::Julho, txt::Agosto, txt::Setembro, txt::Outubro, txt::Novembro, txt::Dezembro};
@@ -242,7 +223,7 @@ PolicyWindow::PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registr
     for (auto [box, table, field] : {std::tuple{companhia_, QStringLiteral("TCompanhia"), PolicyField::Companhia},
                                      std::tuple{condominio_, QStringLiteral("TCondominio"), PolicyField::Condominio}}) {
         run(QStringLiteral("811"), [this, box = box, table = table] { fillNames(box, table); });
-        new OnFocus(box, [this, box = box, table = table] {
+        lumiro::ui::onFocusIn(box, [this, box = box, table = table] {
             if (!checking())
                 run(QStringLiteral("811"), [&] { fillNames(box, table); });
         });

@@ -5,11 +5,11 @@
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/InputFilters.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -52,7 +52,19 @@ CompanyWindow::CompanyWindow(Session& session, std::optional<rights::RightsRow> 
     capital_->setMaximumWidth(160);
     capital_->setAlignment(Qt::AlignRight);
     lumiro::ui::filtraValor(capital_, CompanyData::kCapital, session.languageOffset);
-    capital_->installEventFilter(this);
+    // The capital is typed as a plain amount and shown formatted; a text
+    // that is no such amount is refused as the box is left.
+    lumiro::ui::onFocusIn(capital_, [this] { capital_->setText(CompanyData::capitalForEditing(capital_->text())); });
+    lumiro::ui::onLeave(capital_, [this] {
+        if (!CompanyData::readCapital(capital_->text())) {
+            capital_->clear();
+            lumiro::ui::mostraMensagem(this, session_.text(txt::ValorInvalido), MessageKind::Warning,
+                                       session_.languageOffset);
+            return false;
+        }
+        capital_->setText(CompanyData::capitalShown(capital_->text()));
+        return true;
+    });
     crc_ = box(this, "txtCRC", 50);
     apegac_ = box(this, "txtAPEGAC", 10);
 
@@ -151,27 +163,6 @@ void CompanyWindow::save()
     accept();
 }
 
-bool CompanyWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == capital_) {
-        if (event->type() == QEvent::FocusIn) {
-            capital_->setText(CompanyData::capitalForEditing(capital_->text()));
-        } else if (event->type() == QEvent::FocusOut) {
-            // Leaving for another window (a message box) is not leaving the box.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-                && !CompanyData::readCapital(capital_->text())) {
-                capital_->clear();
-                lumiro::ui::mostraMensagem(this, session_.text(txt::ValorInvalido), MessageKind::Warning,
-                                           session_.languageOffset);
-                capital_->setFocus(Qt::OtherFocusReason);
-            } else {
-                capital_->setText(CompanyData::capitalShown(capital_->text()));
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void CompanyWindow::keyPressEvent(QKeyEvent* event)
 {

@@ -4,8 +4,11 @@
 
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "core/MaskedText.h"
+#include "core/ui/ComboValidation.h"
 #include "core/ui/Desktop.h"
 #include "core/ui/InputFilters.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MaskedBox.h"
 
 #include <QAction>
@@ -116,7 +119,7 @@ QWidget* SettingsWindow::buildGeral()
     gestorLabel_ = named(new QLabel(t(txt::GestorAAvisarQuandoExisteUma), agendaFrame), "lblGestor");
     gestor_ = named(new QComboBox(agendaFrame), "cmbGestor");
     gestor_->addItems(SettingsForm::managerNames(session_.db()));
-    gestor_->installEventFilter(this);
+    lumiro::ui::clearsChoiceOnKeys(gestor_, {Qt::Key_Backspace});
     auto* agendaLayout = new QVBoxLayout(agendaFrame);
     for (QWidget* w : std::initializer_list<QWidget*>{naoAvisa_, avisa_, avisaGestor_, gestorLabel_, gestor_})
         agendaLayout->addWidget(w);
@@ -145,9 +148,16 @@ QWidget* SettingsWindow::buildGeral()
     fr_->setEditable(true);
     fr_->setInsertPolicy(QComboBox::NoInsert);
     fr_->addItems({t(txt::Percentagem), t(txt::Manual)});
-    fr_->lineEdit()->installEventFilter(this);
+    // Checks on leaving a box run once the focus has moved on.
+    lumiro::ui::onLeave(fr_->lineEdit(), [this] {
+        QMetaObject::invokeMethod(this, [this] { reserveFundLeft(); }, Qt::QueuedConnection);
+        return true;
+    });
     frPerc_ = maskedBox(valoresFrame, SettingsForm::kMaskPercentagem, "mkbFrPerc", session_.languageOffset);
-    frPerc_->installEventFilter(this);
+    lumiro::ui::onLeave(frPerc_, [this] {
+        lumiro::ui::mostraMascara(frPerc_, masked::blanksAsZeros(frPerc_->displayText()));
+        return true;
+    });
     frPercLabel_ = named(new QLabel(t(txt::Percentagem), valoresFrame), "lblFRPerc");
     mudaSinal_ = named(new QCheckBox(t(txt::InverterSinalDosSaldosNasContas), valoresFrame), "ChkSinal");
     auto* valoresLayout = new QGridLayout(valoresFrame);
@@ -247,7 +257,9 @@ QWidget* SettingsWindow::buildDocumentos()
     for (QLineEdit* box : {nomeDocDeb_, nomeReceitas_, nomeRecNeg_}) {
         box->setMaxLength(50);
         noApostrophe(box);
-        box->installEventFilter(this);
+        lumiro::ui::onFocusIn(box, [this] {
+            QMetaObject::invokeMethod(this, &SettingsWindow::warnDesignations, Qt::QueuedConnection);
+        });
     }
     auto* designLayout = new QGridLayout(designFrame);
     designLayout->addWidget(new QLabel(t(txt::Debito), designFrame), 0, 0);
@@ -366,7 +378,10 @@ QWidget* SettingsWindow::buildPenalizacoes()
     pecValorFixo_ = named(new QLineEdit(penasFrame_), "mkbPecValorFixo");
     pecValorFixo_->setMaximumWidth(100);
     lumiro::ui::filtraValor(pecValorFixo_, SettingsForm::kFixedValue, session_.languageOffset);
-    pecValorFixo_->installEventFilter(this);
+    lumiro::ui::onLeave(pecValorFixo_, [this] {
+        QMetaObject::invokeMethod(this, [this] { fixedValueLeft(); }, Qt::QueuedConnection);
+        return true;
+    });
     pecTaxaAnual_ = maskedBox(penasFrame_, SettingsForm::kMaskTaxa, "mkbPectxA", session_.languageOffset);
     taxaMensalFrame_ = named(new QGroupBox(penasFrame_), "TaxaMensal");
     auto* monthly = new QGridLayout(taxaMensalFrame_);
@@ -426,7 +441,7 @@ QWidget* SettingsWindow::buildCorrespondencia()
     local_ = named(new QLineEdit(localFrame), "TxLocal");
     local_->setMaxLength(50);
     lumiro::ui::filtraTexto(local_);
-    local_->installEventFilter(this);
+    lumiro::ui::onFocusIn(local_, [this] { QMetaObject::invokeMethod(local_, &QLineEdit::selectAll, Qt::QueuedConnection); });
     auto* localLayout = new QGridLayout(localFrame);
     localLayout->addWidget(naoImprimeLocal_, 0, 0);
     localLayout->addWidget(imprimeLocal_, 1, 0);
