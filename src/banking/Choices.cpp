@@ -100,12 +100,6 @@ QString Choices::condominioDaConta(db::Database& db, std::int64_t codConta, std:
         .toText();
 }
 
-QString Choices::codeOfEntry(const QString& entry)
-{
-    const int dash = entry.indexOf(QLatin1Char('-'));
-    return (dash < 0 ? entry : entry.left(dash)).trimmed();
-}
-
 QString Choices::accountText(const QString& banco, const QString& conta)
 {
     return banco + QStringLiteral(" - ") + conta;

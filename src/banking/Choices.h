@@ -47,14 +47,10 @@ public:
     static std::optional<std::int64_t> rubricaDeNome(db::Database& db, const QString& nome);
     // The account types' names, by name.
     static std::vector<KeyedChoice> tiposConta(db::Database& db);
-
     // The name of the condominium an account's reports name: the first
     // linked to it; none for a general-use account.
     static QString condominioDaConta(db::Database& db, std::int64_t codConta, std::int64_t codTipoConta);
 
-    // The condominium code of a list entry: the trimmed text before its
-    // first "-" (a typed bare code as it is).
-    static QString codeOfEntry(const QString& entry);
     // The text of an account entry.
     static QString accountText(const QString& banco, const QString& conta);
 };

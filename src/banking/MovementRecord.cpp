@@ -39,8 +39,7 @@ DocumentSource sourceOf(const QString& tipo)
 
 const validators::AmountBox& MovementRecord::valorBox()
 {
-    static const validators::AmountBox box{.maxLength = 13, .wholeDigits = 10, .decimals = 2,
-                                           .rounding = Money::Rounding::HalfEven, .pointIsComma = true};
+    static const validators::AmountBox box{.maxLength = 13, .wholeDigits = 10, .decimals = 2, .pointIsComma = true};
     return box;
 }
 

@@ -11,8 +11,7 @@ namespace lumiro::banking {
 
 const validators::AmountBox& Transfer::valorBox()
 {
-    static const validators::AmountBox box{.maxLength = 13, .wholeDigits = 10, .decimals = 2,
-                                           .rounding = Money::Rounding::HalfAway, .pointIsComma = true,
+    static const validators::AmountBox box{.maxLength = 13, .wholeDigits = 10, .decimals = 2, .pointIsComma = true,
                                            .refusal = txt::PorFavorInsiraUmValorValido};
     return box;
 }

@@ -20,7 +20,6 @@ using records::Result;
 const validators::AmountBox kAnnualValue{.maxLength = 0,
                                          .wholeDigits = 10,
                                          .decimals = 4,
-                                         .rounding = Money::Rounding::HalfEven,
                                          .minusAllowed = true,
                                          .pointIsComma = true};
 

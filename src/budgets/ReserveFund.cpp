@@ -19,7 +19,6 @@ using records::Result;
 const validators::AmountBox kReserveTotal{.maxLength = 0,
                                           .wholeDigits = 10,
                                           .decimals = 4,
-                                          .rounding = Money::Rounding::HalfEven,
                                           .minusAllowed = false,
                                           .pointIsComma = true};
 

@@ -37,17 +37,13 @@ public:
     // refused with 10610) and the premium (10 characters, four decimals,
     // refused with 11786).
     static constexpr validators::AmountBox kPermilagem{.maxLength = 8, .wholeDigits = 3, .decimals = 4,
-                                                      .rounding = Money::Rounding::HalfAway,
                                                       .below = Money::fromUnits(1000)};
-    static constexpr validators::AmountBox kAux{.maxLength = 12, .wholeDigits = 7, .decimals = 4,
-                                               .rounding = Money::Rounding::HalfAway, .pointIsComma = true};
-    static constexpr validators::AmountBox kArea{.maxLength = 8, .wholeDigits = 8, .decimals = 4,
-                                                .rounding = Money::Rounding::HalfAway, .pointIsComma = true};
+    static constexpr validators::AmountBox kAux{.maxLength = 12, .wholeDigits = 7, .decimals = 4, .pointIsComma = true};
+    static constexpr validators::AmountBox kArea{.maxLength = 8, .wholeDigits = 8, .decimals = 4, .pointIsComma = true};
     static constexpr validators::AmountBox kAmount{.pointIsComma = true};
     static constexpr validators::AmountBox kCapitalIndivid{.maxLength = 10, .wholeDigits = 7, .pointIsComma = true,
                                                           .refusal = txt::DadosInvalidos};
-    static constexpr validators::AmountBox kPremio{.maxLength = 10, .wholeDigits = 7, .decimals = 4,
-                                                  .rounding = Money::Rounding::HalfAway, .pointIsComma = true,
+    static constexpr validators::AmountBox kPremio{.maxLength = 10, .wholeDigits = 7, .decimals = 4, .pointIsComma = true,
                                                   .refusal = txt::PremioInvalido};
 
     // The stored key of a typed code: trimmed, blanks on the left up to four

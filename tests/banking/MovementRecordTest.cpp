@@ -61,13 +61,17 @@ TEST_P(MovementRecordTest, AManualMovementIsStoredWithItsSign)
     EXPECT_EQ(shown.form.dtValor, QStringLiteral("__-__-____"));
     EXPECT_FALSE(shown.reconciled);
 
-    // A change: reconciled, a heading, a credit of 0,125 rounded to cents.
+    // A change: reconciled, a heading, a credit of 0,12; an amount of more
+    // decimals than cents is refused, never rounded.
     db().exec(QStringLiteral("INSERT INTO TRubrica (CodRubrica, Nome) VALUES (3, 'Água')"));
     MovementForm f = shown.form;
     f.dtValor = QStringLiteral("06-03-2024");
     f.rubrica = QStringLiteral("água");
     f.valor = QStringLiteral("0,125");
     f.credito = true;
+    EXPECT_FALSE(MovementRecord::save(session(), saved.key.toLongLong(), conta, f).isDone());
+    EXPECT_EQ(row(saved.key.toLongLong()).money(u"Valor"), euros("-12,50"));
+    f.valor = QStringLiteral("0,12");
     ASSERT_TRUE(MovementRecord::save(session(), saved.key.toLongLong(), conta, f).isDone());
     r = row(saved.key.toLongLong());
     EXPECT_EQ(r.money(u"Valor"), euros("0,12"));

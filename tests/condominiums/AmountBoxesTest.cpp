@@ -206,43 +206,44 @@ TEST_P(AmountBoxesTest, WhatABoxCheckAcceptsIsWhatIsStored)
     EXPECT_TRUE(condominium(QStringLiteral("A1")).isNull(u"DtConstrucao"));
 }
 
-// The typed text is read exactly and rounded once, to the decimals the column
-// keeps, by the rule of its box: never rounded to four decimals first.
-TEST_P(AmountBoxesTest, OneRounding)
+// A box holds no more decimals than its column keeps: more are refused at
+// the save, never rounded into another number, and nothing stored changes;
+// as many as it keeps are stored exactly.
+TEST_P(AmountBoxesTest, DecimalsBeyondTheBoxAreRefusedNeverRounded)
 {
     const db::Row before = storedCondominium(QStringLiteral("A1"));
-    const struct {
-        const char* typed;
-        std::int64_t cents;
-    } cases[] = {{"0,00500001", 1}, {"0,014999", 1}, {"0,005", 0}, {"0,015", 2}, {"2,675", 268}};
-    for (const auto& c : cases) {
-        ASSERT_EQ(saveCondominium(before,
-                                  [&c](CondominiumForm& f) {
-                                      f.valorMatricial = QString::fromUtf8(c.typed);
-                                      f.penalty.valorFixo = QString::fromUtf8(c.typed);
-                                  }),
-                  0)
-            << c.typed;
-        const db::Row row = condominium(QStringLiteral("A1"));
-        EXPECT_EQ(row.money(u"ValorMatricial"), Money::fromCents(c.cents)) << c.typed; // half to even
-        EXPECT_EQ(row.money(u"PenasPecVFixo"), Money::fromCents(c.cents)) << c.typed;
+    for (const char* typed : {"0,00500001", "0,014999", "0,005", "2,675", "12,34567", "1,234567", "0,00001"}) {
+        EXPECT_EQ(saveCondominium(before, [typed](CondominiumForm& f) { f.valorMatricial = QString::fromUtf8(typed); }),
+                  txt::ValorInvalido)
+            << typed;
+        EXPECT_EQ(saveCondominium(before, [typed](CondominiumForm& f) { f.penalty.valorFixo = QString::fromUtf8(typed); }),
+                  txt::ValorInvalido)
+            << typed;
+        expectSameRow(before, condominium(QStringLiteral("A1")), typed);
     }
+    ASSERT_EQ(saveCondominium(before,
+                              [](CondominiumForm& f) {
+                                  f.valorMatricial = QStringLiteral("12345,67");
+                                  f.penalty.valorFixo = QStringLiteral("0,01");
+                              }),
+              0);
+    const db::Row row = condominium(QStringLiteral("A1"));
+    EXPECT_EQ(row.money(u"ValorMatricial"), Money::fromCents(1234567));
+    EXPECT_EQ(row.money(u"PenasPecVFixo"), Money::fromCents(1));
 
-    // Zone balances round as their Part's format does: halves away from zero.
     test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco"));
-    const struct {
-        const char* typed;
-        std::int64_t cents;
-    } balances[] = {{"0,00500001", 1}, {"0,014999", 1}, {"0,005", 1}, {"-0,005", -1}, {"2,665", 267}};
-    for (const auto& c : balances) {
+    for (const char* typed : {"0,00500001", "0,005", "-0,005", "2,665"}) {
         ZoneForm z = ZoneRecord::cleared(QString());
-        z.nome = QStringLiteral("Zona ") + QString::fromUtf8(c.typed);
-        z.saldoInicial = QString::fromUtf8(c.typed);
-        ASSERT_FALSE(ZoneRecord::validate(db(), QStringLiteral("A1"), z)) << c.typed;
-        const auto saved = ZoneRecord::save(session(), QStringLiteral("A1"), Mode::Insert, z);
-        EXPECT_EQ(ZoneRecord::read(db(), saved.key.toLongLong())->money(u"SaldoInicial"), Money::fromCents(c.cents))
-            << c.typed;
+        z.nome = QStringLiteral("Zona ") + QString::fromUtf8(typed);
+        z.saldoInicial = QString::fromUtf8(typed);
+        EXPECT_EQ(ZoneRecord::validate(db(), QStringLiteral("A1"), z).textId, txt::ValorInvalido) << typed;
     }
+    ZoneForm z = ZoneRecord::cleared(QString());
+    z.nome = QStringLiteral("Zona exacta");
+    z.saldoInicial = QStringLiteral("-12345,67");
+    ASSERT_FALSE(ZoneRecord::validate(db(), QStringLiteral("A1"), z));
+    const auto saved = ZoneRecord::save(session(), QStringLiteral("A1"), Mode::Insert, z);
+    EXPECT_EQ(ZoneRecord::read(db(), saved.key.toLongLong())->money(u"SaldoInicial"), Money::fromCents(-1234567));
 }
 
 // A rate box never rewrites a stored value its mask cannot show.

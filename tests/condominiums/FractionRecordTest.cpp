@@ -234,7 +234,7 @@ TEST_P(FractionRecordTest, EveryFieldIsStoredAndShownAgain)
     f.area = QStringLiteral("85,5");
     f.nVotos = QStringLiteral("_12");
     f.nActas = QStringLiteral("2");
-    f.quotaOf(Quota::Orcamento) = QStringLiteral("480,555");
+    f.quotaOf(Quota::Orcamento) = QStringLiteral("480,56");
     f.updateModeOf(Quota::Orcamento) = Manual;
     f.updateModeOf(Quota::FundoReserva) = NoUpdateMode;
     f.ownerShare(Share::Seguro) = QStringLiteral("_70");

@@ -98,7 +98,7 @@ TEST_P(ZoneRecordTest, SavedZonesShowAgainAndTheCondominiumCountsThem)
     ZoneForm form = ZoneRecord::cleared(QStringLiteral("Rua Direita, 5"));
     EXPECT_EQ(form.morada, QStringLiteral("Rua Direita, 5"));
     form.nome = QStringLiteral("  Bloco A ");
-    form.saldoInicial = QStringLiteral("-12,555");
+    form.saldoInicial = QStringLiteral("-12,56");
     form.saldoInicialFR = QString();
     ASSERT_FALSE(ZoneRecord::validate(db(), QStringLiteral("A1"), form));
     const auto saved = ZoneRecord::save(session(), QStringLiteral("A1"), records::Mode::Insert, form);

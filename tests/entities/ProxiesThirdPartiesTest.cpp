@@ -85,8 +85,12 @@ TEST_P(ProxiesThirdPartiesTest, TheCommissionIsReadByItsBox)
         const char* left;
         int refusal;
         const char* stored;
-    } cases[] = {{"7.5", "7,5", 0, "7,5"}, {"2,345", "2,345", 0, "2,34"}, {"2,355", "2,355", 0, "2,36"},
-                 {"", "0", 0, "0"},        {"12a", "", txt::ValorInvalido, nullptr}, {"1,2,3", "", txt::ValorInvalido, nullptr}};
+    } cases[] = {{"7.5", "7,5", 0, "7,5"},
+                 {"2,35", "2,35", 0, "2,35"},
+                 {"2,345", "", txt::ValorInvalido, nullptr}, // more decimals than the box holds
+                 {"", "0", 0, "0"},
+                 {"12a", "", txt::ValorInvalido, nullptr},
+                 {"1,2,3", "", txt::ValorInvalido, nullptr}};
     const std::int64_t obras = thirdParty(QStringLiteral("Obras"));
     for (const auto& c : cases) {
         QString text = QString::fromLatin1(c.typed);

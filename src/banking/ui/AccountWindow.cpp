@@ -5,6 +5,7 @@
 #include "core/Rights.h"
 #include "core/TextCompare.h"
 #include "core/TextIds.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/InputFilters.h"
 #include "core/ui/MaskedBox.h"
 
@@ -97,7 +98,8 @@ AccountWindow::AccountWindow(Session& session, records::Mode mode, Opening openi
 
     if (unlinks() || (!opening_.condominio.isEmpty() && mode == records::Mode::Consult))
         command(Delete)->setText(t(txt::Desassociar_12363));
-    tipo_->installEventFilter(this);
+    // The types are read again each time the box is entered.
+    lumiro::ui::onFocusIn(tipo_, [this] { run(QStringLiteral("1003"), [this] { fillTypes(); }); });
     onLeave(tipo_->lineEdit(), QStringLiteral("1005"), [this] {
         const QString typed = tipo_->currentText().trimmed();
         if (typed.isEmpty() || Accounts::typeNames(session_.db()).contains(typed, Qt::CaseInsensitive))
@@ -126,12 +128,6 @@ void AccountWindow::fillTypes()
             tipo_->setEditText(n);
 }
 
-bool AccountWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == tipo_ && event->type() == QEvent::FocusIn)
-        run(QStringLiteral("1003"), [this] { fillTypes(); });
-    return RecordWindow::eventFilter(watched, event);
-}
 
 records::Refusal AccountWindow::checkRemove()
 {

@@ -28,7 +28,6 @@ public:
 
 protected:
     records::Refusal checkRemove() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillTypes();

@@ -4,6 +4,7 @@
 #include "banking/ui/BankBoxes.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Toolbars.h"
@@ -87,7 +88,10 @@ PayerDataDialog::PayerDataDialog(Session& session, std::vector<ProposedAdc>& row
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    autorizacao_->installEventFilter(this);
+    lumiro::ui::onLeave(autorizacao_, [this] {
+        validaNumero();
+        return true;
+    });
     connect(autorizacao_, &QLineEdit::textEdited, this, [this] { editado_ = true; });
     connect(ok, &QPushButton::clicked, this, [this] {
         if (validaNumero())
@@ -148,19 +152,6 @@ void PayerDataDialog::keyReleaseEvent(QKeyEvent* event)
         }
     }
     QDialog::keyReleaseEvent(event);
-}
-
-bool PayerDataDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == autorizacao_ && event->type() == QEvent::FocusOut && !checking_) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            checking_ = true;
-            validaNumero();
-            checking_ = false;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // --- SDD_CriacaoADCs ---------------------------------------------------------

@@ -41,7 +41,6 @@ public:
 
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Session& session_;
@@ -50,7 +49,6 @@ private:
     std::function<void(int)> changed_;
     int indice_ = 1;
     bool editado_ = false;
-    bool checking_ = false;
     QLabel* nome_ = nullptr;
     QLabel* nib_ = nullptr;
     QLabel* banco_ = nullptr;

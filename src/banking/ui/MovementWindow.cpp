@@ -46,7 +46,7 @@ MovementWindow::MovementWindow(Session& session, records::Mode mode, Opening ope
     const auto t = [&session](int id) { return session.text(id); };
     auto* dtMov = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtMov"));
     auto* dtValor = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtValor"));
-    QLineEdit* valor = amountBox(this, QStringLiteral("Valor"), MovementRecord::valorBox());
+    QLineEdit* valor = amountBox(this, QStringLiteral("Valor"), MovementRecord::valorBox(), session.languageOffset);
     auto* credito = named(new QRadioButton(t(txt::Credito), this), QStringLiteral("OptCredito"));
     auto* debito = named(new QRadioButton(t(txt::Debito), this), QStringLiteral("Optdebito"));
     QLineEdit* descricao = textBox(this, QStringLiteral("txtDescricao"), kDescricaoMax);

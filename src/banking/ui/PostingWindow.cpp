@@ -81,7 +81,7 @@ PostingDialog::PostingDialog(Session& session, const QString& condominio, const 
     setWindowTitle(t(txt::EfectuarLancamentos));
 
     auto* condominioBox = named(new QComboBox(this), QStringLiteral("CmbCondominio"));
-    condominio_ = new CondominiumBox(condominioBox, session);
+    condominio_ = condominiumBox(condominioBox, session, [this](const QString& code) { condominioChosen(code); });
     banco_ = named(new QComboBox(this), QStringLiteral("cmbBanco"));
 
     auto* tipo = named(new QGroupBox(t(txt::TipoLancamento), this), QStringLiteral("FrameTipo"));
@@ -148,7 +148,6 @@ PostingDialog::PostingDialog(Session& session, const QString& condominio, const 
         if (on)
             modoChosen();
     });
-    connect(condominio_, &CondominiumBox::chosen, this, &PostingDialog::condominioChosen);
     connect(gerar, &QPushButton::clicked, this, &PostingDialog::gerar);
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -232,7 +231,7 @@ PostingWindow::PostingWindow(Session& session, std::optional<rights::RightsRow> 
     setWindowTitle(t(txt::Lancamentos));
 
     auto* condominioBox = named(new QComboBox(this), QStringLiteral("CmbCondominio"));
-    condominio_ = new CondominiumBox(condominioBox, session);
+    condominio_ = condominiumBox(condominioBox, session, [](const QString&) {});
     desde_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtDesde"));
     ate_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtAte"));
 
@@ -392,7 +391,7 @@ void PostingWindow::consulta()
         lumiro::ui::mostraMensagem(this, session_.text(refusal), MessageKind::Information, session_.languageOffset);
         return;
     }
-    lumiro::ui::report::FrmInforma informa(session_.languageOffset);
+    lumiro::ui::FrmInforma informa(session_.languageOffset);
     informa.iniciaForm(this);
     lumiro::ui::WaitCursor wait;
     visualizaLancamentos();

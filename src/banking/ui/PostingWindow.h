@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace lumiro::ui {
+class CondominiumBox;
 class DataGrid;
 class MarkColumn;
 class MaskedBox;
@@ -25,7 +26,6 @@ class MaskedBox;
 
 namespace lumiro::banking::ui {
 
-class CondominiumBox;
 
 // The generation dialog "FrmLancamento": the marked documents it is given
 // become movements of the account chosen, one for them all or one each,
@@ -50,7 +50,7 @@ private:
     Session& session_;
     QStringList codigos_;
     std::vector<PostingRow> marcados_;
-    CondominiumBox* condominio_ = nullptr;
+    lumiro::ui::CondominiumBox* condominio_ = nullptr;
     QComboBox* banco_ = nullptr;
     QRadioButton* automatica_ = nullptr;
     QRadioButton* outra_ = nullptr;
@@ -94,7 +94,7 @@ private:
     Session& session_;
     std::vector<PostingRow> rows_;
     QStringList condominiosSeleccionados_;
-    CondominiumBox* condominio_ = nullptr;
+    lumiro::ui::CondominiumBox* condominio_ = nullptr;
     lumiro::ui::MaskedBox* desde_ = nullptr;
     lumiro::ui::MaskedBox* ate_ = nullptr;
     QCheckBox* recibos_ = nullptr;

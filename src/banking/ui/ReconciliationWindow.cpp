@@ -4,6 +4,7 @@
 #include "banking/ui/BankBoxes.h"
 #include "core/TextIds.h"
 #include "core/ui/ComboValidation.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
@@ -11,7 +12,6 @@
 #include "core/ui/MessageBox.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -33,9 +33,9 @@ ReconciliationWindow::ReconciliationWindow(Session& session, std::optional<right
     setWindowTitle(t(txt::ConferirMovimentosBancarios));
 
     auto* condominioBox = named(new QComboBox(this), QStringLiteral("cmbCondominio"));
-    condominio_ = new CondominiumBox(condominioBox, session);
+    condominio_ = condominiumBox(condominioBox, session, [this](const QString& code) { condominioChosen(code); });
     conta_ = named(new QComboBox(this), QStringLiteral("cmbConta"));
-    clearOnBackspace(conta_);
+    lumiro::ui::clearsChoiceOnKeys(conta_, {Qt::Key_Backspace});
     mes_ = named(new QComboBox(this), QStringLiteral("cmbMes"));
     preencheMeses(mes_, session.languageOffset);
     ano_ = named(new MaskedBox(QStringLiteral("####"), this), QStringLiteral("mkbAno"));
@@ -81,8 +81,12 @@ ReconciliationWindow::ReconciliationWindow(Session& session, std::optional<right
     resize(720, 520);
 
     condominioChosen(QString());
-    ano_->installEventFilter(this);
-    connect(condominio_, &CondominiumBox::chosen, this, &ReconciliationWindow::condominioChosen);
+    // The day of the row left, and the year, are checked when left.
+    lumiro::ui::onLeave(grid_, [this] {
+        validaDia(grid_->currentRow());
+        return true;
+    });
+    lumiro::ui::onLeave(ano_, [this] { return validaAno(); });
     connect(conta_, qOverload<int>(&QComboBox::currentIndexChanged), this, &ReconciliationWindow::lista);
     connect(grid_, &DataGrid::sortRequested, this, &ReconciliationWindow::sortRequested);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -185,18 +189,6 @@ bool ReconciliationWindow::eventFilter(QObject* watched, QEvent* event)
         // Letters and other keys never reach the cell.
         if (!typed.isEmpty() && typed.at(0).isPrint())
             return true;
-    } else if (watched == grid_ && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            validaDia(grid_->currentRow());
-    } else if (watched == ano_ && event->type() == QEvent::FocusOut && !checking_) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && isVisible()) {
-            checking_ = true;
-            if (!validaAno())
-                QMetaObject::invokeMethod(ano_, [box = ano_] { box->setFocus(); }, Qt::QueuedConnection);
-            checking_ = false;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

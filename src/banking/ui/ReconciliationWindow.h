@@ -12,13 +12,13 @@ class QComboBox;
 class QPushButton;
 
 namespace lumiro::ui {
+class CondominiumBox;
 class DataGrid;
 class MaskedBox;
 } // namespace lumiro::ui
 
 namespace lumiro::banking::ui {
 
-class CondominiumBox;
 
 // The reconciliation window "frmConferir": an account's open movements, the
 // day of the bank statement typed for each (digits only, in the column
@@ -55,7 +55,7 @@ private:
     ReconciliationOrder ordem_ = ReconciliationOrder::DataMov;
     int boldColumn_ = ColDataMov;
     bool checking_ = false;
-    CondominiumBox* condominio_ = nullptr;
+    lumiro::ui::CondominiumBox* condominio_ = nullptr;
     QComboBox* conta_ = nullptr;
     QComboBox* mes_ = nullptr;
     lumiro::ui::MaskedBox* ano_ = nullptr;

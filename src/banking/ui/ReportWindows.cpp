@@ -2,6 +2,8 @@
 
 #include "banking/Choices.h"
 #include "banking/ui/BankBoxes.h"
+
+#include "core/ui/ComboValidation.h"
 #include "core/Dates.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
@@ -51,9 +53,9 @@ StatementWindow::StatementWindow(Session& session, QWidget* parent)
     setWindowTitle(t(txt::ExtractoDeConta));
 
     auto* condominioBox = named(new QComboBox(this), QStringLiteral("CmbCondominio"));
-    condominio_ = new CondominiumBox(condominioBox, session);
+    condominio_ = condominiumBox(condominioBox, session, [this](const QString& code) { condominioChosen(code); });
     banco_ = named(new QComboBox(this), QStringLiteral("cmbBanco"));
-    clearOnBackspace(banco_);
+    lumiro::ui::clearsChoiceOnKeys(banco_, {Qt::Key_Backspace});
     desde_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("mkbDtDe"));
     ate_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("mkbDtAte"));
     baseado_ = named(new QComboBox(this), QStringLiteral("CboBaseado"));
@@ -103,7 +105,6 @@ StatementWindow::StatementWindow(Session& session, QWidget* parent)
                 lumiro::ui::mostraMensagem(this, session_.text(txt::DataInvalida), MessageKind::Warning,
                                            session_.languageOffset);
         });
-    connect(condominio_, &CondominiumBox::chosen, this, &StatementWindow::condominioChosen);
     connect(imprimir, &QPushButton::clicked, this, &StatementWindow::imprime);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -198,7 +199,7 @@ AccountsListingDialog::AccountsListingDialog(Session& session, QWidget* parent)
     inactivos_ = named(new QCheckBox(t(txt::ExcluirContasDeCondominiosInactivos), this), QStringLiteral("chkInactivos"));
     inactivos_->setChecked(true);
     gestor_ = named(new QComboBox(this), QStringLiteral("cbGestores"));
-    clearOnBackspace(gestor_);
+    lumiro::ui::clearsChoiceOnKeys(gestor_, {Qt::Key_Backspace});
     runAction(this, session_, QStringLiteral("ImpContasBancarias"), [&] {
         gestores_ = AccountsListing::gestores(session_.db(), session_.languageOffset);
     });

@@ -14,12 +14,12 @@ class QComboBox;
 class QRadioButton;
 
 namespace lumiro::ui {
+class CondominiumBox;
 class MaskedBox;
 }
 
 namespace lumiro::banking::ui {
 
-class CondominiumBox;
 
 // The statement window "frmExtractoConta": an account, a period, the date
 // it goes by, the order and the movements printed; "Imprimir" shows report
@@ -42,7 +42,7 @@ private:
     void condominioChosen(const QString& code);
 
     Session& session_;
-    CondominiumBox* condominio_ = nullptr;
+    lumiro::ui::CondominiumBox* condominio_ = nullptr;
     QComboBox* banco_ = nullptr;
     lumiro::ui::MaskedBox* desde_ = nullptr;
     lumiro::ui::MaskedBox* ate_ = nullptr;

@@ -57,7 +57,7 @@ TransferWindow::TransferWindow(Session& session, lumiro::ui::WindowRegistry* reg
                               condominioDestino_, contaDestino_);
     dtMov_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtMov"));
     dtValor_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtValor"));
-    valor_ = amountBox(this, QStringLiteral("Valor"), Transfer::valorBox());
+    valor_ = amountBox(this, QStringLiteral("Valor"), Transfer::valorBox(), session.languageOffset);
     descricao_ = textBox(this, QStringLiteral("txtDescricao"), kDescricaoMax);
     rubrica_ = named(new QComboBox(this), QStringLiteral("cmbRubrica"));
     auto* transferir = named(new QPushButton(QStringLiteral("&") + t(txt::Transferir), this),

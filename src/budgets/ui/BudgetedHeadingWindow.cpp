@@ -5,6 +5,7 @@
 #include "core/Chooser.h"
 #include "core/Rights.h"
 #include "core/SetupRow.h"
+#include "core/ui/Leaving.h"
 #include "core/TextIds.h"
 #include "core/ui/ChooserDialog.h"
 #include "core/ui/ErrorReporter.h"
@@ -12,7 +13,6 @@
 #include "core/ui/NamedCombo.h"
 
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -77,6 +77,10 @@ BudgetedHeadingWindow::BudgetedHeadingWindow(Session& session, BudgetContext* co
     connect(cmdRubrica_, &QPushButton::clicked, this, &BudgetedHeadingWindow::escolherRubrica);
     connect(rubrica_, &lumiro::ui::NamedCombo::focused, this, &BudgetedHeadingWindow::fillHeadings);
     rubrica_->installEventFilter(this);
+    lumiro::ui::onLeave(rubrica_, [this] {
+        headingLeft();
+        return true;
+    });
     rubrica_->lineEdit()->installEventFilter(this);
     notas_->installEventFilter(this);
 
@@ -266,13 +270,6 @@ bool BudgetedHeadingWindow::eventFilter(QObject* watched, QEvent* event)
         if (watched == notas_ && key->text() == QLatin1String("'")) {
             notas_->insertPlainText(QStringLiteral("´"));
             return true;
-        }
-    } else if (watched == rubrica_ && event->type() == QEvent::FocusOut && !leaving_ && isVisible()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            leaving_ = true;
-            headingLeft();
-            leaving_ = false;
         }
     }
     return ZoneSplitWindow::eventFilter(watched, event);

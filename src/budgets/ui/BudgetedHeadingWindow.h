@@ -58,7 +58,6 @@ private:
     QPushButton* cmdRubrica_ = nullptr;
     QCheckBox* comum_ = nullptr;
     QPlainTextEdit* notas_ = nullptr;
-    bool leaving_ = false;
 };
 
 } // namespace lumiro::budgets::ui

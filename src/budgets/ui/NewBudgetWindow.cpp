@@ -6,10 +6,10 @@
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -104,6 +104,13 @@ NewBudgetWindow::NewBudgetWindow(Session& session, const QString& codCondominio,
     });
     for (QWidget* w : {static_cast<QWidget*>(de_), static_cast<QWidget*>(ate_), static_cast<QWidget*>(coeficiente_)})
         w->installEventFilter(this);
+    lumiro::ui::onFocusIn(coeficiente_, [box = coeficiente_] {
+        QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+    });
+    lumiro::ui::onLeave(coeficiente_, [this] {
+        coefficientLeft();
+        return true;
+    });
 
     proposePeriod();
 }
@@ -184,15 +191,6 @@ bool NewBudgetWindow::eventFilter(QObject* watched, QEvent* event)
             else
                 focusNextChild();
             return true;
-        }
-    } else if (event->type() == QEvent::FocusIn && watched == coeficiente_) {
-        QMetaObject::invokeMethod(coeficiente_, [box = coeficiente_] { box->selectAll(); }, Qt::QueuedConnection);
-    } else if (event->type() == QEvent::FocusOut && watched == coeficiente_ && !checking_ && isVisible()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
-            checking_ = true;
-            coefficientLeft();
-            checking_ = false;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -55,7 +55,6 @@ private:
     QLineEdit* coeficiente_ = nullptr;
     QPushButton* inserirButton_ = nullptr;
     QPushButton* sair_ = nullptr;
-    bool checking_ = false;
 };
 
 } // namespace lumiro::budgets::ui

@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/TextIds.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
@@ -33,26 +34,6 @@ namespace lumiro::budgets::ui {
 namespace {
 
 using lumiro::ui::DataGrid;
-
-// Runs an action whenever the watched widget gets the focus.
-class OnFocus : public QObject {
-public:
-    OnFocus(QWidget* watched, std::function<void()> action)
-        : QObject(watched)
-        , action_(std::move(action))
-    {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            action_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> action_;
-};
 
 const int kMonthNames[12] = {txt::Janeiro, txt::Fevereiro, txt::Marco, txt::Abril, txt::Maio, txt::Junho,
                              txt::Julho, txt::Agosto, txt::Setembro, txt::Outubro, txt::Novembro, txt::Dezembro};
@@ -169,6 +150,7 @@ PolicyWindow::PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registr
     condominio_->setEditable(true);
     condominio_->setInsertPolicy(QComboBox::NoInsert);
     QLineEdit* nApolice = textBox(this, QStringLiteral("txtNApolice"), 25);
+    nApolice_ = nApolice;
     auto* inicio = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtInicio"));
     auto* fim = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtFim"));
     auto* prop = named(new QRadioButton(t(txt::Proporcional), this), QStringLiteral("OptProp"));
@@ -241,7 +223,7 @@ PolicyWindow::PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registr
     for (auto [box, table, field] : {std::tuple{companhia_, QStringLiteral("TCompanhia"), PolicyField::Companhia},
                                      std::tuple{condominio_, QStringLiteral("TCondominio"), PolicyField::Condominio}}) {
         run(QStringLiteral("811"), [this, box = box, table = table] { fillNames(box, table); });
-        new OnFocus(box, [this, box = box, table = table] {
+        lumiro::ui::onFocusIn(box, [this, box = box, table = table] {
             if (!checking())
                 run(QStringLiteral("811"), [&] { fillNames(box, table); });
         });
@@ -307,6 +289,13 @@ records::Result PolicyWindow::removeRecord()
         zero = lumiro::ui::pergunta(this, session_.text(txt::ActualizarOsValoresDoSeguroColectivo), session_.languageOffset,
                                     true);
     return Policies::remove(session_, shown().codSeguro, zero);
+}
+
+QWidget* PolicyWindow::nextOnEnter(QWidget* from) const
+{
+    if (from != companhia_ && from != companhia_->lineEdit())
+        return nullptr;
+    return condominio_->isEnabled() ? static_cast<QWidget*>(condominio_) : nApolice_;
 }
 
 void PolicyWindow::pickInsurer()

@@ -4,13 +4,13 @@
 #include "budgets/ui/ValueGrid.h"
 
 #include "core/SetupRow.h"
+#include "core/ui/Leaving.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Toolbars.h"
 
 #include <QAction>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,14 +29,6 @@ namespace {
 constexpr int kZoneValueColumn = 2;
 
 constexpr SplitKey kKeys[] = {SplitKey::Proporcional, SplitKey::Equitativa, SplitKey::PermAux1, SplitKey::PermAux2};
-
-bool leftByUserFocus(const QEvent* event)
-{
-    // Leaving for a pop-up or another window (a message box) is not leaving
-    // the box.
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
 
 } // namespace
 
@@ -148,6 +140,14 @@ ZoneSplitWindow::ZoneSplitWindow(Session& session, BudgetContext* context, const
     });
     connect(valor_, &QLineEdit::textChanged, this, &ZoneSplitWindow::updateTyping);
     valor_->installEventFilter(this);
+    lumiro::ui::onLeave(valor_, [this] {
+        if (!checking_) {
+            checking_ = true;
+            valueLeft(false);
+            checking_ = false;
+        }
+        return true;
+    });
 }
 
 QAction* ZoneSplitWindow::task(Task t) const
@@ -280,15 +280,7 @@ bool ZoneSplitWindow::verificarParticao(bool zoneRequired)
 
 void ZoneSplitWindow::refocus(QWidget* w)
 {
-    QMetaObject::invokeMethod(
-        w,
-        [this, w] {
-            const bool before = checking_;
-            checking_ = true;
-            w->setFocus();
-            checking_ = before;
-        },
-        Qt::QueuedConnection);
+    lumiro::ui::focusLater(w);
 }
 
 void ZoneSplitWindow::info(int text)
@@ -312,10 +304,6 @@ bool ZoneSplitWindow::eventFilter(QObject* watched, QEvent* event)
                 checking_ = false;
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut && isVisible() && leftByUserFocus(event)) {
-            checking_ = true;
-            valueLeft(false);
-            checking_ = false;
         }
     }
     return QDialog::eventFilter(watched, event);

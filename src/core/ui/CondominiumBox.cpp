@@ -31,7 +31,7 @@ CondominiumBox::CondominiumBox(QComboBox* combo, Session& session, Options optio
     });
     if (options_.checkedWhenLeft)
         onLeave(combo_, [this] {
-            if (!options_.checksUnchanged && checked_ && combo_->currentText() == lastChecked_)
+            if (!options_.checksUnchanged && combo_->currentText() == lastChecked_)
                 return true;
             return check();
         });
@@ -62,9 +62,9 @@ void CondominiumBox::clear()
 {
     combo_->setCurrentIndex(options_.emptyEntry && combo_->count() > 0 ? 0 : -1);
     combo_->setEditText(QString());
+    // An empty box names nothing: leaving it untouched reads nothing.
     last_ = {};
-    lastChecked_.clear();
-    checked_ = false;
+    lastChecked_ = combo_->currentText();
 }
 
 QString CondominiumBox::text() const
@@ -79,7 +79,14 @@ void CondominiumBox::setText(const QString& text)
 
 QString CondominiumBox::code() const
 {
-    return last_.accepted() && combo_->currentText() == last_.item() ? last_.codigo : QString();
+    const QString text = combo_->currentText();
+    if (last_.accepted() && text == last_.item())
+        return last_.codigo;
+    // An entry shown as the list holds it.
+    for (int i = 0; i < combo_->count(); ++i)
+        if (!text.trimmed().isEmpty() && combo_->itemText(i).trimmed().compare(text.trimmed(), Qt::CaseInsensitive) == 0)
+            return combo_->itemData(i).toString();
+    return QString();
 }
 
 int CondominiumBox::entryOf(const QString& code) const
@@ -97,7 +104,6 @@ bool CondominiumBox::check()
                    [&] { a = acceptCondominium(session_.db(), combo_->currentText(), options_.unknownText); }))
         return false;
     last_ = a;
-    checked_ = true;
     if (a.refused()) {
         mostraMensagem(combo_->window(), session_.text(a.refusalText), MessageKind::Warning, session_.languageOffset);
         if (!options_.keepsRefusedText) {
@@ -128,7 +134,7 @@ bool CondominiumBox::choose(const QString& codeOrItem)
     if (entry < 0)
         return false;
     combo_->setCurrentIndex(entry);
-    return true;
+    return check();
 }
 
 } // namespace lumiro::ui

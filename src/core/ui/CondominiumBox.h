@@ -49,15 +49,15 @@ public:
     QString text() const;
     // Shows a text as given, unchecked (a preset the window hands in).
     void setText(const QString& text);
-    // The code of the condominium last accepted, while the box still shows
-    // it; empty otherwise.
+    // The code of the condominium last accepted while the box still shows
+    // it, or of the entry the box shows; empty otherwise.
     QString code() const;
 
     // Reads the box's text: true when it names an active condominium or
     // nothing, false when it is refused (the warning shown).
     bool check();
-    // Chooses the entry of a code or of a "code - name" text, unchecked;
-    // false when no entry has that code.
+    // Chooses the entry of a code or of a "code - name" text and reads it
+    // (accepted() tells it); false when no entry has that code.
     bool choose(const QString& codeOrItem);
 
 signals:
@@ -76,7 +76,6 @@ private:
     Options options_;
     CondominiumAcceptance last_;
     QString lastChecked_;
-    bool checked_ = false;
 };
 
 } // namespace lumiro::ui

@@ -4,8 +4,11 @@
 
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "core/MaskedText.h"
+#include "core/ui/ComboValidation.h"
 #include "core/ui/Desktop.h"
 #include "core/ui/InputFilters.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MaskedBox.h"
 
 #include <QAction>
@@ -36,10 +39,12 @@ T* named(T* w, const char* name)
     return w;
 }
 
-QLineEdit* maskedBox(QWidget* parent, const char* mask, const char* name)
+QLineEdit* maskedBox(QWidget* parent, const char* mask, const char* name, int languageOffset)
 {
     auto* box = named(new QLineEdit(parent), name);
     lumiro::ui::configuraMascara(box, QString::fromLatin1(mask));
+    if (QByteArray(mask).contains(','))
+        lumiro::ui::filtraValorMascara(box, languageOffset);
     box->setMaximumWidth(70);
     return box;
 }
@@ -114,7 +119,7 @@ QWidget* SettingsWindow::buildGeral()
     gestorLabel_ = named(new QLabel(t(txt::GestorAAvisarQuandoExisteUma), agendaFrame), "lblGestor");
     gestor_ = named(new QComboBox(agendaFrame), "cmbGestor");
     gestor_->addItems(SettingsForm::managerNames(session_.db()));
-    gestor_->installEventFilter(this);
+    lumiro::ui::clearsChoiceOnKeys(gestor_, {Qt::Key_Backspace});
     auto* agendaLayout = new QVBoxLayout(agendaFrame);
     for (QWidget* w : std::initializer_list<QWidget*>{naoAvisa_, avisa_, avisaGestor_, gestorLabel_, gestor_})
         agendaLayout->addWidget(w);
@@ -143,9 +148,16 @@ QWidget* SettingsWindow::buildGeral()
     fr_->setEditable(true);
     fr_->setInsertPolicy(QComboBox::NoInsert);
     fr_->addItems({t(txt::Percentagem), t(txt::Manual)});
-    fr_->lineEdit()->installEventFilter(this);
-    frPerc_ = maskedBox(valoresFrame, SettingsForm::kMaskPercentagem, "mkbFrPerc");
-    frPerc_->installEventFilter(this);
+    // Checks on leaving a box run once the focus has moved on.
+    lumiro::ui::onLeave(fr_->lineEdit(), [this] {
+        QMetaObject::invokeMethod(this, [this] { reserveFundLeft(); }, Qt::QueuedConnection);
+        return true;
+    });
+    frPerc_ = maskedBox(valoresFrame, SettingsForm::kMaskPercentagem, "mkbFrPerc", session_.languageOffset);
+    lumiro::ui::onLeave(frPerc_, [this] {
+        lumiro::ui::mostraMascara(frPerc_, masked::blanksAsZeros(frPerc_->displayText()));
+        return true;
+    });
     frPercLabel_ = named(new QLabel(t(txt::Percentagem), valoresFrame), "lblFRPerc");
     mudaSinal_ = named(new QCheckBox(t(txt::InverterSinalDosSaldosNasContas), valoresFrame), "ChkSinal");
     auto* valoresLayout = new QGridLayout(valoresFrame);
@@ -221,8 +233,8 @@ QWidget* SettingsWindow::buildDocumentos()
     }
 
     auto* avisosFrame = named(new QGroupBox(t(txt::Avisos), page), "FraAvisos");
-    diaEmissao_ = maskedBox(avisosFrame, SettingsForm::kMaskDia, "mkbDiaEmissao");
-    diasVenc_ = maskedBox(avisosFrame, SettingsForm::kMaskDias, "mkbDiasVenc");
+    diaEmissao_ = maskedBox(avisosFrame, SettingsForm::kMaskDia, "mkbDiaEmissao", session_.languageOffset);
+    diasVenc_ = maskedBox(avisosFrame, SettingsForm::kMaskDias, "mkbDiasVenc", session_.languageOffset);
     agrupar_ = named(new QCheckBox(t(txt::AgruparCondominos), avisosFrame), "chkAgrupar");
     auto* avisosLayout = new QGridLayout(avisosFrame);
     avisosLayout->addWidget(new QLabel(t(txt::DiaDeEmissao), avisosFrame), 0, 0);
@@ -245,7 +257,9 @@ QWidget* SettingsWindow::buildDocumentos()
     for (QLineEdit* box : {nomeDocDeb_, nomeReceitas_, nomeRecNeg_}) {
         box->setMaxLength(50);
         noApostrophe(box);
-        box->installEventFilter(this);
+        lumiro::ui::onFocusIn(box, [this] {
+            QMetaObject::invokeMethod(this, &SettingsWindow::warnDesignations, Qt::QueuedConnection);
+        });
     }
     auto* designLayout = new QGridLayout(designFrame);
     designLayout->addWidget(new QLabel(t(txt::Debito), designFrame), 0, 0);
@@ -351,9 +365,9 @@ QWidget* SettingsWindow::buildPenalizacoes()
 
     auto* frame = named(new QGroupBox(t(txt::RegrasDeCalculoDePenalizacoes), page), "Frame9");
     jurosMora_ = named(new QCheckBox(t(txt::TaxaAnualJurosDeMora), frame), "optJurosMora");
-    txJurosMora_ = maskedBox(frame, SettingsForm::kMaskTaxa, "mkbtxJurosMora");
+    txJurosMora_ = maskedBox(frame, SettingsForm::kMaskTaxa, "mkbtxJurosMora", session_.languageOffset);
     jurosComp_ = named(new QCheckBox(t(txt::TaxaAnualJurosCompensatorios), frame), "optJurosComp");
-    txJurosComp_ = maskedBox(frame, SettingsForm::kMaskTaxa, "mkbtxJurosComp");
+    txJurosComp_ = maskedBox(frame, SettingsForm::kMaskTaxa, "mkbtxJurosComp", session_.languageOffset);
     penasPec_ = named(new QCheckBox(t(txt::PenasPecuniarias), frame), "optPenasPec");
 
     penasFrame_ = named(new QGroupBox(frame), "PenasPecuarias");
@@ -363,14 +377,17 @@ QWidget* SettingsWindow::buildPenalizacoes()
     tipoPenaliz_ = group(this, {valorFixo_, taxaAnual_, taxaMensal_});
     pecValorFixo_ = named(new QLineEdit(penasFrame_), "mkbPecValorFixo");
     pecValorFixo_->setMaximumWidth(100);
-    lumiro::ui::filtraValor(pecValorFixo_, SettingsForm::kFixedValue);
-    pecValorFixo_->installEventFilter(this);
-    pecTaxaAnual_ = maskedBox(penasFrame_, SettingsForm::kMaskTaxa, "mkbPectxA");
+    lumiro::ui::filtraValor(pecValorFixo_, SettingsForm::kFixedValue, session_.languageOffset);
+    lumiro::ui::onLeave(pecValorFixo_, [this] {
+        QMetaObject::invokeMethod(this, [this] { fixedValueLeft(); }, Qt::QueuedConnection);
+        return true;
+    });
+    pecTaxaAnual_ = maskedBox(penasFrame_, SettingsForm::kMaskTaxa, "mkbPectxA", session_.languageOffset);
     taxaMensalFrame_ = named(new QGroupBox(penasFrame_), "TaxaMensal");
     auto* monthly = new QGridLayout(taxaMensalFrame_);
     for (int m = 0; m < 12; ++m) {
         const QByteArray name = "mkbPectxM" + QByteArray::number(m + 1);
-        QLineEdit* box = maskedBox(taxaMensalFrame_, SettingsForm::kMaskTaxa, name.constData());
+        QLineEdit* box = maskedBox(taxaMensalFrame_, SettingsForm::kMaskTaxa, name.constData(), session_.languageOffset);
         pecTaxaMes_[std::size_t(m)] = box;
         monthly->addWidget(new QLabel(t(txt::Mes) + QStringLiteral(" %1").arg(m + 1), taxaMensalFrame_), m % 6,
                            (m / 6) * 2);
@@ -384,7 +401,7 @@ QWidget* SettingsWindow::buildPenalizacoes()
     penas->addWidget(taxaMensal_, 2, 0);
     penas->addWidget(taxaMensalFrame_, 3, 0, 1, 2);
 
-    nDiasAtraso_ = maskedBox(frame, SettingsForm::kMaskDias, "mkbNDiasAtraso");
+    nDiasAtraso_ = maskedBox(frame, SettingsForm::kMaskDias, "mkbNDiasAtraso", session_.languageOffset);
     diaPenalizacao_ = named(new QComboBox(frame), "cmbDiaPenalizacao");
     diaPenalizacao_->addItems({t(txt::Emissao), t(txt::Vencimento)});
     penAutom_ = named(new QComboBox(frame), "cmbPenAutom");
@@ -424,7 +441,7 @@ QWidget* SettingsWindow::buildCorrespondencia()
     local_ = named(new QLineEdit(localFrame), "TxLocal");
     local_->setMaxLength(50);
     lumiro::ui::filtraTexto(local_);
-    local_->installEventFilter(this);
+    lumiro::ui::onFocusIn(local_, [this] { QMetaObject::invokeMethod(local_, &QLineEdit::selectAll, Qt::QueuedConnection); });
     auto* localLayout = new QGridLayout(localFrame);
     localLayout->addWidget(naoImprimeLocal_, 0, 0);
     localLayout->addWidget(imprimeLocal_, 1, 0);

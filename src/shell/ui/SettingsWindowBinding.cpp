@@ -12,7 +12,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,7 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace lumiro::shell::ui {
 
@@ -40,13 +38,6 @@ void choose(QButtonGroup* group, QAbstractButton* button)
     for (QAbstractButton* b : group->buttons())
         b->setChecked(false);
     group->setExclusive(true);
-}
-
-// A change of focus made by the user (not by a message box opening or closing).
-bool userFocusChange(const QEvent* event)
-{
-    const auto reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -312,31 +303,6 @@ void SettingsWindow::warn(int textId)
     lumiro::ui::mostraMensagem(this, session_.text(textId), MessageKind::Warning, session_.languageOffset);
 }
 
-bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (watched == gestor_ && type == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
-        gestor_->setCurrentIndex(-1);
-        return true;
-    }
-    if (type == QEvent::FocusOut && userFocusChange(event)) {
-        // Checks on leaving a box run once the focus has moved on.
-        if (watched == fr_->lineEdit())
-            QTimer::singleShot(0, this, [this] { reserveFundLeft(); });
-        else if (watched == pecValorFixo_)
-            QTimer::singleShot(0, this, [this] { fixedValueLeft(); });
-        else if (watched == frPerc_)
-            lumiro::ui::mostraMascara(frPerc_, masked::blanksAsZeros(frPerc_->displayText()));
-    }
-    if (type == QEvent::FocusIn && userFocusChange(event)) {
-        if (watched == nomeDocDeb_ || watched == nomeReceitas_ || watched == nomeRecNeg_)
-            QTimer::singleShot(0, this, &SettingsWindow::warnDesignations);
-        else if (watched == local_)
-            QTimer::singleShot(0, local_, &QLineEdit::selectAll);
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 bool SettingsWindow::enterMovesOn(QWidget* focus) const
 {
