@@ -25,18 +25,6 @@ inline condominiums::CondominiumForm validForm(const QString& code, const QStrin
     return f;
 }
 
-// A condominium with its counter row, in the shape the record writes them.
-inline void addCondominium(db::Database& db, const QString& code, const QString& name,
-                           const QString& estado = QStringLiteral("2"))
-{
-    insertCondominium(db, condominiumRow(code, name, estado));
-}
-
-inline std::int64_t addZone(db::Database& db, const QString& code, const QString& name)
-{
-    return zoneRow(code, name).insert(db, QStringLiteral("CodZona"));
-}
-
 inline void addFraction(db::Database& db, const QString& code, const QString& fraction, std::int64_t zone,
                         Money permilagem, std::int64_t companhia = 0)
 {
