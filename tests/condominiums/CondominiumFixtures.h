@@ -25,6 +25,19 @@ inline condominiums::CondominiumForm validForm(const QString& code, const QStrin
     return f;
 }
 
+// A fraction's row whose owner pays the whole of every charge, the
+// collective insurance included.
+inline RowBuilder ownerPaysAll(RowBuilder row)
+{
+    const Money all = Money::fromUnits(100);
+    row.set(QStringLiteral("PercOrc_Prop"), all)
+        .set(QStringLiteral("PercFr_Prop"), all)
+        .set(QStringLiteral("PercSeg_Prop"), all)
+        .set(QStringLiteral("PercExtr_Prop"), all)
+        .set(QStringLiteral("PagaSegColect"), true);
+    return row;
+}
+
 inline void addFraction(db::Database& db, const QString& code, const QString& fraction, std::int64_t zone,
                         Money permilagem, std::int64_t companhia = 0)
 {

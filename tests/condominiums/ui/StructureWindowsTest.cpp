@@ -250,15 +250,10 @@ TEST_P(StructureWindowsTest, FractionsMovedFilteredDeletedAndLockedByActivation)
     const auto z = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Z"));
     const auto dono = addPayer(QStringLiteral("Ana Lima"));
     for (const auto& [code, perMille] : {std::pair{"   1", 400}, std::pair{"   2", 350}})
-        test::fractionRow(QStringLiteral("A1"), QString::fromLatin1(code), y)
+        test::ownerPaysAll(test::fractionRow(QStringLiteral("A1"), QString::fromLatin1(code), y))
             .set(QStringLiteral("Nome"), QStringLiteral("Fracção"))
             .set(QStringLiteral("CodProprietario"), dono)
             .set(QStringLiteral("Permilagem"), Money::fromUnits(perMille))
-            .set(QStringLiteral("PercOrc_Prop"), Money::fromUnits(100))
-            .set(QStringLiteral("PercFr_Prop"), Money::fromUnits(100))
-            .set(QStringLiteral("PercSeg_Prop"), Money::fromUnits(100))
-            .set(QStringLiteral("PercExtr_Prop"), Money::fromUnits(100))
-            .set(QStringLiteral("PagaSegColect"), true)
             .insert(db());
     openRecord();
 

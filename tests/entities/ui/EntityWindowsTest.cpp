@@ -331,15 +331,10 @@ TEST_P(EntityWindowsTest, TheFractionsPickerListsTheStateShownAndStoresItsKey)
     };
     const std::int64_t acordo = save(QStringLiteral("Acordo"));
     const std::int64_t penhora = save(QStringLiteral("Penhora"));
-    test::fractionRow(QStringLiteral("A1"), QStringLiteral("   1"), zone)
+    test::ownerPaysAll(test::fractionRow(QStringLiteral("A1"), QStringLiteral("   1"), zone))
         .set(QStringLiteral("Nome"), QStringLiteral("Loja"))
         .set(QStringLiteral("CodProprietario"), owner)
         .set(QStringLiteral("Permilagem"), Money::fromUnits(400))
-        .set(QStringLiteral("PercOrc_Prop"), Money::fromUnits(100))
-        .set(QStringLiteral("PercFr_Prop"), Money::fromUnits(100))
-        .set(QStringLiteral("PercSeg_Prop"), Money::fromUnits(100))
-        .set(QStringLiteral("PercExtr_Prop"), Money::fromUnits(100))
-        .set(QStringLiteral("PagaSegColect"), true)
         .set(QStringLiteral("DtInicioContenc"), QDate(2024, 3, 1))
         .set(QStringLiteral("CodEstadoContenc"), acordo)
         .insert(db());

@@ -122,14 +122,9 @@ TEST_P(PayerWindowsTest, TheFractionsOwnerPickerListsTheNameAndStoresThePayersKe
     test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"), QStringLiteral("1"));
     const std::int64_t zone = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Y"));
     db().exec(QStringLiteral("UPDATE TZona SET Morada = 'Rua do Sol, 5' WHERE CodZona = ?"), {zone});
-    test::fractionRow(QStringLiteral("A1"), QStringLiteral("   1"), zone)
+    test::ownerPaysAll(test::fractionRow(QStringLiteral("A1"), QStringLiteral("   1"), zone))
         .set(QStringLiteral("Nome"), QStringLiteral("Loja"))
         .set(QStringLiteral("Permilagem"), Money::fromUnits(400))
-        .set(QStringLiteral("PercOrc_Prop"), Money::fromUnits(100))
-        .set(QStringLiteral("PercFr_Prop"), Money::fromUnits(100))
-        .set(QStringLiteral("PercSeg_Prop"), Money::fromUnits(100))
-        .set(QStringLiteral("PercExtr_Prop"), Money::fromUnits(100))
-        .set(QStringLiteral("PagaSegColect"), true)
         .insert(db());
     payer(QStringLiteral("Ana Lima"));
     const std::int64_t second = payer(QStringLiteral("Ana Lima"));
