@@ -1,5 +1,6 @@
 #include "ContactWindows.h"
 
+#include "core/WindowArguments.h"
 #include "core/TextProcedures.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/InputFilters.h"
@@ -165,8 +166,7 @@ void ContactWindow::pickType()
     if (!registry_)
         return;
     lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
-                                      {{lumiro::ui::pickerNameArgument(), tipo_->currentText().trimmed()}},
-                                      std::nullopt};
+                                      windows::Picker{tipo_->currentText().trimmed(), std::nullopt}, std::nullopt};
     const lumiro::ui::PickerResult chosen
         = lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmTipos"), request));
     run(QStringLiteral("frmContacto"), [&] {
@@ -212,9 +212,9 @@ ContactListWindow::ContactListWindow(Session& session, lumiro::ui::WindowRegistr
                       [this](bool toPrinter) { print(toPrinter); });
     if (request.mode == lumiro::ui::pickerMode())
         choosePicker(int(ContactList::Field::Nome),
-                     request.arguments.value(lumiro::ui::pickerNameArgument()).toString());
+                     request.argumentsAs<windows::Picker>().nome);
     if (request.mode == lumiro::ui::linkingMode()) {
-        condominium_ = request.arguments.value(QStringLiteral("Condominio")).toString().trimmed();
+        condominium_ = request.argumentsAs<windows::Contactos>().condominio.trimmed();
         linkMode([this](int row) { link(row); });
     }
     resize(680, 480);
