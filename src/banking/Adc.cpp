@@ -51,8 +51,11 @@ int gerarDigitosControlo(std::int64_t credor, std::int64_t numero)
     // 10^position mod 97 for the 17 positions, the rightmost first: two
     // appended zeros, nine digits of the number, six of the creditor.
     static constexpr int kPesos[17] = {1, 10, 3, 30, 9, 90, 27, 76, 81, 34, 49, 5, 50, 15, 53, 45, 62};
-    std::int64_t n = numero < 0 ? -numero : numero;
-    std::int64_t c = credor < 0 ? -credor : credor;
+    // Magnitudes in unsigned arithmetic: the most negative value has no
+    // positive counterpart among the signed ones.
+    auto magnitude = [](std::int64_t v) { return v < 0 ? 0 - std::uint64_t(v) : std::uint64_t(v); };
+    std::uint64_t n = magnitude(numero);
+    std::uint64_t c = magnitude(credor);
     int soma = 0;
     for (int position = 2; position <= 10; ++position, n /= 10)
         soma += int(n % 10) * kPesos[position];
@@ -68,12 +71,28 @@ QString digitosControlo(std::int64_t credor, std::int64_t numero)
 
 QString numeroTexto(std::int64_t numero)
 {
+    if (numero < 0 || numero > kNumeroMaximo)
+        return {};
     return QStringLiteral("%1").arg(numero, kDigitosNumero, 10, QLatin1Char('0'));
 }
 
 QString normalizado(const QString& numero, std::int64_t credor)
 {
+    if (numero.size() != kDigitosNumero || !soAlgarismos(numero))
+        return {};
     return numero + digitosControlo(credor, numero.toLongLong());
+}
+
+bool normalizadoValido(const QString& numero, const QString& normalizadoADC)
+{
+    return numero.size() == kDigitosNumero && normalizadoADC.size() == kDigitosNormalizado
+           && soAlgarismos(normalizadoADC) && normalizadoADC.startsWith(numero);
+}
+
+void lockCondominium(db::Database& db, const QString& condominio)
+{
+    db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?") + db.dialect().forUpdate(),
+                {condominio.trimmed()});
 }
 
 bool existeNumero(db::Database& db, const QString& condominio, const QString& numeroADC)

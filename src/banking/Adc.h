@@ -31,15 +31,25 @@ constexpr std::int64_t kNumeroMaximo = 999'999'999;
 
 // GerarDigitosControlo: ISO 7064 MOD 97-10 of the creditor identification
 // (its 6 lowest digits), the authorisation number (its 9 lowest digits) and
-// "00": 98 - (N mod 97), from 2 to 98. (123456, 1) gives 26.
+// "00": 98 - (N mod 97), from 2 to 98. (123456, 1) gives 26. The digits of
+// a negative value are those of its magnitude, for every 64-bit value.
 int gerarDigitosControlo(std::int64_t credor, std::int64_t numero);
 // The check digits as two characters ("26", "05").
 QString digitosControlo(std::int64_t credor, std::int64_t numero);
-// A number with nine digits, zero-padded on the left.
+// A number with nine digits, zero-padded on the left; empty for a number
+// outside 0 to 999.999.999, which has no nine-digit form.
 QString numeroTexto(std::int64_t numero);
 // The normalised number of a 9-digit number text: the number and its check
-// digits.
+// digits; empty when the text is not nine digits.
 QString normalizado(const QString& numero, std::int64_t credor);
+// Whether `numero` is nine digits and `normalizadoADC` that number followed
+// by two digits (the 11 digits the file and the table hold).
+bool normalizadoValido(const QString& numero, const QString& normalizadoADC);
+
+// Locks the condominium's row for the open transaction. Every writer of a
+// condominium's authorisations takes it before its checks, so that two
+// workstations never give one number, or one payer, twice.
+void lockCondominium(db::Database& db, const QString& condominio);
 
 // ExisteNumeroADC: whether the condominium has an authorisation with this
 // normalised number.

@@ -79,7 +79,7 @@ std::vector<ProposedAdc> AuthorisationCreation::propostas(db::Database& db, cons
                {kReferenciaDebitoDirecto, condominio.trimmed()}, [&](const db::Row& r) {
                    do
                        ++counter;
-                   while (usados.count(counter) != 0);
+                   while (usados.count(counter) != 0 && counter <= adc::kNumeroMaximo);
                    ProposedAdc row;
                    row.codPagador = r.integer(u"CodPagador");
                    row.nome = r.text(u"Nome");
@@ -92,6 +92,8 @@ std::vector<ProposedAdc> AuthorisationCreation::propostas(db::Database& db, cons
                            row.nomeBanco = banks[std::size_t(i)].nome;
                            break;
                        }
+                   // Past the last nine-digit number the row has none:
+                   // the writing is refused.
                    row.numero = adc::numeroTexto(counter);
                    row.normalizado = adc::normalizado(row.numero, credor);
                    out.push_back(std::move(row));
@@ -135,6 +137,8 @@ int AuthorisationCreation::mudaNumero(ProposedAdc& row, const QString& typed, co
     const QString numero = typed.trimmed();
     if (numero.isEmpty())
         return txt::ONumeroDaAutorizacaoAtribuidoA;
+    if (!soAlgarismos(numero) || numero.size() > adc::kDigitosNumero)
+        return txt::ONDaAutorizacaoDeDebito;
     row.numero = numero.rightJustified(adc::kDigitosNumero, QLatin1Char('0'));
     row.normalizado = adc::normalizado(row.numero, idCredor.trimmed().toLongLong());
     return 0;
@@ -144,17 +148,34 @@ CreationOutcome AuthorisationCreation::grava(db::Database& db, const QString& co
                                              const std::vector<ProposedAdc>& rows, int offset)
 {
     const QString code = condominio.trimmed();
+    auto existe = [&](const QString& numero) {
+        return CreationOutcome{false,
+                               texto(txt::JaExisteUmaADCComO, offset) + QLatin1Char(' ') + numero + QLatin1Char('\n') +
+                                   texto(txt::NoCondominio, offset) + QLatin1Char(' ') + code,
+                               MessageKind::Warning};
+    };
     db::Transaction tx(db);
+    // The condominium's row first: two workstations creating its
+    // authorisations wait for each other here, and the second finds the
+    // numbers and payers the first wrote.
+    adc::lockCondominium(db, code);
     QStringList given;
     std::int64_t highest = 0;
     for (const ProposedAdc& r : rows) {
         if (!r.marcado)
             continue;
+        if (r.numero.isEmpty())
+            return {false, texto(txt::OsNumerosDeAutorizacaoDesteCondominio, offset), MessageKind::Warning};
+        if (!adc::normalizadoValido(r.numero, r.normalizado))
+            return {false, texto(txt::ONDaAutorizacaoDeDebito, offset), MessageKind::Warning};
         if (given.contains(r.normalizado) || adc::existeNumero(db, code, r.normalizado))
-            return {false,
-                    texto(txt::JaExisteUmaADCComO, offset) + QLatin1Char(' ') + r.normalizado + QLatin1Char('\n') +
-                        texto(txt::NoCondominio, offset) + QLatin1Char(' ') + code,
-                    MessageKind::Warning};
+            return existe(r.normalizado);
+        // One authorisation per payer and condominium.
+        const db::Value own = db.scalar(
+            QStringLiteral("SELECT NumeroADC FROM TAdcsPagadores WHERE IdEntidade = ? AND CodCondominio = ?"),
+            {r.codPagador, code});
+        if (!own.isNull())
+            return existe(own.toText());
         given << r.normalizado;
         db::insertRow(db, QStringLiteral("TAdcsPagadores"),
                       {{QStringLiteral("IdEntidade"), r.codPagador},

@@ -36,12 +36,26 @@ std::int64_t novoMovimento(db::Database& db, std::int64_t codConta, const QStrin
                      {codConta, data, valor, descricao, codRubrica, origem::Documentos}, QStringLiteral("nid"));
 }
 
-void liga(db::Database& db, std::int64_t nid, const QString& tipo, std::int64_t codDocumento)
+// Links a document to a movement. False, with nothing written, when the
+// document is linked already: another workstation may have linked it since
+// it was looked at, and the unique index of the links then refuses the
+// second link (on the server only once the other transaction ends).
+bool liga(db::Database& db, std::int64_t nid, const QString& tipo, std::int64_t codDocumento)
 {
-    db::insertRow(db, QStringLiteral("contas.TMovimentosDocumentos"),
-                  {{QStringLiteral("NIDMovimento"), nid},
-                   {QStringLiteral("NidDocumento"), codDocumento},
-                   {QStringLiteral("TipoDoc"), tipo.trimmed().toUpper()}});
+    db::Savepoint link(db);
+    try {
+        db::insertRow(db, QStringLiteral("contas.TMovimentosDocumentos"),
+                      {{QStringLiteral("NIDMovimento"), nid},
+                       {QStringLiteral("NidDocumento"), codDocumento},
+                       {QStringLiteral("TipoDoc"), tipo.trimmed().toUpper()}});
+    } catch (const db::DbError& e) {
+        if (!e.isDuplicate())
+            throw;
+        link.rollback();
+        return false;
+    }
+    link.commit();
+    return true;
 }
 
 // The failure of a generator handed an empty list.
@@ -93,9 +107,8 @@ Outcome Ledger::geraMovimentoDocumentos(db::Database& db, int languageOffset, st
         for (const DocumentoMovimento& d : documentos) {
             // A document linked before (to any movement) keeps its link and
             // does not count here.
-            if (movimentoDoDocumento(db, d.tipo, d.codigo))
+            if (movimentoDoDocumento(db, d.tipo, d.codigo) || !liga(db, nid, d.tipo, d.codigo))
                 continue;
-            liga(db, nid, d.tipo, d.codigo);
             total += valorComSinal(d.tipo, d.valor);
             ++ligados;
         }
@@ -121,8 +134,13 @@ std::int64_t Ledger::gravaMovimentoDocumento(db::Database& db, const QString& de
 {
     if (movimentoDoDocumento(db, tipo, codDocumento))
         return 0;
+    // The movement goes with its link: a document linked meanwhile keeps
+    // its own movement and this one is not written.
+    db::Savepoint movement(db);
     const std::int64_t nid = novoMovimento(db, codConta, descricao, data, valorComSinal(tipo, valor), 0);
-    liga(db, nid, tipo, codDocumento);
+    if (!liga(db, nid, tipo, codDocumento))
+        return 0;
+    movement.commit();
     return nid;
 }
 

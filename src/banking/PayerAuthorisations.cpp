@@ -86,7 +86,7 @@ QString PayerAuthorisations::valida(const AdcEntry& e, const std::vector<PayerAd
         }
     }
     const QString numero = e.numero.trimmed();
-    if (numero.size() < adc::kDigitosNumero)
+    if (numero.size() != adc::kDigitosNumero || !soAlgarismos(numero))
         failed << QStringLiteral("* ") + texto(txt::ONDaAutorizacaoDeDebito, offset);
     const QString digitos = e.digitos.trimmed();
     if (digitos.size() == 2) {
@@ -107,6 +107,7 @@ AdcOutcome PayerAuthorisations::grava(db::Database& db, std::int64_t codPagador,
 {
     const QString numeroADC = e.numero.trimmed() + e.digitos.trimmed();
     db::Transaction tx(db);
+    adc::lockCondominium(db, e.condominio);
     if (adc::existeNumero(db, e.condominio, numeroADC))
         return numeroRepetido(numeroADC, condominioItem, offset);
     db::insertRow(db, QStringLiteral("TAdcsPagadores"),
@@ -124,6 +125,7 @@ AdcOutcome PayerAuthorisations::altera(db::Database& db, std::int64_t codPagador
 {
     const QString numeroADC = e.numero.trimmed() + e.digitos.trimmed();
     db::Transaction tx(db);
+    adc::lockCondominium(db, e.condominio);
     // No two authorisations of a condominium share a number.
     if (numeroDeOutro(db, codPagador, e.condominio, numeroADC))
         return numeroRepetido(numeroADC, condominioItem, offset);

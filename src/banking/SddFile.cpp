@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace lumiro::banking::sdd {
 
 namespace {
@@ -48,6 +50,11 @@ ResultadoEAN falha(int erro, int offset)
     return {QString(), erro, descricaoErro(erro, offset)};
 }
 
+bool textoDoFicheiro(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), caracterDoFicheiro);
+}
+
 } // namespace
 
 QString descricaoErro(int erro, int offset)
@@ -65,6 +72,7 @@ QString descricaoErro(int erro, int offset)
     case CodigoCabecalho: return texto(txt::CodigoDoCabecalhoInvalidoNaoDeve, offset);
     case SequenciaCabecalho: return texto(txt::NumeroDoCabecalhoInvalidoDeveTer, offset);
     case DataCabecalho: return texto(txt::DataDoCabecalhoInvalida, offset);
+    case CaracterInvalido: return texto(txt::CaracterInvalido, offset);
     default: return {};
     }
 }
@@ -72,14 +80,25 @@ QString descricaoErro(int erro, int offset)
 ResultadoEAN construirEAN(const RegistoEAN& r, int offset)
 {
     // Every field must fit its positions: a longer one would shift the rest
-    // of its record.
+    // of its record, and a line break or any other control character would
+    // break it. The characters are tested before blanks are trimmed.
+    const int chosenReference = r.tipoOperacao <= 2 ? 0 : 1;
+    bool fieldsHeld = textoDoFicheiro(r.idCredor) && textoDoFicheiro(r.codigoCabecalho)
+                      && textoDoFicheiro(r.sequenciaCabecalho) && textoDoFicheiro(r.referenciaCabecalho1)
+                      && textoDoFicheiro(r.referenciaCabecalho2);
+    for (const DetalheEAN& d : r.detalhes)
+        fieldsHeld = fieldsHeld && textoDoFicheiro(d.nib) && textoDoFicheiro(d.numeroADC)
+                     && textoDoFicheiro(chosenReference == 0 ? d.referenciaA : d.referenciaB);
+    if (!fieldsHeld)
+        return falha(CaracterInvalido, offset);
     const QString credor = r.idCredor.trimmed();
     if (!soAlgarismos(credor) || credor.size() > kCredor)
         return falha(CredorInvalido, offset);
     const QString codigo = r.codigoCabecalho.trimmed();
     if (codigo.size() > 8)
         return falha(CodigoCabecalho, offset);
-    if (!r.dataCabecalho.isValid())
+    // yyyymmdd: years of four digits.
+    if (!r.dataCabecalho.isValid() || r.dataCabecalho.year() < 1 || r.dataCabecalho.year() > 9999)
         return falha(DataCabecalho, offset);
     const QString sequencia = r.sequenciaCabecalho.trimmed();
     if (!soAlgarismos(sequencia) || sequencia.size() > 2)
@@ -108,13 +127,27 @@ ResultadoEAN construirEAN(const RegistoEAN& r, int offset)
             return falha(NibInvalido, offset);
         if (d.numeroADC.size() != adc::kDigitosNormalizado || !soAlgarismos(d.numeroADC))
             return falha(AdcInvalida, offset);
-        const QString referencia = r.tipoOperacao <= 2 ? d.referenciaA : d.referenciaB;
+        const QString referencia = chosenReference == 0 ? d.referenciaA : d.referenciaB;
         text += (r.tipoOperacao == 1 ? QLatin1Char('2') : QLatin1Char('1')) + credor6 +
                 preencherEsquerda(nib, kNib, zero) + d.numeroADC +
                 preencherDireita(referencia.left(kReferencia), kReferencia, QLatin1Char(' ')) + letra + kCrLf;
     }
     text += QLatin1Char('9') + preencherEsquerda(QString::number(r.detalhes.size()), 6, zero) + QString(53, zero);
     return {text, Nenhum, QString()};
+}
+
+bool caracterDoFicheiro(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x20 && u <= 0x7E) || (u >= 0xA0 && u <= 0xFF);
+}
+
+bool registosDoFicheiro(const QString& text)
+{
+    const QStringList records = text.split(kCrLf);
+    return std::all_of(records.begin(), records.end(), [](const QString& record) {
+        return record.size() == kRecordLength && textoDoFicheiro(record);
+    });
 }
 
 QString nomeFicheiro(const QDate& day, const QString& name)
@@ -137,9 +170,8 @@ FileOutcome gravarFicheiroSDD(const QString& dataFolder, const QString& text, co
 {
     if (!nomeAceite(name))
         return {false, {}, QStringLiteral("file name refused")};
-    for (QChar c : text)
-        if (c.unicode() > 0xFF)
-            return {false, {}, QStringLiteral("a character outside Latin-1")};
+    if (!registosDoFicheiro(text))
+        return {false, {}, QStringLiteral("not records of the direct-debit file")};
     const QString folder = QDir(dataFolder).filePath(QStringLiteral("SDD/Enviado"));
     if (!files::makePrivateFolder(QDir(dataFolder).filePath(QStringLiteral("SDD"))) || !files::makePrivateFolder(folder))
         return {false, {}, QStringLiteral("cannot create ") + folder};
@@ -147,10 +179,13 @@ FileOutcome gravarFicheiroSDD(const QString& dataFolder, const QString& text, co
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {false, {}, file.errorString()};
+    if (!files::makeOwnerOnly(file)) {
+        file.cancelWriting();
+        return {false, {}, file.errorString()};
+    }
     const QByteArray bytes = text.toLatin1();
     if (file.write(bytes) != bytes.size() || !file.commit())
         return {false, {}, file.errorString()};
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return {true, path, {}};
 }
 

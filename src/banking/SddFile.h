@@ -27,7 +27,8 @@ enum Erro {
     TipoOperacaoInvalido = -3009,     // an operation without a code letter (2, or outside 0..4)
     CodigoCabecalho = -3010,          // the header code longer than 8 characters
     SequenciaCabecalho = -3011,       // the header number not of one or two digits
-    DataCabecalho = -3012,            // the header date is no date
+    DataCabecalho = -3012,            // the header date is no date of four-digit year
+    CaracterInvalido = -3013,         // a field holds a character the file cannot hold
 };
 // The message of an error code; empty for 0 and unknown codes.
 QString descricaoErro(int erro, int languageOffset = 0);
@@ -59,8 +60,17 @@ struct ResultadoEAN {
 
 constexpr int kRecordLength = 60;
 
+// The characters a record may hold: the printable ones of Latin-1 (blank
+// included; no control character, so no line break inside a record).
+bool caracterDoFicheiro(QChar c);
+// Whether a text is records of kRecordLength such characters, separated by
+// CR LF (none after the last).
+bool registosDoFicheiro(const QString& text);
+
 // ConstruirEAN: the header, the details in order and the trailer, CR LF
-// between records (none after the last).
+// between records (none after the last). A field that does not fit its
+// positions, or holds a character the file cannot hold, is refused with its
+// error and no text.
 ResultadoEAN construirEAN(const RegistoEAN& registo, int languageOffset = 0);
 
 struct FileOutcome {
@@ -78,8 +88,8 @@ bool nomeAceite(const QString& name);
 // GravarFicheiroSDD: writes the text, each character as one Latin-1 byte,
 // to "<dataFolder>/SDD/Enviado/<yyyymmdd>_<name>.txt" (the folders created
 // owner-only when missing), replacing a file of the same name whole or not
-// at all. Refused: a name nomeAceite() refuses, a character outside
-// Latin-1.
+// at all. Refused: a name nomeAceite() refuses, a text that is not records
+// of the file (registosDoFicheiro).
 FileOutcome gravarFicheiroSDD(const QString& dataFolder, const QString& text, const QString& name, const QDate& day);
 
 } // namespace lumiro::banking::sdd

@@ -168,23 +168,17 @@ std::optional<std::int64_t> PolicyUpdates::active(db::Database& db, std::int64_t
 
 Refusal PolicyUpdates::checkAmount(QString& text, UpdateField field)
 {
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    text = text.trimmed();
-    if (!validators::numeroValido(text)) {
-        text.clear();
-        return Refusal(txt::ValorInvalido, field);
-    }
-    if (text.isEmpty())
-        text = QStringLiteral("0");
+    if (const int refusal = validators::leaveAmount(text, kAmountBox))
+        return Refusal(refusal, field);
     return {};
 }
 
 std::optional<Money> PolicyUpdates::amountOf(const QString& text)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return std::nullopt;
-    return readPlain(t.replace(QLatin1Char('.'), QLatin1Char(',')));
+    const Reading<Money> read = validators::readAmount(text, kAmountBox);
+    return read ? std::optional(read.value()) : std::nullopt;
 }
 
 Refusal PolicyUpdates::checkDate(db::Database& db, std::int64_t codSeguro, std::int64_t excluded, const UpdateForm& form,
@@ -228,6 +222,12 @@ Refusal PolicyUpdates::checkDate(db::Database& db, std::int64_t codSeguro, std::
 
 Refusal PolicyUpdates::validate(const UpdateForm& form)
 {
+    // A box holding what it cannot is refused, never stored as another
+    // amount (an unread insured capital would be taken as the mandatory one).
+    for (auto [text, field] : {std::pair{&form.obrigat, UpdateField::Obrigat}, std::pair{&form.capital, UpdateField::Capital},
+                               std::pair{&form.premio, UpdateField::Premio}})
+        if (const int refusal = validators::readAmount(*text, kAmountBox).refusal())
+            return Refusal(refusal, field);
     const Reading<QDate> inicio = dates::readBox(form.dtInicio);
     if (!amountOf(form.obrigat) || !amountOf(form.premio) || !inicio || !inicio.value().isValid())
         return Refusal::informing(txt::CapitalObrigatorioPremioEDataDe, UpdateField::Obrigat);

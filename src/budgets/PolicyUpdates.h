@@ -3,6 +3,7 @@
 #include "core/Money.h"
 #include "core/Records.h"
 #include "core/Session.h"
+#include "core/Validators.h"
 
 #include <QDate>
 #include <QString>
@@ -97,9 +98,14 @@ public:
     // The policy's active update, if any.
     static std::optional<std::int64_t> active(db::Database& db, std::int64_t codSeguro);
 
-    // An amount box: "." read as ","; digits and at most one "," (12175, the
-    // box emptied); empty becomes "0".
+    // The amount boxes (mandatory capital, insured capital, premium): "."
+    // read as ","; digits, at most one "," and two decimals, no sign.
+    static constexpr validators::AmountBox kAmountBox{.maxLength = 13, .wholeDigits = 10, .decimals = 2,
+                                                      .pointIsComma = true};
+    // An amount box left: a text it cannot hold is refused (12175, the box
+    // emptied); empty becomes "0".
     static records::Refusal checkAmount(QString& text, UpdateField field);
+    // The box's amount; nullopt when it is empty or refused.
     static std::optional<Money> amountOf(const QString& text);
     // A date box left: a valid date (10647), the start not after the end
     // (10658, 10652), and the update's period not overlapping another update
@@ -107,7 +113,8 @@ public:
     // into a later update: 10661). `excluded`: the update being altered.
     static records::Refusal checkDate(db::Database& db, std::int64_t codSeguro, std::int64_t excluded,
                                       const UpdateForm& form, UpdateField field);
-    // The save's required fields (10370, shown as information).
+    // The save's checks: an amount box holding what it cannot (12175), the
+    // required fields (10370, shown as information).
     static records::Refusal validate(const UpdateForm& form);
 
     // Saves the update in one transaction: a new one (`codActSeguro` 0) as

@@ -2,6 +2,10 @@
 
 #include "condominiums/ZoneRecord.h"
 #include "core/Formats.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+
+#include <QFileInfo>
 
 namespace lumiro::condominiums {
 
@@ -245,6 +249,23 @@ GridRows CondominiumTabs::assemblies(db::Database& db, const QString& code)
                                           ficheiro.isEmpty() ? QStringLiteral("N") : QStringLiteral("S"), obs,
                                           ficheiro};
                    });
+}
+
+QString CondominiumTabs::assemblyToolTip(const QStringList& row, int column, int offset)
+{
+    switch (column) {
+    case 1: return texto(txt::DataDaAssembleia, offset);
+    case 2: return texto(txt::HoraDaAssembleia, offset);
+    case 3: return texto(txt::DataAlternativaDaAssembleia, offset);
+    case 4: return texto(txt::HoraAlternativaDaAssembleia, offset);
+    case 5: return texto(row.value(5) == QLatin1String("E") ? txt::Extraordinaria : txt::Ordinaria, offset);
+    case 6: {
+        const QString file = row.value(8);
+        return file.isEmpty() ? QString() : texto(txt::Anexo, offset) + QStringLiteral(": ") + QFileInfo(file).fileName();
+    }
+    case 7: return texto(txt::Observacoes_11565, offset);
+    default: return QString();
+    }
 }
 
 } // namespace lumiro::condominiums

@@ -73,6 +73,11 @@ public:
     // line, then the attached file's path; most recent first (date, then
     // time; undated ones last).
     static GridRows assemblies(db::Database& db, const QString& code);
+    // The tool tip of a cell of the assemblies list: what the column holds
+    // ("Data da assembleia", ...), the kind of the assembly ("Extraordinária"
+    // or "Ordinária"), the attached file ("Anexo: " and its name; none
+    // without one).
+    static QString assemblyToolTip(const QStringList& row, int column, int languageOffset);
 };
 
 } // namespace lumiro::condominiums

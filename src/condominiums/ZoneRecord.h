@@ -54,7 +54,7 @@ public:
     // An opening balance: digits, one comma and a leading minus; ten whole
     // digits, stored to two decimals (halves away from zero, as the format
     // "0.00" of the save).
-    static constexpr validators::AmountBox kBalance{.maxLength = 14, .rounding = Money::Rounding::HalfAway,
+    static constexpr validators::AmountBox kBalance{.maxLength = 14,
                                                    .minusAllowed = true};
 
     // The order the zone record browses in, from the zones grid's bold

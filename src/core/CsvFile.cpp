@@ -1,5 +1,7 @@
 #include "CsvFile.h"
 
+#include "core/PrivateFiles.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -47,7 +49,7 @@ QByteArray recordsFile(const QStringList& header, const std::vector<QStringList>
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-WriteResult writeFile(const QString& path, const QByteArray& bytes)
+WriteResult writeFile(const QString& path, const QByteArray& bytes, Readers readers)
 {
     const QFileInfo target(path);
     // Replacing goes through the folder, so a file that may not be written
@@ -59,6 +61,10 @@ WriteResult writeFile(const QString& path, const QByteArray& bytes)
     // one would fail only in the flush of commit(), which renames anyway.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return WriteResult::Failed;
+    if (readers == Readers::OwnerOnly && !files::makeOwnerOnly(file)) {
+        file.cancelWriting();
+        return WriteResult::Failed;
+    }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return WriteResult::Failed;

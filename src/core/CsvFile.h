@@ -33,9 +33,12 @@ enum class WriteResult {
     InUse,    // the file exists and cannot be written
     Failed,   // any other failure (folder missing, disk full...)
 };
+// Who may read a file written: as the umask says, or its owner only (files
+// of personal data: names, tax numbers, addresses).
+enum class Readers { AsUmask, OwnerOnly };
 // Writes `bytes` as the file `path`. The bytes go to a new file beside it,
 // which replaces the file of that name only once it is whole: on any failure
 // a file that was there stays as it was, and nothing else is left behind.
-WriteResult writeFile(const QString& path, const QByteArray& bytes);
+WriteResult writeFile(const QString& path, const QByteArray& bytes, Readers readers = Readers::AsUmask);
 
 } // namespace lumiro::csv

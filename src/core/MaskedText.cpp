@@ -3,6 +3,7 @@
 #include "core/TextIds.h"
 #include "core/Validators.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace lumiro::masked {
@@ -35,8 +36,36 @@ int decimalsOf(const QString& mask)
 
 // A value a rate box shows whole: as typed, with a minus and four decimals,
 // as far from Money's limits as the amount boxes.
-constexpr validators::AmountBox kShownWhole{.maxLength = 0, .decimals = 4, .rounding = Money::Rounding::HalfAway,
-                                            .minusAllowed = true};
+constexpr validators::AmountBox kShownWhole{.maxLength = 0, .decimals = 4, .minusAllowed = true};
+
+// Whether every character of the text finds its position in the mask
+// (display() keeps every one of them).
+bool fitsPositions(const QString& storedText, const QString& mask)
+{
+    const QString text = storedText.trimmed();
+    qsizetype i = 0;
+    for (const QChar m : mask) {
+        if (i >= text.size())
+            break;
+        if (!isPosition(m)) {
+            if (text.at(i) == m)
+                ++i;
+            continue;
+        }
+        if (takes(m, text.at(i)))
+            ++i;
+        else
+            return false;
+    }
+    return i == text.size();
+}
+
+// A mask of digit positions and one decimal comma: a rate box's.
+bool isNumberMask(const QString& mask)
+{
+    return mask.count(QLatin1Char(',')) == 1
+           && std::all_of(mask.begin(), mask.end(), [](QChar m) { return m == kDigit || m == QLatin1Char(','); });
+}
 
 } // namespace
 
@@ -76,22 +105,16 @@ QString display(const QString& storedText, const QString& mask)
 
 bool fits(const QString& storedText, const QString& mask)
 {
-    const QString text = storedText.trimmed();
-    qsizetype i = 0;
-    for (const QChar m : mask) {
-        if (i >= text.size())
-            break;
-        if (!isPosition(m)) {
-            if (text.at(i) == m)
-                ++i;
-            continue;
-        }
-        if (takes(m, text.at(i)))
-            ++i;
-        else
-            return false;
-    }
-    return i == text.size();
+    if (!fitsPositions(storedText, mask))
+        return false;
+    // A number goes into a rate box's positions only when the box reads it
+    // back as that number: "100" laid into "##,##" would show "10,0_", read
+    // 10. The text read whole and the text laid into the mask must agree.
+    if (!isNumberMask(mask))
+        return true;
+    const Reading<Money> whole = readNumber(storedText.trimmed(), mask);
+    const Reading<Money> laid = readNumber(display(storedText, mask), mask);
+    return whole && laid && whole.value() == laid.value();
 }
 
 QString numberShown(Money v, const QString& mask)

@@ -31,9 +31,11 @@ QString emptyText(const QString& mask);
 QString display(const QString& storedText, const QString& mask);
 
 // True when the whole text finds its place in the mask (display() keeps
-// every character of it): "05,50" and "5" fit "##,##"; "123,45", "-5,00"
-// and "1,2345" do not. A masked box shows a text that does not fit whole, in
-// a plain box (core/ui/MaskedBox.h), so that saving again keeps the value.
+// every character of it) and, in a rate box's mask, the box reads it back as
+// the number the text is: "05,50" and "10" fit "##,##"; "123,45", "-5,00",
+// "1,2345", "100" (it would read 10) and "5" (it would read 50) do not. A
+// masked box shows a text that does not fit whole, in a plain box
+// (core/ui/MaskedBox.h), so that saving again keeps the value.
 bool fits(const QString& text, const QString& mask);
 
 // A number in the shape of a mask, zero-padded: 5,5 in "##,##" is "05,50" and

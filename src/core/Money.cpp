@@ -235,6 +235,11 @@ QString Money::toPlainString() const
 {
     QString out = asTyped();
     out.replace(QLatin1Char(','), QLatin1Char('.'));
+    // A point followed by exactly three digits reads as thousands ("1.005"
+    // is 1005): the fourth decimal, a zero, keeps it a decimal point.
+    const qsizetype point = out.indexOf(QLatin1Char('.'));
+    if (point >= 0 && out.size() - point - 1 == 3)
+        out += QLatin1Char('0');
     return out;
 }
 

@@ -83,7 +83,8 @@ public:
     QString format(int decimals = 2, bool grouping = true) const;
     // "1.234,50 €"
     QString formatCurrency() const;
-    // Plain storage/interchange text with a point: "1234.5".
+    // Plain storage/interchange text with a point: "1234.5", "1.0050";
+    // parse() reads it back as the same amount.
     QString toPlainString() const;
     // The amount as a user types it: decimal comma, no thousands separator,
     // no trailing zeros ("12,5", "-3", "0,125").

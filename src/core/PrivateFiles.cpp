@@ -30,4 +30,10 @@ bool createPrivateFile(const QString& path)
                                | QFileDevice::WriteUser);
 }
 
+bool makeOwnerOnly(QFileDevice& file)
+{
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                               | QFileDevice::WriteUser);
+}
+
 } // namespace lumiro::files

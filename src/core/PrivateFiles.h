@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFileDevice;
+
 // Folders and files that hold the firm's data are for the user who runs the
 // program only, whatever the umask: folders 0700, files 0600. What exists
 // already (a data folder an administrator made) is left as it is.
@@ -14,5 +16,10 @@ bool makePrivateFolder(const QString& folder);
 // Creates `path` as an empty owner-only file when it does not exist. False
 // when it cannot be created.
 bool createPrivateFile(const QString& path);
+
+// Makes a file just opened for writing owner-only, before anything is
+// written to it, whatever the umask and whatever the mode of a file it
+// replaces (a QSaveFile's new file takes that one's). False when it cannot.
+bool makeOwnerOnly(QFileDevice& file);
 
 } // namespace lumiro::files

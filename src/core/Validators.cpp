@@ -2,6 +2,8 @@
 
 #include "core/Formats.h"
 
+#include <algorithm>
+
 namespace lumiro::validators {
 
 namespace {
@@ -78,9 +80,9 @@ Reading<Money> readAmount(const QString& boxText, const AmountBox& box)
         return refused;
     while (!whole.isEmpty() && whole.front() == QLatin1Char('0'))
         whole = whole.mid(1);
-    if (whole.size() > box.wholeDigits)
+    if (whole.size() > box.wholeDigits || fraction.size() > box.decimals)
         return refused;
-    const std::optional<Money> value = Money::fromDigits(negative, whole, fraction, box.decimals, box.rounding);
+    const std::optional<Money> value = Money::fromDigits(negative, whole, fraction, box.decimals, Money::Rounding::HalfEven);
     if (!value || (box.below && *value >= *box.below))
         return refused;
     return *value;
@@ -144,6 +146,30 @@ KeyOutcome filtraTeclaValor(const QString& currentText, QChar key, bool minusAll
     if (key == QLatin1Char('-') && minusAllowed && currentText.trimmed().isEmpty())
         return {KeyOutcome::Keep, {}};
     return {KeyOutcome::Drop, {}};
+}
+
+KeyOutcome filtraTeclaValor(const QString& currentText, QChar key, const AmountBox& box, const Caret& caret)
+{
+    const int selected = caret.selectionLength;
+    const KeyOutcome outcome = filtraTeclaValor(currentText, key, box.minusAllowed, box.maxLength, selected);
+    if (outcome.action != KeyOutcome::Keep && outcome.action != KeyOutcome::Replace)
+        return outcome;
+    // The text as the key would leave it.
+    const QChar typed = outcome.action == KeyOutcome::Replace ? outcome.replacement : key;
+    QString after = currentText;
+    int at = caret.position;
+    if (selected > 0) {
+        after.remove(caret.selectionStart, selected);
+        at = caret.selectionStart;
+    }
+    after.insert(std::clamp(at, 0, int(after.size())), typed);
+    if (box.pointIsComma)
+        after.replace(QLatin1Char('.'), QLatin1Char(','));
+    after = after.trimmed();
+    const qsizetype comma = after.indexOf(QLatin1Char(','));
+    if (comma >= 0 && after.size() - comma - 1 > box.decimals)
+        return {KeyOutcome::Refuse, {}};
+    return outcome;
 }
 
 KeyOutcome filtraTeclaTexto(QChar key, bool keepEnter)

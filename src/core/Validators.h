@@ -35,15 +35,15 @@ bool dataVazia(const QString& text);
 // ","; the empty text is valid; "-" and "." make it invalid.
 bool numeroValido(const QString& text);
 // An amount box without a mask (land-tax value, balances, quotas, capitals,
-// per-mille keys, the fixed penalty): what its text may hold and how the
-// value is stored. The key rule stops typing at maxLength; wholeDigits keeps
-// every value far below what Money holds, so that sums and products of typed
-// amounts stay inside it.
+// per-mille keys, the fixed penalty): what its text may hold. The key rule
+// stops typing at maxLength and refuses a digit beyond the decimals;
+// wholeDigits keeps every value far below what Money holds, so that sums and
+// products of typed amounts stay inside it. A box holds no more decimals
+// than its kind stores, so what is stored is what the box shows.
 struct AmountBox {
     int maxLength = 13;          // characters typed at most
     int wholeDigits = 10;        // digits before the comma, leading zeros not counted
-    int decimals = 2;            // decimals stored: more typed decimals are rounded once
-    Money::Rounding rounding = Money::Rounding::HalfEven;
+    int decimals = 2;            // digits after the comma at most
     bool minusAllowed = false;   // a "-" as the first character
     bool pointIsComma = false;   // a "." reads as the decimal comma
     std::optional<Money> below = std::nullopt; // values must be below this (per-mille: 1000)
@@ -53,10 +53,10 @@ struct AmountBox {
 // The one reading of an amount box, for its check and for the save: the
 // trimmed text is ASCII digits with at most one decimal comma (a "." only
 // where the box reads it as the comma, never next to a comma) and a leading
-// minus where allowed; the exact typed value is rounded once to the box's
-// decimals by its rounding. An empty box reads 0. Anything else, a whole part
-// longer than the box's or a value not below its limit, is refused with the
-// box's message: "12.345,67" and "1,2,3" never become another number.
+// minus where allowed, read exactly. An empty box reads 0. Anything else, a
+// whole part longer than the box's, more decimals than it holds or a value
+// not below its limit, is refused with the box's message: "12.345,67",
+// "1,234567" and "1,2,3" never become another number.
 Reading<Money> readAmount(const QString& boxText, const AmountBox& box);
 // The box as the user leaves it: a text that reads is kept trimmed, with "."
 // as "," where the box reads it so, and an empty box becomes "0" when
@@ -95,6 +95,17 @@ struct KeyOutcome {
 // type nothing (arrows, Home, End, Backspace) never reach the filter.
 KeyOutcome filtraTeclaValor(const QString& currentText, QChar key, bool minusAllowed, int maxLength = 0,
                             int selected = 0);
+// Where a key goes in a box: the caret, and the characters a selection
+// holds from `selectionStart` (the key replaces them).
+struct Caret {
+    int position = 0;
+    int selectionStart = 0;
+    int selectionLength = 0;
+};
+// The key rule of a box read as `box`: the rule above with the box's minus
+// and length, and a key that would leave more decimals than the box holds
+// (a digit after them, a comma typed before too many digits) is refused.
+KeyOutcome filtraTeclaValor(const QString& currentText, QChar key, const AmountBox& box, const Caret& caret);
 // FiltraTeclaTexto, for name and free-text boxes: Enter moves on unless kept;
 // an apostrophe becomes the acute accent "´" (it would otherwise break texts
 // built for other programs); every other key passes.

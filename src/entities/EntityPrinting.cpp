@@ -339,7 +339,8 @@ std::vector<QStringList> entitiesFileRecords(db::Database& db, EntityKind kind,
 csv::WriteResult exportaEntidades(db::Database& db, EntityKind kind, const std::optional<EntityFilter>& filter,
                                   const QString& path)
 {
-    return csv::writeFile(path, csv::recordsFile(entitiesFileFields(), entitiesFileRecords(db, kind, filter)));
+    return csv::writeFile(path, csv::recordsFile(entitiesFileFields(), entitiesFileRecords(db, kind, filter)),
+                          csv::Readers::OwnerOnly);
 }
 
 } // namespace lumiro::entities

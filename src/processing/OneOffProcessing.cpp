@@ -6,10 +6,12 @@
 #include "core/Dates.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
+#include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/DbError.h"
+#include "processing/RunResults.h"
 
 #include <algorithm>
 
@@ -151,11 +153,19 @@ private:
     Money total_;
     QString totalText_;
     std::vector<BilledRow> billed_;
+    // The user went on with shares billed to nobody: each processing's value
+    // is then what its notices bill.
+    bool unpaidShares_ = false;
 };
 
 OneOffResult Press::run()
 {
     result_.outcome = OneOffOutcome::Stopped;
+    // The user bills with the insert right on "ProcAvisos".
+    if (const records::Refusal r = rights::refusalWithout(session_, QStringLiteral("ProcAvisos"), rights::Right::Inserir)) {
+        stop(r.textId);
+        return result_;
+    }
     // The budget comes before the order of the dates: without a budget
     // there are no spread dates to compare.
     if (!requiredFields() || !activeCondominium() || !budgetCheck() || !sequenceCheck() || !gridSumCheck())
@@ -265,6 +275,7 @@ bool Press::payersCheck()
     const QString question = texto(txt::AParteDasFraccoesSeguintesNao, lang_) + QLatin1Char('\n')
                              + unpaid.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
                              + texto(txt::PretendeContinuarOProcessamento, lang_);
+    unpaidShares_ = true;
     return prompts_.ask(question, true);
 }
 
@@ -344,8 +355,11 @@ void Press::writeUnico()
             writeProcessing(processing(request_.dataEmissao, request_.dataVencimento), total_.roundHalfEven(2));
         if (!total_.isZero() || !billed_.empty()) {
             numbering.runBanner(QStringLiteral("Processamento Pontual Único"));
+            log.escreveLog(QStringLiteral("Condominio: ") + request_.codCondominio);
             queueNotices(writer, cod, request_.dataEmissao, request_.dataVencimento, std::nullopt);
             writer.write();
+            if (unpaidShares_)
+                actualizarValorProcessamento(db_, cod);
         }
         tx.commit();
         result_.processamentos.push_back(cod);
@@ -372,10 +386,13 @@ void Press::writeUmProcessamento()
         const SpreadMonth& first = months_.front();
         const std::int64_t cod = writeProcessing(processing(first.emissao, first.vencimento), total_.roundHalfAway(2));
         numbering.runBanner(QStringLiteral("Processamento Pontual em Lote UmProcessamento"));
+        log.escreveLog(QStringLiteral("Condominio: ") + request_.codCondominio);
         if (!total_.isZero())
             for (const SpreadMonth& m : months_)
                 queueNotices(writer, cod, m.emissao, m.vencimento, n);
         writer.write();
+        if (unpaidShares_)
+            actualizarValorProcessamento(db_, cod);
         tx.commit();
         result_.processamentos.push_back(cod);
     } catch (...) {
@@ -398,6 +415,7 @@ void Press::writeVarios()
     // Each month's processing bills the total ÷ n.
     const Money valor = money::share(total_, Money::fromUnits(1), Money::fromUnits(n), money::Rounding::HalfAway);
     numbering.runBanner(QStringLiteral("Processamento Pontual em Lote"));
+    log.escreveLog(QStringLiteral("Condominio: ") + request_.codCondominio);
     QStringList stored;
     for (const SpreadMonth& m : months_) {
         std::int64_t cod = 0;
@@ -408,6 +426,8 @@ void Press::writeVarios()
             if (!total_.isZero())
                 queueNotices(writer, cod, m.emissao, m.vencimento, n);
             writer.write();
+            if (unpaidShares_)
+                actualizarValorProcessamento(db_, cod);
             tx.commit();
         } catch (...) {
             failed(numbering);

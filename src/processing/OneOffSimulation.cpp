@@ -10,7 +10,7 @@ namespace {
 
 // A total as the simulation reads it: four decimals, a minus allowed, "."
 // as the comma.
-const validators::AmountBox kTotalBox{20, 14, 4, Money::Rounding::HalfEven, true, true};
+const validators::AmountBox kTotalBox{.maxLength = 20, .wholeDigits = 14, .decimals = 4, .minusAllowed = true, .pointIsComma = true};
 
 // A share of the grid as a number: digits with at most one comma (a share
 // typed by hand may be "12," or ",5"); 0 when empty or unreadable.

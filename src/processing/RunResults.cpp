@@ -23,13 +23,25 @@ QStringList BatchGridRow::cells() const
             amount(orcamento), amount(fundoReserva), amount(seguro), amount(total)};
 }
 
+namespace {
+// The value of a processing: the sum of the notices it holds (Null when it
+// holds none).
+const QString kNoticesSum =
+    QStringLiteral("(SELECT SUM(a.Valor) FROM TAviso a WHERE a.CodProc = TProcessamento.CodProcessamento)");
+} // namespace
+
 void actualizarValorProcessamentos(db::Database& db, int mes, int ano)
 {
-    const QString sum = QStringLiteral("(SELECT SUM(a.Valor) FROM TAviso a WHERE a.CodProc = TProcessamento.CodProcessamento)");
     db.exec(QStringLiteral("UPDATE TProcessamento SET Valor = %1 WHERE Mes = ? AND Ano = ? AND %1 IS NOT NULL "
                            "AND (Valor IS NULL OR Valor <> %1)")
-                .arg(sum),
+                .arg(kNoticesSum),
             {mes, ano});
+}
+
+void actualizarValorProcessamento(db::Database& db, std::int64_t codProcessamento)
+{
+    db.exec(QStringLiteral("UPDATE TProcessamento SET Valor = coalesce(%1, 0) WHERE CodProcessamento = ?").arg(kNoticesSum),
+            {codProcessamento});
 }
 
 std::vector<RunStep> concluirProcessamento(db::Database& db, const Conclusion& c, std::vector<BatchGridRow>& grid,

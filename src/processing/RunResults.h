@@ -67,6 +67,9 @@ struct RunStep {
 // transaction; only rows whose total differs are written, so that a run
 // never holds the rows of another condominium's earlier run locked.
 void actualizarValorProcessamentos(db::Database& db, int mes, int ano);
+// The same for one processing: its Valor becomes the sum of the notices it
+// holds (0 when it holds none), inside the writer's transaction.
+void actualizarValorProcessamento(db::Database& db, std::int64_t codProcessamento);
 
 // What ConcluirProcessamento tells the user after the commit, in order.
 struct Conclusion {

@@ -7,21 +7,6 @@
 
 namespace lumiro::shell {
 
-namespace {
-
-// A capital typed with the decimal comma and no grouping: digits and at
-// most one comma.
-bool plainAmount(const QString& text)
-{
-    if (text.isEmpty() || text.count(QLatin1Char(',')) > 1)
-        return false;
-    for (QChar c : text)
-        if (c != QLatin1Char(',') && !(c.isDigit() && c.unicode() < 128))
-            return false;
-    return true;
-}
-
-} // namespace
 
 CompanyValues CompanyData::load(db::Database& db)
 {
@@ -48,6 +33,8 @@ QString CompanyData::validate(const CompanyValues& v, int languageOffset)
     if (masked::isEmpty(v.nif))
         return texto(txt::NIF, languageOffset) + QLatin1Char(' ') + texto(txt::Obrigatorio, languageOffset)
             + QLatin1Char('!');
+    if (const int refusal = readCapital(v.capSocial).refusal())
+        return texto(refusal, languageOffset);
     return QString();
 }
 
@@ -70,6 +57,20 @@ void CompanyData::save(db::Database& db, const CompanyValues& v)
                     return p;
                 }());
     tx.commit();
+}
+
+Reading<std::optional<Money>> CompanyData::readCapital(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::optional<Money>();
+    // As shown once left: grouped, two decimals.
+    if (const std::optional<Money> shown = Money::parse(t); shown && shown->format(2, true) == t)
+        return std::optional<Money>(*shown);
+    const Reading<Money> typed = validators::readAmount(t, kCapital);
+    if (!typed)
+        return Reading<std::optional<Money>>::refused(typed.refusal());
+    return std::optional<Money>(typed.value());
 }
 
 bool CompanyData::needsName(db::Database& db)
@@ -95,16 +96,14 @@ QString CompanyData::setName(db::Database& db, const QString& name, int language
 
 QString CompanyData::capitalForEditing(const QString& shown)
 {
-    QString plain = shown.trimmed();
-    plain.remove(QLatin1Char('.'));
-    return plainAmount(plain) ? plain : shown;
+    const Reading<std::optional<Money>> capital = readCapital(shown);
+    return capital && capital.value() ? capital.value()->asTyped() : shown;
 }
 
 QString CompanyData::capitalShown(const QString& typed)
 {
-    const QString plain = typed.trimmed();
-    const std::optional<Money> amount = plainAmount(plain) ? Money::parse(plain) : std::nullopt;
-    return amount ? amount->format(2, true) : typed;
+    const Reading<std::optional<Money>> capital = readCapital(typed);
+    return capital && capital.value() ? capital.value()->format(2, true) : typed;
 }
 
 } // namespace lumiro::shell

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/Reading.h"
+#include "core/Validators.h"
 #include "core/db/Database.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace lumiro::shell {
 
@@ -23,10 +27,14 @@ struct CompanyValues {
 class CompanyData {
 public:
     static constexpr const char* kMaskNif = "##########";
+    // The capital box while typed: an amount of two decimals at most.
+    static constexpr validators::AmountBox kCapital{.maxLength = 13, .wholeDigits = 10, .decimals = 2,
+                                                    .pointIsComma = true};
 
     static CompanyValues load(db::Database& db);
     // The refusal before a save: "NIF Obrigatório!" when no tax number was
-    // typed; empty when the values may be saved.
+    // typed, "Valor inválido!" for a capital that is not an amount the box
+    // holds; empty when the values may be saved.
     static QString validate(const CompanyValues& v, int languageOffset);
     // Writes every field but the name into the company row, in one statement.
     static void save(db::Database& db, const CompanyValues& v);
@@ -42,10 +50,14 @@ public:
 
     // The capital box: while the user types in it the amount is plain
     // ("1234,5"); once the user leaves it the amount is shown with digit
-    // grouping and two decimals ("1.234,50"). Text that is not an amount is
-    // left as it is.
+    // grouping and two decimals ("1.234,50"), the value typed, never rounded.
+    // A text that is no such amount is left as it is (and refused by
+    // readCapital).
     static QString capitalForEditing(const QString& shown);
     static QString capitalShown(const QString& typed);
+    // The one reading of the capital box, typed or shown: empty (no
+    // capital), an amount of two decimals at most, or its shown form.
+    static Reading<std::optional<Money>> readCapital(const QString& text);
 };
 
 } // namespace lumiro::shell

@@ -4,12 +4,16 @@
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
+#include "support/TwoWorkstations.h"
 
 #include "BankingFixtures.h"
 #include "DocumentFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace lumiro;
 using namespace lumiro::banking;
@@ -32,6 +36,19 @@ TEST(AdcNumbers, CheckDigitsAreTheMod97OfCreditorNumberAndTwoZeros)
         }
     EXPECT_EQ(adc::digitosControlo(0, 0).size(), 2);
     EXPECT_EQ(adc::numeroTexto(42), QStringLiteral("000000042"));
+    // Every 64-bit value has check digits, its magnitude's (no negation of
+    // the most negative value).
+    for (std::int64_t v : {std::numeric_limits<std::int64_t>::min(), std::int64_t(-1), std::numeric_limits<std::int64_t>::max()}) {
+        const int got = adc::gerarDigitosControlo(v, v);
+        EXPECT_GE(got, 2);
+        EXPECT_LE(got, 98);
+    }
+    EXPECT_EQ(adc::gerarDigitosControlo(-123456, -1), adc::gerarDigitosControlo(123456, 1));
+    // No nine-digit form beyond nine digits or below zero: nothing to store.
+    for (std::int64_t n : {std::int64_t(1'000'000'000), std::int64_t(-1), std::numeric_limits<std::int64_t>::min()})
+        EXPECT_TRUE(adc::numeroTexto(n).isEmpty()) << n;
+    for (const char* numero : {"1000000000", "-00000001", "12345678", "12345678a", ""})
+        EXPECT_TRUE(adc::normalizado(QString::fromLatin1(numero), 123456).isEmpty()) << numero;
 }
 
 class AuthorisationsTest : public test::EngineTest {
@@ -153,14 +170,79 @@ TEST_P(AuthorisationsTest, NumbersUsedInTheCondominiumAreSkippedAndAFailureWrite
     EXPECT_EQ(AuthorisationCreation::mudaNumero(rows[1], QStringLiteral(" "), QStringLiteral("123456")),
               txt::ONumeroDaAutorizacaoAtribuidoA);
 
-    // An engine failure at the last row (Rui has an authorisation of C1 by
-    // now): nothing written, the counter unchanged.
+    // Rui, of the last row, has an authorisation of C1 by now (another
+    // workstation gave it): refused, naming it; nothing written.
     ASSERT_EQ(AuthorisationCreation::mudaNumero(rows[1], QStringLiteral("7"), QStringLiteral("123456")), 0);
     db().exec(QStringLiteral("INSERT INTO TAdcsPagadores (IdEntidade, CodCondominio, NumeroADC, EstadoADC) VALUES (?, ?, ?, ?)"),
               {rows[2].codPagador, QStringLiteral("C1"), QStringLiteral("00000009999"), QStringLiteral("1")});
-    EXPECT_ANY_THROW(AuthorisationCreation::grava(db(), QStringLiteral("C1"), rows, 0));
+    refused = AuthorisationCreation::grava(db(), QStringLiteral("C1"), rows, 0);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, texto(txt::JaExisteUmaADCComO) + QStringLiteral(" 00000009999\n") + texto(txt::NoCondominio)
+                                   + QStringLiteral(" C1"));
     EXPECT_EQ(authorisations(QStringLiteral("C1")).size(), 2);
     EXPECT_EQ(stored(), 41);
+
+    // An engine failure at the last row: nothing written, the counter unchanged.
+    db().exec(QStringLiteral("DELETE FROM TAdcsPagadores WHERE IdEntidade = ?"), {rows[2].codPagador});
+    test::failOn(db(), QStringLiteral("BEFORE INSERT"), QStringLiteral("TAdcsPagadores"),
+                 QStringLiteral("NEW.IdEntidade = %1").arg(rows[2].codPagador));
+    EXPECT_ANY_THROW(AuthorisationCreation::grava(db(), QStringLiteral("C1"), rows, 0));
+    EXPECT_EQ(authorisations(QStringLiteral("C1")).size(), 1);
+    EXPECT_EQ(stored(), 41);
+}
+
+TEST_P(AuthorisationsTest, TheNumbersEndAtNineDigits)
+{
+    // Two numbers left: the third owner has none, and the writing is refused.
+    SetupRow::write(db(), {{QStringLiteral("NumeroUltimaAutorizacao"), adc::kNumeroMaximo - 2}});
+    std::vector<ProposedAdc> rows = AuthorisationCreation::propostas(db(), QStringLiteral("C1"), QStringLiteral("123456"), {});
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].numero, QStringLiteral("999999999"));
+    EXPECT_EQ(rows[1].normalizado.size(), adc::kDigitosNormalizado);
+    EXPECT_TRUE(rows[2].numero.isEmpty());
+    EXPECT_TRUE(rows[2].normalizado.isEmpty());
+    CreationOutcome refused = AuthorisationCreation::grava(db(), QStringLiteral("C1"), rows, 0);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, texto(txt::OsNumerosDeAutorizacaoDesteCondominio));
+    EXPECT_TRUE(authorisations(QStringLiteral("C1")).isEmpty());
+    // Left out, the rest is written.
+    rows[2].marcado = false;
+    EXPECT_TRUE(AuthorisationCreation::grava(db(), QStringLiteral("C1"), rows, 0).ok);
+    EXPECT_EQ(stored(), adc::kNumeroMaximo);
+
+    // A number typed in the row editor is nine digits at most, digits only.
+    for (const char* typed : {"1000000000", "-5", "12a", "1 2"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(AuthorisationCreation::mudaNumero(rows[0], QString::fromLatin1(typed), QStringLiteral("123456")),
+                  txt::ONDaAutorizacaoDeDebito);
+        EXPECT_EQ(rows[0].numero, QStringLiteral("999999998"));
+    }
+}
+
+// Two workstations write the same proposals of a condominium at once, the
+// second while the first's transaction is open: the second is refused as
+// the numbers' owner says, on both engines.
+TEST_P(AuthorisationsTest, TwoWorkstationsCreatingTheSameAuthorisations)
+{
+    const std::vector<ProposedAdc> rows =
+        AuthorisationCreation::propostas(db(), QStringLiteral("C1"), QStringLiteral("123456"), {});
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<ProposedAdc> retyped = rows;
+    ASSERT_EQ(AuthorisationCreation::mudaNumero(retyped[0], QStringLiteral("500"), QStringLiteral("123456")), 0);
+    for (const auto& [what, second] : {std::pair{"the same numbers", rows}, std::pair{"another number", retyped}}) {
+        SCOPED_TRACE(what);
+        db().exec(QStringLiteral("DELETE FROM TAdcsPagadores"));
+        auto a = test::workstation(folder(), QStringLiteral("U1"));
+        auto b = test::workstation(folder(), QStringLiteral("U1"));
+        const auto [first, loser] = test::race(
+            a, b, [&](Session& s) { return AuthorisationCreation::grava(s.db(), QStringLiteral("C1"), rows, 0); },
+            [&](Session& s) { return AuthorisationCreation::grava(s.db(), QStringLiteral("C1"), second, 0); });
+        EXPECT_TRUE(first.ok);
+        EXPECT_FALSE(loser.ok);
+        EXPECT_EQ(loser.message, texto(txt::JaExisteUmaADCComO) + QLatin1Char(' ') + rows[0].normalizado + QLatin1Char('\n')
+                                     + texto(txt::NoCondominio) + QStringLiteral(" C1"));
+        EXPECT_EQ(authorisations(QStringLiteral("C1")).size(), 3);
+    }
 }
 
 TEST_P(AuthorisationsTest, ThePayersAuthorisationsAreCheckedAddedChangedAndDeleted)

@@ -5,6 +5,7 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "support/TestDatabase.h"
+#include "support/TwoWorkstations.h"
 
 #include "BankingFixtures.h"
 #include "DocumentFixtures.h"
@@ -239,6 +240,38 @@ TEST_P(PostingsTest, MarkedDocumentsBecomeOneMovementOrOneEach)
     fixed.modo = PostingMode::IndividualData;
     EXPECT_TRUE(PostingGeneration::gera(db(), 0, fixed, rows).ok);
     EXPECT_EQ(movements().size(), 3u);
+}
+
+// Two workstations post the same documents at once, the second while the
+// first's transaction is open: each document keeps the one link the first
+// gave it, and the second ends as a generation whose documents were all
+// posted already, in every mode.
+TEST_P(PostingsTest, TwoWorkstationsPostingTheSameDocuments)
+{
+    test::addReceipt(db(), QStringLiteral("C1"), 1, kDiaLanc, pagador, euros("100"));
+    test::addExpense(db(), QStringLiteral("C1"), 3, QDate(2024, 3, 7), fornecedor, euros("30"));
+    const std::vector<PostingRow> rows = Postings::consulta(db(), all());
+    ASSERT_EQ(rows.size(), 2u);
+    for (const PostingMode mode : {PostingMode::Unico, PostingMode::IndividualData, PostingMode::IndividualDataDocumento}) {
+        SCOPED_TRACE(int(mode));
+        db().exec(QStringLiteral("DELETE FROM contas.TMovimentosDocumentos"));
+        db().exec(QStringLiteral("DELETE FROM contas.TMovimentos"));
+        PostingRequest r;
+        r.modo = mode;
+        r.conta = conta;
+        r.descricaoAutomatica = mode != PostingMode::Unico;
+        r.descricao = QStringLiteral("Depósito");
+        r.dataUnico = r.dataIndividual = kDiaLanc;
+        auto a = test::workstation(folder(), QStringLiteral("U1"));
+        auto b = test::workstation(folder(), QStringLiteral("U1"));
+        auto post = [&](Session& s) { return PostingGeneration::gera(s.db(), 0, r, rows); };
+        const auto [first, second] = test::race(a, b, post, post);
+        EXPECT_TRUE(first.ok) << first.message.toStdString();
+        EXPECT_TRUE(second.ok) << second.message.toStdString();
+        EXPECT_EQ(second.message, texto(txt::InsercaoDeMovimentosEfectuadaComSucesso));
+        EXPECT_EQ(links(), 2);
+        EXPECT_EQ(movements().size(), mode == PostingMode::Unico ? 1u : 2u);
+    }
 }
 
 TEST_P(PostingsTest, AFailedGenerationWritesNothing)

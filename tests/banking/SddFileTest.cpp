@@ -1,3 +1,4 @@
+#include "banking/Adc.h"
 #include "banking/SddFile.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -7,6 +8,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <random>
 
 using namespace lumiro;
 using namespace lumiro::banking;
@@ -146,13 +151,131 @@ TEST(SddFile, TheFileGoesToSddEnviadoInLatin1)
     file.close();
 
     // The same name the same day replaces the file.
-    ASSERT_TRUE(gravarFicheiroSDD(data.path(), QStringLiteral("ç"), QStringLiteral("condomínio"), QDate(2024, 4, 2)).ok);
+    RegistoEAN accented = registo(1);
+    accented.detalhes[0].referenciaA = QStringLiteral("ç");
+    const QString second = construirEAN(accented).texto;
+    ASSERT_TRUE(gravarFicheiroSDD(data.path(), second, QStringLiteral("condomínio"), QDate(2024, 4, 2)).ok);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("\xE7"));
+    EXPECT_EQ(file.readAll(), second.toLatin1());
+    EXPECT_TRUE(second.toLatin1().contains("\xE7"));
 
     for (const QString& bad : {QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral(".."), QStringLiteral("a\tb"),
                                QString()})
         EXPECT_FALSE(gravarFicheiroSDD(data.path(), text, bad, QDate(2024, 4, 2)).ok) << bad.toStdString();
-    EXPECT_FALSE(gravarFicheiroSDD(data.path(), QStringLiteral("€"), QStringLiteral("x"), QDate(2024, 4, 2)).ok);
+    // Only records of the file are written: not a character outside
+    // Latin-1, a short record, a line break inside one, a break at the end.
+    QString broken = text;
+    broken[70] = QLatin1Char('\n');
+    for (const QString& bad : {QStringLiteral("€").repeated(kRecordLength), text.left(kRecordLength - 1), broken,
+                               text + QStringLiteral("\r\n"), QString()})
+        EXPECT_FALSE(gravarFicheiroSDD(data.path(), bad, QStringLiteral("x"), QDate(2024, 4, 2)).ok);
     EXPECT_FALSE(QFile::exists(QDir(data.path()).filePath(QStringLiteral("SDD/Enviado/20240402_x.txt"))));
+}
+
+// What a file cannot hold is refused by the builder with its error, so no
+// file is written from it: control characters in every field, dates whose
+// year is not four digits, and normalised numbers made of a number that has
+// no nine-digit form.
+TEST(SddFile, InputsTheFileCannotHoldAreRefused)
+{
+    const QTemporaryDir data;
+    struct Case {
+        const char* what;
+        std::function<void(RegistoEAN&)> change;
+        int erro;
+    };
+    std::vector<Case> cases;
+    for (const QString& control : {QStringLiteral("\r\n"), QStringLiteral("\t"), QStringLiteral("\r"), QString(QChar(0)),
+                                   QString(QChar(0x85)), QString(QChar(0x7F))}) {
+        const auto in = [control](const QString& t) { return t.left(1) + control + t.mid(1); };
+        cases.push_back({"creditor", [=](RegistoEAN& r) { r.idCredor = in(r.idCredor); }, CaracterInvalido});
+        cases.push_back({"header code", [=](RegistoEAN& r) { r.codigoCabecalho = in(r.codigoCabecalho); }, CaracterInvalido});
+        cases.push_back({"sequence", [=](RegistoEAN& r) { r.sequenciaCabecalho = in(r.sequenciaCabecalho); }, CaracterInvalido});
+        cases.push_back({"reference 1", [=](RegistoEAN& r) { r.referenciaCabecalho1 = in(r.referenciaCabecalho1); },
+                         CaracterInvalido});
+        cases.push_back({"reference 2", [=](RegistoEAN& r) { r.referenciaCabecalho2 = control; }, CaracterInvalido});
+        cases.push_back({"NIB", [=](RegistoEAN& r) { r.detalhes[0].nib = in(r.detalhes[0].nib); }, CaracterInvalido});
+        cases.push_back({"ADC", [=](RegistoEAN& r) { r.detalhes[0].numeroADC = in(r.detalhes[0].numeroADC); },
+                         CaracterInvalido});
+        cases.push_back({"detail reference", [=](RegistoEAN& r) { r.detalhes[0].referenciaA = in(r.detalhes[0].referenciaA); },
+                         CaracterInvalido});
+        cases.push_back({"reference at the end", [=](RegistoEAN& r) { r.detalhes[0].referenciaA += control; },
+                         CaracterInvalido});
+    }
+    cases.push_back({"a character beyond Latin-1", [](RegistoEAN& r) { r.detalhes[0].referenciaA = QStringLiteral("€"); },
+                     CaracterInvalido});
+    cases.push_back({"year 10000", [](RegistoEAN& r) { r.dataCabecalho = QDate(10000, 1, 1); }, DataCabecalho});
+    cases.push_back({"year 0", [](RegistoEAN& r) { r.dataCabecalho = QDate(0, 1, 1); }, DataCabecalho});
+    cases.push_back({"year -1", [](RegistoEAN& r) { r.dataCabecalho = QDate(-1, 1, 1); }, DataCabecalho});
+    for (const std::int64_t numero : {std::numeric_limits<std::int64_t>::min(), std::int64_t(1'000'000'000), std::int64_t(-1)})
+        cases.push_back({"number without nine digits",
+                         [numero](RegistoEAN& r) {
+                             r.detalhes[0].numeroADC = adc::normalizado(adc::numeroTexto(numero), 1234);
+                         },
+                         AdcInvalida});
+    cases.push_back({"ten digits and check digits",
+                     [](RegistoEAN& r) {
+                         r.detalhes[0].numeroADC = QStringLiteral("1000000000") + adc::digitosControlo(1234, 1'000'000'000);
+                     },
+                     AdcInvalida});
+    cases.push_back({"a negative number", [](RegistoEAN& r) { r.detalhes[0].numeroADC = QStringLiteral("-0000000126"); },
+                     AdcInvalida});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegistoEAN r = registo(2);
+        c.change(r);
+        const ResultadoEAN result = construirEAN(r);
+        EXPECT_EQ(result.erro, c.erro);
+        EXPECT_TRUE(result.texto.isEmpty());
+        EXPECT_FALSE(result.descricao.isEmpty());
+        // What a caller would write from it is refused too.
+        EXPECT_FALSE(gravarFicheiroSDD(data.path(), result.texto, QStringLiteral("x"), QDate(2024, 4, 2)).ok);
+    }
+    EXPECT_FALSE(QDir(data.path()).exists(QStringLiteral("SDD/Enviado/20240402_x.txt")));
+    // The last day of year 9999 still has a year of four digits.
+    RegistoEAN last = registo(1);
+    last.dataCabecalho = QDate(9999, 12, 31);
+    EXPECT_TRUE(registosDoFicheiro(construirEAN(last).texto));
+}
+
+// A million inputs that fit: every record of every file is 60 characters of
+// the file's.
+TEST(SddFile, EveryRecordOfAnyFittingInputIsOfTheFile)
+{
+    std::mt19937 random(20240402);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    QString alphabet;
+    for (int u = 0x20; u <= 0xFF; ++u)
+        if (caracterDoFicheiro(QChar(u)))
+            alphabet += QChar(u);
+    auto text = [&](int maxLength) {
+        QString t;
+        for (int n = pick(0, maxLength); n > 0; --n)
+            t += alphabet.at(pick(0, int(alphabet.size()) - 1));
+        return t;
+    };
+    auto digits = [&](int lo, int hi) {
+        QString t;
+        for (int n = pick(lo, hi); n > 0; --n)
+            t += QChar(u'0' + pick(0, 9));
+        return t;
+    };
+    const int operations[] = {0, 1, 3, 4};
+    for (int i = 0; i < 1'000'000; ++i) {
+        RegistoEAN r;
+        r.tipoOperacao = operations[pick(0, 3)];
+        r.idCredor = digits(1, 6);
+        r.codigoCabecalho = text(8);
+        r.dataCabecalho = QDate(pick(1, 9999), pick(1, 12), pick(1, 28));
+        r.sequenciaCabecalho = digits(1, 2);
+        r.referenciaCabecalho1 = text(9);
+        r.referenciaCabecalho2 = text(7);
+        for (int d = pick(1, 3); d > 0; --d)
+            r.detalhes.push_back({text(21), digits(11, 11), text(30), text(30)});
+        const ResultadoEAN result = construirEAN(r);
+        ASSERT_TRUE(result.ok()) << i << " " << result.descricao.toStdString();
+        const QStringList records = result.texto.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(records.size(), qsizetype(r.detalhes.size() + 2)) << i;
+        ASSERT_TRUE(registosDoFicheiro(result.texto)) << i << " " << result.texto.toStdString();
+    }
 }

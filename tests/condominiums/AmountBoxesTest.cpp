@@ -206,43 +206,44 @@ TEST_P(AmountBoxesTest, WhatABoxCheckAcceptsIsWhatIsStored)
     EXPECT_TRUE(condominium(QStringLiteral("A1")).isNull(u"DtConstrucao"));
 }
 
-// The typed text is read exactly and rounded once, to the decimals the column
-// keeps, by the rule of its box: never rounded to four decimals first.
-TEST_P(AmountBoxesTest, OneRounding)
+// A box holds no more decimals than its column keeps: more are refused at
+// the save, never rounded into another number, and nothing stored changes;
+// as many as it keeps are stored exactly.
+TEST_P(AmountBoxesTest, DecimalsBeyondTheBoxAreRefusedNeverRounded)
 {
     const db::Row before = storedCondominium(QStringLiteral("A1"));
-    const struct {
-        const char* typed;
-        std::int64_t cents;
-    } cases[] = {{"0,00500001", 1}, {"0,014999", 1}, {"0,005", 0}, {"0,015", 2}, {"2,675", 268}};
-    for (const auto& c : cases) {
-        ASSERT_EQ(saveCondominium(before,
-                                  [&c](CondominiumForm& f) {
-                                      f.valorMatricial = QString::fromUtf8(c.typed);
-                                      f.penalty.valorFixo = QString::fromUtf8(c.typed);
-                                  }),
-                  0)
-            << c.typed;
-        const db::Row row = condominium(QStringLiteral("A1"));
-        EXPECT_EQ(row.money(u"ValorMatricial"), Money::fromCents(c.cents)) << c.typed; // half to even
-        EXPECT_EQ(row.money(u"PenasPecVFixo"), Money::fromCents(c.cents)) << c.typed;
+    for (const char* typed : {"0,00500001", "0,014999", "0,005", "2,675", "12,34567", "1,234567", "0,00001"}) {
+        EXPECT_EQ(saveCondominium(before, [typed](CondominiumForm& f) { f.valorMatricial = QString::fromUtf8(typed); }),
+                  txt::ValorInvalido)
+            << typed;
+        EXPECT_EQ(saveCondominium(before, [typed](CondominiumForm& f) { f.penalty.valorFixo = QString::fromUtf8(typed); }),
+                  txt::ValorInvalido)
+            << typed;
+        expectSameRow(before, condominium(QStringLiteral("A1")), typed);
     }
+    ASSERT_EQ(saveCondominium(before,
+                              [](CondominiumForm& f) {
+                                  f.valorMatricial = QStringLiteral("12345,67");
+                                  f.penalty.valorFixo = QStringLiteral("0,01");
+                              }),
+              0);
+    const db::Row row = condominium(QStringLiteral("A1"));
+    EXPECT_EQ(row.money(u"ValorMatricial"), Money::fromCents(1234567));
+    EXPECT_EQ(row.money(u"PenasPecVFixo"), Money::fromCents(1));
 
-    // Zone balances round as their Part's format does: halves away from zero.
     test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco"));
-    const struct {
-        const char* typed;
-        std::int64_t cents;
-    } balances[] = {{"0,00500001", 1}, {"0,014999", 1}, {"0,005", 1}, {"-0,005", -1}, {"2,665", 267}};
-    for (const auto& c : balances) {
+    for (const char* typed : {"0,00500001", "0,005", "-0,005", "2,665"}) {
         ZoneForm z = ZoneRecord::cleared(QString());
-        z.nome = QStringLiteral("Zona ") + QString::fromUtf8(c.typed);
-        z.saldoInicial = QString::fromUtf8(c.typed);
-        ASSERT_FALSE(ZoneRecord::validate(db(), QStringLiteral("A1"), z)) << c.typed;
-        const auto saved = ZoneRecord::save(session(), QStringLiteral("A1"), Mode::Insert, z);
-        EXPECT_EQ(ZoneRecord::read(db(), saved.key.toLongLong())->money(u"SaldoInicial"), Money::fromCents(c.cents))
-            << c.typed;
+        z.nome = QStringLiteral("Zona ") + QString::fromUtf8(typed);
+        z.saldoInicial = QString::fromUtf8(typed);
+        EXPECT_EQ(ZoneRecord::validate(db(), QStringLiteral("A1"), z).textId, txt::ValorInvalido) << typed;
     }
+    ZoneForm z = ZoneRecord::cleared(QString());
+    z.nome = QStringLiteral("Zona exacta");
+    z.saldoInicial = QStringLiteral("-12345,67");
+    ASSERT_FALSE(ZoneRecord::validate(db(), QStringLiteral("A1"), z));
+    const auto saved = ZoneRecord::save(session(), QStringLiteral("A1"), Mode::Insert, z);
+    EXPECT_EQ(ZoneRecord::read(db(), saved.key.toLongLong())->money(u"SaldoInicial"), Money::fromCents(-1234567));
 }
 
 // A rate box never rewrites a stored value its mask cannot show.
@@ -383,7 +384,7 @@ TEST_P(AmountBoxesTest, FractionBoxesRefuseWhatMoneyCannotHoldAndKeepTheirLarges
     f.capPagar = QStringLiteral("1000");
     f.dtInicioContenc = QStringLiteral("02-05-2023");
     ASSERT_FALSE(FractionRecord::validate(db(), QStringLiteral("A1"), Mode::Insert, f));
-    ASSERT_TRUE(FractionRecord::save(db(), QStringLiteral("A1"), Mode::Insert, f).isDone());
+    ASSERT_TRUE(FractionRecord::save(session(), QStringLiteral("A1"), Mode::Insert, f).isDone());
     const auto read = [this] { return *FractionRecord::read(db(), QStringLiteral("A1"), QStringLiteral("1A")); };
 
     for (const FractionBox& box : fractionBoxes()) {
@@ -398,13 +399,13 @@ TEST_P(AmountBoxesTest, FractionBoxesRefuseWhatMoneyCannotHoldAndKeepTheirLarges
             box.set(g, QString::fromUtf8(typed));
             const FractionForm unchecked = g;
             EXPECT_NE(FractionRecord::validate(db(), QStringLiteral("A1"), Mode::Alter, g).textId, 0) << what;
-            EXPECT_ANY_THROW(FractionRecord::save(db(), QStringLiteral("A1"), Mode::Alter, unchecked)) << what;
+            EXPECT_ANY_THROW(FractionRecord::save(session(), QStringLiteral("A1"), Mode::Alter, unchecked)) << what;
             expectSameRow(before, read(), what);
         }
         FractionForm g = FractionRecord::show(db(), before);
         box.set(g, box.largest);
         ASSERT_FALSE(FractionRecord::validate(db(), QStringLiteral("A1"), Mode::Alter, g)) << box.name;
-        ASSERT_TRUE(FractionRecord::save(db(), QStringLiteral("A1"), Mode::Alter, g).isDone()) << box.name;
+        ASSERT_TRUE(FractionRecord::save(session(), QStringLiteral("A1"), Mode::Alter, g).isDone()) << box.name;
         const db::Row saved = read();
         EXPECT_EQ(saved.money(box.column), box.largestValue) << box.name;
         EXPECT_EQ(box.get(FractionRecord::show(db(), saved)), box.largest) << box.name;
@@ -419,7 +420,7 @@ TEST_P(AmountBoxesTest, FractionBoxesRefuseWhatMoneyCannotHoldAndKeepTheirLarges
         g.dtInicioContenc = QString::fromUtf8(typed);
         const db::Row now = read();
         EXPECT_EQ(FractionRecord::validate(db(), QStringLiteral("A1"), Mode::Alter, g).textId, txt::DataInvalida);
-        EXPECT_ANY_THROW(FractionRecord::save(db(), QStringLiteral("A1"), Mode::Alter, g)) << typed;
+        EXPECT_ANY_THROW(FractionRecord::save(session(), QStringLiteral("A1"), Mode::Alter, g)) << typed;
         expectSameRow(now, read(), typed);
     }
     QString quota = QStringLiteral("\uFF15");

@@ -114,7 +114,7 @@ TEST_P(CondominiumRecordTest, InsertWritesTheCondominiumAndItsCounterRowTogether
     f.frPerc = QStringLiteral("5_,__");
     f.gestor = QStringLiteral("Ana Gestora ");
     f.dtAdmissao = QStringLiteral("01-03-2020");
-    f.valorMatricial = QStringLiteral("1234.565");
+    f.valorMatricial = QStringLiteral("1234.56");
     f.senhaFinancas = QStringLiteral("segredo");
     f.counter(ContadorRecibo).text = QStringLiteral("100");
     f.counter(ContadorAviso).text = QStringLiteral("7");

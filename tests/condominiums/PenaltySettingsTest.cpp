@@ -150,7 +150,7 @@ TEST_P(PenaltySettingsTest, TheFixedValueShowsAsTyped)
     const struct {
         const char* typed;
         const char* shown;
-    } cases[] = {{"12,5", "12,5"}, {"12,50", "12,5"}, {"7", "7"}, {"0,125", "0,12"}, {"-3,10", "-3,1"}};
+    } cases[] = {{"12,5", "12,5"}, {"12,50", "12,5"}, {"7", "7"}, {"0,12", "0,12"}, {"-3,10", "-3,1"}};
     for (const auto& c : cases) {
         PenaltyForm p = fresh;
         p.valorFixo = QString::fromUtf8(c.typed);

@@ -264,6 +264,25 @@ TEST_P(DatabaseWork, FractionKeyIsUniquePerCondominium)
     EXPECT_THROW(addFraction("   7", "a1"), DbError);
 }
 
+TEST_P(DatabaseWork, AStatementCountsTheRowsItChangedItself)
+{
+    insertCondominium(db(), QStringLiteral("1"), QStringLiteral("Sol"));
+    insertCondominium(db(), QStringLiteral("2"), QStringLiteral("Lua"));
+    const struct {
+        const char* sql;
+        std::int64_t changed;
+    } statements[] = {
+        {"UPDATE TCondominio SET Obs = 'x'", 2},
+        {"SELECT CodCondominio FROM TCondominio", 0},
+        {"UPDATE TCondominio SET Obs = 'y' WHERE CodCondominio = '1'", 1},
+        {"UPDATE TCondominio SET Obs = 'z' WHERE CodCondominio = 'none'", 0},
+        {"SELECT count(*) FROM TCondominio", 0},
+        {"DELETE FROM TCondominio", 2},
+    };
+    for (const auto& st : statements)
+        EXPECT_EQ(db().exec(QString::fromLatin1(st.sql)), st.changed) << st.sql;
+}
+
 TEST_P(DatabaseWork, AwkwardTextRoundTripsUnchanged)
 {
     const QString names[] = {

@@ -47,6 +47,10 @@ TEST(MaskedText, RateBoxesShowWholeWhatTheirMaskCannotHold)
         {55000, "##,##", "05,50", true},    {0, "##,##", "00,00", true},     {999900, "##,##", "99,99", true},
         {1234500, "##,##", "123,45", false}, {-50000, "##,##", "-5", false},  {12345, "##,##", "1,2345", false},
         {122500, "##,#", "12,25", false},    {999000, "##,#", "99,9", true},  {-100, "##,##", "-0,01", false},
+        // Whole numbers of three or four digits fit the mask's positions
+        // but would read as another rate there: shown whole.
+        {1000000, "##,##", "100", false},   {6080000, "##,##", "608", false}, {12340000, "##,##", "1234", false},
+        {1000000, "##,#", "100", false},    {9990000, "##,#", "999", false},
     };
     for (const auto& c : shown) {
         const QString mask = QString::fromLatin1(c.mask);
@@ -57,6 +61,12 @@ TEST(MaskedText, RateBoxesShowWholeWhatTheirMaskCannotHold)
     }
     for (const char* refused : {"ï¼" "5,00", "12.345,67", "999999999999999", "1,2,3", "-", "5a,00", "1 2"})
         EXPECT_EQ(masked::readNumber(QString::fromUtf8(refused), rate).refusal(), txt::ValorInvalido) << refused;
+    // In a rate box's mask a text fits only where it reads as itself.
+    EXPECT_FALSE(masked::fits(QStringLiteral("100"), rate));
+    EXPECT_FALSE(masked::fits(QStringLiteral("5"), rate));
+    EXPECT_TRUE(masked::fits(QStringLiteral("10"), rate));
+    EXPECT_TRUE(masked::fits(QStringLiteral("4_,5_"), rate));
+    EXPECT_TRUE(masked::fits(QStringLiteral("50,0"), QStringLiteral("##,#")));
     EXPECT_TRUE(masked::fits(QStringLiteral("5"), QStringLiteral("##")));
     EXPECT_FALSE(masked::fits(QStringLiteral("1234"), QStringLiteral("###")));
     EXPECT_EQ(masked::number(QStringLiteral("-5")), -5);

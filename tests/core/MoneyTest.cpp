@@ -192,6 +192,17 @@ TEST(Money, WhatFormatWritesParseReadsBack)
         EXPECT_FALSE(Money::parse(QString::fromUtf8(refused)).has_value()) << refused;
 }
 
+// The plain text of an amount reads back as the amount, whatever its
+// decimals: "1.005" would read as 1005.
+TEST(Money, PlainTextReadsBack)
+{
+    for (const char* text : {"1,005", "-1,005", "1234,567", "0,001", "1,0005", "12,5", "1005", "0", "-0,5"}) {
+        const Money v = *Money::parse(QString::fromLatin1(text));
+        EXPECT_EQ(Money::parse(v.toPlainString()), v) << text << " as " << v.toPlainString().toStdString();
+    }
+    EXPECT_EQ(Money::parse(QStringLiteral("1,005"))->toPlainString(), QStringLiteral("1.0050"));
+}
+
 // The digits of a typed decimal are read exactly and rounded once.
 TEST(Money, DigitsAreRoundedOnceFromTheExactText)
 {

@@ -39,11 +39,11 @@ TEST(Validators, DataVaziaAndNumeroValido)
 // An amount box reads its text once, for its check and its save.
 TEST(Validators, AmountBoxesReadWhatTheyShowOrRefuse)
 {
-    AmountBox box; // ten whole digits, two decimals, halves to even, "." is no comma
+    AmountBox box; // ten whole digits, two decimals, "." is no comma
     AmountBox signedPoint = box;
     signedPoint.minusAllowed = true;
     signedPoint.pointIsComma = true;
-    const AmountBox perMille{.maxLength = 8, .wholeDigits = 3, .decimals = 4, .rounding = Money::Rounding::HalfAway,
+    const AmountBox perMille{.maxLength = 8, .wholeDigits = 3, .decimals = 4,
                              .below = Money::fromUnits(1000)};
     AmountBox premium = box;
     premium.refusal = txt::PremioInvalido;
@@ -58,8 +58,13 @@ TEST(Validators, AmountBoxesReadWhatTheyShowOrRefuse)
         {"5,", &box, 50000},
         {",5", &box, 5000},
         {"9999999999,99", &box, 99999999999900},
-        {"0,00500001", &box, 100},
-        {"0,014999", &box, 100},
+        // A box holds no more decimals than it stores: more are refused,
+        // never rounded into another number.
+        {"0,00500001", &box, std::nullopt},
+        {"0,014999", &box, std::nullopt},
+        {"1,234567", &box, std::nullopt},
+        {"0,00001", &box, std::nullopt},
+        {"12345,67", &box, 123456700},
         {"12.5", &box, std::nullopt},
         {"12.5", &signedPoint, 125000},
         {"-12,5", &box, std::nullopt},
@@ -78,7 +83,8 @@ TEST(Validators, AmountBoxesReadWhatTheyShowOrRefuse)
         {"\xEF\xBC\x95", &box, std::nullopt},
         {"999,9999", &perMille, 9999999},
         {"1000", &perMille, std::nullopt},
-        {"12,123456", &perMille, 121235},
+        {"12,123456", &perMille, std::nullopt},
+        {"12,1234", &perMille, 121234},
         {"abc", &premium, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -113,6 +119,34 @@ TEST(Validators, AmountBoxesReadWhatTheyShowOrRefuse)
               KeyOutcome::Keep);
     EXPECT_EQ(filtraTeclaValor(QStringLiteral("1234567890123"), QLatin1Char('\r'), false, 13).action,
               KeyOutcome::NextField);
+
+    // A key that would leave more decimals than the box holds is refused,
+    // wherever the caret stands; the same key where it leaves few enough is
+    // the usual rule's.
+    using O = KeyOutcome;
+    const AmountBox money{.pointIsComma = true};
+    const struct {
+        const char* text;
+        char key;
+        Caret caret;
+        O expected;
+    } keys[] = {
+        {"12,34", '5', {5}, {O::Refuse, {}}},
+        {"12,3", '5', {4}, {O::Keep, {}}},
+        {"12,34", '5', {0}, {O::Keep, {}}},
+        {"12,34", '5', {3, 3, 2}, {O::Keep, {}}},        // over the decimals selected
+        {"12345", ',', {1}, {O::Refuse, {}}},            // four digits would follow
+        {"12345", '.', {3}, {O::Replace, QLatin1Char(',')}},
+        {"12345", '.', {1}, {O::Refuse, {}}},
+        {"0,00", '1', {4}, {O::Refuse, {}}},
+        {"12,34", ',', {5}, {O::Drop, {}}},              // the second comma: the usual rule
+        {"12,34", '\r', {5}, {O::NextField, {}}},
+    };
+    for (const auto& k : keys)
+        EXPECT_EQ(filtraTeclaValor(QString::fromLatin1(k.text), QLatin1Char(k.key), money, k.caret), k.expected)
+            << k.text << " + " << k.key << " at " << k.caret.position;
+    EXPECT_EQ(filtraTeclaValor(QStringLiteral("1,234"), QLatin1Char('5'), perMille, {5}).action, O::Keep);
+    EXPECT_EQ(filtraTeclaValor(QStringLiteral("1,2345"), QLatin1Char('6'), perMille, {6}).action, O::Refuse);
 }
 
 TEST(Validators, AlignmentAndMonths)

@@ -8,9 +8,12 @@
 
 #include "EntityFixtures.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace lumiro;
 using entities::EntityFilter;
@@ -158,6 +161,32 @@ TEST_P(EntityPrintingTest, TheFileIsTheHeaderAndOneRecordPerEntity)
     ASSERT_EQ(entities::exportaEntidades(db(), EntityKind::Proxies, by(0, Condition::Equal, "Ninguém"), path),
               csv::WriteResult::Written);
     EXPECT_EQ(test::fileBytes(path).count("\r\n"), 1);
+}
+
+// Names, tax numbers and addresses: the file is its owner's only, new or
+// replacing a file others could read, whatever the umask.
+TEST_P(EntityPrintingTest, TheFileIsItsOwnersOnly)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Entidades.csv"));
+    const QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    for (const mode_t mask : {mode_t(0), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        const mode_t previous = ::umask(mask);
+        QFile::remove(path);
+        const csv::WriteResult made = entities::exportaEntidades(db(), EntityKind::Payers, std::nullopt, path);
+        test::writeTextFile(dir.filePath(QStringLiteral("shared.csv")), QStringLiteral("x"));
+        QFile::setPermissions(dir.filePath(QStringLiteral("shared.csv")),
+                              ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        const csv::WriteResult replaced =
+            entities::exportaEntidades(db(), EntityKind::Payers, std::nullopt, dir.filePath(QStringLiteral("shared.csv")));
+        ::umask(previous);
+        ASSERT_EQ(made, csv::WriteResult::Written);
+        ASSERT_EQ(replaced, csv::WriteResult::Written);
+        EXPECT_EQ(QFile::permissions(path), ownerOnly);
+        EXPECT_EQ(QFile::permissions(dir.filePath(QStringLiteral("shared.csv"))), ownerOnly);
+    }
 }
 
 TEST_P(EntityPrintingTest, ThePrintedListsSelectGroupAndOrderTheirRows)

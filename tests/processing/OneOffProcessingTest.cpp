@@ -4,9 +4,12 @@
 #include "processing/NoticeReport.h"
 #include "processing/OneOffProcessing.h"
 
+#include "core/Log.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -432,6 +435,49 @@ TEST_P(OneOffTest, SharesWithoutPayerAreListedBeforeWriting)
     ASSERT_EQ(press(req).outcome, OneOffOutcome::Written);
     EXPECT_EQ(notices(), (std::vector<std::tuple<QString, std::int64_t, Money>>{{"A", ana_, eur("60")},
                                                                                   {"B", ana_, eur("50")}}));
+    // Going on, the processing is worth what its notices bill, not the total.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Valor FROM TProcessamento")).toMoney(), eur("110"));
+
+    // The same in each spread mode: each processing the sum of its notices.
+    for (const Geracao g : {Geracao::UmProcessamento, Geracao::Varios}) {
+        db().exec(QStringLiteral("DELETE FROM TAviso"));
+        db().exec(QStringLiteral("DELETE FROM TProcessamento"));
+        prompts_.answers = {true};
+        ASSERT_EQ(press(repartido(g, QStringLiteral("150"), {row("A", "100"), row("B", "50")}, {0, 1})).outcome,
+                  OneOffOutcome::Written);
+        QStringList values;
+        for (const db::Row& r : db().query(QStringLiteral("SELECT Valor FROM TProcessamento ORDER BY CodProcessamento")))
+            values << r.money(u"Valor").asTyped();
+        EXPECT_EQ(values, (g == Geracao::Varios ? QStringList{"55", "55"} : QStringList{"110"}));
+    }
+}
+
+// Each writer's entry in the workstation log opens with its banner and the
+// condominium's line.
+TEST_P(OneOffTest, TheLogEntryNamesTheCondominium)
+{
+    SetupRow::write(db(), {{QStringLiteral("writeLogs"), true}});
+    fraction(QStringLiteral("A"), eur("1"), ana_);
+    const WorkstationLog log(session());
+    const struct {
+        const char* operation;
+        OneOffRequest request;
+    } writers[] = {
+        {"Processamento Pontual Único", unico(QStringLiteral("30"), {row("A", "30")})},
+        {"Processamento Pontual em Lote UmProcessamento",
+         repartido(Geracao::UmProcessamento, QStringLiteral("30"), {row("A", "30")}, {0, 1})},
+        {"Processamento Pontual em Lote", repartido(Geracao::Varios, QStringLiteral("30"), {row("A", "30")}, {0, 1})},
+    };
+    for (const auto& w : writers) {
+        QFile::remove(log.filePath());
+        ASSERT_EQ(press(w.request).outcome, OneOffOutcome::Written) << w.operation;
+        QFile f(log.filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << w.operation;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 5) << w.operation;
+        EXPECT_EQ(lines[1], QString::fromUtf8(w.operation));
+        EXPECT_EQ(lines[4], QStringLiteral("Condominio: ") + kOneOffCond) << w.operation;
+    }
 }
 
 TEST_P(OneOffTest, FailedMonthRollsBackAloneAndNamesTheMonthsStored)

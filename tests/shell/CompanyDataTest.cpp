@@ -18,8 +18,23 @@ TEST(CompanyData, CapitalBox)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CompanyData::capitalShown(QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown)) << c.typed;
-    EXPECT_EQ(CompanyData::capitalForEditing(QStringLiteral("1.234.567,50")), QStringLiteral("1234567,50"));
+    EXPECT_EQ(CompanyData::capitalForEditing(QStringLiteral("1.234.567,50")), QStringLiteral("1234567,5"));
     EXPECT_EQ(CompanyData::capitalForEditing(QStringLiteral("50 000 €")), QStringLiteral("50 000 €"));
+
+    // The capital is an amount of two decimals at most, typed or as shown;
+    // anything else is refused at the save, never stored as another number.
+    CompanyValues v;
+    v.nif = QStringLiteral("5_________");
+    struct Reading { const char* capital; bool saved; };
+    const Reading readings[] = {{"", true},           {"12345,67", true},   {"12.345,67", true}, {"1,5", true},
+                                {"12,34567", false},  {"1,234567", false},  {"0,00001", false},  {"0,00495", false},
+                                {"12.34", true},      {"1,2,3", false},     {"cinco mil", false}, {"99999999999", false}};
+    for (const Reading& r : readings) {
+        v.capSocial = QString::fromUtf8(r.capital);
+        EXPECT_EQ(CompanyData::validate(v, 0), r.saved ? QString() : texto(txt::ValorInvalido)) << r.capital;
+    }
+    EXPECT_EQ(CompanyData::capitalShown(QStringLiteral("0,00")), QStringLiteral("0,00"));
+    EXPECT_EQ(CompanyData::capitalShown(QStringLiteral("0,00495")), QStringLiteral("0,00495"));
 }
 
 TEST(CompanyData, TheTaxNumberIsRequired)

@@ -288,7 +288,7 @@ TEST_P(SettingsFormDb, WhatASaveWrites)
     v.fundoReserva = SettingsValues::ReserveFund::Manual;
     v.avisoAgenda = QLatin1Char('N');
     v.tipoPenaliz = QLatin1Char('F');
-    v.pecValorFixo = QStringLiteral("3.555");
+    v.pecValorFixo = QStringLiteral("3.56");
     SettingsForm::save(db(), v);
     s = SetupRow::read(db());
     EXPECT_EQ(s.fr(), QStringLiteral("M"));

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 // Two workstations writing at the same moment, in one test: each works on a
 // connection of its own, and the test chooses where their transactions
@@ -57,8 +58,28 @@ protected:
         open_->commit();
         open_.reset();
     }
-    void rollbackOuter() override { open_.reset(); }
-    void control(const char* sql) override { inner_->exec(QString::fromLatin1(sql)); }
+    void rollbackOuter() override
+    {
+        savepoints_.clear();
+        open_.reset();
+    }
+    // The savepoints become the connection's own, so that it keeps or
+    // forgets a failure as it does for its own savepoints.
+    void control(const char* sql) override
+    {
+        const QByteArray statement(sql);
+        if (statement.startsWith("SAVEPOINT ")) {
+            savepoints_.push_back(std::make_unique<db::Savepoint>(*inner_));
+        } else if (statement.startsWith("ROLLBACK TO SAVEPOINT ")) {
+            rolledBack_ = true;
+            savepoints_.back()->rollback();
+        } else if (statement.startsWith("RELEASE SAVEPOINT ")) {
+            if (!rolledBack_)
+                savepoints_.back()->commit();
+            rolledBack_ = false;
+            savepoints_.pop_back();
+        }
+    }
 
 private:
     void sending()
@@ -68,6 +89,8 @@ private:
     }
     std::unique_ptr<db::Database> inner_;
     std::optional<db::Transaction> open_;
+    std::vector<std::unique_ptr<db::Savepoint>> savepoints_;
+    bool rolledBack_ = false;
     Watcher watcher_;
     int sent_ = 0;
 };

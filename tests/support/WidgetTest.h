@@ -255,4 +255,43 @@ inline QAction* cmd(QWidget* w, const char* name)
     return w->findChild<QAction*>(QString::fromLatin1(name));
 }
 
+// Types `keys` key by key into an emptied box (a masked box from its first
+// position), answering every message box the typing shows; returns their
+// texts, in order.
+inline QStringList typeKeys(QLineEdit* box, const QString& keys)
+{
+    if (QApplication::activeWindow() != box->window())
+        QApplication::setActiveWindow(box->window());
+    box->setFocus();
+    box->setText(QString());
+    box->setCursorPosition(0);
+    QStringList seen;
+    answerMessageBoxes(&seen, QStringList(int(keys.size()), QString()));
+    QTest::keyClicks(box, keys);
+    prompter().disarm();
+    return seen;
+}
+
+// The digits after the decimal comma of a box's text.
+inline int decimalsOf(const QString& text)
+{
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    return comma < 0 ? 0 : int(text.trimmed().size() - comma - 1);
+}
+
+// The keys that a box of `decimals` decimals never takes whole: a thousands
+// separator and decimals beyond any box's. Typed into `box` one after the
+// other, each is refused at least once, always with `refusal`, and leaves
+// the box with no more than its decimals.
+inline void expectDecimalsKept(QLineEdit* box, int decimals, const QString& refusal)
+{
+    for (const char* typed : {"12.345,67", "1,234567", "0,00001"}) {
+        const QStringList seen = typeKeys(box, QString::fromLatin1(typed));
+        EXPECT_FALSE(seen.isEmpty()) << box->objectName().toStdString() << " " << typed;
+        EXPECT_EQ(seen, QStringList(int(seen.size()), refusal)) << box->objectName().toStdString() << " " << typed;
+        EXPECT_LE(decimalsOf(box->displayText().remove(QLatin1Char('_'))), decimals)
+            << box->objectName().toStdString() << " " << typed << ": " << box->displayText().toStdString();
+    }
+}
+
 } // namespace lumiro::test

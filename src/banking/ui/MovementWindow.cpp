@@ -46,7 +46,7 @@ MovementWindow::MovementWindow(Session& session, records::Mode mode, Opening ope
     const auto t = [&session](int id) { return session.text(id); };
     auto* dtMov = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtMov"));
     auto* dtValor = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtValor"));
-    QLineEdit* valor = amountBox(this, QStringLiteral("Valor"), MovementRecord::valorBox());
+    QLineEdit* valor = amountBox(this, QStringLiteral("Valor"), MovementRecord::valorBox(), session.languageOffset);
     auto* credito = named(new QRadioButton(t(txt::Credito), this), QStringLiteral("OptCredito"));
     auto* debito = named(new QRadioButton(t(txt::Debito), this), QStringLiteral("Optdebito"));
     QLineEdit* descricao = textBox(this, QStringLiteral("txtDescricao"), kDescricaoMax);
@@ -162,15 +162,15 @@ records::Result MovementWindow::writeRecord()
 {
     const std::optional<std::int64_t> nid =
         mode() == records::Mode::Insert ? std::nullopt : std::optional<std::int64_t>(shown_.nid);
-    return MovementRecord::save(session_.db(), nid, opening_.conta, boxes_.read(shown_.form));
+    return MovementRecord::save(session_, nid, opening_.conta, boxes_.read(shown_.form));
 }
 
 records::Result MovementWindow::removeRecord()
 {
-    if (!MovementRecord::remove(session_.db(), shown_.nid))
-        return records::Result::missing(txt::RegistoInexistente);
-    inform(txt::MovimentoEliminado);
-    return records::Result::done();
+    const records::Result result = MovementRecord::remove(session_, shown_.nid);
+    if (result.isDone())
+        inform(txt::MovimentoEliminado);
+    return result;
 }
 
 } // namespace lumiro::banking::ui

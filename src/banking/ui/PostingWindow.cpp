@@ -391,7 +391,7 @@ void PostingWindow::consulta()
         lumiro::ui::mostraMensagem(this, session_.text(refusal), MessageKind::Information, session_.languageOffset);
         return;
     }
-    lumiro::ui::report::FrmInforma informa(session_.languageOffset);
+    lumiro::ui::FrmInforma informa(session_.languageOffset);
     informa.iniciaForm(this);
     lumiro::ui::WaitCursor wait;
     visualizaLancamentos();

@@ -57,7 +57,7 @@ TransferWindow::TransferWindow(Session& session, lumiro::ui::WindowRegistry* reg
                               condominioDestino_, contaDestino_);
     dtMov_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtMov"));
     dtValor_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtValor"));
-    valor_ = amountBox(this, QStringLiteral("Valor"), Transfer::valorBox());
+    valor_ = amountBox(this, QStringLiteral("Valor"), Transfer::valorBox(), session.languageOffset);
     descricao_ = textBox(this, QStringLiteral("txtDescricao"), kDescricaoMax);
     rubrica_ = named(new QComboBox(this), QStringLiteral("cmbRubrica"));
     auto* transferir = named(new QPushButton(QStringLiteral("&") + t(txt::Transferir), this),
@@ -179,14 +179,10 @@ void TransferWindow::transferir()
                                  true))
         return;
     try {
-        // The menu lets any right on the movements through; writing needs
-        // the insert right.
-        if (!Transfer::mayWrite(session_)) {
-            lumiro::ui::mostraMensagem(this, session_.text(txt::OUtilizadorNaoTemPermissaoPara_11555),
-                                       MessageKind::Warning, session_.languageOffset);
+        if (const records::Refusal refusal = Transfer::write(session_, f)) {
+            lumiro::ui::mostraMensagem(this, session_.text(refusal.textId), MessageKind::Warning, session_.languageOffset);
             return;
         }
-        Transfer::write(session_.db(), f);
     } catch (const std::exception& e) {
         // Nothing was written; the entries stay for another try.
         WorkstationLog(session_).escreveErroLog(pendingError(e).description);

@@ -151,6 +151,7 @@ PolicyWindow::PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registr
     condominio_->setEditable(true);
     condominio_->setInsertPolicy(QComboBox::NoInsert);
     QLineEdit* nApolice = textBox(this, QStringLiteral("txtNApolice"), 25);
+    nApolice_ = nApolice;
     auto* inicio = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtInicio"));
     auto* fim = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtFim"));
     auto* prop = named(new QRadioButton(t(txt::Proporcional), this), QStringLiteral("OptProp"));
@@ -289,6 +290,13 @@ records::Result PolicyWindow::removeRecord()
         zero = lumiro::ui::pergunta(this, session_.text(txt::ActualizarOsValoresDoSeguroColectivo), session_.languageOffset,
                                     true);
     return Policies::remove(session_, shown().codSeguro, zero);
+}
+
+QWidget* PolicyWindow::nextOnEnter(QWidget* from) const
+{
+    if (from != companhia_ && from != companhia_->lineEdit())
+        return nullptr;
+    return condominio_->isEnabled() ? static_cast<QWidget*>(condominio_) : nApolice_;
 }
 
 void PolicyWindow::pickInsurer()

@@ -59,6 +59,9 @@ protected:
     // An active policy's deletion asks whether its fractions' values go too.
     records::Result removeRecord() override;
     void afterSave(const records::Result& result) override;
+    // Enter from the insurer goes to the condominium, or to the policy
+    // number when the condominium is the record's own (its box locked).
+    QWidget* nextOnEnter(QWidget* from) const override;
 
 private:
     void fillNames(QComboBox* box, const QString& table);
@@ -69,6 +72,7 @@ private:
     Opening opening_;
     QComboBox* companhia_ = nullptr;
     QComboBox* condominio_ = nullptr;
+    QLineEdit* nApolice_ = nullptr;
     QAction* actualizacoes_ = nullptr;
     std::vector<QWidget*> others_; // the boxes no refusal focuses
 };

@@ -8,6 +8,7 @@
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
+#include "core/ui/InputFilters.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/report/Relatorios.h"
@@ -82,9 +83,12 @@ UpdateWindow::UpdateWindow(Session& session, UpdateContext context, UpdateMode m
     setAttribute(Qt::WA_DeleteOnClose);
     const auto t = [&session](int id) { return session.text(id); };
     const UpdateContext& ctx = record().context();
-    obrigat_ = textBox(this, QStringLiteral("mkbCapitalObrigat"), 20);
-    capital_ = textBox(this, QStringLiteral("mkbCapitalSeg"), 20);
-    premio_ = textBox(this, QStringLiteral("mkbPremio"), 20);
+    obrigat_ = textBox(this, QStringLiteral("mkbCapitalObrigat"), 0);
+    capital_ = textBox(this, QStringLiteral("mkbCapitalSeg"), 0);
+    premio_ = textBox(this, QStringLiteral("mkbPremio"), 0);
+    // Their key rule; Enter follows the window's own order.
+    for (QLineEdit* box : {obrigat_, capital_, premio_})
+        filtraValor(box, PolicyUpdates::kAmountBox, session.languageOffset, false);
     inicio_ = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtInicio"));
     fim_ = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtFim"));
     vencimento_ = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtVencimento"));

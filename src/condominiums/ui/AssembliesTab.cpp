@@ -53,6 +53,11 @@ AssembliesTab::AssembliesTab(QWidget* record, Session& session, lumiro::ui::Wind
         bar->addWidget(p, 1);
         panels_.push_back(p);
     }
+    // Each cell says what it holds; "Anexo" in blue.
+    const int lang = session.languageOffset;
+    c_.assembleias->gridModel()->setToolTips(
+        [lang](const QStringList& row, int column) { return CondominiumTabs::assemblyToolTip(row, column, lang); });
+    c_.assembleias->gridModel()->setColumnColour(kAnexo, Qt::blue);
     verAnexo_ = new QAction(session.text(txt::VerAnexo), c_.assembleias);
     verAnexo_->setObjectName(QStringLiteral("menuVerAnexo"));
     lumiro::ui::runAction(record_, session_, QStringLiteral("800"), [&] {

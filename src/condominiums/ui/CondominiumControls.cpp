@@ -146,6 +146,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         fr->addItems({t(txt::Percentagem), t(txt::Manual)});
         fr->setToolTip(t(txt::OFundoDeReservaDaFraccao));
         frPerc = named(new MaskedBox(kMaskRate, bf), "mkbFRPerc");
+        lumiro::ui::filtraValorMascara(frPerc, s.languageOffset);
         frPercLabel = named(new QLabel(t(txt::Percent), bf), "lblFRPerc");
         bl->addWidget(new QLabel(t(txt::Orcamento), bf), 0, 0);
         bl->addWidget(pagOrcamento, 0, 1);
@@ -359,7 +360,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         camaraLicencaHabitab = textBox(docs, "txtCamaraLicencaHabitab", 50);
         artigoMatricial = textBox(docs, "txtArtigoMatric", 10);
         valorMatricial = textBox(docs, "txtValorMatric", 0);
-        lumiro::ui::filtraValor(valorMatricial, CondominiumRecord::kValorMatricial);
+        lumiro::ui::filtraValor(valorMatricial, CondominiumRecord::kValorMatricial, s.languageOffset);
         cartorioNotarial = textBox(docs, "txtCartorioNotarial", 50);
         livro = textBox(docs, "txtLivro", 10);
         folhas = textBox(docs, "txtFolhas", 10);
@@ -415,7 +416,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         penaltyKinds->addButton(optTaxaAnual, int(PenaltyKind::AnnualRate));
         penaltyKinds->addButton(optTaxaMensal, int(PenaltyKind::MonthlyRates));
         valorFixo = textBox(penasPecuarias, "mkbPecValorFixo", 0);
-        lumiro::ui::filtraValor(valorFixo, PenaltySettings::kFixedValue);
+        lumiro::ui::filtraValor(valorFixo, PenaltySettings::kFixedValue, s.languageOffset);
         txAnual = named(new MaskedBox(kMaskRate, penasPecuarias), "mkbPectxA");
         taxaMensal = named(new QWidget(penasPecuarias), "TaxaMensal");
         auto* ml = new QGridLayout(taxaMensal);
@@ -446,6 +447,11 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         l->addWidget(diaPenalizacao, 5, 1);
         l->setRowStretch(6, 1);
         l->setColumnStretch(2, 1);
+        for (QLineEdit* rate : {static_cast<QLineEdit*>(txJurosMora), static_cast<QLineEdit*>(txJurosComp),
+                                static_cast<QLineEdit*>(txAnual)})
+            lumiro::ui::filtraValorMascara(rate, s.languageOffset);
+        for (MaskedBox* rate : txMes)
+            lumiro::ui::filtraValorMascara(rate, s.languageOffset);
     }
 
     // 9 "Observações"

@@ -88,9 +88,9 @@ void FractionControls::build(QWidget* owner, const Session& s)
     {
         auto* f = named(new QGroupBox(t(txt::Permilagens), body), QStringLiteral("Frames1"));
         auto* l = new QGridLayout(f);
-        permilagem = amountBox(f, QStringLiteral("mkbPermilagem"), FractionRecord::kPermilagem);
-        permilagemAux1 = amountBox(f, QStringLiteral("MaskPermilagemAux1"), FractionRecord::kAux);
-        permilagemAux2 = amountBox(f, QStringLiteral("MaskPermilagemAux2"), FractionRecord::kAux);
+        permilagem = amountBox(f, QStringLiteral("mkbPermilagem"), FractionRecord::kPermilagem, s.languageOffset);
+        permilagemAux1 = amountBox(f, QStringLiteral("MaskPermilagemAux1"), FractionRecord::kAux, s.languageOffset);
+        permilagemAux2 = amountBox(f, QStringLiteral("MaskPermilagemAux2"), FractionRecord::kAux, s.languageOffset);
         l->addWidget(named(new QLabel(t(txt::PropHorizontal), f), QStringLiteral("lblPermilagem")), 0,
                      0);
         l->addWidget(permilagem, 0, 1);
@@ -102,7 +102,7 @@ void FractionControls::build(QWidget* owner, const Session& s)
 
         auto* o = new QWidget(body);
         auto* ol = new QGridLayout(o);
-        area = amountBox(o, QStringLiteral("mkbArea"), FractionRecord::kArea);
+        area = amountBox(o, QStringLiteral("mkbArea"), FractionRecord::kArea, s.languageOffset);
         nVotos = named(new MaskedBox(kMaskVotos, o), QStringLiteral("mkbNVotos"));
         nActas = named(new MaskedBox(kMaskActas, o), QStringLiteral("mkbActas"));
         ol->addWidget(named(new QLabel(t(txt::AreaM2), o), QStringLiteral("lblArea")), 0, 0);
@@ -131,7 +131,7 @@ void FractionControls::build(QWidget* owner, const Session& s)
         for (int r = 0; r < kShareCount; ++r) {
             l->addWidget(new QLabel(t(rows[r]), f), r + 1, 0);
             if (r < kQuotaCount) {
-                quota[std::size_t(r)] = amountBox(f, QString::fromLatin1(quotaNames[r]), FractionRecord::kAmount);
+                quota[std::size_t(r)] = amountBox(f, QString::fromLatin1(quotaNames[r]), FractionRecord::kAmount, s.languageOffset);
                 actualizacao[std::size_t(r)] = named(new QComboBox(f), QString::fromLatin1(updateNames[r]));
                 actualizacao[std::size_t(r)]->addItems({t(txt::Automatica), t(txt::Manual)});
                 actualizacao[std::size_t(r)]->setCurrentIndex(-1);
@@ -158,15 +158,15 @@ void FractionControls::build(QWidget* owner, const Session& s)
         capObrigat->setReadOnly(true);
         capObrigat->setFocusPolicy(Qt::NoFocus);
         capObrigat->setAlignment(Qt::AlignRight);
-        capPagar = amountBox(f, QStringLiteral("mkbCapPagar"), FractionRecord::kAmount);
+        capPagar = amountBox(f, QStringLiteral("mkbCapPagar"), FractionRecord::kAmount, s.languageOffset);
         capPagarLabel
             = named(new QLabel(t(txt::CapFacultativo), f), QStringLiteral("lblCapitalFacultativo"));
         companhia = nameBox(f, QStringLiteral("cmbCompanhia"));
         cmdCompanhia = pickerButton(f, QStringLiteral("cmdCompanhia"));
         nApolice = named(new QLineEdit(f), QStringLiteral("txtNApolice"));
         nApolice->setMaxLength(25);
-        capitalIndivid = amountBox(f, QStringLiteral("mkbCapitalSeguro"), FractionRecord::kCapitalIndivid);
-        premio = amountBox(f, QStringLiteral("MkPremioSeguro"), FractionRecord::kPremio);
+        capitalIndivid = amountBox(f, QStringLiteral("mkbCapitalSeguro"), FractionRecord::kCapitalIndivid, s.languageOffset);
+        premio = amountBox(f, QStringLiteral("MkPremioSeguro"), FractionRecord::kPremio, s.languageOffset);
         dtExpiracao = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtExpiracao"));
         dtApresentSeg = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbAprComp"));
         l->addWidget(new QLabel(t(txt::Tipo), f), 0, 0);

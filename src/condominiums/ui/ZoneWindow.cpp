@@ -31,8 +31,8 @@ ZoneWindow::ZoneWindow(Session& session, records::Mode mode, Opening opening, QW
     filtraTexto(nome);
     QPlainTextEdit* morada = memoBox(this, QStringLiteral("txtMorada"), 70);
     auto* balances = named(new QGroupBox(session.text(txt::SaldosIniciais), this), QStringLiteral("Label1"));
-    QLineEdit* saldo = amountBox(balances, QStringLiteral("mkbSaldoInicial"), ZoneRecord::kBalance);
-    QLineEdit* saldoFR = amountBox(balances, QStringLiteral("mkbSaldoInicialFR"), ZoneRecord::kBalance);
+    QLineEdit* saldo = amountBox(balances, QStringLiteral("mkbSaldoInicial"), ZoneRecord::kBalance, session.languageOffset);
+    QLineEdit* saldoFR = amountBox(balances, QStringLiteral("mkbSaldoInicialFR"), ZoneRecord::kBalance, session.languageOffset);
     auto* bl = new QFormLayout(balances);
     bl->addRow(session.text(txt::GestaoCorrente_12312), saldo);
     bl->addRow(session.text(txt::FundoDeReserva), saldoFR);

@@ -59,7 +59,8 @@ public:
     virtual const Dialect& dialect() const = 0;
     Backend backend() const { return dialect().backend(); }
 
-    // Runs a statement; returns the number of rows changed.
+    // Runs a statement; returns the number of rows it changed itself (0 for a
+    // query, whatever the statement before changed).
     virtual std::int64_t exec(const QString& sql, const Params& params = {}) = 0;
     // Runs an INSERT into a table whose key column is auto-numbered and
     // returns the new key.

@@ -283,6 +283,9 @@ PostgresDatabase::Result PostgresDatabase::runPlain(const char* sql)
 std::int64_t PostgresDatabase::exec(const QString& sql, const Params& params)
 {
     Result r = run(sql, params);
+    // A query's count is of the rows it read, not of rows changed.
+    if (PQresultStatus(r.res) == PGRES_TUPLES_OK)
+        return 0;
     const char* affected = PQcmdTuples(r.res);
     return (affected && *affected) ? QByteArray(affected).toLongLong() : 0;
 }

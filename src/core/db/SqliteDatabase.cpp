@@ -349,12 +349,15 @@ std::int64_t SqliteDatabase::exec(const QString& sql, const Params& params)
     Statement st = acquire(sql);
     bindAll(st.get(), params, db_, sql);
     finishReads(st.get());
+    // The engine's count is that of the last statement that changed rows:
+    // a statement that changed none (a query) counts 0 of its own.
+    const int before = sqlite3_total_changes(db_);
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         fail(rc, sql);
-    return sqlite3_changes(db_);
+    return sqlite3_total_changes(db_) == before ? 0 : sqlite3_changes(db_);
 }
 
 std::int64_t SqliteDatabase::insert(const QString& sql, const Params& params, const QString&)

@@ -88,11 +88,31 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
+    if (role == Qt::ToolTipRole && toolTip_) {
+        const QString tip = std::size_t(index.row()) < rows_.size() ? toolTip_(rows_[std::size_t(index.row())], index.column())
+                                                                    : QString();
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return text(index.row(), index.column());
+    if (role == Qt::ForegroundRole) {
+        const auto colour = colours_.find(index.column());
+        if (colour != colours_.end())
+            return colour->second;
+    }
     if (role == Qt::TextAlignmentRole && std::size_t(index.column()) < alignments_.size())
         return int(alignments_[std::size_t(index.column())]);
     return {};
+}
+
+void GridModel::setToolTips(std::function<QString(const QStringList& row, int column)> toolTip)
+{
+    toolTip_ = std::move(toolTip);
+}
+
+void GridModel::setColumnColour(int column, const QColor& colour)
+{
+    colours_[column] = colour;
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStringList>
 #include <QTableView>
 
+#include <functional>
+#include <map>
 #include <vector>
 
 // The grids of list and record windows: rows of texts whose first column is
@@ -34,6 +37,12 @@ public:
     void setBoldColumn(int column);
     int boldColumn() const { return bold_; }
 
+    // The tool tip of each cell, from its row's texts and its column (an
+    // empty text: none). Without it a cell's tool tip is its text.
+    void setToolTips(std::function<QString(const QStringList& row, int column)> toolTip);
+    // A column whose texts are shown in `colour`.
+    void setColumnColour(int column, const QColor& colour);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -48,6 +57,8 @@ private:
     std::vector<Qt::Alignment> alignments_;
     std::vector<QStringList> rows_;
     int bold_ = -1;
+    std::function<QString(const QStringList&, int)> toolTip_;
+    std::map<int, QColor> colours_;
 };
 
 class DataGrid : public QTableView {

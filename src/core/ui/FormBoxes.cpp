@@ -20,11 +20,11 @@ QLineEdit* shownBox(QWidget* parent, const QString& name)
     return box;
 }
 
-QLineEdit* amountBox(QWidget* parent, const QString& name, const validators::AmountBox& amount)
+QLineEdit* amountBox(QWidget* parent, const QString& name, const validators::AmountBox& amount, int languageOffset)
 {
     QLineEdit* box = textBox(parent, name, 0);
     box->setAlignment(Qt::AlignRight);
-    filtraValor(box, amount);
+    filtraValor(box, amount, languageOffset);
     return box;
 }
 

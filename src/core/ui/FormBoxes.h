@@ -31,8 +31,8 @@ QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength);
 // A read-only box the focus passes over (totals, values shown only).
 QLineEdit* shownBox(QWidget* parent, const QString& name);
 // An amount box read as `amount` says: right-aligned, with the key rule of
-// its reading (core/ui/InputFilters.h).
-QLineEdit* amountBox(QWidget* parent, const QString& name, const validators::AmountBox& amount);
+// its reading (core/ui/InputFilters.h), refusing in the user's language.
+QLineEdit* amountBox(QWidget* parent, const QString& name, const validators::AmountBox& amount, int languageOffset);
 // A multi-line box that Tab leaves.
 QPlainTextEdit* memoBox(QWidget* parent, const QString& name, int maximumHeight = 0);
 

@@ -2,6 +2,7 @@
 
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 
 #include <QCoreApplication>
@@ -15,20 +16,20 @@ namespace {
 
 class KeyFilter : public QObject {
 public:
-    enum class Mode { Amount, Text, Code };
+    enum class Mode { Amount, Masked, Text, Code };
 
     KeyFilter(QLineEdit* box, Mode mode) : QObject(box), box_(box), mode_(mode) {}
 
-    bool minusAllowed = false;
-    int maxLength = 0;
+    validators::AmountBox amount;
+    bool enterMovesOn = true;
     bool keepEnter = false;
     QString refused;
     int languageOffset = 0;
+    int refusal = txt::CaracterInvalido; // the message of a refused key
 
     void warnInvalid()
     {
-        mostraMensagem(box_->window(), texto(txt::CaracterInvalido, languageOffset), MessageKind::Warning,
-                       languageOffset);
+        mostraMensagem(box_->window(), texto(refusal, languageOffset), MessageKind::Warning, languageOffset);
         box_->setFocus();
     }
 
@@ -53,9 +54,34 @@ protected:
         }
         validators::KeyOutcome outcome;
         switch (mode_) {
-        case Mode::Amount:
-            outcome = validators::filtraTeclaValor(box_->text(), typed, minusAllowed, maxLength,
-                                                   int(box_->selectedText().size()));
+        case Mode::Amount: {
+            if (typed == QLatin1Char('\r') && !enterMovesOn)
+                return false;
+            const int start = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+            outcome = validators::filtraTeclaValor(
+                box_->text(), typed, amount, {box_->cursorPosition(), start, int(box_->selectedText().size())});
+            break;
+        }
+        case Mode::Masked:
+            if (typed == QLatin1Char('\r'))
+                return false;
+            if (box_->inputMask().isEmpty()) {
+                // A value shown whole: typed as an amount of the mask's
+                // decimals, a minus allowed as its reading allows one.
+                const QString mask = mascara(box_);
+                const qsizetype comma = mask.indexOf(QLatin1Char(','));
+                const validators::AmountBox whole{.maxLength = 0,
+                                                  .decimals = comma < 0 ? 0 : int(mask.size() - comma - 1),
+                                                  .minusAllowed = true,
+                                                  .pointIsComma = true};
+                const int start = box_->hasSelectedText() ? box_->selectionStart() : box_->cursorPosition();
+                outcome = validators::filtraTeclaValor(box_->text(), typed, whole,
+                                                       {box_->cursorPosition(), start, int(box_->selectedText().size())});
+                break;
+            }
+            outcome = typed.isDigit() && !box_->hasSelectedText() && !positionLeft()
+                          ? validators::KeyOutcome{validators::KeyOutcome::Refuse, {}}
+                          : validators::KeyOutcome{validators::KeyOutcome::Keep, {}};
             break;
         case Mode::Text: outcome = validators::filtraTeclaTexto(typed, keepEnter); break;
         case Mode::Code:
@@ -84,24 +110,47 @@ protected:
     }
 
 private:
+    // Whether the mask has a digit position at the caret or after it (the
+    // input mask of a masked box: "9" and "0" take digits).
+    bool positionLeft() const
+    {
+        const QString mask = box_->inputMask().section(QLatin1Char(';'), 0, 0);
+        bool escaped = false;
+        int position = 0;
+        for (const QChar m : mask) {
+            if (!escaped && m == QLatin1Char('\\')) {
+                escaped = true;
+                continue;
+            }
+            if (!escaped && (m == QLatin1Char('0') || m == QLatin1Char('9')) && position >= box_->cursorPosition())
+                return true;
+            escaped = false;
+            ++position;
+        }
+        return false;
+    }
+
     QLineEdit* box_;
     Mode mode_;
 };
 
 } // namespace
 
-void filtraValor(QLineEdit* box, bool minusAllowed)
+void filtraValor(QLineEdit* box, const validators::AmountBox& amount, int languageOffset, bool enterMovesOn)
 {
     auto* f = new KeyFilter(box, KeyFilter::Mode::Amount);
-    f->minusAllowed = minusAllowed;
+    f->amount = amount;
+    f->enterMovesOn = enterMovesOn;
+    f->refusal = amount.refusal;
+    f->languageOffset = languageOffset;
     box->installEventFilter(f);
 }
 
-void filtraValor(QLineEdit* box, const validators::AmountBox& amount)
+void filtraValorMascara(QLineEdit* box, int languageOffset)
 {
-    auto* f = new KeyFilter(box, KeyFilter::Mode::Amount);
-    f->minusAllowed = amount.minusAllowed;
-    f->maxLength = amount.maxLength;
+    auto* f = new KeyFilter(box, KeyFilter::Mode::Masked);
+    f->refusal = txt::ValorInvalido;
+    f->languageOffset = languageOffset;
     box->installEventFilter(f);
 }
 

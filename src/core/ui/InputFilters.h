@@ -11,14 +11,19 @@ class QPlainTextEdit;
 // an editable combo, on its lineEdit()). Each filter belongs to its box.
 namespace lumiro::ui {
 
-// Amount boxes: digits only; "." types a comma; one comma at most; Enter moves
-// to the next field; "-" in a blank box when `minusAllowed`.
-void filtraValor(QLineEdit* box, bool minusAllowed = false);
-// The same for a box read by validators::readAmount: the minus as the box
-// allows it, and typing stops at the box's length. The line edit's own
-// maximum length is not used: it would cut a pasted or shown value short
-// without a word, where the box's reading refuses it.
-void filtraValor(QLineEdit* box, const validators::AmountBox& amount);
+// Amount boxes read by validators::readAmount: digits only; "." types a
+// comma; one comma at most; Enter moves to the next field; "-" in a blank
+// box where the box allows it; typing stops at the box's length; a key that
+// would leave more decimals than the box holds is refused with the box's
+// message (in the language of `languageOffset`). The line edit's own maximum
+// length is not used: it would cut a pasted or shown value short without a
+// word, where the box's reading refuses it. A window with an Enter order of
+// its own passes `enterMovesOn` false: Enter then reaches the box as usual.
+void filtraValor(QLineEdit* box, const validators::AmountBox& amount, int languageOffset, bool enterMovesOn = true);
+// Masked number boxes ("##,##", core/ui/MaskedBox.h): a digit typed where no
+// position of the mask is left is refused with "Valor inválido!" rather than
+// lost without a word.
+void filtraValorMascara(QLineEdit* box, int languageOffset);
 // Name and free-text boxes: an apostrophe becomes "´"; Enter moves to the
 // next field unless `keepEnter`.
 void filtraTexto(QLineEdit* box, bool keepEnter = false);

@@ -25,6 +25,11 @@ void configuraMascara(QLineEdit* box, const QString& mask)
     box->setMinimumWidth(fm.horizontalAdvance(QString(mask.size() + 2, QLatin1Char('0'))) + 12);
 }
 
+QString mascara(const QLineEdit* box)
+{
+    return box->property(kMaskProperty).toString();
+}
+
 QString textoMascara(const QLineEdit* box)
 {
     if (box->inputMask().isEmpty())

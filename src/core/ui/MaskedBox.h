@@ -16,6 +16,9 @@ void configuraMascara(QLineEdit* box, const QString& mask);
 
 // The box's text as shown, "_" included ("5_,__").
 QString textoMascara(const QLineEdit* box);
+// The mask the box was set up with ("##,##"), also while it shows a value
+// whole; empty for a plain box.
+QString mascara(const QLineEdit* box);
 // Shows a text in the box, laid into its mask (masked::display); a text the
 // mask cannot hold (masked::fits) is shown whole with the mask taken off, and
 // the next text that fits puts it back.

@@ -13,7 +13,7 @@
 #include "core/ui/MessageBox.h"
 #include "core/ui/RecordWindow.h"
 #include "core/ui/Toolbars.h"
-#include "core/ui/report/PreparaRelatorio.h"
+#include "core/ui/FrmInforma.h"
 
 #include <QAction>
 #include <QAbstractItemView>
@@ -236,7 +236,7 @@ bool WorkProgress::step(int done, int total)
 {
     if (kind_ == Kind::Notice) {
         if (!notice_) {
-            notice_ = std::make_unique<report::FrmInforma>(session_.languageOffset);
+            notice_ = std::make_unique<FrmInforma>(session_.languageOffset);
             notice_->iniciaForm(window_);
             QApplication::processEvents();
         }

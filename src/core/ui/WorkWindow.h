@@ -38,10 +38,7 @@ namespace lumiro::ui {
 class DataGrid;
 class MarkColumn;
 class MaskedBox;
-
-namespace report {
 class FrmInforma;
-}
 
 // The working windows' choice of condominiums: one condominium ("Individual")
 // in its box, or a batch ("Lote"): a grid of every active condominium with
@@ -163,12 +160,14 @@ public:
     bool step(int done, int total);
     // The cover goes now.
     void end();
+    // The notice while it covers the window (a Notice's, after working()).
+    FrmInforma* notice() const { return notice_.get(); }
 
 private:
     QWidget* window_;
     Session& session_;
     Kind kind_;
-    std::unique_ptr<report::FrmInforma> notice_;
+    std::unique_ptr<FrmInforma> notice_;
     std::unique_ptr<QProgressDialog> bar_;
 };
 

@@ -86,7 +86,7 @@ ThirdPartyWindow::ThirdPartyWindow(Session& session, lumiro::ui::WindowRegistry*
     tipo_ = named(new NamedCombo(this), QStringLiteral("cmbTipo"));
     btnTipo_ = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("btnTipo"));
     btnTipo_->setAutoDefault(false);
-    QLineEdit* comissao = amountBox(this, QStringLiteral("txtComissao"), kCommissionBox);
+    QLineEdit* comissao = amountBox(this, QStringLiteral("txtComissao"), kCommissionBox, session.languageOffset);
     QPlainTextEdit* obs = memoBox(this, QStringLiteral("txtObs"), 80);
     auto* nib = named(new MaskedBox(kMaskNIBTerceiro, this), QStringLiteral("mkbNIB"));
 

@@ -10,6 +10,7 @@
 #include "core/TextIds.h"
 #include "core/ui/ComboValidation.h"
 #include "core/ui/DataGrid.h"
+#include "core/ui/FrmInforma.h"
 #include "core/ui/InputFilters.h"
 #include "core/ui/Leaving.h"
 #include "core/ui/MarkColumn.h"
@@ -75,17 +76,27 @@ public:
         : window_(window), session_(session), print_(std::move(print))
     {
     }
+    // The notice covering the window while the press works: it steps aside
+    // for every message box and printing of the press.
+    void setNotice(lumiro::ui::FrmInforma* notice) { notice_ = notice; }
     void tell(const QString& text, MessageKind kind) override
     {
+        const lumiro::ui::FrmInforma::Pause pause(notice_);
         lumiro::ui::mostraMensagem(window_, text, kind, session_.languageOffset);
     }
     bool ask(const QString& text, bool defaultNo) override
     {
+        const lumiro::ui::FrmInforma::Pause pause(notice_);
         return lumiro::ui::pergunta(window_, text, session_.languageOffset, defaultNo);
     }
-    void print(std::int64_t codProcessamento) override { print_(codProcessamento); }
+    void print(std::int64_t codProcessamento) override
+    {
+        const lumiro::ui::FrmInforma::Pause pause(notice_);
+        print_(codProcessamento);
+    }
 
 private:
+    lumiro::ui::FrmInforma* notice_ = nullptr;
     QWidget* window_;
     Session& session_;
     std::function<void(std::int64_t)> print_;
@@ -596,9 +607,10 @@ void OneOffWindow::processar()
     r.imprimir = imprimir_->isChecked();
 
     // A failure of the checks: nothing was written.
-    const auto result = perform<OneOffResult>(lumiro::ui::WorkProgress::Kind::Notice, [&](lumiro::ui::WorkProgress&) {
-        lumiro::ui::WaitCursor wait;
+    const auto result = perform<OneOffResult>(lumiro::ui::WorkProgress::Kind::Notice, [&](lumiro::ui::WorkProgress& progress) {
+        progress.working();
         OneOffWindowPrompts prompts(this, session_, [this](std::int64_t cod) { imprimirProcessamento(cod); });
+        prompts.setNotice(progress.notice());
         return oneoff::processar(session_, r, prompts);
     });
     if (!result)

@@ -222,9 +222,9 @@ void ProcessingListWindow::eliminarPontual(std::int64_t codProcessamento)
 {
     const int lang = session_.languageOffset;
     auto ask = [this, lang](const DeletionQuestion& q) { return lumiro::ui::pergunta(this, q.text, lang, true); };
-    std::unique_ptr<lumiro::ui::report::FrmInforma> cover;
+    std::unique_ptr<lumiro::ui::FrmInforma> cover;
     auto working = [this, &cover, lang] {
-        cover = std::make_unique<lumiro::ui::report::FrmInforma>(lang);
+        cover = std::make_unique<lumiro::ui::FrmInforma>(lang);
         cover->iniciaForm(this);
         QApplication::processEvents();
     };

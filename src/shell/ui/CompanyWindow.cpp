@@ -1,5 +1,6 @@
 #include "CompanyWindow.h"
 
+#include "core/MaskedText.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
@@ -50,10 +51,17 @@ CompanyWindow::CompanyWindow(Session& session, std::optional<rights::RightsRow> 
     capital_ = box(this, "mskCapital", 30);
     capital_->setMaximumWidth(160);
     capital_->setAlignment(Qt::AlignRight);
-    lumiro::ui::filtraValor(capital_);
-    // The capital is typed as a plain amount and shown formatted.
+    lumiro::ui::filtraValor(capital_, CompanyData::kCapital, session.languageOffset);
+    // The capital is typed as a plain amount and shown formatted; a text
+    // that is no such amount is refused as the box is left.
     lumiro::ui::onFocusIn(capital_, [this] { capital_->setText(CompanyData::capitalForEditing(capital_->text())); });
     lumiro::ui::onLeave(capital_, [this] {
+        if (!CompanyData::readCapital(capital_->text())) {
+            capital_->clear();
+            lumiro::ui::mostraMensagem(this, session_.text(txt::ValorInvalido), MessageKind::Warning,
+                                       session_.languageOffset);
+            return false;
+        }
         capital_->setText(CompanyData::capitalShown(capital_->text()));
         return true;
     });
@@ -140,7 +148,7 @@ void CompanyWindow::save()
     const CompanyValues v = values();
     if (const QString refusal = CompanyData::validate(v, session_.languageOffset); !refusal.isEmpty()) {
         lumiro::ui::mostraMensagem(this, refusal, MessageKind::Warning, session_.languageOffset);
-        nif_->setFocus(Qt::OtherFocusReason);
+        (masked::isEmpty(v.nif) ? nif_ : capital_)->setFocus(Qt::OtherFocusReason);
         return;
     }
     try {

@@ -39,10 +39,12 @@ T* named(T* w, const char* name)
     return w;
 }
 
-QLineEdit* maskedBox(QWidget* parent, const char* mask, const char* name)
+QLineEdit* maskedBox(QWidget* parent, const char* mask, const char* name, int languageOffset)
 {
     auto* box = named(new QLineEdit(parent), name);
     lumiro::ui::configuraMascara(box, QString::fromLatin1(mask));
+    if (QByteArray(mask).contains(','))
+        lumiro::ui::filtraValorMascara(box, languageOffset);
     box->setMaximumWidth(70);
     return box;
 }
@@ -151,7 +153,7 @@ QWidget* SettingsWindow::buildGeral()
         QMetaObject::invokeMethod(this, [this] { reserveFundLeft(); }, Qt::QueuedConnection);
         return true;
     });
-    frPerc_ = maskedBox(valoresFrame, SettingsForm::kMaskPercentagem, "mkbFrPerc");
+    frPerc_ = maskedBox(valoresFrame, SettingsForm::kMaskPercentagem, "mkbFrPerc", session_.languageOffset);
     lumiro::ui::onLeave(frPerc_, [this] {
         lumiro::ui::mostraMascara(frPerc_, masked::blanksAsZeros(frPerc_->displayText()));
         return true;
@@ -231,8 +233,8 @@ QWidget* SettingsWindow::buildDocumentos()
     }
 
     auto* avisosFrame = named(new QGroupBox(t(txt::Avisos), page), "FraAvisos");
-    diaEmissao_ = maskedBox(avisosFrame, SettingsForm::kMaskDia, "mkbDiaEmissao");
-    diasVenc_ = maskedBox(avisosFrame, SettingsForm::kMaskDias, "mkbDiasVenc");
+    diaEmissao_ = maskedBox(avisosFrame, SettingsForm::kMaskDia, "mkbDiaEmissao", session_.languageOffset);
+    diasVenc_ = maskedBox(avisosFrame, SettingsForm::kMaskDias, "mkbDiasVenc", session_.languageOffset);
     agrupar_ = named(new QCheckBox(t(txt::AgruparCondominos), avisosFrame), "chkAgrupar");
     auto* avisosLayout = new QGridLayout(avisosFrame);
     avisosLayout->addWidget(new QLabel(t(txt::DiaDeEmissao), avisosFrame), 0, 0);
@@ -363,9 +365,9 @@ QWidget* SettingsWindow::buildPenalizacoes()
 
     auto* frame = named(new QGroupBox(t(txt::RegrasDeCalculoDePenalizacoes), page), "Frame9");
     jurosMora_ = named(new QCheckBox(t(txt::TaxaAnualJurosDeMora), frame), "optJurosMora");
-    txJurosMora_ = maskedBox(frame, SettingsForm::kMaskTaxa, "mkbtxJurosMora");
+    txJurosMora_ = maskedBox(frame, SettingsForm::kMaskTaxa, "mkbtxJurosMora", session_.languageOffset);
     jurosComp_ = named(new QCheckBox(t(txt::TaxaAnualJurosCompensatorios), frame), "optJurosComp");
-    txJurosComp_ = maskedBox(frame, SettingsForm::kMaskTaxa, "mkbtxJurosComp");
+    txJurosComp_ = maskedBox(frame, SettingsForm::kMaskTaxa, "mkbtxJurosComp", session_.languageOffset);
     penasPec_ = named(new QCheckBox(t(txt::PenasPecuniarias), frame), "optPenasPec");
 
     penasFrame_ = named(new QGroupBox(frame), "PenasPecuarias");
@@ -375,17 +377,17 @@ QWidget* SettingsWindow::buildPenalizacoes()
     tipoPenaliz_ = group(this, {valorFixo_, taxaAnual_, taxaMensal_});
     pecValorFixo_ = named(new QLineEdit(penasFrame_), "mkbPecValorFixo");
     pecValorFixo_->setMaximumWidth(100);
-    lumiro::ui::filtraValor(pecValorFixo_, SettingsForm::kFixedValue);
+    lumiro::ui::filtraValor(pecValorFixo_, SettingsForm::kFixedValue, session_.languageOffset);
     lumiro::ui::onLeave(pecValorFixo_, [this] {
         QMetaObject::invokeMethod(this, [this] { fixedValueLeft(); }, Qt::QueuedConnection);
         return true;
     });
-    pecTaxaAnual_ = maskedBox(penasFrame_, SettingsForm::kMaskTaxa, "mkbPectxA");
+    pecTaxaAnual_ = maskedBox(penasFrame_, SettingsForm::kMaskTaxa, "mkbPectxA", session_.languageOffset);
     taxaMensalFrame_ = named(new QGroupBox(penasFrame_), "TaxaMensal");
     auto* monthly = new QGridLayout(taxaMensalFrame_);
     for (int m = 0; m < 12; ++m) {
         const QByteArray name = "mkbPectxM" + QByteArray::number(m + 1);
-        QLineEdit* box = maskedBox(taxaMensalFrame_, SettingsForm::kMaskTaxa, name.constData());
+        QLineEdit* box = maskedBox(taxaMensalFrame_, SettingsForm::kMaskTaxa, name.constData(), session_.languageOffset);
         pecTaxaMes_[std::size_t(m)] = box;
         monthly->addWidget(new QLabel(t(txt::Mes) + QStringLiteral(" %1").arg(m + 1), taxaMensalFrame_), m % 6,
                            (m / 6) * 2);
@@ -399,7 +401,7 @@ QWidget* SettingsWindow::buildPenalizacoes()
     penas->addWidget(taxaMensal_, 2, 0);
     penas->addWidget(taxaMensalFrame_, 3, 0, 1, 2);
 
-    nDiasAtraso_ = maskedBox(frame, SettingsForm::kMaskDias, "mkbNDiasAtraso");
+    nDiasAtraso_ = maskedBox(frame, SettingsForm::kMaskDias, "mkbNDiasAtraso", session_.languageOffset);
     diaPenalizacao_ = named(new QComboBox(frame), "cmbDiaPenalizacao");
     diaPenalizacao_->addItems({t(txt::Emissao), t(txt::Vencimento)});
     penAutom_ = named(new QComboBox(frame), "cmbPenAutom");

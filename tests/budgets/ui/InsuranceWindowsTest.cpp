@@ -207,6 +207,9 @@ TEST_P(InsuranceWindowsTest, ThePolicyRecordFromTheCondominiumAndFromTheList)
     EXPECT_EQ(condominio->currentText(), QStringLiteral("Edifício Sol"));
     EXPECT_FALSE(condominio->isEnabled());
     EXPECT_FALSE(rec->updatesCommand()->isVisible());
+    // Its condominium locked, Enter goes from the insurer to the policy number.
+    typeAndEnter(rec->insurerBox(), QStringLiteral("Fidelidade"));
+    EXPECT_TRUE(test::child<QLineEdit>(rec, "txtNApolice")->hasFocus());
     rec->insurerBox()->setEditText(QStringLiteral("Zurique"));
     test::child<QLineEdit>(rec, "txtNApolice")->setText(QStringLiteral("N-9"));
     test::child<lumiro::ui::MaskedBox>(rec, "mkbDtInicio")->setMaskedText(QStringLiteral("01-01-2025"));
@@ -288,9 +291,18 @@ TEST_P(InsuranceWindowsTest, ThePolicyRecordsCombosOfferTheNamesOfNowAndRefuseOt
     seen = answering(0, [&] { typeAndEnter(insurer, QStringLiteral("allianz")); });
     EXPECT_FALSE(insurer->hasFocus());
     auto* condominio = test::child<QComboBox>(rec, "CmbCondominio");
+    // Enter goes from the insurer to the condominium, over the picker's button.
+    EXPECT_TRUE(condominio->hasFocus());
     seen = answering(1, [&] { typeAndEnter(condominio, QStringLiteral("Torre Sol")); });
     EXPECT_EQ(seen, QStringList{texto(txt::RegistoInexistente)});
     EXPECT_TRUE(condominio->hasFocus());
+    // Then to the policy number and the start date.
+    QApplication::processEvents();
+    typeAndEnter(condominio, QStringLiteral("Torre Lua"));
+    EXPECT_TRUE(test::child<QLineEdit>(rec, "txtNApolice")->hasFocus());
+    typeAndEnter(test::child<QLineEdit>(rec, "txtNApolice"), QStringLiteral("N-1"));
+    EXPECT_TRUE(test::child<QWidget>(rec, "mkbDtInicio")->hasFocus());
+    test::child<lumiro::ui::MaskedBox>(rec, "mkbDtInicio")->setMaskedText(QStringLiteral("01-01-2025"));
     rec->close();
 }
 
@@ -333,8 +345,15 @@ TEST_P(InsuranceWindowsTest, TheUpdateFromTheCondominiumRecordSplitsAndLaunchesI
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), texto(txt::InserirActualizacaoDeSeguro));
     ASSERT_EQ(w->grid()->rowCount(), 3);
-    // Enter goes from box to box; a refused amount keeps the focus.
-    QStringList seen = answering(1, [&] { typeAndEnter(w->obrigatBox(), QStringLiteral("9-0")); });
+    // Enter goes from box to box; a refused amount keeps the focus: a minus
+    // or a third decimal typed is refused at the key, a pasted one when left.
+    QStringList seen = answering(1, [&] { typeAndEnter(w->obrigatBox(), QStringLiteral("9-0,125")); });
+    EXPECT_EQ(seen, QStringList{texto(txt::ValorInvalido)});
+    EXPECT_EQ(w->obrigatBox()->text(), QStringLiteral("90,12"));
+    EXPECT_EQ(QApplication::focusWidget(), w->premioBox());
+    w->obrigatBox()->setFocus();
+    w->obrigatBox()->setText(QStringLiteral("9-0"));
+    seen = answering(1, [&] { QTest::keyClick(w->obrigatBox(), Qt::Key_Return); });
     EXPECT_EQ(seen, QStringList{texto(txt::ValorInvalido)});
     EXPECT_EQ(QApplication::focusWidget(), w->obrigatBox());
     typeAndEnter(w->obrigatBox(), QStringLiteral("90000"));
@@ -432,3 +451,32 @@ TEST_P(InsuranceWindowsTest, TheUpdateWindowPrintsTheCondominiumsActivePolicyAnd
 }
 
 LUMIRO_BOTH_ENGINES(InsuranceWindowsTest);
+
+// The update's amounts typed key by key hold two decimals at most; a text of
+// more is refused at the save with nothing written; what a box holds is
+// stored exactly.
+TEST_P(InsuranceWindowsTest, TheUpdatesAmountsKeepTheirDecimals)
+{
+    const std::int64_t p = addPolicy(db(), {.companhia = fidelidade});
+    auto* w = open<UpdateWindow>(QStringLiteral("frmSegActValores"), QStringLiteral("inserir"),
+                                 updateFromCondominium(p, 0));
+    ASSERT_TRUE(w);
+    for (QLineEdit* box : {w->obrigatBox(), w->capitalBox(), w->premioBox()})
+        test::expectDecimalsKept(box, 2, texto(txt::ValorInvalido));
+    w->obrigatBox()->setText(QStringLiteral("90000"));
+    w->inicioBox()->setMaskedText(QStringLiteral("01-01-2024"));
+    for (QLineEdit* box : {w->obrigatBox(), w->premioBox()}) {
+        const QString kept = box->text();
+        box->setText(QStringLiteral("12,34567"));
+        EXPECT_EQ(answering(1, [&] { w->command(0)->trigger(); }), QStringList{texto(txt::ValorInvalido)});
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TActSeguro")).toInt(), 0);
+        box->setText(kept);
+    }
+    EXPECT_TRUE(test::typeKeys(w->premioBox(), QStringLiteral("12345,67")).isEmpty());
+    w->command(0)->trigger();
+    EXPECT_FALSE(w->isVisible());
+    const db::Row stored = *db().queryOne(QStringLiteral("SELECT Obrigat, Premio FROM TActSeguro"));
+    EXPECT_EQ(stored.money(u"Obrigat"), eur("90000"));
+    EXPECT_EQ(stored.money(u"Premio"), eur("12345,67"));
+}

@@ -9,8 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -354,6 +356,17 @@ TEST_P(RecordTabsWindowsTest, AssembliesNewestFirstReadOnlyAndTheirAttachmentOpe
     EXPECT_EQ(column(g, 2), (QStringList{QStringLiteral("18:30"), QStringLiteral("09:00"), QStringLiteral("21:00")}));
     EXPECT_EQ(column(g, 6), (QStringList{QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("S")}));
     EXPECT_EQ(g->text(0, 7), QStringLiteral("Primeira linha  segunda"));
+    // Each cell says what it holds; the attachment's by its file's name; the
+    // "Anexo" column in blue.
+    auto tip = [g](int row, int column) {
+        return g->gridModel()->data(g->gridModel()->index(row, column), Qt::ToolTipRole).toString();
+    };
+    const QStringList tips{tip(1, 1), tip(1, 2), tip(1, 3), tip(1, 4), tip(1, 5), tip(1, 6), tip(1, 7)};
+    EXPECT_EQ(tips, (QStringList{"Data da assembleia", "Hora da assembleia", "Data alternativa da assembleia",
+                                 "Hora alternativa da assembleia", "Ordinária", QString(), "Observações"}));
+    EXPECT_EQ(tip(0, 6), QStringLiteral("Anexo: ") + QFileInfo(missing).fileName());
+    EXPECT_EQ(g->gridModel()->data(g->gridModel()->index(0, 6), Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    EXPECT_FALSE(g->gridModel()->data(g->gridModel()->index(0, 7), Qt::ForegroundRole).isValid());
 
     // Until the assembly windows exist the toolbar and the panels are off.
     r->controls().tabs->setCurrentIndex(TabAssembleias);

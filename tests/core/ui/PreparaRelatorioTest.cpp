@@ -111,7 +111,7 @@ TEST_F(PreparaRelatorioTest, FreeWorkTablesOpenAtOnceUnderTheCover)
                 cover = w;
         ASSERT_NE(cover, nullptr);
         EXPECT_TRUE(cover->isVisible());
-        EXPECT_EQ(static_cast<ui::report::FrmInforma*>(cover)->message(), QStringLiteral("Por favor aguarde...\nProcessando informação..."));
+        EXPECT_EQ(static_cast<ui::FrmInforma*>(cover)->message(), QStringLiteral("Por favor aguarde...\nProcessando informação..."));
         EXPECT_NE(QApplication::overrideCursor(), nullptr);
 
         prep.tabelas().clear();

@@ -61,7 +61,7 @@ public:
         tabs->addTab(first, QStringLiteral("Geral"));
         tabs->addTab(second, QStringLiteral("Valores"));
         nome = textBox(first, QStringLiteral("txtNome"), 30);
-        valor = amountBox(second, QStringLiteral("txtValor"), {});
+        valor = amountBox(second, QStringLiteral("txtValor"), {}, 0);
         (new QVBoxLayout(first))->addWidget(nome);
         (new QVBoxLayout(second))->addWidget(valor);
         auto* layout = new QVBoxLayout(this);

@@ -283,8 +283,25 @@ TEST_P(OneOffWindowTest, SingleIssueFromEqualSharesAndMarks)
     EXPECT_EQ(count(QStringLiteral("TProcessamento")), 0);
 
     get<lumiro::ui::MaskedBox>("mkbData")->setMaskedText(QStringLiteral("15-03-2025"));
-    // The grid adds up to 101,5: Yes takes it as the total.
-    seen = press(2);
+    // The grid adds up to 101,5: Yes takes it as the total. The notice covers
+    // the window while it works and steps aside for each of its questions.
+    auto noticeShown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FrmInforma") && w->isVisible())
+                return true;
+        return false;
+    };
+    QStringList usable;
+    seen.clear();
+    test::answerMessageBoxes(&seen, {QString(), QString()}, [&] {
+        usable << QStringLiteral("%1 %2").arg(window_->isEnabled()).arg(noticeShown());
+    });
+    cmd(window_, "Processar")->trigger();
+    test::prompter().disarm();
+    EXPECT_EQ(usable, (QStringList{"1 0", "1 0"}));
+    EXPECT_TRUE(window_->isEnabled());
+    EXPECT_FALSE(noticeShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(seen[0].startsWith(QStringLiteral("A repartição de valores (101,5)")));
     EXPECT_EQ(seen[1], texto(txt::ProcessamentoPontualProcessadoComSucesso));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Valor FROM TProcessamento")).toMoney(), eur("101,5"));

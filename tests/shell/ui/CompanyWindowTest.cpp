@@ -127,3 +127,31 @@ TEST_P(CompanyWindowTest, ALockedRowIsReportedAndNothingTypedIsLost)
     EXPECT_EQ(company().text(u"Morada"), QStringLiteral("Avenida Nova, 20"));
     EXPECT_EQ(company().text(u"Email"), QStringLiteral("geral@predial.example"));
 }
+
+// The capital typed key by key holds two decimals at most; a capital of more
+// is refused at the save with nothing changed; what the box holds is stored.
+TEST_P(CompanyWindowTest, TheCapitalKeepsItsDecimals)
+{
+    db().exec(QStringLiteral("UPDATE TLicenca SET NContribuinte = 501234567, CapSocial = '5.000,00'"));
+    CompanyWindow w(session(), alterRight());
+    w.show();
+    auto* capital = test::child<QLineEdit>(&w, "mskCapital");
+    test::expectDecimalsKept(capital, 2, texto(txt::ValorInvalido));
+    // Typed, "0,00495" leaves "0,00": stored as it shows.
+    EXPECT_EQ(test::typeKeys(capital, QStringLiteral("0,00495")).size(), 3);
+    EXPECT_EQ(capital->text(), QStringLiteral("0,00"));
+    const db::Row before = company();
+    capital->setText(QStringLiteral("0,00495"));
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::ValorInvalido));
+    EXPECT_EQ(company().text(u"CapSocial"), before.text(u"CapSocial"));
+    EXPECT_EQ(test::typeKeys(capital, QStringLiteral("0,00495")).size(), 3);
+    EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::DadosActualizados));
+    EXPECT_EQ(company().text(u"CapSocial"), QStringLiteral("0,00"));
+
+    CompanyWindow again(session(), alterRight());
+    again.show();
+    auto* other = test::child<QLineEdit>(&again, "mskCapital");
+    EXPECT_TRUE(test::typeKeys(other, QStringLiteral("12345,67")).isEmpty());
+    EXPECT_EQ(test::clickReadingMessage(&again, "btnGravar"), texto(txt::DadosActualizados));
+    EXPECT_EQ(company().text(u"CapSocial"), QStringLiteral("12.345,67"));
+}

@@ -325,3 +325,38 @@ TEST_P(SettingsWindowTest, TheMenuCommandsOpenTheShellWindows)
     EXPECT_FALSE(test::child<QPushButton>(company, "btnGravar")->isEnabled());
     company->close();
 }
+
+// A rate of 100, 608 or 1234 stored in a rate box of two whole digits shows
+// whole and is saved again as itself; a fixed penalty typed with more
+// decimals than cents never leaves the box.
+TEST_P(SettingsWindowTest, StoredRatesSaveAgainUnchangedAndTypedAmountsKeepTheirDecimals)
+{
+    for (const std::int64_t units : {100, 608, 1234}) {
+        SCOPED_TRACE(units);
+        const Money rate = Money::fromUnits(units);
+        SetupRow::write(db(), {{"FR", "P"}, {"FRPerc", rate}, {"txJuroMora", rate}, {"txJuroComp", rate},
+                               {"TipoPenaliz", "A"}, {"PenasPecAnual", rate}});
+        SettingsWindow w(session(), allRights());
+        w.show();
+        for (const char* box : {"mkbFrPerc", "mkbtxJurosMora", "mkbtxJurosComp", "mkbPectxA"})
+            EXPECT_EQ(test::child<QLineEdit>(&w, box)->displayText(), QString::number(units)) << box;
+        EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::DadosGravados));
+        const SetupRow s = SetupRow::read(db());
+        EXPECT_EQ(s.frPerc(), rate);
+        EXPECT_EQ(s.txJuroMora(), rate);
+        EXPECT_EQ(s.txJuroComp(), rate);
+        EXPECT_EQ(s.penasPecAnual(), rate);
+    }
+
+    SetupRow::write(db(), {{"TipoPenaliz", "F"}, {"PenasPecVFixo", Money::fromUnits(5)}});
+    SettingsWindow w(session(), allRights());
+    w.show();
+    auto* fixed = test::child<QLineEdit>(&w, "mkbPecValorFixo");
+    test::expectDecimalsKept(fixed, 2, texto(txt::ValorInvalido));
+    // The rate boxes, one of them showing a rate whole.
+    for (const char* box : {"mkbtxJurosMora", "mkbPectxA", "mkbFrPerc"})
+        test::expectDecimalsKept(test::child<QLineEdit>(&w, box), QByteArray(box) == "mkbFrPerc" ? 1 : 2,
+                                 texto(txt::ValorInvalido));
+    EXPECT_TRUE(test::typeKeys(fixed, QStringLiteral("12345,67")).isEmpty());
+    EXPECT_EQ(fixed->text(), QStringLiteral("12345,67"));
+}

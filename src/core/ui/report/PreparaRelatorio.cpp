@@ -14,62 +14,6 @@ namespace lumiro::ui::report {
 
 using lumiro::report::WorkTables;
 
-FrmInforma::FrmInforma(int languageOffset)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-{
-    setObjectName(QStringLiteral("FrmInforma"));
-    message_ = new QLabel(texto(txt::PorFavorAguarde, languageOffset) + QLatin1Char('\n')
-                              + texto(txt::ProcessandoInformacao, languageOffset),
-                          this);
-    message_->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 16, 24, 16);
-    layout->addWidget(message_);
-    setAutoFillBackground(true);
-}
-
-FrmInforma::~FrmInforma()
-{
-    unload();
-}
-
-QString FrmInforma::message() const
-{
-    return message_->text();
-}
-
-void FrmInforma::iniciaForm(QWidget* caller)
-{
-    if (loaded_)
-        unload();
-    caller_ = caller;
-    if (caller) {
-        caller->setEnabled(false);
-        const QWidget* top = caller->window();
-        adjustSize();
-        move(top->geometry().center() - rect().center());
-    }
-    loaded_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    show();
-    raise();
-}
-
-void FrmInforma::unload()
-{
-    if (!loaded_)
-        return;
-    loaded_ = false;
-    hide();
-    if (caller_) {
-        caller_->setEnabled(true);
-        caller_->window()->raise();
-        caller_->window()->activateWindow();
-    }
-    caller_.clear();
-    QApplication::restoreOverrideCursor();
-}
-
 WaitForm::WaitForm(Attempt attempt, std::function<QString()> lastError, WaitTiming timing, int languageOffset,
                    QWidget* parent)
     : QDialog(parent), attempt_(std::move(attempt)), lastError_(std::move(lastError)), languageOffset_(languageOffset)
@@ -164,7 +108,7 @@ PreparaRelatorio::PreparaRelatorio(const Session& session, QWidget* caller, Wait
     aberta_ = wait.run();
     attempts_ = wait.attempts();
     if (aberta_) {
-        overlay_ = std::make_unique<FrmInforma>(session.languageOffset);
+        overlay_ = std::make_unique<lumiro::ui::FrmInforma>(session.languageOffset);
         overlay_->iniciaForm(caller);
         return;
     }

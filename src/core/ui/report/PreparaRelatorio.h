@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/report/WorkTables.h"
+#include "core/ui/FrmInforma.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -22,27 +23,6 @@ namespace lumiro::ui::report {
 struct WaitTiming {
     int retryMs = 500;
     int askMs = 5000;
-};
-
-// The cover shown over a window while work runs for it: the window is
-// disabled under it and enabled again when the cover goes.
-class FrmInforma : public QWidget {
-    Q_OBJECT
-public:
-    explicit FrmInforma(int languageOffset = 0);
-    ~FrmInforma() override;
-
-    // Disables `caller`, remembers it and shows the cover over it.
-    void iniciaForm(QWidget* caller);
-    // Hides the cover and enables the remembered window again.
-    void unload();
-    bool isLoaded() const { return loaded_; }
-    QString message() const;
-
-private:
-    QLabel* message_;
-    QPointer<QWidget> caller_;
-    bool loaded_ = false;
 };
 
 // The window shown while another program holds the work tables: it tries to
@@ -105,7 +85,7 @@ public:
 private:
     QPointer<QWidget> caller_;
     lumiro::report::WorkTables tables_;
-    std::unique_ptr<FrmInforma> overlay_;
+    std::unique_ptr<lumiro::ui::FrmInforma> overlay_;
     bool aberta_ = false;
     bool ended_ = false;
     int attempts_ = 0;
