@@ -264,10 +264,15 @@ void BudgetWindow::verOrcamento()
         return;
     }
     lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
-        const auto c = readCondominium(session_.db(), chosenCode());
+        // The box's text as it stands (a command does not leave the box):
+        // only an active condominium shows its budget.
+        const CondominiumAcceptance accepted =
+            acceptCondominium(session_.db(), condominio_->text(), txt::CondominioInexistente_10446);
+        const auto c = accepted.accepted() ? readCondominium(session_.db(), accepted.codigo) : std::nullopt;
         if (!c) {
-            lumiro::ui::mostraMensagem(this, session_.text(txt::CondominioInexistente_10446), MessageKind::Warning,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_.text(accepted.refused() ? accepted.refusalText
+                                                                              : int(txt::CondominioInexistente_10446)),
+                                       MessageKind::Warning, session_.languageOffset);
             return;
         }
         ShownBudget b = context_->budget();
@@ -504,7 +509,7 @@ void BudgetWindow::eliminar()
         return;
     records::Result result;
     if (!lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation,
-                               [&] { result = eliminaOrcamento(session_, chosenCode(), exercise()); })) {
+                               [&] { result = eliminaOrcamento(session_, condominio_->text(), exercise()); })) {
         periodo_->setEnabled(true);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "core/WindowArguments.h"
 #include "core/TextProcedures.h"
+#include "core/ui/ComboValidation.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/InputFilters.h"
 #include "core/ui/MailButton.h"
@@ -10,11 +11,9 @@
 #include "entities/ui/EntityWindowParts.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -128,8 +127,10 @@ ContactWindow::ContactWindow(Session& session, lumiro::ui::WindowRegistry* regis
     setHomeField(ContactField::Nome);
     onLeave(nome, QStringLiteral("frmContacto"),
             [this, nome] { return ContactRecord::checkName(session_.db(), nome->text(), shown().codContacto); });
+    // Backspace or "." clears the choice of the form-of-address and type
+    // combos.
     for (QComboBox* combo : {tratamento_, tipo_})
-        combo->installEventFilter(this);
+        lumiro::ui::clearsChoiceOnKeys(combo, {Qt::Key_Backspace, Qt::Key_Period});
     connect(cmdTipo_, &QPushButton::clicked, this, &ContactWindow::pickType);
 
     run(QStringLiteral("frmContacto"), [this] {
@@ -186,20 +187,6 @@ void ContactWindow::sendMail(int index)
         return;
     }
     lumiro::ui::enviaEmailEndereco(this, session_, *mailer_, address, MessageKind::Information, MessageKind::Warning);
-}
-
-bool ContactWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // Backspace or "." clears the choice of the form-of-address and type
-    // combos.
-    if (event->type() == QEvent::KeyPress && (watched == tratamento_ || watched == tipo_)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Period) {
-            static_cast<QComboBox*>(watched)->setCurrentIndex(-1);
-            return true;
-        }
-    }
-    return RecordWindow::eventFilter(watched, event);
 }
 
 ContactListWindow::ContactListWindow(Session& session, lumiro::ui::WindowRegistry* registry,

@@ -44,7 +44,6 @@ public:
 
 protected:
     void applyEnabling() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillTypes();
