@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -143,16 +143,18 @@ struct Presencas {
     QString nomeCondominio{};
 };
 
-// A task of the agenda ("frmAgenda"), proposed by its opener: its type,
-// date, action, condominium, recurrence and notes.
+// A task of the agenda ("frmAgenda"), proposed by its opener: its type
+// (1 to 3; none for a payer's birthday), date (a date alone at its
+// midnight), action, condominium, recurrence (the recurrence box's position,
+// -1 for none) and notes.
 struct Agenda {
     static QString name() { return QStringLiteral("frmAgenda"); }
     int tipo = 0;
-    QDate data{};
-    int accao = 0;
+    QDateTime data{};
+    std::int64_t accao = 0;
     QString condominio{};
     bool recursiva = false;
-    int ciclo = 0;
+    int ciclo = -1;
     QString obs{};
 };
 

@@ -306,7 +306,7 @@ void CondominiumWindow::openAgenda()
     const QDate date = admission && admission.value().isValid() ? admission.value().addYears(1) : dates::zeroDate();
     windows::Agenda agenda;
     agenda.tipo = 2;
-    agenda.data = date;
+    agenda.data = QDateTime(date, QTime(0, 0));
     agenda.condominio = currentCode();
     registry_->openModal(windows::Agenda::name(), {&session_, this, QString(), agenda, std::nullopt});
 }

@@ -495,7 +495,7 @@ void PayerWindow::scheduleBirthday(const QDate& today)
     if (!task)
         return;
     windows::Agenda agenda;
-    agenda.data = task->date;
+    agenda.data = QDateTime(task->date, QTime(0, 0));
     agenda.recursiva = true;
     agenda.ciclo = task->cycle;
     agenda.obs = task->notes;
