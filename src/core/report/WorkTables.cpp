@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/PrivateFiles.h"
+#include "core/db/RowWrite.h"
 #include "core/db/SqliteDatabase.h"
 
 #include <QDir>
@@ -230,20 +231,27 @@ void WorkTables::clear(WorkTable table)
     db().exec(QStringLiteral("DELETE FROM ") + tableName(table));
 }
 
-void WorkTables::insert(WorkTable table, const std::vector<std::pair<QString, db::Value>>& columns)
+namespace {
+namespace FILE_LOCAL {
+// Column names go into the statement: only the table's own names.
+QString knownColumn(WorkTable table, const QString& name)
 {
     const QStringList known = WorkTables::columns(table);
+    for (const QString& k : known)
+        if (k.compare(name, Qt::CaseInsensitive) == 0)
+            return k;
+    throw std::invalid_argument(("no work-table column " + name).toStdString());
+}
+} // namespace FILE_LOCAL
+} // namespace
+
+void WorkTables::insert(WorkTable table, const std::vector<std::pair<QString, db::Value>>& columns)
+{
     QStringList names;
     QStringList marks;
     db::Params params;
     for (const auto& [name, value] : columns) {
-        // Column names go into the statement: only the table's own names.
-        qsizetype i = known.size() - 1;
-        while (i >= 0 && known[i].compare(name, Qt::CaseInsensitive) != 0)
-            --i;
-        if (i < 0)
-            throw std::invalid_argument(("no work-table column " + name).toStdString());
-        names << known[i];
+        names << FILE_LOCAL::knownColumn(table, name);
         marks << QStringLiteral("?");
         params.push_back(value);
     }
@@ -254,6 +262,16 @@ void WorkTables::insert(WorkTable table, const std::vector<std::pair<QString, db
     db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(tableName(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
               params);
+}
+
+void WorkTables::insertRows(WorkTable table, const QStringList& columns, const std::vector<db::Params>& rows)
+{
+    QStringList names;
+    for (const QString& c : columns)
+        names << FILE_LOCAL::knownColumn(table, c);
+    db::Transaction transaction(db());
+    db::insertChecked(db(), tableName(table), names, rows);
+    transaction.commit();
 }
 
 std::vector<db::Row> WorkTables::rows(WorkTable table)
