@@ -137,6 +137,27 @@ TEST_F(WorkTablesTest, LockLeftByAnEndedProgramIsTakenOver)
 
     WorkTables tables(settings_);
     EXPECT_EQ(tables.open(), WorkTables::OpenResult::Opened);
+    tables.close();
+
+    // A program killed between making the lock file and writing who it is
+    // leaves it empty or cut: taken over too, unless a running program holds
+    // the file.
+    for (const QByteArray& left : {QByteArray(), QByteArray("12")}) {
+        {
+            QFile f(lockPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(left);
+        }
+        EXPECT_EQ(tables.open(), WorkTables::OpenResult::Opened) << left.constData();
+        tables.close();
+    }
+    QLockFile held(lockPath);
+    ASSERT_TRUE(held.tryLock(0));
+    {
+        QFile f(lockPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    EXPECT_EQ(tables.open(), WorkTables::OpenResult::Busy);
 }
 
 TEST_F(WorkTablesTest, OldOrForeignFilesAreBroughtUpToDate)

@@ -11,6 +11,10 @@
 
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace lumiro::report {
 
 namespace {
@@ -70,6 +74,26 @@ QString columnSql(const ColumnDef& c)
     case Kind::Mixed: break; // keeps each value as it was written
     }
     return QString::fromLatin1(c.name) + type + QString::fromLatin1(c.extra);
+}
+
+// A lock file whose holder ended before it wrote its name (an empty or cut
+// file, which QLockFile never takes for stale) and that no running program
+// holds: removed. A running holder keeps its native lock on the file from
+// the moment it made it.
+bool removeAbandonedLock(QLockFile& lock, const QString& path)
+{
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (lock.getLockInfo(&pid, &host, &app))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 QString formatted(const db::Value& v, Kind kind)
@@ -134,9 +158,11 @@ WorkTables::OpenResult WorkTables::open()
     }
     lock_ = std::make_unique<QLockFile>(lockPath_);
     // Only a lock of a program that is still running counts; a lock left by
-    // a program that ended abnormally is taken over.
+    // a program that ended abnormally is taken over, also one that ended
+    // before it wrote who it was.
     lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
+    if (!lock_->tryLock(0) && !(lock_->error() == QLockFile::LockFailedError
+                                && FILE_LOCAL::removeAbandonedLock(*lock_, lockPath_) && lock_->tryLock(0))) {
         const QLockFile::LockError error = lock_->error();
         lock_.reset();
         if (error == QLockFile::LockFailedError)
