@@ -382,7 +382,7 @@ void addRightsKey(Database& db, const QString& key, bool consult)
 void upgradeReferenceData(Database& db, int fromRevision)
 {
     // The current-account listings: every user could open them before.
-    if (fromRevision < 7)
+    if (fromRevision < 8)
         addRightsKey(db, QStringLiteral("ContasCorrentes"), true);
 }
 
