@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <memory>
 
 namespace lumiro::listings {
@@ -55,16 +56,29 @@ void readNames(db::Database& db, const QString& condominio, Names& names)
                });
 }
 
-void readPayers(db::Database& db, const QString& condominio, Names& names)
+// The names of the payers the rows name, read by their codes.
+void readPayers(db::Database& db, const WorkRows& rows, const QString& column, Names& names)
 {
-    // The payers of the condominium's documents and fractions.
-    db.forEach(QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador IN ("
-                              "SELECT CodPagador FROM TAviso WHERE CodCondominio = ? UNION "
-                              "SELECT CodPagador FROM TCredito WHERE CodCondominio = ?)"),
-               {condominio, condominio}, [&names](const db::Row& r) {
-                   names.pagadores[r.integer(u"CodPagador")] = r.text(u"Nome");
-                   return true;
-               });
+    const qsizetype at = rows.columns.indexOf(column);
+    std::set<std::int64_t> codes;
+    for (const db::Params& row : rows.rows)
+        if (!row[std::size_t(at)].isNull())
+            codes.insert(row[std::size_t(at)].toInt());
+    std::vector<std::int64_t> all(codes.begin(), codes.end());
+    constexpr std::size_t kChunk = 500;
+    for (std::size_t first = 0; first < all.size(); first += kChunk) {
+        db::Params params;
+        QStringList marks;
+        for (std::size_t i = first; i < std::min(all.size(), first + kChunk); ++i) {
+            params.emplace_back(all[i]);
+            marks << QStringLiteral("?");
+        }
+        db.forEach(QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador IN (%1)").arg(marks.join(u',')),
+                   params, [&names](const db::Row& r) {
+                       names.pagadores[r.integer(u"CodPagador")] = r.text(u"Nome");
+                       return true;
+                   });
+    }
 }
 
 // Notices and credits ("Conta corrente", "Valores por liquidar"): the
@@ -356,7 +370,7 @@ ListingOutcome listaContaCorrenteFraccoes(db::Database& db, const FractionAccoun
     if (report.tabela1.empty())
         return Refusal{txt::NaoExistemAvisosNemCreditosPara, int(FractionAccountField::None)};
     FILE_LOCAL::readNames(db, code, *names);
-    FILE_LOCAL::readPayers(db, code, *names);
+    FILE_LOCAL::readPayers(db, report.tabela1, liquidados ? QStringLiteral("Campo16") : QStringLiteral("Campo15"), *names);
 
     report.values.set(QStringLiteral("condominio"), condominium.item());
     report.values.set(QStringLiteral("periodo"),
