@@ -6,6 +6,7 @@
 #include "condominiums/CondominiumListReport.h"
 #include "entities/Payers.h"
 #include "listings/FractionAccount.h"
+#include "maintenance/ConsistencyReport.h"
 #include "occurrences/AgendaPrinting.h"
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
@@ -23,6 +24,7 @@ void registerReports(report::ReportRegistry& registry)
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);
     listings::registerFractionAccountReports(registry);
+    maintenance::registerReports(registry);
     occurrences::registerReports(registry);
 }
 

@@ -36,6 +36,11 @@ public:
     // The expression under a byte-wise collation, for the substring functions
     // (replace, strpos) that the case-insensitive collation does not take.
     virtual QString exact(const QString& expr) const { return expr; }
+    // A condition true when the date column `column` holds a value that the
+    // program cannot read as a date (Null is not such a value). The embedded
+    // engine stores dates as text, which other programs may have spoilt; the
+    // server's date columns hold nothing but dates.
+    virtual QString notADate(const QString& column) const = 0;
 };
 
 // A typed value as a LIKE pattern that matches only itself: backslash, "%"
