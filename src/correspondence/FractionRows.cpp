@@ -15,6 +15,15 @@ FractionSort sortOfLabel(int label)
     }
 }
 
+FractionSort sortOfDebtorLabel(int label)
+{
+    switch (label) {
+    case 5: return FractionSort::Valor;
+    case 6: return FractionSort::Marca;
+    default: return label >= 0 && label < 5 ? sortOfLabel(label) : FractionSort::None;
+    }
+}
+
 std::vector<FractionRow> fractionRows(db::Database& db, const QString& codCondominio, FractionSort sort)
 {
     const QString code = codCondominio.trimmed();
@@ -29,6 +38,7 @@ std::vector<FractionRow> fractionRows(db::Database& db, const QString& codCondom
     case FractionSort::Proprietario: order = QStringLiteral("Prop.Nome, TFraccao.CodFraccao"); break;
     case FractionSort::Inquilino: order = QStringLiteral("Inq.Nome, TFraccao.CodFraccao"); break;
     case FractionSort::Fraccao:
+    case FractionSort::Valor:
     case FractionSort::Marca:
     case FractionSort::None: order = QStringLiteral("TFraccao.CodFraccao"); break;
     }

@@ -26,12 +26,13 @@ struct FractionRow {
 // The order a grid's bold label asks for. Marca and None add no order of the
 // query (the rows come in fraction order); Marca sorts the grid on its mark
 // column once filled (markSorted).
-enum class FractionSort { None, Zona, Fraccao, Descricao, Proprietario, Inquilino, Marca };
+enum class FractionSort { None, Zona, Fraccao, Descricao, Proprietario, Inquilino, Marca, Valor };
 
 // The grid's header labels, in column order, give the sorts in the same
 // order (zone, fraction, description, owner, tenant, then the mark); the
 // debtors grid has its value before the mark.
 FractionSort sortOfLabel(int label);
+FractionSort sortOfDebtorLabel(int label);
 
 // The fractions of a condominium; no condominium (an empty code): no row.
 std::vector<FractionRow> fractionRows(db::Database& db, const QString& codCondominio, FractionSort sort);
