@@ -4,6 +4,7 @@
 #include "budgets/CondominiumSheets.h"
 #include "budgets/InsuranceReport.h"
 #include "condominiums/CondominiumListReport.h"
+#include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
@@ -20,6 +21,7 @@ void registerReports(report::ReportRegistry& registry)
     banking::registerReports(registry);
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);
+    correspondence::registerReports(registry);
 }
 
 } // namespace lumiro::app
