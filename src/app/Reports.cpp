@@ -6,6 +6,7 @@
 #include "condominiums/CondominiumListReport.h"
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
+#include "occurrences/AgendaPrinting.h"
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
 
@@ -22,6 +23,7 @@ void registerReports(report::ReportRegistry& registry)
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);
     correspondence::registerReports(registry);
+    occurrences::registerReports(registry);
 }
 
 } // namespace lumiro::app
