@@ -31,18 +31,11 @@ std::vector<DebtorRow> debtorRows(db::Database& db, const Criteria& criteria, co
     case Criterion::Valores: break;
     }
 
-    QString sql = QStringLiteral(
-                      "SELECT TZona.Nome AS Zona, TFraccao.CodFraccao AS Cod, TFraccao.Nome AS Descricao, "
-                      "Prop.Nome AS Prop, Inq.Nome AS Inq, Prop.CodPagador AS CodProp, Inq.CodPagador AS CodInq, "
-                      "D.Soma AS Soma%1 "
-                      "FROM TFraccao "
-                      "JOIN (SELECT CodFraccao, SUM(Debito) AS Soma FROM TAviso WHERE %2 GROUP BY CodFraccao) D "
-                      "ON D.CodFraccao = TFraccao.CodFraccao "
-                      "LEFT JOIN TZona ON TFraccao.CodZona = TZona.CodZona "
-                      "LEFT JOIN TPagador Prop ON TFraccao.CodProprietario = Prop.CodPagador "
-                      "LEFT JOIN TPagador Inq ON TFraccao.CodInquilino = Inq.CodPagador ")
-                      .arg(criteria.incluirCreditos ? QStringLiteral(", C.Creditos AS Creditos") : QString(),
-                           noticeWhere);
+    QString sql = QStringLiteral("SELECT ") + fractionColumns() + QStringLiteral(", D.Soma AS Soma")
+                  + (criteria.incluirCreditos ? QStringLiteral(", C.Creditos AS Creditos") : QString())
+                  + QStringLiteral(" FROM TFraccao JOIN (SELECT CodFraccao, SUM(Debito) AS Soma FROM TAviso WHERE ")
+                  + noticeWhere + QStringLiteral(" GROUP BY CodFraccao) D ON D.CodFraccao = TFraccao.CodFraccao")
+                  + fractionJoins() + QLatin1Char(' ');
     db::Params params = noticeParams;
     if (criteria.incluirCreditos) {
         // The owner's own credits on the fraction, told apart by payer code:
@@ -77,29 +70,12 @@ std::vector<DebtorRow> debtorRows(db::Database& db, const Criteria& criteria, co
         }
     }
 
-    // Every order ends with the fraction's code, so that equal keys keep one
-    // order on both engines.
-    switch (sort) {
-    case FractionSort::Zona: sql += QStringLiteral(" ORDER BY TZona.Nome, TFraccao.CodFraccao"); break;
-    case FractionSort::Descricao: sql += QStringLiteral(" ORDER BY TFraccao.Nome, TFraccao.CodFraccao"); break;
-    case FractionSort::Proprietario: sql += QStringLiteral(" ORDER BY Prop.Nome, TFraccao.CodFraccao"); break;
-    case FractionSort::Inquilino: sql += QStringLiteral(" ORDER BY Inq.Nome, TFraccao.CodFraccao"); break;
-    case FractionSort::Valor: sql += QStringLiteral(" ORDER BY D.Soma, TFraccao.CodFraccao"); break;
-    case FractionSort::Fraccao:
-    case FractionSort::Marca:
-    case FractionSort::None: sql += QStringLiteral(" ORDER BY TFraccao.CodFraccao"); break;
-    }
+    sql += QStringLiteral(" ORDER BY ") + fractionOrder(sort, QStringLiteral("D.Soma"));
 
     std::vector<DebtorRow> out;
     db.forEach(sql, params, [&](const db::Row& r) {
         DebtorRow d;
-        d.fraction.zona = r.text(u"Zona");
-        d.fraction.codFraccao = r.text(u"Cod");
-        d.fraction.descricao = r.text(u"Descricao");
-        d.fraction.proprietario = r.text(u"Prop");
-        d.fraction.inquilino = r.text(u"Inq");
-        d.fraction.codProprietario = r.isNull(u"CodProp") ? 0 : r.integer(u"CodProp");
-        d.fraction.codInquilino = r.isNull(u"CodInq") ? 0 : r.integer(u"CodInq");
+        d.fraction = readFraction(r);
         d.devido = r.money(u"Soma");
         if (criteria.incluirCreditos) {
             d.comCreditos = true;

@@ -24,44 +24,64 @@ FractionSort sortOfDebtorLabel(int label)
     }
 }
 
+QString fractionColumns()
+{
+    return QStringLiteral("TZona.Nome AS Zona, TFraccao.CodFraccao AS Cod, TFraccao.Nome AS Descricao, "
+                          "Prop.Nome AS Prop, Inq.Nome AS Inq, Prop.CodPagador AS CodProp, Inq.CodPagador AS CodInq");
+}
+
+QString fractionJoins()
+{
+    return QStringLiteral(" LEFT JOIN TZona ON TFraccao.CodZona = TZona.CodZona"
+                          " LEFT JOIN TPagador Prop ON TFraccao.CodProprietario = Prop.CodPagador"
+                          " LEFT JOIN TPagador Inq ON TFraccao.CodInquilino = Inq.CodPagador");
+}
+
+QString fractionOrder(FractionSort sort, const QString& valueOrder)
+{
+    // Every order ends with the fraction's code, so that equal keys keep one
+    // order on both engines.
+    const QString code = QStringLiteral("TFraccao.CodFraccao");
+    switch (sort) {
+    case FractionSort::Zona: return QStringLiteral("TZona.Nome, ") + code;
+    case FractionSort::Descricao: return QStringLiteral("TFraccao.Nome, ") + code;
+    case FractionSort::Proprietario: return QStringLiteral("Prop.Nome, ") + code;
+    case FractionSort::Inquilino: return QStringLiteral("Inq.Nome, ") + code;
+    case FractionSort::Valor:
+        if (!valueOrder.isEmpty())
+            return valueOrder + QStringLiteral(", ") + code;
+        return code;
+    case FractionSort::Fraccao:
+    case FractionSort::Marca:
+    case FractionSort::None: return code;
+    }
+    return code;
+}
+
+FractionRow readFraction(const db::Row& r)
+{
+    FractionRow f;
+    f.zona = r.text(u"Zona");
+    f.codFraccao = r.text(u"Cod");
+    f.descricao = r.text(u"Descricao");
+    f.proprietario = r.text(u"Prop");
+    f.inquilino = r.text(u"Inq");
+    f.codProprietario = r.isNull(u"CodProp") ? 0 : r.integer(u"CodProp");
+    f.codInquilino = r.isNull(u"CodInq") ? 0 : r.integer(u"CodInq");
+    return f;
+}
+
 std::vector<FractionRow> fractionRows(db::Database& db, const QString& codCondominio, FractionSort sort)
 {
     const QString code = codCondominio.trimmed();
     if (code.isEmpty())
         return {};
-    // Every order ends with the fraction's code, so that equal names keep
-    // one order on both engines.
-    QString order;
-    switch (sort) {
-    case FractionSort::Zona: order = QStringLiteral("TZona.Nome, TFraccao.CodFraccao"); break;
-    case FractionSort::Descricao: order = QStringLiteral("TFraccao.Nome, TFraccao.CodFraccao"); break;
-    case FractionSort::Proprietario: order = QStringLiteral("Prop.Nome, TFraccao.CodFraccao"); break;
-    case FractionSort::Inquilino: order = QStringLiteral("Inq.Nome, TFraccao.CodFraccao"); break;
-    case FractionSort::Fraccao:
-    case FractionSort::Valor:
-    case FractionSort::Marca:
-    case FractionSort::None: order = QStringLiteral("TFraccao.CodFraccao"); break;
-    }
-    const QString sql = QStringLiteral(
-                            "SELECT TZona.Nome AS Zona, TFraccao.CodFraccao AS Cod, TFraccao.Nome AS Descricao, "
-                            "Prop.Nome AS Prop, Inq.Nome AS Inq, Prop.CodPagador AS CodProp, "
-                            "Inq.CodPagador AS CodInq "
-                            "FROM TFraccao LEFT JOIN TZona ON TFraccao.CodZona = TZona.CodZona "
-                            "LEFT JOIN TPagador Prop ON TFraccao.CodProprietario = Prop.CodPagador "
-                            "LEFT JOIN TPagador Inq ON TFraccao.CodInquilino = Inq.CodPagador "
-                            "WHERE TFraccao.CodCondominio = ? ORDER BY ")
-                        + order;
+    const QString sql = QStringLiteral("SELECT ") + fractionColumns() + QStringLiteral(" FROM TFraccao")
+                        + fractionJoins() + QStringLiteral(" WHERE TFraccao.CodCondominio = ? ORDER BY ")
+                        + fractionOrder(sort);
     std::vector<FractionRow> out;
     db.forEach(sql, {code}, [&out](const db::Row& r) {
-        FractionRow f;
-        f.zona = r.text(u"Zona");
-        f.codFraccao = r.text(u"Cod");
-        f.descricao = r.text(u"Descricao");
-        f.proprietario = r.text(u"Prop");
-        f.inquilino = r.text(u"Inq");
-        f.codProprietario = r.isNull(u"CodProp") ? 0 : r.integer(u"CodProp");
-        f.codInquilino = r.isNull(u"CodInq") ? 0 : r.integer(u"CodInq");
-        out.push_back(std::move(f));
+        out.push_back(readFraction(r));
         return true;
     });
     return out;

@@ -34,6 +34,16 @@ enum class FractionSort { None, Zona, Fraccao, Descricao, Proprietario, Inquilin
 FractionSort sortOfLabel(int label);
 FractionSort sortOfDebtorLabel(int label);
 
+// The pieces the fraction grids' queries share (the debtors grid adds its
+// sums): the columns of a row (Zona, Cod, Descricao, Prop, Inq, CodProp,
+// CodInq), the joins of the zone, owner (Prop) and tenant (Inq) to
+// TFraccao, the order of a bold label ending with the fraction's code
+// (`valueOrder` for the value label), and a row read back.
+QString fractionColumns();
+QString fractionJoins();
+QString fractionOrder(FractionSort sort, const QString& valueOrder = {});
+FractionRow readFraction(const db::Row& row);
+
 // The fractions of a condominium; no condominium (an empty code): no row.
 std::vector<FractionRow> fractionRows(db::Database& db, const QString& codCondominio, FractionSort sort);
 

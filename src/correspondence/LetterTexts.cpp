@@ -1,5 +1,6 @@
 #include "LetterTexts.h"
 
+#include "core/SetupRow.h"
 #include "core/TextIds.h"
 
 namespace lumiro::correspondence {
@@ -51,6 +52,17 @@ std::optional<LetterTextForm> LetterTexts::byName(db::Database& db, const QStrin
     if (!row)
         return std::nullopt;
     return show(*row);
+}
+
+std::optional<std::int64_t> LetterTexts::rememberLastUsed(db::Database& db, const QString& name)
+{
+    const std::optional<LetterTextForm> text = byName(db, name);
+    if (!text)
+        return std::nullopt;
+    db::Transaction tx(db);
+    SetupRow::write(db, {{QStringLiteral("CodTexto"), text->codTexto}});
+    tx.commit();
+    return text->codTexto;
 }
 
 LetterTextForm LetterTexts::show(const db::Row& row)

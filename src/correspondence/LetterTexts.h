@@ -49,6 +49,12 @@ public:
     // name trimmed); nullopt when none has it.
     static std::optional<LetterTextForm> byName(db::Database& db, const QString& name);
 
+    // The settings row keeps the text printed last (`CodTexto`), written in
+    // a transaction of its own; a name no text has leaves it. The letters
+    // themselves take their text as a value, never from the shared row.
+    // Returns the code written, nullopt when none was.
+    static std::optional<std::int64_t> rememberLastUsed(db::Database& db, const QString& name);
+
     static LetterTextForm show(const db::Row& row);
     // The checks of a save: another text with the name (11480), then a blank
     // name (11479).

@@ -95,4 +95,25 @@ TEST_P(CollectionLetterReportTest, TheLinesAreStagedInTheWorkTables)
     work.close();
 }
 
+TEST_P(CollectionLetterReportTest, TwoProgramsPrintingAtOnceEachPrintTheirOwnText)
+{
+    // The second program chooses its text after the first wrote its own to
+    // the settings row and before the first lays its letters out.
+    std::unique_ptr<Session> other = test::secondSession(folder(), QStringLiteral("1"));
+    const std::vector<LetterLine> lines{line(1, "Rui", "   A", 4000)};
+    const CollectionLetterOptions mine{QStringLiteral("0007"), QStringLiteral("Aviso"), true, false, {}, lines};
+    const CollectionLetterOptions theirs{QStringLiteral("0007"), QStringLiteral("Último"), true, false, {}, lines};
+    const auto aviso = LetterTexts::rememberLastUsed(db(), mine.texto);
+    const auto ultimo = LetterTexts::rememberLastUsed(other->db(), theirs.texto);
+    ASSERT_TRUE(aviso && ultimo);
+    const report::Values myLetters = collectionLetterValues(db(), mine, 0);
+    const report::Values theirLetters = collectionLetterValues(other->db(), theirs, 0);
+    EXPECT_EQ(letters(myLetters)[0].text(QStringLiteral("textoInicial")), QStringLiteral("Vimos lembrar."));
+    EXPECT_EQ(letters(theirLetters)[0].text(QStringLiteral("textoInicial")), QStringLiteral("Último aviso."));
+    // The settings row keeps the text printed last; an unknown name leaves it.
+    EXPECT_EQ(SetupRow::read(db()).row().integer(u"CodTexto"), *ultimo);
+    EXPECT_EQ(LetterTexts::rememberLastUsed(db(), QStringLiteral("Nenhum")), std::nullopt);
+    EXPECT_EQ(SetupRow::read(db()).row().integer(u"CodTexto"), *ultimo);
+}
+
 LUMIRO_BOTH_ENGINES(CollectionLetterReportTest);

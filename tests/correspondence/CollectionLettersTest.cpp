@@ -3,6 +3,7 @@
 // fraction, namesakes kept apart, and the texts of the staged lines.
 #include "correspondence/CollectionLetters.h"
 #include "core/TextIds.h"
+#include "correspondence/LetterFixtures.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
@@ -38,28 +39,15 @@ protected:
     void notice(const char* fraction, std::int64_t payer, std::int64_t cents, const QDate& due = QDate(2025, 2, 5),
                 const QString& description = QStringLiteral("Quota"))
     {
-        test::RowBuilder(QStringLiteral("TAviso"))
+        test::noticeRow(QString::fromLatin1(fraction), payer, due, Money::fromCents(cents))
             .set(QStringLiteral("NAviso"), ++number)
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("0007"))
-            .set(QStringLiteral("CodFraccao"), QString::fromLatin1(fraction))
-            .set(QStringLiteral("CodPagador"), payer)
-            .set(QStringLiteral("DtEmissao"), QDate(2025, 1, 20))
-            .set(QStringLiteral("DtVencimento"), due)
-            .set(QStringLiteral("Valor"), Money::fromCents(cents))
-            .set(QStringLiteral("Debito"), Money::fromCents(cents))
             .set(QStringLiteral("Descricao"), description)
             .insert(db());
     }
     void credit(const char* fraction, std::int64_t payer, std::int64_t cents, const QString& description = {})
     {
-        test::RowBuilder(QStringLiteral("TCredito"))
+        test::creditRow(QString::fromLatin1(fraction), payer, Money::fromCents(cents))
             .set(QStringLiteral("NCredito"), ++number)
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("0007"))
-            .set(QStringLiteral("CodFraccao"), QString::fromLatin1(fraction))
-            .set(QStringLiteral("CodPagador"), payer)
-            .set(QStringLiteral("Data"), QDate(2025, 3, 1))
-            .set(QStringLiteral("Valor"), Money::fromCents(cents))
-            .set(QStringLiteral("Credito"), Money::fromCents(cents))
             .set(QStringLiteral("Descricao"), description)
             .insert(db());
     }

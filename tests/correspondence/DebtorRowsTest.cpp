@@ -2,6 +2,7 @@
 // e-mail filters, the owner's credits told apart by payer code, and the
 // amount's two formats.
 #include "correspondence/DebtorRows.h"
+#include "correspondence/LetterFixtures.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
@@ -39,25 +40,11 @@ protected:
     }
     void notice(const char* fraction, std::int64_t payer, const QDate& due, Money debito)
     {
-        test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("0007"))
-            .set(QStringLiteral("CodFraccao"), QString::fromLatin1(fraction))
-            .set(QStringLiteral("CodPagador"), payer)
-            .set(QStringLiteral("DtEmissao"), due.addDays(-20))
-            .set(QStringLiteral("DtVencimento"), due)
-            .set(QStringLiteral("Valor"), debito)
-            .set(QStringLiteral("Debito"), debito)
-            .insert(db());
+        test::noticeRow(QString::fromLatin1(fraction), payer, due, debito).insert(db());
     }
     void credit(const char* fraction, std::int64_t payer, Money amount)
     {
-        test::RowBuilder(QStringLiteral("TCredito"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("0007"))
-            .set(QStringLiteral("CodFraccao"), QString::fromLatin1(fraction))
-            .set(QStringLiteral("CodPagador"), payer)
-            .set(QStringLiteral("Valor"), amount)
-            .set(QStringLiteral("Credito"), amount)
-            .insert(db());
+        test::creditRow(QString::fromLatin1(fraction), payer, amount).insert(db());
     }
     Criteria base()
     {

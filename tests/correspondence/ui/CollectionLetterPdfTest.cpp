@@ -4,6 +4,7 @@
 #include "correspondence/LetterTexts.h"
 #include "core/ui/report/Relatorios.h"
 #include "core/ui/report/ReportPresenter.h"
+#include "correspondence/LetterFixtures.h"
 #include "support/Fixtures.h"
 #include "support/ReportTest.h"
 #include "support/TestDatabase.h"
@@ -48,14 +49,9 @@ protected:
         notice(2, "   A", rui, QDate(2025, 3, 5), 6000, "Quota de Março");
         notice(3, "   B", rui, QDate(2025, 3, 5), 2550, "Quota de Março");
         notice(4, "   C", ana, QDate(), 4000, "Obras no telhado");
-        test::RowBuilder(QStringLiteral("TCredito"))
+        test::creditRow(QStringLiteral("   B"), rui, Money::fromUnits(30))
             .set(QStringLiteral("NCredito"), 9)
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("0007"))
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   B"))
-            .set(QStringLiteral("CodPagador"), rui)
             .set(QStringLiteral("Data"), QDate(2025, 4, 1))
-            .set(QStringLiteral("Valor"), Money::fromUnits(30))
-            .set(QStringLiteral("Credito"), Money::fromUnits(30))
             .insert(db());
     }
     void fraction(const char* code, const char* description, std::int64_t owner)
@@ -68,15 +64,8 @@ protected:
     void notice(int number, const char* fraction, std::int64_t payer, const QDate& due, std::int64_t cents,
                 const char* description)
     {
-        test::RowBuilder(QStringLiteral("TAviso"))
+        test::noticeRow(QString::fromLatin1(fraction), payer, due, Money::fromCents(cents))
             .set(QStringLiteral("NAviso"), number)
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("0007"))
-            .set(QStringLiteral("CodFraccao"), QString::fromLatin1(fraction))
-            .set(QStringLiteral("CodPagador"), payer)
-            .set(QStringLiteral("DtEmissao"), QDate(2025, 1, 20))
-            .set(QStringLiteral("DtVencimento"), due)
-            .set(QStringLiteral("Valor"), Money::fromCents(cents))
-            .set(QStringLiteral("Debito"), Money::fromCents(cents))
             .set(QStringLiteral("Descricao"), QString::fromUtf8(description))
             .insert(db());
     }
