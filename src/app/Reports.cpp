@@ -4,6 +4,7 @@
 #include "budgets/CondominiumSheets.h"
 #include "budgets/InsuranceReport.h"
 #include "condominiums/CondominiumListReport.h"
+#include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
 #include "listings/FractionAccount.h"
 #include "maintenance/ConsistencyReport.h"
@@ -25,6 +26,7 @@ void registerReports(report::ReportRegistry& registry)
     processing::registerSimulationReports(registry);
     listings::registerFractionAccountReports(registry);
     maintenance::registerReports(registry);
+    correspondence::registerReports(registry);
     occurrences::registerReports(registry);
 }
 
