@@ -92,10 +92,15 @@ public:
 protected:
     friend class Transaction;
     friend class Savepoint;
+    friend class ReadTransaction;
     // The outermost begin takes the write lock first.
     virtual void beginOuter() = 0;
     virtual void commitOuter() = 0;
     virtual void rollbackOuter() = 0;
+    // A transaction that only reads: one state of the database for all its
+    // queries, and every write refused by the engine. Ended by endRead().
+    virtual void beginRead() = 0;
+    virtual void endRead() = 0;
     // Runs a transaction-control statement ("SAVEPOINT s", "RELEASE SAVEPOINT
     // s", "ROLLBACK TO SAVEPOINT s"), also in a transaction the engine has
     // abandoned, where every other statement is refused.
@@ -125,6 +130,27 @@ public:
 
     void commit();
     void rollback();
+    bool isOuter() const { return outer_; }
+
+private:
+    Database& db_;
+    bool outer_ = false;
+    bool done_ = false;
+};
+
+// RAII read transaction, for work that must see one state of the database
+// from its first query to its last (a listing and its totals): the embedded
+// engine keeps its read lock, the server one snapshot (repeatable read), and
+// both refuse every write meanwhile. Inside another transaction it joins it
+// and changes nothing. end() or the destructor ends it.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    void end();
     bool isOuter() const { return outer_; }
 
 private:

@@ -521,6 +521,30 @@ void SqliteDatabase::rollbackOuter()
         execPlain("ROLLBACK");
 }
 
+void SqliteDatabase::beginRead()
+{
+    // A deferred transaction takes the read lock at its first query and
+    // keeps it, so every query sees the same state; writes are refused.
+    execPlain("PRAGMA query_only = 1");
+    try {
+        execPlain("BEGIN");
+    } catch (...) {
+        execPlain("PRAGMA query_only = 0");
+        throw;
+    }
+}
+
+void SqliteDatabase::endRead()
+{
+    try {
+        rollbackOuter();
+    } catch (...) {
+        execPlain("PRAGMA query_only = 0");
+        throw;
+    }
+    execPlain("PRAGMA query_only = 0");
+}
+
 void SqliteDatabase::control(const char* sql)
 {
     execPlain(sql);

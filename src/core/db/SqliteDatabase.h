@@ -70,6 +70,8 @@ protected:
     void beginOuter() override;
     void commitOuter() override;
     void rollbackOuter() override;
+    void beginRead() override;
+    void endRead() override;
     void control(const char* sql) override;
 
 private:
