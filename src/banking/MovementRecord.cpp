@@ -3,8 +3,10 @@
 #include "banking/Choices.h"
 #include "banking/Ledger.h"
 #include "banking/Movements.h"
+#include "banking/Transfer.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/RowWrite.h"
@@ -114,9 +116,13 @@ records::Refusal MovementRecord::check(db::Database& db, const MovementForm& f, 
     return {};
 }
 
-records::Result MovementRecord::save(db::Database& db, std::optional<std::int64_t> nid, std::int64_t conta,
+records::Result MovementRecord::save(Session& session, std::optional<std::int64_t> nid, std::int64_t conta,
                                      const MovementForm& f)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, Transfer::rightsKey(),
+                                                          nid ? rights::Right::Alterar : rights::Right::Inserir))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     std::optional<StoredMovement> stored;
     if (nid) {
@@ -164,13 +170,17 @@ records::Result MovementRecord::save(db::Database& db, std::optional<std::int64_
     return records::Result::done(QString::number(key));
 }
 
-bool MovementRecord::remove(db::Database& db, std::int64_t nid)
+records::Result MovementRecord::remove(Session& session, std::int64_t nid)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, Transfer::rightsKey(), rights::Right::Eliminar))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM contas.TMovimentosDocumentos WHERE NIDMovimento = ?"), {nid});
-    const bool gone = db.exec(QStringLiteral("DELETE FROM contas.TMovimentos WHERE nid = ?"), {nid}) > 0;
+    if (db.exec(QStringLiteral("DELETE FROM contas.TMovimentos WHERE nid = ?"), {nid}) == 0)
+        return records::Result::missing(txt::RegistoInexistente);
     tx.commit();
-    return gone;
+    return records::Result::done(QString::number(nid));
 }
 
 } // namespace lumiro::banking

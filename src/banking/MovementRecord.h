@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Records.h"
+#include "core/Session.h"
 #include "core/Validators.h"
 #include "core/db/Database.h"
 
@@ -65,12 +66,14 @@ public:
     // `nid`: a typed one whole, one made from documents in its description
     // and value date only. The amount is stored rounded to cents, negative
     // for a debit; a heading that names none stores 0. Done with the
-    // movement's key; missing (11904) when the movement is gone.
-    static records::Result save(db::Database& db, std::optional<std::int64_t> nid, std::int64_t conta,
+    // movement's key; missing (11904) when the movement is gone. The user
+    // needs the insert or the alter right on the movements' key.
+    static records::Result save(Session& session, std::optional<std::int64_t> nid, std::int64_t conta,
                                 const MovementForm& form);
     // Deletes the movement and its links in one transaction; the documents
-    // stay as they are. False when it is gone.
-    static bool remove(db::Database& db, std::int64_t nid);
+    // stay as they are. Missing (11904) when it is gone. The user needs the
+    // delete right on the movements' key.
+    static records::Result remove(Session& session, std::int64_t nid);
 };
 
 } // namespace lumiro::banking

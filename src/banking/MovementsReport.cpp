@@ -74,6 +74,13 @@ MovementsReportData MovementsReport::values(db::Database& db, const MovementsRep
     return data;
 }
 
+report::BuiltReport accountReport(int refusal, report::Values values, int titleId, int languageOffset)
+{
+    if (refusal != 0)
+        throw std::invalid_argument(texto(refusal, languageOffset).toStdString());
+    return {texto(titleId, languageOffset), std::move(values), {}};
+}
+
 void registerReports(report::ReportRegistry& registry)
 {
     registerStatementReport(registry);
@@ -84,12 +91,7 @@ void registerReports(report::ReportRegistry& registry)
             if (!options.hoje.isValid())
                 options.hoje = context.printedAt.date();
             MovementsReportData data = MovementsReport::values(db, options, context.languageOffset);
-            if (data.refusal != 0)
-                throw std::invalid_argument(texto(data.refusal, context.languageOffset).toStdString());
-            report::BuiltReport built;
-            built.title = texto(txt::MovimentosBancarios, context.languageOffset);
-            built.values = std::move(data.values);
-            return built;
+            return accountReport(data.refusal, std::move(data.values), txt::MovimentosBancarios, context.languageOffset);
         },
         report::OptionFields<MovementsReportOptions>()
             .field("conta", &MovementsReportOptions::conta)

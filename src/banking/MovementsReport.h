@@ -50,6 +50,10 @@ public:
                                const QString& conta, const QString& condominio, report::Values& values);
 };
 
+// An account's report titled `titleId`: its values, or its refusal (the
+// account gone) as std::invalid_argument with the refusal's text.
+report::BuiltReport accountReport(int refusal, report::Values values, int titleId, int languageOffset);
+
 // Registers the bank's reports for asking by number: 42 and 62 (their
 // options in their headers) and 77, whose command-line options are "conta"
 // (the account's code), "desde" and "ate" (dates; either may be left out),

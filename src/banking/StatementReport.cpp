@@ -74,12 +74,7 @@ void registerStatementReport(report::ReportRegistry& registry)
             if (!o.hoje.isValid())
                 o.hoje = context.printedAt.date();
             StatementData data = StatementReport::values(db, o, context.languageOffset);
-            if (data.refusal != 0)
-                throw std::invalid_argument(texto(data.refusal, context.languageOffset).toStdString());
-            report::BuiltReport built;
-            built.title = texto(txt::ExtractoDeConta, context.languageOffset);
-            built.values = std::move(data.values);
-            return built;
+            return accountReport(data.refusal, std::move(data.values), txt::ExtractoDeConta, context.languageOffset);
         },
         report::OptionFields<StatementOptions>()
             .field("conta", &StatementOptions::conta)

@@ -42,16 +42,14 @@ QString Transfer::sameAccountQuestion(int offset)
     return texto(txt::AContaDeOrigemEA, offset) + QLatin1Char('\n') + texto(txt::DesejaContinuar_10707, offset);
 }
 
-bool Transfer::mayWrite(Session& session)
+records::Refusal Transfer::write(Session& session, const TransferForm& f)
 {
-    if (session.userLevel == rights::kAdministratorLevel)
-        return true;
-    const std::optional<rights::RightsRow> row = rights::readRow(session.db(), session.userCode, rightsKey());
-    return row && row->inserir;
-}
-
-void Transfer::write(db::Database& db, const TransferForm& f)
-{
+    // The menu lets any right on the movements through; writing needs the
+    // insert right.
+    if (session.userLevel != rights::kAdministratorLevel)
+        if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Inserir))
+            return r;
+    db::Database& db = session.db();
     const QDate mov = dates::readBox(f.dtMov).value();
     const QDate valorDia = dates::readBox(f.dtValor).value();
     const Money valor = validators::readAmount(f.valor, valorBox()).value();
@@ -65,6 +63,7 @@ void Transfer::write(db::Database& db, const TransferForm& f)
     db.exec(sql, {mov, valorDia, -valor, rubrica, *f.origem, descricao, origem::Manual});
     db.exec(sql, {mov, valorDia, valor, rubrica, *f.destino, descricao, origem::Manual});
     tx.commit();
+    return {};
 }
 
 } // namespace lumiro::banking

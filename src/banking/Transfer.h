@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Records.h"
 #include "core/Session.h"
 #include "core/Validators.h"
 #include "core/db/Database.h"
@@ -47,16 +48,14 @@ public:
     // continuar?" on two lines.
     static QString sameAccountQuestion(int languageOffset);
 
-    // Whether the user may write transfers: an administrator, or a user
-    // with the insert right on the movements' key.
-    static bool mayWrite(Session& session);
-
     // GravaTransferencia: the two "MR" movements, the origin's negative,
     // with one date, value date (Null when empty), heading (Null without
     // one) and description (an apostrophe written as "´"), in one
-    // transaction. The form must have passed check(). Throws on failure;
-    // then neither movement is written.
-    static void write(db::Database& db, const TransferForm& form);
+    // transaction. The form must have passed check(). The user must be an
+    // administrator or hold the insert right on the movements' key: else
+    // the refusal and nothing written. Throws on failure; then neither
+    // movement is written.
+    static records::Refusal write(Session& session, const TransferForm& form);
 };
 
 } // namespace lumiro::banking

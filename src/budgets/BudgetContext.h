@@ -63,11 +63,5 @@ private:
 // The rights key of the budget windows.
 QString rightsKey();
 
-// Every write of a budget (its dates and months, a new budget, a deletion,
-// the headings, the reserve fund, the splits and the launch) asks for the
-// user's right on "Orcamento" for its operation when it writes, not only
-// when the window opened: no rights row gives "Registo inexistente!", a
-// missing right "O utilizador não tem permissão para aceder a esta opção".
-records::Refusal refusalWithoutRight(Session& session, rights::Right right);
 
 } // namespace lumiro::budgets

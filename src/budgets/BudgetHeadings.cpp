@@ -132,7 +132,7 @@ Refusal checkHeading(db::Database& db, HeadingForm& form, bool altering)
 Result gravarRubrica(Session& session, std::int64_t codOrcamento, const QString& codCondominio, const HeadingForm& form,
                      const std::vector<SplitZone>& zones, bool altering)
 {
-    if (const Refusal r = refusalWithoutRight(session, altering ? rights::Right::Alterar : rights::Right::Inserir))
+    if (const Refusal r = rights::refusalWithout(session, rightsKey(), altering ? rights::Right::Alterar : rights::Right::Inserir))
         return Result::refused(r);
     db::Database& db = session.db();
     const QString cod = codCondominio.trimmed();
@@ -186,7 +186,7 @@ Result gravarRubrica(Session& session, std::int64_t codOrcamento, const QString&
 
 Result eliminaRubrica(Session& session, std::int64_t codOrcamento, std::int64_t codRubrica)
 {
-    if (const Refusal r = refusalWithoutRight(session, rights::Right::Eliminar))
+    if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
         return Result::refused(r);
     db::Database& db = session.db();
     if (!db.queryOne(QStringLiteral("SELECT CodRubrica FROM TRubrica WHERE CodRubrica = ?"), {codRubrica}))

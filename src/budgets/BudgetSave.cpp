@@ -136,7 +136,7 @@ SaveOutcome gravarDados(Session& session, const SaveRequest& request, SaveKind k
     db::Database& db = session.db();
     const bool altering = kind == SaveKind::Alteration;
     if (altering) {
-        if (const Refusal r = refusalWithoutRight(session, rights::Right::Alterar))
+        if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Alterar))
             return SaveOutcome::refusedWith(r);
     }
     SaveOutcome outcome = checks(db, request, altering);
@@ -191,7 +191,7 @@ records::Result eliminaOrcamento(Session& session, const QString& codCondominio,
     const QString cod = codCondominio.trimmed();
     if (cod.isEmpty() || exercicio == 0)
         return records::Result::refused(Refusal(txt::CondominioEPeriodoSaoDePreenchimento_12288));
-    if (const Refusal r = refusalWithoutRight(session, rights::Right::Eliminar))
+    if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
         return records::Result::refused(r);
     db::Database& db = session.db();
     db::Transaction t(db);

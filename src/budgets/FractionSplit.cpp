@@ -183,7 +183,7 @@ FractionSplit::Check FractionSplit::check() const
 
 Result FractionSplit::save(Session& session) const
 {
-    if (const Refusal r = refusalWithoutRight(session, rights::Right::Alterar))
+    if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Alterar))
         return Result::refused(r);
     db::Database& db = session.db();
     const QString sql = kind_ == Kind::Heading

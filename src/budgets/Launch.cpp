@@ -95,7 +95,7 @@ std::vector<LaunchRow> launchRows(db::Database& db, const QString& codCondominio
 Result lancarValores(Session& session, const QString& codCondominio, std::int64_t codOrcamento,
                      const std::vector<LaunchRow>& rows)
 {
-    if (const Refusal r = refusalWithoutRight(session, rights::Right::Alterar))
+    if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Alterar))
         return Result::refused(r);
     db::Database& db = session.db();
     const QString cod = codCondominio.trimmed();

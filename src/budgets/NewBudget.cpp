@@ -23,7 +23,7 @@ Creation refusedCreation(Refusal why)
 // The checks every creation makes before it writes.
 Refusal beforeCreating(Session& session, const QString& cod, int ano, const PeriodBoxes& boxes)
 {
-    if (const Refusal r = refusalWithoutRight(session, rights::Right::Inserir))
+    if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Inserir))
         return r;
     if (!readCondominium(session.db(), cod))
         return Refusal(txt::CondominioInexistente_10446);

@@ -64,7 +64,7 @@ std::optional<ReserveForm> mostrarFR(db::Database& db, std::int64_t codOrcamento
 Result gravarFR(Session& session, std::int64_t codOrcamento, const QString& codCondominio, const ReserveForm& form,
                 const std::vector<SplitZone>& zones)
 {
-    if (const Refusal r = refusalWithoutRight(session, rights::Right::Alterar))
+    if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Alterar))
         return Result::refused(r);
     if (cellsTotal(form.cells).unreadable >= 0)
         return Result::refused(Refusal(txt::ValorInvalido));

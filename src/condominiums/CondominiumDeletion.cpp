@@ -1,5 +1,6 @@
 #include "CondominiumDeletion.h"
 
+#include "core/Rights.h"
 #include "core/TextIds.h"
 
 namespace lumiro::condominiums {
@@ -45,8 +46,11 @@ int CondominiumDeletion::refusal(db::Database& db, const QString& code)
     return 0;
 }
 
-records::Result CondominiumDeletion::remove(db::Database& db, const QString& codeIn)
+records::Result CondominiumDeletion::remove(Session& session, const QString& codeIn)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Condominio"), rights::Right::Eliminar))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     const QString code = codeIn.trimmed();
     db::Transaction tx(db);
     if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Records.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -18,8 +19,9 @@ public:
 
     // Checks and deletes the counter row and the condominium in one
     // transaction: missing (10446) or refused with the reason. Throws
-    // db::DbError; a failure deletes nothing.
-    static records::Result remove(db::Database& db, const QString& code);
+    // db::DbError; a failure deletes nothing. The user needs the delete
+    // right on "Condominio".
+    static records::Result remove(Session& session, const QString& code);
 };
 
 } // namespace lumiro::condominiums

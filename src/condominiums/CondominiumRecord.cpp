@@ -7,6 +7,7 @@
 #include "core/Formats.h"
 #include "core/MaskedText.h"
 #include "core/RecordColumns.h"
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/db/RowWrite.h"
@@ -309,6 +310,8 @@ QString CondominiumRecord::managerCode(db::Database& db, const QString& name)
 
 records::Result CondominiumRecord::save(Session& session, records::Mode mode, const CondominiumForm& f)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Condominio"), rights::rightOf(mode)))
+        return records::Result::refused(r);
     db::Database& db = session.db();
     const QString code = f.codigo.trimmed();
 

@@ -5,6 +5,7 @@
 #include "core/Formats.h"
 #include "core/MaskedText.h"
 #include "core/RecordColumns.h"
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/db/RowWrite.h"
@@ -447,9 +448,12 @@ bool FractionRecord::asksOptionalCapital(const FractionForm& f)
     return optional.value() > Money() && optional.value().wholeUnits() < mandatory.value().wholeUnits();
 }
 
-records::Result FractionRecord::save(db::Database& db, const QString& condominiumIn, records::Mode mode,
+records::Result FractionRecord::save(Session& session, const QString& condominiumIn, records::Mode mode,
                                      const FractionForm& f)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Fraccao"), rights::rightOf(mode)))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     const QString condominium = condominiumIn.trimmed();
     const QString code = key(f.codigo);
 
@@ -503,8 +507,11 @@ int FractionDeletion::refusal(db::Database& db, const QString& condominium, cons
     return 0;
 }
 
-records::Result FractionDeletion::remove(db::Database& db, const QString& condominiumIn, const QString& code)
+records::Result FractionDeletion::remove(Session& session, const QString& condominiumIn, const QString& code)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Fraccao"), rights::Right::Eliminar))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     const QString condominium = condominiumIn.trimmed();
     const QString fraction = FractionRecord::key(code);
     db::Transaction tx(db);

@@ -3,6 +3,7 @@
 #include "condominiums/FractionForm.h"
 #include "core/Chooser.h"
 #include "core/Records.h"
+#include "core/Session.h"
 #include "core/Validators.h"
 #include "core/db/Database.h"
 
@@ -104,8 +105,9 @@ public:
     // condominium and its zones, in one transaction: done with the stored
     // code, missing (11037) when the fraction to alter is gone, refused
     // (10407, on the code) when the code to insert exists. Throws
-    // db::DbError; nothing is kept of a failed save.
-    static records::Result save(db::Database& db, const QString& condominium, records::Mode mode,
+    // db::DbError; nothing is kept of a failed save. The user needs the
+    // mode's right on "Fraccao".
+    static records::Result save(Session& session, const QString& condominium, records::Mode mode,
                                 const FractionForm& form);
 
     // The count and per-mille sum of the condominium's fractions, as the
@@ -125,8 +127,9 @@ public:
     static int refusal(db::Database& db, const QString& condominium, const QString& code);
     // Checks and deletes in one transaction and recomputes the stored totals
     // of the condominium and its zones: missing (11037) or refused with the
-    // reason. Throws db::DbError.
-    static records::Result remove(db::Database& db, const QString& condominium, const QString& code);
+    // reason. The user needs the delete right on "Fraccao". Throws
+    // db::DbError.
+    static records::Result remove(Session& session, const QString& condominium, const QString& code);
 };
 
 } // namespace lumiro::condominiums

@@ -1,5 +1,7 @@
 #include "LookupRecord.h"
 
+#include "core/Rights.h"
+
 namespace lumiro::records {
 
 namespace {
@@ -51,9 +53,12 @@ Refusal LookupRecord::validate(db::Database& db, const Lookup& lookup, const QSt
     return {};
 }
 
-Result LookupRecord::save(db::Database& db, const Lookup& lookup, Mode mode, std::int64_t key, const QString& name,
+Result LookupRecord::save(Session& session, const Lookup& lookup, Mode mode, std::int64_t key, const QString& name,
                           const db::Columns& more)
 {
+    if (const Refusal r = rights::refusalWithout(session, lookup.rightsKey, rights::rightOf(mode)))
+        return Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     // Checked again inside the transaction: another workstation may have
     // stored the name since the box was left.
@@ -89,8 +94,11 @@ int LookupRecord::deletionRefusal(db::Database& db, const Lookup& lookup, std::i
     return 0;
 }
 
-Result LookupRecord::remove(db::Database& db, const Lookup& lookup, std::int64_t key)
+Result LookupRecord::remove(Session& session, const Lookup& lookup, std::int64_t key)
 {
+    if (const Refusal r = rights::refusalWithout(session, lookup.rightsKey, rights::Right::Eliminar))
+        return Result::refused(r);
+    db::Database& db = session.db();
     db::Transaction tx(db);
     if (!rowExists(db, lookup, key, true))
         return Result::missing(lookup.missingText);

@@ -2,6 +2,7 @@
 
 #include "core/ListQuery.h"
 #include "core/Records.h"
+#include "core/Session.h"
 #include "core/TextIds.h"
 #include "core/db/Database.h"
 #include "core/db/RowWrite.h"
@@ -82,15 +83,17 @@ public:
     // Writes the trimmed name and the register's further columns in one
     // transaction, the duplicate name checked again inside it: done with the
     // key, missing when the row to alter is gone, refused for a repeated
-    // name. Throws db::DbError; nothing is kept of a failed save.
-    static Result save(db::Database& db, const Lookup& lookup, Mode mode, std::int64_t key, const QString& name,
+    // name. The user needs the mode's right on the register's key. Throws
+    // db::DbError; nothing is kept of a failed save.
+    static Result save(Session& session, const Lookup& lookup, Mode mode, std::int64_t key, const QString& name,
                        const db::Columns& more = {});
 
     // The reason of the first reference that names the row; 0 when none.
     static int deletionRefusal(db::Database& db, const Lookup& lookup, std::int64_t key);
     // Checks and deletes the row in one transaction: missing, refused with
-    // the reason, or done. Throws db::DbError.
-    static Result remove(db::Database& db, const Lookup& lookup, std::int64_t key);
+    // the reason, or done. The user needs the delete right on the
+    // register's key. Throws db::DbError.
+    static Result remove(Session& session, const Lookup& lookup, std::int64_t key);
 };
 
 } // namespace lumiro::records

@@ -107,9 +107,9 @@ db::Columns Headings::moreColumns(const HeadingForm& form)
             {QStringLiteral("IRS"), form.receita && form.irs}};
 }
 
-records::Result Headings::save(db::Database& db, records::Mode mode, const HeadingForm& form)
+records::Result Headings::save(Session& session, records::Mode mode, const HeadingForm& form)
 {
-    return records::LookupRecord::save(db, rubricas(), mode, form.codRubrica, form.nome, moreColumns(form));
+    return records::LookupRecord::save(session, rubricas(), mode, form.codRubrica, form.nome, moreColumns(form));
 }
 
 } // namespace lumiro::entities

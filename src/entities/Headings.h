@@ -2,6 +2,7 @@
 
 #include "core/ListQuery.h"
 #include "core/LookupRecord.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -55,7 +56,7 @@ public:
     // IRS only together with "Receita".
     static db::Columns moreColumns(const HeadingForm& form);
     // Checks and writes a heading in one transaction (records::LookupRecord).
-    static records::Result save(db::Database& db, records::Mode mode, const HeadingForm& form);
+    static records::Result save(Session& session, records::Mode mode, const HeadingForm& form);
 };
 
 } // namespace lumiro::entities

@@ -6,6 +6,7 @@
 #include "core/Dates.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
+#include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -160,6 +161,11 @@ private:
 OneOffResult Press::run()
 {
     result_.outcome = OneOffOutcome::Stopped;
+    // The user bills with the insert right on "ProcAvisos".
+    if (const records::Refusal r = rights::refusalWithout(session_, QStringLiteral("ProcAvisos"), rights::Right::Inserir)) {
+        stop(r.textId);
+        return result_;
+    }
     // The budget comes before the order of the dates: without a budget
     // there are no spread dates to compare.
     if (!requiredFields() || !activeCondominium() || !budgetCheck() || !sequenceCheck() || !gridSumCheck())

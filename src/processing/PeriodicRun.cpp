@@ -9,6 +9,7 @@
 #include "core/EstadoCondominio.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
+#include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -731,6 +732,10 @@ RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask, const 
         return result;
     };
     const bool individual = request.mode == RunMode::Individual;
+
+    // The user bills with the insert right on "Processamento".
+    if (const records::Refusal r = rights::refusalWithout(session_, QStringLiteral("Processamento"), rights::Right::Inserir))
+        return refused(texto(r.textId, lang), MessageKind::Warning, RunFocus::None);
 
     // 1. The condominium of an individual run: an active one, however the
     // box names it.

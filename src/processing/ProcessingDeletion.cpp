@@ -5,6 +5,7 @@
 #include "core/EstadoCondominio.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
+#include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -14,6 +15,12 @@
 namespace lumiro::processing {
 
 namespace {
+
+// Processings are deleted with the delete right on "Processamento".
+records::Refusal deletionRefusal(Session& session)
+{
+    return rights::refusalWithout(session, QStringLiteral("Processamento"), rights::Right::Eliminar);
+}
 
 // A document's bank movement is reconciled: the deletion rolls back whole.
 struct ReconciledMovement {};
@@ -177,6 +184,8 @@ DeletionResult ProcessingDeletion::eliminarProcessamento(const DeletionRequest& 
         return result;
     };
     const bool individual = request.mode == RunMode::Individual;
+    if (const records::Refusal r = deletionRefusal(session_))
+        return refuse(texto(r.textId, lang), DeletionFocus::None);
 
     // 1. What goes with the processing.
     if (!ask({DeletionQuestion::Kind::Warning, texto(txt::EstaOperacaoVaiEliminarTodosOs, lang)}))
@@ -317,6 +326,8 @@ DeletionResult ProcessingDeletion::eliminarProcessamentoPontual(std::int64_t cod
         result.messages.push_back({text, MessageKind::Warning});
         return result;
     };
+    if (const records::Refusal r = deletionRefusal(session_))
+        return refuse(texto(r.textId, lang));
     const SetupRow setup = SetupRow::read(db);
     if (setup.confElim() && !ask({DeletionQuestion::Kind::Confirm, texto(txt::ConfirmaEliminarProcessamento, lang)}))
         return result;

@@ -1,6 +1,7 @@
 #include "Users.h"
 
 #include "core/RecordColumns.h"
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/TextCompare.h"
 #include "core/Texts.h"
@@ -10,6 +11,13 @@
 namespace lumiro::shell {
 
 namespace {
+
+// Users and their rights are written by an administrator only.
+records::Refusal administratorsOnly(const Session& session)
+{
+    return session.userLevel == rights::kAdministratorLevel ? records::Refusal()
+                                                            : records::Refusal(txt::UtilizadorSemPermissaoDeAcederA);
+}
 
 const QString kBuiltInCode = QStringLiteral("1");
 const QString kBuiltInName = QStringLiteral("Quelbar");
@@ -192,6 +200,8 @@ records::Refusal UserRecord::validate(db::Database& db, Mode mode, const QString
 records::Result UserRecord::write(Session& session, Mode mode, const QString& storedCode, const UserData& input,
                                   const QString& password, const std::vector<RightsGridRow>& grid)
 {
+    if (const records::Refusal r = administratorsOnly(session))
+        return records::Result::refused(r);
     db::Database& db = session.db();
     UserData user = input;
     db::Transaction tx(db);
@@ -238,8 +248,11 @@ records::Refusal UserRecord::checkRemoval(db::Database& db, const QString& code)
     return {};
 }
 
-records::Result UserRecord::remove(db::Database& db, const QString& code)
+records::Result UserRecord::remove(Session& session, const QString& code)
 {
+    if (const records::Refusal r = administratorsOnly(session))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
     if (const records::Refusal r = checkRemoval(db, code))
         return records::Result::refused(r);
     if (!load(db, code))

@@ -86,8 +86,9 @@ public:
     // The built-in administrator cannot be deleted (11554).
     static records::Refusal checkRemoval(db::Database& db, const QString& code);
     // Deletes a user and its rights: missing (12148), or refused for the
-    // built-in administrator.
-    static records::Result remove(db::Database& db, const QString& code);
+    // built-in administrator. Users are written by an administrator only
+    // (12150 for another user), this and write() alike.
+    static records::Result remove(Session& session, const QString& code);
 };
 
 // The rights window: one user's rights at a time.

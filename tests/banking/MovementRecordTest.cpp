@@ -46,7 +46,7 @@ LUMIRO_BOTH_ENGINES(MovementRecordTest);
 TEST_P(MovementRecordTest, AManualMovementIsStoredWithItsSign)
 {
     // 05-03-2024 is the 5th of March; a debit typed 12.5 is -12,50.
-    const records::Result saved = MovementRecord::save(db(), std::nullopt, conta, typed("12.5", false));
+    const records::Result saved = MovementRecord::save(session(), std::nullopt, conta, typed("12.5", false));
     ASSERT_TRUE(saved.isDone());
     db::Row r = row(saved.key.toLongLong());
     EXPECT_EQ(r.money(u"Valor"), euros("-12,50"));
@@ -69,16 +69,16 @@ TEST_P(MovementRecordTest, AManualMovementIsStoredWithItsSign)
     f.rubrica = QStringLiteral("água");
     f.valor = QStringLiteral("0,125");
     f.credito = true;
-    EXPECT_FALSE(MovementRecord::save(db(), saved.key.toLongLong(), conta, f).isDone());
+    EXPECT_FALSE(MovementRecord::save(session(), saved.key.toLongLong(), conta, f).isDone());
     EXPECT_EQ(row(saved.key.toLongLong()).money(u"Valor"), euros("-12,50"));
     f.valor = QStringLiteral("0,12");
-    ASSERT_TRUE(MovementRecord::save(db(), saved.key.toLongLong(), conta, f).isDone());
+    ASSERT_TRUE(MovementRecord::save(session(), saved.key.toLongLong(), conta, f).isDone());
     r = row(saved.key.toLongLong());
     EXPECT_EQ(r.money(u"Valor"), euros("0,12"));
     EXPECT_EQ(r.integer(u"nidRubrica"), 3);
     EXPECT_EQ(r.date(u"DataValor"), QDate(2024, 3, 6));
     EXPECT_EQ(MovementRecord::read(db(), saved.key.toLongLong())->form.rubrica, QStringLiteral("Água"));
-    EXPECT_EQ(MovementRecord::save(db(), 9999, conta, f).outcome, records::Result::Outcome::Missing);
+    EXPECT_EQ(MovementRecord::save(session(), 9999, conta, f).outcome, records::Result::Outcome::Missing);
 }
 
 TEST_P(MovementRecordTest, ChecksRefuseWhatCannotBeStored)
@@ -103,7 +103,7 @@ TEST_P(MovementRecordTest, ChecksRefuseWhatCannotBeStored)
     for (std::size_t i = 0; i < cases.size(); ++i) {
         MovementForm f = typed("10", true);
         cases[i].change(f);
-        const records::Result s = MovementRecord::save(db(), std::nullopt, cases[i].account, f);
+        const records::Result s = MovementRecord::save(session(), std::nullopt, cases[i].account, f);
         EXPECT_EQ(s.outcome, records::Result::Outcome::Refused) << i;
         EXPECT_EQ(s.refusal.textId, cases[i].text) << i;
         EXPECT_TRUE(s.refusal.focuses(cases[i].box)) << i;
@@ -137,7 +137,7 @@ TEST_P(MovementRecordTest, AMovementOfDocumentsChangesOnlyItsDescriptionAndValue
     m.form.dtValor = QStringLiteral("07-03-2024");
     m.form.valor = QStringLiteral("1"); // the boxes are locked; whatever they hold is not written
     m.form.dtMov = QStringLiteral("01-01-2020");
-    ASSERT_TRUE(MovementRecord::save(db(), nid, 0, m.form).isDone());
+    ASSERT_TRUE(MovementRecord::save(session(), nid, 0, m.form).isDone());
     const db::Row r = row(nid);
     EXPECT_EQ(r.text(u"Descricao"), QStringLiteral("Depósito"));
     EXPECT_EQ(r.date(u"DataValor"), QDate(2024, 3, 7));
@@ -147,8 +147,8 @@ TEST_P(MovementRecordTest, AMovementOfDocumentsChangesOnlyItsDescriptionAndValue
     EXPECT_EQ(MovementRecord::documents(db(), nid, 0).size(), 3u);
 
     // Deleting it takes its links; the documents stay.
-    EXPECT_TRUE(MovementRecord::remove(db(), nid));
-    EXPECT_FALSE(MovementRecord::remove(db(), nid));
+    EXPECT_TRUE(MovementRecord::remove(session(), nid).isDone());
+    EXPECT_EQ(MovementRecord::remove(session(), nid), records::Result::missing(txt::RegistoInexistente));
     EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT count(*) FROM contas.TMovimentosDocumentos")), 0);
     EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT count(*) FROM TRecibo")), 1);
 }

@@ -47,7 +47,7 @@ TEST_P(TransferTest, ATransferIsTwoManualMovementsThatCancelOut)
 {
     ASSERT_EQ(Transfer::check(form()).refusal, 0);
     EXPECT_FALSE(Transfer::check(form()).sameAccount);
-    Transfer::write(db(), form());
+    EXPECT_FALSE(Transfer::write(session(), form()));
     auto rows = movements();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].integer(u"nidConta"), a);
@@ -66,7 +66,7 @@ TEST_P(TransferTest, ATransferIsTwoManualMovementsThatCancelOut)
     TransferForm f = form("10.5");
     f.dtValor = QStringLiteral("06-03-2024");
     f.rubrica = 7;
-    Transfer::write(db(), f);
+    EXPECT_FALSE(Transfer::write(session(), f));
     rows = movements();
     EXPECT_EQ(rows[2].money(u"Valor"), euros("-10,50"));
     EXPECT_EQ(rows[3].money(u"Valor"), euros("10,50"));
@@ -115,7 +115,7 @@ TEST_P(TransferTest, AFailureBetweenTheTwoWritesLeavesNeither)
         db().exec(QStringLiteral("CREATE UNIQUE INDEX contas.TesteDia ON TMovimentos (nidConta, DataMov)"));
     else
         db().exec(QStringLiteral("CREATE UNIQUE INDEX TesteDia ON contas.TMovimentos (nidConta, DataMov)"));
-    EXPECT_THROW(Transfer::write(db(), form()), db::DbError);
+    EXPECT_THROW(Transfer::write(session(), form()), db::DbError);
     EXPECT_EQ(movements().size(), 1u);
 }
 
@@ -123,12 +123,16 @@ TEST_P(TransferTest, WritingNeedsTheInsertRight)
 {
     session().userCode = QStringLiteral("XX");
     session().userLevel = 1;
-    EXPECT_FALSE(Transfer::mayWrite(session()));
+    EXPECT_EQ(Transfer::write(session(), form()).textId, txt::RegistoInexistente);
     test::setRights(db(), QStringLiteral("XX"), Transfer::rightsKey(), 1, 1, 0, 1);
-    EXPECT_FALSE(Transfer::mayWrite(session()));
+    EXPECT_EQ(Transfer::write(session(), form()).textId, txt::OUtilizadorNaoTemPermissaoPara_11555);
+    EXPECT_TRUE(movements().empty());
     test::setRights(db(), QStringLiteral("XX"), Transfer::rightsKey(), 1, 0, 1, 0);
-    EXPECT_TRUE(Transfer::mayWrite(session()));
+    EXPECT_FALSE(Transfer::write(session(), form()));
+    EXPECT_EQ(movements().size(), 2u);
+    // An administrator without a rights row writes too.
     session().userCode = QStringLiteral("YY");
     session().userLevel = 5;
-    EXPECT_TRUE(Transfer::mayWrite(session()));
+    EXPECT_FALSE(Transfer::write(session(), form()));
+    EXPECT_EQ(movements().size(), 4u);
 }

@@ -18,11 +18,11 @@ TEST_P(InsurersTest, AnInsurerNamedByAPolicyIsKept)
 {
     const records::Lookup& companhias = budgets::companhias();
     const auto add = [&](const QString& name) {
-        return LookupRecord::save(db(), companhias, records::Mode::Insert, 0, name).key.toLongLong();
+        return LookupRecord::save(session(), companhias, records::Mode::Insert, 0, name).key.toLongLong();
     };
     const std::int64_t fidelidade = add(QStringLiteral("Fidelidade"));
     const std::int64_t allianz = add(QStringLiteral("Allianz"));
-    EXPECT_EQ(LookupRecord::save(db(), companhias, records::Mode::Insert, 0, QStringLiteral("ALLIANZ")).refusal.textId,
+    EXPECT_EQ(LookupRecord::save(session(), companhias, records::Mode::Insert, 0, QStringLiteral("ALLIANZ")).refusal.textId,
               txt::NomeJaExistenteNaoEPermitido);
     // An inactive policy keeps it too.
     test::RowBuilder(QStringLiteral("TSeguro"))
@@ -36,12 +36,12 @@ TEST_P(InsurersTest, AnInsurerNamedByAPolicyIsKept)
         .set(QStringLiteral("CodCompanhia"), allianz)
         .insert(db());
 
-    EXPECT_EQ(LookupRecord::remove(db(), companhias, fidelidade),
+    EXPECT_EQ(LookupRecord::remove(session(), companhias, fidelidade),
               records::Result::refused(records::Refusal(txt::ExistemSegurosAssociadosAEstaCompanhia)));
     EXPECT_EQ(records::deletionRefusalText(txt::ExistemSegurosAssociadosAEstaCompanhia, 0),
               QStringLiteral("Existem seguros associados a esta companhia!\n Não pode ser eliminada!"));
-    EXPECT_TRUE(LookupRecord::remove(db(), companhias, allianz).isDone());
-    EXPECT_EQ(LookupRecord::remove(db(), companhias, allianz),
+    EXPECT_TRUE(LookupRecord::remove(session(), companhias, allianz).isDone());
+    EXPECT_EQ(LookupRecord::remove(session(), companhias, allianz),
               records::Result::missing(txt::CompanhiaDeSegurosInexistente));
 }
 

@@ -384,7 +384,7 @@ TEST_P(AmountBoxesTest, FractionBoxesRefuseWhatMoneyCannotHoldAndKeepTheirLarges
     f.capPagar = QStringLiteral("1000");
     f.dtInicioContenc = QStringLiteral("02-05-2023");
     ASSERT_FALSE(FractionRecord::validate(db(), QStringLiteral("A1"), Mode::Insert, f));
-    ASSERT_TRUE(FractionRecord::save(db(), QStringLiteral("A1"), Mode::Insert, f).isDone());
+    ASSERT_TRUE(FractionRecord::save(session(), QStringLiteral("A1"), Mode::Insert, f).isDone());
     const auto read = [this] { return *FractionRecord::read(db(), QStringLiteral("A1"), QStringLiteral("1A")); };
 
     for (const FractionBox& box : fractionBoxes()) {
@@ -399,13 +399,13 @@ TEST_P(AmountBoxesTest, FractionBoxesRefuseWhatMoneyCannotHoldAndKeepTheirLarges
             box.set(g, QString::fromUtf8(typed));
             const FractionForm unchecked = g;
             EXPECT_NE(FractionRecord::validate(db(), QStringLiteral("A1"), Mode::Alter, g).textId, 0) << what;
-            EXPECT_ANY_THROW(FractionRecord::save(db(), QStringLiteral("A1"), Mode::Alter, unchecked)) << what;
+            EXPECT_ANY_THROW(FractionRecord::save(session(), QStringLiteral("A1"), Mode::Alter, unchecked)) << what;
             expectSameRow(before, read(), what);
         }
         FractionForm g = FractionRecord::show(db(), before);
         box.set(g, box.largest);
         ASSERT_FALSE(FractionRecord::validate(db(), QStringLiteral("A1"), Mode::Alter, g)) << box.name;
-        ASSERT_TRUE(FractionRecord::save(db(), QStringLiteral("A1"), Mode::Alter, g).isDone()) << box.name;
+        ASSERT_TRUE(FractionRecord::save(session(), QStringLiteral("A1"), Mode::Alter, g).isDone()) << box.name;
         const db::Row saved = read();
         EXPECT_EQ(saved.money(box.column), box.largestValue) << box.name;
         EXPECT_EQ(box.get(FractionRecord::show(db(), saved)), box.largest) << box.name;
@@ -420,7 +420,7 @@ TEST_P(AmountBoxesTest, FractionBoxesRefuseWhatMoneyCannotHoldAndKeepTheirLarges
         g.dtInicioContenc = QString::fromUtf8(typed);
         const db::Row now = read();
         EXPECT_EQ(FractionRecord::validate(db(), QStringLiteral("A1"), Mode::Alter, g).textId, txt::DataInvalida);
-        EXPECT_ANY_THROW(FractionRecord::save(db(), QStringLiteral("A1"), Mode::Alter, g)) << typed;
+        EXPECT_ANY_THROW(FractionRecord::save(session(), QStringLiteral("A1"), Mode::Alter, g)) << typed;
         expectSameRow(now, read(), typed);
     }
     QString quota = QStringLiteral("\uFF15");

@@ -66,7 +66,7 @@ TEST_P(CondominiumStateTest, DeletionIsRefusedInOrderWhileRowsReferToTheCondomin
     test::addCondominium(db(), QStringLiteral("D1"), QStringLiteral("Apagar"), QStringLiteral("1"));
     test::addZone(db(), QStringLiteral("D1"), QStringLiteral("Bloco"));
     db().exec(QStringLiteral("INSERT INTO TAssembleia (CodCondominio) VALUES ('D1')"));
-    auto r = CondominiumDeletion::remove(db(), QStringLiteral("D1"));
+    auto r = CondominiumDeletion::remove(session(), QStringLiteral("D1"));
     EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
     EXPECT_EQ(r.refusal.textId, txt::ExistemAssembleiasAssociadasAEste);
     EXPECT_EQ(records::deletionRefusalText(r.refusal.textId, 0),
@@ -82,11 +82,11 @@ TEST_P(CondominiumStateTest, DeletionIsRefusedInOrderWhileRowsReferToTheCondomin
     EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), txt::ExistemOrcamentosAssociadosAEste);
     db().exec(QStringLiteral("DELETE FROM TOrcamento"));
 
-    r = CondominiumDeletion::remove(db(), QStringLiteral("D1"));
+    r = CondominiumDeletion::remove(session(), QStringLiteral("D1"));
     EXPECT_EQ(r.outcome, records::Result::Outcome::Done);
     EXPECT_FALSE(db().queryOne(QStringLiteral("SELECT * FROM TCondominio WHERE CodCondominio = 'D1'")));
     EXPECT_FALSE(db().queryOne(QStringLiteral("SELECT * FROM TContador WHERE CodCondominio = 'D1'")));
-    EXPECT_EQ(CondominiumDeletion::remove(db(), QStringLiteral("D1")).outcome, records::Result::Outcome::Missing);
+    EXPECT_EQ(CondominiumDeletion::remove(session(), QStringLiteral("D1")).outcome, records::Result::Outcome::Missing);
 }
 
 LUMIRO_BOTH_ENGINES(CondominiumStateTest);

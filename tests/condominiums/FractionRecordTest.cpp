@@ -43,7 +43,7 @@ protected:
     {
         if (const FractionRefusal r = FractionRecord::validate(db(), condominium, records::Mode::Insert, f))
             return r.textId;
-        return FractionRecord::save(db(), condominium, records::Mode::Insert, f).refusal.textId;
+        return FractionRecord::save(session(), condominium, records::Mode::Insert, f).refusal.textId;
     }
     db::Row zone(std::int64_t id)
     {
@@ -154,7 +154,7 @@ TEST_P(FractionRecordTest, CodesAreRightJustifiedAndUniquePerCondominium)
     EXPECT_EQ(insert(QStringLiteral("A1"), form(QStringLiteral("7 "), zonaZ_, QStringLiteral("10"))),
               txt::CodigoJaExistenteNaoEPermitido);
     // Past the checks (another workstation was faster): refused, not failed.
-    EXPECT_EQ(FractionRecord::save(db(), QStringLiteral("A1"), records::Mode::Insert,
+    EXPECT_EQ(FractionRecord::save(session(), QStringLiteral("A1"), records::Mode::Insert,
                                    form(QStringLiteral("7"), zonaZ_, QStringLiteral("10"))),
               records::Result::refused({txt::CodigoJaExistenteNaoEPermitido, FractionField::Codigo}));
     EXPECT_FALSE(FractionRecord::checkCode(db(), QStringLiteral("B1"), QStringLiteral("7")));
@@ -296,7 +296,7 @@ TEST_P(FractionRecordTest, EveryFieldIsStoredAndShownAgain)
     individual.capitalIndivid = QStringLiteral("90000");
     individual.dtInicioContenc = QStringLiteral("__-__-____"); // out of litigation: no state either
     ASSERT_FALSE(FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Alter, individual));
-    ASSERT_TRUE(FractionRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, individual).isDone());
+    ASSERT_TRUE(FractionRecord::save(session(), QStringLiteral("A1"), records::Mode::Alter, individual).isDone());
     const db::Row altered = *FractionRecord::read(db(), QStringLiteral("A1"), QStringLiteral("12"));
     EXPECT_FALSE(altered.boolean(u"PagaSegColect"));
     EXPECT_EQ(altered.text(u"NApolice"), QStringLiteral("AP-77"));
@@ -311,7 +311,7 @@ TEST_P(FractionRecordTest, EveryFieldIsStoredAndShownAgain)
     EXPECT_EQ(again.estadoContenc, NamedKey{});
 
     individual.codigo = QStringLiteral("99");
-    EXPECT_EQ(FractionRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, individual).refusal.textId,
+    EXPECT_EQ(FractionRecord::save(session(), QStringLiteral("A1"), records::Mode::Alter, individual).refusal.textId,
               txt::FraccaoInexistente);
 }
 
@@ -351,7 +351,7 @@ TEST_P(FractionRecordTest, SavesAndDeletesKeepTheZoneAndCondominiumTotals)
     // Moving a fraction from Y to Z: both zones and the condominium at once.
     moving.zona = {zonaZ_, QStringLiteral("Bloco Z")};
     ASSERT_FALSE(FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Alter, moving));
-    ASSERT_TRUE(FractionRecord::save(db(), QStringLiteral("A1"), records::Mode::Alter, moving).isDone());
+    ASSERT_TRUE(FractionRecord::save(session(), QStringLiteral("A1"), records::Mode::Alter, moving).isDone());
     EXPECT_EQ(zone(zonaY_).money(u"Permilagem"), Money::fromUnits(400));
     EXPECT_EQ(zone(zonaY_).money(u"PermilagemAux1"), Money());
     EXPECT_EQ(zone(zonaY_).integer(u"NFraccoes"), 1);
@@ -362,7 +362,7 @@ TEST_P(FractionRecordTest, SavesAndDeletesKeepTheZoneAndCondominiumTotals)
     EXPECT_EQ(condominium(QStringLiteral("A1")).integer(u"NFraccoes"), 2);
 
     // Deleting a fraction: the condominium's per-mille too.
-    const auto result = FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("2"));
+    const auto result = FractionDeletion::remove(session(), QStringLiteral("A1"), QStringLiteral("2"));
     EXPECT_EQ(result.outcome, records::Result::Outcome::Done);
     EXPECT_EQ(condominium(QStringLiteral("A1")).money(u"Permilagem"), Money::fromUnits(400));
     EXPECT_EQ(condominium(QStringLiteral("A1")).integer(u"NFraccoes"), 1);
@@ -400,7 +400,7 @@ TEST_P(FractionRecordTest, ActivationAndFractionSavesComputeTheSameTotals)
     db().exec(QStringLiteral("UPDATE TCondominio SET Permilagem = 0, NFraccoes = 0, NZonas = 0"));
     FractionForm fifth = form(QStringLiteral("5"), b, QStringLiteral("0"));
     ASSERT_EQ(insert(QStringLiteral("C1"), fifth), 0);
-    ASSERT_EQ(FractionDeletion::remove(db(), QStringLiteral("C1"), QStringLiteral("5")).outcome,
+    ASSERT_EQ(FractionDeletion::remove(session(), QStringLiteral("C1"), QStringLiteral("5")).outcome,
               records::Result::Outcome::Done);
     check("fraction save and delete");
 }
@@ -412,11 +412,11 @@ TEST_P(FractionRecordTest, DeletionIsRefusedForNoticesAndCreditsAndTakesTheShare
     const QString code = QStringLiteral("   7");
 
     db().exec(QStringLiteral("INSERT INTO TCredito (CodCondominio, CodFraccao) VALUES ('A1', ?)"), {code});
-    auto r = FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7"));
+    auto r = FractionDeletion::remove(session(), QStringLiteral("A1"), QStringLiteral("7"));
     EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
     EXPECT_EQ(r.refusal.textId, txt::ExistemCreditosComEstaFraccaoAssociada);
     db().exec(QStringLiteral("INSERT INTO TAviso (CodCondominio, CodFraccao) VALUES ('A1', ?)"), {code});
-    EXPECT_EQ(FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7")).refusal.textId,
+    EXPECT_EQ(FractionDeletion::remove(session(), QStringLiteral("A1"), QStringLiteral("7")).refusal.textId,
               txt::ExistemAvisosComEstaFraccaoAssociada);
     db().exec(QStringLiteral("DELETE FROM TAviso"));
     db().exec(QStringLiteral("DELETE FROM TCredito"));
@@ -443,7 +443,7 @@ TEST_P(FractionRecordTest, DeletionIsRefusedForNoticesAndCreditsAndTakesTheShare
         db().exec(QStringLiteral("INSERT INTO TPresenca (CodAssembleia, CodFraccao, CodCondominio) VALUES (?, ?, ?)"),
                   {assembleia, code, c});
     }
-    r = FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7"));
+    r = FractionDeletion::remove(session(), QStringLiteral("A1"), QStringLiteral("7"));
     EXPECT_EQ(r.outcome, records::Result::Outcome::Done);
     EXPECT_FALSE(FractionRecord::read(db(), QStringLiteral("A1"), QStringLiteral("7")));
     EXPECT_TRUE(FractionRecord::read(db(), QStringLiteral("B1"), QStringLiteral("7")));
@@ -452,7 +452,7 @@ TEST_P(FractionRecordTest, DeletionIsRefusedForNoticesAndCreditsAndTakesTheShare
     EXPECT_EQ(count(QStringLiteral("TOrcSegFrac")), 1);
     EXPECT_EQ(count(QStringLiteral("TPresenca")), 1);
     EXPECT_EQ(count(QStringLiteral("TAssembleia")), 2);
-    EXPECT_EQ(FractionDeletion::remove(db(), QStringLiteral("A1"), QStringLiteral("7")).refusal.textId,
+    EXPECT_EQ(FractionDeletion::remove(session(), QStringLiteral("A1"), QStringLiteral("7")).refusal.textId,
               txt::FraccaoInexistente);
 }
 

@@ -1,10 +1,14 @@
 #include "CondominiumFixtures.h"
+#include "condominiums/CondominiumDeletion.h"
 #include "condominiums/CondominiumState.h"
+#include "condominiums/FractionRecord.h"
 #include "condominiums/ZoneRecord.h"
 #include "core/TextIds.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace lumiro;
 using namespace lumiro::condominiums;
@@ -213,6 +217,41 @@ TEST_P(ZoneRecordTest, DeletionIsRefusedWhileRowsNeedTheZoneAndTakesWhatIsLeftWi
     EXPECT_EQ(nZonas(QStringLiteral("A1")), 1);
     EXPECT_EQ(ZoneRecord::remove(session(), z).outcome, records::Result::Outcome::Missing);
     EXPECT_EQ(ZoneRecord::remove(session(), z).refusal.textId, txt::ZonaInexistente);
+}
+
+// The writers of a condominium's structure check the user's right on their
+// key first: without a rights row, or without the mode's right, nothing is
+// written.
+TEST_P(ZoneRecordTest, EachStructureWriterNeedsTheUsersRightOnItsKey)
+{
+    test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"), QStringLiteral("1"));
+    const std::int64_t zone = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco A"));
+    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("   1"), zone, Money::fromUnits(1000));
+    session().userCode = QStringLiteral("XX");
+    ZoneForm newZone;
+    newZone.nome = QStringLiteral("Bloco B");
+    struct Case {
+        const char* writer;
+        const char* key;
+        std::function<records::Result()> write;
+    };
+    const Case cases[] = {
+        {"zone insert", "Zona", [&] { return ZoneRecord::save(session(), QStringLiteral("A1"), records::Mode::Insert, newZone); }},
+        {"zone delete", "Zona", [&] { return ZoneRecord::remove(session(), zone); }},
+        {"fraction delete", "Fraccao",
+         [&] { return FractionDeletion::remove(session(), QStringLiteral("A1"), QStringLiteral("1")); }},
+        {"condominium delete", "Condominio", [&] { return CondominiumDeletion::remove(session(), QStringLiteral("A1")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        db().exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = 'XX'"));
+        EXPECT_EQ(c.write().refusal.textId, txt::RegistoInexistente);
+        test::setRights(db(), QStringLiteral("XX"), QString::fromLatin1(c.key), 1, 1, 0, 0);
+        EXPECT_EQ(c.write().refusal.textId, txt::OUtilizadorNaoTemPermissaoPara_11555);
+    }
+    EXPECT_EQ(count(QStringLiteral("TZona")), 1);
+    EXPECT_EQ(count(QStringLiteral("TFraccao")), 1);
+    EXPECT_EQ(count(QStringLiteral("TCondominio")), 1);
 }
 
 LUMIRO_BOTH_ENGINES(ZoneRecordTest);

@@ -26,7 +26,7 @@ protected:
         f.despesa = despesa;
         f.receita = receita;
         f.irs = irs;
-        const records::Result r = Headings::save(db(), Mode::Insert, f);
+        const records::Result r = Headings::save(session(), Mode::Insert, f);
         EXPECT_TRUE(r.isDone()) << name.toStdString();
         return r.key.toLongLong();
     }
@@ -82,7 +82,7 @@ TEST_P(HeadingsTest, ANameAndAnOrderNumberAreRequiredAndTheNameUnique)
     EXPECT_EQ(Headings::validate(db(), f), required);
     f.nome = QStringLiteral(" ÁGUA ");
     EXPECT_EQ(Headings::validate(db(), f).textId, txt::NomeJaExistenteNaoEPermitido);
-    EXPECT_EQ(Headings::save(db(), Mode::Insert, f).refusal.textId, txt::NomeJaExistenteNaoEPermitido);
+    EXPECT_EQ(Headings::save(session(), Mode::Insert, f).refusal.textId, txt::NomeJaExistenteNaoEPermitido);
 }
 
 TEST_P(HeadingsTest, TheListSortsByEachLabelWithMarkedHeadingsFirst)
@@ -120,13 +120,13 @@ TEST_P(HeadingsTest, AHeadingNamedByExpensesSubHeadingsOrBudgetsIsKept)
     test::RowBuilder(QStringLiteral("TSubRubrica")).set(QStringLiteral("CodRubrica"), velha).insert(db());
 
     const records::Lookup& r = entities::rubricas();
-    EXPECT_EQ(records::LookupRecord::remove(db(), r, orcada).refusal.textId, txt::ExistemOrcamentosComEstaRubricaAssociada);
+    EXPECT_EQ(records::LookupRecord::remove(session(), r, orcada).refusal.textId, txt::ExistemOrcamentosComEstaRubricaAssociada);
     EXPECT_EQ(records::deletionRefusalText(txt::ExistemOrcamentosComEstaRubricaAssociada, 0),
               QStringLiteral("Existem orçamentos com esta rubrica associada!\n Não pode ser eliminada!"));
-    EXPECT_EQ(records::LookupRecord::remove(db(), r, gasta).refusal.textId, txt::ExistemDespesasOuReceitasComEsta_10947);
-    EXPECT_EQ(records::LookupRecord::remove(db(), r, velha).refusal.textId, txt::ExistemSubrubricasComEstaRubrica);
-    EXPECT_TRUE(records::LookupRecord::remove(db(), r, livre).isDone());
-    EXPECT_EQ(records::LookupRecord::remove(db(), r, livre), records::Result::missing(txt::RubricaInexistente));
+    EXPECT_EQ(records::LookupRecord::remove(session(), r, gasta).refusal.textId, txt::ExistemDespesasOuReceitasComEsta_10947);
+    EXPECT_EQ(records::LookupRecord::remove(session(), r, velha).refusal.textId, txt::ExistemSubrubricasComEstaRubrica);
+    EXPECT_TRUE(records::LookupRecord::remove(session(), r, livre).isDone());
+    EXPECT_EQ(records::LookupRecord::remove(session(), r, livre), records::Result::missing(txt::RubricaInexistente));
 }
 
 LUMIRO_BOTH_ENGINES(HeadingsTest);

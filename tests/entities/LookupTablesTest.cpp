@@ -19,7 +19,7 @@ class LookupTablesTest : public test::EngineTest {
 protected:
     std::int64_t add(const records::Lookup& lookup, const QString& name)
     {
-        const records::Result r = LookupRecord::save(db(), lookup, Mode::Insert, 0, name);
+        const records::Result r = LookupRecord::save(session(), lookup, Mode::Insert, 0, name);
         EXPECT_TRUE(r.isDone()) << name.toStdString();
         return r.key.toLongLong();
     }
@@ -77,11 +77,11 @@ TEST_P(LookupTablesTest, NamesAreStoredTrimmedAndNeverRepeated)
     const records::Refusal repeated{txt::NomeJaExistenteNaoEPermitido, records::LookupField::Nome};
     EXPECT_EQ(LookupRecord::checkName(db(), estados, QStringLiteral(" Água "), 0), repeated);
     EXPECT_EQ(LookupRecord::validate(db(), estados, QStringLiteral(" Água "), 0), repeated);
-    EXPECT_EQ(LookupRecord::save(db(), estados, Mode::Insert, 0, QStringLiteral(" Água ")),
+    EXPECT_EQ(LookupRecord::save(session(), estados, Mode::Insert, 0, QStringLiteral(" Água ")),
               records::Result::refused(repeated));
     // Renamed to its own name in other letters, or to another row's.
-    EXPECT_TRUE(LookupRecord::save(db(), estados, Mode::Alter, agua, QStringLiteral("Água")).isDone());
-    EXPECT_EQ(LookupRecord::save(db(), estados, Mode::Alter, luz, QStringLiteral("água")).refusal, repeated);
+    EXPECT_TRUE(LookupRecord::save(session(), estados, Mode::Alter, agua, QStringLiteral("Água")).isDone());
+    EXPECT_EQ(LookupRecord::save(session(), estados, Mode::Alter, luz, QStringLiteral("água")).refusal, repeated);
     EXPECT_EQ(LookupRecord::validate(db(), estados, QStringLiteral("   "), 0),
               records::Refusal(txt::NomeEDePreenchimentoObrigatorio, records::LookupField::Nome));
     // The types speak of descriptions.
@@ -93,9 +93,9 @@ TEST_P(LookupTablesTest, NamesAreStoredTrimmedAndNeverRepeated)
 
     // A row gone meanwhile.
     db().exec(QStringLiteral("DELETE FROM TEstadoContenc WHERE CodEstadoContenc = ?"), {luz});
-    EXPECT_EQ(LookupRecord::save(db(), estados, Mode::Alter, luz, QStringLiteral("Gás")),
+    EXPECT_EQ(LookupRecord::save(session(), estados, Mode::Alter, luz, QStringLiteral("Gás")),
               records::Result::missing(txt::EstadoDeContenciosoInexistente));
-    EXPECT_EQ(LookupRecord::remove(db(), estados, luz), records::Result::missing(txt::EstadoDeContenciosoInexistente));
+    EXPECT_EQ(LookupRecord::remove(session(), estados, luz), records::Result::missing(txt::EstadoDeContenciosoInexistente));
 }
 
 TEST_P(LookupTablesTest, ARowHeldElsewhereIsNotDeleted)
@@ -131,7 +131,7 @@ TEST_P(LookupTablesTest, ARowHeldElsewhereIsNotDeleted)
         {&entities::tiposConta(), 4, txt::ExistemContasComEsteTipoDe},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LookupRecord::remove(db(), *c.lookup, c.key), records::Result::refused(records::Refusal(c.reason)))
+        EXPECT_EQ(LookupRecord::remove(session(), *c.lookup, c.key), records::Result::refused(records::Refusal(c.reason)))
             << c.key;
         EXPECT_TRUE(exists(*c.lookup, c.key));
     }
@@ -140,21 +140,21 @@ TEST_P(LookupTablesTest, ARowHeldElsewhereIsNotDeleted)
     EXPECT_EQ(records::deletionRefusalText(txt::ExistemCondominosComEsteTipoAssociado, 10000),
               QStringLiteral("¡Existen condóminos con este tipo asociado!\n ") + texto(txt::NaoPodeSerEliminada, 10000));
 
-    EXPECT_TRUE(LookupRecord::remove(db(), tipos, livre).isDone());
+    EXPECT_TRUE(LookupRecord::remove(session(), tipos, livre).isDone());
     EXPECT_FALSE(exists(tipos, livre));
-    EXPECT_TRUE(LookupRecord::remove(db(), entities::tiposConta(), 3).isDone());
+    EXPECT_TRUE(LookupRecord::remove(session(), entities::tiposConta(), 3).isDone());
 }
 
 TEST_P(LookupTablesTest, AnAccountTypeTakesTheNextCode)
 {
     const records::Lookup& tipos = entities::tiposConta();
-    const records::Result r = LookupRecord::save(db(), tipos, Mode::Insert, 0, QStringLiteral("Conta de depósitos"));
+    const records::Result r = LookupRecord::save(session(), tipos, Mode::Insert, 0, QStringLiteral("Conta de depósitos"));
     ASSERT_TRUE(r.isDone());
     EXPECT_EQ(r.key, QStringLiteral("5"));
-    EXPECT_EQ(LookupRecord::save(db(), tipos, Mode::Insert, 0, QStringLiteral("conta a PRAZO")).refusal.textId,
+    EXPECT_EQ(LookupRecord::save(session(), tipos, Mode::Insert, 0, QStringLiteral("conta a PRAZO")).refusal.textId,
               txt::NomeJaExistenteNaoEPermitido);
-    ASSERT_TRUE(LookupRecord::remove(db(), tipos, 5).isDone());
-    EXPECT_EQ(LookupRecord::save(db(), tipos, Mode::Insert, 0, QStringLiteral("Outra")).key, QStringLiteral("5"));
+    ASSERT_TRUE(LookupRecord::remove(session(), tipos, 5).isDone());
+    EXPECT_EQ(LookupRecord::save(session(), tipos, Mode::Insert, 0, QStringLiteral("Outra")).key, QStringLiteral("5"));
 }
 
 TEST_P(LookupTablesTest, AFailureInADeletionKeepsTheRow)
@@ -162,11 +162,11 @@ TEST_P(LookupTablesTest, AFailureInADeletionKeepsTheRow)
     const records::Lookup& estados = entities::estadosContencioso();
     const std::int64_t key = add(estados, QStringLiteral("Penhora"));
     test::failOn(db(), QStringLiteral("BEFORE DELETE"), QStringLiteral("TEstadoContenc"));
-    EXPECT_ANY_THROW(LookupRecord::remove(db(), estados, key));
+    EXPECT_ANY_THROW(LookupRecord::remove(session(), estados, key));
     EXPECT_TRUE(exists(estados, key));
     EXPECT_FALSE(db().inTransaction());
     test::stopFailing(db(), QStringLiteral("TEstadoContenc"));
-    EXPECT_TRUE(LookupRecord::remove(db(), estados, key).isDone());
+    EXPECT_TRUE(LookupRecord::remove(session(), estados, key).isDone());
     EXPECT_FALSE(exists(estados, key));
 }
 

@@ -1,12 +1,17 @@
 // Proxies and third parties on both engines: their lists, checks, saves and
 // the references that keep them.
+#include "core/LookupRecord.h"
 #include "core/TextIds.h"
+#include "entities/Contacts.h"
+#include "entities/Lookups.h"
 #include "entities/Proxies.h"
 #include "entities/ThirdParties.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace lumiro;
 using entities::ProxyForm;
@@ -144,6 +149,54 @@ TEST_P(ProxiesThirdPartiesTest, AThirdPartysTypeNibAndTheReferencesThatKeepIt)
     EXPECT_EQ(names(entities::ThirdPartyList::Field::Nome, lists::Condition::Parte, QStringLiteral("con")),
               (QStringList{"Acondicionar", "Condutas"}));
     EXPECT_TRUE(names(entities::ThirdPartyList::Field::Tipo, lists::Condition::Parte, QString()).isEmpty());
+}
+
+
+// Every writer of the registers checks the user's right on its key first:
+// without a rights row for it, or without the mode's right, nothing is
+// written.
+TEST_P(ProxiesThirdPartiesTest, EachWriterNeedsTheUsersRightOnItsKey)
+{
+    const std::int64_t kept = proxy(QStringLiteral("Silva"));
+    const std::int64_t supplier = thirdParty(QStringLiteral("Limpezas"));
+    session().userCode = QStringLiteral("XX");
+    struct Case {
+        const char* writer;
+        QString key;
+        std::function<records::Result()> write;
+    };
+    ProxyForm proxyForm;
+    proxyForm.nome = QStringLiteral("Costa");
+    ThirdPartyForm supplierForm;
+    supplierForm.nome = QStringLiteral("Obras");
+    entities::ContactForm contact;
+    contact.nome = QStringLiteral("Rita");
+    const Case cases[] = {
+        {"proxy insert", ProxyRecord::rightsKey(), [&] { return ProxyRecord::save(session(), Mode::Insert, proxyForm); }},
+        {"proxy delete", ProxyRecord::rightsKey(), [&] { return ProxyRecord::remove(session(), kept); }},
+        {"third party insert", ThirdPartyRecord::rightsKey(),
+         [&] { return ThirdPartyRecord::save(session(), Mode::Insert, supplierForm); }},
+        {"third party delete", ThirdPartyRecord::rightsKey(), [&] { return ThirdPartyRecord::remove(session(), supplier); }},
+        {"contact insert", entities::ContactRecord::rightsKey(),
+         [&] { return entities::ContactRecord::save(session(), Mode::Insert, contact); }},
+        {"lookup insert", entities::estadosContencioso().rightsKey,
+         [&] {
+             return records::LookupRecord::save(session(), entities::estadosContencioso(), Mode::Insert, 0,
+                                                QStringLiteral("Penhora"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.writer);
+        db().exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = 'XX'"));
+        EXPECT_EQ(c.write().refusal.textId, txt::RegistoInexistente);
+        // Consulting, altering and the other rights do not write this mode.
+        test::setRights(db(), QStringLiteral("XX"), c.key, 1, 1, 0, 0);
+        EXPECT_EQ(c.write().refusal.textId, txt::OUtilizadorNaoTemPermissaoPara_11555);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TProcurador")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TFornecedor")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TContacto")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TEstadoContenc")).toInt(), 0);
 }
 
 LUMIRO_BOTH_ENGINES(ProxiesThirdPartiesTest);

@@ -3,6 +3,7 @@
 #include "ProcessingFixtures.h"
 
 #include "core/db/SqliteDatabase.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -167,6 +168,7 @@ TEST(PeriodicRunCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachMonthWholeOr
     SetupRow::write(db, {{QStringLiteral("ConfExec"), false}});
     constexpr int kCondominiums = 20, kFractions = 10, kKills = 100;
     const QStringList codes = makeFirm(db, kCondominiums, kFractions, 10);
+    test::setRights(db, QStringLiteral("W1"), QStringLiteral("Processamento"), 1, 0, 1, 0);
     const QProcessEnvironment env = workerEnvironment(t.folder().settings(), t.folder().path(), 10000);
 
     int month = 1, year = 2025;
@@ -268,6 +270,8 @@ TEST_P(PeriodicRunConcurrency, TwoProgramsBillAtOnce)
     const QStringList all = makeFirm(db(), 21, kFractions, 1);
     const QString shared = all.last();
     const QStringList mine = all.mid(0, 10), theirs = all.mid(10, 10);
+    for (const char* user : {"WA", "WB"})
+        test::setRights(db(), QString::fromLatin1(user), QStringLiteral("Processamento"), 1, 0, 1, 0);
     const QProcessEnvironment env = workerEnvironment(folder().settings(), folder().path(), 10000);
 
     auto a = startWorker(env, 1, kMonths, 2025, mine + QStringList{shared}, QStringLiteral("WA"));

@@ -145,7 +145,7 @@ TEST_P(Users, TheBuiltInAdministratorIsProtected)
     ASSERT_TRUE(admin);
     EXPECT_TRUE(UserRecord::isBuiltIn(*admin));
     EXPECT_EQ(UserRecord::checkRemoval(db(), QStringLiteral("1")).textId, txt::OUtilizadorQuelbarNaoPodeSer);
-    EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("1")).outcome, records::Result::Outcome::Refused);
+    EXPECT_EQ(UserRecord::remove(session(), QStringLiteral("1")).outcome, records::Result::Outcome::Refused);
 
     // Only the password, language and the remaining flags change.
     UserData changed = *admin;
@@ -162,10 +162,10 @@ TEST_P(Users, TheBuiltInAdministratorIsProtected)
 
     test::addUser(db(), QStringLiteral("6"), QStringLiteral("Eva"), 1, QStringLiteral("x"));
     test::setRights(db(), QStringLiteral("6"), QStringLiteral("Aviso"), 1);
-    EXPECT_TRUE(UserRecord::remove(db(), QStringLiteral("6")).isDone());
+    EXPECT_TRUE(UserRecord::remove(session(), QStringLiteral("6")).isDone());
     EXPECT_FALSE(UserRecord::load(db(), QStringLiteral("6")));
     EXPECT_EQ(rightsCount(db(), QStringLiteral("6")), 0);
-    EXPECT_EQ(UserRecord::remove(db(), QStringLiteral("6")), records::Result::missing(txt::UtilizadorInexistente));
+    EXPECT_EQ(UserRecord::remove(session(), QStringLiteral("6")), records::Result::missing(txt::UtilizadorInexistente));
 }
 
 TEST_P(Users, ListFilterAndSort)
@@ -239,7 +239,10 @@ TEST_P(Users, NoPasswordIsStoredInClear)
     for (const db::Row& r : rows) {
         const QString stored = r.text(u"Senha");
         EXPECT_TRUE(password::isHash(stored)) << r.text(u"CodUtilizador").toStdString();
-        for (const QString& c : clear)
-            EXPECT_FALSE(stored.contains(c, Qt::CaseInsensitive)) << c.toStdString();
+        // No part of the stored text is a password; the random salt and
+        // digest may hold any few letters by chance.
+        for (const QString& part : stored.split(QLatin1Char('$')))
+            for (const QString& c : clear)
+                EXPECT_NE(part.compare(c, Qt::CaseInsensitive), 0) << c.toStdString();
     }
 }

@@ -162,15 +162,15 @@ records::Result MovementWindow::writeRecord()
 {
     const std::optional<std::int64_t> nid =
         mode() == records::Mode::Insert ? std::nullopt : std::optional<std::int64_t>(shown_.nid);
-    return MovementRecord::save(session_.db(), nid, opening_.conta, boxes_.read(shown_.form));
+    return MovementRecord::save(session_, nid, opening_.conta, boxes_.read(shown_.form));
 }
 
 records::Result MovementWindow::removeRecord()
 {
-    if (!MovementRecord::remove(session_.db(), shown_.nid))
-        return records::Result::missing(txt::RegistoInexistente);
-    inform(txt::MovimentoEliminado);
-    return records::Result::done();
+    const records::Result result = MovementRecord::remove(session_, shown_.nid);
+    if (result.isDone())
+        inform(txt::MovimentoEliminado);
+    return result;
 }
 
 } // namespace lumiro::banking::ui

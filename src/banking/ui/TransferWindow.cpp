@@ -179,14 +179,10 @@ void TransferWindow::transferir()
                                  true))
         return;
     try {
-        // The menu lets any right on the movements through; writing needs
-        // the insert right.
-        if (!Transfer::mayWrite(session_)) {
-            lumiro::ui::mostraMensagem(this, session_.text(txt::OUtilizadorNaoTemPermissaoPara_11555),
-                                       MessageKind::Warning, session_.languageOffset);
+        if (const records::Refusal refusal = Transfer::write(session_, f)) {
+            lumiro::ui::mostraMensagem(this, session_.text(refusal.textId), MessageKind::Warning, session_.languageOffset);
             return;
         }
-        Transfer::write(session_.db(), f);
     } catch (const std::exception& e) {
         // Nothing was written; the entries stay for another try.
         WorkstationLog(session_).escreveErroLog(pendingError(e).description);

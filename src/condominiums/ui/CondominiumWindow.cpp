@@ -223,7 +223,7 @@ void CondominiumWindow::afterSave(const records::Result& result)
 
 records::Result CondominiumWindow::removeRecord()
 {
-    return CondominiumDeletion::remove(session_.db(), currentCode());
+    return CondominiumDeletion::remove(session_, currentCode());
 }
 
 void CondominiumWindow::changeState(int index)

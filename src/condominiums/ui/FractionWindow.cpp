@@ -313,12 +313,12 @@ bool FractionWindow::asksBeforeSaving()
 
 records::Result FractionWindow::writeRecord()
 {
-    return FractionRecord::save(session_.db(), opening_.condominium, mode(), checked_);
+    return FractionRecord::save(session_, opening_.condominium, mode(), checked_);
 }
 
 records::Result FractionWindow::removeRecord()
 {
-    return FractionDeletion::remove(session_.db(), opening_.condominium, c_.codigo->text());
+    return FractionDeletion::remove(session_, opening_.condominium, c_.codigo->text());
 }
 
 } // namespace lumiro::condominiums::ui

@@ -101,12 +101,12 @@ records::Refusal LookupWindow::checkSave()
 
 records::Result LookupWindow::writeRecord()
 {
-    return records::LookupRecord::save(session_.db(), lookup_, mode(), key_, name_->text(), moreColumns());
+    return records::LookupRecord::save(session_, lookup_, mode(), key_, name_->text(), moreColumns());
 }
 
 records::Result LookupWindow::removeRecord()
 {
-    const records::Result result = records::LookupRecord::remove(session_.db(), lookup_, key_);
+    const records::Result result = records::LookupRecord::remove(session_, lookup_, key_);
     if (result.isDone())
         key_ = 0;
     return result;

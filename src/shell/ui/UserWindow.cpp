@@ -177,7 +177,7 @@ records::Refusal UserWindow::checkRemove()
 
 records::Result UserWindow::removeRecord()
 {
-    return UserRecord::remove(session_.db(), UserRecord::normaliseCode(code_->text()));
+    return UserRecord::remove(session_, UserRecord::normaliseCode(code_->text()));
 }
 
 } // namespace lumiro::shell::ui

@@ -159,9 +159,9 @@ TEST_P(EntityWindowsTest, EachMenuCommandOpensItsListWithTheUsersRights)
 
 TEST_P(EntityWindowsTest, APickerListsTheNameGivenAndFollowsTheUsersRights)
 {
-    test::setRights(db(), QStringLiteral("1"), QStringLiteral("EstadoContencioso"), 1, 1, 0, 0);
     for (const char* n : {"Penhora", "Injunção", "Acordo"})
-        records::LookupRecord::save(db(), entities::estadosContencioso(), records::Mode::Insert, 0, QString::fromUtf8(n));
+        records::LookupRecord::save(session(), entities::estadosContencioso(), records::Mode::Insert, 0, QString::fromUtf8(n));
+    test::setRights(db(), QStringLiteral("1"), QStringLiteral("EstadoContencioso"), 1, 1, 0, 0);
     auto* w = openList<ListWindow>(QStringLiteral("frmEstadosContenc"), std::nullopt, QStringLiteral("escolha"),
                                    {{QStringLiteral("Nome"), QStringLiteral(" penhora ")}});
     ASSERT_TRUE(w);
@@ -177,7 +177,7 @@ TEST_P(EntityWindowsTest, ASpanishUsersFieldComboReadsNombreAndFilters)
 {
     session().languageOffset = kSpanishOffset;
     for (const char* n : {"Penhora", "Acordo"})
-        records::LookupRecord::save(db(), entities::estadosContencioso(), records::Mode::Insert, 0, QString::fromUtf8(n));
+        records::LookupRecord::save(session(), entities::estadosContencioso(), records::Mode::Insert, 0, QString::fromUtf8(n));
     auto* w = openList<ListWindow>(QStringLiteral("frmEstadosContenc"));
     ASSERT_TRUE(w);
     auto* field = test::child<QComboBox>(w, "cmbCampo");
@@ -327,7 +327,7 @@ TEST_P(EntityWindowsTest, TheFractionsPickerListsTheStateShownAndStoresItsKey)
     const auto owner = db().insert(QStringLiteral("INSERT INTO TPagador (Nome) VALUES ('Ana Lima')"), {},
                                    QStringLiteral("CodPagador"));
     const auto save = [&](const QString& name) {
-        return records::LookupRecord::save(db(), entities::estadosContencioso(), records::Mode::Insert, 0, name)
+        return records::LookupRecord::save(session(), entities::estadosContencioso(), records::Mode::Insert, 0, name)
             .key.toLongLong();
     };
     const std::int64_t acordo = save(QStringLiteral("Acordo"));
