@@ -5,7 +5,7 @@
 //
 //   lumiro_processing_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                           [--data-folder=DIR] [--server-database=NAME]
-//                           [--iterations=N] [benchmark flags]
+//                           [--iterations=N] [--page-cache-mb=A,B,...] [benchmark flags]
 //
 // The options are those of lumiro_startup_bench (the scale defaults to 1, the
 // full firm); a firm made beforehand by lumiro_generate is given with
@@ -15,7 +15,10 @@
 // rows, takes the month back, inserts the same rows raw (timed) and takes
 // them back. Counters, each the median over the iterations: run_ms, raw_ms,
 // check_ms (the check after the run) and run_to_raw (the median of the
-// iterations' own ratios).
+// iterations' own ratios). --page-cache-mb runs the SQLite benchmark once per
+// page-cache size given (default: the installation setting); with
+// --benchmark_repetitions and --benchmark_enable_random_interleaving the
+// sizes are measured in alternation, in the same process.
 #include "BenchFirm.h"
 
 #include "processing/PeriodicRun.h"
@@ -23,6 +26,7 @@
 #include "core/Session.h"
 #include "core/db/DatabaseOpener.h"
 #include "core/db/PostgresDatabase.h"
+#include "core/db/Schema.h"
 #include "core/db/SqliteDatabase.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -255,9 +259,14 @@ double median(std::vector<double> v)
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-void monthlyBatch(benchmark::State& state, db::Backend backend)
+void monthlyBatch(benchmark::State& state, db::Backend backend, int pageCacheMb)
 {
     Firm& firm = *firms.at(backend);
+    if (pageCacheMb > 0) {
+        auto& sqlite = static_cast<db::SqliteDatabase&>(firm.db());
+        sqlite.setPageCache(QStringLiteral("main"), pageCacheMb);
+        sqlite.setPageCache(db::schema::accountsSchema, pageCacheMb);
+    }
     std::vector<double> run, raw, check, ratio;
     std::size_t notices = 0;
     for (auto _ : state) {
@@ -294,16 +303,21 @@ void monthlyBatch(benchmark::State& state, db::Backend backend)
     state.SetLabel(backend == db::Backend::Sqlite ? "sqlite" : "postgres");
 }
 
-// Takes --iterations=N out of the arguments (5 when absent).
-int readIterations(int& argc, char** argv)
+// Takes --iterations=N (5 when absent) and --page-cache-mb=A,B,... out of
+// the arguments.
+int readIterations(int& argc, char** argv, std::vector<int>& pageCaches)
 {
     int iterations = 5;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--iterations=", 13) == 0)
+        if (std::strncmp(argv[i], "--iterations=", 13) == 0) {
             iterations = std::max(1, std::atoi(argv[i] + 13));
-        else
+        } else if (std::strncmp(argv[i], "--page-cache-mb=", 16) == 0) {
+            for (const QString& size : QString::fromLocal8Bit(argv[i] + 16).split(QLatin1Char(',')))
+                pageCaches.push_back(std::max(1, size.toInt()));
+        } else {
             argv[kept++] = argv[i];
+        }
     }
     argc = kept;
     return iterations;
@@ -317,7 +331,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     bench::Config config;
     config.scale = 1.0;
-    const int iterations = FILE_LOCAL::readIterations(argc, argv);
+    std::vector<int> pageCaches;
+    const int iterations = FILE_LOCAL::readIterations(argc, argv, pageCaches);
+    if (pageCaches.empty())
+        pageCaches.push_back(0);
     if (!bench::readConfig(argc, argv, config))
         return 2;
     benchmark::Initialize(&argc, argv);
@@ -329,11 +346,17 @@ int main(int argc, char** argv)
             if (backend == db::Backend::Sqlite ? !config.sqlite : !config.postgres)
                 continue;
             FILE_LOCAL::firms[backend] = std::make_unique<FILE_LOCAL::Firm>(backend, config);
-            const std::string name = backend == db::Backend::Sqlite ? "periodic_run/sqlite" : "periodic_run/postgres";
-            benchmark::RegisterBenchmark(name.c_str(), [backend](benchmark::State& state) { FILE_LOCAL::monthlyBatch(state, backend); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(iterations);
+            for (const int mb : backend == db::Backend::Sqlite ? pageCaches : std::vector<int>{0}) {
+                std::string name = backend == db::Backend::Sqlite ? "periodic_run/sqlite" : "periodic_run/postgres";
+                if (mb > 0)
+                    name += "/cache_mb:" + std::to_string(mb);
+                benchmark::RegisterBenchmark(name.c_str(), [backend, mb](benchmark::State& state) {
+                    FILE_LOCAL::monthlyBatch(state, backend, mb);
+                })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(iterations);
+            }
         }
         benchmark::RunSpecifiedBenchmarks();
     } catch (const db::OpenError& e) {
