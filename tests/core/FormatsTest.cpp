@@ -1,5 +1,6 @@
 #include "core/Dates.h"
 #include "core/Formats.h"
+#include "support/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -47,12 +48,7 @@ TEST(Formats, SameWhateverTheDefaultLocale)
 
 TEST(Formats, SameWhateverTheSystemLocale)
 {
-    int argc = 1;
-    char arg0[] = "test";
-    char* argv[] = {arg0, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    test::ensureApplication();
     const QString self = QCoreApplication::applicationFilePath();
     for (const char* name : {"C", "en_US.UTF-8", "pt_PT.UTF-8"}) {
         QProcess child;

@@ -13,16 +13,6 @@ using namespace lumiro;
 
 namespace {
 
-QCoreApplication* ensureApplication()
-{
-    static int argc = 1;
-    static char arg0[] = "test_core";
-    static char* argv[] = {arg0, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-    return QCoreApplication::instance();
-}
-
 struct WorkerResult {
     int exitCode = -1;
     QString output;
@@ -34,7 +24,7 @@ struct WorkerResult {
 std::vector<WorkerResult> runWorkers(const InstallSettings& s, const QString& folder, const QString& cod, int workers,
                                      int perWorker, int failEvery)
 {
-    ensureApplication();
+    test::ensureApplication();
     const QString ini = QDir(folder).filePath(QStringLiteral("workers.ini"));
     {
         QSettings w(ini, QSettings::IniFormat);

@@ -1,13 +1,11 @@
 #include "core/Shell.h"
+#include "support/TestDatabase.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QFileSystemWatcher>
-
-#include <memory>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -90,12 +88,7 @@ TEST(Shell, ShellTexts)
 
 TEST(Shell, ProgramsStartWithArgumentLists)
 {
-    int argc = 1;
-    char arg0[] = "test";
-    char* argv[] = {arg0, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    lumiro::test::ensureApplication();
     QTemporaryDir dir;
     const QString marker = dir.filePath(QStringLiteral("a b; rm -rf x"));
     // The program runs on its own: the test waits for the folder to change,

@@ -23,16 +23,6 @@ using namespace lumiro::test::processing;
 
 namespace {
 
-QCoreApplication* application()
-{
-    static int argc = 1;
-    static char arg0[] = "test_processing";
-    static char* argv[] = {arg0, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-    return QCoreApplication::instance();
-}
-
 // The environment of a worker: installation settings pointing at the
 // test's database, with the given lock wait.
 QProcessEnvironment workerEnvironment(const InstallSettings& s, const QString& folder, int busyTimeoutMs)
@@ -162,7 +152,7 @@ void expectConsistent(db::Database& db, int condominiums, int noticesPerCondomin
 // transaction) leaves sound files and whole months.
 TEST(PeriodicRunCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachMonthWholeOrAbsent)
 {
-    application();
+    test::ensureApplication();
     test::TestSession t(db::Backend::Sqlite);
     db::Database& db = t.db();
     SetupRow::write(db, {{QStringLiteral("ConfExec"), false}});
@@ -264,7 +254,7 @@ LUMIRO_BOTH_ENGINES(PeriodicRunConcurrency);
 // shared condominium billed once a month.
 TEST_P(PeriodicRunConcurrency, TwoProgramsBillAtOnce)
 {
-    application();
+    test::ensureApplication();
     SetupRow::write(db(), {{QStringLiteral("ConfExec"), false}});
     constexpr int kFractions = 6, kMonths = 6;
     const QStringList all = makeFirm(db(), 21, kFractions, 1);

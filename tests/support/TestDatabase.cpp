@@ -11,6 +11,16 @@
 
 namespace lumiro::test {
 
+QCoreApplication* ensureApplication()
+{
+    static int argc = 1;
+    static char arg0[] = "test";
+    static char* argv[] = {arg0, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    return QCoreApplication::instance();
+}
+
 namespace {
 
 db::ServerAddress serverAddress(const QString& database)

@@ -5,6 +5,7 @@
 #include "core/db/DatabaseOpener.h"
 #include "core/report/ReportRegistry.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,10 @@
 #include <memory>
 
 namespace lumiro::test {
+
+// The process's QCoreApplication, made once for the tests that need an event
+// loop or the program's own path outside a window test.
+QCoreApplication* ensureApplication();
 
 // True when a test server is configured (LUMIRO_TEST_PG_* set by the test
 // runner); the PostgreSQL variants of the tests are skipped otherwise.
