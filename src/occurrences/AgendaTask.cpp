@@ -1,0 +1,297 @@
+#include "AgendaTask.h"
+
+#include "core/Dates.h"
+#include "core/Rights.h"
+#include "core/TextIds.h"
+#include "core/db/RowWrite.h"
+#include "occurrences/Actions.h"
+#include "occurrences/AgendaCycles.h"
+
+namespace lumiro::occurrences {
+
+namespace {
+
+const QString kTable = QStringLiteral("TAgenda");
+
+bool isZero(const QDateTime& dt)
+{
+    return !dt.isValid() || dates::isZeroOrEmpty(dt.date());
+}
+
+QString userIfExists(db::Database& db, const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return {};
+    const auto row = db.queryOne(QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE CodUtilizador = ?"), {c});
+    return row ? row->text(u"CodUtilizador") : QString();
+}
+
+// The key of the action the form names, with the action's row locked
+// against its deletion while a transaction is open.
+std::int64_t lockedAction(db::Database& db, std::int64_t key)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT CodAccao FROM TAccao WHERE CodAccao = ?")
+                                     + db.dialect().forUpdate(),
+                                 {key});
+    return row ? row->integer(u"CodAccao") : 0;
+}
+
+} // namespace
+
+std::optional<TaskForm> TaskRecord::read(const QString& key) const
+{
+    bool ok = false;
+    const std::int64_t code = key.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return read(session_->db(), code);
+}
+
+TaskForm TaskRecord::cleared(records::Mode, const TaskForm&) const
+{
+    return empty(today_);
+}
+
+records::Refusal TaskRecord::validate(records::Mode, TaskForm& form) const
+{
+    return validate(session_->db(), form);
+}
+
+records::Result TaskRecord::save(records::Mode mode, const TaskForm& form) const
+{
+    return save(*session_, mode, form);
+}
+
+records::Result TaskRecord::remove(const TaskForm& form) const
+{
+    return remove(*session_, form.codAgenda);
+}
+
+std::optional<TaskForm> TaskRecord::read(db::Database& db, std::int64_t codAgenda)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT * FROM TAgenda WHERE CodAgenda = ?"), {codAgenda});
+    if (!row)
+        return std::nullopt;
+    TaskForm f;
+    f.codAgenda = row->integer(u"CodAgenda");
+    const QDate data = row->date(u"Data");
+    if (data.isValid()) {
+        const QTime hora = QTime::fromString(row->text(u"Hora").trimmed(), QStringLiteral("HH:mm"));
+        f.data = QDateTime(data, hora.isValid() ? hora : QTime(0, 0));
+    }
+    if (!(*row)[u"CodAccao"].isNull()) {
+        f.accao = actionName(db, row->integer(u"CodAccao"));
+        f.codAccao = f.accao.isEmpty() ? 0 : row->integer(u"CodAccao");
+    }
+    f.condominio = condominiumItem(db, row->text(u"CodCondominio"));
+    f.gestor = userIfExists(db, row->text(u"CodGestor"));
+    f.obs = row->text(u"Obs");
+    // A cycle is shown in the user's language whichever language saved it.
+    if (row->integer(u"Recursiva") != 0) {
+        f.recursiva = true;
+        f.ciclo = cycleIndex(row->text(u"Ciclo")).value_or(-1);
+    }
+    if (row->integer(u"TarefaConcluida") != 0) {
+        f.concluida = true;
+        const QDateTime conclusao = row->dateTime(u"DataConclusao");
+        if (!isZero(conclusao))
+            f.conclusao = conclusao;
+    }
+    return f;
+}
+
+TaskForm TaskRecord::empty(const QDate& today)
+{
+    TaskForm f;
+    f.data = QDateTime(today, QTime(0, 0));
+    return f;
+}
+
+TaskForm TaskRecord::preset(Session& session, const AgendaPreset& preset, const QDate& today)
+{
+    db::Database& db = session.db();
+    TaskForm f = empty(today);
+    if (!isZero(preset.date))
+        f.data = preset.date;
+    f.condominio = condominiumItem(db, preset.condominium);
+    switch (preset.kind) {
+    case AgendaPreset::Kind::ExpenseDue:
+        f.gestor = userIfExists(db, session.userCode);
+        if (const auto row = db.queryOne(QStringLiteral("SELECT CodAccao, Descricao FROM TAccao WHERE Descricao = ? "
+                                                        "ORDER BY CodAccao")
+                                             + db.dialect().limit(1),
+                                         {dueDateAction()})) {
+            f.codAccao = row->integer(u"CodAccao");
+            f.accao = row->text(u"Descricao");
+        }
+        f.obs = preset.notes;
+        break;
+    case AgendaPreset::Kind::Condominium: {
+        if (preset.action != 0) {
+            f.accao = actionName(db, preset.action);
+            f.codAccao = f.accao.isEmpty() ? 0 : preset.action;
+        }
+        QString manager;
+        if (!preset.condominium.isEmpty())
+            if (const auto row = db.queryOne(
+                    QStringLiteral("SELECT CodGestor FROM TCondominio WHERE CodCondominio = ?"), {preset.condominium}))
+                manager = userIfExists(db, row->text(u"CodGestor"));
+        f.gestor = manager.isEmpty() ? userIfExists(db, session.userCode) : manager;
+        break;
+    }
+    case AgendaPreset::Kind::Generic:
+        break;
+    }
+    return f;
+}
+
+TaskForm TaskRecord::birthday(const BirthdayPreset& preset, const QDate& today)
+{
+    TaskForm f = empty(today);
+    if (!dates::isZeroOrEmpty(preset.date))
+        f.data = QDateTime(preset.date, QTime(0, 0));
+    f.recursiva = preset.recurring;
+    f.ciclo = preset.recurring ? preset.cycle : -1;
+    f.obs = preset.notes;
+    return f;
+}
+
+records::Refusal TaskRecord::validate(db::Database& db, TaskForm& form)
+{
+    if (form.accao.trimmed().isEmpty())
+        return {txt::AAccaoEDePreenchimentoObrigatorio, TaskField::Accao};
+    form.codAccao = resolveAction(db, form.codAccao, form.accao);
+    if (form.codAccao == 0)
+        return {txt::AccaoInexistente, TaskField::Accao};
+    return {};
+}
+
+records::Result TaskRecord::save(Session& session, records::Mode mode, const TaskForm& shown)
+{
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
+    TaskForm form = shown;
+    db::Transaction tx(db);
+    // Checked again under the transaction: the action may have been deleted
+    // by another workstation since the box was left.
+    if (const records::Refusal r = validate(db, form))
+        return records::Result::refused(r);
+    if (lockedAction(db, form.codAccao) == 0)
+        return records::Result::refused({txt::AccaoInexistente, TaskField::Accao});
+    const bool inserting = mode == records::Mode::Insert;
+    if (!inserting
+        && !db.queryOne(QStringLiteral("SELECT CodAgenda FROM TAgenda WHERE CodAgenda = ?") + db.dialect().forUpdate(),
+                        {form.codAgenda}))
+        return records::Result::missing(txt::AgendaInexistente);
+
+    const QString gestor = userIfExists(db, form.gestor);
+    const db::Columns values{
+        {QStringLiteral("Data"), form.data.date()},
+        {QStringLiteral("Hora"), form.data.time().toString(QStringLiteral("HH:mm"))},
+        {QStringLiteral("CodAccao"), form.codAccao},
+        {QStringLiteral("CodCondominio"), storedCondominium(db, form.condominio)},
+        {QStringLiteral("CodGestor"), gestor.isEmpty() ? db::Value() : db::Value(gestor)},
+        {QStringLiteral("Obs"), form.obs.trimmed()},
+        {QStringLiteral("Recursiva"), form.recursiva},
+        {QStringLiteral("Ciclo"),
+         form.recursiva ? db::Value(cycleName(form.ciclo, session.languageOffset)) : db::Value()},
+        {QStringLiteral("TarefaConcluida"), form.concluida},
+        // An open task carries the zero date; a concluded one the picker's
+        // value, Null when the picker was left empty.
+        {QStringLiteral("DataConclusao"),
+         form.concluida ? db::Value(form.conclusao) : db::Value(QDateTime(dates::zeroDate(), QTime(0, 0)))},
+    };
+    std::int64_t key = form.codAgenda;
+    if (inserting)
+        key = db::insertRow(db, kTable, values, QStringLiteral("CodAgenda"));
+    else
+        db::updateRow(db, kTable, values, {{QStringLiteral("CodAgenda"), key}});
+    tx.commit();
+    return records::Result::done(QString::number(key));
+}
+
+records::Result TaskRecord::remove(Session& session, std::int64_t codAgenda)
+{
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
+        return records::Result::refused(r);
+    db::Database& db = session.db();
+    db::Transaction tx(db);
+    if (!db.queryOne(QStringLiteral("SELECT CodAgenda FROM TAgenda WHERE CodAgenda = ?") + db.dialect().forUpdate(),
+                     {codAgenda}))
+        return records::Result::missing(txt::AgendaInexistente);
+    db.exec(QStringLiteral("DELETE FROM TAgenda WHERE CodAgenda = ?"), {codAgenda});
+    tx.commit();
+    return records::Result::done();
+}
+
+QString TaskRecord::storedCondominium(db::Database& db, const QString& boxText)
+{
+    const QString code = boxText.section(QLatin1Char('-'), 0, 0).trimmed();
+    if (code.isEmpty())
+        return QStringLiteral("0");
+    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?"), {code});
+    return row ? row->text(u"CodCondominio") : QStringLiteral("0");
+}
+
+validators::ComboCheck TaskRecord::checkCondominium(db::Database& db, const QString& boxText)
+{
+    const validators::ComboSource source = validators::ComboSource::condominio();
+    return boxText.contains(QLatin1Char('-')) ? validators::validaComboItem(db, source, boxText)
+                                              : validators::validaComboCodigo(db, source, boxText);
+}
+
+QStringList TaskRecord::condominiumItems(db::Database& db)
+{
+    QStringList out;
+    db.forEach(QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio ORDER BY CodCondominio"), {},
+               [&out](const db::Row& r) {
+                   out << r.text(u"CodCondominio") + QStringLiteral(" - ") + r.text(u"Nome");
+                   return true;
+               });
+    return out;
+}
+
+QString TaskRecord::condominiumItem(db::Database& db, const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return {};
+    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio WHERE CodCondominio = ?"), {c});
+    return row ? row->text(u"CodCondominio") + QStringLiteral(" - ") + row->text(u"Nome") : QString();
+}
+
+std::vector<std::pair<QString, QString>> TaskRecord::users(db::Database& db)
+{
+    std::vector<std::pair<QString, QString>> out;
+    db.forEach(QStringLiteral("SELECT CodUtilizador, Nome FROM TUtilizador "
+                              "ORDER BY Nome, LENGTH(CodUtilizador), CodUtilizador"),
+               {}, [&out](const db::Row& r) {
+                   out.emplace_back(r.text(u"CodUtilizador"), r.text(u"Nome"));
+                   return true;
+               });
+    return out;
+}
+
+TaskRecord::After TaskRecord::after(records::Mode mode, bool proposed, const TaskForm& saved)
+{
+    const bool recurs = saved.concluida && saved.recursiva;
+    if (mode == records::Mode::Alter)
+        return recurs ? After::NextOccurrence : After::Close;
+    if (proposed)
+        return After::Close;
+    return recurs ? After::NextOccurrence : After::NewTask;
+}
+
+TaskForm TaskRecord::nextOccurrence(const TaskForm& saved, const QDate& today)
+{
+    TaskForm next = saved;
+    next.codAgenda = 0;
+    next.data = nextDate(saved.ciclo, saved.data, today);
+    next.concluida = false;
+    next.conclusao = QDateTime();
+    return next;
+}
+
+} // namespace lumiro::occurrences
