@@ -5,6 +5,7 @@
 #include "budgets/InsuranceReport.h"
 #include "condominiums/CondominiumListReport.h"
 #include "entities/Payers.h"
+#include "occurrences/AgendaPrinting.h"
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
 
@@ -20,6 +21,7 @@ void registerReports(report::ReportRegistry& registry)
     banking::registerReports(registry);
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);
+    occurrences::registerReports(registry);
 }
 
 } // namespace lumiro::app

@@ -84,6 +84,11 @@ Result LookupRecord::save(Session& session, const Lookup& lookup, Mode mode, std
     return Result::done(QString::number(key));
 }
 
+QString LookupRecord::deletionText(const Lookup& lookup, int reasonText, int languageOffset)
+{
+    return deletionRefusalText(reasonText, languageOffset, lookup.deletionEnding) + lookup.deletionSuffix;
+}
+
 int LookupRecord::deletionRefusal(db::Database& db, const Lookup& lookup, std::int64_t key)
 {
     for (const Reference& ref : lookup.references)

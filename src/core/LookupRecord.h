@@ -60,6 +60,15 @@ struct Lookup {
     int recordCaption = 0;
     std::array<int, 4> modeCaptions{};
     int nameLabel = txt::Descricao_10696;
+    // The record window: whether leaving the name's box checks it for a
+    // duplicate (else only "Gravar" does), whether saving asks the settings
+    // row's confirmations, and what follows the reason of a refused
+    // deletion (its line break and blank, the ending, 0 for "Não pode ser
+    // eliminada!", and a suffix such as " !").
+    bool checksNameOnLeave = true;
+    bool asksConfirmations = true;
+    int deletionEnding = 0;
+    QString deletionSuffix{};
 };
 
 // The box a lookup record's refusal focuses. Records with fields of their own
@@ -88,6 +97,9 @@ public:
     static Result save(Session& session, const Lookup& lookup, Mode mode, std::int64_t key, const QString& name,
                        const db::Columns& more = {});
 
+    // The warning of a refused deletion as the register words it: the
+    // reason, a line break, a blank, the ending and the suffix.
+    static QString deletionText(const Lookup& lookup, int reasonText, int languageOffset);
     // The reason of the first reference that names the row; 0 when none.
     static int deletionRefusal(db::Database& db, const Lookup& lookup, std::int64_t key);
     // Checks and deletes the row in one transaction: missing, refused with

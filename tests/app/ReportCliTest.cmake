@@ -1,6 +1,7 @@
 # lumiro-report writes the reports that subsystems register by number: the
 # condominium list (30, condominiums), the problem documents of the start-up
-# checks (102, core) and the bank movements (77, banking), on a new
+# checks (102, core), the agenda (1, occurrences) and the bank movements (77,
+# banking), on a new
 # installation in a folder of its own.
 #   cmake -DREPORT_CLI=<lumiro-report> -DWORK=<folder> -P ReportCliTest.cmake
 file(REMOVE_RECURSE "${WORK}")
@@ -8,10 +9,12 @@ file(MAKE_DIRECTORY "${WORK}")
 file(WRITE "${WORK}/Lumiro.ini" "[paths]\ndataFolder=${WORK}/data\nworkstationFolder=${WORK}/ws\n")
 set(ENV{LUMIRO_SETTINGS} "${WORK}/Lumiro.ini")
 set(ENV{QT_QPA_PLATFORM} "offscreen")
-foreach(number 30 102)
+foreach(number 30 102 1)
   set(options "")
   if(number EQUAL 30)
     set(options "states=2,3" "detalhada=1")
+  elseif(number EQUAL 1)
+    set(options "grupo=U" "datas=0" "estados=5")
   endif()
   execute_process(COMMAND "${REPORT_CLI}" ${number} "${WORK}/r${number}.pdf" ${options}
                   RESULT_VARIABLE rc ERROR_VARIABLE err)

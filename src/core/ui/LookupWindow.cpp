@@ -23,9 +23,12 @@ RecordWindow::Setup recordSetup(const records::Lookup& lookup)
             .cancelButton = false,
             .browsing = false,
             .missingText = txt::RegistoInexistente,
+            .deletionEnding = lookup.deletionEnding,
+            .deletionSuffix = lookup.deletionSuffix,
             .openLocation = lookup.recordName,
             .saveLocation = lookup.recordName,
-            .removeLocation = lookup.recordName};
+            .removeLocation = lookup.recordName,
+            .asksConfirmations = lookup.asksConfirmations};
 }
 
 ListWindow::Setup listSetup(const Session& s, const records::Lookup& lookup)
@@ -64,9 +67,10 @@ LookupWindow::LookupWindow(Session& session, records::Lookup lookup, records::Mo
     resize(420, 150);
     bind(records::LookupField::Nome, name_);
     setHomeField(records::LookupField::Nome);
-    onLeave(name_, lookup_.recordName, [this] {
-        return records::LookupRecord::checkName(session_.db(), lookup_, name_->text(), key_);
-    });
+    if (lookup_.checksNameOnLeave)
+        onLeave(name_, lookup_.recordName, [this] {
+            return records::LookupRecord::checkName(session_.db(), lookup_, name_->text(), key_);
+        });
 }
 
 LookupWindow::LookupWindow(Session& session, records::Lookup lookup, records::Mode mode, const QStringList& keys,

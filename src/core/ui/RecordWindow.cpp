@@ -372,7 +372,8 @@ void RecordWindow::save()
         if (refuse(checkSave()) || !asksBeforeSaving())
             return;
         const bool inserting = mode_ == records::Mode::Insert;
-        const bool asked = extra_ ? confirms(this, session_, setup_.extraMode->confirmation, setup_.extraMode->question)
+        const bool asked = !setup_.asksConfirmations ? true
+                           : extra_ ? confirms(this, session_, setup_.extraMode->confirmation, setup_.extraMode->question)
                                   : confirms(this, session_,
                                              inserting ? records::Confirmation::Insert : records::Confirmation::Alter,
                                              inserting ? setup_.insertQuestion : setup_.alterQuestion);
@@ -402,8 +403,10 @@ void RecordWindow::afterSave(const records::Result&)
 void RecordWindow::remove()
 {
     run(setup_.removeLocation, [this] {
-        if (refuse(checkRemove()) || !confirms(this, session_, records::Confirmation::Delete, setup_.deleteQuestion,
-                                                       setup_.deleteQuestionEnd))
+        if (refuse(checkRemove())
+            || (setup_.asksConfirmations
+                && !confirms(this, session_, records::Confirmation::Delete, setup_.deleteQuestion,
+                             setup_.deleteQuestionEnd)))
             return;
         if (reportsFailure(removeRecord(), true))
             return;

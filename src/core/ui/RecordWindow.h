@@ -90,6 +90,9 @@ public:
         QString deletionSuffix{}; // written after that line (" !")
         // The error reporter's locations.
         QString openLocation{}, browseLocation{}, saveLocation{}, removeLocation{}, cancelLocation{};
+        // Saving and deleting ask the settings row's confirmations (false:
+        // a record that never asks them).
+        bool asksConfirmations = true;
     };
 
     RecordWindow(Session& session, records::Mode mode, Setup setup, QWidget* parent = nullptr);

@@ -1,0 +1,73 @@
+#include "Types.h"
+
+#include "core/TextIds.h"
+
+namespace lumiro::occurrences {
+
+namespace {
+
+// What the three registers share: the description, its texts and the
+// record's captions; no confirmation questions.
+records::Lookup typeRegister(const char* table, const char* key, const char* rightsKey, const char* list,
+                             const char* record, int caption, records::Reference reference)
+{
+    return records::Lookup{
+        .table = QString::fromLatin1(table),
+        .keyColumn = QString::fromLatin1(key),
+        .nameColumn = QStringLiteral("Descricao"),
+        .nameLength = 40,
+        .duplicateText = txt::DescricaoJaExistenteNaoEPermitido_10701,
+        .requiredText = txt::DescricaoEDePreenchimentoObrigatorio,
+        .missingText = txt::TipoInexistente,
+        .references = {std::move(reference)},
+        .rightsKey = QString::fromLatin1(rightsKey),
+        .listName = QString::fromLatin1(list),
+        .listCaption = caption,
+        .fieldText = txt::Descricao_10696,
+        .columnWidth = 333,
+        .recordName = QString::fromLatin1(record),
+        .recordCaption = caption,
+        .modeCaptions = {txt::InserirTipo, txt::AlterarTipo, txt::EliminarTipo, txt::ConsultarTipo},
+        .asksConfirmations = false,
+    };
+}
+
+} // namespace
+
+const records::Lookup& tiposOcorrencia()
+{
+    static const records::Lookup lookup = typeRegister(
+        "TTipoOcorrencia", "idTipoOcorrencia", "TipoOcorrencia", "frmGrelhaTipoOcorrencia", "frmTipoOcorrencia",
+        txt::TiposDeOcorrencia,
+        {QStringLiteral("TOcorrencia"), QStringLiteral("idTipoOcorrencia"), txt::ExistemOcorrenciasComEsteTipoAssociado});
+    return lookup;
+}
+
+const records::Lookup& tiposIntervencao()
+{
+    static const records::Lookup lookup = [] {
+        records::Lookup l = typeRegister("TTipoIntervencao", "idTipoIntervencao", "TipoIntervencao",
+                                         "frmGrelhaTipoIntervencao", "frmTipoIntervencao", txt::TiposDeIntervencao,
+                                         {QStringLiteral("TOcorrencia"), QStringLiteral("idTipoIntervencao"),
+                                          txt::ExistemOcorrenciasComEsteTipoAssociado});
+        l.checksNameOnLeave = false;
+        l.deletionSuffix = QStringLiteral(" !");
+        return l;
+    }();
+    return lookup;
+}
+
+const records::Lookup& tiposEquipamento()
+{
+    static const records::Lookup lookup = [] {
+        records::Lookup l = typeRegister("TTipoEquipamento", "idTipoEquipamento", "TipoEquipamento",
+                                         "frmGrelhaTipoEquipamento", "frmTipoEquipamento", txt::TiposDeEquipamento,
+                                         {QStringLiteral("TEquipamento"), QStringLiteral("idTipoEquipamento"),
+                                          txt::ExistemEquipamentosComEsteTipoAssociado});
+        l.deletionSuffix = QStringLiteral(" !");
+        return l;
+    }();
+    return lookup;
+}
+
+} // namespace lumiro::occurrences
