@@ -43,7 +43,7 @@ protected:
         session().userCode = QStringLiteral("1");
         test::setRights(db(), QStringLiteral("1"), Postings::rightsKey(), 1, 1, 1, 1);
         test::setRights(db(), QStringLiteral("1"), Reconciliation::rightsKey(), 1, 1, 1, 1);
-        test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
+        test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
         conta = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"));
         test::linkAccount(db(), QStringLiteral("C1"), conta, true);
         pagador = test::addPayer(db(), QStringLiteral("Ana Silva"));
@@ -128,6 +128,16 @@ TEST_P(PostingWindowsTest, TheDocumentsAreListedMarkedAndTotalled)
         test::child<QPushButton>(w, "btnOperacao")->setFocus();
     });
     EXPECT_EQ(seen, QStringList{texto(txt::CondominioInexistente_10446)});
+
+    // One that is not active, by its code or by its list text.
+    test::addCondominium(db(), QStringLiteral("C9"), QStringLiteral("Velho"), QStringLiteral("3"));
+    for (const QString& typed : {QStringLiteral("C9"), QStringLiteral("C9 - Velho")}) {
+        seen = answering(1, [&] {
+            test::typeAndEnter(condominio, typed);
+            test::child<QPushButton>(w, "btnOperacao")->setFocus();
+        });
+        EXPECT_EQ(seen, QStringList{texto(txt::EsteCondominioNaoEstaActivo)}) << typed.toStdString();
+    }
 }
 
 TEST_P(PostingWindowsTest, MarkedDocumentsArePostedAsOneMovement)

@@ -1,8 +1,10 @@
 #include "core/Numbering.h"
 #include "core/Session.h"
 #include "core/ui/ComboValidation.h"
+#include "core/ui/CondominiumBox.h"
 #include "core/ui/Desktop.h"
 #include "core/ui/ErrorReporter.h"
+#include "support/Fixtures.h"
 #include "support/WidgetTest.h"
 
 #include <QComboBox>
@@ -55,18 +57,18 @@ TEST(ErrorReporter, LogOfAWorkstationThatNeverLogged)
 TEST(ComboValidation, InactiveCondominiumEmptiesTheCombo)
 {
     test::TestSession s;
-    s.db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Sol', '2'), "
-                               "('0002', 'Lua', '3')"));
+    test::addCondominium(s.db(), QStringLiteral("0001"), QStringLiteral("Sol"));
+    test::addCondominium(s.db(), QStringLiteral("0002"), QStringLiteral("Lua"), QStringLiteral("3"));
     QComboBox combo;
-    combo.setEditable(true);
+    ui::CondominiumBox box(&combo, s.session());
     combo.setEditText(QStringLiteral("0001"));
-    EXPECT_FALSE(ui::validaComboCodigo(&combo, s.session(), validators::ComboSource::condominio()));
+    EXPECT_TRUE(box.check());
     EXPECT_EQ(combo.currentText(), QStringLiteral("0001 - Sol"));
 
     combo.setEditText(QStringLiteral("0002"));
     QString seen;
     test::answerNextMessageBox(&seen);
-    EXPECT_TRUE(ui::validaComboCodigo(&combo, s.session(), validators::ComboSource::condominio()));
+    EXPECT_FALSE(box.check());
     EXPECT_EQ(seen, QStringLiteral("Este condomínio não está activo!"));
     EXPECT_EQ(combo.currentText(), QString());
 

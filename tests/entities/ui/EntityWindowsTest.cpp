@@ -7,6 +7,7 @@
 #include "condominiums/ui/FractionWindow.h"
 #include "core/LookupRecord.h"
 #include "core/ui/LookupWindow.h"
+#include "core/WindowArguments.h"
 #include "core/ui/WindowRegistry.h"
 #include "entities/Lookups.h"
 #include "entities/ui/ContactWindows.h"
@@ -62,7 +63,7 @@ protected:
     // A list built by the registry as the menu opens it, with a rights row.
     template <typename W>
     W* openList(const QString& name, std::optional<rights::RightsRow> row = rights::RightsRow{true, true, true, true},
-                const QString& mode = {}, const QVariantMap& arguments = {})
+                const QString& mode = {}, std::any arguments = {})
     {
         auto* w = qobject_cast<W*>(registry_.create(name, {&session(), nullptr, mode, arguments, row}));
         EXPECT_TRUE(w) << name.toStdString();
@@ -163,7 +164,7 @@ TEST_P(EntityWindowsTest, APickerListsTheNameGivenAndFollowsTheUsersRights)
         records::LookupRecord::save(session(), entities::estadosContencioso(), records::Mode::Insert, 0, QString::fromUtf8(n));
     test::setRights(db(), QStringLiteral("1"), QStringLiteral("EstadoContencioso"), 1, 1, 0, 0);
     auto* w = openList<ListWindow>(QStringLiteral("frmEstadosContenc"), std::nullopt, QStringLiteral("escolha"),
-                                   {{QStringLiteral("Nome"), QStringLiteral(" penhora ")}});
+                                   lumiro::windows::Picker{QStringLiteral(" penhora "), std::nullopt});
     ASSERT_TRUE(w);
     EXPECT_EQ(column(w->grid(), 1), QStringList{"Penhora"});
     EXPECT_EQ(commands(w), (std::vector<bool>{false, true, false}));
@@ -324,19 +325,20 @@ TEST_P(EntityWindowsTest, TheFractionsPickerListsTheStateShownAndStoresItsKey)
 {
     test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"), QStringLiteral("1"));
     const auto zone = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Y"));
-    const auto owner = db().insert(QStringLiteral("INSERT INTO TPagador (Nome) VALUES ('Ana Lima')"), {},
-                                   QStringLiteral("CodPagador"));
+    const auto owner = test::addPayer(db(), QStringLiteral("Ana Lima"));
     const auto save = [&](const QString& name) {
         return records::LookupRecord::save(session(), entities::estadosContencioso(), records::Mode::Insert, 0, name)
             .key.toLongLong();
     };
     const std::int64_t acordo = save(QStringLiteral("Acordo"));
     const std::int64_t penhora = save(QStringLiteral("Penhora"));
-    db().exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, Nome, CodZona, CodProprietario, "
-                             "Permilagem, PercOrc_Prop, PercFr_Prop, PercSeg_Prop, PercExtr_Prop, PagaSegColect, "
-                             "DtInicioContenc, CodEstadoContenc) VALUES ('   1', 'A1', 'Loja', ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
-              {zone, owner, Money::fromUnits(400), Money::fromUnits(100), Money::fromUnits(100), Money::fromUnits(100),
-               Money::fromUnits(100), QDate(2024, 3, 1), acordo});
+    test::ownerPaysAll(test::fractionRow(QStringLiteral("A1"), QStringLiteral("   1"), zone))
+        .set(QStringLiteral("Nome"), QStringLiteral("Loja"))
+        .set(QStringLiteral("CodProprietario"), owner)
+        .set(QStringLiteral("Permilagem"), Money::fromUnits(400))
+        .set(QStringLiteral("DtInicioContenc"), QDate(2024, 3, 1))
+        .set(QStringLiteral("CodEstadoContenc"), acordo)
+        .insert(db());
     // The box shows a name typed over the stored state: the picker lists
     // only that name.
     auto* w = keep(new condominiums::ui::FractionWindow(session(), &registry_, records::Mode::Alter,
