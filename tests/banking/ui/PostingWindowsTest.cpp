@@ -130,7 +130,7 @@ TEST_P(PostingWindowsTest, TheDocumentsAreListedMarkedAndTotalled)
     EXPECT_EQ(seen, QStringList{texto(txt::CondominioInexistente_10446)});
 
     // One that is not active, by its code or by its list text.
-    test::addCondominiumRow(db(), QStringLiteral("C9"), QStringLiteral("Velho"), QStringLiteral("3"));
+    test::addCondominium(db(), QStringLiteral("C9"), QStringLiteral("Velho"), QStringLiteral("3"));
     for (const QString& typed : {QStringLiteral("C9"), QStringLiteral("C9 - Velho")}) {
         seen = answering(1, [&] {
             test::typeAndEnter(condominio, typed);
