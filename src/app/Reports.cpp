@@ -6,6 +6,8 @@
 #include "condominiums/CondominiumListReport.h"
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
+#include "listings/FractionAccount.h"
+#include "maintenance/ConsistencyReport.h"
 #include "occurrences/AgendaPrinting.h"
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
@@ -22,6 +24,8 @@ void registerReports(report::ReportRegistry& registry)
     banking::registerReports(registry);
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);
+    listings::registerFractionAccountReports(registry);
+    maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     occurrences::registerReports(registry);
 }
