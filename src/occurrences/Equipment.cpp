@@ -59,6 +59,35 @@ QStringList namesOf(const std::vector<std::pair<std::int64_t, QString>>& rows)
 
 } // namespace
 
+const lists::Columns& equipmentColumns()
+{
+    using lists::Cell;
+    static const QString codigo = QStringLiteral("TEquipamento.CodEquipamento");
+    static const QString nome = QStringLiteral("TEquipamento.Descricao");
+    static const QString tipo = QStringLiteral("TTipoEquipamento.Descricao");
+    static const QString codCond = QStringLiteral("TCondominio.CodCondominio");
+    static const QString condominio = QStringLiteral("TCondominio.Nome");
+    static const lists::Columns t{
+        .from = QStringLiteral("TEquipamento LEFT JOIN TCondominio ON TEquipamento.CodCondominio = TCondominio.CodCondominio "
+                               "LEFT JOIN TTipoEquipamento ON TEquipamento.idTipoEquipamento = "
+                               "TTipoEquipamento.idTipoEquipamento"),
+        .key = {codigo},
+        .columns = {{.select = codigo},
+                    {.caption = txt::Codigo_10403, .width = 100, .select = codigo, .cell = Cell::Trimmed, .order = {codigo}},
+                    {.caption = txt::Nome, .width = 187, .select = nome, .order = {nome}},
+                    {.caption = txt::TipoDeEquipamento, .width = 167, .select = tipo, .order = {tipo}},
+                    {.caption = txt::CodCond, .width = 65, .select = codCond, .order = {codCond}},
+                    {.caption = txt::Condominio, .width = 167, .select = condominio, .order = {condominio}}},
+        .fields = {{txt::Codigo_10403, codigo, {}},
+                   {txt::Nome, nome, {}},
+                   {txt::TipoDeEquipamento, tipo, {}},
+                   {txt::CodCond, codCond, {}},
+                   {txt::Condominio, condominio, {}}},
+        .sortColumn = -1,
+    };
+    return t;
+}
+
 std::optional<EquipmentForm> EquipmentRecord::read(const QString& key) const
 {
     return read(session_->db(), key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ListColumns.h"
 #include "core/MonthMask.h"
 #include "core/Records.h"
 #include "core/Session.h"
@@ -18,6 +19,12 @@
 // acquisition, the third party that maintains them and the months their
 // maintenance is due.
 namespace lumiro::occurrences {
+
+// The equipment list ("frmListaEquipamentos"): code, name, type, the
+// condominium's code and name, items without a type or condominium row
+// included; filtered by any of the five and ordered by a clicked label (none
+// bold at opening).
+const lists::Columns& equipmentColumns();
 
 // An item as the record's boxes hold it. The type, zone and supplier boxes
 // keep the key of the row chosen (0 while their text names none chosen).

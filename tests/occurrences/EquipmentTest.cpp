@@ -151,3 +151,41 @@ TEST_P(EquipmentTest, AnItemNamedByAnOccurrenceIsKept)
 }
 
 LUMIRO_BOTH_ENGINES(EquipmentTest);
+
+TEST_P(EquipmentTest, TheListFiltersByEachOfItsFields)
+{
+    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("V9"), QStringLiteral("Vale d'Ouro")));
+    const auto add = [this](const char* code, const char* name, const char* cond) {
+        EquipmentForm f = item(code);
+        f.nome = QString::fromUtf8(name);
+        f.condominio = QString::fromLatin1(cond);
+        ASSERT_TRUE(EquipmentRecord::save(session(), Mode::Insert, f).isDone());
+    };
+    add("E1", "Bomba de água", "A1 - Jardins");
+    add("E2", "BOMBA SUBMERSÍVEL", "V9 - x");
+    add("E3", "Elevador", "B2 - Mar");
+    // An item whose type and condominium rows are gone is still listed.
+    db().exec(QStringLiteral("UPDATE TEquipamento SET idTipoEquipamento = 99, CodCondominio = 'ZZ' WHERE CodEquipamento = 'E3'"));
+    const lists::Columns& c = equipmentColumns();
+    struct Case {
+        int field;
+        lists::Condition condition;
+        const char* value;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {1, lists::Condition::Parte, "bomba", {"E1", "E2"}},
+        {4, lists::Condition::Equal, "Vale d'Ouro", {"E2"}},
+        {3, lists::Condition::Greater, "A1", {"V9"}},
+        {2, lists::Condition::Parte, "", {"E1", "E2"}},
+    };
+    for (const Case& k : cases) {
+        QStringList got;
+        for (const QStringList& r : c.rows(db(), c.query(lists::Filter{k.field, k.condition, QString::fromUtf8(k.value)}), 1))
+            got << (k.field == 3 ? r.at(4) : r.at(0));
+        EXPECT_EQ(got, k.expected) << k.value;
+    }
+    const auto all = c.rows(db(), c.query(), 1);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all.back(), QStringList({"E3", "E3", "Elevador", "", "", ""}));
+}
