@@ -65,6 +65,51 @@ std::vector<KeyedChoice> Choices::contasDosCondominios(db::Database& db, const Q
                  params, account);
 }
 
+std::vector<KeyedChoice> Choices::contasParaMovimento(db::Database& db, const QStringList& codigos)
+{
+    std::vector<KeyedChoice> out;
+    if (!codigos.isEmpty()) {
+        QStringList marks;
+        db::Params params;
+        for (const QString& c : codigos) {
+            marks << QStringLiteral("?");
+            params.push_back(c.trimmed());
+        }
+        params.push_back(kTipoContaUsoGeral);
+        out = keyed(db,
+                    QStringLiteral("SELECT c.CodConta, c.Banco, c.Conta FROM contas.TConta c WHERE c.CodConta IN "
+                                   "(SELECT l.CodConta FROM TContaCondom l WHERE l.CodCondominio IN (%1)) "
+                                   "AND (c.CodTipoConta IS NULL OR c.CodTipoConta <> ?) ORDER BY c.CodConta")
+                        .arg(marks.join(QStringLiteral(", "))),
+                    params, account);
+    }
+    const std::vector<KeyedChoice> gerais =
+        keyed(db,
+              QStringLiteral("SELECT CodConta, Banco, Conta FROM contas.TConta WHERE CodTipoConta = ? "
+                             "ORDER BY Banco, Conta, CodConta"),
+              {kTipoContaUsoGeral}, account);
+    out.insert(out.end(), gerais.begin(), gerais.end());
+    return out;
+}
+
+Choices::ContasDoMovimento Choices::contasParaMovimento(db::Database& db, const QString& codCondominio)
+{
+    ContasDoMovimento out;
+    out.contas = contasParaMovimento(db, QStringList{codCondominio});
+    const db::Value principal =
+        db.scalar(QStringLiteral("SELECT CodConta FROM TContaCondom WHERE CodCondominio = ? AND ContaPrincipal = 1 "
+                                 "ORDER BY CodConta, CodContaCondom"),
+                  {codCondominio.trimmed()});
+    if (principal.isNull())
+        return out;
+    for (std::size_t i = 0; i < out.contas.size(); ++i)
+        if (out.contas[i].key == principal.toInt()) {
+            out.principal = i;
+            break;
+        }
+    return out;
+}
+
 std::vector<KeyedChoice> Choices::rubricas(db::Database& db)
 {
     return keyed(db, QStringLiteral("SELECT CodRubrica, Nome FROM TRubrica ORDER BY Nome, CodRubrica"), {},

@@ -40,6 +40,19 @@ public:
     // The accounts linked to any of the condominiums, each once, by account
     // code; every account (by bank and number) for an empty list.
     static std::vector<KeyedChoice> contasDosCondominios(db::Database& db, const QStringList& codigos);
+    // The accounts a movement of the condominiums' documents may go to: the
+    // accounts linked to any of them (general-use ones left out), each once
+    // by account code, then every general-use account by bank and number.
+    // An empty list gives the general-use accounts only.
+    static std::vector<KeyedChoice> contasParaMovimento(db::Database& db, const QStringList& codigos);
+    // The same for one condominium, with the entry of its principal account
+    // chosen: the account of its first principal link (by account code),
+    // when the list holds it.
+    struct ContasDoMovimento {
+        std::vector<KeyedChoice> contas;
+        std::optional<std::size_t> principal;
+    };
+    static ContasDoMovimento contasParaMovimento(db::Database& db, const QString& codCondominio);
     // The budget headings, by name.
     static std::vector<KeyedChoice> rubricas(db::Database& db);
     // The heading whose name is the trimmed text; none for a blank text or

@@ -1,5 +1,7 @@
 #include "Ledger.h"
 
+#include "FormaPagamento.h"
+
 #include "core/ErrorReport.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
@@ -224,21 +226,12 @@ std::int64_t Ledger::actualizaMovimentoDocumento(db::Database& db, const QString
 
 bool Ledger::lancamentoAutomatico(const SetupRow& setup, const QString& lado, const QString& formaPagamento)
 {
-    // The stored payment-form code and the suffix of its two settings
-    // flags; Multibanco and CTT share theirs.
-    static const QHash<QString, QString> flags{
-        {QStringLiteral("D"), QStringLiteral("N")}, {QStringLiteral("C"), QStringLiteral("C")},
-        {QStringLiteral("T"), QStringLiteral("T")}, {QStringLiteral("L"), QStringLiteral("M")},
-        {QStringLiteral("S"), QStringLiteral("DD")}, {QStringLiteral("O"), QStringLiteral("O")},
-        {QStringLiteral("B"), QStringLiteral("M")},
-    };
-    QString codigo = formaPagamento.trimmed().toUpper();
-    if (codigo.isEmpty())
-        codigo = QStringLiteral("O");
-    const auto flag = flags.constFind(codigo);
-    if (flag == flags.constEnd())
+    // A document without a payment form counts as "Outra".
+    const QString letra = formaPagamento.trimmed().isEmpty() ? letraDaPosicao(forma::Outra) : formaPagamento;
+    const std::optional<int> posicao = posicaoDaLetra(letra);
+    if (!posicao)
         return false;
-    return setup.automaticPosting(lado, *flag);
+    return setup.automaticPosting(lado, formaNaPosicao(*posicao)->interruptor);
 }
 
 void Ledger::defineContaPrincipal(db::Database& db, const QString& codCondominio)

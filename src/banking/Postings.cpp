@@ -1,6 +1,7 @@
 #include "Postings.h"
 
 #include "banking/Choices.h"
+#include "banking/FormaPagamento.h"
 #include "banking/Ledger.h"
 #include "banking/Movements.h"
 #include "core/Dates.h"
@@ -58,15 +59,15 @@ bool anyForm(const std::array<bool, kPostingForms>& forms)
 
 const std::array<PostingForm, kPostingForms>& postingForms()
 {
-    static const std::array<PostingForm, kPostingForms> forms{{
-        {txt::Numerario, QStringLiteral("D"), QStringLiteral("N")},
-        {txt::Cheque, QStringLiteral("C"), QStringLiteral("C")},
-        {txt::Transferencia, QStringLiteral("T"), QStringLiteral("T")},
-        {txt::Multibanco, QStringLiteral("L"), QStringLiteral("MB")},
-        {txt::DebitoDirecto, QStringLiteral("S"), QStringLiteral("DD")},
-        {txt::Outra, QStringLiteral("O"), QStringLiteral("O")},
-        {txt::CTT, QStringLiteral("B"), QStringLiteral("CTT")},
-    }};
+    // The grid's abbreviations, shorter than the movements' for a cheque.
+    static const std::array<PostingForm, kPostingForms> forms = [] {
+        static_assert(kPostingForms == kFormasPagamento);
+        const std::array<const char*, kPostingForms> shown{"N", "C", "T", "MB", "DD", "O", "CTT"};
+        std::array<PostingForm, kPostingForms> out{};
+        for (const FormaPagamento& f : formasPagamento())
+            out[std::size_t(f.posicao)] = {f.textId, f.letra, QString::fromLatin1(shown[std::size_t(f.posicao)])};
+        return out;
+    }();
     return forms;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "banking/FormaPagamento.h"
 #include "core/Money.h"
 #include "core/db/Database.h"
 
@@ -31,7 +32,7 @@ struct PostingForm {
 constexpr int kPostingForms = 7;
 const std::array<PostingForm, kPostingForms>& postingForms();
 // The position of "Outra" in the lists.
-constexpr int kFormaOutra = 5;
+constexpr int kFormaOutra = forma::Outra;
 // The grid's abbreviation of a stored payment-form code: "N" for
 // Numerário, "DD" Débito directo, "MB" Multibanco, "CTT"; other codes as
 // stored.

@@ -359,7 +359,8 @@ std::vector<Table> buildTables()
     t.push_back(mainTable("TCredito", join({{
         autoNumber("CodCredito"), integer("NCredito"), text("CodCondominio", 4), text("CodFraccao", 4),
         integer("CodPagador"), integer("NRecibo"), date("Data"), money("Valor"), money("Credito"),
-        text("TipoDoc", 1), text("Banco", 10), text("ContaBancaria", 12), text("NDocumento", 15),
+        // A credit note copies its receipt's bank data: as wide as the receipt's.
+        text("TipoDoc", 1), text("Banco", 40), text("ContaBancaria"), text("NDocumento"),
         text("Descricao")},
         auditColumns()}),
         {"CodCredito"},
@@ -496,7 +497,7 @@ const std::vector<Table>& tables()
 
 int revision()
 {
-    return 6; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador
+    return 7; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths
 }
 
 QString appVersion()
