@@ -8,6 +8,7 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/RowWrite.h"
+#include "occurrences/AgendaTask.h"
 
 namespace lumiro::occurrences {
 
@@ -170,7 +171,7 @@ records::Refusal EquipmentRecord::validate(db::Database& db, records::Mode mode,
         && db.queryOne(QStringLiteral("SELECT CodEquipamento FROM TEquipamento WHERE CodEquipamento = ?"),
                        {form.codigo.trimmed()}))
         return records::Refusal::informing(txt::EsteCodigoJaSeEncontraAssociado, F::Codigo);
-    const QString condominium = condominiumCode(db, form.condominio);
+    const QString condominium = storedCondominium(db, form.condominio);
     form.idTipo = typeKey(db, form.idTipo, form.tipo);
     form.codZona = zoneKey(db, condominium, form.codZona, form.zona);
     form.codFornecedor = supplierKey(db, form.codFornecedor, form.fornecedor);
@@ -190,7 +191,7 @@ records::Result EquipmentRecord::save(Session& session, records::Mode mode, cons
         return records::Result::refused(r);
     const QString codigo = form.codigo.trimmed();
     db::Columns values = columns().values(form);
-    values.emplace_back(QStringLiteral("CodCondominio"), condominiumCode(db, form.condominio));
+    values.emplace_back(QStringLiteral("CodCondominio"), storedCondominium(db, form.condominio));
     if (mode == records::Mode::Insert) {
         values.emplace(values.begin(), QStringLiteral("CodEquipamento"), codigo);
         db::insertRow(db, QStringLiteral("TEquipamento"), values);
@@ -324,15 +325,6 @@ std::int64_t EquipmentRecord::supplierKey(db::Database& db, std::int64_t chosen,
         QStringLiteral("SELECT CodFornecedor FROM TFornecedor WHERE Nome = ? ORDER BY CodFornecedor") + db.dialect().limit(1),
         {text.trimmed()});
     return row ? row->integer(u"CodFornecedor") : 0;
-}
-
-QString EquipmentRecord::condominiumCode(db::Database& db, const QString& box)
-{
-    const QString code = box.section(QLatin1Char('-'), 0, 0).trimmed();
-    if (code.isEmpty())
-        return QStringLiteral("0");
-    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?"), {code});
-    return row ? row->text(u"CodCondominio") : QStringLiteral("0");
 }
 
 } // namespace lumiro::occurrences

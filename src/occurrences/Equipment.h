@@ -113,8 +113,6 @@ public:
     static std::int64_t typeKey(db::Database& db, std::int64_t chosen, const QString& text);
     static std::int64_t zoneKey(db::Database& db, const QString& condominium, std::int64_t chosen, const QString& text);
     static std::int64_t supplierKey(db::Database& db, std::int64_t chosen, const QString& text);
-    // The condominium the box names: its code, "0" when none.
-    static QString condominiumCode(db::Database& db, const QString& box);
 
 private:
     Session* session_ = nullptr;
