@@ -4,7 +4,10 @@
 #include "budgets/CondominiumSheets.h"
 #include "budgets/InsuranceReport.h"
 #include "condominiums/CondominiumListReport.h"
+#include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
+#include "listings/FractionAccount.h"
+#include "maintenance/ConsistencyReport.h"
 #include "occurrences/AgendaPrinting.h"
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
@@ -21,6 +24,9 @@ void registerReports(report::ReportRegistry& registry)
     banking::registerReports(registry);
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);
+    listings::registerFractionAccountReports(registry);
+    maintenance::registerReports(registry);
+    correspondence::registerReports(registry);
     occurrences::registerReports(registry);
 }
 

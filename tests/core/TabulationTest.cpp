@@ -95,3 +95,71 @@ TEST(Tabulation, PageTotalsCarryEarlierPagesOver)
     const auto missing = pageTotalValues(source, {0, -1, 1}, 2);
     EXPECT_EQ(missing[1].text(QStringLiteral("valor_acumulado")), QStringLiteral("4,00"));
 }
+
+TEST(Tabulation, NestedGroupsCarryTheirSubtotalsPageBreaksAndBalancesPerLevel)
+{
+    // Condominiums C001 (fractions A and B) and C002 (A): two outer groups,
+    // three inner ones; the balance starts again at each fraction.
+    Tabulation t({QStringLiteral("valor"), QStringLiteral("pago")});
+    t.setLevels({{.pageBreak = true}, {}});
+    t.addLevelBalance(QStringLiteral("saldo"), QStringLiteral("valor"), QStringLiteral("pago"), Money(), 1);
+    t.addBalance(QStringLiteral("saldoGeral"), QStringLiteral("valor"), QStringLiteral("pago"));
+    auto keys = [](const char* condominio, const char* fraccao) {
+        Values c;
+        c.set(QStringLiteral("condominio"), QString::fromLatin1(condominio));
+        Values f;
+        f.set(QStringLiteral("fraccao"), QString::fromLatin1(fraccao));
+        // The inner key repeats under another outer group: it still starts one.
+        return std::vector<Tabulation::GroupKey>{{QString::fromLatin1(condominio), c}, {QString::fromLatin1(fraccao), f}};
+    };
+    t.add(named(QStringLiteral("1")), {eur(10000), eur(4000)}, keys("C001", "A"));
+    t.add(named(QStringLiteral("2")), {eur(5000), eur(0)}, keys("C001", "A"));
+    t.add(named(QStringLiteral("3")), {eur(2000), eur(2000)}, keys("C001", "B"));
+    t.add(named(QStringLiteral("4")), {eur(700), eur(100)}, keys("C002", "A"));
+
+    Values v;
+    t.writeTo(v);
+    const auto& outer = *v.findList(QStringLiteral("grupos"));
+    ASSERT_EQ(outer.size(), 2u);
+    const auto& c001 = *outer[0].findList(QStringLiteral("grupos"));
+    const auto& c002 = *outer[1].findList(QStringLiteral("grupos"));
+    ASSERT_EQ(c001.size(), 2u);
+    ASSERT_EQ(c002.size(), 1u);
+    EXPECT_EQ(outer[0].findList(QStringLiteral("linhas")), nullptr);
+
+    struct Expected {
+        const Values* group;
+        const char* valor;
+        const char* pago;
+        const char* contagem;
+        bool quebra;
+    };
+    const Expected expected[] = {
+        {&outer[0], "170,00", "60,00", "3", false}, {&outer[1], "7,00", "1,00", "1", true},
+        {&c001[0], "150,00", "40,00", "2", false},  {&c001[1], "20,00", "20,00", "1", false},
+        {&c002[0], "7,00", "1,00", "1", false},
+    };
+    for (const Expected& e : expected) {
+        EXPECT_EQ(e.group->text(QStringLiteral("total_valor")), QString::fromLatin1(e.valor));
+        EXPECT_EQ(e.group->text(QStringLiteral("total_pago")), QString::fromLatin1(e.pago));
+        EXPECT_EQ(e.group->text(QStringLiteral("contagem")), QString::fromLatin1(e.contagem));
+        EXPECT_EQ(e.group->flag(QStringLiteral("quebraPagina")), e.quebra);
+    }
+    EXPECT_EQ(outer[1].text(QStringLiteral("condominio")), QStringLiteral("C002"));
+    EXPECT_EQ(c002[0].text(QStringLiteral("fraccao")), QStringLiteral("A"));
+    EXPECT_EQ(c001[1].findList(QStringLiteral("linhas"))->front().text(QStringLiteral("nome")), QStringLiteral("3"));
+
+    const auto& rows = *v.findList(QStringLiteral("linhas"));
+    const char* saldo[] = {"60,00", "110,00", "0,00", "6,00"};
+    const char* geral[] = {"60,00", "110,00", "110,00", "116,00"};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].text(QStringLiteral("saldo")), QString::fromLatin1(saldo[i])) << i;
+        EXPECT_EQ(rows[i].text(QStringLiteral("saldoGeral")), QString::fromLatin1(geral[i])) << i;
+    }
+    EXPECT_EQ(v.text(QStringLiteral("total_valor")), QStringLiteral("177,00"));
+    EXPECT_EQ(v.text(QStringLiteral("contagem")), QStringLiteral("4"));
+
+    EXPECT_THROW(t.add(Values(), {}, QStringLiteral("C003")), std::invalid_argument);
+    Tabulation four;
+    EXPECT_THROW(four.setLevels({{}, {}, {}, {}}), std::invalid_argument);
+}

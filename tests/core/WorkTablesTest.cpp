@@ -137,6 +137,27 @@ TEST_F(WorkTablesTest, LockLeftByAnEndedProgramIsTakenOver)
 
     WorkTables tables(settings_);
     EXPECT_EQ(tables.open(), WorkTables::OpenResult::Opened);
+    tables.close();
+
+    // A program killed between making the lock file and writing who it is
+    // leaves it empty or cut: taken over too, unless a running program holds
+    // the file.
+    for (const QByteArray& left : {QByteArray(), QByteArray("12")}) {
+        {
+            QFile f(lockPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(left);
+        }
+        EXPECT_EQ(tables.open(), WorkTables::OpenResult::Opened) << left.constData();
+        tables.close();
+    }
+    QLockFile held(lockPath);
+    ASSERT_TRUE(held.tryLock(0));
+    {
+        QFile f(lockPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    EXPECT_EQ(tables.open(), WorkTables::OpenResult::Busy);
 }
 
 TEST_F(WorkTablesTest, OldOrForeignFilesAreBroughtUpToDate)
@@ -178,4 +199,36 @@ TEST_F(WorkTablesTest, UnusableFolderFailsWithAMessage)
     EXPECT_EQ(tables.open(), WorkTables::OpenResult::Failed);
     EXPECT_TRUE(tables.lastError().startsWith(QStringLiteral("Erro "))) << tables.lastError().toStdString();
     EXPECT_THROW(tables.db(), std::logic_error);
+}
+
+TEST_F(WorkTablesTest, RowsWrittenInBatchesComeBackTypedAndInOrderOrNotAtAll)
+{
+    WorkTables tables(settings_);
+    ASSERT_EQ(tables.open(), WorkTables::OpenResult::Opened);
+    // More rows than one statement holds (999 values over 3 columns).
+    const QStringList columns{QStringLiteral("Campo1"), QStringLiteral("campo3"), QStringLiteral("Campo14")};
+    std::vector<db::Params> rows;
+    for (int i = 0; i < 700; ++i)
+        rows.push_back({QStringLiteral("F%1").arg(i), Money::fromCents(i * 10 - 5), QDate(2025, 1, 1).addDays(i)});
+    tables.insertRows(WorkTable::Tabela1, columns, rows);
+    const std::vector<db::Row> back = tables.rows(WorkTable::Tabela1);
+    ASSERT_EQ(back.size(), rows.size());
+    for (std::size_t i : {std::size_t(0), std::size_t(332), std::size_t(333), std::size_t(699)}) {
+        EXPECT_EQ(back[i].text(u"Campo1"), QStringLiteral("F%1").arg(i));
+        EXPECT_EQ(back[i].money(u"Campo3"), Money::fromCents(std::int64_t(i) * 10 - 5));
+        EXPECT_EQ(back[i].date(u"Campo14"), QDate(2025, 1, 1).addDays(qint64(i)));
+    }
+    EXPECT_EQ(tables.values().findList(QStringLiteral("tabela1"))->front().text(QStringLiteral("Campo3")),
+              QStringLiteral("-0,05"));
+
+    // A write refused in the second statement leaves none of the rows.
+    tables.clear();
+    rows[650][0] = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    EXPECT_ANY_THROW(tables.insertRows(WorkTable::Tabela1, columns, rows));
+    EXPECT_TRUE(tables.rows(WorkTable::Tabela1).empty());
+    rows[650].pop_back();
+    EXPECT_THROW(tables.insertRows(WorkTable::Tabela1, columns, rows), std::invalid_argument);
+    EXPECT_THROW(tables.insertRows(WorkTable::Tabela1, {QStringLiteral("Campo1; --")}, {{QStringLiteral("x")}}),
+                 std::invalid_argument);
+    EXPECT_TRUE(tables.rows(WorkTable::Tabela1).empty());
 }

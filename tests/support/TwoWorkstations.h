@@ -63,6 +63,12 @@ protected:
         savepoints_.clear();
         open_.reset();
     }
+    void beginRead() override
+    {
+        sent_ = 0;
+        reading_.emplace(*inner_);
+    }
+    void endRead() override { reading_.reset(); }
     // The savepoints become the connection's own, so that it keeps or
     // forgets a failure as it does for its own savepoints.
     void control(const char* sql) override
@@ -89,6 +95,7 @@ private:
     }
     std::unique_ptr<db::Database> inner_;
     std::optional<db::Transaction> open_;
+    std::optional<db::ReadTransaction> reading_;
     std::vector<std::unique_ptr<db::Savepoint>> savepoints_;
     bool rolledBack_ = false;
     Watcher watcher_;

@@ -7,6 +7,7 @@
 #include "core/Formats.h"
 #include "core/Log.h"
 #include "core/TextIds.h"
+#include "core/ui/ComboValidation.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/InputFilters.h"
@@ -15,11 +16,9 @@
 #include "core/ui/WindowRegistry.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -85,8 +84,13 @@ TransferWindow::TransferWindow(Session& session, lumiro::ui::WindowRegistry* reg
     layout->addLayout(buttons);
     resize(640, 340);
 
-    for (QComboBox* c : {condominioOrigem_, contaOrigem_, condominioDestino_, contaDestino_, rubrica_})
-        c->installEventFilter(this);
+    // Backspace clears a list's choice; a side without a condominium offers
+    // every account again.
+    for (QComboBox* c : {contaOrigem_, contaDestino_, rubrica_})
+        clearsChoiceOnKeys(c, {Qt::Key_Backspace});
+    clearsChoiceOnKeys(condominioOrigem_, {Qt::Key_Backspace}, [this] { fillAccounts(condominioOrigem_, contaOrigem_); });
+    clearsChoiceOnKeys(condominioDestino_, {Qt::Key_Backspace},
+                       [this] { fillAccounts(condominioDestino_, contaDestino_); });
     connect(condominioOrigem_, qOverload<int>(&QComboBox::activated), this,
             [this] { fillAccounts(condominioOrigem_, contaOrigem_); });
     connect(condominioDestino_, qOverload<int>(&QComboBox::activated), this,
@@ -132,22 +136,6 @@ void TransferWindow::fillAccounts(QComboBox* condominio, QComboBox* conta)
         // A condominium's first account is proposed.
         conta->setCurrentIndex(code.isEmpty() || conta->count() == 0 ? -1 : 0);
     });
-}
-
-bool TransferWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace)
-        if (auto* combo = qobject_cast<QComboBox*>(watched)) {
-            // Backspace clears a list's choice; a side without a condominium
-            // offers every account again.
-            combo->setCurrentIndex(-1);
-            if (combo == condominioOrigem_)
-                fillAccounts(condominioOrigem_, contaOrigem_);
-            else if (combo == condominioDestino_)
-                fillAccounts(condominioDestino_, contaDestino_);
-            return true;
-        }
-    return QDialog::eventFilter(watched, event);
 }
 
 TransferForm TransferWindow::form() const

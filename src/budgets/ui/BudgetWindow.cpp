@@ -4,6 +4,7 @@
 #include "budgets/ui/NewBudgetWindow.h"
 #include "budgets/ui/ZoneGrid.h"
 
+#include "core/WindowArguments.h"
 #include "core/Dates.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
@@ -138,19 +139,16 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
             case Alterar: alterar(); break;
             case Eliminar: eliminar(); break;
             case Limpar: limpar(); break;
-            case Simulacao: {
-                QVariantMap arguments;
-                if (!condominio_->text().trimmed().isEmpty())
-                    arguments.insert(QStringLiteral("condominio"), condominio_->text());
-                if (periodo_->maskedText() != kEmptyExercise)
-                    arguments.insert(QStringLiteral("periodo"), periodo_->maskedText());
-                openByName(QString::fromLatin1(kWindowOf[c]), false, arguments);
+            case Simulacao:
+                openByName(windows::SimulacaoProc::name(), false,
+                           windows::SimulacaoProc{condominio_->text().trimmed().isEmpty() ? QString() : condominio_->text(),
+                                                  periodo_->maskedText() == kEmptyExercise ? QString()
+                                                                                           : periodo_->maskedText()});
                 break;
-            }
-            default: openByName(QString::fromLatin1(kWindowOf[c]), true); break;
+            default: openByName(QString::fromLatin1(kWindowOf[c]), true, BudgetWindowRequest{.orcamento = context_}); break;
             }
         });
-    connect(lancar_, &QAction::triggered, this, [this] { openByName(kLaunchWindow, true); });
+    connect(lancar_, &QAction::triggered, this, [this] { openByName(kLaunchWindow, true, BudgetWindowRequest{.orcamento = context_}); });
     connect(quadro1_, &ZoneGrid::reserveFundRequested, this, &BudgetWindow::reserveFundOfZone);
     connect(context_, &BudgetContext::showRequested, this, &BudgetWindow::verOrcamento);
     connect(context_, &BudgetContext::headingsChanged, this, &BudgetWindow::parametrizaGrelhaOrcamentos);
@@ -266,10 +264,15 @@ void BudgetWindow::verOrcamento()
         return;
     }
     lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
-        const auto c = readCondominium(session_.db(), chosenCode());
+        // The box's text as it stands (a command does not leave the box):
+        // only an active condominium shows its budget.
+        const CondominiumAcceptance accepted =
+            acceptCondominium(session_.db(), condominio_->text(), txt::CondominioInexistente_10446);
+        const auto c = accepted.accepted() ? readCondominium(session_.db(), accepted.codigo) : std::nullopt;
         if (!c) {
-            lumiro::ui::mostraMensagem(this, session_.text(txt::CondominioInexistente_10446), MessageKind::Warning,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_.text(accepted.refused() ? accepted.refusalText
+                                                                              : int(txt::CondominioInexistente_10446)),
+                                       MessageKind::Warning, session_.languageOffset);
             return;
         }
         ShownBudget b = context_->budget();
@@ -506,7 +509,7 @@ void BudgetWindow::eliminar()
         return;
     records::Result result;
     if (!lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation,
-                               [&] { result = eliminaOrcamento(session_, chosenCode(), exercise()); })) {
+                               [&] { result = eliminaOrcamento(session_, condominio_->text(), exercise()); })) {
         periodo_->setEnabled(true);
         return;
     }
@@ -564,15 +567,14 @@ void BudgetWindow::dateLeft(DateField leaving)
     });
 }
 
-void BudgetWindow::openByName(const QString& name, bool modal, QVariantMap arguments)
+void BudgetWindow::openByName(const QString& name, bool modal, std::any arguments)
 {
     if (!registry_ || !registry_->has(name))
         return;
-    context_->addTo(arguments);
     lumiro::ui::WindowRequest request;
     request.session = &session_;
     request.parent = this;
-    request.arguments = arguments;
+    request.arguments = std::move(arguments);
     request.rights = rights::readRow(session_.db(), session_.userCode, rightsKey());
     registry_->open(name, request, modal ? lumiro::ui::Presentation::Modal : lumiro::ui::Presentation::Modeless);
 }
@@ -582,9 +584,8 @@ void BudgetWindow::reserveFundOfZone(int row)
     if (context_->budget().codOrcamento == 0 || context_->budget().reserveIsPercentage())
         return;
     openByName(kZoneReserveWindow, true,
-               {{QStringLiteral("zona"), QVariant::fromValue(quadro1_->zoneAt(row))},
-                {QStringLiteral("nomeZona"), quadro1_->text(row, ZoneGrid::Zona)},
-                {QStringLiteral("valor"), quadro1_->text(row, ZoneGrid::ValorFR)}});
+               BudgetWindowRequest{context_, quadro1_->zoneAt(row), quadro1_->text(row, ZoneGrid::Zona),
+                                   quadro1_->text(row, ZoneGrid::ValorFR)});
 }
 
 void BudgetWindow::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #include "InsuranceTab.h"
 
 #include "condominiums/CondominiumTabs.h"
+#include "core/WindowArguments.h"
 #include "core/Formats.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
@@ -19,8 +20,8 @@
 namespace lumiro::condominiums::ui {
 
 namespace {
-const QString kPolicy = QStringLiteral("frmSeguro");
-const QString kUpdate = QStringLiteral("frmSegActValores");
+const QString kPolicy = windows::Seguro::name();
+const QString kUpdate = windows::SegActValores::name();
 } // namespace
 
 InsuranceTab::InsuranceTab(QWidget* record, Session& session, lumiro::ui::WindowRegistry* registry,
@@ -201,10 +202,7 @@ void InsuranceTab::openPolicy(const QString& mode, int missingText)
         return;
     }
     const lumiro::ui::WindowRequest request{&session_, record_, mode,
-                                            {{QStringLiteral("condominio"), code_},
-                                             {QStringLiteral("nomeCondominio"), c_.nome->text().trimmed()},
-                                             {QStringLiteral("codSeguro"), codSeguro_}},
-                                            seguro_};
+                                            windows::Seguro{codSeguro_, code_, c_.nome->text().trimmed()}, seguro_};
     registry_->openModal(kPolicy, request);
     emit childClosed();
 }
@@ -213,10 +211,7 @@ void InsuranceTab::openUpdate(const QString& mode, qint64 codActSeguro)
 {
     if (!registry_ || code_.isEmpty())
         return;
-    const lumiro::ui::WindowRequest request{&session_, record_, mode,
-                                            {{QStringLiteral("condominio"), code_},
-                                             {QStringLiteral("codSeguro"), codSeguro_},
-                                             {QStringLiteral("codActSeguro"), codActSeguro}},
+    const lumiro::ui::WindowRequest request{&session_, record_, mode, windows::SegActValores{codSeguro_, codActSeguro, code_},
                                             actSeguro_};
     registry_->openModal(kUpdate, request);
     emit childClosed();

@@ -116,6 +116,40 @@ void Transaction::rollback()
     }
 }
 
+ReadTransaction::ReadTransaction(Database& db)
+    : db_(db)
+{
+    if (db_.depth_ == 0) {
+        db_.beginRead();
+        db_.rollbackOnly_ = false;
+        db_.abandoned_.reset();
+        outer_ = true;
+    }
+    ++db_.depth_;
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    try {
+        end();
+    } catch (...) {
+        // A destructor must not throw; the engine ends the transaction on close.
+    }
+}
+
+void ReadTransaction::end()
+{
+    if (done_)
+        return;
+    done_ = true;
+    --db_.depth_;
+    if (!outer_)
+        return;
+    db_.rollbackOnly_ = false;
+    db_.abandoned_.reset();
+    db_.endRead();
+}
+
 Savepoint::Savepoint(Database& db)
     : db_(db)
 {

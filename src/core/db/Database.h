@@ -36,6 +36,11 @@ public:
     // The expression under a byte-wise collation, for the substring functions
     // (replace, strpos) that the case-insensitive collation does not take.
     virtual QString exact(const QString& expr) const { return expr; }
+    // A condition true when the date column `column` holds a value that the
+    // program cannot read as a date (Null is not such a value). The embedded
+    // engine stores dates as text, which other programs may have spoilt; the
+    // server's date columns hold nothing but dates.
+    virtual QString notADate(const QString& column) const = 0;
 };
 
 // A typed value as a LIKE pattern that matches only itself: backslash, "%"
@@ -87,10 +92,15 @@ public:
 protected:
     friend class Transaction;
     friend class Savepoint;
+    friend class ReadTransaction;
     // The outermost begin takes the write lock first.
     virtual void beginOuter() = 0;
     virtual void commitOuter() = 0;
     virtual void rollbackOuter() = 0;
+    // A transaction that only reads: one state of the database for all its
+    // queries, and every write refused by the engine. Ended by endRead().
+    virtual void beginRead() = 0;
+    virtual void endRead() = 0;
     // Runs a transaction-control statement ("SAVEPOINT s", "RELEASE SAVEPOINT
     // s", "ROLLBACK TO SAVEPOINT s"), also in a transaction the engine has
     // abandoned, where every other statement is refused.
@@ -120,6 +130,27 @@ public:
 
     void commit();
     void rollback();
+    bool isOuter() const { return outer_; }
+
+private:
+    Database& db_;
+    bool outer_ = false;
+    bool done_ = false;
+};
+
+// RAII read transaction, for work that must see one state of the database
+// from its first query to its last (a listing and its totals): the embedded
+// engine keeps its read lock, the server one snapshot (repeatable read), and
+// both refuse every write meanwhile. Inside another transaction it joins it
+// and changes nothing. end() or the destructor ends it.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    void end();
     bool isOuter() const { return outer_; }
 
 private:

@@ -158,7 +158,9 @@ void upgradeOlder(Database& db, OpenReport& report)
     Transaction tx(db);
     lockSchemaWork(db);
     if (olderThanProgram(db)) {
+        const int from = schema::storedRevision(db, schema::Store::Main);
         schema::upgrade(db);
+        upgradeReferenceData(db, from);
         db.exec(QStringLiteral("UPDATE TSetup SET AppVer = ?"), {schema::appVersion()});
         report.upgraded = true;
     }

@@ -380,6 +380,17 @@ void PostgresDatabase::rollbackOuter()
         runPlain("ROLLBACK");
 }
 
+void PostgresDatabase::beginRead()
+{
+    // One snapshot for every query of the transaction; writes are refused.
+    runPlain("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+}
+
+void PostgresDatabase::endRead()
+{
+    rollbackOuter();
+}
+
 void PostgresDatabase::control(const char* sql)
 {
     runPlain(sql);

@@ -322,7 +322,7 @@ void seedEntityTypes(Database& db)
 
 const char* const kRightsKeys[] = {
     "Accao", "ActSeguro", "Agenda", "Assembleia", "Aviso", "Companhia", "Condominio", "Conferir movimentos",
-    "Conta", "Contacto", "Copias de Seguranca", "Credito", "Despesa", "Equipamentos", "EstadoContencioso",
+    "Conta", "Contacto", "ContasCorrentes", "Copias de Seguranca", "Credito", "Despesa", "Equipamentos", "EstadoContencioso",
     "Fornecedor", "Fraccao", "Gestor", "Lancamentos", "Licenca", "Listagem Contas", "Movimentos bancários",
     "Ocorrencias", "Orcamento", "Pagador", "Parametros", "ProcAvisos", "Processamento", "Procurador",
     "Recebimentos", "Recibo", "Rubrica", "SegFraccoes", "Seguro", "Texto", "Tipo", "TipoConta",
@@ -368,6 +368,23 @@ void seedAdministrator(Database& db)
 }
 
 } // namespace
+
+void addRightsKey(Database& db, const QString& key, bool consult)
+{
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TOpcao WHERE Opcao = ?"), {key}).toInt() > 0)
+        return;
+    db.exec(QStringLiteral("INSERT INTO TOpcao (Opcao) VALUES (?)"), {key});
+    db.exec(QStringLiteral("INSERT INTO TAcessos (CodUtilizador, Menu, Consultar, Alterar, Inserir, Eliminar) "
+                           "SELECT CodUtilizador, ?, ?, 0, 0, 0 FROM TUtilizador"),
+            {key, consult ? 1 : 0});
+}
+
+void upgradeReferenceData(Database& db, int fromRevision)
+{
+    // The current-account listings: every user could open them before.
+    if (fromRevision < 8)
+        addRightsKey(db, QStringLiteral("ContasCorrentes"), true);
+}
 
 void seedReferenceData(Database& db)
 {

@@ -103,18 +103,25 @@ std::size_t maxValuesPerStatement(Backend backend)
 
 void insertRows(Database& db, const QString& table, const QStringList& columns, const std::vector<Params>& rows)
 {
+    if (columns.isEmpty())
+        throw std::invalid_argument("a row insert names its columns");
+    const schema::Table& t = tableOf(table);
+    QStringList names;
+    for (const QString& c : columns)
+        names << columnOf(t, c);
+    insertChecked(db, t.qualifiedName(), names, rows);
+}
+
+void insertChecked(Database& db, const QString& table, const QStringList& columns, const std::vector<Params>& rows)
+{
     const std::size_t width = std::size_t(columns.size());
     if (width == 0)
         throw std::invalid_argument("a row insert names its columns");
     for (const Params& row : rows)
         if (row.size() != width)
             throw std::invalid_argument("a row of " + table.toStdString() + " has the wrong number of values");
-    const schema::Table& t = tableOf(table);
-    QStringList names;
-    for (const QString& c : columns)
-        names << columnOf(t, c);
     const std::size_t perStatement = std::max<std::size_t>(1, maxValuesPerStatement(db.backend()) / width);
-    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(t.qualifiedName(), names.join(QStringLiteral(", ")));
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
     const QString one = QStringLiteral("(") + QStringLiteral("?, ").repeated(qsizetype(width) - 1) + QStringLiteral("?)");
     Params values;
     for (std::size_t start = 0; start < rows.size(); start += perStatement) {

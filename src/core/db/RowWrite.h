@@ -34,5 +34,8 @@ void updateRow(Database& db, const QString& table, const Columns& columns, const
 // server one statement is one round trip instead of one per row. Keys of
 // auto-numbered columns are not returned.
 void insertRows(Database& db, const QString& table, const QStringList& columns, const std::vector<Params>& rows);
+// The same for a table outside the schema (the work tables), whose table
+// and column names the caller has checked against its own definition.
+void insertChecked(Database& db, const QString& table, const QStringList& columns, const std::vector<Params>& rows);
 
 } // namespace lumiro::db

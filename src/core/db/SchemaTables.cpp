@@ -192,7 +192,9 @@ std::vector<Table> buildTables()
          date("DtExpiracao"), money("CapitalIndivid"), date("DtApresentSeg"), money("CapitalPagar"),
          money("CapitalObrigat")},
         {"CodFraccao", "CodCondominio"},
-        {index("Nome", {"Nome"}), index("CodCondominio", {"CodCondominio"})}));
+        {index("Nome", {"Nome"}), index("CodCondominio", {"CodCondominio"}),
+         // A condominium's fractions by zone (the current accounts by zone).
+         index("Zona", {"CodCondominio", "CodZona"})}));
 
     // --- Entities: payers, proxies, third parties, contacts and their types ----
     t.push_back(mainTable("TPagador",
@@ -341,7 +343,10 @@ std::vector<Table> buildTables()
          index("Mes", {"CodCondominio", "Ano", "Mes", "CodFraccao"}), index("Ultimo", {"CodCondominio", "CodAviso"}),
          // The notice lists newest first, read block by block; a condominium's
          // notices of a payer (the notice list by the payers' names).
-         index("DtEmissao", {"DtEmissao", "CodAviso"}), index("ListaPagador", {"CodCondominio", "CodPagador"})}));
+         index("DtEmissao", {"DtEmissao", "CodAviso"}), index("ListaPagador", {"CodCondominio", "CodPagador"}),
+         // A condominium's notices of a period, by issue or by due date (the
+         // current-account listings).
+         index("Emissao", {"CodCondominio", "DtEmissao"}), index("Vencimento", {"CodCondominio", "DtVencimento"})}));
 
     // --- Receipts and credits ------------------------------------------------------
     t.push_back(mainTable("TRecibo", join({{
@@ -351,11 +356,13 @@ std::vector<Table> buildTables()
         auditColumns()}),
         {"CodRecibo"},
         {index("CodCondominio", {"CodCondominio"}), index("SecundaryKey", {"CodCondominio", "NRecibo"}),
-         index("CodPagador", {"CodPagador"})}));
+         index("CodPagador", {"CodPagador"}), index("Data", {"CodCondominio", "Data"})}));
     t.push_back(mainTable("TLinhasRecibo",
         {integer("CodRecibo"), integer("CodDoc"), text("TipoDoc", 1), money("Valor")},
         {},
-        {index("CodRecibo", {"CodRecibo"}), index("CodDoc", {"CodDoc"})}));
+        {index("CodRecibo", {"CodRecibo"}), index("CodDoc", {"CodDoc"}),
+         // The lines of a notice or of a credit: the document and its kind.
+         index("Documento", {"CodDoc", "TipoDoc"})}));
     t.push_back(mainTable("TCredito", join({{
         autoNumber("CodCredito"), integer("NCredito"), text("CodCondominio", 4), text("CodFraccao", 4),
         integer("CodPagador"), integer("NRecibo"), date("Data"), money("Valor"), money("Credito"),
@@ -366,7 +373,7 @@ std::vector<Table> buildTables()
         {"CodCredito"},
         {index("CodCondominio", {"CodCondominio"}), index("CodCondominio1", {"CodFraccao"}),
          index("SecundaryKey", {"CodCondominio", "NCredito"}), index("NCredito", {"NCredito"}),
-         index("CodPagador", {"CodPagador"})}));
+         index("CodPagador", {"CodPagador"}), index("Data", {"CodCondominio", "Data"})}));
 
     // --- Expenses and extraordinary revenues ------------------------------------------
     t.push_back(mainTable("TDespesa", join({{
@@ -381,13 +388,16 @@ std::vector<Table> buildTables()
         {index("CodCondominio", {"CodCondominio"}), index("FornDesp", {"CodFornecedor", "NDocumento"}),
          index("CodRubrica", {"CodRubrica"}), index("CodProc", {"CodProc"}),
          // Totals of a condominium's documents, read without the rows.
-         index("Totais", {"CodCondominio", "CodDespesa", "Valor"})}));
+         index("Totais", {"CodCondominio", "CodDespesa", "Valor"}),
+         // A condominium's documents of a period, by date or by date paid.
+         index("Data", {"CodCondominio", "DtDesp"}), index("Pagamento", {"CodCondominio", "DtPag"})}));
     // The index named PrimaryKey is neither primary nor unique: a document has
     // one line per zone. Totais sums a document's lines without the rows.
     t.push_back(mainTable("TLinhasDespesa",
         {integer("CodDespesa"), integer("CodZona"), money("Valor")},
         {},
-        {index("PrimaryKey", {"CodDespesa"}), index("Totais", {"CodDespesa", "Valor"})}));
+        {index("PrimaryKey", {"CodDespesa"}), index("Totais", {"CodDespesa", "Valor"}),
+         index("Zona", {"CodDespesa", "CodZona"})}));
 
     // --- Correspondence and assemblies -------------------------------------------------
     t.push_back(mainTable("TTextos",
@@ -497,7 +507,8 @@ const std::vector<Table>& tables()
 
 int revision()
 {
-    return 7; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths
+    return 8; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
+              // 8: the listings' indexes
 }
 
 QString appVersion()

@@ -1,5 +1,6 @@
 #include "SqliteDatabase.h"
 
+#include "core/Dates.h"
 #include "core/PrivateFiles.h"
 #include "core/TextCompare.h"
 
@@ -44,6 +45,19 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     // like(pattern, text): SQLite passes the pattern first.
     sqlite3_result_int(ctx, text::like(textArg(argv[0]), textArg(argv[1]), escape) ? 1 : 0);
+}
+
+// notadate(value): 1 when a stored value is there but the program cannot
+// read it as a date ("yyyy-MM-dd", optionally followed by a time), else 0.
+void notADateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const bool readable = type == SQLITE_TEXT && dates::fromStorage(textArg(argv[0])).isValid();
+    sqlite3_result_int(ctx, readable ? 0 : 1);
 }
 
 } // namespace
@@ -120,6 +134,8 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const 
     sqlite3_create_collation_v2(raw, "CI", SQLITE_UTF8, nullptr, collateCi, nullptr);
     sqlite3_create_function_v2(raw, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(raw, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(raw, "notadate", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, notADateFunction,
+                               nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -503,6 +519,30 @@ void SqliteDatabase::rollbackOuter()
 {
     if (!sqlite3_get_autocommit(db_))
         execPlain("ROLLBACK");
+}
+
+void SqliteDatabase::beginRead()
+{
+    // A deferred transaction takes the read lock at its first query and
+    // keeps it, so every query sees the same state; writes are refused.
+    execPlain("PRAGMA query_only = 1");
+    try {
+        execPlain("BEGIN");
+    } catch (...) {
+        execPlain("PRAGMA query_only = 0");
+        throw;
+    }
+}
+
+void SqliteDatabase::endRead()
+{
+    try {
+        rollbackOuter();
+    } catch (...) {
+        execPlain("PRAGMA query_only = 0");
+        throw;
+    }
+    execPlain("PRAGMA query_only = 0");
 }
 
 void SqliteDatabase::control(const char* sql)

@@ -17,6 +17,7 @@ public:
     QString collation() const override { return QStringLiteral("CI"); }
     QString like(const QString& column) const override { return column + QStringLiteral(" LIKE ? ESCAPE '\\'"); }
     QString forUpdate() const override { return QString(); }
+    QString notADate(const QString& column) const override { return QStringLiteral("notadate(%1)").arg(column); }
     QString yearOf(const QString& e) const override { return QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(e); }
     QString monthOf(const QString& e) const override { return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(e); }
 };
@@ -69,6 +70,8 @@ protected:
     void beginOuter() override;
     void commitOuter() override;
     void rollbackOuter() override;
+    void beginRead() override;
+    void endRead() override;
     void control(const char* sql) override;
 
 private:

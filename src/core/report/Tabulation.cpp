@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <stdexcept>
+
 namespace lumiro::report {
 
 QString rowMarkName(int linha)
@@ -60,14 +62,28 @@ int Tabulation::amountIndex(const QString& name) const
     return name.isEmpty() ? -1 : int(amountNames_.indexOf(name));
 }
 
+void Tabulation::setLevels(std::vector<Level> levels)
+{
+    if (levels.empty() || int(levels.size()) > kMaxLevels)
+        throw std::invalid_argument("a listing has one to three levels of groups");
+    if (!rows_.empty())
+        throw std::logic_error("the group levels are set before the first row");
+    levels_ = std::move(levels);
+}
+
 void Tabulation::addBalance(const QString& name, const QString& plus, const QString& minus, Money opening, bool perGroup)
+{
+    addLevelBalance(name, plus, minus, opening, perGroup ? 0 : -1);
+}
+
+void Tabulation::addLevelBalance(const QString& name, const QString& plus, const QString& minus, Money opening, int level)
 {
     Balance b;
     b.name = name;
     b.plus = amountIndex(plus);
     b.minus = amountIndex(minus);
     b.opening = opening;
-    b.perGroup = perGroup;
+    b.restartLevel = level;
     b.current = opening;
     balances_.push_back(b);
 }
@@ -75,20 +91,41 @@ void Tabulation::addBalance(const QString& name, const QString& plus, const QStr
 Values& Tabulation::add(const Values& texts, const std::vector<Money>& amounts, const QString& groupKey,
                         const Values& groupHeader)
 {
-    const bool newGroup = groups_.empty() || groups_.back().key != groupKey;
-    if (newGroup) {
-        Group g;
-        g.key = groupKey;
-        g.header = groupHeader;
-        g.first = int(rows_.size());
-        g.totals.assign(std::size_t(amountNames_.size()), Money());
-        groups_.push_back(std::move(g));
-        if (rows_.size() > 0)
+    return add(texts, amounts, std::vector<GroupKey>{{groupKey, groupHeader}});
+}
+
+Values& Tabulation::add(const Values& texts, const std::vector<Money>& amounts, const std::vector<GroupKey>& keys)
+{
+    const int levels = int(levels_.size());
+    if (int(keys.size()) != levels)
+        throw std::invalid_argument("a row gives one group key per level");
+    // The outermost level whose key changes starts new groups there and inside.
+    int changed = levels;
+    for (int l = 0; l < levels; ++l)
+        if (open_.size() <= std::size_t(l) || groups_[std::size_t(open_[std::size_t(l)])].key != keys[std::size_t(l)].key) {
+            changed = l;
+            break;
+        }
+    if (changed < levels) {
+        open_.resize(std::size_t(levels));
+        for (int l = changed; l < levels; ++l) {
+            Group g;
+            g.key = keys[std::size_t(l)].key;
+            g.header = keys[std::size_t(l)].header;
+            g.level = l;
+            g.first = int(rows_.size());
+            g.totals.assign(std::size_t(amountNames_.size()), Money());
+            const int index = int(groups_.size());
+            if (l > 0)
+                groups_[std::size_t(open_[std::size_t(l - 1)])].children.push_back(index);
+            groups_.push_back(std::move(g));
+            open_[std::size_t(l)] = index;
+        }
+        if (!rows_.empty())
             for (Balance& b : balances_)
-                if (b.perGroup)
+                if (b.restartLevel >= changed)
                     b.current = b.opening;
     }
-    Group& group = groups_.back();
 
     std::vector<Money> row(std::size_t(amountNames_.size()));
     for (std::size_t i = 0; i < row.size() && i < amounts.size(); ++i)
@@ -97,7 +134,8 @@ Values& Tabulation::add(const Values& texts, const std::vector<Money>& amounts, 
     Values v = texts;
     for (std::size_t i = 0; i < row.size(); ++i) {
         v.set(amountNames_[qsizetype(i)], row[i]);
-        group.totals[i] += row[i];
+        for (int l = 0; l < levels; ++l)
+            groups_[std::size_t(open_[std::size_t(l)])].totals[i] += row[i];
         totals_[i] += row[i];
     }
     for (Balance& b : balances_) {
@@ -110,7 +148,8 @@ Values& Tabulation::add(const Values& texts, const std::vector<Money>& amounts, 
     const int linha = int(rows_.size()) + 1;
     v.set(QStringLiteral("linha"), linha);
     v.set(QStringLiteral("marca"), rowMark(linha));
-    ++group.count;
+    for (int l = 0; l < levels; ++l)
+        ++groups_[std::size_t(open_[std::size_t(l)])].count;
     rows_.push_back(std::move(v));
     amounts_.push_back(std::move(row));
     return rows_.back();
@@ -130,20 +169,37 @@ Money Tabulation::balance(const QString& name) const
     return Money();
 }
 
+Values Tabulation::groupValues(const Group& g, bool firstOfListing) const
+{
+    Values gv = g.header;
+    gv.set(QStringLiteral("chave"), g.key);
+    gv.set(QStringLiteral("nivel"), g.level);
+    if (g.children.empty()) {
+        gv.setList(QStringLiteral("linhas"),
+                   std::vector<Values>(rows_.begin() + g.first, rows_.begin() + g.first + g.count));
+    } else {
+        auto& inner = gv.list(QStringLiteral("grupos"));
+        for (int child : g.children)
+            inner.push_back(groupValues(groups_[std::size_t(child)], firstOfListing && child == g.children.front()));
+    }
+    for (qsizetype i = 0; i < amountNames_.size(); ++i)
+        gv.set(QStringLiteral("total_") + amountNames_[i], g.totals[std::size_t(i)]);
+    gv.set(QStringLiteral("contagem"), g.count);
+    gv.set(QStringLiteral("quebraPagina"), levels_[std::size_t(g.level)].pageBreak && !firstOfListing);
+    return gv;
+}
+
 void Tabulation::writeTo(Values& target) const
 {
     target.setList(QStringLiteral("linhas"), rows_);
     auto& groups = target.list(QStringLiteral("grupos"));
     groups.clear();
+    bool first = true;
     for (const Group& g : groups_) {
-        Values gv = g.header;
-        gv.set(QStringLiteral("chave"), g.key);
-        gv.setList(QStringLiteral("linhas"),
-                   std::vector<Values>(rows_.begin() + g.first, rows_.begin() + g.first + g.count));
-        for (qsizetype i = 0; i < amountNames_.size(); ++i)
-            gv.set(QStringLiteral("total_") + amountNames_[i], g.totals[std::size_t(i)]);
-        gv.set(QStringLiteral("contagem"), g.count);
-        groups.push_back(std::move(gv));
+        if (g.level != 0)
+            continue;
+        groups.push_back(groupValues(g, first));
+        first = false;
     }
     for (qsizetype i = 0; i < amountNames_.size(); ++i)
         target.set(QStringLiteral("total_") + amountNames_[i], totals_[std::size_t(i)]);

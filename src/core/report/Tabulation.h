@@ -45,20 +45,54 @@ std::vector<Values> pageTotalValues(const PageTotalSource& source, const std::ve
 //   grupos                each group: its header texts, its rows ("linhas"),
 //                         "total_<amount>" and "contagem"
 //   total_<amount>, contagem, temLinhas   for the whole listing
+//
+// Nested groups (setLevels, up to three levels, the outermost first): a row
+// gives one key per level, and a key that changes at a level starts a new
+// group there and at every level inside it. "grupos" then holds the
+// outermost groups, each with its inner groups under "grupos" and only the
+// innermost with "linhas"; every group carries its header texts, "chave",
+// "nivel" (0 outermost), its "total_<amount>", "contagem" (its rows) and
+// "quebraPagina" (a page break before it: its level asks for one and it is
+// not the listing's first group).
 class Tabulation {
 public:
+    static constexpr int kMaxLevels = 3;
+
+    // A level of groups: whether each of its groups but the first starts on
+    // a new page.
+    struct Level {
+        bool pageBreak = false;
+    };
+    // A row's group at one level: its key and, for a group it starts, its
+    // header texts.
+    struct GroupKey {
+        QString key;
+        Values header;
+    };
+
     explicit Tabulation(QStringList amountNames = {});
+
+    // The group levels, before the first row (one level, without page
+    // breaks, unless set). std::invalid_argument outside 1..kMaxLevels.
+    void setLevels(std::vector<Level> levels);
+    int levelCount() const { return int(levels_.size()); }
 
     // A running balance: `opening` plus `plus` minus `minus` (amount names;
     // `minus` may be empty) row after row; with `perGroup` it starts again
     // from `opening` at each group.
     void addBalance(const QString& name, const QString& plus, const QString& minus = QString(),
                     Money opening = Money(), bool perGroup = false);
+    // The same starting again from `opening` at each new group of `level`
+    // (and so at each new group outside it).
+    void addLevelBalance(const QString& name, const QString& plus, const QString& minus, Money opening, int level);
 
     // Adds a row. `groupKey` starts a new group when it differs from the
     // previous row's key; `groupHeader` gives that new group's texts.
     Values& add(const Values& texts, const std::vector<Money>& amounts = {},
                 const QString& groupKey = QString(), const Values& groupHeader = Values());
+    // Adds a row under nested groups: one key per level, the outermost first
+    // (std::invalid_argument for another count).
+    Values& add(const Values& texts, const std::vector<Money>& amounts, const std::vector<GroupKey>& keys);
 
     int rowCount() const { return int(rows_.size()); }
     Money total(const QString& amountName) const;
@@ -76,18 +110,23 @@ private:
         int plus = -1;
         int minus = -1;
         Money opening;
-        bool perGroup = false;
+        int restartLevel = -1;   // -1: never starts again
         Money current;
     };
     struct Group {
         QString key;
         Values header;
+        int level = 0;
         int first = 0;
         int count = 0;
         std::vector<Money> totals;
+        std::vector<int> children;   // inner groups, by index in groups_
     };
     int amountIndex(const QString& name) const;
+    Values groupValues(const Group& g, bool firstOfListing) const;
 
+    std::vector<Level> levels_{Level()};
+    std::vector<int> open_;          // per level, the index of its current group
     QStringList amountNames_;
     std::vector<Balance> balances_;
     std::vector<Values> rows_;

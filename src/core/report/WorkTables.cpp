@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/PrivateFiles.h"
+#include "core/db/RowWrite.h"
 #include "core/db/SqliteDatabase.h"
 
 #include <QDir>
@@ -9,6 +10,10 @@
 #include <QLockFile>
 
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace lumiro::report {
 
@@ -69,6 +74,26 @@ QString columnSql(const ColumnDef& c)
     case Kind::Mixed: break; // keeps each value as it was written
     }
     return QString::fromLatin1(c.name) + type + QString::fromLatin1(c.extra);
+}
+
+// A lock file whose holder ended before it wrote its name (an empty or cut
+// file, which QLockFile never takes for stale) and that no running program
+// holds: removed. A running holder keeps its native lock on the file from
+// the moment it made it.
+bool removeAbandonedLock(QLockFile& lock, const QString& path)
+{
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (lock.getLockInfo(&pid, &host, &app))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 QString formatted(const db::Value& v, Kind kind)
@@ -133,9 +158,11 @@ WorkTables::OpenResult WorkTables::open()
     }
     lock_ = std::make_unique<QLockFile>(lockPath_);
     // Only a lock of a program that is still running counts; a lock left by
-    // a program that ended abnormally is taken over.
+    // a program that ended abnormally is taken over, also one that ended
+    // before it wrote who it was.
     lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
+    if (!lock_->tryLock(0) && !(lock_->error() == QLockFile::LockFailedError
+                                && FILE_LOCAL::removeAbandonedLock(*lock_, lockPath_) && lock_->tryLock(0))) {
         const QLockFile::LockError error = lock_->error();
         lock_.reset();
         if (error == QLockFile::LockFailedError)
@@ -230,20 +257,27 @@ void WorkTables::clear(WorkTable table)
     db().exec(QStringLiteral("DELETE FROM ") + tableName(table));
 }
 
-void WorkTables::insert(WorkTable table, const std::vector<std::pair<QString, db::Value>>& columns)
+namespace {
+namespace FILE_LOCAL {
+// Column names go into the statement: only the table's own names.
+QString knownColumn(WorkTable table, const QString& name)
 {
     const QStringList known = WorkTables::columns(table);
+    for (const QString& k : known)
+        if (k.compare(name, Qt::CaseInsensitive) == 0)
+            return k;
+    throw std::invalid_argument(("no work-table column " + name).toStdString());
+}
+} // namespace FILE_LOCAL
+} // namespace
+
+void WorkTables::insert(WorkTable table, const std::vector<std::pair<QString, db::Value>>& columns)
+{
     QStringList names;
     QStringList marks;
     db::Params params;
     for (const auto& [name, value] : columns) {
-        // Column names go into the statement: only the table's own names.
-        qsizetype i = known.size() - 1;
-        while (i >= 0 && known[i].compare(name, Qt::CaseInsensitive) != 0)
-            --i;
-        if (i < 0)
-            throw std::invalid_argument(("no work-table column " + name).toStdString());
-        names << known[i];
+        names << FILE_LOCAL::knownColumn(table, name);
         marks << QStringLiteral("?");
         params.push_back(value);
     }
@@ -254,6 +288,16 @@ void WorkTables::insert(WorkTable table, const std::vector<std::pair<QString, db
     db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(tableName(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
               params);
+}
+
+void WorkTables::insertRows(WorkTable table, const QStringList& columns, const std::vector<db::Params>& rows)
+{
+    QStringList names;
+    for (const QString& c : columns)
+        names << FILE_LOCAL::knownColumn(table, c);
+    db::Transaction transaction(db());
+    db::insertChecked(db(), tableName(table), names, rows);
+    transaction.commit();
 }
 
 std::vector<db::Row> WorkTables::rows(WorkTable table)

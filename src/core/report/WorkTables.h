@@ -61,6 +61,10 @@ public:
     void clear(WorkTable table);
     // Adds a row; column names must be columns of the table.
     void insert(WorkTable table, const std::vector<std::pair<QString, db::Value>>& columns);
+    // Many rows of `table`, each one value per column of `columns` (the
+    // table's own names), written in batches inside one transaction of the
+    // work database: all of them or, on a failure, none.
+    void insertRows(WorkTable table, const QStringList& columns, const std::vector<db::Params>& rows);
     // The rows in the order they were added.
     std::vector<db::Row> rows(WorkTable table);
 

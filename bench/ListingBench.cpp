@@ -1,0 +1,206 @@
+// Benchmarks of the fraction current account on the large database of a
+// management firm: the current account of one fraction over the firm's
+// years and of its whole condominium (every fraction), each as the listing
+// makes it (read in one read transaction, its rows and their values laid
+// out), beside a raw read of the same notices, payment lines and credits in
+// the same run (`raw_ms`, and the ratio `to_raw`). The layout of the report
+// in pages, as the preview and the PDF need it, is timed apart.
+//
+//   lumiro_listing_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
+//                        [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
+//
+// The options are those of lumiro_startup_bench. The goals: one fraction
+// within 100 ms, a condominium of 30 fractions within 300 ms, both within
+// three times the raw read.
+#include "BenchFirm.h"
+
+#include "listings/AccountFigures.h"
+#include "listings/FractionAccount.h"
+
+#include "core/Session.h"
+#include "core/db/DatabaseOpener.h"
+#include "core/report/StandardValues.h"
+#include "core/ui/report/ReportPresenter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace lumiro;
+
+namespace {
+
+struct Firm {
+    std::unique_ptr<bench::BenchDatabase> data;
+    Session session;
+    QString condominio;        // the condominium with the most notices
+    QStringList fraccoes;      // its fractions
+    QString fraccao;           // its fraction with the most notices
+};
+
+std::map<db::Backend, std::unique_ptr<Firm>> firms;
+
+double milliseconds(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+listings::FractionAccountRequest request(const Firm& f, bool whole)
+{
+    listings::FractionAccountRequest r;
+    r.condominio = f.condominio;
+    r.fraccoes = whole ? f.fraccoes : QStringList{f.fraccao};
+    r.listagem = listings::AccountListing::ContaCorrente;
+    r.detalhada = true;
+    return r;
+}
+
+// The listing: its rows read and its values laid out.
+report::BuiltReport listing(Firm& f, const listings::FractionAccountRequest& r, std::size_t& rows)
+{
+    const listings::ListingOutcome outcome =
+        listings::readListing(f.session.db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
+            return listings::listaContaCorrenteFraccoes(d, r, c);
+        });
+    const auto& report = std::get<listings::ListingReport>(outcome);
+    rows = report.tabela1.rows.size();
+    return listings::builtReport(report, {listings::asRows(report.tabela1), {}}, 0);
+}
+
+// The same documents read raw: the notices, their payment lines, the credits.
+std::size_t rawRead(Firm& f, const listings::FractionAccountRequest& r)
+{
+    db::Database& db = f.session.db();
+    std::size_t n = 0;
+    db::Params params{f.condominio};
+    const QString in = listings::inCodes(QStringLiteral("a.CodFraccao"), r.fraccoes, params);
+    auto count = [&n](const db::Row& row) {
+        benchmark::DoNotOptimize(row.size());
+        ++n;
+        return true;
+    };
+    db.forEach(QStringLiteral("SELECT a.CodAviso, a.CodFraccao, a.DtEmissao, a.CodPagador, a.Debito, a.Valor, a.NAviso, "
+                              "a.Descricao FROM TAviso a WHERE a.CodCondominio = ? AND ") + in,
+               params, count);
+    db.forEach(QStringLiteral("SELECT l.CodDoc, l.Valor FROM TLinhasRecibo l INNER JOIN TAviso a ON l.CodDoc = a.CodAviso "
+                              "WHERE l.TipoDoc = 'A' AND a.CodCondominio = ? AND ") + in,
+               params, count);
+    db.forEach(QStringLiteral("SELECT a.CodCredito, a.Valor, a.Credito FROM TCredito a WHERE a.CodCondominio = ? AND ") + in,
+               params, count);
+    return n;
+}
+
+void registerAll(db::Backend backend)
+{
+    const std::string engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
+    for (const bool whole : {false, true}) {
+        const std::string name = std::string(whole ? "condominium_account/" : "fraction_account/") + engine;
+        benchmark::RegisterBenchmark(name.c_str(), [backend, whole](benchmark::State& state) {
+            Firm& f = *firms.at(backend);
+            const listings::FractionAccountRequest r = request(f, whole);
+            double total = 0;
+            double raw = 0;
+            std::size_t rows = 0;
+            std::size_t rawRows = 0;
+            for (auto _ : state) {
+                QElapsedTimer t;
+                t.start();
+                const report::BuiltReport built = listing(f, r, rows);
+                benchmark::DoNotOptimize(built.values.textNames().size());
+                const double ms = milliseconds(t);
+                state.SetIterationTime(ms / 1000);
+                total += ms;
+                QElapsedTimer u;
+                u.start();
+                rawRows = rawRead(f, r);
+                raw += milliseconds(u);
+            }
+            const double n = double(state.iterations());
+            state.counters["rows"] = double(rows);
+            state.counters["raw_rows"] = double(rawRows);
+            state.counters["raw_ms"] = raw / n;
+            state.counters["to_raw"] = raw > 0 ? total / raw : 0;
+            // The report laid out in pages, once.
+            ui::report::PresentedReport presented;
+            presented.number = 35;
+            presented.built = listing(f, r, rows);
+            report::addStandardValues(f.session.db(), presented.built, {});
+            QElapsedTimer p;
+            p.start();
+            const auto paged = ui::report::layOut(f.session, presented);
+            state.counters["layout_ms"] = milliseconds(p);
+            state.counters["pages"] = paged ? double(paged->pageCount()) : 0;
+        })->Unit(benchmark::kMillisecond)->UseManualTime();
+    }
+}
+
+void prepare(Firm& f, db::Backend backend, const bench::Config& config)
+{
+    f.data = std::make_unique<bench::BenchDatabase>(backend, config);
+    f.session.install = f.data->settings();
+    f.session.database = db::openDatabases(f.session.install);
+    f.session.userCode = QStringLiteral("1");
+    db::Database& db = f.session.db();
+    const auto largest = db.queryOne(QStringLiteral("SELECT CodCondominio, COUNT(*) AS n FROM TAviso "
+                                                    "GROUP BY CodCondominio ORDER BY COUNT(*) DESC, CodCondominio")
+                                     + db.dialect().limit(1));
+    if (!largest)
+        throw std::runtime_error("the firm has no notices");
+    f.condominio = largest->text(u"CodCondominio");
+    for (const db::Row& r : db.query(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodCondominio = ? ORDER BY CodFraccao"),
+                                     {f.condominio}))
+        f.fraccoes << r.text(u"CodFraccao");
+    f.fraccao = db.queryOne(QStringLiteral("SELECT CodFraccao FROM TAviso WHERE CodCondominio = ? AND CodFraccao IS NOT NULL "
+                                           "GROUP BY CodFraccao ORDER BY COUNT(*) DESC, CodFraccao")
+                                + db.dialect().limit(1),
+                            {f.condominio})
+                    ->text(u"CodFraccao");
+    std::printf("[%s] condominium %s: %lld fractions\n", backend == db::Backend::Sqlite ? "sqlite" : "postgres",
+                qPrintable(f.condominio), static_cast<long long>(f.fraccoes.size()));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::Config config;
+    if (!bench::readConfig(argc, argv, config))
+        return 2;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    int status = 0;
+    try {
+        for (const db::Backend backend : {db::Backend::Sqlite, db::Backend::Postgres}) {
+            if (backend == db::Backend::Sqlite ? !config.sqlite : !config.postgres)
+                continue;
+            auto firm = std::make_unique<Firm>();
+            prepare(*firm, backend, config);
+            firms[backend] = std::move(firm);
+        }
+        for (const auto& [backend, firm] : firms)
+            registerAll(backend);
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const db::OpenError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        status = 1;
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "database error %d: %s\n", e.legacyNumber(), qPrintable(e.engineMessage()));
+        status = 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        status = 1;
+    }
+    firms.clear();
+    benchmark::Shutdown();
+    return status;
+}

@@ -1,0 +1,67 @@
+#include "Listing.h"
+
+#include "core/Texts.h"
+
+#include <memory>
+
+namespace lumiro::listings {
+
+void WorkRows::add(db::Params row)
+{
+    if (row.size() != std::size_t(columns.size()))
+        throw std::invalid_argument("a work row has one value per column");
+    rows.push_back(std::move(row));
+}
+
+ListingOutcome readListing(db::Database& db, const ListingContext& context, const Listing& listing)
+{
+    db::ReadTransaction reading(db);
+    ListingOutcome outcome = listing(db, context);
+    reading.end();
+    return outcome;
+}
+
+std::vector<db::Row> asRows(const WorkRows& rows)
+{
+    auto columns = std::make_shared<const std::vector<QString>>(rows.columns.begin(), rows.columns.end());
+    std::vector<db::Row> out;
+    out.reserve(rows.rows.size());
+    for (const db::Params& r : rows.rows)
+        out.emplace_back(columns, r);
+    return out;
+}
+
+RowsReadBack writeWorkRows(report::WorkTables& tables, const ListingReport& report)
+{
+    tables.clear();
+    if (!report.tabela1.empty())
+        tables.insertRows(report::WorkTable::Tabela1, report.tabela1.columns, report.tabela1.rows);
+    if (!report.criterios.empty())
+        tables.insertRows(report::WorkTable::TCriterios, report.criterios.columns, report.criterios.rows);
+    return {tables.rows(report::WorkTable::Tabela1), tables.rows(report::WorkTable::TCriterios)};
+}
+
+report::BuiltReport builtReport(const ListingReport& report, const RowsReadBack& rows, int languageOffset)
+{
+    report::BuiltReport built;
+    built.title = report.captionText ? texto(report.captionText, languageOffset) : QString();
+    built.values = report.values;
+    if (report.layout)
+        built.values.merge(report.layout(rows.tabela1, rows.criterios));
+    return built;
+}
+
+report::BuiltReport buildByNumber(int number, const ListingOutcome& outcome, int languageOffset)
+{
+    if (const auto* refusal = std::get_if<Refusal>(&outcome))
+        throw std::invalid_argument(texto(refusal->textId, languageOffset).toStdString());
+    if (std::holds_alternative<Cancelled>(outcome))
+        throw std::invalid_argument("cancelled");
+    const auto& report = std::get<ListingReport>(outcome);
+    if (report.number != number)
+        throw std::invalid_argument(
+            QStringLiteral("estas opções imprimem o relatório %1, não o %2").arg(report.number).arg(number).toStdString());
+    return builtReport(report, {asRows(report.tabela1), asRows(report.criterios)}, languageOffset);
+}
+
+} // namespace lumiro::listings

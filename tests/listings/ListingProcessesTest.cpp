@@ -1,0 +1,224 @@
+// Listings made by programs of their own: killed at random moments, and run
+// while another program saves receipts.
+#include "listings/FractionAccount.h"
+
+#include "core/report/WorkTables.h"
+#include "support/Fixtures.h"
+#include "support/TestDatabase.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+using namespace lumiro;
+using namespace lumiro::listings;
+
+namespace {
+
+QProcessEnvironment workerEnvironment(const InstallSettings& s, const QString& folder)
+{
+    const QString ini = QDir(folder).filePath(QStringLiteral("workers.ini"));
+    {
+        QSettings w(ini, QSettings::IniFormat);
+        w.setValue(QStringLiteral("paths/dataFolder"), s.dataFolder);
+        w.setValue(QStringLiteral("paths/workstationFolder"), s.workstationFolder);
+        w.setValue(QStringLiteral("database/password"), s.databasePassword);
+        w.setValue(QStringLiteral("database/backend"), QStringLiteral("sqlite"));
+    }
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUMIRO_SETTINGS"), ini);
+    return env;
+}
+
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result();
+}
+
+// A condominium of `fractions` fractions with `perFraction` notices each,
+// half of them paid by one receipt each.
+void makeCondominium(db::Database& db, int fractions, int perFraction)
+{
+    db::Transaction tx(db);
+    test::insertCondominium(db, test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Sol")));
+    const std::int64_t payer = test::payerRow(QStringLiteral("Ana")).insert(db, QStringLiteral("CodPagador"));
+    for (int f = 1; f <= fractions; ++f) {
+        const QString code = QString::number(f).rightJustified(4, QLatin1Char(' '));
+        test::fractionRow(QStringLiteral("C001"), code).insert(db);
+        for (int n = 0; n < perFraction; ++n) {
+            const QDate day = QDate(2020, 1, 1).addMonths(n);
+            const Money value = Money::fromCents(1000 + 37 * n);
+            const bool paid = n % 2 == 0;
+            const std::int64_t aviso = test::RowBuilder(QStringLiteral("TAviso"))
+                                           .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
+                                           .set(QStringLiteral("CodFraccao"), code)
+                                           .set(QStringLiteral("CodPagador"), payer)
+                                           .set(QStringLiteral("DtEmissao"), day)
+                                           .set(QStringLiteral("DtVencimento"), day.addDays(20))
+                                           .set(QStringLiteral("Valor"), value)
+                                           .set(QStringLiteral("Debito"), paid ? Money() : value)
+                                           .insert(db, QStringLiteral("CodAviso"));
+            if (!paid)
+                continue;
+            const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
+                                            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
+                                            .set(QStringLiteral("Data"), day.addDays(10))
+                                            .set(QStringLiteral("Valor"), value)
+                                            .insert(db, QStringLiteral("CodRecibo"));
+            test::RowBuilder(QStringLiteral("TLinhasRecibo"))
+                .set(QStringLiteral("CodRecibo"), recibo)
+                .set(QStringLiteral("CodDoc"), aviso)
+                .set(QStringLiteral("TipoDoc"), QStringLiteral("A"))
+                .set(QStringLiteral("Valor"), value)
+                .insert(db);
+        }
+    }
+    tx.commit();
+}
+
+FractionAccountRequest everyFraction(int fractions)
+{
+    FractionAccountRequest r;
+    r.condominio = QStringLiteral("C001");
+    for (int f = 1; f <= fractions; ++f)
+        r.fraccoes << QString::number(f).rightJustified(4, QLatin1Char(' '));
+    r.detalhada = true;
+    return r;
+}
+
+} // namespace
+
+// A listing killed at random moments (reading, writing its rows, between
+// runs) leaves both database files as they were, and the next listing of
+// the workstation opens the work tables at once and shows only its rows.
+TEST(ListingCrash, KilledAtRandomMomentsTheFilesStayUnchangedAndTheNextListingIsWhole)
+{
+    test::ensureApplication();
+    test::TestDataFolder folder(db::Backend::Sqlite);
+    constexpr int kFractions = 6, kNotices = 40, kKills = 20;
+    {
+        auto db = folder.open();
+        makeCondominium(*db, kFractions, kNotices);
+    }
+    const InstallSettings& settings = folder.settings();
+    const QByteArray main = digest(settings.mainDatabasePath());
+    const QByteArray accounts = digest(settings.accountsDatabasePath());
+    ASSERT_FALSE(main.isEmpty());
+    const QProcessEnvironment env = workerEnvironment(settings, folder.path());
+    QStringList codes;
+    for (int f = 1; f <= kFractions; ++f)
+        codes << QString::number(f);
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    for (int i = 0; i < kKills; ++i) {
+        SCOPED_TRACE("kill " + std::to_string(i));
+        QProcess worker;
+        worker.setProcessEnvironment(env);
+        worker.start(QStringLiteral(LUMIRO_LISTING_WORKER), {QStringLiteral("C001"), codes.join(QLatin1Char(','))});
+        // Killed once it printed a random number of lines: "ready", then a
+        // line per listing written.
+        const int lines = std::uniform_int_distribution<int>(1, 4)(random);
+        int seen = 0;
+        while (seen < lines && worker.waitForReadyRead(30000))
+            while (worker.canReadLine() && seen < lines) {
+                worker.readLine();
+                ++seen;
+            }
+        ASSERT_EQ(seen, lines) << worker.readAllStandardError().toStdString();
+        QThread::usleep(std::uniform_int_distribution<unsigned>(0, 20000)(random));
+        worker.kill();
+        ASSERT_TRUE(worker.waitForFinished(30000));
+
+        EXPECT_EQ(digest(settings.mainDatabasePath()), main);
+        EXPECT_EQ(digest(settings.accountsDatabasePath()), accounts);
+        report::WorkTables tables(settings);
+        ASSERT_EQ(tables.open(), report::WorkTables::OpenResult::Opened);
+        ListingReport own;
+        own.number = 35;
+        own.tabela1.columns = {QStringLiteral("Campo1")};
+        own.tabela1.add({QStringLiteral("mine %1").arg(i)});
+        const RowsReadBack back = writeWorkRows(tables, own);
+        ASSERT_EQ(back.tabela1.size(), 1u);
+        EXPECT_EQ(back.tabela1.front().text(u"Campo1"), QStringLiteral("mine %1").arg(i));
+        EXPECT_TRUE(back.criterios.empty());
+    }
+}
+
+class ListingConcurrency : public test::EngineTest {};
+
+// While another program saves receipts, each listing shows one state of the
+// database: what its rows say was paid is what the receipts of that state hold.
+TEST_P(ListingConcurrency, WhileReceiptsAreSavedEachReportsRowsAddUpToItsTotals)
+{
+    constexpr int kFractions = 4, kNotices = 30;
+    makeCondominium(db(), kFractions, kNotices);
+    auto other = test::secondSession(folder(), QStringLiteral("02"));
+    std::vector<std::int64_t> open;
+    for (const db::Row& r : db().query(QStringLiteral("SELECT CodAviso FROM TAviso WHERE Debito <> 0 ORDER BY CodAviso")))
+        open.push_back(r.integer(u"CodAviso"));
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> saved = 0;
+    std::thread writer([&] {
+        db::Database& w = other->db();
+        for (std::int64_t aviso : open) {
+            if (stop)
+                break;
+            db::Transaction tx(w);
+            const Money value = w.scalar(QStringLiteral("SELECT Debito FROM TAviso WHERE CodAviso = ?"), {aviso}).toMoney();
+            const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
+                                            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
+                                            .set(QStringLiteral("Data"), QDate(2024, 1, 1))
+                                            .set(QStringLiteral("Valor"), value)
+                                            .insert(w, QStringLiteral("CodRecibo"));
+            test::RowBuilder(QStringLiteral("TLinhasRecibo"))
+                .set(QStringLiteral("CodRecibo"), recibo)
+                .set(QStringLiteral("CodDoc"), aviso)
+                .set(QStringLiteral("TipoDoc"), QStringLiteral("A"))
+                .set(QStringLiteral("Valor"), value)
+                .insert(w);
+            w.exec(QStringLiteral("UPDATE TAviso SET Debito = 0 WHERE CodAviso = ?"), {aviso});
+            tx.commit();
+            ++saved;
+        }
+    });
+    const FractionAccountRequest request = everyFraction(kFractions);
+    int listings = 0;
+    while (saved < int(open.size()) && listings < 400) {
+        Money receipts;
+        const ListingOutcome outcome = readListing(db(), {}, [&](db::Database& d, const ListingContext& c) {
+            ListingOutcome o = listaContaCorrenteFraccoes(d, request, c);
+            receipts = d.scalar(QStringLiteral("SELECT SUM(Valor) FROM TRecibo")).toMoney();
+            return o;
+        });
+        ASSERT_TRUE(std::holds_alternative<ListingReport>(outcome));
+        Money paid;
+        for (const db::Row& row : asRows(std::get<ListingReport>(outcome).tabela1))
+            paid += row.money(u"Campo3");
+        ASSERT_EQ(paid, receipts) << "listing " << listings;
+        ++listings;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_GT(listings, 0);
+}
+
+LUMIRO_BOTH_ENGINES(ListingConcurrency);
