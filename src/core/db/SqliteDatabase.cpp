@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <deque>
 
 namespace lumiro::db {
@@ -475,6 +476,13 @@ QStringList SqliteDatabase::indexesOf(const QString& qualifiedName)
                               {table}))
         names << r.text(u"name");
     return names;
+}
+
+void SqliteDatabase::setPageCache(const QString& schema, int megabytes)
+{
+    // A negative size is in KiB. The schema name is ours: "main" or the
+    // accounts schema.
+    exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(-qint64(std::max(megabytes, 1)) * 1024));
 }
 
 std::int32_t SqliteDatabase::storedCollationVersion(const QString& schema)

@@ -43,6 +43,8 @@ public:
     void detach(const QString& schema);
     void rekey(const QString& schema, const QString& newKey);
     void setBusyTimeout(int ms);
+    // The page cache of a file ("main" or an attached one), in megabytes.
+    void setPageCache(const QString& schema, int megabytes);
     // The engine's integrity check of every attached file; empty when sound.
     QStringList integrityProblems();
 
