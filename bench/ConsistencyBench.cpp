@@ -1,5 +1,6 @@
-// Benchmark of the consistency check on the generated firm: the document
-// checks a run performs by default (notices, receipts, credits, expenses),
+// Benchmark of the consistency check on the generated firm: the seven checks
+// a run performs by default (notices, receipts, credits, expenses, budgets,
+// budget headings, charge runs),
 // beside raw scans of the same tables (a SELECT of the columns the checks
 // read, every row read) in the same run and database.
 //
@@ -34,8 +35,10 @@ using bench::Config;
 
 std::map<db::Backend, std::unique_ptr<BenchDatabase>> databases;
 
-const std::vector<maintenance::DocumentBox> kChecks = {maintenance::DocumentBox::Avisos, maintenance::DocumentBox::Recibos,
-                                                       maintenance::DocumentBox::Creditos, maintenance::DocumentBox::Despesas};
+// The seven checks a run performs by default.
+const std::vector<maintenance::Check> kChecks = {
+    maintenance::Check::Avisos,     maintenance::Check::Recibos,  maintenance::Check::Creditos,      maintenance::Check::Despesas,
+    maintenance::Check::Orcamentos, maintenance::Check::Rubricas, maintenance::Check::Processamentos};
 
 // The columns the checks read, table by table.
 const char* const kRawScans[] = {
@@ -47,6 +50,11 @@ const char* const kRawScans[] = {
     "SELECT CodDespesa, NDespesa, NReceita, E, CodCondominio, Exercicio, CodProc, CodRubrica, CodFornecedor, TipoProc, "
     "DtDesp, DtPag FROM TDespesa",
     "SELECT CodDespesa, CodZona FROM TLinhasDespesa",
+    "SELECT CodOrcamento, CodCondominio, Periodo, DtInicio, DtFim FROM TOrcamento",
+    "SELECT CodOrcamento, CodZona, CodRubrica, CodFraccao, Valor FROM TOrcFraccao",
+    "SELECT CodOrcamento, CodZona, CodFraccao, Valor FROM TOrcFraccaoFR",
+    "SELECT CodOrcamento, CodRubrica, Valor FROM TOrcRubrica",
+    "SELECT CodProcessamento, CodCondominio, Data, DataVenc FROM TProcessamento",
 };
 
 maintenance::ConsistencyResult check(db::Database& db)
@@ -77,7 +85,7 @@ void registerAll(db::Backend backend)
     std::printf("[%s] first run: %lld findings, %lld rows repaired\n", engine.c_str(),
                 static_cast<long long>(first.problems.findings()), static_cast<long long>(first.repairs.total()));
     std::fflush(stdout);
-    benchmark::RegisterBenchmark(("consistency_document_checks/" + engine).c_str(), [backend](benchmark::State& state) {
+    benchmark::RegisterBenchmark(("consistency_default_checks/" + engine).c_str(), [backend](benchmark::State& state) {
         BenchDatabase& db = *databases.at(backend);
         double checksMs = 0;
         double rawMs = 0;

@@ -37,7 +37,7 @@ QDate futureLimit(const QDate& today, int months)
     return today.addMonths(months);
 }
 
-ConsistencyRequest ConsistencyRequest::forUser(const Session& session, std::vector<DocumentBox> checks,
+ConsistencyRequest ConsistencyRequest::forUser(const Session& session, std::vector<Check> checks,
                                                const QString& meses)
 {
     ConsistencyRequest r;
@@ -63,13 +63,14 @@ ConsistencyResult runConsistencyCheck(db::Database& db, const ConsistencyRequest
 
     ConsistencyResult result;
     result.repairsAllowed = request.repairs;
-    for (DocumentBox box : {DocumentBox::Avisos, DocumentBox::Recibos, DocumentBox::Creditos, DocumentBox::Despesas}) {
+    for (Check box : {Check::Avisos, Check::Recibos, Check::Creditos, Check::Despesas, Check::Orcamentos,
+                      Check::Rubricas, Check::Processamentos}) {
         if (std::find(request.checks.begin(), request.checks.end(), box) == request.checks.end())
             continue;
-        const std::vector<DocumentStep> steps = stepsOf(box);
-        for (const DocumentStep& step : steps) {
+        const int steps = stepCount(box);
+        for (const DocumentStep& step : stepsOf(box)) {
             if (progress)
-                progress({statusText(box), step.step, int(steps.size())});
+                progress({statusText(box), step.step, steps});
             runStep(db, step, run, result.problems, result.repairs);
         }
     }

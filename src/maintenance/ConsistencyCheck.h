@@ -26,13 +26,13 @@ QDate futureLimit(const QDate& today, int months);
 
 // A run of the consistency check as the window asks for it.
 struct ConsistencyRequest {
-    std::vector<DocumentBox> checks;   // the ticked document checks; run in their fixed order
+    std::vector<Check> checks;   // the ticked document checks; run in their fixed order
     QString meses = QStringLiteral("12"); // the months box as typed
     QDate hoje;                         // today
     bool repairs = false;               // the user may repair: only an administrator
     int languageOffset = 0;
     // Builds a request for the user of `session`.
-    static ConsistencyRequest forUser(const Session& session, std::vector<DocumentBox> checks, const QString& meses);
+    static ConsistencyRequest forUser(const Session& session, std::vector<Check> checks, const QString& meses);
 };
 
 // Where a run is: the check under way (its status text) and its step.

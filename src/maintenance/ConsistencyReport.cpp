@@ -42,7 +42,8 @@ void registerReports(report::ReportRegistry& registry)
                 return built;
             }
             ConsistencyRequest request;
-            request.checks = {DocumentBox::Avisos, DocumentBox::Recibos, DocumentBox::Creditos, DocumentBox::Despesas};
+            request.checks = {Check::Avisos,     Check::Recibos,  Check::Creditos,      Check::Despesas,
+                              Check::Orcamentos, Check::Rubricas, Check::Processamentos};
             request.meses = options.meses;
             request.hoje = QDate::currentDate();
             request.repairs = false;

@@ -11,8 +11,8 @@
 namespace lumiro::maintenance {
 
 // The lines the window wrote to Tabela1 and read back; without them, the
-// document checks of a run that repairs nothing (every check, months
-// `meses`, today) are computed from the database.
+// checks a run performs by default, repairing nothing (months `meses`,
+// today), are computed from the database.
 struct ConsistencyReportOptions {
     std::optional<std::vector<Problem>> linhas;
     QString meses = QStringLiteral("12");

@@ -4,21 +4,24 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/Database.h"
+#include "core/db/Schema.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 namespace lumiro::maintenance {
 
 namespace {
 
-using B = DocumentBox;
+using B = Check;
 using C = CondominiumFrom;
 
 // The checks as the consistency run performs them. Numbers that are 0 or
 // missing count as missing, as the program's writers store 0 for "none".
-const std::vector<DocumentStep> kSteps = {
+const std::vector<DocumentStep> kFixedSteps = {
     // Notices.
     {B::Avisos, 'A', 1, "SELECT CodAviso FROM TAviso WHERE CodCondominio IS NULL OR CodCondominio = '' ORDER BY CodAviso",
      "CodAviso", C::None, txt::NaoTemCodigoDeCondominio, txt::ContactarAQuelbar},
@@ -148,7 +151,84 @@ const std::vector<DocumentStep> kSteps = {
                            "ON TLinhasDespesa.CodDespesa = TDespesa.CodDespesa WHERE TDespesa.CodDespesa IS NULL "
                            "ORDER BY TLinhasDespesa.CodDespesa",
      "CodDespesa", C::None, txt::LinhaNaoTemDespesaAssociadaCodDespesa, txt::ContactarAQuelbar},
+
+    // Budgets.
+    {B::Orcamentos, 'O', 1, "SELECT CodOrcamento, CodCondominio FROM TOrcamento WHERE Periodo IS NULL OR Periodo = '' "
+                            "OR Periodo = '____' ORDER BY CodCondominio, CodOrcamento",
+     "CodOrcamento", C::Column, txt::OPeriodoDoOrcamentoEInvalido, txt::EntrarEmOrcamentosEAlterarO},
+    {B::Orcamentos, 'O', 2, "SELECT CodOrcamento, CodCondominio FROM TOrcamento WHERE DtInicio IS NULL OR "
+                            "NOT_A_DATE(DtInicio) ORDER BY CodCondominio, CodOrcamento",
+     "CodOrcamento", C::Column, txt::ADataDeInicioDoOrcamento, txt::EntrarEmOrcamentosEAlterarA_10862},
+    {B::Orcamentos, 'O', 3, "SELECT CodOrcamento, CodCondominio FROM TOrcamento WHERE DtFim IS NULL OR "
+                            "NOT_A_DATE(DtFim) ORDER BY CodCondominio, CodOrcamento",
+     "CodOrcamento", C::Column, txt::ADataDeFimDoOrcamento, txt::EntrarEmOrcamentosEAlterarA_10860},
+    {B::Orcamentos, 'O', 4, "SELECT CodOrcamento, CodCondominio FROM TOrcamento WHERE DtFim < DtInicio AND "
+                            "NOT NOT_A_DATE(DtFim) AND NOT NOT_A_DATE(DtInicio) ORDER BY CodCondominio, CodOrcamento",
+     "CodOrcamento", C::Column, txt::DtDeInicioDtDoFim, txt::EntrarEmOrcamentosEAlterarA_10861},
 };
+
+// Steps 5 and 6 of the budgets: one per column of a budget's share table
+// (its own key left out, and the columns `skip` names), testing Null, 0 for
+// a number, '' for a text; the share's amount only for Null, a share of 0
+// being valid.
+void addShareSteps(std::vector<DocumentStep>& out, const char* table, int step, int descricaoFim,
+                   std::initializer_list<const char*> skip)
+{
+    const db::schema::Table* t = db::schema::table(QString::fromLatin1(table));
+    const QString name = QString::fromLatin1(table);
+    for (const db::schema::Column& c : t->columns) {
+        if (c.type == db::schema::Type::AutoNumber)
+            continue;
+        bool skipped = false;
+        for (const char* s : skip)
+            skipped = skipped || c.name == QLatin1String(s);
+        if (skipped)
+            continue;
+        QString test = QStringLiteral("%1.%2 IS NULL").arg(name, c.name);
+        if (c.name != QLatin1String("Valor"))
+            test += c.type == db::schema::Type::Text || c.type == db::schema::Type::Memo
+                        ? QStringLiteral(" OR %1.%2 = ''").arg(name, c.name)
+                        : QStringLiteral(" OR %1.%2 = 0").arg(name, c.name);
+        DocumentStep s{B::Orcamentos, 'O', step, nullptr, "CodOrcamento", C::Column, txt::Campo, txt::ContactarAQuelbar};
+        s.builtSql = QStringLiteral("SELECT TOrcamento.CodCondominio, TOrcamento.CodOrcamento FROM TOrcamento INNER JOIN %1 "
+                                    "ON TOrcamento.CodOrcamento = %1.CodOrcamento WHERE %2 "
+                                    "ORDER BY TOrcamento.CodCondominio, TOrcamento.CodOrcamento")
+                         .arg(name, test);
+        s.coluna = c.name;
+        s.descricaoFim = descricaoFim;
+        out.push_back(std::move(s));
+    }
+}
+
+std::vector<DocumentStep> buildSteps()
+{
+    std::vector<DocumentStep> out = kFixedSteps;
+    addShareSteps(out, "TOrcFraccao", 5, txt::NaTabelaTOrcFraccaoENulo, {"CodSubRubrica"});
+    addShareSteps(out, "TOrcFraccaoFR", 6, txt::NaTabelaTOrcFraccaoFRENulo, {});
+
+    // Budget headings without value, named by the heading.
+    DocumentStep heading{B::Rubricas, 'O', 1,
+                         "SELECT TOrcamento.CodCondominio, TRubrica.Nome, TOrcamento.Periodo, TOrcRubrica.Valor "
+                         "FROM (TOrcRubrica INNER JOIN TOrcamento ON TOrcRubrica.CodOrcamento = TOrcamento.CodOrcamento) "
+                         "INNER JOIN TRubrica ON TOrcRubrica.CodRubrica = TRubrica.CodRubrica "
+                         "WHERE TOrcRubrica.Valor IS NULL ORDER BY TOrcamento.CodCondominio, TRubrica.Nome",
+                         nullptr, C::Column, txt::ARubricaDoOrcamentoTemValor, txt::ContactarAQuelbar};
+    heading.nameColumn = "Nome";
+    out.push_back(heading);
+
+    // Charge runs.
+    out.push_back({B::Processamentos, 'P', 1, "SELECT CodProcessamento, CodCondominio FROM TProcessamento WHERE Data IS NULL "
+                                              "OR NOT_A_DATE(Data) ORDER BY CodCondominio, CodProcessamento",
+                   "CodProcessamento", C::Column, txt::ADataDoProcessamentoNaoE, txt::ContactarAQuelbar});
+    out.push_back({B::Processamentos, 'P', 2, "SELECT CodProcessamento, CodCondominio FROM TProcessamento WHERE DataVenc IS "
+                                              "NOT NULL AND NOT_A_DATE(DataVenc) ORDER BY CodCondominio, CodProcessamento",
+                   "CodProcessamento", C::Column, txt::DataDeVencimentoDoProcessamentoNao, txt::ContactarAQuelbar});
+    out.push_back({B::Processamentos, 'P', 3, "SELECT CodProcessamento, CodCondominio FROM TProcessamento WHERE DataVenc < "
+                                              "Data AND NOT NOT_A_DATE(DataVenc) AND NOT NOT_A_DATE(Data) "
+                                              "ORDER BY CodCondominio, CodProcessamento",
+                   "CodProcessamento", C::Column, txt::DataDeInicioDataDoFim, txt::ContactarAQuelbar});
+    return out;
+}
 
 // Each repair: its update (the key bound, its condition tested again), the
 // texts of a repaired row, of a row the user may not repair, and of a row
@@ -200,10 +280,10 @@ int repairIndex(Repair repair)
     return int(repair) - 1;
 }
 
-QString withDialect(const db::Database& db, const char* sql)
+QString withDialect(const db::Database& db, const QString& sql)
 {
     static const QRegularExpression token(QStringLiteral("NOT_A_DATE\\((\\w+)\\)"));
-    QString out = QString::fromLatin1(sql);
+    QString out = sql;
     QRegularExpressionMatch m;
     while ((m = token.match(out)).hasMatch())
         out.replace(m.capturedStart(), m.capturedLength(), db.dialect().notADate(m.captured(1)));
@@ -224,8 +304,12 @@ Problem found(const DocumentStep& step, const db::Row& row, const DocumentRun& r
     case CondominiumFrom::None: break;
     case CondominiumFrom::CodeHead: p.condominio = row.text(u"CodDespesa").left(4); break;
     }
-    p.numero = row.integer(QString::fromLatin1(step.numberColumn));
+    p.numero = step.numberColumn ? row.integer(QString::fromLatin1(step.numberColumn)) : 0;
     p.descricao = texto(step.descricao, run);
+    if (!step.coluna.isEmpty())
+        p.descricao += QLatin1Char(' ') + step.coluna + QLatin1Char(' ') + texto(step.descricaoFim, run);
+    if (step.nameColumn)
+        p.descricao = row.text(QString::fromLatin1(step.nameColumn)) + QStringLiteral(": ") + p.descricao;
     if (step.futureDate)
         p.descricao += QLatin1Char(' ') + run.meses + QLatin1Char(' ') + texto(txt::Meses_11324, run);
     p.accao = texto(step.accao, run);
@@ -236,32 +320,45 @@ Problem found(const DocumentStep& step, const db::Row& row, const DocumentRun& r
 
 const std::vector<DocumentStep>& documentSteps()
 {
-    return kSteps;
+    static const std::vector<DocumentStep> steps = buildSteps();
+    return steps;
 }
 
-std::vector<DocumentStep> stepsOf(DocumentBox box)
+std::vector<DocumentStep> stepsOf(Check box)
 {
     std::vector<DocumentStep> out;
-    for (const DocumentStep& s : kSteps)
+    for (const DocumentStep& s : documentSteps())
         if (s.box == box)
             out.push_back(s);
     return out;
 }
 
-int statusText(DocumentBox box)
+int statusText(Check box)
 {
     switch (box) {
-    case DocumentBox::Avisos: return txt::AVerificarAvisos;
-    case DocumentBox::Recibos: return txt::AVerificarRecibos;
-    case DocumentBox::Creditos: return txt::AVerificarCreditos;
-    case DocumentBox::Despesas: return txt::AVerificarDespesas;
+    case Check::Avisos: return txt::AVerificarAvisos;
+    case Check::Recibos: return txt::AVerificarRecibos;
+    case Check::Creditos: return txt::AVerificarCreditos;
+    case Check::Despesas: return txt::AVerificarDespesas;
+    case Check::Orcamentos: return txt::AVerificarOrcamentos;
+    case Check::Rubricas: return txt::AVerificarRubricas;
+    case Check::Processamentos: return txt::AVerificarProcessamentos;
     }
     return 0;
 }
 
+int stepCount(Check box)
+{
+    int last = 0;
+    for (const DocumentStep& s : documentSteps())
+        if (s.box == box)
+            last = std::max(last, s.step);
+    return last;
+}
+
 QString stepSql(const db::Database& db, const DocumentStep& step)
 {
-    return withDialect(db, step.sql);
+    return withDialect(db, step.sql ? QString::fromLatin1(step.sql) : step.builtSql);
 }
 
 void runStep(db::Database& db, const DocumentStep& step, const DocumentRun& run, ProblemList& problems,
@@ -295,7 +392,7 @@ void runStep(db::Database& db, const DocumentStep& step, const DocumentRun& run,
     // update testing the condition again, so that a row another program put
     // right meanwhile is left alone and a failure leaves the step undone.
     const RepairRule& r = rule(step.repair);
-    const QString update = withDialect(db, r.update);
+    const QString update = withDialect(db, QString::fromLatin1(r.update));
     const QString key = QString::fromLatin1(r.key);
     const QString source = QString::fromLatin1(r.source);
     std::vector<Problem> entries;

@@ -16,8 +16,9 @@ class Database;
 
 namespace lumiro::maintenance {
 
-// The four document checks of the consistency run, in the order they run.
-enum class DocumentBox { Avisos, Recibos, Creditos, Despesas };
+// The checks of the consistency run, in the order they run: the four
+// document checks, then the budgets, the budget headings and the charge runs.
+enum class Check { Avisos, Recibos, Creditos, Despesas, Orcamentos, Rubricas, Processamentos };
 
 // The date repairs some steps make, each on the rows its query found.
 enum class Repair {
@@ -40,31 +41,41 @@ enum class CondominiumFrom {
     CodeHead,   // the first four characters of the row's CodDespesa
 };
 
-// One step of a document check, written once as data. The query selects
+// One step of a check, written once as data. The query selects
 // `numberColumn` (and CodCondominio when the condominium comes from it);
 // NOT_A_DATE(Column) in it stands for the engine's test of a value that is
 // not a date, and every "?" receives the future-date limit.
 struct DocumentStep {
-    DocumentBox box;
+    Check box;
     char tipo;                 // the kind letter of its findings
-    int step;                  // 1.. within its check
-    const char* sql;
-    const char* numberColumn;
+    int step;                  // 1.. within its check (the steps made per column share one)
+    const char* sql;           // or, when null, `builtSql`
+    const char* numberColumn;  // null: the finding's number is 0
     CondominiumFrom condominium;
     int descricao;             // text id; 0 where the repair decides
     int accao;                 // text id; 0 for an empty action or where the repair decides
     bool futureDate = false;   // the description names the months: text, blank, N, blank, "meses"
     bool debitTolerance = false; // a notice's Debito above Valor by more than the tolerance only
     Repair repair = Repair::None;
+    // Steps made from a table's columns: the query, and the column the
+    // description names between its two texts ("Campo", the column,
+    // `descricaoFim`).
+    QString builtSql{};
+    QString coluna{};
+    int descricaoFim = 0;
+    // The row's column whose text goes before the description (a heading's name).
+    const char* nameColumn = nullptr;
 };
 
-// Every step of the four checks, in order.
+// Every step of the checks, in order.
 const std::vector<DocumentStep>& documentSteps();
 // The steps of one check.
-std::vector<DocumentStep> stepsOf(DocumentBox box);
+std::vector<DocumentStep> stepsOf(Check box);
 
-// The status text of a check ("A verificar avisos...") and its kind letter.
-int statusText(DocumentBox box);
+// The status text of a check ("A verificar avisos...").
+int statusText(Check box);
+// The progress bar's maximum for a check: its last step's number.
+int stepCount(Check box);
 
 // What the checks need to know of the run.
 struct DocumentRun {

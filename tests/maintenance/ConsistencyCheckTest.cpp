@@ -40,7 +40,7 @@ QString t(int id)
 
 class ConsistencyCheckTest : public test::EngineTest {
 protected:
-    ConsistencyResult run(std::vector<DocumentBox> checks, bool administrator = true, const QString& meses = QStringLiteral("12"))
+    ConsistencyResult run(std::vector<Check> checks, bool administrator = true, const QString& meses = QStringLiteral("12"))
     {
         ConsistencyRequest r;
         r.checks = std::move(checks);
@@ -50,7 +50,7 @@ protected:
         return runConsistencyCheck(db(), r);
     }
     // The findings of one check, blank lines left out.
-    QStringList findings(DocumentBox box, bool administrator = true, const QString& meses = QStringLiteral("12"))
+    QStringList findings(Check box, bool administrator = true, const QString& meses = QStringLiteral("12"))
     {
         QStringList out = lines(run({box}, administrator, meses).problems.entries());
         out.removeAll(QString());
@@ -67,7 +67,7 @@ protected:
 };
 LUMIRO_BOTH_ENGINES(ConsistencyCheckTest);
 
-const std::vector<DocumentBox> kAll = {DocumentBox::Avisos, DocumentBox::Recibos, DocumentBox::Creditos, DocumentBox::Despesas};
+const std::vector<Check> kAll = {Check::Avisos, Check::Recibos, Check::Creditos, Check::Despesas};
 
 } // namespace
 
@@ -97,7 +97,7 @@ TEST_P(ConsistencyCheckTest, ExcessOfDebitOverValueIsAFindingAboveFiveCentsOnly)
     for (const Case& c : cases) {
         db().exec(QStringLiteral("DELETE FROM TAviso"));
         addNotice(db(), 1, {{"Valor", c.valor}, {"Debito", c.debito}});
-        const ConsistencyResult r = run({DocumentBox::Avisos});
+        const ConsistencyResult r = run({Check::Avisos});
         QStringList got = lines(r.problems.entries());
         got.removeAll(QString());
         EXPECT_EQ(got, c.expected.isEmpty() ? QStringList() : QStringList{c.expected}) << c.debito.format().toStdString();
@@ -125,7 +125,7 @@ TEST_P(ConsistencyCheckTest, NoticeFindingsName)
         db().exec(QStringLiteral("DELETE FROM TAviso"));
         const std::int64_t cod = addNotice(db(), 7, c.given);
         const QString expected = c.expected.contains(QStringLiteral("%1")) ? c.expected.arg(cod) : c.expected;
-        EXPECT_EQ(findings(DocumentBox::Avisos).join(QLatin1Char('\n')), expected);
+        EXPECT_EQ(findings(Check::Avisos).join(QLatin1Char('\n')), expected);
     }
 }
 
@@ -135,7 +135,7 @@ TEST_P(ConsistencyCheckTest, NoticeDueDatesAreRepairedFromTheIssueDateAndListed)
     const std::int64_t neither = addNotice(db(), 2, {{"DtEmissao", db::Value()}, {"DtVencimento", db::Value()}});
     const std::int64_t early = addNotice(db(), 3, {{"DtEmissao", QDate(2025, 2, 10)}, {"DtVencimento", QDate(2025, 2, 1)}});
 
-    const ConsistencyResult r = run({DocumentBox::Avisos});
+    const ConsistencyResult r = run({Check::Avisos});
     EXPECT_EQ(dueDate(missing), QDate(2025, 2, 3));
     EXPECT_EQ(dueDate(neither), QDate());
     EXPECT_EQ(dueDate(early), QDate(2025, 2, 10));
@@ -157,7 +157,7 @@ TEST_P(ConsistencyCheckTest, NoticeDueDatesAreRepairedFromTheIssueDateAndListed)
     EXPECT_TRUE(repairSummary(r, 0).contains(t(txt::AvisosSemDataDeVencimento) + QStringLiteral(": 1")));
 
     // A second run finds only what no repair can mend.
-    QStringList again = lines(run({DocumentBox::Avisos}).problems.entries());
+    QStringList again = lines(run({Check::Avisos}).problems.entries());
     again.removeAll(QString());
     EXPECT_EQ(again.size(), 2);
 }
@@ -166,7 +166,7 @@ TEST_P(ConsistencyCheckTest, ExpensePaymentDatesAreRepairedFromTheDocumentDate)
 {
     const std::int64_t early = addExpense(db(), 1, {{"DtDesp", QDate(2025, 3, 10)}, {"DtPag", QDate(2025, 3, 1)}});
     addExpense(db(), 2);
-    const ConsistencyResult r = run({DocumentBox::Despesas});
+    const ConsistencyResult r = run({Check::Despesas});
     EXPECT_EQ(paymentDate(early), QDate(2025, 3, 10));
     QStringList got = lines(r.problems.entries());
     got.removeAll(QString());
@@ -224,15 +224,15 @@ TEST_P(ConsistencyCheckTest, ReceiptCreditAndExpenseFindings)
     const std::int64_t noCondo = addExpense(db(), 10, {{"CodCondominio", QString()}});
     const QString contact = QLatin1Char('|') + t(txt::ContactarAQuelbar);
 
-    EXPECT_EQ(findings(DocumentBox::Recibos),
+    EXPECT_EQ(findings(Check::Recibos),
               (QStringList{QStringLiteral("R|C1|3|") + t(txt::OTipoDeDocumentoEInvalido) + contact,
                            QStringLiteral("R|C1|3|") + t(txt::OTipoDeDocumentoEInvalido) + contact,
                            QStringLiteral("R|C1|3|") + t(txt::OTipoDeDocumentoEInvalido) + contact,
                            QStringLiteral("R|C1|4|") + t(txt::LinhaDoReciboSemDocumentoAssociado) + contact,
                            QStringLiteral("R||999|") + t(txt::LinhasSemReciboAssociadoCodRecibo) + contact}));
-    EXPECT_EQ(findings(DocumentBox::Creditos),
+    EXPECT_EQ(findings(Check::Creditos),
               QStringList{QStringLiteral("C|C1|6|") + t(txt::OValorEmCreditoEMaior) + contact});
-    const QStringList expenses = findings(DocumentBox::Despesas);
+    const QStringList expenses = findings(Check::Despesas);
     const QStringList expected = {
         QStringLiteral("D|%1|10|").arg(QString::number(noCondo).left(4)) + t(txt::NaoTemCodigoDeCondominioAssociado)
             + QLatin1Char('|') + t(txt::EliminarADespesaEInseriLa),
@@ -246,14 +246,14 @@ TEST_P(ConsistencyCheckTest, FutureDatesAreMeasuredInCalendarMonthsFromToday)
     // Three months from 15-06-2025 is 15-09-2025: a credit of 15-10-2025 is beyond.
     addCredit(db(), 1, {{"Data", kHoje.addMonths(4)}});
     addCredit(db(), 2, {{"Data", kHoje.addMonths(3)}});
-    EXPECT_EQ(findings(DocumentBox::Creditos, true, QStringLiteral("3")),
+    EXPECT_EQ(findings(Check::Creditos, true, QStringLiteral("3")),
               QStringList{QStringLiteral("C|C1|1|") + t(txt::DataDoCreditoSuperiorA) + QStringLiteral(" 3 meses|")
                           + t(txt::AlterarOCreditoEAlterarA)});
 
     // The box emptied reads 0: tomorrow is in the future, today is not.
     addReceipt(db(), 5, {{"Data", kHoje.addDays(1)}});
     addReceipt(db(), 6, {{"Data", kHoje}});
-    EXPECT_EQ(findings(DocumentBox::Recibos, true, QString()),
+    EXPECT_EQ(findings(Check::Recibos, true, QString()),
               QStringList{QStringLiteral("R|C1|5|") + t(txt::DataDoReciboSuperiorA) + QStringLiteral(" 0 meses|")
                           + t(txt::AlterarOReciboEAlterarA)});
 }
@@ -283,7 +283,7 @@ TEST_P(ConsistencyCheckTest, TabelaOneHoldsTheGroupsApartBySingleBlankLines)
     addExpenseLine(db(), twoBad, db::Value());
     addExpenseLine(db(), twoBad, db::Value());
 
-    const ConsistencyResult r = run({DocumentBox::Avisos, DocumentBox::Despesas});
+    const ConsistencyResult r = run({Check::Avisos, Check::Despesas});
     EXPECT_EQ(r.problems.findings(), 4);
     test::TestDataFolder& f = folder();
     report::WorkTables tables(f.settings());
@@ -359,4 +359,67 @@ TEST_P(ConsistencyCheckTest, ReportThirtyOneLaysOutTheLinesAndComputesThemWhenAs
     EXPECT_EQ(built.title, t(txt::ConsistenciaDosDados));
     EXPECT_EQ(built.values.text(QStringLiteral("contagem")), QStringLiteral("1"));
     EXPECT_THROW(registry.buildFromArguments(31, db(), {QStringLiteral("meses=40000")}, {}), std::invalid_argument);
+}
+
+TEST_P(ConsistencyCheckTest, BudgetHeadingAndChargeRunFindings)
+{
+    auto budget = [&](const QString& periodo, const QDate& inicio, const QDate& fim) {
+        return test::RowBuilder(QStringLiteral("TOrcamento"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("C1"))
+            .set(QStringLiteral("Periodo"), periodo)
+            .set(QStringLiteral("DtInicio"), inicio)
+            .set(QStringLiteral("DtFim"), fim)
+            .insert(db(), QStringLiteral("CodOrcamento"));
+    };
+    const std::int64_t sound = budget(QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31));
+    const std::int64_t backwards = budget(QStringLiteral("2026"), QDate(2026, 12, 31), QDate(2026, 1, 1));
+    const std::int64_t noPeriod = budget(QString(), QDate(2027, 1, 1), QDate(2027, 12, 31));
+    auto share = [&](const char* table, std::int64_t orc, Given given) {
+        test::RowBuilder row(QString::fromLatin1(table));
+        row.set(QStringLiteral("CodOrcamento"), orc).set(QStringLiteral("CodZona"), 1).set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
+            .set(QStringLiteral("Valor"), Money::fromUnits(10));
+        if (QString::fromLatin1(table) == QLatin1String("TOrcFraccao"))
+            row.set(QStringLiteral("CodRubrica"), 1);
+        apply(row, given).insert(db());
+    };
+    share("TOrcFraccao", sound, {});
+    share("TOrcFraccao", sound, {{"Valor", Money()}});       // a share of 0 is valid
+    share("TOrcFraccao", sound, {{"CodZona", 0}});
+    share("TOrcFraccao", sound, {{"Valor", db::Value()}});
+    share("TOrcFraccaoFR", sound, {{"CodFraccao", QString()}});
+    const std::int64_t heading = test::RowBuilder(QStringLiteral("TRubrica")).set(QStringLiteral("Nome"), QStringLiteral("Limpeza"))
+                                     .insert(db(), QStringLiteral("CodRubrica"));
+    test::RowBuilder(QStringLiteral("TOrcRubrica")).set(QStringLiteral("CodOrcamento"), sound).set(QStringLiteral("CodRubrica"), heading)
+        .set(QStringLiteral("Valor"), db::Value()).insert(db());
+    test::RowBuilder(QStringLiteral("TOrcRubrica")).set(QStringLiteral("CodOrcamento"), sound).set(QStringLiteral("CodRubrica"), heading)
+        .set(QStringLiteral("Valor"), Money::fromUnits(5)).insert(db());
+    auto processing = [&](const QDate& data, const QDate& venc) {
+        return test::RowBuilder(QStringLiteral("TProcessamento")).set(QStringLiteral("CodCondominio"), QStringLiteral("C1"))
+            .set(QStringLiteral("Data"), data).set(QStringLiteral("DataVenc"), venc).insert(db(), QStringLiteral("CodProcessamento"));
+    };
+    processing(QDate(2025, 1, 1), QDate(2025, 1, 8));
+    const std::int64_t early = processing(QDate(2025, 2, 1), QDate(2025, 1, 20));
+    const std::int64_t undated = processing(QDate(), QDate());
+
+    const QString contact = QLatin1Char('|') + t(txt::ContactarAQuelbar);
+    const QString campo = t(txt::Campo) + QLatin1Char(' ');
+    const QStringList got = lines(run({Check::Orcamentos, Check::Rubricas, Check::Processamentos}).problems.entries());
+    const QStringList expected{
+        QString(),
+        QStringLiteral("O|C1|%1|").arg(noPeriod) + t(txt::OPeriodoDoOrcamentoEInvalido) + QLatin1Char('|') + t(txt::EntrarEmOrcamentosEAlterarO),
+        QString(),
+        QStringLiteral("O|C1|%1|").arg(backwards) + t(txt::DtDeInicioDtDoFim) + QLatin1Char('|') + t(txt::EntrarEmOrcamentosEAlterarA_10861),
+        QString(),
+        QStringLiteral("O|C1|%1|").arg(sound) + campo + QStringLiteral("CodZona ") + t(txt::NaTabelaTOrcFraccaoENulo) + contact,
+        QString(),
+        QStringLiteral("O|C1|%1|").arg(sound) + campo + QStringLiteral("Valor ") + t(txt::NaTabelaTOrcFraccaoENulo) + contact,
+        QString(),
+        QStringLiteral("O|C1|%1|").arg(sound) + campo + QStringLiteral("CodFraccao ") + t(txt::NaTabelaTOrcFraccaoFRENulo) + contact,
+        QString(),
+        QStringLiteral("O|C1|0|Limpeza: ") + t(txt::ARubricaDoOrcamentoTemValor) + contact,
+        QString(),
+        QStringLiteral("P|C1|%1|").arg(undated) + t(txt::ADataDoProcessamentoNaoE) + contact,
+        QString(),
+        QStringLiteral("P|C1|%1|").arg(early) + t(txt::DataDeInicioDataDoFim) + contact};
+    EXPECT_EQ(got, expected);
 }

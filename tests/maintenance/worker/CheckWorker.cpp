@@ -40,8 +40,8 @@ int main(int argc, char* argv[])
         in.readLine();
 
         maintenance::ConsistencyRequest request;
-        request.checks = {maintenance::DocumentBox::Avisos, maintenance::DocumentBox::Recibos,
-                          maintenance::DocumentBox::Creditos, maintenance::DocumentBox::Despesas};
+        request.checks = {maintenance::Check::Avisos, maintenance::Check::Recibos,
+                          maintenance::Check::Creditos, maintenance::Check::Despesas};
         request.hoje = QDate::currentDate();
         request.repairs = true;
         const maintenance::ConsistencyResult r = maintenance::runConsistencyCheck(session.db(), request);
