@@ -227,7 +227,7 @@ records::Result TaskRecord::remove(Session& session, std::int64_t codAgenda)
     return records::Result::done();
 }
 
-QString TaskRecord::storedCondominium(db::Database& db, const QString& boxText)
+QString storedCondominium(db::Database& db, const QString& boxText)
 {
     const QString code = boxText.section(QLatin1Char('-'), 0, 0).trimmed();
     if (code.isEmpty())
