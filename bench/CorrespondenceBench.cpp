@@ -149,35 +149,15 @@ void prepare(db::Backend backend, const bench::Config& config)
 int main(int argc, char** argv)
 {
     bench::Config config;
-    if (!bench::readConfig(argc, argv, config))
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
-    int status = 0;
-    try {
-        for (const db::Backend backend : {db::Backend::Sqlite, db::Backend::Postgres}) {
-            if (backend == db::Backend::Sqlite ? !config.sqlite : !config.postgres)
-                continue;
+    return bench::runBenchmarks(
+        argc, argv, config,
+        [&config](db::Backend backend) {
             FILE_LOCAL::prepare(backend, config);
             const std::string engine = FILE_LOCAL::engineName(backend);
             benchmark::RegisterBenchmark(("DebtorGrid/" + engine).c_str(), FILE_LOCAL::grid, backend)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("Letters/" + engine).c_str(), FILE_LOCAL::letters, backend)
                 ->Unit(benchmark::kMillisecond);
-        }
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const db::OpenError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        status = 1;
-    } catch (const db::DbError& e) {
-        std::fprintf(stderr, "database error %d: %s\n", e.legacyNumber(), qPrintable(e.engineMessage()));
-        status = 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        status = 1;
-    }
-    FILE_LOCAL::firms.clear();
-    benchmark::Shutdown();
-    return status;
+        },
+        {}, [] { FILE_LOCAL::firms.clear(); });
 }

@@ -335,16 +335,9 @@ int main(int argc, char** argv)
     const int iterations = FILE_LOCAL::readIterations(argc, argv, pageCaches);
     if (pageCaches.empty())
         pageCaches.push_back(0);
-    if (!bench::readConfig(argc, argv, config))
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
-    int status = 0;
-    try {
-        for (const db::Backend backend : {db::Backend::Sqlite, db::Backend::Postgres}) {
-            if (backend == db::Backend::Sqlite ? !config.sqlite : !config.postgres)
-                continue;
+    return bench::runBenchmarks(
+        argc, argv, config,
+        [&config, &pageCaches, iterations](db::Backend backend) {
             FILE_LOCAL::firms[backend] = std::make_unique<FILE_LOCAL::Firm>(backend, config);
             for (const int mb : backend == db::Backend::Sqlite ? pageCaches : std::vector<int>{0}) {
                 std::string name = backend == db::Backend::Sqlite ? "periodic_run/sqlite" : "periodic_run/postgres";
@@ -357,19 +350,6 @@ int main(int argc, char** argv)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(iterations);
             }
-        }
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const db::OpenError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        status = 1;
-    } catch (const db::DbError& e) {
-        std::fprintf(stderr, "database error %d: %s\n", e.legacyNumber(), qPrintable(e.engineMessage()));
-        status = 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        status = 1;
-    }
-    FILE_LOCAL::firms.clear();
-    benchmark::Shutdown();
-    return status;
+        },
+        {}, [] { FILE_LOCAL::firms.clear(); });
 }
