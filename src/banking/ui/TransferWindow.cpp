@@ -105,8 +105,7 @@ TransferWindow::TransferWindow(Session& session, lumiro::ui::WindowRegistry* reg
     for (MaskedBox* box : {dtMov_, dtValor_})
         connect(box, &QLineEdit::editingFinished, this, [this, box] {
             if (!dates::readBox(box->maskedText())) {
-                lumiro::ui::mostraMensagem(this, session_.text(txt::PorFavorInsiraUmaDataValida_11757),
-                                           MessageKind::Warning, session_.languageOffset);
+                lumiro::ui::mostraMensagem(this, session_, txt::PorFavorInsiraUmaDataValida_11757, MessageKind::Warning);
                 box->setFocus();
             }
         });
@@ -159,7 +158,7 @@ void TransferWindow::transferir()
     const TransferForm f = form();
     const TransferCheck check = Transfer::check(f);
     if (check.refusal != 0) {
-        lumiro::ui::mostraMensagem(this, session_.text(check.refusal), MessageKind::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, check.refusal, MessageKind::Warning);
         return;
     }
     if (check.sameAccount
@@ -168,18 +167,16 @@ void TransferWindow::transferir()
         return;
     try {
         if (const records::Refusal refusal = Transfer::write(session_, f)) {
-            lumiro::ui::mostraMensagem(this, session_.text(refusal.textId), MessageKind::Warning, session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, refusal.textId, MessageKind::Warning);
             return;
         }
     } catch (const std::exception& e) {
         // Nothing was written; the entries stay for another try.
         WorkstationLog(session_).escreveErroLog(pendingError(e).description);
-        lumiro::ui::mostraMensagem(this, session_.text(txt::OcorreuUmErroNaAplicacao_11587), MessageKind::Error,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::OcorreuUmErroNaAplicacao_11587, MessageKind::Error);
         return;
     }
-    lumiro::ui::mostraMensagem(this, session_.text(txt::TransferenciaInseridaComSucesso), MessageKind::Information,
-                               session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_, txt::TransferenciaInseridaComSucesso, MessageKind::Information);
     limpaCampos();
 }
 

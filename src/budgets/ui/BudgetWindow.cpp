@@ -286,8 +286,7 @@ void BudgetWindow::verOrcamento()
             context_->setBudget(b);
             limparOrcamento(true);
             if (found.kind == Lookup::Kind::Gap) {
-                lumiro::ui::mostraMensagem(this, session_.text(found.gapText), MessageKind::Warning,
-                                           session_.languageOffset);
+                lumiro::ui::mostraMensagem(this, session_, found.gapText, MessageKind::Warning);
                 lumiro::ui::focusLater(periodo_);
                 return;
             }
@@ -469,8 +468,7 @@ bool BudgetWindow::gravarDados()
             command(Eliminar)->setEnabled(false);
             shownEnd_ = dates::readBox(request.period.fim).value();
             if (outcome.otherExercise)
-                lumiro::ui::mostraMensagem(this, session_.text(txt::OrcamentoCriadoParaProcederAAlteracao),
-                                           MessageKind::Information, session_.languageOffset);
+                lumiro::ui::mostraMensagem(this, session_, txt::OrcamentoCriadoParaProcederAAlteracao, MessageKind::Information);
             saved = true;
             break;
         case SaveOutcome::Kind::LaterDocuments:
@@ -526,8 +524,7 @@ void BudgetWindow::eliminar()
     ShownBudget b = context_->budget();
     b.codOrcamento = 0;
     context_->setBudget(b);
-    lumiro::ui::mostraMensagem(this, session_.text(txt::OrcamentoEliminado), MessageKind::Information,
-                               session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_, txt::OrcamentoEliminado, MessageKind::Information);
     lumiro::ui::focusLater(condominio_->combo());
 }
 
@@ -556,7 +553,7 @@ void BudgetWindow::dateLeft(DateField leaving)
                                                 {de_->maskedText(), ate_->maskedText()}, leaving);
         if (!r)
             return;
-        lumiro::ui::mostraMensagem(this, session_.text(r.textId), MessageKind::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, r.textId, MessageKind::Warning);
         if (r.textId == txt::ADiferencaEntreAsDatasNao) {
             box->setMaskedText(dateAtFocus_[leaving == DateField::Inicio ? 0 : 1]);
             lumiro::ui::focusLater(box);
@@ -594,8 +591,7 @@ void BudgetWindow::closeEvent(QCloseEvent* event)
         novo_->close();
     if (editing_ && lumiro::ui::pergunta(this, session_.text(txt::GravarAntesDeSair), session_.languageOffset)) {
         if (gravarDados())
-            lumiro::ui::mostraMensagem(this, session_.text(txt::DadosGravados), MessageKind::Information,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::DadosGravados, MessageKind::Information);
     }
     QWidget::closeEvent(event);
 }

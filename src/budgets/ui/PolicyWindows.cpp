@@ -108,8 +108,7 @@ void PolicyListWindow::setActivity(bool on)
         }))
         return;
     if (!result.isDone())
-        lumiro::ui::mostraMensagem(this, session_.text(result.refusal.textId), MessageKind::Warning,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, result.refusal.textId, MessageKind::Warning);
     search();
 }
 

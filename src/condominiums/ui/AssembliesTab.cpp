@@ -146,8 +146,7 @@ void AssembliesTab::openAttendance(const QString& window)
         return;
     const QString key = c_.assembleias->currentKey();
     if (key.isEmpty()) {
-        lumiro::ui::mostraMensagem(record_, session_.text(txt::SeleccioneUmaAssembleiaParaVerAs), MessageKind::Information,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(record_, session_, txt::SeleccioneUmaAssembleiaParaVerAs, MessageKind::Information);
         return;
     }
     const lumiro::ui::WindowRequest request{&session_, record_, QString(),

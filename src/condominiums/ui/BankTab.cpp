@@ -172,8 +172,7 @@ void BankTab::consultar(int row)
 void BankTab::principal()
 {
     if (c_.bancos->rowCount() == 0) {
-        lumiro::ui::mostraMensagem(record_, session_.text(txt::SeleccioneUmaConta), MessageKind::Warning,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(record_, session_, txt::SeleccioneUmaConta, MessageKind::Warning);
         return;
     }
     const int row = c_.bancos->currentRow();

@@ -92,8 +92,7 @@ InsuranceTab::InsuranceTab(QWidget* record, Session& session, lumiro::ui::Window
         if (row < 0)
             return;
         if (c_.actualizacoes->text(row, 7) != QLatin1String("X")) {
-            lumiro::ui::mostraMensagem(record_, session_.text(txt::ActualizacaoDeSeguroNaoActivaNao),
-                                       MessageKind::Warning, session_.languageOffset);
+            lumiro::ui::mostraMensagem(record_, session_, txt::ActualizacaoDeSeguroNaoActivaNao, MessageKind::Warning);
             return;
         }
         openUpdate(QStringLiteral("alterar"), c_.actualizacoes->currentKey().toLongLong());
@@ -108,8 +107,7 @@ InsuranceTab::InsuranceTab(QWidget* record, Session& session, lumiro::ui::Window
                                    [&] { active = CondominiumTabs::activeUpdate(session_.db(), codSeguro_); }))
             return;
         if (!active) {
-            lumiro::ui::mostraMensagem(record_, session_.text(txt::NaoExisteNenhumaActualizacaoDoSeguro),
-                                       MessageKind::Warning, session_.languageOffset);
+            lumiro::ui::mostraMensagem(record_, session_, txt::NaoExisteNenhumaActualizacaoDoSeguro, MessageKind::Warning);
             return;
         }
         openUpdate(QStringLiteral("lancar"), *active);
@@ -198,7 +196,7 @@ void InsuranceTab::openPolicy(const QString& mode, int missingText)
     if (!registry_ || code_.isEmpty())
         return;
     if (missingText && codSeguro_ == 0) {
-        lumiro::ui::mostraMensagem(record_, session_.text(missingText), MessageKind::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(record_, session_, missingText, MessageKind::Warning);
         return;
     }
     const lumiro::ui::WindowRequest request{&session_, record_, mode,

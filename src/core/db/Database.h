@@ -113,6 +113,11 @@ protected:
     void refuseWhenAbandoned() const;
 
 private:
+    // Opens the outermost transaction (one that only reads, or one that
+    // writes) when none is open, and counts one more level; true for the
+    // outermost.
+    bool enterTransaction(bool readOnly);
+
     int depth_ = 0;
     bool rollbackOnly_ = false;
     std::optional<DbError> abandoned_;

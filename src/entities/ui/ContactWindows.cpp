@@ -221,19 +221,16 @@ void ContactListWindow::link(int row)
         records::Refusal refusal;
         switch (ContactLinks::link(session_, condominium_, grid()->keyAt(row).toLongLong(), &refusal)) {
         case ContactLinks::Outcome::Linked:
-            lumiro::ui::mostraMensagem(this, session_.text(txt::ContactoInseridoNoCondominio),
-                                       MessageKind::Information, session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::ContactoInseridoNoCondominio, MessageKind::Information);
             break;
         case ContactLinks::Outcome::AlreadyLinked:
-            lumiro::ui::mostraMensagem(this, session_.text(txt::OContactoJaEstaAssociadoA), MessageKind::Warning,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::OContactoJaEstaAssociadoA, MessageKind::Warning);
             break;
         case ContactLinks::Outcome::Missing:
-            lumiro::ui::mostraMensagem(this, session_.text(txt::ContactoInexistente), MessageKind::Warning,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::ContactoInexistente, MessageKind::Warning);
             break;
         case ContactLinks::Outcome::Refused:
-            lumiro::ui::mostraMensagem(this, session_.text(refusal.textId), MessageKind::Warning, session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, refusal.textId, MessageKind::Warning);
             break;
         }
     });

@@ -547,8 +547,7 @@ void PayerListWindow::print(bool toPrinter)
         lumiro::ui::runAction(this, session_, QStringLiteral("ERR0560"),
                               [&] { request.codes = listGrid()->keys(); });
         if (request.codes.isEmpty()) {
-            lumiro::ui::mostraMensagem(this, session_.text(txt::NaoExistemDadosParaImprimir), MessageKind::Warning,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::NaoExistemDadosParaImprimir, MessageKind::Warning);
             return;
         }
     }
