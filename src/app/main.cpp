@@ -13,6 +13,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "entities/ui/EntityWindows.h"
 #include "processing/ui/ProcessingWindows.h"
+#include "receivables/ui/ReceivablesWindows.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/StartupFlow.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
     lumiro::budgets::ui::registerWindows(registry);
     lumiro::banking::ui::registerWindows(registry);
     lumiro::processing::ui::registerWindows(registry);
+    lumiro::receivables::ui::registerWindows(registry);
 
     // Every subsystem registers the builders of its reports, by number.
     lumiro::report::ReportRegistry reports;
