@@ -645,6 +645,8 @@ void ReceivingWindow::mostrarContencioso()
                     message = mensagemContencioso(f, session_.languageOffset);
         }))
         return;
+    // Its lines end in a carriage return.
+    message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (!message.isEmpty())
         tell(message, MessageKind::Information);
 }
