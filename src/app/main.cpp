@@ -11,6 +11,7 @@
 #include "core/QtTranslations.h"
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
+#include "correspondence/ui/AssemblyWindows.h"
 #include "entities/ui/EntityWindows.h"
 #include "maintenance/ui/MaintenanceWindows.h"
 #include "processing/ui/ProcessingWindows.h"
@@ -46,6 +47,7 @@ int main(int argc, char* argv[])
     lumiro::processing::ui::registerWindows(registry);
     lumiro::maintenance::ui::registerWindows(registry);
     lumiro::receivables::ui::registerWindows(registry);
+    lumiro::correspondence::ui::registerAssemblyWindows(registry);
 
     // Every subsystem registers the builders of its reports, by number.
     lumiro::report::ReportRegistry reports;
