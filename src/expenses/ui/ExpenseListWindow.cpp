@@ -99,6 +99,8 @@ ExpenseListWindow::ExpenseListWindow(Session& session, lumiro::ui::WindowRegistr
 
     grid_ = named(new ListGrid(session, list_.table(), this), QStringLiteral("Quadro"));
     grid_->setReadLocation(FILE_LOCAL::kLocation);
+    // A firm's years of documents: a screen's worth at a time.
+    grid_->setBlockSize(100);
     headerBand(grid_);
     total_ = named(new QLabel(QStringLiteral("0,00"), this), QStringLiteral("LBValor"));
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
