@@ -399,6 +399,13 @@ std::vector<Table> buildTables()
         {index("PrimaryKey", {"CodDespesa"}), index("Totais", {"CodDespesa", "Valor"}),
          index("Zona", {"CodDespesa", "CodZona"})}));
 
+    // The rows written since the start-up checks last ran clean (see
+    // changeMarks()): a mark and the key of the row.
+    t.push_back(mainTable("TVerificacao",
+        {autoNumber("Id"), text("Tabela", 20), integer("Chave")},
+        {"Id"},
+        {index("Marca", {"Tabela", "Id"})}));
+
     // --- Correspondence and assemblies -------------------------------------------------
     t.push_back(mainTable("TTextos",
         {autoNumber("CodTexto"), text("NomeTexto"), memo("TextoInicial"), memo("TextoFinal")},
@@ -505,10 +512,22 @@ const std::vector<Table>& tables()
     return all;
 }
 
+const std::vector<ChangeMark>& changeMarks()
+{
+    // An expense document is checked again when it or one of its zone lines
+    // is written; a payer when it is written.
+    static const std::vector<ChangeMark> marks{
+        {QStringLiteral("TDespesa"), QStringLiteral("CodDespesa"), QStringLiteral("TDespesa")},
+        {QStringLiteral("TLinhasDespesa"), QStringLiteral("CodDespesa"), QStringLiteral("TDespesa")},
+        {QStringLiteral("TPagador"), QStringLiteral("CodPagador"), QStringLiteral("TPagador")},
+    };
+    return marks;
+}
+
 int revision()
 {
-    return 8; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
-              // 8: the listings' indexes
+    return 9; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
+              // 8: the listings' indexes; 9: the change marks of the start-up checks
 }
 
 QString appVersion()
