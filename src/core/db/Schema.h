@@ -74,6 +74,14 @@ struct ChangeMark {
 const std::vector<ChangeMark>& changeMarks();
 inline const QString changeMarkTable = QStringLiteral("TVerificacao");
 
+// An index that an older revision made and this one no longer has (another
+// index serves every query it served); the upgrade drops it.
+struct RetiredIndex {
+    QString table;
+    QString name;
+};
+const std::vector<RetiredIndex>& retiredIndexes();
+
 // A column name as it must be written in SQL: names that are reserved words
 // of an engine ("DO") are quoted, everything else stays as it is.
 QString sqlName(const QString& column);
@@ -85,7 +93,8 @@ inline const QString accountsSchema = QStringLiteral("contas");
 // (inside a transaction the caller holds), and records the revision.
 void create(Database& db);
 // Brings an older database up to the definition: missing tables, columns,
-// indexes and change-mark triggers are added. Nothing is dropped.
+// indexes and change-mark triggers are added, and the retired indexes are
+// dropped. Nothing else is dropped.
 void upgrade(Database& db);
 // Revision stored for the tables of a store; 0 when none (the accounts
 // tables of a database made before they recorded their own).

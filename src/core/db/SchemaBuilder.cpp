@@ -230,6 +230,13 @@ void upgrade(Database& db)
             if (!indexes.contains(physicalIndexName(t, i).toLower()))
                 db.exec(createIndexSql(db.backend(), t, i));
     }
+    for (const RetiredIndex& r : retiredIndexes()) {
+        const Table* t = table(r.table);
+        const QString name = t->name + QLatin1Char('_') + r.name;
+        if (db.indexesOf(t->qualifiedName()).contains(name, Qt::CaseInsensitive))
+            db.exec(QStringLiteral("DROP INDEX %1%2")
+                        .arg(t->store == Store::Accounts ? accountsSchema + QLatin1Char('.') : QString(), name));
+    }
     createChangeMarks(db);
     ensureRevisionTables(db);
     writeRevision(db);

@@ -478,9 +478,9 @@ std::vector<Table> buildTables()
          text("Descricao"), integer("nidRubrica"), text("Aplicacao", 2)},
         {"nid"},
         // An account's movements by date: the movements window and the balances.
-        {index("Conta", {"nidConta", "DataMov"}),
-         // The movements window's orders, read block by block.
-         index("ListaData", {"nidConta", "DataMov", "nid"}), index("ListaDataValor", {"nidConta", "DataValor", "nid"}),
+        // The movements window's orders, read block by block; ListaData also
+        // serves an account's movements of a period (the balances).
+        {index("ListaData", {"nidConta", "DataMov", "nid"}), index("ListaDataValor", {"nidConta", "DataValor", "nid"}),
          index("ListaValor", {"nidConta", "Valor", "nid"}), index("ListaDescricao", {"nidConta", "Descricao", "nid"})}));
     t.push_back(accountsTable("TMovimentosDocumentos",
         {autoNumber("NID"), integer("NIDMovimento"), integer("NidDocumento"), text("TipoDoc", 2)},
@@ -524,10 +524,19 @@ const std::vector<ChangeMark>& changeMarks()
     return marks;
 }
 
+const std::vector<RetiredIndex>& retiredIndexes()
+{
+    // TMovimentos.Conta (nidConta, DataMov) held the first columns of
+    // ListaData.
+    static const std::vector<RetiredIndex> retired{{QStringLiteral("TMovimentos"), QStringLiteral("Conta")}};
+    return retired;
+}
+
 int revision()
 {
     return 9; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
-              // 8: the listings' indexes; 9: the change marks of the start-up checks
+              // 8: the listings' indexes; 9: the change marks of the start-up checks,
+              // TMovimentos.Conta retired
 }
 
 QString appVersion()
