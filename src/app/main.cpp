@@ -12,6 +12,7 @@
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
 #include "correspondence/ui/AssemblyWindows.h"
+#include "correspondence/ui/CorrespondenceWindows.h"
 #include "entities/ui/EntityWindows.h"
 #include "expenses/ui/ExpenseWindows.h"
 #include "maintenance/ui/MaintenanceWindows.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[])
     lumiro::receivables::ui::registerWindows(registry);
     lumiro::correspondence::ui::registerAssemblyWindows(registry);
     lumiro::expenses::ui::registerWindows(registry);
+    lumiro::correspondence::ui::registerWindows(registry);
 
     // Every subsystem registers the builders of its reports, by number.
     lumiro::report::ReportRegistry reports;
