@@ -6,6 +6,7 @@
 #include "banking/Transfer.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
+#include "core/RecordColumns.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -35,6 +36,36 @@ DocumentSource sourceOf(const QString& tipo)
             QStringLiteral("SELECT CodCondominio, NReceita AS Numero, Valor FROM TDespesa WHERE CodDespesa = ?")};
 }
 
+// A movement's columns of contas.TMovimentos: the amount typed without
+// its sign, stored negative for a debit (a zero amount shows as a debit);
+// the heading shown by its name (the query's Rubrica) and stored by the key
+// the save found for it. The account and the origin are the writer's.
+using MovementColumns = records::ColumnTable<MovementForm>;
+const MovementColumns& movementColumns()
+{
+    static const MovementColumns table{
+        MovementColumns::date("DataMov", &MovementForm::dtMov),
+        MovementColumns::date("DataValor", &MovementForm::dtValor),
+        MovementColumns::custom(
+            "Valor",
+            [](MovementForm& f, const db::Row& r, const QString& c) {
+                if (r.isNull(c))
+                    return;
+                const Money valor = r.money(c).roundHalfEven(2);
+                f.valor = (valor.isNegative() ? -valor : valor).asTyped();
+                f.credito = valor > Money();
+            },
+            [](const MovementForm& f) {
+                const Money valor = validators::readAmount(f.valor, MovementRecord::valorBox()).value();
+                return db::Value(f.credito ? valor : -valor);
+            }),
+        MovementColumns::typed("Descricao", &MovementForm::descricao),
+        MovementColumns::custom(
+            "nidRubrica", [](MovementForm& f, const db::Row& r, const QString&) { f.rubrica = r.text(u"Rubrica"); },
+            [](const MovementForm& f) { return db::Value(f.nidRubrica); })};
+    return table;
+}
+
 } // namespace
 
 const validators::AmountBox& MovementRecord::valorBox()
@@ -62,16 +93,7 @@ std::optional<StoredMovement> MovementRecord::read(db::Database& db, std::int64_
     m.conta = r->integer(u"nidConta");
     m.aplicacao = r->text(u"Aplicacao");
     m.reconciled = !r->isNull(u"DataValor");
-    m.form.dtMov = formats::dataMascara(r->date(u"DataMov"));
-    m.form.dtValor = formats::dataMascara(r->date(u"DataValor"));
-    if (!r->isNull(u"Valor")) {
-        const Money valor = r->money(u"Valor").roundHalfEven(2);
-        m.form.valor = (valor.isNegative() ? -valor : valor).asTyped();
-        // A zero amount shows as a debit.
-        m.form.credito = valor > Money();
-    }
-    m.form.descricao = r->text(u"Descricao");
-    m.form.rubrica = r->text(u"Rubrica");
+    movementColumns().show(*r, m.form);
     return m;
 }
 
@@ -134,8 +156,7 @@ records::Result MovementRecord::save(Session& session, std::optional<std::int64_
             if (!dates::readBox(f.dtValor))
                 return records::Result::refused({txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtValor});
             db::updateRow(db, QStringLiteral("contas.TMovimentos"),
-                          {{QStringLiteral("DataValor"), dates::readBox(f.dtValor).value()},
-                           {QStringLiteral("Descricao"), f.descricao}},
+                          movementColumns().values(f, {QStringLiteral("DataValor"), QStringLiteral("Descricao")}),
                           {{QStringLiteral("nid"), *nid}});
             tx.commit();
             return records::Result::done(QString::number(*nid));
@@ -143,28 +164,17 @@ records::Result MovementRecord::save(Session& session, std::optional<std::int64_
     }
     if (const records::Refusal refusal = check(db, f, conta))
         return records::Result::refused(refusal);
-    const Money valor = validators::readAmount(f.valor, valorBox()).value();
-    const db::Columns columns{
-        {QStringLiteral("nidConta"), conta},
-        {QStringLiteral("Valor"), f.credito ? valor : -valor},
-        {QStringLiteral("DataMov"), dates::readBox(f.dtMov).value()},
-        {QStringLiteral("DataValor"), dates::readBox(f.dtValor).value()},
-        {QStringLiteral("Descricao"), f.descricao},
-        {QStringLiteral("nidRubrica"), Choices::rubricaDeNome(db, f.rubrica).value_or(0)},
-    };
+    MovementForm written = f;
+    written.nidRubrica = Choices::rubricaDeNome(db, f.rubrica).value_or(0);
+    db::Columns columns = movementColumns().values(written);
+    columns.emplace_back(QStringLiteral("nidConta"), conta);
     std::int64_t key = 0;
     if (nid) {
         key = *nid;
         db::updateRow(db, QStringLiteral("contas.TMovimentos"), columns, {{QStringLiteral("nid"), key}});
     } else {
-        db::Params values;
-        for (const auto& c : columns)
-            values.push_back(c.second);
-        values.push_back(origem::Manual);
-        key = db.insert(QStringLiteral("INSERT INTO contas.TMovimentos "
-                                       "(nidConta, Valor, DataMov, DataValor, Descricao, nidRubrica, Aplicacao) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        values, QStringLiteral("nid"));
+        columns.emplace_back(QStringLiteral("Aplicacao"), origem::Manual);
+        key = db::insertRow(db, QStringLiteral("contas.TMovimentos"), columns, QStringLiteral("nid"));
     }
     tx.commit();
     return records::Result::done(QString::number(key));

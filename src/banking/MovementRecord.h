@@ -26,6 +26,7 @@ struct MovementForm {
     bool credito = true; // "Crédito" (money in) or "Débito"
     QString descricao;
     QString rubrica;   // a heading's name; blank or unknown for none
+    std::int64_t nidRubrica = 0; // written: the key the heading's name has when saved
 };
 
 // The record's boxes (a refusal puts the focus on its field's box).

@@ -5,6 +5,7 @@
 
 #include "core/Dates.h"
 #include "core/Formats.h"
+#include "core/RecordColumns.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
@@ -25,14 +26,31 @@ bool automaticMode(const db::Value& v)
     return s.isEmpty() || s.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
 }
 
-QString amountText(const db::Value& v)
-{
-    return v.isNull() ? QString() : v.toMoney().roundHalfEven(2).format(2, false);
-}
-
 Money cents(std::optional<Money> m)
 {
     return m.value_or(Money()).roundHalfEven(2);
+}
+
+// An update's columns of TActSeguro; an empty insured capital stores the
+// mandatory one. The policy's key comes from the context, the active mark
+// from the writer.
+using UpdateColumns = records::ColumnTable<UpdateForm>;
+const UpdateColumns& updateColumns()
+{
+    static const UpdateColumns table = [] {
+        records::Column<UpdateForm> capital =
+            UpdateColumns::amount("Capital", &UpdateForm::capital, PolicyUpdates::kAmountBox);
+        capital.value = [](const UpdateForm& f) {
+            return db::Value(PolicyUpdates::amountOf(f.capital).value_or(cents(PolicyUpdates::amountOf(f.obrigat))));
+        };
+        return UpdateColumns{UpdateColumns::amount("Obrigat", &UpdateForm::obrigat, PolicyUpdates::kAmountBox),
+                             std::move(capital),
+                             UpdateColumns::amount("Premio", &UpdateForm::premio, PolicyUpdates::kAmountBox),
+                             UpdateColumns::date("DtInicio", &UpdateForm::dtInicio),
+                             UpdateColumns::date("dtFim", &UpdateForm::dtFim),
+                             UpdateColumns::date("DtVencimento", &UpdateForm::dtVencimento)};
+    }();
+    return table;
 }
 
 } // namespace
@@ -139,16 +157,13 @@ std::vector<QStringList> PolicyUpdates::list(db::Database& db, std::int64_t codS
 
 std::optional<UpdateForm> PolicyUpdates::read(db::Database& db, std::int64_t codActSeguro)
 {
-    const auto row = db.queryOne(QStringLiteral("SELECT Obrigat, Capital, Premio, DtInicio, dtFim, DtVencimento "
-                                                "FROM TActSeguro WHERE CodActSeguro = ?"),
-                                 {codActSeguro});
+    const auto row = db.queryOne(QStringLiteral("SELECT * FROM TActSeguro WHERE CodActSeguro = ?"), {codActSeguro});
     if (!row)
         return std::nullopt;
-    const auto date = [&row](QStringView c) {
-        return row->isNull(c) ? formats::kEmptyDateMask : formats::data(row->date(c));
-    };
-    return UpdateForm{amountText((*row)[u"Obrigat"]), amountText((*row)[u"Capital"]), amountText((*row)[u"Premio"]),
-                      date(u"DtInicio"), date(u"dtFim"), date(u"DtVencimento"), codActSeguro};
+    UpdateForm f;
+    updateColumns().show(*row, f);
+    f.codActSeguro = codActSeguro;
+    return f;
 }
 
 bool PolicyUpdates::isActive(db::Database& db, std::int64_t codActSeguro)
@@ -269,17 +284,8 @@ Result PolicyUpdates::save(Session& session, const UpdateContext& context, std::
     if (const Refusal r = validate(form))
         return Result::refused(r);
     db::Database& db = session.db();
-    const Money obrigat = cents(amountOf(form.obrigat));
-    const std::optional<Money> capital = amountOf(form.capital);
-    const db::Columns columns{
-        {QStringLiteral("CodSeguro"), context.codSeguro},
-        {QStringLiteral("Obrigat"), obrigat},
-        {QStringLiteral("Capital"), capital ? capital->roundHalfEven(2) : obrigat},
-        {QStringLiteral("Premio"), cents(amountOf(form.premio))},
-        {QStringLiteral("DtInicio"), dates::readBox(form.dtInicio).value()},
-        {QStringLiteral("dtFim"), dates::readBox(form.dtFim).value()},
-        {QStringLiteral("DtVencimento"), dates::readBox(form.dtVencimento).value()},
-    };
+    db::Columns columns = updateColumns().values(form);
+    columns.emplace_back(QStringLiteral("CodSeguro"), context.codSeguro);
     db::Transaction t(db);
     // The policy's row is taken first: two workstations saving an update of
     // one policy wait for each other here, so the second sees the first's

@@ -10,6 +10,7 @@
 #include "core/db/RowWrite.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -68,6 +69,17 @@ public:
         db::Columns out;
         for (const Column<Form>& c : columns_)
             if (c.value)
+                out.emplace_back(c.name, c.value(form));
+        return out;
+    }
+
+    // The values of the named columns only, for a row of which only some
+    // boxes may change.
+    db::Columns values(const Form& form, const QStringList& only) const
+    {
+        db::Columns out;
+        for (const Column<Form>& c : columns_)
+            if (c.value && only.contains(c.name))
                 out.emplace_back(c.name, c.value(form));
         return out;
     }

@@ -98,7 +98,7 @@ TEST_P(AccountsTest, AnAccountIsSavedOnceForItsBankAndNumber)
 
 TEST_P(AccountsTest, AnAccountInUseIsNotDeleted)
 {
-    test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
+    test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
     const std::int64_t linked = test::addAccount(db(), QStringLiteral("A"), QStringLiteral("1"));
     const std::int64_t moved = test::addAccount(db(), QStringLiteral("B"), QStringLiteral("2"));
     const std::int64_t free = test::addAccount(db(), QStringLiteral("C"), QStringLiteral("3"));

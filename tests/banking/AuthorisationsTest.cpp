@@ -55,9 +55,9 @@ class AuthorisationsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
-        test::addCondominiumRow(db(), QStringLiteral("C2"), QStringLiteral("Lua"));
-        test::addCondominiumRow(db(), QStringLiteral("C3"), QStringLiteral("Mar"));
+        test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
+        test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Lua"));
+        test::addCondominium(db(), QStringLiteral("C3"), QStringLiteral("Mar"));
         db().exec(QStringLiteral("UPDATE TCondominio SET IDCredor = ? WHERE CodCondominio = ?"),
                   {QStringLiteral("123456"), QStringLiteral("C1")});
         db().exec(QStringLiteral("UPDATE TCondominio SET IDCredor = ? WHERE CodCondominio = ?"),

@@ -42,12 +42,6 @@ inline std::int64_t addMovement(db::Database& db, std::int64_t conta, const QDat
                      {conta, data, dataValor, valor, descricao, rubrica, origem}, QStringLiteral("nid"));
 }
 
-inline void addCondominiumRow(db::Database& db, const QString& code, const QString& name,
-                              const QString& estado = QStringLiteral("2"))
-{
-    insertCondominium(db, condominiumRow(code, name, estado));
-}
-
 inline std::int64_t countOf(db::Database& db, const QString& sql, const db::Params& params = {})
 {
     return db.scalar(sql, params).toInt();

@@ -3,6 +3,7 @@
 #include "support/TestDatabase.h"
 
 #include "BankingFixtures.h"
+#include "DocumentFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ protected:
         test::EngineTest::SetUp();
         if (IsSkipped())
             return;
-        test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
-        test::addCondominiumRow(db(), QStringLiteral("C2"), QStringLiteral("Lua"));
+        test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
+        test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Lua"));
         a = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"), 1);
         b = test::addAccount(db(), QStringLiteral("Banco B"), QStringLiteral("222"), 2);
     }
@@ -90,14 +91,13 @@ TEST_P(CondominiumAccountsTest, TheGridShowsEachBalanceAndSortsItAsAnAmount)
 TEST_P(CondominiumAccountsTest, TheAuthorisationsListTheDirectDebitOwners)
 {
     const auto payer = [this](const char* nome, const char* referencia, const char* nib) {
-        return db().insert(QStringLiteral("INSERT INTO TPagador (Nome, Referencia, NIB) VALUES (?, ?, ?)"),
-                           {QString::fromUtf8(nome), QString::fromLatin1(referencia), QString::fromLatin1(nib)},
-                           QStringLiteral("CodPagador"));
+        return test::addPayer(db(), QString::fromUtf8(nome), QString::fromLatin1(nib), QString::fromLatin1(referencia));
     };
     const auto fraction = [this](const char* cond, const char* code, std::int64_t owner, std::int64_t tenant) {
-        db().exec(QStringLiteral("INSERT INTO TFraccao (CodCondominio, CodFraccao, CodProprietario, CodInquilino) "
-                                 "VALUES (?, ?, ?, ?)"),
-                  {QString::fromLatin1(cond), QString::fromLatin1(code), owner, tenant});
+        test::fractionRow(QString::fromLatin1(cond), QString::fromLatin1(code))
+            .set(QStringLiteral("CodProprietario"), owner)
+            .set(QStringLiteral("CodInquilino"), tenant)
+            .insert(db());
     };
     const std::int64_t ana = payer("Ana", "3", "000700000000000000001");
     const std::int64_t rui = payer("Rui", "3", "000700000000000000002");
@@ -124,7 +124,7 @@ TEST_P(CondominiumAccountsTest, TheAuthorisationsListTheDirectDebitOwners)
     EXPECT_EQ(c1[1].estadoText, txt::NaoCriada);
     EXPECT_EQ(c1[1].estadoTooltip, txt::AADCParaEsteCondominoAinda);
     EXPECT_EQ(CondominiumAccounts::autorizacoes(db(), QStringLiteral("C2")).size(), 1u);
-    test::addCondominiumRow(db(), QStringLiteral("C3"), QStringLiteral("Mar"));
+    test::addCondominium(db(), QStringLiteral("C3"), QStringLiteral("Mar"));
     EXPECT_TRUE(CondominiumAccounts::autorizacoes(db(), QStringLiteral("C3")).empty());
 
     EXPECT_EQ(CondominiumAccounts::estadoADC(QStringLiteral("2")),

@@ -14,7 +14,8 @@
 // their tables for tests.
 namespace lumiro::test {
 
-inline std::int64_t addPayer(db::Database& db, const QString& nome, const QString& nib = {},
+// A payer with its bank account number and reference.
+inline std::int64_t addPayer(db::Database& db, const QString& nome, const QString& nib,
                              const QString& referencia = {})
 {
     return payerRow(nome)

@@ -257,7 +257,7 @@ TEST_P(LedgerTest, DeletingAnAccountsMovementsTakesTheirLinksWithThem)
 
 TEST_P(LedgerTest, TheOnlyLinkOfACondominiumBecomesItsPrincipalAccount)
 {
-    test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
+    test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
     const auto principal = [this](std::int64_t link) {
         return db().scalar(QStringLiteral("SELECT ContaPrincipal FROM TContaCondom WHERE CodContaCondom = ?"), {link})
             .toBool();

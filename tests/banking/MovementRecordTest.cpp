@@ -113,7 +113,7 @@ TEST_P(MovementRecordTest, ChecksRefuseWhatCannotBeStored)
 
 TEST_P(MovementRecordTest, AMovementOfDocumentsChangesOnlyItsDescriptionAndValueDate)
 {
-    test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
+    test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
     const std::int64_t recibo = db().insert(
         QStringLiteral("INSERT INTO TRecibo (CodCondominio, NRecibo, Valor) VALUES ('C1', 42, ?)"), {euros("100")},
         QStringLiteral("CodRecibo"));

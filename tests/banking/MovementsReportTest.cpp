@@ -15,7 +15,7 @@ LUMIRO_BOTH_ENGINES(MovementsReportTest);
 
 TEST_P(MovementsReportTest, ThePeriodStartsFromTheBalanceOfTheDayBefore)
 {
-    test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Edifício Sol"));
+    test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Edifício Sol"));
     const std::int64_t conta = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"));
     const std::int64_t geral = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("999"), 4);
     test::linkAccount(db(), QStringLiteral("C1"), conta);

@@ -48,8 +48,8 @@ class PostingsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
-        test::addCondominiumRow(db(), QStringLiteral("C2"), QStringLiteral("Lua"));
+        test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
+        test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Lua"));
         conta = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"));
         pagador = test::addPayer(db(), QStringLiteral("Ana Silva"));
         fornecedor = test::addSupplier(db(), QStringLiteral("Águas SA"));

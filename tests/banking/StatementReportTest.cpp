@@ -31,7 +31,7 @@ class StatementReportTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
+        test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
         conta = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"));
         test::linkAccount(db(), QStringLiteral("C1"), conta);
         test::addMovement(db(), conta, {2024, 2, 10}, euros("100"), QStringLiteral("MR"), {2024, 3, 2},
@@ -116,7 +116,7 @@ protected:
     }
     void addCondominium(const QString& code, const QString& name, const QString& estado, const QString& gestor)
     {
-        test::addCondominiumRow(db(), code, name, estado);
+        test::addCondominium(db(), code, name, estado);
         db().exec(QStringLiteral("UPDATE TCondominio SET CodGestor = ? WHERE CodCondominio = ?"), {gestor, code});
     }
     // "group: line, line" for each group.

@@ -179,6 +179,34 @@ TEST_P(PolicyUpdatesTest, SavingFromTheCondominiumWritesTheAutomaticFractionsAnd
     EXPECT_EQ(PolicyUpdates::read(db(), r.key.toLongLong())->capital, QStringLiteral("54001,00"));
 }
 
+// What the list path saves reads back as the boxes showed it: an empty
+// insured capital stores the mandatory one, an empty date stays empty, and
+// altering rewrites every box.
+TEST_P(PolicyUpdatesTest, AnUpdateReadsBackAsItWasSaved)
+{
+    test::setRights(db(), session().userCode, QStringLiteral("Seguro"), 1, 1, 0, 0);
+    UpdateForm typed = form("1500.5", "80", "01-03-2024", "__-__-____");
+    const records::Result saved = PolicyUpdates::save(session(), context(false), 0, typed, nullptr);
+    ASSERT_TRUE(saved.isDone());
+    const std::int64_t key = saved.key.toLongLong();
+    const auto shown = [&] {
+        const std::optional<UpdateForm> f = PolicyUpdates::read(db(), key);
+        return f ? QStringList{f->obrigat, f->capital, f->premio, f->dtInicio, f->dtFim, f->dtVencimento,
+                               QString::number(f->codActSeguro == key)}
+                       .join(QLatin1Char('/'))
+                 : QStringLiteral("gone");
+    };
+    EXPECT_EQ(shown(), QStringLiteral("1500,50/1500,50/80,00/01-03-2024/__-__-____/__-__-____/1"));
+    EXPECT_TRUE(PolicyUpdates::isActive(db(), key));
+    typed = form("2000", "95,1", "01-03-2024", "28-02-2025");
+    typed.capital = QStringLiteral("2500");
+    typed.dtVencimento = QStringLiteral("15-03-2024");
+    ASSERT_TRUE(PolicyUpdates::save(session(), context(false), key, typed, nullptr).isDone());
+    EXPECT_EQ(shown(), QStringLiteral("2000,00/2500,00/95,10/01-03-2024/28-02-2025/15-03-2024/1"));
+    EXPECT_TRUE(PolicyUpdates::isActive(db(), key));
+    EXPECT_FALSE(PolicyUpdates::read(db(), key + 1000));
+}
+
 TEST_P(PolicyUpdatesTest, AllPayingFractionsManualOnTheProportionalBasisShareNoPremium)
 {
     threeFractions({.codigo = QStringLiteral("   1"), .permilagem = eur("600"), .actualSeg = QStringLiteral("M"),

@@ -372,8 +372,7 @@ TEST_P(AmountBoxesTest, FractionBoxesRefuseWhatMoneyCannotHoldAndKeepTheirLarges
 {
     test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Um"), QStringLiteral("1"));
     const std::int64_t zone = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco"));
-    const std::int64_t owner = db().insert(QStringLiteral("INSERT INTO TPagador (Nome) VALUES ('Ana')"), {},
-                                           QStringLiteral("CodPagador"));
+    const std::int64_t owner = test::addPayer(db(), QStringLiteral("Ana"));
     FractionForm f = FractionRecord::cleared();
     f.codigo = QStringLiteral("1A");
     f.nome = QStringLiteral("Primeiro");

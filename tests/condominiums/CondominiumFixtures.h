@@ -25,16 +25,17 @@ inline condominiums::CondominiumForm validForm(const QString& code, const QStrin
     return f;
 }
 
-// A condominium with its counter row, in the shape the record writes them.
-inline void addCondominium(db::Database& db, const QString& code, const QString& name,
-                           const QString& estado = QStringLiteral("2"))
+// A fraction's row whose owner pays the whole of every charge, the
+// collective insurance included.
+inline RowBuilder ownerPaysAll(RowBuilder row)
 {
-    insertCondominium(db, condominiumRow(code, name, estado));
-}
-
-inline std::int64_t addZone(db::Database& db, const QString& code, const QString& name)
-{
-    return zoneRow(code, name).insert(db, QStringLiteral("CodZona"));
+    const Money all = Money::fromUnits(100);
+    row.set(QStringLiteral("PercOrc_Prop"), all)
+        .set(QStringLiteral("PercFr_Prop"), all)
+        .set(QStringLiteral("PercSeg_Prop"), all)
+        .set(QStringLiteral("PercExtr_Prop"), all)
+        .set(QStringLiteral("PagaSegColect"), true);
+    return row;
 }
 
 inline void addFraction(db::Database& db, const QString& code, const QString& fraction, std::int64_t zone,

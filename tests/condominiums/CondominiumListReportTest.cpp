@@ -1,6 +1,7 @@
 #include "condominiums/CondominiumListReport.h"
 #include "core/SetupRow.h"
 #include "core/report/ReportRegistry.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,11 @@ namespace {
 void addCondominium(db::Database& db, const QString& code, const QString& name, const QString& state, int zones,
                     int fractions, std::int64_t permilCents)
 {
-    db.exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado, NZonas, NFraccoes, Permilagem, Exercicio, "
-                           "Morada, NContribuinte) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {code, name, state, zones, fractions, Money::fromCents(permilCents), 2024, QStringLiteral("Rua ") + name,
-             QString()});
+    test::insertCondominium(db, test::condominiumRow(code, name, state)
+                                    .set(QStringLiteral("NZonas"), zones)
+                                    .set(QStringLiteral("NFraccoes"), fractions)
+                                    .set(QStringLiteral("Permilagem"), Money::fromCents(permilCents))
+                                    .set(QStringLiteral("Morada"), QStringLiteral("Rua ") + name));
 }
 
 QStringList column(const Values& v, const QString& name)

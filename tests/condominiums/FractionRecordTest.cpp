@@ -11,11 +11,6 @@ using namespace lumiro::condominiums;
 
 namespace {
 
-std::int64_t addPayer(db::Database& db, const QString& name)
-{
-    return db.insert(QStringLiteral("INSERT INTO TPagador (Nome) VALUES (?)"), {name}, QStringLiteral("CodPagador"));
-}
-
 class FractionRecordTest : public test::EngineTest {
 protected:
     void seed() override
@@ -25,7 +20,7 @@ protected:
         zonaY_ = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Y"));
         zonaZ_ = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Z"));
         zonaB_ = test::addZone(db(), QStringLiteral("B1"), QStringLiteral("Bloco Y"));
-        dono_ = addPayer(db(), QStringLiteral("Ana Lima"));
+        dono_ = test::addPayer(db(), QStringLiteral("Ana Lima"));
     }
     // A form that passes every check.
     FractionForm form(const QString& code, std::int64_t zone, const QString& permilagem)
@@ -224,7 +219,7 @@ TEST_P(FractionRecordTest, SaveChecksInOrder)
 
 TEST_P(FractionRecordTest, EveryFieldIsStoredAndShownAgain)
 {
-    const auto inquilino = addPayer(db(), QStringLiteral("Rui Sá"));
+    const auto inquilino = test::addPayer(db(), QStringLiteral("Rui Sá"));
     const auto estado = db().insert(QStringLiteral("INSERT INTO TEstadoContenc (Nome) VALUES ('Tribunal')"), {},
                                     QStringLiteral("CodEstadoContenc"));
     FractionForm f = form(QStringLiteral("12"), zonaZ_, QStringLiteral("12,5"));
@@ -317,8 +312,8 @@ TEST_P(FractionRecordTest, EveryFieldIsStoredAndShownAgain)
 
 TEST_P(FractionRecordTest, TwoPayersOfOneNameStayApartByTheirKeys)
 {
-    const auto primeiro = addPayer(db(), QStringLiteral("Rui Sá"));
-    const auto segundo = addPayer(db(), QStringLiteral("Rui Sá"));
+    const auto primeiro = test::addPayer(db(), QStringLiteral("Rui Sá"));
+    const auto segundo = test::addPayer(db(), QStringLiteral("Rui Sá"));
     NamedKey chosen{segundo, QStringLiteral("Rui Sá")};
     EXPECT_FALSE(FractionRecord::resolveNamed(db(), lists::ChooserSource::pagadores(), chosen,
                                               FractionField::Proprietario));

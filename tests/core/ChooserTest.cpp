@@ -1,4 +1,5 @@
 #include "core/Chooser.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,7 @@ class ChooserTest : public test::EngineTest {};
 TEST_P(ChooserTest, RowsByAPartOfTheNameWithTheirKeys)
 {
     const auto add = [this](const char* name) {
-        return QString::number(db().insert(QStringLiteral("INSERT INTO TPagador (Nome) VALUES (?)"),
-                                           {QString::fromUtf8(name)}, QStringLiteral("CodPagador")));
+        return QString::number(test::addPayer(db(), QString::fromUtf8(name)));
     };
     const QString rui1 = add("Rui Sá");
     const QString ana = add("Ana 100% Lima");

@@ -1,6 +1,7 @@
 #include "core/CondominiumChoice.h"
 #include "core/TextIds.h"
 #include "core/WorkCriteria.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,9 @@ class CondominiumChoiceTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES "
-                                 "('0001', 'Edifício Sol', '2'), ('0002', 'Torre Lua', '3'), ('0003', 'Obra', '1'), "
-                                 "('S001', 'Solar', '2')"));
+        for (const auto& [code, name, estado] : {std::tuple{"0001", "Edifício Sol", "2"}, std::tuple{"0002", "Torre Lua", "3"},
+                                                 std::tuple{"0003", "Obra", "1"}, std::tuple{"S001", "Solar", "2"}})
+            test::addCondominium(db(), QString::fromLatin1(code), QString::fromUtf8(name), QString::fromLatin1(estado));
     }
 };
 LUMIRO_BOTH_ENGINES(CondominiumChoiceTest);

@@ -2,6 +2,7 @@
 #include "core/Records.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ protected:
 
     void add(const QString& code, const QString& name)
     {
-        db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES (?, ?, '2')"), {code, name});
+        test::addCondominium(db(), code, name);
     }
     // Names with a backslash and a character outside the Basic Multilingual
     // Plane (two UTF-16 units, one character).

@@ -1,3 +1,4 @@
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -77,8 +78,7 @@ TEST_P(NumberingConcurrency, ProgramsNeverIssueTheSameNumber)
     // Two programs on the files of one workstation; four workstations on a server.
     const int kWorkers = GetParam() == db::Backend::Postgres ? 4 : 2;
     constexpr int kPerWorker = 200;
-    db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES (?, 'Edifício Sol', '2')"), {cod});
-    db().exec(QStringLiteral("INSERT INTO TContador (CodCondominio) VALUES (?)"), {cod});
+    test::addCondominium(db(), cod, QStringLiteral("Edifício Sol"));
 
     const auto results = runWorkers(folder().settings(), folder().path(), cod, kWorkers, kPerWorker, 7);
     int injected = 0;

@@ -2,6 +2,7 @@
 #include "core/Numbering.h"
 #include "core/SetupRow.h"
 #include "core/db/SqliteDatabase.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -28,9 +29,7 @@ protected:
         if (IsSkipped())
             return;
         log_ = std::make_unique<WorkstationLog>(db(), logDir_.path(), QStringLiteral("PC01"));
-        db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES (?, ?, '2')"),
-                  {kCond, QStringLiteral("Edifício Sol")});
-        db().exec(QStringLiteral("INSERT INTO TContador (CodCondominio) VALUES (?)"), {kCond});
+        test::addCondominium(db(), kCond, QStringLiteral("Edifício Sol"));
     }
 
     void setCounter(const char* column, const db::Value& value)

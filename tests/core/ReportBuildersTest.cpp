@@ -1,6 +1,7 @@
 #include "core/SetupRow.h"
 #include "core/report/StandardValues.h"
 #include "core/report/reports/ExpenseProblemReport.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST_P(ReportRegistryTest, BuildsByNumberFromItsOwnOptionsUnderTheStandardValues
     // Without rows, report 102 lists what the expense check finds now: a
     // document of an active condominium whose lines do not make its total.
     db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão, Lda")});
-    db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Álamos', '2')"));
+    test::addCondominium(db(), QStringLiteral("0001"), QStringLiteral("Álamos"));
     db().exec(QStringLiteral("INSERT INTO TDespesa (CodCondominio, E, NDespesa, Valor, CodProc) VALUES ('0001', 0, 4, ?, 1)"),
               {Money::fromUnits(10)});
     BuiltReport built = registry.build(kExpenseProblemReport, db(), ExpenseProblemOptions(), at);

@@ -1,6 +1,7 @@
 #include "core/ComboValidators.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -197,11 +198,15 @@ protected:
         test::EngineTest::SetUp();
         if (IsSkipped())
             return;
-        db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES "
-                                 "('0001', 'Edifício Sol', '2'), ('0002', 'Torre Lua', '3'), ('0003', 'Obra', '1')"));
-        db().exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, Nome) VALUES "
-                                 "('  1A', '0001', '1º Esq'), ('  1A', '0002', 'Loja'), ('ABCD', '0001', 'Garagem')"));
-        db().exec(QStringLiteral("INSERT INTO TPagador (Nome) VALUES ('João Silva')"));
+        for (const auto& [code, name, estado] : {std::tuple{"0001", "Edifício Sol", "2"}, std::tuple{"0002", "Torre Lua", "3"},
+                                                 std::tuple{"0003", "Obra", "1"}})
+            test::addCondominium(db(), QString::fromLatin1(code), QString::fromUtf8(name), QString::fromLatin1(estado));
+        for (const auto& [code, fraction, name] : {std::tuple{"0001", "  1A", "1º Esq"}, std::tuple{"0002", "  1A", "Loja"},
+                                                   std::tuple{"0001", "ABCD", "Garagem"}})
+            test::fractionRow(QString::fromLatin1(code), QString::fromLatin1(fraction))
+                .set(QStringLiteral("Nome"), QString::fromUtf8(name))
+                .insert(db());
+        test::addPayer(db(), QStringLiteral("João Silva"));
     }
 };
 LUMIRO_BOTH_ENGINES(ComboValidatorsTest);

@@ -54,15 +54,8 @@ inline void addCondominium(db::Database& db, const CondominiumSpec& c)
                       c.counter);
 }
 
-inline std::int64_t addZone(db::Database& db, const QString& cod, const QString& nome)
-{
-    return zoneRow(cod, nome).insert(db, QStringLiteral("CodZona"));
-}
-
-inline std::int64_t addPayer(db::Database& db, const QString& nome)
-{
-    return payerRow(nome).insert(db, QStringLiteral("CodPagador"));
-}
+using test::addPayer;
+using test::addZone;
 
 struct FractionFixture {
     QString codigo;                      // right-justified to four characters when written

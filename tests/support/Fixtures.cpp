@@ -104,6 +104,21 @@ RowBuilder payerRow(const QString& name)
     return row;
 }
 
+void addCondominium(db::Database& db, const QString& code, const QString& name, const QString& estado)
+{
+    insertCondominium(db, condominiumRow(code, name, estado));
+}
+
+std::int64_t addZone(db::Database& db, const QString& code, const QString& name)
+{
+    return zoneRow(code, name).insert(db, QStringLiteral("CodZona"));
+}
+
+std::int64_t addPayer(db::Database& db, const QString& name)
+{
+    return payerRow(name).insert(db, QStringLiteral("CodPagador"));
+}
+
 void addUser(db::Database& db, const QString& code, const QString& name, int level, const db::Value& passwordHash,
              const QString& language, bool active)
 {

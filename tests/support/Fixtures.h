@@ -50,6 +50,12 @@ RowBuilder zoneRow(const QString& code, const QString& name);
 RowBuilder fractionRow(const QString& code, const QString& fraction, std::int64_t zone = 0);
 // A payer (insert it with its key "CodPagador").
 RowBuilder payerRow(const QString& name);
+// The same rows written at once, for a test that needs nothing on top: a
+// condominium with its counters, a zone (its key) and a payer (its key).
+void addCondominium(db::Database& db, const QString& code, const QString& name,
+                    const QString& estado = QStringLiteral("2"));
+std::int64_t addZone(db::Database& db, const QString& code, const QString& name);
+std::int64_t addPayer(db::Database& db, const QString& name);
 
 // A user row; `passwordHash` as stored (tests/shell/ShellFixtures.h gives a
 // user a password).

@@ -28,7 +28,7 @@ protected:
         test::noConfirmations(db());
         session().userCode = QStringLiteral("1");
         test::setRights(db(), QStringLiteral("1"), Accounts::rightsKey(), 1, 1, 1, 1);
-        test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
+        test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
     }
     AccountListWindow* openList(const QString& condominio = {})
     {

@@ -38,8 +38,8 @@ protected:
         session().userCode = QStringLiteral("1");
         test::setRights(db(), QStringLiteral("1"), QStringLiteral("Pagador"), 1, 1, 1, 1);
         test::setRights(db(), QStringLiteral("1"), QStringLiteral("Condominio"), 1, 1, 1, 1);
-        test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
-        test::addCondominiumRow(db(), QStringLiteral("C2"), QStringLiteral("Lua"));
+        test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
+        test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Lua"));
         db().exec(QStringLiteral("UPDATE TCondominio SET IDCredor = ?"), {QStringLiteral("123456")});
         ana = test::addPayer(db(), QStringLiteral("Ana"), QStringLiteral("003300000000000000011"), QStringLiteral("3"));
         rui = test::addPayer(db(), QStringLiteral("Rui"), QStringLiteral("003500000000000000022"), QStringLiteral("3"));

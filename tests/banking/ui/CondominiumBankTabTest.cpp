@@ -9,6 +9,7 @@
 #include "support/WidgetTest.h"
 
 #include "../BankingFixtures.h"
+#include "../DocumentFixtures.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -35,8 +36,8 @@ protected:
         session().userCode = QStringLiteral("1");
         for (const char* key : {"Condominio", "Zona", "Fraccao", "Conta"})
             test::setRights(db(), QStringLiteral("1"), QString::fromLatin1(key), 1, 1, 1, 1);
-        test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Sol"), QStringLiteral("1"));
-        test::addCondominiumRow(db(), QStringLiteral("C2"), QStringLiteral("Lua"), QStringLiteral("1"));
+        test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"), QStringLiteral("1"));
+        test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Lua"), QStringLiteral("1"));
         banking::ui::registerWindows(registry_);
     }
     CondominiumWindow* openRecord(const QString& code = QStringLiteral("C1"))
@@ -140,11 +141,9 @@ TEST_P(CondominiumBankTabTest, AccountsAreLinkedAlteredAndUnlinkedFromTheTab)
 
 TEST_P(CondominiumBankTabTest, TheAuthorisationsAreThoseOfTheCondominiumShown)
 {
-    const std::int64_t ana = db().insert(
-        QStringLiteral("INSERT INTO TPagador (Nome, Referencia, NIB) VALUES ('Ana', '3', '000700000000000000001')"), {},
-        QStringLiteral("CodPagador"));
-    db().exec(QStringLiteral("INSERT INTO TFraccao (CodCondominio, CodFraccao, CodProprietario) VALUES ('C1', '   A', ?)"),
-              {ana});
+    const std::int64_t ana = test::addPayer(db(), QStringLiteral("Ana"), QStringLiteral("000700000000000000001"),
+                                            QStringLiteral("3"));
+    test::fractionRow(QStringLiteral("C1"), QStringLiteral("   A")).set(QStringLiteral("CodProprietario"), ana).insert(db());
     openRecord();
     auto* adcs = record_->controls().adcs;
     ASSERT_EQ(adcs->topLevelItemCount(), 1);

@@ -36,7 +36,7 @@ protected:
         test::noConfirmations(db());
         session().userCode = QStringLiteral("1");
         test::setRights(db(), QStringLiteral("1"), Transfer::rightsKey(), 1, 1, 1, 1);
-        test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
+        test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
         contaA = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"));
         contaB = test::addAccount(db(), QStringLiteral("Banco B"), QStringLiteral("222"));
         test::linkAccount(db(), QStringLiteral("C1"), contaB);

@@ -23,7 +23,7 @@ LUMIRO_BOTH_ENGINES(MovementsReportRendering);
 
 TEST_P(MovementsReportRendering, TheReportShowsTheOpeningBalanceAndTheBalanceAfterEachMovement)
 {
-    test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Edifício Sol"));
+    test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Edifício Sol"));
     const std::int64_t conta = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"));
     test::linkAccount(db(), QStringLiteral("C1"), conta);
     test::addMovement(db(), conta, {2024, 2, 29}, euros("100"), QStringLiteral("MR"), {}, QStringLiteral("Antes"));

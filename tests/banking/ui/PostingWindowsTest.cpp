@@ -43,7 +43,7 @@ protected:
         session().userCode = QStringLiteral("1");
         test::setRights(db(), QStringLiteral("1"), Postings::rightsKey(), 1, 1, 1, 1);
         test::setRights(db(), QStringLiteral("1"), Reconciliation::rightsKey(), 1, 1, 1, 1);
-        test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
+        test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
         conta = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"));
         test::linkAccount(db(), QStringLiteral("C1"), conta, true);
         pagador = test::addPayer(db(), QStringLiteral("Ana Silva"));

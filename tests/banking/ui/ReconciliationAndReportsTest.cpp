@@ -46,7 +46,7 @@ protected:
         banking::registerReports(reports());
         session().userCode = QStringLiteral("1");
         test::setRights(db(), QStringLiteral("1"), Reconciliation::rightsKey(), 1, 1, 1, 1);
-        test::addCondominiumRow(db(), QStringLiteral("C1"), QStringLiteral("Edifício Sol"));
+        test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Edifício Sol"));
         conta = test::addAccount(db(), QStringLiteral("Banco A"), QStringLiteral("111"));
         test::linkAccount(db(), QStringLiteral("C1"), conta);
         marco = test::addMovement(db(), conta, {2024, 3, 20}, euros("12,5"), QStringLiteral("MR"), {},

@@ -11,6 +11,7 @@
 #include "core/ui/report/PreparaRelatorio.h"
 #include "core/ui/report/Relatorios.h"
 #include "core/ui/report/ReportViewer.h"
+#include "support/Fixtures.h"
 #include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
@@ -40,11 +41,13 @@ void addFixture(db::Database& db)
     db.exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
     db::Transaction tx(db);
     for (int i = 1; i <= 300; ++i) {
-        db.exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado, NZonas, NFraccoes, Permilagem, Exercicio) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
-                 QStringLiteral("Edifício <%1> Sá & Irmãos").arg(i), QString::number(i % 3 + 1), i % 5 + 1,
-                 i % 40 + 2, Money::fromCents(100000 - i), 2024});
+        test::insertCondominium(db,
+                                test::condominiumRow(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
+                                                     QStringLiteral("Edifício <%1> Sá & Irmãos").arg(i),
+                                                     QString::number(i % 3 + 1))
+                                    .set(QStringLiteral("NZonas"), i % 5 + 1)
+                                    .set(QStringLiteral("NFraccoes"), i % 40 + 2)
+                                    .set(QStringLiteral("Permilagem"), Money::fromCents(100000 - i)));
     }
     tx.commit();
 }
@@ -185,8 +188,8 @@ TEST_F(CondominiumReportsTest, CustomisedTemplateIsUsedAndAFaultyOneLeavesNothin
 // in the user's language: the captions come from the text table.
 TEST_F(CondominiumReportsTest, TheListWindowPrintsTheStatesItShowsInTheUsersLanguage)
 {
-    session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Álamos', '2')"));
-    session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0002', 'Zimbro', '3')"));
+    test::addCondominium(session().db(), QStringLiteral("0001"), QStringLiteral("Álamos"));
+    test::addCondominium(session().db(), QStringLiteral("0002"), QStringLiteral("Zimbro"), QStringLiteral("3"));
     session().userName = QStringLiteral("Ana");
     lumiro::ui::WindowRegistry windows;
     QStringList texts;
@@ -240,7 +243,7 @@ protected:
 // "Ficheiros > Impressora", here a PDF file.
 TEST_F(CondominiumReportsTest, ThePreviewPrintsTheListOnTheChosenPrinter)
 {
-    session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Álamos', '2')"));
+    test::addCondominium(session().db(), QStringLiteral("0001"), QStringLiteral("Álamos"));
     const QTemporaryDir dir;
     session().printer.outputFile = dir.filePath(QStringLiteral("lista.pdf"));
     PrintingPreview preview;
@@ -258,7 +261,7 @@ TEST_F(CondominiumReportsTest, ThePreviewPrintsTheListOnTheChosenPrinter)
 
 TEST_F(CondominiumReportsTest, TheProblemDocumentsOpenInThePreview)
 {
-    session().db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Álamos', '2')"));
+    test::addCondominium(session().db(), QStringLiteral("0001"), QStringLiteral("Álamos"));
     report::registerCoreReports(reports_);
     EXPECT_TRUE(ui::report::mostraProblemasDespesas(
         &caller_, session(), {{5, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 12, QStringLiteral("Luz"), QStringLiteral("Electricidade")}}));

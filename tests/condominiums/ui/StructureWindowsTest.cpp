@@ -63,10 +63,7 @@ protected:
                 d->choose(row);
         });
     }
-    std::int64_t addPayer(const QString& name)
-    {
-        return db().insert(QStringLiteral("INSERT INTO TPagador (Nome) VALUES (?)"), {name}, QStringLiteral("CodPagador"));
-    }
+    std::int64_t addPayer(const QString& name) { return test::addPayer(db(), name); }
     QStringList gridColumn(lumiro::ui::DataGrid* grid, int column)
     {
         QStringList out;
@@ -253,11 +250,11 @@ TEST_P(StructureWindowsTest, FractionsMovedFilteredDeletedAndLockedByActivation)
     const auto z = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Z"));
     const auto dono = addPayer(QStringLiteral("Ana Lima"));
     for (const auto& [code, perMille] : {std::pair{"   1", 400}, std::pair{"   2", 350}})
-        db().exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, Nome, CodZona, CodProprietario, "
-                                 "Permilagem, PercOrc_Prop, PercFr_Prop, PercSeg_Prop, PercExtr_Prop, PagaSegColect) "
-                                 "VALUES (?, 'A1', 'Fracção', ?, ?, ?, ?, ?, ?, ?, 1)"),
-                  {QString::fromLatin1(code), y, dono, Money::fromUnits(perMille), Money::fromUnits(100),
-                   Money::fromUnits(100), Money::fromUnits(100), Money::fromUnits(100)});
+        test::ownerPaysAll(test::fractionRow(QStringLiteral("A1"), QString::fromLatin1(code), y))
+            .set(QStringLiteral("Nome"), QStringLiteral("Fracção"))
+            .set(QStringLiteral("CodProprietario"), dono)
+            .set(QStringLiteral("Permilagem"), Money::fromUnits(perMille))
+            .insert(db());
     openRecord();
 
     // The zone button shows the fraction's zone; the zone on screen when it

@@ -44,7 +44,7 @@ protected:
         zone_ = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco"));
         test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("   1"), zone_, Money::fromUnits(10));
         const std::int64_t owner =
-            db().insert(QStringLiteral("INSERT INTO TPagador (Nome) VALUES ('Ana')"), {}, QStringLiteral("CodPagador"));
+            test::addPayer(db(), QStringLiteral("Ana"));
         const Money all = Money::fromUnits(100);
         db().exec(QStringLiteral("UPDATE TFraccao SET Nome = 'Primeiro', CodProprietario = ?, PercOrc_Prop = ?, "
                                  "PercFr_Prop = ?, PercSeg_Prop = ?, PercExtr_Prop = ? WHERE CodCondominio = 'A1'"),

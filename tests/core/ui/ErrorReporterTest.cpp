@@ -3,6 +3,7 @@
 #include "core/ui/ComboValidation.h"
 #include "core/ui/Desktop.h"
 #include "core/ui/ErrorReporter.h"
+#include "support/Fixtures.h"
 #include "support/WidgetTest.h"
 
 #include <QComboBox>
@@ -55,8 +56,8 @@ TEST(ErrorReporter, LogOfAWorkstationThatNeverLogged)
 TEST(ComboValidation, InactiveCondominiumEmptiesTheCombo)
 {
     test::TestSession s;
-    s.db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Sol', '2'), "
-                               "('0002', 'Lua', '3')"));
+    test::addCondominium(s.db(), QStringLiteral("0001"), QStringLiteral("Sol"));
+    test::addCondominium(s.db(), QStringLiteral("0002"), QStringLiteral("Lua"), QStringLiteral("3"));
     QComboBox combo;
     combo.setEditable(true);
     combo.setEditText(QStringLiteral("0001"));

@@ -10,6 +10,7 @@
 #include "core/ui/MaskedBox.h"
 #include "core/ui/WorkWindow.h"
 #include "core/ui/report/PreparaRelatorio.h"
+#include "support/Fixtures.h"
 #include "support/WidgetTest.h"
 
 #include <QComboBox>
@@ -62,8 +63,9 @@ class WorkWindowTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES "
-                                 "('C1', 'Sol', '2'), ('C2', 'Mar', '2'), ('C3', 'Lua', '3')"));
+        test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
+        test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Mar"));
+        test::addCondominium(db(), QStringLiteral("C3"), QStringLiteral("Lua"), QStringLiteral("3"));
     }
     void TearDown() override { window_.reset(); }
 

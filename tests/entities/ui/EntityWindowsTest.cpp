@@ -324,19 +324,20 @@ TEST_P(EntityWindowsTest, TheFractionsPickerListsTheStateShownAndStoresItsKey)
 {
     test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"), QStringLiteral("1"));
     const auto zone = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Y"));
-    const auto owner = db().insert(QStringLiteral("INSERT INTO TPagador (Nome) VALUES ('Ana Lima')"), {},
-                                   QStringLiteral("CodPagador"));
+    const auto owner = test::addPayer(db(), QStringLiteral("Ana Lima"));
     const auto save = [&](const QString& name) {
         return records::LookupRecord::save(session(), entities::estadosContencioso(), records::Mode::Insert, 0, name)
             .key.toLongLong();
     };
     const std::int64_t acordo = save(QStringLiteral("Acordo"));
     const std::int64_t penhora = save(QStringLiteral("Penhora"));
-    db().exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, Nome, CodZona, CodProprietario, "
-                             "Permilagem, PercOrc_Prop, PercFr_Prop, PercSeg_Prop, PercExtr_Prop, PagaSegColect, "
-                             "DtInicioContenc, CodEstadoContenc) VALUES ('   1', 'A1', 'Loja', ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
-              {zone, owner, Money::fromUnits(400), Money::fromUnits(100), Money::fromUnits(100), Money::fromUnits(100),
-               Money::fromUnits(100), QDate(2024, 3, 1), acordo});
+    test::ownerPaysAll(test::fractionRow(QStringLiteral("A1"), QStringLiteral("   1"), zone))
+        .set(QStringLiteral("Nome"), QStringLiteral("Loja"))
+        .set(QStringLiteral("CodProprietario"), owner)
+        .set(QStringLiteral("Permilagem"), Money::fromUnits(400))
+        .set(QStringLiteral("DtInicioContenc"), QDate(2024, 3, 1))
+        .set(QStringLiteral("CodEstadoContenc"), acordo)
+        .insert(db());
     // The box shows a name typed over the stored state: the picker lists
     // only that name.
     auto* w = keep(new condominiums::ui::FractionWindow(session(), &registry_, records::Mode::Alter,

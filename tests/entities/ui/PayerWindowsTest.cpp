@@ -122,11 +122,10 @@ TEST_P(PayerWindowsTest, TheFractionsOwnerPickerListsTheNameAndStoresThePayersKe
     test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"), QStringLiteral("1"));
     const std::int64_t zone = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Y"));
     db().exec(QStringLiteral("UPDATE TZona SET Morada = 'Rua do Sol, 5' WHERE CodZona = ?"), {zone});
-    db().exec(QStringLiteral("INSERT INTO TFraccao (CodFraccao, CodCondominio, Nome, CodZona, Permilagem, PercOrc_Prop, "
-                             "PercFr_Prop, PercSeg_Prop, PercExtr_Prop, PagaSegColect) "
-                             "VALUES ('   1', 'A1', 'Loja', ?, ?, ?, ?, ?, ?, 1)"),
-              {zone, Money::fromUnits(400), Money::fromUnits(100), Money::fromUnits(100), Money::fromUnits(100),
-               Money::fromUnits(100)});
+    test::ownerPaysAll(test::fractionRow(QStringLiteral("A1"), QStringLiteral("   1"), zone))
+        .set(QStringLiteral("Nome"), QStringLiteral("Loja"))
+        .set(QStringLiteral("Permilagem"), Money::fromUnits(400))
+        .insert(db());
     payer(QStringLiteral("Ana Lima"));
     const std::int64_t second = payer(QStringLiteral("Ana Lima"));
     payer(QStringLiteral("Ana Limas"));
