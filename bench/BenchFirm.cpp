@@ -3,11 +3,14 @@
 #include "generator/LargeDatabase.h"
 
 #include "core/db/DatabaseOpener.h"
+#include "core/db/DbError.h"
 #include "core/startup/StartupChecks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
@@ -128,6 +131,38 @@ bool readConfig(int& argc, char** argv, Config& config)
         return false;
     }
     return true;
+}
+
+int runBenchmarks(int& argc, char** argv, Config& config, const std::function<void(db::Backend)>& prepare,
+                  const std::function<void()>& registerAll, const std::function<void()>& release)
+{
+    if (!readConfig(argc, argv, config))
+        return 2;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    int status = 0;
+    try {
+        for (const db::Backend backend : {db::Backend::Sqlite, db::Backend::Postgres}) {
+            if (backend == db::Backend::Sqlite ? config.sqlite : config.postgres)
+                prepare(backend);
+        }
+        if (registerAll)
+            registerAll();
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const db::OpenError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        status = 1;
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "database error %d: %s\n", e.legacyNumber(), qPrintable(e.engineMessage()));
+        status = 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        status = 1;
+    }
+    release();
+    benchmark::Shutdown();
+    return status;
 }
 
 } // namespace lumiro::bench

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace lumiro::bench {
@@ -31,6 +32,14 @@ struct Config {
 // The PostgreSQL variants run when a test server is configured
 // (LUMIRO_TEST_PG_HOST and friends). False, after a message, on a bad option.
 bool readConfig(int& argc, char** argv, Config& config);
+
+// The body of a benchmark program's main(): reads the options into `config`,
+// calls `prepare` for each engine chosen (the embedded one first) to open its
+// firm and register its benchmarks, then `registerAll` when given, runs them
+// and reports a failure on standard error. `release` drops the firms before
+// the benchmark library shuts down. Answers the exit status.
+int runBenchmarks(int& argc, char** argv, Config& config, const std::function<void(db::Backend)>& prepare,
+                  const std::function<void()>& registerAll, const std::function<void()>& release);
 
 // One benchmark database: its settings, and what to remove at exit. The
 // first start after generation runs the start-up checks, which repair what

@@ -342,36 +342,18 @@ int main(int argc, char** argv)
     });
     QApplication app(argc, argv);
     bench::Config config;
-    if (!bench::readConfig(argc, argv, config))
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
-    int status = 0;
-    try {
-        for (const db::Backend backend : {db::Backend::Sqlite, db::Backend::Postgres}) {
-            if (backend == db::Backend::Sqlite ? !config.sqlite : !config.postgres)
-                continue;
+    return bench::runBenchmarks(
+        argc, argv, config,
+        [&config](db::Backend backend) {
             auto firm = std::make_unique<Firm>();
             prepare(*firm, backend, config);
             firms[backend] = std::move(firm);
-        }
-        for (const auto& [backend, firm] : firms)
-            registerMemory(backend);
-        for (const auto& [backend, firm] : firms)
-            registerAll(backend);
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const db::OpenError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        status = 1;
-    } catch (const db::DbError& e) {
-        std::fprintf(stderr, "database error %d: %s\n", e.legacyNumber(), qPrintable(e.engineMessage()));
-        status = 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        status = 1;
-    }
-    firms.clear();
-    benchmark::Shutdown();
-    return status;
+        },
+        [] {
+            for (const auto& [backend, firm] : firms)
+                registerMemory(backend);
+            for (const auto& [backend, firm] : firms)
+                registerAll(backend);
+        },
+        [] { firms.clear(); });
 }

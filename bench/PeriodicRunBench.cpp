@@ -1,25 +1,32 @@
-// Benchmark of the periodic run on the generated firm: the monthly batch of
-// every condominium (one notice per fraction: 200 x 30 = 6,000 at full
-// scale), beside raw inserts of the same notice rows through the engine's
-// own API, in the same run and database.
+// Benchmark of the periodic run on the generated firm: the firm moves to its
+// next exercise and bills January for every condominium (one notice per
+// fraction: 200 x 30 = 6,000 at full scale), beside raw inserts of the same
+// notice rows through the engine's own API, in the same run and database.
 //
 //   lumiro_processing_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
-//                           [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
+//                           [--data-folder=DIR] [--server-database=NAME]
+//                           [--iterations=N] [--page-cache-mb=A,B,...] [benchmark flags]
 //
-// Without --data-folder the SQLite firm is generated into a temporary folder
-// (--scale=1 is the full firm); with it, a firm made by lumiro_generate is
-// used (and its condominiums are all made active). The PostgreSQL variant
-// runs when a test server is configured (LUMIRO_TEST_PG_HOST and friends);
-// --server-database names a firm generated there beforehand. Each iteration
-// bills January of the open exercise, takes the run back, inserts the same
-// notice rows raw and takes them back. Counters: run_ms, raw_ms, run_to_raw.
-#include "generator/LargeDatabase.h"
+// The options are those of lumiro_startup_bench (the scale defaults to 1, the
+// full firm); a firm made beforehand by lumiro_generate is given with
+// --data-folder (SQLite) or --server-database (PostgreSQL), and its
+// condominiums are all made active. Each iteration times the run alone; then,
+// untimed, checks that it billed one notice per fraction, reads its notice
+// rows, takes the month back, inserts the same rows raw (timed) and takes
+// them back. Counters, each the median over the iterations: run_ms, raw_ms,
+// check_ms (the check after the run) and run_to_raw (the median of the
+// iterations' own ratios). --page-cache-mb runs the SQLite benchmark once per
+// page-cache size given (default: the installation setting); with
+// --benchmark_repetitions and --benchmark_enable_random_interleaving the
+// sizes are measured in alternation, in the same process.
+#include "BenchFirm.h"
 
 #include "processing/PeriodicRun.h"
 
-#include "core/InstallSettings.h"
+#include "core/Session.h"
 #include "core/db/DatabaseOpener.h"
 #include "core/db/PostgresDatabase.h"
+#include "core/db/Schema.h"
 #include "core/db/SqliteDatabase.h"
 
 #define SQLITE_HAS_CODEC 1
@@ -27,12 +34,10 @@
 #include <libpq-fe.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -45,21 +50,6 @@ namespace {
 // Names that other benchmarks of the folder also define.
 namespace FILE_LOCAL {
 
-struct Config {
-    double scale = 1.0;
-    std::uint64_t seed = 1;
-    bool sqlite = true;
-    bool postgres = false;
-    QString dataFolder;
-    QString serverDatabase;
-};
-
-db::ServerAddress testServer(const QString& database)
-{
-    return {qEnvironmentVariable("LUMIRO_TEST_PG_HOST"), qEnvironmentVariableIntValue("LUMIRO_TEST_PG_PORT"), database,
-            qEnvironmentVariable("LUMIRO_TEST_PG_USER"), qEnvironmentVariable("LUMIRO_TEST_PG_PASSWORD")};
-}
-
 const QStringList kNoticeColumns{
     QStringLiteral("NAviso"),   QStringLiteral("CodCondominio"), QStringLiteral("CodFraccao"), QStringLiteral("CodZona"),
     QStringLiteral("CodPagador"), QStringLiteral("CodProc"),     QStringLiteral("TipoProc"),   QStringLiteral("DtEmissao"),
@@ -67,51 +57,29 @@ const QStringList kNoticeColumns{
     QStringLiteral("Debito"),   QStringLiteral("Descricao"),     QStringLiteral("CriadoPor"),  QStringLiteral("CriadoEm")};
 
 // One firm to bill: its session (the connection kept open, as the program
-// keeps it) and what to remove at exit.
+// keeps it).
 class Firm {
 public:
-    Firm(db::Backend backend, const Config& config)
+    Firm(db::Backend backend, const bench::Config& config)
+        : data_(backend, config)
     {
-        session_.install = InstallSettings::defaults();
-        InstallSettings& s = session_.install;
-        s.backend = backend;
-        bool generate = true;
-        if (backend == db::Backend::Sqlite) {
-            s.dataFolder = config.dataFolder.isEmpty() ? dir_.path() : config.dataFolder;
-            s.workstationFolder = dir_.filePath(QStringLiteral("ws"));
-            generate = !QFile::exists(s.mainDatabasePath());
-        } else {
-            const db::ServerAddress a = testServer(QString());
-            s.server = {a.host, a.port, config.serverDatabase, a.user};
-            s.databasePassword = a.password;
-            s.dataFolder = dir_.path();
-            s.workstationFolder = dir_.filePath(QStringLiteral("ws"));
-            if (config.serverDatabase.isEmpty()) {
-                // Database names cannot be bound; this one is made of digits.
-                dropOnExit_ = QStringLiteral("lumiro_procbench_%1").arg(QCoreApplication::applicationPid());
-                admin()->exec(QStringLiteral("CREATE DATABASE %1").arg(dropOnExit_));
-                s.server.database = dropOnExit_;
-            } else {
-                generate = false;
-            }
-        }
-        session_.database = db::openDatabases(s);
+        session_.install = data_.settings();
+        session_.database = db::openDatabases(session_.install);
         session_.userCode = QStringLiteral("AM");
-        const char* engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
-        if (generate) {
-            QElapsedTimer t;
-            t.start();
-            bench::GeneratorOptions options;
-            options.seed = config.seed;
-            options.scale = config.scale;
-            const auto c = bench::generateLargeDatabase(db(), options);
-            std::printf("[%s] generated %lld documents (scale %g, seed %llu) in %.1f s\n", engine,
-                        static_cast<long long>(c.documents()), config.scale,
-                        static_cast<unsigned long long>(config.seed), double(t.elapsed()) / 1000.0);
+        // The next exercise: the newest budget's period.
+        year_ = db().scalar(QStringLiteral("SELECT MAX(Periodo) FROM TOrcamento")).toText().toInt();
+        db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '2', Exercicio = ?"), {year_});
+        // What an interrupted benchmark may have left of the month.
+        const db::Value left = db().scalar(QStringLiteral("SELECT MIN(CodProcessamento) FROM TProcessamento "
+                                                          "WHERE Mes = 1 AND Ano = ?"),
+                                           {year_});
+        if (!left.isNull()) {
+            const db::Value firstNotice = db().scalar(QStringLiteral("SELECT MIN(CodAviso) FROM TAviso WHERE CodProc >= ?"),
+                                                      {left});
+            takeBack(firstNotice.isNull() ? maxKey(QStringLiteral("CodAviso"), QStringLiteral("TAviso"))
+                                          : firstNotice.toInt() - 1,
+                     left.toInt() - 1);
         }
-        // Every condominium of the firm is billed.
-        db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '2'"));
-        year_ = int(db().scalar(QStringLiteral("SELECT MAX(Exercicio) FROM TCondominio")).toInt());
         fractions_ = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TFraccao")).toInt();
         db().forEach(QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio ORDER BY CodCondominio"), {},
                      [this](const db::Row& r) {
@@ -121,45 +89,55 @@ public:
         request_.mode = processing::RunMode::Batch;
         request_.mes = 1;
         request_.ano = year_;
-        std::printf("[%s] billing %d-01 of %zu condominiums, %lld fractions\n", engine, year_, request_.lote.size(),
+        std::printf("[%s] billing %d-01 of %zu condominiums, %lld fractions\n",
+                    backend == db::Backend::Sqlite ? "sqlite" : "postgres", year_, request_.lote.size(),
                     static_cast<long long>(fractions_));
         std::fflush(stdout);
     }
 
-    ~Firm()
-    {
-        session_.database.reset();
-        if (dropOnExit_.isEmpty())
-            return;
-        try {
-            admin()->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(dropOnExit_));
-        } catch (...) {
-        }
-    }
-
     db::Database& db() { return session_.db(); }
 
-    // The run, checked: one notice per fraction.
-    void bill()
+    // The newest notice and processing before the month is billed: what
+    // is above them is taken back.
+    struct Mark {
+        std::int64_t aviso = 0;
+        std::int64_t processamento = 0;
+    };
+    Mark mark()
+    {
+        return {maxKey(QStringLiteral("CodAviso"), QStringLiteral("TAviso")),
+                maxKey(QStringLiteral("CodProcessamento"), QStringLiteral("TProcessamento"))};
+    }
+
+    // The run, as the processing window starts it.
+    processing::RunResult bill()
     {
         processing::InsuranceStep noInsurance;
         processing::PeriodicRun run(session_, noInsurance);
-        const processing::RunResult r = run.run(request_, [](const processing::RunQuestion&) { return true; });
-        const std::int64_t written = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE Mes = '1' AND Ano = ?"),
-                                                 {QString::number(year_)})
-                                         .toInt();
-        if (r.estado != processing::Processado || written != fractions_)
-            throw std::runtime_error("the run billed " + std::to_string(written) + " notices, expected "
-                                     + std::to_string(fractions_));
+        return run.run(request_, [](const processing::RunQuestion&) { return true; });
     }
 
-    // The notice rows of the run, as they were written.
-    std::vector<db::Params> noticeRows()
+    // One notice per fraction, as the run reports it and as stored.
+    void check(const processing::RunResult& r, const Mark& before)
+    {
+        std::int64_t reported = 0;
+        for (const processing::BatchGridRow& row : r.lote)
+            reported += row.avisos.value_or(0);
+        const std::int64_t written = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE CodAviso > ?"),
+                                                 {before.aviso})
+                                         .toInt();
+        if (r.estado != processing::Processado || written != fractions_ || reported != fractions_)
+            throw std::runtime_error("the run billed " + std::to_string(written) + " notices (reported "
+                                     + std::to_string(reported) + "), expected " + std::to_string(fractions_));
+    }
+
+    // The notice rows written after the mark, as they were written.
+    std::vector<db::Params> noticeRows(const Mark& before)
     {
         std::vector<db::Params> rows;
-        db().forEach(QStringLiteral("SELECT %1 FROM TAviso WHERE Mes = '1' AND Ano = ? ORDER BY CodAviso")
+        db().forEach(QStringLiteral("SELECT %1 FROM TAviso WHERE CodAviso > ? ORDER BY CodAviso")
                          .arg(kNoticeColumns.join(QStringLiteral(", "))),
-                     {QString::number(year_)}, [&rows](const db::Row& r) {
+                     {before.aviso}, [&rows](const db::Row& r) {
                          db::Params p;
                          for (int i = 0; i < r.size(); ++i)
                              p.push_back(r.at(i));
@@ -169,12 +147,21 @@ public:
         return rows;
     }
 
-    // Takes the month back: its notices, its processings and the counters.
-    void undo()
+    // Takes back what was written after the mark: the notices, the
+    // processings and the counters.
+    void takeBack(const Mark& before) { takeBack(before.aviso, before.processamento); }
+
+private:
+    std::int64_t maxKey(const QString& column, const QString& table)
+    {
+        return db().scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(column, table)).toInt();
+    }
+
+    void takeBack(std::int64_t aviso, std::int64_t processamento)
     {
         db::Transaction tx(db());
-        db().exec(QStringLiteral("DELETE FROM TAviso WHERE Mes = '1' AND Ano = ?"), {QString::number(year_)});
-        db().exec(QStringLiteral("DELETE FROM TProcessamento WHERE Mes = 1 AND Ano = ?"), {year_});
+        db().exec(QStringLiteral("DELETE FROM TAviso WHERE CodAviso > ?"), {aviso});
+        db().exec(QStringLiteral("DELETE FROM TProcessamento WHERE CodProcessamento > ?"), {processamento});
         db().exec(QStringLiteral("UPDATE TContador SET NAviso = (SELECT COALESCE(MAX(a.NAviso), 0) FROM TAviso a "
                                  "WHERE a.CodCondominio = TContador.CodCondominio)"));
         tx.commit();
@@ -185,15 +172,8 @@ public:
                            "VACUUM ANALYZE TAviso, TProcessamento, TContador"));
     }
 
-private:
-    static std::unique_ptr<db::PostgresDatabase> admin()
-    {
-        return db::PostgresDatabase::connect(testServer(QStringLiteral("postgres")));
-    }
-
-    QTemporaryDir dir_;
+    bench::BenchDatabase data_;
     Session session_;
-    QString dropOnExit_;
     processing::RunRequest request_;
     int year_ = 0;
     std::int64_t fractions_ = 0;
@@ -265,77 +245,82 @@ void insertRawPostgres(PGconn* c, const std::vector<db::Params>& rows)
     PQclear(PQexec(c, "COMMIT"));
 }
 
-double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+double milliseconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
 {
-    return std::chrono::duration<double>(b - a).count();
+    return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-void monthlyBatch(benchmark::State& state, db::Backend backend)
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+void monthlyBatch(benchmark::State& state, db::Backend backend, int pageCacheMb)
 {
     Firm& firm = *firms.at(backend);
-    double runTotal = 0, rawTotal = 0;
+    if (pageCacheMb > 0) {
+        auto& sqlite = static_cast<db::SqliteDatabase&>(firm.db());
+        sqlite.setPageCache(QStringLiteral("main"), pageCacheMb);
+        sqlite.setPageCache(db::schema::accountsSchema, pageCacheMb);
+    }
+    std::vector<double> run, raw, check, ratio;
     std::size_t notices = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        firm.bill();
-        const auto t1 = std::chrono::steady_clock::now();
-        const std::vector<db::Params> rows = firm.noticeRows();
+        const Firm::Mark before = firm.mark();
+        auto t0 = std::chrono::steady_clock::now();
+        const processing::RunResult result = firm.bill();
+        auto t1 = std::chrono::steady_clock::now();
+        run.push_back(milliseconds(t0, t1));
+        state.SetIterationTime(run.back() / 1000);
+
+        t0 = std::chrono::steady_clock::now();
+        firm.check(result, before);
+        t1 = std::chrono::steady_clock::now();
+        check.push_back(milliseconds(t0, t1));
+        const std::vector<db::Params> rows = firm.noticeRows(before);
         notices = rows.size();
-        firm.undo();
-        const auto t2 = std::chrono::steady_clock::now();
+        firm.takeBack(before);
+
+        t0 = std::chrono::steady_clock::now();
         if (backend == db::Backend::Sqlite)
             insertRawSqlite(static_cast<db::SqliteDatabase&>(firm.db()).handle(), rows);
         else
             insertRawPostgres(static_cast<db::PostgresDatabase&>(firm.db()).handle(), rows);
-        const auto t3 = std::chrono::steady_clock::now();
-        firm.undo();
-        runTotal += seconds(t0, t1);
-        rawTotal += seconds(t2, t3);
-        state.SetIterationTime(seconds(t0, t1));
+        t1 = std::chrono::steady_clock::now();
+        raw.push_back(milliseconds(t0, t1));
+        ratio.push_back(raw.back() > 0 ? run.back() / raw.back() : 0);
+        firm.takeBack(before);
     }
-    const double n = double(state.iterations());
     state.counters["notices"] = double(notices);
-    state.counters["run_ms"] = runTotal / n * 1000;
-    state.counters["raw_ms"] = rawTotal / n * 1000;
-    state.counters["run_to_raw"] = rawTotal > 0 ? runTotal / rawTotal : 0;
+    state.counters["run_ms"] = median(run);
+    state.counters["raw_ms"] = median(raw);
+    state.counters["check_ms"] = median(check);
+    state.counters["run_to_raw"] = median(ratio);
     state.SetLabel(backend == db::Backend::Sqlite ? "sqlite" : "postgres");
 }
 
-// Takes this program's own options out of the arguments; the rest are for
-// the benchmark library.
-bool readConfig(int& argc, char** argv, Config& config)
+// Takes --iterations=N (5 when absent) and --page-cache-mb=A,B,... out of
+// the arguments.
+int readIterations(int& argc, char** argv, std::vector<int>& pageCaches)
 {
-    config.postgres = !qEnvironmentVariableIsEmpty("LUMIRO_TEST_PG_HOST");
+    int iterations = 5;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        auto value = [&arg](const char* name) { return arg.mid(int(std::strlen(name))); };
-        if (arg.startsWith(QLatin1String("--scale=")))
-            config.scale = value("--scale=").toDouble();
-        else if (arg.startsWith(QLatin1String("--seed=")))
-            config.seed = value("--seed=").toULongLong();
-        else if (arg.startsWith(QLatin1String("--data-folder=")))
-            config.dataFolder = value("--data-folder=");
-        else if (arg.startsWith(QLatin1String("--server-database=")))
-            config.serverDatabase = value("--server-database=");
-        else if (arg.startsWith(QLatin1String("--engine="))) {
-            const QString e = value("--engine=");
-            config.sqlite = e == QLatin1String("sqlite") || e == QLatin1String("both");
-            config.postgres = e == QLatin1String("postgres") || e == QLatin1String("both");
+        if (std::strncmp(argv[i], "--iterations=", 13) == 0) {
+            iterations = std::max(1, std::atoi(argv[i] + 13));
+        } else if (std::strncmp(argv[i], "--page-cache-mb=", 16) == 0) {
+            for (const QString& size : QString::fromLocal8Bit(argv[i] + 16).split(QLatin1Char(',')))
+                pageCaches.push_back(std::max(1, size.toInt()));
         } else {
             argv[kept++] = argv[i];
         }
     }
     argc = kept;
-    if (config.scale <= 0) {
-        std::fprintf(stderr, "--scale must be positive\n");
-        return false;
-    }
-    if (config.postgres && qEnvironmentVariableIsEmpty("LUMIRO_TEST_PG_HOST")) {
-        std::fprintf(stderr, "the postgres benchmark needs a server: set LUMIRO_TEST_PG_HOST, _PORT, _USER, _PASSWORD\n");
-        return false;
-    }
-    return true;
+    return iterations;
 }
 
 } // namespace FILE_LOCAL
@@ -344,36 +329,27 @@ bool readConfig(int& argc, char** argv, Config& config)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    FILE_LOCAL::Config config;
-    if (!FILE_LOCAL::readConfig(argc, argv, config))
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
-    int status = 0;
-    try {
-        for (const db::Backend backend : {db::Backend::Sqlite, db::Backend::Postgres}) {
-            if (backend == db::Backend::Sqlite ? !config.sqlite : !config.postgres)
-                continue;
+    bench::Config config;
+    config.scale = 1.0;
+    std::vector<int> pageCaches;
+    const int iterations = FILE_LOCAL::readIterations(argc, argv, pageCaches);
+    if (pageCaches.empty())
+        pageCaches.push_back(0);
+    return bench::runBenchmarks(
+        argc, argv, config,
+        [&config, &pageCaches, iterations](db::Backend backend) {
             FILE_LOCAL::firms[backend] = std::make_unique<FILE_LOCAL::Firm>(backend, config);
-            const std::string name = backend == db::Backend::Sqlite ? "periodic_run/sqlite" : "periodic_run/postgres";
-            benchmark::RegisterBenchmark(name.c_str(), [backend](benchmark::State& state) { FILE_LOCAL::monthlyBatch(state, backend); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(3);
-        }
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const db::OpenError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        status = 1;
-    } catch (const db::DbError& e) {
-        std::fprintf(stderr, "database error %d: %s\n", e.legacyNumber(), qPrintable(e.engineMessage()));
-        status = 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        status = 1;
-    }
-    FILE_LOCAL::firms.clear();
-    benchmark::Shutdown();
-    return status;
+            for (const int mb : backend == db::Backend::Sqlite ? pageCaches : std::vector<int>{0}) {
+                std::string name = backend == db::Backend::Sqlite ? "periodic_run/sqlite" : "periodic_run/postgres";
+                if (mb > 0)
+                    name += "/cache_mb:" + std::to_string(mb);
+                benchmark::RegisterBenchmark(name.c_str(), [backend, mb](benchmark::State& state) {
+                    FILE_LOCAL::monthlyBatch(state, backend, mb);
+                })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(iterations);
+            }
+        },
+        {}, [] { FILE_LOCAL::firms.clear(); });
 }

@@ -97,33 +97,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Config config;
-    if (!bench::readConfig(argc, argv, config))
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
-    int status = 0;
-    try {
-        if (config.sqlite) {
-            databases[db::Backend::Sqlite] = std::make_unique<BenchDatabase>(db::Backend::Sqlite, config);
-            registerAll(db::Backend::Sqlite);
-        }
-        if (config.postgres) {
-            databases[db::Backend::Postgres] = std::make_unique<BenchDatabase>(db::Backend::Postgres, config);
-            registerAll(db::Backend::Postgres);
-        }
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const db::OpenError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        status = 1;
-    } catch (const db::DbError& e) {
-        std::fprintf(stderr, "database error %d: %s\n", e.legacyNumber(), qPrintable(e.engineMessage()));
-        status = 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        status = 1;
-    }
-    databases.clear();
-    benchmark::Shutdown();
-    return status;
+    return bench::runBenchmarks(
+        argc, argv, config,
+        [&config](db::Backend backend) {
+            databases[backend] = std::make_unique<BenchDatabase>(backend, config);
+            registerAll(backend);
+        },
+        {}, [] { databases.clear(); });
 }

@@ -196,7 +196,7 @@ void CondominiumWriter::writeStructure(int index)
                             "txJuroComp", "TipoPenaliz", "NDiasAtraso", "DtPenasEmisVenc", "NZonas", "NFraccoes",
                             "Permilagem", "FormatoPS2"});
     condominio.add({code_, name_, QStringLiteral("%1, nº %2, %3 %4").arg(street).arg(number).arg(postal, town),
-                    names::taxNumber(r_, 9), active ? "2" : "3", history_.last.year() + 1, 1, 1, "P",
+                    names::taxNumber(r_, 9), active ? "2" : "3", history_.last.year(), 1, 1, "P",
                     Money::fromUnits(10), 1, 8, history_.first,
                     shared_.managers.at(int(r_.between(0, shared_.managers.size() - 1))), Money::fromUnits(4), Money(),
                     "", 30, "V", nZones, nFractions, Money::fromUnits(1000), true});
@@ -229,9 +229,10 @@ void CondominiumWriter::writeStructure(int index)
 
 // Yearly budgets, monthly charge runs and their notices (written once the
 // payments are known). Each budget bills its zones every month, the reserve
-// fund with the budget in one quota. The exercise after the history is open:
-// its budget is launched into the fractions' quotas and none of its months
-// is billed yet.
+// fund with the budget in one quota. The condominiums are in the exercise of
+// the history's last year, every month of it billed; the next exercise's
+// budget is ready and launched into the fractions' quotas, none of its
+// months billed yet (the firm moves to it when it bills January).
 void CondominiumWriter::writeBudgetsAndRuns()
 {
     BatchInsert orcamentos(db_, QStringLiteral("TOrcamento"),

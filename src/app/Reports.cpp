@@ -4,8 +4,10 @@
 #include "budgets/CondominiumSheets.h"
 #include "budgets/InsuranceReport.h"
 #include "condominiums/CondominiumListReport.h"
+#include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
 #include "listings/FractionAccount.h"
+#include "maintenance/ConsistencyReport.h"
 #include "occurrences/AgendaPrinting.h"
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
@@ -23,6 +25,8 @@ void registerReports(report::ReportRegistry& registry)
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);
     listings::registerFractionAccountReports(registry);
+    maintenance::registerReports(registry);
+    correspondence::registerReports(registry);
     occurrences::registerReports(registry);
 }
 

@@ -7,7 +7,7 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
+#include <QPointer>
 
 #include <cstdint>
 
@@ -18,10 +18,10 @@ namespace lumiro::budgets {
 // the launch and the printing.
 struct ShownBudget {
     std::int64_t codOrcamento = 0; // 0 while no budget is shown
-    QString codCondominio;
+    QString codCondominio{};
     int exercicio = 0;    // the condominium's current exercise (TCondominio.Exercicio); 0 without an active one
     int periodo = 0;      // the exercise shown (TOrcamento.Periodo); 0 for none
-    QString fr;           // the condominium's reserve-fund mode (TCondominio.FR)
+    QString fr{};           // the condominium's reserve-fund mode (TCondominio.FR)
     Money frPerc;         // its percentage (TCondominio.FRPerc), 0 when empty
     bool pagOrc = false;  // the budget months follow the periodicity: they cannot be changed by hand
     bool pagFR = false;   // the same for the reserve-fund months
@@ -43,10 +43,6 @@ public:
     const ShownBudget& budget() const { return budget_; }
     void setBudget(const ShownBudget& budget);
 
-    // The context in a window request's arguments, and back (null when the
-    // arguments hold none).
-    void addTo(QVariantMap& arguments);
-    static BudgetContext* from(const QVariantMap& arguments);
 
 signals:
     // The budget shown changed.
@@ -63,5 +59,16 @@ private:
 // The rights key of the budget windows.
 QString rightsKey();
 
+
+// What the budget window hands the windows it opens ("frmOrcRubrica",
+// "frmValorFR", "frmListOrc", "frmOrcActValores", "frmOrcFRFrac"): the budget
+// shown and, for a zone's reserve fund over its fractions, the zone (its code
+// and name) and the text of its reserve-fund cell.
+struct BudgetWindowRequest {
+    QPointer<BudgetContext> orcamento{};
+    std::int64_t zona = 0;
+    QString nomeZona{};
+    QString valor{};
+};
 
 } // namespace lumiro::budgets

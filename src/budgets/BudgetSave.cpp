@@ -4,6 +4,7 @@
 #include "budgets/BudgetView.h"
 #include "budgets/DalOrcamento.h"
 
+#include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/TextIds.h"
 #include "core/db/RowWrite.h"
@@ -186,14 +187,17 @@ SaveOutcome gravarDados(Session& session, const SaveRequest& request, SaveKind k
     return outcome;
 }
 
-records::Result eliminaOrcamento(Session& session, const QString& codCondominio, int exercicio)
+records::Result eliminaOrcamento(Session& session, const QString& condominio, int exercicio)
 {
-    const QString cod = codCondominio.trimmed();
-    if (cod.isEmpty() || exercicio == 0)
+    if (condominio.trimmed().isEmpty() || exercicio == 0)
         return records::Result::refused(Refusal(txt::CondominioEPeriodoSaoDePreenchimento_12288));
     if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
         return records::Result::refused(r);
     db::Database& db = session.db();
+    const CondominiumAcceptance accepted = acceptCondominium(db, condominio);
+    if (accepted.refused())
+        return records::Result::refused(Refusal(accepted.refusalText));
+    const QString cod = accepted.codigo;
     db::Transaction t(db);
     const auto budget = DalOrcamento::budgetOf(db, cod, exercicio, true);
     if (!budget)

@@ -106,8 +106,11 @@ enum class SaveKind { Alteration, Creation };
 SaveOutcome gravarDados(Session& session, const SaveRequest& request, SaveKind kind = SaveKind::Alteration);
 
 // Deletes the exercise's budget with its zone rows, headings and shares in
-// one transaction, with the user's delete right. Refused while a run other
-// than an insurance run ("S") names the budget.
-records::Result eliminaOrcamento(Session& session, const QString& codCondominio, int exercicio);
+// one transaction, with the user's delete right. `condominio` is the
+// condominium box's text (its bare code or the list's "code - name"): an
+// unknown condominium or one that is not active is refused, however it is
+// named. Refused too while a run other than an insurance run ("S") names the
+// budget.
+records::Result eliminaOrcamento(Session& session, const QString& condominio, int exercicio);
 
 } // namespace lumiro::budgets

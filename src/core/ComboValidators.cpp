@@ -1,7 +1,5 @@
 #include "ComboValidators.h"
 
-#include "core/EstadoCondominio.h"
-
 #include "core/TextIds.h"
 #include "core/Validators.h"
 
@@ -18,12 +16,9 @@ ComboCheck missing()
 
 // Seeks the row of `key` (and the condominium for fractions) and builds the
 // outcome shared by the two code validators.
-ComboCheck seek(db::Database& db, const ComboSource& source, const QString& key, const QString& secondKey,
-                bool testState)
+ComboCheck seek(db::Database& db, const ComboSource& source, const QString& key, const QString& secondKey)
 {
-    QString sql = QStringLiteral("SELECT %1, %2%3 FROM %4 WHERE %1 = ?")
-                      .arg(source.codeColumn, source.nameColumn,
-                           source.activeOnly ? QStringLiteral(", Estado") : QString(), source.table);
+    QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?").arg(source.codeColumn, source.nameColumn, source.table);
     db::Params params{key};
     if (source.fraction && !secondKey.isEmpty()) {
         sql += QStringLiteral(" AND CodCondominio = ?");
@@ -33,26 +28,19 @@ ComboCheck seek(db::Database& db, const ComboSource& source, const QString& key,
     const auto row = db.queryOne(sql, params);
     if (!row)
         return missing();
-    if (testState && source.activeOnly && !estados::isActive(row->text(u"Estado")))
-        return {true, txt::EsteCondominioNaoEstaActivo, true, QString(), false};
     return {false, 0, true, row->at(0).toText() + QStringLiteral(" - ") + row->at(1).toText(), false};
 }
 
 } // namespace
 
-ComboSource ComboSource::condominio()
-{
-    return {QStringLiteral("TCondominio"), QStringLiteral("CodCondominio"), QStringLiteral("Nome"), false, true};
-}
-
 ComboSource ComboSource::fraccao()
 {
-    return {QStringLiteral("TFraccao"), QStringLiteral("CodFraccao"), QStringLiteral("Nome"), true, false};
+    return {QStringLiteral("TFraccao"), QStringLiteral("CodFraccao"), QStringLiteral("Nome"), true};
 }
 
 ComboSource ComboSource::named(const QString& table, const QString& nameColumn)
 {
-    return {table, nameColumn, nameColumn, false, false};
+    return {table, nameColumn, nameColumn, false};
 }
 
 ComboCheck validaComboCodigo(db::Database& db, const ComboSource& source, const QString& comboText,
@@ -72,7 +60,7 @@ ComboCheck validaComboCodigo(db::Database& db, const ComboSource& source, const 
     } else {
         key = comboText.trimmed();
     }
-    return seek(db, source, key, secondKey, true);
+    return seek(db, source, key, secondKey);
 }
 
 ComboCheck validaComboItem(db::Database& db, const ComboSource& source, const QString& comboText,
@@ -88,7 +76,7 @@ ComboCheck validaComboItem(db::Database& db, const ComboSource& source, const QS
         if (key.size() > kCodeWidth)
             return missing();
     }
-    return seek(db, source, key, secondKey, false);
+    return seek(db, source, key, secondKey);
 }
 
 ComboCheck validaComboNome(db::Database& db, const ComboSource& source, const QString& comboText)

@@ -5,10 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-// The checks of the coded combos (condominium, fraction and the lists of
-// named rows) that a window runs when the combo loses focus. The window shows
-// the message, sets the combo's text and focus as the result says
-// (core/ui/ComboValidation.h binds it to a QComboBox).
+// The checks of the coded combos (fraction and the lists of named rows) that
+// a window runs when the combo loses focus. The window shows the message,
+// sets the combo's text and focus as the result says
+// (core/ui/ComboValidation.h binds it to a QComboBox). A condominium box is
+// read by acceptCondominium (core/CondominiumChoice.h, core/ui/CondominiumBox.h).
 namespace lumiro::validators {
 
 // Where a combo's rows come from. Table and columns are fixed by the program,
@@ -18,9 +19,8 @@ struct ComboSource {
     QString codeColumn;          // the key typed or shown before " - "
     QString nameColumn = QStringLiteral("Nome");
     bool fraction = false;       // four-character codes right-justified, second key the condominium
-    bool activeOnly = false;     // rows whose Estado is not "2" (active) are refused
 
-    static ComboSource condominio();
+    // A condominium box is read by acceptCondominium (core/CondominiumChoice.h).
     static ComboSource fraccao();
     // A table of named rows searched by a name column (ValidaComboNome).
     static ComboSource named(const QString& table, const QString& nameColumn = QStringLiteral("Nome"));
@@ -35,13 +35,12 @@ struct ComboCheck {
 };
 
 // ValidaComboCodigo: the combo holds a bare code. A missing row gives 11904
-// ("Registo inexistente!"), an empty combo and the focus; an inactive
-// condominium gives 10906 and an empty combo. Accepted: the combo shows
-// code, " - " and name. A blank combo is accepted as it is.
+// ("Registo inexistente!"), an empty combo and the focus. Accepted: the
+// combo shows code, " - " and name. A blank combo is accepted as it is.
 ComboCheck validaComboCodigo(db::Database& db, const ComboSource& source, const QString& comboText,
                              const QString& secondKey = QString());
 // ValidaComboItem: the combo holds "code - name"; the code is the part before
-// the first "-". No test of the state.
+// the first "-".
 ComboCheck validaComboItem(db::Database& db, const ComboSource& source, const QString& comboText,
                            const QString& secondKey = QString());
 // ValidaComboNome: the trimmed text must be a name of the source's table;

@@ -35,6 +35,17 @@ QString formataValor(const QString& text)
     return formataValor(Money::parse(text).value_or(Money()));
 }
 
+QString duasDecimais(Money m, bool wholeZero)
+{
+    QString text = m.format(2, false);
+    if (!wholeZero) {
+        const int zero = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+        if (text.mid(zero, 2) == QStringLiteral("0,"))
+            text.remove(zero, 1);
+    }
+    return text;
+}
+
 QString tamanhoTexto(std::int64_t bytes)
 {
     static const char* const units[] = {" bytes", " Kb", " Mb", " Gb"};

@@ -35,6 +35,11 @@ QString moeda(Money m);
 QString formataValor(Money m);
 QString formataValor(const QString& text);
 
+// An amount with two decimals and the decimal comma, no thousands
+// separator: "0.00" (`wholeZero`: "0,50", "0,00") or "##.00" (a whole part
+// of 0 left out: ",50", "-,50", ",00"). Rounded half away from zero.
+QString duasDecimais(Money m, bool wholeZero);
+
 // TamanhoTexto: a size in bytes with its unit: " bytes" up to 1024, then
 // " Kb", " Mb" and " Gb" above 1024 of the previous unit, with at most two
 // decimals (halves to even) and the decimal comma: 1024 gives "1024 bytes",

@@ -25,6 +25,8 @@ void apply(InstallSettings& s, const QSettings& ini)
                         : db::Backend::Sqlite;
     if (ini.contains(QStringLiteral("database/busyTimeoutMs")))
         s.busyTimeoutMs = ini.value(QStringLiteral("database/busyTimeoutMs")).toInt();
+    if (ini.contains(QStringLiteral("database/pageCacheMb")))
+        s.pageCacheMb = ini.value(QStringLiteral("database/pageCacheMb")).toInt();
     text("server/host", s.server.host);
     if (ini.contains(QStringLiteral("server/port")))
         s.server.port = ini.value(QStringLiteral("server/port")).toInt();

@@ -16,6 +16,9 @@ struct InstallSettings {
     QString oldDatabasePassword; // secret: files still keyed with it are re-keyed
     db::Backend backend = db::Backend::Sqlite;
     int busyTimeoutMs = 5000;
+    // Page cache of each embedded database file, in megabytes: a month's
+    // charge run reads and writes many pages of the notices' indexes.
+    int pageCacheMb = 64;
 
     struct Server {
         QString host;

@@ -65,8 +65,16 @@ const QString& WorkstationLog::asterisks()
     return line;
 }
 
+void WorkstationLog::holdSwitch()
+{
+    held_.reset();
+    held_ = switchState();
+}
+
 std::optional<bool> WorkstationLog::switchState() const
 {
+    if (held_)
+        return *held_;
     try {
         const auto row = db_.queryOne(QStringLiteral("SELECT writeLogs FROM TSetup"));
         if (!row)

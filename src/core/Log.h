@@ -14,7 +14,8 @@ struct Session;
 // The workstation's log: a text file in the data folder named after the host
 // ("<host>_log_Lumiro.log"), one entry per line ended by CR LF, UTF-8. It is
 // written only while the settings row's `writeLogs` is on; the switch is read
-// again at every write, so a change in the settings window acts at once.
+// again at every write, so a change in the settings window acts at once,
+// unless a long operation holds it (holdSwitch) for its length.
 // Writing never fails towards the caller. Secrets never reach the log.
 class WorkstationLog {
 public:
@@ -30,6 +31,9 @@ public:
     bool isOn() const { return switchState().value_or(false); }
     // The switch, or nullopt when the settings row cannot be read.
     std::optional<bool> switchState() const;
+    // Reads the switch now and keeps it for every later write of this log:
+    // a run of many steps reads the settings row once, not once per line.
+    void holdSwitch();
 
     // EscreveLog: one line, when logging is on.
     void escreveLog(const QString& text) const;
@@ -58,6 +62,7 @@ public:
 private:
     db::Database& db_;
     QString path_;
+    std::optional<std::optional<bool>> held_;
 };
 
 } // namespace lumiro

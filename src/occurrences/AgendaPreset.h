@@ -1,19 +1,20 @@
 #pragma once
 
+#include "core/WindowArguments.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <QVariantMap>
 
 #include <cstdint>
 #include <optional>
 
 // What another window hands the task window when it proposes a task: the
-// arguments of its request, read once into typed values.
+// windows::Agenda of its request (core/WindowArguments.h), read once.
 namespace lumiro::occurrences {
 
-// A task proposed by a record ("Tipo" 1, 2 or 3 in the request's arguments,
-// with "Data", "Accao", "CodCondominio" and "Obs").
+// A task proposed by a record (type 1, 2 or 3, with a date, an action, a
+// condominium and notes).
 struct AgendaPreset {
     enum class Kind {
         ExpenseDue = 1,  // a due date: the logged-in user, the action "Vencimento de despesa", the notes
@@ -26,13 +27,13 @@ struct AgendaPreset {
     QString condominium;         // code; empty: none
     QString notes;
 
-    // The preset a request carries; none when its "Tipo" is not 1, 2 or 3.
-    static std::optional<AgendaPreset> fromArguments(const QVariantMap& arguments);
+    // The preset a request carries; none when its type is not 1, 2 or 3.
+    static std::optional<AgendaPreset> fromArguments(const windows::Agenda& arguments);
 };
 
-// A payer's birthday (request mode "aniversario", with "Data",
-// "Recursiva", "Ciclo" as the recurrence box's position or a cycle's name,
-// and "Obs"): a new task the payer record fills.
+// A payer's birthday (request mode "aniversario", with a date, the
+// recurrence and its box's position, and notes): a new task the payer
+// record fills.
 struct BirthdayPreset {
     QDate date;
     bool recurring = false;
@@ -40,10 +41,7 @@ struct BirthdayPreset {
     QString notes;
 
     static QString mode() { return QStringLiteral("aniversario"); }
-    static BirthdayPreset fromArguments(const QVariantMap& arguments);
+    static BirthdayPreset fromArguments(const windows::Agenda& arguments);
 };
-
-// A date argument as a date and time: a date stands for its midnight.
-QDateTime dateArgument(const QVariant& value);
 
 } // namespace lumiro::occurrences

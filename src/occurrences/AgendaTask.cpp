@@ -1,5 +1,6 @@
 #include "AgendaTask.h"
 
+#include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
@@ -226,7 +227,7 @@ records::Result TaskRecord::remove(Session& session, std::int64_t codAgenda)
     return records::Result::done();
 }
 
-QString TaskRecord::storedCondominium(db::Database& db, const QString& boxText)
+QString storedCondominium(db::Database& db, const QString& boxText)
 {
     const QString code = boxText.section(QLatin1Char('-'), 0, 0).trimmed();
     if (code.isEmpty())
@@ -237,9 +238,22 @@ QString TaskRecord::storedCondominium(db::Database& db, const QString& boxText)
 
 validators::ComboCheck TaskRecord::checkCondominium(db::Database& db, const QString& boxText)
 {
-    const validators::ComboSource source = validators::ComboSource::condominio();
-    return boxText.contains(QLatin1Char('-')) ? validators::validaComboItem(db, source, boxText)
-                                              : validators::validaComboCodigo(db, source, boxText);
+    // The box is read by the one acceptance of a condominium; here an entry
+    // of the list ("code - name") names a condominium whatever its state.
+    const CondominiumAcceptance a = acceptCondominium(db, boxText);
+    switch (a.outcome) {
+    case CondominiumAcceptance::Outcome::Blank:
+        return {};
+    case CondominiumAcceptance::Outcome::Accepted:
+        return {false, 0, true, a.item(), false};
+    case CondominiumAcceptance::Outcome::Unknown:
+        return {true, a.refusalText, true, QString(), true};
+    case CondominiumAcceptance::Outcome::Inactive:
+        if (boxText.contains(QLatin1Char('-')))
+            return {false, 0, true, condominiumItem(db, condominiumCode(boxText)), false};
+        return {true, a.refusalText, true, QString(), false};
+    }
+    return {};
 }
 
 QStringList TaskRecord::condominiumItems(db::Database& db)

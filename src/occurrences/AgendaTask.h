@@ -17,6 +17,11 @@
 
 namespace lumiro::occurrences {
 
+// The condominium code a task or an equipment item stores for its
+// condominium box's text: the code before the first "-", when a condominium
+// has it; "0" otherwise.
+QString storedCondominium(db::Database& db, const QString& boxText);
+
 // A task of the agenda as the task window's boxes hold it.
 struct TaskForm {
     std::int64_t codAgenda = 0;  // 0: a new task
@@ -81,9 +86,6 @@ public:
     // delete right on "Agenda".
     static records::Result remove(Session& session, std::int64_t codAgenda);
 
-    // The condominium code a task stores for the box's text: the code
-    // before the first "-", when a condominium has it; "0" otherwise.
-    static QString storedCondominium(db::Database& db, const QString& boxText);
     // The check of the condominium box when it is left: a bare code must
     // be an active condominium's (11904, 10906), "code - name" must name a
     // condominium (11904); a blank box passes.

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <cstdint>
 #include <optional>
@@ -27,25 +26,26 @@ enum class PayerSide { Proprietario, Inquilino };
 struct PenaltyContext {
     // D, the calculation date of every amount of the table and of its
     // posting; the notices it posts are issued and due on it.
-    QDate data;
+    QDate data{};
     PenaltyOrigin origem = PenaltyOrigin::Individual;
     // "I": the condominium; "L": the marked condominiums in the batch list's
     // order; "F": the condominium of the fraction received; "E": the
     // condominium the payer is received in, or none for all of them.
-    QStringList condominios;
+    QStringList condominios{};
     // "F": the fraction received.
-    QString fraccao;
+    QString fraccao{};
     // "F": the payer chosen, when one is; "E": the payer received.
     std::optional<std::int64_t> pagador;
     // "F" with a payer: whether it was chosen as owner or as tenant.
     PayerSide lado = PayerSide::Proprietario;
+};
 
-    // The window request's arguments that carry the context (keys "data",
-    // "origem", "condominios", "fraccao", "pagador", "lado": "P" or "I"),
-    // and back. An argument that is missing or unreadable reads as its
-    // default (an invalid date, origin "I", no payer).
-    QVariantMap toArguments() const;
-    static PenaltyContext fromArguments(const QVariantMap& arguments);
+// What the penalty table ("frmPenalizQuadro") is opened with: the context
+// and, from the receiving window, whether the opener disabled itself for the
+// table (which enables it again when it closes).
+struct PenaltyTableRequest {
+    PenaltyContext context{};
+    bool bloqueado = false;
 };
 
 // The receiving window's side of a penalty table it opened: after the table

@@ -254,6 +254,7 @@ public:
         , context_(db_, notices_, mes_, ano_, lang_, result.estado)
         , data_(std::move(data))
     {
+        log_.holdSwitch();
     }
 
     // The condominiums taken and the budgets to go through.
@@ -275,7 +276,12 @@ private:
     // Whether the budget row is billed, and the issue date it is billed on.
     std::optional<QDate> billable(const RunBudget& b, bool applyChecks);
     void billBudget(const RunBudget& b, const RunCondominium& c);
-    void billZone(const RunBudget& b, const RunCondominium& c, const RunZone& z, int monthIndex);
+    void billZone(const RunBudget& b, const RunCondominium& c, const RunZone& z, int monthIndex,
+                  const std::vector<FractionRow>& fractions);
+    // Whether the condominium's newest notice is dated after `d`: read once,
+    // then kept as the run writes the condominium's notices.
+    bool newerNotice(const QString& cod, const QDate& d);
+    void written(const std::vector<Notice>& notices);
     void billInTransaction();
     // One budget row of the selection; false when an individual run found
     // its month processed and ended (committed) at once.
@@ -309,6 +315,7 @@ private:
     std::vector<RunBudget> budgets_; // the budget selection
     QStringList refusedCodes_;
     std::map<QString, int> noticeCounts_;
+    std::map<QString, QDate> newest_; // the issue date of each condominium's newest notice
     // The month's "O" and "F" processings of the budget being billed.
     std::optional<std::int64_t> codO_;
     std::optional<std::int64_t> codF_;
@@ -461,7 +468,24 @@ std::optional<UnvaluedShare> RunPass::firstUnvaluedInsurance()
     return std::nullopt;
 }
 
-void RunPass::billZone(const RunBudget& b, const RunCondominium& c, const RunZone& z, int monthIndex)
+bool RunPass::newerNotice(const QString& cod, const QDate& d)
+{
+    auto found = newest_.find(cod);
+    if (found == newest_.end())
+        found = newest_.emplace(cod, newestNoticeDate(db_, cod)).first;
+    return found->second.isValid() && found->second > d;
+}
+
+void RunPass::written(const std::vector<Notice>& notices)
+{
+    // The notices are stored in the order written: the last of a
+    // condominium is its newest.
+    for (const Notice& n : notices)
+        newest_[n.codCondominio] = n.dtEmissao;
+}
+
+void RunPass::billZone(const RunBudget& b, const RunCondominium& c, const RunZone& z, int monthIndex,
+                       const std::vector<FractionRow>& condominiumFractions)
 {
     const MonthMask::Position po = z.mesesOrc.position(monthIndex);
     const MonthMask::Position pf = z.mesesFR.position(monthIndex);
@@ -494,12 +518,9 @@ void RunPass::billZone(const RunBudget& b, const RunCondominium& c, const RunZon
     const QDate issue = c.issueDate(mes_, ano_);
     const QDate due = c.dueDate(mes_, ano_);
     std::vector<FractionRow> fractions;
-    db_.forEach(QStringLiteral("SELECT %1 FROM TFraccao WHERE CodCondominio = ? AND CodZona = ? ORDER BY CodFraccao")
-                    .arg(kFractionColumns),
-                {c.codigo, z.codZona}, [&fractions](const db::Row& r) {
-                    fractions.push_back(fractionOf(r));
-                    return true;
-                });
+    for (const FractionRow& f : condominiumFractions)
+        if (f.codZona == z.codZona)
+            fractions.push_back(f);
     const int budgetMonths = textoOrcamento.isEmpty() ? 0 : po.months;
     const int reserveMonths = textoFR.isEmpty() ? 0 : pf.months;
     for (const FractionRow& f : fractions) {
@@ -532,9 +553,19 @@ void RunPass::billBudget(const RunBudget& b, const RunCondominium& c)
     codO_.reset();
     codF_.reset();
     const int index = periodic::monthIndex(mes_, b.dtInicio);
+    // The condominium's fractions in one statement, handed to each zone.
+    std::vector<FractionRow> fractions;
+    db_.forEach(QStringLiteral("SELECT %1 FROM TFraccao WHERE CodCondominio = ? AND CodZona IS NOT NULL ORDER BY CodFraccao")
+                    .arg(kFractionColumns),
+                {c.codigo}, [&fractions](const db::Row& r) {
+                    fractions.push_back(fractionOf(r));
+                    return true;
+                });
     for (const RunZone& z : zonesOf(db_, b.codOrcamento))
-        billZone(b, c, z, index);
-    for (const Notice& n : notices_.write()) {
+        billZone(b, c, z, index, fractions);
+    const std::vector<Notice> notices = notices_.write();
+    written(notices);
+    for (const Notice& n : notices) {
         ++numAvisos_;
         switch (n.tipo) {
         case TipoProcessamento::Orcamento: totalOrcamento_ += n.valor; break;
@@ -611,7 +642,7 @@ bool RunPass::billBudgetRow(const RunBudget& b, db::Transaction& tx)
     const auto d = billable(b, false);
     if (!d)
         return true;
-    if (setup_.seqDtAviso() && newerNoticeThan(db_, b.codCondominio, *d)) {
+    if (setup_.seqDtAviso() && newerNotice(b.codCondominio, *d)) {
         refuse(b.codCondominio);
         raise(DataRecusada);
         return true;
@@ -679,7 +710,7 @@ void RunPass::insurancePass(const RunCondominium& c)
         // The insurance notices' own issue date (today when the condominium
         // names no issue day).
         const QDate d = c.diaEmisAviso.value_or(0) > 0 ? c.issueDate(mes_, ano_) : QDate::currentDate();
-        if (setup_.seqDtAviso() && newerNoticeThan(db_, c.codigo, d)) {
+        if (setup_.seqDtAviso() && newerNotice(c.codigo, d)) {
             selected = false;
             refuse(c.codigo);
         }
@@ -698,7 +729,9 @@ void RunPass::insurancePass(const RunCondominium& c)
     for (const FractionRow& f : fractions)
         insurance_.seguro1(context_, {c.codigo, c.exercicioText(), request_.descricaoSeguro.trimmed(), f});
     Money total;
-    for (const Notice& n : notices_.write())
+    const std::vector<Notice> notices = notices_.write();
+    written(notices);
+    for (const Notice& n : notices)
         if (n.tipo == TipoProcessamento::Seguro)
             total += n.valor;
     if (BatchGridRow* row = gridRow(c.codigo); row && !total.isZero())

@@ -47,12 +47,18 @@ std::int64_t insertProcessing(db::Database& db, const Processing& p)
                      QStringLiteral("CodProcessamento"));
 }
 
-bool newerNoticeThan(db::Database& db, const QString& codCondominio, const QDate& d)
+QDate newestNoticeDate(db::Database& db, const QString& codCondominio)
 {
     const db::Value newest = db.scalar(QStringLiteral("SELECT DtEmissao FROM TAviso WHERE CodAviso = "
                                                       "(SELECT MAX(CodAviso) FROM TAviso WHERE CodCondominio = ?)"),
                                        {codCondominio});
-    return !newest.isNull() && newest.toDate() > d;
+    return newest.isNull() ? QDate() : newest.toDate();
+}
+
+bool newerNoticeThan(db::Database& db, const QString& codCondominio, const QDate& d)
+{
+    const QDate newest = newestNoticeDate(db, codCondominio);
+    return newest.isValid() && newest > d;
 }
 
 NoticeWriter::NoticeWriter(db::Database& db, DocumentNumbering& numbering, QString userCode)

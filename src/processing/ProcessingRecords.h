@@ -53,8 +53,11 @@ struct Processing {
 // the run sets the totals.
 std::int64_t insertProcessing(db::Database& db, const Processing& processing);
 
-// The condominium's newest notice (the highest CodAviso) is dated after `d`:
-// with the settings' SeqDtAviso, no notice may be issued before it.
+// The issue date of the condominium's newest notice (the highest CodAviso);
+// invalid when it has none.
+QDate newestNoticeDate(db::Database& db, const QString& codCondominio);
+// The condominium's newest notice is dated after `d`: with the settings'
+// SeqDtAviso, no notice may be issued before it.
 bool newerNoticeThan(db::Database& db, const QString& codCondominio, const QDate& d);
 
 // One payment notice (TAviso row) before it has its number.

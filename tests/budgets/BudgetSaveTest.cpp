@@ -263,12 +263,29 @@ TEST_P(BudgetSaveTest, ADeletionTakesTheFiveTablesUnlessARunKeepsTheBudget)
     EXPECT_EQ(eliminaOrcamento(session(), QString(), 2024).refusal.textId, txt::CondominioEPeriodoSaoDePreenchimento_12288);
     EXPECT_EQ(eliminaOrcamento(session(), c1, 2020), records::Result::missing(txt::OrcamentoInexistente));
 
+    // The condominium as the box holds it: an unknown one, or one that is
+    // not active by its code or by its list text, keeps its budget.
+    addCondominium(db(), {.codigo = QStringLiteral("X9"), .nome = QStringLiteral("Antigo"), .estado = QStringLiteral("3")});
+    const std::int64_t inactive = addBudget(db(), QStringLiteral("X9"), 2024);
+    const struct {
+        const char* box;
+        int refusal;
+    } refused[] = {
+        {"X9", txt::EsteCondominioNaoEstaActivo},
+        {"X9 - Antigo", txt::EsteCondominioNaoEstaActivo},
+        {"ZZ - Antigo", txt::RegistoInexistente},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(eliminaOrcamento(session(), QString::fromUtf8(r.box), 2024), records::Result::refused(Refusal(r.refusal)))
+            << r.box;
+    EXPECT_EQ(test::budgets::count(db(), QStringLiteral("TOrcamento"), inactive), 1);
+
     addRun(db(), c1, 2024, QStringLiteral("O"), 1, 2024, orc);
     EXPECT_EQ(eliminaOrcamento(session(), c1, 2024), records::Result::refused(Refusal(txt::OOrcamentoNaoPodeSerEliminado)));
     db().exec(QStringLiteral("DELETE FROM TProcessamento"));
     addRun(db(), c1, 2024, QStringLiteral("S"), 1, 2024, orc);
 
-    EXPECT_TRUE(eliminaOrcamento(session(), c1, 2024).isDone());
+    EXPECT_TRUE(eliminaOrcamento(session(), QStringLiteral("C1 - Edifício Sol"), 2024).isDone());
     for (const char* table : {"TOrcamento", "TOrcZona", "TOrcRubrica", "TOrcFraccao", "TOrcFraccaoFR"}) {
         EXPECT_EQ(test::budgets::count(db(), QString::fromLatin1(table), orc), 0) << table;
         EXPECT_EQ(test::budgets::count(db(), QString::fromLatin1(table), other), 1) << table;

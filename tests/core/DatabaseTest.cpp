@@ -51,6 +51,17 @@ TEST(DatabaseOpen, FirstStartCreatesBothEncryptedFiles)
     EXPECT_FALSE(again.upgraded);
 }
 
+TEST(DatabaseOpen, BothFilesGetThePageCacheOfTheSetting)
+{
+    test::TestDataFolder folder;
+    folder.open();
+    InstallSettings s = folder.settings();
+    s.pageCacheMb = 3;
+    auto db = openDatabases(s);
+    for (const QString& file : {QStringLiteral("main"), schema::accountsSchema})
+        EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA %1.cache_size").arg(file)).toInt(), -3 * 1024) << file.toStdString();
+}
+
 TEST(DatabaseOpen, WrongPasswordRefusesAndLeavesFilesUntouched)
 {
     test::TestDataFolder folder;

@@ -211,33 +211,6 @@ protected:
 };
 LUMIRO_BOTH_ENGINES(ComboValidatorsTest);
 
-TEST_P(ComboValidatorsTest, CondominiumCodes)
-{
-    const ComboSource cond = ComboSource::condominio();
-    ComboCheck c = validaComboCodigo(db(), cond, QStringLiteral(" 0001 "));
-    EXPECT_FALSE(c.refused);
-    EXPECT_EQ(c.text, QStringLiteral("0001 - Edifício Sol"));
-
-    for (const char* code : {"0002", "0003"}) {
-        c = validaComboCodigo(db(), cond, QString::fromLatin1(code));
-        EXPECT_TRUE(c.refused);
-        EXPECT_EQ(c.messageId, txt::EsteCondominioNaoEstaActivo);
-        EXPECT_TRUE(c.changeText);
-        EXPECT_TRUE(c.text.isEmpty());
-        EXPECT_FALSE(c.focus);
-    }
-    // The inactive condominium chosen from the list in its code-and-name form.
-    c = validaComboItem(db(), cond, QStringLiteral("0002 - Torre Lua"));
-    EXPECT_FALSE(c.refused);
-    EXPECT_EQ(c.text, QStringLiteral("0002 - Torre Lua"));
-
-    c = validaComboCodigo(db(), cond, QStringLiteral("0009"));
-    EXPECT_TRUE(c.refused);
-    EXPECT_EQ(c.messageId, txt::RegistoInexistente);
-    EXPECT_TRUE(c.focus);
-    EXPECT_FALSE(validaComboCodigo(db(), cond, QString()).refused);
-}
-
 TEST_P(ComboValidatorsTest, FractionCodesAreRightJustified)
 {
     const ComboSource frac = ComboSource::fraccao();

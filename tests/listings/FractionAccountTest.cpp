@@ -40,12 +40,13 @@ protected:
 
     std::int64_t notice(const QString& fraccao, Money valor, QDate emissao, QDate vencimento, std::int64_t payer = 0)
     {
+        const std::int64_t numero = ++numero_;
         const std::int64_t code = test::RowBuilder(QStringLiteral("TAviso"))
                                       .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
                                       .set(QStringLiteral("CodFraccao"), fraccao)
                                       .set(QStringLiteral("CodPagador"), payer ? payer : ana_)
-                                      .set(QStringLiteral("NAviso"), ++numero_)
-                                      .set(QStringLiteral("Descricao"), QStringLiteral("Quota %1").arg(numero_))
+                                      .set(QStringLiteral("NAviso"), numero)
+                                      .set(QStringLiteral("Descricao"), QStringLiteral("Quota %1").arg(numero))
                                       .set(QStringLiteral("DtEmissao"), emissao)
                                       .set(QStringLiteral("DtVencimento"), vencimento)
                                       .set(QStringLiteral("Valor"), valor)

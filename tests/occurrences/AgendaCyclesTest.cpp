@@ -68,30 +68,31 @@ TEST(AgendaCyclesTest, EveryCycleIsRecognisedByItsNameInBothLanguages)
 TEST(AgendaCyclesTest, APresetIsReadFromTheArgumentsOtherWindowsSend)
 {
     // The condominium record: kind 2, a date, no action, its code.
-    const auto p = AgendaPreset::fromArguments({{QStringLiteral("Tipo"), 2},
-                                                {QStringLiteral("Data"), QDate(2025, 3, 4)},
-                                                {QStringLiteral("Accao"), 0},
-                                                {QStringLiteral("CodCondominio"), QStringLiteral(" A1 ")},
-                                                {QStringLiteral("Obs"), QString()}});
+    windows::Agenda condominium;
+    condominium.tipo = 2;
+    condominium.data = QDateTime(QDate(2025, 3, 4), QTime(0, 0));
+    condominium.condominio = QStringLiteral(" A1 ");
+    const auto p = AgendaPreset::fromArguments(condominium);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->kind, AgendaPreset::Kind::Condominium);
     EXPECT_EQ(p->date, QDateTime(QDate(2025, 3, 4), QTime(0, 0)));
     EXPECT_EQ(p->condominium, QStringLiteral("A1"));
     // A date and time stays as given; a kind outside 1 to 3 is no preset.
     const QDateTime dt(QDate(2025, 3, 4), QTime(9, 30));
-    EXPECT_EQ(AgendaPreset::fromArguments({{QStringLiteral("Tipo"), 1}, {QStringLiteral("Data"), dt}})->date, dt);
-    for (const QVariant& kind : {QVariant(), QVariant(0), QVariant(4), QVariant(QStringLiteral("x"))})
-        EXPECT_FALSE(AgendaPreset::fromArguments({{QStringLiteral("Tipo"), kind}}));
+    EXPECT_EQ(AgendaPreset::fromArguments({.tipo = 1, .data = dt})->date, dt);
+    for (int kind : {0, 4, -1})
+        EXPECT_FALSE(AgendaPreset::fromArguments({.tipo = kind})) << kind;
 
-    // The payer record's birthday: the cycle by position or by name.
-    const BirthdayPreset b = BirthdayPreset::fromArguments({{QStringLiteral("Data"), QDate(2025, 7, 1)},
-                                                            {QStringLiteral("Recursiva"), true},
-                                                            {QStringLiteral("Ciclo"), 6},
-                                                            {QStringLiteral("Obs"), QStringLiteral("aniversário de Ana")}});
+    // The payer record's birthday: the cycle by its position; one outside
+    // the box is none.
+    const BirthdayPreset b = BirthdayPreset::fromArguments({.data = QDateTime(QDate(2025, 7, 1), QTime(0, 0)),
+                                                            .recursiva = true,
+                                                            .ciclo = 6,
+                                                            .obs = QStringLiteral("aniversário de Ana")});
     EXPECT_EQ(b.date, QDate(2025, 7, 1));
     EXPECT_TRUE(b.recurring);
     EXPECT_EQ(b.cycle, 6);
     EXPECT_EQ(b.notes, QStringLiteral("aniversário de Ana"));
-    EXPECT_EQ(BirthdayPreset::fromArguments({{QStringLiteral("Ciclo"), QStringLiteral("Anual")}}).cycle, 6);
-    EXPECT_EQ(BirthdayPreset::fromArguments({{QStringLiteral("Ciclo"), 9}}).cycle, -1);
+    EXPECT_EQ(BirthdayPreset::fromArguments({.ciclo = 9}).cycle, -1);
+    EXPECT_EQ(BirthdayPreset::fromArguments({}).cycle, -1);
 }

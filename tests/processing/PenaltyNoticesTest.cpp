@@ -182,14 +182,6 @@ TEST_P(PenaltyNoticesTest, ReceivingWindowOriginsListTheFractionOrThePayer)
     EXPECT_EQ(pagadores(e), (QStringList{QStringLiteral("P1/A P - Ana Lopes 0,00"), QStringLiteral("P2/B I - Ana Lopes 3,00")}));
     e.condominios = QStringList{QStringLiteral("P2")};
     EXPECT_EQ(pagadores(e), QStringList{QStringLiteral("P2/B I - Ana Lopes 3,00")});
-    // The context travels in a window request's arguments.
-    const PenaltyContext back = PenaltyContext::fromArguments(f.toArguments());
-    EXPECT_EQ(back.origem, PenaltyOrigin::Fraccao);
-    EXPECT_EQ(back.data, kD);
-    EXPECT_EQ(back.condominios, f.condominios);
-    EXPECT_EQ(back.fraccao, f.fraccao);
-    EXPECT_FALSE(back.pagador.has_value());
-    EXPECT_EQ(PenaltyContext::fromArguments(e.toArguments()).pagador, ana_);
 }
 
 TEST_P(PenaltyNoticesTest, PostingWritesTheKindsUnderOneProcessingEachReusedLater)

@@ -639,3 +639,64 @@ TEST_P(PeriodicRunTest, TheRunWritesOneEntryToTheWorkstationLog)
     EXPECT_EQ(entry.count(stars), 2);
     EXPECT_EQ(entry.mid(entry.size() - 3), (QStringList{stars, QString(), QString()}));
 }
+
+// On the server every statement is a round trip: a condominium costs the run
+// the same statements whatever its number of fractions (the server's own
+// statement counter, summed over the test's database).
+TEST_P(PeriodicRunTest, TheServerStatementsOfACondominiumDoNotGrowWithItsFractions)
+{
+    if (GetParam() != db::Backend::Postgres)
+        GTEST_SKIP() << "the statement counter is the server's";
+    if (db().scalar(QStringLiteral("SELECT current_setting('shared_preload_libraries')")).toText().indexOf(
+            QLatin1String("pg_stat_statements"))
+        < 0)
+        GTEST_SKIP() << "the server does not count statements (pg_stat_statements not loaded)";
+    db().exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_stat_statements"));
+    SetupRow::write(db(), {{QStringLiteral("writeLogs"), true}, {QStringLiteral("SeqDtAviso"), true}});
+    // Fractions in two zones; the owner pays the budget, the tenant the
+    // reserve fund.
+    const auto condominium = [this](const QString& cod, int fractions) {
+        CondominiumSpec c;
+        c.codigo = cod;
+        c.nome = cod;
+        addCondominium(db(), c);
+        const std::int64_t zones[2] = {addZone(db(), cod, QStringLiteral("A")), addZone(db(), cod, QStringLiteral("B"))};
+        const std::int64_t owner = addPayer(db(), QStringLiteral("Dono ") + cod);
+        const std::int64_t tenant = addPayer(db(), QStringLiteral("Inquilino ") + cod);
+        for (int i = 0; i < fractions; ++i) {
+            FractionFixture f;
+            f.codigo = QString::number(i + 1);
+            f.zona = zones[i % 2];
+            f.quotaOrc = Money::fromUnits(1200);
+            f.quotaFR = Money::fromUnits(120);
+            f.percFrProp = Money();
+            f.proprietario = owner;
+            f.inquilino = tenant;
+            addFraction(db(), cod, f);
+        }
+        const std::int64_t orcamento = addBudget(db(), cod, QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31));
+        for (const std::int64_t z : zones)
+            addBudgetZone(db(), orcamento, z, kEveryMonth, kEveryMonth);
+    };
+    condominium(QStringLiteral("P010"), 10);
+    condominium(QStringLiteral("P060"), 60);
+    const auto statements = [this] {
+        return count(QStringLiteral("SELECT COALESCE(SUM(calls), 0) FROM pg_stat_statements WHERE dbid = "
+                                    "(SELECT oid FROM pg_database WHERE datname = current_database())"));
+    };
+    const auto runCost = [&](const QString& cod, int mes) {
+        const std::int64_t before = statements();
+        const RunResult r = run(batch({cod}, mes));
+        const std::int64_t cost = statements() - before;
+        EXPECT_EQ(r.estado, Processado) << cod.toStdString();
+        return cost;
+    };
+    runCost(QStringLiteral("P010"), 1); // the statements prepared for the first time
+    const std::int64_t small = runCost(QStringLiteral("P010"), 2);
+    const std::int64_t large = runCost(QStringLiteral("P060"), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE CodCondominio = 'P060' AND Mes = '2'")), 120);
+    EXPECT_EQ(small, large);
+    // A small constant: nothing is read once per log line, per zone or per
+    // fraction.
+    EXPECT_LE(large, 30);
+}

@@ -45,28 +45,42 @@ QString schemaFingerprint()
 }
 
 // Databases are copied from a template that already holds the schema and the
-// reference rows; the template is made once per schema definition.
+// reference rows; the template is made once per schema definition. The
+// server lets any number of databases be copied from one template at once,
+// so the lock is held only while the template is made, and a template is
+// marked as such only once it is whole.
 QString makeServerDatabase(const InstallSettings& base)
 {
     static std::atomic<int> counter{0};
     auto admin = db::PostgresDatabase::connect(serverAddress(QStringLiteral("postgres")));
     const QString templateName = QStringLiteral("lumiro_template_%1").arg(schemaFingerprint());
     const QString name = QStringLiteral("lumiro_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(counter++);
-    admin->exec(QStringLiteral("SELECT pg_advisory_lock(77)"));
-    try {
-        if (admin->scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ?"), {templateName}).toInt() == 0) {
-            // Database names cannot be bound; these are made here from digits.
-            admin->exec(QStringLiteral("CREATE DATABASE %1").arg(templateName));
-            InstallSettings s = base;
-            s.server.database = templateName;
-            db::openDatabases(s);
+    const auto ready = [&admin, &templateName] {
+        return admin->scalar(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = ? AND datistemplate"),
+                             {templateName})
+                   .toInt()
+               > 0;
+    };
+    if (!ready()) {
+        admin->exec(QStringLiteral("SELECT pg_advisory_lock(77)"));
+        try {
+            if (!ready()) {
+                // Database names cannot be bound; these are made here from
+                // digits. A template left half made by a stopped run goes.
+                admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(templateName));
+                admin->exec(QStringLiteral("CREATE DATABASE %1").arg(templateName));
+                InstallSettings s = base;
+                s.server.database = templateName;
+                db::openDatabases(s);
+                admin->exec(QStringLiteral("ALTER DATABASE %1 IS_TEMPLATE true").arg(templateName));
+            }
+        } catch (...) {
+            admin->exec(QStringLiteral("SELECT pg_advisory_unlock(77)"));
+            throw;
         }
-        admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, templateName));
-    } catch (...) {
         admin->exec(QStringLiteral("SELECT pg_advisory_unlock(77)"));
-        throw;
     }
-    admin->exec(QStringLiteral("SELECT pg_advisory_unlock(77)"));
+    admin->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, templateName));
     return name;
 }
 

@@ -63,12 +63,11 @@ void AccountListWindow::link(int row)
         }))
         return;
     if (!outcome.done()) {
-        lumiro::ui::mostraMensagem(this, session_.text(outcome.refusal), MessageKind::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, outcome.refusal, MessageKind::Warning);
         grid()->setFocus();
         return;
     }
-    lumiro::ui::mostraMensagem(this, session_.text(txt::ContaInseridaNoCondominio), MessageKind::Information,
-                               session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_, txt::ContaInseridaNoCondominio, MessageKind::Information);
 }
 
 } // namespace lumiro::banking::ui

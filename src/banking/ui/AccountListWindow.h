@@ -7,7 +7,7 @@ namespace lumiro::banking::ui {
 
 // The account list ("frmContas"): every bank account with a filter on the
 // bank or the number, ordered by its bold heading; it opens the account
-// record. Opened for a condominium (mode "associar", argument "condominio")
+// record. Opened for a condominium (mode "associar", a windows::Contas)
 // it is that condominium's link picker (the list's link mode): a double
 // click links the account, and "Alterar" and "Eliminar" stay off.
 class AccountListWindow : public lumiro::ui::ListWindow {

@@ -130,7 +130,7 @@ bool PayerDataDialog::validaNumero()
         return true;
     ProposedAdc& r = rows_[std::size_t(indice_ - 1)];
     if (const int refusal = AuthorisationCreation::mudaNumero(r, autorizacao_->text(), idCredor_)) {
-        lumiro::ui::mostraMensagem(this, session_.text(refusal), MessageKind::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, refusal, MessageKind::Warning);
         autorizacao_->setText(r.numero);
         autorizacao_->setFocus();
         return false;

@@ -8,6 +8,7 @@
 #include "banking/ui/PostingWindow.h"
 #include "banking/ui/ReconciliationWindow.h"
 #include "banking/ui/ReportWindows.h"
+#include "core/WindowArguments.h"
 #include "core/TextIds.h"
 #include "core/ui/MessageBox.h"
 #include "banking/ui/AccountListWindow.h"
@@ -36,11 +37,12 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     using lumiro::ui::WindowRequest;
     registry.add(windows::Contas, [](const WindowRequest& r) -> QWidget* {
         const QString condominio =
-            r.mode == windows::Associar ? r.arguments.value(QStringLiteral("condominio")).toString() : QString();
+            r.mode == windows::Associar ? r.argumentsAs<lumiro::windows::Contas>().condominio : QString();
         return new AccountListWindow(*r.session, r.rights, condominio, r.parent);
     });
     registry.add(windows::Conta, [](const WindowRequest& r) -> QWidget* {
-        const QString condominio = r.arguments.value(QStringLiteral("condominio")).toString().trimmed();
+        const lumiro::windows::Conta conta = r.argumentsAs<lumiro::windows::Conta>();
+        const QString condominio = conta.condominio.trimmed();
         QStringList keys;
         for (const KeyedChoice& c : Choices::contasDoCondominio(r.session->db(), condominio))
             keys << QString::number(c.key);
@@ -48,7 +50,7 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
         if (mode == records::Mode::Insert)
             return nullptr; // accounts are created in the account list
         return new AccountWindow(*r.session, mode,
-                                 {keys, r.arguments.value(QStringLiteral("conta")).toString(), condominio}, r.parent);
+                                 {keys, conta.conta, condominio}, r.parent);
     });
     registry.add(windows::Movimentos, [](const WindowRequest& r) -> QWidget* {
         return new MovementsWindow(*r.session, r.rights, r.parent);
@@ -66,8 +68,8 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     registry.add(windows::ADCsPagador, [](const WindowRequest& r) -> QWidget* {
         if (!allowed(r, PayerAuthorisations::rightsKey()))
             return nullptr;
-        auto* w = new PayerAuthorisationsWindow(*r.session, r.arguments.value(QStringLiteral("idCondomino")).toLongLong(),
-                                                r.arguments.value(QStringLiteral("nomeCondomino")).toString(), r.parent);
+        const auto payer = r.argumentsAs<lumiro::windows::AdcsPagador>();
+        auto* w = new PayerAuthorisationsWindow(*r.session, payer.codPagador, payer.nome, r.parent);
         if (!w->carrega()) {
             delete w;
             return nullptr;
@@ -77,15 +79,15 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     registry.add(windows::CriacaoADCs, [](const WindowRequest& r) -> QWidget* {
         if (!allowed(r, AuthorisationCreation::rightsKey()))
             return nullptr;
-        const QString idCredor = r.arguments.value(QStringLiteral("identificacaoCondominio")).toString();
+        const auto creation = r.argumentsAs<lumiro::windows::CriacaoAdcs>();
+        const QString idCredor = creation.identificacaoCredor;
         // Every number is computed from the creditor identification.
         if (const int refusal = AuthorisationCreation::checkCredor(idCredor)) {
             lumiro::ui::mostraMensagem(r.parent, r.session->text(refusal), MessageKind::Warning,
                                        r.session->languageOffset);
             return nullptr;
         }
-        auto* w = new AuthorisationCreationWindow(*r.session, r.arguments.value(QStringLiteral("condominio")).toString(),
-                                                  idCredor, r.parent);
+        auto* w = new AuthorisationCreationWindow(*r.session, creation.condominio, idCredor, r.parent);
         if (!w->carrega()) {
             delete w;
             return nullptr;

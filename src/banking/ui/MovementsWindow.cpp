@@ -173,8 +173,7 @@ MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsR
     for (MaskedBox* box : {desde_, ate_})
         connect(box, &QLineEdit::editingFinished, this, [this, box] {
             if (!dates::readBox(box->maskedText()))
-                lumiro::ui::mostraMensagem(this, session_.text(txt::DataInvalida), MessageKind::Warning,
-                                           session_.languageOffset);
+                lumiro::ui::mostraMensagem(this, session_, txt::DataInvalida, MessageKind::Warning);
         });
 
     runAction(this, session_, QStringLiteral("1058"), [this] {
@@ -293,14 +292,13 @@ void MovementsWindow::consulta()
     }
     showFigures(figures);
     if (listing.refusal != 0)
-        lumiro::ui::mostraMensagem(this, session_.text(listing.refusal), MessageKind::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, listing.refusal, MessageKind::Warning);
 }
 
 void MovementsWindow::ver()
 {
     if (conta() == 0) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::InsiraAContaBancariaQueDeseja), MessageKind::Information,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::InsiraAContaBancariaQueDeseja, MessageKind::Information);
         return;
     }
     consulta();
@@ -317,8 +315,7 @@ bool MovementsWindow::openable(int refusalText, MessageKind kind)
 void MovementsWindow::inserir()
 {
     if (conta() == 0) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::PorFavorSeleccioneUmaContaBancaria), MessageKind::Warning,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::PorFavorSeleccioneUmaContaBancaria, MessageKind::Warning);
         return;
     }
     opener_->open(records::Mode::Insert);
@@ -360,8 +357,7 @@ void MovementsWindow::eliminarTodos()
 {
     const std::int64_t codConta = conta();
     if (codConta == 0) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::InsiraAContaBancariaParaA), MessageKind::Information,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::InsiraAContaBancariaParaA, MessageKind::Information);
         return;
     }
     if (!lumiro::ui::pergunta(this,
@@ -371,8 +367,7 @@ void MovementsWindow::eliminarTodos()
         return;
     lumiro::ui::runAction(this, session_, QStringLiteral("ERR01064"), [&] {
         if (!Accounts::exists(session_.db(), codConta)) {
-            lumiro::ui::mostraMensagem(this, session_.text(txt::ContaInexistente), MessageKind::Warning,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::ContaInexistente, MessageKind::Warning);
             return;
         }
         const Outcome outcome = Ledger::eliminaMovimentosConta(session_.db(), session_.languageOffset, codConta);
@@ -384,8 +379,7 @@ void MovementsWindow::eliminarTodos()
 void MovementsWindow::imprimir()
 {
     if (conta() == 0) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::SeleccioneUmaConta), MessageKind::Warning,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::SeleccioneUmaConta, MessageKind::Warning);
         return;
     }
     const MovementsSelection s = selection();

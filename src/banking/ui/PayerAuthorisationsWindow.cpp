@@ -343,16 +343,14 @@ void PayerAuthorisationsWindow::geraDigitos()
     // In new entry the creditor is the chosen condominium's; while
     // browsing, the shown authorisation's.
     if (novo_ && listCondominios_->currentRow() < 0) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::ENecessarioSeleccionarUmCondominio), MessageKind::Warning,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::ENecessarioSeleccionarUmCondominio, MessageKind::Warning);
         return;
     }
     const QString numero = numero_->text().trimmed();
     if (numero.isEmpty())
         return;
     if (numero.size() < adc::kDigitosNumero) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::ONDaAutorizacaoDeDebito), MessageKind::Information,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::ONDaAutorizacaoDeDebito, MessageKind::Information);
         return;
     }
     digitos_->setText(adc::digitosControlo(entrada().credor, numero.toLongLong()));

@@ -206,7 +206,7 @@ void PostingDialog::gerar()
     r.dataUnico = dateOfBox(desdeMovimento_);
     r.dataIndividual = dateOfBox(desde_);
     if (const int refusal = PostingGeneration::check(r)) {
-        lumiro::ui::mostraMensagem(this, session_.text(refusal), MessageKind::Information, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, refusal, MessageKind::Information);
         return;
     }
     Outcome outcome;
@@ -351,8 +351,7 @@ PostingWindow::PostingWindow(Session& session, std::optional<rights::RightsRow> 
     for (MaskedBox* box : {desde_, ate_})
         connect(box, &QLineEdit::editingFinished, this, [this, box] {
             if (!dates::readBox(box->maskedText()))
-                lumiro::ui::mostraMensagem(this, session_.text(txt::DataInvalida), MessageKind::Warning,
-                                           session_.languageOffset);
+                lumiro::ui::mostraMensagem(this, session_, txt::DataInvalida, MessageKind::Warning);
         });
     connect(operacao, &QPushButton::clicked, this, &PostingWindow::consulta);
     connect(movimento_, &QPushButton::clicked, this, &PostingWindow::geraMovimentos);
@@ -388,7 +387,7 @@ void PostingWindow::showTotals(const PostingTotals& t)
 void PostingWindow::consulta()
 {
     if (const int refusal = Postings::check(selection())) {
-        lumiro::ui::mostraMensagem(this, session_.text(refusal), MessageKind::Information, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, refusal, MessageKind::Information);
         return;
     }
     lumiro::ui::FrmInforma informa(session_.languageOffset);
@@ -406,8 +405,7 @@ void PostingWindow::visualizaLancamentos()
     try {
         rows_ = Postings::consulta(session_.db(), selection());
     } catch (const std::exception&) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::OcorreuUmErroNaAplicacao_11587), MessageKind::Error,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::OcorreuUmErroNaAplicacao_11587, MessageKind::Error);
         return;
     }
     std::vector<QStringList> cells;
@@ -422,7 +420,7 @@ void PostingWindow::visualizaLancamentos()
 void PostingWindow::geraMovimentos()
 {
     if (const int refusal = Postings::check(selection())) {
-        lumiro::ui::mostraMensagem(this, session_.text(refusal), MessageKind::Information, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, refusal, MessageKind::Information);
         return;
     }
     std::vector<PostingRow> marcados;
@@ -435,8 +433,7 @@ void PostingWindow::geraMovimentos()
     // left without generating.
     Postings::juntaCondominios(rows_, condominiosSeleccionados_);
     if (marcados.empty()) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::PorFavorSeleccioneOsMovimentosQue), MessageKind::Information,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::PorFavorSeleccioneOsMovimentosQue, MessageKind::Information);
         return;
     }
     PostingDialog dialog(session_, condominio_->code().isEmpty() ? QString() : condominio_->combo()->currentText(),

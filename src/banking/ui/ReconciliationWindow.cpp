@@ -150,7 +150,7 @@ void ReconciliationWindow::validaDia(int row)
     if (dia.trimmed().isEmpty() || Reconciliation::diaValido(dia))
         return;
     checking_ = true;
-    lumiro::ui::mostraMensagem(this, session_.text(txt::DiaInvalido), MessageKind::Warning, session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_, txt::DiaInvalido, MessageKind::Warning);
     grid_->gridModel()->setText(row, ColDia, QString());
     checking_ = false;
 }
@@ -159,8 +159,7 @@ bool ReconciliationWindow::validaAno()
 {
     if (Reconciliation::anoValido(ano_->maskedText()))
         return true;
-    lumiro::ui::mostraMensagem(this, session_.text(txt::PorFavorInsiraUmAnoValido), MessageKind::Information,
-                               session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_, txt::PorFavorInsiraUmAnoValido, MessageKind::Information);
     return false;
 }
 

@@ -102,8 +102,7 @@ StatementWindow::StatementWindow(Session& session, QWidget* parent)
     for (MaskedBox* box : {desde_, ate_})
         connect(box, &QLineEdit::editingFinished, this, [this, box] {
             if (!dates::readBox(box->maskedText()))
-                lumiro::ui::mostraMensagem(this, session_.text(txt::DataInvalida), MessageKind::Warning,
-                                           session_.languageOffset);
+                lumiro::ui::mostraMensagem(this, session_, txt::DataInvalida, MessageKind::Warning);
         });
     connect(imprimir, &QPushButton::clicked, this, &StatementWindow::imprime);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
@@ -151,8 +150,7 @@ StatementOptions StatementWindow::options() const
 void StatementWindow::imprime()
 {
     if (accountOf(banco_) == 0) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::SeleccioneUmaContaBancaria), MessageKind::Warning,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::SeleccioneUmaContaBancaria, MessageKind::Warning);
         banco_->setFocus();
         return;
     }

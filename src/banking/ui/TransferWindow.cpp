@@ -7,6 +7,7 @@
 #include "core/Formats.h"
 #include "core/Log.h"
 #include "core/TextIds.h"
+#include "core/ui/ComboValidation.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/InputFilters.h"
@@ -15,11 +16,9 @@
 #include "core/ui/WindowRegistry.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -85,8 +84,13 @@ TransferWindow::TransferWindow(Session& session, lumiro::ui::WindowRegistry* reg
     layout->addLayout(buttons);
     resize(640, 340);
 
-    for (QComboBox* c : {condominioOrigem_, contaOrigem_, condominioDestino_, contaDestino_, rubrica_})
-        c->installEventFilter(this);
+    // Backspace clears a list's choice; a side without a condominium offers
+    // every account again.
+    for (QComboBox* c : {contaOrigem_, contaDestino_, rubrica_})
+        clearsChoiceOnKeys(c, {Qt::Key_Backspace});
+    clearsChoiceOnKeys(condominioOrigem_, {Qt::Key_Backspace}, [this] { fillAccounts(condominioOrigem_, contaOrigem_); });
+    clearsChoiceOnKeys(condominioDestino_, {Qt::Key_Backspace},
+                       [this] { fillAccounts(condominioDestino_, contaDestino_); });
     connect(condominioOrigem_, qOverload<int>(&QComboBox::activated), this,
             [this] { fillAccounts(condominioOrigem_, contaOrigem_); });
     connect(condominioDestino_, qOverload<int>(&QComboBox::activated), this,
@@ -101,8 +105,7 @@ TransferWindow::TransferWindow(Session& session, lumiro::ui::WindowRegistry* reg
     for (MaskedBox* box : {dtMov_, dtValor_})
         connect(box, &QLineEdit::editingFinished, this, [this, box] {
             if (!dates::readBox(box->maskedText())) {
-                lumiro::ui::mostraMensagem(this, session_.text(txt::PorFavorInsiraUmaDataValida_11757),
-                                           MessageKind::Warning, session_.languageOffset);
+                lumiro::ui::mostraMensagem(this, session_, txt::PorFavorInsiraUmaDataValida_11757, MessageKind::Warning);
                 box->setFocus();
             }
         });
@@ -134,22 +137,6 @@ void TransferWindow::fillAccounts(QComboBox* condominio, QComboBox* conta)
     });
 }
 
-bool TransferWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace)
-        if (auto* combo = qobject_cast<QComboBox*>(watched)) {
-            // Backspace clears a list's choice; a side without a condominium
-            // offers every account again.
-            combo->setCurrentIndex(-1);
-            if (combo == condominioOrigem_)
-                fillAccounts(condominioOrigem_, contaOrigem_);
-            else if (combo == condominioDestino_)
-                fillAccounts(condominioDestino_, contaDestino_);
-            return true;
-        }
-    return QDialog::eventFilter(watched, event);
-}
-
 TransferForm TransferWindow::form() const
 {
     const auto key = [](const QComboBox* c) {
@@ -171,7 +158,7 @@ void TransferWindow::transferir()
     const TransferForm f = form();
     const TransferCheck check = Transfer::check(f);
     if (check.refusal != 0) {
-        lumiro::ui::mostraMensagem(this, session_.text(check.refusal), MessageKind::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, check.refusal, MessageKind::Warning);
         return;
     }
     if (check.sameAccount
@@ -180,18 +167,16 @@ void TransferWindow::transferir()
         return;
     try {
         if (const records::Refusal refusal = Transfer::write(session_, f)) {
-            lumiro::ui::mostraMensagem(this, session_.text(refusal.textId), MessageKind::Warning, session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, refusal.textId, MessageKind::Warning);
             return;
         }
     } catch (const std::exception& e) {
         // Nothing was written; the entries stay for another try.
         WorkstationLog(session_).escreveErroLog(pendingError(e).description);
-        lumiro::ui::mostraMensagem(this, session_.text(txt::OcorreuUmErroNaAplicacao_11587), MessageKind::Error,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::OcorreuUmErroNaAplicacao_11587, MessageKind::Error);
         return;
     }
-    lumiro::ui::mostraMensagem(this, session_.text(txt::TransferenciaInseridaComSucesso), MessageKind::Information,
-                               session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_, txt::TransferenciaInseridaComSucesso, MessageKind::Information);
     limpaCampos();
 }
 

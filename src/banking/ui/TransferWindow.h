@@ -29,7 +29,6 @@ public:
     void transferir();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "budgets/ui/NewBudgetWindow.h"
 #include "budgets/ui/ZoneGrid.h"
 
+#include "core/WindowArguments.h"
 #include "core/Dates.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
@@ -138,19 +139,16 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
             case Alterar: alterar(); break;
             case Eliminar: eliminar(); break;
             case Limpar: limpar(); break;
-            case Simulacao: {
-                QVariantMap arguments;
-                if (!condominio_->text().trimmed().isEmpty())
-                    arguments.insert(QStringLiteral("condominio"), condominio_->text());
-                if (periodo_->maskedText() != kEmptyExercise)
-                    arguments.insert(QStringLiteral("periodo"), periodo_->maskedText());
-                openByName(QString::fromLatin1(kWindowOf[c]), false, arguments);
+            case Simulacao:
+                openByName(windows::SimulacaoProc::name(), false,
+                           windows::SimulacaoProc{condominio_->text().trimmed().isEmpty() ? QString() : condominio_->text(),
+                                                  periodo_->maskedText() == kEmptyExercise ? QString()
+                                                                                           : periodo_->maskedText()});
                 break;
-            }
-            default: openByName(QString::fromLatin1(kWindowOf[c]), true); break;
+            default: openByName(QString::fromLatin1(kWindowOf[c]), true, BudgetWindowRequest{.orcamento = context_}); break;
             }
         });
-    connect(lancar_, &QAction::triggered, this, [this] { openByName(kLaunchWindow, true); });
+    connect(lancar_, &QAction::triggered, this, [this] { openByName(kLaunchWindow, true, BudgetWindowRequest{.orcamento = context_}); });
     connect(quadro1_, &ZoneGrid::reserveFundRequested, this, &BudgetWindow::reserveFundOfZone);
     connect(context_, &BudgetContext::showRequested, this, &BudgetWindow::verOrcamento);
     connect(context_, &BudgetContext::headingsChanged, this, &BudgetWindow::parametrizaGrelhaOrcamentos);
@@ -266,10 +264,15 @@ void BudgetWindow::verOrcamento()
         return;
     }
     lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
-        const auto c = readCondominium(session_.db(), chosenCode());
+        // The box's text as it stands (a command does not leave the box):
+        // only an active condominium shows its budget.
+        const CondominiumAcceptance accepted =
+            acceptCondominium(session_.db(), condominio_->text(), txt::CondominioInexistente_10446);
+        const auto c = accepted.accepted() ? readCondominium(session_.db(), accepted.codigo) : std::nullopt;
         if (!c) {
-            lumiro::ui::mostraMensagem(this, session_.text(txt::CondominioInexistente_10446), MessageKind::Warning,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_.text(accepted.refused() ? accepted.refusalText
+                                                                              : int(txt::CondominioInexistente_10446)),
+                                       MessageKind::Warning, session_.languageOffset);
             return;
         }
         ShownBudget b = context_->budget();
@@ -283,8 +286,7 @@ void BudgetWindow::verOrcamento()
             context_->setBudget(b);
             limparOrcamento(true);
             if (found.kind == Lookup::Kind::Gap) {
-                lumiro::ui::mostraMensagem(this, session_.text(found.gapText), MessageKind::Warning,
-                                           session_.languageOffset);
+                lumiro::ui::mostraMensagem(this, session_, found.gapText, MessageKind::Warning);
                 lumiro::ui::focusLater(periodo_);
                 return;
             }
@@ -466,8 +468,7 @@ bool BudgetWindow::gravarDados()
             command(Eliminar)->setEnabled(false);
             shownEnd_ = dates::readBox(request.period.fim).value();
             if (outcome.otherExercise)
-                lumiro::ui::mostraMensagem(this, session_.text(txt::OrcamentoCriadoParaProcederAAlteracao),
-                                           MessageKind::Information, session_.languageOffset);
+                lumiro::ui::mostraMensagem(this, session_, txt::OrcamentoCriadoParaProcederAAlteracao, MessageKind::Information);
             saved = true;
             break;
         case SaveOutcome::Kind::LaterDocuments:
@@ -506,7 +507,7 @@ void BudgetWindow::eliminar()
         return;
     records::Result result;
     if (!lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation,
-                               [&] { result = eliminaOrcamento(session_, chosenCode(), exercise()); })) {
+                               [&] { result = eliminaOrcamento(session_, condominio_->text(), exercise()); })) {
         periodo_->setEnabled(true);
         return;
     }
@@ -523,8 +524,7 @@ void BudgetWindow::eliminar()
     ShownBudget b = context_->budget();
     b.codOrcamento = 0;
     context_->setBudget(b);
-    lumiro::ui::mostraMensagem(this, session_.text(txt::OrcamentoEliminado), MessageKind::Information,
-                               session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_, txt::OrcamentoEliminado, MessageKind::Information);
     lumiro::ui::focusLater(condominio_->combo());
 }
 
@@ -553,7 +553,7 @@ void BudgetWindow::dateLeft(DateField leaving)
                                                 {de_->maskedText(), ate_->maskedText()}, leaving);
         if (!r)
             return;
-        lumiro::ui::mostraMensagem(this, session_.text(r.textId), MessageKind::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, r.textId, MessageKind::Warning);
         if (r.textId == txt::ADiferencaEntreAsDatasNao) {
             box->setMaskedText(dateAtFocus_[leaving == DateField::Inicio ? 0 : 1]);
             lumiro::ui::focusLater(box);
@@ -564,15 +564,14 @@ void BudgetWindow::dateLeft(DateField leaving)
     });
 }
 
-void BudgetWindow::openByName(const QString& name, bool modal, QVariantMap arguments)
+void BudgetWindow::openByName(const QString& name, bool modal, std::any arguments)
 {
     if (!registry_ || !registry_->has(name))
         return;
-    context_->addTo(arguments);
     lumiro::ui::WindowRequest request;
     request.session = &session_;
     request.parent = this;
-    request.arguments = arguments;
+    request.arguments = std::move(arguments);
     request.rights = rights::readRow(session_.db(), session_.userCode, rightsKey());
     registry_->open(name, request, modal ? lumiro::ui::Presentation::Modal : lumiro::ui::Presentation::Modeless);
 }
@@ -582,9 +581,8 @@ void BudgetWindow::reserveFundOfZone(int row)
     if (context_->budget().codOrcamento == 0 || context_->budget().reserveIsPercentage())
         return;
     openByName(kZoneReserveWindow, true,
-               {{QStringLiteral("zona"), QVariant::fromValue(quadro1_->zoneAt(row))},
-                {QStringLiteral("nomeZona"), quadro1_->text(row, ZoneGrid::Zona)},
-                {QStringLiteral("valor"), quadro1_->text(row, ZoneGrid::ValorFR)}});
+               BudgetWindowRequest{context_, quadro1_->zoneAt(row), quadro1_->text(row, ZoneGrid::Zona),
+                                   quadro1_->text(row, ZoneGrid::ValorFR)});
 }
 
 void BudgetWindow::closeEvent(QCloseEvent* event)
@@ -593,8 +591,7 @@ void BudgetWindow::closeEvent(QCloseEvent* event)
         novo_->close();
     if (editing_ && lumiro::ui::pergunta(this, session_.text(txt::GravarAntesDeSair), session_.languageOffset)) {
         if (gravarDados())
-            lumiro::ui::mostraMensagem(this, session_.text(txt::DadosGravados), MessageKind::Information,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::DadosGravados, MessageKind::Information);
     }
     QWidget::closeEvent(event);
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include "core/ui/WorkWindow.h"
 
+#include <any>
 #include <optional>
 #include <vector>
 
@@ -40,14 +41,13 @@ class ZoneGrid;
 // borders the budgets, opens the new-budget window. Its edit mode changes
 // the dates and months of the condominium's current exercise; it deletes a
 // budget. Its toolbar opens the other budget windows by name, each handed
-// the budget shown (BudgetContext, request argument "orcamento"):
-// "frmOrcRubrica" (headings), "frmValorFR" (reserve fund), "frmListOrc"
-// (printing), "frmOrcActValores" (launch), "frmOrcFRFrac" (a zone's reserve
-// fund over its fractions: arguments "zona" the zone's code, "nomeZona",
-// "valor" the cell's text) modal, and "frmSimulacaoProc" modeless with the
-// arguments "condominio" and "periodo" (the combo's and the exercise box's
-// texts, each only when not empty). A command whose window nobody
-// registered stays disabled.
+// the budget shown (a BudgetWindowRequest): "frmOrcRubrica" (headings),
+// "frmValorFR" (reserve fund), "frmListOrc" (printing), "frmOrcActValores"
+// (launch), "frmOrcFRFrac" (a zone's reserve fund over its fractions, with
+// the zone and its cell's text) modal, and "frmSimulacaoProc" modeless with
+// a windows::SimulacaoProc (the combo's and the exercise box's texts, each
+// only when not empty). A command whose window nobody registered stays
+// disabled.
 // The condominium and exercise row is the working windows' (the condominium
 // box, an exercise box checked when left).
 class BudgetWindow : public lumiro::ui::WorkWindow {
@@ -94,7 +94,7 @@ private:
     void setFirstCaption(int text);
     void endEditMode();
     void dateLeft(DateField leaving);
-    void openByName(const QString& name, bool modal, QVariantMap arguments = {});
+    void openByName(const QString& name, bool modal, std::any arguments);
     void reserveFundOfZone(int row);
     void openNewBudget(int ano);
     void setBudgetShown(bool shown);

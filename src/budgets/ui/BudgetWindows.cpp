@@ -13,6 +13,7 @@
 #include "budgets/ui/UpdateWindows.h"
 #include "budgets/ui/ReserveFundWindow.h"
 #include "core/TextIds.h"
+#include "core/WindowArguments.h"
 #include "core/ui/LookupWindow.h"
 
 namespace lumiro::budgets::ui {
@@ -23,7 +24,7 @@ namespace {
 // request carries none.
 BudgetContext* shownBudget(const lumiro::ui::WindowRequest& r)
 {
-    BudgetContext* context = BudgetContext::from(r.arguments);
+    BudgetContext* context = r.argumentsAs<BudgetWindowRequest>().orcamento;
     return context && context->budget().codOrcamento != 0 ? context : nullptr;
 }
 
@@ -32,17 +33,15 @@ BudgetContext* shownBudget(const lumiro::ui::WindowRequest& r)
 QWidget* zoneReserveWindow(const lumiro::ui::WindowRequest& r)
 {
     BudgetContext* context = shownBudget(r);
-    const std::optional<Money> value = readPlain(r.arguments.value(QStringLiteral("valor")).toString());
+    const BudgetWindowRequest zone = r.argumentsAs<BudgetWindowRequest>();
+    const std::optional<Money> value = readPlain(zone.valor);
     if (!context || !value || context->budget().reserveIsPercentage())
         return nullptr;
     Session& session = *r.session;
-    FractionSplit split =
-        FractionSplit::ofReserveFund(session.db(), context->budget().codCondominio, context->budget().codOrcamento,
-                                     r.arguments.value(QStringLiteral("zona")).toLongLong(), *value);
-    return new FractionSplitWindow(session, context, std::move(split),
-                                   r.arguments.value(QStringLiteral("nomeZona")).toString(),
-                                   r.arguments.value(QStringLiteral("valor")).toString(), session.text(txt::FR_10987),
-                                   r.parent);
+    FractionSplit split = FractionSplit::ofReserveFund(session.db(), context->budget().codCondominio,
+                                                       context->budget().codOrcamento, zone.zona, *value);
+    return new FractionSplitWindow(session, context, std::move(split), zone.nomeZona, zone.valor,
+                                   session.text(txt::FR_10987), r.parent);
 }
 
 } // namespace
@@ -52,11 +51,11 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     registry.add(companhias().listName, lumiro::ui::lookupListFactory(companhias()));
     // The condominium record hands its code and the exercise it shows; a
     // record that hands none prints the stored exercise's sheets.
-    registry.add(QStringLiteral("frmImpCondominio"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        const QString code = r.arguments.value(QStringLiteral("CodCondominio")).toString().trimmed();
-        bool given = false;
-        int exercicio = r.arguments.value(QStringLiteral("Exercicio")).toInt(&given);
-        if (!given)
+    registry.add(windows::ImpCondominio::name(), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        const windows::ImpCondominio sheets = r.argumentsAs<windows::ImpCondominio>();
+        const QString code = sheets.condominio.trimmed();
+        int exercicio = sheets.exercicio.value_or(0);
+        if (!sheets.exercicio)
             exercicio = static_cast<int>(
                 r.session->db()
                     .scalar(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {code})
@@ -85,29 +84,29 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
         return context ? new BudgetPrintWindow(*r.session, context, r.parent) : nullptr;
     });
 
-    // Insurance. From the condominium record the requests carry
-    // "condominio" (its code) and "nomeCondominio".
+    // Insurance. From the condominium record the requests carry its code
+    // and name.
     registry.add(QStringLiteral("frmSeguros"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new PolicyListWindow(*r.session, &registry, r.rights, r.parent);
     });
-    registry.add(QStringLiteral("frmSeguro"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
+    registry.add(windows::Seguro::name(), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
         const records::Mode mode = records::modeFromName(r.mode);
-        const QString key = r.arguments.value(QStringLiteral("codSeguro")).toString();
-        if (mode != records::Mode::Insert && key.toLongLong() == 0)
+        const windows::Seguro seguro = r.argumentsAs<windows::Seguro>();
+        const QString key = seguro.codSeguro != 0 ? QString::number(seguro.codSeguro) : QString();
+        if (mode != records::Mode::Insert && seguro.codSeguro == 0)
             return nullptr;
         auto* w = new PolicyWindow(*r.session, &registry, mode,
                                    {mode == records::Mode::Insert ? QStringList() : QStringList{key}, key,
-                                    r.arguments.value(QStringLiteral("condominio")).toString().trimmed(),
-                                    r.arguments.value(QStringLiteral("nomeCondominio")).toString()},
+                                    seguro.condominio.trimmed(), seguro.nomeCondominio},
                                    r.parent);
         w->setWindowFlag(Qt::Window);
         return w;
     });
-    registry.add(QStringLiteral("FrmSegActual"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        return new UpdatesListWindow(*r.session, r.arguments.value(QStringLiteral("codSeguro")).toLongLong(),
+    registry.add(windows::SegActual::name(), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new UpdatesListWindow(*r.session, r.argumentsAs<windows::SegActual>().codSeguro,
                                      records::modeFromName(r.mode) == records::Mode::Alter, r.parent);
     });
-    registry.add(QStringLiteral("frmSegActValores"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+    registry.add(windows::SegActValores::name(), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         static const std::pair<const char*, UpdateMode> kModes[] = {{"inserir", UpdateMode::Insert},
                                                                     {"alterar", UpdateMode::Alter},
                                                                     {"eliminar", UpdateMode::Delete},
@@ -117,11 +116,10 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
             if (r.mode == QLatin1String(name))
                 mode = m;
         Session& session = *r.session;
-        UpdateContext context = UpdateContext::ofPolicy(
-            session.db(), r.arguments.value(QStringLiteral("codSeguro")).toLongLong(),
-            !r.arguments.value(QStringLiteral("condominio")).toString().trimmed().isEmpty());
-        auto* w = new UpdateWindow(session, std::move(context), mode,
-                                   r.arguments.value(QStringLiteral("codActSeguro")).toLongLong(), r.parent);
+        const windows::SegActValores update = r.argumentsAs<windows::SegActValores>();
+        UpdateContext context =
+            UpdateContext::ofPolicy(session.db(), update.codSeguro, !update.condominio.trimmed().isEmpty());
+        auto* w = new UpdateWindow(session, std::move(context), mode, update.codActSeguro, r.parent);
         if (!w->opened()) {
             w->deleteLater();
             return nullptr;

@@ -183,8 +183,7 @@ void BudgetedHeadingWindow::valueLeft(bool enter)
     Q_UNUSED(enter)
     lumiro::ui::runAction(this, session_, kValueLocation, [&] {
         if (!readAnnualValue(valueBox()->text())) {
-            lumiro::ui::mostraMensagem(this, session_.text(txt::ValorInvalido), MessageKind::Error,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::ValorInvalido, MessageKind::Error);
             valueBox()->clear();
             refocus(valueBox());
             return;

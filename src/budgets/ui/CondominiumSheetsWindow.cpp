@@ -153,8 +153,7 @@ void CondominiumSheetsWindow::imprimir()
         const SheetPlan plan = planSheets(session_.db(), codCondominio_, exercicio_, choice());
         for (const SheetRequest& sheet : plan.sheets) {
             if (sheet.number == kBudgetSheet && plan.noBudgetWarning)
-                lumiro::ui::mostraMensagem(this, session_.text(txt::OrcamentoInexistenteNesteExercicio),
-                                           MessageKind::Warning, session_.languageOffset);
+                lumiro::ui::mostraMensagem(this, session_, txt::OrcamentoInexistenteNesteExercicio, MessageKind::Warning);
             std::visit(
                 [&](const auto& options) {
                     using Options = std::decay_t<decltype(options)>;

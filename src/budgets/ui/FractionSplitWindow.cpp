@@ -114,12 +114,10 @@ void FractionSplitWindow::confirmar()
         const FractionSplit::Check check = split_.check();
         switch (check.outcome) {
         case FractionSplit::Check::Outcome::CommonIncomplete:
-            lumiro::ui::mostraMensagem(this, session_.text(txt::RubricaComumSeleccionarTodasAsFraccoes),
-                                       MessageKind::Warning, session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::RubricaComumSeleccionarTodasAsFraccoes, MessageKind::Warning);
             return;
         case FractionSplit::Check::Outcome::Unreadable:
-            lumiro::ui::mostraMensagem(this, session_.text(txt::ValorInvalido), MessageKind::Error,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::ValorInvalido, MessageKind::Error);
             return;
         case FractionSplit::Check::Outcome::Disagrees:
             lumiro::ui::mostraMensagem(this,
@@ -134,8 +132,7 @@ void FractionSplitWindow::confirmar()
             return;
         const records::Result result = split_.save(session_);
         if (!result.isDone()) {
-            lumiro::ui::mostraMensagem(this, session_.text(result.refusal.textId), MessageKind::Warning,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, result.refusal.textId, MessageKind::Warning);
             return;
         }
         accept();

@@ -108,8 +108,7 @@ void HeadingsListWindow::alterar()
 {
     const std::int64_t codRubrica = headingOfZoneCell();
     if (codRubrica == 0) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::SeleccionarARubricaAAlterar), MessageKind::Warning,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::SeleccionarARubricaAAlterar, MessageKind::Warning);
         return;
     }
     openHeading(codRubrica);
@@ -119,8 +118,7 @@ void HeadingsListWindow::eliminar()
 {
     const std::int64_t codRubrica = headingOfZoneCell();
     if (codRubrica == 0) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::SeleccionarARubricaAEliminar), MessageKind::Warning,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::SeleccionarARubricaAEliminar, MessageKind::Warning);
         return;
     }
     // Asked whatever the settings row says, "Não" the default.
@@ -129,8 +127,7 @@ void HeadingsListWindow::eliminar()
     lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
         const records::Result result = eliminaRubrica(session_, context_->budget().codOrcamento, codRubrica);
         if (!result.isDone()) {
-            lumiro::ui::mostraMensagem(this, session_.text(result.refusal.textId), MessageKind::Warning,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, result.refusal.textId, MessageKind::Warning);
             return;
         }
         parametrizarQuadro();
@@ -143,8 +140,7 @@ void HeadingsListWindow::cellDoubleClicked(int row, int column)
         return;
     const QString value = quadro_->text(row, column).trimmed();
     if (value.isEmpty()) {
-        lumiro::ui::mostraMensagem(this, session_.text(txt::NaoTemValorNaoPodeAceder), MessageKind::Warning,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::NaoTemValorNaoPodeAceder, MessageKind::Warning);
         return;
     }
     // A past exercise's shares are only shown in the list.

@@ -120,8 +120,7 @@ void LaunchWindow::lancar()
                                        MessageKind::Warning, session_.languageOffset);
             return;
         }
-        lumiro::ui::mostraMensagem(this, session_.text(txt::FraccoesActualizadas), MessageKind::Information,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, txt::FraccoesActualizadas, MessageKind::Information);
         launched_ = true;
         accept();
     });

@@ -142,7 +142,7 @@ void NewBudgetWindow::coefficientLeft()
 void NewBudgetWindow::inserir()
 {
     const auto warn = [this](int text) {
-        lumiro::ui::mostraMensagem(this, session_.text(text), MessageKind::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, text, MessageKind::Warning);
     };
     const PeriodBoxes boxes{de_->maskedText(), ate_->maskedText()};
     lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
@@ -172,8 +172,7 @@ void NewBudgetWindow::inserir()
         }
         created_ = c.codOrcamento;
         if (c.outcome.otherExercise)
-            lumiro::ui::mostraMensagem(this, session_.text(txt::OrcamentoCriadoParaProcederAAlteracao),
-                                       MessageKind::Information, session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::OrcamentoCriadoParaProcederAAlteracao, MessageKind::Information);
         emit budgetCreated(created_);
         close();
     });

@@ -1,5 +1,6 @@
 #include "PolicyWindows.h"
 
+#include "core/WindowArguments.h"
 #include "core/ComboValidators.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
@@ -107,8 +108,7 @@ void PolicyListWindow::setActivity(bool on)
         }))
         return;
     if (!result.isDone())
-        lumiro::ui::mostraMensagem(this, session_.text(result.refusal.textId), MessageKind::Warning,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, result.refusal.textId, MessageKind::Warning);
     search();
 }
 
@@ -303,8 +303,7 @@ void PolicyWindow::pickInsurer()
     if (!registry_ || !companhia_->isEnabled())
         return;
     lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
-                                      {{lumiro::ui::pickerNameArgument(), companhia_->currentText().trimmed()}},
-                                      std::nullopt};
+                                      windows::Picker{companhia_->currentText().trimmed(), std::nullopt}, std::nullopt};
     const lumiro::ui::PickerResult chosen =
         lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmCompanhias"), request));
     if (chosen.chosen()) {
@@ -319,8 +318,8 @@ void PolicyWindow::openUpdates()
     if (!registry_ || shown().codSeguro == 0)
         return;
     lumiro::ui::WindowRequest request{&session_, this, records::modeName(mode()),
-                                      {{QStringLiteral("codSeguro"), qlonglong(shown().codSeguro)}}, std::nullopt};
-    registry_->openModal(QStringLiteral("FrmSegActual"), request);
+                                      windows::SegActual{shown().codSeguro}, std::nullopt};
+    registry_->openModal(windows::SegActual::name(), request);
 }
 
 } // namespace lumiro::budgets::ui

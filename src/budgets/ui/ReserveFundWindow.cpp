@@ -46,8 +46,7 @@ void ReserveFundWindow::valueLeft(bool enter)
 {
     lumiro::ui::runAction(this, session_, kTotalLocation, [&] {
         if (!readReserveTotal(valueBox()->text())) {
-            lumiro::ui::mostraMensagem(this, session_.text(txt::ValorInvalido), MessageKind::Error,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::ValorInvalido, MessageKind::Error);
             valueBox()->clear();
             refocus(valueBox());
             return;
@@ -71,8 +70,7 @@ void ReserveFundWindow::gravar()
         if (valueBox()->text().trimmed().isEmpty())
             valueBox()->setText(QStringLiteral("0"));
         if (!readReserveTotal(valueBox()->text()) || cellsTotal(cells()).unreadable >= 0) {
-            lumiro::ui::mostraMensagem(this, session_.text(txt::ValorInvalido), MessageKind::Error,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::ValorInvalido, MessageKind::Error);
             return;
         }
         if (!verificarParticao(false)) {
@@ -87,8 +85,7 @@ void ReserveFundWindow::gravar()
             gravarFR(session_, context_->budget().codOrcamento, context_->budget().codCondominio, form(), zones_);
         if (!result.isDone()) {
             if (result.refusal.textId == txt::ValorInvalido)
-                lumiro::ui::mostraMensagem(this, session_.text(txt::ValorInvalido), MessageKind::Error,
-                                           session_.languageOffset);
+                lumiro::ui::mostraMensagem(this, session_, txt::ValorInvalido, MessageKind::Error);
             else
                 warn(result.refusal.textId);
             return;

@@ -285,12 +285,12 @@ void ZoneSplitWindow::refocus(QWidget* w)
 
 void ZoneSplitWindow::info(int text)
 {
-    lumiro::ui::mostraMensagem(this, session_.text(text), MessageKind::Information, session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_, text, MessageKind::Information);
 }
 
 void ZoneSplitWindow::warn(int text)
 {
-    lumiro::ui::mostraMensagem(this, session_.text(text), MessageKind::Warning, session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_, text, MessageKind::Warning);
 }
 
 bool ZoneSplitWindow::eventFilter(QObject* watched, QEvent* event)

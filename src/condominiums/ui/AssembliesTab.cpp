@@ -1,6 +1,7 @@
 #include "AssembliesTab.h"
 
 #include "condominiums/CondominiumTabs.h"
+#include "core/WindowArguments.h"
 #include "core/TextIds.h"
 #include "core/ui/Desktop.h"
 #include "core/ui/ErrorReporter.h"
@@ -17,7 +18,7 @@
 namespace lumiro::condominiums::ui {
 
 namespace {
-const QString kAssembly = QStringLiteral("frmAssembleia");
+const QString kAssembly = windows::Assembleia::name();
 const QString kAttendancePrint = QStringLiteral("frmImpAss");
 const QString kAttendance = QStringLiteral("frmPresencas");
 // Columns of the list: "Anexo" and the hidden path of the attached file.
@@ -134,10 +135,7 @@ void AssembliesTab::open(records::Mode mode)
     if (mode != records::Mode::Insert && key.isEmpty())
         return;
     const lumiro::ui::WindowRequest request{&session_, record_, records::modeName(mode),
-                                            {{QStringLiteral("Condominio"), code_},
-                                             {QStringLiteral("CodAssembleia"), key},
-                                             {QStringLiteral("Morada"), c_.morada->toPlainText()}},
-                                            rights_};
+                                            windows::Assembleia{code_, key, c_.morada->toPlainText()}, rights_};
     registry_->openModal(kAssembly, request);
     refresh();
 }
@@ -148,15 +146,11 @@ void AssembliesTab::openAttendance(const QString& window)
         return;
     const QString key = c_.assembleias->currentKey();
     if (key.isEmpty()) {
-        lumiro::ui::mostraMensagem(record_, session_.text(txt::SeleccioneUmaAssembleiaParaVerAs), MessageKind::Information,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(record_, session_, txt::SeleccioneUmaAssembleiaParaVerAs, MessageKind::Information);
         return;
     }
     const lumiro::ui::WindowRequest request{&session_, record_, QString(),
-                                            {{QStringLiteral("Condominio"), code_},
-                                             {QStringLiteral("CodAssembleia"), key},
-                                             {QStringLiteral("NomeCondominio"), c_.nome->text().trimmed()}},
-                                            std::nullopt};
+                                            windows::Presencas{code_, key, c_.nome->text().trimmed()}, std::nullopt};
     registry_->openModal(window, request);
 }
 

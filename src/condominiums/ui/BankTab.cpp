@@ -1,6 +1,7 @@
 #include "BankTab.h"
 
 #include "banking/CondominiumAccounts.h"
+#include "core/WindowArguments.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
@@ -21,9 +22,9 @@ using banking::CondominiumAccounts;
 using banking::LinkedColumn;
 
 // The windows of the banking subsystem this tab opens.
-const QString kContas = QStringLiteral("frmContas");
-const QString kConta = QStringLiteral("frmConta");
-const QString kCriacaoADCs = QStringLiteral("SDD_CriacaoADCs");
+const QString kContas = windows::Contas::name();
+const QString kConta = windows::Conta::name();
+const QString kCriacaoADCs = windows::CriacaoAdcs::name();
 // The grid's hidden column with the link's code.
 constexpr int kLinkColumn = 7;
 
@@ -135,7 +136,7 @@ void BankTab::associar()
     request.session = &session_;
     request.parent = record_;
     request.mode = QStringLiteral("associar");
-    request.arguments.insert(QStringLiteral("condominio"), code_);
+    request.arguments = windows::Contas{code_};
     request.rights = rights_;
     registry_->openModal(kContas, request);
     showAccounts();
@@ -151,8 +152,7 @@ void BankTab::openAccount(records::Mode mode)
     request.session = &session_;
     request.parent = record_;
     request.mode = records::modeName(mode);
-    request.arguments.insert(QStringLiteral("condominio"), code_);
-    request.arguments.insert(QStringLiteral("conta"), key);
+    request.arguments = windows::Conta{code_, key};
     registry_->openModal(kConta, request);
     showAccounts();
     if (c_.bancos->rowCount() > 0)
@@ -172,8 +172,7 @@ void BankTab::consultar(int row)
 void BankTab::principal()
 {
     if (c_.bancos->rowCount() == 0) {
-        lumiro::ui::mostraMensagem(record_, session_.text(txt::SeleccioneUmaConta), MessageKind::Warning,
-                                   session_.languageOffset);
+        lumiro::ui::mostraMensagem(record_, session_, txt::SeleccioneUmaConta, MessageKind::Warning);
         return;
     }
     const int row = c_.bancos->currentRow();
@@ -199,8 +198,7 @@ void BankTab::gerarADCs()
     lumiro::ui::WindowRequest request;
     request.session = &session_;
     request.parent = record_;
-    request.arguments.insert(QStringLiteral("condominio"), code_);
-    request.arguments.insert(QStringLiteral("identificacaoCondominio"), c_.idCredor->text());
+    request.arguments = windows::CriacaoAdcs{code_, c_.idCredor->text()};
     registry_->openModal(kCriacaoADCs, request);
     showAuthorisations();
 }

@@ -42,8 +42,8 @@ public:
     // A double click on an account: consults it.
     void consultar(int row);
     // "Gerar ADCs dos condóminos": the window "SDD_CriacaoADCs" (off until it
-    // is registered) with the arguments "condominio" (the code) and
-    // "identificacaoCondominio" (the creditor identification as typed); the
+    // is registered) with a windows::CriacaoAdcs (the code and the creditor
+    // identification as typed); the
     // authorisations are listed again when it closes.
     void gerarADCs();
     QAction* command(int index) const { return commands_.at(std::size_t(index)); }

@@ -158,8 +158,7 @@ void CondominiumListWindow::exportClients(const QString& chosenPath)
         const auto clients = CondominiumList::clients(session_.db(), filter(), states(), sort());
         if (clients.empty()) {
             wait.release();
-            lumiro::ui::mostraMensagem(this, session_.text(txt::TabelaVazia), MessageKind::Information,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::TabelaVazia, MessageKind::Information);
             return;
         }
         if (csv::writeFile(path, CondominiumList::clientsFile(clients)) != csv::WriteResult::Written)

@@ -3,6 +3,7 @@
 #include "condominiums/CondominiumDeletion.h"
 #include "condominiums/CondominiumState.h"
 #include "condominiums/CondominiumTabs.h"
+#include "core/WindowArguments.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/MaskedText.h"
@@ -276,8 +277,8 @@ void CondominiumWindow::pickManager()
 {
     if (!registry_)
         return;
-    lumiro::ui::WindowRequest request{&session_, this, QStringLiteral("escolha"),
-                                      {{QStringLiteral("Nome"), c_.gestor->currentText()}}, std::nullopt};
+    lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
+                                      windows::Picker{c_.gestor->currentText(), std::nullopt}, std::nullopt};
     const lumiro::ui::PickerResult chosen = lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmUtilizadores"), request));
     if (chosen.chosen())
         c_.gestor->setEditText(chosen.name);
@@ -303,12 +304,11 @@ void CondominiumWindow::openAgenda()
         return;
     const Reading<QDate> admission = dates::readBox(c_.dtAdmissao->maskedText());
     const QDate date = admission && admission.value().isValid() ? admission.value().addYears(1) : dates::zeroDate();
-    lumiro::ui::WindowRequest request{&session_, this, QString(),
-                                      {{QStringLiteral("Tipo"), 2}, {QStringLiteral("Data"), date},
-                                       {QStringLiteral("Accao"), 0}, {QStringLiteral("CodCondominio"), currentCode()},
-                                       {QStringLiteral("Obs"), QString()}},
-                                      std::nullopt};
-    registry_->openModal(QStringLiteral("frmAgenda"), request);
+    windows::Agenda agenda;
+    agenda.tipo = 2;
+    agenda.data = QDateTime(date, QTime(0, 0));
+    agenda.condominio = currentCode();
+    registry_->openModal(windows::Agenda::name(), {&session_, this, QString(), agenda, std::nullopt});
 }
 
 void CondominiumWindow::idCredorLeft()
@@ -334,15 +334,15 @@ void CondominiumWindow::connectHandlers()
 {
     connect(insurance_, &InsuranceTab::childClosed, this, &CondominiumWindow::showAgain);
     connect(command(FILE_LOCAL::Imprimir), &QAction::triggered, this, [this] {
-        QVariantMap arguments{{QStringLiteral("CodCondominio"), currentCode()}};
+        windows::ImpCondominio sheets{currentCode(), std::nullopt};
         // The sheets follow the exercise shown, which may be unsaved.
         bool shown = false;
         const int exercicio = c_.exercicio->maskedText().trimmed().toInt(&shown);
         if (shown)
-            arguments.insert(QStringLiteral("Exercicio"), exercicio);
-        lumiro::ui::WindowRequest request{&session_, this, QString(), arguments, std::nullopt};
+            sheets.exercicio = exercicio;
+        lumiro::ui::WindowRequest request{&session_, this, QString(), sheets, std::nullopt};
         setEnabled(false);
-        registry_->openModal(QStringLiteral("frmImpCondominio"), request);
+        registry_->openModal(windows::ImpCondominio::name(), request);
         setEnabled(true);
     });
     connect(c_.estado, qOverload<int>(&QComboBox::activated), this, &CondominiumWindow::changeState);

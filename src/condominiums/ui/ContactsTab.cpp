@@ -1,6 +1,7 @@
 #include "ContactsTab.h"
 
 #include "condominiums/CondominiumTabs.h"
+#include "core/WindowArguments.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
@@ -13,8 +14,8 @@
 namespace lumiro::condominiums::ui {
 
 namespace {
-const QString kContactList = QStringLiteral("frmContactos");
-const QString kContactRecord = QStringLiteral("frmContacto");
+const QString kContactList = windows::Contactos::name();
+const QString kContactRecord = windows::Contacto::name();
 } // namespace
 
 ContactsTab::ContactsTab(QWidget* record, Session& session, lumiro::ui::WindowRegistry* registry,
@@ -51,11 +52,8 @@ ContactsTab::ContactsTab(QWidget* record, Session& session, lumiro::ui::WindowRe
          .create = [this](records::Mode mode, const QStringList& keys, const QString& key) -> lumiro::ui::RecordWindow* {
              if (code_.isEmpty() || !registry_)
                  return nullptr;
-             const lumiro::ui::WindowRequest request{
-                 &session_, record_, records::modeName(mode),
-                 {{QStringLiteral("Condominio"), code_}, {QStringLiteral("Chaves"), keys},
-                  {QStringLiteral("Codigo"), key}},
-                 std::nullopt};
+             const lumiro::ui::WindowRequest request{&session_, record_, records::modeName(mode),
+                                                     windows::Contacto{code_, keys, key}, std::nullopt};
              return qobject_cast<lumiro::ui::RecordWindow*>(registry_->create(kContactRecord, request));
          }});
     connect(commands_[Inserir], &QAction::triggered, this, &ContactsTab::link);
@@ -96,8 +94,8 @@ void ContactsTab::link()
 {
     if (code_.isEmpty() || !registry_)
         return;
-    const lumiro::ui::WindowRequest request{&session_, record_, lumiro::ui::linkingMode(),
-                                            {{QStringLiteral("Condominio"), code_}}, std::nullopt};
+    const lumiro::ui::WindowRequest request{&session_, record_, lumiro::ui::linkingMode(), windows::Contactos{code_},
+                                            std::nullopt};
     registry_->openModal(kContactList, request);
     refresh();
 }

@@ -226,23 +226,20 @@ void FractionWindow::connectHandlers()
 }
 
 void FractionWindow::pick(lumiro::ui::NamedCombo* box, const QString& windowName, const lists::ChooserSource& source,
-                          const QVariantMap& arguments)
+                          const std::optional<windows::Picker::Fraccao>& fraccao)
 {
     if (!box->isEnabled())
         return;
     const lumiro::ui::PickerResult chosen =
-        lumiro::ui::escolheRegisto(this, session_, registry_, windowName, source, box->name(), arguments);
+        lumiro::ui::escolheRegisto(this, session_, registry_, windowName, source, box->name(), fraccao);
     if (chosen.chosen() && chosen.key.toLongLong() != 0)
         box->setChoice(chosen.key.toLongLong(), chosen.name);
     box->setFocus();
 }
 
-QVariantMap FractionWindow::payerPickerArguments() const
+windows::Picker::Fraccao FractionWindow::payerPickerArguments() const
 {
-    return {{QStringLiteral("Condominio"), opening_.condominium},
-            {QStringLiteral("CodZona"), qlonglong(c_.zona->key())},
-            {QStringLiteral("Zona"), c_.zona->name()},
-            {QStringLiteral("Fraccao"), c_.nome->text()}};
+    return {opening_.condominium, c_.zona->key(), c_.zona->name(), c_.nome->text()};
 }
 
 void FractionWindow::pickOwner()

@@ -3,6 +3,7 @@
 #include "condominiums/FractionRecord.h"
 #include "condominiums/ui/FractionControls.h"
 #include "condominiums/ui/ZoneWindow.h"
+#include "core/WindowArguments.h"
 #include "core/ui/RecordWindow.h"
 #include "core/ui/WindowRegistry.h"
 
@@ -57,10 +58,10 @@ private:
     void fillNameBox(lumiro::ui::NamedCombo* box);
     void litigationDateLeft();
     void pick(lumiro::ui::NamedCombo* box, const QString& windowName, const lists::ChooserSource& source,
-              const QVariantMap& arguments = {});
+              const std::optional<windows::Picker::Fraccao>& fraccao = std::nullopt);
     // What a payer inserted from the payer picker may use: the condominium,
     // the zone and the fraction's name.
-    QVariantMap payerPickerArguments() const;
+    windows::Picker::Fraccao payerPickerArguments() const;
 
     FractionControls c_;
     lumiro::ui::WindowRegistry* registry_;

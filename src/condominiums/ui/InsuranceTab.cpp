@@ -1,6 +1,7 @@
 #include "InsuranceTab.h"
 
 #include "condominiums/CondominiumTabs.h"
+#include "core/WindowArguments.h"
 #include "core/Formats.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
@@ -19,8 +20,8 @@
 namespace lumiro::condominiums::ui {
 
 namespace {
-const QString kPolicy = QStringLiteral("frmSeguro");
-const QString kUpdate = QStringLiteral("frmSegActValores");
+const QString kPolicy = windows::Seguro::name();
+const QString kUpdate = windows::SegActValores::name();
 } // namespace
 
 InsuranceTab::InsuranceTab(QWidget* record, Session& session, lumiro::ui::WindowRegistry* registry,
@@ -91,8 +92,7 @@ InsuranceTab::InsuranceTab(QWidget* record, Session& session, lumiro::ui::Window
         if (row < 0)
             return;
         if (c_.actualizacoes->text(row, 7) != QLatin1String("X")) {
-            lumiro::ui::mostraMensagem(record_, session_.text(txt::ActualizacaoDeSeguroNaoActivaNao),
-                                       MessageKind::Warning, session_.languageOffset);
+            lumiro::ui::mostraMensagem(record_, session_, txt::ActualizacaoDeSeguroNaoActivaNao, MessageKind::Warning);
             return;
         }
         openUpdate(QStringLiteral("alterar"), c_.actualizacoes->currentKey().toLongLong());
@@ -107,8 +107,7 @@ InsuranceTab::InsuranceTab(QWidget* record, Session& session, lumiro::ui::Window
                                    [&] { active = CondominiumTabs::activeUpdate(session_.db(), codSeguro_); }))
             return;
         if (!active) {
-            lumiro::ui::mostraMensagem(record_, session_.text(txt::NaoExisteNenhumaActualizacaoDoSeguro),
-                                       MessageKind::Warning, session_.languageOffset);
+            lumiro::ui::mostraMensagem(record_, session_, txt::NaoExisteNenhumaActualizacaoDoSeguro, MessageKind::Warning);
             return;
         }
         openUpdate(QStringLiteral("lancar"), *active);
@@ -197,14 +196,11 @@ void InsuranceTab::openPolicy(const QString& mode, int missingText)
     if (!registry_ || code_.isEmpty())
         return;
     if (missingText && codSeguro_ == 0) {
-        lumiro::ui::mostraMensagem(record_, session_.text(missingText), MessageKind::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(record_, session_, missingText, MessageKind::Warning);
         return;
     }
     const lumiro::ui::WindowRequest request{&session_, record_, mode,
-                                            {{QStringLiteral("condominio"), code_},
-                                             {QStringLiteral("nomeCondominio"), c_.nome->text().trimmed()},
-                                             {QStringLiteral("codSeguro"), codSeguro_}},
-                                            seguro_};
+                                            windows::Seguro{codSeguro_, code_, c_.nome->text().trimmed()}, seguro_};
     registry_->openModal(kPolicy, request);
     emit childClosed();
 }
@@ -213,10 +209,7 @@ void InsuranceTab::openUpdate(const QString& mode, qint64 codActSeguro)
 {
     if (!registry_ || code_.isEmpty())
         return;
-    const lumiro::ui::WindowRequest request{&session_, record_, mode,
-                                            {{QStringLiteral("condominio"), code_},
-                                             {QStringLiteral("codSeguro"), codSeguro_},
-                                             {QStringLiteral("codActSeguro"), codActSeguro}},
+    const lumiro::ui::WindowRequest request{&session_, record_, mode, windows::SegActValores{codSeguro_, codActSeguro, code_},
                                             actSeguro_};
     registry_->openModal(kUpdate, request);
     emit childClosed();

@@ -48,16 +48,25 @@ Value Database::scalar(const QString& sql, const Params& params)
     return row->at(0);
 }
 
+bool Database::enterTransaction(bool readOnly)
+{
+    const bool outermost = depth_ == 0;
+    if (outermost) {
+        if (readOnly)
+            beginRead();
+        else
+            beginOuter();
+        rollbackOnly_ = false;
+        abandoned_.reset();
+    }
+    ++depth_;
+    return outermost;
+}
+
 Transaction::Transaction(Database& db)
     : db_(db)
+    , outer_(db.enterTransaction(false))
 {
-    if (db_.depth_ == 0) {
-        db_.beginOuter();
-        db_.rollbackOnly_ = false;
-        db_.abandoned_.reset();
-        outer_ = true;
-    }
-    ++db_.depth_;
 }
 
 Transaction::~Transaction()
@@ -118,14 +127,8 @@ void Transaction::rollback()
 
 ReadTransaction::ReadTransaction(Database& db)
     : db_(db)
+    , outer_(db.enterTransaction(true))
 {
-    if (db_.depth_ == 0) {
-        db_.beginRead();
-        db_.rollbackOnly_ = false;
-        db_.abandoned_.reset();
-        outer_ = true;
-    }
-    ++db_.depth_;
 }
 
 ReadTransaction::~ReadTransaction()

@@ -36,6 +36,11 @@ public:
     // The expression under a byte-wise collation, for the substring functions
     // (replace, strpos) that the case-insensitive collation does not take.
     virtual QString exact(const QString& expr) const { return expr; }
+    // A condition true when the date column `column` holds a value that the
+    // program cannot read as a date (Null is not such a value). The embedded
+    // engine stores dates as text, which other programs may have spoilt; the
+    // server's date columns hold nothing but dates.
+    virtual QString notADate(const QString& column) const = 0;
 };
 
 // A typed value as a LIKE pattern that matches only itself: backslash, "%"
@@ -108,6 +113,11 @@ protected:
     void refuseWhenAbandoned() const;
 
 private:
+    // Opens the outermost transaction (one that only reads, or one that
+    // writes) when none is open, and counts one more level; true for the
+    // outermost.
+    bool enterTransaction(bool readOnly);
+
     int depth_ = 0;
     bool rollbackOnly_ = false;
     std::optional<DbError> abandoned_;

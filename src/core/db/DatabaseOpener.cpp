@@ -251,6 +251,8 @@ std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& repor
             db->rekey(schema::accountsSchema, s.databasePassword);
             report.rekeyedAccounts = true;
         }
+        for (const QString& file : {QStringLiteral("main"), schema::accountsSchema})
+            db->setPageCache(file, s.pageCacheMb);
         upgradeOlder(*db, report);
         rebuildTextIndexes(*db, s, report);
     } catch (const DbError& e) {

@@ -25,6 +25,7 @@ public:
     QString yearOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS integer)").arg(e); }
     QString monthOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS integer)").arg(e); }
     QString exact(const QString& e) const override { return QStringLiteral("(%1 COLLATE \"C\")").arg(e); }
+    QString notADate(const QString&) const override { return QStringLiteral("(1 = 0)"); }
 };
 
 struct ServerAddress {

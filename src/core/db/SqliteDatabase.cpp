@@ -1,5 +1,6 @@
 #include "SqliteDatabase.h"
 
+#include "core/Dates.h"
 #include "core/PrivateFiles.h"
 #include "core/TextCompare.h"
 
@@ -8,6 +9,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <deque>
 
 namespace lumiro::db {
@@ -44,6 +46,19 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
     // like(pattern, text): SQLite passes the pattern first.
     sqlite3_result_int(ctx, text::like(textArg(argv[0]), textArg(argv[1]), escape) ? 1 : 0);
+}
+
+// notadate(value): 1 when a stored value is there but the program cannot
+// read it as a date ("yyyy-MM-dd", optionally followed by a time), else 0.
+void notADateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const bool readable = type == SQLITE_TEXT && dates::fromStorage(textArg(argv[0])).isValid();
+    sqlite3_result_int(ctx, readable ? 0 : 1);
 }
 
 } // namespace
@@ -120,6 +135,8 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const QString& path, const 
     sqlite3_create_collation_v2(raw, "CI", SQLITE_UTF8, nullptr, collateCi, nullptr);
     sqlite3_create_function_v2(raw, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(raw, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(raw, "notadate", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, notADateFunction,
+                               nullptr, nullptr, nullptr);
     return db;
 }
 
@@ -459,6 +476,13 @@ QStringList SqliteDatabase::indexesOf(const QString& qualifiedName)
                               {table}))
         names << r.text(u"name");
     return names;
+}
+
+void SqliteDatabase::setPageCache(const QString& schema, int megabytes)
+{
+    // A negative size is in KiB. The schema name is ours: "main" or the
+    // accounts schema.
+    exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(schema).arg(-qint64(std::max(megabytes, 1)) * 1024));
 }
 
 std::int32_t SqliteDatabase::storedCollationVersion(const QString& schema)

@@ -17,6 +17,7 @@ public:
     QString collation() const override { return QStringLiteral("CI"); }
     QString like(const QString& column) const override { return column + QStringLiteral(" LIKE ? ESCAPE '\\'"); }
     QString forUpdate() const override { return QString(); }
+    QString notADate(const QString& column) const override { return QStringLiteral("notadate(%1)").arg(column); }
     QString yearOf(const QString& e) const override { return QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(e); }
     QString monthOf(const QString& e) const override { return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(e); }
 };
@@ -42,6 +43,8 @@ public:
     void detach(const QString& schema);
     void rekey(const QString& schema, const QString& newKey);
     void setBusyTimeout(int ms);
+    // The page cache of a file ("main" or an attached one), in megabytes.
+    void setPageCache(const QString& schema, int megabytes);
     // The engine's integrity check of every attached file; empty when sound.
     QStringList integrityProblems();
 

@@ -88,12 +88,11 @@ void ChooserDialog::keyPressEvent(QKeyEvent* event)
 }
 
 PickerResult escolheRegisto(QWidget* parent, Session& session, WindowRegistry* registry, const QString& windowName,
-                            const lists::ChooserSource& source, const QString& preset, const QVariantMap& arguments)
+                            const lists::ChooserSource& source, const QString& preset,
+                            const std::optional<windows::Picker::Fraccao>& fraccao)
 {
     if (registry && registry->has(windowName)) {
-        QVariantMap given = arguments;
-        given.insert(pickerNameArgument(), preset.trimmed());
-        WindowRequest request{&session, parent, pickerMode(), given, std::nullopt};
+        WindowRequest request{&session, parent, pickerMode(), windows::Picker{preset.trimmed(), fraccao}, std::nullopt};
         return pickerResult(registry->openModal(windowName, request));
     }
     ChooserDialog dialog(session, source, preset, parent);

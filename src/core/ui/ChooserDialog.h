@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/WindowArguments.h"
 #include "core/Chooser.h"
 #include "core/Session.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/Picker.h"
 
 #include <QDialog>
-#include <QVariantMap>
 
 class QLineEdit;
 
@@ -44,13 +44,13 @@ private:
 };
 
 // Picks a row of a table for a record: the table's list window `windowName`
-// opened as a picker (mode "escolha", argument "Nome" holding `preset`) when
-// it is registered, otherwise the plain chooser over `source` with the
-// search box preset. `arguments` go to the list window besides the name (what
-// a record inserted from the picker may use). Returns the key and name chosen
+// opened as a picker (mode "escolha", a windows::Picker holding `preset`)
+// when it is registered, otherwise the plain chooser over `source` with the
+// search box preset. `fraccao` goes to the payers' list besides the name (what
+// a payer inserted from the picker may use). Returns the key and name chosen
 // (nothing chosen: empty).
 PickerResult escolheRegisto(QWidget* parent, Session& session, WindowRegistry* registry, const QString& windowName,
                             const lists::ChooserSource& source, const QString& preset,
-                            const QVariantMap& arguments = {});
+                            const std::optional<windows::Picker::Fraccao>& fraccao = std::nullopt);
 
 } // namespace lumiro::ui

@@ -1,5 +1,6 @@
 #include "LookupWindow.h"
 
+#include "core/WindowArguments.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/InputFilters.h"
@@ -123,7 +124,7 @@ LookupListWindow::LookupListWindow(Session& session, records::Lookup lookup, con
     // The title labels of these lists do not sort.
     grid()->horizontalHeader()->setSectionsClickable(false);
     if (request.mode == pickerMode())
-        choosePicker(0, request.arguments.value(pickerNameArgument()).toString());
+        choosePicker(0, request.argumentsAs<windows::Picker>().nome);
     resize(std::max(380, lookup_.columnWidth + 110), 440);
     search();
 }

@@ -59,7 +59,7 @@ private:
 // The list of a lookup register ("frmTipos", "frmCompanhias", ...): one
 // filter field on the name, the names in order, and the record toolbar. It
 // is opened from the menu with the rights row of its key, or as a picker
-// (core/ui/Picker.h: mode "escolha", argument "Nome"); its commands follow
+// (core/ui/Picker.h: mode "escolha", a windows::Picker); its commands follow
 // the user's rights on the register's key however it was opened.
 class LookupListWindow : public ListWindow {
     Q_OBJECT

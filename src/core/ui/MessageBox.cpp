@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "core/InstallSettings.h"
+#include "core/Session.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
@@ -121,6 +122,11 @@ Prompter* setPrompter(Prompter* prompter)
 void mostraMensagem(QWidget* parent, const QString& text, MessageKind kind, int languageOffset)
 {
     current()->show(parent, text, kind, languageOffset);
+}
+
+void mostraMensagem(QWidget* parent, const Session& session, int textId, MessageKind kind)
+{
+    mostraMensagem(parent, session.text(textId), kind, session.languageOffset);
 }
 
 bool pergunta(QWidget* parent, const QString& text, int languageOffset, bool defaultNo)

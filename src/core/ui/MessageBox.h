@@ -8,6 +8,10 @@
 
 class QWidget;
 
+namespace lumiro {
+struct Session;
+}
+
 namespace lumiro::ui {
 
 // Every message box of the program goes through the prompter in use. The
@@ -36,6 +40,8 @@ QString tituloAplicacao();
 
 // The standard message box of every window.
 void mostraMensagem(QWidget* parent, const QString& text, MessageKind kind, int languageOffset = 0);
+// The same for a text of the table, in the user's language.
+void mostraMensagem(QWidget* parent, const Session& session, int textId, MessageKind kind);
 
 // A yes/no question with the application title; returns true for "Sim".
 // `defaultNo` makes "Não" the default button (deletions).

@@ -8,15 +8,11 @@
 // property: its key and the name shown for it.
 namespace lumiro::ui {
 
-// The mode of a list opened as a picker, and the argument that holds the
-// name its filter is preset to.
+// The mode of a list opened as a picker; its arguments are a
+// windows::Picker (core/WindowArguments.h), the name its filter is preset to.
 inline QString pickerMode()
 {
     return QStringLiteral("escolha");
-}
-inline QString pickerNameArgument()
-{
-    return QStringLiteral("Nome");
 }
 // The mode of a list opened to link its rows to the opener's row (the
 // contacts of a condominium): a double click links, the list stays open.

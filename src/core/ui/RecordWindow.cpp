@@ -286,12 +286,12 @@ void RecordWindow::bindBox(int field, QWidget* box, int tab)
 
 void RecordWindow::warn(int textId)
 {
-    mostraMensagem(this, session_.text(textId), MessageKind::Warning, session_.languageOffset);
+    mostraMensagem(this, session_, textId, MessageKind::Warning);
 }
 
 void RecordWindow::inform(int textId)
 {
-    mostraMensagem(this, session_.text(textId), MessageKind::Information, session_.languageOffset);
+    mostraMensagem(this, session_, textId, MessageKind::Information);
 }
 
 bool RecordWindow::refuse(const records::Refusal& refusal)

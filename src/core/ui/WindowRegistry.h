@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
 
+#include <any>
 #include <functional>
 #include <optional>
 
@@ -21,11 +21,22 @@ struct WindowRequest {
     Session* session = nullptr;
     QWidget* parent = nullptr;      // the window that opens it (the main window for menu commands)
     QString mode;                   // how the window is to work; each window documents its modes
-    QVariantMap arguments;          // further values a window documents (a preset filter, ...)
+    // The window's arguments: the one struct its name takes
+    // (core/WindowArguments.h); empty when the opener hands none.
+    std::any arguments;
     // The user's rights row that let the command through; the window enables
     // its insert, alter and delete buttons from it. Empty when the command
     // checks no row.
     std::optional<rights::RightsRow> rights;
+
+    // The arguments as the window's struct; the struct's defaults when the
+    // opener handed none (or another struct).
+    template <typename Args>
+    Args argumentsAs() const
+    {
+        const Args* given = std::any_cast<Args>(&arguments);
+        return given ? *given : Args{};
+    }
 };
 
 enum class Presentation { Modal, Modeless };

@@ -1,6 +1,8 @@
 #include "ContactWindows.h"
 
+#include "core/WindowArguments.h"
 #include "core/TextProcedures.h"
+#include "core/ui/ComboValidation.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/InputFilters.h"
 #include "core/ui/MailButton.h"
@@ -9,11 +11,9 @@
 #include "entities/ui/EntityWindowParts.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -127,8 +127,10 @@ ContactWindow::ContactWindow(Session& session, lumiro::ui::WindowRegistry* regis
     setHomeField(ContactField::Nome);
     onLeave(nome, QStringLiteral("frmContacto"),
             [this, nome] { return ContactRecord::checkName(session_.db(), nome->text(), shown().codContacto); });
+    // Backspace or "." clears the choice of the form-of-address and type
+    // combos.
     for (QComboBox* combo : {tratamento_, tipo_})
-        combo->installEventFilter(this);
+        lumiro::ui::clearsChoiceOnKeys(combo, {Qt::Key_Backspace, Qt::Key_Period});
     connect(cmdTipo_, &QPushButton::clicked, this, &ContactWindow::pickType);
 
     run(QStringLiteral("frmContacto"), [this] {
@@ -165,8 +167,7 @@ void ContactWindow::pickType()
     if (!registry_)
         return;
     lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
-                                      {{lumiro::ui::pickerNameArgument(), tipo_->currentText().trimmed()}},
-                                      std::nullopt};
+                                      windows::Picker{tipo_->currentText().trimmed(), std::nullopt}, std::nullopt};
     const lumiro::ui::PickerResult chosen
         = lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmTipos"), request));
     run(QStringLiteral("frmContacto"), [&] {
@@ -188,20 +189,6 @@ void ContactWindow::sendMail(int index)
     lumiro::ui::enviaEmailEndereco(this, session_, *mailer_, address, MessageKind::Information, MessageKind::Warning);
 }
 
-bool ContactWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // Backspace or "." clears the choice of the form-of-address and type
-    // combos.
-    if (event->type() == QEvent::KeyPress && (watched == tratamento_ || watched == tipo_)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Period) {
-            static_cast<QComboBox*>(watched)->setCurrentIndex(-1);
-            return true;
-        }
-    }
-    return RecordWindow::eventFilter(watched, event);
-}
-
 ContactListWindow::ContactListWindow(Session& session, lumiro::ui::WindowRegistry* registry,
                                      const lumiro::ui::WindowRequest& request, mail::Mailer* mailer)
     : ListWindow(session, contactListSetup(session), request.rights, request.parent)
@@ -212,9 +199,9 @@ ContactListWindow::ContactListWindow(Session& session, lumiro::ui::WindowRegistr
                       [this](bool toPrinter) { print(toPrinter); });
     if (request.mode == lumiro::ui::pickerMode())
         choosePicker(int(ContactList::Field::Nome),
-                     request.arguments.value(lumiro::ui::pickerNameArgument()).toString());
+                     request.argumentsAs<windows::Picker>().nome);
     if (request.mode == lumiro::ui::linkingMode()) {
-        condominium_ = request.arguments.value(QStringLiteral("Condominio")).toString().trimmed();
+        condominium_ = request.argumentsAs<windows::Contactos>().condominio.trimmed();
         linkMode([this](int row) { link(row); });
     }
     resize(680, 480);
@@ -234,19 +221,16 @@ void ContactListWindow::link(int row)
         records::Refusal refusal;
         switch (ContactLinks::link(session_, condominium_, grid()->keyAt(row).toLongLong(), &refusal)) {
         case ContactLinks::Outcome::Linked:
-            lumiro::ui::mostraMensagem(this, session_.text(txt::ContactoInseridoNoCondominio),
-                                       MessageKind::Information, session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::ContactoInseridoNoCondominio, MessageKind::Information);
             break;
         case ContactLinks::Outcome::AlreadyLinked:
-            lumiro::ui::mostraMensagem(this, session_.text(txt::OContactoJaEstaAssociadoA), MessageKind::Warning,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::OContactoJaEstaAssociadoA, MessageKind::Warning);
             break;
         case ContactLinks::Outcome::Missing:
-            lumiro::ui::mostraMensagem(this, session_.text(txt::ContactoInexistente), MessageKind::Warning,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::ContactoInexistente, MessageKind::Warning);
             break;
         case ContactLinks::Outcome::Refused:
-            lumiro::ui::mostraMensagem(this, session_.text(refusal.textId), MessageKind::Warning, session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, refusal.textId, MessageKind::Warning);
             break;
         }
     });

@@ -44,7 +44,6 @@ public:
 
 protected:
     void applyEnabling() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillTypes();
@@ -64,7 +63,7 @@ private:
 // sort by a title label, the record toolbar on the key "Contacto" with
 // "Ficheiro" and "Imprimir". Opened from the menu, as a picker (mode
 // "escolha"), or from a condominium's contacts tab in link mode (mode
-// "associar", argument "Condominio"): a double click links the row's contact
+// "associar", a windows::Contactos): a double click links the row's contact
 // to that condominium.
 class ContactListWindow : public lumiro::ui::ListWindow {
     Q_OBJECT

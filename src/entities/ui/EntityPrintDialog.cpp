@@ -59,17 +59,14 @@ EntityPrintDialog::EntityPrintDialog(Session& session, EntityKind kind, const lu
     , print_(request.mode != QStringLiteral("ficheiro"))
 {
     setObjectName(kLocation);
-    const QVariantMap& a = request.arguments;
-    const int field = a.value(QStringLiteral("Campo"), -1).toInt();
-    if (field >= 0)
-        filter_.field = field;
-    filter_.condition = lists::conditionAt(a.value(QStringLiteral("Condicao")).toInt()).value_or(lists::Condition::Parte);
-    filter_.value = a.value(QStringLiteral("Valor")).toString();
-    keys_ = a.value(QStringLiteral("Codigos")).toStringList();
+    const EntityPrintRequest a = request.argumentsAs<EntityPrintRequest>();
+    filter_.field = a.field;
+    filter_.condition = a.condition;
+    filter_.value = a.value;
+    keys_ = a.codes;
 
     // The list's own name in Portuguese; the register's title in another language.
-    const QString kindName = session_.languageOffset == 0 ? a.value(QStringLiteral("Entidade")).toString()
-                                                          : entityListTitle(kind_, session_.languageOffset);
+    const QString kindName = session_.languageOffset == 0 ? a.kind : entityListTitle(kind_, session_.languageOffset);
     setWindowTitle(session_.text(print_ ? txt::Imprimir : txt::GerarFicheiroDe) + QLatin1Char(' ') + kindName.toLower());
 
     // Printing: the selection and the grouping.
@@ -86,7 +83,7 @@ EntityPrintDialog::EntityPrintDialog(Session& session, EntityKind kind, const lu
     selection_->setChecked(true);
     alphabetical_->setChecked(true);
     // A field without a selection to print (the notes) leaves every row.
-    if (a.value(QStringLiteral("SemSeleccao")).toBool()) {
+    if (a.noSelection) {
         selection_->setEnabled(false);
         everyRow_->setChecked(true);
     }
@@ -207,7 +204,7 @@ void EntityPrintDialog::geraFicheiro()
 void registerEntityPrintDialog(lumiro::ui::WindowRegistry& registry)
 {
     registry.add(entityPrintWindow(), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        const auto kind = entityKind(r.arguments.value(QStringLiteral("Entidade")).toString());
+        const auto kind = entityKind(r.argumentsAs<EntityPrintRequest>().kind);
         if (!kind || !r.session)
             return nullptr;
         return new EntityPrintDialog(*r.session, *kind, r);

@@ -19,8 +19,8 @@ namespace lumiro::entities::ui {
 // over an entity list with the mode "imprimir" (print the list: "Selecção"
 // or "Todos", grouped by "Tipo" or in "Ordem alfabética") or "ficheiro"
 // (write the entities file for mail merge: "Filtro" or "Todos"). Its
-// arguments are those of openEntityPrint (entities/ui/EntityWindowParts.h);
-// a kind it does not know opens nothing.
+// arguments are an EntityPrintRequest (entities/ui/EntityWindowParts.h); a
+// kind it does not know opens nothing.
 class EntityPrintDialog : public QDialog {
     Q_OBJECT
 public:

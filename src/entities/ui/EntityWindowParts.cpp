@@ -9,16 +9,10 @@ void openEntityPrint(QWidget* list, Session& session, lumiro::ui::WindowRegistry
 {
     if (!registry || !registry->has(entityPrintWindow()))
         return;
-    const QVariantMap arguments{{QStringLiteral("Entidade"), request.kind},
-                                {QStringLiteral("Campo"), request.field.value_or(-1)},
-                                {QStringLiteral("Condicao"), int(request.condition)},
-                                {QStringLiteral("Valor"), request.value},
-                                {QStringLiteral("Codigos"), request.codes},
-                                {QStringLiteral("SemSeleccao"), request.noSelection}};
     list->setEnabled(false);
     registry->openModal(entityPrintWindow(),
                         {&session, list, request.print ? QStringLiteral("imprimir") : QStringLiteral("ficheiro"),
-                         arguments, std::nullopt});
+                         request, std::nullopt});
     list->setEnabled(true);
 }
 

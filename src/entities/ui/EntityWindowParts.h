@@ -20,13 +20,8 @@ class QWidget;
 namespace lumiro::entities::ui {
 
 // The entity print and file dialog ("frmPrintEntidade"), opened modally over
-// a list with the mode "imprimir" or "ficheiro" and the arguments
-// "Entidade" (the kind: "Condóminos" or "PAGADORES", "Terceiros",
-// "Procuradores"), "Campo" (the filter's field position, -1 for none),
-// "Condicao" (the condition's position), "Valor" (the typed value),
-// "Codigos" (the payers' keys the grid shows, for the payers' "Condomínio")
-// and "SemSeleccao" (true when the field has no selection to print: the
-// notes). The lists' "Ficheiro" and "Imprimir" stay off until it is
+// a list with the mode "imprimir" or "ficheiro" and an EntityPrintRequest as
+// its arguments. The lists' "Ficheiro" and "Imprimir" stay off until it is
 // registered.
 inline QString entityPrintWindow()
 {
@@ -34,12 +29,12 @@ inline QString entityPrintWindow()
 }
 struct EntityPrintRequest {
     bool print = true;          // "imprimir"; false: "ficheiro"
-    QString kind;
-    std::optional<int> field;   // none: every row
+    QString kind{};             // "Condóminos" or "PAGADORES", "Terceiros", "Procuradores"
+    std::optional<int> field{}; // the filter's field position; none: every row
     lists::Condition condition = lists::Condition::Parte;
-    QString value;
-    QStringList codes;
-    bool noSelection = false;
+    QString value{};            // the typed value
+    QStringList codes{};        // the payers' keys the grid shows, for the payers' "Condomínio"
+    bool noSelection = false;   // the field has no selection to print: the notes
 };
 void openEntityPrint(QWidget* list, Session& session, lumiro::ui::WindowRegistry* registry,
                      const EntityPrintRequest& request);

@@ -1,5 +1,6 @@
 #include "EntityWindows.h"
 
+#include "core/WindowArguments.h"
 #include "core/ui/LookupWindow.h"
 #include "entities/Lookups.h"
 #include "entities/ui/ContactWindows.h"
@@ -22,9 +23,8 @@ void registerWindows(lumiro::ui::WindowRegistry& registry, mail::Mailer* mailer)
         return new ContactListWindow(*r.session, &registry, r, mailer);
     });
     registry.add(QStringLiteral("frmContacto"), [&registry, mailer](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        ContactWindow::Opening opening{r.arguments.value(QStringLiteral("Chaves")).toStringList(),
-                                       r.arguments.value(QStringLiteral("Codigo")).toString(),
-                                       r.arguments.value(QStringLiteral("Condominio")).toString().trimmed()};
+        const auto contacto = r.argumentsAs<windows::Contacto>();
+        ContactWindow::Opening opening{contacto.chaves, contacto.codigo, contacto.condominio.trimmed()};
         return new ContactWindow(*r.session, &registry, records::modeFromName(r.mode), opening, mailer, r.parent);
     });
     registry.add(QStringLiteral("frmPagadores"), [&registry, mailer](const lumiro::ui::WindowRequest& r) -> QWidget* {

@@ -10,7 +10,7 @@ namespace lumiro::entities::ui {
 // and "frmContactos" (each also a picker, mode "escolha"; the contacts list
 // also in link mode, "associar"), the contact record "frmContacto" for a
 // condominium's contacts tab (mode "inserir", "alterar", "eliminar" or
-// "consultar"; arguments "Condominio", "Chaves" and "Codigo"), the payer
+// "consultar"; a windows::Contacto), the payer
 // list "frmPagadores" (entities/ui/PayerWindows.h tells its modes), the
 // proxy list "frmProcuradores" (also a picker), the third-party list
 // "frmFornecedores" and the print and file dialog of the four entity lists

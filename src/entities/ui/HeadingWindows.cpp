@@ -1,5 +1,6 @@
 #include "HeadingWindows.h"
 
+#include "core/WindowArguments.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/Picker.h"
 
@@ -114,7 +115,7 @@ HeadingListWindow::HeadingListWindow(Session& session, const lumiro::ui::WindowR
     : ListWindow(session, headingListSetup(session), request.rights, request.parent)
 {
     if (request.mode == lumiro::ui::pickerMode())
-        choosePicker(0, request.arguments.value(lumiro::ui::pickerNameArgument()).toString());
+        choosePicker(0, request.argumentsAs<windows::Picker>().nome);
     resize(520, 460);
     search();
 }

@@ -1,5 +1,6 @@
 #include "PayerWindows.h"
 
+#include "core/WindowArguments.h"
 #include "core/ui/ComboValidation.h"
 #include "core/Dates.h"
 #include "core/TextIds.h"
@@ -446,7 +447,7 @@ void PayerWindow::pickProxy()
     if (!registry_ || !registry_->has(QStringLiteral("frmProcuradores")))
         return;
     lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
-                                      {{lumiro::ui::pickerNameArgument(), procurador_->name()}}, std::nullopt};
+                                      windows::Picker{procurador_->name(), std::nullopt}, std::nullopt};
     const lumiro::ui::PickerResult chosen
         = lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmProcuradores"), request));
     run(QStringLiteral("506"), [&] {
@@ -462,7 +463,7 @@ void PayerWindow::pickType()
     if (!registry_ || !registry_->has(QStringLiteral("frmTipos")))
         return;
     lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
-                                      {{lumiro::ui::pickerNameArgument(), tipo_->name()}}, std::nullopt};
+                                      windows::Picker{tipo_->name(), std::nullopt}, std::nullopt};
     const lumiro::ui::PickerResult chosen
         = lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmTipos"), request));
     run(QStringLiteral("507"), [&] {
@@ -475,14 +476,12 @@ void PayerWindow::pickType()
 
 void PayerWindow::openAuthorisations()
 {
-    if (!registry_ || !registry_->has(QStringLiteral("SDD_ADCsPagador")))
+    if (!registry_ || !registry_->has(windows::AdcsPagador::name()))
         return;
     // Nothing the authorisations window reports stops this record.
     try {
-        registry_->openModal(QStringLiteral("SDD_ADCsPagador"),
-                             {&session_, this, QString(),
-                              {{QStringLiteral("idCondomino"), qlonglong(shown().codPagador)},
-                               {QStringLiteral("nomeCondomino"), nome_->text()}},
+        registry_->openModal(windows::AdcsPagador::name(),
+                             {&session_, this, QString(), windows::AdcsPagador{shown().codPagador, nome_->text()},
                               std::nullopt});
     } catch (const std::exception&) {
     }
@@ -495,13 +494,12 @@ void PayerWindow::scheduleBirthday(const QDate& today)
     const auto task = PayerRecord::birthday(dtNasc_->maskedText(), nome_->text(), today, session_.languageOffset);
     if (!task)
         return;
-    registry_->openModal(QStringLiteral("frmAgenda"),
-                         {&session_, this, QStringLiteral("aniversario"),
-                          {{QStringLiteral("Data"), task->date},
-                           {QStringLiteral("Recursiva"), true},
-                           {QStringLiteral("Ciclo"), task->cycle},
-                           {QStringLiteral("Obs"), task->notes}},
-                          std::nullopt});
+    windows::Agenda agenda;
+    agenda.data = QDateTime(task->date, QTime(0, 0));
+    agenda.recursiva = true;
+    agenda.ciclo = task->cycle;
+    agenda.obs = task->notes;
+    registry_->openModal(windows::Agenda::name(), {&session_, this, QStringLiteral("aniversario"), agenda, std::nullopt});
 }
 
 void PayerWindow::showFractions()
@@ -518,14 +516,12 @@ PayerListWindow::PayerListWindow(Session& session, lumiro::ui::WindowRegistry* r
     bindPrintCommands(command(FILE_LOCAL::Ficheiro), command(FILE_LOCAL::Imprimir), registry_,
                       [this](bool toPrinter) { print(toPrinter); });
     connect(command(FILE_LOCAL::Fraccoes), &QAction::triggered, this, &PayerListWindow::showFractions);
-    const QVariantMap& a = request.arguments;
     if (request.mode == lumiro::ui::pickerMode()) {
-        choosePicker(int(PayerList::Field::Nome), a.value(lumiro::ui::pickerNameArgument()).toString());
-        if (a.contains(QStringLiteral("Condominio")))
-            pickedFor_ = PayerWindow::PickedFor{a.value(QStringLiteral("Condominio")).toString(),
-                                                a.value(QStringLiteral("CodZona")).toLongLong(),
-                                                a.value(QStringLiteral("Zona")).toString(),
-                                                a.value(QStringLiteral("Fraccao")).toString()};
+        const auto picker = request.argumentsAs<windows::Picker>();
+        choosePicker(int(PayerList::Field::Nome), picker.nome);
+        if (picker.fraccao)
+            pickedFor_ = PayerWindow::PickedFor{picker.fraccao->condominio, picker.fraccao->codZona,
+                                                picker.fraccao->zona, picker.fraccao->nome};
     } else if (request.mode == payerReceivingMode()) {
         choosePicker(int(PayerList::Field::Nome), QString());
         toolbar()->hide();
@@ -551,8 +547,7 @@ void PayerListWindow::print(bool toPrinter)
         lumiro::ui::runAction(this, session_, QStringLiteral("ERR0560"),
                               [&] { request.codes = listGrid()->keys(); });
         if (request.codes.isEmpty()) {
-            lumiro::ui::mostraMensagem(this, session_.text(txt::NaoExistemDadosParaImprimir), MessageKind::Warning,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::NaoExistemDadosParaImprimir, MessageKind::Warning);
             return;
         }
     }

@@ -139,9 +139,9 @@ private:
 // by a title label, the record toolbar on the key "Pagador" whoever opens
 // it, "Ficheiro", "Imprimir" and "Fracções". Modes: none (the menu, or
 // modeless for the occurrence record, which follows its closing); "escolha"
-// (the fraction's owner or tenant: argument "Nome" presets the name, and
-// "Condominio", "CodZona", "Zona" and "Fraccao" let a payer inserted there
-// propose the fraction's address); "recebimento" (the receiving window's
+// (the fraction's owner or tenant: a windows::Picker presets the name, and
+// its fraction (condominium, zone, name) lets a payer inserted there propose
+// the fraction's address); "recebimento" (the receiving window's
 // picker: no toolbar, no preset). A picker answers the key and the name.
 class PayerListWindow : public lumiro::ui::ListWindow {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "ProxyWindows.h"
 
+#include "core/WindowArguments.h"
 #include "core/ui/ComboValidation.h"
 #include "core/TextIds.h"
 #include "core/TextProcedures.h"
@@ -152,7 +153,7 @@ ProxyListWindow::ProxyListWindow(Session& session, lumiro::ui::WindowRegistry* r
     if (request.mode == lumiro::ui::pickerMode()) {
         choosePicker(int(ProxyList::Field::Nome), QString());
         // The payer's proxy alone, when the list holds it; else every proxy.
-        const QString proxy = request.arguments.value(lumiro::ui::pickerNameArgument()).toString().trimmed();
+        const QString proxy = request.argumentsAs<windows::Picker>().nome.trimmed();
         bool held = false;
         lumiro::ui::runAction(this, session_, QStringLiteral("455"),
                               [&] { held = !proxy.isEmpty() && ProxyList::holds(session_.db(), proxy); });

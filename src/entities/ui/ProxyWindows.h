@@ -42,7 +42,7 @@ private:
 // The proxy list ("frmProcuradores"): filter by name, tax number or notes,
 // sort by a title label, the record toolbar on the key "Procurador", and
 // "Ficheiro" and "Imprimir". As the payer record's picker (mode "escolha",
-// argument "Nome" the payer's proxy) it shows only that proxy when a listed
+// a windows::Picker naming the payer's proxy) it shows only that proxy when a listed
 // name equals it, and every proxy otherwise.
 class ProxyListWindow : public lumiro::ui::ListWindow {
     Q_OBJECT

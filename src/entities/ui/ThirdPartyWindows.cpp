@@ -1,5 +1,6 @@
 #include "ThirdPartyWindows.h"
 
+#include "core/WindowArguments.h"
 #include "core/ui/ComboValidation.h"
 #include "core/MaskedText.h"
 #include "core/TextIds.h"
@@ -192,7 +193,7 @@ void ThirdPartyWindow::pickType()
     if (!registry_)
         return;
     lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
-                                      {{lumiro::ui::pickerNameArgument(), tipo_->name()}}, std::nullopt};
+                                      windows::Picker{tipo_->name(), std::nullopt}, std::nullopt};
     const lumiro::ui::PickerResult chosen
         = lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmTipos"), request));
     run(QStringLiteral("150"), [&] {
@@ -218,7 +219,7 @@ ThirdPartyListWindow::ThirdPartyListWindow(Session& session, lumiro::ui::WindowR
 {
     bindPrintCommands(command(FILE_LOCAL::Ficheiro), command(FILE_LOCAL::Imprimir), registry_,
                       [this](bool toPrinter) { print(toPrinter); });
-    const QString value = request.arguments.value(QStringLiteral("Valor")).toString();
+    const QString value = request.argumentsAs<windows::Fornecedores>().nome;
     if (!value.isEmpty())
         presetFilter(int(ThirdPartyList::Field::Nome), lists::Condition::Parte, value);
     resize(680, 480);

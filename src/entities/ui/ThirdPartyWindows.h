@@ -52,8 +52,8 @@ private:
 
 // The third-party list ("frmFornecedores"): filter by name, type, phones or
 // notes ("Começa" too), sort by a title label, the record toolbar on the key
-// "Fornecedor" whoever opens it, and "Ficheiro" and "Imprimir". The
-// argument "Valor" presets the value of the name filter ("Parte"): the
+// "Fornecedor" whoever opens it, and "Ficheiro" and "Imprimir". A
+// windows::Fornecedores presets the value of the name filter ("Parte"): the
 // expense record opens it on its third party.
 class ThirdPartyListWindow : public lumiro::ui::ListWindow {
     Q_OBJECT

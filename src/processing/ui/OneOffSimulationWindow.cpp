@@ -172,7 +172,7 @@ OneOffSimulationWindow::OneOffSimulationWindow(Session& session, QWidget* parent
 
 QString OneOffSimulationWindow::codigoCondominio() const
 {
-    return condominiumCode(condominio_->text());
+    return condominio_->code();
 }
 
 std::array<QString, 3> OneOffSimulationWindow::totals() const

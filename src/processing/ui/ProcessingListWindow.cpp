@@ -173,7 +173,7 @@ void ProcessingListWindow::abreProcessamento(const QString& mode, int row)
         oneOff_->activateWindow();
         return;
     }
-    lumiro::ui::WindowRequest request{&session_, this, mode, {{kOneOffCodeArgument, key.toLongLong()}}, std::nullopt};
+    lumiro::ui::WindowRequest request{&session_, this, mode, OneOffOpening{key.toLongLong()}, std::nullopt};
     QWidget* w = registry_->create(kOneOffWindow, request);
     if (!w)
         return;

@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 #include <QWidget>
 
 #include <cstdint>
@@ -26,12 +25,13 @@ class DeletionWindow;
 
 // The one-off processing window as the list opens it, by name through the
 // window registry: "frmProcAvisos" with the mode "alterar" (change) or
-// "consultar" (consult) and the argument "codProc", the processing's
-// CodProcessamento.
+// "consultar" (consult) and a OneOffOpening, the processing shown.
 inline const QString kOneOffWindow = QStringLiteral("frmProcAvisos");
 inline const QString kOneOffChange = QStringLiteral("alterar");
 inline const QString kOneOffConsult = QStringLiteral("consultar");
-inline const QString kOneOffCodeArgument = QStringLiteral("codProc");
+struct OneOffOpening {
+    std::int64_t codProcessamento = 0;
+};
 
 // frmProcessamentos, "Manter processamentos": the processings of the current
 // exercise of every condominium, filtered and ordered (ProcessingList). A

@@ -8,6 +8,8 @@
 #include "processing/ui/ProcessingListWindow.h"
 #include "processing/ui/SimulationWindows.h"
 
+#include "core/WindowArguments.h"
+
 namespace lumiro::processing::ui {
 
 void registerWindows(lumiro::ui::WindowRegistry& registry)
@@ -23,7 +25,7 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
             mode = OneOffWindow::Mode::Alterar;
         else if (r.mode == kOneOffConsult)
             mode = OneOffWindow::Mode::Consultar;
-        auto* w = new OneOffWindow(*r.session, mode, r.arguments.value(kOneOffCodeArgument).toLongLong(), r.parent);
+        auto* w = new OneOffWindow(*r.session, mode, r.argumentsAs<OneOffOpening>().codProcessamento, r.parent);
         w->setAttribute(Qt::WA_DeleteOnClose, true);
         return w;
     });
@@ -31,14 +33,15 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
         return new PenaltiesWindow(*r.session, r.parent);
     });
     registry.add(QStringLiteral("frmPenalizQuadro"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        PenaltyContext context = PenaltyContext::fromArguments(r.arguments);
+        const PenaltyTableRequest table = r.argumentsAs<PenaltyTableRequest>();
+        PenaltyContext context = table.context;
         if (!context.data.isValid()) {
             // The date of the open penalties window, else today's.
             const QWidget* penalties = registry.openInstance(QStringLiteral("frmPenalizacoes"));
             const QDate shown = penalties ? penalties->property("dataPenalizacao").toDate() : QDate();
             context.data = shown.isValid() ? shown : QDate::currentDate();
         }
-        return new PenaltyTableWindow(*r.session, context, r.parent, r.arguments.value(QStringLiteral("bloqueado")).toBool());
+        return new PenaltyTableWindow(*r.session, context, r.parent, table.bloqueado);
     });
     registry.add(QStringLiteral("frmElimProces"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new DeletionWindow(*r.session, r.parent);
@@ -46,9 +49,9 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     registry.add(QStringLiteral("frmProcessamentos"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new ProcessingListWindow(*r.session, &registry, r.rights, r.parent);
     });
-    registry.add(QStringLiteral("frmSimulacaoProc"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        return new PeriodicSimulationWindow(*r.session, r.parent, r.arguments.value(QStringLiteral("condominio")).toString(),
-                                            r.arguments.value(QStringLiteral("periodo")).toString());
+    registry.add(windows::SimulacaoProc::name(), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        const auto given = r.argumentsAs<windows::SimulacaoProc>();
+        return new PeriodicSimulationWindow(*r.session, r.parent, given.condominio, given.periodo);
     });
     registry.add(QStringLiteral("frmSimulacaoProcExtra"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new OneOffSimulationWindow(*r.session, r.parent);

@@ -58,8 +58,7 @@ CompanyWindow::CompanyWindow(Session& session, std::optional<rights::RightsRow> 
     lumiro::ui::onLeave(capital_, [this] {
         if (!CompanyData::readCapital(capital_->text())) {
             capital_->clear();
-            lumiro::ui::mostraMensagem(this, session_.text(txt::ValorInvalido), MessageKind::Warning,
-                                       session_.languageOffset);
+            lumiro::ui::mostraMensagem(this, session_, txt::ValorInvalido, MessageKind::Warning);
             return false;
         }
         capital_->setText(CompanyData::capitalShown(capital_->text()));
@@ -158,8 +157,7 @@ void CompanyWindow::save()
         lumiro::ui::trataErro(this, session_, QStringLiteral("GravarEmpresa"), e);
         return;
     }
-    lumiro::ui::mostraMensagem(this, session_.text(txt::DadosActualizados), MessageKind::Information,
-                               session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_, txt::DadosActualizados, MessageKind::Information);
     accept();
 }
 

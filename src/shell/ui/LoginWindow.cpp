@@ -128,7 +128,7 @@ void LoginWindow::autenticar()
     }
     password_->clear();
     if (attempt.textId != 0)
-        lumiro::ui::mostraMensagem(this, session_.text(attempt.textId), MessageKind::Warning, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_, attempt.textId, MessageKind::Warning);
     if (attempt.outcome != Login::Outcome::WrongPassword)
         return;
     // Each failed attempt closes the login for a moment, longer each time.

@@ -300,7 +300,7 @@ void SettingsWindow::warnDesignations()
 
 void SettingsWindow::warn(int textId)
 {
-    lumiro::ui::mostraMensagem(this, session_.text(textId), MessageKind::Warning, session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_, textId, MessageKind::Warning);
 }
 
 
@@ -374,8 +374,7 @@ void SettingsWindow::save()
         lumiro::ui::trataErro(this, session_, QStringLiteral("GravarParametros"), e);
         return;
     }
-    lumiro::ui::mostraMensagem(this, session_.text(txt::DadosGravados), MessageKind::Information,
-                               session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_, txt::DadosGravados, MessageKind::Information);
     accept();
 }
 

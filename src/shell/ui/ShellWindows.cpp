@@ -1,5 +1,6 @@
 #include "ShellWindows.h"
 
+#include "core/WindowArguments.h"
 #include "core/TextIds.h"
 #include "shell/AboutInfo.h"
 #include "shell/ui/AboutWindow.h"
@@ -15,7 +16,7 @@ namespace lumiro::shell::ui {
 void registerWindows(lumiro::ui::WindowRegistry& registry)
 {
     registry.add(QStringLiteral("frmUtilizadores"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        return new UsersWindow(*r.session, r.mode == QLatin1String("escolha"), r.arguments.value(QStringLiteral("Nome")).toString(),
+        return new UsersWindow(*r.session, r.mode == QLatin1String("escolha"), r.argumentsAs<windows::Picker>().nome,
                                r.parent);
     });
     registry.add(QStringLiteral("frmAcessos"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {

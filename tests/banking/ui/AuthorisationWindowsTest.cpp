@@ -51,7 +51,7 @@ protected:
         SetupRow::write(db(), {{QStringLiteral("NumeroUltimaAutorizacao"), 41}});
         registerWindows(registry_);
     }
-    lumiro::ui::WindowRequest request(QVariantMap arguments)
+    lumiro::ui::WindowRequest request(std::any arguments)
     {
         lumiro::ui::WindowRequest r;
         r.session = &session();
@@ -136,22 +136,20 @@ TEST_P(AuthorisationWindowsTest, WithoutACondominiumToAuthoriseTheWindowDoesNotO
 {
     const std::int64_t none = test::addPayer(db(), QStringLiteral("Zé"), QStringLiteral("0033"), QStringLiteral("3"));
     QStringList seen = answering(1, [&] {
-        registry_.openModal(windows::ADCsPagador,
-                            request({{QStringLiteral("idCondomino"), QVariant::fromValue(none)},
-                                     {QStringLiteral("nomeCondomino"), QStringLiteral("Zé")}}));
+        registry_.openModal(banking::ui::windows::ADCsPagador, request(lumiro::windows::AdcsPagador{none, QStringLiteral("Zé")}));
     });
     EXPECT_EQ(seen, QStringList{texto(txt::OCondominioAQueSeEncontra) + QLatin1Char(' ') +
                                 texto(txt::EstaHabilitadoAFazerCobrancasPelo)});
     // Without the alter right on "Pagador" it does not open either.
     test::setRights(db(), QStringLiteral("1"), QStringLiteral("Pagador"), 1, 0, 0, 0);
     seen = answering(1, [&] {
-        registry_.openModal(windows::ADCsPagador, request({{QStringLiteral("idCondomino"), QVariant::fromValue(ana)}}));
+        registry_.openModal(banking::ui::windows::ADCsPagador, request(lumiro::windows::AdcsPagador{ana, QString()}));
     });
     EXPECT_EQ(seen, QStringList{texto(txt::OUtilizadorNaoTemPermissaoPara_11555)});
     // The creation refuses a creditor identification that is not digits.
     seen = answering(1, [&] {
-        registry_.openModal(windows::CriacaoADCs, request({{QStringLiteral("condominio"), QStringLiteral("C1")},
-                                                           {QStringLiteral("identificacaoCondominio"), QString()}}));
+        registry_.openModal(banking::ui::windows::CriacaoADCs,
+                            request(lumiro::windows::CriacaoAdcs{QStringLiteral("C1"), QString()}));
     });
     EXPECT_EQ(seen, QStringList{texto(txt::AIdentificacaoDoCondominioComoCredor)});
 }

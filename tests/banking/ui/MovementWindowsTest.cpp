@@ -244,6 +244,15 @@ TEST_P(MovementWindowsTest, ATransferWritesBothMovementsAndRefreshesTheMovements
     EXPECT_EQ(seen, QStringList{texto(txt::TransferenciaInseridaComSucesso)});
     EXPECT_EQ(test::child<QLineEdit>(&t, "Valor")->text(), QStringLiteral("0,00"));
     EXPECT_EQ(origem->currentIndex(), -1);
+
+    // Backspace clears a side's condominium: every account is offered again.
+    condominio->setCurrentIndex(condominio->findData(QStringLiteral("C1")));
+    emit condominio->activated(condominio->currentIndex());
+    EXPECT_EQ(destino->findData(QVariant::fromValue(contaA)), -1);
+    QTest::keyClick(condominio, Qt::Key_Backspace);
+    EXPECT_EQ(condominio->currentIndex(), -1);
+    EXPECT_NE(destino->findData(QVariant::fromValue(contaA)), -1);
+    EXPECT_EQ(destino->currentIndex(), -1);
     t.accept();
     // The open movements window shows the incoming movement.
     ASSERT_EQ(movements->grid()->rowCount(), 1);

@@ -128,6 +128,16 @@ TEST_P(PostingWindowsTest, TheDocumentsAreListedMarkedAndTotalled)
         test::child<QPushButton>(w, "btnOperacao")->setFocus();
     });
     EXPECT_EQ(seen, QStringList{texto(txt::CondominioInexistente_10446)});
+
+    // One that is not active, by its code or by its list text.
+    test::addCondominium(db(), QStringLiteral("C9"), QStringLiteral("Velho"), QStringLiteral("3"));
+    for (const QString& typed : {QStringLiteral("C9"), QStringLiteral("C9 - Velho")}) {
+        seen = answering(1, [&] {
+            test::typeAndEnter(condominio, typed);
+            test::child<QPushButton>(w, "btnOperacao")->setFocus();
+        });
+        EXPECT_EQ(seen, QStringList{texto(txt::EsteCondominioNaoEstaActivo)}) << typed.toStdString();
+    }
 }
 
 TEST_P(PostingWindowsTest, MarkedDocumentsArePostedAsOneMovement)

@@ -370,6 +370,30 @@ TEST_P(BudgetWindowsTest, ADeletionAsksWithNoAsDefaultAndIsRefusedWhileARunKeeps
     EXPECT_FALSE(w->command(BudgetWindow::Eliminar)->isEnabled());
 }
 
+// A toolbar command does not leave the box: it reads the box's text as it
+// stands, and a condominium that is not active, typed there by its code or
+// by its list text, has nothing shown or deleted.
+TEST_P(BudgetWindowsTest, ACommandRefusesACondominiumThatIsNotActiveLeftUncheckedInTheBox)
+{
+    addCondominium(db(), {.codigo = QStringLiteral("X9"), .nome = QStringLiteral("Antigo"), .estado = QStringLiteral("3")});
+    const std::int64_t old = addBudget(db(), QStringLiteral("X9"), 2024);
+    addBudget(db(), c1, 2024);
+    BudgetWindow* w = open();
+    ASSERT_TRUE(w);
+    typeAndEnter(combo(w), c1);
+    ASSERT_TRUE(w->command(BudgetWindow::Eliminar)->isEnabled());
+    for (const QString& typed : {QStringLiteral("X9"), QStringLiteral("X9 - Antigo")}) {
+        combo(w)->setEditText(typed);
+        const QStringList seen = answering(2, [&] { w->command(BudgetWindow::Eliminar)->trigger(); });
+        EXPECT_EQ(seen.value(1), QStringLiteral("Este condomínio não está activo!")) << typed.toStdString();
+        combo(w)->setEditText(typed);
+        EXPECT_EQ(answering(1, [&] { emit w->context()->showRequested(); }),
+                  QStringList{QStringLiteral("Este condomínio não está activo!")})
+            << typed.toStdString();
+    }
+    EXPECT_EQ(count(db(), QStringLiteral("TOrcamento"), old), 1);
+}
+
 LUMIRO_BOTH_ENGINES(BudgetWindowsTest);
 
 // A Spanish user reads the budget window in Spanish, the pop-up of its

@@ -11,6 +11,7 @@
 
 #include "core/ui/DataGrid.h"
 #include "core/ui/MaskedBox.h"
+#include "core/WindowArguments.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/report/ReportPresenter.h"
 #include "support/ReportTest.h"
@@ -67,7 +68,7 @@ protected:
 
     // A window built by the registry as its opener asks for it, shown.
     template <typename W>
-    W* open(const QString& name, const QString& mode, const QVariantMap& arguments = {},
+    W* open(const QString& name, const QString& mode, std::any arguments = {},
             std::optional<rights::RightsRow> row = kAll)
     {
         auto* w = qobject_cast<W*>(registry_.create(name, {&session(), nullptr, mode, arguments, row}));
@@ -81,18 +82,14 @@ protected:
         return w;
     }
     // What the condominium record's insurance tab hands the policy record.
-    QVariantMap fromCondominium(std::int64_t codSeguro) const
+    lumiro::windows::Seguro fromCondominium(std::int64_t codSeguro) const
     {
-        return {{QStringLiteral("condominio"), c1},
-                {QStringLiteral("nomeCondominio"), QStringLiteral("Edifício Sol")},
-                {QStringLiteral("codSeguro"), qlonglong(codSeguro)}};
+        return {codSeguro, c1, QStringLiteral("Edifício Sol")};
     }
     // What it hands the update window.
-    QVariantMap updateFromCondominium(std::int64_t codSeguro, std::int64_t codActSeguro) const
+    lumiro::windows::SegActValores updateFromCondominium(std::int64_t codSeguro, std::int64_t codActSeguro) const
     {
-        return {{QStringLiteral("condominio"), c1},
-                {QStringLiteral("codSeguro"), qlonglong(codSeguro)},
-                {QStringLiteral("codActSeguro"), qlonglong(codActSeguro)}};
+        return {codSeguro, codActSeguro, c1};
     }
     static QStringList column(const lumiro::ui::DataGrid* grid, int c)
     {
@@ -317,7 +314,7 @@ TEST_P(InsuranceWindowsTest, UpdatesAreActivatedOnlyWhileThePolicyIsAltered)
     const std::int64_t first = db().scalar(QStringLiteral("SELECT min(CodActSeguro) FROM TActSeguro")).toInt();
 
     auto* shown = open<UpdatesListWindow>(QStringLiteral("FrmSegActual"), QStringLiteral("consultar"),
-                                          {{QStringLiteral("codSeguro"), qlonglong(p)}});
+                                          lumiro::windows::SegActual{p});
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->grid()->rowCount(), 2);
     EXPECT_FALSE(test::child<QToolBar>(shown, "Manutencao")->isVisible());
@@ -327,7 +324,7 @@ TEST_P(InsuranceWindowsTest, UpdatesAreActivatedOnlyWhileThePolicyIsAltered)
     EXPECT_EQ(column(shown->grid(), 7), (QStringList{QString(), QStringLiteral("X")}));
 
     auto* altering = open<UpdatesListWindow>(QStringLiteral("FrmSegActual"), QStringLiteral("alterar"),
-                                             {{QStringLiteral("codSeguro"), qlonglong(p)}});
+                                             lumiro::windows::SegActual{p});
     ASSERT_TRUE(altering);
     EXPECT_TRUE(test::child<QToolBar>(altering, "Manutencao")->isVisible());
     altering->grid()->selectRow(altering->grid()->rowOfKey(QString::number(first)));

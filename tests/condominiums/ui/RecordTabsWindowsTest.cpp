@@ -2,6 +2,7 @@
 #include "condominiums/ui/CondominiumListWindow.h"
 #include "condominiums/ui/CondominiumWindow.h"
 #include "budgets/ui/BudgetWindows.h"
+#include "core/WindowArguments.h"
 #include "core/ui/WindowRegistry.h"
 #include "support/WidgetTest.h"
 
@@ -421,8 +422,9 @@ TEST_P(RecordTabsWindowsTest, OnceRegisteredTheAssemblyRecordOpensOnTheSelectedA
     test::cmd(r, "AlterarAssembleia")->trigger();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].mode, records::modeName(records::Mode::Alter));
-    EXPECT_EQ(requests[0].arguments.value(QStringLiteral("CodAssembleia")).toString(), QString::number(old));
-    EXPECT_EQ(requests[0].arguments.value(QStringLiteral("Condominio")).toString(), QStringLiteral("C1"));
+    const auto assembleia = requests[0].argumentsAs<windows::Assembleia>();
+    EXPECT_EQ(assembleia.codAssembleia, QString::number(old));
+    EXPECT_EQ(assembleia.condominio, QStringLiteral("C1"));
     // The list is filled again, the new assembly first, the selection kept.
     EXPECT_EQ(r->controls().assembleias->rowCount(), 2);
     EXPECT_EQ(r->controls().assembleias->text(0, 1), QStringLiteral("01-03-2024"));

@@ -1,6 +1,7 @@
 #include "core/Numbering.h"
 #include "core/Session.h"
 #include "core/ui/ComboValidation.h"
+#include "core/ui/CondominiumBox.h"
 #include "core/ui/Desktop.h"
 #include "core/ui/ErrorReporter.h"
 #include "support/Fixtures.h"
@@ -59,15 +60,15 @@ TEST(ComboValidation, InactiveCondominiumEmptiesTheCombo)
     test::addCondominium(s.db(), QStringLiteral("0001"), QStringLiteral("Sol"));
     test::addCondominium(s.db(), QStringLiteral("0002"), QStringLiteral("Lua"), QStringLiteral("3"));
     QComboBox combo;
-    combo.setEditable(true);
+    ui::CondominiumBox box(&combo, s.session());
     combo.setEditText(QStringLiteral("0001"));
-    EXPECT_FALSE(ui::validaComboCodigo(&combo, s.session(), validators::ComboSource::condominio()));
+    EXPECT_TRUE(box.check());
     EXPECT_EQ(combo.currentText(), QStringLiteral("0001 - Sol"));
 
     combo.setEditText(QStringLiteral("0002"));
     QString seen;
     test::answerNextMessageBox(&seen);
-    EXPECT_TRUE(ui::validaComboCodigo(&combo, s.session(), validators::ComboSource::condominio()));
+    EXPECT_FALSE(box.check());
     EXPECT_EQ(seen, QStringLiteral("Este condomínio não está activo!"));
     EXPECT_EQ(combo.currentText(), QString());
 

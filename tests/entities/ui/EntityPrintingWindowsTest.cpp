@@ -1,6 +1,8 @@
 // The entity print and file dialog driven offscreen from the real lists, and
 // the entity reports rendered to PDF against their stored texts.
+#include "entities/ui/EntityWindowParts.h"
 #include "core/ui/Picker.h"
+#include "core/WindowArguments.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/report/ReportPresenter.h"
 #include "entities/EntityPrinting.h"
@@ -53,7 +55,7 @@ protected:
     void TearDown() override { windows_.clear(); }
 
     template <typename W>
-    W* openList(const QString& name, const QString& mode = {}, const QVariantMap& arguments = {})
+    W* openList(const QString& name, const QString& mode = {}, std::any arguments = {})
     {
         auto* w = qobject_cast<W*>(registry_.create(name, {&session(), nullptr, mode, arguments, std::nullopt}));
         EXPECT_TRUE(w) << name.toStdString();
@@ -159,8 +161,8 @@ TEST_P(EntityPrintingWindowsTest, CancelRefusedReplacementAndAFailedWriteKeepWha
     const QString path = dir.filePath(QStringLiteral("Entidades.csv"));
     test::writeTextFile(path, QStringLiteral("the previous file"));
     EntityPrintDialog dialog(session(), EntityKind::Contacts,
-                             {&session(), nullptr, QStringLiteral("ficheiro"), {{QStringLiteral("Entidade"), QStringLiteral("Contactos")}},
-                              std::nullopt});
+                             {&session(), nullptr, QStringLiteral("ficheiro"),
+                              entities::ui::EntityPrintRequest{.print = false, .kind = QStringLiteral("Contactos")}, std::nullopt});
     dialog.show();
     QString chosen;
     dialog.setFileChooser([&chosen](QWidget*, const QString&) { return chosen; });
@@ -259,7 +261,7 @@ TEST_P(EntityPrintingWindowsTest, PrintingFromTheListsPreviewsTheLastSearchAsThe
 
     // The contacts list opens it the same way, in link mode too.
     auto* contacts = openList<entities::ui::ContactListWindow>(QStringLiteral("frmContactos"), lumiro::ui::linkingMode(),
-                                                               {{QStringLiteral("Condominio"), QStringLiteral("A1")}});
+                                                               lumiro::windows::Contactos{QStringLiteral("A1")});
     ASSERT_TRUE(contacts);
     EXPECT_TRUE(cmd(contacts, "Ficheiro")->isEnabled());
     search(contacts, int(entities::ContactList::Field::Tipo), lists::Condition::Equal, QStringLiteral("Construtor"));

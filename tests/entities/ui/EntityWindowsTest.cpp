@@ -7,6 +7,7 @@
 #include "condominiums/ui/FractionWindow.h"
 #include "core/LookupRecord.h"
 #include "core/ui/LookupWindow.h"
+#include "core/WindowArguments.h"
 #include "core/ui/WindowRegistry.h"
 #include "entities/Lookups.h"
 #include "entities/ui/ContactWindows.h"
@@ -62,7 +63,7 @@ protected:
     // A list built by the registry as the menu opens it, with a rights row.
     template <typename W>
     W* openList(const QString& name, std::optional<rights::RightsRow> row = rights::RightsRow{true, true, true, true},
-                const QString& mode = {}, const QVariantMap& arguments = {})
+                const QString& mode = {}, std::any arguments = {})
     {
         auto* w = qobject_cast<W*>(registry_.create(name, {&session(), nullptr, mode, arguments, row}));
         EXPECT_TRUE(w) << name.toStdString();
@@ -163,7 +164,7 @@ TEST_P(EntityWindowsTest, APickerListsTheNameGivenAndFollowsTheUsersRights)
         records::LookupRecord::save(session(), entities::estadosContencioso(), records::Mode::Insert, 0, QString::fromUtf8(n));
     test::setRights(db(), QStringLiteral("1"), QStringLiteral("EstadoContencioso"), 1, 1, 0, 0);
     auto* w = openList<ListWindow>(QStringLiteral("frmEstadosContenc"), std::nullopt, QStringLiteral("escolha"),
-                                   {{QStringLiteral("Nome"), QStringLiteral(" penhora ")}});
+                                   lumiro::windows::Picker{QStringLiteral(" penhora "), std::nullopt});
     ASSERT_TRUE(w);
     EXPECT_EQ(column(w->grid(), 1), QStringList{"Penhora"});
     EXPECT_EQ(commands(w), (std::vector<bool>{false, true, false}));

@@ -4,6 +4,7 @@
 // third-party record.
 #include "condominiums/CondominiumFixtures.h"
 #include "condominiums/ui/FractionWindow.h"
+#include "core/WindowArguments.h"
 #include "core/ui/WindowRegistry.h"
 #include "entities/Payers.h"
 #include "entities/ui/EntityWindowParts.h"
@@ -56,7 +57,7 @@ protected:
         return w;
     }
     template <typename W>
-    W* openList(const QString& name, const QString& mode = {}, const QVariantMap& arguments = {})
+    W* openList(const QString& name, const QString& mode = {}, std::any arguments = {})
     {
         auto* w = qobject_cast<W*>(registry_.create(name, {&session(), nullptr, mode, arguments, std::nullopt}));
         EXPECT_TRUE(w) << name.toStdString();
@@ -178,10 +179,11 @@ TEST_P(PayerWindowsTest, TheListFiltersByCondominiumAndPrintsNothingForAnEmptyGr
     for (const char* f : {"   1", "   2"})
         test::RowBuilder(QStringLiteral("TFraccao")).set(QStringLiteral("CodFraccao"), f).set(QStringLiteral("CodCondominio"), "A1")
             .set(QStringLiteral("Nome"), "F").set(QStringLiteral("CodProprietario"), ana).set(QStringLiteral("CodInquilino"), rui).insert(db());
-    QVariantMap printed;
-    registry_.add(entities::ui::entityPrintWindow(), [&printed](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        printed = r.arguments;
-        printed.insert(QStringLiteral("mode"), r.mode);
+    std::optional<entities::ui::EntityPrintRequest> printed;
+    QString printedMode;
+    registry_.add(entities::ui::entityPrintWindow(), [&](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        printed = r.argumentsAs<entities::ui::EntityPrintRequest>();
+        printedMode = r.mode;
         return nullptr;
     });
     auto* list = openList<entities::ui::PayerListWindow>(QStringLiteral("frmPagadores"));
@@ -192,16 +194,17 @@ TEST_P(PayerWindowsTest, TheListFiltersByCondominiumAndPrintsNothingForAnEmptyGr
     test::child<QPushButton>(list, "cmdProcurar")->click();
     EXPECT_EQ(column(list->grid(), 1), QStringList{"Ana"});
     cmd(list, "Imprimir")->trigger();
-    EXPECT_EQ(printed.value(QStringLiteral("Codigos")).toStringList(), QStringList{QString::number(ana)});
-    EXPECT_EQ(printed.value(QStringLiteral("Entidade")).toString(), QStringLiteral("Condóminos"));
-    EXPECT_EQ(printed.value(QStringLiteral("mode")).toString(), QStringLiteral("imprimir"));
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->codes, QStringList{QString::number(ana)});
+    EXPECT_EQ(printed->kind, QStringLiteral("Condóminos"));
+    EXPECT_EQ(printedMode, QStringLiteral("imprimir"));
 
-    printed.clear();
+    printed.reset();
     test::child<QLineEdit>(list, "txtValor")->setText(QStringLiteral("ZZ"));
     test::child<QPushButton>(list, "cmdProcurar")->click();
     const QStringList seen = answering(1, [&] { cmd(list, "Imprimir")->trigger(); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Não existem dados para imprimir")});
-    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_FALSE(printed);
 
     // "Fracções" of the current payer: both fractions as tenant.
     test::child<QPushButton>(list, "cmdCancelarProcura")->click();

@@ -161,11 +161,11 @@ TEST_P(DeletionWindowsTest, ChangeAndConsultOpenTheOneOffWindowByName)
 {
     struct Opened {
         QString mode;
-        QVariant code;
+        std::int64_t code;
     };
     std::vector<Opened> opened;
     registry_.add(kOneOffWindow, [&opened](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        opened.push_back({r.mode, r.arguments.value(kOneOffCodeArgument)});
+        opened.push_back({r.mode, r.argumentsAs<OneOffOpening>().codProcessamento});
         return new QWidget(nullptr, Qt::Window);
     });
     openList();
@@ -174,7 +174,7 @@ TEST_P(DeletionWindowsTest, ChangeAndConsultOpenTheOneOffWindowByName)
     list_->command(ProcessingListWindow::Alterar)->trigger();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].mode, QStringLiteral("alterar"));
-    EXPECT_EQ(opened[0].code.toLongLong(), oneOff_);
+    EXPECT_EQ(opened[0].code, oneOff_);
     EXPECT_TRUE(list_->isEnabled()) << "the list stays usable beside the one-off window";
 
     // Closing it shows what changed meanwhile.
@@ -186,7 +186,7 @@ TEST_P(DeletionWindowsTest, ChangeAndConsultOpenTheOneOffWindowByName)
     emit list_->grid()->rowActivated(0);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].mode, QStringLiteral("consultar"));
-    EXPECT_EQ(opened[1].code.toLongLong(), periodic_);
+    EXPECT_EQ(opened[1].code, periodic_);
     list_->oneOffWindow()->close();
     settle();
 

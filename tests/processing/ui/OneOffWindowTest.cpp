@@ -381,7 +381,7 @@ TEST_P(OneOffWindowTest, OpenedByNameInEachMode)
                                          {kOneOffCond, QStringLiteral("Multa"), QDate(2024, 9, 8)},
                                          QStringLiteral("CodProcessamento"));
     lumiro::ui::WindowRequest request{&session(), nullptr, QStringLiteral("consultar"),
-                                      {{QStringLiteral("codProc"), QVariant::fromValue(cod)}}, std::nullopt};
+                                      OneOffOpening{cod}, std::nullopt};
     QPointer<QWidget> w = registry.create(QStringLiteral("frmProcAvisos"), request);
     auto* window = qobject_cast<OneOffWindow*>(w.data());
     ASSERT_TRUE(window);

@@ -324,8 +324,7 @@ TEST_P(PenaltyWindowsTest, AReceivingOpenerIsDisabledWhileTheTableIsOpenAndLists
         lumiro::ui::WindowRequest r;
         r.session = &session();
         r.parent = &receiving;
-        r.arguments = c.toArguments();
-        r.arguments.insert(QStringLiteral("bloqueado"), true);
+        r.arguments = PenaltyTableRequest{c, true};
         receiving.setEnabled(false);
         return qobject_cast<PenaltyTableWindow*>(registry.openModeless(QStringLiteral("frmPenalizQuadro"), r));
     };

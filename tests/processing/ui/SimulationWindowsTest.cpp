@@ -4,6 +4,7 @@
 #include "processing/ui/SimulationWindows.h"
 
 #include "core/TextIds.h"
+#include "core/WindowArguments.h"
 #include "core/Texts.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/MaskedBox.h"
@@ -101,8 +102,7 @@ TEST_P(SimulationWindowsTest, ThePeriodicSimulationFromTheBudgetWindowsArguments
     lumiro::ui::WindowRegistry registry;
     registerWindows(registry);
     lumiro::ui::WindowRequest request{&session(), nullptr, QString(),
-                                      {{QStringLiteral("condominio"), QStringLiteral("C001 - Edifício Sol")},
-                                       {QStringLiteral("periodo"), QStringLiteral("2024")}},
+                                      windows::SimulacaoProc{QStringLiteral("C001 - Edifício Sol"), QStringLiteral("2024")},
                                       std::nullopt};
     periodic_.reset(static_cast<PeriodicSimulationWindow*>(registry.create(QStringLiteral("frmSimulacaoProc"), request)));
     ASSERT_TRUE(periodic_);

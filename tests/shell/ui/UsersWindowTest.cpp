@@ -1,3 +1,4 @@
+#include "core/WindowArguments.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/ui/WindowRegistry.h"
@@ -174,7 +175,7 @@ TEST_P(UsersWindowTest, AsAPickerTheListGivesANameAndOnlyAnAdministratorKeepsUse
         EXPECT_TRUE(cmd(list, "Inserir")->isEnabled());
         emit list->grid()->rowActivated(0);
     });
-    lumiro::ui::WindowRequest request{&session(), nullptr, QStringLiteral("escolha"), {{QStringLiteral("Nome"), QStringLiteral("ana")}}, std::nullopt};
+    lumiro::ui::WindowRequest request{&session(), nullptr, QStringLiteral("escolha"), windows::Picker{QStringLiteral("ana"), std::nullopt}, std::nullopt};
     const lumiro::ui::PickerResult chosen
         = lumiro::ui::pickerResult(registry.openModal(QStringLiteral("frmUtilizadores"), request));
     EXPECT_EQ(chosen.name, QStringLiteral("Ana"));

@@ -1,0 +1,123 @@
+// Benchmark of the consistency check on the generated firm: the seven checks
+// a run performs by default (notices, receipts, credits, expenses, budgets,
+// budget headings, charge runs),
+// beside raw scans of the same tables (a SELECT of the columns the checks
+// read, every row read) in the same run and database.
+//
+//   lumiro_consistency_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
+//                            [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
+//
+// Options as lumiro_startup_bench. The first run (before timing) repairs the
+// dates the generator planted; each iteration then runs the checks as an
+// administrator and the raw scans. Counters: checks_ms, raw_ms,
+// checks_to_raw, findings.
+#include "BenchFirm.h"
+
+#include "maintenance/ConsistencyCheck.h"
+
+#include "core/db/DatabaseOpener.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace lumiro;
+
+namespace {
+
+using bench::BenchDatabase;
+using bench::Config;
+
+std::map<db::Backend, std::unique_ptr<BenchDatabase>> databases;
+
+// The seven checks a run performs by default.
+const std::vector<maintenance::Check> kChecks = {
+    maintenance::Check::Avisos,     maintenance::Check::Recibos,  maintenance::Check::Creditos,      maintenance::Check::Despesas,
+    maintenance::Check::Orcamentos, maintenance::Check::Rubricas, maintenance::Check::Processamentos};
+
+// The columns the checks read, table by table.
+const char* const kRawScans[] = {
+    "SELECT CodAviso, NAviso, CodCondominio, CodFraccao, CodPagador, TipoProc, CodProc, Valor, Debito, DtEmissao, "
+    "DtVencimento FROM TAviso",
+    "SELECT CodRecibo, NRecibo, CodCondominio, CodPagador, TipoDoc, Data FROM TRecibo",
+    "SELECT CodRecibo, TipoDoc, CodDoc FROM TLinhasRecibo",
+    "SELECT CodCredito, NCredito, CodCondominio, CodFraccao, CodPagador, Credito, Valor, TipoDoc, Data FROM TCredito",
+    "SELECT CodDespesa, NDespesa, NReceita, E, CodCondominio, Exercicio, CodProc, CodRubrica, CodFornecedor, TipoProc, "
+    "DtDesp, DtPag FROM TDespesa",
+    "SELECT CodDespesa, CodZona FROM TLinhasDespesa",
+    "SELECT CodOrcamento, CodCondominio, Periodo, DtInicio, DtFim FROM TOrcamento",
+    "SELECT CodOrcamento, CodZona, CodRubrica, CodFraccao, Valor FROM TOrcFraccao",
+    "SELECT CodOrcamento, CodZona, CodFraccao, Valor FROM TOrcFraccaoFR",
+    "SELECT CodOrcamento, CodRubrica, Valor FROM TOrcRubrica",
+    "SELECT CodProcessamento, CodCondominio, Data, DataVenc FROM TProcessamento",
+};
+
+maintenance::ConsistencyResult check(db::Database& db)
+{
+    maintenance::ConsistencyRequest r;
+    r.checks = kChecks;
+    r.hoje = QDate::currentDate();
+    r.repairs = true;
+    return maintenance::runConsistencyCheck(db, r);
+}
+
+std::int64_t rawScans(db::Database& db)
+{
+    std::int64_t rows = 0;
+    for (const char* sql : kRawScans)
+        db.forEach(QString::fromLatin1(sql), {}, [&rows](const db::Row& r) {
+            rows += r.size() > 0;
+            return true;
+        });
+    return rows;
+}
+
+void registerAll(db::Backend backend)
+{
+    const std::string engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
+    BenchDatabase& d = *databases.at(backend);
+    const maintenance::ConsistencyResult first = check(d.connection());
+    std::printf("[%s] first run: %lld findings, %lld rows repaired\n", engine.c_str(),
+                static_cast<long long>(first.problems.findings()), static_cast<long long>(first.repairs.total()));
+    std::fflush(stdout);
+    benchmark::RegisterBenchmark(("consistency_default_checks/" + engine).c_str(), [backend](benchmark::State& state) {
+        BenchDatabase& db = *databases.at(backend);
+        double checksMs = 0;
+        double rawMs = 0;
+        std::int64_t findings = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            findings = check(db.connection()).problems.findings();
+            checksMs += double(t.nsecsElapsed()) / 1e6;
+            t.restart();
+            benchmark::DoNotOptimize(rawScans(db.connection()));
+            rawMs += double(t.nsecsElapsed()) / 1e6;
+        }
+        const double n = double(state.iterations());
+        state.counters["checks_ms"] = checksMs / n;
+        state.counters["raw_ms"] = rawMs / n;
+        state.counters["checks_to_raw"] = rawMs > 0 ? checksMs / rawMs : 0;
+        state.counters["findings"] = double(findings);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Config config;
+    return bench::runBenchmarks(
+        argc, argv, config,
+        [&config](db::Backend backend) {
+            databases[backend] = std::make_unique<BenchDatabase>(backend, config);
+            registerAll(backend);
+        },
+        {}, [] { databases.clear(); });
+}

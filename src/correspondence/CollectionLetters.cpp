@@ -1,0 +1,226 @@
+#include "CollectionLetters.h"
+
+#include "core/TextIds.h"
+#include "core/TextProcedures.h"
+#include "core/Texts.h"
+
+#include <QHash>
+
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace lumiro::correspondence {
+
+namespace {
+
+// The fraction's present owner and tenant (0: none).
+struct Holders {
+    std::int64_t owner = 0;
+    std::int64_t tenant = 0;
+};
+
+bool taken(Payers payers, const Holders& h, std::int64_t payer)
+{
+    const bool present = payer == h.owner || payer == h.tenant;
+    switch (payers) {
+    case Payers::Todas: return true;
+    case Payers::Actuais: return present;
+    case Payers::Anteriores: return !present;
+    }
+    return true;
+}
+
+QString placeholders(std::size_t n)
+{
+    QStringList marks;
+    for (std::size_t i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+// The addressees met so far, each read once.
+class Addressees {
+public:
+    explicit Addressees(db::Database& db) : db_(db) {}
+    void address(LetterLine& line, std::int64_t payer)
+    {
+        auto it = cache_.find(payer);
+        if (it == cache_.end())
+            it = cache_.emplace(payer, textos::preencheDestinatario(db_, payer, false)).first;
+        line.codPagador = payer;
+        line.destinatario = it->second ? it->second->nome : QString();
+        line.morada = it->second ? it->second->morada : QString();
+    }
+
+private:
+    db::Database& db_;
+    std::map<std::int64_t, std::optional<textos::Destinatario>> cache_;
+};
+
+} // namespace
+
+LetterRequest LetterRequest::of(const Criteria& criteria, std::vector<MarkedFraction> marked)
+{
+    LetterRequest r;
+    r.codCondominio = criteria.condominio1.trimmed();
+    r.texto = criteria.texto1.trimmed();
+    r.fraccoes = std::move(marked);
+    r.desde = criteria.desde1;
+    r.ate = criteria.ate1;
+    r.pagadores = criteria.pagadores1;
+    r.copiaProprietario = criteria.copiaProprietario && copyToOwnerAllowed(criteria.pagadores1);
+    r.incluirCreditos = criteria.incluirCreditos;
+    r.agrupar = criteria.agruparEntidades;
+    return r;
+}
+
+int letterRefusal(const LetterRequest& request)
+{
+    if (request.codCondominio.trimmed().isEmpty() || request.texto.trimmed().isEmpty())
+        return txt::CondominioETextosSaoDePreenchimento;
+    if (request.fraccoes.empty())
+        return txt::SeleccioneUmaFraccao;
+    return 0;
+}
+
+std::vector<LetterLine> letterLines(db::Database& db, const LetterRequest& request, int languageOffset)
+{
+    const QString code = request.codCondominio.trimmed();
+    if (code.isEmpty() || request.fraccoes.empty())
+        return {};
+
+    // The marked fractions: their texts, and their present owner and tenant.
+    QHash<QString, QString> fractionText;
+    db::Params codes;
+    for (const MarkedFraction& f : request.fraccoes) {
+        fractionText.insert(f.codFraccao, (f.codFraccao + QStringLiteral(" - ") + f.descricao).left(50));
+        codes.push_back(f.codFraccao);
+    }
+    const QString in = placeholders(request.fraccoes.size());
+    QHash<QString, Holders> holders;
+    {
+        db::Params p{code};
+        p.insert(p.end(), codes.begin(), codes.end());
+        db.forEach(QStringLiteral("SELECT CodFraccao, CodProprietario, CodInquilino FROM TFraccao "
+                                  "WHERE CodCondominio = ? AND CodFraccao IN (%1)")
+                       .arg(in),
+                   p, [&holders](const db::Row& r) {
+                       holders.insert(r.text(u"CodFraccao"),
+                                      {r.isNull(u"CodProprietario") ? 0 : r.integer(u"CodProprietario"),
+                                       r.isNull(u"CodInquilino") ? 0 : r.integer(u"CodInquilino")});
+                       return true;
+                   });
+    }
+
+    Addressees addressees(db);
+    std::vector<LetterLine> out;
+    // A line for its payer, then the owner's copy when asked and the owner
+    // is someone else.
+    const auto add = [&](LetterLine line, std::int64_t payer) {
+        const Holders h = holders.value(line.codFraccao);
+        if (!taken(request.pagadores, h, payer))
+            return;
+        line.fraccao = fractionText.value(line.codFraccao);
+        addressees.address(line, payer);
+        out.push_back(line);
+        if (request.copiaProprietario && h.owner != 0 && h.owner != payer) {
+            addressees.address(line, h.owner);
+            out.push_back(line);
+        }
+    };
+
+    QString noticeSql = QStringLiteral(
+        "SELECT TAviso.CodFraccao, TAviso.CodPagador, TAviso.NAviso, TAviso.DtEmissao, TAviso.DtVencimento, "
+        "TAviso.Debito, TAviso.Descricao, TProcessamento.Descricao AS DescricaoProc "
+        "FROM TAviso LEFT JOIN TProcessamento ON TProcessamento.CodProcessamento = TAviso.CodProc "
+        "WHERE TAviso.CodCondominio = ? AND TAviso.Debito <> 0 AND TAviso.CodFraccao IN (%1)")
+                            .arg(in);
+    db::Params noticeParams{code};
+    noticeParams.insert(noticeParams.end(), codes.begin(), codes.end());
+    if (request.desde.isValid()) {
+        noticeSql += QStringLiteral(" AND TAviso.DtVencimento >= ?");
+        noticeParams.push_back(request.desde);
+    }
+    if (request.ate.isValid()) {
+        noticeSql += QStringLiteral(" AND TAviso.DtVencimento <= ?");
+        noticeParams.push_back(request.ate);
+    }
+    noticeSql += QStringLiteral(" ORDER BY TAviso.CodFraccao, TAviso.DtVencimento, TAviso.CodAviso");
+    const QString noticeKind = QStringLiteral("A") + code;
+    db.forEach(noticeSql, noticeParams, [&](const db::Row& r) {
+        const QString fraction = r.text(u"CodFraccao");
+        if (!holders.contains(fraction))
+            return true;
+        LetterLine line;
+        line.codFraccao = fraction;
+        line.descricao = r.text(u"Descricao").trimmed().isEmpty() ? r.text(u"DescricaoProc") : r.text(u"Descricao");
+        line.tipo = noticeKind;
+        line.valor = r.money(u"Debito");
+        line.numero = r.integer(u"NAviso");
+        line.emissao = r.date(u"DtEmissao");
+        line.vencimento = r.date(u"DtVencimento");
+        add(line, r.integer(u"CodPagador"));
+        return true;
+    });
+
+    if (request.incluirCreditos) {
+        db::Params creditParams{code};
+        creditParams.insert(creditParams.end(), codes.begin(), codes.end());
+        const QString creditKind = QStringLiteral("C") + code;
+        const QString creditText = texto(txt::Credito, languageOffset);
+        db.forEach(QStringLiteral("SELECT CodFraccao, CodPagador, NCredito, Data, Credito, Descricao FROM TCredito "
+                                  "WHERE CodCondominio = ? AND Credito <> 0 AND CodFraccao IN (%1) "
+                                  "ORDER BY CodFraccao, Data, CodCredito")
+                       .arg(in),
+                   creditParams, [&](const db::Row& r) {
+                       const QString fraction = r.text(u"CodFraccao");
+                       if (!holders.contains(fraction))
+                           return true;
+                       LetterLine line;
+                       line.codFraccao = fraction;
+                       line.descricao = r.text(u"Descricao").trimmed();
+                       if (line.descricao.isEmpty())
+                           line.descricao = creditText;
+                       line.tipo = creditKind;
+                       line.valor = -r.money(u"Credito");
+                       line.numero = r.integer(u"NCredito");
+                       line.emissao = r.date(u"Data");
+                       add(line, r.integer(u"CodPagador"));
+                       return true;
+                   });
+    }
+    return out;
+}
+
+void keepOwedLetters(std::vector<LetterLine>& lines, bool agrupar)
+{
+    const auto letterOf = [agrupar](const LetterLine& l) {
+        return std::make_pair(l.codPagador, agrupar ? QString() : l.codFraccao);
+    };
+    std::map<std::pair<std::int64_t, QString>, Money> sums;
+    for (const LetterLine& l : lines)
+        sums[letterOf(l)] = sums[letterOf(l)] + l.valor;
+    std::erase_if(lines, [&](const LetterLine& l) { return sums[letterOf(l)] <= Money(); });
+}
+
+void stageLetterLines(report::WorkTables& work, const QString& codCondominio, const QString& nomeCondominio,
+                      const std::vector<LetterLine>& lines)
+{
+    using report::WorkTable;
+    work.clear();
+    work.insert(WorkTable::Tabela1, {{QStringLiteral("Campo1"), codCondominio.trimmed()},
+                                     {QStringLiteral("Campo2"), nomeCondominio}});
+    for (const LetterLine& l : lines)
+        work.insert(WorkTable::TCriterios, {{QStringLiteral("Campo1"), l.morada},
+                                            {QStringLiteral("Campo2"), l.destinatario},
+                                            {QStringLiteral("Campo3"), l.fraccao},
+                                            {QStringLiteral("Campo4"), l.descricao},
+                                            {QStringLiteral("Campo5"), l.tipo},
+                                            {QStringLiteral("Campo6"), l.valor},
+                                            {QStringLiteral("Campo8"), l.numero},
+                                            {QStringLiteral("Data1"), l.emissao},
+                                            {QStringLiteral("Data2"), l.vencimento}});
+}
+
+} // namespace lumiro::correspondence

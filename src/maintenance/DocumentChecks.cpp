@@ -1,0 +1,431 @@
+#include "DocumentChecks.h"
+
+#include "core/Money.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/db/Database.h"
+#include "core/db/Schema.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+
+namespace lumiro::maintenance {
+
+namespace {
+
+using B = Check;
+using C = CondominiumFrom;
+
+// The checks as the consistency run performs them. Numbers that are 0 or
+// missing count as missing, as the program's writers store 0 for "none".
+const std::vector<DocumentStep> kFixedSteps = {
+    // Notices.
+    {B::Avisos, 'A', 1, "SELECT CodAviso FROM TAviso WHERE CodCondominio IS NULL OR CodCondominio = '' ORDER BY CodAviso",
+     "CodAviso", C::None, txt::NaoTemCodigoDeCondominio, txt::ContactarAQuelbar},
+    {B::Avisos, 'A', 2, "SELECT NAviso, CodCondominio FROM TAviso WHERE CodFraccao = '' OR CodFraccao IS NULL "
+                        "ORDER BY CodCondominio, NAviso",
+     "NAviso", C::Column, txt::NaoTemFraccaoAssociada, txt::AlterarOAvisoEInserirA_10199},
+    {B::Avisos, 'A', 3, "SELECT NAviso, CodCondominio FROM TAviso WHERE CodPagador = 0 OR CodPagador IS NULL "
+                        "ORDER BY CodCondominio, NAviso",
+     "NAviso", C::Column, txt::NaoTemPagadorAssociado, txt::AlterarOAvisoEInserirO_10201},
+    {B::Avisos, 'A', 4, "SELECT NAviso, CodCondominio FROM TAviso WHERE TipoProc = '' OR TipoProc IS NULL "
+                        "ORDER BY CodCondominio, NAviso",
+     "NAviso", C::Column, txt::NaoTemTipoDeProcessamento, txt::AlterarOAvisoEInserirO_10202},
+    {B::Avisos, 'A', 5, "SELECT NAviso, CodCondominio FROM TAviso WHERE CodProc = 0 OR CodProc IS NULL "
+                        "ORDER BY CodCondominio, NAviso",
+     "NAviso", C::Column, txt::NaoTemCodigoDeProcessamento, txt::AlterarOAvisoEInserirO_10202},
+    {B::Avisos, 'A', 6, "SELECT NAviso, CodCondominio, Debito, Valor FROM TAviso WHERE Debito > Valor AND Valor > 0 "
+                        "ORDER BY CodCondominio, NAviso",
+     "NAviso", C::Column, txt::OValDebitoQueOVal, txt::AlterarOAvisoESeleccionarGravar, false, true},
+    {B::Avisos, 'A', 7, "SELECT NAviso, CodCondominio FROM TAviso WHERE DtEmissao IS NULL OR NOT_A_DATE(DtEmissao) "
+                        "ORDER BY CodCondominio, NAviso",
+     "NAviso", C::Column, txt::SemDtDeEmissaoOuDt, txt::AlterarOAvisoEInserirA_10197},
+    {B::Avisos, 'A', 8, "SELECT CodAviso, DtEmissao, NAviso, CodCondominio FROM TAviso "
+                        "WHERE DtVencimento IS NULL OR NOT_A_DATE(DtVencimento) ORDER BY CodCondominio, NAviso",
+     "NAviso", C::Column, 0, 0, false, false, Repair::DueDateMissing},
+    {B::Avisos, 'A', 9, "SELECT CodAviso, DtEmissao, NAviso, CodCondominio FROM TAviso WHERE DtEmissao > DtVencimento "
+                        "AND NOT NOT_A_DATE(DtEmissao) AND NOT NOT_A_DATE(DtVencimento) ORDER BY CodCondominio, NAviso",
+     "NAviso", C::Column, 0, 0, false, false, Repair::DueBeforeIssue},
+    {B::Avisos, 'A', 10, "SELECT NAviso, CodCondominio FROM TAviso WHERE DtEmissao > ? AND NOT NOT_A_DATE(DtEmissao) "
+                         "ORDER BY CodCondominio, NAviso",
+     "NAviso", C::Column, txt::DataDeEmissaoSuperiorA, txt::AlterarOAvisoEInserirA_10197, true},
+    {B::Avisos, 'A', 11, "SELECT NAviso, CodCondominio FROM TAviso WHERE DtVencimento > ? AND NOT NOT_A_DATE(DtVencimento) "
+                         "ORDER BY CodCondominio, NAviso",
+     "NAviso", C::Column, txt::DataDeVencimentoSuperiorA, txt::AlterarOAvisoEInserirA_10198, true},
+
+    // Receipts and their lines.
+    {B::Recibos, 'R', 1, "SELECT CodRecibo FROM TRecibo WHERE CodCondominio IS NULL OR CodCondominio = '' ORDER BY CodRecibo",
+     "CodRecibo", C::None, txt::NaoTemCodigoDeCondominioAssociado, txt::ContactarAQuelbar},
+    {B::Recibos, 'R', 2, "SELECT NRecibo, CodCondominio FROM TRecibo WHERE CodPagador = 0 OR CodPagador IS NULL "
+                         "ORDER BY CodCondominio, NRecibo",
+     "NRecibo", C::Column, txt::NaoTemPagadorAssociado, txt::ContactarAQuelbar},
+    {B::Recibos, 'R', 3, "SELECT NRecibo, CodCondominio FROM TRecibo WHERE TipoDoc = '' OR TipoDoc IS NULL "
+                         "ORDER BY CodCondominio, NRecibo",
+     "NRecibo", C::Column, txt::NaoTemTipoDeDocumentoAssociado, txt::ContactarAQuelbar},
+    {B::Recibos, 'R', 4, "SELECT NRecibo, CodCondominio FROM TRecibo WHERE NOT_A_DATE(Data) OR Data IS NULL "
+                         "ORDER BY CodCondominio, NRecibo",
+     "NRecibo", C::Column, txt::NaoTemDataOuAData, txt::AlterarOReciboEInserirA},
+    {B::Recibos, 'R', 5, "SELECT TRecibo.NRecibo, TRecibo.CodCondominio FROM TRecibo INNER JOIN TLinhasRecibo "
+                         "ON TRecibo.CodRecibo = TLinhasRecibo.CodRecibo WHERE (TLinhasRecibo.TipoDoc <> 'A' AND "
+                         "TLinhasRecibo.TipoDoc <> 'C') OR TLinhasRecibo.TipoDoc = '' OR TLinhasRecibo.TipoDoc IS NULL "
+                         "ORDER BY TRecibo.CodCondominio, TRecibo.NRecibo",
+     "NRecibo", C::Column, txt::OTipoDeDocumentoEInvalido, txt::ContactarAQuelbar},
+    {B::Recibos, 'R', 6, "SELECT TRecibo.NRecibo, TRecibo.CodCondominio FROM TRecibo INNER JOIN TLinhasRecibo "
+                         "ON TRecibo.CodRecibo = TLinhasRecibo.CodRecibo WHERE TLinhasRecibo.CodDoc = 0 OR "
+                         "TLinhasRecibo.CodDoc IS NULL ORDER BY TRecibo.CodCondominio, TRecibo.NRecibo",
+     "NRecibo", C::Column, txt::LinhaDoReciboSemDocumentoAssociado, txt::ContactarAQuelbar},
+    {B::Recibos, 'R', 7, "SELECT NRecibo, CodCondominio FROM TRecibo WHERE Data > ? AND NOT NOT_A_DATE(Data) "
+                         "ORDER BY CodCondominio, NRecibo",
+     "NRecibo", C::Column, txt::DataDoReciboSuperiorA, txt::AlterarOReciboEAlterarA, true},
+    {B::Recibos, 'R', 8, "SELECT TLinhasRecibo.CodRecibo FROM TLinhasRecibo LEFT JOIN TRecibo "
+                         "ON TLinhasRecibo.CodRecibo = TRecibo.CodRecibo WHERE TRecibo.CodRecibo IS NULL "
+                         "ORDER BY TLinhasRecibo.CodRecibo",
+     "CodRecibo", C::None, txt::LinhasSemReciboAssociadoCodRecibo, txt::ContactarAQuelbar},
+
+    // Credits.
+    {B::Creditos, 'C', 1, "SELECT CodCredito FROM TCredito WHERE CodCondominio IS NULL OR CodCondominio = '' ORDER BY CodCredito",
+     "CodCredito", C::None, txt::CreditoSemCondominioCodCredito, txt::ContactarAQuelbar},
+    {B::Creditos, 'C', 2, "SELECT NCredito, CodCondominio FROM TCredito WHERE CodFraccao = '' OR CodFraccao IS NULL "
+                          "ORDER BY CodCondominio, NCredito",
+     "NCredito", C::Column, txt::NaoTemFraccaoAssociada, txt::ContactarAQuelbar},
+    {B::Creditos, 'C', 3, "SELECT NCredito, CodCondominio FROM TCredito WHERE CodPagador = 0 OR CodPagador IS NULL "
+                          "ORDER BY CodCondominio, NCredito",
+     "NCredito", C::Column, txt::NaoTemPagadorAssociado, txt::AlterarOCreditoEInserirO},
+    {B::Creditos, 'C', 4, "SELECT NCredito, CodCondominio FROM TCredito WHERE Credito > Valor ORDER BY CodCondominio, NCredito",
+     "NCredito", C::Column, txt::OValorEmCreditoEMaior, txt::ContactarAQuelbar},
+    {B::Creditos, 'C', 5, "SELECT NCredito, CodCondominio FROM TCredito WHERE TipoDoc = '' OR TipoDoc IS NULL "
+                          "ORDER BY CodCondominio, NCredito",
+     "NCredito", C::Column, txt::NaoTemTipoDeDocumentoAssociado, txt::ContactarAQuelbar},
+    {B::Creditos, 'C', 6, "SELECT NCredito, CodCondominio FROM TCredito WHERE Data IS NULL OR NOT_A_DATE(Data) "
+                          "ORDER BY CodCondominio, NCredito",
+     "NCredito", C::Column, txt::ADataDoCreditoEInvalida, txt::AlterarOCreditoEInserirUma},
+    {B::Creditos, 'C', 7, "SELECT NCredito, CodCondominio FROM TCredito WHERE Data > ? AND NOT NOT_A_DATE(Data) "
+                          "ORDER BY CodCondominio, NCredito",
+     "NCredito", C::Column, txt::DataDoCreditoSuperiorA, txt::AlterarOCreditoEAlterarA, true},
+
+    // Expenses and revenues, with their zone lines.
+    {B::Despesas, 'D', 1, "SELECT NDespesa, CodDespesa FROM TDespesa WHERE CodCondominio = '' OR CodCondominio = ' ' "
+                          "OR CodCondominio IS NULL ORDER BY NDespesa, CodDespesa",
+     "NDespesa", C::CodeHead, txt::NaoTemCodigoDeCondominioAssociado, txt::EliminarADespesaEInseriLa},
+    {B::Despesas, 'D', 2, "SELECT CodDespesa, CodCondominio FROM TDespesa WHERE E = 0 AND (NDespesa IS NULL OR NDespesa = 0) "
+                          "ORDER BY CodCondominio, CodDespesa",
+     "CodDespesa", C::Column, txt::NaoTemNumeroDeDespesa, txt::EliminarADespesaEInseriLa},
+    {B::Despesas, 'D', 3, "SELECT CodDespesa, CodCondominio FROM TDespesa WHERE E = 1 AND (NReceita IS NULL OR NReceita = 0) "
+                          "ORDER BY CodCondominio, CodDespesa",
+     "CodDespesa", C::Column, txt::NaoTemNumeroDeReceita, txt::EliminarAReceitaEInseriLa},
+    {B::Despesas, 'D', 4, "SELECT NDespesa, CodCondominio FROM TDespesa WHERE Exercicio = '' OR Exercicio = ' ' "
+                          "OR Exercicio = '____' OR Exercicio IS NULL ORDER BY CodCondominio, NDespesa",
+     "NDespesa", C::Column, txt::NaoTemCodigoDeExercicioAssociado, txt::EliminarADespesaEInseriLa},
+    {B::Despesas, 'D', 5, "SELECT NDespesa, CodCondominio FROM TDespesa WHERE CodProc = 0 OR CodProc IS NULL "
+                          "ORDER BY CodCondominio, NDespesa",
+     "NDespesa", C::Column, txt::NaoTemProcessamentoAssociado, txt::EliminarADespesaEInseriLa},
+    {B::Despesas, 'D', 6, "SELECT NDespesa, CodCondominio FROM TDespesa WHERE CodRubrica = 0 OR CodRubrica IS NULL "
+                          "ORDER BY CodCondominio, NDespesa",
+     "NDespesa", C::Column, txt::NaoTemRubricaAssociada, txt::AlterarADespesaEInserirUma_10179},
+    {B::Despesas, 'D', 7, "SELECT NDespesa, CodCondominio FROM TDespesa WHERE CodFornecedor = 0 OR CodFornecedor IS NULL "
+                          "ORDER BY CodCondominio, NDespesa",
+     "NDespesa", C::Column, txt::NaoTemFornecedorAssociado, txt::AlterarADespesaEInserirO_10176},
+    {B::Despesas, 'D', 8, "SELECT NDespesa, CodCondominio FROM TDespesa WHERE TipoProc = '' OR TipoProc IS NULL "
+                          "ORDER BY CodCondominio, NDespesa",
+     "NDespesa", C::Column, txt::NaoTemTipoDeProcessamento, txt::AlterarADespesaEInserirO_10177},
+    {B::Despesas, 'D', 9, "SELECT CodDespesa, DtDesp, NDespesa, CodCondominio FROM TDespesa WHERE DtPag < DtDesp "
+                          "AND NOT NOT_A_DATE(DtPag) AND NOT NOT_A_DATE(DtDesp) ORDER BY CodCondominio, NDespesa",
+     "NDespesa", C::Column, 0, 0, false, false, Repair::PaidBeforeDate},
+    {B::Despesas, 'D', 10, "SELECT NDespesa, CodCondominio FROM TDespesa WHERE DtDesp IS NULL OR NOT_A_DATE(DtDesp) "
+                           "ORDER BY CodCondominio, NDespesa",
+     "NDespesa", C::Column, txt::ADataDeDespesaEInvalida, txt::AlterarADespesaEInserirUma_10178},
+    {B::Despesas, 'D', 11, "SELECT CodDespesa, DtDesp, NDespesa, CodCondominio FROM TDespesa "
+                           "WHERE NOT_A_DATE(DtPag) AND DtPag IS NOT NULL ORDER BY CodCondominio, NDespesa",
+     "NDespesa", C::Column, 0, 0, false, false, Repair::PaymentDateUnreadable},
+    {B::Despesas, 'D', 12, "SELECT NDespesa, CodCondominio FROM TDespesa WHERE (DtDesp > ? AND NOT NOT_A_DATE(DtDesp)) "
+                           "OR (DtPag > ? AND NOT NOT_A_DATE(DtPag)) ORDER BY CodCondominio, NDespesa",
+     "NDespesa", C::Column, txt::DataDaDespesaOuPagamentoSuperior, txt::AlterarADespesaEAlterarAs, true},
+    {B::Despesas, 'D', 13, "SELECT TDespesa.NDespesa, TDespesa.CodCondominio FROM TDespesa INNER JOIN TLinhasDespesa "
+                           "ON TDespesa.CodDespesa = TLinhasDespesa.CodDespesa WHERE TLinhasDespesa.CodZona IS NULL "
+                           "OR TLinhasDespesa.CodZona = 0 ORDER BY TDespesa.CodCondominio, TDespesa.NDespesa",
+     "NDespesa", C::Column, txt::NaoTemZonaAssociada, txt::AlterarADespesaEInserirA},
+    {B::Despesas, 'D', 14, "SELECT TLinhasDespesa.CodDespesa FROM TLinhasDespesa LEFT JOIN TDespesa "
+                           "ON TLinhasDespesa.CodDespesa = TDespesa.CodDespesa WHERE TDespesa.CodDespesa IS NULL "
+                           "ORDER BY TLinhasDespesa.CodDespesa",
+     "CodDespesa", C::None, txt::LinhaNaoTemDespesaAssociadaCodDespesa, txt::ContactarAQuelbar},
+
+    // Budgets.
+    {B::Orcamentos, 'O', 1, "SELECT CodOrcamento, CodCondominio FROM TOrcamento WHERE Periodo IS NULL OR Periodo = '' "
+                            "OR Periodo = '____' ORDER BY CodCondominio, CodOrcamento",
+     "CodOrcamento", C::Column, txt::OPeriodoDoOrcamentoEInvalido, txt::EntrarEmOrcamentosEAlterarO},
+    {B::Orcamentos, 'O', 2, "SELECT CodOrcamento, CodCondominio FROM TOrcamento WHERE DtInicio IS NULL OR "
+                            "NOT_A_DATE(DtInicio) ORDER BY CodCondominio, CodOrcamento",
+     "CodOrcamento", C::Column, txt::ADataDeInicioDoOrcamento, txt::EntrarEmOrcamentosEAlterarA_10862},
+    {B::Orcamentos, 'O', 3, "SELECT CodOrcamento, CodCondominio FROM TOrcamento WHERE DtFim IS NULL OR "
+                            "NOT_A_DATE(DtFim) ORDER BY CodCondominio, CodOrcamento",
+     "CodOrcamento", C::Column, txt::ADataDeFimDoOrcamento, txt::EntrarEmOrcamentosEAlterarA_10860},
+    {B::Orcamentos, 'O', 4, "SELECT CodOrcamento, CodCondominio FROM TOrcamento WHERE DtFim < DtInicio AND "
+                            "NOT NOT_A_DATE(DtFim) AND NOT NOT_A_DATE(DtInicio) ORDER BY CodCondominio, CodOrcamento",
+     "CodOrcamento", C::Column, txt::DtDeInicioDtDoFim, txt::EntrarEmOrcamentosEAlterarA_10861},
+};
+
+// Steps 5 and 6 of the budgets: one per column of a budget's share table
+// (its own key left out, and the columns `skip` names), testing Null, 0 for
+// a number, '' for a text; the share's amount only for Null, a share of 0
+// being valid.
+void addShareSteps(std::vector<DocumentStep>& out, const char* table, int step, int descricaoFim,
+                   std::initializer_list<const char*> skip)
+{
+    const db::schema::Table* t = db::schema::table(QString::fromLatin1(table));
+    const QString name = QString::fromLatin1(table);
+    for (const db::schema::Column& c : t->columns) {
+        if (c.type == db::schema::Type::AutoNumber)
+            continue;
+        bool skipped = false;
+        for (const char* s : skip)
+            skipped = skipped || c.name == QLatin1String(s);
+        if (skipped)
+            continue;
+        QString test = QStringLiteral("%1.%2 IS NULL").arg(name, c.name);
+        if (c.name != QLatin1String("Valor"))
+            test += c.type == db::schema::Type::Text || c.type == db::schema::Type::Memo
+                        ? QStringLiteral(" OR %1.%2 = ''").arg(name, c.name)
+                        : QStringLiteral(" OR %1.%2 = 0").arg(name, c.name);
+        DocumentStep s{B::Orcamentos, 'O', step, nullptr, "CodOrcamento", C::Column, txt::Campo, txt::ContactarAQuelbar};
+        s.builtSql = QStringLiteral("SELECT TOrcamento.CodCondominio, TOrcamento.CodOrcamento FROM TOrcamento INNER JOIN %1 "
+                                    "ON TOrcamento.CodOrcamento = %1.CodOrcamento WHERE %2 "
+                                    "ORDER BY TOrcamento.CodCondominio, TOrcamento.CodOrcamento")
+                         .arg(name, test);
+        s.coluna = c.name;
+        s.descricaoFim = descricaoFim;
+        out.push_back(std::move(s));
+    }
+}
+
+std::vector<DocumentStep> buildSteps()
+{
+    std::vector<DocumentStep> out = kFixedSteps;
+    addShareSteps(out, "TOrcFraccao", 5, txt::NaTabelaTOrcFraccaoENulo, {"CodSubRubrica"});
+    addShareSteps(out, "TOrcFraccaoFR", 6, txt::NaTabelaTOrcFraccaoFRENulo, {});
+
+    // Budget headings without value, named by the heading.
+    DocumentStep heading{B::Rubricas, 'O', 1,
+                         "SELECT TOrcamento.CodCondominio, TRubrica.Nome, TOrcamento.Periodo, TOrcRubrica.Valor "
+                         "FROM (TOrcRubrica INNER JOIN TOrcamento ON TOrcRubrica.CodOrcamento = TOrcamento.CodOrcamento) "
+                         "INNER JOIN TRubrica ON TOrcRubrica.CodRubrica = TRubrica.CodRubrica "
+                         "WHERE TOrcRubrica.Valor IS NULL ORDER BY TOrcamento.CodCondominio, TRubrica.Nome",
+                         nullptr, C::Column, txt::ARubricaDoOrcamentoTemValor, txt::ContactarAQuelbar};
+    heading.nameColumn = "Nome";
+    out.push_back(heading);
+
+    // Charge runs.
+    out.push_back({B::Processamentos, 'P', 1, "SELECT CodProcessamento, CodCondominio FROM TProcessamento WHERE Data IS NULL "
+                                              "OR NOT_A_DATE(Data) ORDER BY CodCondominio, CodProcessamento",
+                   "CodProcessamento", C::Column, txt::ADataDoProcessamentoNaoE, txt::ContactarAQuelbar});
+    out.push_back({B::Processamentos, 'P', 2, "SELECT CodProcessamento, CodCondominio FROM TProcessamento WHERE DataVenc IS "
+                                              "NOT NULL AND NOT_A_DATE(DataVenc) ORDER BY CodCondominio, CodProcessamento",
+                   "CodProcessamento", C::Column, txt::DataDeVencimentoDoProcessamentoNao, txt::ContactarAQuelbar});
+    out.push_back({B::Processamentos, 'P', 3, "SELECT CodProcessamento, CodCondominio FROM TProcessamento WHERE DataVenc < "
+                                              "Data AND NOT NOT_A_DATE(DataVenc) AND NOT NOT_A_DATE(Data) "
+                                              "ORDER BY CodCondominio, CodProcessamento",
+                   "CodProcessamento", C::Column, txt::DataDeInicioDataDoFim, txt::ContactarAQuelbar});
+    return out;
+}
+
+// Each repair: its update (the key bound, its condition tested again), the
+// texts of a repaired row, of a row the user may not repair, and of a row
+// that cannot be repaired for want of the date to copy.
+struct RepairRule {
+    const char* update;
+    const char* key;
+    const char* source;        // the date copied; a row without it is not repairable
+    int descricao;
+    int repaired;              // action of a repaired row
+    int withheld;              // action of a row left for the user
+    int unrepairable;          // action of a row without the date to copy
+};
+
+const RepairRule& rule(Repair repair)
+{
+    static const RepairRule dueMissing{
+        "UPDATE TAviso SET DtVencimento = DtEmissao WHERE CodAviso = ? AND (DtVencimento IS NULL OR "
+        "NOT_A_DATE(DtVencimento)) AND DtEmissao IS NOT NULL AND NOT NOT_A_DATE(DtEmissao)",
+        "CodAviso", "DtEmissao", txt::DataDeVencimentoInvalida, txt::AvisoAlteradoDataInserida,
+        txt::AlterarOAvisoEInserirA_10198, 0};
+    static const RepairRule dueBefore{
+        "UPDATE TAviso SET DtVencimento = DtEmissao WHERE CodAviso = ? AND DtEmissao > DtVencimento AND "
+        "NOT NOT_A_DATE(DtEmissao) AND NOT NOT_A_DATE(DtVencimento)",
+        "CodAviso", "DtEmissao", txt::DataDeVencimentoDataDeEmissao, txt::AvisoAlteradoDataInserida,
+        txt::AlterarOAvisoEInserirA_10198, 0};
+    static const RepairRule paidBefore{
+        "UPDATE TDespesa SET DtPag = DtDesp WHERE CodDespesa = ? AND DtPag < DtDesp AND NOT NOT_A_DATE(DtPag) "
+        "AND NOT NOT_A_DATE(DtDesp)",
+        "CodDespesa", "DtDesp", txt::ADataDePagamentoEAnterior, txt::CorrigidoAdquiriuADataDe,
+        txt::AlterarADespesaEAlterarAs, 0};
+    static const RepairRule paymentUnreadable{
+        "UPDATE TDespesa SET DtPag = DtDesp WHERE CodDespesa = ? AND DtPag IS NOT NULL AND NOT_A_DATE(DtPag) "
+        "AND DtDesp IS NOT NULL AND NOT NOT_A_DATE(DtDesp)",
+        "CodDespesa", "DtDesp", txt::ADataDePagamentoEInvalida, txt::CorrigidoAdquiriuADataDe,
+        txt::AlterarADespesaEInserirDatas, txt::AlterarADespesaEInserirDatas};
+    switch (repair) {
+    case Repair::DueDateMissing: return dueMissing;
+    case Repair::DueBeforeIssue: return dueBefore;
+    case Repair::PaidBeforeDate: return paidBefore;
+    case Repair::PaymentDateUnreadable:
+    case Repair::None: break;
+    }
+    return paymentUnreadable;
+}
+
+int repairIndex(Repair repair)
+{
+    return int(repair) - 1;
+}
+
+QString withDialect(const db::Database& db, const QString& sql)
+{
+    static const QRegularExpression token(QStringLiteral("NOT_A_DATE\\((\\w+)\\)"));
+    QString out = sql;
+    QRegularExpressionMatch m;
+    while ((m = token.match(out)).hasMatch())
+        out.replace(m.capturedStart(), m.capturedLength(), db.dialect().notADate(m.captured(1)));
+    return out;
+}
+
+QString texto(int id, const DocumentRun& run)
+{
+    return id ? lumiro::texto(id, run.languageOffset) : QString();
+}
+
+Problem found(const DocumentStep& step, const db::Row& row, const DocumentRun& run)
+{
+    Problem p;
+    p.tipo = QString(QLatin1Char(step.tipo));
+    switch (step.condominium) {
+    case CondominiumFrom::Column: p.condominio = row.text(u"CodCondominio"); break;
+    case CondominiumFrom::None: break;
+    case CondominiumFrom::CodeHead: p.condominio = row.text(u"CodDespesa").left(4); break;
+    }
+    p.numero = step.numberColumn ? row.integer(QString::fromLatin1(step.numberColumn)) : 0;
+    p.descricao = texto(step.descricao, run);
+    if (!step.coluna.isEmpty())
+        p.descricao += QLatin1Char(' ') + step.coluna + QLatin1Char(' ') + texto(step.descricaoFim, run);
+    if (step.nameColumn)
+        p.descricao = row.text(QString::fromLatin1(step.nameColumn)) + QStringLiteral(": ") + p.descricao;
+    if (step.futureDate)
+        p.descricao += QLatin1Char(' ') + run.meses + QLatin1Char(' ') + texto(txt::Meses_11324, run);
+    p.accao = texto(step.accao, run);
+    return p;
+}
+
+} // namespace
+
+const std::vector<DocumentStep>& documentSteps()
+{
+    static const std::vector<DocumentStep> steps = buildSteps();
+    return steps;
+}
+
+std::vector<DocumentStep> stepsOf(Check box)
+{
+    std::vector<DocumentStep> out;
+    for (const DocumentStep& s : documentSteps())
+        if (s.box == box)
+            out.push_back(s);
+    return out;
+}
+
+int statusText(Check box)
+{
+    switch (box) {
+    case Check::Avisos: return txt::AVerificarAvisos;
+    case Check::Recibos: return txt::AVerificarRecibos;
+    case Check::Creditos: return txt::AVerificarCreditos;
+    case Check::Despesas: return txt::AVerificarDespesas;
+    case Check::Orcamentos: return txt::AVerificarOrcamentos;
+    case Check::Rubricas: return txt::AVerificarRubricas;
+    case Check::Processamentos: return txt::AVerificarProcessamentos;
+    }
+    return 0;
+}
+
+int stepCount(Check box)
+{
+    int last = 0;
+    for (const DocumentStep& s : documentSteps())
+        if (s.box == box)
+            last = std::max(last, s.step);
+    return last;
+}
+
+QString stepSql(const db::Database& db, const DocumentStep& step)
+{
+    return withDialect(db, step.sql ? QString::fromLatin1(step.sql) : step.builtSql);
+}
+
+void runStep(db::Database& db, const DocumentStep& step, const DocumentRun& run, ProblemList& problems,
+             RepairCounts& counts)
+{
+    const QString sql = stepSql(db, step);
+    const db::Params params(std::size_t(sql.count(QLatin1Char('?'))), db::Value(run.limite));
+
+    if (step.repair == Repair::None) {
+        bool rows = false;
+        db.forEach(sql, params, [&](const db::Row& row) {
+            rows = true;
+            if (step.debitTolerance) {
+                const Money excess = row.money(u"Debito") - row.money(u"Valor");
+                if (excess <= Money::fromCents(kDebitToleranceCents))
+                    return true;
+                Problem p = found(step, row, run);
+                p.descricao += excess.format(2, false);
+                problems.add(std::move(p));
+                return true;
+            }
+            problems.add(found(step, row, run));
+            return true;
+        });
+        if (rows)
+            problems.endQuery();
+        return;
+    }
+
+    // A repair step: its rows found and repaired in one transaction, each
+    // update testing the condition again, so that a row another program put
+    // right meanwhile is left alone and a failure leaves the step undone.
+    const RepairRule& r = rule(step.repair);
+    const QString update = withDialect(db, QString::fromLatin1(r.update));
+    const QString key = QString::fromLatin1(r.key);
+    const QString source = QString::fromLatin1(r.source);
+    std::vector<Problem> entries;
+    std::int64_t changed = 0;
+    std::int64_t withheld = 0;
+    std::optional<db::Transaction> tx;
+    if (run.repairs)
+        tx.emplace(db);
+    const std::vector<db::Row> seen = db.query(sql, params);
+    for (const db::Row& row : seen) {
+        Problem p = found(step, row, run);
+        p.descricao = texto(r.descricao, run);
+        if (!row.date(source).isValid()) {
+            p.accao = texto(r.unrepairable, run);
+        } else if (!run.repairs) {
+            p.accao = texto(r.withheld, run);
+            ++withheld;
+        } else if (db.exec(update, {row[key]}) == 1) {
+            p.accao = texto(r.repaired, run);
+            ++changed;
+        } else {
+            continue; // put right by another program meanwhile
+        }
+        entries.push_back(std::move(p));
+    }
+    if (tx)
+        tx->commit();
+    for (Problem& p : entries)
+        problems.add(std::move(p));
+    if (!seen.empty())
+        problems.endQuery();
+    counts.changed[std::size_t(repairIndex(step.repair))] += changed;
+    counts.withheld += withheld;
+}
+
+} // namespace lumiro::maintenance

@@ -1,0 +1,150 @@
+// The consistency check's repairs made by a program of its own, killed at
+// random moments: the files stay sound and each repair step is whole or
+// absent.
+#include "maintenance/MaintenanceFixtures.h"
+
+#include "core/db/SqliteDatabase.h"
+#include "support/Fixtures.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace lumiro;
+using namespace lumiro::test::maintenance;
+
+namespace {
+
+QProcessEnvironment checkWorkerEnvironment(const InstallSettings& s, const QString& folder)
+{
+    const QString ini = QDir(folder).filePath(QStringLiteral("worker.ini"));
+    {
+        QSettings w(ini, QSettings::IniFormat);
+        w.setValue(QStringLiteral("paths/dataFolder"), s.dataFolder);
+        w.setValue(QStringLiteral("paths/workstationFolder"), s.workstationFolder);
+        w.setValue(QStringLiteral("database/password"), s.databasePassword);
+        w.setValue(QStringLiteral("database/backend"), QStringLiteral("sqlite"));
+        w.setValue(QStringLiteral("database/busyTimeoutMs"), 10000);
+    }
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUMIRO_SETTINGS"), ini);
+    return env;
+}
+
+bool waitForLine(QProcess& p, const QByteArray& start, int ms = 30000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (p.canReadLine() || p.waitForReadyRead(100)) {
+            if (p.readLine().trimmed().startsWith(start))
+                return true;
+        }
+        if (p.state() == QProcess::NotRunning && !p.canReadLine())
+            return false;
+    }
+    return false;
+}
+
+constexpr int kRows = 300;
+
+// Each repair's rows, broken again: notices 1..N without due date, notices
+// N+1..2N due before their issue, expenses 1..N paid before their date.
+void breakAgain(db::Database& db)
+{
+    db::Transaction tx(db);
+    db.exec(QStringLiteral("UPDATE TAviso SET DtVencimento = NULL WHERE NAviso <= ?"), {kRows});
+    db.exec(QStringLiteral("UPDATE TAviso SET DtVencimento = ? WHERE NAviso > ?"), {QDate(2025, 1, 1), kRows});
+    db.exec(QStringLiteral("UPDATE TDespesa SET DtPag = ?"), {QDate(2025, 2, 1)});
+    tx.commit();
+}
+
+std::int64_t count(db::Database& db, const char* sql)
+{
+    return db.scalar(QString::fromLatin1(sql)).toInt();
+}
+
+} // namespace
+
+TEST(ConsistencyCheckCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachRepairStepWholeOrAbsent)
+{
+    test::ensureApplication();
+    test::TestSession t(db::Backend::Sqlite);
+    db::Database& db = t.db();
+    {
+        db::Transaction tx(db);
+        for (int i = 1; i <= 2 * kRows; ++i)
+            addNotice(db, i, {{"DtEmissao", QDate(2025, 2, 3)}});
+        for (int i = 1; i <= kRows; ++i)
+            addExpense(db, i, {{"DtDesp", QDate(2025, 3, 1)}});
+        tx.commit();
+    }
+    breakAgain(db);
+    const QProcessEnvironment env = checkWorkerEnvironment(t.folder().settings(), t.folder().path());
+
+    auto start = [&] {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(LUMIRO_MAINTENANCE_WORKER), {});
+        return p;
+    };
+    // One whole run first: how long the checks take once the database is open.
+    auto calibration = start();
+    ASSERT_TRUE(waitForLine(*calibration, "ready"));
+    calibration->write("go\n");
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(waitForLine(*calibration, "done")) << calibration->readAllStandardError().toStdString();
+    const qint64 runUs = clock.nsecsElapsed() / 1000;
+    calibration->waitForFinished(10000);
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM TAviso WHERE DtVencimento IS NULL OR DtVencimento < DtEmissao"), 0);
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    double bound = double(runUs) * 1.25;
+    constexpr int kKills = 40;
+    int partial = 0;
+    for (int i = 0; i < kKills; ++i) {
+        SCOPED_TRACE("kill " + std::to_string(i));
+        breakAgain(db);
+        auto worker = start();
+        ASSERT_TRUE(waitForLine(*worker, "ready")) << worker->readAllStandardError().toStdString();
+        worker->write("go\n");
+        ASSERT_TRUE(worker->waitForBytesWritten(10000));
+        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, bound)(random)));
+        worker->kill();
+        ASSERT_TRUE(worker->waitForFinished(30000));
+
+        const QStringList problems = static_cast<db::SqliteDatabase&>(db).integrityProblems();
+        ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        const std::int64_t a = count(db, "SELECT COUNT(*) FROM TAviso WHERE DtVencimento IS NULL");
+        const std::int64_t b = count(db, "SELECT COUNT(*) FROM TAviso WHERE DtVencimento < DtEmissao");
+        const std::int64_t c = count(db, "SELECT COUNT(*) FROM TDespesa WHERE DtPag < DtDesp");
+        for (std::int64_t left : {a, b, c})
+            EXPECT_TRUE(left == 0 || left == kRows) << a << " " << b << " " << c;
+        if (HasFailure())
+            return;
+        // Repairs run in order: a later step done means the earlier ones are.
+        EXPECT_TRUE(c == kRows || b == 0);
+        EXPECT_TRUE(b == kRows || a == 0);
+        if (a + b + c == 0) {
+            bound *= 0.7;
+        } else {
+            bound *= 1.1;
+            partial += (a + b + c) < 3 * kRows;
+        }
+    }
+    // Some kills fell between the steps of a run.
+    EXPECT_GT(partial, 0);
+}

@@ -1,0 +1,57 @@
+// Runs the consistency check's document checks, repairs included, from a
+// process of its own, as an administrator's workstation does. The
+// installation settings come from $LUMIRO_SETTINGS.
+//
+//   maintenance_worker
+//
+// Prints "ready" once the database is open, waits for a line of its input,
+// then runs every document check and prints "done <rows repaired>".
+#include "maintenance/ConsistencyCheck.h"
+
+#include "core/InstallSettings.h"
+#include "core/Session.h"
+#include "core/db/DatabaseOpener.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace lumiro;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    try {
+        Session session;
+        session.install = InstallSettings::load();
+        for (int tries = 0; !session.database; ++tries) {
+            try {
+                session.database = db::openDatabases(session.install);
+            } catch (const db::OpenError& e) {
+                if (e.reason() != db::OpenError::Reason::InUse || tries >= 100)
+                    throw;
+            }
+        }
+        out << "ready\n";
+        out.flush();
+        QTextStream in(stdin);
+        in.readLine();
+
+        maintenance::ConsistencyRequest request;
+        request.checks = {maintenance::Check::Avisos, maintenance::Check::Recibos,
+                          maintenance::Check::Creditos, maintenance::Check::Despesas};
+        request.hoje = QDate::currentDate();
+        request.repairs = true;
+        const maintenance::ConsistencyResult r = maintenance::runConsistencyCheck(session.db(), request);
+        out << "done " << r.repairs.total() << '\n';
+        out.flush();
+        return 0;
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "database error %d: %s\n", e.legacyNumber(), e.engineMessage().toUtf8().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+    }
+    return 1;
+}
