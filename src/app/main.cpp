@@ -15,6 +15,7 @@
 #include "correspondence/ui/CorrespondenceWindows.h"
 #include "entities/ui/EntityWindows.h"
 #include "expenses/ui/ExpenseWindows.h"
+#include "listings/ui/ListingsWindows.h"
 #include "maintenance/ui/MaintenanceWindows.h"
 #include "processing/ui/ProcessingWindows.h"
 #include "receivables/ui/ReceivablesWindows.h"
@@ -47,6 +48,7 @@ int main(int argc, char* argv[])
     lumiro::budgets::ui::registerWindows(registry);
     lumiro::banking::ui::registerWindows(registry);
     lumiro::processing::ui::registerWindows(registry);
+    lumiro::listings::ui::registerWindows(registry);
     lumiro::maintenance::ui::registerWindows(registry);
     lumiro::receivables::ui::registerWindows(registry);
     lumiro::correspondence::ui::registerAssemblyWindows(registry);
