@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -77,6 +78,34 @@ std::int64_t rawScans(db::Database& db)
     return rows;
 }
 
+// Each step of the checks timed once, the slowest first: where the time of
+// a run goes.
+void profileSteps(db::Database& db, const std::string& engine)
+{
+    maintenance::DocumentRun run;
+    run.limite = maintenance::futureLimit(QDate::currentDate(), 12);
+    run.meses = QStringLiteral("12");
+    run.repairs = false;
+    std::vector<std::pair<double, QString>> times;
+    for (const maintenance::DocumentStep& step : maintenance::documentSteps()) {
+        maintenance::ProblemList problems;
+        maintenance::RepairCounts counts;
+        QElapsedTimer t;
+        t.start();
+        maintenance::runStep(db, step, run, problems, counts);
+        times.emplace_back(double(t.nsecsElapsed()) / 1e6,
+                           QStringLiteral("%1 %2 %3").arg(QLatin1Char(step.tipo)).arg(step.step).arg(step.coluna));
+    }
+    std::sort(times.begin(), times.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    double total = 0;
+    for (const auto& [ms, name] : times)
+        total += ms;
+    std::printf("[%s] steps: %.1f ms in all; slowest:", engine.c_str(), total);
+    for (std::size_t i = 0; i < std::min<std::size_t>(times.size(), 8); ++i)
+        std::printf(" %s %.1f ms;", qPrintable(times[i].second), times[i].first);
+    std::printf("\n");
+}
+
 void registerAll(db::Backend backend)
 {
     const std::string engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
@@ -84,6 +113,7 @@ void registerAll(db::Backend backend)
     const maintenance::ConsistencyResult first = check(d.connection());
     std::printf("[%s] first run: %lld findings, %lld rows repaired\n", engine.c_str(),
                 static_cast<long long>(first.problems.findings()), static_cast<long long>(first.repairs.total()));
+    profileSteps(d.connection(), engine);
     std::fflush(stdout);
     benchmark::RegisterBenchmark(("consistency_default_checks/" + engine).c_str(), [backend](benchmark::State& state) {
         BenchDatabase& db = *databases.at(backend);

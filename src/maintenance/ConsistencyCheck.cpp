@@ -79,11 +79,10 @@ ConsistencyResult runConsistencyCheck(db::Database& db, const ConsistencyRequest
         if (std::find(request.checks.begin(), request.checks.end(), box) == request.checks.end())
             continue;
         const int steps = stepCount(box);
-        for (const DocumentStep& step : stepsOf(box)) {
+        runSteps(db, stepsOf(box), run, result.problems, result.repairs, [&](const DocumentStep& step) {
             if (progress)
                 progress({statusText(box), step.step, steps});
-            runStep(db, step, run, result.problems, result.repairs);
-        }
+        });
     }
     return result;
 }

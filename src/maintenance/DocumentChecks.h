@@ -104,6 +104,17 @@ inline constexpr std::int64_t kDebitToleranceCents = 5;
 void runStep(db::Database& db, const DocumentStep& step, const DocumentRun& run, ProblemList& problems,
              RepairCounts& counts);
 
+// Runs steps in their order, as runStep would one after the other, but with
+// one scan for the steps that read the same rows in the same order: the
+// steps of a stretch between two repair steps (a repair step closing its
+// stretch, so that the steps after it read what it changed) whose queries
+// share their source and order are read by one query testing each step's
+// condition. `starting` is told before each step.
+void runSteps(db::Database& db, const std::vector<DocumentStep>& steps, const DocumentRun& run, ProblemList& problems,
+              RepairCounts& counts, const std::function<void(const DocumentStep&)>& starting = {});
+// The scans of runSteps: the indexes of the steps each reads, in order.
+std::vector<std::vector<std::size_t>> scanGroups(const db::Database& db, const std::vector<DocumentStep>& steps);
+
 // The SQL of a step on `db`'s engine.
 QString stepSql(const db::Database& db, const DocumentStep& step);
 
