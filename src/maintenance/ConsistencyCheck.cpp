@@ -1,5 +1,7 @@
 #include "ConsistencyCheck.h"
 
+#include "maintenance/ValuesCheck.h"
+
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/TextIds.h"
@@ -84,6 +86,14 @@ ConsistencyResult runConsistencyCheck(db::Database& db, const ConsistencyRequest
                 progress({statusText(box), step.step, steps});
         });
     }
+    if (std::find(request.checks.begin(), request.checks.end(), Check::Valores) != request.checks.end()) {
+        const int n = int(request.valores.size());
+        for (int i = 0; i < n; ++i) {
+            if (progress)
+                progress({statusText(Check::Valores), i + 1, n});
+            checkValues(db, request.valores[i], run, result.problems, result.repairs);
+        }
+    }
     return result;
 }
 
@@ -94,7 +104,8 @@ QString repairSummary(const ConsistencyResult& result, int languageOffset)
     if (result.repairs.total() == 0)
         return QString();
     static const int kNames[kRepairKinds] = {txt::AvisosSemDataDeVencimento, txt::AvisosComVencimentoAnteriorAEmissao,
-                                             txt::DespesasPagasAntesDaDataDa, txt::DespesasComDataDePagamentoInvalida};
+                                             txt::DespesasPagasAntesDaDataDa, txt::DespesasComDataDePagamentoInvalida,
+                                             txt::AvisosSemReciboComODebito};
     QStringList lines{texto(txt::RegistosCorrigidos, languageOffset)};
     for (int i = 0; i < kRepairKinds; ++i)
         lines << QStringLiteral("%1: %2").arg(texto(kNames[i], languageOffset)).arg(result.repairs.changed[std::size_t(i)]);

@@ -270,6 +270,7 @@ const RepairRule& rule(Repair repair)
     case Repair::DueBeforeIssue: return dueBefore;
     case Repair::PaidBeforeDate: return paidBefore;
     case Repair::PaymentDateUnreadable:
+    case Repair::DebitReset:
     case Repair::None: break;
     }
     return paymentUnreadable;
@@ -343,6 +344,7 @@ int statusText(Check box)
     case Check::Orcamentos: return txt::AVerificarOrcamentos;
     case Check::Rubricas: return txt::AVerificarRubricas;
     case Check::Processamentos: return txt::AVerificarProcessamentos;
+    case Check::Valores: return txt::AVerificarValores;
     }
     return 0;
 }

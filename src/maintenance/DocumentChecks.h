@@ -18,7 +18,9 @@ namespace lumiro::maintenance {
 
 // The checks of the consistency run, in the order they run: the four
 // document checks, then the budgets, the budget headings and the charge runs.
-enum class Check { Avisos, Recibos, Creditos, Despesas, Orcamentos, Rubricas, Processamentos };
+// The values check last: the paid part of each notice of the chosen
+// condominiums against its receipt lines.
+enum class Check { Avisos, Recibos, Creditos, Despesas, Orcamentos, Rubricas, Processamentos, Valores };
 
 // The date repairs some steps make, each on the rows its query found.
 enum class Repair {
@@ -31,8 +33,10 @@ enum class Repair {
     PaidBeforeDate,
     // An expense whose payment date cannot be read takes its date.
     PaymentDateUnreadable,
+    // A notice that no receipt line pays takes its value as debit again.
+    DebitReset,
 };
-inline constexpr int kRepairKinds = 4;
+inline constexpr int kRepairKinds = 5;
 
 // Where a finding's condominium comes from.
 enum class CondominiumFrom {
@@ -90,7 +94,13 @@ struct DocumentRun {
 struct RepairCounts {
     std::array<std::int64_t, kRepairKinds> changed{};
     std::int64_t withheld = 0;
-    std::int64_t total() const { return changed[0] + changed[1] + changed[2] + changed[3]; }
+    std::int64_t total() const
+    {
+        std::int64_t n = 0;
+        for (std::int64_t c : changed)
+            n += c;
+        return n;
+    }
 };
 
 // The largest excess of Debito over Valor a notice may show without being a
