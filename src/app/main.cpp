@@ -14,6 +14,7 @@
 #include "entities/ui/EntityWindows.h"
 #include "maintenance/ui/MaintenanceWindows.h"
 #include "processing/ui/ProcessingWindows.h"
+#include "receivables/ui/ReceivablesWindows.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/StartupFlow.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[])
     lumiro::banking::ui::registerWindows(registry);
     lumiro::processing::ui::registerWindows(registry);
     lumiro::maintenance::ui::registerWindows(registry);
+    lumiro::receivables::ui::registerWindows(registry);
 
     // Every subsystem registers the builders of its reports, by number.
     lumiro::report::ReportRegistry reports;
