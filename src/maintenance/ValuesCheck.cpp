@@ -47,12 +47,6 @@ void checkValues(db::Database& db, const QString& condominio, const DocumentRun&
     const auto t = [&run](int id) { return lumiro::texto(id, run.languageOffset); };
     std::vector<std::optional<Problem>> entries;
     std::vector<Reset> resets;
-    // An administrator's check reads and resets in one transaction (the
-    // embedded engine holds its write lock from the reading on); the
-    // resets test again what they read, for the server's other writers.
-    std::optional<db::Transaction> tx;
-    if (run.repairs)
-        tx.emplace(db);
     db.forEach(QString::fromLatin1(kNotices), {condominio, condominio}, [&](const db::Row& row) {
         const db::Value& valor = row[u"Valor"];
         const db::Value& debito = row[u"Debito"];
@@ -78,15 +72,18 @@ void checkValues(db::Database& db, const QString& condominio, const DocumentRun&
     });
 
     const std::size_t kind = std::size_t(Repair::DebitReset) - 1;
-    if (tx) {
+    if (run.repairs && !resets.empty()) {
+        // Each reset tests again what the reading saw: a notice paid or
+        // changed by another workstation since is left alone.
         const QString reset = QString::fromLatin1(kReset);
+        db::Transaction tx(db);
         for (const Reset& r : resets) {
             if (db.exec(reset, {r.codAviso, r.debito}) == 1)
                 ++counts.changed[kind];
             else
                 entries[r.entry].reset(); // paid or changed by another workstation meanwhile
         }
-        tx->commit();
+        tx.commit();
     } else {
         counts.withheld += std::int64_t(resets.size());
     }

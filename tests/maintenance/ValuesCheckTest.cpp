@@ -221,23 +221,27 @@ TEST_P(ValuesCheckTest, AReceiptSavedMeanwhileIsNeverUndoneByAReset)
     }
 }
 
-// On the server the reset's rows are not locked by its reading: a receipt
-// committed by another workstation between the check's reading and its
-// reset is seen by the reset's tests, and the payment stays. (The embedded
-// engine's check holds the write lock from its reading on.)
+// A receipt committed by another workstation between the check's reading
+// and its resets is seen by the resets' tests, and the payment stays. The
+// receipt is written from inside the check's transaction, before its first
+// statement there: only the server lets another writer in at that moment
+// (the embedded engine's transaction holds the write lock from its start;
+// the same resets' tests cover the moment before it).
 TEST_P(ValuesCheckTest, AReceiptCommittedBetweenTheReadingAndTheResetStays)
 {
     if (GetParam() != db::Backend::Postgres)
-        GTEST_SKIP() << "no other writer can come between on the embedded engine";
+        GTEST_SKIP() << "the embedded engine lets no other writer into an open transaction";
     const std::int64_t paid = notice(1, eur("40"), eur("30"));
     const std::int64_t unpaid = notice(2, eur("40"), eur("30"));
     auto a = test::workstation(folder(), QStringLiteral("U1"));
     auto b = test::workstation(folder(), QStringLiteral("U1"));
-    // The check's second statement is its first reset: the receipt is saved
-    // and committed just before it.
+    // The receipt is saved and committed just before the check's first
+    // statement inside its transaction: its first reset.
+    bool saved = false;
     a.db->watch([&](int sentBefore) {
-        if (sentBefore != 1)
+        if (sentBefore != 0 || saved)
             return;
+        saved = true;
         db::Transaction tx(b.session->db());
         addReceiptLine(b.session->db(), addReceipt(b.session->db(), 1), QStringLiteral("A"), paid, eur("10"));
         ASSERT_TRUE(receivables::baixaDebito(b.session->db(), paid, eur("10")));
