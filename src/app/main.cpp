@@ -12,6 +12,7 @@
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
 #include "entities/ui/EntityWindows.h"
+#include "occurrences/ui/OccurrenceWindows.h"
 #include "processing/ui/ProcessingWindows.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ShellWindows.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
     lumiro::budgets::ui::registerWindows(registry);
     lumiro::banking::ui::registerWindows(registry);
     lumiro::processing::ui::registerWindows(registry);
+    lumiro::occurrences::ui::registerWindows(registry);
 
     // Every subsystem registers the builders of its reports, by number.
     lumiro::report::ReportRegistry reports;
