@@ -17,6 +17,7 @@
 #include "expenses/ui/ExpenseWindows.h"
 #include "listings/ui/ListingsWindows.h"
 #include "maintenance/ui/MaintenanceWindows.h"
+#include "occurrences/ui/OccurrenceWindows.h"
 #include "processing/ui/ProcessingWindows.h"
 #include "receivables/ui/ReceivablesWindows.h"
 #include "shell/ui/MainWindow.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     lumiro::correspondence::ui::registerAssemblyWindows(registry);
     lumiro::expenses::ui::registerWindows(registry);
     lumiro::correspondence::ui::registerWindows(registry);
+    lumiro::occurrences::ui::registerWindows(registry);
 
     // Every subsystem registers the builders of its reports, by number.
     lumiro::report::ReportRegistry reports;
