@@ -241,6 +241,13 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
     return out;
 }
 
+bool ReceiptSave::semContribuinte(db::Database& db, std::int64_t codPagador)
+{
+    const std::optional<db::Row> r =
+        db.queryOne(QStringLiteral("SELECT NContribuinte FROM TPagador WHERE CodPagador = ?"), {codPagador});
+    return r && r->text(u"NContribuinte").trimmed().isEmpty();
+}
+
 QString ReceiptSave::descricaoMovimento(bool contabilistico, int nRecibo, const QString& pagador, int forma,
                                         const QString& nDocumento, const QString& descricao)
 {

@@ -93,6 +93,10 @@ public:
     // says so in `movimento`.
     static ResultadoRecibo grava(Session& session, const PedidoRecibo& pedido);
 
+    // Whether the payer has no tax number to print on the receipt (an
+    // unknown payer: false).
+    static bool semContribuinte(db::Database& db, std::int64_t codPagador);
+
     // The movement's description: the receipt's number and payer, the form's
     // abbreviation, the document number and the description typed, in the
     // settings row's layout; at most 50 characters.
