@@ -109,7 +109,12 @@ ReceivingWindow::ReceivingWindow(Session& session, lumiro::ui::WindowRegistry* r
 
     onCommand(VerAvisos, [this] { mostrarContencioso(); });
     onCommand(Gravar, [this] { gravar(); });
-    onCommand(Limpar, [this] { limpar(); });
+    onCommand(Limpar, [this] {
+        if (!confirms(records::Confirmation::Cancel))
+            return;
+        limpar();
+        banco_->setFocus();
+    });
 
     run(kLocation, [this] { carregaContas({banking::Choices::contas(session_.db()), std::nullopt}); });
     limpar();
