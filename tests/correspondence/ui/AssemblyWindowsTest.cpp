@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -241,6 +242,47 @@ TEST_P(AssemblyWindowsTest, AConsultedAssemblyChangesNothingAndADetachedDocument
         EXPECT_FALSE(w->isVisible());
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Ficheiro FROM TAssembleia")).toText(), QString());
+
+    // A document chosen in the file dialog is shown by its name and stored
+    // on "Gravar"; a cancelled dialog changes nothing. A page's box brings
+    // its page forward, and Enter there breaks the line.
+    const QString convocatoria = dir.filePath(QStringLiteral("convocatoria.pdf"));
+    {
+        QFile f(convocatoria);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        auto w = assembly(records::Mode::Alter, key);
+        test::whenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
+        test::child<QPushButton>(w.get(), "cmdFicheiro")->click();
+        EXPECT_TRUE(w->attachment().isEmpty());
+        test::whenModal<QFileDialog>([&](QFileDialog* d) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Procurar ficheiro"));
+            d->selectFile(convocatoria);
+            static_cast<QDialog*>(d)->accept();
+        });
+        test::child<QPushButton>(w.get(), "cmdFicheiro")->click();
+        EXPECT_EQ(w->attachment(), convocatoria);
+        EXPECT_EQ(test::child<QToolButton>(w.get(), "OLE1")->text(), QStringLiteral("convocatoria.pdf"));
+
+        ASSERT_TRUE(test::activate(w.get()));
+        auto* assunto = test::child<QPlainTextEdit>(w.get(), "txtAssunto");
+        auto* deliberacoes = test::child<QPlainTextEdit>(w.get(), "txtDeliberacoes");
+        assunto->setFocus();
+        QTest::keyClick(assunto, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), deliberacoes);
+        EXPECT_EQ(test::child<QTabWidget>(w.get(), "mTab")->currentIndex(), 2);
+        QTest::keyClicks(deliberacoes, QStringLiteral("Aprovadas"));
+        QTest::keyClick(deliberacoes, Qt::Key_Return);
+        QTest::keyClicks(deliberacoes, QStringLiteral("as contas"));
+        EXPECT_EQ(deliberacoes->toPlainText(), QStringLiteral("Aprovadas\nas contas"));
+        EXPECT_EQ(QApplication::focusWidget(), deliberacoes);
+        test::cmd(w.get(), "Gravar")->trigger();
+    }
+    const db::Row saved = *db().queryOne(QStringLiteral("SELECT Ficheiro, Deliberacoes FROM TAssembleia"));
+    EXPECT_EQ(saved.text(u"Ficheiro"), convocatoria);
+    EXPECT_EQ(saved.text(u"Deliberacoes"), QStringLiteral("Aprovadas\nas contas"));
 
     // A document gone: told, and the rest of the assembly shown.
     db().exec(QStringLiteral("UPDATE TAssembleia SET Ficheiro = ?"), {dir.filePath(QStringLiteral("perdida.odt"))});
