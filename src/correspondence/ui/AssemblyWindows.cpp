@@ -1,6 +1,7 @@
 #include "AssemblyWindows.h"
 
 #include "correspondence/ui/AssemblyWindow.h"
+#include "correspondence/ui/AttendanceMapDialog.h"
 #include "correspondence/ui/AttendanceWindow.h"
 #include "core/WindowArguments.h"
 
@@ -22,6 +23,14 @@ void registerAssemblyWindows(lumiro::ui::WindowRegistry& registry)
         if (opening.condominio.trimmed().isEmpty() || !ok)
             return nullptr;
         return new AttendanceWindow(*r.session, opening.condominio, assembly, r.parent);
+    });
+    registry.add(AttendanceMapDialog::name(), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        const auto opening = r.argumentsAs<windows::Presencas>();
+        bool ok = false;
+        const std::int64_t assembly = opening.codAssembleia.trimmed().toLongLong(&ok);
+        if (opening.condominio.trimmed().isEmpty() || !ok)
+            return nullptr;
+        return new AttendanceMapDialog(*r.session, opening.condominio, assembly, r.parent);
     });
 }
 

@@ -5,8 +5,9 @@
 namespace lumiro::correspondence::ui {
 
 // Registers the assembly record ("frmAssembleia": mode by records::modeName,
-// windows::Assembleia) and the attendance register ("frmPresencas":
-// windows::Presencas), which the condominium record opens by name.
+// windows::Assembleia), the attendance register ("frmPresencas") and the
+// attendance map's dialog ("frmImpAss"), both over windows::Presencas, which
+// the condominium record opens by name.
 void registerAssemblyWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::correspondence::ui

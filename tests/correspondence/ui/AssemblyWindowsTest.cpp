@@ -2,13 +2,16 @@
 #include "condominiums/ui/CondominiumListWindow.h"
 #include "condominiums/ui/CondominiumWindow.h"
 #include "condominiums/ui/CondominiumWindows.h"
+#include "correspondence/AssemblyReports.h"
 #include "correspondence/ui/AssemblyWindow.h"
+#include "correspondence/ui/AttendanceMapDialog.h"
 #include "correspondence/ui/AssemblyWindows.h"
 #include "correspondence/ui/AttendanceWindow.h"
 #include "correspondence/ui/DateTimeBox.h"
 #include "core/WindowArguments.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/WindowRegistry.h"
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -369,6 +373,75 @@ TEST_P(AssemblyWindowsTest, TheRegisterSortsByItsBoldLabelAndKeepsThePrintsOffUn
     test::stopFailing(db(), QStringLiteral("TPresenca"));
     EXPECT_EQ(label(&w, "lblTotal"), QStringLiteral("12"));
     EXPECT_EQ(count("TPresenca"), 1);
+}
+
+TEST_P(AssemblyWindowsTest, ThePrintsOfAnAssemblyFromTheCondominiumRecordAndItsRegister)
+{
+    test::addOwners(db());
+    const std::int64_t key = test::addAssembly(db());
+    test::addPresence(db(), key, QStringLiteral("  F1"));
+    correspondence::registerAssemblyReports(reports());
+    auto* r = openCondominium();
+    ASSERT_TRUE(r);
+    r->controls().assembleias->selectRow(0);
+    const auto panel = [r](condominiums::ui::AssembliesTab::Panel p) { return r->assemblies()->panel(p); };
+    const auto& previews = test::presenter().previews();
+
+    // The sheet and the proxy forms of the selected assembly.
+    ASSERT_TRUE(panel(condominiums::ui::AssembliesTab::Assembleia)->isEnabled());
+    panel(condominiums::ui::AssembliesTab::Assembleia)->click();
+    ASSERT_TRUE(panel(condominiums::ui::AssembliesTab::Procuracoes)->isEnabled());
+    panel(condominiums::ui::AssembliesTab::Procuracoes)->click();
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews[0].number, 7);
+    EXPECT_EQ(previews[0].title(), QStringLiteral("Assembleias"));
+    EXPECT_EQ(previews[1].number, 87);
+    EXPECT_EQ(previews[1].values.findList(QStringLiteral("procuracoes"))->size(), 3u);
+
+    // The map of the stored attendance, by fraction, under its title.
+    auto mapped = whenWindow(correspondence::ui::AttendanceMapDialog::name(), [](QWidget* w) {
+        auto* d = static_cast<correspondence::ui::AttendanceMapDialog*>(w);
+        EXPECT_EQ(d->title()->text(), QStringLiteral("Presenças na Assembleia de 01-03-2024"));
+        EXPECT_EQ(test::typeKeys(d->title(), QStringLiteral("Mapa d'A")), QStringList{QStringLiteral("Carácter inválido")});
+        EXPECT_EQ(d->title()->text(), QStringLiteral("Mapa dA"));
+        test::child<QRadioButton>(w, "OptOrdem1")->setChecked(true);
+        test::child<QPushButton>(w, "btnImprimir")->click();
+    });
+    panel(condominiums::ui::AssembliesTab::Presencas)->click();
+    EXPECT_TRUE(*mapped);
+    ASSERT_EQ(previews.size(), 3u);
+    EXPECT_EQ(previews[2].number, 85);
+    EXPECT_EQ(previews[2].title(), QStringLiteral("Mapa dA"));
+
+    // The register: F3 marked without saving; the absences are the rows
+    // unmarked on screen, the attendance map waits for "Gravar".
+    auto printed = whenWindow(correspondence::ui::AttendanceWindow::name(), [](QWidget* w) {
+        auto* a = static_cast<correspondence::ui::AttendanceWindow*>(w);
+        emit a->grid()->rowActivated(rowOf(a->grid(), "  F3"));
+        EXPECT_FALSE(test::cmd(w, "ImprimirPresencas")->isEnabled());
+        ASSERT_TRUE(test::cmd(w, "ImprimirAusencias")->isEnabled());
+        test::cmd(w, "ImprimirAusencias")->trigger();
+        test::cmd(w, "Gravar")->trigger();
+        ASSERT_TRUE(test::cmd(w, "ImprimirPresencas")->isEnabled());
+        test::cmd(w, "ImprimirPresencas")->trigger();
+        // With every fraction present there is no absence map.
+        for (const char* f : {"  F2", "  F4"})
+            emit a->grid()->rowActivated(rowOf(a->grid(), f));
+        test::cmd(w, "ImprimirAusencias")->trigger();
+    });
+    panel(condominiums::ui::AssembliesTab::RegPresencas)->click();
+    EXPECT_TRUE(*printed);
+    ASSERT_EQ(previews.size(), 5u);
+    EXPECT_EQ(previews[3].number, 13);
+    EXPECT_EQ(previews[3].caption, QStringLiteral("Mapa de ausências"));
+    QStringList absent;
+    for (const report::Values& row : *previews[3].values.findList(QStringLiteral("linhas")))
+        absent << row.text(QStringLiteral("fraccao"));
+    EXPECT_EQ(absent, (QStringList{"F2", "F4"}));
+    EXPECT_EQ(previews[3].values.text(QStringLiteral("condominioPermilagem")), QStringLiteral("1000"));
+    EXPECT_EQ(previews[4].number, 86);
+    EXPECT_EQ(previews[4].values.text(QStringLiteral("presentesVotos")), QStringLiteral("8"));
+    EXPECT_EQ(previews[4].values.text(QStringLiteral("condominioVotos")), QStringLiteral("10"));
 }
 
 LUMIRO_BOTH_ENGINES(AssemblyWindowsTest);
