@@ -13,7 +13,9 @@
 #include "core/ui/WindowRegistry.h"
 #include "correspondence/ui/AssemblyWindows.h"
 #include "entities/ui/EntityWindows.h"
+#include "maintenance/ui/MaintenanceWindows.h"
 #include "processing/ui/ProcessingWindows.h"
+#include "receivables/ui/ReceivablesWindows.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/StartupFlow.h"
@@ -44,6 +46,8 @@ int main(int argc, char* argv[])
     lumiro::banking::ui::registerWindows(registry);
     lumiro::processing::ui::registerWindows(registry);
     lumiro::correspondence::ui::registerAssemblyWindows(registry);
+    lumiro::maintenance::ui::registerWindows(registry);
+    lumiro::receivables::ui::registerWindows(registry);
 
     // Every subsystem registers the builders of its reports, by number.
     lumiro::report::ReportRegistry reports;
