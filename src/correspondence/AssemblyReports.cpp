@@ -2,6 +2,7 @@
 
 #include "correspondence/Assemblies.h"
 #include "correspondence/Attendance.h"
+#include "correspondence/Convocations.h"
 #include "core/TextCompare.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -32,36 +33,6 @@ QString perMille(const std::optional<Money>& m)
 QString votes(const std::optional<std::int64_t>& v)
 {
     return v ? QString::number(*v) : QString();
-}
-
-// The condominium and the assembly every printout names; an assembly that
-// is not the condominium's is refused.
-report::Values assemblyValues(db::Database& db, const QString& condominium, std::int64_t assembly)
-{
-    const std::optional<AssemblyForm> a = AssemblyRecord::read(db, assembly);
-    const auto c = db.queryOne(QStringLiteral("SELECT Nome, Morada FROM TCondominio WHERE CodCondominio = ?"),
-                               {condominium.trimmed()});
-    const auto owner = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TAssembleia WHERE CodAssembleia = ?"),
-                                   {assembly});
-    if (!a || !c || !owner || owner->text(u"CodCondominio").trimmed() != condominium.trimmed())
-        throw std::invalid_argument(texto(txt::AssembleiaInexistente).toStdString());
-    report::Values v;
-    v.set(QStringLiteral("condominio"), condominium.trimmed());
-    v.set(QStringLiteral("nomeCondominio"), c->text(u"Nome"));
-    v.set(QStringLiteral("moradaCondominio"), c->text(u"Morada"));
-    v.set(QStringLiteral("data"), moment(a->data));
-    v.set(QStringLiteral("diaAssembleia"), a->data.date());
-    v.set(QStringLiteral("alternativa"), moment(a->alternativa));
-    v.set(QStringLiteral("temAlternativa"), a->alternativa.isValid());
-    v.set(QStringLiteral("fim"), moment(a->fim));
-    v.set(QStringLiteral("temFim"), a->fim.isValid());
-    v.set(QStringLiteral("local"), a->morada);
-    v.set(QStringLiteral("extraordinaria"), a->extraordinaria);
-    v.set(QStringLiteral("assunto"), a->assunto);
-    v.set(QStringLiteral("textoFinal"), a->textoFinal);
-    v.set(QStringLiteral("deliberacoes"), a->deliberacoes);
-    v.set(QStringLiteral("obs"), a->obs);
-    return v;
 }
 
 report::Values fractionValues(const AttendanceRow& r)
@@ -102,6 +73,37 @@ report::BuiltReport built(QString title, report::Values values)
 } // namespace FILE_LOCAL
 } // namespace
 
+// The condominium and the assembly every printout names; an assembly that
+// is not the condominium's is refused.
+report::Values assemblyValues(db::Database& db, const QString& condominium, std::int64_t assembly)
+{
+    const std::optional<AssemblyForm> a = AssemblyRecord::read(db, assembly);
+    const auto c = db.queryOne(QStringLiteral("SELECT Nome, Morada FROM TCondominio WHERE CodCondominio = ?"),
+                               {condominium.trimmed()});
+    const auto owner = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TAssembleia WHERE CodAssembleia = ?"),
+                                   {assembly});
+    if (!a || !c || !owner || owner->text(u"CodCondominio").trimmed() != condominium.trimmed())
+        throw std::invalid_argument(texto(txt::AssembleiaInexistente).toStdString());
+    report::Values v;
+    v.set(QStringLiteral("condominio"), condominium.trimmed());
+    v.set(QStringLiteral("nomeCondominio"), c->text(u"Nome"));
+    v.set(QStringLiteral("moradaCondominio"), c->text(u"Morada"));
+    v.set(QStringLiteral("data"), FILE_LOCAL::moment(a->data));
+    v.set(QStringLiteral("diaAssembleia"), a->data.date());
+    v.set(QStringLiteral("alternativa"), FILE_LOCAL::moment(a->alternativa));
+    v.set(QStringLiteral("temAlternativa"), a->alternativa.isValid());
+    v.set(QStringLiteral("fim"), FILE_LOCAL::moment(a->fim));
+    v.set(QStringLiteral("temFim"), a->fim.isValid());
+    v.set(QStringLiteral("local"), a->morada);
+    v.set(QStringLiteral("extraordinaria"), a->extraordinaria);
+    v.set(QStringLiteral("assunto"), a->assunto);
+    v.set(QStringLiteral("textoFinal"), a->textoFinal);
+    v.set(QStringLiteral("deliberacoes"), a->deliberacoes);
+    v.set(QStringLiteral("obs"), a->obs);
+    return v;
+}
+
+
 QString attendanceMapTitle(const QString& typed, int languageOffset)
 {
     return typed.trimmed().isEmpty() ? texto(txt::PresencasNaAssembleiaDe, languageOffset) : typed;
@@ -109,13 +111,13 @@ QString attendanceMapTitle(const QString& typed, int languageOffset)
 
 report::Values assemblySheetValues(db::Database& db, const report::AssemblyReportOptions& options)
 {
-    return FILE_LOCAL::assemblyValues(db, options.condominio, options.assembleia);
+    return assemblyValues(db, options.condominio, options.assembleia);
 }
 
 report::Values proxyFormValues(db::Database& db, const report::AssemblyReportOptions& options, int languageOffset)
 {
     report::Values v = report::documentValues(db, options.condominio.trimmed(), languageOffset);
-    v.merge(FILE_LOCAL::assemblyValues(db, options.condominio, options.assembleia));
+    v.merge(assemblyValues(db, options.condominio, options.assembleia));
     // One form per owner, naming each of his fractions, in the order of his
     // first fraction.
     std::vector<report::Values> forms;
@@ -143,7 +145,7 @@ report::Values proxyFormValues(db::Database& db, const report::AssemblyReportOpt
 
 report::Values attendanceMapValues(db::Database& db, const AttendanceMapOptions& options)
 {
-    report::Values v = FILE_LOCAL::assemblyValues(db, options.condominio, options.assembleia);
+    report::Values v = assemblyValues(db, options.condominio, options.assembleia);
     std::vector<AttendanceRow> present =
         FILE_LOCAL::presentRows(Attendance::read(db, options.condominio, options.assembleia));
     const auto byFraction = [](const AttendanceRow& a, const AttendanceRow& b) { return a.codFraccao < b.codFraccao; };
@@ -165,7 +167,7 @@ report::Values attendanceMapValues(db::Database& db, const AttendanceMapOptions&
 
 report::Values attendanceTotalsValues(db::Database& db, const AttendanceTotalsOptions& options)
 {
-    report::Values v = FILE_LOCAL::assemblyValues(db, options.condominio, options.assembleia);
+    report::Values v = assemblyValues(db, options.condominio, options.assembleia);
     const std::vector<AttendanceRow> all = Attendance::read(db, options.condominio, options.assembleia);
     std::vector<report::Values> rows;
     for (const AttendanceRow& r : FILE_LOCAL::presentRows(all))
@@ -178,7 +180,7 @@ report::Values attendanceTotalsValues(db::Database& db, const AttendanceTotalsOp
 
 report::Values absenceMapValues(db::Database& db, const AbsenceMapOptions& options)
 {
-    report::Values v = FILE_LOCAL::assemblyValues(db, options.condominio, options.assembleia);
+    report::Values v = assemblyValues(db, options.condominio, options.assembleia);
     const std::vector<AttendanceRow> all = Attendance::read(db, options.condominio, options.assembleia);
     QSet<QString> absent;
     if (options.ausentes)
@@ -239,6 +241,7 @@ void registerAssemblyReports(report::ReportRegistry& registry)
             .field("condominio", &AbsenceMapOptions::condominio)
             .field("assembleia", &AbsenceMapOptions::assembleia)
             .field("ausentes", &AbsenceMapOptions::ausentes));
+    registerConvocationReport(registry);
 }
 
 } // namespace lumiro::correspondence

@@ -51,6 +51,13 @@ struct AbsenceMapOptions {
 };
 inline constexpr report::ReportNumber<AbsenceMapOptions> kAbsenceMapReport{13};
 
+// The condominium and the assembly every printout names (condominio,
+// nomeCondominio, moradaCondominio, data, diaAssembleia, alternativa,
+// temAlternativa, fim, temFim, local, extraordinaria, assunto, textoFinal,
+// deliberacoes, obs). An assembly that is not the condominium's is refused
+// (std::invalid_argument, "Assembleia inexistente!").
+report::Values assemblyValues(db::Database& db, const QString& condominium, std::int64_t assembly);
+
 // The title of an attendance map: the typed title, or when it is blank the
 // default text alone.
 QString attendanceMapTitle(const QString& typed, int languageOffset);
@@ -61,7 +68,8 @@ report::Values attendanceMapValues(db::Database& db, const AttendanceMapOptions&
 report::Values attendanceTotalsValues(db::Database& db, const AttendanceTotalsOptions& options);
 report::Values absenceMapValues(db::Database& db, const AbsenceMapOptions& options);
 
-// Registers reports 7, 13, 85, 86 and 87; their command-line options are
+// Registers reports 7, 13, 43 (Convocations.h), 85, 86 and 87; their
+// command-line options are
 // "condominio" and "assembleia", with "porfraccao" and "titulo" (85) and
 // "ausentes" (13, codes separated by ",").
 void registerAssemblyReports(report::ReportRegistry& registry);

@@ -1,6 +1,7 @@
 // The printouts of an assembly laid out from their templates into PDF
 // files, against their stored texts.
 #include "correspondence/AssemblyReports.h"
+#include "correspondence/Convocations.h"
 #include "../AssemblyFixtures.h"
 #include "core/ui/report/Relatorios.h"
 #include "core/ui/report/ReportPresenter.h"
@@ -23,6 +24,8 @@ protected:
         db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
         test::seedAssemblyCondominium(db());
         test::addOwners(db());
+        db().exec(QStringLiteral("UPDATE TCondominio SET Morada = ?"), {QStringLiteral("Rua do Sol, 1\n1000-001 Lisboa")});
+        db().exec(QStringLiteral("UPDATE TPagador SET Morada = ?"), {QStringLiteral("Rua das Flores, 2\n1000-002 Lisboa")});
         assembly_ = test::addAssembly(db());
         db().exec(QStringLiteral("UPDATE TAssembleia SET Extraordinaria = ?, Morada = ?, Assunto = ?, TextoFinal = ?, "
                                  "Deliberacoes = ?, DataAlter = ?, HoraAlter = ?"),
@@ -78,6 +81,16 @@ TEST_P(AssemblyPdfTest, TheAttendanceAndAbsenceMapsMatchTheStoredTexts)
     expectGolden(pdf(correspondence::kAbsenceMapReport,
                      correspondence::AbsenceMapOptions{QStringLiteral("C1"), assembly_, QStringList{"  F2", "  F4"}}),
                  "absence-map.txt");
+}
+
+TEST_P(AssemblyPdfTest, TheConvocationsMatchTheStoredText)
+{
+    const QString text = pdf(correspondence::kConvocationReport,
+                             correspondence::ConvocationOptions{QStringLiteral("C1"), assembly_, QStringLiteral("Lisboa"),
+                                                                QDate(2024, 2, 15), 0, std::nullopt});
+    // One letter per owner: Zélia, Ana (two fractions) and Bruno.
+    EXPECT_EQ(text.count(QStringLiteral("<página>")), 2) << text.toStdString();
+    expectGolden(text, "convocations.txt");
 }
 
 LUMIRO_BOTH_ENGINES(AssemblyPdfTest);

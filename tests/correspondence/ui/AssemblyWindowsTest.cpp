@@ -5,6 +5,8 @@
 #include "correspondence/AssemblyReports.h"
 #include "correspondence/ui/AssemblyWindow.h"
 #include "correspondence/ui/AttendanceMapDialog.h"
+#include "correspondence/ui/ConvocationDialog.h"
+#include "core/report/WorkTables.h"
 #include "correspondence/ui/AssemblyWindows.h"
 #include "correspondence/ui/AttendanceWindow.h"
 #include "correspondence/ui/DateTimeBox.h"
@@ -442,6 +444,56 @@ TEST_P(AssemblyWindowsTest, ThePrintsOfAnAssemblyFromTheCondominiumRecordAndItsR
     EXPECT_EQ(previews[4].number, 86);
     EXPECT_EQ(previews[4].values.text(QStringLiteral("presentesVotos")), QStringLiteral("8"));
     EXPECT_EQ(previews[4].values.text(QStringLiteral("condominioVotos")), QStringLiteral("10"));
+}
+
+TEST_P(AssemblyWindowsTest, ConvocationsAreStagedAndPreviewedOnlyWhenTheDialogGoesOn)
+{
+    test::addOwners(db());
+    test::addAssembly(db());
+    correspondence::registerAssemblyReports(reports());
+    auto* r = openCondominium();
+    ASSERT_TRUE(r);
+    r->controls().assembleias->selectRow(0);
+    QPushButton* convocatoria = r->assemblies()->panel(condominiums::ui::AssembliesTab::Convocatoria);
+    ASSERT_TRUE(convocatoria->isEnabled());
+    const auto staged = [this] {
+        report::WorkTables tables(folder().settings());
+        EXPECT_EQ(tables.open(), report::WorkTables::OpenResult::Opened);
+        return tables.rows(report::WorkTable::TCriterios).size();
+    };
+    {
+        report::WorkTables tables(folder().settings());
+        ASSERT_EQ(tables.open(), report::WorkTables::OpenResult::Opened);
+        tables.insert(report::WorkTable::TCriterios, {{QStringLiteral("Campo1"), QStringLiteral("de outra listagem")}});
+    }
+
+    // Cancelled, or closed by its box: nothing staged, nothing previewed.
+    auto cancelled = whenWindow(correspondence::ui::ConvocationDialog::name(),
+                                [](QWidget* w) { test::child<QPushButton>(w, "btnCancel")->click(); });
+    convocatoria->click();
+    auto closed = whenWindow(correspondence::ui::ConvocationDialog::name(), [](QWidget* w) { w->close(); });
+    convocatoria->click();
+    EXPECT_TRUE(*cancelled && *closed);
+    EXPECT_EQ(staged(), 1u);
+    EXPECT_TRUE(test::presenter().previews().empty());
+
+    // "Continuar": one convocation per owner, by hand, at the place typed.
+    auto continued = whenWindow(correspondence::ui::ConvocationDialog::name(), [](QWidget* w) {
+        EXPECT_TRUE(test::child<QRadioButton>(w, "optTipoEntrega2")->isChecked());
+        test::child<QRadioButton>(w, "optTipoEntrega1")->setChecked(true);
+        test::typeKeys(test::child<QLineEdit>(w, "txtLocal"), QStringLiteral("Braga"));
+        test::child<QPushButton>(w, "btnOk")->click();
+    });
+    convocatoria->click();
+    EXPECT_TRUE(*continued);
+    EXPECT_EQ(staged(), 3u);
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& preview = test::presenter().previews()[0];
+    EXPECT_EQ(preview.number, 43);
+    EXPECT_EQ(preview.values.findList(QStringLiteral("convocatorias"))->size(), 3u);
+    EXPECT_EQ(preview.values.text(QStringLiteral("localCarta")), QStringLiteral("Braga"));
+    EXPECT_EQ(preview.values.text(QStringLiteral("envio")), QStringLiteral("Entregue em mão"));
+    EXPECT_EQ(preview.pages, 3);
 }
 
 LUMIRO_BOTH_ENGINES(AssemblyWindowsTest);
