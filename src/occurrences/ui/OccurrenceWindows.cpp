@@ -7,6 +7,7 @@
 #include "occurrences/Types.h"
 #include "occurrences/ui/AgendaListWindow.h"
 #include "occurrences/ui/AgendaWindow.h"
+#include "occurrences/ui/EquipmentWindows.h"
 
 #include <QDate>
 
@@ -28,6 +29,9 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     });
     registry.add(QStringLiteral("frmAgendas"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new AgendaListWindow(*r.session, &registry, r, QDate::currentDate());
+    });
+    registry.add(QStringLiteral("frmListaEquipamentos"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new EquipmentListWindow(*r.session, &registry, r);
     });
 }
 

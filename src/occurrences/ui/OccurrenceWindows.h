@@ -9,8 +9,8 @@ namespace lumiro::occurrences::ui {
 // 1 to 3; a payer's birthday: mode "aniversario"; otherwise a new task) and
 // the actions' list "frmAccoes" (also the task window's picker), the
 // agenda of the day "frmAgendas" (mode "tarefas": opened by the start-up
-// prompt) and the lists of the occurrence, intervention and equipment
-// types.
+// prompt), the lists of the occurrence, intervention and equipment types,
+// and the equipment list "frmListaEquipamentos" with its record.
 void registerWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::occurrences::ui
