@@ -204,23 +204,169 @@ void keepOwedLetters(std::vector<LetterLine>& lines, bool agrupar)
     std::erase_if(lines, [&](const LetterLine& l) { return sums[letterOf(l)] <= Money(); });
 }
 
+namespace {
+
+void stageLines(report::WorkTables& work, const std::vector<LetterLine>& lines)
+{
+    for (const LetterLine& l : lines)
+        work.insert(report::WorkTable::TCriterios, {{QStringLiteral("Campo1"), l.morada},
+                                                    {QStringLiteral("Campo2"), l.destinatario},
+                                                    {QStringLiteral("Campo3"), l.fraccao},
+                                                    {QStringLiteral("Campo4"), l.descricao},
+                                                    {QStringLiteral("Campo5"), l.tipo},
+                                                    {QStringLiteral("Campo6"), l.valor},
+                                                    {QStringLiteral("Campo8"), l.numero},
+                                                    {QStringLiteral("Data1"), l.emissao},
+                                                    {QStringLiteral("Data2"), l.vencimento}});
+}
+
+} // namespace
+
 void stageLetterLines(report::WorkTables& work, const QString& codCondominio, const QString& nomeCondominio,
                       const std::vector<LetterLine>& lines)
 {
-    using report::WorkTable;
     work.clear();
-    work.insert(WorkTable::Tabela1, {{QStringLiteral("Campo1"), codCondominio.trimmed()},
-                                     {QStringLiteral("Campo2"), nomeCondominio}});
+    work.insert(report::WorkTable::Tabela1, {{QStringLiteral("Campo1"), codCondominio.trimmed()},
+                                             {QStringLiteral("Campo2"), nomeCondominio}});
+    stageLines(work, lines);
+}
+
+PayerLetterRequest PayerLetterRequest::of(db::Database& db, const Criteria& criteria, const QString& payerName)
+{
+    PayerLetterRequest r;
+    r.nomePagador = payerName.trimmed();
+    r.codPagador = criteria.pagador2;
+    if (r.codPagador == 0 && !r.nomePagador.isEmpty()) {
+        std::vector<std::int64_t> named;
+        db.forEach(QStringLiteral("SELECT CodPagador FROM TPagador WHERE Nome = ? ORDER BY CodPagador"),
+                   {r.nomePagador}, [&named](const db::Row& row) {
+                       named.push_back(row.integer(u"CodPagador"));
+                       return named.size() < 2;
+                   });
+        if (named.size() == 1)
+            r.codPagador = named.front();
+    }
+    r.codCondominio = criteria.condominio2.trimmed();
+    r.texto = criteria.texto2.trimmed();
+    r.desde = criteria.desde2;
+    r.ate = criteria.ate2;
+    r.copiaProprietario = criteria.copiaProprietario;
+    return r;
+}
+
+int payerLetterRefusal(const PayerLetterRequest& request)
+{
+    if (request.nomePagador.isEmpty() || request.texto.trimmed().isEmpty())
+        return txt::CondominoETextoSaoDePreenchimento;
+    return 0;
+}
+
+std::vector<LetterLine> payerLetterLines(db::Database& db, const PayerLetterRequest& request, int languageOffset)
+{
+    Addressees addressees(db);
+    std::vector<LetterLine> out;
+    const auto add = [&](LetterLine line, std::int64_t payer, std::int64_t owner) {
+        addressees.address(line, payer);
+        out.push_back(line);
+        if (request.copiaProprietario && owner != 0 && owner != payer) {
+            addressees.address(line, owner);
+            out.push_back(line);
+        }
+    };
+    const auto fractionText = [](const db::Row& r) {
+        return (r.text(u"CodFraccao").trimmed() + QStringLiteral("   ") + r.text(u"NomeFraccao").trimmed()).left(50);
+    };
+    const auto owner = [](const db::Row& r) { return r.isNull(u"CodProprietario") ? 0 : r.integer(u"CodProprietario"); };
+    // The payer, the condominium and the range, as each kind's query needs.
+    const auto restrict = [&request](QString& sql, db::Params& params, const QString& table, const QString& date) {
+        params.push_back(request.codPagador);
+        if (!request.codCondominio.isEmpty()) {
+            sql += QStringLiteral(" AND %1.CodCondominio = ?").arg(table);
+            params.push_back(request.codCondominio);
+        }
+        if (request.desde.isValid()) {
+            sql += QStringLiteral(" AND %1.%2 >= ?").arg(table, date);
+            params.push_back(request.desde);
+        }
+        if (request.ate.isValid()) {
+            sql += QStringLiteral(" AND %1.%2 <= ?").arg(table, date);
+            params.push_back(request.ate);
+        }
+    };
+
+    QString noticeSql = QStringLiteral(
+        "SELECT TAviso.CodCondominio, TAviso.CodFraccao, TAviso.NAviso, TAviso.DtEmissao, TAviso.DtVencimento, "
+        "TAviso.Debito, TAviso.Descricao, TProcessamento.Descricao AS DescricaoProc, TFraccao.Nome AS NomeFraccao, "
+        "TFraccao.CodProprietario "
+        "FROM TAviso INNER JOIN TFraccao ON TFraccao.CodCondominio = TAviso.CodCondominio "
+        "AND TFraccao.CodFraccao = TAviso.CodFraccao "
+        "LEFT JOIN TProcessamento ON TProcessamento.CodProcessamento = TAviso.CodProc "
+        "WHERE TAviso.CodPagador = ? AND TAviso.Debito <> 0");
+    db::Params noticeParams;
+    restrict(noticeSql, noticeParams, QStringLiteral("TAviso"), QStringLiteral("DtVencimento"));
+    noticeSql += QStringLiteral(" ORDER BY TAviso.CodCondominio, TAviso.CodFraccao, TAviso.DtVencimento, TAviso.CodAviso");
+    db.forEach(noticeSql, noticeParams, [&](const db::Row& r) {
+        LetterLine line;
+        line.codFraccao = r.text(u"CodFraccao");
+        line.fraccao = fractionText(r);
+        line.descricao = r.text(u"Descricao").trimmed().isEmpty() ? r.text(u"DescricaoProc") : r.text(u"Descricao");
+        line.tipo = QStringLiteral("A") + r.text(u"CodCondominio").trimmed();
+        line.valor = r.money(u"Debito");
+        line.numero = r.integer(u"NAviso");
+        line.emissao = r.date(u"DtEmissao");
+        line.vencimento = r.date(u"DtVencimento");
+        add(line, request.codPagador, owner(r));
+        return true;
+    });
+
+    QString creditSql = QStringLiteral(
+        "SELECT TCredito.CodCondominio, TCredito.CodFraccao, TCredito.NCredito, TCredito.Data, TCredito.Credito, "
+        "TCredito.Descricao, TFraccao.Nome AS NomeFraccao, TFraccao.CodProprietario "
+        "FROM TCredito LEFT JOIN TFraccao ON TFraccao.CodCondominio = TCredito.CodCondominio "
+        "AND TFraccao.CodFraccao = TCredito.CodFraccao "
+        "WHERE TCredito.CodPagador = ? AND TCredito.Credito <> 0");
+    db::Params creditParams;
+    restrict(creditSql, creditParams, QStringLiteral("TCredito"), QStringLiteral("Data"));
+    creditSql += QStringLiteral(" ORDER BY TCredito.CodCondominio, TCredito.CodFraccao, TCredito.Data, TCredito.CodCredito");
+    const QString creditText = texto(txt::Credito, languageOffset);
+    db.forEach(creditSql, creditParams, [&](const db::Row& r) {
+        LetterLine line;
+        line.codFraccao = r.text(u"CodFraccao");
+        line.fraccao = fractionText(r);
+        line.descricao = r.text(u"Descricao").trimmed();
+        if (line.descricao.isEmpty())
+            line.descricao = creditText;
+        line.tipo = QStringLiteral("C") + r.text(u"CodCondominio").trimmed();
+        line.valor = -r.money(u"Credito");
+        line.numero = r.integer(u"NCredito");
+        line.emissao = r.date(u"Data");
+        add(line, request.codPagador, owner(r));
+        return true;
+    });
+    return out;
+}
+
+int payerLetterRefusal(const std::vector<LetterLine>& lines)
+{
+    if (lines.empty())
+        return txt::NaoExistemAvisosNemCreditosPara;
+    Money sum;
     for (const LetterLine& l : lines)
-        work.insert(WorkTable::TCriterios, {{QStringLiteral("Campo1"), l.morada},
-                                            {QStringLiteral("Campo2"), l.destinatario},
-                                            {QStringLiteral("Campo3"), l.fraccao},
-                                            {QStringLiteral("Campo4"), l.descricao},
-                                            {QStringLiteral("Campo5"), l.tipo},
-                                            {QStringLiteral("Campo6"), l.valor},
-                                            {QStringLiteral("Campo8"), l.numero},
-                                            {QStringLiteral("Data1"), l.emissao},
-                                            {QStringLiteral("Data2"), l.vencimento}});
+        sum = sum + l.valor;
+    return sum <= Money() ? txt::OCreditoDe : 0;
+}
+
+QString payerInCreditText(const QString& payerName, int languageOffset)
+{
+    return texto(txt::OCreditoDe, languageOffset).trimmed() + QLatin1Char(' ') + payerName.trimmed() + QLatin1Char(' ')
+           + texto(txt::UltrapassaOValorDosAvisosEm, languageOffset) + QLatin1Char('\n')
+           + texto(txt::ACartaDeCobrancaNaoSera, languageOffset);
+}
+
+void stagePayerLetterLines(report::WorkTables& work, const std::vector<LetterLine>& lines)
+{
+    work.clear();
+    stageLines(work, lines);
 }
 
 } // namespace lumiro::correspondence

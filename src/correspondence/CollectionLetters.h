@@ -80,4 +80,42 @@ void keepOwedLetters(std::vector<LetterLine>& lines, bool agrupar);
 void stageLetterLines(report::WorkTables& work, const QString& codCondominio, const QString& nomeCondominio,
                       const std::vector<LetterLine>& lines);
 
+// The collection letter of one payer, over the notices due and the credits
+// dated within a range, in one condominium or in every one.
+struct PayerLetterRequest {
+    std::int64_t codPagador = 0; // 0: no payer of that name
+    QString nomePagador;         // as the payer box shows it
+    QString codCondominio;       // empty: every condominium
+    QString texto;               // the letter text's name
+    QDate desde;                 // invalid: open
+    QDate ate;
+    bool copiaProprietario = false; // the per-fraction tab's "Cópia p/ proprietário"
+
+    // The per-payer tab's criteria and the payer box's text: the payer
+    // chosen in the box, else the one payer bearing the name typed (none
+    // when no payer, or more than one, bears it).
+    static PayerLetterRequest of(db::Database& db, const Criteria& criteria, const QString& payerName);
+};
+
+// A payer and a text are required (10456); 0 when the request passes.
+int payerLetterRefusal(const PayerLetterRequest& request);
+
+// The payer's lines: each notice still owed (its fraction still existing),
+// then each credit still available, each followed by the owner's copy when
+// asked and the fraction's owner is someone else (a fraction without owner
+// gets none). No payer rule applies. The fraction reads "<code>   <name>".
+std::vector<LetterLine> payerLetterLines(db::Database& db, const PayerLetterRequest& request, int languageOffset);
+
+// Whether the payer's letter prints: no line at all refuses with 11391; a
+// balance of 0 or less (the copies included) with the in-credit
+// information (payerInCreditText); 0 when it prints.
+int payerLetterRefusal(const std::vector<LetterLine>& lines);
+// "O crédito de <name> ultrapassa o valor dos avisos em débito." and, on a
+// line of its own, "A carta de cobrança não será impressa."
+QString payerInCreditText(const QString& payerName, int languageOffset);
+
+// The payer's lines in TCriterios, laid out as the letters per fraction
+// stage theirs; Tabela1 is emptied and left empty.
+void stagePayerLetterLines(report::WorkTables& work, const std::vector<LetterLine>& lines);
+
 } // namespace lumiro::correspondence

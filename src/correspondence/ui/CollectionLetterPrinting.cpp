@@ -62,4 +62,51 @@ void printCollectionLetters(QWidget* window, Session& session, const Criteria& c
     lumiro::ui::report::showReport(window, session, kCollectionLetterReport, options);
 }
 
+void printPayerLetter(QWidget* window, Session& session, const Criteria& criteria, const QString& payerName,
+                      const QDate& today)
+{
+    const PayerLetterRequest request = PayerLetterRequest::of(session.db(), criteria, payerName);
+    if (const int refusal = payerLetterRefusal(request)) {
+        lumiro::ui::mostraMensagem(window, session, refusal, MessageKind::Warning);
+        return;
+    }
+    LetterTexts::rememberLastUsed(session.db(), request.texto);
+    std::optional<PlaceAndDate> placeDate;
+    if (SetupRow::read(session.db()).imprime()) {
+        placeDate = PlaceDateDialog::ask(session, window, today);
+        if (!placeDate)
+            return;
+    }
+
+    CollectionLetterOptions options;
+    {
+        lumiro::ui::report::PreparaRelatorio preparation(session, window);
+        if (!preparation.temporariaAberta())
+            return;
+        std::vector<LetterLine> lines = payerLetterLines(session.db(), request, session.languageOffset);
+        const int refusal = payerLetterRefusal(lines);
+        if (refusal == txt::OCreditoDe) {
+            preparation.tabelas().clear();
+            preparation.terminaRelatorio();
+            lumiro::ui::mostraMensagem(window, payerInCreditText(request.nomePagador, session.languageOffset),
+                                       MessageKind::Information, session.languageOffset);
+            return;
+        }
+        if (refusal) {
+            preparation.terminaRelatorio();
+            lumiro::ui::mostraMensagem(window, session, refusal, MessageKind::Warning);
+            return;
+        }
+        stagePayerLetterLines(preparation.tabelas(), lines);
+        preparation.actualizaBDTemporaria();
+        options.codCondominio = request.codCondominio;
+        options.texto = request.texto;
+        options.agrupar = true;
+        options.porCondomino = true;
+        options.localData = placeDateLine(placeDate);
+        options.linhas = std::move(lines);
+    }
+    lumiro::ui::report::showReport(window, session, kCollectionLetterReport, options);
+}
+
 } // namespace lumiro::correspondence::ui

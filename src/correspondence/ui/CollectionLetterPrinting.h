@@ -22,4 +22,13 @@ namespace lumiro::correspondence::ui {
 void printCollectionLetters(QWidget* window, Session& session, const Criteria& criteria,
                             std::vector<MarkedFraction> marked, const QDate& today);
 
+// "Imprimir" on the letter of one payer: a payer and a text are required
+// (10456); the text is remembered; the place and date asked when the
+// settings print them (closed: nothing staged); then the payer's lines are
+// staged and shown as report 27 in its per-payer form, unless there is no
+// line (11391) or the credits reach the debts (the in-credit information,
+// the work tables emptied).
+void printPayerLetter(QWidget* window, Session& session, const Criteria& criteria, const QString& payerName,
+                      const QDate& today);
+
 } // namespace lumiro::correspondence::ui

@@ -69,7 +69,7 @@ bool built(Tab tab, Panel panel, const lumiro::ui::WindowRegistry* registry)
 {
     switch (panel) {
     case Panel::Limpar: return true;
-    case Panel::Imprimir: return tab == Tab::CobrancaFraccao;
+    case Panel::Imprimir: return tab == Tab::CobrancaFraccao || tab == Tab::CobrancaCondomino;
     case Panel::Documentos: return registry && registry->has(kTemplates);
     default: return false;
     }
@@ -686,6 +686,8 @@ void CorrespondenceWindow::pressPanel(Panel p)
     action->setEnabled(false);
     if (p == Panel::Imprimir && tab == Tab::CobrancaFraccao)
         printLetters();
+    else if (p == Panel::Imprimir && tab == Tab::CobrancaCondomino)
+        run(kLocation, [this] { printPayerLetter(this, session_, criteria(), pagador2_->currentText(), today_); });
     action->setEnabled(true);
 }
 

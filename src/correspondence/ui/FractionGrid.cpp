@@ -5,6 +5,7 @@
 #include "core/ui/MarkColumn.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 
 namespace lumiro::correspondence::ui {
@@ -75,6 +76,8 @@ FractionGrid::FractionGrid(QWidget* parent, Session& session, Kind kind, const Q
     grid_->setObjectName(name);
     grid_->setSortColumn(-1);
     lumiro::ui::headerBand(grid_);
+    // The columns keep their widths; the mark column does not fill the rest.
+    grid_->horizontalHeader()->setStretchLastSection(false);
     marks_ = new lumiro::ui::MarkColumn(grid_, markColumn(), session.languageOffset);
     // The pop-up menu's captions of these grids.
     const int captions[] = {txt::Seleccionar, txt::Limpar, txt::InverterSeleccoes,

@@ -10,6 +10,7 @@
 #include "correspondence/ui/CorrespondenceWindows.h"
 #include "correspondence/ui/FractionGrid.h"
 #include "correspondence/ui/LetterTextWindows.h"
+#include "correspondence/ui/PlaceDateDialog.h"
 
 #include "core/Dates.h"
 #include "core/SetupRow.h"
@@ -18,6 +19,7 @@
 #include "core/ui/DataGrid.h"
 #include "core/ui/MarkColumn.h"
 #include "core/ui/MaskedBox.h"
+#include "core/ui/NamedCombo.h"
 #include "core/ui/Picker.h"
 #include "core/ui/WindowRegistry.h"
 #include "shell/ui/MainWindow.h"
@@ -437,6 +439,34 @@ TEST_P(CorrespondenceWindowTest, ImprimirPrintsTheLettersOfTheMarkedFractionsOnl
     seen = answering(1, [&] { w->pressPanel(Panel::Imprimir); });
     EXPECT_EQ(seen, QStringList{QStringLiteral("Seleccione uma fracção!")});
     EXPECT_EQ(test::presenter().previews().size(), 1u);
+}
+
+TEST_P(CorrespondenceWindowTest, ImprimirOnThePayersTabPrintsTheirOneLetter)
+{
+    SetupRow::write(db(), {{QStringLiteral("Imprime"), true}, {QStringLiteral("Local"), QStringLiteral("Braga")}});
+    correspondence::registerReports(reports());
+    test::presenter().reset();
+    CorrespondenceWindow* w = open();
+    w->showTab(Tab::CobrancaCondomino);
+    EXPECT_TRUE(w->panel(Panel::Imprimir)->isEnabled());
+    test::child<lumiro::ui::NamedCombo>(w, "cbo2Entidade")->setChoice(rui, QStringLiteral("Rui Sousa"));
+    w->textCombo(TextCombo::PorCondomino)->setEditText(QStringLiteral("Aviso"));
+    // The place-and-date dialog closed: nothing printed.
+    test::whenModal<correspondence::ui::PlaceDateDialog>([](correspondence::ui::PlaceDateDialog* d) { d->reject(); });
+    w->pressPanel(Panel::Imprimir);
+    EXPECT_TRUE(test::presenter().previews().empty());
+
+    SetupRow::write(db(), {{QStringLiteral("Imprime"), false}});
+    w->pressPanel(Panel::Imprimir);
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.caption, QStringLiteral("Cartas de cobrança por condómino"));
+    const std::vector<report::Values>* letters = report.values.findList(QStringLiteral("cartas"));
+    ASSERT_TRUE(letters);
+    ASSERT_EQ(letters->size(), 1u);
+    EXPECT_EQ(letters->front().text(QStringLiteral("destinatario")), QStringLiteral("Rui Sousa"));
+    EXPECT_EQ(letters->front().findList(QStringLiteral("linhas"))->size(), 6u);
+    EXPECT_EQ(letters->front().text(QStringLiteral("total")), QStringLiteral("210,00"));
 }
 
 LUMIRO_BOTH_ENGINES(CorrespondenceWindowTest);
