@@ -11,9 +11,12 @@
 #include "core/QtTranslations.h"
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
+#include "correspondence/ui/AssemblyWindows.h"
 #include "entities/ui/EntityWindows.h"
 #include "expenses/ui/ExpenseWindows.h"
+#include "maintenance/ui/MaintenanceWindows.h"
 #include "processing/ui/ProcessingWindows.h"
+#include "receivables/ui/ReceivablesWindows.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/StartupFlow.h"
@@ -43,6 +46,9 @@ int main(int argc, char* argv[])
     lumiro::budgets::ui::registerWindows(registry);
     lumiro::banking::ui::registerWindows(registry);
     lumiro::processing::ui::registerWindows(registry);
+    lumiro::maintenance::ui::registerWindows(registry);
+    lumiro::receivables::ui::registerWindows(registry);
+    lumiro::correspondence::ui::registerAssemblyWindows(registry);
     lumiro::expenses::ui::registerWindows(registry);
 
     // Every subsystem registers the builders of its reports, by number.

@@ -37,6 +37,17 @@ QDate futureLimit(const QDate& today, int months)
     return today.addMonths(months);
 }
 
+std::vector<BatchCondominium> everyCondominium(db::Database& db)
+{
+    std::vector<BatchCondominium> out;
+    db.forEach(QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio ORDER BY CodCondominio"), {},
+               [&out](const db::Row& r) {
+                   out.push_back({r.text(u"CodCondominio"), r.text(u"Nome"), true});
+                   return true;
+               });
+    return out;
+}
+
 ConsistencyRequest ConsistencyRequest::forUser(const Session& session, std::vector<Check> checks,
                                                const QString& meses)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CondominiumChoice.h"
 #include "core/Reading.h"
 #include "maintenance/DocumentChecks.h"
 #include "maintenance/ProblemList.h"
@@ -23,6 +24,10 @@ Reading<int> readMonths(const QString& text);
 // The limit of the future-date findings: `today` plus `months` calendar
 // months (the day kept, or the month's last day when it has fewer).
 QDate futureLimit(const QDate& today, int months);
+
+// Every condominium, whatever its state, in code order and marked: the
+// window's grid of the condominiums whose notice values are examined.
+std::vector<BatchCondominium> everyCondominium(db::Database& db);
 
 // A run of the consistency check as the window asks for it.
 struct ConsistencyRequest {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/db/Database.h"
+#include "support/Fixtures.h"
 
 #include <QString>
 
@@ -10,6 +12,41 @@ namespace lumiro::test {
 inline Money eur(const char* text)
 {
     return *Money::parse(QString::fromLatin1(text));
+}
+
+// A payer with its usual payment form (TPagador.Referencia), bank and
+// account.
+inline std::int64_t receivingPayer(db::Database& db, const QString& nome, const QString& referencia = QString(),
+                                   const QString& banco = QString(), const QString& conta = QString())
+{
+    return payerRow(nome)
+        .set(QStringLiteral("Referencia"), referencia)
+        .set(QStringLiteral("Banco"), banco)
+        .set(QStringLiteral("NConta"), conta)
+        .insert(db, QStringLiteral("CodPagador"));
+}
+
+inline void receivingFraction(db::Database& db, const QString& cond, const QString& code, const QString& nome,
+                              std::int64_t owner, std::int64_t tenant = 0)
+{
+    fractionRow(cond, code)
+        .set(QStringLiteral("Nome"), nome)
+        .set(QStringLiteral("CodProprietario"), owner)
+        .set(QStringLiteral("CodInquilino"), tenant)
+        .insert(db);
+}
+
+// A bank account, and its link to a condominium.
+inline std::int64_t bankAccount(db::Database& db, const QString& banco, const QString& conta, std::int64_t tipo = 1)
+{
+    return db.insert(QStringLiteral("INSERT INTO contas.TConta (Banco, Conta, CodTipoConta) VALUES (?, ?, ?)"),
+                     {banco, conta, tipo}, QStringLiteral("CodConta"));
+}
+
+inline void linkAccount(db::Database& db, const QString& cond, std::int64_t conta, bool principal = false)
+{
+    db.exec(QStringLiteral("INSERT INTO TContaCondom (CodCondominio, CodConta, ContaPrincipal) VALUES (?, ?, ?)"),
+            {cond, conta, principal});
 }
 
 } // namespace lumiro::test

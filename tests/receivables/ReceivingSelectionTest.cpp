@@ -47,20 +47,12 @@ protected:
     std::int64_t payer(const QString& nome, const QString& referencia = QString(), const QString& banco = QString(),
                        const QString& conta = QString())
     {
-        return test::payerRow(nome)
-            .set(QStringLiteral("Referencia"), referencia)
-            .set(QStringLiteral("Banco"), banco)
-            .set(QStringLiteral("NConta"), conta)
-            .insert(db(), QStringLiteral("CodPagador"));
+        return test::receivingPayer(db(), nome, referencia, banco, conta);
     }
     void fraction(const QString& cond, const QString& code, const QString& nome, std::int64_t owner,
                   std::int64_t tenant = 0)
     {
-        test::fractionRow(cond, code)
-            .set(QStringLiteral("Nome"), nome)
-            .set(QStringLiteral("CodProprietario"), owner)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .insert(db());
+        test::receivingFraction(db(), cond, code, nome, owner, tenant);
     }
     void notice(const QString& cond, const QString& fraccao, std::int64_t pagador, const char* debito)
     {
@@ -74,13 +66,11 @@ protected:
     }
     std::int64_t account(const QString& banco, const QString& conta, std::int64_t tipo = 1)
     {
-        return db().insert(QStringLiteral("INSERT INTO contas.TConta (Banco, Conta, CodTipoConta) VALUES (?, ?, ?)"),
-                           {banco, conta, tipo}, QStringLiteral("CodConta"));
+        return test::bankAccount(db(), banco, conta, tipo);
     }
     void link(const QString& cond, std::int64_t conta, bool principal = false)
     {
-        db().exec(QStringLiteral("INSERT INTO TContaCondom (CodCondominio, CodConta, ContaPrincipal) VALUES (?, ?, ?)"),
-                  {cond, conta, principal});
+        test::linkAccount(db(), cond, conta, principal);
     }
 };
 

@@ -523,7 +523,8 @@ PayerListWindow::PayerListWindow(Session& session, lumiro::ui::WindowRegistry* r
             pickedFor_ = PayerWindow::PickedFor{picker.fraccao->condominio, picker.fraccao->codZona,
                                                 picker.fraccao->zona, picker.fraccao->nome};
     } else if (request.mode == payerReceivingMode()) {
-        choosePicker(int(PayerList::Field::Nome), QString());
+        // A name typed in the receiving window that several payers share.
+        choosePicker(int(PayerList::Field::Nome), request.argumentsAs<windows::Picker>().nome);
         toolbar()->hide();
     }
     resize(720, 480);

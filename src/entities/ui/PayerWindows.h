@@ -142,7 +142,8 @@ private:
 // (the fraction's owner or tenant: a windows::Picker presets the name, and
 // its fraction (condominium, zone, name) lets a payer inserted there propose
 // the fraction's address); "recebimento" (the receiving window's
-// picker: no toolbar, no preset). A picker answers the key and the name.
+// picker: no toolbar; a windows::Picker presets the name the receiving
+// window was typed). A picker answers the key and the name.
 class PayerListWindow : public lumiro::ui::ListWindow {
     Q_OBJECT
 public:

@@ -1,0 +1,23 @@
+#include "ReceivablesWindows.h"
+
+#include "receivables/ReceivingSelection.h"
+#include "receivables/ui/IrregularitiesWindow.h"
+#include "receivables/ui/ReceivingWindow.h"
+
+namespace lumiro::receivables::ui {
+
+void registerWindows(lumiro::ui::WindowRegistry& registry)
+{
+    using lumiro::ui::WindowRequest;
+    registry.add(QStringLiteral("frmRecebimentos"), [&registry](const WindowRequest& r) -> QWidget* {
+        const std::optional<ModoRecebimento> modo = modoDoPedido(r.mode);
+        if (!modo)
+            return nullptr;
+        return new ReceivingWindow(*r.session, &registry, *modo, r.parent);
+    });
+    registry.add(QStringLiteral("frmRecibContenc"), [](const WindowRequest& r) -> QWidget* {
+        return new IrregularitiesWindow(*r.session, r.parent);
+    });
+}
+
+} // namespace lumiro::receivables::ui

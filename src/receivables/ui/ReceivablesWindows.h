@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/ui/WindowRegistry.h"
+
+namespace lumiro::receivables::ui {
+
+// Registers the receiving windows:
+// - "frmRecebimentos", the receiving window (ReceivingWindow.h), opened from
+//   the menu in the mode "fraccao" (per fraction) or "condomino" (per
+//   payer) with the insert right on "Recebimentos"; one at a time: a second
+//   command brings it forward as it is. Another mode refuses to open it;
+// - "frmRecibContenc", the irregularities window it shows (modeless, one at
+//   a time; the receiving window sets its text).
+void registerWindows(lumiro::ui::WindowRegistry& registry);
+
+} // namespace lumiro::receivables::ui
