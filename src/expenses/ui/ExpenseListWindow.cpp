@@ -1,12 +1,13 @@
 #include "ExpenseListWindow.h"
 
 #include "expenses/TransferOrders.h"
+#include "expenses/ExpenseForm.h"
+#include "expenses/ui/ExpenseRecordWindow.h"
 #include "expenses/ui/ExpenseWindows.h"
 
 #include "entities/ThirdParties.h"
 
 #include "core/Dates.h"
-#include "core/TextCompare.h"
 #include "core/TextIds.h"
 #include "core/WorkCriteria.h"
 #include "core/ui/CondominiumBox.h"
@@ -171,15 +172,11 @@ bool ExpenseListWindow::leaveThirdParty()
     if (name.isEmpty() || fornecedor_->key() != 0)
         return true;
     // A name typed in full chooses its first third party.
-    bool found = false;
-    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
-        for (const auto& [key, nome] : entities::ThirdPartyList::choices(session_.db()))
-            if (text::equals(nome.trimmed(), name)) {
-                fornecedor_->setChoice(key, nome);
-                found = true;
-                return;
-            }
-    });
+    std::optional<std::int64_t> key;
+    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] { key = terceiroDeNome(session_.db(), name); });
+    if (key)
+        fornecedor_->setChoice(*key, name);
+    const bool found = key.has_value();
     if (!found)
         lumiro::ui::mostraMensagem(this, session_, txt::TerceiroInexistente, MessageKind::Warning);
     return found;
@@ -250,6 +247,13 @@ void ExpenseListWindow::openRecord(const QString& mode, std::int64_t codDespesa)
         return;
     const Despesa args{list_.receitas(), codDespesa, condominio_->text(), fornecedor_->name()};
     registry_->openModal(windows::Despesa, {&session_, this, mode, args, std::nullopt});
+    // Third parties added from the record can be chosen here too.
+    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [this] {
+        const std::int64_t key = fornecedor_->key();
+        const QString name = fornecedor_->name();
+        fillThirdParties();
+        fornecedor_->setChoice(key, key ? name : QString());
+    });
     // The record's changes show when the list has rows.
     if (grid_->rowCount() > 0)
         mostrarDespesas();
@@ -307,6 +311,9 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
 {
     registry.add(windows::Despesas, [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new ExpenseListWindow(*r.session, &registry, r.mode == windows::ModoReceitas, r.rights, r.parent);
+    });
+    registry.add(windows::Despesa, [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new ExpenseRecordWindow(*r.session, &registry, r.mode, r.argumentsAs<Despesa>(), r.parent);
     });
 }
 

@@ -30,17 +30,17 @@ inline const QString ListDesp = QStringLiteral("frmListDesp");
 struct Despesa {
     bool receita = false;
     std::int64_t codDespesa = 0;
-    QString condominio;
-    QString fornecedor;
+    QString condominio{};
+    QString fornecedor{};
 };
 
 // What the list hands its listings: its filters as they stand.
 struct ListDesp {
     bool receitas = false;
-    QString condominio;
+    QString condominio{};
     std::int64_t codFornecedor = 0;
-    QDate de;
-    QDate ate;
+    QDate de{};
+    QDate ate{};
 };
 
 // Registers the expense list.

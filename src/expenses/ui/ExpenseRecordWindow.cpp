@@ -1,0 +1,475 @@
+#include "ExpenseRecordWindow.h"
+
+#include "banking/FormaPagamento.h"
+#include "banking/Ledger.h"
+
+#include "entities/ThirdParties.h"
+
+#include "core/Dates.h"
+#include "core/MaskedText.h"
+#include "core/TextCompare.h"
+#include "core/SetupRow.h"
+#include "core/TextIds.h"
+#include "core/Validators.h"
+#include "core/WindowArguments.h"
+#include "core/ui/CondominiumBox.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/ErrorReporter.h"
+#include "core/ui/FormBoxes.h"
+#include "core/ui/InputFilters.h"
+#include "core/ui/Leaving.h"
+#include "core/ui/MaskedBox.h"
+#include "core/ui/MessageBox.h"
+#include "core/ui/NamedCombo.h"
+#include "core/ui/Toolbars.h"
+#include "core/ui/WindowRegistry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace lumiro::expenses::ui {
+
+namespace {
+namespace FILE_LOCAL {
+const QString kMaskData = QStringLiteral("##-##-####");
+// The value box: digits and one comma, "." read as ",".
+constexpr validators::AmountBox kValorBox{.maxLength = 13, .pointIsComma = true};
+// The zone grid's columns.
+enum ZoneColumn { ZonaChave = 0, ZonaNome, ZonaPermilagem, ZonaFraccoes, ZonaSeleccionada, ZonaValor };
+} // namespace FILE_LOCAL
+} // namespace
+
+using lumiro::ui::named;
+
+ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowRegistry* registry, const QString& mode,
+                                         const Despesa& despesa, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , session_(session)
+    , registry_(registry)
+    , modo_(modoDoPedido(mode))
+    , doPagamento_(mode == QLatin1String("pagamento"))
+    , despesa_(despesa)
+{
+    using namespace lumiro::ui;
+    const auto t = [&session](int id) { return session.text(id); };
+    const bool receita = despesa.receita;
+    setObjectName(windows::Despesa);
+    setWindowTitle(t(captionText(doPagamento_ ? Modo::Consultar : modo_, receita)));
+
+    // The command bar: seven panels, shown by mode.
+    auto* tarefas = named(new QToolBar(this), QStringLiteral("sbTarefa"));
+    paineis_ = addCommands(tarefas,
+                           {t(txt::Gravar), t(txt::Limpar), t(txt::GravarImprimir), t(txt::Eliminar),
+                            t(txt::ImprimirDebito), t(txt::ImprimirRecibo), t(txt::Justificativo)},
+                           {QStringLiteral("Gravar"), QStringLiteral("Limpar"), QStringLiteral("GravarImprimir"),
+                            QStringLiteral("Eliminar"), QStringLiteral("ImprimirDebito"), QStringLiteral("ImprimirRecibo"),
+                            QStringLiteral("Justificativo")});
+    const std::vector<int> shown = paineisVisiveis(modo_, receita, doPagamento_);
+    for (int n = 1; n <= int(paineis_.size()); ++n) {
+        painel(n)->setVisible(std::find(shown.begin(), shown.end(), n) != shown.end());
+        painel(n)->setEnabled(false);
+        painel(n)->setToolTip(WindowRegistry::unavailableText(session.languageOffset));
+    }
+
+    campos_ = named(new QWidget(this), QStringLiteral("Picture1"));
+    condominio_ = CondominiumBox::create(campos_, session, {.unknownText = txt::RegistoInexistente},
+                                         QStringLiteral("cmbCondominio"));
+    exercicio_ = textBox(campos_, QStringLiteral("txtExercicio"), 4);
+    fornecedor_ = named(new NamedCombo(campos_), QStringLiteral("cmbFornecedor"));
+    auto* terceiro = named(new QPushButton(t(txt::Terceiro), campos_), QStringLiteral("btnTerceiro"));
+    terceiro->setAutoDefault(false);
+    processamento_ = named(new QComboBox(campos_), QStringLiteral("cmbProcessamento"));
+    rubrica_ = named(new NamedCombo(campos_), QStringLiteral("cmbRubrica"));
+    descricao_ = textBox(campos_, QStringLiteral("txtDescricao"), 50);
+    irs_ = named(new QCheckBox(t(txt::ReceitaSujeitaAIRS), campos_), QStringLiteral("ChkIRS"));
+    irs_->setVisible(receita);
+
+    auto* docForn = named(new QGroupBox(t(txt::DocumentoDoTerceiro), campos_), QStringLiteral("FrameDocForn"));
+    dtDocumento_ = named(new MaskedBox(FILE_LOCAL::kMaskData, docForn), QStringLiteral("DtDocumento"));
+    nDocumento_ = textBox(docForn, QStringLiteral("txtNDocumento"), 20);
+    valor_ = textBox(docForn, QStringLiteral("mkbValor"), FILE_LOCAL::kValorBox.maxLength);
+    filtraValor(valor_, FILE_LOCAL::kValorBox, session.languageOffset);
+    dtVencimento_ = named(new MaskedBox(FILE_LOCAL::kMaskData, docForn), QStringLiteral("DtVencimento"));
+    auto* dl = new QGridLayout(docForn);
+    dl->addWidget(new QLabel(t(txt::Data).trimmed(), docForn), 0, 0);
+    dl->addWidget(dtDocumento_, 0, 1);
+    nDocumentoLabel_ = new QLabel(t(txt::NDocumento), docForn);
+    dl->addWidget(nDocumentoLabel_, 0, 2);
+    dl->addWidget(nDocumento_, 0, 3);
+    dl->addWidget(new QLabel(t(txt::Valor), docForn), 1, 0);
+    dl->addWidget(valor_, 1, 1);
+    dl->addWidget(new QLabel(t(txt::Vencimento), docForn), 1, 2);
+    dl->addWidget(dtVencimento_, 1, 3);
+    nDocumento_->setVisible(!receita);
+    nDocumentoLabel_->setVisible(!receita);
+
+    auto* pagamento = named(new QGroupBox(t(receita ? txt::Recebimento : txt::Pagamento), campos_),
+                            QStringLiteral("FramePagamento"));
+    dtPagamento_ = named(new MaskedBox(FILE_LOCAL::kMaskData, pagamento), QStringLiteral("DtPagamento"));
+    formaPag_ = named(new QComboBox(pagamento), QStringLiteral("cmbFormaPag"));
+    for (const banking::FormaPagamento& f : banking::formasPagamento())
+        formaPag_->addItem(t(f.textId));
+    formaPag_->setCurrentIndex(-1);
+    formaPag_->setEnabled(false);
+    banco_ = named(new QComboBox(pagamento), QStringLiteral("cmbBanco"));
+    banco_->setEnabled(false);
+    saldo_ = named(new QLabel(QStringLiteral("0,00"), pagamento), QStringLiteral("TxSaldoContaBancaria"));
+    saldo_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    saldo_->setAutoFillBackground(true);
+    nCheque_ = textBox(pagamento, QStringLiteral("txtNCheque"), 50);
+    auto* pl = new QGridLayout(pagamento);
+    pl->addWidget(new QLabel(t(txt::Data).trimmed(), pagamento), 0, 0);
+    pl->addWidget(dtPagamento_, 0, 1);
+    pl->addWidget(new QLabel(t(txt::Forma), pagamento), 0, 2);
+    pl->addWidget(formaPag_, 0, 3);
+    pl->addWidget(new QLabel(t(txt::ContaBancaria), pagamento), 1, 0);
+    pl->addWidget(banco_, 1, 1, 1, 3);
+    pl->addWidget(new QLabel(t(txt::Saldo), pagamento), 2, 0);
+    pl->addWidget(saldo_, 2, 1);
+    pl->addWidget(new QLabel(t(txt::NDocumento), pagamento), 2, 2);
+    pl->addWidget(nCheque_, 2, 3);
+
+    impressao_ = named(new QGroupBox(t(txt::Impressao), campos_), QStringLiteral("FraImpressao"));
+    auto* carta = named(new QCheckBox(t(txt::Carta), impressao_), QStringLiteral("ChkImpCarta"));
+    impCheque_ = named(new QCheckBox(t(txt::Cheque), impressao_), QStringLiteral("ChkImpCheque"));
+    impCheque_->setVisible(false);
+    auto* il = new QHBoxLayout(impressao_);
+    il->addWidget(carta);
+    il->addWidget(impCheque_);
+    impressao_->setVisible(!receita);
+
+    auto* zonasFrame = named(new QGroupBox(t(txt::ReparticaoEntreAsZonas), campos_), QStringLiteral("Frame5"));
+    zonas_ = named(new DataGrid({{QString(), 0},
+                                 {t(txt::Descricao_10696), 160},
+                                 {t(txt::Permilagem), 70, Qt::AlignRight | Qt::AlignVCenter, DataGrid::perMilleSample()},
+                                 {t(txt::NFraccoes), 60, Qt::AlignRight | Qt::AlignVCenter},
+                                 {t(txt::Seleccionado), 60, Qt::AlignCenter},
+                                 {t(txt::Valor), 80, Qt::AlignRight | Qt::AlignVCenter}},
+                                zonasFrame),
+                   QStringLiteral("Quadro"));
+    headerBand(zonas_);
+    auto* zl = new QVBoxLayout(zonasFrame);
+    zl->addWidget(zonas_);
+
+    auto* fl = new QGridLayout(campos_);
+    fl->addWidget(new QLabel(t(txt::Condominio), campos_), 0, 0);
+    fl->addWidget(condominio_->combo(), 0, 1);
+    fl->addWidget(new QLabel(t(txt::Exercicio), campos_), 0, 2);
+    fl->addWidget(exercicio_, 0, 3);
+    fl->addWidget(new QLabel(t(txt::Terceiro), campos_), 1, 0);
+    fl->addWidget(fornecedor_, 1, 1);
+    fl->addWidget(terceiro, 1, 2);
+    fl->addWidget(new QLabel(t(txt::Processamento), campos_), 2, 0);
+    fl->addWidget(processamento_, 2, 1, 1, 3);
+    fl->addWidget(new QLabel(t(txt::Rubrica), campos_), 3, 0);
+    fl->addWidget(rubrica_, 3, 1, 1, 3);
+    fl->addWidget(new QLabel(t(txt::Descricao_10696), campos_), 4, 0);
+    fl->addWidget(descricao_, 4, 1, 1, 2);
+    fl->addWidget(irs_, 4, 3);
+    fl->addWidget(docForn, 5, 0, 1, 4);
+    fl->addWidget(pagamento, 6, 0, 1, 4);
+    fl->addWidget(impressao_, 7, 0, 1, 4);
+    fl->addWidget(zonasFrame, 8, 0, 1, 4);
+
+    barra_ = named(new QLabel(this), QStringLiteral("Barra"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tarefas);
+    layout->addWidget(campos_, 1);
+    layout->addWidget(barra_);
+    resize(720, 760);
+
+    connect(condominio_, &CondominiumBox::accepted, this, &ExpenseRecordWindow::condominioEscolhido);
+    connect(terceiro, &QPushButton::clicked, this, &ExpenseRecordWindow::abreTerceiros);
+    connect(formaPag_, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ExpenseRecordWindow::formaPagamentoEscolhida);
+    connect(banco_, qOverload<int>(&QComboBox::currentIndexChanged), this, &ExpenseRecordWindow::contaEscolhida);
+    connect(dtPagamento_, &QLineEdit::textChanged, this, &ExpenseRecordWindow::pagamentoAlterado);
+    connect(nCheque_, &QLineEdit::textChanged, this, &ExpenseRecordWindow::numeroAlterado);
+    onLeave(valor_, [this] { return deixaValor(); });
+    onLeave(dtVencimento_, [this] { return deixaVencimento(); });
+    onLeave(dtDocumento_, [this] { return deixaDataDocumento(); });
+    onLeave(fornecedor_, [this] { return deixaFornecedor(); });
+    onLeave(rubrica_, [this] { return deixaRubrica(); });
+
+    runAction(this, session_, QStringLiteral("1262"), [&] {
+        carregaFornecedores();
+        escrevendo_ = true;
+        dtDocumento_->setMaskedText(dates::format(QDate::currentDate()));
+        escrevendo_ = false;
+        contaEscolhida();
+        if (modo_ == Modo::Inserir) {
+            // A new document of the list's condominium and third party.
+            if (!despesa_.condominio.trimmed().isEmpty())
+                condominio_->choose(despesa_.condominio);
+            if (!despesa_.fornecedor.trimmed().isEmpty())
+                if (const std::optional<std::int64_t> key = terceiroDeNome(session_.db(), despesa_.fornecedor))
+                    fornecedor_->setChoice(*key, despesa_.fornecedor.trimmed());
+        } else {
+            mostraDocumento(despesa_.codDespesa);
+        }
+    });
+}
+
+QString ExpenseRecordWindow::codigoCondominio() const
+{
+    return condominio_->code();
+}
+
+void ExpenseRecordWindow::carregaFornecedores()
+{
+    const std::int64_t key = fornecedor_->key();
+    const QString name = fornecedor_->name();
+    fornecedor_->setRows(entities::ThirdPartyList::choices(session_.db()));
+    fornecedor_->setChoice(key, key ? name : QString());
+    if (!key)
+        fornecedor_->setEditText(name);
+}
+
+void ExpenseRecordWindow::condominioEscolhido(const QString& codigo)
+{
+    lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
+        std::vector<std::pair<std::int64_t, QString>> rubricas;
+        for (const Escolha& e : rubricasDoModo(session_.db(), despesa_.receita))
+            rubricas.emplace_back(e.chave, e.nome);
+        rubrica_->setRows(rubricas);
+        if (modo_ == Modo::Inserir)
+            carregaContas(banking::Choices::contasParaMovimento(session_.db(), codigo));
+        carregaZonas(codigo);
+        if (modo_ == Modo::Inserir) {
+            exercicio_->setText(exercicioDoCondominio(session_.db(), codigo));
+            processamento_->clear();
+            for (const Escolha& e : processamentos(session_.db(), codigo, exercicio_->text()))
+                processamento_->addItem(e.nome, QVariant::fromValue(e.chave));
+            processamento_->setCurrentIndex(-1);
+        }
+    });
+}
+
+void ExpenseRecordWindow::carregaZonas(const QString& codigo)
+{
+    std::vector<QStringList> rows;
+    for (const ZonaDespesa& z : zonasDoCondominio(session_.db(), codigo))
+        rows.push_back({QString::number(z.codZona), z.nome, z.permilagem.format(4, false), QString::number(z.fraccoes),
+                        QStringLiteral("X"), QString()});
+    zonas_->setRows(std::move(rows));
+}
+
+void ExpenseRecordWindow::mostraLinhas(const std::vector<LinhaDespesa>& linhas)
+{
+    if (linhas.empty())
+        return;
+    for (int r = 0; r < zonas_->rowCount(); ++r) {
+        zonas_->gridModel()->setText(r, FILE_LOCAL::ZonaSeleccionada, QString());
+        zonas_->gridModel()->setText(r, FILE_LOCAL::ZonaValor, QString());
+    }
+    // Each line goes to its own zone's row, by key: zones of one name stay apart.
+    for (const LinhaDespesa& l : linhas) {
+        const int r = zonas_->rowOfKey(QString::number(l.codZona));
+        if (r < 0 || l.valor.isZero())
+            continue;
+        zonas_->gridModel()->setText(r, FILE_LOCAL::ZonaSeleccionada, QStringLiteral("X"));
+        zonas_->gridModel()->setText(r, FILE_LOCAL::ZonaValor, l.valor.roundHalfAway(2).format(2, false));
+    }
+}
+
+void ExpenseRecordWindow::carregaContas(const ContasDoDocumento& contas)
+{
+    escrevendo_ = true;
+    banco_->clear();
+    for (const banking::KeyedChoice& c : contas.contas)
+        banco_->addItem(c.text, QVariant::fromValue(c.key));
+    banco_->setCurrentIndex(-1);
+    principal_ = contas.principal;
+    escrevendo_ = false;
+    contaEscolhida();
+}
+
+void ExpenseRecordWindow::mostraDocumento(std::int64_t codDespesa)
+{
+    const std::optional<DocumentoMostrado> m = mostraDados(session_.db(), codDespesa);
+    if (!m)
+        return;
+    const Documento& d = m->documento;
+    escrevendo_ = true;
+    setWindowTitle(tituloDocumento(d.receita, d.numero, session_.languageOffset));
+    exercicio_->setText(d.exercicio);
+    if (!m->condominio.isEmpty())
+        condominio_->choose(m->condominio);
+    carregaContas(m->contas);
+    escrevendo_ = true;
+    fornecedor_->setChoice(d.codFornecedor, m->fornecedor);
+    processamento_->clear();
+    for (const Escolha& e : m->processamentos)
+        processamento_->addItem(e.nome, QVariant::fromValue(e.chave));
+    processamento_->setCurrentIndex(m->processamento ? int(*m->processamento) : -1);
+    rubrica_->setChoice(d.codRubrica, m->rubrica);
+    descricao_->setText(d.descricao);
+    nDocumento_->setText(d.nDocumento);
+    if (d.dtDesp.isValid())
+        dtDocumento_->setMaskedText(dates::format(d.dtDesp));
+    dtVencimento_->setMaskedText(d.dtVenc.isValid() ? dates::format(d.dtVenc) : QString());
+    valor_->setText(m->valor);
+    dtPagamento_->setMaskedText(d.dtPag.isValid() ? dates::format(d.dtPag) : QString());
+    formaPag_->setEnabled(d.dtPag.isValid());
+    formaPag_->setCurrentIndex(m->formaPagamento.value_or(-1));
+    nCheque_->setText(d.nDocPagam);
+    banco_->setCurrentIndex(m->conta ? int(*m->conta) : -1);
+    banco_->setEnabled(m->conta.has_value());
+    irs_->setChecked(d.irs);
+    barra_->setText(m->registo);
+    escrevendo_ = false;
+    contaEscolhida();
+    mostraLinhas(d.linhas);
+    if (m->avisoConta)
+        lumiro::ui::mostraMensagem(this, session_, m->avisoConta, MessageKind::Warning);
+    if (modo_ == Modo::Eliminar || doPagamento_)
+        campos_->setEnabled(false);
+    else
+        condominio_->combo()->setEnabled(false);
+}
+
+void ExpenseRecordWindow::pagamentoAlterado()
+{
+    if (escrevendo_)
+        return;
+    const Reading<QDate> r = dates::readBox(dtPagamento_->maskedText());
+    const bool pago = r && r.value().isValid();
+    if (!pago && !masked::isEmpty(dtPagamento_->maskedText()))
+        return; // still being typed
+    if (!pago)
+        formaPag_->setCurrentIndex(-1);
+    formaPag_->setEnabled(pago);
+}
+
+void ExpenseRecordWindow::formaPagamentoEscolhida(int posicao)
+{
+    if (escrevendo_)
+        return;
+    lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
+        const EfeitoFormaPagamento e = formaEscolhida(SetupRow::read(session_.db()), despesa_.receita,
+                                                      posicao >= 0 ? std::optional<int>(posicao) : std::nullopt);
+        impCheque_->setVisible(e.imprimeCheque);
+        banco_->setCurrentIndex(e.escolhePrincipal && principal_ ? int(*principal_) : -1);
+        banco_->setEnabled(e.contaActiva);
+        nCheque_->setEnabled(e.numeroActivo || posicao < 0);
+    });
+}
+
+void ExpenseRecordWindow::contaEscolhida()
+{
+    if (escrevendo_)
+        return;
+    Money saldo;
+    if (banco_->currentIndex() >= 0)
+        lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
+            saldo = banking::Ledger::saldoConta(session_.db(), banco_->currentData().toLongLong());
+        });
+    saldo_->setText(saldo.roundHalfAway(2).format(2));
+    QPalette p = saldo_->palette();
+    p.setColor(QPalette::Window, saldo.isNegative() ? QColor(255, 192, 192) : QColor(255, 255, 192));
+    saldo_->setPalette(p);
+}
+
+void ExpenseRecordWindow::numeroAlterado()
+{
+    if (escrevendo_ || formaPag_->currentIndex() != banking::forma::Cheque)
+        return;
+    const NumeroCheque n = numeroCheque(nCheque_->text());
+    if (n.texto == nCheque_->text() && n.recusa == 0)
+        return;
+    escrevendo_ = true;
+    nCheque_->setText(n.texto);
+    escrevendo_ = false;
+    if (n.recusa)
+        lumiro::ui::mostraMensagem(this, session_.text(n.recusa), MessageKind::Warning, session_.languageOffset);
+}
+
+bool ExpenseRecordWindow::deixaValor()
+{
+    QString text = valor_->text();
+    const int refusal = validators::leaveAmount(text, FILE_LOCAL::kValorBox);
+    valor_->setText(refusal ? QStringLiteral("0") : text);
+    if (!refusal)
+        return true;
+    lumiro::ui::mostraMensagem(this, session_, refusal, MessageKind::Warning);
+    return false;
+}
+
+bool ExpenseRecordWindow::deixaVencimento()
+{
+    const Reading<QDate> doc = dates::readBox(dtDocumento_->maskedText());
+    const Reading<QDate> venc = dates::readBox(dtVencimento_->maskedText());
+    if (!doc || !venc)
+        return true;
+    const int refusal = verificaVencimento(doc.value(), venc.value());
+    if (!refusal)
+        return true;
+    lumiro::ui::mostraMensagem(this, session_, refusal, MessageKind::Warning);
+    dtVencimento_->setMaskedText(QString());
+    return false;
+}
+
+bool ExpenseRecordWindow::deixaDataDocumento()
+{
+    const Reading<QDate> doc = dates::readBox(dtDocumento_->maskedText());
+    const Reading<QDate> venc = dates::readBox(dtVencimento_->maskedText());
+    if (!doc || !venc)
+        return true;
+    const int refusal = verificaDataDocumento(doc.value(), venc.value());
+    if (!refusal)
+        return true;
+    lumiro::ui::mostraMensagem(this, session_, refusal, MessageKind::Warning);
+    dtDocumento_->setMaskedText(dates::format(venc.value()));
+    return false;
+}
+
+bool ExpenseRecordWindow::deixaFornecedor()
+{
+    if (fornecedor_->name().isEmpty() || fornecedor_->key() != 0)
+        return true;
+    std::optional<std::int64_t> key;
+    lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] { key = terceiroDeNome(session_.db(), fornecedor_->name()); });
+    if (key) {
+        fornecedor_->setChoice(*key, fornecedor_->name());
+        return true;
+    }
+    lumiro::ui::mostraMensagem(this, session_, txt::RegistoInexistente, MessageKind::Warning);
+    fornecedor_->setChoice(0, QString());
+    return false;
+}
+
+bool ExpenseRecordWindow::deixaRubrica()
+{
+    if (rubrica_->name().isEmpty() || rubrica_->key() != 0)
+        return true;
+    for (int i = 0; i < rubrica_->count(); ++i)
+        if (text::equals(rubrica_->itemText(i).trimmed(), rubrica_->name())) {
+            rubrica_->setCurrentIndex(i);
+            emit rubrica_->activated(i);
+            return true;
+        }
+    lumiro::ui::mostraMensagem(this, session_, txt::RegistoInexistente, MessageKind::Warning);
+    rubrica_->setChoice(0, QString());
+    return false;
+}
+
+void ExpenseRecordWindow::abreTerceiros()
+{
+    if (!registry_ || !registry_->has(lumiro::windows::Fornecedores::name()))
+        return;
+    registry_->openModal(lumiro::windows::Fornecedores::name(),
+                         {&session_, this, QString(), lumiro::windows::Fornecedores{fornecedor_->name()}, std::nullopt});
+    // A third party added there can be chosen now.
+    lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [this] { carregaFornecedores(); });
+}
+
+} // namespace lumiro::expenses::ui

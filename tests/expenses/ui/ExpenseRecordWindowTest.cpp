@@ -1,0 +1,279 @@
+// The expense record window: opened from the list, a condominium's lists
+// loaded, a stored document shown, the payment boxes, the date checks, the
+// cheque reader and the list of third parties.
+#include "expenses/ExpenseRecords.h"
+#include "expenses/ui/ExpenseListWindow.h"
+#include "expenses/ui/ExpenseRecordWindow.h"
+#include "expenses/ui/ExpenseWindows.h"
+
+#include "../ExpenseFixtures.h"
+
+#include "banking/FormaPagamento.h"
+#include "core/SetupRow.h"
+#include "core/TextIds.h"
+#include "core/MaskedText.h"
+#include "core/db/RowWrite.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/MaskedBox.h"
+#include "core/ui/NamedCombo.h"
+#include "core/ui/WindowRegistry.h"
+#include "entities/ui/EntityWindows.h"
+#include "support/WidgetTest.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::expenses;
+using lumiro::expenses::ui::Despesa;
+using lumiro::expenses::ui::ExpenseListWindow;
+using lumiro::expenses::ui::ExpenseRecordWindow;
+
+namespace {
+
+class ExpenseRecordWindowTest : public test::EngineTest {
+protected:
+    void seed() override
+    {
+        test::noConfirmations(db());
+        test::addUser(db(), QStringLiteral("U1"), QStringLiteral("Ana"), 3, QStringLiteral("x"));
+        session().userCode = QStringLiteral("U1");
+        test::setRights(db(), QStringLiteral("U1"), kRightsKey, 1, 1, 1, 1);
+        test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Fornecedor"), 1, 1, 1, 1);
+        // Transfers post by themselves on both sides; cheques do not.
+        SetupRow::write(db(), {{QStringLiteral("dt"), true}, {QStringLiteral("RT"), true}, {QStringLiteral("DC"), false}});
+        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C2"), QStringLiteral("Vale")).set(QStringLiteral("Exercicio"), 2024));
+        test::addCondominium(db(), QStringLiteral("D4"), QStringLiteral("Sem conta"));
+        test::addCondominium(db(), QStringLiteral("X3"), QStringLiteral("Fechado"), QStringLiteral("3"));
+        loja1_ = test::addZone(db(), QStringLiteral("C2"), QStringLiteral("Loja"));
+        loja2_ = test::addZone(db(), QStringLiteral("C2"), QStringLiteral("Loja"));
+        agua_ = test::addThirdParty(db(), QStringLiteral("Águas do Vale"));
+        rubrica_ = test::addHeading(db(), QStringLiteral("Água"));
+        test::RowBuilder(QStringLiteral("TProcessamento"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("C2"))
+            .set(QStringLiteral("Exercicio"), QStringLiteral("2024"))
+            .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
+            .set(QStringLiteral("Descricao"), QStringLiteral("Orçamento 2024"))
+            .insert(db(), QStringLiteral("CodProcessamento"));
+        principal_ = account("Banco Vale", "1");
+        alheia_ = account("Banco Outro", "2");
+        db::insertRow(db(), QStringLiteral("TContaCondom"),
+                      {{QStringLiteral("CodCondominio"), QStringLiteral("C2")}, {QStringLiteral("CodConta"), principal_},
+                       {QStringLiteral("ContaPrincipal"), true}});
+        expenses::ui::registerWindows(registry_);
+        entities::ui::registerWindows(registry_);
+    }
+    void TearDown() override { test::prompter().reset(); }
+
+    std::int64_t account(const char* banco, const char* conta)
+    {
+        return db::insertRow(db(), QStringLiteral("contas.TConta"),
+                             {{QStringLiteral("Banco"), QString::fromUtf8(banco)}, {QStringLiteral("Conta"), QString::fromUtf8(conta)},
+                              {QStringLiteral("CodTipoConta"), 1}},
+                             QStringLiteral("CodConta"));
+    }
+    // A stored document of C2, paid into `conta` by transfer, its lines on
+    // the two zones named "Loja".
+    std::int64_t stored(bool receita, std::int64_t conta)
+    {
+        test::ExpenseRow row{QStringLiteral("C2"), receita, 5, agua_, rubrica_, QDate(2024, 3, 1), Money::fromCents(3000),
+                             QDate(2024, 3, 9)};
+        const std::int64_t cod = row.insert(db());
+        db().exec(QStringLiteral("UPDATE TDespesa SET CodContaBancaria = ?, FormPagam = 'T' WHERE CodDespesa = ?"), {conta, cod});
+        db::insertRows(db(), QStringLiteral("TLinhasDespesa"),
+                       {QStringLiteral("CodDespesa"), QStringLiteral("CodZona"), QStringLiteral("Valor")},
+                       {{cod, loja1_, Money::fromCents(1000)}, {cod, loja2_, Money::fromCents(2000)}});
+        return cod;
+    }
+    // The record as the list would open it, shown; the warnings it shows
+    // on opening in `seen`.
+    std::unique_ptr<ExpenseRecordWindow> open(const char* mode, Despesa d, QStringList* seen = nullptr)
+    {
+        test::answerMessageBoxes(seen, {QString(), QString()});
+        auto w = std::make_unique<ExpenseRecordWindow>(session(), &registry_, QString::fromLatin1(mode), d);
+        test::prompter().disarm();
+        test::activate(w.get());
+        return w;
+    }
+    template <typename T>
+    static T* child(QWidget* w, const char* name) { return test::child<T>(w, name); }
+    QStringList leave(QWidget* box, QWidget* to)
+    {
+        QStringList seen;
+        test::answerMessageBoxes(&seen, {QString(), QString()});
+        box->setFocus();
+        to->setFocus();
+        test::settle();
+        test::prompter().disarm();
+        return seen;
+    }
+
+    std::int64_t loja1_ = 0, loja2_ = 0, agua_ = 0, rubrica_ = 0, principal_ = 0, alheia_ = 0;
+    lumiro::ui::WindowRegistry registry_;
+};
+LUMIRO_BOTH_ENGINES(ExpenseRecordWindowTest);
+
+} // namespace
+
+TEST_P(ExpenseRecordWindowTest, AnInsertFromAFilteredListStartsWithItsCondominiumAndThirdParty)
+{
+    ExpenseListWindow list(session(), &registry_, false, rights::RightsRow{true, true, true, true});
+    test::activate(&list);
+    child<QComboBox>(&list, "CmbCondominio")->setEditText(QStringLiteral("C2"));
+    child<QComboBox>(&list, "cmbFornecedor")->setEditText(QStringLiteral("Águas do Vale"));
+    bool seen = false;
+    test::whenModal<ExpenseRecordWindow>([&](ExpenseRecordWindow* w) {
+        seen = true;
+        test::activate(w);
+        EXPECT_EQ(w->windowTitle(), texto(txt::InserirDespesa));
+        EXPECT_EQ(child<QComboBox>(w, "cmbCondominio")->currentText(), QStringLiteral("C2 - Vale"));
+        EXPECT_EQ(child<lumiro::ui::NamedCombo>(w, "cmbFornecedor")->key(), agua_);
+        EXPECT_EQ(child<QLineEdit>(w, "txtExercicio")->text(), QStringLiteral("2024"));
+        EXPECT_EQ(child<QComboBox>(w, "cmbProcessamento")->count(), 1);
+        EXPECT_EQ(child<QComboBox>(w, "cmbBanco")->count(), 1);
+        EXPECT_EQ(child<lumiro::ui::DataGrid>(w, "Quadro")->rowCount(), 2);
+        EXPECT_EQ(child<lumiro::ui::NamedCombo>(w, "cmbRubrica")->count(), 1);
+        // Panels 1, 2 and 3 of an expense, off until the save exists.
+        for (int n = 1; n <= 7; ++n)
+            EXPECT_EQ(w->painel(n)->isVisible(), n <= 3) << n;
+        // A condominium that is not active cannot be chosen.
+        auto* cond = child<QComboBox>(w, "cmbCondominio");
+        cond->setEditText(QStringLiteral("X3"));
+        EXPECT_EQ(leave(cond, child<QLineEdit>(w, "txtDescricao")), QStringList{texto(txt::EsteCondominioNaoEstaActivo)});
+        w->close();
+    });
+    list.command(ExpenseListWindow::Inserir)->trigger();
+    EXPECT_TRUE(seen);
+}
+
+TEST_P(ExpenseRecordWindowTest, AStoredDocumentShowsItsOwnZonesAndAForeignAccountOnce)
+{
+    QStringList seen;
+    auto w = open("alterar", {false, stored(false, alheia_)}, &seen);
+    EXPECT_EQ(seen, QStringList{texto(txt::AtencaoEstaDespesaFoiLancadaNuma)});
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Despesa nº 5"));
+    auto* banco = child<QComboBox>(w.get(), "cmbBanco");
+    EXPECT_EQ(banco->currentData().toLongLong(), alheia_);
+    EXPECT_FALSE(child<QComboBox>(w.get(), "cmbCondominio")->isEnabled());
+    EXPECT_TRUE(w->campos()->isEnabled());
+    // Two zones of one name keep their own values.
+    auto* zonas = child<lumiro::ui::DataGrid>(w.get(), "Quadro");
+    EXPECT_EQ(zonas->text(zonas->rowOfKey(QString::number(loja1_)), 5), QStringLiteral("10,00"));
+    EXPECT_EQ(zonas->text(zonas->rowOfKey(QString::number(loja2_)), 5), QStringLiteral("20,00"));
+    EXPECT_EQ(child<QLineEdit>(w.get(), "mkbValor")->text(), QStringLiteral("30"));
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(w->painel(n)->isVisible(), n == 1 || n == 2 || n == 3 || n == 7) << n;
+
+    seen.clear();
+    auto r = open("eliminar", {true, stored(true, alheia_)}, &seen);
+    EXPECT_EQ(seen, QStringList{texto(txt::AtencaoEstaReceitaFoiLancadaNuma)});
+    EXPECT_FALSE(r->campos()->isEnabled());
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(r->painel(n)->isVisible(), n == 4) << n;
+
+    seen.clear();
+    auto p = open("pagamento", {false, stored(false, principal_)}, &seen);
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_FALSE(p->campos()->isEnabled());
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_FALSE(p->painel(n)->isVisible()) << n;
+}
+
+TEST_P(ExpenseRecordWindowTest, ThePaymentBoxesFollowTheDateTheFormAndTheChequeReader)
+{
+    auto w = open("inserir", {false, 0, QStringLiteral("C2"), QString()});
+    auto* data = child<lumiro::ui::MaskedBox>(w.get(), "DtPagamento");
+    auto* forma = child<QComboBox>(w.get(), "cmbFormaPag");
+    auto* banco = child<QComboBox>(w.get(), "cmbBanco");
+    auto* numero = child<QLineEdit>(w.get(), "txtNCheque");
+    EXPECT_FALSE(forma->isEnabled());
+    data->setMaskedText(QStringLiteral("05-03-2024"));
+    ASSERT_TRUE(forma->isEnabled());
+
+    // A posting form chooses the principal account.
+    forma->setCurrentIndex(banking::forma::Transferencia);
+    EXPECT_TRUE(banco->isEnabled());
+    EXPECT_EQ(banco->currentData().toLongLong(), principal_);
+    const QString line = QStringLiteral("00180000<040211355012+00000987123>000+");
+    test::typeKeys(numero, line);
+    EXPECT_EQ(numero->text(), line);
+
+    // With "Cheque" the reader's line becomes the cheque number; "?" empties it.
+    forma->setCurrentIndex(banking::forma::Cheque);
+    EXPECT_FALSE(banco->isEnabled());
+    EXPECT_EQ(banco->currentIndex(), -1);
+    EXPECT_TRUE(child<QCheckBox>(w.get(), "ChkImpCheque")->isVisibleTo(w.get()));
+    test::typeKeys(numero, line);
+    EXPECT_EQ(numero->text(), QStringLiteral("0000987123"));
+    EXPECT_EQ(test::typeKeys(numero, QStringLiteral("0018?")), QStringList{texto(txt::PasseOChequePeloLeitorNovamente)});
+    EXPECT_EQ(numero->text(), QString());
+
+    // A condominium without a principal account chooses none, right after one that had it.
+    auto* cond = child<QComboBox>(w.get(), "cmbCondominio");
+    cond->setEditText(QStringLiteral("D4"));
+    EXPECT_TRUE(leave(cond, child<QLineEdit>(w.get(), "txtDescricao")).isEmpty());
+    forma->setCurrentIndex(banking::forma::Transferencia);
+    EXPECT_TRUE(banco->isEnabled());
+    EXPECT_EQ(banco->currentIndex(), -1);
+
+    // Clearing the payment date clears and disables the form.
+    data->setMaskedText(QString());
+    EXPECT_EQ(forma->currentIndex(), -1);
+    EXPECT_FALSE(forma->isEnabled());
+}
+
+TEST_P(ExpenseRecordWindowTest, TheDatesAndTheValueAreCheckedAsTheyAreLeft)
+{
+    auto w = open("inserir", {false, 0, QStringLiteral("C2"), QString()});
+    auto* doc = child<lumiro::ui::MaskedBox>(w.get(), "DtDocumento");
+    auto* venc = child<lumiro::ui::MaskedBox>(w.get(), "DtVencimento");
+    auto* valor = child<QLineEdit>(w.get(), "mkbValor");
+    auto* descricao = child<QLineEdit>(w.get(), "txtDescricao");
+    doc->setMaskedText(QStringLiteral("20-06-2024"));
+    venc->setMaskedText(QStringLiteral("19-06-2024"));
+    EXPECT_EQ(leave(venc, descricao), QStringList{texto(txt::DataInvalidaInferiorADataDo)});
+    EXPECT_TRUE(masked::isEmpty(venc->maskedText()));
+
+    // The refusal kept the focus in the due date box.
+    venc->setMaskedText(QStringLiteral("25-06-2024"));
+    EXPECT_TRUE(leave(venc, doc).isEmpty());
+    doc->setMaskedText(QStringLiteral("30-06-2024"));
+    EXPECT_EQ(leave(doc, descricao), QStringList{texto(txt::DataInvalidaSuperiorADataDe_10660)});
+    EXPECT_EQ(doc->maskedText(), QStringLiteral("25-06-2024"));
+
+    valor->setText(QString());
+    EXPECT_TRUE(leave(valor, descricao).isEmpty());
+    EXPECT_EQ(valor->text(), QStringLiteral("0"));
+
+    auto* forn = child<lumiro::ui::NamedCombo>(w.get(), "cmbFornecedor");
+    forn->setEditText(QStringLiteral("Ninguém"));
+    EXPECT_EQ(leave(forn, descricao), QStringList{texto(txt::RegistoInexistente)});
+    EXPECT_EQ(forn->name(), QString());
+    forn->setEditText(QStringLiteral("águas do vale"));
+    EXPECT_TRUE(leave(forn, descricao).isEmpty());
+    EXPECT_EQ(forn->key(), agua_);
+}
+
+TEST_P(ExpenseRecordWindowTest, TheThirdPartyListIsSearchedByTheTypedNameAndItsNewRowsOffered)
+{
+    auto w = open("inserir", {false, 0, QStringLiteral("C2"), QString()});
+    auto* forn = child<lumiro::ui::NamedCombo>(w.get(), "cmbFornecedor");
+    forn->setEditText(QStringLiteral("Águas"));
+    bool seen = false;
+    test::whenModalWindow([](QWidget* x) { return x->objectName() == QStringLiteral("frmFornecedores"); },
+                          [&](QWidget* list) {
+                              seen = true;
+                              EXPECT_EQ(child<QLineEdit>(list, "txtValor")->text(), QStringLiteral("Águas"));
+                              test::addThirdParty(db(), QStringLiteral("Novo Terceiro"));
+                              list->close();
+                          });
+    child<QPushButton>(w.get(), "btnTerceiro")->click();
+    EXPECT_TRUE(seen);
+    EXPECT_GE(forn->findText(QStringLiteral("Novo Terceiro")), 0);
+}
