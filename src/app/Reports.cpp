@@ -11,6 +11,7 @@
 #include "occurrences/AgendaPrinting.h"
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
+#include "yearend/BalanceSheet.h"
 
 namespace lumiro::app {
 
@@ -28,6 +29,7 @@ void registerReports(report::ReportRegistry& registry)
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     occurrences::registerReports(registry);
+    yearend::registerBalanceSheetReport(registry);
 }
 
 } // namespace lumiro::app

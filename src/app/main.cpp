@@ -19,6 +19,7 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/StartupFlow.h"
+#include "yearend/ui/YearEndWindows.h"
 
 #include <QApplication>
 #include <QDate>
@@ -46,6 +47,7 @@ int main(int argc, char* argv[])
     lumiro::banking::ui::registerWindows(registry);
     lumiro::processing::ui::registerWindows(registry);
     lumiro::listings::ui::registerWindows(registry);
+    lumiro::yearend::ui::registerWindows(registry);
     lumiro::maintenance::ui::registerWindows(registry);
     lumiro::receivables::ui::registerWindows(registry);
 

@@ -325,7 +325,7 @@ const char* const kRightsKeys[] = {
     "Conta", "Contacto", "ContasCorrentes", "Copias de Seguranca", "Credito", "Despesa", "Equipamentos", "EstadoContencioso",
     "Fornecedor", "Fraccao", "Gestor", "Lancamentos", "Licenca", "Listagem Contas", "Movimentos bancários",
     "Ocorrencias", "Orcamento", "Pagador", "Parametros", "ProcAvisos", "Processamento", "Procurador",
-    "Recebimentos", "Recibo", "Rubrica", "SegFraccoes", "Seguro", "Texto", "Tipo", "TipoConta",
+    "Recebimentos", "Recibo", "Relatorios", "Rubrica", "SegFraccoes", "Seguro", "Texto", "Tipo", "TipoConta",
     "TipoEquipamento", "TipoIntervencao", "TipoOcorrencia", "Utilizador", "Zona",
 };
 
@@ -384,6 +384,9 @@ void upgradeReferenceData(Database& db, int fromRevision)
     // The current-account listings: every user could open them before.
     if (fromRevision < 8)
         addRightsKey(db, QStringLiteral("ContasCorrentes"), true);
+    // The year-end reports: every user could open them before.
+    if (fromRevision < 9)
+        addRightsKey(db, QStringLiteral("Relatorios"), true);
 }
 
 void seedReferenceData(Database& db)

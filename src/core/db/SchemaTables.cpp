@@ -507,8 +507,8 @@ const std::vector<Table>& tables()
 
 int revision()
 {
-    return 8; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
-              // 8: the listings' indexes
+    return 9; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
+              // 8: the listings' indexes; 9: the year-end reports' rights key
 }
 
 QString appVersion()
