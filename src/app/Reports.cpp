@@ -13,6 +13,7 @@
 #include "occurrences/AgendaPrinting.h"
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
+#include "yearend/BalanceSheet.h"
 
 namespace lumiro::app {
 
@@ -32,6 +33,7 @@ void registerReports(report::ReportRegistry& registry)
     correspondence::registerAssemblyReports(registry);
     occurrences::registerReports(registry);
     expenses::registerReports(registry);
+    yearend::registerBalanceSheetReport(registry);
 }
 
 } // namespace lumiro::app

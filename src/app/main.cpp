@@ -23,6 +23,7 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ShellWindows.h"
 #include "shell/ui/StartupFlow.h"
+#include "yearend/ui/YearEndWindows.h"
 
 #include <QApplication>
 #include <QDate>
@@ -50,6 +51,7 @@ int main(int argc, char* argv[])
     lumiro::banking::ui::registerWindows(registry);
     lumiro::processing::ui::registerWindows(registry);
     lumiro::listings::ui::registerWindows(registry);
+    lumiro::yearend::ui::registerWindows(registry);
     lumiro::maintenance::ui::registerWindows(registry);
     lumiro::receivables::ui::registerWindows(registry);
     lumiro::correspondence::ui::registerAssemblyWindows(registry);

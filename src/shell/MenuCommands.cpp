@@ -177,7 +177,7 @@ std::vector<MenuEntry> build()
     key(p(b.command("ContasCorrentes", "MenuListagens", txt::ContasCorrentes, "l_frmContasCorrentes"), "ContasCorrentes"),
         "F8");
     key(b.command("Correspondencia", "MenuListagens", txt::Correspondencia, "frmCritParaCorrespondencia"), "F9");
-    key(b.command("Relatorios", "MenuListagens", txt::RelatoriosDeExercicio, "l_frmRelatorios"), "F11");
+    key(p(b.command("Relatorios", "MenuListagens", txt::RelatoriosDeExercicio, "l_frmRelatorios"), "Relatorios"), "F11");
     key(b.command("Listagens", "MenuListagens", txt::Diversas, "l_frmValGerais"), "F12");
     b.command("QuadrosResumo", "MenuListagens", txt::QuadrosResumo, "FrmQuadros");
 

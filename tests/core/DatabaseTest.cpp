@@ -167,24 +167,29 @@ TEST(DatabaseOpen, OlderSchemaGetsMissingColumnsAndIndexes)
 }
 
 
-TEST(DatabaseOpen, AnUpgradeGivesEveryUserTheConsultRightOfTheCurrentAccounts)
+TEST(DatabaseOpen, AnUpgradeGivesEveryUserTheConsultRightOfTheListings)
 {
-    test::TestDataFolder folder;
-    {
+    for (const char* key : {"ContasCorrentes", "Relatorios"}) {
+        SCOPED_TRACE(key);
+        const QString menu = QString::fromLatin1(key);
+        test::TestDataFolder folder;
+        {
+            auto db = folder.open();
+            db->exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome, NivelUtilizador) VALUES ('2', 'Rui', 1)"));
+            db->exec(QStringLiteral("DELETE FROM TAcessos WHERE Menu = ?"), {menu});
+            db->exec(QStringLiteral("DELETE FROM TOpcao WHERE Opcao = ?"), {menu});
+            db->exec(QStringLiteral("UPDATE SchemaRevision SET Revision = 6"));
+        }
         auto db = folder.open();
-        db->exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome, NivelUtilizador) VALUES ('2', 'Rui', 1)"));
-        db->exec(QStringLiteral("DELETE FROM TAcessos WHERE Menu = 'ContasCorrentes'"));
-        db->exec(QStringLiteral("DELETE FROM TOpcao WHERE Opcao = 'ContasCorrentes'"));
-        db->exec(QStringLiteral("UPDATE SchemaRevision SET Revision = 6"));
-    }
-    auto db = folder.open();
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM TOpcao WHERE Opcao = 'ContasCorrentes'")).toInt(), 1);
-    const auto rows = db->query(QStringLiteral("SELECT CodUtilizador, Consultar, Alterar FROM TAcessos "
-                                               "WHERE Menu = 'ContasCorrentes' ORDER BY CodUtilizador"));
-    ASSERT_EQ(rows.size(), 2u);
-    for (const db::Row& r : rows) {
-        EXPECT_EQ(r.integer(u"Consultar"), 1) << r.text(u"CodUtilizador").toStdString();
-        EXPECT_EQ(r.integer(u"Alterar"), 0);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM TOpcao WHERE Opcao = ?"), {menu}).toInt(), 1);
+        const auto rows = db->query(QStringLiteral("SELECT CodUtilizador, Consultar, Alterar FROM TAcessos "
+                                                   "WHERE Menu = ? ORDER BY CodUtilizador"),
+                                    {menu});
+        ASSERT_EQ(rows.size(), 2u);
+        for (const db::Row& r : rows) {
+            EXPECT_EQ(r.integer(u"Consultar"), 1) << r.text(u"CodUtilizador").toStdString();
+            EXPECT_EQ(r.integer(u"Alterar"), 0);
+        }
     }
 }
 

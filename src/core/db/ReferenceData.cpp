@@ -325,7 +325,7 @@ const char* const kRightsKeys[] = {
     "Conta", "Contacto", "ContasCorrentes", "Copias de Seguranca", "Credito", "Despesa", "Equipamentos", "EstadoContencioso",
     "Fornecedor", "Fraccao", "Gestor", "Lancamentos", "Licenca", "Listagem Contas", "Movimentos bancários",
     "Ocorrencias", "Orcamento", "Pagador", "Parametros", "ProcAvisos", "Processamento", "Procurador",
-    "Recebimentos", "Recibo", "Rubrica", "SegFraccoes", "Seguro", "Texto", "Tipo", "TipoConta",
+    "Recebimentos", "Recibo", "Relatorios", "Rubrica", "SegFraccoes", "Seguro", "Texto", "Tipo", "TipoConta",
     "TipoEquipamento", "TipoIntervencao", "TipoOcorrencia", "Utilizador", "Zona",
 };
 
@@ -394,6 +394,9 @@ void upgradeReferenceData(Database& db, int fromRevision)
         for (const QString& mark : marks)
             db.exec(QStringLiteral("INSERT INTO %1 (Tabela, Chave) VALUES (?, NULL)").arg(schema::changeMarkTable), {mark});
     }
+    // The year-end reports: every user could open them before.
+    if (fromRevision < 11)
+        addRightsKey(db, QStringLiteral("Relatorios"), true);
 }
 
 void seedReferenceData(Database& db)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/Money.h"
+#include "core/Reading.h"
+#include "core/db/Database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// What every year-end report of a condominium shares: the amounts of its
+// formula fields, its title with the exercise or the period's years, the
+// period text, and the report period drawn from the exercise's budget.
+namespace lumiro::yearend {
+
+// An amount as the reports print it in a text: two decimals (half away),
+// a decimal comma and a blank between every group of three digits,
+// "-" before a negative amount: "12 345 678,90".
+QString formatarValor(const Money& value);
+// The same from an amount's text (a decimal comma; "." groups thousands),
+// kept between single quotes when it came between them; an empty text is
+// "0,00". nullopt for a text that is not an amount.
+std::optional<QString> formatarValor(const QString& text);
+
+// Which year the title shows ("Mostrar no cabeçalho dos relatórios").
+enum class TitleYear { Exercicio = 0, Intervalo = 1, SemAno = 2 };
+
+// The report's title: `withYear` and the exercise ("... de 2025"), or the
+// period's years ("... de 2024/2025"; one year when the period lies in one
+// calendar year), or `withoutYear`.
+QString reportTitle(TitleYear option, const QString& withYear, const QString& withoutYear, int exercicio,
+                    const QDate& start, const QDate& end);
+
+// "Período: 01-01-2025 a 31-12-2025" in the user's language.
+QString periodText(const QDate& start, const QDate& end, int languageOffset);
+
+// The budget dates of a condominium's exercise, as the window shows them;
+// none when the exercise has no budget (an unknown condominium, exercise 0).
+struct BudgetDates {
+    QDate start;   // invalid when stored Null
+    QDate end;
+};
+std::optional<BudgetDates> budgetDates(db::Database& db, const QString& codCondominio, int exercicio);
+
+// The report period of an exercise: from the budget's start to `ate` (the
+// end box) or, without it, to the budget's end. A missing budget date is
+// taken from `defaults`. Refused: no budget (11609), an end outside the
+// budget, both days included (10650).
+struct ReportPeriod {
+    QDate start;
+    QDate end;
+};
+Reading<ReportPeriod> reportPeriod(db::Database& db, const QString& codCondominio, int exercicio,
+                                   const std::optional<QDate>& ate, const ReportPeriod& defaults = {});
+
+// The checks of "Imprimir", in order: no condominium (11761), an end box
+// neither empty nor a date (10647: the box is then emptied), and for a
+// report of an exercise an exercise box that is not a year (12103). 0 when
+// the report may run.
+int printRefusal(const QString& condominio, const QString& ateBox, const QString& exercicioBox, bool ofExercise);
+
+} // namespace lumiro::yearend

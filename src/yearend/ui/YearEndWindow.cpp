@@ -1,0 +1,322 @@
+#include "YearEndWindow.h"
+
+#include "yearend/BalanceSheet.h"
+
+#include "listings/CurrentAccountsLists.h"
+#include "listings/ui/ListingRunner.h"
+
+#include "core/Dates.h"
+#include "core/EstadoCondominio.h"
+#include "core/MessageKind.h"
+#include "core/TextIds.h"
+#include "core/Validators.h"
+#include "core/ui/MaskedBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace lumiro::yearend::ui {
+
+using lumiro::ui::MaskedBox;
+
+namespace {
+namespace FILE_LOCAL {
+enum Command { Imprimir = 0, Limpar = 1 };
+
+QGroupBox* frame(QWidget* parent, const QString& caption, const QString& objectName)
+{
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(objectName);
+    new QVBoxLayout(box);
+    return box;
+}
+
+void put(QGroupBox* frame, std::initializer_list<QWidget*> widgets)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        row->addWidget(w);
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(frame->layout())->addLayout(row);
+}
+} // namespace FILE_LOCAL
+} // namespace
+
+YearEndWindow::YearEndWindow(Session& session, QWidget* parent)
+    : WorkWindow(session,
+                 {.objectName = name(),
+                  .captionText = txt::RelatoriosDeExercicio,
+                  .commands = {{txt::Imprimir, QStringLiteral("Imprimir")}, {txt::Limpar, QStringLiteral("Limpar")}}},
+                 parent)
+{
+    condominio_ = new QComboBox(this);
+    condominio_->setObjectName(QStringLiteral("cmbCondominio"));
+    condominio_->setMinimumContentsLength(40);
+    for (const estados::ActiveCondominium& c : estados::activeCondominiums(session.db()))
+        condominio_->addItem(c.item(), c.codigo);
+    condominio_->setCurrentIndex(-1);
+    lblExercicio_ = label(txt::Exercicio, QStringLiteral("lblExercicio"));
+    exercicio_ = new MaskedBox(QStringLiteral("####"), this);
+    exercicio_->setObjectName(QStringLiteral("mkbExercicio"));
+    lblDesde_ = label(txt::DesdeODia, QStringLiteral("lblDesde"));
+    dtInicial_ = new MaskedBox(QStringLiteral("##-##-####"), this);
+    dtInicial_->setObjectName(QStringLiteral("mkbDtInicialOrcamento"));
+    dtInicial_->setEnabled(false);
+    lblAte_ = label(txt::Ate_12238, QStringLiteral("lblAte"));
+    dtFinal_ = new MaskedBox(QStringLiteral("##-##-####"), this);
+    dtFinal_->setObjectName(QStringLiteral("mkbDtFinalOrcamento"));
+    row({label(txt::Condominio, QStringLiteral("Labels0")), condominio_});
+    row({lblExercicio_, exercicio_, lblDesde_, dtInicial_, lblAte_, dtFinal_});
+
+    // The report choice, and what the titles show.
+    QGroupBox* frame1 = FILE_LOCAL::frame(this, session.text(txt::Relatorio), QStringLiteral("Frame1"));
+    const int reportTexts[] = {txt::JustificacaoDoOrcamento_11225, txt::BalancoDasFraccoes, txt::BalancoDeTerceiros,
+                               txt::AnaliseDoExercicio1, txt::Balanco, txt::AnaliseDoExercicio2, txt::Balancete,
+                               txt::DemonstracaoResultados};
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < 8; ++i) {
+        listagem_[std::size_t(i)] = option(reportTexts[i], QStringLiteral("optListagem%1").arg(i));
+        grid->addWidget(listagem_[std::size_t(i)], i % 4, i / 4);
+        connect(listagem_[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                chooseReport(i);
+        });
+    }
+    static_cast<QVBoxLayout*>(frame1->layout())->addLayout(grid);
+    QGroupBox* frameCabecalho =
+        FILE_LOCAL::frame(this, session.text(txt::MostrarNoCabecalhoDosRelatorios), QStringLiteral("frameCabecalho"));
+    cabecalho_ = {option(txt::AnoDeExercicio, QStringLiteral("optCabecalho0")),
+                  option(txt::AnosDoIntervalo, QStringLiteral("optCabecalho1")),
+                  option(txt::NaoMostrarAno, QStringLiteral("optCabecalho2"))};
+    FILE_LOCAL::put(frameCabecalho, {cabecalho_[0], cabecalho_[1], cabecalho_[2]});
+    cabecalho_[0]->setChecked(true);
+    addRow(frame1);
+    addRow(frameCabecalho);
+
+    // The criteria of reports 0 to 3, one frame shown at a time.
+    criterios_[0] = FILE_LOCAL::frame(this, session.text(txt::JustificacaoDoOrcamentoCriterios),
+                                      QStringLiteral("FrameListagem0"));
+    option1_ = {option(txt::PorZonas, QStringLiteral("Option10")), option(txt::SemZonas, QStringLiteral("Option11")),
+                option(txt::AgruparDespesasComuns, QStringLiteral("Option12"))};
+    chkTipo_ = check(txt::IncluirApenasProcessamentosDoTipo, QStringLiteral("chkTipo"));
+    despesasReceitas_ = {check(txt::Despesas, QStringLiteral("chkDespesasReceitas0")),
+                         check(txt::Receitas, QStringLiteral("chkDespesasReceitas1")),
+                         check(txt::SepararDespesasEReceitas, QStringLiteral("chkDespesasReceitas2"))};
+    valoresZero_ = check(txt::MostrarRubricasComValoresAZero, QStringLiteral("ChkValoresZero"));
+    FILE_LOCAL::put(criterios_[0], {option1_[0], option1_[1], option1_[2]});
+    FILE_LOCAL::put(criterios_[0], {chkTipo_});
+    FILE_LOCAL::put(criterios_[0], {despesasReceitas_[0], despesasReceitas_[1], despesasReceitas_[2]});
+    FILE_LOCAL::put(criterios_[0], {valoresZero_});
+    for (int i : {0, 1})
+        connect(despesasReceitas_[std::size_t(i)], &QCheckBox::toggled, this, [this] { separarFollows(); });
+
+    criterios_[1] = FILE_LOCAL::frame(this, session.text(txt::BalancoDasFraccoesCriterios), QStringLiteral("FrameListagem1"));
+    separarPagadores_ = check(txt::SepararPorCondominos, QStringLiteral("chkSepararPagadores"));
+    option4_ = {option(txt::AgruparPorZonas, QStringLiteral("Option40")), option(txt::SemZonas, QStringLiteral("Option41"))};
+    FILE_LOCAL::put(criterios_[1], {separarPagadores_});
+    FILE_LOCAL::put(criterios_[1], {option4_[0], option4_[1]});
+
+    criterios_[2] = FILE_LOCAL::frame(this, session.text(txt::BalancoDeTerceirosCriterios), QStringLiteral("FrameListagem2"));
+    agruparZonas_ = {option(txt::AgruparPorZonas, QStringLiteral("optAgruparZonas0")),
+                     option(txt::SemZonas, QStringLiteral("optAgruparZonas1"))};
+    excluirSaldosNulos_ = check(txt::ExcluirSaldosNulos, QStringLiteral("chkExcluirSaldosNulos"));
+    FILE_LOCAL::put(criterios_[2], {agruparZonas_[0], agruparZonas_[1], excluirSaldosNulos_});
+    connect(agruparZonas_[1], &QRadioButton::toggled, excluirSaldosNulos_, &QWidget::setVisible);
+
+    criterios_[3] = FILE_LOCAL::frame(this, session.text(txt::AnaliseDoExercicioCriterios), QStringLiteral("FrameListagem3"));
+    option3_ = {option(txt::AgruparPorZonas, QStringLiteral("Option30")), option(txt::SemZonas, QStringLiteral("Option31"))};
+    analiseCaixa_ = check(txt::IncluirAnaliseDeCaixa, QStringLiteral("ChkAnaliseCaixa"));
+    analiseEcon_ = check(txt::IncluirAnaliseEconomica, QStringLiteral("ChkAnalEcon"));
+    FILE_LOCAL::put(criterios_[3], {option3_[0], option3_[1]});
+    FILE_LOCAL::put(criterios_[3], {analiseCaixa_, analiseEcon_});
+    for (QGroupBox* f : criterios_)
+        addRow(f);
+    body()->addStretch(1);
+
+    // Initial criteria, as "Limpar" leaves them.
+    option1_[1]->setChecked(true);
+    for (QCheckBox* c : despesasReceitas_)
+        c->setChecked(true);
+    chkTipo_->setChecked(true);
+    option4_[1]->setChecked(true);
+    agruparZonas_[1]->setChecked(true);
+    option3_[1]->setChecked(true);
+    analiseCaixa_->setChecked(true);
+
+    connect(condominio_, &QComboBox::activated, this, [this] {
+        mostraExercicioCondominio();
+        mostraPeriodoOrcamento();
+    });
+    connect(exercicio_, &QLineEdit::textChanged, this, [this] { mostraPeriodoOrcamento(); });
+    // An empty box may be left; the print command asks for the exercise.
+    onLeave(exercicio_, [this] {
+        const QString text = exercicio_->maskedText();
+        bool ok = false;
+        text.trimmed().toInt(&ok);
+        if (ok || QString(text).remove(QLatin1Char('_')).trimmed().isEmpty())
+            return true;
+        warn(txt::ExercicioInvalido);
+        return false;
+    });
+    onLeave(dtFinal_, [this] {
+        if (dates::readBox(dtFinal_->maskedText()))
+            return true;
+        warn(txt::DataInvalida);
+        return false;
+    });
+    onCommand(FILE_LOCAL::Imprimir, [this] { imprimeListagem(); });
+    onCommand(FILE_LOCAL::Limpar, [this] { limparCampos(); });
+
+    reports_[Balanco] = [this] { balanco(); };
+
+    // A report not available keeps its choice disabled.
+    for (int i = 0; i < 8; ++i)
+        listagem_[std::size_t(i)]->setEnabled(reports_.contains(Report(i)));
+    listagem_[0]->setChecked(true);
+    chooseReport(0);
+}
+
+YearEndWindow::~YearEndWindow() = default;
+
+QRadioButton* YearEndWindow::option(int textId, const QString& objectName)
+{
+    auto* b = new QRadioButton(session_.text(textId), this);
+    b->setObjectName(objectName);
+    return b;
+}
+
+QCheckBox* YearEndWindow::check(int textId, const QString& objectName)
+{
+    auto* b = new QCheckBox(session_.text(textId), this);
+    b->setObjectName(objectName);
+    return b;
+}
+
+YearEndWindow::Report YearEndWindow::chosen() const
+{
+    for (int i = 0; i < 8; ++i)
+        if (listagem_[std::size_t(i)]->isChecked())
+            return Report(i);
+    return Justificacao;
+}
+
+void YearEndWindow::chooseReport(int index)
+{
+    mostraCamposExercicio(index != Balanco);
+    for (int k = 0; k < 4; ++k)
+        criterios_[std::size_t(k)]->setVisible(k == index);
+    setCommandEnabled(FILE_LOCAL::Imprimir, reports_.contains(Report(index)));
+}
+
+void YearEndWindow::mostraCamposExercicio(bool visible)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{lblExercicio_, exercicio_, lblDesde_, dtInicial_})
+        w->setVisible(visible);
+    lblAte_->setText(session_.text(visible ? txt::Ate_12238 : txt::Ate_10276));
+}
+
+void YearEndWindow::separarFollows()
+{
+    const bool both = despesasReceitas_[0]->isChecked() && despesasReceitas_[1]->isChecked();
+    despesasReceitas_[2]->setEnabled(both);
+    if (!both)
+        despesasReceitas_[2]->setChecked(false);
+}
+
+QString YearEndWindow::codCondominio() const
+{
+    return condominio_->currentIndex() >= 0 ? condominio_->currentData().toString() : QString();
+}
+
+void YearEndWindow::mostraExercicioCondominio()
+{
+    const std::optional<int> year = listings::condominiumExercise(session_.db(), codCondominio());
+    exercicio_->setMaskedText(year ? QString::number(*year).rightJustified(4, QLatin1Char('_')) : QString());
+}
+
+void YearEndWindow::mostraPeriodoOrcamento()
+{
+    const int year = exercicio_->maskedText().trimmed().toInt();
+    std::optional<BudgetDates> budget;
+    run(setup_.location, [&] { budget = budgetDates(session_.db(), codCondominio(), year); });
+    dtInicial_->setMaskedText(budget ? dates::format(budget->start) : QString());
+    dtFinal_->setMaskedText(budget ? dates::format(budget->end) : QString());
+}
+
+void YearEndWindow::imprimeListagem()
+{
+    const Report report = chosen();
+    const auto procedure = reports_.find(report);
+    if (procedure == reports_.end())
+        return;
+    const int refusal = printRefusal(condominio_->currentText(), dtFinal_->maskedText(), exercicio_->maskedText(),
+                                     report != Balanco);
+    if (refusal == txt::PorFavorPreenchaOCondominio)
+        return tell(session_.text(refusal), MessageKind::Information);
+    if (refusal != 0) {
+        warn(refusal);
+        if (refusal == txt::DataInvalida)
+            dtFinal_->setMaskedText(QString());
+        return;
+    }
+    run(setup_.location, procedure->second);
+}
+
+void YearEndWindow::balanco()
+{
+    BalanceSheetRequest request;
+    request.condominio = codCondominio();
+    const auto ate = dates::readBox(dtFinal_->maskedText());
+    if (ate && ate.value().isValid())
+        request.data = ate.value();
+    bool year = false;
+    exercicio_->maskedText().trimmed().toInt(&year);
+    request.exercicio = year;
+    listings::ui::runListing(
+        this, session_,
+        [request](db::Database& db, const listings::ListingContext& context) {
+            return balanceSheetListing(db, request, context);
+        },
+        [this](int field) {
+            if (field == kCondominioField)
+                condominio_->setFocus();
+        });
+}
+
+void YearEndWindow::limparCampos()
+{
+    condominio_->setCurrentIndex(-1);
+    exercicio_->setMaskedText(QString());
+    dtInicial_->setMaskedText(QString());
+    dtFinal_->setMaskedText(QString());
+    switch (chosen()) {
+    case Justificacao:
+        option1_[1]->setChecked(true);
+        for (QCheckBox* c : despesasReceitas_)
+            c->setChecked(true);
+        separarFollows();
+        chkTipo_->setChecked(true);
+        valoresZero_->setChecked(false);
+        break;
+    case BalancoFraccoes: option4_[1]->setChecked(true); break;
+    case BalancoTerceiros:
+        agruparZonas_[1]->setChecked(true);
+        excluirSaldosNulos_->setChecked(false);
+        break;
+    case AnaliseExercicio1:
+        option3_[1]->setChecked(true);
+        analiseCaixa_->setChecked(true);
+        analiseEcon_->setChecked(false);
+        break;
+    default: break;
+    }
+    condominio_->setFocus();
+}
+
+} // namespace lumiro::yearend::ui
