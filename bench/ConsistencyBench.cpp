@@ -11,8 +11,7 @@
 // Options as lumiro_startup_bench. The first run (before timing) repairs the
 // dates the generator planted (and the first values check the debits it
 // resets); each iteration then runs the checks as an administrator and the
-// raw scans. Counters: checks_ms, raw_ms, checks_to_raw, findings; for the
-// values check check_ms, raw_ms, check_to_raw, findings.
+// raw scans. Counters of both: checks_ms, raw_ms, checks_to_raw, findings.
 #include "BenchFirm.h"
 
 #include "maintenance/ConsistencyCheck.h"
@@ -134,6 +133,33 @@ void profileSteps(db::Database& db, const std::string& engine)
     std::printf("\n");
 }
 
+// A benchmark of `run` beside `raw` in the same iteration. Counters:
+// checks_ms, raw_ms, checks_to_raw, findings.
+void registerRatio(const std::string& name, db::Backend backend,
+                   maintenance::ConsistencyResult (*run)(db::Database&), std::int64_t (*raw)(db::Database&))
+{
+    benchmark::RegisterBenchmark(name.c_str(), [backend, run, raw](benchmark::State& state) {
+        BenchDatabase& db = *databases.at(backend);
+        double checksMs = 0;
+        double rawMs = 0;
+        std::int64_t findings = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            findings = run(db.connection()).problems.findings();
+            checksMs += double(t.nsecsElapsed()) / 1e6;
+            t.restart();
+            benchmark::DoNotOptimize(raw(db.connection()));
+            rawMs += double(t.nsecsElapsed()) / 1e6;
+        }
+        const double n = double(state.iterations());
+        state.counters["checks_ms"] = checksMs / n;
+        state.counters["raw_ms"] = rawMs / n;
+        state.counters["checks_to_raw"] = rawMs > 0 ? checksMs / rawMs : 0;
+        state.counters["findings"] = double(findings);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void registerAll(db::Backend backend)
 {
     const std::string engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
@@ -143,51 +169,13 @@ void registerAll(db::Backend backend)
                 static_cast<long long>(first.problems.findings()), static_cast<long long>(first.repairs.total()));
     profileSteps(d.connection(), engine);
     std::fflush(stdout);
-    benchmark::RegisterBenchmark(("consistency_default_checks/" + engine).c_str(), [backend](benchmark::State& state) {
-        BenchDatabase& db = *databases.at(backend);
-        double checksMs = 0;
-        double rawMs = 0;
-        std::int64_t findings = 0;
-        for (auto _ : state) {
-            QElapsedTimer t;
-            t.start();
-            findings = check(db.connection()).problems.findings();
-            checksMs += double(t.nsecsElapsed()) / 1e6;
-            t.restart();
-            benchmark::DoNotOptimize(rawScans(db.connection()));
-            rawMs += double(t.nsecsElapsed()) / 1e6;
-        }
-        const double n = double(state.iterations());
-        state.counters["checks_ms"] = checksMs / n;
-        state.counters["raw_ms"] = rawMs / n;
-        state.counters["checks_to_raw"] = rawMs > 0 ? checksMs / rawMs : 0;
-        state.counters["findings"] = double(findings);
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    registerRatio("consistency_default_checks/" + engine, backend, check, rawScans);
 
     const maintenance::ConsistencyResult values = checkValues(d.connection());
     std::printf("[%s] first values check: %lld findings, %lld debits reset\n", engine.c_str(),
                 static_cast<long long>(values.problems.findings()), static_cast<long long>(values.repairs.total()));
     std::fflush(stdout);
-    benchmark::RegisterBenchmark(("consistency_values/" + engine).c_str(), [backend](benchmark::State& state) {
-        BenchDatabase& db = *databases.at(backend);
-        double checkMs = 0;
-        double rawMs = 0;
-        std::int64_t findings = 0;
-        for (auto _ : state) {
-            QElapsedTimer t;
-            t.start();
-            findings = checkValues(db.connection()).problems.findings();
-            checkMs += double(t.nsecsElapsed()) / 1e6;
-            t.restart();
-            benchmark::DoNotOptimize(rawValues(db.connection()));
-            rawMs += double(t.nsecsElapsed()) / 1e6;
-        }
-        const double n = double(state.iterations());
-        state.counters["check_ms"] = checkMs / n;
-        state.counters["raw_ms"] = rawMs / n;
-        state.counters["check_to_raw"] = rawMs > 0 ? checkMs / rawMs : 0;
-        state.counters["findings"] = double(findings);
-    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    registerRatio("consistency_values/" + engine, backend, checkValues, rawValues);
 }
 
 } // namespace

@@ -15,12 +15,12 @@ namespace {
 // Each notice of the condominium with the number and sum of the receipt
 // lines that pay it, in one query.
 const char* const kNotices =
-    "SELECT TAviso.CodAviso, TAviso.NAviso, TAviso.Valor, TAviso.Debito, Pagos.Linhas, Pagos.Soma FROM TAviso "
-    "LEFT JOIN (SELECT TLinhasRecibo.CodDoc, COUNT(*) AS Linhas, CAST(SUM(TLinhasRecibo.Valor) AS BIGINT) AS Soma "
-    "FROM (TLinhasRecibo INNER JOIN TRecibo ON TRecibo.CodRecibo = TLinhasRecibo.CodRecibo) "
-    "INNER JOIN TAviso AS Pago ON Pago.CodAviso = TLinhasRecibo.CodDoc "
-    "WHERE TLinhasRecibo.TipoDoc = 'A' AND Pago.CodCondominio = ? GROUP BY TLinhasRecibo.CodDoc) AS Pagos "
-    "ON Pagos.CodDoc = TAviso.CodAviso WHERE TAviso.CodCondominio = ? ORDER BY TAviso.CodAviso";
+    "SELECT TAviso.CodAviso, TAviso.NAviso, TAviso.Valor, TAviso.Debito, COUNT(TRecibo.CodRecibo) AS Linhas, "
+    "CAST(SUM(CASE WHEN TRecibo.CodRecibo IS NULL THEN NULL ELSE TLinhasRecibo.Valor END) AS BIGINT) AS Soma "
+    "FROM (TAviso LEFT JOIN TLinhasRecibo ON TLinhasRecibo.CodDoc = TAviso.CodAviso AND TLinhasRecibo.TipoDoc = 'A') "
+    "LEFT JOIN TRecibo ON TRecibo.CodRecibo = TLinhasRecibo.CodRecibo "
+    "WHERE TAviso.CodCondominio = ? GROUP BY TAviso.CodAviso, TAviso.NAviso, TAviso.Valor, TAviso.Debito "
+    "ORDER BY TAviso.CodAviso";
 
 // The reset, testing again what made it due.
 const char* const kReset =
@@ -47,7 +47,7 @@ void checkValues(db::Database& db, const QString& condominio, const DocumentRun&
     const auto t = [&run](int id) { return lumiro::texto(id, run.languageOffset); };
     std::vector<std::optional<Problem>> entries;
     std::vector<Reset> resets;
-    db.forEach(QString::fromLatin1(kNotices), {condominio, condominio}, [&](const db::Row& row) {
+    db.forEach(QString::fromLatin1(kNotices), {condominio}, [&](const db::Row& row) {
         const db::Value& valor = row[u"Valor"];
         const db::Value& debito = row[u"Debito"];
         const std::int64_t linhas = row.isNull(u"Linhas") ? 0 : row.integer(u"Linhas");

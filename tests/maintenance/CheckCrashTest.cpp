@@ -64,6 +64,59 @@ std::unique_ptr<QProcess> startWorker(const QProcessEnvironment& env, const QStr
     return p;
 }
 
+// Runs the worker once to its end: how long a run takes once the database is
+// open, in microseconds (0 after a failure).
+qint64 wholeRun(const QProcessEnvironment& env, const QStringList& arguments)
+{
+    auto worker = startWorker(env, arguments);
+    if (!waitForLine(*worker, "ready")) {
+        ADD_FAILURE() << "the worker did not start: " << worker->readAllStandardError().toStdString();
+        return 0;
+    }
+    worker->write("go\n");
+    QElapsedTimer clock;
+    clock.start();
+    if (!waitForLine(*worker, "done")) {
+        ADD_FAILURE() << "the worker did not finish: " << worker->readAllStandardError().toStdString();
+        return 0;
+    }
+    const qint64 us = clock.nsecsElapsed() / 1000;
+    worker->waitForFinished(10000);
+    return us;
+}
+
+// The moments of the kills: random below a bound that starts a little past a
+// whole run, shrinks after a kill that came after the end and grows after one
+// that came before it, so that the kills fall all along a run.
+class KillMoments {
+public:
+    explicit KillMoments(qint64 runUs) : seed_(std::random_device{}()), random_(seed_), bound_(double(runUs) * 1.25) {}
+    unsigned seed() const { return seed_; }
+    // Starts the worker, lets it run for a random moment, kills it and
+    // waits for its end; false (after a failure) when it did not start.
+    bool killOne(const QProcessEnvironment& env, const QStringList& arguments)
+    {
+        auto worker = startWorker(env, arguments);
+        if (!waitForLine(*worker, "ready")) {
+            ADD_FAILURE() << "the worker did not start: " << worker->readAllStandardError().toStdString();
+            return false;
+        }
+        worker->write("go\n");
+        if (!worker->waitForBytesWritten(10000))
+            return false;
+        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, bound_)(random_)));
+        worker->kill();
+        return worker->waitForFinished(30000);
+    }
+    // What the last kill found: the run ended before it, or not.
+    void found(bool ended) { bound_ *= ended ? 0.7 : 1.1; }
+
+private:
+    unsigned seed_;
+    std::mt19937 random_;
+    double bound_;
+};
+
 constexpr int kRows = 300;
 
 // Each repair's rows, broken again: notices 1..N without due date, notices
@@ -100,34 +153,19 @@ TEST(ConsistencyCheckCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachRepairS
     breakAgain(db);
     const QProcessEnvironment env = checkWorkerEnvironment(t.folder().settings(), t.folder().path());
 
-    auto start = [&] { return startWorker(env, {}); };
     // One whole run first: how long the checks take once the database is open.
-    auto calibration = start();
-    ASSERT_TRUE(waitForLine(*calibration, "ready"));
-    calibration->write("go\n");
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(waitForLine(*calibration, "done")) << calibration->readAllStandardError().toStdString();
-    const qint64 runUs = clock.nsecsElapsed() / 1000;
-    calibration->waitForFinished(10000);
+    const qint64 runUs = wholeRun(env, {});
+    ASSERT_GT(runUs, 0);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM TAviso WHERE DtVencimento IS NULL OR DtVencimento < DtEmissao"), 0);
 
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    double bound = double(runUs) * 1.25;
+    KillMoments moments(runUs);
+    SCOPED_TRACE("seed " + std::to_string(moments.seed()));
     constexpr int kKills = 40;
     int partial = 0;
     for (int i = 0; i < kKills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         breakAgain(db);
-        auto worker = start();
-        ASSERT_TRUE(waitForLine(*worker, "ready")) << worker->readAllStandardError().toStdString();
-        worker->write("go\n");
-        ASSERT_TRUE(worker->waitForBytesWritten(10000));
-        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, bound)(random)));
-        worker->kill();
-        ASSERT_TRUE(worker->waitForFinished(30000));
+        ASSERT_TRUE(moments.killOne(env, {}));
 
         const QStringList problems = static_cast<db::SqliteDatabase&>(db).integrityProblems();
         ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
@@ -141,12 +179,8 @@ TEST(ConsistencyCheckCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachRepairS
         // Repairs run in order: a later step done means the earlier ones are.
         EXPECT_TRUE(c == kRows || b == 0);
         EXPECT_TRUE(b == kRows || a == 0);
-        if (a + b + c == 0) {
-            bound *= 0.7;
-        } else {
-            bound *= 1.1;
-            partial += (a + b + c) < 3 * kRows;
-        }
+        moments.found(a + b + c == 0);
+        partial += a + b + c > 0 && a + b + c < 3 * kRows;
     }
     // Some kills fell between the steps of a run.
     EXPECT_GT(partial, 0);
@@ -183,31 +217,18 @@ TEST(ConsistencyCheckCrash, KilledDuringTheResetsEachCondominiumIsWholeOrAbsent)
     };
     auto breakAgain = [&db] { db.exec(QStringLiteral("UPDATE TAviso SET Debito = 0")); };
 
-    auto calibration = startWorker(env, {QStringLiteral("valores")});
-    ASSERT_TRUE(waitForLine(*calibration, "ready"));
-    calibration->write("go\n");
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(waitForLine(*calibration, "done")) << calibration->readAllStandardError().toStdString();
-    const qint64 runUs = clock.nsecsElapsed() / 1000;
-    calibration->waitForFinished(10000);
+    const QStringList valores{QStringLiteral("valores")};
+    const qint64 runUs = wholeRun(env, valores);
+    ASSERT_GT(runUs, 0);
     EXPECT_TRUE(unpaid().empty());
 
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    double bound = double(runUs) * 1.25;
+    KillMoments moments(runUs);
+    SCOPED_TRACE("seed " + std::to_string(moments.seed()));
     int partial = 0;
     for (int i = 0; i < 30; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         breakAgain();
-        auto worker = startWorker(env, {QStringLiteral("valores")});
-        ASSERT_TRUE(waitForLine(*worker, "ready")) << worker->readAllStandardError().toStdString();
-        worker->write("go\n");
-        ASSERT_TRUE(worker->waitForBytesWritten(10000));
-        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, bound)(random)));
-        worker->kill();
-        ASSERT_TRUE(worker->waitForFinished(30000));
+        ASSERT_TRUE(moments.killOne(env, valores));
 
         const QStringList problems = static_cast<db::SqliteDatabase&>(db).integrityProblems();
         ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
@@ -216,12 +237,8 @@ TEST(ConsistencyCheckCrash, KilledDuringTheResetsEachCondominiumIsWholeOrAbsent)
             EXPECT_EQ(n, kNotices);
         if (HasFailure())
             return;
-        if (left.empty()) {
-            bound *= 0.7;
-        } else {
-            bound *= 1.1;
-            partial += int(left.size()) < kCondominiums;
-        }
+        moments.found(left.empty());
+        partial += !left.empty() && int(left.size()) < kCondominiums;
     }
     // Some kills fell between the condominiums of a run.
     EXPECT_GT(partial, 0);

@@ -424,6 +424,36 @@ TEST_P(ConsistencyCheckTest, BudgetHeadingAndChargeRunFindings)
     EXPECT_EQ(got, expected);
 }
 
+// What the embedded engine's test calls a value that is not a date: a
+// stored value the program cannot read as one.
+TEST_P(ConsistencyCheckTest, AStoredValueIsNotADateWhenTheProgramCannotReadIt)
+{
+    if (GetParam() == db::Backend::Postgres)
+        GTEST_SKIP() << "the server's date columns hold dates only";
+    struct Case {
+        db::Value stored;
+        bool notADate;
+    };
+    const Case cases[] = {
+        {db::Value(), false},
+        {QStringLiteral("2025-02-28"), false},
+        {QStringLiteral("2024-02-29 10:30:00"), false},
+        {QStringLiteral("2025-02-29"), true},
+        {QStringLiteral("2025-13-01"), true},
+        {QStringLiteral("0000-01-01"), true},
+        {QStringLiteral("2025-2-28"), true},
+        {QStringLiteral("28-02-2025"), true},
+        {QStringLiteral("2025-02-2x"), true},
+        {QStringLiteral("2025/02/28"), false}, // the program reads it
+        {QStringLiteral(""), true},
+        {QStringLiteral("amanhã"), true},
+        {std::int64_t(45000), true},
+    };
+    const QString sql = QStringLiteral("SELECT %1").arg(db().dialect().notADate(QStringLiteral("?")));
+    for (const Case& c : cases)
+        EXPECT_EQ(db().scalar(sql, {c.stored}).toInt(), c.notADate ? 1 : 0) << c.stored.toText().toStdString();
+}
+
 // The steps that read the same rows are read by one scan; what they list
 // must be what each step's own query lists, in the same order.
 TEST_P(ConsistencyCheckTest, OneScanForStepsOfTheSameRowsListsWhatTheStepsListOneByOne)

@@ -57,8 +57,32 @@ void notADateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_int(ctx, 0);
         return;
     }
-    const bool readable = type == SQLITE_TEXT && dates::fromStorage(textArg(argv[0])).isValid();
-    sqlite3_result_int(ctx, readable ? 0 : 1);
+    if (type != SQLITE_TEXT) {
+        sqlite3_result_int(ctx, 1);
+        return;
+    }
+    // The stored form "yyyy-MM-dd" of a real date is read from its bytes;
+    // anything else as the program reads it.
+    const auto* p = reinterpret_cast<const unsigned char*>(sqlite3_value_text(argv[0]));
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (p && n >= 10 && p[4] == '-' && p[7] == '-') {
+        int digits[8];
+        int k = 0;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            if (p[i] < '0' || p[i] > '9')
+                break;
+            digits[k++] = p[i] - '0';
+        }
+        if (k == 8) {
+            const QDate d(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
+                          digits[6] * 10 + digits[7]);
+            if (d.isValid()) {
+                sqlite3_result_int(ctx, 0);
+                return;
+            }
+        }
+    }
+    sqlite3_result_int(ctx, dates::fromStorage(textArg(argv[0])).isValid() ? 0 : 1);
 }
 
 } // namespace
