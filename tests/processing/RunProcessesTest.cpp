@@ -5,6 +5,7 @@
 #include "core/db/SqliteDatabase.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
+#include "support/Workers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,32 +21,9 @@
 
 using namespace lumiro;
 using namespace lumiro::test::processing;
+using lumiro::test::workerEnvironment;
 
 namespace {
-
-// The environment of a worker: installation settings pointing at the
-// test's database, with the given lock wait.
-QProcessEnvironment workerEnvironment(const InstallSettings& s, const QString& folder, int busyTimeoutMs)
-{
-    const QString ini = QDir(folder).filePath(QStringLiteral("workers.ini"));
-    {
-        QSettings w(ini, QSettings::IniFormat);
-        w.setValue(QStringLiteral("paths/dataFolder"), s.dataFolder);
-        w.setValue(QStringLiteral("paths/workstationFolder"), s.workstationFolder);
-        w.setValue(QStringLiteral("database/password"), s.databasePassword);
-        w.setValue(QStringLiteral("database/backend"),
-                   s.backend == db::Backend::Postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"));
-        w.setValue(QStringLiteral("database/busyTimeoutMs"), busyTimeoutMs);
-        w.setValue(QStringLiteral("server/host"), s.server.host);
-        w.setValue(QStringLiteral("server/port"), s.server.port);
-        w.setValue(QStringLiteral("server/database"), s.server.database);
-        w.setValue(QStringLiteral("server/user"), s.server.user);
-    }
-    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LUMIRO_SETTINGS"), ini);
-    return env;
-}
 
 std::unique_ptr<QProcess> startWorker(const QProcessEnvironment& env, int firstMonth, int lastMonth, int year,
                                       const QStringList& codes, const QString& user)

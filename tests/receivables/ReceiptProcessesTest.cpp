@@ -6,16 +6,12 @@
 #include "core/SetupRow.h"
 #include "core/db/SqliteDatabase.h"
 #include "support/Fixtures.h"
+#include "support/Workers.h"
 #include "support/TestDatabase.h"
 
 #include "ReceivablesFixtures.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QSettings>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -26,43 +22,10 @@
 
 using namespace lumiro;
 using lumiro::test::eur;
+using lumiro::test::waitReady;
+using lumiro::test::workerEnvironment;
 
 namespace {
-
-// The environment of a worker: installation settings pointing at the
-// test's database, with the given lock wait.
-QProcessEnvironment workerEnvironment(const InstallSettings& s, const QString& folder, int busyTimeoutMs)
-{
-    const QString ini = QDir(folder).filePath(QStringLiteral("receipt-workers.ini"));
-    {
-        QSettings w(ini, QSettings::IniFormat);
-        w.setValue(QStringLiteral("paths/dataFolder"), s.dataFolder);
-        w.setValue(QStringLiteral("paths/workstationFolder"), s.workstationFolder);
-        w.setValue(QStringLiteral("database/password"), s.databasePassword);
-        w.setValue(QStringLiteral("database/backend"),
-                   s.backend == db::Backend::Postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"));
-        w.setValue(QStringLiteral("database/busyTimeoutMs"), busyTimeoutMs);
-        w.setValue(QStringLiteral("server/host"), s.server.host);
-        w.setValue(QStringLiteral("server/port"), s.server.port);
-        w.setValue(QStringLiteral("server/database"), s.server.database);
-        w.setValue(QStringLiteral("server/user"), s.server.user);
-    }
-    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LUMIRO_SETTINGS"), ini);
-    return env;
-}
-
-// Waits for the worker's "ready" line (its notices listed).
-bool waitReady(QProcess& p)
-{
-    while (p.state() != QProcess::NotRunning || p.canReadLine()) {
-        if (p.canReadLine() || p.waitForReadyRead(100))
-            if (p.readLine().trimmed() == "ready")
-                return true;
-    }
-    return false;
-}
 
 // A condominium A with its budget, a fraction of Rita's, `notices` notices
 // of 10,00 and `credits` credits of 5,00; Rita's key.

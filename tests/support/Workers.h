@@ -1,0 +1,51 @@
+#pragma once
+
+// Tests that start programs of their own on the test's database (workers
+// killed at random moments, or several at once).
+#include "core/InstallSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+
+namespace lumiro::test {
+
+// The environment of a worker: installation settings pointing at the
+// test's database (written to "workers.ini" in `folder`, owner-only), with
+// the given lock wait.
+inline QProcessEnvironment workerEnvironment(const InstallSettings& s, const QString& folder, int busyTimeoutMs)
+{
+    const QString ini = QDir(folder).filePath(QStringLiteral("workers.ini"));
+    {
+        QSettings w(ini, QSettings::IniFormat);
+        w.setValue(QStringLiteral("paths/dataFolder"), s.dataFolder);
+        w.setValue(QStringLiteral("paths/workstationFolder"), s.workstationFolder);
+        w.setValue(QStringLiteral("database/password"), s.databasePassword);
+        w.setValue(QStringLiteral("database/backend"),
+                   s.backend == db::Backend::Postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"));
+        w.setValue(QStringLiteral("database/busyTimeoutMs"), busyTimeoutMs);
+        w.setValue(QStringLiteral("server/host"), s.server.host);
+        w.setValue(QStringLiteral("server/port"), s.server.port);
+        w.setValue(QStringLiteral("server/database"), s.server.database);
+        w.setValue(QStringLiteral("server/user"), s.server.user);
+    }
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUMIRO_SETTINGS"), ini);
+    return env;
+}
+
+// Waits for the worker's "ready" line; false when it ended without one.
+inline bool waitReady(QProcess& p)
+{
+    while (p.state() != QProcess::NotRunning || p.canReadLine()) {
+        if (p.canReadLine() || p.waitForReadyRead(100))
+            if (p.readLine().trimmed() == "ready")
+                return true;
+    }
+    return false;
+}
+
+} // namespace lumiro::test
