@@ -6,6 +6,7 @@
 #include "condominiums/CondominiumListReport.h"
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
+#include "expenses/TransferOrders.h"
 #include "listings/FractionAccount.h"
 #include "maintenance/ConsistencyReport.h"
 #include "occurrences/AgendaPrinting.h"
@@ -28,6 +29,7 @@ void registerReports(report::ReportRegistry& registry)
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     occurrences::registerReports(registry);
+    expenses::registerReports(registry);
 }
 
 } // namespace lumiro::app

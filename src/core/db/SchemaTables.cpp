@@ -415,10 +415,14 @@ std::vector<Table> buildTables()
         {autoNumber("CodAssembleia"), text("CodCondominio", 4), date("Data"), text("Hora", 5), date("DataAlter"),
          text("HoraAlter", 5), date("DataFim"), text("HoraFim", 5), text("Morada", 255), memo("Assunto"),
          memo("TextoFinal"), memo("Deliberacoes"), memo("Obs"), text("Ficheiro", 255), boolean("Extraordinaria")},
-        {"CodAssembleia"}));
+        {"CodAssembleia"},
+        // A condominium's assemblies, newest first.
+        {index("Condominio", {"CodCondominio", "Data", "Hora", "CodAssembleia"})}));
     t.push_back(mainTable("TPresenca",
         {key(integer("CodAssembleia")), key(text("CodFraccao", 4)), key(text("CodCondominio", 4))},
-        {"CodAssembleia", "CodFraccao", "CodCondominio"}));
+        {"CodAssembleia", "CodFraccao", "CodCondominio"},
+        // A fraction's or a condominium's attendance, deleted or looked for.
+        {index("Fraccao", {"CodCondominio", "CodFraccao"})}));
 
     // --- Occurrences, equipment and their types --------------------------------------
     t.push_back(mainTable("TOcorrencia",
@@ -534,9 +538,9 @@ const std::vector<RetiredIndex>& retiredIndexes()
 
 int revision()
 {
-    return 9; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
-              // 8: the listings' indexes; 9: the change marks of the start-up checks,
-              // TMovimentos.Conta retired
+    return 10; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
+              // 8: the listings' indexes; 9: the assemblies' and attendance's indexes;
+              // 10: the change marks of the start-up checks, TMovimentos.Conta retired
 }
 
 QString appVersion()

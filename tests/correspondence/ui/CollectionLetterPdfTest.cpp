@@ -85,12 +85,12 @@ protected:
         registerReports(registry);
         const CollectionLetterOptions options{r.codCondominio, r.texto, agrupar, false,
                                               QStringLiteral("Braga, 10-01-2026"), lines};
-        const ui::report::PresentedReport presented{
+        const lumiro::ui::report::PresentedReport presented{
             kCollectionLetterReport, QString(),
             registry.build(kCollectionLetterReport, db(), options, report::ReportContext{0, QStringLiteral("Quelbar"), kPrintedAt})};
         const QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("cartas.pdf"));
-        ui::report::reportPresenter().writePdf(session(), presented, pdf);
+        lumiro::ui::report::reportPresenter().writePdf(session(), presented, pdf);
         return test::pdfPages(pdf).join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
     }
     static QString golden(const char* name) { return QStringLiteral(LUMIRO_GOLDEN_DIR "/") + QString::fromLatin1(name); }

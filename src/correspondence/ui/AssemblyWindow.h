@@ -1,0 +1,57 @@
+#pragma once
+
+#include "correspondence/Assemblies.h"
+#include "core/WindowArguments.h"
+#include "core/ui/RecordFrame.h"
+#include "core/ui/WindowRegistry.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace lumiro::correspondence::ui {
+
+class DateTimeBox;
+
+// The assembly record ("frmAssembleia"), opened from the assemblies tab of
+// a condominium's record to insert, alter, delete or consult one assembly.
+// The attached document is chosen in a file dialog and shown by its name and
+// icon (a double click opens it with the desktop's application); detaching
+// it only clears the box, and the record keeps it until "Gravar". A new
+// assembly may be put on the agenda once saved ("frmAgenda", by name). The
+// rules live in AssemblyRecord.
+class AssemblyWindow : public lumiro::ui::RecordFrame<AssemblyRecord> {
+    Q_OBJECT
+public:
+    AssemblyWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
+                   const windows::Assembleia& opening, QWidget* parent = nullptr);
+
+    // The attached document's path as the record holds it now.
+    QString attachment() const;
+    // Chooses the attached document in the file dialog ("cmdFicheiro").
+    void chooseAttachment();
+    // Clears the attached document ("Desanexar", Backspace on the document).
+    void detach();
+
+protected:
+    void showing(const AssemblyForm& form) override;
+    void applyEnabling() override;
+    void afterSave(const records::Result& result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setAttachment(const QString& path);
+    void openAttachment();
+
+    lumiro::ui::WindowRegistry* registry_;
+    QString condominium_;
+    QWidget* kind_ = nullptr;
+    QLineEdit* ficheiro_ = nullptr;
+    QToolButton* documento_ = nullptr;
+    QPushButton* escolher_ = nullptr;
+    QPushButton* desanexar_ = nullptr;
+    QCheckBox* agendar_ = nullptr;
+};
+
+} // namespace lumiro::correspondence::ui

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "correspondence/Attendance.h"
+#include "core/Session.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QAction;
+class QLabel;
+
+namespace lumiro::ui {
+class DataGrid;
+}
+
+namespace lumiro::correspondence::ui {
+
+// The attendance register ("frmPresencas") of one assembly: every fraction
+// of the condominium, a double click marking it present or absent, the
+// totals of the present fractions beside the condominium's, "Gravar" storing
+// the marks and "Limpar" reading them again. The two prints stay off while
+// their reports are not registered. The rules live in AttendanceRegister.
+class AttendanceWindow : public QWidget {
+    Q_OBJECT
+public:
+    static QString name() { return QStringLiteral("frmPresencas"); }
+    // The columns of the grid "Quadro".
+    enum Column { Chave = 0, Fraccao, Permilagem, Presente, Votos };
+    // The reports of the two prints: the fractions present and absent.
+    static constexpr int kPresencasReport = 86;
+    static constexpr int kAusenciasReport = 85;
+
+    AttendanceWindow(Session& session, const QString& condominium, std::int64_t codAssembleia,
+                     QWidget* parent = nullptr);
+
+    lumiro::ui::DataGrid* grid() const { return grid_; }
+    const AttendanceRegister& attendance() const { return register_; }
+    QAction* command(const char* name) const;
+    // The total labels: the condominium's and the present fractions'.
+    QLabel* total(const char* name) const;
+
+    // Marks the grid's row present or absent (a double click).
+    void mark(int row);
+    void save();   // "Gravar"
+    void reload(); // "Limpar"
+
+private:
+    void load();
+    void fill();
+    void sortBy(int column);
+
+    Session& session_;
+    AttendanceRegister register_;
+    lumiro::ui::DataGrid* grid_ = nullptr;
+};
+
+} // namespace lumiro::correspondence::ui

@@ -1,0 +1,48 @@
+#include "DateTimeBox.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+
+namespace lumiro::correspondence::ui {
+
+DateTimeBox::DateTimeBox(const QString& name, bool mayBeEmpty, QWidget* parent)
+    : QWidget(parent)
+    , edit_(new QDateTimeEdit(this))
+{
+    setObjectName(name);
+    edit_->setObjectName(name + QStringLiteral("Valor"));
+    edit_->setDisplayFormat(QStringLiteral("dd-MM-yyyy HH:mm"));
+    edit_->setCalendarPopup(true);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (mayBeEmpty) {
+        check_ = new QCheckBox(this);
+        check_->setObjectName(name + QStringLiteral("Preenchido"));
+        layout->addWidget(check_);
+        connect(check_, &QCheckBox::toggled, edit_, &QWidget::setEnabled);
+        edit_->setEnabled(false);
+        // A value is given from the current moment.
+        edit_->setDateTime(QDateTime(QDate::currentDate(), QTime(QTime::currentTime().hour(), 0)));
+    }
+    layout->addWidget(edit_, 1);
+    setFocusProxy(check_ ? static_cast<QWidget*>(check_) : edit_);
+}
+
+QDateTime DateTimeBox::dateTime() const
+{
+    if (check_ && !check_->isChecked())
+        return {};
+    const QDateTime v = edit_->dateTime();
+    return QDateTime(v.date(), QTime(v.time().hour(), v.time().minute()));
+}
+
+void DateTimeBox::setDateTime(const QDateTime& value)
+{
+    if (check_)
+        check_->setChecked(value.isValid());
+    if (value.isValid())
+        edit_->setDateTime(value);
+}
+
+} // namespace lumiro::correspondence::ui

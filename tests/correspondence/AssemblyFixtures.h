@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/Money.h"
+#include "support/Fixtures.h"
+#include "support/TestDatabase.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+// The condominium the assembly and attendance tests work on: "C1" with four
+// fractions, "  F1" 120‰ and 3 votes, "  F2" 110‰ and 2 votes, "  F3" 770‰
+// and 5 votes, "  F4" 0‰ with its votes empty; user "1" with every right on
+// "Assembleia" (the user of a new database); no confirmations.
+namespace lumiro::test {
+
+inline QDateTime at(const char* ddmmyyyyhhmm)
+{
+    return QDateTime::fromString(QString::fromLatin1(ddmmyyyyhhmm), QStringLiteral("dd-MM-yyyy HH:mm"));
+}
+
+inline void seedAssemblyCondominium(db::Database& db)
+{
+    noConfirmations(db);
+    setRights(db, QStringLiteral("1"), QStringLiteral("Assembleia"), 1, 1, 1, 1);
+    addCondominium(db, QStringLiteral("C1"), QStringLiteral("Edifício Sol"));
+    const struct {
+        const char* code;
+        int permilagem;
+        int votos; // -1: empty
+    } fractions[] = {{"  F1", 120, 3}, {"  F2", 110, 2}, {"  F3", 770, 5}, {"  F4", 0, -1}};
+    for (const auto& f : fractions)
+        fractionRow(QStringLiteral("C1"), QString::fromLatin1(f.code))
+            .set(QStringLiteral("Nome"), QStringLiteral("Fracção ") + QString::fromLatin1(f.code).trimmed())
+            .set(QStringLiteral("Permilagem"), Money::fromUnits(f.permilagem))
+            .set(QStringLiteral("NVotos"), f.votos < 0 ? db::Value() : db::Value(f.votos))
+            .insert(db);
+}
+
+inline std::int64_t addAssembly(db::Database& db, const QString& condominium = QStringLiteral("C1"))
+{
+    return RowBuilder(QStringLiteral("TAssembleia"))
+        .set(QStringLiteral("CodCondominio"), condominium)
+        .set(QStringLiteral("Data"), QDate(2024, 3, 1))
+        .set(QStringLiteral("Hora"), QStringLiteral("18:30"))
+        .insert(db, QStringLiteral("CodAssembleia"));
+}
+
+inline void addPresence(db::Database& db, std::int64_t assembly, const QString& fraction)
+{
+    RowBuilder(QStringLiteral("TPresenca"))
+        .set(QStringLiteral("CodAssembleia"), assembly)
+        .set(QStringLiteral("CodFraccao"), fraction)
+        .set(QStringLiteral("CodCondominio"), QStringLiteral("C1"))
+        .insert(db);
+}
+
+} // namespace lumiro::test

@@ -1,0 +1,332 @@
+#include "../AssemblyFixtures.h"
+#include "condominiums/ui/CondominiumListWindow.h"
+#include "condominiums/ui/CondominiumWindow.h"
+#include "condominiums/ui/CondominiumWindows.h"
+#include "correspondence/ui/AssemblyWindow.h"
+#include "correspondence/ui/AssemblyWindows.h"
+#include "correspondence/ui/AttendanceWindow.h"
+#include "correspondence/ui/DateTimeBox.h"
+#include "core/WindowArguments.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/WindowRegistry.h"
+#include "support/WidgetTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace lumiro;
+using lumiro::test::answering;
+
+namespace {
+
+QStringList column(const lumiro::ui::DataGrid* grid, int c)
+{
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << grid->text(r, c);
+    return out;
+}
+
+int rowOf(const lumiro::ui::DataGrid* grid, const char* fraction)
+{
+    return grid->rowOfKey(QString::fromLatin1(fraction));
+}
+
+// Clicks the heading label of a grid's column.
+void clickLabel(lumiro::ui::DataGrid* grid, int column)
+{
+    QHeaderView* h = grid->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2));
+}
+
+QString label(QWidget* w, const char* name)
+{
+    return test::child<QLabel>(w, name)->text();
+}
+
+// The condominium "C1" of the attendance fixtures with the real
+// condominium record and the assembly windows registered, and in place of
+// the agenda a window that keeps the task it is asked to propose.
+class AssemblyWindowsTest : public test::EngineTest {
+protected:
+    void seed() override
+    {
+        test::seedAssemblyCondominium(db());
+        session().userCode = QStringLiteral("1");
+        test::setRights(db(), QStringLiteral("1"), QStringLiteral("Condominio"), 1, 1, 1, 1);
+        condominiums::ui::registerWindows(registry_);
+        correspondence::ui::registerAssemblyWindows(registry_);
+        registry_.add(windows::Agenda::name(), [this](const lumiro::ui::WindowRequest& r) -> QWidget* {
+            agenda_.push_back(r.argumentsAs<windows::Agenda>());
+            auto* w = new QWidget(r.parent, Qt::Window);
+            w->setObjectName(windows::Agenda::name());
+            return w;
+        });
+    }
+    void TearDown() override
+    {
+        list_.reset();
+        test::settle();
+    }
+
+    condominiums::ui::CondominiumWindow* openCondominium()
+    {
+        list_ = std::make_unique<condominiums::ui::CondominiumListWindow>(session(), &registry_,
+                                                                         rights::RightsRow{true, true, true, true});
+        list_->show();
+        list_->search();
+        list_->grid()->selectRow(list_->grid()->rowOfKey(QStringLiteral("C1")));
+        list_->openRecord(records::Mode::Alter);
+        auto* r = list_->record();
+        EXPECT_TRUE(r);
+        if (r) {
+            test::activate(r);
+            r->controls().tabs->setCurrentIndex(condominiums::ui::TabAssembleias);
+        }
+        return r;
+    }
+    // Runs `act` on the next modal window named `name` and then closes it.
+    static std::shared_ptr<bool> whenWindow(const QString& name, std::function<void(QWidget*)> act)
+    {
+        auto met = std::make_shared<bool>(false);
+        test::whenModalWindow([name](QWidget* w) { return w->objectName() == name; },
+                              [met, act = std::move(act)](QWidget* w) {
+                                  *met = true;
+                                  act(w);
+                                  if (w->isVisible())
+                                      w->close();
+                              });
+        return met;
+    }
+    std::unique_ptr<correspondence::ui::AssemblyWindow> assembly(records::Mode mode, std::int64_t key)
+    {
+        auto w = std::make_unique<correspondence::ui::AssemblyWindow>(
+            session(), &registry_, mode, windows::Assembleia{QStringLiteral("C1"), QString::number(key), QString()});
+        test::activate(w.get());
+        return w;
+    }
+    std::int64_t count(const char* table)
+    {
+        return db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QString::fromLatin1(table))).toInt();
+    }
+
+    lumiro::ui::WindowRegistry registry_;
+    std::unique_ptr<condominiums::ui::CondominiumListWindow> list_;
+    std::vector<windows::Agenda> agenda_;
+};
+
+} // namespace
+
+TEST_P(AssemblyWindowsTest, AnAssemblyInsertedFromTheCondominiumIsAgendedAndItsAttendanceKept)
+{
+    auto* r = openCondominium();
+    ASSERT_TRUE(r);
+    QAction* insert = test::cmd(r, "InserirAssembleia");
+    ASSERT_TRUE(insert && insert->isEnabled());
+
+    // The new assembly: its first call, an end, its agenda, on the agenda.
+    auto agendaMet = whenWindow(windows::Agenda::name(), [](QWidget*) {});
+    auto assemblyMet = whenWindow(QStringLiteral("frmAssembleia"), [](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Inserir assembleia"));
+        test::child<correspondence::ui::DateTimeBox>(w, "dtAssembleia")->setDateTime(test::at("20-04-2024 18:30"));
+        test::child<correspondence::ui::DateTimeBox>(w, "dtFim")->setDateTime(test::at("20-04-2024 20:00"));
+        test::child<QLineEdit>(w, "txtMoradaAssembleia")->setText(QStringLiteral("Sala do condomínio"));
+        test::child<QPlainTextEdit>(w, "txtAssunto")->setPlainText(QStringLiteral("1. Contas"));
+        QCheckBox* agendar = test::child<QCheckBox>(w, "chkAgendar");
+        ASSERT_TRUE(agendar->isVisible() && agendar->isEnabled());
+        agendar->setChecked(true);
+        test::cmd(w, "Gravar")->trigger();
+    });
+    insert->trigger();
+    EXPECT_TRUE(*assemblyMet);
+    EXPECT_TRUE(*agendaMet);
+    ASSERT_EQ(count("TAssembleia"), 1);
+    const db::Row stored = *db().queryOne(QStringLiteral("SELECT * FROM TAssembleia"));
+    EXPECT_EQ(stored.date(u"Data"), QDate(2024, 4, 20));
+    EXPECT_EQ(stored.text(u"HoraFim"), QStringLiteral("20:00"));
+    EXPECT_EQ(stored.text(u"Morada"), QStringLiteral("Sala do condomínio"));
+    ASSERT_EQ(agenda_.size(), 1u);
+    EXPECT_EQ(agenda_[0].tipo, 2);
+    EXPECT_EQ(agenda_[0].data, test::at("20-04-2024 18:30"));
+    EXPECT_EQ(agenda_[0].condominio, QStringLiteral("C1"));
+    lumiro::ui::DataGrid* list = r->controls().assembleias;
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->text(0, 1), QStringLiteral("20-04-2024"));
+
+    // The register: F1 and F3 marked, saved.
+    list->selectRow(0);
+    QPushButton* register_ = r->assemblies()->panel(condominiums::ui::AssembliesTab::RegPresencas);
+    ASSERT_TRUE(register_->isEnabled());
+    auto marked = whenWindow(correspondence::ui::AttendanceWindow::name(), [](QWidget* w) {
+        auto* a = static_cast<correspondence::ui::AttendanceWindow*>(w);
+        EXPECT_EQ(label(w, "lblNFraccoesCond") + "/" + label(w, "lblNVotosCond") + "/" + label(w, "lblPermilagemCondominio"),
+                  QStringLiteral("4/10/1000"));
+        for (const char* f : {"  F1", "  F3"})
+            emit a->grid()->rowActivated(rowOf(a->grid(), f));
+        EXPECT_EQ(label(w, "lblNFraccoesPres") + "/" + label(w, "lblTotal") + "/" + label(w, "lblPermilagem"),
+                  QStringLiteral("2/8/890"));
+        test::cmd(w, "Gravar")->trigger();
+    });
+    register_->click();
+    EXPECT_TRUE(*marked);
+
+    // Opened again, the register shows the marks.
+    auto reopened = whenWindow(correspondence::ui::AttendanceWindow::name(), [](QWidget* w) {
+        auto* a = static_cast<correspondence::ui::AttendanceWindow*>(w);
+        EXPECT_EQ(column(a->grid(), correspondence::ui::AttendanceWindow::Presente),
+                  (QStringList{QStringLiteral("X"), QString(), QStringLiteral("X"), QString()}));
+        EXPECT_EQ(label(w, "lblTotal"), QStringLiteral("8"));
+    });
+    register_->click();
+    EXPECT_TRUE(*reopened);
+}
+
+TEST_P(AssemblyWindowsTest, AConsultedAssemblyChangesNothingAndADetachedDocumentWaitsForGravar)
+{
+    QTemporaryDir dir;
+    const QString acta = dir.filePath(QStringLiteral("acta.odt"));
+    {
+        QFile f(acta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const std::int64_t key = test::addAssembly(db());
+    db().exec(QStringLiteral("UPDATE TAssembleia SET Ficheiro = ?, Morada = ?"), {acta, QStringLiteral("Sala")});
+
+    {
+        auto w = assembly(records::Mode::Consult, key);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Consultar assembleia"));
+        for (const char* c : {"Gravar", "Eliminar", "Limpar"})
+            EXPECT_FALSE(test::cmd(w.get(), c)->isEnabled()) << c;
+        EXPECT_FALSE(test::child<QCheckBox>(w.get(), "chkAgendar")->isVisible());
+        EXPECT_FALSE(test::child<QPushButton>(w.get(), "cmdFicheiro")->isVisible());
+        auto* documento = test::child<QToolButton>(w.get(), "OLE1");
+        EXPECT_EQ(documento->text(), QStringLiteral("acta.odt"));
+        documento->setFocus();
+        QTest::keyClick(documento, Qt::Key_Backspace);
+        EXPECT_EQ(w->attachment(), acta);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Ficheiro FROM TAssembleia")).toText(), acta);
+
+    // Altering: Backspace clears the box only; leaving writes nothing.
+    {
+        auto w = assembly(records::Mode::Alter, key);
+        auto* documento = test::child<QToolButton>(w.get(), "OLE1");
+        documento->setFocus();
+        QTest::keyClick(documento, Qt::Key_Backspace);
+        EXPECT_TRUE(w->attachment().isEmpty());
+        EXPECT_TRUE(documento->text().isEmpty());
+        w->close();
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Ficheiro FROM TAssembleia")).toText(), acta);
+    {
+        auto w = assembly(records::Mode::Alter, key);
+        test::child<QPushButton>(w.get(), "btnDesanexar")->click();
+        test::cmd(w.get(), "Gravar")->trigger();
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Ficheiro FROM TAssembleia")).toText(), QString());
+
+    // A document gone: told, and the rest of the assembly shown.
+    db().exec(QStringLiteral("UPDATE TAssembleia SET Ficheiro = ?"), {dir.filePath(QStringLiteral("perdida.odt"))});
+    std::unique_ptr<correspondence::ui::AssemblyWindow> w;
+    EXPECT_EQ(answering(1, [&] { w = assembly(records::Mode::Consult, key); }),
+              QStringList{QStringLiteral("Não encontra o ficheiro associado a este registo!")});
+    EXPECT_EQ(test::child<QLineEdit>(w.get(), "txtMoradaAssembleia")->text(), QStringLiteral("Sala"));
+    EXPECT_EQ(w->attachment(), dir.filePath(QStringLiteral("perdida.odt")));
+}
+
+TEST_P(AssemblyWindowsTest, AnEndBeforeTheFirstCallIsRefusedOnScreenAndDeletingTakesTheAttendance)
+{
+    const std::int64_t key = test::addAssembly(db());
+    for (const char* f : {"  F1", "  F2", "  F3", "  F4"})
+        test::addPresence(db(), key, QString::fromLatin1(f));
+    {
+        auto w = assembly(records::Mode::Alter, key);
+        test::setConfirmations(db(), true);
+        test::child<correspondence::ui::DateTimeBox>(w.get(), "dtFim")->setDateTime(test::at("01-03-2024 18:20"));
+        const QStringList seen = answering(1, [&] { test::cmd(w.get(), "Gravar")->trigger(); });
+        EXPECT_EQ(seen, QStringList{QStringLiteral("A data de fim não pode ser inferior à data de inicio!")});
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(db().queryOne(QStringLiteral("SELECT DataFim FROM TAssembleia"))->isNull(u"DataFim"));
+        // A valid end: the assembly's own question first.
+        test::child<correspondence::ui::DateTimeBox>(w.get(), "dtFim")->setDateTime(test::at("01-03-2024 18:30"));
+        EXPECT_EQ(answering(1, [&] { test::cmd(w.get(), "Gravar")->trigger(); }),
+                  QStringList{QStringLiteral("Confirma a alteração da assembleia?")});
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT HoraFim FROM TAssembleia")).toText(), QStringLiteral("18:30"));
+        test::noConfirmations(db());
+    }
+    auto w = assembly(records::Mode::Delete, key);
+    EXPECT_FALSE(test::cmd(w.get(), "Gravar")->isEnabled());
+    EXPECT_FALSE(test::cmd(w.get(), "Limpar")->isEnabled());
+    ASSERT_TRUE(test::cmd(w.get(), "Eliminar")->isEnabled());
+    test::cmd(w.get(), "Eliminar")->trigger();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(count("TAssembleia"), 0);
+    EXPECT_EQ(count("TPresenca"), 0);
+}
+
+TEST_P(AssemblyWindowsTest, TheRegisterSortsByItsBoldLabelAndKeepsThePrintsOffUntilTheyExist)
+{
+    const std::int64_t key = test::addAssembly(db());
+    test::fractionRow(QStringLiteral("C1"), QStringLiteral("  F5"))
+        .set(QStringLiteral("Permilagem"), Money::fromUnits(0))
+        .set(QStringLiteral("NVotos"), 12)
+        .insert(db());
+    correspondence::ui::AttendanceWindow w(session(), QStringLiteral("C1"), key);
+    test::activate(&w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Registo de presenças"));
+    EXPECT_EQ(w.grid()->sortColumn(), correspondence::ui::AttendanceWindow::Fraccao);
+    clickLabel(w.grid(), correspondence::ui::AttendanceWindow::Votos);
+    EXPECT_EQ(column(w.grid(), correspondence::ui::AttendanceWindow::Votos), (QStringList{"", "2", "3", "5", "12"}));
+    emit w.grid()->rowActivated(rowOf(w.grid(), "  F4"));
+    EXPECT_EQ(label(&w, "lblNFraccoesPres") + "/" + label(&w, "lblTotal"), QStringLiteral("1/0"));
+    EXPECT_EQ(w.grid()->text(rowOf(w.grid(), "  F4"), correspondence::ui::AttendanceWindow::Presente), QStringLiteral("X"));
+
+    // "Gravar" asks first while the settings confirm; "No" stores nothing.
+    test::setConfirmations(db(), true);
+    QStringList seen;
+    test::answerMessageBoxes(&seen, {texto(txt::Nao)});
+    test::cmd(&w, "Gravar")->trigger();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Confirma dados?")});
+    EXPECT_EQ(count("TPresenca"), 0);
+    EXPECT_EQ(answering(1, [&] { test::cmd(&w, "Gravar")->trigger(); }), QStringList{QStringLiteral("Confirma dados?")});
+    EXPECT_EQ(count("TPresenca"), 1);
+    // The prints' reports are not registered: both stay off.
+    EXPECT_TRUE(w.attendance().printsPresent());
+    EXPECT_FALSE(test::cmd(&w, "ImprimirPresencas")->isEnabled());
+    EXPECT_FALSE(test::cmd(&w, "ImprimirAusencias")->isEnabled());
+
+    // "Limpar" drops an unsaved mark.
+    emit w.grid()->rowActivated(rowOf(w.grid(), "  F5"));
+    EXPECT_EQ(label(&w, "lblTotal"), QStringLiteral("12"));
+    EXPECT_EQ(answering(1, [&] { test::cmd(&w, "Limpar")->trigger(); }), QStringList{QStringLiteral("Confirma cancelar?")});
+    EXPECT_EQ(label(&w, "lblTotal"), QStringLiteral("0"));
+    EXPECT_EQ(w.grid()->sortColumn(), correspondence::ui::AttendanceWindow::Votos);
+
+    // A failed save is reported and the marks stay on screen.
+    test::noConfirmations(db());
+    emit w.grid()->rowActivated(rowOf(w.grid(), "  F5"));
+    test::failOn(db(), QStringLiteral("BEFORE INSERT"), QStringLiteral("TPresenca"));
+    EXPECT_EQ(answering(1, [&] { test::cmd(&w, "Gravar")->trigger(); }).size(), 1);
+    test::stopFailing(db(), QStringLiteral("TPresenca"));
+    EXPECT_EQ(label(&w, "lblTotal"), QStringLiteral("12"));
+    EXPECT_EQ(count("TPresenca"), 1);
+}
+
+LUMIRO_BOTH_ENGINES(AssemblyWindowsTest);
