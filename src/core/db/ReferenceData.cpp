@@ -384,9 +384,10 @@ void upgradeReferenceData(Database& db, int fromRevision)
     // The current-account listings: every user could open them before.
     if (fromRevision < 8)
         addRightsKey(db, QStringLiteral("ContasCorrentes"), true);
-    // Rows written before the writes were marked: the start-up checks read
-    // every row of each kind once.
-    if (fromRevision < 9)
+    // Rows written before the writes were marked (or whose marks an earlier
+    // revision kept for fewer problems): the start-up checks read every row
+    // of each kind once.
+    if (fromRevision < 11)
         schema::markEveryRow(db);
 }
 
