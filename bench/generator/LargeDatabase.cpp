@@ -5,6 +5,9 @@
 #include "Names.h"
 #include "Random.h"
 
+#include "core/db/DbError.h"
+#include "core/db/Schema.h"
+
 #include <QHash>
 
 #include <cmath>
@@ -196,6 +199,20 @@ GeneratedCounts generateLargeDatabase(Database& db, const GeneratorOptions& opti
     keys.movDoc = maxKey(db, QStringLiteral("contas.TMovimentosDocumentos"), QStringLiteral("NID"));
     const Keys first = keys;
 
+    // The firm is loaded as an import loads it, not as a program writes row
+    // by row: on the server the change-mark triggers are held off for the
+    // load where the login may do so, and the marks written are replaced at
+    // the end by the marks that make the first start read every row once.
+    const bool server = db.backend() == db::Backend::Postgres;
+    bool triggersOff = false;
+    if (server) {
+        try {
+            db.exec(QStringLiteral("SET session_replication_role = replica"));
+            triggersOff = true;
+        } catch (const db::DbError&) {
+        }
+    }
+
     {
         Transaction tx(db);
         writeManagers(db, shared);
@@ -216,6 +233,14 @@ GeneratedCounts generateLargeDatabase(Database& db, const GeneratorOptions& opti
 
     counts.faults = plantFaults(db, master, first, keys, options.scale);
     advanceServerKeys(db);
+    if (triggersOff)
+        db.exec(QStringLiteral("SET session_replication_role = DEFAULT"));
+    {
+        Transaction tx(db);
+        db.exec(QStringLiteral("DELETE FROM ") + db::schema::changeMarkTable);
+        db::schema::markEveryRow(db);
+        tx.commit();
+    }
     return counts;
 }
 

@@ -316,6 +316,7 @@ TEST_P(StartupChecksTest, ChecksFindEveryChangeSinceTheLastCleanStart)
     const auto balanced = f.expense("0001", false, 2, euros(90), {euros(60), euros(30)}, 9, 0, rubrica);
     const auto inactive = f.expense("0002", false, 3, euros(100), {euros(60)}, 9, 0, rubrica);
     const auto withLines = f.expense("0001", false, 4, euros(90), {euros(90)}, 9, 0, rubrica);
+    const auto withRun = f.expense("0002", false, 5, euros(90), {euros(90)}, 9, 0, rubrica);
     db().exec(s("INSERT INTO TPagador (Nome, NConta) VALUES ('Ana Sousa', '123')"));
 
     auto listedUnbalanced = [](const ProblemDocuments& found) {
@@ -339,8 +340,10 @@ TEST_P(StartupChecksTest, ChecksFindEveryChangeSinceTheLastCleanStart)
     db().exec(s("DELETE FROM TLinhasDespesa WHERE CodDespesa = ?"), {withLines});
     db().exec(s("UPDATE TDespesa SET Valor = ? WHERE CodDespesa = ?"), {euros(60), unbalanced});
     db().exec(s("UPDATE TPagador SET NConta = '1_2_3' WHERE Nome = 'Ana Sousa'"));
+    db().exec(s("UPDATE TDespesa SET CodProc = NULL WHERE CodDespesa = ?"), {withRun});
     ProblemDocuments found = StartupChecks::run(db());
     EXPECT_EQ(listedUnbalanced(found), (Codes{balanced, inactive, withLines}));
+    EXPECT_NE(find(found.expenses, withRun, problemaSemProcessamento()), nullptr);
     EXPECT_EQ(found.payersCleaned, 1);
     EXPECT_EQ(db().scalar(s("SELECT NConta FROM TPagador WHERE Nome = 'Ana Sousa'")).toText(), QStringLiteral("123"));
 

@@ -73,6 +73,9 @@ struct ChangeMark {
 };
 const std::vector<ChangeMark>& changeMarks();
 inline const QString changeMarkTable = QStringLiteral("TVerificacao");
+// Marks every row of each kind (a mark without a key), for rows written
+// without marks: by a program before the marks existed, or loaded in bulk.
+void markEveryRow(Database& db);
 
 // An index that an older revision made and this one no longer has (another
 // index serves every query it served); the upgrade drops it.

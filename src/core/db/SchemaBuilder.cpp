@@ -242,6 +242,16 @@ void upgrade(Database& db)
     writeRevision(db);
 }
 
+void markEveryRow(Database& db)
+{
+    QStringList kinds;
+    for (const ChangeMark& m : changeMarks())
+        if (!kinds.contains(m.mark)) {
+            kinds << m.mark;
+            db.exec(QStringLiteral("INSERT INTO %1 (Tabela, Chave) VALUES (?, NULL)").arg(changeMarkTable), {m.mark});
+        }
+}
+
 int storedRevision(Database& db, Store store)
 {
     if (!db.tableExists(revisionTable(store)))

@@ -538,10 +538,11 @@ const std::vector<RetiredIndex>& retiredIndexes()
 
 int revision()
 {
-    return 11; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
+    return 12; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
               // 8: the listings' indexes; 9: the assemblies' and attendance's indexes;
               // 10: the change marks of the start-up checks, TMovimentos.Conta retired;
-              // 11: the year-end reports' rights key
+              // 11: the year-end reports' rights key;
+              // 12: the expense check keeps its documents without a charge run marked
 }
 
 QString appVersion()

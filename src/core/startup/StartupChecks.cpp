@@ -254,12 +254,12 @@ std::vector<DocumentProblem> StartupChecks::creditsWithoutPayer(Database& db)
 // run. A missing third party or heading leaves its name empty: the document
 // is listed all the same.
 //
-// The totals are compared only for the documents written since the last
-// clean start (their marks) and those found unbalanced then, whatever their
-// condominium's state (it may become active); each through two covering
-// indexes (TDespesa.Totais, TLinhasDespesa.Totais). The expenses without a
-// charge run are found through the index on CodProc. The document rows are
-// read afterwards, by key, only for the documents found.
+// Only the documents written since the last clean start (their marks) are
+// read, and those found with a problem then, which stay marked until they
+// are mended, whatever their condominium's state (it may become active). The
+// totals are compared through two covering indexes (TDespesa.Totais,
+// TLinhasDespesa.Totais); the document rows are read afterwards, by key,
+// only for the documents found.
 std::vector<ExpenseProblem> StartupChecks::expenseDocuments(Database& db)
 {
     // The sum of a document without lines: no total can equal it.
@@ -267,29 +267,29 @@ std::vector<ExpenseProblem> StartupChecks::expenseDocuments(Database& db)
     const QString activo = estados::code(EstadoCondominio::Activo);
     const MarkedRows marks(db, QStringLiteral("TDespesa"));
     std::vector<std::pair<std::int64_t, int>> found;
-    std::vector<std::int64_t> unbalanced;
+    std::vector<std::int64_t> kept;
     if (marks.any()) {
-        db::Params params;
+        db::Params params{noLines};
         const QString marked = marks.rows(QStringLiteral("d.CodDespesa"), params);
-        params.push_back(noLines);
-        db.forEach(QStringLiteral("SELECT d.CodDespesa, c.Estado FROM TDespesa d "
-                                  "LEFT JOIN TCondominio c ON c.CodCondominio = d.CodCondominio "
-                                  "WHERE %1 AND COALESCE(d.Valor, 0) <> COALESCE((SELECT SUM(COALESCE(l.Valor, 0)) "
-                                  "FROM TLinhasDespesa l WHERE l.CodDespesa = d.CodDespesa), ?)")
+        db.forEach(QStringLiteral("SELECT * FROM (SELECT d.CodDespesa, c.Estado, "
+                                  "CASE WHEN COALESCE(d.Valor, 0) <> COALESCE((SELECT SUM(COALESCE(l.Valor, 0)) "
+                                  "FROM TLinhasDespesa l WHERE l.CodDespesa = d.CodDespesa), ?) THEN 1 ELSE 0 END "
+                                  "AS Diferente, "
+                                  "CASE WHEN (d.CodProc = 0 OR d.CodProc IS NULL) AND (d.E = 0 OR d.E IS NULL) "
+                                  "THEN 1 ELSE 0 END AS SemProc "
+                                  "FROM TDespesa d LEFT JOIN TCondominio c ON c.CodCondominio = d.CodCondominio "
+                                  "WHERE %1) x WHERE x.Diferente = 1 OR x.SemProc = 1")
                        .arg(marked),
                    params, [&](const Row& r) {
-                       unbalanced.push_back(r.integer(u"CodDespesa"));
-                       if (r.text(u"Estado") == activo)
-                           found.emplace_back(unbalanced.back(), int(TotalDiferente));
+                       const std::int64_t code = r.integer(u"CodDespesa");
+                       kept.push_back(code);
+                       if (r.integer(u"Diferente") == 1 && r.text(u"Estado") == activo)
+                           found.emplace_back(code, int(TotalDiferente));
+                       if (r.integer(u"SemProc") == 1)
+                           found.emplace_back(code, int(SemProcessamento));
                        return true;
                    });
     }
-    db.forEach(QStringLiteral("SELECT d.CodDespesa FROM TDespesa d "
-                              "WHERE (d.CodProc = 0 OR d.CodProc IS NULL) AND (d.E = 0 OR d.E IS NULL)"),
-               {}, [&found](const Row& r) {
-                   found.emplace_back(r.integer(u"CodDespesa"), int(SemProcessamento));
-                   return true;
-               });
 
     std::map<std::int64_t, ExpenseProblem> documents;
     constexpr std::size_t kChunk = 500; // within the embedded engine's limit of bound values
@@ -329,9 +329,9 @@ std::vector<ExpenseProblem> StartupChecks::expenseDocuments(Database& db)
         p.problema = problem == TotalDiferente ? problemaTotalDiferente() : problemaSemProcessamento();
         out.push_back(std::move(p));
     }
-    if (marks.any() && !marks.unchanged(unbalanced)) {
+    if (marks.any() && !marks.unchanged(kept)) {
         Transaction tx(db);
-        marks.clear(db, unbalanced);
+        marks.clear(db, kept);
         tx.commit();
     }
     // By condominium, expenses before revenues, by number.
