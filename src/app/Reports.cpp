@@ -7,6 +7,7 @@
 #include "correspondence/AssemblyReports.h"
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
+#include "expenses/TransferOrders.h"
 #include "listings/FractionAccount.h"
 #include "maintenance/ConsistencyReport.h"
 #include "occurrences/AgendaPrinting.h"
@@ -30,6 +31,7 @@ void registerReports(report::ReportRegistry& registry)
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);
     occurrences::registerReports(registry);
+    expenses::registerReports(registry);
 }
 
 } // namespace lumiro::app

@@ -13,6 +13,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "correspondence/ui/AssemblyWindows.h"
 #include "entities/ui/EntityWindows.h"
+#include "expenses/ui/ExpenseWindows.h"
 #include "maintenance/ui/MaintenanceWindows.h"
 #include "processing/ui/ProcessingWindows.h"
 #include "receivables/ui/ReceivablesWindows.h"
@@ -45,9 +46,10 @@ int main(int argc, char* argv[])
     lumiro::budgets::ui::registerWindows(registry);
     lumiro::banking::ui::registerWindows(registry);
     lumiro::processing::ui::registerWindows(registry);
-    lumiro::correspondence::ui::registerAssemblyWindows(registry);
     lumiro::maintenance::ui::registerWindows(registry);
     lumiro::receivables::ui::registerWindows(registry);
+    lumiro::correspondence::ui::registerAssemblyWindows(registry);
+    lumiro::expenses::ui::registerWindows(registry);
 
     // Every subsystem registers the builders of its reports, by number.
     lumiro::report::ReportRegistry reports;

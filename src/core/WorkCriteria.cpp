@@ -1,6 +1,8 @@
 #include "WorkCriteria.h"
 
+#include "core/Dates.h"
 #include "core/MaskedText.h"
+#include "core/TextIds.h"
 
 namespace lumiro::criteria {
 
@@ -39,6 +41,21 @@ bool exerciseInRange(int year)
 bool exerciseAccepted(const QString& boxText)
 {
     return masked::isEmpty(boxText) || exerciseInRange(yearValue(boxText));
+}
+
+int checkDatePair(const QString& start, const QString& end, bool fromStart)
+{
+    const Reading<QDate> own = dates::readBox(fromStart ? start : end);
+    if (!own)
+        return txt::DataInvalida;
+    const Reading<QDate> other = dates::readBox(fromStart ? end : start);
+    if (!own.value().isValid() || !other || !other.value().isValid())
+        return 0;
+    const QDate s = fromStart ? own.value() : other.value();
+    const QDate e = fromStart ? other.value() : own.value();
+    if (s.daysTo(e) >= 0)
+        return 0;
+    return fromStart ? txt::DataInvalidaSuperiorADataDe_10659 : txt::DataInvalidaInferiorADataInicial_10657;
 }
 
 } // namespace lumiro::criteria

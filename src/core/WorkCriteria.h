@@ -28,4 +28,10 @@ bool exerciseInRange(int year);
 // exercise.
 bool exerciseAccepted(const QString& boxText);
 
+// A date box of a pair ("De" and "Até") when it is left: 0 when accepted
+// (empty, or a date not after the end / not before the start), else the
+// refusal: 10647 for a text that is not a date, 10659 from the start box and
+// 10657 from the end box for a start after the end (equal dates pass).
+int checkDatePair(const QString& start, const QString& end, bool fromStart);
+
 } // namespace lumiro::criteria

@@ -92,6 +92,17 @@ const lists::Columns& ThirdPartyList::table()
     return t;
 }
 
+std::vector<std::pair<std::int64_t, QString>> ThirdPartyList::choices(db::Database& db)
+{
+    std::vector<std::pair<std::int64_t, QString>> out;
+    db.forEach(QStringLiteral("SELECT CodFornecedor, Nome FROM TFornecedor ORDER BY Nome, CodFornecedor"), {},
+               [&out](const db::Row& r) {
+                   out.emplace_back(r.integer(u"CodFornecedor"), r.text(u"Nome"));
+                   return true;
+               });
+    return out;
+}
+
 std::optional<db::Row> ThirdPartyRecord::read(db::Database& db, std::int64_t codFornecedor)
 {
     return db.queryOne(QStringLiteral("SELECT * FROM TFornecedor WHERE CodFornecedor = ?"), {codFornecedor});

@@ -53,6 +53,9 @@ class ThirdPartyList {
 public:
     enum class Field { Nome, Tipo, Telefone, Obs };
     static const lists::Columns& table();
+    // Every third party's key and name, by name (then key): the entries of
+    // the boxes that name a third party.
+    static std::vector<std::pair<std::int64_t, QString>> choices(db::Database& db);
 };
 
 // The third-party record: an object is the record as the record frame

@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "core/Reading.h"
+#include "core/WorkCriteria.h"
 
 #include <QDate>
 #include <QString>
@@ -37,11 +38,8 @@ struct FractionsPage {
     static FractionsPage cleared();
 };
 
-// A date box of a pair when it is left: 0 when accepted (empty, or a date
-// not after the end / not before the start), else the refusal: 10647 for a
-// text that is not a date, 10659 from the start box and 10657 from the end
-// box for a start after the end (equal dates pass).
-int checkDatePair(const QString& start, const QString& end, bool fromStart);
+// A date box of a pair when it is left (core/WorkCriteria.h).
+using criteria::checkDatePair;
 
 // The exercise box: "____" is empty (nullopt), a year from 1980 to 2199
 // reads, anything else is refused with 10927.

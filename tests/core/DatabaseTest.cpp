@@ -153,12 +153,15 @@ TEST(DatabaseOpen, OlderSchemaGetsMissingColumnsAndIndexes)
         db->exec(QStringLiteral("CREATE TABLE TZonaOld AS SELECT CodZona, CodCondominio FROM TZona"));
         db->exec(QStringLiteral("DROP TABLE TZona"));
         db->exec(QStringLiteral("ALTER TABLE TZonaOld RENAME TO TZona"));
+        // An index of an older revision that this one retired.
+        db->exec(QStringLiteral("CREATE INDEX contas.TMovimentos_Conta ON TMovimentos (nidConta, DataMov)"));
         db->exec(QStringLiteral("UPDATE SchemaRevision SET Revision = 0"));
     }
     OpenReport report;
     auto db = folder.open(&report);
     EXPECT_TRUE(report.upgraded);
     EXPECT_TRUE(db->indexesOf(QStringLiteral("TCondominio")).contains(QStringLiteral("TCondominio_Nome")));
+    EXPECT_FALSE(db->indexesOf(QStringLiteral("contas.TMovimentos")).contains(QStringLiteral("TMovimentos_Conta")));
     EXPECT_TRUE(db->columnsOf(QStringLiteral("TZona")).contains(QStringLiteral("Permilagem")));
     EXPECT_EQ(schema::storedRevision(*db), schema::revision());
 }

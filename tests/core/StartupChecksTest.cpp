@@ -1,9 +1,12 @@
 #include "core/Money.h"
 #include "core/startup/ProblemGrids.h"
+#include "core/db/Schema.h"
 #include "core/startup/StartupChecks.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace lumiro;
 using namespace lumiro::startup;
@@ -297,4 +300,70 @@ TEST_P(StartupChecksTest, AFailingCheckDoesNotStopTheOthers)
     EXPECT_FALSE(found.failures[0].shownToUser());
     EXPECT_TRUE(listed(found.documents, DocumentProblem::Kind::Aviso, "0003", 17));
     EXPECT_NE(find(found.expenses, unbalanced, problemaTotalDiferente()), nullptr);
+}
+
+// The expense and payer checks read only the rows written since they last
+// ran clean. Whatever writes a row (any statement of any program) leaves a
+// mark; a document found unbalanced stays marked until it is mended, also
+// while its condominium is inactive.
+TEST_P(StartupChecksTest, ChecksFindEveryChangeSinceTheLastCleanStart)
+{
+    Fixture f(db());
+    f.condominium("0001", "2");
+    f.condominium("0002", "3");
+    const auto rubrica = f.heading("Limpeza");
+    const auto unbalanced = f.expense("0001", false, 1, euros(100), {euros(60)}, 9, 0, rubrica);
+    const auto balanced = f.expense("0001", false, 2, euros(90), {euros(60), euros(30)}, 9, 0, rubrica);
+    const auto inactive = f.expense("0002", false, 3, euros(100), {euros(60)}, 9, 0, rubrica);
+    const auto withLines = f.expense("0001", false, 4, euros(90), {euros(90)}, 9, 0, rubrica);
+    db().exec(s("INSERT INTO TPagador (Nome, NConta) VALUES ('Ana Sousa', '123')"));
+
+    auto listedUnbalanced = [](const ProblemDocuments& found) {
+        std::vector<std::int64_t> codes;
+        for (const ExpenseProblem& p : found.expenses)
+            if (p.problema == problemaTotalDiferente())
+                codes.push_back(p.codDespesa);
+        std::sort(codes.begin(), codes.end());
+        return codes;
+    };
+    using Codes = std::vector<std::int64_t>;
+    EXPECT_EQ(listedUnbalanced(StartupChecks::run(db())), Codes{unbalanced});
+    // Nothing written since: the same list, and only the two unbalanced
+    // documents are left to read.
+    EXPECT_EQ(listedUnbalanced(StartupChecks::run(db())), Codes{unbalanced});
+    EXPECT_EQ(db().scalar(s("SELECT COUNT(*) FROM TVerificacao")).toInt(), 2);
+
+    // Writes made by plain statements, as any program makes them.
+    db().exec(s("UPDATE TLinhasDespesa SET Valor = ? WHERE CodDespesa = ? AND CodZona = 2"), {euros(20), balanced});
+    db().exec(s("UPDATE TCondominio SET Estado = '2' WHERE CodCondominio = '0002'"));
+    db().exec(s("DELETE FROM TLinhasDespesa WHERE CodDespesa = ?"), {withLines});
+    db().exec(s("UPDATE TDespesa SET Valor = ? WHERE CodDespesa = ?"), {euros(60), unbalanced});
+    db().exec(s("UPDATE TPagador SET NConta = '1_2_3' WHERE Nome = 'Ana Sousa'"));
+    ProblemDocuments found = StartupChecks::run(db());
+    EXPECT_EQ(listedUnbalanced(found), (Codes{balanced, inactive, withLines}));
+    EXPECT_EQ(found.payersCleaned, 1);
+    EXPECT_EQ(db().scalar(s("SELECT NConta FROM TPagador WHERE Nome = 'Ana Sousa'")).toText(), QStringLiteral("123"));
+
+    // A database written by an older program, before writes were marked:
+    // its first start reads every document and payer once.
+    for (const db::schema::ChangeMark& m : db::schema::changeMarks()) {
+        if (GetParam() == db::Backend::Postgres)
+            db().exec(QStringLiteral("DROP TRIGGER %1_Marca ON %1").arg(m.table));
+        else
+            for (const char* op : {"I", "U", "D"})
+                db().exec(QStringLiteral("DROP TRIGGER %1_Marca_%2").arg(m.table, QLatin1String(op)));
+    }
+    db().exec(s("DROP TABLE TVerificacao"));
+    db().exec(s("UPDATE SchemaRevision SET Revision = 8"));
+    db().exec(s("UPDATE contas.SchemaRevision SET Revision = 8"));
+    db().exec(s("UPDATE TLinhasDespesa SET Valor = ? WHERE CodDespesa = ?"), {euros(100), inactive});
+    db().exec(s("UPDATE TPagador SET NConta = '4_5_6' WHERE Nome = 'Ana Sousa'"));
+
+    const auto reopened = folder().open();
+    found = StartupChecks::run(*reopened);
+    EXPECT_EQ(listedUnbalanced(found), (Codes{balanced, withLines}));
+    EXPECT_EQ(found.payersCleaned, 1);
+    // From then on its writes are marked.
+    reopened->exec(s("UPDATE TLinhasDespesa SET Valor = ? WHERE CodDespesa = ?"), {euros(50), inactive});
+    EXPECT_EQ(listedUnbalanced(StartupChecks::run(*reopened)), (Codes{balanced, inactive, withLines}));
 }

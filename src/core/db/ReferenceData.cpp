@@ -384,6 +384,16 @@ void upgradeReferenceData(Database& db, int fromRevision)
     // The current-account listings: every user could open them before.
     if (fromRevision < 8)
         addRightsKey(db, QStringLiteral("ContasCorrentes"), true);
+    // Rows written before the writes were marked: the start-up checks read
+    // every row of each kind once.
+    if (fromRevision < 9) {
+        QStringList marks;
+        for (const schema::ChangeMark& m : schema::changeMarks())
+            if (!marks.contains(m.mark))
+                marks << m.mark;
+        for (const QString& mark : marks)
+            db.exec(QStringLiteral("INSERT INTO %1 (Tabela, Chave) VALUES (?, NULL)").arg(schema::changeMarkTable), {mark});
+    }
 }
 
 void seedReferenceData(Database& db)

@@ -60,6 +60,28 @@ int revision();
 // Program version written into TSetup.AppVer.
 QString appVersion();
 
+// A table whose every write leaves a mark in TVerificacao: a row with the
+// mark's name and the key written (`key`, of the new row and of the old one).
+// The database's own triggers write the marks, so that a change is marked
+// whichever program or statement made it; the start-up checks read only the
+// rows marked since their last clean run. A mark with an empty key asks for
+// every row of its kind (a database whose writes were not marked before).
+struct ChangeMark {
+    QString table;
+    QString key;
+    QString mark;
+};
+const std::vector<ChangeMark>& changeMarks();
+inline const QString changeMarkTable = QStringLiteral("TVerificacao");
+
+// An index that an older revision made and this one no longer has (another
+// index serves every query it served); the upgrade drops it.
+struct RetiredIndex {
+    QString table;
+    QString name;
+};
+const std::vector<RetiredIndex>& retiredIndexes();
+
 // A column name as it must be written in SQL: names that are reserved words
 // of an engine ("DO") are quoted, everything else stays as it is.
 QString sqlName(const QString& column);
@@ -67,11 +89,12 @@ QString sqlName(const QString& column);
 // The schema name of the accounts tables on both engines.
 inline const QString accountsSchema = QStringLiteral("contas");
 
-// Creates every table and index on an empty database (inside a transaction
-// the caller holds), and records the revision.
+// Creates every table, index and change-mark trigger on an empty database
+// (inside a transaction the caller holds), and records the revision.
 void create(Database& db);
-// Brings an older database up to the definition: missing tables, columns and
-// indexes are added. Nothing is dropped.
+// Brings an older database up to the definition: missing tables, columns,
+// indexes and change-mark triggers are added, and the retired indexes are
+// dropped. Nothing else is dropped.
 void upgrade(Database& db);
 // Revision stored for the tables of a store; 0 when none (the accounts
 // tables of a database made before they recorded their own).

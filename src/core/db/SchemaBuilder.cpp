@@ -103,6 +103,39 @@ QString createIndexSql(Backend b, const Table& t, const Index& i)
         .arg(unique, physicalIndexName(t, i), t.qualifiedName(), i.columns.join(QStringLiteral(", ")));
 }
 
+// The triggers that write a table's change marks (see changeMarks()): the
+// key of every row inserted, updated (its old key too when it changed) or
+// deleted. The names come from the schema definition, never from input.
+void createChangeMarks(Database& db)
+{
+    for (const ChangeMark& m : changeMarks()) {
+        const QString values = QStringLiteral("INSERT INTO %1 (Tabela, Chave) VALUES ('%2', %3.%4);")
+                                   .arg(changeMarkTable, m.mark);
+        const QString trigger = m.table + QStringLiteral("_Marca");
+        if (db.backend() == Backend::Postgres) {
+            const QString function = QStringLiteral("marca_") + m.table.toLower();
+            db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN "
+                                   "IF TG_OP <> 'DELETE' THEN %2 END IF; "
+                                   "IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND OLD.%4 IS DISTINCT FROM NEW.%4) "
+                                   "THEN %3 END IF; RETURN NULL; END $body$")
+                        .arg(function, values.arg(QStringLiteral("NEW"), m.key), values.arg(QStringLiteral("OLD"), m.key),
+                             m.key));
+            db.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(trigger, m.table));
+            db.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW "
+                                   "EXECUTE FUNCTION %3()")
+                        .arg(trigger, m.table, function));
+            continue;
+        }
+        db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_I AFTER INSERT ON %2 BEGIN %3 END")
+                    .arg(trigger, m.table, values.arg(QStringLiteral("NEW"), m.key)));
+        db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_U AFTER UPDATE ON %2 BEGIN %3 "
+                               "INSERT INTO %4 (Tabela, Chave) SELECT '%5', OLD.%6 WHERE OLD.%6 IS NOT NEW.%6; END")
+                    .arg(trigger, m.table, values.arg(QStringLiteral("NEW"), m.key), changeMarkTable, m.mark, m.key));
+        db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_D AFTER DELETE ON %2 BEGIN %3 END")
+                    .arg(trigger, m.table, values.arg(QStringLiteral("OLD"), m.key)));
+    }
+}
+
 void writeRevision(Database& db)
 {
     for (Store store : {Store::Main, Store::Accounts}) {
@@ -169,6 +202,7 @@ void create(Database& db)
         for (const Index& i : t.indexes)
             db.exec(createIndexSql(db.backend(), t, i));
     }
+    createChangeMarks(db);
     ensureRevisionTables(db);
     writeRevision(db);
 }
@@ -196,6 +230,14 @@ void upgrade(Database& db)
             if (!indexes.contains(physicalIndexName(t, i).toLower()))
                 db.exec(createIndexSql(db.backend(), t, i));
     }
+    for (const RetiredIndex& r : retiredIndexes()) {
+        const Table* t = table(r.table);
+        const QString name = t->name + QLatin1Char('_') + r.name;
+        if (db.indexesOf(t->qualifiedName()).contains(name, Qt::CaseInsensitive))
+            db.exec(QStringLiteral("DROP INDEX %1%2")
+                        .arg(t->store == Store::Accounts ? accountsSchema + QLatin1Char('.') : QString(), name));
+    }
+    createChangeMarks(db);
     ensureRevisionTables(db);
     writeRevision(db);
 }

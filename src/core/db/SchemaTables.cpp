@@ -399,6 +399,13 @@ std::vector<Table> buildTables()
         {index("PrimaryKey", {"CodDespesa"}), index("Totais", {"CodDespesa", "Valor"}),
          index("Zona", {"CodDespesa", "CodZona"})}));
 
+    // The rows written since the start-up checks last ran clean (see
+    // changeMarks()): a mark and the key of the row.
+    t.push_back(mainTable("TVerificacao",
+        {autoNumber("Id"), text("Tabela", 20), integer("Chave")},
+        {"Id"},
+        {index("Marca", {"Tabela", "Id"})}));
+
     // --- Correspondence and assemblies -------------------------------------------------
     t.push_back(mainTable("TTextos",
         {autoNumber("CodTexto"), text("NomeTexto"), memo("TextoInicial"), memo("TextoFinal")},
@@ -475,9 +482,9 @@ std::vector<Table> buildTables()
          text("Descricao"), integer("nidRubrica"), text("Aplicacao", 2)},
         {"nid"},
         // An account's movements by date: the movements window and the balances.
-        {index("Conta", {"nidConta", "DataMov"}),
-         // The movements window's orders, read block by block.
-         index("ListaData", {"nidConta", "DataMov", "nid"}), index("ListaDataValor", {"nidConta", "DataValor", "nid"}),
+        // The movements window's orders, read block by block; ListaData also
+        // serves an account's movements of a period (the balances).
+        {index("ListaData", {"nidConta", "DataMov", "nid"}), index("ListaDataValor", {"nidConta", "DataValor", "nid"}),
          index("ListaValor", {"nidConta", "Valor", "nid"}), index("ListaDescricao", {"nidConta", "Descricao", "nid"})}));
     t.push_back(accountsTable("TMovimentosDocumentos",
         {autoNumber("NID"), integer("NIDMovimento"), integer("NidDocumento"), text("TipoDoc", 2)},
@@ -509,10 +516,31 @@ const std::vector<Table>& tables()
     return all;
 }
 
+const std::vector<ChangeMark>& changeMarks()
+{
+    // An expense document is checked again when it or one of its zone lines
+    // is written; a payer when it is written.
+    static const std::vector<ChangeMark> marks{
+        {QStringLiteral("TDespesa"), QStringLiteral("CodDespesa"), QStringLiteral("TDespesa")},
+        {QStringLiteral("TLinhasDespesa"), QStringLiteral("CodDespesa"), QStringLiteral("TDespesa")},
+        {QStringLiteral("TPagador"), QStringLiteral("CodPagador"), QStringLiteral("TPagador")},
+    };
+    return marks;
+}
+
+const std::vector<RetiredIndex>& retiredIndexes()
+{
+    // TMovimentos.Conta (nidConta, DataMov) held the first columns of
+    // ListaData.
+    static const std::vector<RetiredIndex> retired{{QStringLiteral("TMovimentos"), QStringLiteral("Conta")}};
+    return retired;
+}
+
 int revision()
 {
-    return 9; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
-              // 8: the listings' indexes; 9: the assemblies' and attendance's indexes
+    return 10; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
+              // 8: the listings' indexes; 9: the assemblies' and attendance's indexes;
+              // 10: the change marks of the start-up checks, TMovimentos.Conta retired
 }
 
 QString appVersion()

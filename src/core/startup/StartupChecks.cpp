@@ -2,6 +2,7 @@
 
 #include "core/EstadoCondominio.h"
 #include "core/TextCompare.h"
+#include "core/db/Schema.h"
 
 #include <algorithm>
 #include <functional>
@@ -37,6 +38,53 @@ std::vector<DocumentProblem> readDocuments(Database& db, const QString& sql, Doc
     });
     return out;
 }
+
+// The rows of one kind written since the checks of that kind last ran clean
+// (the database's change marks, core/db/Schema.h). A check reads only these
+// rows, so that it costs what changed rather than the whole history; once it
+// has run clean, it clears the marks it read (marks written meanwhile by
+// another workstation stay for the next start).
+class MarkedRows {
+public:
+    MarkedRows(Database& db, QString kind)
+        : kind_(std::move(kind))
+    {
+        const auto r = db.queryOne(QStringLiteral("SELECT MAX(Id) AS UpTo, MAX(CASE WHEN Chave IS NULL THEN 1 "
+                                                  "ELSE 0 END) AS Everything FROM %1 WHERE Tabela = ?")
+                                       .arg(db::schema::changeMarkTable),
+                                   {kind_});
+        if (r && !r->isNull(u"UpTo")) {
+            upTo_ = r->integer(u"UpTo");
+            all_ = r->integer(u"Everything") == 1;
+        }
+    }
+    bool any() const { return upTo_ > 0; }
+    // The condition that keeps the marked rows of `key`.
+    QString rows(const QString& key, db::Params& params) const
+    {
+        if (all_)
+            return QStringLiteral("1 = 1");
+        params.emplace_back(kind_);
+        params.emplace_back(upTo_);
+        return QStringLiteral("%1 IN (SELECT Chave FROM %2 WHERE Tabela = ? AND Id <= ?)")
+            .arg(key, db::schema::changeMarkTable);
+    }
+    // Clears the marks read, marking again the rows whose problem stays
+    // (inside the caller's transaction).
+    void clear(Database& db, const std::vector<std::int64_t>& keep = {}) const
+    {
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE Tabela = ? AND Id <= ?").arg(db::schema::changeMarkTable),
+                {kind_, upTo_});
+        for (const std::int64_t key : keep)
+            db.exec(QStringLiteral("INSERT INTO %1 (Tabela, Chave) VALUES (?, ?)").arg(db::schema::changeMarkTable),
+                    {kind_, key});
+    }
+
+private:
+    QString kind_;
+    std::int64_t upTo_ = 0;
+    bool all_ = false;
+};
 
 // Runs one check; a failure is recorded and does not stop the others.
 void guarded(ProblemDocuments& result, Check check, const std::function<void()>& body)
@@ -181,26 +229,40 @@ std::vector<DocumentProblem> StartupChecks::creditsWithoutPayer(Database& db)
 // run. A missing third party or heading leaves its name empty: the document
 // is listed all the same.
 //
-// The totals are compared through two covering indexes (TDespesa.Totais,
-// TLinhasDespesa.Totais); the document rows are read afterwards, by key, only
-// for the documents found.
+// The totals are compared only for the documents written since the last
+// clean start (their marks) and those found unbalanced then, whatever their
+// condominium's state (it may become active); each through two covering
+// indexes (TDespesa.Totais, TLinhasDespesa.Totais). The expenses without a
+// charge run are found through the index on CodProc. The document rows are
+// read afterwards, by key, only for the documents found.
 std::vector<ExpenseProblem> StartupChecks::expenseDocuments(Database& db)
 {
     // The sum of a document without lines: no total can equal it.
     const db::Value noLines = std::numeric_limits<std::int64_t>::min();
+    const QString activo = estados::code(EstadoCondominio::Activo);
+    const MarkedRows marks(db, QStringLiteral("TDespesa"));
     std::vector<std::pair<std::int64_t, int>> found;
-    db.forEach(QStringLiteral(
-                   "SELECT d.CodDespesa, %1 AS Problema FROM TCondominio c "
-                   "JOIN TDespesa d ON d.CodCondominio = c.CodCondominio "
-                   "WHERE c.Estado = ? AND COALESCE(d.Valor, 0) <> COALESCE("
-                   "(SELECT SUM(COALESCE(l.Valor, 0)) FROM TLinhasDespesa l WHERE l.CodDespesa = d.CodDespesa), ?) "
-                   "UNION ALL "
-                   "SELECT d.CodDespesa, %2 AS Problema FROM TDespesa d "
-                   "WHERE (d.CodProc = 0 OR d.CodProc IS NULL) AND (d.E = 0 OR d.E IS NULL)")
-                   .arg(int(TotalDiferente))
-                   .arg(int(SemProcessamento)),
-               {estados::code(EstadoCondominio::Activo), noLines}, [&found](const Row& r) {
-                   found.emplace_back(r.integer(u"CodDespesa"), int(r.integer(u"Problema")));
+    std::vector<std::int64_t> unbalanced;
+    if (marks.any()) {
+        db::Params params;
+        const QString marked = marks.rows(QStringLiteral("d.CodDespesa"), params);
+        params.push_back(noLines);
+        db.forEach(QStringLiteral("SELECT d.CodDespesa, c.Estado FROM TDespesa d "
+                                  "LEFT JOIN TCondominio c ON c.CodCondominio = d.CodCondominio "
+                                  "WHERE %1 AND COALESCE(d.Valor, 0) <> COALESCE((SELECT SUM(COALESCE(l.Valor, 0)) "
+                                  "FROM TLinhasDespesa l WHERE l.CodDespesa = d.CodDespesa), ?)")
+                       .arg(marked),
+                   params, [&](const Row& r) {
+                       unbalanced.push_back(r.integer(u"CodDespesa"));
+                       if (r.text(u"Estado") == activo)
+                           found.emplace_back(unbalanced.back(), int(TotalDiferente));
+                       return true;
+                   });
+    }
+    db.forEach(QStringLiteral("SELECT d.CodDespesa FROM TDespesa d "
+                              "WHERE (d.CodProc = 0 OR d.CodProc IS NULL) AND (d.E = 0 OR d.E IS NULL)"),
+               {}, [&found](const Row& r) {
+                   found.emplace_back(r.integer(u"CodDespesa"), int(SemProcessamento));
                    return true;
                });
 
@@ -242,6 +304,11 @@ std::vector<ExpenseProblem> StartupChecks::expenseDocuments(Database& db)
         p.problema = problem == TotalDiferente ? problemaTotalDiferente() : problemaSemProcessamento();
         out.push_back(std::move(p));
     }
+    if (marks.any()) {
+        Transaction tx(db);
+        marks.clear(db, unbalanced);
+        tx.commit();
+    }
     // By condominium, expenses before revenues, by number.
     std::sort(out.begin(), out.end(), [](const ExpenseProblem& a, const ExpenseProblem& b) {
         if (const int c = text::compare(a.condominio, b.condominio); c != 0)
@@ -253,9 +320,13 @@ std::vector<ExpenseProblem> StartupChecks::expenseDocuments(Database& db)
 }
 
 // The placeholder "_" of the masked entry boxes is removed from the payers'
-// account numbers and NIBs; only the rows that hold one are written.
+// account numbers and NIBs; only the payers written since the last clean
+// start are read, and only the rows that hold one are written.
 std::int64_t StartupChecks::cleanPayerBankNumbers(Database& db)
 {
+    const MarkedRows marks(db, QStringLiteral("TPagador"));
+    if (!marks.any())
+        return 0;
     const db::Dialect& d = db.dialect();
     auto stripped = [&d](const char* column) {
         return QStringLiteral("REPLACE(%1, '_', '')").arg(d.exact(QString::fromLatin1(column)));
@@ -263,15 +334,18 @@ std::int64_t StartupChecks::cleanPayerBankNumbers(Database& db)
     auto holds = [&](const char* column) {
         return QStringLiteral("LENGTH(%1) < LENGTH(%2)").arg(stripped(column), QString::fromLatin1(column));
     };
-    const QString where = QStringLiteral(" WHERE %1 OR %2").arg(holds("NConta"), holds("NIB"));
-    if (!db.queryOne(QStringLiteral("SELECT CodPagador FROM TPagador") + where))
-        return 0;
+    db::Params params;
+    const QString where = QStringLiteral(" WHERE %1 AND (%2 OR %3)")
+                              .arg(marks.rows(QStringLiteral("CodPagador"), params), holds("NConta"), holds("NIB"));
     Transaction tx(db);
-    const std::int64_t n = db.exec(
-        QStringLiteral("UPDATE TPagador SET NConta = CASE WHEN %1 THEN %2 ELSE NConta END, "
-                       "NIB = CASE WHEN %3 THEN %4 ELSE NIB END")
-            .arg(holds("NConta"), stripped("NConta"), holds("NIB"), stripped("NIB"))
-        + where);
+    std::int64_t n = 0;
+    if (db.queryOne(QStringLiteral("SELECT CodPagador FROM TPagador") + where, params))
+        n = db.exec(QStringLiteral("UPDATE TPagador SET NConta = CASE WHEN %1 THEN %2 ELSE NConta END, "
+                                   "NIB = CASE WHEN %3 THEN %4 ELSE NIB END")
+                        .arg(holds("NConta"), stripped("NConta"), holds("NIB"), stripped("NIB"))
+                        + where,
+                    params);
+    marks.clear(db);
     tx.commit();
     return n;
 }

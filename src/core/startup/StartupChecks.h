@@ -13,7 +13,10 @@ namespace lumiro::startup {
 // Each check runs on its own (its own transaction when it writes): a check
 // that fails is reported in the result and the others still run. A check
 // writes only the rows it changes, with set-based statements that the
-// indexes answer, so that a large history is never read row by row.
+// indexes answer, so that a large history is never read row by row; the
+// checks no index can answer (the expense totals, the payers' bank numbers)
+// read only the rows written since they last ran clean, as the database's
+// change marks name them, whichever program wrote them.
 //
 // Call it outside any transaction. The caller shows the two problem windows
 // when the lists are not empty and reports the failures.
