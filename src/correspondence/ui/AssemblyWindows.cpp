@@ -9,7 +9,28 @@
 #include "correspondence/ui/AttendanceWindow.h"
 #include "core/WindowArguments.h"
 
+#include <optional>
+#include <utility>
+
 namespace lumiro::correspondence::ui {
+
+namespace {
+namespace FILE_LOCAL {
+
+// The condominium and the assembly an attendance window is opened for; none
+// when either is missing.
+std::optional<std::pair<QString, std::int64_t>> assemblyOf(const lumiro::ui::WindowRequest& r)
+{
+    const auto opening = r.argumentsAs<windows::Presencas>();
+    bool ok = false;
+    const std::int64_t assembly = opening.codAssembleia.trimmed().toLongLong(&ok);
+    if (opening.condominio.trimmed().isEmpty() || !ok)
+        return std::nullopt;
+    return std::pair(opening.condominio.trimmed(), assembly);
+}
+
+} // namespace FILE_LOCAL
+} // namespace
 
 void registerAssemblyWindows(lumiro::ui::WindowRegistry& registry)
 {
@@ -21,26 +42,20 @@ void registerAssemblyWindows(lumiro::ui::WindowRegistry& registry)
         return new AssemblyWindow(*r.session, &registry, mode, opening, r.parent);
     });
     registry.add(AttendanceWindow::name(), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        const auto opening = r.argumentsAs<windows::Presencas>();
-        bool ok = false;
-        const std::int64_t assembly = opening.codAssembleia.trimmed().toLongLong(&ok);
-        if (opening.condominio.trimmed().isEmpty() || !ok)
+        const auto opening = FILE_LOCAL::assemblyOf(r);
+        if (!opening)
             return nullptr;
-        return new AttendanceWindow(*r.session, opening.condominio, assembly, r.parent);
+        return new AttendanceWindow(*r.session, opening->first, opening->second, r.parent);
     });
     registry.add(AttendanceMapDialog::name(), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        const auto opening = r.argumentsAs<windows::Presencas>();
-        bool ok = false;
-        const std::int64_t assembly = opening.codAssembleia.trimmed().toLongLong(&ok);
-        if (opening.condominio.trimmed().isEmpty() || !ok)
+        const auto opening = FILE_LOCAL::assemblyOf(r);
+        if (!opening)
             return nullptr;
-        return new AttendanceMapDialog(*r.session, opening.condominio, assembly, r.parent);
+        return new AttendanceMapDialog(*r.session, opening->first, opening->second, r.parent);
     });
     registry.add(ConvocationDialog::name(), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        const auto opening = r.argumentsAs<windows::Presencas>();
-        bool ok = false;
-        const std::int64_t assembly = opening.codAssembleia.trimmed().toLongLong(&ok);
-        if (opening.condominio.trimmed().isEmpty() || !ok)
+        const auto opening = FILE_LOCAL::assemblyOf(r);
+        if (!opening)
             return nullptr;
         // The settings may ask first; "No" opens nothing.
         Session& session = *r.session;
@@ -48,7 +63,7 @@ void registerAssemblyWindows(lumiro::ui::WindowRegistry& registry)
             && !lumiro::ui::pergunta(r.parent, session.text(txt::ConfirmaAImpressaoDaConvocatoria),
                                      session.languageOffset))
             return nullptr;
-        return new ConvocationDialog(session, opening.condominio, assembly, r.parent);
+        return new ConvocationDialog(session, opening->first, opening->second, r.parent);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "correspondence/ui/AssemblyWindow.h"
 #include "correspondence/ui/AttendanceMapDialog.h"
 #include "correspondence/ui/ConvocationDialog.h"
+#include "core/SetupRow.h"
 #include "core/report/WorkTables.h"
 #include "correspondence/ui/AssemblyWindows.h"
 #include "correspondence/ui/AttendanceWindow.h"
@@ -494,6 +495,39 @@ TEST_P(AssemblyWindowsTest, ConvocationsAreStagedAndPreviewedOnlyWhenTheDialogGo
     EXPECT_EQ(preview.values.text(QStringLiteral("localCarta")), QStringLiteral("Braga"));
     EXPECT_EQ(preview.values.text(QStringLiteral("envio")), QStringLiteral("Entregue em mão"));
     EXPECT_EQ(preview.pages, 3);
+}
+
+TEST_P(AssemblyWindowsTest, TheConvocationDialogProposesThePlaceAndNamesOwnersWhoseProxyIsGone)
+{
+    test::addOwners(db());
+    const std::int64_t key = test::addAssembly(db());
+    correspondence::registerAssemblyReports(reports());
+    SetupRow::write(db(), {{QStringLiteral("Local"), QStringLiteral("Porto")}, {QStringLiteral("Imprime"), false}});
+    const auto choice = [&](const std::function<void(correspondence::ui::ConvocationDialog&)>& act) {
+        correspondence::ui::ConvocationDialog d(session(), QStringLiteral("C1"), key);
+        act(d);
+        return d.choice().local;
+    };
+    // The settings' place only when letters carry it; an emptied box falls
+    // back to it whatever the settings say.
+    EXPECT_EQ(choice([](auto&) {}), QString());
+    EXPECT_EQ(choice([](auto& d) {
+                  QLineEdit* box = test::child<QLineEdit>(&d, "txtLocal");
+                  test::typeKeys(box, QStringLiteral("Braga"));
+                  box->selectAll();
+                  QTest::keyClick(box, Qt::Key_Backspace);
+              }),
+              QStringLiteral("Porto"));
+    SetupRow::write(db(), {{QStringLiteral("Imprime"), true}});
+    EXPECT_EQ(choice([](auto&) {}), QStringLiteral("Porto"));
+
+    // Bruno's proxy does not exist: he is convened at home, and named.
+    db().exec(QStringLiteral("UPDATE TPagador SET CodProcurador = 999 WHERE Nome = 'Bruno Lopes'"));
+    correspondence::ui::ConvocationDialog d(session(), QStringLiteral("C1"), key);
+    const QStringList seen = answering(1, [&] { test::child<QPushButton>(&d, "btnOk")->click(); });
+    EXPECT_EQ(seen.value(0), session().text(txt::OsCondominosSeguintesTemUmProcurador) + QStringLiteral("\nBruno Lopes"));
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    EXPECT_EQ(test::presenter().previews()[0].values.findList(QStringLiteral("convocatorias"))->size(), 3u);
 }
 
 LUMIRO_BOTH_ENGINES(AssemblyWindowsTest);
