@@ -256,10 +256,13 @@ validators::ComboCheck TaskRecord::checkCondominium(db::Database& db, const QStr
     return {};
 }
 
-QStringList TaskRecord::condominiumItems(db::Database& db)
+QStringList TaskRecord::condominiumItems(db::Database& db, Order order)
 {
     QStringList out;
-    db.forEach(QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio ORDER BY CodCondominio"), {},
+    db.forEach(order == Order::ByName
+                   ? QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio ORDER BY Nome, CodCondominio")
+                   : QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio ORDER BY CodCondominio"),
+               {},
                [&out](const db::Row& r) {
                    out << r.text(u"CodCondominio") + QStringLiteral(" - ") + r.text(u"Nome");
                    return true;

@@ -91,8 +91,10 @@ public:
     // condominium (11904); a blank box passes.
     static validators::ComboCheck checkCondominium(db::Database& db, const QString& boxText);
     // The condominium box's entries, "code - name" of every condominium in
-    // code order, and the item of one code (empty when none has it).
-    static QStringList condominiumItems(db::Database& db);
+    // code order (by name: the agenda printing's box), and the item of one
+    // code (empty when none has it).
+    enum class Order { ByCode, ByName };
+    static QStringList condominiumItems(db::Database& db, Order order = Order::ByCode);
     static QString condominiumItem(db::Database& db, const QString& code);
     // The user box's entries: code and name, by name.
     static std::vector<std::pair<QString, QString>> users(db::Database& db);

@@ -371,6 +371,9 @@ TEST_P(AgendaTaskTest, TheCondominiumBoxTakesACodeOrAnItem)
     }
     EXPECT_EQ(TaskRecord::condominiumItems(db()),
               QStringList({QStringLiteral("A1 - Jardins"), QStringLiteral("B2 - Sem gestor"), QStringLiteral("C3 - Fechado")}));
+    // The agenda printing offers them by name.
+    EXPECT_EQ(TaskRecord::condominiumItems(db(), TaskRecord::Order::ByName),
+              QStringList({QStringLiteral("C3 - Fechado"), QStringLiteral("A1 - Jardins"), QStringLiteral("B2 - Sem gestor")}));
 }
 
 TEST_P(AgendaTaskTest, ActionsAreNamedOnceAndKeptWhileATaskNamesThem)

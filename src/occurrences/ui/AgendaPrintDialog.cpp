@@ -168,7 +168,7 @@ void AgendaPrintDialog::fillLists()
         user_->addItem(name, code);
     for (const auto& [key, name] : actionRows(db))
         action_->addItem(name, QVariant::fromValue<qlonglong>(key));
-    const QStringList condominiums = TaskRecord::condominiumItems(db);
+    const QStringList condominiums = TaskRecord::condominiumItems(db, TaskRecord::Order::ByName);
     condominium_->addItems(condominiums);
     for (QComboBox* box : {user_, action_, condominium_})
         box->setCurrentIndex(-1);
