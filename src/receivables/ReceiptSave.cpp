@@ -9,6 +9,7 @@
 #include "core/Numbering.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
+#include "core/Validators.h"
 #include "core/Texts.h"
 #include "core/db/DbError.h"
 #include "core/db/RowWrite.h"
@@ -123,7 +124,74 @@ ReciboGravado escreveRecibo(db::Database& db, const QString& user, const PedidoR
     return rec;
 }
 
+// The credit note of the save's receipt, numbered in its condominium.
+CreditoGravado escreveNota(db::Database& db, const QString& user, DocumentNumbering& numbering, const PedidoRecibo& p,
+                           const ReciboGravado& recibo)
+{
+    const NotaCredito& nota = *p.nota;
+    CreditoGravado out;
+    out.valor = nota.valor.roundHalfEven(2);
+    out.nCredito = numbering.next(ContadorCredito, recibo.condominio);
+    const QString letra = banking::letraDaPosicao(nota.forma);
+    const QString fraccao = nota.codFraccao.trimmed();
+    out.codCredito = db::insertRow(
+        db, QStringLiteral("TCredito"),
+        {{QStringLiteral("CriadoPor"), user},
+         {QStringLiteral("CriadoEm"), QDateTime::currentDateTime()},
+         {QStringLiteral("CodCondominio"), recibo.condominio},
+         {QStringLiteral("NCredito"), out.nCredito},
+         {QStringLiteral("NRecibo"), recibo.nRecibo},
+         {QStringLiteral("CodPagador"), p.codPagador},
+         {QStringLiteral("CodFraccao"), fraccao.isEmpty() ? QString() : validators::alinhaDireita(fraccao, 4)},
+         {QStringLiteral("Valor"), out.valor},
+         {QStringLiteral("Credito"), out.valor},
+         {QStringLiteral("Data"), nota.data},
+         {QStringLiteral("TipoDoc"), letra.isEmpty() ? db::Value() : db::Value(letra)},
+         {QStringLiteral("Banco"), nota.banco.trimmed()},
+         {QStringLiteral("ContaBancaria"), nota.nConta.trimmed()},
+         {QStringLiteral("NDocumento"), nota.nDocumento.trimmed()},
+         {QStringLiteral("Descricao"), nota.descricao.trimmed()}},
+        QStringLiteral("CodCredito"));
+    numbering.confirm(ContadorCredito, recibo.condominio, out.nCredito);
+    return out;
+}
+
 } // namespace
+
+std::optional<NotaCredito> ReceiptSave::propostaCredito(const PedidoRecibo& p, Money pago)
+{
+    Money total;
+    for (const AvisoAPagar& a : p.avisos)
+        total += a.valor;
+    for (const CreditoAUsar& u : p.creditos)
+        total -= u.valor;
+    const Money diferenca = (pago - total).roundHalfEven(2);
+    if (diferenca <= Money())
+        return std::nullopt;
+    NotaCredito n;
+    if (p.modo == ModoRecebimento::PorFraccao)
+        n.codFraccao = p.fraccao;
+    n.data = p.data;
+    n.valor = diferenca;
+    n.forma = p.pagamento.forma;
+    n.banco = p.pagamento.banco.trimmed();
+    n.nConta = p.pagamento.nConta.trimmed();
+    n.nDocumento = p.pagamento.nDocumento.trimmed();
+    return n;
+}
+
+RecusaRecibo ReceiptSave::verificaDataCredito(db::Database& db, const QString& codCondominio, const QDate& data)
+{
+    if (!SetupRow::read(db).seqDtRecibo())
+        return {};
+    const std::optional<db::Row> last =
+        db.queryOne(QStringLiteral("SELECT Data FROM TCredito WHERE CodCredito = "
+                                   "(SELECT MAX(CodCredito) FROM TCredito WHERE CodCondominio = ?)"),
+                    {codCondominio.trimmed()});
+    if (last && last->date(u"Data").isValid() && last->date(u"Data") > data)
+        return {txt::DataDoCreditoInvalidaInferiorA, {}, MessageKind::Warning};
+    return {};
+}
 
 QStringList ReceiptSave::condominiosDosRecibos(const PedidoRecibo& p)
 {
@@ -187,6 +255,11 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
     const bool lanca = ReceivingSelection::formaLanca(setup, p.pagamento.forma);
     const bool varios = porVariosCondominios(p);
     const QStringList condominios = condominiosDosRecibos(p);
+    // A credit note belongs to one condominium's receipt.
+    if (p.nota && condominios.size() != 1) {
+        out.recusa = {txt::NaoPodeCriarCreditosSemSeleccionar, {}, MessageKind::Warning};
+        return out;
+    }
     const WorkstationLog log(session);
     DocumentNumbering numbering(db, log, session.userCode);
     try {
@@ -217,6 +290,17 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
             log.escreveLog(QStringLiteral("Codigo Recibo: ") + QString::number(out.recibos.back().codRecibo));
             numbering.confirm(ContadorRecibo, c, n);
         }
+        if (p.nota) {
+            // Checked again under the transaction: another workstation may
+            // have written a later credit since the window asked.
+            const RecusaRecibo recusa = verificaDataCredito(db, condominios.front(), p.nota->data);
+            if (recusa.recusado()) {
+                out.recusa = recusa;
+                out.recibos.clear();
+                return out; // rolled back
+            }
+            out.nota = escreveNota(db, session.userCode, numbering, p, out.recibos.back());
+        }
         // One movement for every receipt worth something, inside the
         // transaction: a failing generator undoes only its own rows.
         if (lanca) {
@@ -224,12 +308,16 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
             for (const ReciboGravado& r : out.recibos)
                 if (!r.valor.isZero())
                     documentos.push_back({QStringLiteral("R"), r.valor, r.codRecibo});
+            // The credit note's money came in with the receipt's.
+            if (out.nota && !out.nota->valor.isZero())
+                documentos.push_back({QStringLiteral("C"), out.nota->valor, out.nota->codCredito});
             if (!documentos.empty()) {
                 const ReciboGravado& ultimo = out.recibos.back();
                 out.movimento = banking::Ledger::geraMovimentoDocumentos(
                     db, lang, p.codConta,
                     descricaoMovimento(setup.contabilisticoBancario(), ultimo.nRecibo, p.nomePagador,
-                                       p.pagamento.forma, p.pagamento.nDocumento, p.descricaoMovimento),
+                                       p.pagamento.forma, p.pagamento.nDocumento, p.descricaoMovimento,
+                                       out.nota ? std::optional<int>(out.nota->nCredito) : std::nullopt),
                     p.dataMovimento, documentos);
             }
         }
@@ -252,10 +340,13 @@ bool ReceiptSave::semContribuinte(db::Database& db, std::int64_t codPagador)
 }
 
 QString ReceiptSave::descricaoMovimento(bool contabilistico, int nRecibo, const QString& pagador, int forma,
-                                        const QString& nDocumento, const QString& descricao)
+                                        const QString& nDocumento, const QString& descricao,
+                                        std::optional<int> nCredito)
 {
     const QString abreviatura = banking::abreviaturaMovimento(forma, contabilistico);
-    const QString recibo = QStringLiteral("R ") + QString::number(nRecibo) + QLatin1Char(' ') + pagador.trimmed();
+    const QString nota = nCredito ? QStringLiteral(" / NC ") + QString::number(*nCredito) : QString();
+    const QString recibo =
+        QStringLiteral("R ") + QString::number(nRecibo) + nota + QLatin1Char(' ') + pagador.trimmed();
     const QString typed = descricao.trimmed().isEmpty() ? QString() : QLatin1Char(' ') + descricao.trimmed();
     const QString text = contabilistico ? recibo + abreviatura + nDocumento.trimmed() + typed
                                         : abreviatura + nDocumento.trimmed() + typed + QStringLiteral(" - ") + recibo;

@@ -35,11 +35,24 @@ struct CreditoAUsar {
     Money valor;
 };
 
+// The credit note of an over-payment, written with the save's one receipt.
+struct NotaCredito {
+    QString codFraccao; // the fraction, as stored or typed; right-justified when written
+    QDate data;
+    Money valor;
+    int forma = -1; // FormaPagamento position
+    QString banco;
+    QString nConta;
+    QString nDocumento;
+    QString descricao;
+};
+
 struct PedidoRecibo {
     ModoRecebimento modo = ModoRecebimento::PorFraccao;
     // The condominium chosen: per fraction the fraction's; per payer empty
     // when the payer pays in every condominium at once.
     QString condominio;
+    QString fraccao; // per fraction: the fraction's stored code
     std::int64_t codPagador = 0;
     QString nomePagador;
     QDate data;
@@ -50,6 +63,8 @@ struct PedidoRecibo {
     std::int64_t codConta = 0;
     QDate dataMovimento;
     QString descricaoMovimento;
+    // The over-payment kept as the payer's credit.
+    std::optional<NotaCredito> nota;
 };
 
 struct ReciboGravado {
@@ -68,9 +83,16 @@ struct RecusaRecibo {
     bool recusado() const { return texto != 0 || !mensagem.isEmpty(); }
 };
 
+struct CreditoGravado {
+    std::int64_t codCredito = 0;
+    int nCredito = 0;
+    Money valor;
+};
+
 struct ResultadoRecibo {
     RecusaRecibo recusa;                       // refused: nothing written
     std::vector<ReciboGravado> recibos;        // in the order written
+    std::optional<CreditoGravado> nota;        // the credit note written with them
     std::optional<banking::Outcome> movimento; // when the form posts: how the movement went
 };
 
@@ -85,13 +107,23 @@ public:
     // marked (11381), and for a form that posts the movement's date (10068)
     // and account (11745).
     static RecusaRecibo verifica(db::Database& db, const PedidoRecibo& pedido);
-    // Saves in one transaction. A budget missing or a date outside the
+    // Saves in one transaction, with the credit note when one is asked for
+    // (one receipt only; its number follows the credit counter). A budget missing or a date outside the
     // exercise refuses with its message, nothing written. A notice or credit
     // paid, used or removed meanwhile throws the validation error (3317),
     // a counter out of step the numbering anomaly: the transaction is undone
     // whole. A movement that cannot be written leaves the receipts saved and
     // says so in `movimento`.
     static ResultadoRecibo grava(Session& session, const PedidoRecibo& pedido);
+
+    // The credit note proposed for paying `pago` against the marks: the
+    // difference, dated like the receipt, with its form and bank data; none
+    // when nothing is over-paid.
+    static std::optional<NotaCredito> propostaCredito(const PedidoRecibo& pedido, Money pago);
+    // A condominium's credit notes follow the order of creation in date when
+    // the settings ask for it: a date before the last credit's refuses
+    // (10632).
+    static RecusaRecibo verificaDataCredito(db::Database& db, const QString& codCondominio, const QDate& data);
 
     // Whether the payer has no tax number to print on the receipt (an
     // unknown payer: false).
@@ -100,8 +132,10 @@ public:
     // The movement's description: the receipt's number and payer, the form's
     // abbreviation, the document number and the description typed, in the
     // settings row's layout; at most 50 characters.
+    // A credit note written with the receipt adds " / NC " and its number.
     static QString descricaoMovimento(bool contabilistico, int nRecibo, const QString& pagador, int forma,
-                                      const QString& nDocumento, const QString& descricao);
+                                      const QString& nDocumento, const QString& descricao,
+                                      std::optional<int> nCredito = std::nullopt);
 };
 
 } // namespace lumiro::receivables

@@ -85,6 +85,19 @@ std::optional<FraccaoEscolha> ReceivingSelection::fraccao(db::Database& db, cons
     return FraccaoEscolha{r->text(u"CodFraccao"), r->text(u"Nome")};
 }
 
+std::vector<FraccaoEscolha> ReceivingSelection::fraccoesDoPagador(db::Database& db, const QString& codCondominio,
+                                                                  std::int64_t codPagador)
+{
+    std::vector<FraccaoEscolha> out;
+    db.forEach(QStringLiteral("SELECT CodFraccao, Nome FROM TFraccao WHERE CodCondominio = ? "
+                              "AND (CodProprietario = ? OR CodInquilino = ?) ORDER BY CodFraccao"),
+               {codCondominio.trimmed(), codPagador, codPagador}, [&out](const db::Row& r) {
+                   out.push_back({r.text(u"CodFraccao"), r.text(u"Nome")});
+                   return true;
+               });
+    return out;
+}
+
 std::vector<PagadorEscolhido> ReceivingSelection::pagadoresDaFraccao(db::Database& db, const QString& codCondominio,
                                                                      const QString& codFraccao)
 {

@@ -94,6 +94,9 @@ public:
     // condominium has no such fraction.
     static std::optional<FraccaoEscolha> fraccao(db::Database& db, const QString& codCondominio,
                                                  const QString& texto);
+    // The fractions a payer owns or rents in a condominium, by code.
+    static std::vector<FraccaoEscolha> fraccoesDoPagador(db::Database& db, const QString& codCondominio,
+                                                         std::int64_t codPagador);
     // The payers of a fraction: its owner, its tenant, then every other payer
     // who still owes on one of its notices, by payer code. Codes that name
     // no payer are left out.

@@ -1,4 +1,5 @@
 #include "receivables/ReceiptSave.h"
+#include "receivables/ReceivingSelection.h"
 
 #include "banking/FormaPagamento.h"
 #include "core/Numbering.h"
@@ -338,6 +339,145 @@ TEST_P(ReceiptSaveTest, ThePostingFormsMovementCoversEveryReceiptWorthSomething)
     EXPECT_EQ(count("SELECT COUNT(*) FROM contas.TMovimentosDocumentos"), 0);
 }
 
+TEST_P(ReceiptSaveTest, AnOverPaymentBecomesACreditNoteOfTheReceipt)
+{
+    SetupRow::write(db(), {{QStringLiteral("RT"), true}});
+    const std::int64_t a75 = notice(QStringLiteral("A"), "75,00");
+    counter(QStringLiteral("A"), 6);
+    // The condominium's credit counter stands at its highest note.
+    test::RowBuilder(QStringLiteral("TCredito"))
+        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
+        .set(QStringLiteral("NCredito"), 3)
+        .set(QStringLiteral("Data"), QDate(2024, 2, 1))
+        .insert(db(), QStringLiteral("CodCredito"));
+    db().exec(QStringLiteral("UPDATE TContador SET NCredito = 3 WHERE CodCondominio = 'A'"));
+
+    PedidoRecibo p = pedido(ModoRecebimento::PorFraccao, banking::forma::Transferencia);
+    p.fraccao = QStringLiteral("   1");
+    p.pagamento.nConta = QStringLiteral("0099");
+    p.avisos = {{a75, QStringLiteral("A"), eur("75")}};
+    EXPECT_FALSE(ReceiptSave::propostaCredito(p, eur("75")));
+    std::optional<NotaCredito> nota = ReceiptSave::propostaCredito(p, eur("90"));
+    ASSERT_TRUE(nota);
+    EXPECT_EQ(nota->valor, eur("15"));
+    EXPECT_EQ(nota->data, kDia);
+    EXPECT_EQ(nota->forma, banking::forma::Transferencia);
+    EXPECT_EQ(nota->banco, QStringLiteral("BPI"));
+    EXPECT_EQ(nota->nConta, QStringLiteral("0099"));
+    EXPECT_EQ(nota->nDocumento, QStringLiteral("TR-77"));
+    EXPECT_EQ(nota->codFraccao.trimmed(), QStringLiteral("1"));
+
+    // Changed in the window to 10,00: the note holds 10,00, the movement
+    // the receipt's 75,00 and the note's 10,00.
+    nota->valor = eur("10");
+    nota->codFraccao = QStringLiteral("1");
+    nota->descricao = QStringLiteral(" troco ");
+    p.nota = nota;
+    const ResultadoRecibo r = ReceiptSave::grava(session(), p);
+    ASSERT_FALSE(r.recusa.recusado());
+    ASSERT_EQ(r.recibos.size(), 1u);
+    ASSERT_TRUE(r.nota);
+    EXPECT_EQ(r.nota->nCredito, 4);
+    const std::optional<db::Row> row =
+        db().queryOne(QStringLiteral("SELECT * FROM TCredito WHERE CodCredito = ?"), {r.nota->codCredito});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->money(u"Valor"), eur("10"));
+    EXPECT_EQ(row->money(u"Credito"), eur("10"));
+    EXPECT_EQ(row->integer(u"NRecibo"), 7);
+    EXPECT_EQ(row->integer(u"NCredito"), 4);
+    EXPECT_EQ(row->integer(u"CodPagador"), rita);
+    EXPECT_EQ(row->text(u"CodFraccao"), QStringLiteral("   1"));
+    EXPECT_EQ(row->text(u"TipoDoc"), QStringLiteral("T"));
+    EXPECT_EQ(row->text(u"Descricao"), QStringLiteral("troco"));
+    EXPECT_EQ(row->date(u"Data"), kDia);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT NCredito FROM TContador WHERE CodCondominio = 'A'")).toInt(), 4);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Valor FROM TRecibo WHERE CodRecibo = ?"), {r.recibos[0].codRecibo})
+                  .toMoney(),
+              eur("75"));
+    ASSERT_TRUE(r.movimento && r.movimento->ok);
+    const std::optional<db::Row> mov = db().queryOne(QStringLiteral("SELECT * FROM contas.TMovimentos"));
+    ASSERT_TRUE(mov);
+    EXPECT_EQ(mov->money(u"Valor"), eur("85"));
+    EXPECT_TRUE(mov->text(u"Descricao").contains(QStringLiteral("R 7 / NC 4 "))) << mov->text(u"Descricao").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM contas.TMovimentosDocumentos WHERE TipoDoc = 'C'"), 1);
+
+    // A note of 0 is written and posts nothing.
+    const std::int64_t a20 = notice(QStringLiteral("A"), "20,00");
+    p.avisos = {{a20, QStringLiteral("A"), eur("20")}};
+    p.nota->valor = Money();
+    const ResultadoRecibo zero = ReceiptSave::grava(session(), p);
+    ASSERT_TRUE(zero.nota);
+    ASSERT_TRUE(zero.movimento);
+    EXPECT_TRUE(zero.movimento->ok) << zero.movimento->message.toStdString();
+    EXPECT_EQ(zero.nota->nCredito, 5);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM contas.TMovimentosDocumentos WHERE TipoDoc = 'C'"), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MAX(Valor) FROM contas.TMovimentos WHERE Valor < ?"), {eur("85")})
+                  .toMoney(),
+              eur("20"));
+
+    // A credit counter behind the notes stored undoes the whole save,
+    // receipt included.
+    db().exec(QStringLiteral("UPDATE TContador SET NCredito = 4 WHERE CodCondominio = 'A'"));
+    const std::int64_t a30 = notice(QStringLiteral("A"), "30,00");
+    p.avisos = {{a30, QStringLiteral("A"), eur("30")}};
+    p.nota->valor = eur("5");
+    EXPECT_THROW(ReceiptSave::grava(session(), p), NumberingError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TRecibo"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TCredito"), 3);
+    EXPECT_EQ(debit(a30), eur("30"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT NRecibo FROM TContador WHERE CodCondominio = 'A'")).toInt(), 8);
+
+    // Per payer over several condominiums there is no one receipt to
+    // hang a note on.
+    const std::int64_t b10 = notice(QStringLiteral("B"), "10,00");
+    PedidoRecibo varios = pedido(ModoRecebimento::PorCondomino);
+    varios.avisos = {{a30, QStringLiteral("A"), eur("30")}, {b10, QStringLiteral("B"), eur("10")}};
+    varios.nota = nota;
+    EXPECT_EQ(ReceiptSave::grava(session(), varios).recusa.texto, txt::NaoPodeCriarCreditosSemSeleccionar);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TRecibo"), 2);
+}
+
+TEST_P(ReceiptSaveTest, ACreditNoteDatedBeforeTheLastCreditIsRefused)
+{
+    const std::int64_t a75 = notice(QStringLiteral("A"), "75,00");
+    test::RowBuilder(QStringLiteral("TCredito"))
+        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
+        .set(QStringLiteral("Data"), kDia)
+        .insert(db(), QStringLiteral("CodCredito"));
+    const QDate before = kDia.addDays(-1);
+    // Without the setting any date goes.
+    SetupRow::write(db(), {{QStringLiteral("SeqDtRecibo"), false}});
+    EXPECT_FALSE(ReceiptSave::verificaDataCredito(db(), QStringLiteral("A"), before).recusado());
+    SetupRow::write(db(), {{QStringLiteral("SeqDtRecibo"), true}});
+    EXPECT_EQ(ReceiptSave::verificaDataCredito(db(), QStringLiteral("A"), before).texto,
+              txt::DataDoCreditoInvalidaInferiorA);
+    EXPECT_FALSE(ReceiptSave::verificaDataCredito(db(), QStringLiteral("A"), kDia).recusado());
+    EXPECT_FALSE(ReceiptSave::verificaDataCredito(db(), QStringLiteral("B"), before).recusado());
+
+    // Under the transaction too: nothing is written.
+    PedidoRecibo p = pedido();
+    p.avisos = {{a75, QStringLiteral("A"), eur("75")}};
+    p.nota = ReceiptSave::propostaCredito(p, eur("80"));
+    ASSERT_TRUE(p.nota);
+    p.nota->data = before;
+    EXPECT_EQ(ReceiptSave::grava(session(), p).recusa.texto, txt::DataDoCreditoInvalidaInferiorA);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TRecibo"), 0);
+    EXPECT_EQ(debit(a75), eur("75"));
+    p.nota->data = kDia;
+    EXPECT_TRUE(ReceiptSave::grava(session(), p).nota);
+}
+
+TEST_P(ReceiptSaveTest, ACreditNoteOffersThePayersOwnFractionsOfTheCondominium)
+{
+    const std::int64_t other = test::receivingPayer(db(), QStringLiteral("Outro"));
+    test::receivingFraction(db(), QStringLiteral("A"), QStringLiteral("   3"), QStringLiteral("2 Dto"), other, rita);
+    test::receivingFraction(db(), QStringLiteral("A"), QStringLiteral("   2"), QStringLiteral("1 Esq"), other);
+    const std::vector<FraccaoEscolha> f = ReceivingSelection::fraccoesDoPagador(db(), QStringLiteral("A"), rita);
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].codigo, QStringLiteral("   1"));
+    EXPECT_EQ(f[1].item(), QStringLiteral("3 - 2 Dto"));
+}
+
 TEST(ReceiptMovementTest, TheDescriptionInBothLayouts)
 {
     const QString rita = QStringLiteral("Rita Faria-Lopes");
@@ -351,6 +491,9 @@ TEST(ReceiptMovementTest, TheDescriptionInBothLayouts)
     EXPECT_EQ(ReceiptSave::descricaoMovimento(false, 12, rita, banking::forma::Cheque, QStringLiteral("9"),
                                               QStringLiteral("quota")),
               QStringLiteral("Ch 9 quota - R 12 Rita Faria-Lopes"));
+    EXPECT_EQ(ReceiptSave::descricaoMovimento(false, 12, rita, banking::forma::Transferencia, QStringLiteral("TR-77"), {},
+                                              4),
+              QStringLiteral("T TR-77 - R 12 / NC 4 Rita Faria-Lopes"));
     const QString longName(60, QLatin1Char('x'));
     EXPECT_EQ(ReceiptSave::descricaoMovimento(false, 3, longName, banking::forma::Numerario, {}, {}).size(), 50);
 }

@@ -130,6 +130,7 @@ PedidoRecibo ReceivingWindow::pedido(const PagadorEscolhido& pagador) const
     PedidoRecibo p;
     p.modo = modo_;
     p.condominio = e.condominio;
+    p.fraccao = e.fraccao;
     p.codPagador = pagador.codPagador;
     p.nomePagador = pagador.nome;
     p.data = data();
