@@ -4,11 +4,15 @@
 #include "core/TextCompare.h"
 #include "core/db/Schema.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace lumiro::startup {
 
@@ -42,39 +46,58 @@ std::vector<DocumentProblem> readDocuments(Database& db, const QString& sql, Doc
 // The rows of one kind written since the checks of that kind last ran clean
 // (the database's change marks, core/db/Schema.h). A check reads only these
 // rows, so that it costs what changed rather than the whole history; once it
-// has run clean, it clears the marks it read (marks written meanwhile by
-// another workstation stay for the next start).
+// has run clean, it clears the marks it read. It clears them by the keys it
+// read (runs of consecutive keys), so that a mark another workstation
+// commits meanwhile, whose row the check may not have seen, stays for the
+// next start.
 class MarkedRows {
 public:
     MarkedRows(Database& db, QString kind)
         : kind_(std::move(kind))
     {
-        const auto r = db.queryOne(QStringLiteral("SELECT MAX(Id) AS UpTo, MAX(CASE WHEN Chave IS NULL THEN 1 "
-                                                  "ELSE 0 END) AS Everything FROM %1 WHERE Tabela = ?")
-                                       .arg(db::schema::changeMarkTable),
-                                   {kind_});
-        if (r && !r->isNull(u"UpTo")) {
-            upTo_ = r->integer(u"UpTo");
-            all_ = r->integer(u"Everything") == 1;
-        }
+        QSet<std::int64_t> keys;
+        db.forEach(QStringLiteral("SELECT Id, Chave FROM %1 WHERE Tabela = ? ORDER BY Id").arg(db::schema::changeMarkTable),
+                   {kind_}, [&](const Row& r) {
+                       const std::int64_t id = r.integer(u"Id");
+                       if (!runs_.empty() && runs_.back().second == id - 1)
+                           runs_.back().second = id;
+                       else
+                           runs_.emplace_back(id, id);
+                       if (r.isNull(u"Chave"))
+                           all_ = true;
+                       else
+                           keys.insert(r.integer(u"Chave"));
+                       ++marks_;
+                       return true;
+                   });
+        keys_ = keys.size();
     }
-    bool any() const { return upTo_ > 0; }
+    bool any() const { return marks_ > 0; }
     // The condition that keeps the marked rows of `key`.
     QString rows(const QString& key, db::Params& params) const
     {
         if (all_)
             return QStringLiteral("1 = 1");
         params.emplace_back(kind_);
-        params.emplace_back(upTo_);
+        params.emplace_back(runs_.back().second);
         return QStringLiteral("%1 IN (SELECT Chave FROM %2 WHERE Tabela = ? AND Id <= ?)")
             .arg(key, db::schema::changeMarkTable);
+    }
+    // True when the marks name exactly the rows to keep, each once (`keep`
+    // being the marked rows whose problem stays): they stay as they are, and
+    // a start that finds nothing new writes nothing.
+    bool unchanged(const std::vector<std::int64_t>& keep) const
+    {
+        return !all_ && marks_ == keys_ && keys_ == qsizetype(keep.size());
     }
     // Clears the marks read, marking again the rows whose problem stays
     // (inside the caller's transaction).
     void clear(Database& db, const std::vector<std::int64_t>& keep = {}) const
     {
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE Tabela = ? AND Id <= ?").arg(db::schema::changeMarkTable),
-                {kind_, upTo_});
+        for (const auto& [from, to] : runs_)
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE Tabela = ? AND Id BETWEEN ? AND ?")
+                        .arg(db::schema::changeMarkTable),
+                    {kind_, from, to});
         for (const std::int64_t key : keep)
             db.exec(QStringLiteral("INSERT INTO %1 (Tabela, Chave) VALUES (?, ?)").arg(db::schema::changeMarkTable),
                     {kind_, key});
@@ -82,7 +105,9 @@ public:
 
 private:
     QString kind_;
-    std::int64_t upTo_ = 0;
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs_; // first and last key of each run
+    qsizetype marks_ = 0;
+    qsizetype keys_ = 0;
     bool all_ = false;
 };
 
@@ -304,7 +329,7 @@ std::vector<ExpenseProblem> StartupChecks::expenseDocuments(Database& db)
         p.problema = problem == TotalDiferente ? problemaTotalDiferente() : problemaSemProcessamento();
         out.push_back(std::move(p));
     }
-    if (marks.any()) {
+    if (marks.any() && !marks.unchanged(unbalanced)) {
         Transaction tx(db);
         marks.clear(db, unbalanced);
         tx.commit();
