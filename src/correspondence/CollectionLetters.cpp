@@ -58,6 +58,38 @@ private:
     std::map<std::int64_t, std::optional<textos::Destinatario>> cache_;
 };
 
+// A notice's line from its row (CodFraccao, NAviso, DtEmissao, DtVencimento,
+// Debito, Descricao and its processing's DescricaoProc), of kind "A" and the
+// condominium's code.
+LetterLine noticeLine(const db::Row& r, const QString& codCondominio)
+{
+    LetterLine line;
+    line.codFraccao = r.text(u"CodFraccao");
+    line.descricao = r.text(u"Descricao").trimmed().isEmpty() ? r.text(u"DescricaoProc") : r.text(u"Descricao");
+    line.tipo = QStringLiteral("A") + codCondominio.trimmed();
+    line.valor = r.money(u"Debito");
+    line.numero = r.integer(u"NAviso");
+    line.emissao = r.date(u"DtEmissao");
+    line.vencimento = r.date(u"DtVencimento");
+    return line;
+}
+
+// A credit's line from its row (CodFraccao, NCredito, Data, Credito,
+// Descricao): minus the amount available, "Crédito" for a blank description.
+LetterLine creditLine(const db::Row& r, const QString& codCondominio, const QString& creditText)
+{
+    LetterLine line;
+    line.codFraccao = r.text(u"CodFraccao");
+    line.descricao = r.text(u"Descricao").trimmed();
+    if (line.descricao.isEmpty())
+        line.descricao = creditText;
+    line.tipo = QStringLiteral("C") + codCondominio.trimmed();
+    line.valor = -r.money(u"Credito");
+    line.numero = r.integer(u"NCredito");
+    line.emissao = r.date(u"Data");
+    return line;
+}
+
 } // namespace
 
 LetterRequest LetterRequest::of(const Criteria& criteria, std::vector<MarkedFraction> marked)
@@ -147,27 +179,17 @@ std::vector<LetterLine> letterLines(db::Database& db, const LetterRequest& reque
         noticeParams.push_back(request.ate);
     }
     noticeSql += QStringLiteral(" ORDER BY TAviso.CodFraccao, TAviso.DtVencimento, TAviso.CodAviso");
-    const QString noticeKind = QStringLiteral("A") + code;
     db.forEach(noticeSql, noticeParams, [&](const db::Row& r) {
         const QString fraction = r.text(u"CodFraccao");
         if (!holders.contains(fraction))
             return true;
-        LetterLine line;
-        line.codFraccao = fraction;
-        line.descricao = r.text(u"Descricao").trimmed().isEmpty() ? r.text(u"DescricaoProc") : r.text(u"Descricao");
-        line.tipo = noticeKind;
-        line.valor = r.money(u"Debito");
-        line.numero = r.integer(u"NAviso");
-        line.emissao = r.date(u"DtEmissao");
-        line.vencimento = r.date(u"DtVencimento");
-        add(line, r.integer(u"CodPagador"));
+        add(noticeLine(r, code), r.integer(u"CodPagador"));
         return true;
     });
 
     if (request.incluirCreditos) {
         db::Params creditParams{code};
         creditParams.insert(creditParams.end(), codes.begin(), codes.end());
-        const QString creditKind = QStringLiteral("C") + code;
         const QString creditText = texto(txt::Credito, languageOffset);
         db.forEach(QStringLiteral("SELECT CodFraccao, CodPagador, NCredito, Data, Credito, Descricao FROM TCredito "
                                   "WHERE CodCondominio = ? AND Credito <> 0 AND CodFraccao IN (%1) "
@@ -177,16 +199,7 @@ std::vector<LetterLine> letterLines(db::Database& db, const LetterRequest& reque
                        const QString fraction = r.text(u"CodFraccao");
                        if (!holders.contains(fraction))
                            return true;
-                       LetterLine line;
-                       line.codFraccao = fraction;
-                       line.descricao = r.text(u"Descricao").trimmed();
-                       if (line.descricao.isEmpty())
-                           line.descricao = creditText;
-                       line.tipo = creditKind;
-                       line.valor = -r.money(u"Credito");
-                       line.numero = r.integer(u"NCredito");
-                       line.emissao = r.date(u"Data");
-                       add(line, r.integer(u"CodPagador"));
+                       add(creditLine(r, code, creditText), r.integer(u"CodPagador"));
                        return true;
                    });
     }
@@ -306,15 +319,8 @@ std::vector<LetterLine> payerLetterLines(db::Database& db, const PayerLetterRequ
     restrict(noticeSql, noticeParams, QStringLiteral("TAviso"), QStringLiteral("DtVencimento"));
     noticeSql += QStringLiteral(" ORDER BY TAviso.CodCondominio, TAviso.CodFraccao, TAviso.DtVencimento, TAviso.CodAviso");
     db.forEach(noticeSql, noticeParams, [&](const db::Row& r) {
-        LetterLine line;
-        line.codFraccao = r.text(u"CodFraccao");
+        LetterLine line = noticeLine(r, r.text(u"CodCondominio"));
         line.fraccao = fractionText(r);
-        line.descricao = r.text(u"Descricao").trimmed().isEmpty() ? r.text(u"DescricaoProc") : r.text(u"Descricao");
-        line.tipo = QStringLiteral("A") + r.text(u"CodCondominio").trimmed();
-        line.valor = r.money(u"Debito");
-        line.numero = r.integer(u"NAviso");
-        line.emissao = r.date(u"DtEmissao");
-        line.vencimento = r.date(u"DtVencimento");
         add(line, request.codPagador, owner(r));
         return true;
     });
@@ -330,16 +336,8 @@ std::vector<LetterLine> payerLetterLines(db::Database& db, const PayerLetterRequ
     creditSql += QStringLiteral(" ORDER BY TCredito.CodCondominio, TCredito.CodFraccao, TCredito.Data, TCredito.CodCredito");
     const QString creditText = texto(txt::Credito, languageOffset);
     db.forEach(creditSql, creditParams, [&](const db::Row& r) {
-        LetterLine line;
-        line.codFraccao = r.text(u"CodFraccao");
+        LetterLine line = creditLine(r, r.text(u"CodCondominio"), creditText);
         line.fraccao = fractionText(r);
-        line.descricao = r.text(u"Descricao").trimmed();
-        if (line.descricao.isEmpty())
-            line.descricao = creditText;
-        line.tipo = QStringLiteral("C") + r.text(u"CodCondominio").trimmed();
-        line.valor = -r.money(u"Credito");
-        line.numero = r.integer(u"NCredito");
-        line.emissao = r.date(u"Data");
         add(line, request.codPagador, owner(r));
         return true;
     });

@@ -1,5 +1,6 @@
 #include "CorrespondenceWindow.h"
 
+#include "correspondence/AddressFiles.h"
 #include "correspondence/ui/CollectionLetterPrinting.h"
 #include "correspondence/ui/FractionGrid.h"
 
@@ -18,6 +19,10 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -71,6 +76,7 @@ bool built(Tab tab, Panel panel, const lumiro::ui::WindowRegistry* registry)
     case Panel::Limpar: return true;
     case Panel::Imprimir: return tab == Tab::CobrancaFraccao || tab == Tab::CobrancaCondomino;
     case Panel::Documentos: return registry && registry->has(kTemplates);
+    case Panel::FicheiroMoradas: return tab == Tab::Circulares;
     default: return false;
     }
 }
@@ -654,6 +660,13 @@ void CorrespondenceWindow::pressPanel(Panel p)
     if (!action->isVisible() || !action->isEnabled() || working())
         return;
     const Tab tab = currentTab();
+    if (p == Panel::FicheiroMoradas) {
+        // The file is chosen before the criteria are checked.
+        action->setEnabled(false);
+        writeAddressFile();
+        action->setEnabled(true);
+        return;
+    }
     if (needsCondominium(tab, p)) {
         const auto it = condominiums_.find(tab);
         if (it != condominiums_.end() && it->second->text().trimmed().isEmpty()) {
@@ -689,6 +702,69 @@ void CorrespondenceWindow::pressPanel(Panel p)
     else if (p == Panel::Imprimir && tab == Tab::CobrancaCondomino)
         run(kLocation, [this] { printPayerLetter(this, session_, criteria(), pagador2_->currentText(), today_); });
     action->setEnabled(true);
+}
+
+QString CorrespondenceWindow::chooseAddressFile()
+{
+    if (lastFolder_.isEmpty()) {
+        lastFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (lastFolder_.isEmpty() || !QFileInfo(lastFolder_).isDir())
+            lastFolder_ = QDir::homePath();
+    }
+    const QString proposed = QDir(lastFolder_).filePath(QStringLiteral("Moradas.csv"));
+    if (chooser_)
+        return chooser_(this, proposed);
+    QFileDialog dialog(this, session_.text(txt::FicheiroMoradas), proposed, session_.text(txt::FicheirosCSVCsv));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    // The replacement is asked with the program's own question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+void CorrespondenceWindow::writeAddressFile()
+{
+    const QString path = chooseAddressFile();
+    if (path.isEmpty())
+        return;
+    lastFolder_ = QFileInfo(path).absolutePath();
+    const Criteria c = criteria();
+    if (c.condominio3.isEmpty()) {
+        warn(txt::CondominioEDePreenchimentoObrigatorio);
+        return;
+    }
+    AddressFileRequest request{c.condominio3, c.entidade3, c.agruparEntidades, {}};
+    for (const FractionRow& f : grids_.at(Tab::Circulares)->markedFractions())
+        request.fraccoes << f.codFraccao;
+    if (request.fraccoes.isEmpty()) {
+        warn(txt::SeleccioneUmaFraccao);
+        return;
+    }
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto withPath = [&shown](QString text) { return text.replace(QStringLiteral("<ficheiro>"), shown); };
+    if (isProgramPath(session_.install, path)) {
+        warn(txt::NaoEPermitidoGravarOFicheiro);
+        return;
+    }
+    if (QFileInfo::exists(path) && !ask(withPath(session_.text(txt::OFicheiroFicheiroJaExistePretende))))
+        return;
+    std::optional<csv::WriteResult> result;
+    run(kLocation, [&] { result = correspondence::writeAddressFile(path, addressRecords(session_.db(), request)); });
+    if (!result)
+        return;
+    switch (*result) {
+    case csv::WriteResult::Written:
+        tell(withPath(session_.text(txt::OFicheiroDeMoradasParaImpressao)), MessageKind::Information);
+        break;
+    case csv::WriteResult::InUse:
+        tell(withPath(session_.text(txt::OFicheiroFicheiroEncontraSeProtegido)), MessageKind::Warning);
+        break;
+    case csv::WriteResult::Failed:
+        tell(withPath(session_.text(txt::NaoFoiPossivelGravarOFicheiro)), MessageKind::Error);
+        break;
+    }
 }
 
 void CorrespondenceWindow::printLetters()

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -62,6 +63,11 @@ public:
     // The text combo's button: the letter texts as a picker for that combo.
     void pickText(TextCombo combo);
 
+    // How an address file's destination is chosen: the save dialog by
+    // default; given the proposed path, the path chosen or empty (cancelled).
+    using FileChooser = std::function<QString(QWidget* window, const QString& proposed)>;
+    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
 private:
     QWidget* buildTab0();
     QWidget* buildTab1();
@@ -84,6 +90,8 @@ private:
 
     // Operations.
     void printLetters();
+    void writeAddressFile();
+    QString chooseAddressFile();
 
     lumiro::ui::WindowRegistry* registry_;
     const QDate today_;
@@ -135,6 +143,8 @@ private:
 
     // The "Agrupar entidades" combo changed last decides.
     bool agrupar_ = true;
+    FileChooser chooser_;
+    QString lastFolder_;
 };
 
 } // namespace lumiro::correspondence::ui

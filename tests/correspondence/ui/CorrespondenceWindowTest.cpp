@@ -30,6 +30,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -467,6 +470,60 @@ TEST_P(CorrespondenceWindowTest, ImprimirOnThePayersTabPrintsTheirOneLetter)
     EXPECT_EQ(letters->front().text(QStringLiteral("destinatario")), QStringLiteral("Rui Sousa"));
     EXPECT_EQ(letters->front().findList(QStringLiteral("linhas"))->size(), 6u);
     EXPECT_EQ(letters->front().text(QStringLiteral("total")), QStringLiteral("210,00"));
+}
+
+TEST_P(CorrespondenceWindowTest, FicheiroMoradasWritesTheMarkedFractionsAddressees)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Moradas.csv"));
+    CorrespondenceWindow* w = open();
+    w->showTab(Tab::Circulares);
+    QString answer, proposed;
+    w->setFileChooser([&](QWidget*, const QString& p) {
+        proposed = p;
+        return answer;
+    });
+    // Cancelled: nothing written, nothing said.
+    QStringList seen = answering(0, [&] { w->pressPanel(Panel::FicheiroMoradas); });
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("/Moradas.csv")));
+    answer = path;
+    seen = answering(1, [&] { w->pressPanel(Panel::FicheiroMoradas); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Condomínio é de preenchimento obrigatório!")});
+    EXPECT_FALSE(QFile::exists(path));
+
+    choose(w, Tab::Circulares, QStringLiteral("0007"));
+    auto* tenants = test::child<QComboBox>(w, "cbo3Entidade");
+    tenants->setCurrentIndex(1);
+    emit test::child<QComboBox>(w, "cbo3EntidadesAgrup")->activated(1);
+    w->grid(Tab::Circulares)->setMarks({true, true, true, true, false, true});
+    seen = answering(1, [&] { w->pressPanel(Panel::FicheiroMoradas); });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen.front().startsWith(QStringLiteral("O ficheiro de moradas para impressão em série encontra-se em ")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    f.close();
+    // Ana rents "   2" and "   5"; "   5" is not marked.
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.at(1).contains(QStringLiteral("\"Ana Lima\"")));
+    EXPECT_TRUE(lines.at(1).contains(QStringLiteral("\"   2\"")));
+
+    // An existing file is replaced only after "Sim"; the program's folders
+    // are refused.
+    w->grid(Tab::Circulares)->setMarks({false, false, false, false, true, false});
+    seen.clear();
+    test::answerMessageBoxes(&seen, {QStringLiteral("Não")});
+    w->pressPanel(Panel::FicheiroMoradas);
+    test::prompter().disarm();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen.front().contains(QStringLiteral("já existe")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("\"   2\"")));
+    f.close();
+    answer = QDir(session().install.databaseFolder()).filePath(QStringLiteral("Lumiro.db"));
+    seen = answering(1, [&] { w->pressPanel(Panel::FicheiroMoradas); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Não é permitido gravar o ficheiro numa pasta do programa.")});
 }
 
 LUMIRO_BOTH_ENGINES(CorrespondenceWindowTest);

@@ -1,0 +1,123 @@
+#include "AddressFiles.h"
+
+#include "core/Money.h"
+#include "core/TextProcedures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <utility>
+
+namespace lumiro::correspondence {
+
+namespace {
+
+// A per-mille with its decimals, without trailing zeros ("125,5", "80").
+QString perMille(Money value)
+{
+    QString t = value.format(4, false);
+    const qsizetype comma = t.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return t;
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char(',')))
+        t.chop(1);
+    return t;
+}
+
+// A path made canonical as far as it exists: the canonical folder of the
+// nearest existing ancestor, and the rest as given.
+QString canonical(const QString& path)
+{
+    QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    QStringList rest;
+    while (!info.exists() && info.absoluteFilePath() != info.absolutePath()) {
+        rest.prepend(info.fileName());
+        info = QFileInfo(info.absolutePath());
+    }
+    QString base = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    for (const QString& part : rest)
+        base = QDir(base).filePath(part);
+    return QDir::cleanPath(base);
+}
+
+bool within(const QString& path, const QString& folder)
+{
+    if (folder.trimmed().isEmpty())
+        return false;
+    const QString f = canonical(folder);
+    return path == f || path.startsWith(f + QLatin1Char('/'));
+}
+
+} // namespace
+
+const QStringList& addressFileFields()
+{
+    static const QStringList fields{QStringLiteral("FormaTratamento"), QStringLiteral("Nome"), QStringLiteral("Morada"),
+                                    QStringLiteral("Email"), QStringLiteral("CodFraccao"), QStringLiteral("Permilagem"),
+                                    QStringLiteral("Obs")};
+    return fields;
+}
+
+std::vector<QStringList> addressRecords(db::Database& db, const AddressFileRequest& request)
+{
+    const QString code = request.codCondominio.trimmed();
+    if (code.isEmpty() || request.fraccoes.isEmpty())
+        return {};
+    QStringList marks;
+    db::Params params{code};
+    for (const QString& f : request.fraccoes) {
+        marks << QStringLiteral("?");
+        params.push_back(f);
+    }
+    const QString payerColumn = request.entidade == Addressee::Inquilino ? QStringLiteral("TFraccao.CodInquilino")
+                                                                         : QStringLiteral("TFraccao.CodProprietario");
+    const QString sql =
+        QStringLiteral("SELECT TFraccao.CodFraccao, TFraccao.Permilagem, TPagador.CodPagador, TPagador.Nome, "
+                       "TPagador.Email, TPagador.Obs, TPagador.FormaTratamento, TPagador.CodProcurador "
+                       "FROM TFraccao INNER JOIN TPagador ON %1 = TPagador.CodPagador "
+                       "WHERE TFraccao.CodCondominio = ? AND TFraccao.CodFraccao IN (%2) "
+                       "ORDER BY TPagador.Nome, TPagador.CodPagador, TFraccao.CodFraccao")
+            .arg(payerColumn, marks.join(QStringLiteral(", ")));
+    struct Found {
+        std::int64_t payer;
+        QStringList record;
+    };
+    std::vector<Found> found;
+    QSet<QString> seen;
+    db.forEach(sql, params, [&](const db::Row& r) {
+        const std::int64_t payer = r.integer(u"CodPagador");
+        // Grouped, one record per payer and proxy.
+        const QString key = QStringLiteral("%1/%2").arg(payer).arg(r.isNull(u"CodProcurador") ? 0 : r.integer(u"CodProcurador"));
+        if (request.agrupar && seen.contains(key))
+            return true;
+        seen.insert(key);
+        found.push_back({payer,
+                         {textos::saudacao(r.text(u"FormaTratamento")), r.text(u"Nome"), QString(), r.text(u"Email"),
+                          request.agrupar ? QString() : r.text(u"CodFraccao"),
+                          request.agrupar ? QStringLiteral("0") : perMille(r.money(u"Permilagem")), r.text(u"Obs")}});
+        return true;
+    });
+    std::vector<QStringList> out;
+    for (Found& f : found) {
+        if (const auto addressee = textos::preencheDestinatario(db, f.payer, false))
+            f.record[2] = addressee->morada;
+        out.push_back(std::move(f.record));
+    }
+    return out;
+}
+
+csv::WriteResult writeAddressFile(const QString& path, const std::vector<QStringList>& records)
+{
+    return csv::writeFile(path, csv::recordsFile(addressFileFields(), records), csv::Readers::OwnerOnly);
+}
+
+bool isProgramPath(const InstallSettings& install, const QString& path)
+{
+    const QString p = canonical(path);
+    return within(p, install.databaseFolder()) || within(p, install.workstationFolder);
+}
+
+} // namespace lumiro::correspondence

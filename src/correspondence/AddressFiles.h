@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/CsvFile.h"
+#include "core/InstallSettings.h"
+#include "core/db/Database.h"
+#include "correspondence/Criteria.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The address files of a word-processor mail merge: a CSV file (";", UTF-8
+// with a byte-order mark, CR LF) with the header
+// FormaTratamento;Nome;Morada;Email;CodFraccao;Permilagem;Obs, every value a
+// text, the address's line break kept inside its quoted value.
+namespace lumiro::correspondence {
+
+const QStringList& addressFileFields();
+
+// The owners or tenants of the marked fractions of a condominium.
+struct AddressFileRequest {
+    QString codCondominio;
+    Addressee entidade = Addressee::Proprietario;
+    bool agrupar = true;       // one record per payer (and proxy); else one per fraction
+    QStringList fraccoes;      // the marked fractions' stored codes, in grid order
+};
+
+// The records, by the payer's name: the salutation of the payer's form of
+// address, the name, the address (the proxy's "Ao c. de" block, else the
+// billing address when filled, else the address), the payer's own e-mail,
+// and, ungrouped, the fraction's code and per-mille with a decimal comma
+// (grouped: empty and "0"), then the payer's notes. A fraction without
+// such a payer gives no record.
+std::vector<QStringList> addressRecords(db::Database& db, const AddressFileRequest& request);
+
+// Writes the records at `path`, owner-only (personal data); a file there is
+// replaced only once the new one is whole.
+csv::WriteResult writeAddressFile(const QString& path, const std::vector<QStringList>& records);
+
+// Whether `path` lies in the program's own folders (the data folder's
+// BDados, the workstation folder), which no file for other programs may
+// replace; paths are compared once made canonical.
+bool isProgramPath(const InstallSettings& install, const QString& path);
+
+} // namespace lumiro::correspondence
