@@ -1,16 +1,18 @@
 // Benchmark of the consistency check on the generated firm: the seven checks
 // a run performs by default (notices, receipts, credits, expenses, budgets,
-// budget headings, charge runs),
-// beside raw scans of the same tables (a SELECT of the columns the checks
-// read, every row read) in the same run and database.
+// budget headings, charge runs), beside raw scans of the same tables (a
+// SELECT of the columns the checks read, every row read) in the same run and
+// database; and the values check of every condominium, beside one query of
+// every notice with the sum of its receipt lines.
 //
 //   lumiro_consistency_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                            [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
 //
 // Options as lumiro_startup_bench. The first run (before timing) repairs the
-// dates the generator planted; each iteration then runs the checks as an
-// administrator and the raw scans. Counters: checks_ms, raw_ms,
-// checks_to_raw, findings.
+// dates the generator planted (and the first values check the debits it
+// resets); each iteration then runs the checks as an administrator and the
+// raw scans. Counters: checks_ms, raw_ms, checks_to_raw, findings; for the
+// values check check_ms, raw_ms, check_to_raw, findings.
 #include "BenchFirm.h"
 
 #include "maintenance/ConsistencyCheck.h"
@@ -22,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -66,6 +69,32 @@ maintenance::ConsistencyResult check(db::Database& db)
     return maintenance::runConsistencyCheck(db, r);
 }
 
+// The values check of every condominium.
+maintenance::ConsistencyResult checkValues(db::Database& db)
+{
+    maintenance::ConsistencyRequest r;
+    r.checks = {maintenance::Check::Valores};
+    for (const BatchCondominium& c : maintenance::everyCondominium(db))
+        r.valores << c.codigo;
+    r.hoje = QDate::currentDate();
+    r.repairs = true;
+    return maintenance::runConsistencyCheck(db, r);
+}
+
+// The same notices with the sums of their lines, in one query.
+std::int64_t rawValues(db::Database& db)
+{
+    std::int64_t rows = 0;
+    db.forEach(QStringLiteral("SELECT TAviso.CodAviso, TAviso.NAviso, TAviso.CodCondominio, TAviso.Valor, TAviso.Debito, "
+                              "Pagos.Soma FROM TAviso LEFT JOIN (SELECT CodDoc, SUM(Valor) AS Soma FROM TLinhasRecibo "
+                              "WHERE TipoDoc = 'A' GROUP BY CodDoc) AS Pagos ON Pagos.CodDoc = TAviso.CodAviso"),
+               {}, [&rows](const db::Row& r) {
+                   rows += r.size() > 0;
+                   return true;
+               });
+    return rows;
+}
+
 std::int64_t rawScans(db::Database& db)
 {
     std::int64_t rows = 0;
@@ -77,6 +106,34 @@ std::int64_t rawScans(db::Database& db)
     return rows;
 }
 
+// Each step of the checks timed once, the slowest first: where the time of
+// a run goes.
+void profileSteps(db::Database& db, const std::string& engine)
+{
+    maintenance::DocumentRun run;
+    run.limite = maintenance::futureLimit(QDate::currentDate(), 12);
+    run.meses = QStringLiteral("12");
+    run.repairs = false;
+    std::vector<std::pair<double, QString>> times;
+    for (const maintenance::DocumentStep& step : maintenance::documentSteps()) {
+        maintenance::ProblemList problems;
+        maintenance::RepairCounts counts;
+        QElapsedTimer t;
+        t.start();
+        maintenance::runStep(db, step, run, problems, counts);
+        times.emplace_back(double(t.nsecsElapsed()) / 1e6,
+                           QStringLiteral("%1 %2 %3").arg(QLatin1Char(step.tipo)).arg(step.step).arg(step.coluna));
+    }
+    std::sort(times.begin(), times.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    double total = 0;
+    for (const auto& [ms, name] : times)
+        total += ms;
+    std::printf("[%s] steps: %.1f ms in all; slowest:", engine.c_str(), total);
+    for (std::size_t i = 0; i < std::min<std::size_t>(times.size(), 8); ++i)
+        std::printf(" %s %.1f ms;", qPrintable(times[i].second), times[i].first);
+    std::printf("\n");
+}
+
 void registerAll(db::Backend backend)
 {
     const std::string engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
@@ -84,6 +141,7 @@ void registerAll(db::Backend backend)
     const maintenance::ConsistencyResult first = check(d.connection());
     std::printf("[%s] first run: %lld findings, %lld rows repaired\n", engine.c_str(),
                 static_cast<long long>(first.problems.findings()), static_cast<long long>(first.repairs.total()));
+    profileSteps(d.connection(), engine);
     std::fflush(stdout);
     benchmark::RegisterBenchmark(("consistency_default_checks/" + engine).c_str(), [backend](benchmark::State& state) {
         BenchDatabase& db = *databases.at(backend);
@@ -103,6 +161,31 @@ void registerAll(db::Backend backend)
         state.counters["checks_ms"] = checksMs / n;
         state.counters["raw_ms"] = rawMs / n;
         state.counters["checks_to_raw"] = rawMs > 0 ? checksMs / rawMs : 0;
+        state.counters["findings"] = double(findings);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+
+    const maintenance::ConsistencyResult values = checkValues(d.connection());
+    std::printf("[%s] first values check: %lld findings, %lld debits reset\n", engine.c_str(),
+                static_cast<long long>(values.problems.findings()), static_cast<long long>(values.repairs.total()));
+    std::fflush(stdout);
+    benchmark::RegisterBenchmark(("consistency_values/" + engine).c_str(), [backend](benchmark::State& state) {
+        BenchDatabase& db = *databases.at(backend);
+        double checkMs = 0;
+        double rawMs = 0;
+        std::int64_t findings = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            findings = checkValues(db.connection()).problems.findings();
+            checkMs += double(t.nsecsElapsed()) / 1e6;
+            t.restart();
+            benchmark::DoNotOptimize(rawValues(db.connection()));
+            rawMs += double(t.nsecsElapsed()) / 1e6;
+        }
+        const double n = double(state.iterations());
+        state.counters["check_ms"] = checkMs / n;
+        state.counters["raw_ms"] = rawMs / n;
+        state.counters["check_to_raw"] = rawMs > 0 ? checkMs / rawMs : 0;
         state.counters["findings"] = double(findings);
     })->Unit(benchmark::kMillisecond)->UseRealTime();
 }

@@ -1,5 +1,7 @@
 #include "ConsistencyCheck.h"
 
+#include "maintenance/ValuesCheck.h"
+
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/TextIds.h"
@@ -79,10 +81,17 @@ ConsistencyResult runConsistencyCheck(db::Database& db, const ConsistencyRequest
         if (std::find(request.checks.begin(), request.checks.end(), box) == request.checks.end())
             continue;
         const int steps = stepCount(box);
-        for (const DocumentStep& step : stepsOf(box)) {
+        runSteps(db, stepsOf(box), run, result.problems, result.repairs, [&](const DocumentStep& step) {
             if (progress)
                 progress({statusText(box), step.step, steps});
-            runStep(db, step, run, result.problems, result.repairs);
+        });
+    }
+    if (std::find(request.checks.begin(), request.checks.end(), Check::Valores) != request.checks.end()) {
+        const int n = int(request.valores.size());
+        for (int i = 0; i < n; ++i) {
+            if (progress)
+                progress({statusText(Check::Valores), i + 1, n});
+            checkValues(db, request.valores[i], run, result.problems, result.repairs);
         }
     }
     return result;
@@ -95,7 +104,8 @@ QString repairSummary(const ConsistencyResult& result, int languageOffset)
     if (result.repairs.total() == 0)
         return QString();
     static const int kNames[kRepairKinds] = {txt::AvisosSemDataDeVencimento, txt::AvisosComVencimentoAnteriorAEmissao,
-                                             txt::DespesasPagasAntesDaDataDa, txt::DespesasComDataDePagamentoInvalida};
+                                             txt::DespesasPagasAntesDaDataDa, txt::DespesasComDataDePagamentoInvalida,
+                                             txt::AvisosSemReciboComODebito};
     QStringList lines{texto(txt::RegistosCorrigidos, languageOffset)};
     for (int i = 0; i < kRepairKinds; ++i)
         lines << QStringLiteral("%1: %2").arg(texto(kNames[i], languageOffset)).arg(result.repairs.changed[std::size_t(i)]);

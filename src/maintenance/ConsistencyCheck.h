@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -31,7 +32,8 @@ std::vector<BatchCondominium> everyCondominium(db::Database& db);
 
 // A run of the consistency check as the window asks for it.
 struct ConsistencyRequest {
-    std::vector<Check> checks;   // the ticked document checks; run in their fixed order
+    std::vector<Check> checks;   // the ticked checks; run in their fixed order
+    QStringList valores;         // the condominiums whose notice values are checked, in order
     QString meses = QStringLiteral("12"); // the months box as typed
     QDate hoje;                         // today
     bool repairs = false;               // the user may repair: only an administrator
@@ -53,8 +55,9 @@ struct ConsistencyResult {
     bool repairsAllowed = false;
 };
 
-// Runs the ticked document checks in order, each step's query and repairs
-// (each repair step one transaction), and collects the findings. Called
+// Runs the ticked checks in order, each step's query and repairs (each
+// repair step one transaction), then the values check of each condominium
+// named (its resets one transaction), and collects the findings. Called
 // outside any transaction. `progress` is told before each step. Throws
 // db::DbError when a query or a repair fails (repairs committed by earlier
 // steps stay) and std::invalid_argument for a months box it refuses.

@@ -270,6 +270,7 @@ const RepairRule& rule(Repair repair)
     case Repair::DueBeforeIssue: return dueBefore;
     case Repair::PaidBeforeDate: return paidBefore;
     case Repair::PaymentDateUnreadable:
+    case Repair::DebitReset:
     case Repair::None: break;
     }
     return paymentUnreadable;
@@ -343,6 +344,7 @@ int statusText(Check box)
     case Check::Orcamentos: return txt::AVerificarOrcamentos;
     case Check::Rubricas: return txt::AVerificarRubricas;
     case Check::Processamentos: return txt::AVerificarProcessamentos;
+    case Check::Valores: return txt::AVerificarValores;
     }
     return 0;
 }
@@ -361,36 +363,57 @@ QString stepSql(const db::Database& db, const DocumentStep& step)
     return withDialect(db, step.sql ? QString::fromLatin1(step.sql) : step.builtSql);
 }
 
-void runStep(db::Database& db, const DocumentStep& step, const DocumentRun& run, ProblemList& problems,
-             RepairCounts& counts)
-{
-    const QString sql = stepSql(db, step);
-    const db::Params params(std::size_t(sql.count(QLatin1Char('?'))), db::Value(run.limite));
+namespace {
 
+// The parts of a step's query: what it selects, from where, on which
+// condition and in which order.
+struct QueryParts {
+    QStringList columns;
+    QString from;
+    QString where;
+    QString order;
+};
+
+std::optional<QueryParts> partsOf(const QString& sql)
+{
+    static const QRegularExpression shape(QStringLiteral("^SELECT (.+?) FROM (.+?) WHERE (.+) ORDER BY ([^()]+)$"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = shape.match(sql);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return QueryParts{m.captured(1).split(QStringLiteral(", ")), m.captured(2), m.captured(3), m.captured(4)};
+}
+
+db::Params limitParams(const QString& sql, const DocumentRun& run)
+{
+    return db::Params(std::size_t(sql.count(QLatin1Char('?'))), db::Value(run.limite));
+}
+
+// The findings of a step from the rows its query returned, and its repairs:
+// in one transaction, each update testing the condition again, so that a row
+// another program put right meanwhile is left alone and a failure leaves the
+// step undone.
+void takeRows(db::Database& db, const DocumentStep& step, const std::vector<db::Row>& seen, const DocumentRun& run,
+              ProblemList& problems, RepairCounts& counts)
+{
     if (step.repair == Repair::None) {
-        bool rows = false;
-        db.forEach(sql, params, [&](const db::Row& row) {
-            rows = true;
+        for (const db::Row& row : seen) {
             if (step.debitTolerance) {
                 const Money excess = row.money(u"Debito") - row.money(u"Valor");
                 if (excess <= Money::fromCents(kDebitToleranceCents))
-                    return true;
+                    continue;
                 Problem p = found(step, row, run);
                 p.descricao += excess.format(2, false);
                 problems.add(std::move(p));
-                return true;
+                continue;
             }
             problems.add(found(step, row, run));
-            return true;
-        });
-        if (rows)
+        }
+        if (!seen.empty())
             problems.endQuery();
         return;
     }
 
-    // A repair step: its rows found and repaired in one transaction, each
-    // update testing the condition again, so that a row another program put
-    // right meanwhile is left alone and a failure leaves the step undone.
     const RepairRule& r = rule(step.repair);
     const QString update = withDialect(db, QString::fromLatin1(r.update));
     const QString key = QString::fromLatin1(r.key);
@@ -399,9 +422,8 @@ void runStep(db::Database& db, const DocumentStep& step, const DocumentRun& run,
     std::int64_t changed = 0;
     std::int64_t withheld = 0;
     std::optional<db::Transaction> tx;
-    if (run.repairs)
+    if (run.repairs && !seen.empty())
         tx.emplace(db);
-    const std::vector<db::Row> seen = db.query(sql, params);
     for (const db::Row& row : seen) {
         Problem p = found(step, row, run);
         p.descricao = texto(r.descricao, run);
@@ -426,6 +448,107 @@ void runStep(db::Database& db, const DocumentStep& step, const DocumentRun& run,
         problems.endQuery();
     counts.changed[std::size_t(repairIndex(step.repair))] += changed;
     counts.withheld += withheld;
+}
+
+} // namespace
+
+void runStep(db::Database& db, const DocumentStep& step, const DocumentRun& run, ProblemList& problems,
+             RepairCounts& counts)
+{
+    const QString sql = stepSql(db, step);
+    takeRows(db, step, db.query(sql, limitParams(sql, run)), run, problems, counts);
+}
+
+std::vector<std::vector<std::size_t>> scanGroups(const db::Database& db, const std::vector<DocumentStep>& steps)
+{
+    std::vector<std::vector<std::size_t>> groups;
+    std::vector<std::optional<QueryParts>> parts;
+    for (const DocumentStep& s : steps)
+        parts.push_back(partsOf(stepSql(db, s)));
+    // Groups of the current stretch (since the last repair step), by source
+    // and order.
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::optional<std::size_t> into;
+        if (parts[i]) {
+            for (std::size_t g : open) {
+                const QueryParts& first = *parts[groups[g].front()];
+                if (first.from == parts[i]->from && first.order == parts[i]->order) {
+                    into = g;
+                    break;
+                }
+            }
+        }
+        if (into) {
+            groups[*into].push_back(i);
+        } else {
+            groups.push_back({i});
+            if (parts[i])
+                open.push_back(groups.size() - 1);
+        }
+        // What a repair changes is read again by the steps after it.
+        if (steps[i].repair != Repair::None)
+            open.clear();
+    }
+    return groups;
+}
+
+QString groupSql(const db::Database& db, const std::vector<DocumentStep>& steps, const std::vector<std::size_t>& group)
+{
+    if (group.size() == 1)
+        return stepSql(db, steps[group.front()]);
+    QStringList columns;
+    QStringList flags;
+    QStringList conditions;
+    QueryParts head;
+    for (std::size_t i : group) {
+        const QueryParts p = *partsOf(stepSql(db, steps[i]));
+        if (i == group.front())
+            head = p;
+        for (const QString& c : p.columns)
+            if (!columns.contains(c))
+                columns << c;
+        flags << QStringLiteral("CASE WHEN (%1) THEN 1 ELSE 0 END AS Passo%2").arg(p.where).arg(i);
+        conditions << QStringLiteral("(%1)").arg(p.where);
+    }
+    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5")
+        .arg(columns.join(QStringLiteral(", ")), flags.join(QStringLiteral(", ")), head.from,
+             conditions.join(QStringLiteral(" OR ")), head.order);
+}
+
+void runSteps(db::Database& db, const std::vector<DocumentStep>& steps, const DocumentRun& run, ProblemList& problems,
+              RepairCounts& counts, const std::function<void(const DocumentStep&)>& starting)
+{
+    const std::vector<std::vector<std::size_t>> groups = scanGroups(db, steps);
+    std::vector<std::size_t> groupOf(steps.size());
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (std::size_t i : groups[g])
+            groupOf[i] = g;
+    // The rows each step's query returned, read with its group's scan.
+    std::vector<std::optional<std::vector<db::Row>>> rows(steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (starting)
+            starting(steps[i]);
+        if (!rows[i]) {
+            const std::vector<std::size_t>& group = groups[groupOf[i]];
+            for (std::size_t j : group)
+                rows[j].emplace();
+            const QString sql = groupSql(db, steps, group);
+            db.forEach(sql, limitParams(sql, run), [&](const db::Row& row) {
+                if (group.size() == 1) {
+                    rows[i]->push_back(row);
+                    return true;
+                }
+                for (std::size_t j : group)
+                    if (row.integer(QStringLiteral("Passo%1").arg(j)) != 0)
+                        rows[j]->push_back(row);
+                return true;
+            });
+        }
+        takeRows(db, steps[i], *rows[i], run, problems, counts);
+        rows[i]->clear();
+        rows[i]->shrink_to_fit();
+    }
 }
 
 } // namespace lumiro::maintenance

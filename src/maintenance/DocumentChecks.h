@@ -18,7 +18,9 @@ namespace lumiro::maintenance {
 
 // The checks of the consistency run, in the order they run: the four
 // document checks, then the budgets, the budget headings and the charge runs.
-enum class Check { Avisos, Recibos, Creditos, Despesas, Orcamentos, Rubricas, Processamentos };
+// The values check last: the paid part of each notice of the chosen
+// condominiums against its receipt lines.
+enum class Check { Avisos, Recibos, Creditos, Despesas, Orcamentos, Rubricas, Processamentos, Valores };
 
 // The date repairs some steps make, each on the rows its query found.
 enum class Repair {
@@ -31,8 +33,10 @@ enum class Repair {
     PaidBeforeDate,
     // An expense whose payment date cannot be read takes its date.
     PaymentDateUnreadable,
+    // A notice that no receipt line pays takes its value as debit again.
+    DebitReset,
 };
-inline constexpr int kRepairKinds = 4;
+inline constexpr int kRepairKinds = 5;
 
 // Where a finding's condominium comes from.
 enum class CondominiumFrom {
@@ -90,7 +94,13 @@ struct DocumentRun {
 struct RepairCounts {
     std::array<std::int64_t, kRepairKinds> changed{};
     std::int64_t withheld = 0;
-    std::int64_t total() const { return changed[0] + changed[1] + changed[2] + changed[3]; }
+    std::int64_t total() const
+    {
+        std::int64_t n = 0;
+        for (std::int64_t c : changed)
+            n += c;
+        return n;
+    }
 };
 
 // The largest excess of Debito over Valor a notice may show without being a
@@ -103,6 +113,17 @@ inline constexpr std::int64_t kDebitToleranceCents = 5;
 // db::DbError; repairs of earlier steps stay.
 void runStep(db::Database& db, const DocumentStep& step, const DocumentRun& run, ProblemList& problems,
              RepairCounts& counts);
+
+// Runs steps in their order, as runStep would one after the other, but with
+// one scan for the steps that read the same rows in the same order: the
+// steps of a stretch between two repair steps (a repair step closing its
+// stretch, so that the steps after it read what it changed) whose queries
+// share their source and order are read by one query testing each step's
+// condition. `starting` is told before each step.
+void runSteps(db::Database& db, const std::vector<DocumentStep>& steps, const DocumentRun& run, ProblemList& problems,
+              RepairCounts& counts, const std::function<void(const DocumentStep&)>& starting = {});
+// The scans of runSteps: the indexes of the steps each reads, in order.
+std::vector<std::vector<std::size_t>> scanGroups(const db::Database& db, const std::vector<DocumentStep>& steps);
 
 // The SQL of a step on `db`'s engine.
 QString stepSql(const db::Database& db, const DocumentStep& step);

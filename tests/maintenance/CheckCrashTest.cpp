@@ -56,6 +56,14 @@ bool waitForLine(QProcess& p, const QByteArray& start, int ms = 30000)
     return false;
 }
 
+std::unique_ptr<QProcess> startWorker(const QProcessEnvironment& env, const QStringList& arguments)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral(LUMIRO_MAINTENANCE_WORKER), arguments);
+    return p;
+}
+
 constexpr int kRows = 300;
 
 // Each repair's rows, broken again: notices 1..N without due date, notices
@@ -92,12 +100,7 @@ TEST(ConsistencyCheckCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachRepairS
     breakAgain(db);
     const QProcessEnvironment env = checkWorkerEnvironment(t.folder().settings(), t.folder().path());
 
-    auto start = [&] {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(env);
-        p->start(QStringLiteral(LUMIRO_MAINTENANCE_WORKER), {});
-        return p;
-    };
+    auto start = [&] { return startWorker(env, {}); };
     // One whole run first: how long the checks take once the database is open.
     auto calibration = start();
     ASSERT_TRUE(waitForLine(*calibration, "ready"));
@@ -146,5 +149,80 @@ TEST(ConsistencyCheckCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachRepairS
         }
     }
     // Some kills fell between the steps of a run.
+    EXPECT_GT(partial, 0);
+}
+
+// The values check's resets killed at random moments: each condominium's
+// resets are whole or absent.
+TEST(ConsistencyCheckCrash, KilledDuringTheResetsEachCondominiumIsWholeOrAbsent)
+{
+    test::ensureApplication();
+    test::TestSession t(db::Backend::Sqlite);
+    db::Database& db = t.db();
+    constexpr int kCondominiums = 8;
+    constexpr int kNotices = 150;
+    {
+        db::Transaction tx(db);
+        for (int c = 1; c <= kCondominiums; ++c) {
+            const QString code = QStringLiteral("C%1").arg(c);
+            test::addCondominium(db, code, QStringLiteral("Condomínio %1").arg(c));
+            for (int i = 1; i <= kNotices; ++i)
+                addNotice(db, i, {{"CodCondominio", code}, {"Valor", Money::fromUnits(40)}, {"Debito", Money()}});
+        }
+        tx.commit();
+    }
+    const QProcessEnvironment env = checkWorkerEnvironment(t.folder().settings(), t.folder().path());
+    auto unpaid = [&db] {
+        std::vector<std::int64_t> left;
+        db.forEach(QStringLiteral("SELECT CodCondominio, COUNT(*) AS N FROM TAviso WHERE Debito = 0 GROUP BY CodCondominio"), {},
+                   [&left](const db::Row& r) {
+                       left.push_back(r.integer(u"N"));
+                       return true;
+                   });
+        return left;
+    };
+    auto breakAgain = [&db] { db.exec(QStringLiteral("UPDATE TAviso SET Debito = 0")); };
+
+    auto calibration = startWorker(env, {QStringLiteral("valores")});
+    ASSERT_TRUE(waitForLine(*calibration, "ready"));
+    calibration->write("go\n");
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(waitForLine(*calibration, "done")) << calibration->readAllStandardError().toStdString();
+    const qint64 runUs = clock.nsecsElapsed() / 1000;
+    calibration->waitForFinished(10000);
+    EXPECT_TRUE(unpaid().empty());
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    double bound = double(runUs) * 1.25;
+    int partial = 0;
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE("kill " + std::to_string(i));
+        breakAgain();
+        auto worker = startWorker(env, {QStringLiteral("valores")});
+        ASSERT_TRUE(waitForLine(*worker, "ready")) << worker->readAllStandardError().toStdString();
+        worker->write("go\n");
+        ASSERT_TRUE(worker->waitForBytesWritten(10000));
+        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, bound)(random)));
+        worker->kill();
+        ASSERT_TRUE(worker->waitForFinished(30000));
+
+        const QStringList problems = static_cast<db::SqliteDatabase&>(db).integrityProblems();
+        ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        const std::vector<std::int64_t> left = unpaid();
+        for (std::int64_t n : left)
+            EXPECT_EQ(n, kNotices);
+        if (HasFailure())
+            return;
+        if (left.empty()) {
+            bound *= 0.7;
+        } else {
+            bound *= 1.1;
+            partial += int(left.size()) < kCondominiums;
+        }
+    }
+    // Some kills fell between the condominiums of a run.
     EXPECT_GT(partial, 0);
 }

@@ -423,3 +423,49 @@ TEST_P(ConsistencyCheckTest, BudgetHeadingAndChargeRunFindings)
         QStringLiteral("P|C1|%1|").arg(early) + t(txt::DataDeInicioDataDoFim) + contact};
     EXPECT_EQ(got, expected);
 }
+
+// The steps that read the same rows are read by one scan; what they list
+// must be what each step's own query lists, in the same order.
+TEST_P(ConsistencyCheckTest, OneScanForStepsOfTheSameRowsListsWhatTheStepsListOneByOne)
+{
+    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("B0"), QStringLiteral("Bloco Zero")));
+    // Notices with one fault, two faults at once, and in two condominiums
+    // out of code order.
+    addNotice(db(), 9, {{"CodFraccao", QString()}, {"CodPagador", 0}});
+    addNotice(db(), 4, {{"CodCondominio", QStringLiteral("B0")}, {"TipoProc", QString()}, {"Debito", Money::fromUnits(90)}});
+    addNotice(db(), 2, {{"CodProc", 0}, {"DtVencimento", db::Value()}});
+    addNotice(db(), 3, {{"DtEmissao", QDate(2025, 3, 1)}, {"DtVencimento", QDate(2025, 2, 1)}});
+    addNotice(db(), 5, {{"CodCondominio", QStringLiteral("B0")}, {"DtEmissao", QDate(2027, 1, 1)}, {"DtVencimento", QDate(2027, 2, 1)}});
+    addNotice(db(), 6);
+    addReceipt(db(), 8, {{"CodPagador", 0}, {"TipoDoc", QString()}});
+    addReceipt(db(), 7, {{"CodCondominio", QStringLiteral("B0")}, {"Data", QDate(2027, 1, 1)}});
+    addCredit(db(), 5, {{"CodFraccao", QString()}, {"Credito", Money::fromUnits(11)}});
+    addCredit(db(), 6, {{"CodCondominio", QStringLiteral("B0")}, {"CodPagador", 0}, {"Data", QDate(2027, 1, 1)}});
+    addExpense(db(), 11, {{"Exercicio", QString()}, {"CodRubrica", 0}, {"DtDesp", QDate(2025, 3, 10)}, {"DtPag", QDate(2025, 3, 1)}});
+    addExpense(db(), 12, {{"CodCondominio", QStringLiteral("B0")}, {"CodFornecedor", 0}, {"DtDesp", QDate(2027, 1, 1)}});
+
+    DocumentRun docRun;
+    docRun.limite = futureLimit(kHoje, 12);
+    docRun.meses = QStringLiteral("12");
+    docRun.repairs = false;
+    for (Check box : {Check::Avisos, Check::Recibos, Check::Creditos, Check::Despesas}) {
+        const std::vector<DocumentStep> steps = stepsOf(box);
+        ProblemList oneByOne;
+        RepairCounts countsOne;
+        for (const DocumentStep& s : steps)
+            runStep(db(), s, docRun, oneByOne, countsOne);
+        ProblemList grouped;
+        RepairCounts countsGrouped;
+        std::vector<int> told;
+        runSteps(db(), steps, docRun, grouped, countsGrouped, [&](const DocumentStep& s) { told.push_back(s.step); });
+
+        EXPECT_GE(oneByOne.findings(), 3) << int(box);
+        EXPECT_EQ(lines(grouped.entries()), lines(oneByOne.entries())) << int(box);
+        EXPECT_EQ(countsGrouped.withheld, countsOne.withheld);
+        EXPECT_LT(scanGroups(db(), steps).size(), steps.size());
+        std::vector<int> expected;
+        for (const DocumentStep& s : steps)
+            expected.push_back(s.step);
+        EXPECT_EQ(told, expected);
+    }
+}

@@ -54,12 +54,14 @@ inline std::int64_t addReceipt(db::Database& db, std::int64_t numero, Given give
     return apply(row, given).insert(db, QStringLiteral("CodRecibo"));
 }
 
-inline void addReceiptLine(db::Database& db, std::int64_t codRecibo, const QString& tipoDoc, std::int64_t codDoc = 1)
+inline void addReceiptLine(db::Database& db, std::int64_t codRecibo, const QString& tipoDoc, std::int64_t codDoc = 1,
+                           Money valor = Money())
 {
     RowBuilder(QStringLiteral("TLinhasRecibo"))
         .set(QStringLiteral("CodRecibo"), codRecibo)
         .set(QStringLiteral("TipoDoc"), tipoDoc)
         .set(QStringLiteral("CodDoc"), codDoc)
+        .set(QStringLiteral("Valor"), valor)
         .insert(db);
 }
 

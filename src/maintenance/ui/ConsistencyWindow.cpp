@@ -31,7 +31,7 @@ struct CheckBoxSpec {
     int caption;
     Check check;
 };
-const CheckBoxSpec kCheckBoxes[ConsistencyWindow::kBoxes - 1] = {
+const CheckBoxSpec kCheckBoxes[ConsistencyWindow::kBoxes] = {
     {txt::Avisos, Check::Avisos},
     {txt::Recibos, Check::Recibos},
     {txt::Creditos_10590, Check::Creditos},
@@ -39,6 +39,7 @@ const CheckBoxSpec kCheckBoxes[ConsistencyWindow::kBoxes - 1] = {
     {txt::Orcamento, Check::Orcamentos},
     {txt::RubricasDoOrcamento, Check::Rubricas},
     {txt::Processamentos_11811, Check::Processamentos},
+    {txt::ValoresOperacaoDemorada, Check::Valores},
 };
 
 } // namespace
@@ -54,16 +55,13 @@ ConsistencyWindow::ConsistencyWindow(Session& session, QWidget* parent)
 {
     auto* checks = new QGridLayout;
     for (int i = 0; i < kBoxes; ++i) {
-        const int caption = i < kBoxes - 1 ? kCheckBoxes[i].caption : txt::ValoresOperacaoDemorada;
-        auto* b = new QCheckBox(session.text(caption), this);
+        auto* b = new QCheckBox(session.text(kCheckBoxes[i].caption), this);
         b->setObjectName(QStringLiteral("Check%1").arg(i + 1));
         // Every check but the slow one of the values.
         b->setChecked(i < kBoxes - 1);
         checks->addWidget(b, i % 4, i / 4);
         boxes_[std::size_t(i)] = b;
     }
-    // The values check is not part of this build yet.
-    boxes_[kBoxes - 1]->setEnabled(false);
     body()->addLayout(checks);
 
     meses_ = new QLineEdit(QStringLiteral("12"), this);
@@ -129,7 +127,7 @@ void ConsistencyWindow::setButtons(bool iniciar, bool imprimir, bool sair)
 std::vector<Check> ConsistencyWindow::ticked() const
 {
     std::vector<Check> out;
-    for (int i = 0; i < kBoxes - 1; ++i)
+    for (int i = 0; i < kBoxes; ++i)
         if (boxes_[std::size_t(i)]->isChecked())
             out.push_back(kCheckBoxes[i].check);
     return out;
@@ -159,7 +157,11 @@ void ConsistencyWindow::iniciar()
     {
         lumiro::ui::WaitCursor wait;
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        const ConsistencyRequest request = ConsistencyRequest::forUser(session_, checks, meses_->text());
+        ConsistencyRequest request = ConsistencyRequest::forUser(session_, checks, meses_->text());
+        // The codes as stored: the values check reads their notices by them.
+        for (int r = 0; r < grid_->rowCount(); ++r)
+            if (marks_->marked(r))
+                request.valores << grid_->text(r, 0);
         try {
             result = runConsistencyCheck(session_.db(), request, [this](const ConsistencyProgress& p) {
                 showStatus(p.status);

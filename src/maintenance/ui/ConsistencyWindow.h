@@ -18,9 +18,9 @@ class MarkColumn;
 namespace lumiro::maintenance::ui {
 
 // "frmMainConsistencia": the consistency check of the database. The eight
-// boxes of the checks (all but the values ticked), the months of the
-// future-date findings, the grid of every condominium (marked: the ones whose
-// notice values are examined), the progress of the check under way and the
+// boxes of the checks (all but the slow one of the values ticked), the months
+// of the future-date findings, the grid of every condominium (the marked ones
+// are those whose notice values are checked), the progress of the check under way and the
 // status line. "Iniciar" runs the ticked checks with the three buttons
 // disabled, the window painting as it goes; the findings go to Tabela1 and
 // "Imprimir" previews them as report 31. A failure goes to the error

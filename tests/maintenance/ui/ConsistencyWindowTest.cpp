@@ -229,3 +229,25 @@ TEST_P(ConsistencyWindowTest, AUserWhoIsNotAnAdministratorIsToldAndNothingIsRepa
                                                      t(txt::AlterarOAvisoEInserirA_10198)}));
     EXPECT_TRUE(test::presenter().previews().empty());
 }
+
+TEST_P(ConsistencyWindowTest, TheValuesCheckExaminesTheMarkedCondominiumsOnly)
+{
+    for (const char* condominio : {"C1", "C2"}) {
+        const std::int64_t cod = addNotice(db(), 1, {{"CodCondominio", QString::fromLatin1(condominio)},
+                                                     {"Valor", Money::fromUnits(75)}, {"Debito", Money::fromUnits(25)}});
+        addReceiptLine(db(), addReceipt(db(), 1, {{"CodCondominio", QString::fromLatin1(condominio)}}), QStringLiteral("A"),
+                       cod, Money::fromUnits(30));
+    }
+    ConsistencyWindow w(session());
+    ASSERT_TRUE(test::activate(&w));
+    for (int i = 0; i < ConsistencyWindow::kBoxes; ++i)
+        w.box(i)->setChecked(i == ConsistencyWindow::kBoxes - 1);
+    w.marks()->setMarked(1, false);
+
+    EXPECT_EQ(test::answering(1, [&] { button(&w, "btnIniciar")->click(); }), QStringList{t(txt::DesejaVisualizarOsResultadosDa)});
+    const QString finding = QStringLiteral("V. Aviso- 75,00,V. Debito- 25,00,V. Recibo- 30,00");
+    EXPECT_EQ(tabela1(), (QStringList{QString(), QStringLiteral("A|C1|1|") + finding + QLatin1Char('|') + t(txt::ContactarAQuelbar)}));
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    EXPECT_TRUE(test::presenter().previews().front().text.contains(finding));
+    EXPECT_EQ(test::presenter().previews().front().values.text(QStringLiteral("contagem")), QStringLiteral("1"));
+}

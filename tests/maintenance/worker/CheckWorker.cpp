@@ -2,10 +2,11 @@
 // process of its own, as an administrator's workstation does. The
 // installation settings come from $LUMIRO_SETTINGS.
 //
-//   maintenance_worker
+//   maintenance_worker [valores]
 //
 // Prints "ready" once the database is open, waits for a line of its input,
-// then runs every document check and prints "done <rows repaired>".
+// then runs every document check (with "valores": the values check of every
+// condominium instead) and prints "done <rows repaired>".
 #include "maintenance/ConsistencyCheck.h"
 
 #include "core/InstallSettings.h"
@@ -13,6 +14,7 @@
 #include "core/db/DatabaseOpener.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTextStream>
 
 #include <cstdio>
@@ -40,8 +42,14 @@ int main(int argc, char* argv[])
         in.readLine();
 
         maintenance::ConsistencyRequest request;
-        request.checks = {maintenance::Check::Avisos, maintenance::Check::Recibos,
-                          maintenance::Check::Creditos, maintenance::Check::Despesas};
+        if (app.arguments().contains(QStringLiteral("valores"))) {
+            request.checks = {maintenance::Check::Valores};
+            for (const BatchCondominium& c : maintenance::everyCondominium(session.db()))
+                request.valores << c.codigo;
+        } else {
+            request.checks = {maintenance::Check::Avisos, maintenance::Check::Recibos, maintenance::Check::Creditos,
+                              maintenance::Check::Despesas};
+        }
         request.hoje = QDate::currentDate();
         request.repairs = true;
         const maintenance::ConsistencyResult r = maintenance::runConsistencyCheck(session.db(), request);
