@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -356,6 +357,20 @@ QLabel* WorkWindow::label(int textId, const QString& objectName)
     auto* l = new QLabel(session_.text(textId), this);
     l->setObjectName(objectName);
     return l;
+}
+
+QCheckBox* WorkWindow::checkBox(int textId, const QString& objectName)
+{
+    auto* b = new QCheckBox(session_.text(textId), this);
+    b->setObjectName(objectName);
+    return b;
+}
+
+QRadioButton* WorkWindow::optionButton(int textId, const QString& objectName)
+{
+    auto* b = new QRadioButton(session_.text(textId), this);
+    b->setObjectName(objectName);
+    return b;
 }
 
 QLabel* WorkWindow::statusPanel(const QString& panelName)

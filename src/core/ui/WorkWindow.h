@@ -24,6 +24,7 @@
 
 class QAction;
 class QBoxLayout;
+class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -213,6 +214,9 @@ protected:
     // A row of widgets followed by a stretch.
     QHBoxLayout* row(std::initializer_list<QWidget*> widgets);
     QLabel* label(int textId, const QString& objectName = QString());
+    // A check box and an option button captioned by a text of the table.
+    QCheckBox* checkBox(int textId, const QString& objectName);
+    QRadioButton* optionButton(int textId, const QString& objectName);
     // The choice of condominiums: its mode row, its box row and its grid,
     // added in that order.
     CondominiumScope* addScope(CondominiumScope::Setup setup);

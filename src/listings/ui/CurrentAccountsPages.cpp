@@ -77,7 +77,7 @@ void CurrentAccountsWindow::buildCondomino()
     condominio3_ = condominiumBox(QStringLiteral("cmbCondominio3"));
     listagem1_ = list(QStringLiteral("cmbListagem1"), {txt::Resumida, txt::Detalhada});
     datas1_ = {dateBox(QStringLiteral("mkbDtDe1")), dateBox(QStringLiteral("mkbDtAte1")), false};
-    excluirInactivos_ = check(txt::ExcluirCondominiosInactivos, QStringLiteral("ChkExcluirCondominiosInactivos"));
+    excluirInactivos_ = checkBox(txt::ExcluirCondominiosInactivos, QStringLiteral("ChkExcluirCondominiosInactivos"));
 
     FILE_LOCAL::rowIn(page, {label(txt::Condomino, QStringLiteral("Label21")), entidade_});
     FILE_LOCAL::rowIn(page, {label(txt::Listagem, QStringLiteral("Label6")), cCorrente2_});
@@ -119,14 +119,14 @@ void CurrentAccountsWindow::buildTerceiros()
     cCorrente1_ = list(QStringLiteral("cmbCCorrente1"),
                        {txt::ContaCorrente, txt::ValoresPorLiquidar_12193, txt::ValoresLiquidados});
     condominio2_ = condominiumBox(QStringLiteral("cmbCondominio2"));
-    inactivos_ = check(txt::IncluirCondominiosInactivos, QStringLiteral("chkInactivos"));
+    inactivos_ = checkBox(txt::IncluirCondominiosInactivos, QStringLiteral("chkInactivos"));
     utilizadores_ = namedCombo(QStringLiteral("cmbUtilizadores"), NamedList::Utilizadores, false);
     filtro_ = list(QStringLiteral("CmbFiltro"), {txt::DespesasEReceitas, txt::ApenasDespesas, txt::ApenasReceitas});
     rubrica_ = namedCombo(QStringLiteral("cmbRubrica"), NamedList::Rubricas, true);
     listagem2_ = list(QStringLiteral("cmbListagem2"), {txt::Resumida, txt::Detalhada});
     datas2_ = {dateBox(QStringLiteral("mkbDtDe2")), dateBox(QStringLiteral("mkbDtAte2")), false};
-    quebrarTerceiros_ = check(txt::QuebrarPaginaPorEntidade, QStringLiteral("QuebrarPagTerceiros"));
-    excPagPostTerceiros_ = check(txt::ExcluirPagamentosPosteriores, QStringLiteral("ChkExcPagPostTerceiros"));
+    quebrarTerceiros_ = checkBox(txt::QuebrarPaginaPorEntidade, QStringLiteral("QuebrarPagTerceiros"));
+    excPagPostTerceiros_ = checkBox(txt::ExcluirPagamentosPosteriores, QStringLiteral("ChkExcPagPostTerceiros"));
 
     FILE_LOCAL::rowIn(page, {label(txt::Terceiro, QStringLiteral("Label2")), fornecedor_});
     FILE_LOCAL::rowIn(page, {label(txt::Listagem, QStringLiteral("Label12")), cCorrente1_, excPagPostTerceiros_});
@@ -192,8 +192,8 @@ void CurrentAccountsWindow::buildCondominios()
     condominio4_ = condominiumBox(QStringLiteral("cmbCondominio4"));
     gestor_ = userList(QStringLiteral("cmbGestor"), {Qt::Key_Backspace});
     dtAte3_ = dateBox(QStringLiteral("mkbDtAte3"));
-    valCorrentes_ = check(txt::GestaoCorrente_11071, QStringLiteral("chkValCorrentes"));
-    valFR_ = check(txt::FundoDeReserva, QStringLiteral("chkValFR"));
+    valCorrentes_ = checkBox(txt::GestaoCorrente_11071, QStringLiteral("chkValCorrentes"));
+    valFR_ = checkBox(txt::FundoDeReserva, QStringLiteral("chkValFR"));
 
     FILE_LOCAL::rowIn(page, {label(txt::Condominio, QStringLiteral("Label7")), condominio4_->combo()});
     FILE_LOCAL::rowIn(page, {label(txt::Gestor_11073, QStringLiteral("Label8")), gestor_});
@@ -239,7 +239,7 @@ void CurrentAccountsWindow::buildGeral()
     QWidget* page = FILE_LOCAL::newPage(tabs_, session_.text(txt::Geral), QStringLiteral("Pagina5"));
     condominioGeral_ = condominiumList(QStringLiteral("CboCondominioGeral"), {Qt::Key_Backspace});
     gestorGeral_ = userList(QStringLiteral("CboGestorGeral"), {Qt::Key_Backspace});
-    incluirInactivosGeral_ = check(txt::IncluirCondominiosInactivos, QStringLiteral("ChkIncluirCondominiosInactivosGeral"));
+    incluirInactivosGeral_ = checkBox(txt::IncluirCondominiosInactivos, QStringLiteral("ChkIncluirCondominiosInactivosGeral"));
     auto datePicker = [this](const QString& objectName, QCheckBox*& tick, QDateEdit*& edit) {
         tick = new QCheckBox(this);
         tick->setObjectName(objectName + QStringLiteral("Marcada"));
@@ -252,16 +252,16 @@ void CurrentAccountsWindow::buildGeral()
     };
     datePicker(QStringLiteral("DataInicioConsulta"), inicioTick_, inicio_);
     datePicker(QStringLiteral("DataFimConsulta"), fimTick_, fim_);
-    dataEmissao_ = option(txt::DataDeEmissao, QStringLiteral("OptDataEmissao"));
-    dataVencimento_ = option(txt::DataDeVencimento, QStringLiteral("OptDataVencimento"));
-    filtrarValores_ = check(txt::ValoresDe, QStringLiteral("ChkFiltrarValores"));
+    dataEmissao_ = optionButton(txt::DataDeEmissao, QStringLiteral("OptDataEmissao"));
+    dataVencimento_ = optionButton(txt::DataDeVencimento, QStringLiteral("OptDataVencimento"));
+    filtrarValores_ = checkBox(txt::ValoresDe, QStringLiteral("ChkFiltrarValores"));
     valor0_ = new QLineEdit(QStringLiteral("0"), this);
     valor0_->setObjectName(QStringLiteral("TxValor0"));
     valor1_ = new QLineEdit(QStringLiteral("0"), this);
     valor1_->setObjectName(QStringLiteral("TxValor1"));
-    excluirCreditosGeral_ = check(txt::ExcluirCreditos, QStringLiteral("ChkExcluirCreditosGeral"));
-    ordemNome_ = option(txt::NomeDoCondomino, QStringLiteral("optOrdem0"));
-    ordemValor_ = option(txt::ValorEmDivida, QStringLiteral("optOrdem1"));
+    excluirCreditosGeral_ = checkBox(txt::ExcluirCreditos, QStringLiteral("ChkExcluirCreditosGeral"));
+    ordemNome_ = optionButton(txt::NomeDoCondomino, QStringLiteral("optOrdem0"));
+    ordemValor_ = optionButton(txt::ValorEmDivida, QStringLiteral("optOrdem1"));
 
     FILE_LOCAL::rowIn(page, {label(txt::Condominio, QStringLiteral("Labels0")), condominioGeral_, incluirInactivosGeral_});
     FILE_LOCAL::rowIn(page, {label(txt::Gestor_11073, QStringLiteral("Label26")), gestorGeral_});
@@ -323,18 +323,18 @@ void CurrentAccountsWindow::buildAntiguidade()
     gestorDividas_ = userList(QStringLiteral("cboGestor"), {Qt::Key_Backspace, Qt::Key_Delete});
     dataDividas_ = dateBox(QStringLiteral("mskDataDividas"));
     inicioDividas_ = dateBox(QStringLiteral("mskInicioDividas"));
-    pagamentosAteData_ = check(txt::ExcluirPagamentosPosteriores, QStringLiteral("chkPagamentosAteData"));
-    resumidaDividas_ = option(txt::ResumidaPorCondominios, QStringLiteral("optAntiguidadeDividas0"));
-    detalhadaDividas_ = option(txt::Detalhada, QStringLiteral("optAntiguidadeDividas1"));
-    ordenarFraccao_ = option(txt::OrdenarPorFraccao, QStringLiteral("optOrdenacao0"));
-    ordenarPagador_ = option(txt::OrdenarPorPagador, QStringLiteral("optOrdenacao1"));
-    agruparPagador_ = check(txt::AgruparPorPagadorNaoSepararPor, QStringLiteral("chkAgruparPagador"));
+    pagamentosAteData_ = checkBox(txt::ExcluirPagamentosPosteriores, QStringLiteral("chkPagamentosAteData"));
+    resumidaDividas_ = optionButton(txt::ResumidaPorCondominios, QStringLiteral("optAntiguidadeDividas0"));
+    detalhadaDividas_ = optionButton(txt::Detalhada, QStringLiteral("optAntiguidadeDividas1"));
+    ordenarFraccao_ = optionButton(txt::OrdenarPorFraccao, QStringLiteral("optOrdenacao0"));
+    ordenarPagador_ = optionButton(txt::OrdenarPorPagador, QStringLiteral("optOrdenacao1"));
+    agruparPagador_ = checkBox(txt::AgruparPorPagadorNaoSepararPor, QStringLiteral("chkAgruparPagador"));
     frameOrdenacao_ = FILE_LOCAL::frame(this, QString(), QStringLiteral("FrameOrdenacao"),
                                         {ordenarFraccao_, ordenarPagador_, agruparPagador_});
 
     FILE_LOCAL::rowIn(page, {label(txt::Condominio, QStringLiteral("Labels4")), condominioDividas_});
     FILE_LOCAL::rowIn(page, {label(txt::Gestor_11073, QStringLiteral("Labels2")), gestorDividas_});
-    FILE_LOCAL::rowIn(page, {label(txt::ConsiderarDividasAte, QStringLiteral("Labels6")), inicioDividas_, dataDividas_,
+    FILE_LOCAL::rowIn(page, {label(txt::ConsiderarDividasAte, QStringLiteral("Labels6")), dataDividas_, inicioDividas_,
                              pagamentosAteData_});
     FILE_LOCAL::rowIn(page, {resumidaDividas_, detalhadaDividas_});
     FILE_LOCAL::rowIn(page, {frameOrdenacao_});

@@ -154,6 +154,7 @@ QComboBox* CurrentAccountsWindow::userList(const QString& objectName, std::vecto
     for (const auto& [key, nome] : namedRows(session_.db(), NamedList::Utilizadores))
         box->addItem(nome, QVariant::fromValue<qlonglong>(key));
     box->setCurrentIndex(-1);
+    box->setMinimumContentsLength(25);
     if (!clearKeys.empty())
         lumiro::ui::clearsChoiceOnKeys(box, clearKeys);
     return box;
@@ -166,19 +167,7 @@ MaskedBox* CurrentAccountsWindow::dateBox(const QString& objectName)
     return box;
 }
 
-QCheckBox* CurrentAccountsWindow::check(int textId, const QString& objectName)
-{
-    auto* box = new QCheckBox(session_.text(textId), this);
-    box->setObjectName(objectName);
-    return box;
-}
 
-QRadioButton* CurrentAccountsWindow::option(int textId, const QString& objectName)
-{
-    auto* box = new QRadioButton(session_.text(textId), this);
-    box->setObjectName(objectName);
-    return box;
-}
 
 void CurrentAccountsWindow::chain(QWidget* from, QWidget* to)
 {
@@ -232,10 +221,10 @@ void CurrentAccountsWindow::buildFraccoes()
     listagemLabel_ = label(txt::Tipo, QStringLiteral("Label3"));
     agrupar_ = list(QStringLiteral("CboAgrupar"), {txt::Fraccao, txt::Entidade});
     datas_ = {dateBox(QStringLiteral("mkbDtDe")), dateBox(QStringLiteral("mkbDtAte")), true};
-    agruparEntidade_ = check(txt::AgruparPorCondomino, QStringLiteral("chKAgruparEntidade"));
-    quebrarEntidade_ = check(txt::QuebrarPagPorCondomino, QStringLiteral("chkQuebrarEntidade"));
-    excCreditos_ = check(txt::ExcluirCreditos, QStringLiteral("ChkExcCreditos"));
-    exclPagPost_ = check(txt::ExcluirPagPosteriores, QStringLiteral("chkExclPagPost"));
+    agruparEntidade_ = checkBox(txt::AgruparPorCondomino, QStringLiteral("chKAgruparEntidade"));
+    quebrarEntidade_ = checkBox(txt::QuebrarPagPorCondomino, QStringLiteral("chkQuebrarEntidade"));
+    excCreditos_ = checkBox(txt::ExcluirCreditos, QStringLiteral("ChkExcCreditos"));
+    exclPagPost_ = checkBox(txt::ExcluirPagPosteriores, QStringLiteral("chkExclPagPost"));
     fraccoes_ = new FractionsGrid(this, session_);
 
     FILE_LOCAL::rowIn(page, {label(txt::Condominio, QStringLiteral("Label1")), condominio_->combo()});
@@ -368,8 +357,8 @@ void CurrentAccountsWindow::buildProcessamento()
     listagem4_ = list(QStringLiteral("cmbListagem4"), {txt::Resumida, txt::Detalhada});
     frameGrupo_ = new QGroupBox(session_.text(txt::Impressao), this);
     frameGrupo_->setObjectName(QStringLiteral("FrameGrupo"));
-    grupoEntidade_ = option(txt::AgruparPorEntidade, QStringLiteral("optGrupo0"));
-    grupoProcessamento_ = option(txt::AgruparPorProcessamento, QStringLiteral("optGrupo1"));
+    grupoEntidade_ = optionButton(txt::AgruparPorEntidade, QStringLiteral("optGrupo0"));
+    grupoProcessamento_ = optionButton(txt::AgruparPorProcessamento, QStringLiteral("optGrupo1"));
     auto* grupo = new QHBoxLayout(frameGrupo_);
     grupo->addWidget(grupoEntidade_);
     grupo->addWidget(grupoProcessamento_);

@@ -103,8 +103,6 @@ private:
     lumiro::ui::NamedCombo* namedCombo(const QString& objectName, NamedList list, bool validated);
     QComboBox* userList(const QString& objectName, std::vector<int> clearKeys);
     lumiro::ui::MaskedBox* dateBox(const QString& objectName);
-    QCheckBox* check(int textId, const QString& objectName);
-    QRadioButton* option(int textId, const QString& objectName);
 
     QDate today_;
     QTabWidget* tabs_ = nullptr;

@@ -81,7 +81,7 @@ YearEndWindow::YearEndWindow(Session& session, QWidget* parent)
                                txt::DemonstracaoResultados};
     auto* grid = new QGridLayout;
     for (int i = 0; i < 8; ++i) {
-        listagem_[std::size_t(i)] = option(reportTexts[i], QStringLiteral("optListagem%1").arg(i));
+        listagem_[std::size_t(i)] = optionButton(reportTexts[i], QStringLiteral("optListagem%1").arg(i));
         grid->addWidget(listagem_[std::size_t(i)], i % 4, i / 4);
         connect(listagem_[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -91,9 +91,9 @@ YearEndWindow::YearEndWindow(Session& session, QWidget* parent)
     static_cast<QVBoxLayout*>(frame1->layout())->addLayout(grid);
     QGroupBox* frameCabecalho =
         FILE_LOCAL::frame(this, session.text(txt::MostrarNoCabecalhoDosRelatorios), QStringLiteral("frameCabecalho"));
-    cabecalho_ = {option(txt::AnoDeExercicio, QStringLiteral("optCabecalho0")),
-                  option(txt::AnosDoIntervalo, QStringLiteral("optCabecalho1")),
-                  option(txt::NaoMostrarAno, QStringLiteral("optCabecalho2"))};
+    cabecalho_ = {optionButton(txt::AnoDeExercicio, QStringLiteral("optCabecalho0")),
+                  optionButton(txt::AnosDoIntervalo, QStringLiteral("optCabecalho1")),
+                  optionButton(txt::NaoMostrarAno, QStringLiteral("optCabecalho2"))};
     FILE_LOCAL::put(frameCabecalho, {cabecalho_[0], cabecalho_[1], cabecalho_[2]});
     cabecalho_[0]->setChecked(true);
     addRow(frame1);
@@ -102,13 +102,13 @@ YearEndWindow::YearEndWindow(Session& session, QWidget* parent)
     // The criteria of reports 0 to 3, one frame shown at a time.
     criterios_[0] = FILE_LOCAL::frame(this, session.text(txt::JustificacaoDoOrcamentoCriterios),
                                       QStringLiteral("FrameListagem0"));
-    option1_ = {option(txt::PorZonas, QStringLiteral("Option10")), option(txt::SemZonas, QStringLiteral("Option11")),
-                option(txt::AgruparDespesasComuns, QStringLiteral("Option12"))};
-    chkTipo_ = check(txt::IncluirApenasProcessamentosDoTipo, QStringLiteral("chkTipo"));
-    despesasReceitas_ = {check(txt::Despesas, QStringLiteral("chkDespesasReceitas0")),
-                         check(txt::Receitas, QStringLiteral("chkDespesasReceitas1")),
-                         check(txt::SepararDespesasEReceitas, QStringLiteral("chkDespesasReceitas2"))};
-    valoresZero_ = check(txt::MostrarRubricasComValoresAZero, QStringLiteral("ChkValoresZero"));
+    option1_ = {optionButton(txt::PorZonas, QStringLiteral("Option10")), optionButton(txt::SemZonas, QStringLiteral("Option11")),
+                optionButton(txt::AgruparDespesasComuns, QStringLiteral("Option12"))};
+    chkTipo_ = checkBox(txt::IncluirApenasProcessamentosDoTipo, QStringLiteral("chkTipo"));
+    despesasReceitas_ = {checkBox(txt::Despesas, QStringLiteral("chkDespesasReceitas0")),
+                         checkBox(txt::Receitas, QStringLiteral("chkDespesasReceitas1")),
+                         checkBox(txt::SepararDespesasEReceitas, QStringLiteral("chkDespesasReceitas2"))};
+    valoresZero_ = checkBox(txt::MostrarRubricasComValoresAZero, QStringLiteral("ChkValoresZero"));
     FILE_LOCAL::put(criterios_[0], {option1_[0], option1_[1], option1_[2]});
     FILE_LOCAL::put(criterios_[0], {chkTipo_});
     FILE_LOCAL::put(criterios_[0], {despesasReceitas_[0], despesasReceitas_[1], despesasReceitas_[2]});
@@ -117,22 +117,22 @@ YearEndWindow::YearEndWindow(Session& session, QWidget* parent)
         connect(despesasReceitas_[std::size_t(i)], &QCheckBox::toggled, this, [this] { separarFollows(); });
 
     criterios_[1] = FILE_LOCAL::frame(this, session.text(txt::BalancoDasFraccoesCriterios), QStringLiteral("FrameListagem1"));
-    separarPagadores_ = check(txt::SepararPorCondominos, QStringLiteral("chkSepararPagadores"));
-    option4_ = {option(txt::AgruparPorZonas, QStringLiteral("Option40")), option(txt::SemZonas, QStringLiteral("Option41"))};
+    separarPagadores_ = checkBox(txt::SepararPorCondominos, QStringLiteral("chkSepararPagadores"));
+    option4_ = {optionButton(txt::AgruparPorZonas, QStringLiteral("Option40")), optionButton(txt::SemZonas, QStringLiteral("Option41"))};
     FILE_LOCAL::put(criterios_[1], {separarPagadores_});
     FILE_LOCAL::put(criterios_[1], {option4_[0], option4_[1]});
 
     criterios_[2] = FILE_LOCAL::frame(this, session.text(txt::BalancoDeTerceirosCriterios), QStringLiteral("FrameListagem2"));
-    agruparZonas_ = {option(txt::AgruparPorZonas, QStringLiteral("optAgruparZonas0")),
-                     option(txt::SemZonas, QStringLiteral("optAgruparZonas1"))};
-    excluirSaldosNulos_ = check(txt::ExcluirSaldosNulos, QStringLiteral("chkExcluirSaldosNulos"));
+    agruparZonas_ = {optionButton(txt::AgruparPorZonas, QStringLiteral("optAgruparZonas0")),
+                     optionButton(txt::SemZonas, QStringLiteral("optAgruparZonas1"))};
+    excluirSaldosNulos_ = checkBox(txt::ExcluirSaldosNulos, QStringLiteral("chkExcluirSaldosNulos"));
     FILE_LOCAL::put(criterios_[2], {agruparZonas_[0], agruparZonas_[1], excluirSaldosNulos_});
     connect(agruparZonas_[1], &QRadioButton::toggled, excluirSaldosNulos_, &QWidget::setVisible);
 
     criterios_[3] = FILE_LOCAL::frame(this, session.text(txt::AnaliseDoExercicioCriterios), QStringLiteral("FrameListagem3"));
-    option3_ = {option(txt::AgruparPorZonas, QStringLiteral("Option30")), option(txt::SemZonas, QStringLiteral("Option31"))};
-    analiseCaixa_ = check(txt::IncluirAnaliseDeCaixa, QStringLiteral("ChkAnaliseCaixa"));
-    analiseEcon_ = check(txt::IncluirAnaliseEconomica, QStringLiteral("ChkAnalEcon"));
+    option3_ = {optionButton(txt::AgruparPorZonas, QStringLiteral("Option30")), optionButton(txt::SemZonas, QStringLiteral("Option31"))};
+    analiseCaixa_ = checkBox(txt::IncluirAnaliseDeCaixa, QStringLiteral("ChkAnaliseCaixa"));
+    analiseEcon_ = checkBox(txt::IncluirAnaliseEconomica, QStringLiteral("ChkAnalEcon"));
     FILE_LOCAL::put(criterios_[3], {option3_[0], option3_[1]});
     FILE_LOCAL::put(criterios_[3], {analiseCaixa_, analiseEcon_});
     for (QGroupBox* f : criterios_)
@@ -184,19 +184,7 @@ YearEndWindow::YearEndWindow(Session& session, QWidget* parent)
 
 YearEndWindow::~YearEndWindow() = default;
 
-QRadioButton* YearEndWindow::option(int textId, const QString& objectName)
-{
-    auto* b = new QRadioButton(session_.text(textId), this);
-    b->setObjectName(objectName);
-    return b;
-}
 
-QCheckBox* YearEndWindow::check(int textId, const QString& objectName)
-{
-    auto* b = new QCheckBox(session_.text(textId), this);
-    b->setObjectName(objectName);
-    return b;
-}
 
 YearEndWindow::Report YearEndWindow::chosen() const
 {

@@ -62,8 +62,6 @@ private:
     void separarFollows();
     QString codCondominio() const;
 
-    QRadioButton* option(int textId, const QString& objectName);
-    QCheckBox* check(int textId, const QString& objectName);
 
     // What "Imprimir" runs for a report; a report not here is not available.
     std::map<Report, std::function<void()>> reports_;
