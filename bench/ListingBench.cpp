@@ -12,14 +12,24 @@
 // The options are those of lumiro_startup_bench. The goals: one fraction
 // within 100 ms, a condominium of 30 fractions within 300 ms, both within
 // three times the raw read.
+//
+// The current-account window is timed the same way: opened (its lists
+// filled) and shown, then its fractions grid filled for the condominium,
+// beside raw reads of the same rows (the active condominiums, the names of
+// users, third parties, payers and headings; the condominium's fractions
+// with their zones and payers). The goals: opened within 300 ms, the grid
+// within 20 ms, both within twice the raw reads.
 #include "BenchFirm.h"
 
 #include "listings/AccountFigures.h"
 #include "listings/FractionAccount.h"
+#include "listings/ui/CurrentAccountsWindow.h"
 
 #include "core/Session.h"
 #include "core/db/DatabaseOpener.h"
 #include "core/report/StandardValues.h"
+#include "core/ui/CondominiumBox.h"
+#include "core/ui/DataGrid.h"
 #include "core/ui/report/ReportPresenter.h"
 
 #include <QApplication>
@@ -95,6 +105,91 @@ std::size_t rawRead(Firm& f, const listings::FractionAccountRequest& r)
     return n;
 }
 
+// The rows the window's lists show, read raw.
+std::size_t rawLists(Firm& f)
+{
+    std::size_t n = 0;
+    auto count = [&n](const db::Row& row) {
+        benchmark::DoNotOptimize(row.size());
+        ++n;
+        return true;
+    };
+    db::Database& db = f.session.db();
+    db.forEach(QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio WHERE Estado = '2' ORDER BY CodCondominio"), {},
+               count);
+    for (const char* table : {"TUtilizador", "TFornecedor", "TPagador", "TRubrica"})
+        db.forEach(QStringLiteral("SELECT Nome FROM %1 ORDER BY Nome").arg(QLatin1String(table)), {}, count);
+    return n;
+}
+
+// The fractions of the grid, read raw.
+std::size_t rawFractions(Firm& f)
+{
+    std::size_t n = 0;
+    f.session.db().forEach(
+        QStringLiteral("SELECT z.Nome, t.CodFraccao, t.Nome, p.Nome, i.Nome FROM TFraccao t "
+                       "LEFT JOIN TZona z ON t.CodZona = z.CodZona LEFT JOIN TPagador p ON t.CodProprietario = p.CodPagador "
+                       "LEFT JOIN TPagador i ON t.CodInquilino = i.CodPagador WHERE t.CodCondominio = ? ORDER BY t.CodFraccao"),
+        {f.condominio}, [&n](const db::Row& row) {
+            benchmark::DoNotOptimize(row.size());
+            ++n;
+            return true;
+        });
+    return n;
+}
+
+void registerWindow(db::Backend backend, const std::string& engine)
+{
+    const std::string name = "current_accounts_window/" + engine;
+    benchmark::RegisterBenchmark(name.c_str(), [backend](benchmark::State& state) {
+        Firm& f = *firms.at(backend);
+        double open = 0;
+        double fill = 0;
+        double rawOpen = 0;
+        double rawFill = 0;
+        int rows = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            auto window = std::make_unique<listings::ui::CurrentAccountsWindow>(f.session);
+            window->show();
+            QCoreApplication::processEvents();
+            const double openMs = milliseconds(t);
+            lumiro::ui::CondominiumBox* box = nullptr;
+            for (auto* b : window->findChildren<lumiro::ui::CondominiumBox*>())
+                if (b->combo()->objectName() == QLatin1String("cmbCondominio"))
+                    box = b;
+            QElapsedTimer g;
+            g.start();
+            box->choose(f.condominio);
+            const double fillMs = milliseconds(g);
+            rows = window->findChild<lumiro::ui::DataGrid*>(QStringLiteral("Quadro"))->rowCount();
+            state.SetIterationTime((openMs + fillMs) / 1000);
+            open += openMs;
+            fill += fillMs;
+            window.reset();
+            QElapsedTimer r;
+            r.start();
+            benchmark::DoNotOptimize(rawLists(f));
+            rawOpen += milliseconds(r);
+            QElapsedTimer s;
+            s.start();
+            benchmark::DoNotOptimize(rawFractions(f));
+            rawFill += milliseconds(s);
+        }
+        const double n = double(state.iterations());
+        state.counters["open_ms"] = open / n;
+        state.counters["fill_ms"] = fill / n;
+        state.counters["raw_open_ms"] = rawOpen / n;
+        state.counters["raw_fill_ms"] = rawFill / n;
+        state.counters["open_to_raw"] = rawOpen > 0 ? open / rawOpen : 0;
+        state.counters["fill_to_raw"] = rawFill > 0 ? fill / rawFill : 0;
+        state.counters["fractions"] = rows;
+        if (rows != int(f.fraccoes.size()))
+            state.SkipWithError("the grid does not hold the condominium's fractions");
+    })->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
 void registerAll(db::Backend backend)
 {
     const std::string engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
@@ -137,6 +232,7 @@ void registerAll(db::Backend backend)
             state.counters["pages"] = paged ? double(paged->pageCount()) : 0;
         })->Unit(benchmark::kMillisecond)->UseManualTime();
     }
+    registerWindow(backend, engine);
 }
 
 void prepare(Firm& f, db::Backend backend, const bench::Config& config)

@@ -12,9 +12,12 @@
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
 #include "correspondence/ui/AssemblyWindows.h"
+#include "correspondence/ui/CorrespondenceWindows.h"
 #include "entities/ui/EntityWindows.h"
 #include "expenses/ui/ExpenseWindows.h"
+#include "listings/ui/ListingsWindows.h"
 #include "maintenance/ui/MaintenanceWindows.h"
+#include "occurrences/ui/OccurrenceWindows.h"
 #include "processing/ui/ProcessingWindows.h"
 #include "receivables/ui/ReceivablesWindows.h"
 #include "shell/ui/MainWindow.h"
@@ -46,10 +49,13 @@ int main(int argc, char* argv[])
     lumiro::budgets::ui::registerWindows(registry);
     lumiro::banking::ui::registerWindows(registry);
     lumiro::processing::ui::registerWindows(registry);
+    lumiro::listings::ui::registerWindows(registry);
     lumiro::maintenance::ui::registerWindows(registry);
     lumiro::receivables::ui::registerWindows(registry);
     lumiro::correspondence::ui::registerAssemblyWindows(registry);
     lumiro::expenses::ui::registerWindows(registry);
+    lumiro::correspondence::ui::registerWindows(registry);
+    lumiro::occurrences::ui::registerWindows(registry);
 
     // Every subsystem registers the builders of its reports, by number.
     lumiro::report::ReportRegistry reports;

@@ -32,7 +32,7 @@ struct CollectionLetterOptions {
 
 inline constexpr report::ReportNumber<CollectionLetterOptions> kCollectionLetterReport{27};
 
-// Values: the document header of the condominium, "letras", one item per
+// Values: the document header of the condominium, "cartas", one item per
 // letter in the order of the lines (destinatario, morada, textoInicial,
 // textoFinal, localData, temLocalData, "linhas" with fraccao, descricao,
 // numero, emissao, vencimento, valor; total; "primeira" on the first letter),

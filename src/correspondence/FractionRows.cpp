@@ -98,4 +98,19 @@ std::vector<int> markOrder(const std::vector<bool>& marks)
     return out;
 }
 
+void unmarkWithoutTenant(std::vector<bool>& marks, const std::vector<FractionRow>& rows)
+{
+    for (std::size_t i = 0; i < marks.size() && i < rows.size(); ++i)
+        if (rows[i].inquilino.trimmed().isEmpty())
+            marks[i] = false;
+}
+
+void markByAddressee(std::vector<bool>& marks, const std::vector<FractionRow>& rows, Addressee addressee)
+{
+    if (addressee == Addressee::Inquilino)
+        unmarkWithoutTenant(marks, rows);
+    else
+        marks.assign(marks.size(), true);
+}
+
 } // namespace lumiro::correspondence

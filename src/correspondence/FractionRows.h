@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/Database.h"
+#include "correspondence/Criteria.h"
 
 #include <QString>
 
@@ -51,5 +52,11 @@ std::vector<FractionRow> fractionRows(db::Database& db, const QString& codCondom
 // in their new order, the unmarked rows (an empty mark) before the marked
 // ones ("X"), each group in its former order.
 std::vector<int> markOrder(const std::vector<bool>& marks);
+
+// The registered-mail grid follows its addressee: for tenants every marked
+// row without a tenant loses its mark (unmarkWithoutTenant, also run before
+// the forms are printed to tenants); for owners every row is marked again.
+void unmarkWithoutTenant(std::vector<bool>& marks, const std::vector<FractionRow>& rows);
+void markByAddressee(std::vector<bool>& marks, const std::vector<FractionRow>& rows, Addressee addressee);
 
 } // namespace lumiro::correspondence

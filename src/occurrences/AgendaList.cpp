@@ -132,9 +132,15 @@ std::vector<QStringList> agendaRows(db::Database& db, const AgendaListFilter& fi
         return true;
     });
     if (filter.order == AgendaColumn::Conclusao)
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const QStringList& a, const QStringList& b) { return a.at(int(AgendaColumn::Marca)) < b.at(int(AgendaColumn::Marca)); });
+        sortOpenFirst(rows);
     return rows;
+}
+
+void sortOpenFirst(std::vector<QStringList>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) {
+        return a.value(int(AgendaColumn::Marca)) < b.value(int(AgendaColumn::Marca));
+    });
 }
 
 } // namespace lumiro::occurrences

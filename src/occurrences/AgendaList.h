@@ -62,5 +62,8 @@ std::optional<lists::ListQuery> agendaQuery(const AgendaListFilter& filter);
 // zero date). Ordered by "Conclusão": open tasks first, each group in the
 // key's order.
 std::vector<QStringList> agendaRows(db::Database& db, const AgendaListFilter& filter);
+// Orders grid rows by their conclusion mark: open tasks first, each group
+// keeping its order.
+void sortOpenFirst(std::vector<QStringList>& rows);
 
 } // namespace lumiro::occurrences

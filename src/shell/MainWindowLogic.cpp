@@ -25,7 +25,9 @@ bool MainWindowLogic::hasTasksToOffer(Session& session, const QDate& today)
 {
     const SetupRow setup = SetupRow::read(session.db());
     const QString option = setup.avisoAgenda();
-    if (option.isEmpty() || option == QLatin1String("N"))
+    // "N" offers nothing, "A" every task of the day, any other value (also
+    // none) the user's own.
+    if (option == QLatin1String("N"))
         return false;
     QString sql = QStringLiteral("SELECT CodAgenda FROM TAgenda WHERE Data = ?");
     db::Params params{today};

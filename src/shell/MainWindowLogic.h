@@ -25,7 +25,7 @@ public:
     static int exitInstructions(bool backupAvailable);
 
     // Whether there are agenda tasks for `today` to offer the user, as the
-    // settings row's reminder option says: "N" (or nothing) none, "A" every
+    // settings row's reminder option says: "N" none, "A" every
     // task of the day, any other value the user's own tasks, and the tasks of
     // nobody for the user named as their receiver.
     static bool hasTasksToOffer(Session& session, const QDate& today);

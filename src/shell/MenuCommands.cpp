@@ -174,7 +174,8 @@ std::vector<MenuEntry> build()
 
     // Listagens
     b.menu("MenuListagens", "", txt::Listagens);
-    key(b.command("ContasCorrentes", "MenuListagens", txt::ContasCorrentes, "l_frmContasCorrentes"), "F8");
+    key(p(b.command("ContasCorrentes", "MenuListagens", txt::ContasCorrentes, "l_frmContasCorrentes"), "ContasCorrentes"),
+        "F8");
     key(b.command("Correspondencia", "MenuListagens", txt::Correspondencia, "frmCritParaCorrespondencia"), "F9");
     key(b.command("Relatorios", "MenuListagens", txt::RelatoriosDeExercicio, "l_frmRelatorios"), "F11");
     key(b.command("Listagens", "MenuListagens", txt::Diversas, "l_frmValGerais"), "F12");

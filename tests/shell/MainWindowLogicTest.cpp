@@ -43,8 +43,10 @@ TEST_P(MainWindowData, AgendaPromptFollowsTheSettings)
     EXPECT_TRUE(offered("2"));
     db().exec(QStringLiteral("UPDATE TAgenda SET CodGestor = '' WHERE CodGestor IS NULL"));
     EXPECT_TRUE(offered("2"));
+    // A value the settings never write offers the user's own tasks.
     settings("", nullptr);
-    EXPECT_FALSE(offered("3"));
+    EXPECT_TRUE(offered("3"));
+    EXPECT_FALSE(offered("2"));
 }
 
 TEST_P(MainWindowData, DuplicateHeadingsAreListedOnce)

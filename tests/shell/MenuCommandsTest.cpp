@@ -70,6 +70,7 @@ TEST_P(MenuDecisions, EachKindOfCheck)
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Processamento"), 1, 0, 0, 0);
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Parametros"), 0, 0, 0, 0);
+    test::setRights(db(), QStringLiteral("2"), QStringLiteral("ContasCorrentes"), 0, 0, 0, 0);
     db().exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = '1' AND Menu = 'Lancamentos'"));
 
     struct Case {
@@ -96,7 +97,8 @@ TEST_P(MenuDecisions, EachKindOfCheck)
         {"Utilizadores", "1", 5, true, {}},
         {"RepararBd", "2", 3, false, {texto(txt::UtilizadorSemPermissaoDeAcederA)}}, // maintenance: administrators only
         {"EnviarBaseDados", "2", 3, false, {texto(txt::UtilizadorSemPermissaoDeAcederA)}},
-        {"ContasCorrentes", "2", 3, true, {}}, // no check
+        {"ContasCorrentes", "2", 3, false, {texto(txt::NaoTemPermissoesParaEsteMenu)}}, // no consult right
+        {"ContasCorrentes", "1", 5, true, {}},
     };
     for (const Case& c : cases) {
         session().userCode = QString::fromLatin1(c.user);

@@ -157,9 +157,21 @@ void setConfirmations(db::Database& db, bool on)
                          {QStringLiteral("ConfElim"), on}, {QStringLiteral("ConfCanc"), on}});
 }
 
+namespace {
+
+// A table of the accounts ("contas.TMovimentos"): its schema and bare name.
+std::pair<QString, QString> schemaAndTable(const QString& table)
+{
+    const qsizetype dot = table.indexOf(QLatin1Char('.'));
+    return dot < 0 ? std::pair{QString(), table} : std::pair{table.left(dot + 1), table.mid(dot + 1)};
+}
+
+} // namespace
+
 void failOn(db::Database& db, const QString& when, const QString& table, const QString& condition)
 {
-    const QString name = QStringLiteral("lumiro_fail_") + table;
+    const auto [schema, bare] = schemaAndTable(table);
+    const QString name = QStringLiteral("lumiro_fail_") + bare;
     if (db.backend() == db::Backend::Postgres) {
         db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION lumiro_fail() RETURNS trigger AS "
                                "$$ BEGIN RAISE EXCEPTION 'injected'; END $$ LANGUAGE plpgsql"));
@@ -167,15 +179,17 @@ void failOn(db::Database& db, const QString& when, const QString& table, const Q
                     .arg(name, when, table, condition.isEmpty() ? QString() : QStringLiteral("WHEN (%1)").arg(condition)));
         return;
     }
-    db.exec(QStringLiteral("CREATE TRIGGER %1 %2 ON %3 %4 BEGIN SELECT RAISE(ABORT, 'injected'); END")
-                .arg(name, when, table, condition.isEmpty() ? QString() : QStringLiteral("WHEN %1").arg(condition)));
+    // The embedded engine keeps a trigger in its table's database.
+    db.exec(QStringLiteral("CREATE TRIGGER %1%2 %3 ON %4 %5 BEGIN SELECT RAISE(ABORT, 'injected'); END")
+                .arg(schema, name, when, bare, condition.isEmpty() ? QString() : QStringLiteral("WHEN %1").arg(condition)));
 }
 
 void stopFailing(db::Database& db, const QString& table)
 {
-    const QString name = QStringLiteral("lumiro_fail_") + table;
+    const auto [schema, bare] = schemaAndTable(table);
+    const QString name = QStringLiteral("lumiro_fail_") + bare;
     db.exec(db.backend() == db::Backend::Postgres ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table)
-                                                  : QStringLiteral("DROP TRIGGER %1").arg(name));
+                                                  : QStringLiteral("DROP TRIGGER %1%2").arg(schema, name));
 }
 
 } // namespace lumiro::test

@@ -188,6 +188,12 @@ void ReceivingGrids::recount()
     emit totalsChanged(t);
 }
 
+void ReceivingGrids::desmarcaAviso(int row)
+{
+    avisos_->gridModel()->setText(row, AvisoLiquidar, QString());
+    recount();
+}
+
 bool ReceivingGrids::leAviso(int row)
 {
     if (row < 0 || std::size_t(row) >= listas_.avisos.size())

@@ -65,6 +65,8 @@ public:
     const std::vector<AvisoAberto>& avisosListados() const { return listas_.avisos; }
     const std::vector<CreditoAberto>& creditosListados() const { return listas_.creditos; }
     Totais totais() const;
+    // Clears the mark of a notice's row (the totals recounted).
+    void desmarcaAviso(int row);
     // Reads the mark of a row as when its cell is left; false when refused.
     bool leAviso(int row);
     bool leCredito(int row);

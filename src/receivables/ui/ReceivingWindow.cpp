@@ -108,7 +108,13 @@ ReceivingWindow::ReceivingWindow(Session& session, lumiro::ui::WindowRegistry* r
     buildMovement();
 
     onCommand(VerAvisos, [this] { mostrarContencioso(); });
-    onCommand(Limpar, [this] { limpar(); });
+    onCommand(Gravar, [this] { gravar(); });
+    onCommand(Limpar, [this] {
+        if (!confirms(records::Confirmation::Cancel))
+            return;
+        limpar();
+        banco_->setFocus();
+    });
 
     run(kLocation, [this] { carregaContas({banking::Choices::contas(session_.db()), std::nullopt}); });
     limpar();
@@ -570,6 +576,7 @@ void ReceivingWindow::verSeleccao()
     grids_->show(listas);
     for (QWidget* w : std::initializer_list<QWidget*>{data_, formaPag_, banco_, nConta_, nDocumento_, valorPagar_})
         w->setEnabled(true);
+    setCommandEnabled(Gravar, true);
     verificarPenalizacoes(e);
 }
 
@@ -714,7 +721,6 @@ void ReceivingWindow::limpar()
     lblMensagem_->setVisible(true);
     mensagem_->setVisible(true);
     setCommandEnabled(VerAvisos, true);
-    // Saving a receipt is not offered here yet.
     setCommandEnabled(Gravar, false);
     leitorCheques_ = false;
 }

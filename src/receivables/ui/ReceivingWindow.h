@@ -1,6 +1,7 @@
 #pragma once
 
 #include "receivables/Allocation.h"
+#include "receivables/ReceiptSave.h"
 #include "receivables/ReceivingSelection.h"
 
 #include "banking/Choices.h"
@@ -67,6 +68,10 @@ public:
     void mostrarContencioso();
     // "Limpar": the screen as opened; the lists of the boxes stay.
     void limpar();
+    // "Gravar": the checks of the boxes, the payer (asked for per fraction
+    // when none is chosen), then the save of the receipts and, after it,
+    // the lists again and the payment boxes ready for the next one.
+    void gravar();
     // Set while the cheque reader filled the bank boxes: a payer chosen then
     // leaves the payment data alone.
     void setLeitorCheques(bool on) { leitorCheques_ = on; }
@@ -98,6 +103,11 @@ private:
     void totaisMudaram(const Totais& totais);
     bool valorPagoLido();
     bool dataLida(lumiro::ui::MaskedBox* box);
+    // The save of the marks for a payer (ReceivingWindowSave.cpp).
+    void gravarDados(const PagadorEscolhido& pagador);
+    PedidoRecibo pedido(const PagadorEscolhido& pagador) const;
+    std::optional<PagadorEscolhido> pedePagador();
+    bool desmarcaOutrosCondominios();
 
     lumiro::ui::WindowRegistry* registry_;
     const ModoRecebimento modo_;

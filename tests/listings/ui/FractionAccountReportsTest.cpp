@@ -103,7 +103,7 @@ protected:
         const report::ReportContext context{.languageOffset = 0,
                                             .userName = QStringLiteral("Quelbar"),
                                             .printedAt = QDateTime(QDate(2025, 3, 31), QTime(10, 0))};
-        ui::report::PresentedReport presented;
+        lumiro::ui::report::PresentedReport presented;
         presented.number = number;
         presented.built = reports().build(report::ReportNumber<FractionAccountRequest>{number}, db(), request, context);
         presented.caption = presented.built.title;

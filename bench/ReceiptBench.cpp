@@ -1,0 +1,216 @@
+// Benchmark of saving a receipt on the generated firm: one receipt (its
+// number, two notice lines, one credit line and the bank movement of a
+// transfer) saved as the receiving window saves it, beside the raw writes of
+// the same rows through the engine's interface in one transaction, in the
+// same run and database.
+//
+//   lumiro_receipt_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
+//                        [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
+//
+// Options as lumiro_startup_bench. Each iteration first writes, untimed, the
+// two notices and the credit it pays. Counters: save_ms, raw_ms,
+// save_to_raw. It fails when a save writes other than one receipt with its
+// three lines and one movement.
+#include "BenchFirm.h"
+
+#include "receivables/ReceiptSave.h"
+
+#include "banking/FormaPagamento.h"
+#include "core/SetupRow.h"
+#include "core/Session.h"
+#include "core/db/DatabaseOpener.h"
+#include "core/db/RowWrite.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+using namespace lumiro;
+
+namespace {
+
+// One firm: its session and the fraction, payer and account it receives on.
+class Firm {
+public:
+    Firm(db::Backend backend, const bench::Config& config)
+        : data_(backend, config)
+    {
+        session_.install = data_.settings();
+        session_.database = db::openDatabases(session_.install);
+        session_.userCode = QStringLiteral("AM");
+        db::Database& db = session_.db();
+        // A fraction with an owner, in a condominium with a budget and an
+        // account; its exercise the budget's.
+        const std::optional<db::Row> f = db.queryOne(QStringLiteral(
+            "SELECT f.CodCondominio, f.CodFraccao, f.CodProprietario, o.Periodo, o.DtInicio, l.CodConta "
+            "FROM TFraccao f INNER JOIN TOrcamento o ON o.CodCondominio = f.CodCondominio "
+            "INNER JOIN TContaCondom l ON l.CodCondominio = f.CodCondominio "
+            "WHERE f.CodProprietario > 0 ORDER BY o.Periodo DESC, f.CodCondominio, f.CodFraccao"));
+        if (!f)
+            throw std::runtime_error("the generated firm has no fraction to receive on");
+        condominio_ = f->text(u"CodCondominio");
+        fraccao_ = f->text(u"CodFraccao");
+        pagador_ = f->integer(u"CodProprietario");
+        data_dia_ = f->date(u"DtInicio");
+        conta_ = f->integer(u"CodConta");
+        db.exec(QStringLiteral("UPDATE TCondominio SET Estado = '2', Exercicio = ? WHERE CodCondominio = ?"),
+                {f->text(u"Periodo"), condominio_});
+        SetupRow::write(db, {{QStringLiteral("RT"), true}, {QStringLiteral("SeqDtRecibo"), false},
+                             {QStringLiteral("writeLogs"), false}});
+        std::printf("[%s] receiving on %s/%s\n", backend == db::Backend::Sqlite ? "sqlite" : "postgres",
+                    qPrintable(condominio_.trimmed()), qPrintable(fraccao_.trimmed()));
+        std::fflush(stdout);
+    }
+
+    db::Database& db() { return session_.db(); }
+
+    // Two notices of 10,00 and 20,00 and a credit of 5,00 to pay.
+    receivables::PedidoRecibo toPay()
+    {
+        receivables::PedidoRecibo p;
+        p.modo = receivables::ModoRecebimento::PorFraccao;
+        p.condominio = condominio_;
+        p.codPagador = pagador_;
+        p.nomePagador = QStringLiteral("Bench");
+        p.data = data_dia_;
+        p.pagamento.forma = banking::forma::Transferencia;
+        p.pagamento.nDocumento = QStringLiteral("TR-1");
+        p.codConta = conta_;
+        p.dataMovimento = data_dia_;
+        for (const char* valor : {"10", "20"}) {
+            const Money m = *Money::parse(QString::fromLatin1(valor));
+            const std::int64_t aviso = db::insertRow(db(), QStringLiteral("TAviso"),
+                                                     {{QStringLiteral("CodCondominio"), condominio_},
+                                                      {QStringLiteral("CodFraccao"), fraccao_},
+                                                      {QStringLiteral("CodPagador"), pagador_},
+                                                      {QStringLiteral("DtEmissao"), data_dia_},
+                                                      {QStringLiteral("Valor"), m},
+                                                      {QStringLiteral("Debito"), m}},
+                                                     QStringLiteral("CodAviso"));
+            p.avisos.push_back({aviso, condominio_, m});
+        }
+        const Money c = *Money::parse(QStringLiteral("5"));
+        const std::int64_t credito = db::insertRow(db(), QStringLiteral("TCredito"),
+                                                   {{QStringLiteral("CodCondominio"), condominio_},
+                                                    {QStringLiteral("CodPagador"), pagador_},
+                                                    {QStringLiteral("Valor"), c},
+                                                    {QStringLiteral("Credito"), c}},
+                                                   QStringLiteral("CodCredito"));
+        p.creditos.push_back({credito, condominio_, c});
+        return p;
+    }
+
+    void save(const receivables::PedidoRecibo& p)
+    {
+        const receivables::ResultadoRecibo r = receivables::ReceiptSave::grava(session_, p);
+        if (r.recusa.recusado() || r.recibos.size() != 1 || !r.movimento || !r.movimento->ok)
+            throw std::runtime_error("the receipt was not saved whole");
+        const std::int64_t lines = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TLinhasRecibo WHERE CodRecibo = ?"),
+                                               {r.recibos[0].codRecibo})
+                                       .toInt();
+        if (lines != 3)
+            throw std::runtime_error("a receipt without its three lines");
+    }
+
+    // The same rows written directly: receipt, three lines, two debits, a
+    // balance, the counter, the movement and its link.
+    void raw(const receivables::PedidoRecibo& p)
+    {
+        db::Transaction tx(db());
+        // The next number, kept in step with the counter.
+        const std::int64_t n =
+            db().scalar(QStringLiteral("SELECT NRecibo FROM TContador WHERE CodCondominio = ?"), {condominio_}).toInt() + 1;
+        db().exec(QStringLiteral("UPDATE TContador SET NRecibo = ? WHERE CodCondominio = ?"), {n, condominio_});
+        const std::int64_t recibo = db::insertRow(db(), QStringLiteral("TRecibo"),
+                                                  {{QStringLiteral("CodCondominio"), condominio_},
+                                                   {QStringLiteral("NRecibo"), n},
+                                                   {QStringLiteral("Data"), p.data},
+                                                   {QStringLiteral("CodPagador"), pagador_},
+                                                   {QStringLiteral("TipoDoc"), QStringLiteral("T")},
+                                                   {QStringLiteral("Valor"), *Money::parse(QStringLiteral("25"))},
+                                                   {QStringLiteral("CriadoPor"), QStringLiteral("AM")},
+                                                   {QStringLiteral("CriadoEm"), QDateTime::currentDateTime()}},
+                                                  QStringLiteral("CodRecibo"));
+        for (const receivables::AvisoAPagar& a : p.avisos) {
+            db::insertRow(db(), QStringLiteral("TLinhasRecibo"),
+                          {{QStringLiteral("CodRecibo"), recibo}, {QStringLiteral("CodDoc"), a.codAviso},
+                           {QStringLiteral("TipoDoc"), QStringLiteral("A")}, {QStringLiteral("Valor"), a.valor}});
+            db().exec(QStringLiteral("UPDATE TAviso SET Debito = Debito - ? WHERE CodAviso = ?"), {a.valor, a.codAviso});
+        }
+        for (const receivables::CreditoAUsar& c : p.creditos) {
+            db::insertRow(db(), QStringLiteral("TLinhasRecibo"),
+                          {{QStringLiteral("CodRecibo"), recibo}, {QStringLiteral("CodDoc"), c.codCredito},
+                           {QStringLiteral("TipoDoc"), QStringLiteral("C")}, {QStringLiteral("Valor"), c.valor}});
+            db().exec(QStringLiteral("UPDATE TCredito SET Credito = Credito - ? WHERE CodCredito = ?"),
+                      {c.valor, c.codCredito});
+        }
+        const std::int64_t nid = db().insert(QStringLiteral("INSERT INTO contas.TMovimentos "
+                                                            "(nidConta, DataMov, Valor, Descricao, Aplicacao) "
+                                                            "VALUES (?, ?, ?, ?, 'LM')"),
+                                             {conta_, p.dataMovimento, *Money::parse(QStringLiteral("25")),
+                                              QStringLiteral("R 0 Bench -T TR-1")},
+                                             QStringLiteral("nid"));
+        db::insertRow(db(), QStringLiteral("contas.TMovimentosDocumentos"),
+                      {{QStringLiteral("NIDMovimento"), nid}, {QStringLiteral("NidDocumento"), recibo},
+                       {QStringLiteral("TipoDoc"), QStringLiteral("X")}});
+        tx.commit();
+    }
+
+private:
+    bench::BenchDatabase data_;
+    Session session_;
+    QString condominio_;
+    QString fraccao_;
+    std::int64_t pagador_ = 0;
+    QDate data_dia_;
+    std::int64_t conta_ = 0;
+};
+
+std::map<db::Backend, std::unique_ptr<Firm>> firms;
+
+void registerAll(db::Backend backend)
+{
+    const std::string engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
+    benchmark::RegisterBenchmark(("receipt_save/" + engine).c_str(), [backend](benchmark::State& state) {
+        Firm& firm = *firms.at(backend);
+        double saveMs = 0;
+        double rawMs = 0;
+        for (auto _ : state) {
+            const receivables::PedidoRecibo saved = firm.toPay();
+            const receivables::PedidoRecibo written = firm.toPay();
+            QElapsedTimer t;
+            t.start();
+            firm.save(saved);
+            saveMs += double(t.nsecsElapsed()) / 1e6;
+            t.restart();
+            firm.raw(written);
+            rawMs += double(t.nsecsElapsed()) / 1e6;
+        }
+        const double n = double(state.iterations());
+        state.counters["save_ms"] = saveMs / n;
+        state.counters["raw_ms"] = rawMs / n;
+        state.counters["save_to_raw"] = rawMs > 0 ? saveMs / rawMs : 0;
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::Config config;
+    return bench::runBenchmarks(
+        argc, argv, config,
+        [&config](db::Backend backend) {
+            firms[backend] = std::make_unique<Firm>(backend, config);
+            registerAll(backend);
+        },
+        {}, [] { firms.clear(); });
+}

@@ -1,0 +1,700 @@
+#include "CorrespondenceWindow.h"
+
+#include "correspondence/ui/CollectionLetterPrinting.h"
+#include "correspondence/ui/FractionGrid.h"
+
+#include "core/Dates.h"
+#include "core/TextIds.h"
+#include "core/WindowArguments.h"
+#include "core/ui/CondominiumBox.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/FormBoxes.h"
+#include "core/ui/Leaving.h"
+#include "core/ui/MaskedBox.h"
+#include "core/ui/NamedCombo.h"
+#include "core/ui/Picker.h"
+#include "core/ui/WindowRegistry.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace lumiro::correspondence::ui {
+
+namespace {
+
+const QString kLocation = QStringLiteral("frmCritParaCorrespondencia");
+const QString kTextList = QStringLiteral("frmTextos");
+const QString kTemplates = QStringLiteral("frmCorrespondencia");
+
+const Panel kPanels[] = {Panel::Imprimir,
+                         Panel::Documentos,
+                         Panel::RegistosColectivos,
+                         Panel::RegistosIndividuais,
+                         Panel::AvisosRecepcao,
+                         Panel::FicheiroMoradasCobranca,
+                         Panel::FicheiroMoradas,
+                         Panel::Limpar};
+
+lumiro::ui::WorkWindow::Setup windowSetup()
+{
+    return {.objectName = kLocation,
+            .captionText = txt::Correspondencia,
+            .commands = {{txt::Imprimir, QStringLiteral("pnlImprimir")},
+                         {txt::Documentos, QStringLiteral("pnlDocumentos")},
+                         {txt::RegistosColectivos, QStringLiteral("pnlRegistosColectivos")},
+                         {txt::RegistosIndividuais, QStringLiteral("pnlRegistosIndividuais")},
+                         {txt::AvisosDeRecepcao, QStringLiteral("pnlAvisosRecepcao")},
+                         {txt::FicheiroMoradas, QStringLiteral("pnlFicheiroMoradasCobranca")},
+                         {txt::FicheiroMoradas, QStringLiteral("pnlFicheiroMoradas")},
+                         {txt::Limpar, QStringLiteral("pnlLimpar")}},
+            .shape = lumiro::ui::WorkWindow::Shape::Toolbar,
+            .location = kLocation};
+}
+
+// Whether the operation of a panel on a tab is built in this program.
+bool built(Tab tab, Panel panel, const lumiro::ui::WindowRegistry* registry)
+{
+    switch (panel) {
+    case Panel::Limpar: return true;
+    case Panel::Imprimir: return tab == Tab::CobrancaFraccao;
+    case Panel::Documentos: return registry && registry->has(kTemplates);
+    default: return false;
+    }
+}
+
+QDate dateOf(const lumiro::ui::MaskedBox* box)
+{
+    const Reading<QDate> d = dates::readBox(box->maskedText());
+    return d ? d.value() : QDate();
+}
+
+} // namespace
+
+using lumiro::ui::named;
+
+CorrespondenceWindow::CorrespondenceWindow(Session& session, lumiro::ui::WindowRegistry* registry, QWidget* parent,
+                                           const QDate& today)
+    : WorkWindow(session, windowSetup(), parent)
+    , registry_(registry)
+    , today_(today)
+{
+    pasta_ = named(new QTabWidget(this), QStringLiteral("Pasta"));
+    const auto page = [this](Tab tab, QWidget* w, int caption) {
+        tabIndex_[tab] = pasta_->addTab(w, session_.text(caption));
+    };
+    page(Tab::CobrancaFraccao, buildTab0(), txt::CartasDeCobrancaPorFraccao);
+    page(Tab::CobrancaCondomino, buildTab1(), txt::CartasDeCobrancaPorCondomino);
+    page(Tab::Circulares, buildTab2(), txt::Circulares);
+    page(Tab::RegistosCtt, buildTab4(), txt::FolhaRegistoParaCTT);
+    page(Tab::DeclaracaoFR, buildTab5(), txt::DeclaracaoFReserva);
+    // The reserve-fund declaration's tab stays hidden; its controls are
+    // filled all the same.
+    pasta_->setTabVisible(tabIndex_[Tab::DeclaracaoFR], false);
+    addRow(pasta_, 1);
+
+    for (std::size_t i = 0; i < std::size(kPanels); ++i) {
+        const Panel p = kPanels[i];
+        onCommand(int(i), [this, p] { pressPanel(p); });
+    }
+    connect(pasta_, &QTabWidget::currentChanged, this, [this] { tabChanged(); });
+    chooseCriterion(Criterion::Datas, false);
+    tabChanged();
+    resize(900, 620);
+}
+
+CorrespondenceWindow::~CorrespondenceWindow() = default;
+
+QComboBox* CorrespondenceWindow::choices(const QString& name, const QStringList& items, int chosen)
+{
+    auto* c = named(new QComboBox(this), name);
+    c->addItems(items);
+    c->setCurrentIndex(chosen);
+    return c;
+}
+
+QComboBox* CorrespondenceWindow::textsCombo(const QString& name)
+{
+    auto* c = named(new QComboBox(this), name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMinimumContentsLength(24);
+    // The list is read again as the box is entered; the text stays.
+    lumiro::ui::onFocusIn(c, [this] { refillTextCombos(); });
+    return c;
+}
+
+QWidget* CorrespondenceWindow::buildTab0()
+{
+    const Session& s = session_;
+    const QStringList simNao{s.text(txt::Sim), s.text(txt::Nao)};
+    auto* w = named(new QWidget, QStringLiteral("fra1"));
+    auto* boxes = new QGridLayout;
+
+    auto* condominio = lumiro::ui::CondominiumBox::create(this, session_, {}, QStringLiteral("cbo1Condominio"));
+    condominiums_[Tab::CobrancaFraccao] = condominio;
+    connect(condominio, &lumiro::ui::CondominiumBox::accepted, this, [this] { condominium1Checked(); });
+    connect(condominio, &lumiro::ui::CondominiumBox::cleared, this, [this] { condominium1Checked(); });
+    pagadores1_ = choices(QStringLiteral("cbo1Pagadores"),
+                          {s.text(txt::Todas), s.text(txt::Actuais), s.text(txt::Anteriores)}, 0);
+    agrupar1_ = choices(QStringLiteral("cbo1PagAgrupados"), simNao, 0);
+    copia1_ = choices(QStringLiteral("cbo1CopiaProp"), simNao, 1);
+    creditos_ = choices(QStringLiteral("CboIncluirCreditos"), simNao, 0);
+    contencioso_ = named(new QComboBox(this), QStringLiteral("cmbEstContenc"));
+    for (const LitigationChoice& c : litigationChoices(session_.db(), session_.languageOffset)) {
+        contencioso_->addItem(c.caption);
+        litigation_.push_back(c.litigation);
+    }
+    contencioso_->setCurrentIndex(-1);
+    textos1_ = textsCombo(QStringLiteral("cboTextos1"));
+    auto* pick = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("CmdTextos"));
+    email_ = named(new QCheckBox(s.text(txt::ExcluirNotificacoesPorCorreioElectronico), this), QStringLiteral("ckemail"));
+
+    boxes->addWidget(label(txt::Condominio), 0, 0);
+    boxes->addWidget(condominio->combo(), 0, 1, 1, 3);
+    boxes->addWidget(label(txt::Entidades_10859), 1, 0);
+    boxes->addWidget(pagadores1_, 1, 1);
+    boxes->addWidget(label(txt::AgruparEntidades), 1, 2);
+    boxes->addWidget(agrupar1_, 1, 3);
+    boxes->addWidget(label(txt::CopiaPProprietario), 2, 0);
+    boxes->addWidget(copia1_, 2, 1);
+    boxes->addWidget(label(txt::IncluirCreditos), 2, 2);
+    boxes->addWidget(creditos_, 2, 3);
+    boxes->addWidget(label(txt::EstadoDeContencioso), 3, 0);
+    boxes->addWidget(contencioso_, 3, 1);
+    boxes->addWidget(label(txt::Texto), 3, 2);
+    auto* textRow = new QHBoxLayout;
+    textRow->addWidget(textos1_, 1);
+    textRow->addWidget(pick);
+    boxes->addLayout(textRow, 3, 3);
+    boxes->addWidget(email_, 4, 0, 1, 4);
+
+    // The criterion and its parameters.
+    auto* criterio = named(new QGroupBox(s.text(txt::Criterio), this), QStringLiteral("fraCriterio"));
+    auto* criterioRows = new QVBoxLayout(criterio);
+    auto* group = new QButtonGroup(this);
+    const int optionTexts[] = {txt::IntervaloDeDatas, txt::AntiguidadeDaDivida, txt::IntervaloDeValores};
+    for (int i = 0; i < 3; ++i) {
+        options_[i] = named(new QRadioButton(s.text(optionTexts[i]), criterio), QStringLiteral("Option%1").arg(i + 1));
+        group->addButton(options_[i], i);
+        criterioRows->addWidget(options_[i]);
+    }
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) { chooseCriterion(Criterion(id), true); });
+
+    auto* parametros = named(new QGroupBox(s.text(txt::Parametros), this), QStringLiteral("fraParametros"));
+    auto* params = new QGridLayout(parametros);
+    desde1_ = named(new lumiro::ui::MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("msk1Datade"));
+    ate1_ = named(new lumiro::ui::MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("msk1Dataate"));
+    ate1_->setMaskedText(dates::format(today_));
+    dias_ = named(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("TxDias"));
+    dias_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), dias_));
+    for (int i = 0; i < 2; ++i) {
+        valores_[i] = named(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("TxValor%1").arg(i));
+        valores_[i]->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), valores_[i]));
+    }
+    paramLabels_[0] = label(txt::Desde, QStringLiteral("lbl1Desde"));
+    paramLabels_[1] = label(txt::AteInclusive, QStringLiteral("lbl1Ate"));
+    paramLabels_[2] = label(txt::HaMaisDeDias, QStringLiteral("lblDias"));
+    paramLabels_[3] = label(txt::Desde, QStringLiteral("lblValorDesde"));
+    paramLabels_[4] = label(txt::AteInclusive, QStringLiteral("lblValorAte"));
+    params->addWidget(paramLabels_[0], 0, 0);
+    params->addWidget(desde1_, 0, 1);
+    params->addWidget(paramLabels_[1], 0, 2);
+    params->addWidget(ate1_, 0, 3);
+    params->addWidget(paramLabels_[2], 1, 0);
+    params->addWidget(dias_, 1, 1);
+    params->addWidget(paramLabels_[3], 2, 0);
+    params->addWidget(valores_[0], 2, 1);
+    params->addWidget(paramLabels_[4], 2, 2);
+    params->addWidget(valores_[1], 2, 3);
+
+    auto* grid = new FractionGrid(this, session_, FractionGrid::Kind::Debtors, QStringLiteral("Grelha1"));
+    grids_[Tab::CobrancaFraccao] = grid;
+    connect(grid, &FractionGrid::sortRequested, this, [this] { fillDebtors(); });
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(boxes, 1);
+    top->addWidget(criterio);
+    top->addWidget(parametros);
+    auto* layout = new QVBoxLayout(w);
+    layout->addLayout(top);
+    layout->addWidget(grid->grid(), 1);
+
+    // The refills of the debtors grid.
+    connect(pagadores1_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        const bool allowed = copyToOwnerAllowed(Payers(i));
+        if (!allowed)
+            copia1_->setCurrentIndex(1);
+        copia1_->setEnabled(allowed);
+    });
+    connect(agrupar1_, qOverload<int>(&QComboBox::activated), this, [this](int i) { agrupar_ = i != 1; });
+    connect(creditos_, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (!condominiums_[Tab::CobrancaFraccao]->text().trimmed().isEmpty())
+            fillDebtors();
+    });
+    connect(contencioso_, qOverload<int>(&QComboBox::activated), this, [this] { fillDebtors(); });
+    connect(email_, &QCheckBox::clicked, this, [this] { fillDebtors(); });
+    for (lumiro::ui::MaskedBox* box : {desde1_, ate1_}) {
+        connect(box, &QLineEdit::textEdited, this, [this, box] {
+            const Reading<QDate> d = dates::readBox(box->maskedText());
+            if (d && d.value().isValid())
+                fillDebtors();
+        });
+        onLeave(box, [this, box] {
+            if (dates::readBox(box->maskedText()))
+                return true;
+            warn(txt::DataInvalida);
+            return false;
+        });
+    }
+    onLeave(dias_, [this] { return checkDigits(dias_, -1); });
+    for (int i = 0; i < 2; ++i)
+        onLeave(valores_[i], [this, i] { return checkDigits(valores_[i], i); });
+    connect(pick, &QPushButton::clicked, this, [this] { pickText(TextCombo::PorFraccao); });
+    return w;
+}
+
+QWidget* CorrespondenceWindow::buildTab1()
+{
+    auto* w = named(new QWidget, QStringLiteral("fra2"));
+    pagador2_ = named(new lumiro::ui::NamedCombo(this), QStringLiteral("cbo2Entidade"));
+    lumiro::ui::NamedCombo::Rows payers;
+    session_.db().forEach(QStringLiteral("SELECT CodPagador, Nome FROM TPagador ORDER BY Nome, CodPagador"), {},
+                          [&payers](const db::Row& r) {
+                              payers.emplace_back(r.integer(u"CodPagador"), r.text(u"Nome"));
+                              return true;
+                          });
+    pagador2_->setRows(payers);
+    auto* condominio = lumiro::ui::CondominiumBox::create(this, session_, {}, QStringLiteral("cbo2Condominio"));
+    condominiums_[Tab::CobrancaCondomino] = condominio;
+    desde2_ = named(new lumiro::ui::MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("msK2Datade"));
+    ate2_ = named(new lumiro::ui::MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("msk2Dataate"));
+    ate2_->setMaskedText(dates::format(today_));
+    textos2_ = textsCombo(QStringLiteral("cboTextos2"));
+    auto* pick = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("btnTextos"));
+    connect(pick, &QPushButton::clicked, this, [this] { pickText(TextCombo::PorCondomino); });
+
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(label(txt::Condomino), 0, 0);
+    boxes->addWidget(pagador2_, 0, 1);
+    boxes->addWidget(label(txt::Condominio), 1, 0);
+    boxes->addWidget(condominio->combo(), 1, 1);
+    boxes->addWidget(label(txt::AvisosVencidosDesde), 2, 0);
+    boxes->addWidget(desde2_, 2, 1, Qt::AlignLeft);
+    boxes->addWidget(label(txt::AteAoDiaInclusive), 3, 0);
+    boxes->addWidget(ate2_, 3, 1, Qt::AlignLeft);
+    boxes->addWidget(label(txt::Texto), 4, 0);
+    auto* textRow = new QHBoxLayout;
+    textRow->addWidget(textos2_, 1);
+    textRow->addWidget(pick);
+    boxes->addLayout(textRow, 4, 1);
+    boxes->setColumnStretch(2, 1);
+    auto* layout = new QVBoxLayout(w);
+    layout->addLayout(boxes);
+    layout->addStretch(1);
+    return w;
+}
+
+QWidget* CorrespondenceWindow::buildTab2()
+{
+    const Session& s = session_;
+    auto* w = named(new QWidget, QStringLiteral("fra3"));
+    auto* condominio = lumiro::ui::CondominiumBox::create(this, session_, {}, QStringLiteral("cbo3Condominio"));
+    condominiums_[Tab::Circulares] = condominio;
+    entidade3_ = choices(QStringLiteral("cbo3Entidade"), {s.text(txt::Proprietario), s.text(txt::Inquilino)}, 0);
+    agrupar3_ = choices(QStringLiteral("cbo3EntidadesAgrup"), {s.text(txt::Sim), s.text(txt::Nao)}, 0);
+    connect(agrupar3_, qOverload<int>(&QComboBox::activated), this, [this](int i) { agrupar_ = i != 1; });
+    auto* grid = new FractionGrid(this, session_, FractionGrid::Kind::Fractions, QStringLiteral("Grelha2"));
+    grids_[Tab::Circulares] = grid;
+    connect(grid, &FractionGrid::sortRequested, this, [this] { fillFractions(Tab::Circulares); });
+    connect(condominio, &lumiro::ui::CondominiumBox::accepted, this, [this] { fillFractions(Tab::Circulares); });
+    connect(condominio, &lumiro::ui::CondominiumBox::cleared, this, [this] { fillFractions(Tab::Circulares); });
+
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(label(txt::Condominio), 0, 0);
+    boxes->addWidget(condominio->combo(), 0, 1, 1, 3);
+    boxes->addWidget(label(txt::Entidade), 1, 0);
+    boxes->addWidget(entidade3_, 1, 1);
+    boxes->addWidget(label(txt::AgruparEntidades), 1, 2);
+    boxes->addWidget(agrupar3_, 1, 3);
+    boxes->setColumnStretch(4, 1);
+    auto* layout = new QVBoxLayout(w);
+    layout->addLayout(boxes);
+    layout->addWidget(grid->grid(), 1);
+    return w;
+}
+
+QWidget* CorrespondenceWindow::buildTab4()
+{
+    const Session& s = session_;
+    const QStringList simNao{s.text(txt::Sim), s.text(txt::Nao)};
+    auto* w = named(new QWidget, QStringLiteral("fra5"));
+    auto* condominio = lumiro::ui::CondominiumBox::create(this, session_, {}, QStringLiteral("cbo5Condominio"));
+    condominiums_[Tab::RegistosCtt] = condominio;
+    entidade5_ = choices(QStringLiteral("cbo5Entidade"), {s.text(txt::Proprietario), s.text(txt::Inquilino)}, 0);
+    agrupar5_ = choices(QStringLiteral("cbo5EntidadesAgup"), simNao, 0);
+    avisoRecepcao_ = choices(QStringLiteral("cbo5AvisoRecep"), simNao, 0);
+    copias_ = choices(QStringLiteral("cbo5Copias"), {QStringLiteral("1"), QStringLiteral("2")}, 0);
+    encaminhamento_ = choices(QStringLiteral("cbo5Encaminhamento"),
+                              {s.text(txt::Prioritario), s.text(txt::Normal), s.text(txt::Economico)}, 1);
+    connect(agrupar5_, qOverload<int>(&QComboBox::activated), this, [this](int i) { agrupar_ = i != 1; });
+    auto* grid = new FractionGrid(this, session_, FractionGrid::Kind::Registered, QStringLiteral("Grelha4"));
+    grids_[Tab::RegistosCtt] = grid;
+    connect(grid, &FractionGrid::sortRequested, this, [this] { fillFractions(Tab::RegistosCtt); });
+    connect(condominio, &lumiro::ui::CondominiumBox::accepted, this, [this] { fillFractions(Tab::RegistosCtt); });
+    connect(condominio, &lumiro::ui::CondominiumBox::cleared, this, [this] { fillFractions(Tab::RegistosCtt); });
+    // An entry chosen from the list, whatever its check gave, and the
+    // addressee chosen: the marks follow the addressee.
+    connect(condominio->combo(), qOverload<int>(&QComboBox::activated), this, [this] { markRegistered(); });
+    connect(entidade5_, qOverload<int>(&QComboBox::activated), this, [this] { markRegistered(); });
+
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(label(txt::Condominio), 0, 0);
+    boxes->addWidget(condominio->combo(), 0, 1, 1, 3);
+    boxes->addWidget(label(txt::Entidade), 1, 0);
+    boxes->addWidget(entidade5_, 1, 1);
+    boxes->addWidget(label(txt::AgruparEntidades), 1, 2);
+    boxes->addWidget(agrupar5_, 1, 3);
+    boxes->addWidget(label(txt::AvisoDeRecepcao), 2, 0);
+    boxes->addWidget(avisoRecepcao_, 2, 1);
+    boxes->addWidget(label(txt::Copias), 2, 2);
+    boxes->addWidget(copias_, 2, 3);
+    boxes->addWidget(label(txt::Encaminhamento), 3, 0);
+    boxes->addWidget(encaminhamento_, 3, 1);
+    boxes->setColumnStretch(4, 1);
+    auto* layout = new QVBoxLayout(w);
+    layout->addLayout(boxes);
+    layout->addWidget(grid->grid(), 1);
+    return w;
+}
+
+QWidget* CorrespondenceWindow::buildTab5()
+{
+    const Session& s = session_;
+    auto* w = named(new QWidget, QStringLiteral("fra6"));
+    auto* condominio = lumiro::ui::CondominiumBox::create(this, session_, {}, QStringLiteral("cbo6Condominio"));
+    condominiums_[Tab::DeclaracaoFR] = condominio;
+    pagadores6_ = choices(QStringLiteral("cbo6Pagadores"),
+                          {s.text(txt::Todas), s.text(txt::Actuais), s.text(txt::Anteriores)}, 0);
+    exercicio6_ = named(new QLineEdit(latestExercise(session_.db()), this), QStringLiteral("txt6Exercicio"));
+    auto* grid = new FractionGrid(this, session_, FractionGrid::Kind::Fractions, QStringLiteral("Grelha5"));
+    grids_[Tab::DeclaracaoFR] = grid;
+    connect(grid, &FractionGrid::sortRequested, this, [this] { fillFractions(Tab::DeclaracaoFR); });
+    connect(condominio, &lumiro::ui::CondominiumBox::accepted, this, [this] { fillFractions(Tab::DeclaracaoFR); });
+    connect(condominio, &lumiro::ui::CondominiumBox::cleared, this, [this] { fillFractions(Tab::DeclaracaoFR); });
+
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(label(txt::Condominio), 0, 0);
+    boxes->addWidget(condominio->combo(), 0, 1, 1, 3);
+    boxes->addWidget(label(txt::Entidade), 1, 0);
+    boxes->addWidget(pagadores6_, 1, 1);
+    boxes->addWidget(label(txt::PagamentosNoExercicio), 1, 2);
+    boxes->addWidget(exercicio6_, 1, 3);
+    boxes->setColumnStretch(4, 1);
+    auto* layout = new QVBoxLayout(w);
+    layout->addLayout(boxes);
+    layout->addWidget(grid->grid(), 1);
+    return w;
+}
+
+Tab CorrespondenceWindow::currentTab() const
+{
+    for (const auto& [tab, index] : tabIndex_)
+        if (index == pasta_->currentIndex())
+            return tab;
+    return Tab::CobrancaFraccao;
+}
+
+void CorrespondenceWindow::showTab(Tab tab)
+{
+    pasta_->setCurrentIndex(tabIndex_.at(tab));
+}
+
+QAction* CorrespondenceWindow::panel(Panel p) const
+{
+    return command(int(p) - 1);
+}
+
+FractionGrid* CorrespondenceWindow::grid(Tab tab) const
+{
+    const auto it = grids_.find(tab);
+    return it == grids_.end() ? nullptr : it->second;
+}
+
+lumiro::ui::CondominiumBox* CorrespondenceWindow::condominiumBox(Tab tab) const
+{
+    return condominiums_.at(tab);
+}
+
+QComboBox* CorrespondenceWindow::textCombo(TextCombo combo) const
+{
+    return combo == TextCombo::PorCondomino ? textos2_ : textos1_;
+}
+
+void CorrespondenceWindow::tabChanged()
+{
+    const Tab tab = currentTab();
+    const std::vector<Panel> shown = panelsOf(tab);
+    for (const Panel p : kPanels) {
+        const bool visible = std::find(shown.begin(), shown.end(), p) != shown.end();
+        panel(p)->setVisible(visible);
+        const bool ready = built(tab, p, registry_);
+        panel(p)->setEnabled(ready);
+        panel(p)->setToolTip(ready ? QString() : lumiro::ui::WindowRegistry::unavailableText(session_.languageOffset));
+    }
+    QWidget* focus = nullptr;
+    switch (tab) {
+    case Tab::CobrancaCondomino: focus = pagador2_; break;
+    default: focus = condominiums_.at(tab)->combo(); break;
+    }
+    if (isVisible())
+        lumiro::ui::focusLater(focus);
+}
+
+void CorrespondenceWindow::chooseCriterion(Criterion criterion, bool focus)
+{
+    options_[int(criterion)]->setChecked(true);
+    const bool datas = criterion == Criterion::Datas, dias = criterion == Criterion::Antiguidade,
+               valores = criterion == Criterion::Valores;
+    for (QWidget* w : {static_cast<QWidget*>(desde1_), static_cast<QWidget*>(ate1_), static_cast<QWidget*>(paramLabels_[0]),
+                       static_cast<QWidget*>(paramLabels_[1])})
+        w->setEnabled(datas);
+    dias_->setEnabled(dias);
+    paramLabels_[2]->setEnabled(dias);
+    for (QWidget* w : {static_cast<QWidget*>(valores_[0]), static_cast<QWidget*>(valores_[1]),
+                       static_cast<QWidget*>(paramLabels_[3]), static_cast<QWidget*>(paramLabels_[4])})
+        w->setEnabled(valores);
+    if (focus)
+        (datas ? static_cast<QWidget*>(desde1_) : dias ? dias_ : valores_[0])->setFocus();
+}
+
+bool CorrespondenceWindow::checkDigits(QLineEdit* box, int which)
+{
+    const std::optional<std::int64_t> typed = readDigits(box->text());
+    if (!typed) {
+        // Not a number (an emptied box): back to 0, the focus kept.
+        box->setText(QStringLiteral("0"));
+        return false;
+    }
+    if (which == 0)
+        valorMinimo_ = Money::fromUnits(*typed);
+    else if (which == 1)
+        valorMaximo_ = upperBound(*typed);
+    if (which >= 0)
+        fillDebtors();
+    return true;
+}
+
+Criteria CorrespondenceWindow::criteria() const
+{
+    Criteria c = Criteria::initial(today_, exercicio6_->text().trimmed());
+    c.condominio1 = condominiums_.at(Tab::CobrancaFraccao)->code();
+    c.pagadores1 = Payers(std::max(0, pagadores1_->currentIndex()));
+    c.copiaProprietario = copia1_->currentIndex() == 0;
+    c.incluirCreditos = creditos_->currentIndex() == 0;
+    const int litigation = contencioso_->currentIndex();
+    if (litigation >= 0 && litigation < int(litigation_.size()))
+        c.contencioso = litigation_[std::size_t(litigation)];
+    c.texto1 = textos1_->currentText().trimmed();
+    c.excluirEmail = email_->isChecked();
+    c.criterio = options_[1]->isChecked() ? Criterion::Antiguidade
+                 : options_[2]->isChecked() ? Criterion::Valores
+                                            : Criterion::Datas;
+    c.desde1 = dateOf(desde1_);
+    c.ate1 = dateOf(ate1_);
+    c.dias = int(readDigits(dias_->text()).value_or(0));
+    c.valorMinimo = valorMinimo_;
+    c.valorMaximo = valorMaximo_;
+
+    c.pagador2 = pagador2_->key();
+    c.condominio2 = condominiums_.at(Tab::CobrancaCondomino)->code();
+    c.desde2 = dateOf(desde2_);
+    c.ate2 = dateOf(ate2_);
+    c.texto2 = textos2_->currentText().trimmed();
+
+    c.condominio3 = condominiums_.at(Tab::Circulares)->code();
+    c.entidade3 = Addressee(std::max(0, entidade3_->currentIndex()));
+
+    c.condominio5 = condominiums_.at(Tab::RegistosCtt)->code();
+    c.entidade5 = Addressee(std::max(0, entidade5_->currentIndex()));
+    c.avisoRecepcao = avisoRecepcao_->currentIndex() == 0;
+    c.copias = copias_->currentIndex() + 1;
+    c.encaminhamento = Routing(std::max(0, encaminhamento_->currentIndex()));
+
+    c.condominio6 = condominiums_.at(Tab::DeclaracaoFR)->code();
+    c.pagadores6 = Payers(std::max(0, pagadores6_->currentIndex()));
+    c.agruparEntidades = agrupar_;
+    return c;
+}
+
+void CorrespondenceWindow::condominium1Checked()
+{
+    const QString text = condominiums_.at(Tab::CobrancaFraccao)->text();
+    if (text == filledFrom1_)
+        return;
+    filledFrom1_ = text;
+    fillDebtors();
+}
+
+void CorrespondenceWindow::fillDebtors()
+{
+    FractionGrid* g = grids_.at(Tab::CobrancaFraccao);
+    run(kLocation, [this, g] {
+        g->clear();
+        g->setDebtors(debtorRows(session_.db(), criteria(), today_, g->sort()));
+        g->grid()->setFocus();
+    });
+}
+
+void CorrespondenceWindow::fillFractions(Tab tab)
+{
+    FractionGrid* g = grids_.at(tab);
+    run(kLocation, [this, g, tab] {
+        g->clear();
+        g->setFractions(fractionRows(session_.db(), condominiums_.at(tab)->code(), g->sort()));
+    });
+}
+
+void CorrespondenceWindow::markRegistered()
+{
+    FractionGrid* g = grids_.at(Tab::RegistosCtt);
+    std::vector<bool> m = g->marked();
+    markByAddressee(m, g->fractions(), Addressee(std::max(0, entidade5_->currentIndex())));
+    g->setMarks(m);
+}
+
+void CorrespondenceWindow::refillTextCombos()
+{
+    run(kLocation, [this] {
+        const QStringList names = LetterTexts::names(session_.db());
+        for (QComboBox* c : {textos1_, textos2_}) {
+            const QString text = c->currentText();
+            const QSignalBlocker block(c);
+            c->clear();
+            c->addItems(names);
+            c->setCurrentIndex(-1);
+            c->setEditText(text);
+        }
+    });
+}
+
+void CorrespondenceWindow::pickText(TextCombo combo)
+{
+    if (!registry_ || !registry_->has(kTextList))
+        return;
+    QComboBox* served = textCombo(combo);
+    lumiro::ui::WindowRequest request;
+    request.session = &session_;
+    request.parent = this;
+    request.mode = lumiro::ui::pickerMode();
+    request.arguments = windows::Picker{served->currentText().trimmed()};
+    const lumiro::ui::PickerResult picked = lumiro::ui::pickerResult(registry_->openModal(kTextList, request));
+    if (!picked.chosen())
+        return;
+    refillTextCombos();
+    served->setEditText(picked.name);
+}
+
+void CorrespondenceWindow::clearTab()
+{
+    const Tab tab = currentTab();
+    // The grids keep their rows and marks: nothing cleared here refills them.
+    const QSignalBlocker b1(desde1_), b2(ate1_);
+    switch (tab) {
+    case Tab::CobrancaFraccao:
+        condominiums_.at(tab)->clear();
+        pagadores1_->setCurrentIndex(0);
+        copia1_->setCurrentIndex(1);
+        copia1_->setEnabled(true);
+        desde1_->setMaskedText(QString());
+        ate1_->setMaskedText(dates::format(today_));
+        break;
+    case Tab::CobrancaCondomino:
+        pagador2_->setChoice(0, QString());
+        condominiums_.at(tab)->clear();
+        desde2_->setMaskedText(QString());
+        ate2_->setMaskedText(dates::format(today_));
+        break;
+    case Tab::Circulares:
+        condominiums_.at(tab)->clear();
+        agrupar3_->setCurrentIndex(0);
+        agrupar_ = true;
+        break;
+    case Tab::RegistosCtt:
+        condominiums_.at(tab)->clear();
+        entidade5_->setCurrentIndex(0);
+        agrupar5_->setCurrentIndex(0);
+        agrupar_ = true;
+        avisoRecepcao_->setCurrentIndex(0);
+        copias_->setCurrentIndex(0);
+        markRegistered();
+        break;
+    case Tab::DeclaracaoFR: return;
+    }
+    lumiro::ui::focusLater(tab == Tab::CobrancaCondomino ? static_cast<QWidget*>(pagador2_)
+                                                         : condominiums_.at(tab)->combo());
+}
+
+void CorrespondenceWindow::pressPanel(Panel p)
+{
+    QAction* action = panel(p);
+    if (!action->isVisible() || !action->isEnabled() || working())
+        return;
+    const Tab tab = currentTab();
+    if (needsCondominium(tab, p)) {
+        const auto it = condominiums_.find(tab);
+        if (it != condominiums_.end() && it->second->text().trimmed().isEmpty()) {
+            warn(txt::CondominioEDePreenchimentoObrigatorio);
+            return;
+        }
+    }
+    if (p == Panel::Limpar) {
+        clearTab();
+        return;
+    }
+    if (p == Panel::Documentos) {
+        lumiro::ui::WindowRequest request;
+        request.session = &session_;
+        request.parent = this;
+        request.mode = tab == Tab::DeclaracaoFR ? QStringLiteral("declaracao") : QStringLiteral("circular");
+        registry_->openModeless(kTemplates, request);
+        return;
+    }
+    if (p == Panel::RegistosColectivos || p == Panel::RegistosIndividuais || p == Panel::AvisosRecepcao) {
+        if (entidade5_->currentIndex() == int(Addressee::Inquilino)) {
+            FractionGrid* g = grids_.at(Tab::RegistosCtt);
+            std::vector<bool> m = g->marked();
+            unmarkWithoutTenant(m, g->fractions());
+            g->setMarks(m);
+        }
+    }
+    // A running operation disables its button (and the window, under its
+    // cover) until it returns.
+    action->setEnabled(false);
+    if (p == Panel::Imprimir && tab == Tab::CobrancaFraccao)
+        printLetters();
+    action->setEnabled(true);
+}
+
+void CorrespondenceWindow::printLetters()
+{
+    std::vector<MarkedFraction> marked;
+    for (const FractionRow& f : grids_.at(Tab::CobrancaFraccao)->markedFractions())
+        marked.push_back({f.codFraccao, f.descricao});
+    run(kLocation, [&] { printCollectionLetters(this, session_, criteria(), std::move(marked), today_); });
+}
+
+} // namespace lumiro::correspondence::ui

@@ -1,0 +1,492 @@
+#include "CurrentAccountsWindow.h"
+
+#include "listings/FractionAccount.h"
+#include "listings/ui/ListingRunner.h"
+#include "listings/ui/SelectionGridViews.h"
+
+#include "core/Dates.h"
+#include "core/EstadoCondominio.h"
+#include "core/TextIds.h"
+#include "core/Validators.h"
+#include "core/ui/ComboValidation.h"
+#include "core/ui/CondominiumBox.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/MaskedBox.h"
+#include "core/ui/NamedCombo.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace lumiro::listings::ui {
+
+using lumiro::ui::CondominiumBox;
+using lumiro::ui::MaskedBox;
+using lumiro::ui::NamedCombo;
+
+namespace {
+namespace FILE_LOCAL {
+enum Command { Imprimir = 0, Limpar = 1 };
+
+QWidget* newPage(QTabWidget* tabs, const QString& caption, const QString& objectName)
+{
+    auto* page = new QWidget(tabs);
+    page->setObjectName(objectName);
+    new QVBoxLayout(page);
+    tabs->addTab(page, caption);
+    return page;
+}
+
+QHBoxLayout* rowIn(QWidget* page, std::initializer_list<QWidget*> widgets, bool stretch = true)
+{
+    auto* r = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        r->addWidget(w);
+    if (stretch)
+        r->addStretch(1);
+    static_cast<QVBoxLayout*>(page->layout())->addLayout(r);
+    return r;
+}
+
+} // namespace FILE_LOCAL
+} // namespace
+
+CurrentAccountsWindow::CurrentAccountsWindow(Session& session, QWidget* parent, const QDate& today)
+    : WorkWindow(session,
+                 {.objectName = name(),
+                  .captionText = txt::ContaCorrente,
+                  .commands = {{txt::Imprimir, QStringLiteral("Imprimir")}, {txt::Limpar, QStringLiteral("Limpar")}}},
+                 parent)
+    , today_(today.isValid() ? today : QDate::currentDate())
+{
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    addRow(tabs_, 1);
+    buildFraccoes();
+    buildProcessamento();
+    buildCondomino();
+    buildTerceiros();
+    buildCondominios();
+    buildGeral();
+    buildAntiguidade();
+
+    // What "Imprimir" runs, by page and choice; a listing not here leaves
+    // the command disabled.
+    listings_[CurrentAccountListing::ContaCorrenteFraccoes] = [this] { listaContaCorrenteFraccoes(); };
+
+    onCommand(FILE_LOCAL::Imprimir, [this] { imprimeListagem(); });
+    onCommand(FILE_LOCAL::Limpar, [this] { limpar(); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 6 && validators::dataVazia(dataDividas_->maskedText()))
+            dataDividas_->setMaskedText(dates::format(today_));
+        updatePrint();
+    });
+    tabs_->setCurrentIndex(0);
+    updatePrint();
+}
+
+CurrentAccountsWindow::~CurrentAccountsWindow() = default;
+
+// --- Controls shared by the pages -------------------------------------------
+
+QComboBox* CurrentAccountsWindow::list(const QString& objectName, std::initializer_list<int> items)
+{
+    auto* box = new QComboBox(this);
+    box->setObjectName(objectName);
+    for (int id : items)
+        box->addItem(session_.text(id));
+    box->setCurrentIndex(items.size() > 0 ? 0 : -1);
+    return box;
+}
+
+CondominiumBox* CurrentAccountsWindow::condominiumBox(const QString& objectName)
+{
+    return CondominiumBox::create(this, session_, {}, objectName);
+}
+
+QComboBox* CurrentAccountsWindow::condominiumList(const QString& objectName, std::vector<int> clearKeys)
+{
+    auto* box = new QComboBox(this);
+    box->setObjectName(objectName);
+    for (const estados::ActiveCondominium& c : estados::activeCondominiums(session_.db()))
+        box->addItem(c.item(), c.codigo);
+    box->setCurrentIndex(-1);
+    lumiro::ui::clearsChoiceOnKeys(box, clearKeys);
+    return box;
+}
+
+NamedCombo* CurrentAccountsWindow::namedCombo(const QString& objectName, NamedList list, bool validated)
+{
+    auto* box = new NamedCombo(this);
+    box->setObjectName(objectName);
+    box->setRows(namedRows(session_.db(), list));
+    box->setChoice(0, QString());
+    if (validated) {
+        // The typed name must be a row's; the first row of that name is the one chosen.
+        onLeave(box, [this, box, list] {
+            if (box->name().isEmpty() || box->key() != 0)
+                return true;
+            const std::int64_t key = namedKey(session_.db(), list, box->name());
+            if (key == 0) {
+                box->setChoice(0, QString());
+                warn(txt::RegistoInexistente);
+                return false;
+            }
+            box->setChoice(key, box->name());
+            return true;
+        });
+    }
+    return box;
+}
+
+QComboBox* CurrentAccountsWindow::userList(const QString& objectName, std::vector<int> clearKeys)
+{
+    auto* box = new QComboBox(this);
+    box->setObjectName(objectName);
+    for (const auto& [key, nome] : namedRows(session_.db(), NamedList::Utilizadores))
+        box->addItem(nome, QVariant::fromValue<qlonglong>(key));
+    box->setCurrentIndex(-1);
+    if (!clearKeys.empty())
+        lumiro::ui::clearsChoiceOnKeys(box, clearKeys);
+    return box;
+}
+
+MaskedBox* CurrentAccountsWindow::dateBox(const QString& objectName)
+{
+    auto* box = new MaskedBox(QStringLiteral("##-##-####"), this);
+    box->setObjectName(objectName);
+    return box;
+}
+
+QCheckBox* CurrentAccountsWindow::check(int textId, const QString& objectName)
+{
+    auto* box = new QCheckBox(session_.text(textId), this);
+    box->setObjectName(objectName);
+    return box;
+}
+
+QRadioButton* CurrentAccountsWindow::option(int textId, const QString& objectName)
+{
+    auto* box = new QRadioButton(session_.text(textId), this);
+    box->setObjectName(objectName);
+    return box;
+}
+
+void CurrentAccountsWindow::chain(QWidget* from, QWidget* to)
+{
+    onEnter(from, [to] { to->setFocus(Qt::TabFocusReason); });
+}
+
+int CurrentAccountsWindow::datePairRefusal(const DatePair& pair, bool fromStart) const
+{
+    return checkDatePair(pair.de->maskedText(), pair.ate->maskedText(), fromStart);
+}
+
+void CurrentAccountsWindow::bindDates(const DatePair& pair, std::function<void()> endEnter)
+{
+    for (const bool start : {true, false}) {
+        MaskedBox* box = start ? pair.de : pair.ate;
+        onLeave(box, [this, pair, start, box] {
+            const int refusal = datePairRefusal(pair, start);
+            if (refusal == 0)
+                return true;
+            warn(refusal);
+            if (refusal != txt::DataInvalida && !start && pair.endEmptied)
+                box->setMaskedText(QString());
+            return false;
+        });
+        onEnter(box, [this, pair, start, box, endEnter] {
+            const int refusal = datePairRefusal(pair, start);
+            if (refusal != 0) {
+                warn(refusal);
+                if (refusal != txt::DataInvalida)
+                    box->setMaskedText(QString());
+                box->setFocus();
+                return;
+            }
+            if (start)
+                pair.ate->setFocus(Qt::TabFocusReason);
+            else if (endEnter)
+                endEnter();
+        });
+    }
+}
+
+// --- Page 0 "Fracções" --------------------------------------------------------
+
+void CurrentAccountsWindow::buildFraccoes()
+{
+    QWidget* page = FILE_LOCAL::newPage(tabs_, session_.text(txt::Fraccoes), QStringLiteral("Pagina0"));
+    condominio_ = condominiumBox(QStringLiteral("cmbCondominio"));
+    cCorrente_ = list(QStringLiteral("cmbCCorrente"),
+                      {txt::ContaCorrente, txt::ValoresPorLiquidar_12194, txt::ValoresLiquidados, txt::ExtractoCC});
+    listagem_ = list(QStringLiteral("cmbListagem"), {txt::Resumida, txt::Detalhada});
+    listagemLabel_ = label(txt::Tipo, QStringLiteral("Label3"));
+    agrupar_ = list(QStringLiteral("CboAgrupar"), {txt::Fraccao, txt::Entidade});
+    datas_ = {dateBox(QStringLiteral("mkbDtDe")), dateBox(QStringLiteral("mkbDtAte")), true};
+    agruparEntidade_ = check(txt::AgruparPorCondomino, QStringLiteral("chKAgruparEntidade"));
+    quebrarEntidade_ = check(txt::QuebrarPagPorCondomino, QStringLiteral("chkQuebrarEntidade"));
+    excCreditos_ = check(txt::ExcluirCreditos, QStringLiteral("ChkExcCreditos"));
+    exclPagPost_ = check(txt::ExcluirPagPosteriores, QStringLiteral("chkExclPagPost"));
+    fraccoes_ = new FractionsGrid(this, session_);
+
+    FILE_LOCAL::rowIn(page, {label(txt::Condominio, QStringLiteral("Label1")), condominio_->combo()});
+    FILE_LOCAL::rowIn(page, {label(txt::Listagem, QStringLiteral("Label30")), cCorrente_, listagemLabel_, listagem_,
+                 label(txt::Agrupar, QStringLiteral("Label28")), agrupar_});
+    FILE_LOCAL::rowIn(page, {label(txt::Periodo_11705, QStringLiteral("Label4")), datas_.de,
+                 label(txt::A, QStringLiteral("Label5")), datas_.ate});
+    FILE_LOCAL::rowIn(page, {agruparEntidade_, quebrarEntidade_, excCreditos_, exclPagPost_});
+    static_cast<QVBoxLayout*>(page->layout())->addWidget(fraccoes_->grid(), 1);
+    condominio_->combo()->setMinimumContentsLength(40);
+
+    connect(condominio_, &CondominiumBox::accepted, this, [this](const QString& code) { fraccoes_->fill(code); });
+    connect(condominio_, &CondominiumBox::cleared, this, [this] { fraccoes_->fill(QString()); });
+    connect(cCorrente_, &QComboBox::currentIndexChanged, this, [this](int index) { chooseListagem(index); });
+    connect(agrupar_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (showingFractionsPage_)
+            return;
+        fractionsPage_.chooseAgrupar(index);
+        showFractionsPage();
+    });
+    connect(agruparEntidade_, &QCheckBox::toggled, this, [this](bool on) {
+        if (showingFractionsPage_)
+            return;
+        fractionsPage_.agruparEntidade = on;
+        fractionsPage_.quebrarVisible = on;
+        showFractionsPage();
+    });
+    connect(exclPagPost_, &QCheckBox::toggled, this, [this] { updatePrint(); });
+    chain(condominio_->combo(), cCorrente_);
+    chain(cCorrente_, datas_.de);
+    // Enter in "Tipo" prints as "Imprimir" does.
+    onEnter(listagem_, [this] { imprimeListagem(); });
+    bindDates(datas_, [this] {
+        if (listagem_->isEnabled())
+            listagem_->setFocus(Qt::TabFocusReason);
+    });
+    limparFraccoes();
+}
+
+void CurrentAccountsWindow::chooseListagem(int index)
+{
+    if (showingFractionsPage_)
+        return;
+    const int tipo = listagem_->currentIndex();
+    fractionsPage_.chooseListagem(index);
+    if (fractionsPage_.tipoEnabled)
+        fractionsPage_.tipo = tipo < 0 ? 0 : tipo;
+    showFractionsPage();
+    updatePrint();
+}
+
+void CurrentAccountsWindow::showFractionsPage()
+{
+    const FractionsPage& p = fractionsPage_;
+    showingFractionsPage_ = true;
+    cCorrente_->setCurrentIndex(p.listagem);
+    listagem_->setCurrentIndex(p.tipo);
+    listagem_->setEnabled(p.tipoEnabled);
+    listagemLabel_->setEnabled(p.tipoEnabled);
+    agrupar_->setCurrentIndex(p.agrupar);
+    agrupar_->setEnabled(p.agruparEnabled);
+    agruparEntidade_->setChecked(p.agruparEntidade);
+    quebrarEntidade_->setVisible(p.quebrarVisible);
+    quebrarEntidade_->setChecked(p.quebrarVisible && quebrarEntidade_->isChecked());
+    excCreditos_->setVisible(p.excluirCreditosVisible);
+    excCreditos_->setChecked(p.excluirCreditos);
+    exclPagPost_->setVisible(p.exclPagPostVisible);
+    exclPagPost_->setChecked(p.exclPagPost);
+    showingFractionsPage_ = false;
+}
+
+void CurrentAccountsWindow::limparFraccoes()
+{
+    condominio_->clear();
+    fractionsPage_ = FractionsPage::cleared();
+    quebrarEntidade_->setChecked(false);
+    showFractionsPage();
+    fraccoes_->fill(QString());
+    datas_.de->setMaskedText(QString());
+    datas_.ate->setMaskedText(QString());
+    updatePrint();
+}
+
+void CurrentAccountsWindow::listaContaCorrenteFraccoes()
+{
+    // A condominium typed but not yet read is read first, as leaving its box would.
+    if (!condominio_->text().trimmed().isEmpty() && condominio_->code().isEmpty() && !condominio_->check())
+        return;
+    for (const bool start : {true, false}) {
+        const int refusal = datePairRefusal(datas_, start);
+        if (refusal != 0)
+            return refuse(refusal, start ? datas_.de : datas_.ate);
+    }
+    FractionAccountRequest request;
+    request.condominio = condominio_->text();
+    request.fraccoes = fraccoes_->markedCodes();
+    request.listagem = AccountListing(cCorrente_->currentIndex());
+    request.detalhada = listagem_->currentIndex() == 1;
+    request.agruparEntidade = agruparEntidade_->isChecked();
+    request.quebrarPagina = quebrarEntidade_->isChecked();
+    request.excluirCreditos = excCreditos_->isChecked();
+    request.excluirPagPosteriores = exclPagPost_->isChecked();
+    const QDate de = dates::readBox(datas_.de->maskedText()).value();
+    const QDate ate = dates::readBox(datas_.ate->maskedText()).value();
+    if (de.isValid())
+        request.period.start = de;
+    if (ate.isValid())
+        request.period.end = ate;
+    runListing(
+        this, session_,
+        [request](db::Database& db, const ListingContext& context) {
+            return listings::listaContaCorrenteFraccoes(db, request, context);
+        },
+        [this](int field) {
+            if (field == int(FractionAccountField::Condominio))
+                condominio_->combo()->setFocus();
+            else if (field == int(FractionAccountField::Fraccoes))
+                fraccoes_->grid()->setFocus();
+        });
+}
+
+// --- Page 1 "Processamento" ---------------------------------------------------
+
+void CurrentAccountsWindow::buildProcessamento()
+{
+    QWidget* page = FILE_LOCAL::newPage(tabs_, session_.text(txt::Processamento), QStringLiteral("Pagina1"));
+    condominio1_ = condominiumBox(QStringLiteral("cmbCondominio1"));
+    exercicio_ = new MaskedBox(QStringLiteral("####"), this);
+    exercicio_->setObjectName(QStringLiteral("mkbExercicio"));
+    listagem4_ = list(QStringLiteral("cmbListagem4"), {txt::Resumida, txt::Detalhada});
+    frameGrupo_ = new QGroupBox(session_.text(txt::Impressao), this);
+    frameGrupo_->setObjectName(QStringLiteral("FrameGrupo"));
+    grupoEntidade_ = option(txt::AgruparPorEntidade, QStringLiteral("optGrupo0"));
+    grupoProcessamento_ = option(txt::AgruparPorProcessamento, QStringLiteral("optGrupo1"));
+    auto* grupo = new QHBoxLayout(frameGrupo_);
+    grupo->addWidget(grupoEntidade_);
+    grupo->addWidget(grupoProcessamento_);
+    processamentos_ = new ProcessingsGrid(this, session_);
+
+    FILE_LOCAL::rowIn(page, {label(txt::Condominio, QStringLiteral("Label14")), condominio1_->combo(),
+                 label(txt::Exercicio, QStringLiteral("Label13")), exercicio_});
+    FILE_LOCAL::rowIn(page, {label(txt::Tipo, QStringLiteral("Label20")), listagem4_, frameGrupo_});
+    static_cast<QVBoxLayout*>(page->layout())->addWidget(processamentos_->grid(), 1);
+    condominio1_->combo()->setMinimumContentsLength(40);
+
+    connect(condominio1_, &CondominiumBox::accepted, this,
+            [this](const QString& code) { condominioProcessamentoAccepted(code); });
+    connect(listagem4_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { frameGrupo_->setVisible(index == 1); });
+    onLeave(exercicio_, [this] {
+        const auto year = readExercise(exercicio_->maskedText());
+        if (!year) {
+            warn(year.refusal());
+            exercicio_->setMaskedText(QString());
+            return true;
+        }
+        if (year.value())
+            processamentos_->fill(condominio1_->code(), *year.value());
+        return true;
+    });
+    chain(condominio1_->combo(), exercicio_);
+    onEnter(listagem4_, [this] {
+        const auto year = readExercise(exercicio_->maskedText());
+        processamentos_->fill(condominio1_->code(), year && year.value() ? *year.value() : 0);
+    });
+    limparProcessamento();
+    frameGrupo_->setVisible(false);
+}
+
+void CurrentAccountsWindow::condominioProcessamentoAccepted(const QString& code)
+{
+    const std::optional<int> year = condominiumExercise(session_.db(), code);
+    exercicio_->setMaskedText(year ? QString::number(*year).rightJustified(4, QLatin1Char('_')) : QString());
+    processamentos_->fill(code, year.value_or(0));
+}
+
+void CurrentAccountsWindow::limparProcessamento()
+{
+    condominio1_->clear();
+    exercicio_->setMaskedText(QString());
+    listagem4_->setCurrentIndex(0);
+    grupoProcessamento_->setChecked(true);
+}
+
+// --- Commands ------------------------------------------------------------------
+
+std::optional<CurrentAccountListing> CurrentAccountsWindow::pageListing() const
+{
+    const int page = tabs_->currentIndex();
+    int listagem = 0;
+    if (page == 0)
+        listagem = cCorrente_->currentIndex();
+    else if (page == 2)
+        listagem = cCorrente2_->currentIndex();
+    const CurrentAccountListing listing = listingOfPage(page, listagem, page == 0 && exclPagPost_->isChecked());
+    if (!listings_.contains(listing))
+        return std::nullopt;
+    return listing;
+}
+
+void CurrentAccountsWindow::updatePrint()
+{
+    if (tabs_ && cCorrente2_)
+        setCommandEnabled(FILE_LOCAL::Imprimir, !printing_ && pageListing().has_value());
+}
+
+void CurrentAccountsWindow::imprimeListagem()
+{
+    const std::optional<CurrentAccountListing> listing = pageListing();
+    if (printing_ || !listing)
+        return;
+    // A second press while the listing runs starts nothing.
+    printing_ = true;
+    setCommandEnabled(FILE_LOCAL::Imprimir, false);
+    run(setup_.location, listings_.at(*listing));
+    printing_ = false;
+    updatePrint();
+}
+
+void CurrentAccountsWindow::limpar()
+{
+    switch (tabs_->currentIndex()) {
+    case 0:
+        limparFraccoes();
+        condominio_->combo()->setFocus();
+        break;
+    case 1:
+        limparProcessamento();
+        condominio1_->combo()->setFocus();
+        break;
+    case 2:
+        limparCondomino();
+        entidade_->setFocus();
+        break;
+    case 3:
+        limparTerceiros();
+        fornecedor_->setFocus();
+        break;
+    case 4:
+        limparCondominios();
+        condominio4_->combo()->setFocus();
+        break;
+    case 5:
+        limparGeral();
+        condominioGeral_->setFocus();
+        break;
+    default:
+        limparAntiguidade();
+        condominioDividas_->setFocus();
+        break;
+    }
+}
+
+} // namespace lumiro::listings::ui

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/ui/WindowRegistry.h"
+
+namespace lumiro::listings::ui {
+
+// Registers the listing windows by name: "l_frmContasCorrentes".
+void registerWindows(lumiro::ui::WindowRegistry& registry);
+
+} // namespace lumiro::listings::ui

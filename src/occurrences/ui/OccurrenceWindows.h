@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/ui/WindowRegistry.h"
+
+namespace lumiro::occurrences::ui {
+
+// Registers the windows of the agenda and the occurrences: the task window
+// "frmAgenda" (a task proposed by another record: a windows::Agenda of type
+// 1 to 3; a payer's birthday: mode "aniversario"; otherwise a new task) and
+// the actions' list "frmAccoes" (also the task window's picker).
+void registerWindows(lumiro::ui::WindowRegistry& registry);
+
+} // namespace lumiro::occurrences::ui

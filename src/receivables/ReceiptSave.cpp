@@ -1,0 +1,262 @@
+#include "ReceiptSave.h"
+
+#include "receivables/ReceiptRecords.h"
+
+#include "banking/FormaPagamento.h"
+#include "budgets/DalOrcamento.h"
+#include "core/Dates.h"
+#include "core/Log.h"
+#include "core/Numbering.h"
+#include "core/SetupRow.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/db/DbError.h"
+#include "core/db/RowWrite.h"
+
+#include <QDateTime>
+
+namespace lumiro::receivables {
+
+namespace {
+
+constexpr int kDescricaoMovimento = 50;
+
+bool sameCondominium(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// Per payer without a condominium chosen: one receipt per condominium.
+bool porVariosCondominios(const PedidoRecibo& p)
+{
+    return p.modo == ModoRecebimento::PorCondomino && p.condominio.trimmed().isEmpty();
+}
+
+// A notice or credit that no longer holds what the list showed: paid, used
+// or removed elsewhere since it was listed.
+[[noreturn]] void alteradoEntretanto(db::Database& db, const QString& what)
+{
+    throw db::DbError(db.backend(), QString(), what, db::legacy::ValidationRule);
+}
+
+// The condominium's budget for its current exercise must hold the date.
+RecusaRecibo exercicio(db::Database& db, const QString& c, const QDate& data, bool varios, int lang)
+{
+    const std::optional<db::Row> cond =
+        db.queryOne(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {c});
+    if (!cond)
+        return {};
+    bool numeric = false;
+    const int ano = cond->text(u"Exercicio").trimmed().toInt(&numeric);
+    const std::optional<budgets::DalOrcamento::Budget> budget =
+        numeric ? budgets::DalOrcamento::budgetOf(db, c, ano) : std::nullopt;
+    if (!budget)
+        return {varios ? txt::OrcamentoInexistenteNesteExercicio : txt::NaoFoiEncontradoOrcamentoParaEste, {},
+                MessageKind::Warning};
+    if (data >= budget->dtInicio && data <= budget->dtFim)
+        return {};
+    RecusaRecibo r;
+    r.kind = MessageKind::Information;
+    r.mensagem = texto(varios ? txt::OReciboNaoPodeSerCriado_11549 : txt::OReciboNaoPodeSerCriado_11548, lang)
+                 + QLatin1Char('\n') + texto(varios ? txt::DeveraSerEntre : txt::TemDeEstarEntre, lang)
+                 + QLatin1Char(' ') + dates::format(budget->dtInicio) + QLatin1Char(' ') + texto(txt::E, lang)
+                 + QLatin1Char(' ') + dates::format(budget->dtFim);
+    return r;
+}
+
+// One receipt of condominium `c`: the row, the lines of its notices and
+// credits, the debits and balances lowered as stored, its value.
+ReciboGravado escreveRecibo(db::Database& db, const QString& user, const PedidoRecibo& p, const QString& c, int n)
+{
+    const QString letra = banking::letraDaPosicao(p.pagamento.forma);
+    ReciboGravado rec;
+    rec.condominio = c;
+    rec.nRecibo = n;
+    rec.codRecibo = db::insertRow(db, QStringLiteral("TRecibo"),
+                                  {{QStringLiteral("CriadoPor"), user},
+                                   {QStringLiteral("CriadoEm"), QDateTime::currentDateTime()},
+                                   {QStringLiteral("CodCondominio"), c},
+                                   {QStringLiteral("NRecibo"), n},
+                                   {QStringLiteral("Data"), p.data},
+                                   {QStringLiteral("CodPagador"), p.codPagador},
+                                   {QStringLiteral("TipoDoc"), letra.isEmpty() ? db::Value() : db::Value(letra)},
+                                   {QStringLiteral("Banco"), p.pagamento.banco.trimmed()},
+                                   {QStringLiteral("ContaBancaria"), p.pagamento.nConta.trimmed()},
+                                   {QStringLiteral("NDocumento"), p.pagamento.nDocumento.trimmed()},
+                                   {QStringLiteral("Valor"), Money()}},
+                                  QStringLiteral("CodRecibo"));
+    Money avisos;
+    Money creditos;
+    const auto linha = [&](std::int64_t codDoc, TipoLinhaRecibo tipo, Money valor) {
+        db::insertRow(db, QStringLiteral("TLinhasRecibo"),
+                      {{QStringLiteral("CodRecibo"), rec.codRecibo},
+                       {QStringLiteral("CodDoc"), codDoc},
+                       {QStringLiteral("TipoDoc"), codigo(tipo)},
+                       {QStringLiteral("Valor"), valor}});
+    };
+    for (const AvisoAPagar& a : p.avisos) {
+        if (!sameCondominium(a.condominio, c))
+            continue;
+        if (!baixaDebito(db, a.codAviso, a.valor))
+            alteradoEntretanto(db, QStringLiteral("TAviso ") + QString::number(a.codAviso));
+        linha(a.codAviso, TipoLinhaRecibo::Aviso, a.valor);
+        avisos += a.valor;
+    }
+    for (const CreditoAUsar& u : p.creditos) {
+        if (!sameCondominium(u.condominio, c))
+            continue;
+        // Never below 0, and only a credit of this condominium.
+        const int changed = db.exec(QStringLiteral("UPDATE TCredito SET Credito = Credito - ? "
+                                                   "WHERE CodCredito = ? AND CodCondominio = ? AND ? > 0 AND Credito >= ?"),
+                                    {u.valor, u.codCredito, c, u.valor, u.valor});
+        if (changed != 1)
+            alteradoEntretanto(db, QStringLiteral("TCredito ") + QString::number(u.codCredito));
+        linha(u.codCredito, TipoLinhaRecibo::Credito, u.valor);
+        creditos += u.valor;
+    }
+    rec.valor = (avisos - creditos).roundHalfEven(2);
+    db::updateRow(db, QStringLiteral("TRecibo"), {{QStringLiteral("Valor"), rec.valor}},
+                  {{QStringLiteral("CodRecibo"), rec.codRecibo}});
+    return rec;
+}
+
+} // namespace
+
+QStringList ReceiptSave::condominiosDosRecibos(const PedidoRecibo& p)
+{
+    QStringList out;
+    const auto add = [&out](const QString& c) {
+        for (const QString& seen : out)
+            if (sameCondominium(seen, c))
+                return;
+        out << c.trimmed();
+    };
+    for (const AvisoAPagar& a : p.avisos)
+        add(a.condominio);
+    // Credits used without a notice paid (negative receipts allowed).
+    for (const CreditoAUsar& u : p.creditos)
+        add(u.condominio);
+    return out;
+}
+
+RecusaRecibo ReceiptSave::verifica(db::Database& db, const PedidoRecibo& p)
+{
+    const SetupRow setup = SetupRow::read(db);
+    const bool negativos = setup.permiteRecibosNegativos();
+    if (setup.seqDtRecibo())
+        for (const QString& c : condominiosDosRecibos(p)) {
+            const std::optional<db::Row> last = db.queryOne(
+                QStringLiteral("SELECT Data FROM TRecibo WHERE CodRecibo = "
+                               "(SELECT MAX(CodRecibo) FROM TRecibo WHERE CodCondominio = ?)"),
+                {c});
+            if (last && last->date(u"Data").isValid() && last->date(u"Data") > p.data)
+                return {txt::DataDoReciboInvalidaInferiorA, {}, MessageKind::Warning};
+        }
+    Money total;
+    for (const AvisoAPagar& a : p.avisos)
+        total += a.valor;
+    for (const CreditoAUsar& u : p.creditos)
+        total -= u.valor;
+    if (!negativos && total.isNegative())
+        return {txt::ValorDoReciboNegativoNaoE, {}, MessageKind::Warning};
+    if (p.avisos.empty() && (!negativos || p.creditos.empty()))
+        return {txt::NaoEPossivelGravarReciboPois, {}, MessageKind::Warning};
+    if (ReceivingSelection::formaLanca(setup, p.pagamento.forma)) {
+        if (!p.dataMovimento.isValid() || p.dataMovimento < p.data)
+            return {txt::ADataDoMovimentoBancarioNao, {}, MessageKind::Information};
+        if (p.codConta == 0)
+            return {txt::PorFavorInsiraAContaBancaria, {}, MessageKind::Information};
+    }
+    return {};
+}
+
+ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
+{
+    db::Database& db = session.db();
+    const int lang = session.languageOffset;
+    ResultadoRecibo out;
+    // Every receipt is addressed to a payer.
+    if (p.codPagador <= 0) {
+        out.recusa = {txt::SeleccionarCondomino, {}, MessageKind::Warning};
+        return out;
+    }
+    const SetupRow setup = SetupRow::read(db);
+    const bool lanca = ReceivingSelection::formaLanca(setup, p.pagamento.forma);
+    const bool varios = porVariosCondominios(p);
+    const QStringList condominios = condominiosDosRecibos(p);
+    const WorkstationLog log(session);
+    DocumentNumbering numbering(db, log, session.userCode);
+    try {
+        db::Transaction tx(db);
+        if (varios)
+            numbering.runBanner(QStringLiteral("Recebimento por Condómino"));
+        for (const QString& c : condominios) {
+            const RecusaRecibo recusa = exercicio(db, c, p.data, varios, lang);
+            if (recusa.recusado()) {
+                if (numbering.bannerOpen())
+                    numbering.closeBanner();
+                out.recusa = recusa;
+                out.recibos.clear();
+                return out; // rolled back
+            }
+            int n = 0;
+            if (varios) {
+                log.escreveLog(QStringLiteral("Condominio: ") + c);
+                n = numbering.next(ContadorRecibo, c);
+            } else {
+                n = numbering.issue(ContadorRecibo, c,
+                                    p.modo == ModoRecebimento::PorFraccao
+                                        ? QStringLiteral("Recebimento por Fracção")
+                                        : QStringLiteral("Recebimento por Condómino p/ 1 condomínio"));
+            }
+            out.recibos.push_back(escreveRecibo(db, session.userCode, p, c, n));
+            log.escreveLog(QStringLiteral("Numero Recibo: ") + QString::number(n));
+            log.escreveLog(QStringLiteral("Codigo Recibo: ") + QString::number(out.recibos.back().codRecibo));
+            numbering.confirm(ContadorRecibo, c, n);
+        }
+        // One movement for every receipt worth something, inside the
+        // transaction: a failing generator undoes only its own rows.
+        if (lanca) {
+            std::vector<banking::DocumentoMovimento> documentos;
+            for (const ReciboGravado& r : out.recibos)
+                if (!r.valor.isZero())
+                    documentos.push_back({QStringLiteral("R"), r.valor, r.codRecibo});
+            if (!documentos.empty()) {
+                const ReciboGravado& ultimo = out.recibos.back();
+                out.movimento = banking::Ledger::geraMovimentoDocumentos(
+                    db, lang, p.codConta,
+                    descricaoMovimento(setup.contabilisticoBancario(), ultimo.nRecibo, p.nomePagador,
+                                       p.pagamento.forma, p.pagamento.nDocumento, p.descricaoMovimento),
+                    p.dataMovimento, documentos);
+            }
+        }
+        tx.commit();
+        if (numbering.bannerOpen())
+            numbering.closeBanner();
+    } catch (const std::exception& e) {
+        if (numbering.bannerOpen())
+            numbering.closeBanner(QString::fromUtf8(e.what()));
+        throw;
+    }
+    return out;
+}
+
+bool ReceiptSave::semContribuinte(db::Database& db, std::int64_t codPagador)
+{
+    const std::optional<db::Row> r =
+        db.queryOne(QStringLiteral("SELECT NContribuinte FROM TPagador WHERE CodPagador = ?"), {codPagador});
+    return r && r->text(u"NContribuinte").trimmed().isEmpty();
+}
+
+QString ReceiptSave::descricaoMovimento(bool contabilistico, int nRecibo, const QString& pagador, int forma,
+                                        const QString& nDocumento, const QString& descricao)
+{
+    const QString abreviatura = banking::abreviaturaMovimento(forma, contabilistico);
+    const QString recibo = QStringLiteral("R ") + QString::number(nRecibo) + QLatin1Char(' ') + pagador.trimmed();
+    const QString typed = descricao.trimmed().isEmpty() ? QString() : QLatin1Char(' ') + descricao.trimmed();
+    const QString text = contabilistico ? recibo + abreviatura + nDocumento.trimmed() + typed
+                                        : abreviatura + nDocumento.trimmed() + typed + QStringLiteral(" - ") + recibo;
+    return text.left(kDescricaoMovimento);
+}
+
+} // namespace lumiro::receivables

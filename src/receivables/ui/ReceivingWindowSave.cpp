@@ -1,0 +1,205 @@
+// The receiving window's "Gravar": the checks of its boxes in order, the
+// payer, and the save of the marks through ReceiptSave.
+#include "receivables/ui/PayerRequestDialog.h"
+#include "receivables/ui/ReceivingGrids.h"
+#include "receivables/ui/ReceivingWindow.h"
+
+#include "banking/ui/BankBoxes.h"
+#include "core/Dates.h"
+#include "core/Rights.h"
+#include "core/SetupRow.h"
+#include "core/TextIds.h"
+#include "core/ui/ErrorReporter.h"
+#include "core/ui/Leaving.h"
+#include "core/ui/MaskedBox.h"
+#include "core/ui/NamedCombo.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace lumiro::receivables::ui {
+
+namespace {
+
+const QString kSaveLocation = QStringLiteral("Recebimentos");
+
+} // namespace
+
+void ReceivingWindow::gravar()
+{
+    // Only a user who may make receipts, whoever opened the window.
+    rights::Decision right;
+    if (!run(kSaveLocation, [&] {
+            right = rights::requireRight(session_, QStringLiteral("Recebimentos"), rights::Right::Inserir,
+                                         txt::UtilizadorNaoAutorizadoParaFazerRecibos);
+        }))
+        return;
+    for (const QString& warning : right.warnings)
+        tell(warning);
+    if (!right.allowed)
+        return;
+
+    const lumiro::ui::LeaveChecksPaused paused;
+    if (valorPagar_->text().trimmed().isEmpty() || !data().isValid()) {
+        refuse(txt::ValorAPagarEDataSao, valorPagar_);
+        return;
+    }
+    bool permite = false;
+    if (!run(kSaveLocation, [&] { permite = SetupRow::read(session_.db()).permiteRecibosNegativos(); }))
+        return;
+    const Reading<Money> pago = leValorPago(valorPagar_->text(), totais_.total(), false, permite);
+    if (!pago) {
+        refuse(pago.refusal(), valorPagar_);
+        return;
+    }
+    if (pago.value() < totais_.total()) {
+        refuse(txt::OValorAPagarTemDe, valorPagar_);
+        return;
+    }
+    if (formaPag_->currentIndex() < 0) {
+        tell(session_.text(txt::PorFavorEscolhaAFormaDe), MessageKind::Information);
+        return;
+    }
+    const EscolhaRecebimento e = escolha();
+    if (modo_ == ModoRecebimento::PorCondomino && e.condominio.isEmpty() && pago.value() > totais_.total()) {
+        valorPagar_->setText(textoTotal(totais_.total()));
+        refuse(txt::NaoPodeCriarCreditosSemSeleccionar, valorPagar_);
+        return;
+    }
+    if (e.pagador) {
+        bool semContribuinte = false;
+        if (!run(kSaveLocation,
+                 [&] { semContribuinte = ReceiptSave::semContribuinte(session_.db(), e.pagador->codPagador); }))
+            return;
+        if (semContribuinte && !ask(session_.text(txt::EsteCondominoNaoTemNumeroDe)))
+            return;
+    }
+    std::optional<PagadorEscolhido> pagador = e.pagador;
+    if (modo_ == ModoRecebimento::PorFraccao && !pagador) {
+        pagador = pedePagador();
+        if (!pagador)
+            return;
+    }
+    if (modo_ == ModoRecebimento::PorCondomino && !desmarcaOutrosCondominios())
+        return;
+    if (!pagador)
+        return;
+    setCommandEnabled(Gravar, false);
+    gravarDados(*pagador);
+}
+
+std::optional<PagadorEscolhido> ReceivingWindow::pedePagador()
+{
+    PayerRequestDialog dialog(session_, pagadores_, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.escolhido())
+        return std::nullopt;
+    // The payer asked for becomes the fraction's payer chosen.
+    entidade_->setCurrentIndex(int(*dialog.escolhido()));
+    return pagadores_[*dialog.escolhido()];
+}
+
+bool ReceivingWindow::desmarcaOutrosCondominios()
+{
+    const std::int64_t conta = banking::ui::accountOf(contas_);
+    std::vector<AvisoMarcado> marcados;
+    std::vector<int> rows;
+    const std::vector<std::optional<Money>> marcas = grids_->marcasAvisos();
+    for (std::size_t r = 0; r < marcas.size(); ++r)
+        if (marcas[r]) {
+            const AvisoAberto& a = grids_->avisosListados()[r];
+            marcados.push_back({a.condominio, a.codFraccao});
+            rows.push_back(int(r));
+        }
+    std::vector<std::size_t> outros;
+    if (!run(kSaveLocation, [&] { outros = marcasDeOutrosCondominios(session_.db(), conta, marcados); }))
+        return false;
+    if (outros.empty())
+        return true;
+    QString question = session_.text(txt::AContaBancariaSelecionadaNaoCorresponde);
+    question.replace(QLatin1Char('.'), QStringLiteral(".\n"));
+    if (!ask(question + QLatin1Char(' ')))
+        return false;
+    for (std::size_t i : outros)
+        grids_->desmarcaAviso(rows[i]);
+    return true;
+}
+
+PedidoRecibo ReceivingWindow::pedido(const PagadorEscolhido& pagador) const
+{
+    const EscolhaRecebimento e = escolha();
+    PedidoRecibo p;
+    p.modo = modo_;
+    p.condominio = e.condominio;
+    p.codPagador = pagador.codPagador;
+    p.nomePagador = pagador.nome;
+    p.data = data();
+    p.pagamento = dadosPagamento();
+    const std::vector<std::optional<Money>> avisos = grids_->marcasAvisos();
+    for (std::size_t r = 0; r < avisos.size(); ++r)
+        if (avisos[r])
+            p.avisos.push_back({grids_->avisosListados()[r].codAviso, grids_->avisosListados()[r].condominio, *avisos[r]});
+    const std::vector<std::optional<Money>> creditos = grids_->marcasCreditos();
+    for (std::size_t r = 0; r < creditos.size() && r < grids_->creditosListados().size(); ++r)
+        if (creditos[r])
+            p.creditos.push_back({grids_->creditosListados()[r].codCredito, grids_->creditosListados()[r].codCondominio,
+                                  *creditos[r]});
+    p.codConta = banking::ui::accountOf(contas_);
+    const Reading<QDate> mov = dates::readBox(dtMov_->maskedText());
+    p.dataMovimento = mov ? mov.value() : QDate();
+    p.descricaoMovimento = nCheque_->text();
+    return p;
+}
+
+void ReceivingWindow::gravarDados(const PagadorEscolhido& pagador)
+{
+    // The totals as marked, the amount paid as typed.
+    manterValorPago_ = true;
+    totaisMudaram(grids_->totais());
+    manterValorPago_ = false;
+    const PedidoRecibo p = pedido(pagador);
+    RecusaRecibo recusa;
+    bool confirma = false;
+    if (!run(kSaveLocation, [&] {
+            recusa = ReceiptSave::verifica(session_.db(), p);
+            confirma = SetupRow::read(session_.db()).confIns();
+        })) {
+        setCommandEnabled(Gravar, true);
+        return;
+    }
+    if (recusa.recusado()) {
+        tell(recusa.mensagem.isEmpty() ? session_.text(recusa.texto) : recusa.mensagem, recusa.kind);
+        setCommandEnabled(Gravar, true);
+        return;
+    }
+    if (confirma && !ask(session_.text(txt::ConfirmaDados))) {
+        setCommandEnabled(Gravar, true);
+        return;
+    }
+    ResultadoRecibo result;
+    const bool saved = run(kSaveLocation, [&] { result = ReceiptSave::grava(session_, p); });
+    if (saved && result.recusa.recusado()) {
+        tell(result.recusa.mensagem.isEmpty() ? session_.text(result.recusa.texto) : result.recusa.mensagem,
+             result.recusa.kind);
+        if (result.recusa.texto == txt::NaoFoiEncontradoOrcamentoParaEste
+            || result.recusa.texto == txt::OrcamentoInexistenteNesteExercicio)
+            data_->setFocus();
+        setCommandEnabled(Gravar, true);
+        return;
+    }
+    if (saved && result.movimento && !result.movimento->ok) {
+        if (!result.movimento->message.isEmpty())
+            tell(result.movimento->message, result.movimento->kind);
+        tell(session_.text(txt::NaoFoiPossivelGravarAutomaticamenteO), MessageKind::Information);
+    }
+    // Saved or not, the lists show what is stored now: a notice paid
+    // elsewhere meanwhile is no longer offered.
+    verSeleccao();
+    if (saved) {
+        setForma(banking::forma::Cheque);
+        for (QLineEdit* box : {banco_, nConta_, nDocumento_, nCheque_})
+            box->clear();
+        leitorCheques_ = false;
+    }
+}
+
+} // namespace lumiro::receivables::ui

@@ -1,0 +1,144 @@
+// Receipts saved by programs of their own, six at once on one condominium's
+// notices, some of them the same.
+#include "receivables/ReceiptSave.h"
+
+#include "core/InstallSettings.h"
+#include "core/SetupRow.h"
+#include "support/Fixtures.h"
+#include "support/TestDatabase.h"
+
+#include "ReceivablesFixtures.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace lumiro;
+using lumiro::test::eur;
+
+namespace {
+
+// The environment of a worker: installation settings pointing at the
+// test's database, with the given lock wait.
+QProcessEnvironment workerEnvironment(const InstallSettings& s, const QString& folder, int busyTimeoutMs)
+{
+    const QString ini = QDir(folder).filePath(QStringLiteral("receipt-workers.ini"));
+    {
+        QSettings w(ini, QSettings::IniFormat);
+        w.setValue(QStringLiteral("paths/dataFolder"), s.dataFolder);
+        w.setValue(QStringLiteral("paths/workstationFolder"), s.workstationFolder);
+        w.setValue(QStringLiteral("database/password"), s.databasePassword);
+        w.setValue(QStringLiteral("database/backend"),
+                   s.backend == db::Backend::Postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"));
+        w.setValue(QStringLiteral("database/busyTimeoutMs"), busyTimeoutMs);
+        w.setValue(QStringLiteral("server/host"), s.server.host);
+        w.setValue(QStringLiteral("server/port"), s.server.port);
+        w.setValue(QStringLiteral("server/database"), s.server.database);
+        w.setValue(QStringLiteral("server/user"), s.server.user);
+    }
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUMIRO_SETTINGS"), ini);
+    return env;
+}
+
+// Waits for the worker's "ready" line (its notices listed).
+bool waitReady(QProcess& p)
+{
+    while (p.state() != QProcess::NotRunning || p.canReadLine()) {
+        if (p.canReadLine() || p.waitForReadyRead(100))
+            if (p.readLine().trimmed() == "ready")
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class ReceiptProcessesTest : public test::EngineTest {};
+
+TEST_P(ReceiptProcessesTest, SixProgramsPayNoticesOfOneCondominiumAtOnce)
+{
+    test::ensureApplication();
+    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
+    test::RowBuilder(QStringLiteral("TOrcamento"))
+        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
+        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
+        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
+        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
+        .insert(db(), QStringLiteral("CodOrcamento"));
+    const std::int64_t rita = test::receivingPayer(db(), QStringLiteral("Rita"));
+    test::receivingFraction(db(), QStringLiteral("A"), QStringLiteral("   1"), QStringLiteral("R/C"), rita);
+    constexpr int kWorkers = 6;
+    std::vector<std::int64_t> avisos;
+    for (int i = 0; i < kWorkers; ++i)
+        avisos.push_back(test::RowBuilder(QStringLiteral("TAviso"))
+                             .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
+                             .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
+                             .set(QStringLiteral("CodPagador"), rita)
+                             .set(QStringLiteral("DtEmissao"), QDate(2024, 1, 1))
+                             .set(QStringLiteral("Valor"), eur("10"))
+                             .set(QStringLiteral("Debito"), eur("10"))
+                             .insert(db(), QStringLiteral("CodAviso")));
+    const QProcessEnvironment env = workerEnvironment(folder().settings(), folder().path(), 20000);
+
+    // Each program pays its notice and the next one's: neighbours collide.
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < kWorkers; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(LUMIRO_RECEIPTS_WORKER),
+                 {QStringLiteral("A"), QString::number(rita), QStringLiteral("2024-06-10"),
+                  QString::number(avisos[std::size_t(i)]) + QLatin1Char(',')
+                      + QString::number(avisos[std::size_t((i + 1) % kWorkers)]),
+                  QStringLiteral("W%1").arg(i)});
+        workers.push_back(std::move(p));
+    }
+    for (auto& p : workers)
+        ASSERT_TRUE(waitReady(*p)) << p->readAllStandardError().toStdString();
+    for (auto& p : workers)
+        p->write("go\n");
+    int saved = 0;
+    for (auto& p : workers) {
+        p->closeWriteChannel();
+        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        const QStringList lines = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QLatin1String("saved ")) || lines[0] == QLatin1String("refused")
+                    || lines[0] == QLatin1String("locked"))
+            << lines[0].toStdString();
+        saved += lines[0].startsWith(QLatin1String("saved ")) ? 1 : 0;
+    }
+    EXPECT_GE(saved, 1);
+
+    // Numbers consecutive from 1, no number twice, the counter at the last.
+    std::vector<int> numbers;
+    db().forEach(QStringLiteral("SELECT NRecibo FROM TRecibo ORDER BY NRecibo"), {}, [&](const db::Row& r) {
+        numbers.push_back(int(r.integer(u"NRecibo")));
+        return true;
+    });
+    ASSERT_EQ(int(numbers.size()), saved);
+    for (int i = 0; i < saved; ++i)
+        EXPECT_EQ(numbers[std::size_t(i)], i + 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT NRecibo FROM TContador WHERE CodCondominio = 'A'")).toInt(), saved);
+    // A loser wrote nothing: every receipt whole, no notice paid twice.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TLinhasRecibo")).toInt(), 2 * saved);
+    for (std::int64_t a : avisos) {
+        const Money debito = db().scalar(QStringLiteral("SELECT Debito FROM TAviso WHERE CodAviso = ?"), {a}).toMoney();
+        const db::Value paid =
+            db().scalar(QStringLiteral("SELECT SUM(Valor) FROM TLinhasRecibo WHERE TipoDoc = 'A' AND CodDoc = ?"), {a});
+        EXPECT_EQ(eur("10") - debito, paid.isNull() ? Money() : paid.toMoney()) << a;
+        EXPECT_TRUE(debito == Money() || debito == eur("10")) << a;
+    }
+}
+
+LUMIRO_BOTH_ENGINES(ReceiptProcessesTest);

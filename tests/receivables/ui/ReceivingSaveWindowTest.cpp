@@ -1,0 +1,141 @@
+// A receipt saved from the receiving window as the menu opens it, in each
+// mode: the payer asked for per fraction, the tax-number question per payer,
+// the account that serves only some of the condominiums marked.
+#include "ReceivingWindowFixture.h"
+
+#include "receivables/ui/PayerRequestDialog.h"
+
+#include <QTest>
+
+using namespace lumiro;
+using lumiro::receivables::ui::PayerRequestDialog;
+using lumiro::receivables::ui::ReceivingGrids;
+using lumiro::receivables::ui::ReceivingWindow;
+using lumiro::test::eur;
+using lumiro::test::typeAndEnter;
+
+namespace {
+
+class ReceivingSaveWindowTest : public test::receiving::ReceivingWindowTest {
+protected:
+    void seed() override
+    {
+        ReceivingWindowTest::seed();
+        for (const char* c : {"A", "G"})
+            test::RowBuilder(QStringLiteral("TOrcamento"))
+                .set(QStringLiteral("CodCondominio"), QString::fromLatin1(c))
+                .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
+                .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
+                .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
+                .insert(db(), QStringLiteral("CodOrcamento"));
+        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("G"), QStringLiteral("Golfinhos")));
+        fraction(QStringLiteral("G"), QStringLiteral("   9"), QStringLiteral("Loja"), rita);
+        a40 = notice(QStringLiteral("A"), QStringLiteral("   1"), rita, "40,00", QDate(2024, 1, 5));
+        g12 = notice(QStringLiteral("G"), QStringLiteral("   9"), rita, "12,50", QDate(2024, 1, 6));
+    }
+    static void doubleClick(lumiro::ui::DataGrid* grid, int row)
+    {
+        const QRect cell = grid->visualRect(grid->gridModel()->index(row, 1));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    Money debit(std::int64_t aviso)
+    {
+        return db().scalar(QStringLiteral("SELECT Debito FROM TAviso WHERE CodAviso = ?"), {aviso}).toMoney();
+    }
+    int receipts() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM TRecibo")).toInt(); }
+    std::int64_t a40 = 0;
+    std::int64_t g12 = 0;
+};
+
+} // namespace
+
+TEST_P(ReceivingSaveWindowTest, PerFractionWithoutAPayerTheReceiptAsksForOne)
+{
+    ReceivingWindow* w = open("RecebimentosFraccao");
+    ASSERT_TRUE(w);
+    chooseFraction(w, QStringLiteral("A"), QStringLiteral("1"));
+    typeAndEnter(test::child<lumiro::ui::MaskedBox>(w, "mkbData"), QStringLiteral("10062024"));
+    lumiro::ui::DataGrid* avisos = w->grids()->avisos();
+    ASSERT_EQ(avisos->text(0, ReceivingGrids::AvisoChave), QString::number(a40));
+    doubleClick(avisos, 0);
+    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("40"));
+
+    // "Sair" saves nothing.
+    test::whenModal<PayerRequestDialog>([](PayerRequestDialog* d) { d->reject(); });
+    test::cmd(w, "Gravar")->trigger();
+    EXPECT_EQ(receipts(), 0);
+
+    QStringList seen;
+    QStringList offered;
+    test::whenModal<PayerRequestDialog>([&](PayerRequestDialog* d) {
+        offered = test::receiving::items(d->list());
+        // Confirmed blank: a warning, the dialog stays.
+        test::answerMessageBoxes(&seen, {QString()});
+        test::child<QPushButton>(d, "btnConfirmar")->click();
+        test::prompter().disarm();
+        d->list()->setCurrentIndex(0);
+        test::child<QPushButton>(d, "btnConfirmar")->click();
+    });
+    test::cmd(w, "Gravar")->trigger();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Rita Faria-Lopes - Proprietário"), QStringLiteral("Hugo Sá - Inquilino"),
+                                    QStringLiteral("Rui Antigo - Antigo")}));
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Seleccionar condómino!")});
+    ASSERT_EQ(receipts(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CodPagador FROM TRecibo")).toInt(), rita);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Valor FROM TRecibo")).toMoney(), eur("40"));
+    EXPECT_EQ(debit(a40), Money());
+    // Listed again for the next receipt: only Rita's notices now, none open.
+    EXPECT_EQ(w->escolha().pagador->codPagador, rita);
+    EXPECT_EQ(avisos->rowCount(), 0);
+    EXPECT_EQ(box(w, "cmbFormaPag")->currentText(), QStringLiteral("Cheque"));
+}
+
+TEST_P(ReceivingSaveWindowTest, PerPayerTheAccountServesOnlyTheCondominiumsLinkedToIt)
+{
+    const std::int64_t conta = account(QStringLiteral("Millennium"), QStringLiteral("111"));
+    link(QStringLiteral("A"), conta, true);
+    ReceivingWindow* w = open("RecebimentoCondomino");
+    ASSERT_TRUE(w);
+    typeAndEnter(box(w, "cmbOpcao1"), QStringLiteral("Rita Faria-Lopes"));
+    test::settle();
+    typeAndEnter(test::child<lumiro::ui::MaskedBox>(w, "mkbData"), QStringLiteral("10062024"));
+    // A transfer posts by itself into the account chosen, linked to A only.
+    pick(box(w, "cmbFormaPag"), banking::forma::Transferencia);
+    QComboBox* contas = box(w, "cmbBanco");
+    pick(contas, contas->findData(QVariant::fromValue<qlonglong>(conta)));
+    lumiro::ui::DataGrid* avisos = w->grids()->avisos();
+    ASSERT_EQ(avisos->rowCount(), 2);
+    doubleClick(avisos, 0);
+    doubleClick(avisos, 1);
+    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("52,5"));
+
+    // No tax number, then the account: No to the account saves nothing.
+    QStringList seen;
+    test::answerMessageBoxes(&seen, {QStringLiteral("Sim"), QStringLiteral("Não")});
+    test::cmd(w, "Gravar")->trigger();
+    test::prompter().disarm();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0], QStringLiteral("Este condómino não tem número de contribuinte. Deseja continuar?"));
+    EXPECT_TRUE(seen[1].startsWith(QStringLiteral("A conta bancária selecionada não corresponde a todos os condominios "
+                                                  "marcados nos recebimentos.\n")))
+        << seen[1].toStdString();
+    EXPECT_EQ(receipts(), 0);
+
+    // Yes: G's notice is unmarked and A's paid, its movement in the account.
+    seen.clear();
+    test::answerMessageBoxes(&seen, {QStringLiteral("Sim"), QStringLiteral("Sim")});
+    test::cmd(w, "Gravar")->trigger();
+    test::prompter().disarm();
+    EXPECT_EQ(seen.size(), 2);
+    ASSERT_EQ(receipts(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CodCondominio FROM TRecibo")).toText().trimmed(), QStringLiteral("A"));
+    EXPECT_EQ(debit(a40), Money());
+    EXPECT_EQ(debit(g12), eur("12,50"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Valor FROM contas.TMovimentos WHERE nidConta = ?"), {conta}).toMoney(),
+              eur("40"));
+    // G's notice is still offered.
+    ASSERT_EQ(avisos->rowCount(), 1);
+    EXPECT_EQ(avisos->text(0, ReceivingGrids::AvisoChave), QString::number(g12));
+}
+
+LUMIRO_BOTH_ENGINES(ReceivingSaveWindowTest);

@@ -1,0 +1,89 @@
+// Receives payments from a process of its own, as a workstation's receiving
+// window does. The installation settings come from $LUMIRO_SETTINGS.
+//
+//   receipts_worker <condominium> <payer> <date yyyy-MM-dd> <notices, comma-separated> <user>
+//
+// Lists the notices' debits once the database is open and prints "ready";
+// on the line "go" from its input it pays each notice's debit as listed in
+// one receipt and prints "saved <number>", or "refused" when a notice was
+// paid meanwhile, "locked" when the lock was held too long elsewhere,
+// "anomaly" for a numbering anomaly; "done" at the end.
+#include "receivables/ReceiptSave.h"
+
+#include "banking/FormaPagamento.h"
+#include "core/InstallSettings.h"
+#include "core/Numbering.h"
+#include "core/db/DatabaseOpener.h"
+#include "core/db/DbError.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace lumiro;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 6) {
+        std::fprintf(stderr, "usage: receipts_worker <condominium> <payer> <date> <notices> <user>\n");
+        return 2;
+    }
+    QTextStream out(stdout);
+    try {
+        Session session;
+        session.install = InstallSettings::load();
+        session.userCode = args[5];
+        for (int tries = 0; !session.database; ++tries) {
+            try {
+                session.database = db::openDatabases(session.install);
+            } catch (const db::OpenError& e) {
+                if (e.reason() != db::OpenError::Reason::InUse || tries >= 100)
+                    throw;
+            }
+        }
+        receivables::PedidoRecibo p;
+        p.modo = receivables::ModoRecebimento::PorFraccao;
+        p.condominio = args[1];
+        p.codPagador = args[2].toLongLong();
+        p.nomePagador = QStringLiteral("Worker");
+        p.data = QDate::fromString(args[3], Qt::ISODate);
+        p.pagamento.forma = banking::forma::Cheque;
+        for (const QString& code : args[4].split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const Money debito = session.db()
+                                     .scalar(QStringLiteral("SELECT Debito FROM TAviso WHERE CodAviso = ?"),
+                                             {code.toLongLong()})
+                                     .toMoney();
+            p.avisos.push_back({code.toLongLong(), p.condominio, debito});
+        }
+        out << "ready\n";
+        out.flush();
+        QTextStream in(stdin);
+        if (in.readLine().trimmed() != QLatin1String("go"))
+            return 3;
+        try {
+            const receivables::ResultadoRecibo r = receivables::ReceiptSave::grava(session, p);
+            if (r.recusa.recusado() || r.recibos.size() != 1)
+                out << "error refused " << r.recusa.texto << "\n";
+            else
+                out << "saved " << r.recibos[0].nRecibo << "\n";
+        } catch (const NumberingError&) {
+            out << "anomaly\n";
+        } catch (const db::DbError& e) {
+            if (e.isLock())
+                out << "locked\n";
+            else if (e.legacyNumber() == db::legacy::ValidationRule)
+                out << "refused\n";
+            else
+                out << "error " << e.what() << "\n";
+        }
+        out << "done\n";
+        out.flush();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
