@@ -4,38 +4,50 @@ namespace lumiro::receivables {
 
 namespace {
 
-bool digits(QStringView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
-// The character at a position counted from 1.
+// Positions counted from 1, as on the cheque.
 QChar at(const QString& text, int position)
 {
     return text.at(position - 1);
+}
+
+QString span(const QString& text, int first, int last)
+{
+    return text.mid(first - 1, last - first + 1);
+}
+
+bool digits(const QString& text)
+{
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return !text.isEmpty();
 }
 
 } // namespace
 
 std::optional<ChequeLine> parseChequeLine(const QString& text)
 {
-    if (text.size() < 38 || chequeLineUnread(text) || at(text, 9) != QLatin1Char('<') || at(text, 22) != QLatin1Char('+')
-        || at(text, 34) != QLatin1Char('>') || at(text, 38) != QLatin1Char('+'))
+    if (text.size() < 38)
         return std::nullopt;
-    ChequeLine line{text.mid(0, 4), text.mid(10, 11), text.mid(23, 10)};
-    if (!digits(line.banco) || !digits(line.conta))
+    if (at(text, 9) != QLatin1Char('<') || at(text, 22) != QLatin1Char('+') || at(text, 34) != QLatin1Char('>')
+        || at(text, 38) != QLatin1Char('+'))
         return std::nullopt;
-    return line;
+    ChequeLine out{span(text, 1, 4), span(text, 11, 21), span(text, 24, 33)};
+    if (!digits(out.banco) || !digits(out.conta))
+        return std::nullopt;
+    return out;
 }
 
 bool chequeLineUnread(const QString& text)
 {
     return text.contains(QLatin1Char('?'));
+}
+
+QString siglaBanco(db::Database& db, const QString& codigo)
+{
+    const std::optional<db::Row> r =
+        db.queryOne(QStringLiteral("SELECT Sigla FROM TBancos WHERE Codigo = ?"), {codigo.trimmed()});
+    return r ? r->text(u"Sigla").trimmed() : QString();
 }
 
 } // namespace lumiro::receivables

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/Database.h"
+
 #include <QString>
 
 #include <optional>
@@ -20,10 +22,14 @@ struct ChequeLine {
 // A complete line: at least 38 characters with the four marks in place and
 // the bank code and account number made of digits; nullopt for any other
 // text (a line still being typed, a line with a character the reader could
-// not read).
+// not read in the bank code or account). Callers ask chequeLineUnread first.
 std::optional<ChequeLine> parseChequeLine(const QString& text);
 
-// The reader could not read a character: it typed "?".
+// The reader marks what it could not read with "?": the cheque must be
+// passed again.
 bool chequeLineUnread(const QString& text);
+
+// The abbreviation of the bank of a four-digit code; empty when unknown.
+QString siglaBanco(db::Database& db, const QString& codigo);
 
 } // namespace lumiro::receivables
