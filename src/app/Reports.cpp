@@ -4,6 +4,7 @@
 #include "budgets/CondominiumSheets.h"
 #include "budgets/InsuranceReport.h"
 #include "condominiums/CondominiumListReport.h"
+#include "correspondence/AssemblyReports.h"
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
 #include "expenses/TransferOrders.h"
@@ -28,6 +29,7 @@ void registerReports(report::ReportRegistry& registry)
     listings::registerFractionAccountReports(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
+    correspondence::registerAssemblyReports(registry);
     occurrences::registerReports(registry);
     expenses::registerReports(registry);
 }

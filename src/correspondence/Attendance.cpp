@@ -14,14 +14,18 @@ namespace lumiro::correspondence {
 std::vector<AttendanceRow> Attendance::read(db::Database& db, const QString& condominium, std::int64_t codAssembleia)
 {
     std::vector<AttendanceRow> rows;
-    db.forEach(QStringLiteral("SELECT F.CodFraccao, F.Nome, F.Permilagem, F.NVotos, P.CodAssembleia AS Presente "
+    db.forEach(QStringLiteral("SELECT F.CodFraccao, F.Nome, F.Permilagem, F.NVotos, P.CodAssembleia AS Presente, "
+                              "F.CodProprietario, O.Nome AS Proprietario "
                               "FROM TFraccao F LEFT JOIN TPresenca P ON P.CodAssembleia = ? "
                               "AND P.CodFraccao = F.CodFraccao AND P.CodCondominio = F.CodCondominio "
+                              "LEFT JOIN TPagador O ON O.CodPagador = F.CodProprietario "
                               "WHERE F.CodCondominio = ? ORDER BY F.CodFraccao"),
                {codAssembleia, condominium.trimmed()}, [&rows](const db::Row& r) {
                    AttendanceRow row;
                    row.codFraccao = r.text(u"CodFraccao");
                    row.nome = r.text(u"Nome");
+                   row.codProprietario = r.integer(u"CodProprietario");
+                   row.proprietario = r.text(u"Proprietario");
                    if (!r.isNull(u"Permilagem"))
                        row.permilagem = r.money(u"Permilagem");
                    if (!r.isNull(u"NVotos"))

@@ -26,6 +26,8 @@ namespace lumiro::correspondence {
 struct AttendanceRow {
     QString codFraccao;                // as stored in TFraccao
     QString nome;
+    std::int64_t codProprietario = 0;  // the owner (TPagador); 0: none
+    QString proprietario;              // the owner's name; empty: none
     std::optional<Money> permilagem;   // none: empty
     std::optional<std::int64_t> votos; // none: empty
     bool presente = false;
@@ -53,8 +55,8 @@ enum class AttendanceSort { Fraccao, Presencas, Votos };
 
 class Attendance {
 public:
-    // Every fraction of the condominium with its stored presence at the
-    // assembly, in one query, in code order.
+    // Every fraction of the condominium with its owner's name and its
+    // stored presence at the assembly, in one query, in code order.
     static std::vector<AttendanceRow> read(db::Database& db, const QString& condominium, std::int64_t codAssembleia);
     // The totals of every row (the condominium), or of the present rows
     // only. The present rows' votes and per-mille start at 0; the

@@ -96,13 +96,14 @@ std::optional<lists::ListQuery> agendaQuery(const AgendaListFilter& filter)
         q.orderBy(QStringLiteral("TAgenda.Data, TAgenda.Hora, TAgenda.CodAgenda"));
         break;
     case AgendaColumn::Accao:
-        q.orderBy(QStringLiteral("TAccao.Descricao, TAgenda.CodAgenda"));
+        // Tasks without one come first on both engines.
+        q.orderBy(QStringLiteral("TAccao.Descricao IS NOT NULL, TAccao.Descricao, TAgenda.CodAgenda"));
         break;
     case AgendaColumn::Condominio:
         q.orderBy(QStringLiteral("TAgenda.CodCondominio, TAgenda.CodAgenda"));
         break;
     case AgendaColumn::Gestor:
-        q.orderBy(QStringLiteral("TUtilizador.Nome, TAgenda.CodAgenda"));
+        q.orderBy(QStringLiteral("TUtilizador.Nome IS NOT NULL, TUtilizador.Nome, TAgenda.CodAgenda"));
         break;
     default:
         q.orderBy(QStringLiteral("TAgenda.CodAgenda"));

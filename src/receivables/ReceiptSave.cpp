@@ -72,6 +72,16 @@ ReciboGravado escreveRecibo(db::Database& db, const QString& user, const PedidoR
     ReciboGravado rec;
     rec.condominio = c;
     rec.nRecibo = n;
+    // Its value: the notices' lines less the credits' lines written below.
+    Money avisos;
+    Money creditos;
+    for (const AvisoAPagar& a : p.avisos)
+        if (sameCondominium(a.condominio, c))
+            avisos += a.valor;
+    for (const CreditoAUsar& u : p.creditos)
+        if (sameCondominium(u.condominio, c))
+            creditos += u.valor;
+    rec.valor = (avisos - creditos).roundHalfEven(2);
     rec.codRecibo = db::insertRow(db, QStringLiteral("TRecibo"),
                                   {{QStringLiteral("CriadoPor"), user},
                                    {QStringLiteral("CriadoEm"), QDateTime::currentDateTime()},
@@ -83,10 +93,8 @@ ReciboGravado escreveRecibo(db::Database& db, const QString& user, const PedidoR
                                    {QStringLiteral("Banco"), p.pagamento.banco.trimmed()},
                                    {QStringLiteral("ContaBancaria"), p.pagamento.nConta.trimmed()},
                                    {QStringLiteral("NDocumento"), p.pagamento.nDocumento.trimmed()},
-                                   {QStringLiteral("Valor"), Money()}},
+                                   {QStringLiteral("Valor"), rec.valor}},
                                   QStringLiteral("CodRecibo"));
-    Money avisos;
-    Money creditos;
     const auto linha = [&](std::int64_t codDoc, TipoLinhaRecibo tipo, Money valor) {
         db::insertRow(db, QStringLiteral("TLinhasRecibo"),
                       {{QStringLiteral("CodRecibo"), rec.codRecibo},
@@ -100,7 +108,6 @@ ReciboGravado escreveRecibo(db::Database& db, const QString& user, const PedidoR
         if (!baixaDebito(db, a.codAviso, a.valor))
             alteradoEntretanto(db, QStringLiteral("TAviso ") + QString::number(a.codAviso));
         linha(a.codAviso, TipoLinhaRecibo::Aviso, a.valor);
-        avisos += a.valor;
     }
     for (const CreditoAUsar& u : p.creditos) {
         if (!sameCondominium(u.condominio, c))
@@ -112,11 +119,7 @@ ReciboGravado escreveRecibo(db::Database& db, const QString& user, const PedidoR
         if (changed != 1)
             alteradoEntretanto(db, QStringLiteral("TCredito ") + QString::number(u.codCredito));
         linha(u.codCredito, TipoLinhaRecibo::Credito, u.valor);
-        creditos += u.valor;
     }
-    rec.valor = (avisos - creditos).roundHalfEven(2);
-    db::updateRow(db, QStringLiteral("TRecibo"), {{QStringLiteral("Valor"), rec.valor}},
-                  {{QStringLiteral("CodRecibo"), rec.codRecibo}});
     return rec;
 }
 

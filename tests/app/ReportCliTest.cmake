@@ -38,4 +38,13 @@ execute_process(COMMAND "${REPORT_CLI}" 77 "${WORK}/r77.pdf" RESULT_VARIABLE rc 
 if(NOT rc EQUAL 1 OR EXISTS "${WORK}/r77.pdf")
   message(FATAL_ERROR "report 77 without an account must be refused without writing a file (${rc})")
 endif()
+# The printouts of an assembly (7 and 87, correspondence) are registered:
+# an assembly the database lacks is refused without a file.
+foreach(number 7 87)
+  execute_process(COMMAND "${REPORT_CLI}" ${number} "${WORK}/a${number}.pdf" "condominio=C1" "assembleia=1"
+                  RESULT_VARIABLE rc ERROR_QUIET)
+  if(NOT rc EQUAL 1 OR EXISTS "${WORK}/a${number}.pdf")
+    message(FATAL_ERROR "report ${number} of a missing assembly must be refused without writing a file (${rc})")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${WORK}")

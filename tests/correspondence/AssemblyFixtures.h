@@ -38,6 +38,20 @@ inline void seedAssemblyCondominium(db::Database& db)
             .insert(db);
 }
 
+// Owners for the fractions of "C1" whose name order differs from the
+// fraction order: "  F1" Zélia Rocha, "  F2" and "  F4" Ana Costa, "  F3"
+// Bruno Lopes.
+inline void addOwners(db::Database& db)
+{
+    const std::int64_t zelia = payerRow(QStringLiteral("Zélia Rocha")).insert(db, QStringLiteral("CodPagador"));
+    const std::int64_t ana = payerRow(QStringLiteral("Ana Costa")).insert(db, QStringLiteral("CodPagador"));
+    const std::int64_t bruno = payerRow(QStringLiteral("Bruno Lopes")).insert(db, QStringLiteral("CodPagador"));
+    const std::pair<const char*, std::int64_t> owners[] = {{"  F1", zelia}, {"  F2", ana}, {"  F3", bruno}, {"  F4", ana}};
+    for (const auto& [fraction, owner] : owners)
+        db.exec(QStringLiteral("UPDATE TFraccao SET CodProprietario = ? WHERE CodFraccao = ? AND CodCondominio = 'C1'"),
+                {owner, QString::fromLatin1(fraction)});
+}
+
 inline std::int64_t addAssembly(db::Database& db, const QString& condominium = QStringLiteral("C1"))
 {
     return RowBuilder(QStringLiteral("TAssembleia"))

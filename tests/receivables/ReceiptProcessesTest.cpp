@@ -1,9 +1,10 @@
-// Receipts saved by programs of their own, six at once on one condominium's
-// notices, some of them the same.
+// Receipts saved by programs of their own: killed at random moments, and six
+// at once on one condominium's notices, some of them the same.
 #include "receivables/ReceiptSave.h"
 
 #include "core/InstallSettings.h"
 #include "core/SetupRow.h"
+#include "core/db/SqliteDatabase.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
@@ -15,11 +16,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <random>
 
 using namespace lumiro;
 using lumiro::test::eur;
@@ -61,7 +64,134 @@ bool waitReady(QProcess& p)
     return false;
 }
 
+// A condominium A with its budget, a fraction of Rita's, `notices` notices
+// of 10,00 and `credits` credits of 5,00; Rita's key.
+std::int64_t makeFirm(db::Database& db, int notices, int credits)
+{
+    db::Transaction tx(db);
+    test::insertCondominium(db, test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
+    test::RowBuilder(QStringLiteral("TOrcamento"))
+        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
+        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
+        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
+        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
+        .insert(db, QStringLiteral("CodOrcamento"));
+    const std::int64_t rita = test::receivingPayer(db, QStringLiteral("Rita"));
+    test::receivingFraction(db, QStringLiteral("A"), QStringLiteral("   1"), QStringLiteral("R/C"), rita);
+    for (int i = 0; i < notices; ++i)
+        test::RowBuilder(QStringLiteral("TAviso"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
+            .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
+            .set(QStringLiteral("CodPagador"), rita)
+            .set(QStringLiteral("DtEmissao"), QDate(2024, 1, 1))
+            .set(QStringLiteral("Valor"), eur("10"))
+            .set(QStringLiteral("Debito"), eur("10"))
+            .insert(db, QStringLiteral("CodAviso"));
+    for (int i = 0; i < credits; ++i)
+        test::RowBuilder(QStringLiteral("TCredito"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
+            .set(QStringLiteral("CodPagador"), rita)
+            .set(QStringLiteral("Valor"), eur("5"))
+            .set(QStringLiteral("Credito"), eur("5"))
+            .insert(db, QStringLiteral("CodCredito"));
+    tx.commit();
+    return rita;
+}
+
+std::int64_t count(db::Database& db, const char* sql)
+{
+    return db.scalar(QString::fromLatin1(sql)).toInt();
+}
+
+// What every state of the database must keep, whatever moment a save
+// stopped at: every receipt whole, each notice's and credit's paid part
+// its lines, the counter at the highest number, no number twice.
+void expectConsistent(db::Database& db)
+{
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM TRecibo r WHERE r.Valor <> "
+                        "(SELECT COALESCE(SUM(CASE WHEN l.TipoDoc = 'A' THEN l.Valor ELSE -l.Valor END), 0) "
+                        "FROM TLinhasRecibo l WHERE l.CodRecibo = r.CodRecibo) "
+                        "OR NOT EXISTS (SELECT 1 FROM TLinhasRecibo l WHERE l.CodRecibo = r.CodRecibo AND l.TipoDoc = 'A')"),
+              0)
+        << "receipts not whole";
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM TLinhasRecibo l WHERE NOT EXISTS "
+                        "(SELECT 1 FROM TRecibo r WHERE r.CodRecibo = l.CodRecibo)"),
+              0)
+        << "lines without their receipt";
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM TAviso a WHERE a.Valor - a.Debito <> "
+                        "(SELECT COALESCE(SUM(l.Valor), 0) FROM TLinhasRecibo l WHERE l.TipoDoc = 'A' AND l.CodDoc = a.CodAviso)"),
+              0)
+        << "notices whose paid part is not their lines";
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM TCredito c WHERE c.Valor - c.Credito <> "
+                        "(SELECT COALESCE(SUM(l.Valor), 0) FROM TLinhasRecibo l WHERE l.TipoDoc = 'C' AND l.CodDoc = c.CodCredito)"),
+              0)
+        << "credits whose used part is not their lines";
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM TContador c WHERE NRecibo <> "
+                        "(SELECT COALESCE(MAX(r.NRecibo), 0) FROM TRecibo r WHERE r.CodCondominio = c.CodCondominio)"),
+              0)
+        << "the counter apart from the highest receipt number";
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM (SELECT NRecibo FROM TRecibo GROUP BY CodCondominio, NRecibo "
+                        "HAVING COUNT(*) > 1) d"),
+              0)
+        << "a receipt number given twice";
+}
+
+std::unique_ptr<QProcess> startLoop(const QProcessEnvironment& env, std::int64_t payer, int receipts)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral(LUMIRO_RECEIPTS_WORKER), {QStringLiteral("A"), QString::number(payer), QStringLiteral("2024-06-10"),
+                                                      QStringLiteral("loop:%1").arg(receipts), QStringLiteral("W1")});
+    return p;
+}
+
 } // namespace
+
+// Receipts saved one after the other and killed at random moments leave
+// sound files, whole receipts and debits and balances that match them.
+TEST(ReceiptCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachReceiptWholeOrAbsent)
+{
+    test::ensureApplication();
+    test::TestSession t(db::Backend::Sqlite);
+    db::Database& db = t.db();
+    constexpr int kKills = 30;
+    const std::int64_t rita = makeFirm(db, 400, 60);
+    const QProcessEnvironment env = workerEnvironment(t.folder().settings(), t.folder().path(), 10000);
+
+    // Ten receipts in a row first: how long one takes once the database is
+    // open.
+    auto calibration = startLoop(env, rita, 10);
+    ASSERT_TRUE(waitReady(*calibration)) << calibration->readAllStandardError().toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    calibration->write("go\n");
+    ASSERT_TRUE(calibration->waitForFinished(60000));
+    ASSERT_EQ(calibration->exitCode(), 0) << calibration->readAllStandardError().toStdString();
+    const double receiptUs = double(clock.nsecsElapsed()) / 1000 / 10;
+    ASSERT_EQ(count(db, "SELECT COUNT(*) FROM TRecibo"), 10);
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    for (int i = 0; i < kKills; ++i) {
+        SCOPED_TRACE("kill " + std::to_string(i));
+        auto worker = startLoop(env, rita, 1000);
+        ASSERT_TRUE(waitReady(*worker)) << worker->readAllStandardError().toStdString();
+        worker->write("go\n");
+        ASSERT_TRUE(worker->waitForBytesWritten(10000));
+        // Somewhere in the first few receipts.
+        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, receiptUs * 3)(random)));
+        worker->kill();
+        ASSERT_TRUE(worker->waitForFinished(30000));
+
+        const QStringList problems = static_cast<db::SqliteDatabase&>(db).integrityProblems();
+        ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        expectConsistent(db);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(count(db, "SELECT COUNT(*) FROM TRecibo"), 10);
+}
 
 class ReceiptProcessesTest : public test::EngineTest {};
 

@@ -7,6 +7,9 @@
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Toolbars.h"
+#include "core/ui/report/Relatorios.h"
+#include "core/SetupRow.h"
+#include "core/report/ReportOptions.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -21,6 +24,7 @@ namespace {
 const QString kAssembly = windows::Assembleia::name();
 const QString kAttendancePrint = QStringLiteral("frmImpAss");
 const QString kAttendance = QStringLiteral("frmPresencas");
+const QString kConvocation = QStringLiteral("ImpConvocatoria");
 // Columns of the list: "Anexo" and the hidden path of the attached file.
 constexpr int kAnexo = 6;
 constexpr int kFicheiro = 8;
@@ -74,6 +78,8 @@ AssembliesTab::AssembliesTab(QWidget* record, Session& session, lumiro::ui::Wind
     });
     connect(panels_[Presencas], &QPushButton::clicked, this, [this] { openAttendance(kAttendancePrint); });
     connect(panels_[RegPresencas], &QPushButton::clicked, this, [this] { openAttendance(kAttendance); });
+    for (Panel p : {Assembleia, Convocatoria, Procuracoes})
+        connect(panels_[std::size_t(p)], &QPushButton::clicked, this, [this, p] { print(p); });
     connect(verAnexo_, &QAction::triggered, this, &AssembliesTab::openAttachment);
     c_.assembleias->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(c_.assembleias, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -115,10 +121,43 @@ void AssembliesTab::setToolbar(bool shown)
     commands_[Eliminar]->setEnabled(recorded && rights_ && rights_->eliminar);
     panels_[Presencas]->setEnabled(registry_ && registry_->has(kAttendancePrint));
     panels_[RegPresencas]->setEnabled(registry_ && registry_->has(kAttendance));
-    // The prints of an assembly, its convocations and proxies come with the
-    // correspondence subsystem.
-    for (Panel p : {Assembleia, Convocatoria, Procuracoes})
-        panels_[std::size_t(p)]->setEnabled(false);
+    // The assembly sheet and the proxy forms are asked for by number, the
+    // convocations through their dialog by name.
+    const auto printable = [this](int number) { return session_.reports && session_.reports->has(number); };
+    panels_[Assembleia]->setEnabled(printable(report::kAssemblySheetReport));
+    panels_[Convocatoria]->setEnabled(registry_ && registry_->has(kConvocation));
+    panels_[Procuracoes]->setEnabled(printable(report::kProxyFormsReport));
+}
+
+void AssembliesTab::print(Panel panel)
+{
+    const QString key = c_.assembleias->currentKey();
+    if (key.isEmpty()) {
+        lumiro::ui::mostraMensagem(record_, session_, txt::SeleccioneUmaAssembleia, MessageKind::Warning);
+        return;
+    }
+    // A failure is reported with its own number as the location.
+    try {
+        if (panel == Convocatoria) {
+            if (registry_)
+                registry_->openModal(kConvocation, {&session_, record_, QString(),
+                                                    windows::Presencas{code_, key, c_.nome->text().trimmed()},
+                                                    std::nullopt});
+            return;
+        }
+        const report::AssemblyReportOptions options{code_, key.toLongLong()};
+        if (panel == Assembleia) {
+            if (SetupRow::read(session_.db()).confImp()
+                && !lumiro::ui::pergunta(record_, session_.text(txt::ConfirmaAListagem), session_.languageOffset))
+                return;
+            lumiro::ui::report::showReport(record_, session_, report::kAssemblySheetReport, options);
+        } else {
+            lumiro::ui::report::showReport(record_, session_, report::kProxyFormsReport, options);
+        }
+    } catch (const std::exception& e) {
+        const PendingError error = pendingError(e);
+        lumiro::ui::trataErro(record_, session_, QString::number(error.number), error);
+    }
 }
 
 bool AssembliesTab::offersAttachment() const

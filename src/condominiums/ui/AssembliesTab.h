@@ -18,8 +18,9 @@ namespace lumiro::condominiums::ui {
 // The assemblies tab of the condominium record: the condominium's
 // assemblies, newest first. The assembly record ("frmAssembleia") and the
 // attendance windows ("frmImpAss", "frmPresencas") belong to the
-// correspondence subsystem and are opened by name: until it registers them
-// the toolbar and the panels stay off and the tab only shows. While the
+// correspondence subsystem and are opened by name, its prints asked for by
+// number: until it registers them the toolbar and the panels stay off and
+// the tab only shows. While the
 // record is altered an assembly with an attached file offers "Ver anexo",
 // which opens the file with the desktop's application for its type.
 class AssembliesTab : public QObject {
@@ -46,6 +47,8 @@ public:
 private:
     void open(records::Mode mode);
     void openAttendance(const QString& window);
+    // Panels 3 to 5: the assembly sheet, the convocations, the proxy forms.
+    void print(Panel panel);
     void openAttachment();
 
     QWidget* record_;

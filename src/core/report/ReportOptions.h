@@ -34,6 +34,16 @@ struct CondominiumReportOptions {
     QString condominio;  // the condominium's code
 };
 
+// The options of a report about one assembly of a condominium (the assembly
+// sheet 7, the proxy forms 87), which the condominium record asks for by
+// number.
+struct AssemblyReportOptions {
+    QString condominio;        // the condominium's code
+    std::int64_t assembleia = 0; // TAssembleia.CodAssembleia
+};
+inline constexpr ReportNumber<AssemblyReportOptions> kAssemblySheetReport{7};
+inline constexpr ReportNumber<AssemblyReportOptions> kProxyFormsReport{87};
+
 // Who asks for a report, and when: the user's language (texts and captions
 // of the template), the user's name and the moment it is printed, which the
 // page header shows.

@@ -22,6 +22,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace lumiro::correspondence::ui {
 
 namespace {
@@ -66,6 +69,7 @@ AssemblyWindow::AssemblyWindow(Session& session, lumiro::ui::WindowRegistry* reg
     kl->addStretch(1);
 
     auto* tabs = named(new QTabWidget(this), QStringLiteral("mTab"));
+    tabs_ = tabs;
     auto page = [&](int caption, const char* name) {
         QPlainTextEdit* box = lumiro::ui::memoBox(tabs, QString::fromLatin1(name));
         tabs->addTab(box, session.text(caption));
@@ -76,6 +80,11 @@ AssemblyWindow::AssemblyWindow(Session& session, lumiro::ui::WindowRegistry* reg
     QPlainTextEdit* deliberacoes = page(txt::Deliberacoes, "txtDeliberacoes");
     QPlainTextEdit* obs = page(txt::Observacoes_11565, "txtObsAssembleia");
     setTabs(tabs);
+    // Tab goes from page to page: agenda, closing text, deliberations,
+    // notes, then the document.
+    pages_ = {assunto, textoFinal, deliberacoes, obs};
+    for (QPlainTextEdit* box : pages_)
+        box->installEventFilter(this);
 
     ficheiro_ = lumiro::ui::textBox(this, QStringLiteral("txtFicheiro"), 0);
     ficheiro_->setReadOnly(true);
@@ -220,6 +229,19 @@ void AssemblyWindow::openAttachment()
 
 bool AssemblyWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto page = std::find(pages_.begin(), pages_.end(), watched);
+        if (page != pages_.end() && key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+            if (std::next(page) == pages_.end()) {
+                ficheiro_->setFocus(Qt::TabFocusReason);
+            } else {
+                tabs_->setCurrentWidget(*std::next(page));
+                (*std::next(page))->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+    }
     if (watched == documento_ && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
         run(QStringLiteral("1413"), [this] { detach(); });

@@ -5,7 +5,11 @@
 #include "core/ui/RecordFrame.h"
 #include "core/ui/WindowRegistry.h"
 
+#include <array>
+
 class QCheckBox;
+class QPlainTextEdit;
+class QTabWidget;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -47,6 +51,8 @@ private:
     lumiro::ui::WindowRegistry* registry_;
     QString condominium_;
     QWidget* kind_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    std::array<QPlainTextEdit*, 4> pages_{};
     QLineEdit* ficheiro_ = nullptr;
     QToolButton* documento_ = nullptr;
     QPushButton* escolher_ = nullptr;

@@ -10,6 +10,8 @@
 #include "core/ui/MessageBox.h"
 #include "core/ui/RecordWindow.h"
 #include "core/ui/Toolbars.h"
+#include "core/ui/report/Relatorios.h"
+#include "correspondence/AssemblyReports.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -71,6 +73,8 @@ AttendanceWindow::AttendanceWindow(Session& session, const QString& condominium,
     : QWidget(parent, Qt::Window)
     , session_(session)
     , register_(session, condominium, codAssembleia)
+    , condominium_(condominium.trimmed())
+    , codAssembleia_(codAssembleia)
 {
     using lumiro::ui::named;
     setObjectName(name());
@@ -124,6 +128,8 @@ AttendanceWindow::AttendanceWindow(Session& session, const QString& condominium,
 
     connect(command("Gravar"), &QAction::triggered, this, &AttendanceWindow::save);
     connect(command("Limpar"), &QAction::triggered, this, &AttendanceWindow::reload);
+    connect(command("ImprimirPresencas"), &QAction::triggered, this, &AttendanceWindow::printPresent);
+    connect(command("ImprimirAusencias"), &QAction::triggered, this, &AttendanceWindow::printAbsent);
     connect(grid_, &lumiro::ui::DataGrid::rowActivated, this, &AttendanceWindow::mark);
     connect(grid_, &lumiro::ui::DataGrid::sortRequested, this, &AttendanceWindow::sortBy);
     load();
@@ -168,8 +174,8 @@ void AttendanceWindow::fill()
 
     // The prints follow the register's rules once their reports exist.
     const auto registered = [this](int number) { return session_.reports && session_.reports->has(number); };
-    command("ImprimirPresencas")->setEnabled(register_.printsPresent() && registered(kPresencasReport));
-    command("ImprimirAusencias")->setEnabled(register_.printsAbsent() && registered(kAusenciasReport));
+    command("ImprimirPresencas")->setEnabled(register_.printsPresent() && registered(kAttendanceTotalsReport));
+    command("ImprimirAusencias")->setEnabled(register_.printsAbsent() && registered(kAbsenceMapReport));
 }
 
 void AttendanceWindow::mark(int row)
@@ -205,6 +211,33 @@ void AttendanceWindow::reload()
         register_.load();
     });
     fill();
+}
+
+} // namespace lumiro::correspondence::ui
+
+namespace lumiro::correspondence::ui {
+
+void AttendanceWindow::printPresent()
+{
+    FILE_LOCAL::reported(this, session_, [this] {
+        lumiro::ui::report::showReport(this, session_, kAttendanceTotalsReport,
+                                       AttendanceTotalsOptions{condominium_, codAssembleia_});
+    });
+}
+
+void AttendanceWindow::printAbsent()
+{
+    // The fractions absent on screen, saved or not.
+    QStringList absent;
+    for (const AttendanceRow& r : register_.rows())
+        if (!r.presente)
+            absent << r.codFraccao;
+    if (absent.isEmpty())
+        return;
+    FILE_LOCAL::reported(this, session_, [&] {
+        lumiro::ui::report::showReport(this, session_, kAbsenceMapReport,
+                                       AbsenceMapOptions{condominium_, codAssembleia_, absent});
+    });
 }
 
 } // namespace lumiro::correspondence::ui

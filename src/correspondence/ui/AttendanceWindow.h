@@ -19,18 +19,15 @@ namespace lumiro::correspondence::ui {
 // The attendance register ("frmPresencas") of one assembly: every fraction
 // of the condominium, a double click marking it present or absent, the
 // totals of the present fractions beside the condominium's, "Gravar" storing
-// the marks and "Limpar" reading them again. The two prints stay off while
-// their reports are not registered. The rules live in AttendanceRegister.
+// the marks, "Limpar" reading them again, and the attendance (86) and
+// absence (13) maps, each off while its report is not registered. The rules
+// live in AttendanceRegister.
 class AttendanceWindow : public QWidget {
     Q_OBJECT
 public:
     static QString name() { return QStringLiteral("frmPresencas"); }
     // The columns of the grid "Quadro".
     enum Column { Chave = 0, Fraccao, Permilagem, Presente, Votos };
-    // The reports of the two prints: the fractions present and absent.
-    static constexpr int kPresencasReport = 86;
-    static constexpr int kAusenciasReport = 85;
-
     AttendanceWindow(Session& session, const QString& condominium, std::int64_t codAssembleia,
                      QWidget* parent = nullptr);
 
@@ -44,6 +41,11 @@ public:
     void mark(int row);
     void save();   // "Gravar"
     void reload(); // "Limpar"
+    // "Imprimir presenças": the stored attendance with the totals (86).
+    void printPresent();
+    // "Imprimir ausências": the fractions absent on screen (13); none
+    // absent: nothing.
+    void printAbsent();
 
 private:
     void load();
@@ -52,6 +54,8 @@ private:
 
     Session& session_;
     AttendanceRegister register_;
+    QString condominium_;
+    std::int64_t codAssembleia_;
     lumiro::ui::DataGrid* grid_ = nullptr;
 };
 

@@ -4,7 +4,10 @@
 #include "core/ui/LookupWindow.h"
 #include "occurrences/Actions.h"
 #include "occurrences/AgendaPreset.h"
+#include "occurrences/Types.h"
+#include "occurrences/ui/AgendaListWindow.h"
 #include "occurrences/ui/AgendaWindow.h"
+#include "occurrences/ui/EquipmentWindows.h"
 
 #include <QDate>
 
@@ -12,7 +15,8 @@ namespace lumiro::occurrences::ui {
 
 void registerWindows(lumiro::ui::WindowRegistry& registry)
 {
-    registry.add(accoes().listName, lumiro::ui::lookupListFactory(accoes()));
+    for (const records::Lookup* lookup : {&accoes(), &tiposOcorrencia(), &tiposIntervencao(), &tiposEquipamento()})
+        registry.add(lookup->listName, lumiro::ui::lookupListFactory(*lookup));
     registry.add(windows::Agenda::name(), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
         const auto arguments = r.argumentsAs<windows::Agenda>();
         AgendaWindow::Opening opening;
@@ -22,6 +26,12 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
             opening.preset = AgendaPreset::fromArguments(arguments);
         return new AgendaWindow(*r.session, &registry, records::Mode::Insert, std::move(opening),
                                 QDate::currentDate(), r.parent);
+    });
+    registry.add(QStringLiteral("frmAgendas"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new AgendaListWindow(*r.session, &registry, r, QDate::currentDate());
+    });
+    registry.add(QStringLiteral("frmListaEquipamentos"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new EquipmentListWindow(*r.session, &registry, r);
     });
 }
 

@@ -2,13 +2,18 @@
 #include "condominiums/ui/CondominiumListWindow.h"
 #include "condominiums/ui/CondominiumWindow.h"
 #include "condominiums/ui/CondominiumWindows.h"
+#include "correspondence/AssemblyReports.h"
 #include "correspondence/ui/AssemblyWindow.h"
+#include "correspondence/ui/AttendanceMapDialog.h"
+#include "correspondence/ui/ConvocationDialog.h"
+#include "core/report/WorkTables.h"
 #include "correspondence/ui/AssemblyWindows.h"
 #include "correspondence/ui/AttendanceWindow.h"
 #include "correspondence/ui/DateTimeBox.h"
 #include "core/WindowArguments.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/WindowRegistry.h"
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -16,11 +21,13 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -242,6 +249,47 @@ TEST_P(AssemblyWindowsTest, AConsultedAssemblyChangesNothingAndADetachedDocument
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Ficheiro FROM TAssembleia")).toText(), QString());
 
+    // A document chosen in the file dialog is shown by its name and stored
+    // on "Gravar"; a cancelled dialog changes nothing. A page's box brings
+    // its page forward, and Enter there breaks the line.
+    const QString convocatoria = dir.filePath(QStringLiteral("convocatoria.pdf"));
+    {
+        QFile f(convocatoria);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        auto w = assembly(records::Mode::Alter, key);
+        test::whenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
+        test::child<QPushButton>(w.get(), "cmdFicheiro")->click();
+        EXPECT_TRUE(w->attachment().isEmpty());
+        test::whenModal<QFileDialog>([&](QFileDialog* d) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Procurar ficheiro"));
+            d->selectFile(convocatoria);
+            static_cast<QDialog*>(d)->accept();
+        });
+        test::child<QPushButton>(w.get(), "cmdFicheiro")->click();
+        EXPECT_EQ(w->attachment(), convocatoria);
+        EXPECT_EQ(test::child<QToolButton>(w.get(), "OLE1")->text(), QStringLiteral("convocatoria.pdf"));
+
+        ASSERT_TRUE(test::activate(w.get()));
+        auto* assunto = test::child<QPlainTextEdit>(w.get(), "txtAssunto");
+        auto* deliberacoes = test::child<QPlainTextEdit>(w.get(), "txtDeliberacoes");
+        assunto->setFocus();
+        QTest::keyClick(assunto, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), deliberacoes);
+        EXPECT_EQ(test::child<QTabWidget>(w.get(), "mTab")->currentIndex(), 2);
+        QTest::keyClicks(deliberacoes, QStringLiteral("Aprovadas"));
+        QTest::keyClick(deliberacoes, Qt::Key_Return);
+        QTest::keyClicks(deliberacoes, QStringLiteral("as contas"));
+        EXPECT_EQ(deliberacoes->toPlainText(), QStringLiteral("Aprovadas\nas contas"));
+        EXPECT_EQ(QApplication::focusWidget(), deliberacoes);
+        test::cmd(w.get(), "Gravar")->trigger();
+    }
+    const db::Row saved = *db().queryOne(QStringLiteral("SELECT Ficheiro, Deliberacoes FROM TAssembleia"));
+    EXPECT_EQ(saved.text(u"Ficheiro"), convocatoria);
+    EXPECT_EQ(saved.text(u"Deliberacoes"), QStringLiteral("Aprovadas\nas contas"));
+
     // A document gone: told, and the rest of the assembly shown.
     db().exec(QStringLiteral("UPDATE TAssembleia SET Ficheiro = ?"), {dir.filePath(QStringLiteral("perdida.odt"))});
     std::unique_ptr<correspondence::ui::AssemblyWindow> w;
@@ -327,6 +375,125 @@ TEST_P(AssemblyWindowsTest, TheRegisterSortsByItsBoldLabelAndKeepsThePrintsOffUn
     test::stopFailing(db(), QStringLiteral("TPresenca"));
     EXPECT_EQ(label(&w, "lblTotal"), QStringLiteral("12"));
     EXPECT_EQ(count("TPresenca"), 1);
+}
+
+TEST_P(AssemblyWindowsTest, ThePrintsOfAnAssemblyFromTheCondominiumRecordAndItsRegister)
+{
+    test::addOwners(db());
+    const std::int64_t key = test::addAssembly(db());
+    test::addPresence(db(), key, QStringLiteral("  F1"));
+    correspondence::registerAssemblyReports(reports());
+    auto* r = openCondominium();
+    ASSERT_TRUE(r);
+    r->controls().assembleias->selectRow(0);
+    const auto panel = [r](condominiums::ui::AssembliesTab::Panel p) { return r->assemblies()->panel(p); };
+    const auto& previews = test::presenter().previews();
+
+    // The sheet and the proxy forms of the selected assembly.
+    ASSERT_TRUE(panel(condominiums::ui::AssembliesTab::Assembleia)->isEnabled());
+    panel(condominiums::ui::AssembliesTab::Assembleia)->click();
+    ASSERT_TRUE(panel(condominiums::ui::AssembliesTab::Procuracoes)->isEnabled());
+    panel(condominiums::ui::AssembliesTab::Procuracoes)->click();
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews[0].number, 7);
+    EXPECT_EQ(previews[0].title(), QStringLiteral("Assembleias"));
+    EXPECT_EQ(previews[1].number, 87);
+    EXPECT_EQ(previews[1].values.findList(QStringLiteral("procuracoes"))->size(), 3u);
+
+    // The map of the stored attendance, by fraction, under its title.
+    auto mapped = whenWindow(correspondence::ui::AttendanceMapDialog::name(), [](QWidget* w) {
+        auto* d = static_cast<correspondence::ui::AttendanceMapDialog*>(w);
+        EXPECT_EQ(d->title()->text(), QStringLiteral("Presenças na Assembleia de 01-03-2024"));
+        EXPECT_EQ(test::typeKeys(d->title(), QStringLiteral("Mapa d'A")), QStringList{QStringLiteral("Carácter inválido")});
+        EXPECT_EQ(d->title()->text(), QStringLiteral("Mapa dA"));
+        test::child<QRadioButton>(w, "OptOrdem1")->setChecked(true);
+        test::child<QPushButton>(w, "btnImprimir")->click();
+    });
+    panel(condominiums::ui::AssembliesTab::Presencas)->click();
+    EXPECT_TRUE(*mapped);
+    ASSERT_EQ(previews.size(), 3u);
+    EXPECT_EQ(previews[2].number, 85);
+    EXPECT_EQ(previews[2].title(), QStringLiteral("Mapa dA"));
+
+    // The register: F3 marked without saving; the absences are the rows
+    // unmarked on screen, the attendance map waits for "Gravar".
+    auto printed = whenWindow(correspondence::ui::AttendanceWindow::name(), [](QWidget* w) {
+        auto* a = static_cast<correspondence::ui::AttendanceWindow*>(w);
+        emit a->grid()->rowActivated(rowOf(a->grid(), "  F3"));
+        EXPECT_FALSE(test::cmd(w, "ImprimirPresencas")->isEnabled());
+        ASSERT_TRUE(test::cmd(w, "ImprimirAusencias")->isEnabled());
+        test::cmd(w, "ImprimirAusencias")->trigger();
+        test::cmd(w, "Gravar")->trigger();
+        ASSERT_TRUE(test::cmd(w, "ImprimirPresencas")->isEnabled());
+        test::cmd(w, "ImprimirPresencas")->trigger();
+        // With every fraction present there is no absence map.
+        for (const char* f : {"  F2", "  F4"})
+            emit a->grid()->rowActivated(rowOf(a->grid(), f));
+        test::cmd(w, "ImprimirAusencias")->trigger();
+    });
+    panel(condominiums::ui::AssembliesTab::RegPresencas)->click();
+    EXPECT_TRUE(*printed);
+    ASSERT_EQ(previews.size(), 5u);
+    EXPECT_EQ(previews[3].number, 13);
+    EXPECT_EQ(previews[3].caption, QStringLiteral("Mapa de ausências"));
+    QStringList absent;
+    for (const report::Values& row : *previews[3].values.findList(QStringLiteral("linhas")))
+        absent << row.text(QStringLiteral("fraccao"));
+    EXPECT_EQ(absent, (QStringList{"F2", "F4"}));
+    EXPECT_EQ(previews[3].values.text(QStringLiteral("condominioPermilagem")), QStringLiteral("1000"));
+    EXPECT_EQ(previews[4].number, 86);
+    EXPECT_EQ(previews[4].values.text(QStringLiteral("presentesVotos")), QStringLiteral("8"));
+    EXPECT_EQ(previews[4].values.text(QStringLiteral("condominioVotos")), QStringLiteral("10"));
+}
+
+TEST_P(AssemblyWindowsTest, ConvocationsAreStagedAndPreviewedOnlyWhenTheDialogGoesOn)
+{
+    test::addOwners(db());
+    test::addAssembly(db());
+    correspondence::registerAssemblyReports(reports());
+    auto* r = openCondominium();
+    ASSERT_TRUE(r);
+    r->controls().assembleias->selectRow(0);
+    QPushButton* convocatoria = r->assemblies()->panel(condominiums::ui::AssembliesTab::Convocatoria);
+    ASSERT_TRUE(convocatoria->isEnabled());
+    const auto staged = [this] {
+        report::WorkTables tables(folder().settings());
+        EXPECT_EQ(tables.open(), report::WorkTables::OpenResult::Opened);
+        return tables.rows(report::WorkTable::TCriterios).size();
+    };
+    {
+        report::WorkTables tables(folder().settings());
+        ASSERT_EQ(tables.open(), report::WorkTables::OpenResult::Opened);
+        tables.insert(report::WorkTable::TCriterios, {{QStringLiteral("Campo1"), QStringLiteral("de outra listagem")}});
+    }
+
+    // Cancelled, or closed by its box: nothing staged, nothing previewed.
+    auto cancelled = whenWindow(correspondence::ui::ConvocationDialog::name(),
+                                [](QWidget* w) { test::child<QPushButton>(w, "btnCancel")->click(); });
+    convocatoria->click();
+    auto closed = whenWindow(correspondence::ui::ConvocationDialog::name(), [](QWidget* w) { w->close(); });
+    convocatoria->click();
+    EXPECT_TRUE(*cancelled && *closed);
+    EXPECT_EQ(staged(), 1u);
+    EXPECT_TRUE(test::presenter().previews().empty());
+
+    // "Continuar": one convocation per owner, by hand, at the place typed.
+    auto continued = whenWindow(correspondence::ui::ConvocationDialog::name(), [](QWidget* w) {
+        EXPECT_TRUE(test::child<QRadioButton>(w, "optTipoEntrega2")->isChecked());
+        test::child<QRadioButton>(w, "optTipoEntrega1")->setChecked(true);
+        test::typeKeys(test::child<QLineEdit>(w, "txtLocal"), QStringLiteral("Braga"));
+        test::child<QPushButton>(w, "btnOk")->click();
+    });
+    convocatoria->click();
+    EXPECT_TRUE(*continued);
+    EXPECT_EQ(staged(), 3u);
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& preview = test::presenter().previews()[0];
+    EXPECT_EQ(preview.number, 43);
+    EXPECT_EQ(preview.values.findList(QStringLiteral("convocatorias"))->size(), 3u);
+    EXPECT_EQ(preview.values.text(QStringLiteral("localCarta")), QStringLiteral("Braga"));
+    EXPECT_EQ(preview.values.text(QStringLiteral("envio")), QStringLiteral("Entregue em mão"));
+    EXPECT_EQ(preview.pages, 3);
 }
 
 LUMIRO_BOTH_ENGINES(AssemblyWindowsTest);

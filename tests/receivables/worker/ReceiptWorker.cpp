@@ -2,6 +2,12 @@
 // window does. The installation settings come from $LUMIRO_SETTINGS.
 //
 //   receipts_worker <condominium> <payer> <date yyyy-MM-dd> <notices, comma-separated> <user>
+//   receipts_worker <condominium> <payer> <date yyyy-MM-dd> loop:<receipts> <user>
+//
+// The second form, on "go", saves receipts one after the other until it has
+// saved <receipts> of them or nothing is left to pay: each pays the oldest
+// notice still owing whole and uses up to 3,00 of the oldest credit left,
+// printing "saved <number>" for each.
 //
 // Lists the notices' debits once the database is open and prints "ready";
 // on the line "go" from its input it pays each notice's debit as listed in
@@ -43,6 +49,45 @@ int main(int argc, char* argv[])
                 if (e.reason() != db::OpenError::Reason::InUse || tries >= 100)
                     throw;
             }
+        }
+        if (args[4].startsWith(QLatin1String("loop:"))) {
+            out << "ready\n";
+            out.flush();
+            QTextStream in(stdin);
+            if (in.readLine().trimmed() != QLatin1String("go"))
+                return 3;
+            const int receipts = args[4].mid(5).toInt();
+            db::Database& db = session.db();
+            for (int i = 0; i < receipts; ++i) {
+                const std::optional<db::Row> aviso = db.queryOne(
+                    QStringLiteral("SELECT CodAviso, Debito FROM TAviso WHERE CodCondominio = ? AND Debito > 0 "
+                                   "ORDER BY CodAviso"),
+                    {args[1]});
+                if (!aviso)
+                    break;
+                receivables::PedidoRecibo p;
+                p.modo = receivables::ModoRecebimento::PorFraccao;
+                p.condominio = args[1];
+                p.codPagador = args[2].toLongLong();
+                p.nomePagador = QStringLiteral("Worker");
+                p.data = QDate::fromString(args[3], Qt::ISODate);
+                p.pagamento.forma = banking::forma::Cheque;
+                p.avisos.push_back({aviso->integer(u"CodAviso"), p.condominio, aviso->money(u"Debito")});
+                if (const std::optional<db::Row> credito = db.queryOne(
+                        QStringLiteral("SELECT CodCredito, Credito FROM TCredito WHERE CodCondominio = ? AND Credito > 0 "
+                                       "ORDER BY CodCredito"),
+                        {args[1]})) {
+                    const Money c = credito->money(u"Credito");
+                    const Money three = *Money::parse(QStringLiteral("3"));
+                    p.creditos.push_back({credito->integer(u"CodCredito"), p.condominio, c < three ? c : three});
+                }
+                const receivables::ResultadoRecibo r = receivables::ReceiptSave::grava(session, p);
+                out << "saved " << (r.recibos.empty() ? 0 : r.recibos[0].nRecibo) << "\n";
+                out.flush();
+            }
+            out << "done\n";
+            out.flush();
+            return 0;
         }
         receivables::PedidoRecibo p;
         p.modo = receivables::ModoRecebimento::PorFraccao;
