@@ -165,4 +165,22 @@ int runBenchmarks(int& argc, char** argv, Config& config, const std::function<vo
     return status;
 }
 
+void FirmSession::open(db::Backend backend, const Config& config)
+{
+    data = std::make_unique<BenchDatabase>(backend, config);
+    session.install = data->settings();
+    session.database = db::openDatabases(session.install);
+    session.userCode = QStringLiteral("1");
+}
+
+void windowsOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (!message.startsWith(QLatin1String("This plugin does not support")))
+            std::fprintf(stderr, "%s%s\n", type == QtDebugMsg ? "" : "Qt: ", qPrintable(message));
+    });
+}
+
 } // namespace lumiro::bench

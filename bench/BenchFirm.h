@@ -4,6 +4,7 @@
 // engine: generated into a temporary folder or a new server database, or
 // one made beforehand by lumiro_generate.
 #include "core/InstallSettings.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 #include "core/db/PostgresDatabase.h"
 
@@ -12,7 +13,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace lumiro::bench {
 
@@ -61,5 +65,42 @@ private:
     QString dropOnExit_;
     std::unique_ptr<db::Database> open_;
 };
+
+// A firm's database opened as the program opens it, signed in as user 1.
+struct FirmSession {
+    std::unique_ptr<BenchDatabase> data;
+    Session session;
+    void open(db::Backend backend, const Config& config);
+};
+
+// For programs whose benchmarks drive real windows: they are not put on a
+// screen (unless QT_QPA_PLATFORM says otherwise) and the offscreen platform's
+// notices are not printed. Call before the application object is made.
+void windowsOffscreen();
+
+// The body of main() for a program with one firm per engine: `prepare` opens
+// each engine's firm into `firms`; then every function of `registrations`
+// registers its benchmarks for every firm, one function after the other.
+template <class Firm>
+int runFirmBenchmarks(int& argc, char** argv, std::map<db::Backend, std::unique_ptr<Firm>>& firms,
+                      void (*prepare)(Firm&, db::Backend, const Config&),
+                      std::initializer_list<void (*)(db::Backend)> registrations)
+{
+    Config config;
+    const std::vector<void (*)(db::Backend)> each(registrations);
+    return runBenchmarks(
+        argc, argv, config,
+        [&](db::Backend backend) {
+            auto firm = std::make_unique<Firm>();
+            prepare(*firm, backend, config);
+            firms[backend] = std::move(firm);
+        },
+        [&] {
+            for (void (*registration)(db::Backend) : each)
+                for (const auto& entry : firms)
+                    registration(entry.first);
+        },
+        [&firms] { firms.clear(); });
+}
 
 } // namespace lumiro::bench

@@ -37,10 +37,8 @@ using namespace lumiro;
 
 namespace {
 
-struct Firm {
-    std::unique_ptr<bench::BenchDatabase> data;
+struct Firm : bench::FirmSession {
     report::ReportRegistry reports;
-    Session session;
     QString largest;          // the condominium with the most expenses
     QStringList marked;       // 200 of its expenses
 };
@@ -112,10 +110,7 @@ void registerAll(db::Backend backend)
 
 void prepare(Firm& f, db::Backend backend, const bench::Config& config)
 {
-    f.data = std::make_unique<bench::BenchDatabase>(backend, config);
-    f.session.install = f.data->settings();
-    f.session.database = db::openDatabases(f.session.install);
-    f.session.userCode = QStringLiteral("1");
+    f.open(backend, config);
     expenses::registerReports(f.reports);
     f.session.reports = &f.reports;
     db::Database& db = f.session.db();
@@ -144,24 +139,7 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (!message.startsWith(QLatin1String("This plugin does not support")))
-            std::fprintf(stderr, "%s%s\n", type == QtDebugMsg ? "" : "Qt: ", qPrintable(message));
-    });
+    bench::windowsOffscreen();
     QApplication app(argc, argv);
-    bench::Config config;
-    return bench::runBenchmarks(
-        argc, argv, config,
-        [&config](db::Backend backend) {
-            auto firm = std::make_unique<Firm>();
-            prepare(*firm, backend, config);
-            firms[backend] = std::move(firm);
-        },
-        [] {
-            for (const auto& [backend, firm] : firms)
-                registerAll(backend);
-        },
-        [] { firms.clear(); });
+    return bench::runFirmBenchmarks(argc, argv, firms, prepare, {registerAll});
 }

@@ -122,9 +122,7 @@ private:
 };
 
 // One engine's firm, with a session of its own for the windows.
-struct Firm {
-    std::unique_ptr<bench::BenchDatabase> data;
-    Session session;
+struct Firm : bench::FirmSession {
     QString largest;           // the condominium with the most notices
     std::int64_t notices = 0;  // its notices
     std::int64_t lastOfLong = 0; // the key of the 100,000th notice of the firm (or of its last)
@@ -307,10 +305,7 @@ void registerAll(db::Backend backend)
 
 void prepare(Firm& f, db::Backend backend, const bench::Config& config)
 {
-    f.data = std::make_unique<bench::BenchDatabase>(backend, config);
-    f.session.install = f.data->settings();
-    f.session.database = db::openDatabases(f.session.install);
-    f.session.userCode = QStringLiteral("1");
+    f.open(backend, config);
     db::Database& db = f.session.db();
     const auto largest = db.queryOne(QStringLiteral("SELECT CodCondominio, COUNT(*) AS n FROM TAviso "
                                                     "GROUP BY CodCondominio ORDER BY COUNT(*) DESC, CodCondominio")
@@ -333,27 +328,7 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
 
 int main(int argc, char** argv)
 {
-    // The windows are real but not on a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (!message.startsWith(QLatin1String("This plugin does not support")))
-            std::fprintf(stderr, "%s%s\n", type == QtDebugMsg ? "" : "Qt: ", qPrintable(message));
-    });
+    bench::windowsOffscreen();
     QApplication app(argc, argv);
-    bench::Config config;
-    return bench::runBenchmarks(
-        argc, argv, config,
-        [&config](db::Backend backend) {
-            auto firm = std::make_unique<Firm>();
-            prepare(*firm, backend, config);
-            firms[backend] = std::move(firm);
-        },
-        [] {
-            for (const auto& [backend, firm] : firms)
-                registerMemory(backend);
-            for (const auto& [backend, firm] : firms)
-                registerAll(backend);
-        },
-        [] { firms.clear(); });
+    return bench::runFirmBenchmarks(argc, argv, firms, prepare, {registerMemory, registerAll});
 }

@@ -45,9 +45,7 @@ using namespace lumiro;
 
 namespace {
 
-struct Firm {
-    std::unique_ptr<bench::BenchDatabase> data;
-    Session session;
+struct Firm : bench::FirmSession {
     QString condominio;        // the condominium with the most notices
     QStringList fraccoes;      // its fractions
     QString fraccao;           // its fraction with the most notices
@@ -237,10 +235,7 @@ void registerAll(db::Backend backend)
 
 void prepare(Firm& f, db::Backend backend, const bench::Config& config)
 {
-    f.data = std::make_unique<bench::BenchDatabase>(backend, config);
-    f.session.install = f.data->settings();
-    f.session.database = db::openDatabases(f.session.install);
-    f.session.userCode = QStringLiteral("1");
+    f.open(backend, config);
     db::Database& db = f.session.db();
     const auto largest = db.queryOne(QStringLiteral("SELECT CodCondominio, COUNT(*) AS n FROM TAviso "
                                                     "GROUP BY CodCondominio ORDER BY COUNT(*) DESC, CodCondominio")
@@ -265,20 +260,7 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::windowsOffscreen();
     QApplication app(argc, argv);
-    bench::Config config;
-    return bench::runBenchmarks(
-        argc, argv, config,
-        [&config](db::Backend backend) {
-            auto firm = std::make_unique<Firm>();
-            prepare(*firm, backend, config);
-            firms[backend] = std::move(firm);
-        },
-        [] {
-            for (const auto& [backend, firm] : firms)
-                registerAll(backend);
-        },
-        [] { firms.clear(); });
+    return bench::runFirmBenchmarks(argc, argv, firms, prepare, {registerAll});
 }

@@ -30,9 +30,7 @@ using namespace lumiro;
 
 namespace {
 
-struct Firm {
-    std::unique_ptr<bench::BenchDatabase> data;
-    Session session;
+struct Firm : bench::FirmSession {
     QString condominio;
     QDate dia;
     int fraccoes = 0;
@@ -107,10 +105,7 @@ void registerAll(db::Backend backend)
 
 void prepare(Firm& f, db::Backend backend, const bench::Config& config)
 {
-    f.data = std::make_unique<bench::BenchDatabase>(backend, config);
-    f.session.install = f.data->settings();
-    f.session.database = db::openDatabases(f.session.install);
-    f.session.userCode = QStringLiteral("1");
+    f.open(backend, config);
     db::Database& db = f.session.db();
     const auto largest = db.queryOne(QStringLiteral("SELECT CodCondominio, COUNT(*) AS n FROM TFraccao "
                                                     "GROUP BY CodCondominio ORDER BY COUNT(*) DESC, CodCondominio")
@@ -132,17 +127,5 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    bench::Config config;
-    return bench::runBenchmarks(
-        argc, argv, config,
-        [&config](db::Backend backend) {
-            auto firm = std::make_unique<Firm>();
-            prepare(*firm, backend, config);
-            firms[backend] = std::move(firm);
-        },
-        [] {
-            for (const auto& [backend, firm] : firms)
-                registerAll(backend);
-        },
-        [] { firms.clear(); });
+    return bench::runFirmBenchmarks(argc, argv, firms, prepare, {registerAll});
 }
