@@ -31,7 +31,7 @@ case "$action" in
     done
     [ -n "$port" ] || { echo "no free port" >&2; exit 1; }
     as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c max_connections=200 -c shared_preload_libraries=pg_stat_statements" \
+      -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c max_connections=200 -c shared_preload_libraries=pg_stat_statements -c pg_stat_statements.max=20000" \
       start >/dev/null
     echo "export LUMIRO_TEST_PG_HOST=127.0.0.1 LUMIRO_TEST_PG_PORT=$port LUMIRO_TEST_PG_USER=lumiro LUMIRO_TEST_PG_PASSWORD=$password"
     ;;

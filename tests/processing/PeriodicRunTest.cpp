@@ -684,6 +684,11 @@ TEST_P(PeriodicRunTest, TheServerStatementsOfACondominiumDoNotGrowWithItsFractio
         return count(QStringLiteral("SELECT COALESCE(SUM(calls), 0) FROM pg_stat_statements WHERE dbid = "
                                     "(SELECT oid FROM pg_database WHERE datname = current_database())"));
     };
+    // The server forgets its least used counts when it is counting more
+    // statements than it keeps (other tests' databases on a busy server): a
+    // measurement taken while it forgot some is taken again with the next
+    // month.
+    const auto forgotten = [this] { return count(QStringLiteral("SELECT dealloc FROM pg_stat_statements_info")); };
     const auto runCost = [&](const QString& cod, int mes) {
         const std::int64_t before = statements();
         const RunResult r = run(batch({cod}, mes));
@@ -692,9 +697,21 @@ TEST_P(PeriodicRunTest, TheServerStatementsOfACondominiumDoNotGrowWithItsFractio
         return cost;
     };
     runCost(QStringLiteral("P010"), 1); // the statements prepared for the first time
-    const std::int64_t small = runCost(QStringLiteral("P010"), 2);
-    const std::int64_t large = runCost(QStringLiteral("P060"), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE CodCondominio = 'P060' AND Mes = '2'")), 120);
+    std::int64_t small = 0;
+    std::int64_t large = 0;
+    int mes = 2;
+    for (; mes <= 12; ++mes) {
+        const std::int64_t forgottenBefore = forgotten();
+        small = runCost(QStringLiteral("P010"), mes);
+        large = runCost(QStringLiteral("P060"), mes);
+        if (forgotten() == forgottenBefore)
+            break;
+    }
+    if (mes > 12)
+        GTEST_SKIP() << "the server forgot statement counts during every measurement";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE CodCondominio = 'P060' AND Mes = ?"),
+                    {QString::number(mes)}),
+              120);
     EXPECT_EQ(small, large);
     // A small constant: nothing is read once per log line, per zone or per
     // fraction.
