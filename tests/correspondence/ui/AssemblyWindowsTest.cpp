@@ -14,12 +14,14 @@
 #include "core/WindowArguments.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/WindowRegistry.h"
+#include "occurrences/ui/OccurrenceWindows.h"
 #include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QFileDialog>
@@ -69,8 +71,7 @@ QString label(QWidget* w, const char* name)
 }
 
 // The condominium "C1" of the attendance fixtures with the real
-// condominium record and the assembly windows registered, and in place of
-// the agenda a window that keeps the task it is asked to propose.
+// condominium record, the assembly windows and the agenda registered.
 class AssemblyWindowsTest : public test::EngineTest {
 protected:
     void seed() override
@@ -80,12 +81,7 @@ protected:
         test::setRights(db(), QStringLiteral("1"), QStringLiteral("Condominio"), 1, 1, 1, 1);
         condominiums::ui::registerWindows(registry_);
         correspondence::ui::registerAssemblyWindows(registry_);
-        registry_.add(windows::Agenda::name(), [this](const lumiro::ui::WindowRequest& r) -> QWidget* {
-            agenda_.push_back(r.argumentsAs<windows::Agenda>());
-            auto* w = new QWidget(r.parent, Qt::Window);
-            w->setObjectName(windows::Agenda::name());
-            return w;
-        });
+        occurrences::ui::registerWindows(registry_);
     }
     void TearDown() override
     {
@@ -136,7 +132,6 @@ protected:
 
     lumiro::ui::WindowRegistry registry_;
     std::unique_ptr<condominiums::ui::CondominiumListWindow> list_;
-    std::vector<windows::Agenda> agenda_;
 };
 
 } // namespace
@@ -149,7 +144,13 @@ TEST_P(AssemblyWindowsTest, AnAssemblyInsertedFromTheCondominiumIsAgendedAndItsA
     ASSERT_TRUE(insert && insert->isEnabled());
 
     // The new assembly: its first call, an end, its agenda, on the agenda.
-    auto agendaMet = whenWindow(windows::Agenda::name(), [](QWidget*) {});
+    // The agenda proposes a meeting task of the condominium at the first call;
+    // the user leaves it without saving.
+    auto agendaMet = whenWindow(windows::Agenda::name(), [](QWidget* w) {
+        EXPECT_EQ(test::child<QDateTimeEdit>(w, "dtDataAgenda")->dateTime(), test::at("20-04-2024 18:30"));
+        EXPECT_TRUE(test::child<QComboBox>(w, "cmbCondominio")->currentText().startsWith(QStringLiteral("C1")))
+            << test::child<QComboBox>(w, "cmbCondominio")->currentText().toStdString();
+    });
     auto assemblyMet = whenWindow(QStringLiteral("frmAssembleia"), [](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Inserir assembleia"));
         test::child<correspondence::ui::DateTimeBox>(w, "dtAssembleia")->setDateTime(test::at("20-04-2024 18:30"));
@@ -169,10 +170,7 @@ TEST_P(AssemblyWindowsTest, AnAssemblyInsertedFromTheCondominiumIsAgendedAndItsA
     EXPECT_EQ(stored.date(u"Data"), QDate(2024, 4, 20));
     EXPECT_EQ(stored.text(u"HoraFim"), QStringLiteral("20:00"));
     EXPECT_EQ(stored.text(u"Morada"), QStringLiteral("Sala do condomínio"));
-    ASSERT_EQ(agenda_.size(), 1u);
-    EXPECT_EQ(agenda_[0].tipo, 2);
-    EXPECT_EQ(agenda_[0].data, test::at("20-04-2024 18:30"));
-    EXPECT_EQ(agenda_[0].condominio, QStringLiteral("C1"));
+    EXPECT_EQ(count("TAgenda"), 0);
     lumiro::ui::DataGrid* list = r->controls().assembleias;
     ASSERT_EQ(list->rowCount(), 1);
     EXPECT_EQ(list->text(0, 1), QStringLiteral("20-04-2024"));
