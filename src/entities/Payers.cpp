@@ -677,4 +677,15 @@ records::Result PayerRecord::remove(const PayerForm& form) const
     return remove(*session_, form.codPagador);
 }
 
+std::vector<std::pair<std::int64_t, QString>> PayerList::choices(db::Database& db)
+{
+    std::vector<std::pair<std::int64_t, QString>> out;
+    db.forEach(QStringLiteral("SELECT CodPagador, Nome FROM TPagador ORDER BY Nome, CodPagador"), {},
+               [&out](const db::Row& r) {
+                   out.emplace_back(r.integer(u"CodPagador"), r.text(u"Nome"));
+                   return true;
+               });
+    return out;
+}
+
 } // namespace lumiro::entities

@@ -229,6 +229,9 @@ public:
     // fraction of the condominiums it keeps, once per condominium; tenants
     // are not listed by it.
     static lists::ListQuery query(const lists::Filter& filter);
+    // Key and name of every payer, by name (namesakes by key): the payer
+    // combos of other windows.
+    static std::vector<std::pair<std::int64_t, QString>> choices(db::Database& db);
 };
 
 } // namespace lumiro::entities

@@ -128,11 +128,8 @@ std::vector<PagadorEscolhido> ReceivingSelection::pagadoresDaFraccao(db::Databas
 std::vector<banking::KeyedChoice> ReceivingSelection::pagadores(db::Database& db)
 {
     std::vector<banking::KeyedChoice> out;
-    db.forEach(QStringLiteral("SELECT CodPagador, Nome FROM TPagador ORDER BY Nome, CodPagador"), {},
-               [&out](const db::Row& r) {
-                   out.push_back({r.integer(u"CodPagador"), r.text(u"Nome")});
-                   return true;
-               });
+    for (const auto& [codigo, nome] : entities::PayerList::choices(db))
+        out.push_back({codigo, nome});
     return out;
 }
 

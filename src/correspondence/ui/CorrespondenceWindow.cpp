@@ -15,6 +15,7 @@
 #include "core/ui/NamedCombo.h"
 #include "core/ui/Picker.h"
 #include "core/ui/WindowRegistry.h"
+#include "entities/Payers.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -277,13 +278,7 @@ QWidget* CorrespondenceWindow::buildTab1()
 {
     auto* w = named(new QWidget, QStringLiteral("fra2"));
     pagador2_ = named(new lumiro::ui::NamedCombo(this), QStringLiteral("cbo2Entidade"));
-    lumiro::ui::NamedCombo::Rows payers;
-    session_.db().forEach(QStringLiteral("SELECT CodPagador, Nome FROM TPagador ORDER BY Nome, CodPagador"), {},
-                          [&payers](const db::Row& r) {
-                              payers.emplace_back(r.integer(u"CodPagador"), r.text(u"Nome"));
-                              return true;
-                          });
-    pagador2_->setRows(payers);
+    pagador2_->setRows(entities::PayerList::choices(session_.db()));
     auto* condominio = lumiro::ui::CondominiumBox::create(this, session_, {}, QStringLiteral("cbo2Condominio"));
     condominiums_[Tab::CobrancaCondomino] = condominio;
     desde2_ = named(new lumiro::ui::MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("msK2Datade"));
