@@ -1,8 +1,11 @@
 #include "BudgetView.h"
 
+#include "budgets/BudgetContext.h"
 #include "budgets/DalOrcamento.h"
 
+#include "core/CondominiumChoice.h"
 #include "core/EstadoCondominio.h"
+#include "core/Rights.h"
 #include "core/TextIds.h"
 
 #include <QHash>
@@ -175,6 +178,36 @@ std::optional<BudgetView> readBudget(db::Database& db, const QString& codCondomi
                    return true;
                });
     return v;
+}
+
+BudgetToShow budgetToShow(db::Database& db, const QString& userCode, const QString& condominiumText, int exercicio)
+{
+    BudgetToShow out;
+    const CondominiumAcceptance accepted = acceptCondominium(db, condominiumText, txt::CondominioInexistente_10446);
+    const auto c = accepted.accepted() ? readCondominium(db, accepted.codigo) : std::nullopt;
+    if (!c) {
+        out.messageText = accepted.refused() ? accepted.refusalText : int(txt::CondominioInexistente_10446);
+        return out;
+    }
+    out.condominium = *c;
+    const Lookup found = findBudget(db, c->codCondominio, exercicio);
+    if (found.kind == Lookup::Kind::Gap) {
+        out.kind = BudgetToShow::Kind::Gap;
+        out.messageText = found.gapText;
+        return out;
+    }
+    if (found.kind == Lookup::Kind::NewBudget) {
+        out.kind = BudgetToShow::Kind::NewBudget;
+        return out;
+    }
+    out.kind = BudgetToShow::Kind::Budget;
+    out.codOrcamento = found.codOrcamento;
+    out.view = readBudget(db, c->codCondominio, found.codOrcamento);
+    const auto row = rights::readRow(db, userCode, rightsKey());
+    out.mayAlter = row && row->alterar;
+    out.mayDelete = row && row->eliminar;
+    out.nextExerciseHasBudget = DalOrcamento::existeOrcamentos(db, c->codCondominio, exercicio + 1);
+    return out;
 }
 
 } // namespace lumiro::budgets

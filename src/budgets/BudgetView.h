@@ -100,4 +100,21 @@ std::optional<BudgetView> readBudget(db::Database& db, const QString& codCondomi
 // per-mille: the rows a new budget's grid starts from.
 std::vector<ZoneLine> zonesOf(db::Database& db, const QString& codCondominio);
 
+// What "Ver" shows for the text of the condominium box (read as it stands:
+// only an active condominium shows its budget) and an exercise: a refusal,
+// a gap before the exercise, a new budget to open, or the stored budget
+// with what the user may do to it.
+struct BudgetToShow {
+    enum class Kind { Refused, Gap, NewBudget, Budget };
+    Kind kind = Kind::Refused;
+    int messageText = 0;              // Refused and Gap: the text shown
+    BudgetCondominium condominium;    // every kind but Refused
+    std::int64_t codOrcamento = 0;    // Budget
+    std::optional<BudgetView> view;   // Budget, while its row is there
+    bool mayAlter = false;            // the user's rights on the budgets
+    bool mayDelete = false;
+    bool nextExerciseHasBudget = false; // then the start date stays as stored
+};
+BudgetToShow budgetToShow(db::Database& db, const QString& userCode, const QString& condominiumText, int exercicio);
+
 } // namespace lumiro::budgets

@@ -264,52 +264,42 @@ void BudgetWindow::verOrcamento()
         return;
     }
     lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
-        // The box's text as it stands (a command does not leave the box):
-        // only an active condominium shows its budget.
-        const CondominiumAcceptance accepted =
-            acceptCondominium(session_.db(), condominio_->text(), txt::CondominioInexistente_10446);
-        const auto c = accepted.accepted() ? readCondominium(session_.db(), accepted.codigo) : std::nullopt;
-        if (!c) {
-            lumiro::ui::mostraMensagem(this, session_.text(accepted.refused() ? accepted.refusalText
-                                                                              : int(txt::CondominioInexistente_10446)),
-                                       MessageKind::Warning, session_.languageOffset);
+        const BudgetToShow shown = budgetToShow(session_.db(), session_.userCode, condominio_->text(), exercise());
+        if (shown.kind == BudgetToShow::Kind::Refused) {
+            lumiro::ui::mostraMensagem(this, session_, shown.messageText, MessageKind::Warning);
             return;
         }
         ShownBudget b = context_->budget();
-        b.codCondominio = c->codCondominio;
-        b.fr = c->fr;
-        b.frPerc = c->frPerc;
+        b.codCondominio = shown.condominium.codCondominio;
+        b.fr = shown.condominium.fr;
+        b.frPerc = shown.condominium.frPerc;
         b.periodo = exercise();
-        b.codOrcamento = 0;
-        const Lookup found = findBudget(session_.db(), c->codCondominio, exercise());
-        if (found.kind != Lookup::Kind::Budget) {
-            context_->setBudget(b);
+        b.codOrcamento = shown.codOrcamento;
+        context_->setBudget(b);
+        if (shown.kind != BudgetToShow::Kind::Budget) {
             limparOrcamento(true);
-            if (found.kind == Lookup::Kind::Gap) {
-                lumiro::ui::mostraMensagem(this, session_, found.gapText, MessageKind::Warning);
+            if (shown.kind == BudgetToShow::Kind::Gap) {
+                lumiro::ui::mostraMensagem(this, session_, shown.messageText, MessageKind::Warning);
                 lumiro::ui::focusLater(periodo_);
                 return;
             }
             openNewBudget(exercise());
             return;
         }
-        b.codOrcamento = found.codOrcamento;
-        context_->setBudget(b);
-        const auto view = readBudget(session_.db(), c->codCondominio, found.codOrcamento);
-        if (!view)
+        if (!shown.view)
             return;
-        de_->setMaskedText(dates::format(view->dtInicio));
-        ate_->setMaskedText(dates::format(view->dtFim));
-        shownEnd_ = view->dtFim;
+        const BudgetView& view = *shown.view;
+        de_->setMaskedText(dates::format(view.dtInicio));
+        ate_->setMaskedText(dates::format(view.dtFim));
+        shownEnd_ = view.dtFim;
         de_->show();
         a_->show();
         ate_->show();
-        mostrarZonas(*view);
+        mostrarZonas(view);
         // Only the condominium's current exercise changes, by a user who may alter it.
-        const auto row = rights::readRow(session_.db(), session_.userCode, rightsKey());
-        command(Alterar)->setEnabled(b.isCurrentExercise() && row && row->alterar);
-        command(Eliminar)->setEnabled(row && row->eliminar);
-        if (de_->isEnabled() && DalOrcamento::existeOrcamentos(session_.db(), c->codCondominio, exercise() + 1))
+        command(Alterar)->setEnabled(b.isCurrentExercise() && shown.mayAlter);
+        command(Eliminar)->setEnabled(shown.mayDelete);
+        if (de_->isEnabled() && shown.nextExerciseHasBudget)
             de_->setEnabled(false);
     });
 }
