@@ -28,30 +28,6 @@ ImportOptions options()
     return o;
 }
 
-// A pair at 2.7.0: receipts by payment form, payers with and without an
-// identity number and e-mail, two users.
-MemorySource pairAt270()
-{
-    MemorySource pair;
-    pair.table(File::Main, QStringLiteral("TSetup"), {text("AppVer", 7), text("Moeda", 20), boolean("RC")});
-    pair.row({"2.7.0", "Euros", "-1"});
-    addUsers(pair, true);
-    pair.table(File::Main, QStringLiteral("TPagador"),
-               {longInt("CodPagador"), text("Nome"), text("BIPagador", 10), text("Email", 100), boolean("LMMaisEmail"),
-                boolean("LMMaisCarta")});
-    pair.row({"1", "Com BI", "456", "a@b.pt", "1", "0"});
-    pair.row({"2", "BI vazio", "", "c@d.pt", "1", "0"});
-    pair.row({"3", "Sem BI", std::nullopt, "e@f.pt", "1", "0"});
-    pair.row({"4", "E-mail em branco", "9", "  ", "1", "0"});
-    pair.table(File::Main, QStringLiteral("TRecibo"),
-               {longInt("CodRecibo"), longInt("NRecibo"), text("CodCondominio", 4), text("TipoDoc", 1), currency("Valor")});
-    pair.row({"1", "1", "0001", "L", "10.5000"});
-    pair.row({"2", "2", "0001", "S", "20.0000"});
-    pair.row({"3", "3", "0001", "C", "30.0000"});
-    pair.row({"4", "4", "0001", std::nullopt, "40.0000"});
-    return pair;
-}
-
 // A pair at 2.3.3 with the old posting options (no automatic-account
 // option), agenda tasks around the import day and two occurrences.
 MemorySource pairAt233()
