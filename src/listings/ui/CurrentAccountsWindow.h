@@ -89,6 +89,8 @@ private:
     std::optional<CurrentAccountListing> pageListing() const;
     void updatePrint();
     void listaContaCorrenteFraccoes();
+    void listaContaCorrenteProcessamentos();
+    void listaContaCorrenteCondomino();
 
     // Binds the checks of a date pair; `endEnter` runs when Enter in the end
     // box passes its checks.
@@ -140,6 +142,7 @@ private:
     QComboBox* listagem1_ = nullptr;
     DatePair datas1_;
     QCheckBox* excluirInactivos_ = nullptr;
+    QCheckBox* excCreditos2_ = nullptr;
 
     // Page 3 "Terceiros".
     lumiro::ui::NamedCombo* fornecedor_ = nullptr;
