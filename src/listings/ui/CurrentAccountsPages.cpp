@@ -152,8 +152,10 @@ void CurrentAccountsWindow::listaContaCorrenteCondomino()
         request.period.end = ate;
     runListing(
         this, session_,
-        [request](db::Database& db, const ListingContext& context) {
-            return listings::listaContaCorrenteCondomino(db, request, context);
+        [request, today = today_](db::Database& db, const ListingContext& context) {
+            ListingContext dated = context;
+            dated.today = today;
+            return listings::listaContaCorrenteCondomino(db, request, dated);
         },
         [this](int field) {
             if (field == int(PayerAccountField::Pagador))

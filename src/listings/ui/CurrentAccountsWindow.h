@@ -43,7 +43,8 @@ class ProcessingsGrid;
 class CurrentAccountsWindow : public lumiro::ui::WorkWindow {
     Q_OBJECT
 public:
-    // `today`: the date of the debts page (invalid: the current date).
+    // `today`: the date of the debts page and the end of a payer's period
+    // without "até" (invalid: the current date).
     explicit CurrentAccountsWindow(Session& session, QWidget* parent = nullptr, const QDate& today = QDate());
     ~CurrentAccountsWindow() override;
 
