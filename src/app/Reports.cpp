@@ -9,6 +9,8 @@
 #include "entities/Payers.h"
 #include "expenses/TransferOrders.h"
 #include "listings/FractionAccount.h"
+#include "listings/PayerAccount.h"
+#include "listings/ProcessingAccount.h"
 #include "maintenance/ConsistencyReport.h"
 #include "occurrences/AgendaPrinting.h"
 #include "processing/NoticeReport.h"
@@ -28,6 +30,8 @@ void registerReports(report::ReportRegistry& registry)
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);
     listings::registerFractionAccountReports(registry);
+    listings::registerPayerAccountReports(registry);
+    listings::registerProcessingAccountReports(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);
