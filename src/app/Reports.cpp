@@ -16,6 +16,7 @@
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
 #include "yearend/BalanceSheet.h"
+#include "yearend/BudgetJustification.h"
 
 namespace lumiro::app {
 
@@ -38,6 +39,7 @@ void registerReports(report::ReportRegistry& registry)
     occurrences::registerReports(registry);
     expenses::registerReports(registry);
     yearend::registerBalanceSheetReport(registry);
+    yearend::registerJustificationReports(registry);
 }
 
 } // namespace lumiro::app
