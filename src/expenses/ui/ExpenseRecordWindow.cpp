@@ -1,5 +1,7 @@
 #include "ExpenseRecordWindow.h"
 
+#include "expenses/ui/ZonePanel.h"
+
 #include "banking/FormaPagamento.h"
 #include "banking/Ledger.h"
 
@@ -36,7 +38,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -47,8 +48,10 @@ namespace FILE_LOCAL {
 const QString kMaskData = QStringLiteral("##-##-####");
 // The value box: digits and one comma, "." read as ",".
 constexpr validators::AmountBox kValorBox{.maxLength = 13, .pointIsComma = true};
-// The zone grid's columns.
-enum ZoneColumn { ZonaChave = 0, ZonaNome, ZonaPermilagem, ZonaFraccoes, ZonaSeleccionada, ZonaValor };
+// The budget figures' backgrounds: white while they show the heading's
+// budget, light grey while every heading is offered.
+const QColor kFiguraActiva(255, 255, 255);
+const QColor kFiguraInactiva(224, 224, 224);
 } // namespace FILE_LOCAL
 } // namespace
 
@@ -102,7 +105,7 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     descricao_ = textBox(campos_, QStringLiteral("txtDescricao"), 50);
     filtraTexto(descricao_);
     irs_ = named(new QCheckBox(t(txt::ReceitaSujeitaAIRS), campos_), QStringLiteral("ChkIRS"));
-    irs_->setVisible(receita);
+    irs_->setVisible(false);
 
     auto* docForn = named(new QGroupBox(t(txt::DocumentoDoTerceiro), campos_), QStringLiteral("FrameDocForn"));
     dtDocumento_ = named(new MaskedBox(FILE_LOCAL::kMaskData, docForn), QStringLiteral("DtDocumento"));
@@ -158,16 +161,6 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     pl->addWidget(nCheque_, 2, 3);
     pagamento_ = pagamento;
 
-    reparticao_ = named(new QGroupBox(t(txt::ReparticaoEntreAsZonas), campos_), QStringLiteral("FrameReparticao"));
-    optOrcFact_ = named(new QRadioButton(t(txt::ProporcOrcamento), reparticao_), QStringLiteral("OptPropOrcFact"));
-    optPropor_ = named(new QRadioButton(t(txt::Proporcional), reparticao_), QStringLiteral("OptPropor"));
-    optEquit_ = named(new QRadioButton(t(txt::Equitativa), reparticao_), QStringLiteral("OptEquit"));
-    optMan_ = named(new QRadioButton(t(txt::Manual), reparticao_), QStringLiteral("OptMan"));
-    optOrcFact_->setChecked(true);
-    auto* rl = new QHBoxLayout(reparticao_);
-    for (QRadioButton* o : {optOrcFact_, optPropor_, optEquit_, optMan_})
-        rl->addWidget(o);
-
     impressao_ = named(new QGroupBox(t(txt::Impressao), campos_), QStringLiteral("FraImpressao"));
     auto* carta = named(new QCheckBox(t(txt::Carta), impressao_), QStringLiteral("ChkImpCarta"));
     impCheque_ = named(new QCheckBox(t(txt::Cheque), impressao_), QStringLiteral("ChkImpCheque"));
@@ -177,18 +170,25 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     il->addWidget(impCheque_);
     impressao_->setVisible(!receita);
 
-    auto* zonasFrame = named(new QGroupBox(t(txt::Zonas), campos_), QStringLiteral("Frame5"));
-    zonas_ = named(new DataGrid({{QString(), 0},
-                                 {t(txt::Descricao_10696), 160},
-                                 {t(txt::Permilagem), 70, Qt::AlignRight | Qt::AlignVCenter, DataGrid::perMilleSample()},
-                                 {t(txt::NFraccoes), 60, Qt::AlignRight | Qt::AlignVCenter},
-                                 {t(txt::Seleccionado), 60, Qt::AlignCenter},
-                                 {t(txt::Valor), 80, Qt::AlignRight | Qt::AlignVCenter}},
-                                zonasFrame),
-                   QStringLiteral("Quadro"));
-    headerBand(zonas_);
-    auto* zl = new QVBoxLayout(zonasFrame);
-    zl->addWidget(zonas_);
+    zonas_ = new ZonePanel(session, campos_);
+    reparticao_ = zonas_->opcoes();
+
+    // The heading's budget in the exercise, shown while a budget processing
+    // is chosen.
+    orcamentadas_ = named(new QCheckBox(t(txt::ApenasRubricasOrcamentadas), campos_), QStringLiteral("chkOrcamentadas"));
+    labelOrcamentado_ = named(new QLabel(t(txt::Orcamentado), campos_), QStringLiteral("LabelOrcamentado"));
+    orcamentado_ = named(new QLabel(QStringLiteral("0,00"), campos_), QStringLiteral("LbOrcamentado"));
+    labelDispendido_ = named(new QLabel(t(txt::Dispendido), campos_), QStringLiteral("LabelDispendido"));
+    dispendido_ = named(new QLabel(QStringLiteral("0,00"), campos_), QStringLiteral("LbDispendido"));
+    for (QLabel* figura : {orcamentado_, dispendido_}) {
+        figura->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        figura->setAutoFillBackground(true);
+    }
+    auto* orcamento = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{orcamentadas_, labelOrcamentado_, orcamentado_, labelDispendido_, dispendido_})
+        orcamento->addWidget(w);
+    orcamento->addStretch();
+    mostraCamposOrcamento(false);
 
     auto* fl = new QGridLayout(campos_);
     fl->addWidget(new QLabel(t(txt::Condominio), campos_), 0, 0);
@@ -200,17 +200,18 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     fl->addWidget(terceiro, 1, 2);
     fl->addWidget(new QLabel(t(txt::Processamento), campos_), 2, 0);
     fl->addWidget(processamento_, 2, 1, 1, 3);
-    fl->addWidget(new QLabel(t(txt::Rubrica), campos_), 3, 0);
-    fl->addWidget(rubrica_, 3, 1, 1, 2);
-    fl->addWidget(notas_, 3, 3);
-    fl->addWidget(new QLabel(t(txt::Descricao_10696), campos_), 4, 0);
-    fl->addWidget(descricao_, 4, 1, 1, 2);
-    fl->addWidget(irs_, 4, 3);
-    fl->addWidget(docForn, 5, 0, 1, 4);
-    fl->addWidget(pagamento, 6, 0, 1, 4);
-    fl->addWidget(impressao_, 7, 0, 1, 4);
-    fl->addWidget(reparticao_, 8, 0, 1, 4);
-    fl->addWidget(zonasFrame, 9, 0, 1, 4);
+    fl->addLayout(orcamento, 3, 1, 1, 3);
+    fl->addWidget(new QLabel(t(txt::Rubrica), campos_), 4, 0);
+    fl->addWidget(rubrica_, 4, 1, 1, 2);
+    fl->addWidget(notas_, 4, 3);
+    fl->addWidget(new QLabel(t(txt::Descricao_10696), campos_), 5, 0);
+    fl->addWidget(descricao_, 5, 1, 1, 2);
+    fl->addWidget(irs_, 5, 3);
+    fl->addWidget(docForn, 6, 0, 1, 4);
+    fl->addWidget(pagamento, 7, 0, 1, 4);
+    fl->addWidget(impressao_, 8, 0, 1, 4);
+    fl->addWidget(reparticao_, 9, 0, 1, 4);
+    fl->addWidget(zonas_->zonas(), 10, 0, 1, 4);
 
     barra_ = named(new QLabel(this), QStringLiteral("Barra"));
     auto* layout = new QVBoxLayout(this);
@@ -233,24 +234,51 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     connect(banco_, qOverload<int>(&QComboBox::currentIndexChanged), this, &ExpenseRecordWindow::contaEscolhida);
     connect(dtPagamento_, &QLineEdit::textChanged, this, &ExpenseRecordWindow::pagamentoAlterado);
     connect(nCheque_, &QLineEdit::textChanged, this, &ExpenseRecordWindow::numeroAlterado);
-    onLeave(valor_, [this] { return deixaValor(); });
+    onLeave(valor_, [this] {
+        const bool ok = deixaValor();
+        if (ok)
+            reparteValor();
+        return ok;
+    });
     onLeave(dtVencimento_, [this] { return deixaVencimento(); });
     onLeave(dtDocumento_, [this] { return deixaDataDocumento(); });
+    onLeave(descricao_, [this] {
+        reparteValor();
+        return true;
+    });
+    onLeave(nDocumento_, [this] {
+        reparteValor();
+        return true;
+    });
     onLeave(fornecedor_, [this] {
+        reparteValor();
         const bool ok = deixaFornecedor();
         activaFrames();
         return ok;
     });
     onLeave(rubrica_, [this] {
         const bool ok = deixaRubrica();
+        if (ok)
+            rubricaEscolhida();
         activaFrames();
         return ok;
+    });
+    connect(rubrica_, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (!escrevendo_)
+            rubricaEscolhida();
     });
     onLeave(processamento_, [this] {
         const bool ok = deixaProcessamento();
+        processamentoEscolhido();
         activaFrames();
         return ok;
     });
+    connect(processamento_, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (!escrevendo_)
+            processamentoEscolhido();
+    });
+    connect(orcamentadas_, &QCheckBox::clicked, this, &ExpenseRecordWindow::orcamentadasClicado);
+    connect(zonas_, &ZonePanel::repartir, this, &ExpenseRecordWindow::reparteValor);
 
     runAction(this, session_, QStringLiteral("1262"), [&] {
         carregaFornecedores();
@@ -303,6 +331,7 @@ void ExpenseRecordWindow::condominioEscolhido(const QString& codigo)
             for (const Escolha& e : processamentos(session_.db(), codigo, exercicio_->text()))
                 processamento_->addItem(e.nome, QVariant::fromValue(e.chave));
             processamento_->setCurrentIndex(-1);
+            mostraCamposOrcamento(false);
         }
     });
     activaFrames();
@@ -310,29 +339,8 @@ void ExpenseRecordWindow::condominioEscolhido(const QString& codigo)
 
 void ExpenseRecordWindow::carregaZonas(const QString& codigo)
 {
-    std::vector<QStringList> rows;
-    for (const ZonaDespesa& z : zonasDoCondominio(session_.db(), codigo))
-        rows.push_back({QString::number(z.codZona), z.nome, z.permilagem.format(4, false), QString::number(z.fraccoes),
-                        QStringLiteral("X"), QString()});
-    zonas_->setRows(std::move(rows));
-}
-
-void ExpenseRecordWindow::mostraLinhas(const std::vector<LinhaDespesa>& linhas)
-{
-    if (linhas.empty())
-        return;
-    for (int r = 0; r < zonas_->rowCount(); ++r) {
-        zonas_->gridModel()->setText(r, FILE_LOCAL::ZonaSeleccionada, QString());
-        zonas_->gridModel()->setText(r, FILE_LOCAL::ZonaValor, QString());
-    }
-    // Each line goes to its own zone's row, by key: zones of one name stay apart.
-    for (const LinhaDespesa& l : linhas) {
-        const int r = zonas_->rowOfKey(QString::number(l.codZona));
-        if (r < 0 || l.valor.isZero())
-            continue;
-        zonas_->gridModel()->setText(r, FILE_LOCAL::ZonaSeleccionada, QStringLiteral("X"));
-        zonas_->gridModel()->setText(r, FILE_LOCAL::ZonaValor, l.valor.roundHalfAway(2).format(2, false));
-    }
+    zonas_->carrega(grelhaDoCondominio(session_.db(), codigo));
+    reparteValor();
 }
 
 void ExpenseRecordWindow::carregaContas(const ContasDoDocumento& contas)
@@ -365,6 +373,12 @@ void ExpenseRecordWindow::mostraDocumento(std::int64_t codDespesa)
     for (const Escolha& e : m->processamentos)
         processamento_->addItem(e.nome, QVariant::fromValue(e.chave));
     processamento_->setCurrentIndex(m->processamento ? int(*m->processamento) : -1);
+    if (m->processamento)
+        mostraTipoProcessamento(m->processamentos[*m->processamento].chave);
+    else
+        mostraCamposOrcamento(false);
+    orcamentadas_->setChecked(d.orcamentada);
+    carregaRubricas(d.orcamentada);
     rubrica_->setChoice(d.codRubrica, m->rubrica);
     descricao_->setText(d.descricao);
     nDocumento_->setText(d.nDocumento);
@@ -378,12 +392,14 @@ void ExpenseRecordWindow::mostraDocumento(std::int64_t codDespesa)
     nCheque_->setText(d.nDocPagam);
     banco_->setCurrentIndex(m->conta ? int(*m->conta) : -1);
     banco_->setEnabled(m->conta.has_value());
-    irs_->setChecked(d.irs);
-    mostraMetodo(metodoDoCodigo(d.reparticao));
     barra_->setText(m->registo);
     escrevendo_ = false;
     contaEscolhida();
-    mostraLinhas(d.linhas);
+    mostraOrcamentadoDispendido();
+    verificaIRS();
+    irs_->setChecked(d.irs);
+    zonas_->mostraMetodo(metodoDoCodigo(d.reparticao));
+    zonas_->mostraLinhas(d.linhas);
     if (m->avisoConta)
         lumiro::ui::mostraMensagem(this, session_, m->avisoConta, MessageKind::Warning);
     if (modo_ == Modo::Eliminar || doPagamento_)
@@ -537,17 +553,152 @@ void ExpenseRecordWindow::activaFrames()
     formaPag_->setEnabled(preenchido && pago && pago.value().isValid());
 }
 
-void ExpenseRecordWindow::mostraMetodo(Metodo metodo)
+void ExpenseRecordWindow::reparteValor()
 {
-    baseFacturacao_ = metodo == Metodo::Facturacao;
-    optOrcFact_->setText(session_.text(baseFacturacao_ ? txt::ProporcAFacturacao : txt::ProporcOrcamento));
-    switch (metodo) {
-    case Metodo::Orcamento:
-    case Metodo::Facturacao: optOrcFact_->setChecked(true); break;
-    case Metodo::Proporcional: optPropor_->setChecked(true); break;
-    case Metodo::Equitativa: optEquit_->setChecked(true); break;
-    case Metodo::Manual: optMan_->setChecked(true); break;
+    if (escrevendo_)
+        return;
+    lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
+        Reparticao pedido;
+        pedido.metodo = zonas_->metodo();
+        if (const QString valor = valor_->text().trimmed(); !valor.isEmpty())
+            pedido.valor = Money::parse(valor);
+        pedido.soOrcamentadas = !orcamentadas_->isHidden() && orcamentadas_->isChecked();
+        const QString codigo = codigoCondominio();
+        if (pedido.metodo == Metodo::Orcamento) {
+            if (codigo.isEmpty())
+                return;
+            pedido.orcamento = orcamentoPorZona(session_.db(), codigo, exercicio_->text(), rubrica_->key());
+        }
+        if (pedido.metodo == Metodo::Facturacao && processamento_->currentIndex() >= 0)
+            pedido.facturado = facturadoPorZona(session_.db(), processamento_->currentData().toLongLong());
+        zonas_->aplica(pedido);
+    });
+}
+
+bool ExpenseRecordWindow::verificaReparticao()
+{
+    return zonas_->verifica(this, valor_);
+}
+
+void ExpenseRecordWindow::processamentoEscolhido()
+{
+    lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
+        const int i = processamento_->currentIndex();
+        if (i < 0 || processamento_->currentText().trimmed().isEmpty())
+            mostraCamposOrcamento(false);
+        else
+            mostraTipoProcessamento(processamento_->itemData(i).toLongLong());
+    });
+    reparteValor();
+}
+
+void ExpenseRecordWindow::mostraTipoProcessamento(std::int64_t codProcessamento)
+{
+    // A budget processing splits by the heading's budget and shows it; any
+    // other by what it billed.
+    const bool orcamento = tipoDoProcessamento(session_.db(), codProcessamento) == QLatin1String("O");
+    mostraCamposOrcamento(orcamento);
+    zonas_->setBaseFacturacao(!orcamento);
+}
+
+void ExpenseRecordWindow::mostraCamposOrcamento(bool visivel)
+{
+    const bool antes = orcamentadas_->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{orcamentadas_, labelOrcamentado_, orcamentado_, labelDispendido_, dispendido_})
+        w->setVisible(visivel);
+    orcamentadas_->setChecked(visivel);
+    if (antes != visivel && !escrevendo_)
+        orcamentadasClicado();
+}
+
+void ExpenseRecordWindow::carregaRubricas(bool soOrcamentadas)
+{
+    const std::vector<Escolha> escolhas =
+        soOrcamentadas ? rubricasOrcamentadas(session_.db(), codigoCondominio(), exercicio_->text(), despesa_.receita)
+                       : rubricasDoModo(session_.db(), despesa_.receita);
+    lumiro::ui::NamedCombo::Rows rows;
+    bool continua = false;
+    for (const Escolha& e : escolhas) {
+        rows.emplace_back(e.chave, e.nome);
+        continua = continua || e.chave == rubrica_->key();
     }
+    rubrica_->setRows(rows);
+    // A heading the list no longer offers is dropped.
+    if (rubrica_->key() != 0 && !continua)
+        rubrica_->setChoice(0, QString());
+}
+
+void ExpenseRecordWindow::orcamentadasClicado()
+{
+    reparteValor();
+    lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
+        const bool marcada = orcamentadas_->isChecked();
+        if (!labelOrcamentado_->isHidden() && !marcada) {
+            // Every heading offered: no budget to split by or to show.
+            mostraNotas(QString());
+            zonas_->activaPrimeira(false);
+            const Metodo m = zonas_->metodo();
+            if (m == Metodo::Orcamento || m == Metodo::Facturacao)
+                zonas_->escolheProporcional();
+            orcamentado_->setText(Money().format(2, false));
+            dispendido_->setText(Money().format(2, false));
+        }
+        if (labelOrcamentado_->isHidden())
+            mostraNotas(QString());
+        for (QLabel* figura : {orcamentado_, dispendido_}) {
+            QPalette p = figura->palette();
+            p.setColor(QPalette::Window, marcada ? FILE_LOCAL::kFiguraActiva : FILE_LOCAL::kFiguraInactiva);
+            figura->setPalette(p);
+        }
+        carregaRubricas(marcada);
+    });
+    reparteValor();
+    activaFrames();
+}
+
+void ExpenseRecordWindow::mostraNotas(const QString& notas)
+{
+    notas_->setToolTip(notas);
+    notas_->setVisible(!notas.isEmpty());
+}
+
+void ExpenseRecordWindow::mostraOrcamentadoDispendido()
+{
+    const QString zero = Money().format(2, false);
+    const QString codigo = codigoCondominio();
+    if (codigo.isEmpty() || !orcamentadas_->isChecked()) {
+        orcamentado_->setText(zero);
+        dispendido_->setText(zero);
+        return;
+    }
+    lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
+        const Orcamentado o = orcamentado(session_.db(), codigo, exercicio_->text(), rubrica_->key());
+        orcamentado_->setText(o.valor.roundHalfAway(2).format(2, false));
+        mostraNotas(o.notas);
+        // Without a budget the first option has nothing to split by.
+        zonas_->activaPrimeira(!o.valor.isZero());
+        if (o.valor.isZero())
+            zonas_->escolheProporcional();
+        dispendido_->setText(dispendido(session_.db(), codigo, exercicio_->text(), rubrica_->key()).roundHalfAway(2).format(2, false));
+    });
+}
+
+void ExpenseRecordWindow::rubricaEscolhida()
+{
+    if (!codigoCondominio().isEmpty()) {
+        mostraOrcamentadoDispendido();
+        reparteValor();
+    }
+    verificaIRS();
+}
+
+void ExpenseRecordWindow::verificaIRS()
+{
+    bool irs = false;
+    if (despesa_.receita && rubrica_->key() != 0)
+        lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] { irs = rubricaComIRS(session_.db(), rubrica_->key()); });
+    irs_->setVisible(irs);
+    irs_->setChecked(irs);
 }
 
 void ExpenseRecordWindow::vencimentoAlterado()

@@ -18,7 +18,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace lumiro::ui {
 class CondominiumBox;
@@ -29,6 +28,8 @@ class WindowRegistry;
 } // namespace lumiro::ui
 
 namespace lumiro::expenses::ui {
+
+class ZonePanel;
 
 // frmDespesa: one expense or extraordinary revenue, opened by the expense
 // list by name with its mode ("inserir", "alterar", "eliminar", any other
@@ -61,20 +62,31 @@ public:
     void formaPagamentoEscolhida(int posicao);
     // The list of third parties, searched by the typed name.
     void abreTerceiros();
+    // The check before a save that the zones add up to the value (ZonePanel).
+    bool verificaReparticao();
+    ZonePanel* zonas() const { return zonas_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void activaFrames();
-    void mostraMetodo(Metodo metodo);
+    void reparteValor();
+    void processamentoEscolhido();
+    void mostraTipoProcessamento(std::int64_t codProcessamento);
+    void mostraCamposOrcamento(bool visivel);
+    void carregaRubricas(bool soOrcamentadas);
+    void orcamentadasClicado();
+    void mostraNotas(const QString& notas);
+    void mostraOrcamentadoDispendido();
+    void rubricaEscolhida();
+    void verificaIRS();
     void vencimentoAlterado();
     void agendaVencimento();
     void notasRubrica();
     bool deixaProcessamento();
     void mostraDocumento(std::int64_t codDespesa);
     void carregaZonas(const QString& codigo);
-    void mostraLinhas(const std::vector<LinhaDespesa>& linhas);
     void carregaContas(const ContasDoDocumento& contas);
     void contaEscolhida();
     void pagamentoAlterado();
@@ -118,15 +130,13 @@ private:
     QGroupBox* impressao_ = nullptr;
     QPushButton* agendar_ = nullptr;
     QPushButton* notas_ = nullptr;
-    QRadioButton* optOrcFact_ = nullptr;
-    QRadioButton* optPropor_ = nullptr;
-    QRadioButton* optEquit_ = nullptr;
-    QRadioButton* optMan_ = nullptr;
-    // What the first option splits by: the heading's budget, or what the
-    // chosen processing billed.
-    bool baseFacturacao_ = false;
+    QCheckBox* orcamentadas_ = nullptr;
+    QLabel* labelOrcamentado_ = nullptr;
+    QLabel* orcamentado_ = nullptr;
+    QLabel* labelDispendido_ = nullptr;
+    QLabel* dispendido_ = nullptr;
     QCheckBox* impCheque_ = nullptr;
-    lumiro::ui::DataGrid* zonas_ = nullptr;
+    ZonePanel* zonas_ = nullptr;
     QLabel* barra_ = nullptr;
 };
 

@@ -59,8 +59,8 @@ protected:
         test::RowBuilder(QStringLiteral("TProcessamento"))
             .set(QStringLiteral("CodCondominio"), QStringLiteral("D4"))
             .set(QStringLiteral("Exercicio"), expenses::exercicioDoCondominio(db(), QStringLiteral("D4")))
-            .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
-            .set(QStringLiteral("Descricao"), QStringLiteral("Orçamento 2024"))
+            .set(QStringLiteral("TipoProc"), QStringLiteral("E"))
+            .set(QStringLiteral("Descricao"), QStringLiteral("Obras 2024"))
             .insert(db(), QStringLiteral("CodProcessamento"));
         test::addCondominium(db(), QStringLiteral("X3"), QStringLiteral("Fechado"), QStringLiteral("3"));
         loja1_ = test::addZone(db(), QStringLiteral("C2"), QStringLiteral("Loja"));
@@ -70,8 +70,8 @@ protected:
         test::RowBuilder(QStringLiteral("TProcessamento"))
             .set(QStringLiteral("CodCondominio"), QStringLiteral("C2"))
             .set(QStringLiteral("Exercicio"), QStringLiteral("2024"))
-            .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
-            .set(QStringLiteral("Descricao"), QStringLiteral("Orçamento 2024"))
+            .set(QStringLiteral("TipoProc"), QStringLiteral("E"))
+            .set(QStringLiteral("Descricao"), QStringLiteral("Obras 2024"))
             .insert(db(), QStringLiteral("CodProcessamento"));
         principal_ = account("Banco Vale", "1");
         alheia_ = account("Banco Outro", "2");
@@ -127,20 +127,20 @@ protected:
         return seen;
     }
 
-    // The heading and the processing of a new document chosen as a user
+    // The processing and the heading of a new document chosen as a user
     // would, leaving each box: the frames open.
     void fill(ExpenseRecordWindow* w)
     {
         auto* descricao = child<QLineEdit>(w, "txtDescricao");
+        auto* proc = child<QComboBox>(w, "cmbProcessamento");
+        proc->setFocus();
+        proc->setEditText(QStringLiteral("obras 2024"));
+        EXPECT_TRUE(leave(proc, descricao).isEmpty());
+        EXPECT_EQ(proc->currentIndex(), 0);
         auto* rubrica = child<lumiro::ui::NamedCombo>(w, "cmbRubrica");
         rubrica->setFocus();
         rubrica->setEditText(QStringLiteral("Água"));
         EXPECT_TRUE(leave(rubrica, descricao).isEmpty());
-        auto* proc = child<QComboBox>(w, "cmbProcessamento");
-        proc->setFocus();
-        proc->setEditText(QStringLiteral("orçamento 2024"));
-        EXPECT_TRUE(leave(proc, descricao).isEmpty());
-        EXPECT_EQ(proc->currentIndex(), 0);
     }
 
     std::int64_t loja1_ = 0, loja2_ = 0, agua_ = 0, rubrica_ = 0, principal_ = 0, alheia_ = 0;
