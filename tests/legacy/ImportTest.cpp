@@ -135,7 +135,7 @@ TEST_P(LegacyImport, PairAt233TurnsTheOldPostingOptionsIntoFlagsAndConcludesPast
     // The old options are read by the step, not reported as unknown.
     for (const QString& c : report.notImported)
         EXPECT_FALSE(c.startsWith(QStringLiteral("TSetup."))) << c.toStdString();
-    // 2.3.2 is below the pair: a Null settings text stays Null; 2.5.0 fills the footer.
+    // 2.5.0 fills the documents' footer.
     EXPECT_EQ(textOf("SELECT RodapeDocumentos FROM TSetup"), QString::fromUtf8("Administração ao cuidado de"));
 
     // Tasks dated before the import day are concluded; the day's and later ones not.
