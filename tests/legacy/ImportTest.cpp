@@ -246,4 +246,37 @@ TEST_P(LegacyImport, APairWithoutVersionGetsTheInitialValuesAndBuildersBecomeCon
     EXPECT_EQ(num("SELECT COUNT(*) FROM TFormasTratamento"), 11);
 }
 
+TEST_P(LegacyImport, PairAt240CleansOnlyTheEmptyZonesOfBudgetsWithAValue)
+{
+    MemorySource pair;
+    pair.table(File::Main, QStringLiteral("TSetup"), {text("AppVer", 7)});
+    pair.row({"2.4.0"});
+    addUsers(pair, false);
+    pair.table(File::Main, QStringLiteral("TOrcamento"),
+               {longInt("CodOrcamento"), text("CodCondominio", 4), currency("ValProp"), currency("ValEquit"),
+                currency("ValFRProp"), currency("ValFREquit")});
+    pair.row({"1", "0001", "100.0000", "0.0000", "0.0000", "0.0000"});
+    pair.row({"2", "0001", "100.0000", std::nullopt, "0.0000", "0.0000"}); // a Null value: none
+    pair.row({"3", "0001", "0.0000", "0.0000", "0.0000", "0.0000"});
+    pair.table(File::Main, QStringLiteral("TOrcZona"),
+               {longInt("CodOrcZona"), longInt("CodOrcamento"), currency("ValorFR"), text("PagamentoFR", 1),
+                text("ReparticaoFR", 1)});
+    pair.row({"1", "1", "0.0000", std::nullopt, std::nullopt}); // deleted
+    pair.row({"2", "1", "0.0000", "M", std::nullopt});
+    pair.row({"3", "1", "5.0000", std::nullopt, std::nullopt});
+    pair.row({"4", "2", "0.0000", std::nullopt, std::nullopt});
+    pair.row({"5", "3", "0.0000", std::nullopt, std::nullopt});
+    pair.table(File::Main, QStringLiteral("TRubrica"), {longInt("CodRubrica"), text("Nome")});
+    pair.row({"1", "Limpeza"});
+    importPair(db(), pair, options());
+
+    EXPECT_EQ(num("SELECT COUNT(*) FROM TOrcZona WHERE CodOrcZona = 1"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM TOrcZona"), 4);
+    // Every budget counts as launched, every heading as revenue and expense.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM TOrcamento WHERE ValLancado = 1"), 3);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM TRubrica WHERE RECEITA = 1 AND DESPESA = 1"), 1);
+    // The second step's form of address is added once to the pair's forms.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM TFormasTratamento WHERE Descricao = ?", {QString::fromUtf8("Sr/Srª")}), 1);
+}
+
 LUMIRO_BOTH_ENGINES(LegacyImport);
