@@ -32,6 +32,17 @@ TEST_P(RowWrite, InsertsAndUpdatesByKeyAndReturnsTheNewNumber)
               {{QStringLiteral("CodConta"), account}});
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Conta FROM contas.TConta WHERE CodConta = ?"), {account}).toText(),
               QStringLiteral("123"));
+    // A table both stores hold is the accounts one when named with the
+    // schema name, the main one without it: each with its own columns.
+    insertRows(db(), QStringLiteral("contas.TInstituicoesCredito"),
+               {QStringLiteral("Codigo"), QStringLiteral("DataUltimoEnvio")}, {{QStringLiteral("9998"), QDate(2024, 1, 2)}});
+    insertRow(db(), QStringLiteral("TInstituicoesCredito"),
+              {{QStringLiteral("Codigo"), QStringLiteral("9998")}, {QStringLiteral("DataUltimoEnvioRAD"), QDate(2024, 1, 3)}});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT DataUltimoEnvio FROM contas.TInstituicoesCredito WHERE Codigo = '9998'"))
+                  .toDate(),
+              QDate(2024, 1, 2));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT DataUltimoEnvioRAD FROM TInstituicoesCredito WHERE Codigo = '9998'")).toDate(),
+              QDate(2024, 1, 3));
 }
 
 TEST_P(RowWrite, ANameTheSchemaLacksIsRefusedBeforeAnythingIsWritten)

@@ -135,7 +135,7 @@ TEST_P(LegacyImport, PairAt233TurnsTheOldPostingOptionsIntoFlagsAndConcludesPast
     // The old options are read by the step, not reported as unknown.
     for (const QString& c : report.notImported)
         EXPECT_FALSE(c.startsWith(QStringLiteral("TSetup."))) << c.toStdString();
-    // 2.3.2 is below the pair: a Null settings text stays Null; 2.5.0 fills the footer.
+    // 2.5.0 fills the documents' footer.
     EXPECT_EQ(textOf("SELECT RodapeDocumentos FROM TSetup"), QString::fromUtf8("Administração ao cuidado de"));
 
     // Tasks dated before the import day are concluded; the day's and later ones not.
@@ -244,6 +244,39 @@ TEST_P(LegacyImport, APairWithoutVersionGetsTheInitialValuesAndBuildersBecomeCon
     EXPECT_TRUE(flags->boolean(u"DC"));
     EXPECT_EQ(textOf("SELECT FormaTratamento FROM TPagador WHERE CodPagador = 1"), QString::fromUtf8("Sr/Srª"));
     EXPECT_EQ(num("SELECT COUNT(*) FROM TFormasTratamento"), 11);
+}
+
+TEST_P(LegacyImport, PairAt240CleansOnlyTheEmptyZonesOfBudgetsWithAValue)
+{
+    MemorySource pair;
+    pair.table(File::Main, QStringLiteral("TSetup"), {text("AppVer", 7)});
+    pair.row({"2.4.0"});
+    addUsers(pair, false);
+    pair.table(File::Main, QStringLiteral("TOrcamento"),
+               {longInt("CodOrcamento"), text("CodCondominio", 4), currency("ValProp"), currency("ValEquit"),
+                currency("ValFRProp"), currency("ValFREquit")});
+    pair.row({"1", "0001", "100.0000", "0.0000", "0.0000", "0.0000"});
+    pair.row({"2", "0001", "100.0000", std::nullopt, "0.0000", "0.0000"}); // a Null value: none
+    pair.row({"3", "0001", "0.0000", "0.0000", "0.0000", "0.0000"});
+    pair.table(File::Main, QStringLiteral("TOrcZona"),
+               {longInt("CodOrcZona"), longInt("CodOrcamento"), currency("ValorFR"), text("PagamentoFR", 1),
+                text("ReparticaoFR", 1)});
+    pair.row({"1", "1", "0.0000", std::nullopt, std::nullopt}); // deleted
+    pair.row({"2", "1", "0.0000", "M", std::nullopt});
+    pair.row({"3", "1", "5.0000", std::nullopt, std::nullopt});
+    pair.row({"4", "2", "0.0000", std::nullopt, std::nullopt});
+    pair.row({"5", "3", "0.0000", std::nullopt, std::nullopt});
+    pair.table(File::Main, QStringLiteral("TRubrica"), {longInt("CodRubrica"), text("Nome")});
+    pair.row({"1", "Limpeza"});
+    importPair(db(), pair, options());
+
+    EXPECT_EQ(num("SELECT COUNT(*) FROM TOrcZona WHERE CodOrcZona = 1"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM TOrcZona"), 4);
+    // Every budget counts as launched, every heading as revenue and expense.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM TOrcamento WHERE ValLancado = 1"), 3);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM TRubrica WHERE RECEITA = 1 AND DESPESA = 1"), 1);
+    // The second step's form of address is added once to the pair's forms.
+    EXPECT_EQ(num("SELECT COUNT(*) FROM TFormasTratamento WHERE Descricao = ?", {QString::fromUtf8("Sr/Srª")}), 1);
 }
 
 LUMIRO_BOTH_ENGINES(LegacyImport);

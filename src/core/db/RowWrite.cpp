@@ -15,8 +15,19 @@ const schema::Table& tableOf(const QString& name)
 {
     const QString prefix = schema::accountsSchema + QLatin1Char('.');
     const bool qualified = name.startsWith(prefix, Qt::CaseInsensitive);
-    const schema::Table* t = schema::table(qualified ? name.mid(prefix.size()) : name);
-    if (!t || (qualified && t->store != schema::Store::Accounts))
+    const QString bare = qualified ? name.mid(prefix.size()) : name;
+    // A name both stores hold (TInstituicoesCredito) is the main table's
+    // unless qualified.
+    const schema::Table* t = nullptr;
+    for (const schema::Table& candidate : schema::tables())
+        if (candidate.name.compare(bare, Qt::CaseInsensitive) == 0
+            && (candidate.store == schema::Store::Accounts) == qualified) {
+            t = &candidate;
+            break;
+        }
+    if (!t && !qualified)
+        t = schema::table(bare);
+    if (!t)
         throw std::invalid_argument(QStringLiteral("the schema has no table %1").arg(name).toStdString());
     return *t;
 }

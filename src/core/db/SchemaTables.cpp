@@ -143,8 +143,9 @@ std::vector<Table> buildTables()
     t.push_back(mainTable("TFormasTratamento",
         {autoNumber("ID"), text("Descricao", 10)},
         {"ID"}));
+    // The longest bank name of the reference rows has 56 characters.
     t.push_back(mainTable("TBancos",
-        {autoNumber("ID"), text("Codigo", 40), text("Banco", 40), text("Sigla", 40)},
+        {autoNumber("ID"), text("Codigo", 40), text("Banco", 60), text("Sigla", 40)},
         {"ID"}));
     // The copy the direct-debit windows read; the accounts database has its own.
     t.push_back(mainTable("TInstituicoesCredito",

@@ -1,0 +1,91 @@
+// The import killed at random moments: the new data folder is absent or
+// complete, never one the program would open half-filled.
+#include "core/db/DatabaseOpener.h"
+#include "support/TestDatabase.h"
+#include "support/Workers.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace lumiro;
+
+namespace {
+
+constexpr int kRows = 3000;
+
+std::unique_ptr<QProcess> startWorker(const QProcessEnvironment& env, const QString& target)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral(LUMIRO_IMPORT_WORKER), {target, QString::number(kRows)});
+    return p;
+}
+
+// The target after a run or a kill: absent, or the whole pair.
+void expectAbsentOrComplete(const InstallSettings& settings, bool& complete)
+{
+    complete = QFileInfo::exists(settings.dataFolder);
+    if (!complete)
+        return;
+    auto db = db::openDatabases(settings);
+    for (const char* table : {"TPagador", "TRecibo"})
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))).toInt(), kRows)
+            << table;
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM TPagador WHERE LMMaisCarta = 1")).toInt(), kRows);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT AppVer FROM TSetup")).toText(), db::schema::appVersion());
+}
+
+} // namespace
+
+TEST(ImportCrash, KilledAtRandomMomentsTheNewFolderIsAbsentOrComplete)
+{
+    test::ensureApplication();
+    test::TestDataFolder folder;
+    InstallSettings settings = folder.settings();
+    settings.dataFolder = QDir(folder.path()).filePath(QStringLiteral("importada"));
+    const QProcessEnvironment env = test::workerEnvironment(settings, folder.path(), 10000);
+
+    // A whole run, to spread the kills along one.
+    auto whole = startWorker(env, settings.dataFolder);
+    ASSERT_TRUE(test::waitReady(*whole)) << whole->readAllStandardError().toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    whole->write("go\n");
+    ASSERT_TRUE(whole->waitForFinished(120000));
+    const double runUs = double(clock.nsecsElapsed()) / 1000;
+    ASSERT_EQ(whole->exitCode(), 0) << whole->readAllStandardError().toStdString();
+    bool complete = false;
+    expectAbsentOrComplete(settings, complete);
+    ASSERT_TRUE(complete);
+
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    double bound = runUs * 1.25;
+    int absent = 0;
+    int completed = 0;
+    for (int kill = 0; kill < 12; ++kill) {
+        ASSERT_TRUE(QDir(settings.dataFolder).removeRecursively());
+        auto worker = startWorker(env, settings.dataFolder);
+        ASSERT_TRUE(test::waitReady(*worker)) << worker->readAllStandardError().toStdString();
+        worker->write("go\n");
+        ASSERT_TRUE(worker->waitForBytesWritten(10000));
+        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, bound)(random)));
+        worker->kill();
+        ASSERT_TRUE(worker->waitForFinished(30000));
+        expectAbsentOrComplete(settings, complete);
+        if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "seed " << seed << ", kill " << kill;
+            return;
+        }
+        (complete ? completed : absent)++;
+        bound *= complete ? 0.7 : 1.1;
+    }
+    RecordProperty("absent", absent);
+    RecordProperty("complete", completed);
+}

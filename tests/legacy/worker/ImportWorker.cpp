@@ -1,0 +1,56 @@
+// Imports a generated legacy pair into a new data folder, from a process of
+// its own, for the test that kills it at random moments.
+//
+//   legacy_import_worker <new data folder> <rows>
+//
+// Reads the installation settings ($LUMIRO_SETTINGS) for the password, builds
+// the pair (the settings row, <rows> payers and <rows> receipts), prints
+// "ready", waits for a line on standard input, imports and prints "done".
+#include "core/InstallSettings.h"
+#include "legacy/FolderImport.h"
+#include "legacy/MemorySource.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace lumiro;
+using legacy::LegacyType;
+using File = legacy::Source::File;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    const int rows = std::atoi(argv[2]);
+    legacy::MemorySource pair;
+    pair.table(File::Main, QStringLiteral("TSetup"), {{QStringLiteral("AppVer"), LegacyType::Text, 7}});
+    pair.row({"2.9.0"});
+    pair.table(File::Main, QStringLiteral("TPagador"),
+               {{QStringLiteral("CodPagador"), LegacyType::Long, 4}, {QStringLiteral("Nome"), LegacyType::Text, 50},
+                {QStringLiteral("Email"), LegacyType::Text, 100}});
+    for (int i = 1; i <= rows; ++i)
+        pair.row(legacy::RawRow{QByteArray::number(i), "Pagador " + QByteArray::number(i), QByteArray("  ")});
+    pair.table(File::Main, QStringLiteral("TRecibo"),
+               {{QStringLiteral("CodRecibo"), LegacyType::Long, 4}, {QStringLiteral("CodPagador"), LegacyType::Long, 4},
+                {QStringLiteral("Valor"), LegacyType::Currency, 8}});
+    for (int i = 1; i <= rows; ++i)
+        pair.row(legacy::RawRow{QByteArray::number(i), QByteArray::number(i), QByteArray("12.3400")});
+
+    InstallSettings settings = InstallSettings::load();
+    settings.dataFolder = QString::fromLocal8Bit(argv[1]);
+    std::cout << "ready" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    try {
+        legacy::importIntoNewFolder(pair, settings);
+    } catch (const legacy::ImportRefused& e) {
+        std::cerr << e.message().toStdString() << std::endl;
+        return 1;
+    }
+    std::cout << "done" << std::endl;
+    return 0;
+}
