@@ -19,10 +19,18 @@
 // users, third parties, payers and headings; the condominium's fractions
 // with their zones and payers). The goals: opened within 300 ms, the grid
 // within 20 ms, both within twice the raw reads.
+//
+// The current account of a payer charged in two condominiums over the firm's
+// years, and the detailed current account of a year's processings of the
+// condominium with the most notices, are timed beside raw reads of their
+// notices, payment lines and credits. The goals: the payer within 100 ms,
+// the processings within 300 ms, both within three times the raw read.
 #include "BenchFirm.h"
 
 #include "listings/AccountFigures.h"
 #include "listings/FractionAccount.h"
+#include "listings/PayerAccount.h"
+#include "listings/ProcessingAccount.h"
 #include "listings/ui/CurrentAccountsWindow.h"
 
 #include "core/Session.h"
@@ -49,6 +57,9 @@ struct Firm : bench::FirmSession {
     QString condominio;        // the condominium with the most notices
     QStringList fraccoes;      // its fractions
     QString fraccao;           // its fraction with the most notices
+    std::int64_t pagador = 0;  // a payer charged in two condominiums, with the most notices
+    int exercicio = 0;         // the condominium's exercise with the most processings
+    std::vector<std::int64_t> processamentos;   // up to twelve of them
 };
 
 std::map<db::Backend, std::unique_ptr<Firm>> firms;
@@ -188,6 +199,127 @@ void registerWindow(db::Backend backend, const std::string& engine)
     })->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
+// The rows of a listing and its values laid out: the rows laid out, and the
+// time of the reading alone added to `readMs`.
+template <typename Request>
+std::size_t listed(Firm& f, const Request& r,
+                   listings::ListingOutcome (*listing)(db::Database&, const Request&, const listings::ListingContext&),
+                   double& readMs)
+{
+    QElapsedTimer t;
+    t.start();
+    const listings::ListingOutcome outcome =
+        listings::readListing(f.session.db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
+            return listing(d, r, c);
+        });
+    readMs += milliseconds(t);
+    const auto* report = std::get_if<listings::ListingReport>(&outcome);
+    if (!report)
+        return 0;
+    const report::BuiltReport built = listings::builtReport(*report, {listings::asRows(report->tabela1), {}}, 0);
+    return std::size_t(built.values.text(QStringLiteral("contagem")).toInt());
+}
+
+std::size_t countRows(db::Database& db, const QString& sql, const db::Params& params)
+{
+    std::size_t n = 0;
+    db.forEach(sql, params, [&n](const db::Row& row) {
+        benchmark::DoNotOptimize(row.size());
+        ++n;
+        return true;
+    });
+    return n;
+}
+
+// The payer's notices, their payment lines and the payer's credits, read raw.
+std::size_t rawPayer(Firm& f)
+{
+    db::Database& db = f.session.db();
+    return countRows(db, QStringLiteral("SELECT CodAviso, CodFraccao, CodCondominio, DtEmissao, Debito, Valor, NAviso, "
+                                        "Descricao FROM TAviso WHERE CodPagador = ?"),
+                     {f.pagador})
+        + countRows(db, QStringLiteral("SELECT l.CodDoc, l.Valor FROM TLinhasRecibo l INNER JOIN TRecibo r ON "
+                                       "l.CodRecibo = r.CodRecibo INNER JOIN TAviso a ON l.CodDoc = a.CodAviso "
+                                       "WHERE l.TipoDoc = 'A' AND a.CodPagador = ?"),
+                    {f.pagador})
+        + countRows(db, QStringLiteral("SELECT CodCredito, Valor, Credito FROM TCredito WHERE CodPagador = ?"), {f.pagador});
+}
+
+// The processings' notices and their payment lines, read raw.
+std::size_t rawProcessings(Firm& f)
+{
+    db::Params params;
+    const QString in = listings::inCodes(QStringLiteral("a.CodProc"), f.processamentos, params);
+    db::Database& db = f.session.db();
+    return countRows(db, QStringLiteral("SELECT a.CodAviso, a.CodFraccao, a.CodPagador, a.NAviso, a.Descricao, a.Valor, "
+                                        "a.Debito FROM TAviso a WHERE ") + in,
+                     params)
+        + countRows(db, QStringLiteral("SELECT l.CodDoc, l.Valor, r.NRecibo, r.Data FROM TLinhasRecibo l INNER JOIN TRecibo r "
+                                       "ON l.CodRecibo = r.CodRecibo INNER JOIN TAviso a ON l.CodDoc = a.CodAviso "
+                                       "WHERE l.TipoDoc = 'A' AND ") + in,
+                    params);
+}
+
+// A listing timed beside its raw read.
+void registerBeside(const std::string& name, db::Backend backend,
+                    const std::function<std::size_t(Firm&, double& readMs)>& run,
+                    const std::function<std::size_t(Firm&)>& raw)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [backend, run, raw](benchmark::State& state) {
+        Firm& f = *firms.at(backend);
+        double total = 0;
+        double read = 0;
+        double rawTotal = 0;
+        std::size_t rows = 0;
+        std::size_t rawRows = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            rows = run(f, read);
+            const double ms = milliseconds(t);
+            state.SetIterationTime(ms / 1000);
+            total += ms;
+            QElapsedTimer u;
+            u.start();
+            rawRows = raw(f);
+            rawTotal += milliseconds(u);
+        }
+        const double n = double(state.iterations());
+        state.counters["rows"] = double(rows);
+        state.counters["raw_rows"] = double(rawRows);
+        state.counters["read_ms"] = read / n;
+        state.counters["raw_ms"] = rawTotal / n;
+        state.counters["to_raw"] = rawTotal > 0 ? total / rawTotal : 0;
+        if (rows == 0)
+            state.SkipWithError("the listing printed nothing");
+    })->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+void registerPayerAndProcessings(db::Backend backend, const std::string& engine)
+{
+    registerBeside(
+        "payer_account/" + engine, backend,
+        [](Firm& f, double& readMs) {
+            listings::PayerAccountRequest r;
+            r.pagador = f.pagador;
+            r.detalhada = true;
+            r.excluirInactivos = false;
+            return listed(f, r, &listings::listaContaCorrenteCondomino, readMs);
+        },
+        rawPayer);
+    registerBeside(
+        "processing_account/" + engine, backend,
+        [](Firm& f, double& readMs) {
+            listings::ProcessingAccountRequest r;
+            r.condominio = f.condominio;
+            r.exercicio = f.exercicio;
+            r.processamentos = f.processamentos;
+            r.detalhada = true;
+            return listed(f, r, &listings::listaContaCorrenteProcessamentos, readMs);
+        },
+        rawProcessings);
+}
+
 void registerAll(db::Backend backend)
 {
     const std::string engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
@@ -231,6 +363,7 @@ void registerAll(db::Backend backend)
         })->Unit(benchmark::kMillisecond)->UseManualTime();
     }
     registerWindow(backend, engine);
+    registerPayerAndProcessings(backend, engine);
 }
 
 void prepare(Firm& f, db::Backend backend, const bench::Config& config)
@@ -251,6 +384,26 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
                                 + db.dialect().limit(1),
                             {f.condominio})
                     ->text(u"CodFraccao");
+    // A payer charged in two condominiums (else any), with the most notices.
+    auto payer = db.queryOne(QStringLiteral("SELECT CodPagador FROM TAviso GROUP BY CodPagador "
+                                            "HAVING COUNT(DISTINCT CodCondominio) > 1 ORDER BY COUNT(*) DESC, CodPagador")
+                             + db.dialect().limit(1));
+    if (!payer)
+        payer = db.queryOne(QStringLiteral("SELECT CodPagador FROM TAviso GROUP BY CodPagador ORDER BY COUNT(*) DESC, CodPagador")
+                            + db.dialect().limit(1));
+    f.pagador = payer ? payer->integer(u"CodPagador") : 0;
+    const auto year = db.queryOne(QStringLiteral("SELECT Exercicio FROM TProcessamento WHERE CodCondominio = ? "
+                                                 "GROUP BY Exercicio ORDER BY COUNT(*) DESC, Exercicio DESC")
+                                      + db.dialect().limit(1),
+                                  {f.condominio});
+    f.exercicio = year ? year->text(u"Exercicio").toInt() : 0;
+    for (const db::Row& r : db.query(QStringLiteral("SELECT CodProcessamento FROM TProcessamento WHERE CodCondominio = ? "
+                                                    "AND Exercicio = ? ORDER BY CodProcessamento")
+                                         + db.dialect().limit(12),
+                                     {f.condominio, QString::number(f.exercicio)}))
+        f.processamentos.push_back(r.integer(u"CodProcessamento"));
+    std::printf("[%s] payer %lld; exercise %d: %lld processings\n", backend == db::Backend::Sqlite ? "sqlite" : "postgres",
+                static_cast<long long>(f.pagador), f.exercicio, static_cast<long long>(f.processamentos.size()));
     std::printf("[%s] condominium %s: %lld fractions\n", backend == db::Backend::Sqlite ? "sqlite" : "postgres",
                 qPrintable(f.condominio), static_cast<long long>(f.fraccoes.size()));
     std::fflush(stdout);

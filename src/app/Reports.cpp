@@ -9,6 +9,7 @@
 #include "entities/Payers.h"
 #include "expenses/TransferOrders.h"
 #include "listings/FractionAccount.h"
+#include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
 #include "listings/ProcessingAccount.h"
 #include "maintenance/ConsistencyReport.h"
@@ -33,6 +34,7 @@ void registerReports(report::ReportRegistry& registry)
     listings::registerFractionAccountReports(registry);
     listings::registerPayerAccountReports(registry);
     listings::registerProcessingAccountReports(registry);
+    listings::registerOutstandingReport(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);

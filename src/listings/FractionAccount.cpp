@@ -375,21 +375,11 @@ void registerFractionAccountReports(report::ReportRegistry& registry)
         report::OptionFields<Request> f;
         f.field("condominio", &Request::condominio)
             .field("fraccoes", &Request::fraccoes)
-            .choice("listagem", &Request::listagem,
-                    {{"contaCorrente", AccountListing::ContaCorrente},
-                     {"porLiquidar", AccountListing::PorLiquidar},
-                     {"liquidados", AccountListing::Liquidados}})
-            .choice("tipo", &Request::detalhada, {{"resumida", false}, {"detalhada", true}})
             .choice("agrupar", &Request::agruparEntidade, {{"fraccao", false}, {"entidade", true}})
             .field("quebrar", &Request::quebrarPagina)
             .field("excluirCreditos", &Request::excluirCreditos)
-            .field("excluirPagPosteriores", &Request::excluirPagPosteriores)
-            .custom("de", [](Request& r, const QString& v) {
-                r.period.start = report::OptionFields<Request>::parse<QDate>(QStringLiteral("de"), v);
-            })
-            .custom("ate", [](Request& r, const QString& v) {
-                r.period.end = report::OptionFields<Request>::parse<QDate>(QStringLiteral("ate"), v);
-            });
+            .field("excluirPagPosteriores", &Request::excluirPagPosteriores);
+        accountListingFields(f);
         return f;
     };
     for (int number : {35, 36, 8, 9, 10, 89, 90, 93})

@@ -3,7 +3,10 @@
 #include "listings/Listing.h"
 #include "listings/Period.h"
 
+#include "core/report/ReportOptions.h"
 #include "core/report/ReportRegistry.h"
+
+#include <QDate>
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +45,26 @@ int fractionAccountReport(AccountListing listagem, bool agruparEntidade, bool de
 // 11391.
 ListingOutcome listaContaCorrenteFraccoes(db::Database& db, const FractionAccountRequest& request,
                                           const ListingContext& context);
+
+// The command-line options of the current-account listings that choose the
+// listing, its type and its period: "listagem" (contaCorrente, porLiquidar,
+// liquidados), "tipo" (resumida, detalhada), "de", "ate" (dd-mm-yyyy).
+template <typename Request>
+report::OptionFields<Request>& accountListingFields(report::OptionFields<Request>& f)
+{
+    return f
+        .choice("listagem", &Request::listagem,
+                {{"contaCorrente", AccountListing::ContaCorrente},
+                 {"porLiquidar", AccountListing::PorLiquidar},
+                 {"liquidados", AccountListing::Liquidados}})
+        .choice("tipo", &Request::detalhada, {{"resumida", false}, {"detalhada", true}})
+        .custom("de", [](Request& r, const QString& v) {
+            r.period.start = report::OptionFields<Request>::template parse<QDate>(QStringLiteral("de"), v);
+        })
+        .custom("ate", [](Request& r, const QString& v) {
+            r.period.end = report::OptionFields<Request>::template parse<QDate>(QStringLiteral("ate"), v);
+        });
+}
 
 // Registers its eight reports by number. Command-line options:
 // "condominio", "fraccoes" (codes, "1,2"; blanks of stored codes may be

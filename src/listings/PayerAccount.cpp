@@ -362,19 +362,9 @@ void registerPayerAccountReports(report::ReportRegistry& registry)
         report::OptionFields<Request> f;
         f.field("pagador", &Request::pagador)
             .field("condominio", &Request::condominio)
-            .choice("listagem", &Request::listagem,
-                    {{"contaCorrente", AccountListing::ContaCorrente},
-                     {"porLiquidar", AccountListing::PorLiquidar},
-                     {"liquidados", AccountListing::Liquidados}})
-            .choice("tipo", &Request::detalhada, {{"resumida", false}, {"detalhada", true}})
             .field("excluirInactivos", &Request::excluirInactivos)
-            .field("excluirCreditos", &Request::excluirCreditos)
-            .custom("de", [](Request& r, const QString& v) {
-                r.period.start = report::OptionFields<Request>::parse<QDate>(QStringLiteral("de"), v);
-            })
-            .custom("ate", [](Request& r, const QString& v) {
-                r.period.end = report::OptionFields<Request>::parse<QDate>(QStringLiteral("ate"), v);
-            });
+            .field("excluirCreditos", &Request::excluirCreditos);
+        accountListingFields(f);
         return f;
     };
     for (int number : {37, 11, 12, 94})

@@ -2,6 +2,7 @@
 // third parties, condominiums, general values and debt ageing.
 #include "CurrentAccountsWindow.h"
 
+#include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
 #include "listings/ui/ListingRunner.h"
 
@@ -132,11 +133,9 @@ void CurrentAccountsWindow::listaContaCorrenteCondomino()
     }
     if (!condominio3_->text().trimmed().isEmpty() && condominio3_->code().isEmpty() && !condominio3_->check())
         return;
-    for (const bool start : {true, false}) {
-        const int refusal = datePairRefusal(datas1_, start);
-        if (refusal != 0)
-            return refuse(refusal, start ? datas1_.de : datas1_.ate);
-    }
+    const std::optional<Period> period = readPeriod(datas1_);
+    if (!period)
+        return;
     PayerAccountRequest request;
     request.pagador = entidade_->key();
     request.condominio = condominio3_->text();
@@ -144,12 +143,7 @@ void CurrentAccountsWindow::listaContaCorrenteCondomino()
     request.detalhada = listagem1_->currentIndex() == 1;
     request.excluirInactivos = excluirInactivos_->isChecked();
     request.excluirCreditos = excCreditos2_->isChecked();
-    const QDate de = dates::readBox(datas1_.de->maskedText()).value();
-    const QDate ate = dates::readBox(datas1_.ate->maskedText()).value();
-    if (de.isValid())
-        request.period.start = de;
-    if (ate.isValid())
-        request.period.end = ate;
+    request.period = *period;
     runListing(
         this, session_,
         [request, today = today_](db::Database& db, const ListingContext& context) {
@@ -367,6 +361,44 @@ void CurrentAccountsWindow::limparGeral()
     bounds_ = AmountBounds::none();
     excluirCreditosGeral_->setChecked(false);
     ordemValor_->setChecked(true);
+}
+
+void CurrentAccountsWindow::listaValoresPorLiquidar()
+{
+    // Bounds typed but not yet left are read first, as leaving their boxes would.
+    if (filtrarValores_->isChecked())
+        for (QLineEdit* box : {valor0_, valor1_})
+            if (!bounds_.leave(box->text(), box == valor0_)) {
+                box->setText(QStringLiteral("0"));
+                box->setFocus();
+                return;
+            }
+    OutstandingRequest request;
+    request.condominio = condominioGeral_->currentText();
+    request.gestor = gestorGeral_->currentText();
+    request.incluirInactivos = incluirInactivosGeral_->isChecked();
+    request.porVencimento = dataVencimento_->isChecked();
+    if (inicioTick_->isChecked())
+        request.period.start = inicio_->date();
+    if (fimTick_->isChecked())
+        request.period.end = fim_->date();
+    request.excluirCreditos = excluirCreditosGeral_->isChecked();
+    request.ordemValor = ordemValor_->isChecked();
+    request.minimo = bounds_.minimo;
+    request.maximo = bounds_.maximo;
+    runListing(
+        this, session_,
+        [request](db::Database& db, const ListingContext& context) {
+            return listings::listaValoresPorLiquidar(db, request, context);
+        },
+        [this](int field) {
+            if (field == int(OutstandingField::Condominio))
+                condominioGeral_->setFocus();
+            else if (field == int(OutstandingField::Gestor))
+                gestorGeral_->setFocus();
+            else if (field == int(OutstandingField::Valores))
+                valor0_->setFocus();
+        });
 }
 
 // --- Page 6 "Antiguidade de dívidas" ----------------------------------------------

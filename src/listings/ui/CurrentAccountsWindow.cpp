@@ -86,6 +86,7 @@ CurrentAccountsWindow::CurrentAccountsWindow(Session& session, QWidget* parent, 
     listings_[CurrentAccountListing::ContaCorrenteProcessamentos] = [this] { listaContaCorrenteProcessamentos(); };
     listings_[CurrentAccountListing::ContaCorrenteCondomino] = [this] { listaContaCorrenteCondomino(); };
     listings_[CurrentAccountListing::RecebimentosCondomino] = [this] { listaContaCorrenteCondomino(); };
+    listings_[CurrentAccountListing::ValoresPorLiquidar] = [this] { listaValoresPorLiquidar(); };
 
     onCommand(FILE_LOCAL::Imprimir, [this] { imprimeListagem(); });
     onCommand(FILE_LOCAL::Limpar, [this] { limpar(); });
@@ -182,6 +183,25 @@ void CurrentAccountsWindow::chain(QWidget* from, QWidget* to)
 int CurrentAccountsWindow::datePairRefusal(const DatePair& pair, bool fromStart) const
 {
     return checkDatePair(pair.de->maskedText(), pair.ate->maskedText(), fromStart);
+}
+
+std::optional<Period> CurrentAccountsWindow::readPeriod(const DatePair& pair)
+{
+    for (const bool start : {true, false}) {
+        const int refusal = datePairRefusal(pair, start);
+        if (refusal != 0) {
+            refuse(refusal, start ? pair.de : pair.ate);
+            return std::nullopt;
+        }
+    }
+    Period period;
+    const QDate de = dates::readBox(pair.de->maskedText()).value();
+    const QDate ate = dates::readBox(pair.ate->maskedText()).value();
+    if (de.isValid())
+        period.start = de;
+    if (ate.isValid())
+        period.end = ate;
+    return period;
 }
 
 void CurrentAccountsWindow::bindDates(const DatePair& pair, std::function<void()> endEnter)
@@ -318,11 +338,9 @@ void CurrentAccountsWindow::listaContaCorrenteFraccoes()
     // A condominium typed but not yet read is read first, as leaving its box would.
     if (!condominio_->text().trimmed().isEmpty() && condominio_->code().isEmpty() && !condominio_->check())
         return;
-    for (const bool start : {true, false}) {
-        const int refusal = datePairRefusal(datas_, start);
-        if (refusal != 0)
-            return refuse(refusal, start ? datas_.de : datas_.ate);
-    }
+    const std::optional<Period> period = readPeriod(datas_);
+    if (!period)
+        return;
     FractionAccountRequest request;
     request.condominio = condominio_->text();
     request.fraccoes = fraccoes_->markedCodes();
@@ -332,12 +350,7 @@ void CurrentAccountsWindow::listaContaCorrenteFraccoes()
     request.quebrarPagina = quebrarEntidade_->isChecked();
     request.excluirCreditos = excCreditos_->isChecked();
     request.excluirPagPosteriores = exclPagPost_->isChecked();
-    const QDate de = dates::readBox(datas_.de->maskedText()).value();
-    const QDate ate = dates::readBox(datas_.ate->maskedText()).value();
-    if (de.isValid())
-        request.period.start = de;
-    if (ate.isValid())
-        request.period.end = ate;
+    request.period = *period;
     runListing(
         this, session_,
         [request](db::Database& db, const ListingContext& context) {

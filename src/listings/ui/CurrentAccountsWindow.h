@@ -2,6 +2,7 @@
 
 #include "listings/CurrentAccountsLists.h"
 #include "listings/CurrentAccountsRules.h"
+#include "listings/Period.h"
 
 #include "core/Session.h"
 #include "core/ui/WorkWindow.h"
@@ -92,11 +93,14 @@ private:
     void listaContaCorrenteFraccoes();
     void listaContaCorrenteProcessamentos();
     void listaContaCorrenteCondomino();
+    void listaValoresPorLiquidar();
 
     // Binds the checks of a date pair; `endEnter` runs when Enter in the end
     // box passes its checks.
     void bindDates(const DatePair& pair, std::function<void()> endEnter);
     int datePairRefusal(const DatePair& pair, bool fromStart) const;
+    // The period of a date pair for a listing; none after refusing it.
+    std::optional<Period> readPeriod(const DatePair& pair);
     // Enter moves from `from` to `to`.
     void chain(QWidget* from, QWidget* to);
 

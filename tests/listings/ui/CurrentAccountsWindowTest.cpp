@@ -2,6 +2,7 @@
 #include "listings/ui/ListingsWindows.h"
 
 #include "listings/FractionAccount.h"
+#include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
 #include "listings/ProcessingAccount.h"
 
@@ -53,6 +54,7 @@ protected:
         registerFractionAccountReports(reports());
         registerPayerAccountReports(reports());
         registerProcessingAccountReports(reports());
+        registerOutstandingReport(reports());
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Aurora"))
                                           .set(QStringLiteral("Exercicio"), 2025));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Mar")));
@@ -588,6 +590,30 @@ TEST_P(CurrentAccountsWindowTest, PrintingTheProcessingsAccountListsTheMarkedOne
     masked("mkbExercicio")->setMaskedText(QString());
     EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
               QStringList{session().text(txt::CondominioEExercicioSaoDePreenchimento)});
+}
+
+TEST_P(CurrentAccountsWindowTest, PrintingTheGeneralPageListsTheValuesOutstandingByPayer)
+{
+    open();
+    tabs()->setCurrentIndex(5);
+    // Bounds the wrong way round: refused before the run.
+    get<QCheckBox>("ChkFiltrarValores")->setChecked(true);
+    get<QLineEdit>("TxValor0")->setText(QStringLiteral("500"));
+    get<QLineEdit>("TxValor1")->setText(QStringLiteral("100"));
+    test::presenter().reset();
+    EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
+              QStringList{session().text(txt::OValorMinimoNaoPodeSer)});
+    EXPECT_TRUE(test::presenter().previews().empty());
+    get<QCheckBox>("ChkFiltrarValores")->setChecked(false);
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 100);
+    EXPECT_EQ(report.caption, session().text(txt::ValoresPorLiquidar_12193));
+    // Ana's seven notices read back from the work table, one payer.
+    EXPECT_TRUE(report.text.contains(QStringLiteral("Ana Sá")));
+    EXPECT_TRUE(report.text.contains(QStringLiteral("(7)\t280,00")));
+    EXPECT_TRUE(window_->isEnabled());
 }
 
 TEST_P(CurrentAccountsWindowTest, IsOpenedByNameOnce)

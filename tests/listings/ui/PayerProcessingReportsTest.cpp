@@ -1,3 +1,4 @@
+#include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
 #include "listings/ProcessingAccount.h"
 
@@ -26,6 +27,7 @@ protected:
     {
         registerPayerAccountReports(reports());
         registerProcessingAccountReports(reports());
+        registerOutstandingReport(reports());
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0042"), QStringLiteral("Edifício Miradouro")));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0043"), QStringLiteral("Solar")));
         rui_ = test::payerRow(QStringLiteral("Rui Lopes")).insert(db(), QStringLiteral("CodPagador"));
@@ -184,6 +186,13 @@ TEST_P(PayerProcessingReportsTest, TheProcessingReportsMatchTheirStoredTexts)
         r.agruparEntidade = c.entidade;
         expectGolden(pdfOf(c.number, r), c.golden);
     }
+}
+
+TEST_P(PayerProcessingReportsTest, TheOutstandingValuesReportMatchesItsStoredText)
+{
+    OutstandingRequest r;
+    r.ordemValor = true;
+    expectGolden(pdfOf(100, r), "100-valores-por-liquidar.txt");
 }
 
 LUMIRO_BOTH_ENGINES(PayerProcessingReportsTest);

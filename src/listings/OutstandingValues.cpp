@@ -1,0 +1,279 @@
+#include "OutstandingValues.h"
+
+#include "listings/AccountFigures.h"
+
+#include "core/CondominiumChoice.h"
+#include "core/EstadoCondominio.h"
+#include "core/TextCompare.h"
+#include "core/TextIds.h"
+#include "core/TextProcedures.h"
+#include "core/report/Tabulation.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace lumiro::listings {
+
+namespace {
+namespace FILE_LOCAL {
+
+const QStringList kColumns{QStringLiteral("Campo1"), QStringLiteral("Campo2"), QStringLiteral("Campo3"),
+                           QStringLiteral("Campo4"), QStringLiteral("Campo5"), QStringLiteral("Campo6"),
+                           QStringLiteral("Campo7"), QStringLiteral("Campo8"), QStringLiteral("Data1"),
+                           QStringLiteral("Data2")};
+
+// The row kinds of Campo7.
+constexpr int kAviso = 0;
+constexpr int kCredito = 1;
+
+// The conditions on the documents' condominium (aliased K) the request asks for.
+QString condominiumConditions(const QString& code, const QString& gestor, bool excluirInactivos, db::Params& params)
+{
+    QString where;
+    if (!code.isEmpty()) {
+        where += QStringLiteral(" AND K.CodCondominio = ?");
+        params.emplace_back(code);
+    }
+    if (!gestor.isEmpty()) {
+        where += QStringLiteral(" AND K.CodGestor = ?");
+        params.emplace_back(gestor);
+    }
+    if (excluirInactivos) {
+        where += QStringLiteral(" AND K.Estado <> ?");
+        params.emplace_back(estados::code(EstadoCondominio::Inactivo));
+    }
+    return where;
+}
+
+// A payer's addressee and address, read once per payer.
+class Addressees {
+public:
+    explicit Addressees(db::Database& db) : db_(db) {}
+    const textos::Destinatario& of(std::int64_t payer)
+    {
+        auto it = known_.find(payer);
+        if (it == known_.end())
+            it = known_.emplace(payer, textos::preencheDestinatario(db_, payer, false).value_or(textos::Destinatario{}))
+                     .first;
+        return it->second;
+    }
+
+private:
+    db::Database& db_;
+    std::map<std::int64_t, textos::Destinatario> known_;
+};
+
+struct Line {
+    report::Values texts;
+    Money valor;   // a notice's debit, a credit's balance as a deduction
+    QString condominio;
+    QString fraccao;
+    QDate data;
+    int ordem = 0;
+};
+
+struct Payer {
+    std::int64_t codigo = 0;
+    QString nome;        // the payer's own name, for the order
+    report::Values header;
+    Money total;
+    std::vector<Line> lines;
+};
+
+report::Values layOut(const OutstandingRequest& r, const std::map<std::int64_t, QString>& nomes,
+                      const std::vector<db::Row>& criterios)
+{
+    std::map<std::int64_t, Payer> payers;
+    int ordem = 0;
+    for (const db::Row& row : criterios) {
+        const std::int64_t code = row.isNull(u"Campo8") ? 0 : row.integer(u"Campo8");
+        Payer& p = payers[code];
+        if (p.lines.empty()) {
+            p.codigo = code;
+            const auto n = nomes.find(code);
+            p.nome = n != nomes.end() ? n->second : row.text(u"Campo2");
+            p.header.set(QStringLiteral("destinatario"), row.text(u"Campo2"));
+            p.header.set(QStringLiteral("morada"), row.text(u"Campo1"));
+        }
+        const bool credito = row.money(u"Campo7") != Money();
+        Line l;
+        l.ordem = ordem++;
+        l.condominio = row.text(u"Campo5");
+        l.fraccao = row.text(u"Campo3");
+        l.data = row.date(u"Data2");
+        l.valor = credito ? -row.money(u"Campo6") : row.money(u"Campo6");
+        l.texts.set(QStringLiteral("credito"), credito);
+        l.texts.set(QStringLiteral("condominio"), l.condominio);
+        l.texts.set(QStringLiteral("fraccao"), l.fraccao.trimmed());
+        l.texts.set(QStringLiteral("descricao"), row.text(u"Campo4"));
+        l.texts.set(QStringLiteral("emissao"), row.date(u"Data1"));
+        l.texts.set(QStringLiteral("vencimento"), l.data);
+        p.total += l.valor;
+        p.lines.push_back(std::move(l));
+    }
+
+    // The payers whose total owed lies in the bounds, by name or by the total, largest first.
+    std::vector<Payer*> kept;
+    for (auto& [code, p] : payers)
+        if (p.total >= r.minimo && p.total <= r.maximo)
+            kept.push_back(&p);
+    std::stable_sort(kept.begin(), kept.end(), [&r](const Payer* a, const Payer* b) {
+        if (r.ordemValor && a->total != b->total)
+            return a->total > b->total;
+        if (const int c = text::compare(a->nome, b->nome); c != 0)
+            return c < 0;
+        return a->codigo < b->codigo;
+    });
+
+    report::Tabulation tab({QStringLiteral("valor")});
+    for (Payer* p : kept) {
+        std::stable_sort(p->lines.begin(), p->lines.end(), [](const Line& a, const Line& b) {
+            if (a.condominio != b.condominio)
+                return a.condominio < b.condominio;
+            if (a.fraccao != b.fraccao)
+                return a.fraccao < b.fraccao;
+            if (a.data != b.data)
+                return a.data < b.data;
+            return a.ordem < b.ordem;
+        });
+        for (const Line& l : p->lines)
+            tab.add(l.texts, {l.valor}, QString::number(p->codigo), p->header);
+    }
+    report::Values v;
+    tab.writeTo(v);
+    v.set(QStringLiteral("pagadores"), int(kept.size()));
+    return v;
+}
+
+} // namespace FILE_LOCAL
+} // namespace
+
+ListingOutcome listaValoresPorLiquidar(db::Database& db, const OutstandingRequest& request,
+                                       const ListingContext& context)
+{
+    // A filter that cannot be read stops the listing: it never widens to every condominium.
+    QString code;
+    if (!request.condominio.trimmed().isEmpty()) {
+        const std::optional<db::Row> found =
+            db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?"),
+                        {condominiumCode(request.condominio)});
+        if (!found)
+            return Refusal{txt::RegistoInexistente, int(OutstandingField::Condominio)};
+        code = found->text(u"CodCondominio");
+    }
+    QString gestor;
+    if (!request.gestor.trimmed().isEmpty()) {
+        const std::optional<db::Row> found = db.queryOne(
+            QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE Nome = ?"), {request.gestor.trimmed()});
+        if (!found)
+            return Refusal{txt::RegistoInexistente, int(OutstandingField::Gestor)};
+        gestor = found->text(u"CodUtilizador");
+    }
+    if (request.minimo > request.maximo)
+        return Refusal{txt::OValorMinimoNaoPodeSer, int(OutstandingField::Valores)};
+    if (!context.step(0, 3))
+        return Cancelled{};
+
+    const bool excluirInactivos = code.isEmpty() && !request.incluirInactivos;
+    ListingReport report;
+    report.number = 100;
+    report.captionText = txt::ValoresPorLiquidar_12193;
+    report.criterios.columns = FILE_LOCAL::kColumns;
+    FILE_LOCAL::Addressees addressees(db);
+    std::vector<db::Value> payerCodes;
+
+    // The notices still owing; a blank description is its processing's.
+    db::Params params;
+    QString where = QStringLiteral("A.Debito <> 0") + FILE_LOCAL::condominiumConditions(code, gestor, excluirInactivos, params);
+    request.period.addConditions(where, params,
+                                 request.porVencimento ? QStringLiteral("A.DtVencimento") : QStringLiteral("A.DtEmissao"));
+    db.forEach(QStringLiteral("SELECT A.CodAviso, A.CodCondominio, A.CodFraccao, A.CodPagador, A.Descricao, "
+                              "P.Descricao AS DescricaoProc, A.DtEmissao, A.DtVencimento, A.Debito FROM TAviso A "
+                              "LEFT JOIN TCondominio K ON A.CodCondominio = K.CodCondominio "
+                              "INNER JOIN TPagador G ON A.CodPagador = G.CodPagador "
+                              "LEFT JOIN TProcessamento P ON A.CodProc = P.CodProcessamento WHERE ")
+                   + where + QStringLiteral(" ORDER BY A.CodAviso"),
+               params, [&](const db::Row& a) {
+                   const std::int64_t payer = a.integer(u"CodPagador");
+                   const textos::Destinatario& to = addressees.of(payer);
+                   QString descricao = a.text(u"Descricao");
+                   if (descricao.trimmed().isEmpty())
+                       descricao = a.text(u"DescricaoProc");
+                   report.criterios.add({to.morada, to.nome, a.text(u"CodFraccao"), descricao, a.text(u"CodCondominio"),
+                                         a.money(u"Debito"), Money::fromUnits(FILE_LOCAL::kAviso), payer,
+                                         a.date(u"DtEmissao"), a.date(u"DtVencimento")});
+                   payerCodes.emplace_back(payer);
+                   return true;
+               });
+    if (!context.step(1, 3))
+        return Cancelled{};
+
+    // The credits with a balance, by their own date.
+    if (!request.excluirCreditos) {
+        params.clear();
+        where = QStringLiteral("C.Credito <> 0") + FILE_LOCAL::condominiumConditions(code, gestor, excluirInactivos, params);
+        request.period.addConditions(where, params, QStringLiteral("C.Data"));
+        db.forEach(QStringLiteral("SELECT C.CodCredito, C.CodCondominio, C.CodFraccao, C.CodPagador, C.Descricao, C.Data, "
+                                  "C.Credito FROM TCredito C INNER JOIN TCondominio K ON C.CodCondominio = K.CodCondominio "
+                                  "WHERE ")
+                       + where + QStringLiteral(" ORDER BY C.CodCredito"),
+                   params, [&](const db::Row& c) {
+                       const db::Value payer = c.isNull(u"CodPagador") ? db::Value() : db::Value(c.integer(u"CodPagador"));
+                       const textos::Destinatario& to =
+                           addressees.of(payer.isNull() ? 0 : c.integer(u"CodPagador"));
+                       report.criterios.add({to.morada, to.nome, c.text(u"CodFraccao"), c.text(u"Descricao"),
+                                             c.text(u"CodCondominio"), c.money(u"Credito"),
+                                             Money::fromUnits(FILE_LOCAL::kCredito), payer, c.date(u"Data"),
+                                             c.date(u"Data")});
+                       payerCodes.push_back(payer);
+                       return true;
+                   });
+    }
+    if (!context.step(2, 3))
+        return Cancelled{};
+
+    auto nomes = std::make_shared<std::map<std::int64_t, QString>>();
+    forCodes(db, QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador IN (%1)"), payerCodes,
+             [&nomes](const db::Row& r) { (*nomes)[r.integer(u"CodPagador")] = r.text(u"Nome"); });
+    context.step(3, 3);
+
+    report.values.set(QStringLiteral("condominio"), request.condominio.trimmed());
+    report.values.set(QStringLiteral("temCondominio"), !request.condominio.trimmed().isEmpty());
+    report.values.set(QStringLiteral("ordemValor"), request.ordemValor);
+    report.layout = [request, nomes](const std::vector<db::Row>&, const std::vector<db::Row>& criterios) {
+        return FILE_LOCAL::layOut(request, *nomes, criterios);
+    };
+    return report;
+}
+
+void registerOutstandingReport(report::ReportRegistry& registry)
+{
+    using Request = OutstandingRequest;
+    auto money = [](const char* name) {
+        return [name](Request& r, const QString& v) {
+            const std::optional<Money> m = Money::parse(v);
+            if (!m)
+                throw std::invalid_argument(std::string(name) + ": not an amount");
+            (QLatin1String(name) == QLatin1String("minimo") ? r.minimo : r.maximo) = *m;
+        };
+    };
+    report::OptionFields<Request> f;
+    f.field("condominio", &Request::condominio)
+        .field("gestor", &Request::gestor)
+        .field("inactivos", &Request::incluirInactivos)
+        .choice("base", &Request::porVencimento, {{"emissao", false}, {"vencimento", true}})
+        .custom("de", [](Request& r, const QString& v) {
+            r.period.start = report::OptionFields<Request>::parse<QDate>(QStringLiteral("de"), v);
+        })
+        .custom("ate", [](Request& r, const QString& v) {
+            r.period.end = report::OptionFields<Request>::parse<QDate>(QStringLiteral("ate"), v);
+        })
+        .field("excluirCreditos", &Request::excluirCreditos)
+        .choice("ordem", &Request::ordemValor, {{"nome", false}, {"valor", true}})
+        .custom("minimo", money("minimo"))
+        .custom("maximo", money("maximo"));
+    registerListing<Request>(registry, report::ReportNumber<Request>{100}, &listaValoresPorLiquidar, std::move(f));
+}
+
+} // namespace lumiro::listings
