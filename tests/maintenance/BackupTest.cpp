@@ -47,10 +47,12 @@ Steps failAt(const QString& step)
     };
 }
 
+namespace FILE_LOCAL {
 QString count(db::Database& db, const QString& sql)
 {
     return db.scalar(sql).toText();
 }
+} // namespace FILE_LOCAL
 
 class BackupTest : public test::EngineTest {
 protected:
@@ -75,8 +77,8 @@ protected:
     // The rows that tell one state of the pair from another.
     QString state(db::Database& d)
     {
-        return count(d, QStringLiteral("SELECT count(*) FROM TCondominio")) + QLatin1Char('/')
-               + count(d, QStringLiteral("SELECT count(*) FROM contas.TConta"));
+        return FILE_LOCAL::count(d, QStringLiteral("SELECT count(*) FROM TCondominio")) + QLatin1Char('/')
+               + FILE_LOCAL::count(d, QStringLiteral("SELECT count(*) FROM contas.TConta"));
     }
     QStringList leftovers() const
     {
