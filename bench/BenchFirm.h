@@ -56,6 +56,9 @@ public:
     const InstallSettings& settings() const { return settings_; }
     // The connection kept open, as the program keeps it.
     db::Database& connection() { return *open_; }
+    // Closes that connection, for a benchmark whose session must be the only
+    // program holding the files (a backup).
+    void closeConnection() { open_.reset(); }
 
 private:
     static std::unique_ptr<db::PostgresDatabase> admin();

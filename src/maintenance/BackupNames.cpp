@@ -2,6 +2,7 @@
 
 #include "core/InstallSettings.h"
 #include "core/TextIds.h"
+#include "core/db/LivePair.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,9 +34,8 @@ bool inside(const QString& path, const QString& folder)
 bool forbidden(const InstallSettings& settings, const QString& path)
 {
     const QString p = canonical(path);
-    const QDir data(settings.databaseFolder());
     for (const QString& own : {settings.mainDatabasePath(), settings.accountsDatabasePath(),
-                               data.filePath(QStringLiteral("LumiroB.db")), data.filePath(QStringLiteral("ContasB.db"))})
+                               db::livepair::safetyCopyOfMain(settings), db::livepair::safetyCopyOfAccounts(settings)})
         if (p == canonical(own))
             return true;
     return inside(p, settings.databaseFolder())
@@ -77,9 +77,10 @@ QString productWord()
     return QStringLiteral("Lumiro");
 }
 
-QString proposedBackupName(const QDate& today)
+QString proposedBackupName(const QDate& today, db::Backend backend)
 {
-    return productWord() + today.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".db");
+    return productWord() + today.toString(QStringLiteral("dd-MM-yyyy"))
+           + (backend == db::Backend::Postgres ? QStringLiteral(".dump") : QStringLiteral(".db"));
 }
 
 QString accountsCopyOf(const QString& mainCopy)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MessageKind.h"
+#include "core/db/DbError.h"
 
 #include <QDate>
 #include <QString>
@@ -16,8 +17,9 @@ namespace lumiro::maintenance {
 // The word every main copy's file name holds, in any letter case.
 QString productWord();
 
-// The name proposed for a backup made `today`: "Lumiro" + dd-mm-yyyy + ".db".
-QString proposedBackupName(const QDate& today);
+// The name proposed for a backup made `today`: "Lumiro" + dd-mm-yyyy + ".db"
+// (".dump" for the server's dump).
+QString proposedBackupName(const QDate& today, db::Backend backend = db::Backend::Sqlite);
 
 // The accounts copy of a main copy: in the same folder, its file name the
 // main copy's with the first occurrence of the product word (any case)

@@ -1,6 +1,7 @@
 #include "core/Log.h"
 #include "core/SetupRow.h"
 #include "core/report/WorkTables.h"
+#include "core/DataFolderLock.h"
 #include "core/db/DatabaseOpener.h"
 #include "core/db/PostgresDatabase.h"
 #include "core/db/Schema.h"
@@ -116,7 +117,10 @@ TEST(DatabaseOpen, EmptyForeignOrHalfFilesAreRefusedAndLeftUntouched)
         }
         EXPECT_EQ(bytesOf(mainPath), mainBefore);
         EXPECT_EQ(bytesOf(accountsPath), accountsBefore);
-        EXPECT_EQ(QDir(folder.settings().databaseFolder()).entryList(QDir::Files).size(), 2);
+        // Nothing beside the two files and the data folder's lock.
+        QStringList left = QDir(folder.settings().databaseFolder()).entryList(QDir::Files);
+        left.removeOne(files::DataFolderLock::fileName());
+        EXPECT_EQ(left.size(), 2) << left.join(u' ').toStdString();
     }
 }
 

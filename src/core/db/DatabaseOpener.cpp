@@ -1,7 +1,9 @@
 #include "DatabaseOpener.h"
 
+#include "core/DataFolderLock.h"
 #include "core/Log.h"
 #include "core/PrivateFiles.h"
+#include "core/db/LivePair.h"
 #include "core/db/PostgresDatabase.h"
 #include "core/db/ReferenceData.h"
 #include "core/db/Schema.h"
@@ -194,8 +196,39 @@ void rebuildTextIndexes(SqliteDatabase& db, const InstallSettings& s, OpenReport
                         .arg(versionText(current), versionText(main != current ? main : accounts)));
 }
 
-std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& report)
+// The data folder's lock, shared, for as long as the files are open; a
+// replacement of the pair that stopped half-way is undone first, under the
+// lock held exclusively.
+std::unique_ptr<files::DataFolderLock> lockDataFolder(const InstallSettings& s)
 {
+    const QString folder = s.databaseFolder();
+    if (!files::makePrivateFolder(s.dataFolder) || !files::makePrivateFolder(folder))
+        throw OpenError(OpenError::Reason::Other, kCannotCreate.arg(folder, QStringLiteral("a pasta não pode ser criada")),
+                        legacy::CannotOpen);
+    auto lock = files::DataFolderLock::take(folder, files::DataFolderLock::Mode::Shared);
+    if (!lock)
+        throw OpenError(OpenError::Reason::InUse, kInUse, legacy::FileInUse);
+    if (livepair::replacementPending(s)) {
+        if (!lock->makeExclusive())
+            throw OpenError(OpenError::Reason::InUse, kInUse, legacy::FileInUse);
+        try {
+            livepair::undo(s);
+        } catch (const std::runtime_error& e) {
+            throw OpenError(OpenError::Reason::Other,
+                            QStringLiteral("Não foi possível repor as bases de dados anteriores: %1")
+                                .arg(QString::fromStdString(e.what())),
+                            legacy::CannotOpen);
+        }
+        lock->makeShared();
+    }
+    return lock;
+}
+
+std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& report, bool takeLock)
+{
+    std::unique_ptr<files::DataFolderLock> lock;
+    if (takeLock)
+        lock = lockDataFolder(s);
     const QString mainPath = s.mainDatabasePath();
     const QString accountsPath = s.accountsDatabasePath();
     const bool mainExists = QFile::exists(mainPath);
@@ -258,6 +291,8 @@ std::unique_ptr<Database> openSqlite(const InstallSettings& s, OpenReport& repor
     } catch (const DbError& e) {
         throw fromDbError(e, mainPath);
     }
+    if (lock)
+        db->holdFolderLock(std::move(lock));
     return db;
 }
 
@@ -319,7 +354,16 @@ std::unique_ptr<Database> openDatabases(const InstallSettings& settings, OpenRep
     OpenReport& r = report ? *report : local;
     if (settings.backend == Backend::Postgres)
         return openPostgres(settings, r);
-    return openSqlite(settings, r);
+    return openSqlite(settings, r, true);
+}
+
+std::unique_ptr<Database> openDatabasesHolding(const InstallSettings& settings, OpenReport* report)
+{
+    OpenReport local;
+    OpenReport& r = report ? *report : local;
+    if (settings.backend == Backend::Postgres)
+        return openPostgres(settings, r);
+    return openSqlite(settings, r, false);
 }
 
 } // namespace lumiro::db

@@ -40,6 +40,16 @@ struct OpenReport {
 // touching a file, a wrong password, a missing file, a file that is empty,
 // damaged or not this program's, a server database with only one of its two
 // sets of tables, and tables written by a newer program.
+//
+// The embedded files are held, while the returned database is open, under a
+// shared lock on the data folder (core/DataFolderLock.h); a program holding
+// it exclusively makes the opening fail as in use. A replacement of the pair
+// of files that stopped half-way (core/db/LivePair.h) is undone first.
 std::unique_ptr<Database> openDatabases(const InstallSettings& settings, OpenReport* report = nullptr);
+
+// The same for maintenance that has just replaced the files and still holds
+// the data folder's lock exclusively: neither takes the lock nor undoes the
+// replacement; the caller hands its lock to the database once done.
+std::unique_ptr<Database> openDatabasesHolding(const InstallSettings& settings, OpenReport* report = nullptr);
 
 } // namespace lumiro::db

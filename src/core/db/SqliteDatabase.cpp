@@ -1,5 +1,6 @@
 #include "SqliteDatabase.h"
 
+#include "core/DataFolderLock.h"
 #include "core/Dates.h"
 #include "core/PrivateFiles.h"
 #include "core/TextCompare.h"
@@ -210,6 +211,40 @@ void SqliteDatabase::rekey(const QString& schema, const QString& newKey)
 void SqliteDatabase::setBusyTimeout(int ms)
 {
     sqlite3_busy_timeout(db_, ms);
+}
+
+void SqliteDatabase::holdFolderLock(std::unique_ptr<files::DataFolderLock> lock)
+{
+    folderLock_ = std::move(lock);
+}
+
+void SqliteDatabase::backupSchema(const QString& schema, const QString& target, const QString& key,
+                                  const std::function<void()>& eachBlock)
+{
+    auto copy = open(target, key, OpenMode::Create);
+    // The key takes effect with the first page the file gets.
+    if (!copy->keyWorks())
+        copy->fail(SQLITE_NOTADB, QStringLiteral("key"));
+    const QByteArray s = schema.toUtf8();
+    sqlite3_backup* backup = sqlite3_backup_init(copy->db_, "main", db_, s.constData());
+    if (!backup)
+        copy->fail(sqlite3_errcode(copy->db_), QStringLiteral("backup"));
+    int rc = SQLITE_OK;
+    try {
+        while (rc == SQLITE_OK) {
+            rc = sqlite3_backup_step(backup, 256);
+            if (rc == SQLITE_OK && eachBlock)
+                eachBlock();
+        }
+    } catch (...) {
+        sqlite3_backup_finish(backup);
+        throw;
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        copy->fail(rc, QStringLiteral("backup"));
+    if (finished != SQLITE_OK)
+        copy->fail(finished, QStringLiteral("backup"));
 }
 
 QStringList SqliteDatabase::integrityProblems()

@@ -4,7 +4,12 @@
 
 #include <QHash>
 
+#include <functional>
 #include <memory>
+
+namespace lumiro::files {
+class DataFolderLock;
+}
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -60,6 +65,19 @@ public:
 
     sqlite3* handle() const { return db_; }
 
+    // The data folder's lock this program holds while the files are open
+    // (core/DataFolderLock.h); null for a connection opened without it.
+    void holdFolderLock(std::unique_ptr<files::DataFolderLock> lock);
+    files::DataFolderLock* folderLock() const { return folderLock_.get(); }
+
+    // Copies the file of `schema` ("main" or an attached one), as this
+    // connection sees it, into a new file `target` keyed with `key`, with the
+    // engine's online backup, page block by page block; `eachBlock` is
+    // called after every block. Inside a read transaction every schema is
+    // copied from the same state. The target must not exist.
+    void backupSchema(const QString& schema, const QString& target, const QString& key,
+                      const std::function<void()>& eachBlock = {});
+
     // The version of the text collation ("CI") that the indexes of a file
     // were built under, as the file records it (its user_version); 0 when
     // the file records none.
@@ -93,6 +111,7 @@ private:
     QHash<sqlite3_stmt*, bool> inUse_;
     std::vector<Read*> reads_;
     bool createsFiles_ = false;
+    std::unique_ptr<files::DataFolderLock> folderLock_;
 };
 
 } // namespace lumiro::db

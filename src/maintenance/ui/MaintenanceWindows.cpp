@@ -1,5 +1,6 @@
 #include "MaintenanceWindows.h"
 
+#include "maintenance/ui/BackupWindow.h"
 #include "maintenance/ui/ConsistencyWindow.h"
 
 namespace lumiro::maintenance::ui {
@@ -8,6 +9,9 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
 {
     registry.add(QStringLiteral("frmMainConsistencia"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new ConsistencyWindow(*r.session, r.parent);
+    });
+    registry.add(QStringLiteral("frmBackup"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new BackupWindow(*r.session, r.mode == QStringLiteral("sair"), r.parent);
     });
 }
 

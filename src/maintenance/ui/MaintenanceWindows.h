@@ -6,7 +6,11 @@ namespace lumiro::maintenance::ui {
 
 // Registers the maintenance windows:
 // - "frmMainConsistencia", the consistency check (modal, from the menu
-//   "Utilitários").
+//   "Utilitários");
+// - "frmBackup", the backup and restore of the databases (modal, from the
+//   menu "Utilitários" in mode "menu" and from the exit dialog in mode
+//   "sair", where it offers no restore and answers true once the backup was
+//   made).
 void registerWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::maintenance::ui

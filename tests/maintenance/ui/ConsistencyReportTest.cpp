@@ -39,13 +39,13 @@ TEST_P(ConsistencyReportRendering, TheProblemListMatchesTheStoredText)
     };
     report::ReportRegistry registry;
     registerReports(registry);
-    const ui::report::PresentedReport presented{
+    const lumiro::ui::report::PresentedReport presented{
         kConsistencyReport, QString(),
         registry.build(kConsistencyReport, db(), ConsistencyReportOptions{lines, QStringLiteral("12")},
                        report::ReportContext{0, QString(), QDateTime(QDate(2025, 6, 15), QTime(9, 30))})};
     const QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("consistencia.pdf"));
-    ui::report::reportPresenter().writePdf(session(), presented, pdf);
+    lumiro::ui::report::reportPresenter().writePdf(session(), presented, pdf);
     const QStringList pages = test::pdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     test::expectGolden(pages.first() + QLatin1Char('\n'),

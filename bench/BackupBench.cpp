@@ -1,0 +1,105 @@
+// Benchmark of the backup of the databases on the generated firm: the pair
+// copied with the engine's online backup from one read state, verified
+// (opened with the password, integrity check, the program's tables) and
+// renamed over the targets, beside a plain copy of the same two files
+// (read, written and flushed to the disk) in the same run.
+//
+//   lumiro_backup_bench [--scale=S] [--seed=N] [--data-folder=DIR] [benchmark flags]
+//
+// Options as lumiro_startup_bench; the embedded engine only (the server's
+// backup is its own dump). Counters: backup_ms, verify_ms (the part of the
+// backup spent proving the copies sound), copy_ms, backup_to_copy, mb.
+#include "BenchFirm.h"
+
+#include "maintenance/Backup.h"
+
+#include "core/db/DatabaseOpener.h"
+#include "core/db/LivePair.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+using namespace lumiro;
+
+namespace {
+
+struct Firm {
+    std::unique_ptr<bench::BenchDatabase> data;
+    Session session;
+    QTemporaryDir copies;
+};
+std::unique_ptr<Firm> firm;
+
+void registerBackup()
+{
+    benchmark::RegisterBenchmark("backup_pair/sqlite", [](benchmark::State& state) {
+        Session& s = firm->session;
+        const QDir copies(firm->copies.path());
+        const maintenance::CopyChoice target =
+            maintenance::chooseBackupTarget(s.install, copies.filePath(QStringLiteral("Lumiro-bench.db")));
+        if (!target.accepted())
+            throw std::runtime_error("the backup target is refused");
+        double backupMs = 0;
+        double verifyMs = 0;
+        double copyMs = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            const maintenance::Outcome o = maintenance::backup(s, target);
+            backupMs += double(t.nsecsElapsed()) / 1e6;
+            if (!o.done)
+                throw std::runtime_error("backup failed: " + o.detail.toStdString());
+            t.restart();
+            benchmark::DoNotOptimize(maintenance::checkPair(target.main, target.contas, s.install.databasePassword));
+            verifyMs += double(t.nsecsElapsed()) / 1e6;
+            t.restart();
+            const bool copied =
+                db::livepair::copyDurably(s.install.mainDatabasePath(), copies.filePath(QStringLiteral("plain-main.db")))
+                && db::livepair::copyDurably(s.install.accountsDatabasePath(),
+                                             copies.filePath(QStringLiteral("plain-contas.db")));
+            copyMs += double(t.nsecsElapsed()) / 1e6;
+            if (!copied)
+                throw std::runtime_error("plain copy failed");
+        }
+        const double n = double(state.iterations());
+        state.counters["backup_ms"] = backupMs / n;
+        state.counters["verify_ms"] = verifyMs / n;
+        state.counters["copy_ms"] = copyMs / n;
+        state.counters["backup_to_copy"] = copyMs > 0 ? backupMs / copyMs : 0;
+        state.counters["mb"] = double(QFileInfo(s.install.mainDatabasePath()).size()
+                                      + QFileInfo(s.install.accountsDatabasePath()).size())
+                               / (1024.0 * 1024.0);
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::Config config;
+    return bench::runBenchmarks(
+        argc, argv, config,
+        [&config](db::Backend backend) {
+            if (backend != db::Backend::Sqlite)
+                return;
+            firm = std::make_unique<Firm>();
+            firm->data = std::make_unique<bench::BenchDatabase>(backend, config);
+            // The session's connection is the only one: a backup needs the
+            // data folder to itself.
+            firm->data->closeConnection();
+            firm->session.install = firm->data->settings();
+            firm->session.database = db::openDatabases(firm->session.install);
+            firm->session.userLevel = 5;
+        },
+        registerBackup, [] { firm.reset(); });
+}

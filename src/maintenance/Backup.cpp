@@ -1,0 +1,277 @@
+#include "Backup.h"
+
+#include "core/DataFolderLock.h"
+#include "core/Session.h"
+#include "core/TextIds.h"
+#include "core/db/DatabaseOpener.h"
+#include "core/db/Schema.h"
+#include "core/db/SqliteDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <stdexcept>
+
+namespace lumiro::maintenance {
+
+namespace {
+
+constexpr int kAdministrator = 5;
+
+Outcome success(int text)
+{
+    return {true, text, 0, MessageKind::Information, {}};
+}
+
+Outcome failure(const QString& detail)
+{
+    return {false, txt::OcorreuUmErroENaoFoi, 0, MessageKind::Error, detail};
+}
+
+void call(const Steps& steps, const QString& step)
+{
+    if (steps)
+        steps(step);
+}
+
+// A copy's temporary name beside its target.
+QString partial(const QString& target)
+{
+    return target + QStringLiteral(".part");
+}
+
+void removeFiles(const QStringList& paths)
+{
+    for (const QString& p : paths) {
+        QFile::remove(p);
+        QFile::remove(p + QStringLiteral("-journal"));
+    }
+}
+
+// The shared lock of the open connection made exclusive for a scope, and
+// shared again at its end.
+class ExclusiveScope {
+public:
+    ExclusiveScope(db::SqliteDatabase& db, const QString& folder)
+    {
+        held_ = db.folderLock();
+        if (held_)
+            ok_ = held_->makeExclusive();
+        else
+            own_ = files::DataFolderLock::take(folder, files::DataFolderLock::Mode::Exclusive), ok_ = own_ != nullptr;
+    }
+    ~ExclusiveScope()
+    {
+        if (held_ && ok_)
+            held_->makeShared();
+    }
+    bool ok() const { return ok_; }
+
+private:
+    files::DataFolderLock* held_ = nullptr;
+    std::unique_ptr<files::DataFolderLock> own_;
+    bool ok_ = false;
+};
+
+Outcome backupSqlite(Session& session, const CopyChoice& target, const Steps& steps)
+{
+    auto* db = dynamic_cast<db::SqliteDatabase*>(session.database.get());
+    if (!db)
+        return failure(QStringLiteral("no embedded database open"));
+    const InstallSettings& s = session.install;
+    ExclusiveScope exclusive(*db, s.databaseFolder());
+    if (!exclusive.ok())
+        return inUseElsewhere();
+    const QString mainPart = partial(target.main);
+    const QString contasPart = partial(target.contas);
+    removeFiles({mainPart, contasPart});
+    try {
+        {
+            // One read state for both files: the pair matches.
+            db::ReadTransaction read(*db);
+            db->query(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
+            db->query(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(db::schema::accountsSchema));
+            const auto block = [&steps] { call(steps, QStringLiteral("block")); };
+            call(steps, QStringLiteral("main copy"));
+            db->backupSchema(QStringLiteral("main"), mainPart, s.databasePassword, block);
+            call(steps, QStringLiteral("accounts copy"));
+            db->backupSchema(db::schema::accountsSchema, contasPart, s.databasePassword, block);
+        }
+        if (checkPair(mainPart, contasPart, s.databasePassword) != PairCheck::Sound)
+            throw std::runtime_error("the copies are not sound");
+        call(steps, QStringLiteral("verified"));
+        // Both copies are whole before either target is replaced.
+        if (!db::livepair::renameOver(mainPart, target.main))
+            throw std::runtime_error("cannot rename the main copy");
+        call(steps, QStringLiteral("main renamed"));
+        if (!db::livepair::renameOver(contasPart, target.contas))
+            throw std::runtime_error("cannot rename the accounts copy");
+    } catch (const std::exception& e) {
+        removeFiles({mainPart, contasPart});
+        return failure(QString::fromStdString(e.what()));
+    }
+    return success(txt::CopiaDeSegurancaEfectuadaComSucesso);
+}
+
+// The server's own dump of the program's database, both schemas, in its
+// custom format, checked by listing it.
+Outcome backupServer(Session& session, const CopyChoice& target)
+{
+    const InstallSettings& s = session.install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The password goes to the child's environment, never its command line.
+    env.insert(QStringLiteral("PGPASSWORD"), s.databasePassword);
+    const QString part = partial(target.main);
+    QFile::remove(part);
+    auto run = [&env](const QString& program, const QStringList& arguments, QByteArray* out) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(program, arguments);
+        if (!p.waitForStarted(-1) || !p.waitForFinished(-1))
+            return QStringLiteral("%1 could not run").arg(program);
+        if (out)
+            *out = p.readAllStandardOutput();
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return QStringLiteral("%1: %2").arg(program, QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+        return QString();
+    };
+    QString problem = run(QStringLiteral("pg_dump"),
+                          {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                           QStringLiteral("--host=") + s.server.host, QStringLiteral("--port=%1").arg(s.server.port),
+                           QStringLiteral("--username=") + s.server.user, QStringLiteral("--file=") + part,
+                           QStringLiteral("--dbname=") + s.server.database},
+                          nullptr);
+    QByteArray listing;
+    if (problem.isEmpty())
+        problem = run(QStringLiteral("pg_restore"), {QStringLiteral("--list"), part}, &listing);
+    if (problem.isEmpty() && !listing.contains("TABLE DATA"))
+        problem = QStringLiteral("the dump lists no table");
+    if (problem.isEmpty() && (!QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                              || !db::livepair::renameOver(part, target.main)))
+        problem = QStringLiteral("cannot rename the dump");
+    if (!problem.isEmpty()) {
+        QFile::remove(part);
+        return failure(problem);
+    }
+    return success(txt::CopiaDeSegurancaEfectuadaComSucesso);
+}
+
+Outcome restoreSqlite(Session& session, const CopyChoice& source, const Steps& steps)
+{
+    const InstallSettings& s = session.install;
+    switch (checkPair(source.main, source.contas, s.databasePassword)) {
+    case PairCheck::NotOurs:
+        return {false, txt::OFicheiroEscolhidoNaoEUma, 0, MessageKind::Warning, QStringLiteral("not a sound pair")};
+    case PairCheck::Newer:
+        return {false, txt::ACopiaDeSegurancaFoiFeita, 0, MessageKind::Warning, QStringLiteral("newer revision")};
+    case PairCheck::Sound:
+        break;
+    }
+    // The program's own connection goes first: its lock is shared.
+    session.database.reset();
+    auto lock = files::DataFolderLock::take(s.databaseFolder(), files::DataFolderLock::Mode::Exclusive);
+    auto reopen = [&session, &lock] {
+        lock.reset();
+        session.database = db::openDatabases(session.install);
+    };
+    if (!lock) {
+        reopen();
+        return inUseElsewhere();
+    }
+    const QString mainNew = s.mainDatabasePath() + QStringLiteral(".new");
+    const QString contasNew = s.accountsDatabasePath() + QStringLiteral(".new");
+    std::unique_ptr<db::Database> opened;
+    QString problem;
+    try {
+        if (!db::livepair::copyDurably(source.main, mainNew))
+            throw std::runtime_error("cannot copy the main file");
+        call(steps, QStringLiteral("main copied"));
+        if (!db::livepair::copyDurably(source.contas, contasNew))
+            throw std::runtime_error("cannot copy the accounts file");
+        call(steps, QStringLiteral("accounts copied"));
+        if (checkPair(mainNew, contasNew, s.databasePassword) != PairCheck::Sound)
+            throw std::runtime_error("the copies are not sound");
+        db::livepair::replace(s, mainNew, contasNew, steps);
+        opened = db::openDatabasesHolding(s);
+        call(steps, QStringLiteral("reopened"));
+    } catch (const std::exception& e) {
+        problem = QString::fromStdString(e.what());
+    }
+    if (!problem.isEmpty()) {
+        opened.reset();
+        removeFiles({mainNew, contasNew});
+        try {
+            db::livepair::undo(s);
+        } catch (const std::exception& e) {
+            problem += QStringLiteral("; ") + QString::fromStdString(e.what());
+        }
+        reopen();
+        return failure(problem);
+    }
+    db::livepair::commit(s);
+    lock->makeShared();
+    static_cast<db::SqliteDatabase&>(*opened).holdFolderLock(std::move(lock));
+    session.database = std::move(opened);
+    return success(txt::RestauroDaBaseDeDadosEfectuada);
+}
+
+} // namespace
+
+QString Outcome::message(const Session& session) const
+{
+    QString m = session.text(text);
+    if (secondText)
+        m += QLatin1Char('\n') + session.text(secondText);
+    return m;
+}
+
+Outcome inUseElsewhere()
+{
+    return {false, txt::NaoFoiPossivelEfectuarEstaOperacao, txt::AntesDeContinuarVerifiqueQueO, MessageKind::Information,
+            QStringLiteral("in use elsewhere")};
+}
+
+PairCheck checkPair(const QString& main, const QString& accounts, const QString& key)
+{
+    if (!QFileInfo(main).isFile() || !QFileInfo(accounts).isFile() || QFileInfo(main).size() == 0
+        || QFileInfo(accounts).size() == 0)
+        return PairCheck::NotOurs;
+    try {
+        auto db = db::SqliteDatabase::open(main, key, db::SqliteDatabase::OpenMode::Existing);
+        if (!db->keyWorks())
+            return PairCheck::NotOurs;
+        db->attach(accounts, db::schema::accountsSchema, key);
+        if (!db->keyWorks(db::schema::accountsSchema))
+            return PairCheck::NotOurs;
+        if (!db::schema::holdsStore(*db, db::schema::Store::Main) || !db::schema::holdsStore(*db, db::schema::Store::Accounts))
+            return PairCheck::NotOurs;
+        if (!db->integrityProblems().isEmpty())
+            return PairCheck::NotOurs;
+        if (db::schema::storedRevision(*db, db::schema::Store::Main) > db::schema::revision()
+            || db::schema::storedRevision(*db, db::schema::Store::Accounts) > db::schema::revision())
+            return PairCheck::Newer;
+    } catch (const db::DbError&) {
+        return PairCheck::NotOurs;
+    }
+    return PairCheck::Sound;
+}
+
+Outcome backup(Session& session, const CopyChoice& target, const Steps& steps)
+{
+    if (session.install.backend == db::Backend::Postgres)
+        return backupServer(session, target);
+    return backupSqlite(session, target, steps);
+}
+
+Outcome restore(Session& session, const CopyChoice& source, const Steps& steps)
+{
+    if (session.userLevel != kAdministrator)
+        return {false, txt::SomenteUtilizadoresComNivelDe, 0, MessageKind::Error, QStringLiteral("not an administrator")};
+    if (session.install.backend == db::Backend::Postgres)
+        return {false, txt::ComOServidorDeBaseDe, 0, MessageKind::Information, QStringLiteral("server engine")};
+    return restoreSqlite(session, source, steps);
+}
+
+} // namespace lumiro::maintenance

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/MessageKind.h"
+#include "core/db/LivePair.h"
+#include "maintenance/BackupNames.h"
+
+#include <QString>
+
+namespace lumiro {
+struct Session;
+}
+
+// Backup and restore of the databases. On the embedded engine both files are
+// copied as one pair: the backup from one read state of the open connection,
+// the restore over the live files; either only while no other program has the
+// databases open (the data folder's lock held exclusively). A copy is written
+// under a temporary name, proved sound and only then renamed over its target,
+// so that a failure at any point leaves the targets as they were.
+namespace lumiro::maintenance {
+
+// Named moments of an operation, where tests make it fail or stop it:
+// "main copy", "accounts copy" (and "block" after each block of pages
+// copied), "verified", "main renamed"; the restore's copies "main copied",
+// "accounts copied", then those of the replacement of the live pair
+// (core/db/LivePair.h), then "reopened".
+using Steps = db::livepair::Steps;
+
+// What the window tells the user: one text, or two on two lines (the
+// databases in use elsewhere), with the box's kind.
+struct Outcome {
+    bool done = false;
+    int text = 0;
+    int secondText = 0;
+    MessageKind kind = MessageKind::Information;
+    QString detail; // why it failed, for the log; never shown
+
+    QString message(const Session& session) const;
+};
+
+// The databases are held by another program: the files were not touched.
+Outcome inUseElsewhere();
+
+// Copies the open databases to the chosen pair of files (the embedded engine)
+// or writes the server's dump of both schemas to the chosen main file. The
+// session's databases stay open.
+Outcome backup(Session& session, const CopyChoice& target, const Steps& steps = {});
+
+// Puts the chosen pair in the place of the live databases and opens them
+// again (an older pair is upgraded on the way): administrators only, checked
+// before anything is closed; the pair must be this program's, sound and not
+// newer. After a failure the old pair is open again, both files as before.
+// On the server engine the restore is refused (the server's administrator
+// restores the dump there).
+Outcome restore(Session& session, const CopyChoice& source, const Steps& steps = {});
+
+// Whether a pair of files is a sound pair of this program's databases, keyed
+// with `key`, of a revision this program opens.
+enum class PairCheck { Sound, NotOurs, Newer };
+PairCheck checkPair(const QString& main, const QString& accounts, const QString& key);
+
+} // namespace lumiro::maintenance
