@@ -1,5 +1,7 @@
 #include "AgendaPrinting.h"
 
+#include "occurrences/OccurrenceSheet.h"
+
 #include "core/Dates.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -182,6 +184,7 @@ void registerReports(report::ReportRegistry& registry)
             .choice("grupo", &AgendaPrintOptions::group,
                     {{"D", G::Data}, {"A", G::Accao}, {"U", G::Utilizador}, {"C", G::Condominio}})
             .field("obs", &AgendaPrintOptions::notes));
+    registerOccurrenceReports(registry);
 }
 
 } // namespace lumiro::occurrences

@@ -55,7 +55,8 @@ report::BuiltReport agendaReport(db::Database& db, const AgendaPrintOptions& opt
 
 // Registers the reports of the occurrences and agenda: the agenda (1),
 // with the command-line options "datas", "de", "ate", "estados",
-// "utilizador", "accao", "condominio", "grupo" (D, A, U, C) and "obs".
+// "utilizador", "accao", "condominio", "grupo" (D, A, U, C) and "obs", and
+// the occurrence sheet (78, OccurrenceSheet.h).
 void registerReports(report::ReportRegistry& registry);
 
 } // namespace lumiro::occurrences

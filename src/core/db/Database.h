@@ -33,6 +33,8 @@ public:
     // Date arithmetic and formatting helpers used in queries.
     virtual QString yearOf(const QString& dateExpr) const = 0;
     virtual QString monthOf(const QString& dateExpr) const = 0;
+    // The date as the program shows it, "dd-mm-yyyy", as text.
+    virtual QString dayMonthYear(const QString& dateExpr) const = 0;
     // The expression under a byte-wise collation, for the substring functions
     // (replace, strpos) that the case-insensitive collation does not take.
     virtual QString exact(const QString& expr) const { return expr; }

@@ -24,6 +24,7 @@ public:
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
     QString yearOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(YEAR FROM %1) AS integer)").arg(e); }
     QString monthOf(const QString& e) const override { return QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS integer)").arg(e); }
+    QString dayMonthYear(const QString& e) const override { return QStringLiteral("to_char(%1, 'DD-MM-YYYY')").arg(e); }
     QString exact(const QString& e) const override { return QStringLiteral("(%1 COLLATE \"C\")").arg(e); }
     QString notADate(const QString&) const override { return QStringLiteral("(1 = 0)"); }
 };

@@ -434,7 +434,10 @@ std::vector<Table> buildTables()
          date("Data_Conclusao"), text("Hora_Conclusao", 5), memo("Desc_Conclusao"), integer("idTipoIntervencao"),
          text("CodEquipamento", 20), money("Custo"), text("Documento", 20), date("DataLancamento")},
         {"idOcorrencia"},
-        {index("idTipoOcorrencia", {"idTipoOcorrencia"})}));
+        {index("idTipoOcorrencia", {"idTipoOcorrencia"}), index("DataOcorrencia", {"Data_Ocorrencia", "idOcorrencia"}),
+         index("DataParticipacao", {"Data_Participacao", "idOcorrencia"}),
+         index("DataIntervencao", {"Data_Intervencao", "idOcorrencia"}),
+         index("CondominioOcorrencia", {"CodCondominio", "idOcorrencia"})}));
     t.push_back(mainTable("TTipoOcorrencia",
         {autoNumber("idTipoOcorrencia"), text("Descricao", 40)},
         {"idTipoOcorrencia"},
@@ -539,11 +542,12 @@ const std::vector<RetiredIndex>& retiredIndexes()
 
 int revision()
 {
-    return 12; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
+    return 13; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
               // 8: the listings' indexes; 9: the assemblies' and attendance's indexes;
               // 10: the change marks of the start-up checks, TMovimentos.Conta retired;
               // 11: the year-end reports' rights key;
-              // 12: the expense check keeps its documents without a charge run marked
+              // 12: the expense check keeps its documents without a charge run marked;
+              // 13: the occurrence list's indexes
 }
 
 QString appVersion()

@@ -25,6 +25,7 @@ public:
     QString notADate(const QString& column) const override { return QStringLiteral("notadate(%1)").arg(column); }
     QString yearOf(const QString& e) const override { return QStringLiteral("CAST(strftime('%Y', %1) AS INTEGER)").arg(e); }
     QString monthOf(const QString& e) const override { return QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(e); }
+    QString dayMonthYear(const QString& e) const override { return QStringLiteral("strftime('%d-%m-%Y', %1)").arg(e); }
 };
 
 // The embedded engine: encrypted database files on one connection, the

@@ -8,6 +8,7 @@
 #include "occurrences/ui/AgendaListWindow.h"
 #include "occurrences/ui/AgendaWindow.h"
 #include "occurrences/ui/EquipmentWindows.h"
+#include "occurrences/ui/OccurrenceRecordWindows.h"
 
 #include <QDate>
 
@@ -32,6 +33,9 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     });
     registry.add(QStringLiteral("frmListaEquipamentos"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new EquipmentListWindow(*r.session, &registry, r);
+    });
+    registry.add(QStringLiteral("frmGrelhaOcorrencias"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new OccurrenceListWindow(*r.session, &registry, r);
     });
 }
 

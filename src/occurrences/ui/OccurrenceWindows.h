@@ -10,7 +10,8 @@ namespace lumiro::occurrences::ui {
 // the actions' list "frmAccoes" (also the task window's picker), the
 // agenda of the day "frmAgendas" (mode "tarefas": opened by the start-up
 // prompt), the lists of the occurrence, intervention and equipment types,
-// and the equipment list "frmListaEquipamentos" with its record.
+// the equipment list "frmListaEquipamentos" with its record, and the list
+// of occurrences "frmGrelhaOcorrencias" with the occurrence record.
 void registerWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::occurrences::ui

@@ -1,0 +1,93 @@
+#include "OccurrenceSheet.h"
+
+#include "core/Dates.h"
+#include "core/ListQuery.h"
+#include "core/Money.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/db/Database.h"
+
+#include <stdexcept>
+
+namespace lumiro::occurrences {
+
+namespace {
+
+// A date and its time as the sheet prints them: "dd-mm-yyyy hh:mm".
+QString moment(const db::Row& r, QStringView date, QStringView time)
+{
+    if (r[date].isNull())
+        return r.text(time).trimmed();
+    return (dates::format(r.date(date)) + QLatin1Char(' ') + r.text(time).trimmed()).trimmed();
+}
+
+} // namespace
+
+report::Values occurrenceSheetValues(db::Database& db, std::int64_t ocorrencia, int languageOffset)
+{
+    const auto row = db.queryOne(
+        QStringLiteral("SELECT TOcorrencia.*, TCondominio.Nome AS NomeCondominio, TTipoOcorrencia.Descricao AS NomeTipo, "
+                       "TFornecedor.Nome AS NomeFornecedor, TTipoIntervencao.Descricao AS NomeIntervencao, "
+                       "TEquipamento.Descricao AS NomeEquipamento, TUtilizador.Nome AS NomeUtilizador, "
+                       "TPagador.Nome AS NomePagador, TPagador.Telefones AS TelefonesPagador, "
+                       "TContacto.Nome AS NomeContacto, TContacto.Telefone AS TelefoneContacto FROM TOcorrencia "
+                       "LEFT JOIN TCondominio ON TCondominio.CodCondominio = TOcorrencia.CodCondominio "
+                       "LEFT JOIN TTipoOcorrencia ON TTipoOcorrencia.idTipoOcorrencia = TOcorrencia.idTipoOcorrencia "
+                       "LEFT JOIN TFornecedor ON TFornecedor.CodFornecedor = TOcorrencia.CodFornecedor "
+                       "LEFT JOIN TTipoIntervencao ON TTipoIntervencao.idTipoIntervencao = TOcorrencia.idTipoIntervencao "
+                       "LEFT JOIN TEquipamento ON TEquipamento.CodEquipamento = TOcorrencia.CodEquipamento "
+                       "LEFT JOIN TUtilizador ON TUtilizador.CodUtilizador = TOcorrencia.CodUtilizador "
+                       "LEFT JOIN TPagador ON TOcorrencia.TipoContacto = 'C' AND TPagador.CodPagador = TOcorrencia.CodContacto "
+                       "LEFT JOIN TContacto ON TOcorrencia.TipoContacto <> 'C' "
+                       "AND TContacto.CodContacto = TOcorrencia.CodContacto "
+                       "WHERE TOcorrencia.idOcorrencia = ?"),
+        {ocorrencia});
+    if (!row)
+        throw std::invalid_argument(texto(txt::RegistoInexistente, languageOffset).toStdString());
+    const db::Row& r = *row;
+    const bool payer = r.text(u"TipoContacto").trimmed() == QStringLiteral("C");
+    report::Values v;
+    v.set(QStringLiteral("numero"), ocorrencia);
+    const QString code = r.text(u"CodCondominio").trimmed();
+    v.set(QStringLiteral("condominio"),
+          r[u"NomeCondominio"].isNull() ? code : code + QStringLiteral(" - ") + r.text(u"NomeCondominio"));
+    v.set(QStringLiteral("tipoContacto"), texto(payer ? txt::Condominos_10457 : txt::Contactos_10558, languageOffset));
+    v.set(QStringLiteral("contacto"), r.text(payer ? u"NomePagador" : u"NomeContacto"));
+    v.set(QStringLiteral("telefone"), lists::oneLine(r.text(payer ? u"TelefonesPagador" : u"TelefoneContacto")));
+    v.set(QStringLiteral("tipo"), r.text(u"NomeTipo"));
+    v.set(QStringLiteral("equipamento"), r.text(u"NomeEquipamento"));
+    v.set(QStringLiteral("tipoIntervencao"), r.text(u"NomeIntervencao"));
+    v.set(QStringLiteral("descricao"), r.text(u"Desc_Ocorrencia"));
+    v.set(QStringLiteral("fornecedor"), r.text(u"NomeFornecedor"));
+    v.set(QStringLiteral("participacao"), moment(r, u"Data_Participacao", u"Hora_Participacao"));
+    v.set(QStringLiteral("tecnico"), r.text(u"Tecnico"));
+    v.set(QStringLiteral("inicio"), moment(r, u"Data_Intervencao", u"Hora_intervencao"));
+    v.set(QStringLiteral("conclusao"), moment(r, u"Data_Conclusao", u"Hora_Conclusao"));
+    v.set(QStringLiteral("descIntervencao"), r.text(u"Desc_Conclusao"));
+    v.set(QStringLiteral("custo"), r.money(u"Custo"));
+    v.set(QStringLiteral("documento"), r.text(u"Documento"));
+    v.set(QStringLiteral("lancamento"), r[u"DataLancamento"].isNull() ? QDate() : r.date(u"DataLancamento"));
+    v.set(QStringLiteral("registo"), moment(r, u"Data_Ocorrencia", u"Hora_Ocorrencia"));
+    v.set(QStringLiteral("utilizador"), r.text(u"NomeUtilizador"));
+    return v;
+}
+
+report::BuiltReport occurrenceSheet(db::Database& db, std::int64_t ocorrencia, int languageOffset)
+{
+    report::BuiltReport built;
+    built.title = texto(txt::FichaDeOcorrencia, languageOffset);
+    built.values = occurrenceSheetValues(db, ocorrencia, languageOffset);
+    return built;
+}
+
+void registerOccurrenceReports(report::ReportRegistry& registry)
+{
+    registry.add(
+        kOccurrenceSheet,
+        [](db::Database& db, const OccurrenceSheetOptions& options, const report::ReportContext& context) {
+            return occurrenceSheet(db, options.ocorrencia, context.languageOffset);
+        },
+        report::OptionFields<OccurrenceSheetOptions>().field("ocorrencia", &OccurrenceSheetOptions::ocorrencia));
+}
+
+} // namespace lumiro::occurrences

@@ -1,0 +1,300 @@
+// The occurrence list and record driven offscreen on both engines: an
+// occurrence inserted from the shell's command and consulted from the list,
+// the list's filter and choices, an occurrence of a condominium that is not
+// active, a failed alteration, the deletion always asked, and the sheet
+// (report 78) printed after a save.
+#include "core/Formats.h"
+#include "core/ui/MaskedBox.h"
+#include "core/ui/NamedCombo.h"
+#include "core/ui/WindowRegistry.h"
+#include "core/ui/report/ReportPresenter.h"
+#include "occurrences/AgendaPrinting.h"
+#include "occurrences/OccurrenceRecord.h"
+#include "occurrences/OccurrenceSheet.h"
+#include "occurrences/ui/OccurrenceRecordWindows.h"
+#include "occurrences/ui/OccurrenceWindows.h"
+#include "shell/ui/MainWindow.h"
+#include "support/Fixtures.h"
+#include "support/ReportTest.h"
+#include "support/WidgetTest.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::occurrences;
+using lumiro::occurrences::ui::OccurrenceListWindow;
+using lumiro::occurrences::ui::OccurrenceWindow;
+using lumiro::test::answering;
+using lumiro::test::cmd;
+using records::Mode;
+
+namespace {
+
+class OccurrenceWindowsTest : public test::EngineTest {
+protected:
+    void seed() override
+    {
+        test::noConfirmations(db());
+        test::addUser(db(), QStringLiteral("01"), QStringLiteral("Rui"), 5);
+        session().userCode = QStringLiteral("01");
+        session().userName = QStringLiteral("Rui");
+        test::setRights(db(), QStringLiteral("01"), OccurrenceRecord::rightsKey(), 1, 1, 1, 1);
+        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0031"), QStringLiteral("Jardim do Mar")));
+        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0040"), QStringLiteral("Obra"), QStringLiteral("1")));
+        marta_ = test::addPayer(db(), QStringLiteral("Marta Reis"));
+        test::fractionRow(QStringLiteral("0031"), QStringLiteral("A"))
+            .set(QStringLiteral("CodProprietario"), marta_)
+            .insert(db());
+        test::RowBuilder(QStringLiteral("TTipoOcorrencia")).set(QStringLiteral("Descricao"), "Fuga de água").insert(db());
+        occurrences::ui::registerWindows(registry_);
+    }
+    void TearDown() override { windows_.clear(); }
+
+    QString stored(const char* condominium, const QString& description = QString())
+    {
+        OccurrenceForm f = OccurrenceRecord::empty(QDateTime(QDate(2025, 6, 10), QTime(9, 15)));
+        f.condominio = QString::fromLatin1(condominium);
+        f.contacto = QStringLiteral("Marta Reis");
+        f.tipo = QStringLiteral("Fuga de água");
+        f.descricao = description;
+        if (f.condominio.startsWith(QStringLiteral("0040"))) {
+            // Written as it was while the condominium was active.
+            return QString::number(test::RowBuilder(QStringLiteral("TOcorrencia"))
+                                       .set(QStringLiteral("CodCondominio"), "0040")
+                                       .set(QStringLiteral("TipoContacto"), "C")
+                                       .set(QStringLiteral("Data_Ocorrencia"), QDate(2025, 6, 1))
+                                       .insert(db(), QStringLiteral("idOcorrencia")));
+        }
+        const records::Result r = OccurrenceRecord::save(session(), Mode::Insert, f);
+        EXPECT_TRUE(r.isDone());
+        return r.key;
+    }
+    OccurrenceListWindow* list()
+    {
+        auto* w = new OccurrenceListWindow(session(), &registry_, {&session(), nullptr, QString(), {}, std::nullopt});
+        windows_.emplace_back(w);
+        test::activate(w);
+        return w;
+    }
+    OccurrenceWindow* record(Mode mode, const QString& key)
+    {
+        auto* w = new OccurrenceWindow(session(), &registry_, mode, {key}, key, QDateTime(QDate(2025, 6, 10), QTime(9, 15)));
+        windows_.emplace_back(w);
+        test::activate(w);
+        return w;
+    }
+    void fill(OccurrenceWindow* rec)
+    {
+        rec->condominiumBox()->setEditText(QStringLiteral("0031 - Jardim do Mar"));
+        rec->condominiumBox()->activated(0);
+        ASSERT_EQ(rec->reporterBox()->count(), 1);
+        rec->reporterBox()->setCurrentIndex(0);
+        rec->reporterBox()->activated(0);
+        rec->typeBox()->setCurrentIndex(0);
+    }
+
+    lumiro::ui::WindowRegistry registry_;
+    std::vector<std::unique_ptr<QWidget>> windows_;
+    std::int64_t marta_ = 0;
+};
+
+} // namespace
+
+TEST_P(OccurrenceWindowsTest, AnOccurrenceIsInsertedFromTheMenuAndConsultedFromTheList)
+{
+    db().exec(QStringLiteral("UPDATE TPagador SET Telefones = ? WHERE CodPagador = ?"),
+              {QStringLiteral("210\r\n910"), marta_});
+    shell::ui::MainWindow main(session(), registry_);
+    main.show();
+    main.runCommand(QStringLiteral("RegistoOcorrencias"));
+    auto* l = qobject_cast<OccurrenceListWindow*>(registry_.openInstance(QStringLiteral("frmGrelhaOcorrencias")));
+    ASSERT_TRUE(l);
+    test::activate(l);
+    EXPECT_EQ(l->windowTitle(), QStringLiteral("Ocorrências activas"));
+    cmd(l, "Inserir")->trigger();
+    auto* rec = qobject_cast<OccurrenceWindow*>(l->record());
+    ASSERT_TRUE(rec);
+    test::activate(rec);
+    EXPECT_EQ(rec->windowTitle(), QStringLiteral("Inserir ocorrência"));
+    EXPECT_FALSE(rec->registrationDate()->isEnabled());
+    EXPECT_FALSE(cmd(rec, "FecharOcorrencia")->isEnabled());
+    const QString registered = rec->registrationDate()->maskedText();
+    EXPECT_EQ(registered, formats::dataMascara(QDate::currentDate()));
+
+    fill(rec);
+    EXPECT_EQ(rec->reporterPhones()->text(), QStringLiteral("210 910"));
+    rec->descriptionBox()->setPlainText(QStringLiteral("Fuga na garagem"));
+    QStringList seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
+    EXPECT_EQ(seen, QStringList{QStringLiteral("A ocorrência foi gravada com o número: 1")});
+    // Emptied for the next one, the registration kept.
+    EXPECT_TRUE(rec->condominiumBox()->currentText().isEmpty());
+    EXPECT_TRUE(rec->descriptionBox()->toPlainText().isEmpty());
+    EXPECT_EQ(rec->registrationDate()->maskedText(), registered);
+    EXPECT_TRUE(rec->payersOption()->isChecked());
+    rec->close();
+    test::settle();
+    ASSERT_EQ(l->grid()->rowCount(), 1);
+    EXPECT_EQ(l->grid()->text(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(l->grid()->text(0, 3), QStringLiteral("Jardim do Mar"));
+    EXPECT_EQ(l->grid()->text(0, 4), QStringLiteral("Fuga de água"));
+
+    // A double click consults it, read-only.
+    l->grid()->rowActivated(0);
+    rec = qobject_cast<OccurrenceWindow*>(l->record());
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->windowTitle(), QStringLiteral("Consultar ocorrência"));
+    EXPECT_EQ(rec->descriptionBox()->toPlainText(), QStringLiteral("Fuga na garagem"));
+    EXPECT_EQ(rec->reporterBox()->currentText(), QStringLiteral("Marta Reis"));
+    EXPECT_FALSE(rec->descriptionBox()->isEnabled());
+    EXPECT_FALSE(cmd(rec, "Gravar")->isEnabled());
+    EXPECT_FALSE(cmd(rec, "Eliminar")->isEnabled());
+    rec->close();
+    test::settle();
+    l->close();
+}
+
+TEST_P(OccurrenceWindowsTest, TheListRefusesAFilterThatDoesNotReadAndOpensNothingOfACondominiumNotActive)
+{
+    for (int i = 0; i < 3; ++i)
+        stored("0031 - Jardim do Mar");
+    db().exec(QStringLiteral("UPDATE TOcorrencia SET Data_Conclusao = ? WHERE idOcorrencia = 2"), {QDate(2025, 6, 12)});
+    const QString building = stored("0040 - Obra");
+    OccurrenceListWindow* l = list();
+    ASSERT_EQ(l->grid()->rowCount(), 3);
+
+    // "Número" "=" "abc": refused, the grid kept.
+    auto* field = test::child<QComboBox>(l, "cmbCampo");
+    auto* value = test::child<QLineEdit>(l, "txtValor");
+    ASSERT_TRUE(field && value);
+    field->setCurrentIndex(0);
+    test::child<QComboBox>(l, "cmbCondicao")->setCurrentIndex(3);
+    value->setText(QStringLiteral("abc"));
+    EXPECT_EQ(answering(1, [&] { l->search(); }), QStringList{QStringLiteral("Valor inválido!")});
+    EXPECT_EQ(l->grid()->rowCount(), 3);
+    value->setText(QStringLiteral("3"));
+    l->search();
+    ASSERT_EQ(l->grid()->rowCount(), 1);
+    EXPECT_EQ(l->grid()->text(0, 1), QStringLiteral("3"));
+
+    // "Todas": the concluded one too, and the caption changes.
+    value->clear();
+    test::child<QComboBox>(l, "cmbCondicao")->setCurrentIndex(0);
+    l->activeBox()->setCurrentIndex(1);
+    l->activeBox()->activated(1);
+    EXPECT_EQ(l->windowTitle(), QStringLiteral("Ocorrências"));
+    EXPECT_EQ(l->grid()->rowCount(), 4);
+
+    // The condominium under construction: nothing opens, by toolbar or double click.
+    const int row = l->grid()->rowOfKey(building);
+    ASSERT_GE(row, 0);
+    l->grid()->selectRow(row);
+    const QString warning = QStringLiteral("O condomínio não está activo!\r\nPor favor coloque o condomínio no estado "
+                                           "Activo para poder editar esta ocorrência.");
+    EXPECT_EQ(answering(1, [&] { cmd(l, "Alterar")->trigger(); }), QStringList{warning});
+    EXPECT_FALSE(l->record());
+    EXPECT_EQ(answering(1, [&] { l->grid()->rowActivated(row); }), QStringList{warning});
+    EXPECT_FALSE(l->record());
+    EXPECT_TRUE(l->isEnabled());
+}
+
+TEST_P(OccurrenceWindowsTest, AFailedAlterationKeepsTheWindowAndTheInput)
+{
+    const QString key = stored("0031 - Jardim do Mar", QStringLiteral("Antes"));
+    OccurrenceWindow* rec = record(Mode::Alter, key);
+    EXPECT_EQ(rec->windowTitle(), QStringLiteral("Alterar ocorrência"));
+    EXPECT_EQ(rec->reporterBox()->key(), marta_);
+    rec->descriptionBox()->setPlainText(QStringLiteral("Depois"));
+    test::failOn(db(), QStringLiteral("BEFORE UPDATE"), QStringLiteral("TOcorrencia"));
+    const QStringList seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(rec->isVisible());
+    EXPECT_EQ(rec->descriptionBox()->toPlainText(), QStringLiteral("Depois"));
+    test::stopFailing(db(), QStringLiteral("TOcorrencia"));
+    EXPECT_EQ(OccurrenceRecord::read(db(), key.toLongLong())->descricao, QStringLiteral("Antes"));
+    // Saved now, it closes.
+    answering(0, [&] { cmd(rec, "Gravar")->trigger(); });
+    EXPECT_FALSE(rec->isVisible());
+    EXPECT_EQ(OccurrenceRecord::read(db(), key.toLongLong())->descricao, QStringLiteral("Depois"));
+}
+
+TEST_P(OccurrenceWindowsTest, TheDeletionIsAlwaysAskedAlsoAfterAnInsertion)
+{
+    test::setConfirmations(db(), false);
+    OccurrenceWindow* rec = record(Mode::Insert, QString());
+    // Nothing saved yet: nothing to delete.
+    QStringList seen;
+    test::answerMessageBoxes(&seen, {QStringLiteral("Sim"), QString()});
+    cmd(rec, "Eliminar")->trigger();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Confirma eliminar ocorrência?"), QStringLiteral("Registo inexistente!")}));
+    fill(rec);
+    answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
+    seen.clear();
+    test::answerMessageBoxes(&seen, {QStringLiteral("Não")});
+    cmd(rec, "Eliminar")->trigger();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Confirma eliminar ocorrência?")});
+    EXPECT_TRUE(OccurrenceRecord::read(db(), 1));
+    seen.clear();
+    test::answerMessageBoxes(&seen, {QStringLiteral("Sim"), QString()});
+    cmd(rec, "Eliminar")->trigger();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Confirma eliminar ocorrência?"), QStringLiteral("Registo eliminado!")}));
+    EXPECT_FALSE(OccurrenceRecord::read(db(), 1));
+    EXPECT_FALSE(rec->isVisible());
+    // The next number is not the deleted one.
+    EXPECT_EQ(stored("0031 - Jardim do Mar"), QStringLiteral("2"));
+}
+
+TEST_P(OccurrenceWindowsTest, GravarImprimirPreviewsTheSheetOfTheOccurrenceSaved)
+{
+    occurrences::registerReports(reports());
+    OccurrenceWindow* rec = record(Mode::Insert, QString());
+    fill(rec);
+    answering(1, [&] { cmd(rec, "GravarImprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    EXPECT_EQ(test::presenter().previews().back().number, 78);
+    EXPECT_EQ(test::presenter().previews().back().values.text(QStringLiteral("numero")), QStringLiteral("1"));
+    EXPECT_TRUE(rec->condominiumBox()->currentText().isEmpty());
+}
+
+TEST_P(OccurrenceWindowsTest, TheSheetMatchesItsStoredTexts)
+{
+    db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
+    occurrences::registerReports(reports());
+    const std::int64_t canos = test::RowBuilder(QStringLiteral("TFornecedor"))
+                                   .set(QStringLiteral("Nome"), "Canos Lda")
+                                   .insert(db(), QStringLiteral("CodFornecedor"));
+    OccurrenceForm f = OccurrenceRecord::empty(QDateTime(QDate(2025, 6, 10), QTime(9, 15)));
+    f.condominio = QStringLiteral("0031 - Jardim do Mar");
+    f.contacto = QStringLiteral("Marta Reis");
+    f.tipo = QStringLiteral("Fuga de água");
+    f.descricao = QStringLiteral("Fuga na garagem, junto ao lugar 12");
+    f.codFornecedor = canos;
+    f.fornecedor = QStringLiteral("Canos Lda");
+    f.dataComunicacao = QStringLiteral("10-06-2025");
+    f.horaComunicacao = QStringLiteral("10:00");
+    f.tecnico = QStringLiteral("Sr. Costa");
+    f.dataInicio = QStringLiteral("11-06-2025");
+    f.horaInicio = QStringLiteral("08:30");
+    f.custo = QStringLiteral("1234,5");
+    f.documento = QStringLiteral("FT 2025/17");
+    const records::Result saved = OccurrenceRecord::save(session(), Mode::Insert, f);
+    ASSERT_TRUE(saved.isDone());
+    const report::ReportContext at{0, QString(), QDateTime(QDate(2025, 6, 12), QTime(18, 5))};
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("78.pdf"));
+    lumiro::ui::report::reportPresenter().writePdf(
+        session(), {78, QString(), reports().build(kOccurrenceSheet, db(), OccurrenceSheetOptions{saved.key.toLongLong()}, at)},
+        pdf);
+    const QString actual = test::pdfPages(pdf).join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
+    ASSERT_FALSE(actual.trimmed().isEmpty()) << "pdftotext gave nothing";
+    test::expectGolden(actual, QStringLiteral(LUMIRO_GOLDEN_DIR "/occurrences-78-occurrence-sheet.txt"),
+                       GetParam() == db::Backend::Sqlite);
+}
+
+LUMIRO_BOTH_ENGINES(OccurrenceWindowsTest);
