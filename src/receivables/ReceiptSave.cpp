@@ -7,6 +7,7 @@
 #include "core/Dates.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
+#include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
@@ -348,6 +349,11 @@ bool ReceiptSave::pagadorTemConta(db::Database& db, std::int64_t codPagador)
     // An account box never typed holds its mask's blanks.
     const auto vazio = [](QString t) { return t.remove(QLatin1Char('_')).trimmed().isEmpty(); };
     return !vazio(r->text(u"Banco")) || !vazio(r->text(u"NConta")) || !vazio(r->text(u"NIB"));
+}
+
+bool ReceiptSave::podeAssociarConta(Session& session)
+{
+    return rights::requireRight(session, QStringLiteral("Pagador"), rights::Right::Alterar, 0).allowed;
 }
 
 std::vector<FraccaoPaga> ReceiptSave::fraccoesDosAvisos(db::Database& db, const PedidoRecibo& p)

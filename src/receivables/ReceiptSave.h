@@ -138,6 +138,9 @@ public:
     // Whether the payer already has bank data of his own (a bank, an
     // account number or a NIB): storing the cheque's account replaces them.
     static bool pagadorTemConta(db::Database& db, std::int64_t codPagador);
+    // Storing the account writes the payer record: only a user who may
+    // alter payers is asked.
+    static bool podeAssociarConta(Session& session);
 
     // The fractions of the notices marked, each once, in their order.
     static std::vector<FraccaoPaga> fraccoesDosAvisos(db::Database& db, const PedidoRecibo& pedido);
