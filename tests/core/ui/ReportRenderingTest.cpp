@@ -282,3 +282,26 @@ TEST(ReportLayout, PageValuesOutsideTheTextAreStillFilledInPageByPage)
         EXPECT_TRUE(pages[p].endsWith(QStringLiteral("Folha %1/%2").arg(p + 1).arg(pages.size()))) << pages[p].right(40).toStdString();
     }
 }
+
+TEST(ReportLayout, APageBreakOnAParagraphStartsTheNextPageWithThatParagraphAlone)
+{
+    // Breaks before and after paragraphs, after paragraphs of one and of
+    // several lines: every page shows its own lines once, none of the page
+    // before.
+    const QString text = QStringLiteral(
+        "<!--lumiro:body--><p>Primeira linha</p><p>Segunda linha<br/>ainda a segunda</p>"
+        "<p style=\"page-break-before: always\">Terceira linha</p><p>Quarta linha</p>"
+        "<p style=\"page-break-after: always\">Quinta linha<br/>ainda a quinta</p>"
+        "<p>Sexta linha</p><h3 style=\"page-break-before: always\">Título</h3><p>Sétima linha</p>");
+    PagedReport report(ReportTemplate::fromText(QStringLiteral("quebras"), text, QString()).render(Values(), 0));
+    ASSERT_EQ(report.pageCount(), 4);
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("quebras.pdf"));
+    report.writePdf(pdf);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_EQ(pages[0], QStringLiteral("Primeira linha\nSegunda linha\nainda a segunda"));
+    EXPECT_EQ(pages[1], QStringLiteral("Terceira linha\nQuarta linha\nQuinta linha\nainda a quinta"));
+    EXPECT_EQ(pages[2], QStringLiteral("Sexta linha"));
+    EXPECT_EQ(pages[3], QStringLiteral("Título\nSétima linha"));
+}

@@ -332,7 +332,12 @@ void PagedReport::drawBand(QPainter& painter, const Sheet& sheet, const QPointF&
     painter.translate(0, -top);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::black);
-    ctx.clip = QRectF(0, top, style_.width, height);
+    // The document draws every line that touches its clip: a line that
+    // ends where the band begins (or begins where it ends) belongs to the
+    // page before (or after) and must not be drawn here, not even clipped,
+    // or it is found again in the page's text.
+    constexpr double kTouch = 0.5;
+    ctx.clip = QRectF(0, top + kTouch, style_.width, std::max(0.0, height - 2 * kTouch));
     if (highlight >= 0) {
         QAbstractTextDocumentLayout::Selection sel;
         sel.cursor = QTextCursor(&sheet.document());

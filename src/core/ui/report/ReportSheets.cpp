@@ -144,6 +144,7 @@ void measureFlow(Sheet& sheet)
     QTextDocument& doc = sheet.document();
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     const double height = doc.size().height();
+    const double scale = cssScale(*sheet.laidOut.device); // block margins are given in pixels
     std::vector<Sheet::Unit> units;
     bool breakPending = false;
     for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
@@ -158,7 +159,7 @@ void measureFlow(Sheet& sheet)
         for (int i = 0; i < tl->lineCount(); ++i) {
             double top = rect.top() + tl->lineAt(i).y();
             if (i == 0)
-                top -= bf.topMargin();
+                top -= bf.topMargin() * scale;
             Sheet::Unit u;
             u.top = units.empty() ? 0.0 : std::max(units.back().top, top);
             if (i == 0) {
@@ -188,8 +189,6 @@ void measureFlow(Sheet& sheet)
     if (sheet.hasMarks)
         for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
             addMarks(sheet, b, layout);
-    // Block margins are given in pixels.
-    const double scale = cssScale(*sheet.laidOut.device);
     QTextFrame::iterator first = doc.rootFrame()->begin();
     if (!first.atEnd() && !first.currentFrame())
         sheet.topGap = first.currentBlock().blockFormat().topMargin() * scale;
