@@ -7,6 +7,7 @@
 #include "core/Dates.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
+#include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
@@ -301,6 +302,13 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
             }
             out.nota = escreveNota(db, session.userCode, numbering, p, out.recibos.back());
         }
+        if (p.associaConta) {
+            const int changed =
+                db.exec(QStringLiteral("UPDATE TPagador SET Banco = ?, NConta = ?, NIB = ? WHERE CodPagador = ?"),
+                        {p.associaConta->banco.trimmed(), p.associaConta->nConta.trimmed(), QString(), p.codPagador});
+            if (changed != 1)
+                alteradoEntretanto(db, QStringLiteral("TPagador ") + QString::number(p.codPagador));
+        }
         // One movement for every receipt worth something, inside the
         // transaction: a failing generator undoes only its own rows.
         if (lanca) {
@@ -330,6 +338,32 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
         throw;
     }
     return out;
+}
+
+bool ReceiptSave::pagadorTemConta(db::Database& db, std::int64_t codPagador)
+{
+    const std::optional<db::Row> r =
+        db.queryOne(QStringLiteral("SELECT Banco, NConta, NIB FROM TPagador WHERE CodPagador = ?"), {codPagador});
+    if (!r)
+        return false;
+    // An account box never typed holds its mask's blanks.
+    const auto vazio = [](QString t) { return t.remove(QLatin1Char('_')).trimmed().isEmpty(); };
+    return !vazio(r->text(u"Banco")) || !vazio(r->text(u"NConta")) || !vazio(r->text(u"NIB"));
+}
+
+bool ReceiptSave::podeAssociarConta(Session& session)
+{
+    return rights::requireRight(session, QStringLiteral("Pagador"), rights::Right::Alterar, 0).allowed;
+}
+
+std::vector<FraccaoPaga> ReceiptSave::fraccoesDosAvisos(db::Database& db, const PedidoRecibo& p)
+{
+    std::vector<FraccaoPaga> todas;
+    for (const AvisoAPagar& a : p.avisos)
+        if (const std::optional<db::Row> r = db.queryOne(
+                QStringLiteral("SELECT CodCondominio, CodFraccao FROM TAviso WHERE CodAviso = ?"), {a.codAviso}))
+            todas.push_back({r->text(u"CodCondominio"), r->text(u"CodFraccao")});
+    return fraccoesPagas(todas);
 }
 
 bool ReceiptSave::semContribuinte(db::Database& db, std::int64_t codPagador)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "receivables/LitigationLift.h"
 #include "receivables/ReceivingSelection.h"
 
 #include "banking/Ledger.h"
@@ -35,6 +36,13 @@ struct CreditoAUsar {
     Money valor;
 };
 
+// A cheque's bank and account kept as the payer's (the cheque reader found
+// no payer with the account and the user asked to keep it).
+struct ContaDoPagador {
+    QString banco;
+    QString nConta;
+};
+
 // The credit note of an over-payment, written with the save's one receipt.
 struct NotaCredito {
     QString codFraccao; // the fraction, as stored or typed; right-justified when written
@@ -65,6 +73,8 @@ struct PedidoRecibo {
     QString descricaoMovimento;
     // The over-payment kept as the payer's credit.
     std::optional<NotaCredito> nota;
+    // The account to store on the payer with the receipts.
+    std::optional<ContaDoPagador> associaConta;
 };
 
 struct ReciboGravado {
@@ -124,6 +134,16 @@ public:
     // the settings ask for it: a date before the last credit's refuses
     // (10632).
     static RecusaRecibo verificaDataCredito(db::Database& db, const QString& codCondominio, const QDate& data);
+
+    // Whether the payer already has bank data of his own (a bank, an
+    // account number or a NIB): storing the cheque's account replaces them.
+    static bool pagadorTemConta(db::Database& db, std::int64_t codPagador);
+    // Storing the account writes the payer record: only a user who may
+    // alter payers is asked.
+    static bool podeAssociarConta(Session& session);
+
+    // The fractions of the notices marked, each once, in their order.
+    static std::vector<FraccaoPaga> fraccoesDosAvisos(db::Database& db, const PedidoRecibo& pedido);
 
     // Whether the payer has no tax number to print on the receipt (an
     // unknown payer: false).

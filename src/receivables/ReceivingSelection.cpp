@@ -98,6 +98,42 @@ std::vector<FraccaoEscolha> ReceivingSelection::fraccoesDoPagador(db::Database& 
     return out;
 }
 
+QString FraccaoDoPagador::item() const
+{
+    return condominio.trimmed() + QStringLiteral(" - ") + nomeCondominio.trimmed() + QStringLiteral(" / ")
+           + fraccao.item();
+}
+
+std::vector<banking::KeyedChoice> ReceivingSelection::pagadoresDaConta(db::Database& db, const QString& nConta)
+{
+    std::vector<banking::KeyedChoice> out;
+    if (nConta.trimmed().isEmpty())
+        return out;
+    db.forEach(QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE TRIM(NConta) = ? ORDER BY CodPagador"),
+               {nConta.trimmed()}, [&out](const db::Row& r) {
+                   out.push_back({r.integer(u"CodPagador"), r.text(u"Nome").trimmed()});
+                   return true;
+               });
+    return out;
+}
+
+std::vector<FraccaoDoPagador> ReceivingSelection::fraccoesDoPagador(db::Database& db, std::int64_t codPagador)
+{
+    std::vector<FraccaoDoPagador> out;
+    db.forEach(QStringLiteral("SELECT f.CodCondominio, c.Nome AS NomeCondominio, f.CodFraccao, f.Nome, "
+                              "f.CodProprietario FROM TFraccao f "
+                              "LEFT JOIN TCondominio c ON c.CodCondominio = f.CodCondominio "
+                              "WHERE f.CodProprietario = ? OR f.CodInquilino = ? ORDER BY f.CodCondominio, f.CodFraccao"),
+               {codPagador, codPagador}, [&](const db::Row& r) {
+                   out.push_back({r.text(u"CodCondominio").trimmed(), r.text(u"NomeCondominio").trimmed(),
+                                  {r.text(u"CodFraccao"), r.text(u"Nome")},
+                                  r.integer(u"CodProprietario") == codPagador ? PapelPagador::Proprietario
+                                                                               : PapelPagador::Inquilino});
+                   return true;
+               });
+    return out;
+}
+
 std::vector<PagadorEscolhido> ReceivingSelection::pagadoresDaFraccao(db::Database& db, const QString& codCondominio,
                                                                      const QString& codFraccao)
 {

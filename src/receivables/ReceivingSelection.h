@@ -68,6 +68,16 @@ struct DadosPagamento {
     bool operator==(const DadosPagamento&) const = default;
 };
 
+// A fraction a payer owns or rents, in any condominium.
+struct FraccaoDoPagador {
+    QString condominio;
+    QString nomeCondominio;
+    FraccaoEscolha fraccao;
+    PapelPagador papel = PapelPagador::Proprietario;
+    // "<condominium> - <name> / <fraction> - <name>": one entry per fraction.
+    QString item() const;
+};
+
 // A payer's usual payment data: the form (a FormaPagamento position),
 // bank and account.
 struct DadosBancarios {
@@ -108,6 +118,12 @@ public:
     // The payers of a typed name (the trimmed text, compared as names are),
     // by code: none, one, or several who share it.
     static std::vector<std::int64_t> pagadoresDeNome(db::Database& db, const QString& nome);
+    // The payers whose account number is `nConta` (compared trimmed), by
+    // code; none for a blank account.
+    static std::vector<banking::KeyedChoice> pagadoresDaConta(db::Database& db, const QString& nConta);
+    // Every fraction the payer owns or rents, by condominium and fraction
+    // code, with the payer's role in it (owner first when both).
+    static std::vector<FraccaoDoPagador> fraccoesDoPagador(db::Database& db, std::int64_t codPagador);
     // The active condominiums where the payer owns or rents a fraction, each
     // once, by code.
     static std::vector<estados::ActiveCondominium> condominiosDoPagador(db::Database& db, std::int64_t codPagador);

@@ -467,6 +467,34 @@ TEST_P(ReceiptSaveTest, ACreditNoteDatedBeforeTheLastCreditIsRefused)
     EXPECT_TRUE(ReceiptSave::grava(session(), p).nota);
 }
 
+TEST_P(ReceiptSaveTest, TheChequesAccountIsStoredOnThePayerWithTheReceipt)
+{
+    // A box never typed holds its mask's blanks: no account yet.
+    db().exec(QStringLiteral("UPDATE TPagador SET Banco = '', NConta = '____________', NIB = NULL WHERE CodPagador = ?"),
+              {rita});
+    EXPECT_FALSE(ReceiptSave::pagadorTemConta(db(), rita));
+    const std::int64_t a10 = notice(QStringLiteral("A"), "10,00");
+    PedidoRecibo p = pedido();
+    p.avisos = {{a10, QStringLiteral("A"), eur("10")}};
+
+    // Refused with the receipt: the payer keeps what he had.
+    p.data = QDate(2025, 1, 2);
+    p.associaConta = ContaDoPagador{QStringLiteral(" CGD "), QStringLiteral("40211355012")};
+    EXPECT_TRUE(ReceiptSave::grava(session(), p).recusa.recusado());
+    EXPECT_FALSE(ReceiptSave::pagadorTemConta(db(), rita));
+
+    p.data = kDia;
+    ASSERT_FALSE(ReceiptSave::grava(session(), p).recusa.recusado());
+    const std::optional<db::Row> r =
+        db().queryOne(QStringLiteral("SELECT Banco, NConta, NIB FROM TPagador WHERE CodPagador = ?"), {rita});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->text(u"Banco"), QStringLiteral("CGD"));
+    EXPECT_EQ(r->text(u"NConta"), QStringLiteral("40211355012"));
+    EXPECT_TRUE(r->text(u"NIB").isEmpty());
+    EXPECT_TRUE(ReceiptSave::pagadorTemConta(db(), rita));
+    EXPECT_EQ(ReceivingSelection::pagadoresDaConta(db(), QStringLiteral("40211355012")).size(), 1u);
+}
+
 TEST_P(ReceiptSaveTest, ACreditNoteOffersThePayersOwnFractionsOfTheCondominium)
 {
     const std::int64_t other = test::receivingPayer(db(), QStringLiteral("Outro"));

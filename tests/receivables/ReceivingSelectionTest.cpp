@@ -154,6 +154,35 @@ TEST_P(ReceivingSelectionTest, APayersCondominiumsAreTheActiveOnesOnce)
     EXPECT_TRUE(ReceivingSelection::condominiosDoPagador(db(), p + 1).empty());
 }
 
+TEST_P(ReceivingSelectionTest, AChequesAccountFindsItsPayersAndTheirFractionsByKey)
+{
+    const std::int64_t ana = payer(QStringLiteral("Ana"), QString(), QStringLiteral("BPI"), QStringLiteral("40211355012 "));
+    const std::int64_t bea = payer(QStringLiteral("Bea"), QString(), QStringLiteral("CGD"), QStringLiteral("40211355012"));
+    payer(QStringLiteral("Outra"), QString(), QStringLiteral("CGD"), QStringLiteral("40211355013"));
+    EXPECT_EQ(texts(ReceivingSelection::pagadoresDaConta(db(), QStringLiteral("40211355012"))),
+              (QStringList{QStringLiteral("Ana"), QStringLiteral("Bea")}));
+    EXPECT_EQ(ReceivingSelection::pagadoresDaConta(db(), QStringLiteral("40211355012")).front().key, ana);
+    EXPECT_TRUE(ReceivingSelection::pagadoresDaConta(db(), QStringLiteral(" ")).empty());
+
+    // Two fractions of one condominium stay two entries, each with its code;
+    // a closed condominium's fraction is the payer's too.
+    fraction(QStringLiteral("A"), QStringLiteral("   2"), QStringLiteral("2º"), 0, bea);
+    fraction(QStringLiteral("A"), QStringLiteral("   1"), QStringLiteral("1º"), bea);
+    fraction(QStringLiteral("B"), QStringLiteral("   7"), QStringLiteral("Loja"), bea);
+    fraction(QStringLiteral("A"), QStringLiteral("   3"), QStringLiteral("3º"), ana);
+    const std::vector<FraccaoDoPagador> f = ReceivingSelection::fraccoesDoPagador(db(), bea);
+    ASSERT_EQ(f.size(), 3u);
+    QStringList items;
+    for (const FraccaoDoPagador& x : f)
+        items << x.item();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("A - Jardins / 1 - 1º"), QStringLiteral("A - Jardins / 2 - 2º"),
+                                  QStringLiteral("B - Mar / 7 - Loja")}));
+    EXPECT_EQ(f[0].fraccao.codigo, QStringLiteral("   1"));
+    EXPECT_EQ(f[0].papel, PapelPagador::Proprietario);
+    EXPECT_EQ(f[1].papel, PapelPagador::Inquilino);
+    EXPECT_TRUE(ReceivingSelection::fraccoesDoPagador(db(), bea + 100).empty());
+}
+
 TEST_P(ReceivingSelectionTest, APayersUsualFormSelectsItsPlaceInTheList)
 {
     struct Case {

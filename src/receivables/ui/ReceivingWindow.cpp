@@ -259,6 +259,9 @@ void ReceivingWindow::buildPayment()
         else
             focusNextChild();
     });
+    // The cheque reader types its line into whichever box has the focus.
+    for (QLineEdit* box : {banco_, nConta_, nDocumento_})
+        connect(box, &QLineEdit::textChanged, this, [this, box] { chequeTyped(box); });
     connect(imprimir_, &QCheckBox::toggled, this, [this](bool on) {
         lblMensagem_->setVisible(on);
         mensagem_->setVisible(on);

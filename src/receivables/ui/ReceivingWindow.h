@@ -76,6 +76,11 @@ public:
     // leaves the payment data alone.
     void setLeitorCheques(bool on) { leitorCheques_ = on; }
     bool leitorCheques() const { return leitorCheques_; }
+    // Set while a cheque's account was found on no payer: the save offers
+    // to keep it as the payer's.
+    bool associarConta() const { return associarConta_; }
+    // Whether the credit note of the last save was confirmed with "Imprimir".
+    bool imprimirNota() const { return imprimirNota_; }
 
 private:
     void buildChoice();
@@ -104,7 +109,16 @@ private:
     bool valorPagoLido();
     bool dataLida(lumiro::ui::MaskedBox* box);
     // The save of the marks for a payer (ReceivingWindowSave.cpp).
-    void gravarDados(const PagadorEscolhido& pagador);
+    void gravarDados(const PagadorEscolhido& pagador, Money pago);
+    std::optional<ContaDoPagador> perguntaAssociaConta(std::int64_t codPagador);
+    // The over-payment question and the credit note's window; false when
+    // the save is not to go on.
+    void perguntaNotaCredito(PedidoRecibo& pedido, Money pago, const PagadorEscolhido& pagador);
+    void retiraContencioso(const std::vector<FraccaoPaga>& pagas);
+    // The cheque reader's line typed into one of the bank boxes
+    // (ReceivingWindowCheque.cpp).
+    void chequeTyped(QLineEdit* box);
+    void preencheDaConta(QLineEdit* box);
     PedidoRecibo pedido(const PagadorEscolhido& pagador) const;
     std::optional<PagadorEscolhido> pedePagador();
     bool desmarcaOutrosCondominios();
@@ -145,6 +159,9 @@ private:
     QStringList condominiosListados_;
     Totais totais_;
     bool leitorCheques_ = false;
+    bool associarConta_ = false;
+    bool imprimirNota_ = false;
+    bool escrevendoCheque_ = false; // the boxes written from a cheque line: no new reading
     bool manterValorPago_ = false;
 };
 

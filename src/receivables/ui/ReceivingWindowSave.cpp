@@ -1,11 +1,14 @@
 // The receiving window's "Gravar": the checks of its boxes in order, the
 // payer, and the save of the marks through ReceiptSave.
+#include "receivables/ui/CreditNoteDialog.h"
 #include "receivables/ui/PayerRequestDialog.h"
 #include "receivables/ui/ReceivingGrids.h"
 #include "receivables/ui/ReceivingWindow.h"
 
 #include "banking/ui/BankBoxes.h"
+#include "banking/FormaPagamento.h"
 #include "core/Dates.h"
+#include "core/Formats.h"
 #include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
@@ -15,6 +18,7 @@
 #include "core/ui/NamedCombo.h"
 
 #include <QComboBox>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 
 namespace lumiro::receivables::ui {
@@ -22,6 +26,7 @@ namespace lumiro::receivables::ui {
 namespace {
 
 const QString kSaveLocation = QStringLiteral("Recebimentos");
+const QString kToolbarLocation = QStringLiteral("1000");
 
 } // namespace
 
@@ -85,7 +90,7 @@ void ReceivingWindow::gravar()
     if (!pagador)
         return;
     setCommandEnabled(Gravar, false);
-    gravarDados(*pagador);
+    gravarDados(*pagador, pago.value());
 }
 
 std::optional<PagadorEscolhido> ReceivingWindow::pedePagador()
@@ -151,13 +156,78 @@ PedidoRecibo ReceivingWindow::pedido(const PagadorEscolhido& pagador) const
     return p;
 }
 
-void ReceivingWindow::gravarDados(const PagadorEscolhido& pagador)
+std::optional<ContaDoPagador> ReceivingWindow::perguntaAssociaConta(std::int64_t codPagador)
+{
+    if (!associarConta_)
+        return std::nullopt;
+    bool pode = false;
+    bool temConta = false;
+    if (!run(kSaveLocation, [&] {
+            pode = ReceiptSave::podeAssociarConta(session_);
+            temConta = pode && ReceiptSave::pagadorTemConta(session_.db(), codPagador);
+        }))
+        return std::nullopt;
+    if (!pode || !ask(session_.text(txt::AContaNaoEstaAssociadaA)))
+        return std::nullopt;
+    if (temConta && !ask(session_.text(txt::EsteCondominoJaPossuiUmaConta)))
+        return std::nullopt;
+    return ContaDoPagador{banco_->text().trimmed(), nConta_->text().trimmed()};
+}
+
+void ReceivingWindow::perguntaNotaCredito(PedidoRecibo& p, Money pago, const PagadorEscolhido& pagador)
+{
+    imprimirNota_ = false;
+    const std::optional<NotaCredito> proposta = ReceiptSave::propostaCredito(p, pago);
+    if (!proposta)
+        return;
+    QString question = session_.text(txt::CriarNotaDeCredito);
+    if (p.pagamento.forma == banking::forma::Numerario)
+        question = QStringLiteral("Troco : ") + formats::duasDecimais(proposta->valor, true) + QStringLiteral(" €\n\n")
+                   + question;
+    if (!ask(question))
+        return;
+    CreditNoteDialog::Request request;
+    request.condominio = p.condominio;
+    request.condominioItem = condominio_->text().trimmed();
+    request.pagador = pagador.nome;
+    request.proposta = *proposta;
+    if (modo_ == ModoRecebimento::PorFraccao && fraccao_)
+        request.fraccao = fraccao_;
+    else if (!run(kSaveLocation, [&] {
+                 request.fraccoesDoPagador =
+                     ReceivingSelection::fraccoesDoPagador(session_.db(), p.condominio, pagador.codPagador);
+             }))
+        return;
+    CreditNoteDialog dialog(session_, std::move(request), this);
+    dialog.exec();
+    // Left without the note: the receipt is saved all the same.
+    p.nota = dialog.nota();
+    imprimirNota_ = dialog.nota() && dialog.imprimir();
+}
+
+void ReceivingWindow::retiraContencioso(const std::vector<FraccaoPaga>& pagas)
+{
+    std::vector<FraccaoPaga> fraccoes;
+    if (!run(kToolbarLocation, [&] {
+            if (podeRetirarContencioso(session_))
+                fraccoes = fraccoesARetirar(session_.db(), pagas);
+        }))
+        return;
+    for (const FraccaoPaga& f : fraccoes) {
+        if (!ask(perguntaRetirarContencioso(modo_, f, session_.languageOffset), true))
+            continue;
+        if (!run(kToolbarLocation, [&] { receivables::retiraContencioso(session_.db(), f); }))
+            return;
+    }
+}
+
+void ReceivingWindow::gravarDados(const PagadorEscolhido& pagador, Money pago)
 {
     // The totals as marked, the amount paid as typed.
     manterValorPago_ = true;
     totaisMudaram(grids_->totais());
     manterValorPago_ = false;
-    const PedidoRecibo p = pedido(pagador);
+    PedidoRecibo p = pedido(pagador);
     RecusaRecibo recusa;
     bool confirma = false;
     if (!run(kSaveLocation, [&] {
@@ -173,6 +243,13 @@ void ReceivingWindow::gravarDados(const PagadorEscolhido& pagador)
         return;
     }
     if (confirma && !ask(session_.text(txt::ConfirmaDados))) {
+        setCommandEnabled(Gravar, true);
+        return;
+    }
+    p.associaConta = perguntaAssociaConta(pagador.codPagador);
+    perguntaNotaCredito(p, pago, pagador);
+    std::vector<FraccaoPaga> pagas;
+    if (!run(kSaveLocation, [&] { pagas = ReceiptSave::fraccoesDosAvisos(session_.db(), p); })) {
         setCommandEnabled(Gravar, true);
         return;
     }
@@ -196,10 +273,16 @@ void ReceivingWindow::gravarDados(const PagadorEscolhido& pagador)
     // elsewhere meanwhile is no longer offered.
     verSeleccao();
     if (saved) {
+        if (p.associaConta)
+            associarConta_ = false;
         setForma(banking::forma::Cheque);
-        for (QLineEdit* box : {banco_, nConta_, nDocumento_, nCheque_})
-            box->clear();
+        {
+            const QScopedValueRollback<bool> own(escrevendoCheque_, true);
+            for (QLineEdit* box : {banco_, nConta_, nDocumento_, nCheque_})
+                box->clear();
+        }
         leitorCheques_ = false;
+        retiraContencioso(pagas);
     }
 }
 

@@ -121,12 +121,15 @@ TEST_P(ReceivingSaveWindowTest, PerPayerTheAccountServesOnlyTheCondominiumsLinke
         << seen[1].toStdString();
     EXPECT_EQ(receipts(), 0);
 
-    // Yes: G's notice is unmarked and A's paid, its movement in the account.
+    // Yes: G's notice is unmarked and A's paid, its movement in the account;
+    // the amount paid stays as typed, so the 12,50 left over is offered as
+    // a credit note, refused here.
     seen.clear();
-    test::answerMessageBoxes(&seen, {QStringLiteral("Sim"), QStringLiteral("Sim")});
+    test::answerMessageBoxes(&seen, {QStringLiteral("Sim"), QStringLiteral("Sim"), QStringLiteral("Não")});
     test::cmd(w, "Gravar")->trigger();
     test::prompter().disarm();
-    EXPECT_EQ(seen.size(), 2);
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[2], QStringLiteral("Criar nota de crédito?"));
     ASSERT_EQ(receipts(), 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT CodCondominio FROM TRecibo")).toText().trimmed(), QStringLiteral("A"));
     EXPECT_EQ(debit(a40), Money());
