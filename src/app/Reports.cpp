@@ -5,6 +5,7 @@
 #include "budgets/InsuranceReport.h"
 #include "condominiums/CondominiumListReport.h"
 #include "correspondence/AssemblyReports.h"
+#include "correspondence/Circulars.h"
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
 #include "expenses/TransferOrders.h"
@@ -31,6 +32,7 @@ void registerReports(report::ReportRegistry& registry)
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);
+    correspondence::registerCircularReport(registry);
     occurrences::registerReports(registry);
     expenses::registerReports(registry);
     yearend::registerBalanceSheetReport(registry);

@@ -1,6 +1,7 @@
 #include "CorrespondenceWindow.h"
 
 #include "correspondence/AddressFiles.h"
+#include "correspondence/Circulars.h"
 #include "correspondence/ui/CollectionLetterPrinting.h"
 #include "correspondence/ui/FractionGrid.h"
 
@@ -15,6 +16,7 @@
 #include "core/ui/NamedCombo.h"
 #include "core/ui/Picker.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/ui/report/Relatorios.h"
 #include "entities/Payers.h"
 
 #include <QAction>
@@ -75,7 +77,7 @@ bool built(Tab tab, Panel panel, const lumiro::ui::WindowRegistry* registry)
 {
     switch (panel) {
     case Panel::Limpar: return true;
-    case Panel::Imprimir: return tab == Tab::CobrancaFraccao || tab == Tab::CobrancaCondomino;
+    case Panel::Imprimir: return tab == Tab::CobrancaFraccao || tab == Tab::CobrancaCondomino || tab == Tab::Circulares;
     case Panel::Documentos: return registry && registry->has(kTemplates);
     case Panel::FicheiroMoradas: return tab == Tab::Circulares;
     case Panel::FicheiroMoradasCobranca: return tab == Tab::CobrancaFraccao;
@@ -697,6 +699,8 @@ void CorrespondenceWindow::pressPanel(Panel p)
         printLetters();
     else if (p == Panel::Imprimir && tab == Tab::CobrancaCondomino)
         run(kLocation, [this] { printPayerLetter(this, session_, criteria(), pagador2_->currentText(), today_); });
+    else if (p == Panel::Imprimir && tab == Tab::Circulares)
+        printCirculars();
     action->setEnabled(true);
 }
 
@@ -775,6 +779,30 @@ void CorrespondenceWindow::writeAddressFile(Tab tab)
         tell(withPath(session_.text(txt::NaoFoiPossivelGravarOFicheiro)), MessageKind::Error);
         break;
     }
+}
+
+void CorrespondenceWindow::printCirculars()
+{
+    const Criteria c = criteria();
+    const CircularRequest request{c.condominio3, c.entidade3, c.agruparEntidades,
+                                  grids_.at(Tab::Circulares)->markedFractions()};
+    if (const int refusal = circularRefusal(request)) {
+        warn(refusal);
+        return;
+    }
+    const std::vector<CircularOptions> prints = circularPrints(request);
+    // One at a time: each preview follows when the one before closes. Not
+    // grouped, the fractions without such an addressee are passed over.
+    if (request.agrupar && prints.empty()) {
+        warn(txt::NaoExistemRegistosQueSatisfacamAs);
+        return;
+    }
+    run(kLocation, [&] {
+        for (const CircularOptions& options : prints)
+            if (!lumiro::ui::report::showReport(this, session_, kCircularReport, options,
+                                                lumiro::ui::report::ReportTitles::captioned(session_.text(txt::Circulares))))
+                break;
+    });
 }
 
 void CorrespondenceWindow::printLetters()

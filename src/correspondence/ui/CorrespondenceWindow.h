@@ -91,6 +91,7 @@ private:
     // Operations.
     void printLetters();
     void writeAddressFile(Tab tab);
+    void printCirculars();
     QString chooseAddressFile();
 
     lumiro::ui::WindowRegistry* registry_;

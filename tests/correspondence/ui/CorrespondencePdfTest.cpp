@@ -1,0 +1,92 @@
+// The printouts of the correspondence window laid out from their templates
+// into PDF files, against their stored texts, and the installation's
+// customised copy of a layout preferred to the program's own.
+#include "correspondence/Circulars.h"
+#include "core/report/CatalogoRelatorios.h"
+#include "core/ui/report/ReportPresenter.h"
+#include "support/Fixtures.h"
+#include "support/ReportTest.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+
+namespace {
+
+// Condominium 0007 "Jardim" at Rua do Sol: "   1" of Rui Sousa ("Dr.", at
+// two lines), let to Ana Lima; "   2" of Ana Lima.
+class CorrespondencePdfTest : public test::EngineTest {
+protected:
+    void seed() override
+    {
+        db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
+        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
+        rui = test::payerRow(QStringLiteral("Rui Sousa"))
+                  .set(QStringLiteral("FormaTratamento"), QStringLiteral("Dr."))
+                  .set(QStringLiteral("Morada"), QStringLiteral("Rua das Flores, 2\n1000-002 Lisboa"))
+                  .insert(db(), QStringLiteral("CodPagador"));
+        ana = test::payerRow(QStringLiteral("Ana Lima"))
+                  .set(QStringLiteral("Morada"), QStringLiteral("Rua <Nova> & Filhos, 3"))
+                  .insert(db(), QStringLiteral("CodPagador"));
+        fraction("   1", rui, ana);
+        fraction("   2", ana, 0);
+        correspondence::registerCircularReport(registry_);
+    }
+    void fraction(const char* code, std::int64_t owner, std::int64_t tenant)
+    {
+        test::fractionRow(QStringLiteral("0007"), QString::fromLatin1(code))
+            .set(QStringLiteral("Nome"), QStringLiteral("Andar ") + QString::fromLatin1(code).trimmed())
+            .set(QStringLiteral("CodProprietario"), owner)
+            .set(QStringLiteral("CodInquilino"), tenant)
+            .insert(db());
+    }
+    // Report `number` built from `options`, laid out into a PDF, as text.
+    template <typename Options>
+    QString pdf(report::ReportNumber<Options> number, const Options& options)
+    {
+        const report::ReportContext context{0, QStringLiteral("Quelbar"), QDateTime(QDate(2026, 1, 10), QTime(10, 0))};
+        const lumiro::ui::report::PresentedReport presented{number, QString(),
+                                                            registry_.build(number, db(), options, context)};
+        const QTemporaryDir out;
+        const QString file = out.filePath(QStringLiteral("correspondencia.pdf"));
+        lumiro::ui::report::reportPresenter().writePdf(session(), presented, file);
+        return test::pdfPages(file).join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
+    }
+    void expectGolden(const QString& text, const char* name)
+    {
+        test::expectGolden(text, QStringLiteral(LUMIRO_GOLDEN_DIR "/") + QString::fromLatin1(name),
+                           GetParam() == db::Backend::Sqlite);
+    }
+    report::ReportRegistry registry_;
+    std::int64_t rui = 0, ana = 0;
+};
+
+} // namespace
+
+TEST_P(CorrespondencePdfTest, TheCircularsMatchTheStoredTextAndACustomisedCopyIsPreferred)
+{
+    const correspondence::CircularOptions owners{QStringLiteral("0007"), correspondence::Addressee::Proprietario,
+                                                 {QStringLiteral("   1"), QStringLiteral("   2")}, {rui, ana}};
+    const QString text = pdf(correspondence::kCircularReport, owners);
+    EXPECT_EQ(text.count(QStringLiteral("<página>")), 1) << text.toStdString();
+    expectGolden(text, "circulars.txt");
+
+    // The installation's own circular, while it is there.
+    const QDir custom(report::CatalogoRelatorios::customFolder(session().install));
+    ASSERT_TRUE(custom.mkpath(QStringLiteral(".")));
+    QFile copy(custom.filePath(QStringLiteral("C_rCirculAP.html")));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("<!--lumiro:body-->{{#circulares}}<p>Caro {{destinatario}}, a reunião é na sexta.</p>{{/circulares}}");
+    copy.close();
+    EXPECT_EQ(pdf(correspondence::kCircularReport, owners),
+              QStringLiteral("Caro Dr. Rui Sousa, a reunião é na sexta.\nCaro Ana Lima, a reunião é na sexta.\n"));
+    ASSERT_TRUE(copy.remove());
+    EXPECT_EQ(pdf(correspondence::kCircularReport, owners), text);
+}
+
+LUMIRO_BOTH_ENGINES(CorrespondencePdfTest);
