@@ -6,6 +6,7 @@
 #include "condominiums/CondominiumListReport.h"
 #include "correspondence/AssemblyReports.h"
 #include "correspondence/Circulars.h"
+#include "correspondence/ReserveFundDeclaration.h"
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
 #include "expenses/TransferOrders.h"
@@ -33,6 +34,7 @@ void registerReports(report::ReportRegistry& registry)
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);
     correspondence::registerCircularReport(registry);
+    correspondence::registerDeclarationReport(registry);
     occurrences::registerReports(registry);
     expenses::registerReports(registry);
     yearend::registerBalanceSheetReport(registry);

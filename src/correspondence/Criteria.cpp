@@ -18,6 +18,17 @@ std::vector<Panel> panelsOf(Tab tab)
     return {Panel::Limpar};
 }
 
+bool payerTaken(Payers payers, std::int64_t payer, std::int64_t owner, std::int64_t tenant)
+{
+    const bool present = payer == owner || payer == tenant;
+    switch (payers) {
+    case Payers::Todas: return true;
+    case Payers::Actuais: return present;
+    case Payers::Anteriores: return !present;
+    }
+    return true;
+}
+
 bool needsCondominium(Tab tab, Panel panel)
 {
     switch (panel) {

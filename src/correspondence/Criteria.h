@@ -120,6 +120,11 @@ struct Criteria {
     static Criteria initial(const QDate& today, const QString& exercicio = {});
 };
 
+// The payer rule of the letters and the declaration: "Todas" takes every
+// payer; "Actuais" the fraction's present owner or tenant; "Anteriores"
+// anybody else (an absent owner or tenant is 0).
+bool payerTaken(Payers payers, std::int64_t payer, std::int64_t owner, std::int64_t tenant);
+
 // "Cópia p/ proprietário" may be chosen unless only former payers are
 // written to; choosing "Anteriores" sets it to "Não".
 bool copyToOwnerAllowed(Payers payers);

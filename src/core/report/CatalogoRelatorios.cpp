@@ -113,6 +113,8 @@ const std::vector<CatalogueEntry> kEntries = {
     {100, QStringLiteral("C_rValoresporLiquidar")},
     {101, QStringLiteral("C_rPagamentosFornecedores")},
     {102, QStringLiteral("C_rProblemasDespesas")},
+    // Documents that had no number of their own.
+    {120, QStringLiteral("C_rDeclFRf")},
 };
 
 const QString kGeneric = QStringLiteral("_generico");

@@ -2,6 +2,7 @@
 
 #include "correspondence/AddressFiles.h"
 #include "correspondence/Circulars.h"
+#include "correspondence/ReserveFundDeclaration.h"
 #include "correspondence/ui/CollectionLetterPrinting.h"
 #include "correspondence/ui/FractionGrid.h"
 
@@ -77,7 +78,7 @@ bool built(Tab tab, Panel panel, const lumiro::ui::WindowRegistry* registry)
 {
     switch (panel) {
     case Panel::Limpar: return true;
-    case Panel::Imprimir: return tab == Tab::CobrancaFraccao || tab == Tab::CobrancaCondomino || tab == Tab::Circulares;
+    case Panel::Imprimir: return tab != Tab::RegistosCtt;
     case Panel::Documentos: return registry && registry->has(kTemplates);
     case Panel::FicheiroMoradas: return tab == Tab::Circulares;
     case Panel::FicheiroMoradasCobranca: return tab == Tab::CobrancaFraccao;
@@ -701,6 +702,8 @@ void CorrespondenceWindow::pressPanel(Panel p)
         run(kLocation, [this] { printPayerLetter(this, session_, criteria(), pagador2_->currentText(), today_); });
     else if (p == Panel::Imprimir && tab == Tab::Circulares)
         printCirculars();
+    else if (p == Panel::Imprimir && tab == Tab::DeclaracaoFR)
+        printDeclaration();
     action->setEnabled(true);
 }
 
@@ -802,6 +805,22 @@ void CorrespondenceWindow::printCirculars()
             if (!lumiro::ui::report::showReport(this, session_, kCircularReport, options,
                                                 lumiro::ui::report::ReportTitles::captioned(session_.text(txt::Circulares))))
                 break;
+    });
+}
+
+void CorrespondenceWindow::printDeclaration()
+{
+    const Criteria c = criteria();
+    DeclarationRequest request{c.condominio6, c.exercicio6, c.pagadores6, {}};
+    for (const FractionRow& f : grids_.at(Tab::DeclaracaoFR)->markedFractions())
+        request.fraccoes << f.codFraccao;
+    if (const int refusal = declarationRefusal(request)) {
+        warn(refusal);
+        return;
+    }
+    run(kLocation, [&] {
+        lumiro::ui::report::showReport(this, session_, kDeclarationReport, declarationOptions(request),
+                                       lumiro::ui::report::ReportTitles::captioned(session_.text(txt::Correspondencia)));
     });
 }
 

@@ -92,6 +92,7 @@ private:
     void printLetters();
     void writeAddressFile(Tab tab);
     void printCirculars();
+    void printDeclaration();
     QString chooseAddressFile();
 
     lumiro::ui::WindowRegistry* registry_;

@@ -2,6 +2,8 @@
 // into PDF files, against their stored texts, and the installation's
 // customised copy of a layout preferred to the program's own.
 #include "correspondence/Circulars.h"
+#include "correspondence/LetterFixtures.h"
+#include "correspondence/ReserveFundDeclaration.h"
 #include "core/report/CatalogoRelatorios.h"
 #include "core/ui/report/ReportPresenter.h"
 #include "support/Fixtures.h"
@@ -36,6 +38,7 @@ protected:
         fraction("   1", rui, ana);
         fraction("   2", ana, 0);
         correspondence::registerCircularReport(registry_);
+        correspondence::registerDeclarationReport(registry_);
     }
     void fraction(const char* code, std::int64_t owner, std::int64_t tenant)
     {
@@ -87,6 +90,30 @@ TEST_P(CorrespondencePdfTest, TheCircularsMatchTheStoredTextAndACustomisedCopyIs
               QStringLiteral("Caro Dr. Rui Sousa, a reunião é na sexta.\nCaro Ana Lima, a reunião é na sexta.\n"));
     ASSERT_TRUE(copy.remove());
     EXPECT_EQ(pdf(correspondence::kCircularReport, owners), text);
+}
+
+TEST_P(CorrespondencePdfTest, TheDeclarationMatchesTheStoredText)
+{
+    const std::int64_t fr = test::RowBuilder(QStringLiteral("TProcessamento"))
+                                .set(QStringLiteral("CodCondominio"), QStringLiteral("0007"))
+                                .set(QStringLiteral("TipoProc"), QStringLiteral("F"))
+                                .set(QStringLiteral("Ano"), 2024)
+                                .insert(db(), QStringLiteral("CodProcessamento"));
+    int number = 0;
+    for (const auto& [fraction, payer, debito] :
+         {std::tuple{"   1", rui, 0}, std::tuple{"   1", rui, 10}, std::tuple{"   2", ana, 0}})
+        test::noticeRow(QString::fromLatin1(fraction), payer, QDate(2024, 3, 8), Money::fromUnits(debito))
+            .set(QStringLiteral("Valor"), Money::fromUnits(25))
+            .set(QStringLiteral("CodProc"), fr)
+            .set(QStringLiteral("TipoProc"), QStringLiteral("F"))
+            .set(QStringLiteral("NAviso"), ++number)
+            .set(QStringLiteral("Descricao"), QStringLiteral("Fundo de reserva <Março>"))
+            .insert(db());
+    const QString text = pdf(correspondence::kDeclarationReport,
+                             correspondence::DeclarationOptions{QStringLiteral("0007"), {QStringLiteral("   1"), QStringLiteral("   2")},
+                                                                2024, correspondence::Payers::Todas});
+    EXPECT_EQ(text.count(QStringLiteral("<página>")), 1) << text.toStdString();
+    expectGolden(text, "reserve-fund-declaration.txt");
 }
 
 LUMIRO_BOTH_ENGINES(CorrespondencePdfTest);

@@ -7,6 +7,7 @@
 #include "correspondence/CollectionLetterReport.h"
 #include "correspondence/LetterFixtures.h"
 #include "correspondence/LetterTexts.h"
+#include "correspondence/ReserveFundDeclaration.h"
 #include "correspondence/ui/CorrespondenceWindow.h"
 #include "correspondence/ui/CorrespondenceWindows.h"
 #include "correspondence/ui/FractionGrid.h"
@@ -603,6 +604,30 @@ TEST_P(CorrespondenceWindowTest, ImprimirOnTheCircularsTabPreviewsByAddressee)
         fractions << c->front().text(QStringLiteral("fraccao")) + QLatin1Char(' ') + c->front().text(QStringLiteral("destinatario"));
     }
     EXPECT_EQ(fractions, (QStringList{"2 Ana Lima", "5 Ana Lima"}));
+}
+
+TEST_P(CorrespondenceWindowTest, TheDeclarationsTabRefusesAYearNotOfFourDigits)
+{
+    correspondence::registerDeclarationReport(reports());
+    test::presenter().reset();
+    CorrespondenceWindow* w = open();
+    // The tab stays hidden; shown here to drive it.
+    w->pasta()->setTabVisible(4, true);
+    w->showTab(Tab::DeclaracaoFR);
+    ASSERT_TRUE(w->panel(Panel::Imprimir)->isEnabled());
+    choose(w, Tab::DeclaracaoFR, QStringLiteral("0007"));
+    FractionGrid* grid = w->grid(Tab::DeclaracaoFR);
+    ASSERT_EQ(grid->rowCount(), 6);
+    grid->setMarks(std::vector<bool>(6, true));
+    auto* year = test::child<QLineEdit>(w, "txt6Exercicio");
+    year->setText(QStringLiteral("2O24"));
+    EXPECT_EQ(answering(1, [&] { w->pressPanel(Panel::Imprimir); }), QStringList{QStringLiteral("Valor inválido!")});
+    EXPECT_TRUE(test::presenter().previews().empty());
+    year->setText(QStringLiteral("2024"));
+    w->pressPanel(Panel::Imprimir);
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    EXPECT_EQ(test::presenter().previews()[0].number, 120);
+    EXPECT_EQ(test::presenter().previews()[0].caption, QStringLiteral("Correspondência"));
 }
 
 LUMIRO_BOTH_ENGINES(CorrespondenceWindowTest);
