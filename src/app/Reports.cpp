@@ -6,6 +6,7 @@
 #include "condominiums/CondominiumListReport.h"
 #include "correspondence/AssemblyReports.h"
 #include "correspondence/Circulars.h"
+#include "correspondence/RegisteredMail.h"
 #include "correspondence/ReserveFundDeclaration.h"
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
@@ -35,6 +36,7 @@ void registerReports(report::ReportRegistry& registry)
     correspondence::registerAssemblyReports(registry);
     correspondence::registerCircularReport(registry);
     correspondence::registerDeclarationReport(registry);
+    correspondence::registerRegisteredMailReports(registry);
     occurrences::registerReports(registry);
     expenses::registerReports(registry);
     yearend::registerBalanceSheetReport(registry);

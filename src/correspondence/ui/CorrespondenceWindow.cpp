@@ -2,6 +2,7 @@
 
 #include "correspondence/AddressFiles.h"
 #include "correspondence/Circulars.h"
+#include "correspondence/RegisteredMail.h"
 #include "correspondence/ReserveFundDeclaration.h"
 #include "correspondence/ui/CollectionLetterPrinting.h"
 #include "correspondence/ui/FractionGrid.h"
@@ -82,6 +83,9 @@ bool built(Tab tab, Panel panel, const lumiro::ui::WindowRegistry* registry)
     case Panel::Documentos: return registry && registry->has(kTemplates);
     case Panel::FicheiroMoradas: return tab == Tab::Circulares;
     case Panel::FicheiroMoradasCobranca: return tab == Tab::CobrancaFraccao;
+    case Panel::RegistosColectivos:
+    case Panel::RegistosIndividuais:
+    case Panel::AvisosRecepcao: return tab == Tab::RegistosCtt;
     default: return false;
     }
 }
@@ -685,9 +689,12 @@ void CorrespondenceWindow::pressPanel(Panel p)
         registry_->openModeless(kTemplates, request);
         return;
     }
+    std::vector<FractionRow> registered;
     if (p == Panel::RegistosColectivos || p == Panel::RegistosIndividuais || p == Panel::AvisosRecepcao) {
+        // The forms go to the rows marked when the panel was pressed.
+        FractionGrid* g = grids_.at(Tab::RegistosCtt);
+        registered = g->markedFractions();
         if (entidade5_->currentIndex() == int(Addressee::Inquilino)) {
-            FractionGrid* g = grids_.at(Tab::RegistosCtt);
             std::vector<bool> m = g->marked();
             unmarkWithoutTenant(m, g->fractions());
             g->setMarks(m);
@@ -704,6 +711,12 @@ void CorrespondenceWindow::pressPanel(Panel p)
         printCirculars();
     else if (p == Panel::Imprimir && tab == Tab::DeclaracaoFR)
         printDeclaration();
+    else if (p == Panel::RegistosColectivos)
+        printRegisteredMail(RegisteredKind::Colectivo, std::move(registered));
+    else if (p == Panel::RegistosIndividuais)
+        printRegisteredMail(RegisteredKind::Individual, std::move(registered));
+    else if (p == Panel::AvisosRecepcao)
+        printRegisteredMail(RegisteredKind::AvisoRecepcao, std::move(registered));
     action->setEnabled(true);
 }
 
@@ -820,6 +833,22 @@ void CorrespondenceWindow::printDeclaration()
     }
     run(kLocation, [&] {
         lumiro::ui::report::showReport(this, session_, kDeclarationReport, declarationOptions(request),
+                                       lumiro::ui::report::ReportTitles::captioned(session_.text(txt::Correspondencia)));
+    });
+}
+
+void CorrespondenceWindow::printRegisteredMail(RegisteredKind kind, std::vector<FractionRow> marked)
+{
+    const Criteria c = criteria();
+    const RegisteredMailRequest request{c.condominio5, c.entidade5, c.agruparEntidades, c.avisoRecepcao,
+                                        c.encaminhamento, std::move(marked)};
+    if (const int refusal = registeredMailRefusal(request)) {
+        warn(refusal);
+        return;
+    }
+    run(kLocation, [&] {
+        lumiro::ui::report::showReport(this, session_, registeredMailReport(kind, request.agrupar),
+                                       registeredMailOptions(request),
                                        lumiro::ui::report::ReportTitles::captioned(session_.text(txt::Correspondencia)));
     });
 }

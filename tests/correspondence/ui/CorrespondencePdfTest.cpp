@@ -3,6 +3,7 @@
 // customised copy of a layout preferred to the program's own.
 #include "correspondence/Circulars.h"
 #include "correspondence/LetterFixtures.h"
+#include "correspondence/RegisteredMail.h"
 #include "correspondence/ReserveFundDeclaration.h"
 #include "core/report/CatalogoRelatorios.h"
 #include "core/ui/report/ReportPresenter.h"
@@ -39,6 +40,7 @@ protected:
         fraction("   2", ana, 0);
         correspondence::registerCircularReport(registry_);
         correspondence::registerDeclarationReport(registry_);
+        correspondence::registerRegisteredMailReports(registry_);
     }
     void fraction(const char* code, std::int64_t owner, std::int64_t tenant)
     {
@@ -114,6 +116,37 @@ TEST_P(CorrespondencePdfTest, TheDeclarationMatchesTheStoredText)
                                                                 2024, correspondence::Payers::Todas});
     EXPECT_EQ(text.count(QStringLiteral("<página>")), 1) << text.toStdString();
     expectGolden(text, "reserve-fund-declaration.txt");
+}
+
+TEST_P(CorrespondencePdfTest, EachRegisteredMailFormHasItsOwnLayout)
+{
+    using correspondence::RegisteredKind;
+    // Rui owns two fractions: one entry each, or one with both.
+    fraction("   3", rui, 0);
+    // Normal routing without acknowledgement: only the normal box ticked.
+    const correspondence::RegisteredMailOptions options{QStringLiteral("0007"), correspondence::Addressee::Proprietario,
+                                                        {rui, ana}, true, false, correspondence::Routing::Normal};
+    const struct {
+        RegisteredKind kind;
+        bool agrupar;
+        const char* golden;
+        int pages;
+    } cases[] = {
+        {RegisteredKind::Colectivo, false, "registered-45.txt", 1},
+        {RegisteredKind::Colectivo, true, "registered-46.txt", 1},
+        {RegisteredKind::Individual, false, "registered-47.txt", 3},
+        {RegisteredKind::Individual, true, "registered-48.txt", 2},
+        {RegisteredKind::AvisoRecepcao, false, "registered-49.txt", 3},
+        {RegisteredKind::AvisoRecepcao, true, "registered-50.txt", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        const QString text = pdf(correspondence::registeredMailReport(c.kind, c.agrupar), options);
+        EXPECT_EQ(text.count(QStringLiteral("<página>")), c.pages - 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Prioritário [ ] Normal [X] Económico [ ] Aviso de recepção [ ]")))
+            << text.toStdString();
+        expectGolden(text, c.golden);
+    }
 }
 
 LUMIRO_BOTH_ENGINES(CorrespondencePdfTest);

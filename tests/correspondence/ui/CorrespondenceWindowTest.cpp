@@ -7,6 +7,7 @@
 #include "correspondence/CollectionLetterReport.h"
 #include "correspondence/LetterFixtures.h"
 #include "correspondence/LetterTexts.h"
+#include "correspondence/RegisteredMail.h"
 #include "correspondence/ReserveFundDeclaration.h"
 #include "correspondence/ui/CorrespondenceWindow.h"
 #include "correspondence/ui/CorrespondenceWindows.h"
@@ -628,6 +629,43 @@ TEST_P(CorrespondenceWindowTest, TheDeclarationsTabRefusesAYearNotOfFourDigits)
     ASSERT_EQ(test::presenter().previews().size(), 1u);
     EXPECT_EQ(test::presenter().previews()[0].number, 120);
     EXPECT_EQ(test::presenter().previews()[0].caption, QStringLiteral("Correspondência"));
+}
+
+TEST_P(CorrespondenceWindowTest, TheRegisteredMailPanelsPreviewTheirForms)
+{
+    correspondence::registerRegisteredMailReports(reports());
+    test::presenter().reset();
+    CorrespondenceWindow* w = open();
+    w->showTab(Tab::RegistosCtt);
+    choose(w, Tab::RegistosCtt, QStringLiteral("0007"));
+    const auto& previews = test::presenter().previews();
+    ASSERT_TRUE(w->panel(Panel::RegistosColectivos)->isEnabled());
+    w->pressPanel(Panel::RegistosColectivos);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].number, 46);
+    EXPECT_EQ(previews[0].values.findList(QStringLiteral("registos"))->size(), 1u);
+    EXPECT_EQ(previews[0].values.findList(QStringLiteral("registos"))->front().text(QStringLiteral("fraccoes")),
+              QStringLiteral("1, 2, 3, 4, 5, 6"));
+
+    // Not grouped, acknowledgement cards: one per fraction.
+    test::child<QComboBox>(w, "cbo5EntidadesAgup")->setCurrentIndex(1);
+    emit test::child<QComboBox>(w, "cbo5EntidadesAgup")->activated(1);
+    w->pressPanel(Panel::AvisosRecepcao);
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews[1].number, 49);
+    EXPECT_EQ(previews[1].values.findList(QStringLiteral("registos"))->size(), 6u);
+
+    // Tenants, with only rows without a tenant marked: nothing to print,
+    // and the rows lose their marks.
+    auto* addressee = test::child<QComboBox>(w, "cbo5Entidade");
+    addressee->setCurrentIndex(1);
+    emit addressee->activated(1);
+    FractionGrid* grid = w->grid(Tab::RegistosCtt);
+    grid->setMarks({true, false, true, false, false, false});
+    EXPECT_EQ(answering(1, [&] { w->pressPanel(Panel::RegistosIndividuais); }),
+              QStringList{QStringLiteral("Não existem registos que satisfaçam as condições!")});
+    EXPECT_EQ(previews.size(), 2u);
+    EXPECT_EQ(marks(grid), QStringList(6, QString()));
 }
 
 LUMIRO_BOTH_ENGINES(CorrespondenceWindowTest);
