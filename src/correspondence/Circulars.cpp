@@ -16,17 +16,6 @@
 
 namespace lumiro::correspondence {
 
-namespace {
-namespace FILE_LOCAL {
-
-std::int64_t addresseeOf(const FractionRow& row, Addressee who)
-{
-    return who == Addressee::Inquilino ? row.codInquilino : row.codProprietario;
-}
-
-} // namespace FILE_LOCAL
-} // namespace
-
 int circularRefusal(const CircularRequest& request)
 {
     if (request.condominio.trimmed().isEmpty())
@@ -45,7 +34,7 @@ std::vector<CircularOptions> circularPrints(const CircularRequest& request)
         CircularOptions grouped = base;
         std::set<std::int64_t> taken;
         for (const FractionRow& row : request.marcadas) {
-            const std::int64_t payer = FILE_LOCAL::addresseeOf(row, request.entidade);
+            const std::int64_t payer = addresseeOf(row, request.entidade);
             if (payer == 0 || !taken.insert(payer).second)
                 continue;
             grouped.fraccoes << row.codFraccao;
@@ -56,7 +45,7 @@ std::vector<CircularOptions> circularPrints(const CircularRequest& request)
         return out;
     }
     for (const FractionRow& row : request.marcadas) {
-        const std::int64_t payer = FILE_LOCAL::addresseeOf(row, request.entidade);
+        const std::int64_t payer = addresseeOf(row, request.entidade);
         if (payer == 0)
             continue;
         CircularOptions one = base;
@@ -135,13 +124,7 @@ void registerCircularReport(report::ReportRegistry& registry)
             .choice("entidade", &CircularOptions::entidade, {{"P", Addressee::Proprietario}, {"I", Addressee::Inquilino}})
             .field("fraccoes", &CircularOptions::fraccoes)
             .custom("destinatarios", [](CircularOptions& o, const QString& value) {
-                for (const QString& item : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                    bool ok = false;
-                    const qlonglong n = item.trimmed().toLongLong(&ok);
-                    if (!ok)
-                        report::OptionFields<CircularOptions>::refuse(QStringLiteral("destinatarios"), value);
-                    o.destinatarios.push_back(n);
-                }
+                o.destinatarios = readPayerCodes(value, QStringLiteral("destinatarios"));
             }));
 }
 

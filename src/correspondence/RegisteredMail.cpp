@@ -14,17 +14,6 @@
 
 namespace lumiro::correspondence {
 
-namespace {
-namespace FILE_LOCAL {
-
-std::int64_t addresseeOf(const FractionRow& row, Addressee who)
-{
-    return who == Addressee::Inquilino ? row.codInquilino : row.codProprietario;
-}
-
-} // namespace FILE_LOCAL
-} // namespace
-
 report::ReportNumber<RegisteredMailOptions> registeredMailReport(RegisteredKind kind, bool agrupar)
 {
     switch (kind) {
@@ -51,7 +40,7 @@ RegisteredMailOptions registeredMailOptions(const RegisteredMailRequest& request
     RegisteredMailOptions o{request.condominio.trimmed(), request.entidade, {}, request.agrupar, request.avisoRecepcao,
                             request.encaminhamento};
     for (const FractionRow& row : request.marcadas) {
-        const std::int64_t payer = FILE_LOCAL::addresseeOf(row, request.entidade);
+        const std::int64_t payer = addresseeOf(row, request.entidade);
         if (payer != 0 && std::find(o.destinatarios.begin(), o.destinatarios.end(), payer) == o.destinatarios.end())
             o.destinatarios.push_back(payer);
     }
@@ -154,14 +143,7 @@ void registerRegisteredMailReports(report::ReportRegistry& registry)
                             {{"P", Addressee::Proprietario}, {"I", Addressee::Inquilino}})
                     .custom("destinatarios",
                             [](RegisteredMailOptions& o, const QString& value) {
-                                for (const QString& item : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                                    bool ok = false;
-                                    const qlonglong n = item.trimmed().toLongLong(&ok);
-                                    if (!ok)
-                                        report::OptionFields<RegisteredMailOptions>::refuse(QStringLiteral("destinatarios"),
-                                                                                            value);
-                                    o.destinatarios.push_back(n);
-                                }
+                                o.destinatarios = readPayerCodes(value, QStringLiteral("destinatarios"));
                             })
                     .field("aviso", &RegisteredMailOptions::avisoRecepcao)
                     .choice("encaminhamento", &RegisteredMailOptions::encaminhamento,

@@ -8,6 +8,7 @@
 #include "core/report/CatalogoRelatorios.h"
 #include "core/ui/report/ReportPresenter.h"
 #include "support/Fixtures.h"
+#include "PdfText.h"
 #include "support/ReportTest.h"
 #include "support/TestDatabase.h"
 
@@ -54,13 +55,7 @@ protected:
     template <typename Options>
     QString pdf(report::ReportNumber<Options> number, const Options& options)
     {
-        const report::ReportContext context{0, QStringLiteral("Quelbar"), QDateTime(QDate(2026, 1, 10), QTime(10, 0))};
-        const lumiro::ui::report::PresentedReport presented{number, QString(),
-                                                            registry_.build(number, db(), options, context)};
-        const QTemporaryDir out;
-        const QString file = out.filePath(QStringLiteral("correspondencia.pdf"));
-        lumiro::ui::report::reportPresenter().writePdf(session(), presented, file);
-        return test::pdfPages(file).join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
+        return test::reportPdfText(session(), registry_, number, options);
     }
     void expectGolden(const QString& text, const char* name)
     {
