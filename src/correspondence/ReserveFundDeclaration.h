@@ -22,7 +22,7 @@ struct DeclarationOptions {
     int ano = 0;
     Payers pagadores = Payers::Todas;
 };
-inline constexpr report::ReportNumber<DeclarationOptions> kDeclarationReport{120};
+inline constexpr report::ReportNumber<DeclarationOptions> kDeclarationReport{1001};
 
 // The tab's criteria: the condominium, the typed year, the payer rule and
 // the marked fractions.

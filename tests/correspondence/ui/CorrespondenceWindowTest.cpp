@@ -627,7 +627,7 @@ TEST_P(CorrespondenceWindowTest, TheDeclarationsTabRefusesAYearNotOfFourDigits)
     year->setText(QStringLiteral("2024"));
     w->pressPanel(Panel::Imprimir);
     ASSERT_EQ(test::presenter().previews().size(), 1u);
-    EXPECT_EQ(test::presenter().previews()[0].number, 120);
+    EXPECT_EQ(test::presenter().previews()[0].number, 1001);
     EXPECT_EQ(test::presenter().previews()[0].caption, QStringLiteral("Correspondência"));
 }
 
