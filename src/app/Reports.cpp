@@ -5,6 +5,9 @@
 #include "budgets/InsuranceReport.h"
 #include "condominiums/CondominiumListReport.h"
 #include "correspondence/AssemblyReports.h"
+#include "correspondence/Circulars.h"
+#include "correspondence/RegisteredMail.h"
+#include "correspondence/ReserveFundDeclaration.h"
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
 #include "expenses/TransferOrders.h"
@@ -38,6 +41,9 @@ void registerReports(report::ReportRegistry& registry)
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);
+    correspondence::registerCircularReport(registry);
+    correspondence::registerDeclarationReport(registry);
+    correspondence::registerRegisteredMailReports(registry);
     occurrences::registerReports(registry);
     expenses::registerReports(registry);
     yearend::registerBalanceSheetReport(registry);

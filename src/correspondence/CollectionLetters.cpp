@@ -20,17 +20,6 @@ struct Holders {
     std::int64_t tenant = 0;
 };
 
-bool taken(Payers payers, const Holders& h, std::int64_t payer)
-{
-    const bool present = payer == h.owner || payer == h.tenant;
-    switch (payers) {
-    case Payers::Todas: return true;
-    case Payers::Actuais: return present;
-    case Payers::Anteriores: return !present;
-    }
-    return true;
-}
-
 QString placeholders(std::size_t n)
 {
     QStringList marks;
@@ -151,7 +140,7 @@ std::vector<LetterLine> letterLines(db::Database& db, const LetterRequest& reque
     // is someone else.
     const auto add = [&](LetterLine line, std::int64_t payer) {
         const Holders h = holders.value(line.codFraccao);
-        if (!taken(request.pagadores, h, payer))
+        if (!payerTaken(request.pagadores, payer, h.owner, h.tenant))
             return;
         line.fraccao = fractionText.value(line.codFraccao);
         addressees.address(line, payer);

@@ -3,6 +3,8 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
+#include <stdexcept>
+
 namespace lumiro::correspondence {
 
 std::vector<Panel> panelsOf(Tab tab)
@@ -16,6 +18,31 @@ std::vector<Panel> panelsOf(Tab tab)
     case Tab::DeclaracaoFR: return {Panel::Imprimir, Panel::Documentos, Panel::Limpar};
     }
     return {Panel::Limpar};
+}
+
+bool payerTaken(Payers payers, std::int64_t payer, std::int64_t owner, std::int64_t tenant)
+{
+    const bool present = payer == owner || payer == tenant;
+    switch (payers) {
+    case Payers::Todas: return true;
+    case Payers::Actuais: return present;
+    case Payers::Anteriores: return !present;
+    }
+    return true;
+}
+
+std::vector<std::int64_t> readPayerCodes(const QString& commaSeparated, const QString& option)
+{
+    std::vector<std::int64_t> codes;
+    for (const QString& item : commaSeparated.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qlonglong code = item.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw std::invalid_argument(
+                QStringLiteral("valor inválido da opção \"%1\": \"%2\"").arg(option, commaSeparated).toStdString());
+        codes.push_back(code);
+    }
+    return codes;
 }
 
 bool needsCondominium(Tab tab, Panel panel)

@@ -120,6 +120,15 @@ struct Criteria {
     static Criteria initial(const QDate& today, const QString& exercicio = {});
 };
 
+// The payer rule of the letters and the declaration: "Todas" takes every
+// payer; "Actuais" the fraction's present owner or tenant; "Anteriores"
+// anybody else (an absent owner or tenant is 0).
+bool payerTaken(Payers payers, std::int64_t payer, std::int64_t owner, std::int64_t tenant);
+
+// Payer codes as a report's command line gives them ("12,40"); a code that
+// is not a whole number is refused (std::invalid_argument naming `option`).
+std::vector<std::int64_t> readPayerCodes(const QString& commaSeparated, const QString& option);
+
 // "Cópia p/ proprietário" may be chosen unless only former payers are
 // written to; choosing "Anteriores" sets it to "Não".
 bool copyToOwnerAllowed(Payers payers);

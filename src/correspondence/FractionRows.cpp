@@ -71,6 +71,11 @@ FractionRow readFraction(const db::Row& r)
     return f;
 }
 
+std::int64_t addresseeOf(const FractionRow& row, Addressee who)
+{
+    return who == Addressee::Inquilino ? row.codInquilino : row.codProprietario;
+}
+
 std::vector<FractionRow> fractionRows(db::Database& db, const QString& codCondominio, FractionSort sort)
 {
     const QString code = codCondominio.trimmed();

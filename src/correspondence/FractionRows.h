@@ -45,6 +45,9 @@ QString fractionJoins();
 QString fractionOrder(FractionSort sort, const QString& valueOrder = {});
 FractionRow readFraction(const db::Row& row);
 
+// The payer code of a row's owner or tenant (0: none).
+std::int64_t addresseeOf(const FractionRow& row, Addressee who);
+
 // The fractions of a condominium; no condominium (an empty code): no row.
 std::vector<FractionRow> fractionRows(db::Database& db, const QString& codCondominio, FractionSort sort);
 

@@ -115,6 +115,12 @@ const std::vector<CatalogueEntry> kEntries = {
     {102, QStringLiteral("C_rProblemasDespesas")},
 };
 
+// Documents that had no number of their own (opened by their file), numbered
+// from 1001 so that the registry and the presenter reach them as the others.
+const std::vector<CatalogueEntry> kDocuments = {
+    {1001, QStringLiteral("C_rDeclFRf")},
+};
+
 const QString kGeneric = QStringLiteral("_generico");
 
 bool validName(const QString& name)
@@ -132,9 +138,10 @@ const std::vector<CatalogueEntry>& CatalogoRelatorios::entries()
 
 std::optional<QString> CatalogoRelatorios::templateName(int number)
 {
-    for (const CatalogueEntry& e : kEntries)
-        if (e.number == number)
-            return e.name;
+    for (const auto* list : {&kEntries, &kDocuments})
+        for (const CatalogueEntry& e : *list)
+            if (e.number == number)
+                return e.name;
     return std::nullopt;
 }
 

@@ -29,7 +29,9 @@ struct TemplateSource {
 class CatalogoRelatorios {
 public:
     static const std::vector<CatalogueEntry>& entries();
-    // Template name of a number; nullopt for numbers without a template.
+    // Template name of a number (the catalogue's, or a document's numbered
+    // from 1001: documents that had no number of their own); nullopt for
+    // numbers without a template.
     static std::optional<QString> templateName(int number);
 
     // The templates folder of an installation's data folder, where customised

@@ -1,6 +1,9 @@
 #include "CorrespondenceWindow.h"
 
 #include "correspondence/AddressFiles.h"
+#include "correspondence/Circulars.h"
+#include "correspondence/RegisteredMail.h"
+#include "correspondence/ReserveFundDeclaration.h"
 #include "correspondence/ui/CollectionLetterPrinting.h"
 #include "correspondence/ui/FractionGrid.h"
 
@@ -15,6 +18,7 @@
 #include "core/ui/NamedCombo.h"
 #include "core/ui/Picker.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/ui/report/Relatorios.h"
 #include "entities/Payers.h"
 
 #include <QAction>
@@ -75,10 +79,13 @@ bool built(Tab tab, Panel panel, const lumiro::ui::WindowRegistry* registry)
 {
     switch (panel) {
     case Panel::Limpar: return true;
-    case Panel::Imprimir: return tab == Tab::CobrancaFraccao || tab == Tab::CobrancaCondomino;
+    case Panel::Imprimir: return tab != Tab::RegistosCtt;
     case Panel::Documentos: return registry && registry->has(kTemplates);
     case Panel::FicheiroMoradas: return tab == Tab::Circulares;
     case Panel::FicheiroMoradasCobranca: return tab == Tab::CobrancaFraccao;
+    case Panel::RegistosColectivos:
+    case Panel::RegistosIndividuais:
+    case Panel::AvisosRecepcao: return tab == Tab::RegistosCtt;
     default: return false;
     }
 }
@@ -682,9 +689,12 @@ void CorrespondenceWindow::pressPanel(Panel p)
         registry_->openModeless(kTemplates, request);
         return;
     }
+    std::vector<FractionRow> registered;
     if (p == Panel::RegistosColectivos || p == Panel::RegistosIndividuais || p == Panel::AvisosRecepcao) {
+        // The forms go to the rows marked when the panel was pressed.
+        FractionGrid* g = grids_.at(Tab::RegistosCtt);
+        registered = g->markedFractions();
         if (entidade5_->currentIndex() == int(Addressee::Inquilino)) {
-            FractionGrid* g = grids_.at(Tab::RegistosCtt);
             std::vector<bool> m = g->marked();
             unmarkWithoutTenant(m, g->fractions());
             g->setMarks(m);
@@ -697,6 +707,16 @@ void CorrespondenceWindow::pressPanel(Panel p)
         printLetters();
     else if (p == Panel::Imprimir && tab == Tab::CobrancaCondomino)
         run(kLocation, [this] { printPayerLetter(this, session_, criteria(), pagador2_->currentText(), today_); });
+    else if (p == Panel::Imprimir && tab == Tab::Circulares)
+        printCirculars();
+    else if (p == Panel::Imprimir && tab == Tab::DeclaracaoFR)
+        printDeclaration();
+    else if (p == Panel::RegistosColectivos)
+        printRegisteredMail(RegisteredKind::Colectivo, std::move(registered));
+    else if (p == Panel::RegistosIndividuais)
+        printRegisteredMail(RegisteredKind::Individual, std::move(registered));
+    else if (p == Panel::AvisosRecepcao)
+        printRegisteredMail(RegisteredKind::AvisoRecepcao, std::move(registered));
     action->setEnabled(true);
 }
 
@@ -775,6 +795,62 @@ void CorrespondenceWindow::writeAddressFile(Tab tab)
         tell(withPath(session_.text(txt::NaoFoiPossivelGravarOFicheiro)), MessageKind::Error);
         break;
     }
+}
+
+void CorrespondenceWindow::printCirculars()
+{
+    const Criteria c = criteria();
+    const CircularRequest request{c.condominio3, c.entidade3, c.agruparEntidades,
+                                  grids_.at(Tab::Circulares)->markedFractions()};
+    if (const int refusal = circularRefusal(request)) {
+        warn(refusal);
+        return;
+    }
+    const std::vector<CircularOptions> prints = circularPrints(request);
+    // One at a time: each preview follows when the one before closes. Not
+    // grouped, the fractions without such an addressee are passed over.
+    if (request.agrupar && prints.empty()) {
+        warn(txt::NaoExistemRegistosQueSatisfacamAs);
+        return;
+    }
+    run(kLocation, [&] {
+        for (const CircularOptions& options : prints)
+            if (!lumiro::ui::report::showReport(this, session_, kCircularReport, options,
+                                                lumiro::ui::report::ReportTitles::captioned(session_.text(txt::Circulares))))
+                break;
+    });
+}
+
+void CorrespondenceWindow::printDeclaration()
+{
+    const Criteria c = criteria();
+    DeclarationRequest request{c.condominio6, c.exercicio6, c.pagadores6, {}};
+    for (const FractionRow& f : grids_.at(Tab::DeclaracaoFR)->markedFractions())
+        request.fraccoes << f.codFraccao;
+    if (const int refusal = declarationRefusal(request)) {
+        warn(refusal);
+        return;
+    }
+    run(kLocation, [&] {
+        lumiro::ui::report::showReport(this, session_, kDeclarationReport, declarationOptions(request),
+                                       lumiro::ui::report::ReportTitles::captioned(session_.text(txt::Correspondencia)));
+    });
+}
+
+void CorrespondenceWindow::printRegisteredMail(RegisteredKind kind, std::vector<FractionRow> marked)
+{
+    const Criteria c = criteria();
+    const RegisteredMailRequest request{c.condominio5, c.entidade5, c.agruparEntidades, c.avisoRecepcao,
+                                        c.encaminhamento, std::move(marked)};
+    if (const int refusal = registeredMailRefusal(request)) {
+        warn(refusal);
+        return;
+    }
+    run(kLocation, [&] {
+        lumiro::ui::report::showReport(this, session_, registeredMailReport(kind, request.agrupar),
+                                       registeredMailOptions(request),
+                                       lumiro::ui::report::ReportTitles::captioned(session_.text(txt::Correspondencia)));
+    });
 }
 
 void CorrespondenceWindow::printLetters()

@@ -2,7 +2,9 @@
 
 #include "core/ui/WorkWindow.h"
 #include "correspondence/Criteria.h"
+#include "correspondence/FractionRows.h"
 #include "correspondence/LetterTexts.h"
+#include "correspondence/RegisteredMail.h"
 
 #include <QDate>
 #include <QString>
@@ -91,6 +93,9 @@ private:
     // Operations.
     void printLetters();
     void writeAddressFile(Tab tab);
+    void printCirculars();
+    void printDeclaration();
+    void printRegisteredMail(RegisteredKind kind, std::vector<FractionRow> marked);
     QString chooseAddressFile();
 
     lumiro::ui::WindowRegistry* registry_;

@@ -5,6 +5,7 @@
 #include "../AssemblyFixtures.h"
 #include "core/ui/report/Relatorios.h"
 #include "core/ui/report/ReportPresenter.h"
+#include "PdfText.h"
 #include "support/ReportTest.h"
 #include "support/Workers.h"
 
@@ -43,13 +44,7 @@ protected:
     template <typename Options>
     QString pdf(report::ReportNumber<Options> number, const Options& options)
     {
-        const report::ReportContext context{0, QStringLiteral("Quelbar"), QDateTime(QDate(2026, 1, 10), QTime(10, 0))};
-        const lumiro::ui::report::PresentedReport presented{number, QString(),
-                                                            registry_.build(number, db(), options, context)};
-        const QTemporaryDir out;
-        const QString file = out.filePath(QStringLiteral("assembleia.pdf"));
-        lumiro::ui::report::reportPresenter().writePdf(session(), presented, file);
-        return test::pdfPages(file).join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
+        return test::reportPdfText(session(), registry_, number, options);
     }
     void expectGolden(const QString& text, const char* name)
     {
@@ -112,7 +107,7 @@ TEST_P(AssemblyPdfTest, TheReportProgramWritesTheSheetAndTheProxyForms)
         EXPECT_TRUE(p.waitForFinished(-1));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        QString text = test::pdfPages(file).join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
+        QString text = test::pagesText(file);
         // The page header's print date, on the first line.
         static const QRegularExpression stamp(QStringLiteral("^.*(\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d)\n"));
         if (const QRegularExpressionMatch m = stamp.match(text); m.hasMatch())

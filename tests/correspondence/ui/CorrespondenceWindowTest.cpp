@@ -3,9 +3,12 @@
 // the fraction grids' marks through the pop-up menu and the labels; the
 // letter texts picked and kept; and the collection letters printed from the
 // debtors grid.
+#include "correspondence/Circulars.h"
 #include "correspondence/CollectionLetterReport.h"
 #include "correspondence/LetterFixtures.h"
 #include "correspondence/LetterTexts.h"
+#include "correspondence/RegisteredMail.h"
+#include "correspondence/ReserveFundDeclaration.h"
 #include "correspondence/ui/CorrespondenceWindow.h"
 #include "correspondence/ui/CorrespondenceWindows.h"
 #include "correspondence/ui/FractionGrid.h"
@@ -560,6 +563,109 @@ TEST_P(CorrespondenceWindowTest, FicheiroMoradasOfTheLettersWritesTheirAddressee
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.at(1).contains(QStringLiteral("\"Rui Sousa\"")) && lines.at(1).contains(QStringLiteral("\"   2\"")));
     EXPECT_TRUE(lines.at(2).contains(QStringLiteral("\"Rui Sousa\"")) && lines.at(2).contains(QStringLiteral("\"   4\"")));
+}
+
+TEST_P(CorrespondenceWindowTest, ImprimirOnTheCircularsTabPreviewsByAddressee)
+{
+    correspondence::registerCircularReport(reports());
+    test::presenter().reset();
+    CorrespondenceWindow* w = open();
+    w->showTab(Tab::Circulares);
+    ASSERT_TRUE(w->panel(Panel::Imprimir)->isEnabled());
+    choose(w, Tab::Circulares, QStringLiteral("0007"));
+    FractionGrid* grid = w->grid(Tab::Circulares);
+    ASSERT_EQ(grid->rowCount(), 6);
+    const auto& previews = test::presenter().previews();
+
+    // Grouped owners: Rui's one circular.
+    grid->setMarks(std::vector<bool>(6, true));
+    w->pressPanel(Panel::Imprimir);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].number, 29);
+    EXPECT_EQ(previews[0].caption, QStringLiteral("Circulares"));
+    EXPECT_EQ(previews[0].values.findList(QStringLiteral("circulares"))->size(), 1u);
+
+    // Grouped tenants over fractions without tenant: nothing to print.
+    test::child<QComboBox>(w, "cbo3Entidade")->setCurrentIndex(1);
+    grid->setMarks({true, false, true, false, false, false});
+    EXPECT_EQ(answering(1, [&] { w->pressPanel(Panel::Imprimir); }),
+              QStringList{QStringLiteral("Não existem registos que satisfaçam as condições!")});
+    EXPECT_EQ(previews.size(), 1u);
+
+    // Not grouped: one preview per fraction with a tenant, in grid order.
+    test::child<QComboBox>(w, "cbo3EntidadesAgrup")->setCurrentIndex(1);
+    emit test::child<QComboBox>(w, "cbo3EntidadesAgrup")->activated(1);
+    grid->setMarks(std::vector<bool>(6, true));
+    w->pressPanel(Panel::Imprimir);
+    ASSERT_EQ(previews.size(), 3u);
+    QStringList fractions;
+    for (std::size_t i = 1; i < 3; ++i) {
+        const std::vector<report::Values>* c = previews[i].values.findList(QStringLiteral("circulares"));
+        ASSERT_EQ(c->size(), 1u);
+        fractions << c->front().text(QStringLiteral("fraccao")) + QLatin1Char(' ') + c->front().text(QStringLiteral("destinatario"));
+    }
+    EXPECT_EQ(fractions, (QStringList{"2 Ana Lima", "5 Ana Lima"}));
+}
+
+TEST_P(CorrespondenceWindowTest, TheDeclarationsTabRefusesAYearNotOfFourDigits)
+{
+    correspondence::registerDeclarationReport(reports());
+    test::presenter().reset();
+    CorrespondenceWindow* w = open();
+    // The tab stays hidden; shown here to drive it.
+    w->pasta()->setTabVisible(4, true);
+    w->showTab(Tab::DeclaracaoFR);
+    ASSERT_TRUE(w->panel(Panel::Imprimir)->isEnabled());
+    choose(w, Tab::DeclaracaoFR, QStringLiteral("0007"));
+    FractionGrid* grid = w->grid(Tab::DeclaracaoFR);
+    ASSERT_EQ(grid->rowCount(), 6);
+    grid->setMarks(std::vector<bool>(6, true));
+    auto* year = test::child<QLineEdit>(w, "txt6Exercicio");
+    year->setText(QStringLiteral("2O24"));
+    EXPECT_EQ(answering(1, [&] { w->pressPanel(Panel::Imprimir); }), QStringList{QStringLiteral("Valor inválido!")});
+    EXPECT_TRUE(test::presenter().previews().empty());
+    year->setText(QStringLiteral("2024"));
+    w->pressPanel(Panel::Imprimir);
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    EXPECT_EQ(test::presenter().previews()[0].number, 1001);
+    EXPECT_EQ(test::presenter().previews()[0].caption, QStringLiteral("Correspondência"));
+}
+
+TEST_P(CorrespondenceWindowTest, TheRegisteredMailPanelsPreviewTheirForms)
+{
+    correspondence::registerRegisteredMailReports(reports());
+    test::presenter().reset();
+    CorrespondenceWindow* w = open();
+    w->showTab(Tab::RegistosCtt);
+    choose(w, Tab::RegistosCtt, QStringLiteral("0007"));
+    const auto& previews = test::presenter().previews();
+    ASSERT_TRUE(w->panel(Panel::RegistosColectivos)->isEnabled());
+    w->pressPanel(Panel::RegistosColectivos);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].number, 46);
+    EXPECT_EQ(previews[0].values.findList(QStringLiteral("registos"))->size(), 1u);
+    EXPECT_EQ(previews[0].values.findList(QStringLiteral("registos"))->front().text(QStringLiteral("fraccoes")),
+              QStringLiteral("1, 2, 3, 4, 5, 6"));
+
+    // Not grouped, acknowledgement cards: one per fraction.
+    test::child<QComboBox>(w, "cbo5EntidadesAgup")->setCurrentIndex(1);
+    emit test::child<QComboBox>(w, "cbo5EntidadesAgup")->activated(1);
+    w->pressPanel(Panel::AvisosRecepcao);
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews[1].number, 49);
+    EXPECT_EQ(previews[1].values.findList(QStringLiteral("registos"))->size(), 6u);
+
+    // Tenants, with only rows without a tenant marked: nothing to print,
+    // and the rows lose their marks.
+    auto* addressee = test::child<QComboBox>(w, "cbo5Entidade");
+    addressee->setCurrentIndex(1);
+    emit addressee->activated(1);
+    FractionGrid* grid = w->grid(Tab::RegistosCtt);
+    grid->setMarks({true, false, true, false, false, false});
+    EXPECT_EQ(answering(1, [&] { w->pressPanel(Panel::RegistosIndividuais); }),
+              QStringList{QStringLiteral("Não existem registos que satisfaçam as condições!")});
+    EXPECT_EQ(previews.size(), 2u);
+    EXPECT_EQ(marks(grid), QStringList(6, QString()));
 }
 
 LUMIRO_BOTH_ENGINES(CorrespondenceWindowTest);
