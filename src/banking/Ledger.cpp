@@ -165,9 +165,12 @@ void Ledger::retiraDocumentoMovimento(db::Database& db, Money valor, std::int64_
         db.queryOne(QStringLiteral("SELECT Valor FROM contas.TMovimentos WHERE nid = ?"), {*nid});
     if (!mov)
         return;
-    // The share comes off as the document showed it, in cents.
+    // The share comes off as the document showed it, in cents; the bank's
+    // statement no longer matches a changed value.
     const Money parte = valorComSinal(tipo, valor.roundHalfAway(2));
-    db.exec(QStringLiteral("UPDATE contas.TMovimentos SET Valor = ? WHERE nid = ?"),
+    if (parte.isZero())
+        return;
+    db.exec(QStringLiteral("UPDATE contas.TMovimentos SET Valor = ?, DataValor = NULL WHERE nid = ?"),
             {(mov->money(u"Valor") - parte).roundHalfAway(2), *nid});
 }
 
@@ -188,6 +191,22 @@ bool Ledger::movimentoDespesaConferido(db::Database& db, std::int64_t codDespesa
             + db.dialect().limit(1),
         {codDespesa, tipodoc::Despesa, tipodoc::Receita});
     return !dataValor.isNull();
+}
+
+int Ledger::estadoMovimentoDespesa(db::Database& db, std::int64_t codDespesa)
+{
+    const db::Value nid = db.scalar(QStringLiteral("SELECT NIDMovimento FROM contas.TMovimentosDocumentos "
+                                                   "WHERE NidDocumento = ? AND (TipoDoc = ? OR TipoDoc = ?) ORDER BY NID DESC")
+                                        + db.dialect().limit(1),
+                                    {codDespesa, tipodoc::Despesa, tipodoc::Receita});
+    if (nid.isNull())
+        return 0;
+    // A missing movement reads as one without a value date.
+    if (db.scalar(QStringLiteral("SELECT DataValor FROM contas.TMovimentos WHERE nid = ?"), {nid}).isNull())
+        return 0;
+    const std::int64_t ligacoes =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentosDocumentos WHERE NIDMovimento = ?"), {nid}).toInt();
+    return ligacoes > 1 ? 2 : 1;
 }
 
 std::int64_t Ledger::contaMovimentoDocumento(db::Database& db, const QString& tipo, std::int64_t codDocumento)

@@ -98,8 +98,9 @@ public:
 
     // RetiraDocumentoMovimento: unlinks the document and takes its share
     // (the amount rounded to cents) off its movement; a movement left
-    // without documents is deleted. Nothing when the document is not linked.
-    // Runs in the caller's transaction.
+    // without documents is deleted. A movement whose value changes is no
+    // longer reconciled: its DataValor is cleared. Nothing when the document
+    // is not linked. Runs in the caller's transaction.
     static void retiraDocumentoMovimento(db::Database& db, Money valor, std::int64_t codDocumento,
                                          const QString& tipo);
 
@@ -114,6 +115,11 @@ public:
     // (its DataValor holds a date): such a document may be deleted only where
     // the settings row's ActDespMovConf allows it.
     static bool movimentoDespesaConferido(db::Database& db, std::int64_t codDespesa);
+    // EstadoMovimentoDespesa: the movement of the document's last link, as a
+    // save or deletion of the document must weigh it: 0 when there is none,
+    // it is missing or it is not reconciled; 1 when it is reconciled and
+    // carries this document alone; 2 when it carries other documents too.
+    static int estadoMovimentoDespesa(db::Database& db, std::int64_t codDespesa);
 
     // ContaMovimentoDocumento: the account of the document's movement; 0
     // when the document has none.

@@ -175,6 +175,42 @@ TEST_P(LedgerTest, AnExpenseOrRevenueDocumentLeavesItsMovementUnderWhicheverKind
     EXPECT_EQ(movements().size(), 1u);
 }
 
+TEST_P(LedgerTest, AnExpensesReconciledMovementIsWeighedAndLosesItsValueDateWhenItsValueChanges)
+{
+    const auto concilia = [this] { db().exec(QStringLiteral("UPDATE contas.TMovimentos SET DataValor = ?"), {kDia}); };
+    const auto dataValor = [this](std::int64_t nid) {
+        return db().scalar(QStringLiteral("SELECT DataValor FROM contas.TMovimentos WHERE nid = ?"), {nid});
+    };
+    EXPECT_EQ(Ledger::estadoMovimentoDespesa(db(), 5), 0) << "no link";
+    ASSERT_TRUE(gera({{tipodoc::Despesa, euros("100"), 5}, {tipodoc::Despesa, euros("50"), 6}}).ok);
+    const std::int64_t partilhado = movements()[0].integer(u"nid");
+    EXPECT_EQ(Ledger::estadoMovimentoDespesa(db(), 5), 0) << "linked, not reconciled";
+    ASSERT_TRUE(gera({{tipodoc::Despesa, euros("30"), 9}}).ok);
+    ASSERT_TRUE(gera({{tipodoc::Recibo, euros("50"), 1}, {tipodoc::Receita, euros("40"), 7}}).ok);
+    ASSERT_TRUE(gera({{tipodoc::Recibo, euros("20"), 2}, {tipodoc::Recibo, euros("30"), 3}}).ok);
+    const std::int64_t recibos = movements()[3].integer(u"nid");
+    concilia();
+    EXPECT_EQ(Ledger::estadoMovimentoDespesa(db(), 5), 2) << "reconciled with another document";
+    EXPECT_EQ(Ledger::estadoMovimentoDespesa(db(), 9), 1) << "reconciled alone";
+    EXPECT_EQ(Ledger::estadoMovimentoDespesa(db(), 1), 0) << "a receipt is no expense";
+
+    // An expense of 100,00 out of the reconciled -150,00 it shares.
+    Ledger::eliminarMovimentosDespesa(db(), euros("100"), 5);
+    EXPECT_EQ(movements()[0].money(u"Valor"), euros("-50"));
+    EXPECT_TRUE(dataValor(partilhado).isNull());
+    // Alone in its movement: the movement goes.
+    Ledger::eliminarMovimentosDespesa(db(), euros("30"), 9);
+    EXPECT_EQ(movements().size(), 3u);
+    // A revenue of 40,00 taken from +90,00.
+    Ledger::eliminarMovimentosDespesa(db(), euros("40"), 7);
+    EXPECT_EQ(movements()[1].money(u"Valor"), euros("50"));
+    // A receipt unlinked from a reconciled movement it shares.
+    ASSERT_FALSE(dataValor(recibos).isNull());
+    Ledger::retiraDocumentoMovimento(db(), euros("20"), 2, tipodoc::Recibo);
+    EXPECT_EQ(movements()[2].money(u"Valor"), euros("30"));
+    EXPECT_TRUE(dataValor(recibos).isNull());
+}
+
 TEST_P(LedgerTest, OneDocumentMovementsFollowTheirDocument)
 {
     // Written once; a second write for the same document keeps the first.

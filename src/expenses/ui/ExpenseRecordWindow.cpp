@@ -575,6 +575,30 @@ void ExpenseRecordWindow::reparteValor()
     });
 }
 
+void ExpenseRecordWindow::limpa()
+{
+    escrevendo_ = true;
+    condominio_->clear();
+    fornecedor_->setChoice(0, QString());
+    processamento_->setCurrentIndex(-1);
+    processamento_->setEditText(QString());
+    mostraCamposOrcamento(false);
+    rubrica_->setChoice(0, QString());
+    descricao_->clear();
+    nDocumento_->clear();
+    dtVencimento_->setMaskedText(QString());
+    valor_->clear();
+    zonas_->limpa();
+    dtPagamento_->setMaskedText(QString());
+    formaPag_->setCurrentIndex(-1);
+    banco_->setCurrentIndex(-1);
+    nCheque_->clear();
+    escrevendo_ = false;
+    pagamentoAlterado();
+    contaEscolhida();
+    activaFrames();
+}
+
 bool ExpenseRecordWindow::verificaReparticao()
 {
     return zonas_->verifica(this, valor_);

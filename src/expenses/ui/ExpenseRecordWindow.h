@@ -62,6 +62,8 @@ public:
     void formaPagamentoEscolhida(int posicao);
     // The list of third parties, searched by the typed name.
     void abreTerceiros();
+    // LimparDespesa: the window emptied for the next document.
+    void limpa();
     // The check before a save that the zones add up to the value (ZonePanel).
     bool verificaReparticao();
     ZonePanel* zonas() const { return zonas_; }

@@ -170,6 +170,17 @@ void ZonePanel::escolheProporcional()
     escreve();
 }
 
+void ZonePanel::limpa()
+{
+    optOrcFact_->setEnabled(true);
+    mostraMetodo(Metodo::Orcamento);
+    for (ZonaGrelha& z : grelha_) {
+        z.marcada = false;
+        z.valor.clear();
+    }
+    escreve();
+}
+
 void ZonePanel::aplica(const Reparticao& pedido)
 {
     if (reparte(grelha_, pedido) == Resultado::SemFacturacao) {

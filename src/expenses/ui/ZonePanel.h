@@ -58,6 +58,9 @@ public:
     void activaPrimeira(bool activa);
     // Selects "Proporcional" with every zone marked (no split yet).
     void escolheProporcional();
+    // Every zone unmarked and without a share; the first option enabled,
+    // on the budget basis and selected (the window cleared).
+    void limpa();
 
     // Splits by the request; when nothing was billed, the first option is
     // disabled and "Proporcional" selected.

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -272,4 +273,25 @@ TEST_P(ZonePanelTest, ARevenueHeadingSubjectToIncomeTaxTicksItsBox)
     type(d.get(), "cmbProcessamento", QStringLiteral("Seguro 2024"));
     type(d.get(), "cmbRubrica", QStringLiteral("Seguro"));
     EXPECT_FALSE(child<QCheckBox>(d.get(), "ChkIRS")->isVisibleTo(d.get()));
+}
+
+TEST_P(ZonePanelTest, ClearingEmptiesTheDocumentForTheNext)
+{
+    auto w = open(false);
+    type(w.get(), "cmbProcessamento", QStringLiteral("Seguro 2024"));
+    type(w.get(), "cmbRubrica", QStringLiteral("Água"));
+    type(w.get(), "mkbValor", QStringLiteral("20"));
+    type(w.get(), "txtDescricao", QStringLiteral("Contador"));
+    ASSERT_FALSE(child<QRadioButton>(w.get(), "OptPropOrcFact")->isEnabled());
+    w->limpa();
+    for (const char* box : {"cmbCondominio", "cmbFornecedor", "cmbProcessamento", "cmbRubrica"})
+        EXPECT_EQ(child<QComboBox>(w.get(), box)->currentText(), QString()) << box;
+    for (const char* box : {"txtDescricao", "mkbValor", "txtNCheque"})
+        EXPECT_EQ(child<QLineEdit>(w.get(), box)->text(), QString()) << box;
+    auto* primeira = child<QRadioButton>(w.get(), "OptPropOrcFact");
+    EXPECT_TRUE(primeira->isEnabledTo(child<QGroupBox>(w.get(), "FrameReparticao")));
+    EXPECT_TRUE(primeira->isChecked());
+    EXPECT_EQ(primeira->text(), texto(txt::ProporcOrcamento));
+    EXPECT_EQ(partes(w.get()), (QStringList{" ", " ", " "}));
+    EXPECT_FALSE(child<QGroupBox>(w.get(), "FrameDocForn")->isEnabled());
 }
