@@ -8,6 +8,7 @@
 #include "core/TextIds.h"
 #include "core/db/RowWrite.h"
 #include "occurrences/Equipment.h"
+#include "occurrences/OccurrenceClosing.h"
 
 namespace lumiro::occurrences {
 
@@ -506,6 +507,23 @@ records::Refusal OccurrenceRecord::leaveCost(QString& box)
         return {};
     box = QStringLiteral("0");
     return {refusal, OccurrenceField::Custo};
+}
+
+std::optional<QDate> OccurrenceRecord::maintenanceDate(db::Database& db, std::int64_t numero, const QDate& today)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT CodEquipamento, Data_Ocorrencia, Data_Conclusao FROM TOcorrencia "
+                                                "WHERE idOcorrencia = ?"),
+                                 {numero});
+    if (!row || (*row)[u"Data_Conclusao"].isNull())
+        return std::nullopt;
+    const QString code = row->text(u"CodEquipamento").trimmed();
+    if (code.isEmpty())
+        return std::nullopt;
+    const std::optional<EquipmentForm> item = EquipmentRecord::read(db, code);
+    if (!item)
+        return std::nullopt;
+    const QDate registered = (*row)[u"Data_Ocorrencia"].isNull() ? QDate() : row->date(u"Data_Ocorrencia");
+    return nextMaintenance(item->meses, registered.isValid() ? registered : today);
 }
 
 int OccurrenceRecord::requiredText(Reporter reporter)

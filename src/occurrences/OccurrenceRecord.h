@@ -5,6 +5,7 @@
 #include "core/Validators.h"
 #include "core/db/Database.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -140,6 +141,11 @@ public:
     // The cost box left: "." read as ",", an empty box "0"; a text that is
     // not an amount is refused (12175) and the box becomes "0".
     static records::Refusal leaveCost(QString& box);
+
+    // The date of the maintenance task a saved occurrence proposes: none
+    // unless it is concluded and its equipment has months ticked; from its
+    // registration date (today when it has none).
+    static std::optional<QDate> maintenanceDate(db::Database& db, std::int64_t numero, const QDate& today);
 
     // The reporter's refusal texts: required, and not among the entries.
     static int requiredText(Reporter reporter);

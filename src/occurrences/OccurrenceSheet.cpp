@@ -72,11 +72,48 @@ report::Values occurrenceSheetValues(db::Database& db, std::int64_t ocorrencia, 
     return v;
 }
 
-report::BuiltReport occurrenceSheet(db::Database& db, std::int64_t ocorrencia, int languageOffset)
+std::vector<std::int64_t> occurrencesOf(db::Database& db, const OccurrenceSheetOptions& options)
+{
+    if (!options.criteria)
+        return {options.ocorrencia};
+    if (checkCriteria(*options.criteria))
+        throw std::invalid_argument(texto(checkCriteria(*options.criteria).text, 0).toStdString());
+    std::vector<std::int64_t> out;
+    for (const QString& key : searchColumns().keys(db, searchQuery(*options.criteria), 1))
+        out.push_back(key.toLongLong());
+    return out;
+}
+
+report::BuiltReport occurrenceSheet(db::Database& db, const OccurrenceSheetOptions& options, int languageOffset)
 {
     report::BuiltReport built;
-    built.title = texto(txt::FichaDeOcorrencia, languageOffset);
-    built.values = occurrenceSheetValues(db, ocorrencia, languageOffset);
+    built.title = texto(options.criteria ? txt::Ocorrencias_11573 : txt::FichaDeOcorrencia, languageOffset);
+    std::vector<report::Values> items;
+    for (const std::int64_t n : occurrencesOf(db, options)) {
+        items.push_back(occurrenceSheetValues(db, n, languageOffset));
+        items.back().set(QStringLiteral("primeira"), items.size() == 1);
+    }
+    built.values.setList(QStringLiteral("ocorrencias"), std::move(items));
+    return built;
+}
+
+report::BuiltReport occurrenceSummary(db::Database& db, const OccurrenceSheetOptions& options, int languageOffset)
+{
+    report::BuiltReport built;
+    built.title = texto(txt::Ocorrencias_11573, languageOffset);
+    std::vector<report::Values> lines;
+    for (const std::int64_t n : occurrencesOf(db, options)) {
+        const report::Values one = occurrenceSheetValues(db, n, languageOffset);
+        report::Values line;
+        for (const char* name : {"numero", "condominio", "tipo", "fornecedor", "custo"})
+            line.set(QString::fromLatin1(name), one.text(QString::fromLatin1(name)));
+        for (const char* name : {"registo", "participacao", "inicio", "conclusao"})
+            line.set(QString::fromLatin1(name), one.text(QString::fromLatin1(name)).left(10));
+        line.set(QStringLiteral("lancamento"), one.text(QStringLiteral("lancamento")));
+        lines.push_back(line);
+    }
+    built.values.set(QStringLiteral("contagem"), int(lines.size()));
+    built.values.setList(QStringLiteral("linhas"), std::move(lines));
     return built;
 }
 
@@ -85,7 +122,13 @@ void registerOccurrenceReports(report::ReportRegistry& registry)
     registry.add(
         kOccurrenceSheet,
         [](db::Database& db, const OccurrenceSheetOptions& options, const report::ReportContext& context) {
-            return occurrenceSheet(db, options.ocorrencia, context.languageOffset);
+            return occurrenceSheet(db, options, context.languageOffset);
+        },
+        report::OptionFields<OccurrenceSheetOptions>().field("ocorrencia", &OccurrenceSheetOptions::ocorrencia));
+    registry.add(
+        kOccurrenceSummary,
+        [](db::Database& db, const OccurrenceSheetOptions& options, const report::ReportContext& context) {
+            return occurrenceSummary(db, options, context.languageOffset);
         },
         report::OptionFields<OccurrenceSheetOptions>().field("ocorrencia", &OccurrenceSheetOptions::ocorrencia));
 }

@@ -335,4 +335,46 @@ TEST_P(OccurrenceRecordTest, TheListFiltersByBoundValuesAndOrdersTheOpenOnesFirs
     EXPECT_EQ(numbers({}, true).front(), QStringLiteral("1"));
 }
 
+TEST_P(OccurrenceRecordTest, OnlyAConcludedOccurrenceWithAMaintenancePlanProposesATask)
+{
+    const auto item = [this](const char* code, std::initializer_list<const char*> months) {
+        test::RowBuilder row(QStringLiteral("TEquipamento"));
+        row.set(QStringLiteral("CodEquipamento"), code).set(QStringLiteral("CodCondominio"), "0031").set(QStringLiteral("Descricao"), code);
+        for (const char* m : months)
+            row.set(QString::fromLatin1(m), 1);
+        row.insert(db());
+    };
+    item("PLANO", {"Fevereiro", "Novembro"});
+    item("SEM", {});
+    struct Case {
+        const char* name;
+        const char* equipment;
+        const char* registered;
+        bool concluded;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"next month ticked", "PLANO", "31-08-2025", true, QDate(2025, 11, 30)},
+        {"next year's first", "PLANO", "30-12-2025", true, QDate(2026, 2, 28)},
+        {"not concluded", "PLANO", "31-08-2025", false, QDate()},
+        {"no month ticked", "SEM", "31-08-2025", true, QDate()},
+        {"no equipment", "", "31-08-2025", true, QDate()},
+    };
+    for (const Case& c : cases) {
+        OccurrenceForm f = occurrence();
+        f.equipamento = QString::fromLatin1(c.equipment);
+        f.dataOcorrencia = QString::fromLatin1(c.registered);
+        if (c.concluded) {
+            f.fornecedor = QStringLiteral("Canos Lda");
+            f.dataComunicacao = f.dataFim = QStringLiteral("01-01-2026");
+            f.horaComunicacao = QStringLiteral("10:00");
+        }
+        const records::Result saved = OccurrenceRecord::save(session(), Mode::Insert, f);
+        ASSERT_TRUE(saved.isDone()) << c.name;
+        EXPECT_EQ(OccurrenceRecord::maintenanceDate(db(), saved.key.toLongLong(), QDate(2025, 6, 1)).value_or(QDate()),
+                  c.expected)
+            << c.name;
+    }
+}
+
 LUMIRO_BOTH_ENGINES(OccurrenceRecordTest);

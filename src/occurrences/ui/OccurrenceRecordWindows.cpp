@@ -14,6 +14,9 @@
 #include "occurrences/OccurrenceList.h"
 #include "occurrences/OccurrenceSheet.h"
 #include "occurrences/Types.h"
+#include "occurrences/OccurrenceClosing.h"
+#include "occurrences/ui/OccurrenceClosingDialog.h"
+#include "core/WindowArguments.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -327,6 +330,8 @@ OccurrenceWindow::OccurrenceWindow(Session& session, lumiro::ui::WindowRegistry*
     }
     connect(command(GravarImprimir), &QAction::triggered, this, &OccurrenceWindow::saveAndPrint);
     connect(command(AlterarDataRegisto), &QAction::triggered, this, &OccurrenceWindow::unlockRegistration);
+    connect(command(FecharOcorrencia), &QAction::triggered, this, &OccurrenceWindow::closeOccurrence);
+    connect(agendar_, &QPushButton::clicked, this, &OccurrenceWindow::schedulePosting);
     connect(this, &RecordWindow::removed, this, [this] { inform(txt::RegistoEliminado); });
 
     run(QStringLiteral("703"), [this, &session] {
@@ -352,6 +357,7 @@ OccurrenceWindow::~OccurrenceWindow()
 void OccurrenceWindow::fillReporters()
 {
     const Reporter kind = contactos_->isChecked() ? Reporter::Contact : Reporter::Payer;
+    filledFor_ = condominiumCode(condominio_->currentText());
     contacto_->setRows(OccurrenceRecord::reporters(session_.db(), kind, kind == Reporter::Payer || filtra_->isChecked(),
                                                    condominio_->currentText()));
 }
@@ -384,10 +390,12 @@ void OccurrenceWindow::condominiumAccepted()
         return;
     run(QStringLiteral("700"), [this] {
         const OccurrenceForm before = form();
-        const bool same = condominiumCode(condominio_->currentText()) == condominiumCode(lastCondominium_);
+        // The condominium whose lists the boxes hold, or the one of the row
+        // loaded or saved last: the choices are kept.
+        const QString code = condominiumCode(condominio_->currentText());
+        const bool same = code == filledFor_ || code == condominiumCode(lastCondominium_);
         fillReporters();
         fillEquipment();
-        // Back to the condominium of the row shown: its choices are kept.
         if (same) {
             contacto_->setChoice(before.codContacto, before.contacto);
             const int i = equipamento_->findData(before.codEquipamento);
@@ -433,11 +441,9 @@ void OccurrenceWindow::applyEnabling()
         print->setEnabled(writes);
     if (QAction* unlock = command(AlterarDataRegisto))
         unlock->setEnabled(mayChangeRegistration_);
-    // Closing an occurrence and scheduling its posting belong to the agenda
-    // work, which this record does not offer yet.
     if (QAction* closing = command(FecharOcorrencia))
-        closing->setEnabled(false);
-    agendar_->setEnabled(false);
+        closing->setEnabled(writes);
+    agendar_->setEnabled(writes && agendaAvailable());
 }
 
 void OccurrenceWindow::afterSave(const records::Result& result)
@@ -449,6 +455,7 @@ void OccurrenceWindow::afterSave(const records::Result& result)
                                    MessageKind::Information, session_.languageOffset);
     }
     lastCondominium_ = form().condominio;
+    scheduleMaintenance(inserting ? result.key : form().numero);
     if (printing_ && !result.key.isEmpty()) {
         printing_ = false;
         run(QStringLiteral("705"), [this, &result] {
@@ -479,6 +486,60 @@ void OccurrenceWindow::unlockRegistration()
     registrationUnlocked_ = true;
     updateEnabling();
     dataOcorrencia_->setFocus();
+}
+
+void OccurrenceWindow::closeOccurrence()
+{
+    const OccurrenceForm f = form();
+    const ClosingBoxes record{f.dataOcorrencia, f.horaOcorrencia, f.dataComunicacao, f.horaComunicacao,
+                              f.dataInicio,     f.horaInicio,     f.dataFim,         f.horaFim};
+    OccurrenceClosingDialog dialog(session_, record, QDateTime::currentDateTime(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const ClosingBoxes& c = dialog.closed();
+    dataComunicacao_->setMaskedText(c.dataComunicacao);
+    horaComunicacao_->setMaskedText(c.horaComunicacao);
+    dataInicio_->setMaskedText(c.dataInicio);
+    horaInicio_->setMaskedText(c.horaInicio);
+    dataFim_->setMaskedText(c.dataFim);
+    horaFim_->setMaskedText(c.horaFim);
+}
+
+bool OccurrenceWindow::agendaAvailable() const
+{
+    return registry_ && registry_->has(windows::Agenda::name());
+}
+
+void OccurrenceWindow::openAgenda(const QDate& date, const QString& notes)
+{
+    windows::Agenda agenda;
+    agenda.tipo = 1;
+    agenda.data = QDateTime(date, QTime(0, 0));
+    agenda.condominio = condominio_->currentText().left(4).trimmed();
+    agenda.obs = notes;
+    registry_->openModal(windows::Agenda::name(), {&session_, this, QString(), agenda, std::nullopt});
+}
+
+void OccurrenceWindow::scheduleMaintenance(const QString& numero)
+{
+    if (!agendaAvailable())
+        return;
+    run(QStringLiteral("705"), [this, &numero] {
+        const std::optional<QDate> date =
+            OccurrenceRecord::maintenanceDate(session_.db(), numero.toLongLong(), QDate::currentDate());
+        if (!date || !lumiro::ui::pergunta(this, session_.text(txt::PretendeAgendarUmaNovaTarefaDe), session_.languageOffset))
+            return;
+        openAgenda(*date, maintenanceNotes(tipo_->currentText(), equipamento_->currentText(), descricao_->toPlainText(),
+                                           fornecedor_->currentText(), session_.languageOffset));
+    });
+}
+
+void OccurrenceWindow::schedulePosting()
+{
+    if (!agendaAvailable())
+        return;
+    run(QStringLiteral("700"),
+        [this] { openAgenda(postingTaskDate(dataLancamento_->maskedText(), QDate::currentDate()), QString()); });
 }
 
 OccurrenceListWindow::OccurrenceListWindow(Session& session, lumiro::ui::WindowRegistry* registry,

@@ -29,7 +29,10 @@ namespace lumiro::occurrences::ui {
 // inserting, deletes the occurrence saved last; "Gravar / Imprimir"
 // previews the sheet (report 78) after the save; "Alterar data de registo"
 // unlocks the registration date with the user's alter right on
-// "Ocorrencias". The rules live in OccurrenceRecord.
+// "Ocorrencias"; "Fechar ocorrência" closes it in the closing window. Every
+// save of a concluded occurrence whose equipment has a maintenance plan
+// offers the next maintenance in the agenda. The rules live in
+// OccurrenceRecord and OccurrenceClosing.
 class OccurrenceWindow : public lumiro::ui::RecordFrame<OccurrenceRecord> {
     Q_OBJECT
 public:
@@ -74,6 +77,12 @@ public:
     // "Alterar data de registo": asked, then the registration's date and
     // time take input.
     void unlockRegistration();
+    // "Fechar ocorrência": the closing window over the record, which fills
+    // the record's dates and times when it closes the occurrence.
+    void closeOccurrence();
+    // The posting's task: the agenda's task window on the posting date
+    // (today when there is none).
+    void schedulePosting();
 
 protected:
     void showing(const OccurrenceForm& form) override;
@@ -86,12 +95,18 @@ private:
     void fillEquipment();
     void reporterKindChosen();
     void condominiumAccepted();
+    // After a save of a concluded occurrence whose equipment has months
+    // ticked: asked, then the agenda's task window on the next maintenance.
+    void scheduleMaintenance(const QString& numero);
+    void openAgenda(const QDate& date, const QString& notes);
+    bool agendaAvailable() const;
 
     lumiro::ui::WindowRegistry* registry_ = nullptr;
     bool mayChangeRegistration_ = false; // the user's alter right on "Ocorrencias"
     bool registrationUnlocked_ = false;
     bool printing_ = false;
     QString lastCondominium_;            // the condominium of the row loaded or saved last
+    QString filledFor_;                  // the condominium code the reporters' list is of
     QComboBox* condominio_ = nullptr;
     QRadioButton* condominos_ = nullptr;
     QRadioButton* contactos_ = nullptr;

@@ -8,6 +8,7 @@
 #include "occurrences/ui/AgendaListWindow.h"
 #include "occurrences/ui/AgendaWindow.h"
 #include "occurrences/ui/EquipmentWindows.h"
+#include "occurrences/ui/OccurrenceQueryWindow.h"
 #include "occurrences/ui/OccurrenceRecordWindows.h"
 
 #include <QDate>
@@ -36,6 +37,9 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     });
     registry.add(QStringLiteral("frmGrelhaOcorrencias"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new OccurrenceListWindow(*r.session, &registry, r);
+    });
+    registry.add(QStringLiteral("frmGrelhaListagem"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new OccurrenceQueryWindow(*r.session, &registry, r.parent);
     });
 }
 

@@ -11,7 +11,8 @@ namespace lumiro::occurrences::ui {
 // agenda of the day "frmAgendas" (mode "tarefas": opened by the start-up
 // prompt), the lists of the occurrence, intervention and equipment types,
 // the equipment list "frmListaEquipamentos" with its record, and the list
-// of occurrences "frmGrelhaOcorrencias" with the occurrence record.
+// of occurrences "frmGrelhaOcorrencias" with the occurrence record, and the
+// occurrence query "frmGrelhaListagem".
 void registerWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::occurrences::ui

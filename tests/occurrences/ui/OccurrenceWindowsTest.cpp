@@ -11,6 +11,9 @@
 #include "occurrences/AgendaPrinting.h"
 #include "occurrences/OccurrenceRecord.h"
 #include "occurrences/OccurrenceSheet.h"
+#include "occurrences/ui/AgendaWindow.h"
+#include "occurrences/ui/OccurrenceClosingDialog.h"
+#include "occurrences/ui/OccurrenceQueryWindow.h"
 #include "occurrences/ui/OccurrenceRecordWindows.h"
 #include "occurrences/ui/OccurrenceWindows.h"
 #include "shell/ui/MainWindow.h"
@@ -20,6 +23,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,7 +34,9 @@
 
 using namespace lumiro;
 using namespace lumiro::occurrences;
+using lumiro::occurrences::ui::AgendaWindow;
 using lumiro::occurrences::ui::OccurrenceListWindow;
+using lumiro::occurrences::ui::OccurrenceQueryWindow;
 using lumiro::occurrences::ui::OccurrenceWindow;
 using lumiro::test::answering;
 using lumiro::test::cmd;
@@ -124,7 +131,7 @@ TEST_P(OccurrenceWindowsTest, AnOccurrenceIsInsertedFromTheMenuAndConsultedFromT
     test::activate(rec);
     EXPECT_EQ(rec->windowTitle(), QStringLiteral("Inserir ocorrência"));
     EXPECT_FALSE(rec->registrationDate()->isEnabled());
-    EXPECT_FALSE(cmd(rec, "FecharOcorrencia")->isEnabled());
+    EXPECT_TRUE(cmd(rec, "FecharOcorrencia")->isEnabled());
     const QString registered = rec->registrationDate()->maskedText();
     EXPECT_EQ(registered, formats::dataMascara(QDate::currentDate()));
 
@@ -155,6 +162,7 @@ TEST_P(OccurrenceWindowsTest, AnOccurrenceIsInsertedFromTheMenuAndConsultedFromT
     EXPECT_FALSE(rec->descriptionBox()->isEnabled());
     EXPECT_FALSE(cmd(rec, "Gravar")->isEnabled());
     EXPECT_FALSE(cmd(rec, "Eliminar")->isEnabled());
+    EXPECT_FALSE(cmd(rec, "FecharOcorrencia")->isEnabled());
     rec->close();
     test::settle();
     l->close();
@@ -258,7 +266,10 @@ TEST_P(OccurrenceWindowsTest, GravarImprimirPreviewsTheSheetOfTheOccurrenceSaved
     answering(1, [&] { cmd(rec, "GravarImprimir")->trigger(); });
     ASSERT_EQ(test::presenter().previews().size(), 1u);
     EXPECT_EQ(test::presenter().previews().back().number, 78);
-    EXPECT_EQ(test::presenter().previews().back().values.text(QStringLiteral("numero")), QStringLiteral("1"));
+    const auto* sheets = test::presenter().previews().back().values.findList(QStringLiteral("ocorrencias"));
+    ASSERT_TRUE(sheets);
+    ASSERT_EQ(sheets->size(), 1u);
+    EXPECT_EQ(sheets->front().text(QStringLiteral("numero")), QStringLiteral("1"));
     EXPECT_TRUE(rec->condominiumBox()->currentText().isEmpty());
 }
 
@@ -294,6 +305,139 @@ TEST_P(OccurrenceWindowsTest, TheSheetMatchesItsStoredTexts)
     const QString actual = test::pdfPages(pdf).join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
     ASSERT_FALSE(actual.trimmed().isEmpty()) << "pdftotext gave nothing";
     test::expectGolden(actual, QStringLiteral(LUMIRO_GOLDEN_DIR "/occurrences-78-occurrence-sheet.txt"),
+                       GetParam() == db::Backend::Sqlite);
+}
+
+TEST_P(OccurrenceWindowsTest, ARecordClosedAndSavedOffersTheMaintenanceInTheAgenda)
+{
+    test::setRights(db(), QStringLiteral("01"), QStringLiteral("Agenda"), 1, 1, 1, 1);
+    test::RowBuilder(QStringLiteral("TFornecedor")).set(QStringLiteral("Nome"), "Elevadores Lda").insert(db());
+    test::RowBuilder(QStringLiteral("TEquipamento"))
+        .set(QStringLiteral("CodEquipamento"), "EL1")
+        .set(QStringLiteral("CodCondominio"), "0031")
+        .set(QStringLiteral("Descricao"), "Elevador")
+        .set(QStringLiteral("Fevereiro"), 1)
+        .set(QStringLiteral("Novembro"), 1)
+        .insert(db());
+    OccurrenceWindow* rec = record(Mode::Insert, QString());
+    fill(rec);
+    ASSERT_EQ(rec->equipmentBox()->count(), 1);
+    rec->equipmentBox()->setCurrentIndex(0);
+    rec->supplierBox()->setCurrentIndex(0);
+    rec->supplierBox()->activated(0);
+    rec->descriptionBox()->setPlainText(QStringLiteral("Parado no 3.º andar"));
+
+    // Closed on the 12th at 16:00: the notice, start and conclusion take it.
+    test::whenModal<lumiro::occurrences::ui::OccurrenceClosingDialog>([](lumiro::occurrences::ui::OccurrenceClosingDialog* d) {
+        d->dateBox()->setMaskedText(QStringLiteral("12-06-2025"));
+        d->timeBox()->setMaskedText(QStringLiteral("16:00"));
+        d->closeOccurrence();
+    });
+    cmd(rec, "FecharOcorrencia")->trigger();
+    EXPECT_EQ(rec->noticeDate()->maskedText(), QStringLiteral("12-06-2025"));
+    EXPECT_EQ(rec->endDate()->maskedText(), QStringLiteral("12-06-2025"));
+    EXPECT_EQ(rec->endTime()->maskedText(), QStringLiteral("16:00"));
+
+    // Saved: the number, then the maintenance question, then the task window
+    // on the next month ticked after the registration's.
+    QDateTime taskDate;
+    QString notes, condominium;
+    test::whenModalWindow([](QWidget* w) { return w->objectName() == QStringLiteral("frmAgenda"); },
+                          [&](QWidget* w) {
+                              auto* agenda = qobject_cast<AgendaWindow*>(w);
+                              ASSERT_TRUE(agenda);
+                              taskDate = agenda->dateBox()->dateTime();
+                              notes = agenda->notesBox()->toPlainText();
+                              condominium = agenda->condominiumBox()->currentText();
+                              w->close();
+                          });
+    const QStringList seen = answering(2, [&] { cmd(rec, "Gravar")->trigger(); });
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0], QStringLiteral("A ocorrência foi gravada com o número: 1"));
+    EXPECT_EQ(seen[1], QStringLiteral("Pretende agendar uma nova tarefa de manutenção?"));
+    EXPECT_EQ(taskDate.date(), QDate(2025, 11, 10));
+    EXPECT_EQ(notes, QStringLiteral("Tipo de ocorrência: Fuga de água\nEquipamento: Elevador\nDescrição: Parado no 3.º andar\n"
+                                    "Fornecedor: Elevadores Lda"));
+    EXPECT_TRUE(condominium.startsWith(QStringLiteral("0031")));
+    const auto row = db().queryOne(QStringLiteral("SELECT * FROM TOcorrencia"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->date(u"Data_Conclusao"), QDate(2025, 6, 12));
+    EXPECT_EQ(row->text(u"Hora_Participacao"), QStringLiteral("16:00"));
+    EXPECT_EQ(row->text(u"CodEquipamento"), QStringLiteral("EL1"));
+}
+
+TEST_P(OccurrenceWindowsTest, TheQueryListsPrintsAndExportsTheSameOccurrences)
+{
+    occurrences::registerReports(reports());
+    const QString first = stored("0031 - Jardim do Mar", QStringLiteral("Primeira"));
+    stored("0031 - Jardim do Mar", QStringLiteral("Segunda"));
+    db().exec(QStringLiteral("UPDATE TOcorrencia SET Tecnico = ? WHERE idOcorrencia = ?"),
+              {QStringLiteral("Sr. Costa"), first.toLongLong()});
+    ASSERT_TRUE(registry_.has(QStringLiteral("frmGrelhaListagem")));
+    auto* w = new OccurrenceQueryWindow(session(), &registry_);
+    windows_.emplace_back(w);
+    test::activate(w);
+    EXPECT_FALSE(w->command(OccurrenceQueryWindow::Exportar)->isVisible());
+
+    // Nothing this month: the warning, no export.
+    EXPECT_EQ(answering(1, [&] { w->visualizar(); }), QStringList{QStringLiteral("Não existem registos nestas condições!")});
+    EXPECT_FALSE(w->command(OccurrenceQueryWindow::Exportar)->isVisible());
+    w->firstDayBox()->setMaskedText(QStringLiteral("01-06-2025"));
+    w->lastDayBox()->setMaskedText(QStringLiteral("30-06-2025"));
+    ASSERT_TRUE(w->visualizar());
+    ASSERT_EQ(w->grid()->rowCount(), 2);
+    EXPECT_TRUE(w->command(OccurrenceQueryWindow::Exportar)->isVisible());
+
+    // Printed: the summary of the same two, then the grid read again.
+    test::presenter().reset();
+    w->imprimir();
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    EXPECT_EQ(test::presenter().previews().back().number, 79);
+    EXPECT_EQ(test::presenter().previews().back().values.text(QStringLiteral("contagem")), QStringLiteral("2"));
+    EXPECT_EQ(w->grid()->rowCount(), 2);
+
+    // Exported with the hidden columns; cancelled writes nothing.
+    const QTemporaryDir dir;
+    QString target;
+    w->setChooser([&](QWidget*) { return target; });
+    EXPECT_TRUE(answering(0, [&] { w->exportar(); }).isEmpty());
+    target = dir.filePath(QStringLiteral("ocorrencias.csv"));
+    EXPECT_EQ(answering(1, [&] { w->exportar(); }), QStringList{QStringLiteral("Exportação concluída!")});
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Sr. Costa\";")));
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), 3);
+    target = dir.filePath(QStringLiteral("em falta/ocorrencias.csv"));
+    EXPECT_EQ(answering(1, [&] { w->exportar(); }), QStringList{QStringLiteral("Ocorreu um erro durante a exportação.")});
+
+    // A double click consults the occurrence.
+    w->grid()->rowActivated(0);
+    auto* rec = w->findChild<OccurrenceWindow*>();
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->windowTitle(), QStringLiteral("Consultar ocorrência"));
+    rec->close();
+}
+
+TEST_P(OccurrenceWindowsTest, TheSummaryMatchesItsStoredTexts)
+{
+    db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
+    occurrences::registerReports(reports());
+    stored("0031 - Jardim do Mar", QStringLiteral("Primeira"));
+    stored("0031 - Jardim do Mar", QStringLiteral("Segunda"));
+    db().exec(QStringLiteral("UPDATE TOcorrencia SET Custo = ? WHERE idOcorrencia = 2"), {Money::fromCents(123450)});
+    OccurrenceSheetOptions options;
+    options.criteria = OccurrenceCriteria{};
+    options.criteria->deBox = QStringLiteral("01-06-2025");
+    options.criteria->ateBox = QStringLiteral("30-06-2025");
+    const report::ReportContext at{0, QString(), QDateTime(QDate(2025, 6, 12), QTime(18, 5))};
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("79.pdf"));
+    lumiro::ui::report::reportPresenter().writePdf(session(), {79, QString(), reports().build(kOccurrenceSummary, db(), options, at)},
+                                                   pdf);
+    const QString actual = test::pdfPages(pdf).join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
+    ASSERT_FALSE(actual.trimmed().isEmpty()) << "pdftotext gave nothing";
+    test::expectGolden(actual, QStringLiteral(LUMIRO_GOLDEN_DIR "/occurrences-79-occurrence-summary.txt"),
                        GetParam() == db::Backend::Sqlite);
 }
 

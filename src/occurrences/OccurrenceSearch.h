@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/ListColumns.h"
+#include "core/ListQuery.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// The occurrence query ("frmGrelhaListagem"): the occurrences of a day or
+// an interval, by their registration or conclusion date, filtered by
+// condominium, supplier, the three types, equipment, registering user and
+// states; the same criteria for the grid, the printed reports and the
+// export.
+namespace lumiro::occurrences {
+
+// The states, in the order of their boxes; an occurrence may be in several.
+enum class OccurrenceState { PorParticipar, PorIniciar, EmCurso, Concluida, Lancada };
+
+struct OccurrenceCriteria {
+    bool dia = false;            // one day ("Dia"), else "Intervalo de datas"
+    QString diaBox = {};         // the masked date boxes as typed
+    QString deBox = {};
+    QString ateBox = {};
+    bool conclusao = false;      // "Data de fim": the conclusion date; else the registration date
+    QString condominio = {};     // a code; empty: any
+    std::int64_t fornecedor = 0; // 0: any
+    std::int64_t tipo = 0;
+    std::int64_t tipoIntervencao = 0;
+    std::int64_t tipoEquipamento = 0;
+    QString equipamento = {};    // a code; empty: any
+    QString utilizador = {};     // a code; empty: any
+    std::array<bool, 5> estados{}; // by OccurrenceState; none ticked: any state
+};
+
+// The date checks, the first failing one: the criterion incomplete (11527),
+// the interval's first day (10645) or last day (10644), the day (10647);
+// 0 when the dates read. `box` names the box refused (1 day, 2 first day,
+// 3 last day; 0 none).
+struct CriteriaRefusal {
+    int text = 0;
+    int box = 0;
+    explicit operator bool() const { return text != 0; }
+};
+CriteriaRefusal checkCriteria(const OccurrenceCriteria& criteria);
+
+// The query's 25 columns after the hidden key, nine shown; the occurrences
+// whose condominium or type row is gone are not listed.
+const lists::Columns& searchColumns();
+// The occurrences the criteria select (the dates checked before); every
+// value bound. The ticked states form one group: any of them.
+lists::ListQuery searchQuery(const OccurrenceCriteria& criteria);
+
+// The help on the states ("Estados de ocorrência"): its 23 lines, in
+// Portuguese whatever the user's language.
+QStringList stateHelpLines();
+
+// The export: the header line of the 25 columns, then each row's 25 cells,
+// each in double quotes with its quotes doubled and its carriage returns as
+// blanks (its line feeds kept) and followed by ";"; lines end in CR LF, the
+// text is UTF-8 with a byte-order mark.
+QString exportHeader();
+QByteArray exportFile(const std::vector<QStringList>& rows);
+
+} // namespace lumiro::occurrences
