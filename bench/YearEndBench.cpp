@@ -6,19 +6,24 @@
 //   cents before it is added), beside raw sums of the same rows;
 // - justification (joint and separated): the budget justification of the
 //   exercise of that day, every heading of every zone, beside a raw read of
-//   the budget's lines and of the period's documents with their zone lines.
+//   the budget's lines and of the period's documents with their zone lines;
+// - analysis: the exercise analysis (2) of that exercise (its rows, cash and
+//   economic figures and balance rows), beside a raw read of the
+//   condominium's notices, receipt lines, credits, documents, processings
+//   and the movements of its accounts.
 //
 //   lumiro_yearend_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                        [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
 //
 // The options are those of lumiro_startup_bench. The goals: the balance
-// sheet within 300 ms, the justification within 1 s, each within three times
-// its raw read. The condominium is the firm's one with the most fractions
+// sheet within 300 ms, the justification and the analysis within 1 s, each
+// within three times its raw read. The condominium is the firm's one with the most fractions
 // (100 fractions in four zones).
 #include "BenchFirm.h"
 
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
+#include "yearend/ExerciseAnalysis.h"
 
 #include "core/Session.h"
 #include "core/db/DatabaseOpener.h"
@@ -29,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -97,88 +103,109 @@ void rawJustification(Firm& f)
     benchmark::DoNotOptimize(n);
 }
 
-void registerJustification(db::Backend backend, bool separar)
+// The rows the analysis reads, read raw: every notice, receipt line,
+// credit, document and processing of the condominium and the movements of
+// its accounts.
+void rawAnalysis(Firm& f)
 {
-    const std::string name = std::string("justification_") + (separar ? "separated/" : "joint/")
-                             + (backend == db::Backend::Sqlite ? "sqlite" : "postgres");
-    benchmark::RegisterBenchmark(name.c_str(), [backend, separar](benchmark::State& state) {
+    db::Database& db = f.session.db();
+    std::int64_t n = 0;
+    const auto count = [&n](const db::Row& r) {
+        n += r.size();
+        return true;
+    };
+    const db::Params c{f.condominio};
+    db.forEach(QStringLiteral("SELECT TipoProc, CodProc, DtEmissao, Valor FROM TAviso WHERE CodCondominio = ?"), c, count);
+    db.forEach(QStringLiteral("SELECT a.TipoProc, a.CodProc, a.DtEmissao, r.Data, l.TipoDoc, l.Valor FROM TLinhasRecibo l "
+                              "INNER JOIN TRecibo r ON r.CodRecibo = l.CodRecibo "
+                              "LEFT JOIN TAviso a ON a.CodAviso = l.CodDoc AND l.TipoDoc = 'A' WHERE r.CodCondominio = ?"),
+               c, count);
+    db.forEach(QStringLiteral("SELECT Data, Valor FROM TCredito WHERE CodCondominio = ?"), c, count);
+    db.forEach(QStringLiteral("SELECT E, TipoProc, CodProc, DtDesp, DtPag, Valor FROM TDespesa WHERE CodCondominio = ?"), c,
+               count);
+    db.forEach(QStringLiteral("SELECT CodProcessamento, TipoProc, Exercicio, PluriAnual FROM TProcessamento "
+                              "WHERE CodCondominio = ?"),
+               c, count);
+    db.forEach(QStringLiteral("SELECT m.DataMov, m.Valor FROM contas.TMovimentos m "
+                              "INNER JOIN TContaCondom cc ON cc.CodConta = m.nidConta WHERE cc.CodCondominio = ?"),
+               c, count);
+    benchmark::DoNotOptimize(n);
+}
+
+// Registers `name` on the engine's firm: each iteration times the report's
+// listing alone, then its raw read; the counters "raw_ms" and "to_raw", and
+// "rows" (Tabela1's rows of the last run).
+void registerReport(db::Backend backend, const char* name, const char* refused,
+                    std::function<listings::ListingOutcome(db::Database&, Firm&, const listings::ListingContext&)> report,
+                    std::function<void(Firm&)> raw)
+{
+    const std::string full = std::string(name) + (backend == db::Backend::Sqlite ? "/sqlite" : "/postgres");
+    benchmark::RegisterBenchmark(full.c_str(), [backend, refused, report, raw](benchmark::State& state) {
         Firm& f = *firms.at(backend);
-        yearend::JustificationRequest request;
-        request.condominio = f.condominio;
-        request.exercicio = f.dia.year();
-        request.layout = yearend::JustificationLayout::PorZonas;
-        request.somenteOrcamento = false;
-        request.separar = separar;
         double total = 0;
-        double raw = 0;
+        double rawTotal = 0;
         std::size_t rows = 0;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
             const listings::ListingOutcome outcome =
                 listings::readListing(f.session.db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
-                    return yearend::justificationListing(d, request, c);
+                    return report(d, f, c);
                 });
             const double ms = milliseconds(t);
-            const auto* report = std::get_if<listings::ListingReport>(&outcome);
-            if (!report) {
-                state.SkipWithError("the budget justification was refused");
+            const auto* built = std::get_if<listings::ListingReport>(&outcome);
+            if (!built) {
+                state.SkipWithError(refused);
                 return;
             }
-            rows = report->tabela1.rows.size();
+            rows = built->tabela1.rows.size();
             state.SetIterationTime(ms / 1000);
             total += ms;
             QElapsedTimer u;
             u.start();
-            rawJustification(f);
-            raw += milliseconds(u);
-        }
-        const double n = double(state.iterations());
-        state.counters["rows"] = double(rows);
-        state.counters["raw_ms"] = raw / n;
-        state.counters["to_raw"] = raw > 0 ? total / raw : 0;
-    })->Unit(benchmark::kMillisecond)->UseManualTime();
-}
-
-void registerBalanceSheet(db::Backend backend)
-{
-    const std::string name = std::string("balance_sheet/") + (backend == db::Backend::Sqlite ? "sqlite" : "postgres");
-    benchmark::RegisterBenchmark(name.c_str(), [backend](benchmark::State& state) {
-        Firm& f = *firms.at(backend);
-        const yearend::BalanceSheetRequest request{f.condominio, f.dia, true};
-        double total = 0;
-        double raw = 0;
-        for (auto _ : state) {
-            QElapsedTimer t;
-            t.start();
-            const listings::ListingOutcome outcome =
-                listings::readListing(f.session.db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
-                    return yearend::balanceSheetListing(d, request, c);
-                });
-            const double ms = milliseconds(t);
-            if (!std::holds_alternative<listings::ListingReport>(outcome)) {
-                state.SkipWithError("the balance sheet was refused");
-                return;
-            }
-            state.SetIterationTime(ms / 1000);
-            total += ms;
-            QElapsedTimer u;
-            u.start();
-            rawSums(f);
-            raw += milliseconds(u);
+            raw(f);
+            rawTotal += milliseconds(u);
         }
         const double n = double(state.iterations());
         state.counters["fractions"] = f.fraccoes;
-        state.counters["raw_ms"] = raw / n;
-        state.counters["to_raw"] = raw > 0 ? total / raw : 0;
+        state.counters["rows"] = double(rows);
+        state.counters["raw_ms"] = rawTotal / n;
+        state.counters["to_raw"] = rawTotal > 0 ? total / rawTotal : 0;
     })->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 void registerAll(db::Backend backend)
 {
-    registerJustification(backend, false);
-    registerJustification(backend, true);
-    registerBalanceSheet(backend);
+    for (const bool separar : {false, true})
+        registerReport(
+            backend, separar ? "justification_separated" : "justification_joint", "the budget justification was refused",
+            [separar](db::Database& d, Firm& f, const listings::ListingContext& c) {
+                yearend::JustificationRequest request;
+                request.condominio = f.condominio;
+                request.exercicio = f.dia.year();
+                request.layout = yearend::JustificationLayout::PorZonas;
+                request.somenteOrcamento = false;
+                request.separar = separar;
+                return yearend::justificationListing(d, request, c);
+            },
+            rawJustification);
+    registerReport(
+        backend, "analysis", "the exercise analysis was refused",
+        [](db::Database& d, Firm& f, const listings::ListingContext& c) {
+            yearend::AnalysisRequest request;
+            request.condominio = f.condominio;
+            request.exercicio = f.dia.year();
+            request.analiseEcon = true;
+            request.comBalanco = true;
+            return yearend::analysisListing(d, request, c);
+        },
+        rawAnalysis);
+    registerReport(
+        backend, "balance_sheet", "the balance sheet was refused",
+        [](db::Database& d, Firm& f, const listings::ListingContext& c) {
+            return yearend::balanceSheetListing(d, {f.condominio, f.dia, true}, c);
+        },
+        rawSums);
 }
 
 void prepare(Firm& f, db::Backend backend, const bench::Config& config)

@@ -21,6 +21,7 @@
 #include "processing/SimulationReports.h"
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
+#include "yearend/ExerciseAnalysis.h"
 
 namespace lumiro::app {
 
@@ -48,6 +49,7 @@ void registerReports(report::ReportRegistry& registry)
     expenses::registerReports(registry);
     yearend::registerBalanceSheetReport(registry);
     yearend::registerJustificationReports(registry);
+    yearend::registerAnalysisReports(registry);
 }
 
 } // namespace lumiro::app

@@ -104,11 +104,16 @@ Documents documents(db::Database& db, const QString& condominio, const ReportPer
         where += QStringLiteral(" AND d.TipoProc = ?");
         params.push_back(orcamento);
     }
+    // A document without zone lines still marks its heading as having a
+    // document in the period.
     Documents out;
     db.forEach(QStringLiteral("SELECT l.CodZona, d.CodRubrica, d.E, d.DtPag, CAST(SUM(l.Valor) AS BIGINT) AS Soma "
-                              "FROM TDespesa d INNER JOIN TLinhasDespesa l ON l.CodDespesa = d.CodDespesa WHERE ")
+                              "FROM TDespesa d LEFT JOIN TLinhasDespesa l ON l.CodDespesa = d.CodDespesa WHERE ")
                    + where + QStringLiteral(" GROUP BY l.CodZona, d.CodRubrica, d.E, d.DtPag"),
                params, [&](const db::Row& r) {
+                   out.headings.insert(r.integer(u"CodRubrica"));
+                   if (r.isNull(u"CodZona"))
+                       return true;
                    Amounts& a = out.byKind[{r.integer(u"CodZona"), r.integer(u"CodRubrica"), r.boolean(u"E")}];
                    const Money share = r.money(u"Soma");
                    a.real += share;
@@ -117,9 +122,6 @@ Documents documents(db::Database& db, const QString& condominio, const ReportPer
                        a.pago += share;
                    return true;
                });
-    // A heading with a document of the period, with zone lines or without.
-    for (const db::Row& r : db.query(QStringLiteral("SELECT DISTINCT d.CodRubrica FROM TDespesa d WHERE ") + where, params))
-        out.headings.insert(r.integer(u"CodRubrica"));
     return out;
 }
 
@@ -346,7 +348,7 @@ Reading<JustificationRows> justificationRows(db::Database& db, const QString& co
         return Reading<JustificationRows>::refused(txt::DataInicialInvalida);
     if (!budget->end.isValid() || budget->end < budget->start)
         return Reading<JustificationRows>::refused(txt::DataFinalInvalida);
-    const Reading<ReportPeriod> period = reportPeriod(db, codCondominio, request.exercicio, request.ate);
+    const Reading<ReportPeriod> period = reportPeriod(*budget, request.ate);
     if (!period)
         return Reading<JustificationRows>::refused(period.refusal());
 

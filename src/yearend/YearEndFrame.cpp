@@ -69,8 +69,14 @@ Reading<ReportPeriod> reportPeriod(db::Database& db, const QString& codCondomini
     const std::optional<BudgetDates> budget = budgetDates(db, codCondominio, exercicio);
     if (!budget)
         return Reading<ReportPeriod>::refused(txt::OrcamentoInexistenteNesteExercicio);
-    const QDate start = budget->start.isValid() ? budget->start : defaults.start;
-    const QDate end = budget->end.isValid() ? budget->end : defaults.end;
+    return reportPeriod(*budget, ate, defaults);
+}
+
+Reading<ReportPeriod> reportPeriod(const BudgetDates& budget, const std::optional<QDate>& ate,
+                                   const ReportPeriod& defaults)
+{
+    const QDate start = budget.start.isValid() ? budget.start : defaults.start;
+    const QDate end = budget.end.isValid() ? budget.end : defaults.end;
     if (ate && ate->isValid()) {
         if ((start.isValid() && *ate < start) || (end.isValid() && *ate > end))
             return Reading<ReportPeriod>::refused(txt::DataInvalidaEstaForaDoExercicio);

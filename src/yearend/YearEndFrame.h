@@ -60,6 +60,9 @@ struct ReportPeriod {
 };
 Reading<ReportPeriod> reportPeriod(db::Database& db, const QString& codCondominio, int exercicio,
                                    const std::optional<QDate>& ate, const ReportPeriod& defaults = {});
+// The same from the budget's dates already read.
+Reading<ReportPeriod> reportPeriod(const BudgetDates& budget, const std::optional<QDate>& ate,
+                                   const ReportPeriod& defaults = {});
 
 // The months of a period, both ends counted: the calendar months from the
 // month of `start` to the month of `end`, one less when the day of `start`

@@ -1,5 +1,7 @@
 #include "yearend/BalanceSheet.h"
 
+#include "yearend/YearEndFixtures.h"
+
 #include "banking/BankingFixtures.h"
 #include "banking/Ledger.h"
 #include "core/TextIds.h"
@@ -8,6 +10,8 @@
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace lumiro;
 using namespace lumiro::yearend;
@@ -23,6 +27,7 @@ protected:
     {
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol")));
         ana_ = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
+        docs_ = std::make_unique<test::YearEndDocuments>(db(), QStringLiteral("C001"), ana_);
     }
     std::int64_t account(std::int64_t tipo, std::vector<std::pair<QDate, const char*>> movements)
     {
@@ -32,72 +37,11 @@ protected:
             test::addMovement(db(), conta, day, euros(value));
         return conta;
     }
-    std::int64_t notice(const char* tipo, const QDate& emissao, const char* valor)
-    {
-        return test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   A"))
-            .set(QStringLiteral("CodPagador"), ana_)
-            .set(QStringLiteral("NAviso"), ++notices_)
-            .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
-            .set(QStringLiteral("DtEmissao"), emissao)
-            .set(QStringLiteral("DtVencimento"), emissao)
-            .set(QStringLiteral("Valor"), euros(valor))
-            .set(QStringLiteral("Debito"), euros(valor))
-            .insert(db(), QStringLiteral("CodAviso"));
-    }
-    std::int64_t credit(const QDate& data, const char* valor)
-    {
-        return test::RowBuilder(QStringLiteral("TCredito"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   A"))
-            .set(QStringLiteral("CodPagador"), ana_)
-            .set(QStringLiteral("NCredito"), ++credits_)
-            .set(QStringLiteral("Data"), data)
-            .set(QStringLiteral("Valor"), euros(valor))
-            .set(QStringLiteral("Credito"), euros(valor))
-            .insert(db(), QStringLiteral("CodCredito"));
-    }
-    // A receipt of its notice lines ('A') less its credit lines ('C').
-    std::int64_t receipt(const QDate& data, std::vector<std::tuple<char, std::int64_t, const char*>> lines)
-    {
-        Money total;
-        for (const auto& [k, doc, valor] : lines)
-            total += k == 'A' ? euros(valor) : Money() - euros(valor);
-        const std::int64_t r = test::RowBuilder(QStringLiteral("TRecibo"))
-                                   .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                   .set(QStringLiteral("CodPagador"), ana_)
-                                   .set(QStringLiteral("NRecibo"), ++receipts_)
-                                   .set(QStringLiteral("Data"), data)
-                                   .set(QStringLiteral("Valor"), total)
-                                   .insert(db(), QStringLiteral("CodRecibo"));
-        for (const auto& [k, doc, valor] : lines)
-            test::RowBuilder(QStringLiteral("TLinhasRecibo"))
-                .set(QStringLiteral("CodRecibo"), r)
-                .set(QStringLiteral("CodDoc"), doc)
-                .set(QStringLiteral("TipoDoc"), QString(QLatin1Char(k)))
-                .set(QStringLiteral("Valor"), euros(valor))
-                .insert(db());
-        return r;
-    }
-    // An expense (or a revenue), paid on `pago` when valid.
-    std::int64_t document(bool revenue, const char* tipo, const QDate& data, const QDate& pago, const char* valor)
-    {
-        return test::RowBuilder(QStringLiteral("TDespesa"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("E"), revenue)
-            .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
-            .set(QStringLiteral("DtDesp"), data)
-            .set(QStringLiteral("DtPag"), pago.isValid() ? db::Value(pago) : db::Value())
-            .set(QStringLiteral("Valor"), euros(valor))
-            .insert(db(), QStringLiteral("CodDespesa"));
-    }
+    test::YearEndDocuments& docs() { return *docs_; }
 
     std::int64_t ana_ = 0;
     int accounts_ = 0;
-    int notices_ = 0;
-    int credits_ = 0;
-    int receipts_ = 0;
+    std::unique_ptr<test::YearEndDocuments> docs_;
 };
 
 LUMIRO_BOTH_ENGINES(BalanceSheetTest);
@@ -114,18 +58,18 @@ TEST_P(BalanceSheetTest, EachFigureCountsWhatItsDefinitionNamesUpToTheDay)
     account(2, {{kDia, "50"}});          // a movement on the day counts
     account(3, {{{2025, 6, 1}, "500"}});
     account(4, {{{2025, 6, 1}, "300"}}); // general use: nowhere
-    const std::int64_t quota = notice("O", {2025, 11, 1}, "120");
-    notice("F", {2025, 12, 1}, "30");    // unpaid reserve-fund quota
-    const std::int64_t later = notice("O", {2026, 1, 5}, "80");
-    const std::int64_t advance = credit({2025, 10, 10}, "100");
-    receipt({2025, 11, 5}, {{'A', quota, "120"}, {'C', advance, "40"}});
-    receipt(kDia, {{'A', later, "20"}}); // pays ahead a notice issued after the day
-    receipt({2026, 1, 6}, {{'C', advance, "10"}});
-    document(true, "O", {2025, 12, 15}, {}, "75");               // revenue not collected
-    document(true, "O", {2025, 12, 1}, {2025, 12, 10}, "25");    // revenue collected
-    document(false, "O", {2025, 12, 1}, {2026, 1, 2}, "60");     // expense paid after the day
-    document(false, "O", {2025, 12, 1}, kDia, "45");             // expense paid on the day
-    document(false, "F", {2025, 11, 1}, {2025, 11, 1}, "12");    // reserve-fund expense
+    const std::int64_t quota = docs().notice("O", {2025, 11, 1}, "120");
+    docs().notice("F", {2025, 12, 1}, "30");    // unpaid reserve-fund quota
+    const std::int64_t later = docs().notice("O", {2026, 1, 5}, "80");
+    const std::int64_t advance = docs().credit({2025, 10, 10}, "100");
+    docs().receipt({2025, 11, 5}, {{'A', quota, "120"}, {'C', advance, "40"}});
+    docs().receipt(kDia, {{'A', later, "20"}}); // pays ahead a notice issued after the day
+    docs().receipt({2026, 1, 6}, {{'C', advance, "10"}});
+    docs().document(true, "O", {2025, 12, 15}, {}, "75");               // revenue not collected
+    docs().document(true, "O", {2025, 12, 1}, {2025, 12, 10}, "25");    // revenue collected
+    docs().document(false, "O", {2025, 12, 1}, {2026, 1, 2}, "60");     // expense paid after the day
+    docs().document(false, "O", {2025, 12, 1}, kDia, "45");             // expense paid on the day
+    docs().document(false, "F", {2025, 11, 1}, {2025, 11, 1}, "12");    // reserve-fund expense
 
     const BalanceSheet b = balanco(db(), QStringLiteral("C001"), kDia);
     const struct {
@@ -156,11 +100,11 @@ TEST_P(BalanceSheetTest, EachFigureCountsWhatItsDefinitionNamesUpToTheDay)
 TEST_P(BalanceSheetTest, WhenEveryDocumentIsPostedTheCashIsZero)
 {
     const std::int64_t conta = account(1, {});
-    const std::int64_t quota = notice("O", {2025, 11, 1}, "120");
-    const std::int64_t advance = credit({2025, 10, 10}, "100");
-    const std::int64_t paid = receipt({2025, 11, 5}, {{'A', quota, "120"}, {'C', advance, "40"}});
-    const std::int64_t revenue = document(true, "O", {2025, 12, 1}, {2025, 12, 10}, "25");
-    const std::int64_t expense = document(false, "O", {2025, 12, 1}, {2025, 12, 20}, "45,55");
+    const std::int64_t quota = docs().notice("O", {2025, 11, 1}, "120");
+    const std::int64_t advance = docs().credit({2025, 10, 10}, "100");
+    const std::int64_t paid = docs().receipt({2025, 11, 5}, {{'A', quota, "120"}, {'C', advance, "40"}});
+    const std::int64_t revenue = docs().document(true, "O", {2025, 12, 1}, {2025, 12, 10}, "25");
+    const std::int64_t expense = docs().document(false, "O", {2025, 12, 1}, {2025, 12, 20}, "45,55");
     const struct {
         const QString& kind;
         std::int64_t document;
@@ -200,7 +144,7 @@ TEST_P(BalanceSheetTest, TheAnalysisBalanceRowsSplitTheBanksByType)
     account(2, {{kDia, "50"}});
     account(3, {{{2025, 6, 1}, "500"}});
     account(4, {{{2025, 6, 1}, "300"}});
-    credit({2025, 10, 10}, "100");
+    docs().credit({2025, 10, 10}, "100");
 
     listings::WorkRows criterios{{QStringLiteral("Campo1"), QStringLiteral("Campo2"), QStringLiteral("Campo6")}, {}};
     criterios.add({QStringLiteral("antes"), QStringLiteral("Linha da análise"), euros("1")});

@@ -1,5 +1,7 @@
 #include "yearend/BudgetJustification.h"
 
+#include "yearend/YearEndFixtures.h"
+
 #include "generator/LargeDatabase.h"
 
 #include "banking/BankingFixtures.h"
@@ -29,18 +31,9 @@ protected:
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol")));
         zoneA_ = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Bloco A")).insert(db(), QStringLiteral("CodZona"));
         zoneB_ = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Bloco B")).insert(db(), QStringLiteral("CodZona"));
-        limpeza_ = heading("Limpeza", 1, false);
-        elevador_ = heading("Elevador", 2, false);
-        publicidade_ = heading("Publicidade", 3, true);
-    }
-    std::int64_t heading(const char* nome, int ordem, bool revenue)
-    {
-        return test::RowBuilder(QStringLiteral("TRubrica"))
-            .set(QStringLiteral("Nome"), QString::fromUtf8(nome))
-            .set(QStringLiteral("NOrdem"), ordem)
-            .set(QStringLiteral("DESPESA"), !revenue)
-            .set(QStringLiteral("RECEITA"), revenue)
-            .insert(db(), QStringLiteral("CodRubrica"));
+        limpeza_ = test::addHeading(db(), "Limpeza", 1, false);
+        elevador_ = test::addHeading(db(), "Elevador", 2, false);
+        publicidade_ = test::addHeading(db(), "Publicidade", 3, true);
     }
     std::int64_t budget(int exercicio, const QDate& start, const QDate& end)
     {
@@ -53,36 +46,12 @@ protected:
     }
     void line(std::int64_t orcamento, std::int64_t zona, std::int64_t rubrica, const char* valor, bool comum = false)
     {
-        test::RowBuilder(QStringLiteral("TOrcRubrica"))
-            .set(QStringLiteral("CodOrcamento"), orcamento)
-            .set(QStringLiteral("CodZona"), zona)
-            .set(QStringLiteral("CodRubrica"), rubrica)
-            .set(QStringLiteral("Valor"), euros(valor))
-            .set(QStringLiteral("Comum"), comum)
-            .insert(db(), QStringLiteral("CodOrcRubrica"));
+        test::addBudgetLine(db(), orcamento, zona, rubrica, valor, comum);
     }
-    // An expense or a revenue with its zone shares; paid on `pago` when valid.
     void document(std::int64_t rubrica, bool revenue, const char* tipo, const QDate& data, const QDate& pago,
-                  std::vector<std::pair<std::int64_t, const char*>> shares)
+                  const std::vector<std::pair<std::int64_t, const char*>>& shares)
     {
-        Money total;
-        for (const auto& [zona, valor] : shares)
-            total += euros(valor);
-        const std::int64_t d = test::RowBuilder(QStringLiteral("TDespesa"))
-                                   .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                   .set(QStringLiteral("E"), revenue)
-                                   .set(QStringLiteral("CodRubrica"), rubrica)
-                                   .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
-                                   .set(QStringLiteral("DtDesp"), data)
-                                   .set(QStringLiteral("DtPag"), pago.isValid() ? db::Value(pago) : db::Value())
-                                   .set(QStringLiteral("Valor"), total)
-                                   .insert(db(), QStringLiteral("CodDespesa"));
-        for (const auto& [zona, valor] : shares)
-            test::RowBuilder(QStringLiteral("TLinhasDespesa"))
-                .set(QStringLiteral("CodDespesa"), d)
-                .set(QStringLiteral("CodZona"), zona)
-                .set(QStringLiteral("Valor"), euros(valor))
-                .insert(db());
+        test::YearEndDocuments(db(), QStringLiteral("C001"), 0).zoneDocument(rubrica, revenue, tipo, data, pago, shares);
     }
     JustificationRows rows(JustificationRequest r)
     {

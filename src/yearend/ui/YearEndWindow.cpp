@@ -2,6 +2,7 @@
 
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
+#include "yearend/ExerciseAnalysis.h"
 
 #include "listings/CurrentAccountsLists.h"
 #include "listings/ui/ListingRunner.h"
@@ -175,6 +176,10 @@ YearEndWindow::YearEndWindow(Session& session, QWidget* parent)
     onCommand(FILE_LOCAL::Limpar, [this] { limparCampos(); });
 
     reports_[Justificacao] = [this] { justificacao(); };
+    reports_[AnaliseExercicio1] = [this] { analise(false); };
+    reports_[AnaliseExercicio2] = [this] { analise(true); };
+    // The analysis by zones is not available: "Sem zonas" stays chosen.
+    option3_[0]->setEnabled(false);
     reports_[Balanco] = [this] { balanco(); };
 
     // A report not available keeps its choice disabled.
@@ -232,7 +237,7 @@ void YearEndWindow::mostraExercicioCondominio()
 
 void YearEndWindow::mostraPeriodoOrcamento()
 {
-    const int year = exercicio_->maskedText().trimmed().toInt();
+    const int year = exercicio().value_or(0);
     std::optional<BudgetDates> budget;
     run(setup_.location, [&] { budget = budgetDates(session_.db(), codCondominio(), year); });
     dtInicial_->setMaskedText(budget ? dates::format(budget->start) : QString());
@@ -258,32 +263,19 @@ void YearEndWindow::imprimeListagem()
     run(setup_.location, procedure->second);
 }
 
-void YearEndWindow::balanco()
+std::optional<QDate> YearEndWindow::ate() const
 {
-    BalanceSheetRequest request;
-    request.condominio = codCondominio();
-    const auto ate = dates::readBox(dtFinal_->maskedText());
-    if (ate && ate.value().isValid())
-        request.data = ate.value();
-    bool year = false;
-    exercicio_->maskedText().trimmed().toInt(&year);
-    request.exercicio = year;
-    listings::ui::runListing(
-        this, session_,
-        [request](db::Database& db, const listings::ListingContext& context) {
-            return balanceSheetListing(db, request, context);
-        },
-        [this](int field) { refusedField(field); });
+    const auto box = dates::readBox(dtFinal_->maskedText());
+    if (box && box.value().isValid())
+        return box.value();
+    return std::nullopt;
 }
 
-void YearEndWindow::refusedField(int field)
+std::optional<int> YearEndWindow::exercicio() const
 {
-    if (field == kCondominioField) {
-        condominio_->setFocus();
-    } else if (field == kAteField) {
-        dtFinal_->setMaskedText(QString());
-        dtFinal_->setFocus();
-    }
+    bool ok = false;
+    const int year = exercicio_->maskedText().trimmed().toInt(&ok);
+    return ok ? std::optional<int>(year) : std::nullopt;
 }
 
 TitleYear YearEndWindow::titleYear() const
@@ -291,6 +283,29 @@ TitleYear YearEndWindow::titleYear() const
     return cabecalho_[1]->isChecked() ? TitleYear::Intervalo
            : cabecalho_[2]->isChecked() ? TitleYear::SemAno
                                         : TitleYear::Exercicio;
+}
+
+void YearEndWindow::runReport(const listings::Listing& listing)
+{
+    listings::ui::runListing(this, session_, listing, [this](int field) {
+        if (field == kCondominioField) {
+            condominio_->setFocus();
+        } else if (field == kAteField) {
+            dtFinal_->setMaskedText(QString());
+            dtFinal_->setFocus();
+        }
+    });
+}
+
+void YearEndWindow::balanco()
+{
+    BalanceSheetRequest request;
+    request.condominio = codCondominio();
+    request.data = ate();
+    request.exercicio = exercicio().has_value();
+    runReport([request](db::Database& db, const listings::ListingContext& context) {
+        return balanceSheetListing(db, request, context);
+    });
 }
 
 void YearEndWindow::justificacao()
@@ -302,10 +317,8 @@ void YearEndWindow::justificacao()
     }
     JustificationRequest request;
     request.condominio = codCondominio();
-    request.exercicio = exercicio_->maskedText().trimmed().toInt();
-    const auto ate = dates::readBox(dtFinal_->maskedText());
-    if (ate && ate.value().isValid())
-        request.ate = ate.value();
+    request.exercicio = exercicio().value_or(0);
+    request.ate = ate();
     request.layout = option1_[0]->isChecked()   ? JustificationLayout::PorZonas
                      : option1_[2]->isChecked() ? JustificationLayout::DespesasComuns
                                                 : JustificationLayout::SemZonas;
@@ -315,12 +328,24 @@ void YearEndWindow::justificacao()
     request.separar = despesasReceitas_[2]->isChecked();
     request.valoresZero = valoresZero_->isChecked();
     request.titulo = titleYear();
-    listings::ui::runListing(
-        this, session_,
-        [request](db::Database& db, const listings::ListingContext& context) {
-            return justificationListing(db, request, context);
-        },
-        [this](int field) { refusedField(field); });
+    runReport([request](db::Database& db, const listings::ListingContext& context) {
+        return justificationListing(db, request, context);
+    });
+}
+
+void YearEndWindow::analise(bool comBalanco)
+{
+    AnalysisRequest request;
+    request.condominio = codCondominio();
+    request.exercicio = exercicio().value_or(0);
+    request.ate = ate();
+    request.titulo = titleYear();
+    request.analiseCaixa = analiseCaixa_->isChecked();
+    request.analiseEcon = analiseEcon_->isChecked();
+    request.comBalanco = comBalanco;
+    runReport([request](db::Database& db, const listings::ListingContext& context) {
+        return analysisListing(db, request, context);
+    });
 }
 
 void YearEndWindow::limparCampos()

@@ -2,6 +2,8 @@
 
 #include "yearend/YearEndFrame.h"
 
+#include "listings/Listing.h"
+
 #include "core/Session.h"
 #include "core/ui/WorkWindow.h"
 
@@ -10,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -57,10 +60,14 @@ private:
     void chooseReport(int index);
     void balanco();
     void justificacao();
+    void analise(bool comBalanco);
     TitleYear titleYear() const;
-    // The listing's refusal of a field: the condominium takes the focus, the
-    // end box is emptied and takes it.
-    void refusedField(int field);
+    // The end box's day, and the exercise box's year, when they hold one.
+    std::optional<QDate> ate() const;
+    std::optional<int> exercicio() const;
+    // Runs a report's listing; a refusal of the condominium focuses it, one
+    // of the end box empties the box and focuses it.
+    void runReport(const listings::Listing& listing);
     void mostraExercicioCondominio();
     void mostraPeriodoOrcamento();
     void mostraCamposExercicio(bool visible);

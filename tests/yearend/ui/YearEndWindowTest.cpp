@@ -3,6 +3,8 @@
 
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
+#include "yearend/ExerciseAnalysis.h"
+#include "yearend/YearEndFixtures.h"
 
 #include "banking/BankingFixtures.h"
 #include "core/Texts.h"
@@ -45,6 +47,7 @@ protected:
     {
         yearend::registerBalanceSheetReport(reports());
         yearend::registerJustificationReports(reports());
+        yearend::registerAnalysisReports(reports());
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol"))
                                           .set(QStringLiteral("Exercicio"), 2025));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3")));
@@ -85,55 +88,18 @@ protected:
             db().scalar(QStringLiteral("SELECT CodOrcamento FROM TOrcamento WHERE CodCondominio = 'C001'")).toInt();
         const std::int64_t a = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Habitação")).insert(db(), QStringLiteral("CodZona"));
         const std::int64_t b = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Comércio")).insert(db(), QStringLiteral("CodZona"));
-        const auto heading = [&](const char* nome, int ordem, bool revenue) {
-            return test::RowBuilder(QStringLiteral("TRubrica"))
-                .set(QStringLiteral("Nome"), QString::fromUtf8(nome))
-                .set(QStringLiteral("NOrdem"), ordem)
-                .set(QStringLiteral("DESPESA"), !revenue)
-                .set(QStringLiteral("RECEITA"), revenue)
-                .insert(db(), QStringLiteral("CodRubrica"));
-        };
-        const std::int64_t limpeza = heading("Limpeza", 1, false);
-        const std::int64_t seguro = heading("Seguro", 2, false);
-        const std::int64_t publicidade = heading("Publicidade", 3, true);
-        const auto line = [&](std::int64_t zona, std::int64_t rubrica, const char* valor, bool comum) {
-            test::RowBuilder(QStringLiteral("TOrcRubrica"))
-                .set(QStringLiteral("CodOrcamento"), orcamento)
-                .set(QStringLiteral("CodZona"), zona)
-                .set(QStringLiteral("CodRubrica"), rubrica)
-                .set(QStringLiteral("Valor"), euros(valor))
-                .set(QStringLiteral("Comum"), comum)
-                .insert(db(), QStringLiteral("CodOrcRubrica"));
-        };
-        line(a, limpeza, "1200", true);
-        line(b, limpeza, "600", true);
-        line(a, seguro, "480", false);
-        line(b, publicidade, "-360", false);
-        const auto document = [&](std::int64_t rubrica, bool revenue, const QDate& data, const QDate& pago,
-                                  std::vector<std::pair<std::int64_t, const char*>> shares) {
-            Money total;
-            for (const auto& [zona, valor] : shares)
-                total += euros(valor);
-            const std::int64_t d = test::RowBuilder(QStringLiteral("TDespesa"))
-                                       .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                       .set(QStringLiteral("E"), revenue)
-                                       .set(QStringLiteral("CodRubrica"), rubrica)
-                                       .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
-                                       .set(QStringLiteral("DtDesp"), data)
-                                       .set(QStringLiteral("DtPag"), pago.isValid() ? db::Value(pago) : db::Value())
-                                       .set(QStringLiteral("Valor"), total)
-                                       .insert(db(), QStringLiteral("CodDespesa"));
-            for (const auto& [zona, valor] : shares)
-                test::RowBuilder(QStringLiteral("TLinhasDespesa"))
-                    .set(QStringLiteral("CodDespesa"), d)
-                    .set(QStringLiteral("CodZona"), zona)
-                    .set(QStringLiteral("Valor"), euros(valor))
-                    .insert(db());
-        };
-        document(limpeza, false, {2025, 3, 10}, {2025, 3, 20}, {{a, "400"}, {b, "200"}});
-        document(limpeza, false, {2025, 6, 10}, {2025, 7, 15}, {{a, "100,50"}, {b, "50,25"}});
-        document(seguro, false, {2025, 1, 15}, {}, {{a, "475"}});
-        document(publicidade, true, {2025, 5, 1}, {2025, 5, 3}, {{b, "150"}});
+        const std::int64_t limpeza = test::addHeading(db(), "Limpeza", 1, false);
+        const std::int64_t seguro = test::addHeading(db(), "Seguro", 2, false);
+        const std::int64_t publicidade = test::addHeading(db(), "Publicidade", 3, true);
+        test::addBudgetLine(db(), orcamento, a, limpeza, "1200", true);
+        test::addBudgetLine(db(), orcamento, b, limpeza, "600", true);
+        test::addBudgetLine(db(), orcamento, a, seguro, "480");
+        test::addBudgetLine(db(), orcamento, b, publicidade, "-360");
+        test::YearEndDocuments docs(db(), QStringLiteral("C001"), 0);
+        docs.zoneDocument(limpeza, false, "O", {2025, 3, 10}, {2025, 3, 20}, {{a, "400"}, {b, "200"}});
+        docs.zoneDocument(limpeza, false, "O", {2025, 6, 10}, {2025, 7, 15}, {{a, "100,50"}, {b, "50,25"}});
+        docs.zoneDocument(seguro, false, "O", {2025, 1, 15}, {}, {{a, "475"}});
+        docs.zoneDocument(publicidade, true, "O", {2025, 5, 1}, {2025, 5, 3}, {{b, "150"}});
     }
     void TearDown() override
     {
@@ -191,7 +157,7 @@ TEST_P(YearEndWindowTest, TheReportChoiceShowsItsCriteriaAndTheBalanceSheetAsksO
     // Only the reports available can be chosen.
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(get<QRadioButton>(QStringLiteral("optListagem%1").arg(i).toLatin1().constData())->isEnabled(),
-                  i == 0 || i == 4)
+                  i == 0 || i == 3 || i == 4 || i == 5)
             << i;
     EXPECT_TRUE(get<QGroupBox>("FrameListagem0")->isVisible());
     EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled());
@@ -340,6 +306,59 @@ TEST_P(YearEndWindowTest, TheBudgetJustificationsToPdfMatchTheirStoredText)
         const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(l.number));
         test::presenter().writePdf(session(), presented, pdf);
         test::expectGolden(test::pdfText(pdf), QStringLiteral(LUMIRO_YEAREND_GOLDEN_DIR "/") + QString::fromLatin1(l.golden),
+                           GetParam() == db::Backend::Sqlite);
+    }
+}
+
+// The exercise analysis (1) from the window: report 2 with the cash
+// analysis ticked and the economic one not; by zones is not offered.
+TEST_P(YearEndWindowTest, PrintingTheExerciseAnalysisPreviewsReport2)
+{
+    open();
+    get<QRadioButton>("optListagem3")->click();
+    EXPECT_TRUE(get<QGroupBox>("FrameListagem3")->isVisible());
+    EXPECT_FALSE(get<QRadioButton>("Option30")->isEnabled());
+    EXPECT_TRUE(get<QRadioButton>("Option31")->isChecked());
+    chooseC001();
+    test::presenter().reset();
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 2);
+    EXPECT_EQ(report.caption, session().text(txt::AnaliseDoExercicio_10231));
+    EXPECT_EQ(report.values.text(QStringLiteral("tituloRelatorio")), QStringLiteral("Análise do exercício de 2025"));
+    EXPECT_TRUE(report.values.flag(QStringLiteral("analCaixa")));
+    EXPECT_FALSE(report.values.flag(QStringLiteral("analEcon")));
+    // The revenue not collected and the reserve-fund quota not paid: issued,
+    // not received.
+    EXPECT_EQ(report.values.text(QStringLiteral("TotalSaldoFinal")), QStringLiteral("0,00"));
+    EXPECT_EQ(report.values.text(QStringLiteral("SaldoExercicioEFR")), QStringLiteral("30,00"));
+    EXPECT_EQ(report.values.text(QStringLiteral("SaldoExercicioECorrente")), QStringLiteral("75,00"));
+    EXPECT_TRUE(window_->isEnabled());
+}
+
+// Analyses (1) and (2) of one fixture to PDF, checked against their text.
+TEST_P(YearEndWindowTest, TheExerciseAnalysesToPdfMatchTheirStoredText)
+{
+    budgetLines();
+    QTemporaryDir dir;
+    const report::ReportContext context{.languageOffset = 0,
+                                        .userName = QStringLiteral("Quelbar"),
+                                        .printedAt = QDateTime(QDate(2026, 1, 15), QTime(10, 0))};
+    for (const int number : {2, 54}) {
+        yearend::AnalysisRequest request;
+        request.condominio = QStringLiteral("C001");
+        request.exercicio = 2025;
+        request.analiseEcon = true;
+        lumiro::ui::report::PresentedReport presented;
+        presented.number = number;
+        presented.built = reports().build(report::ReportNumber<yearend::AnalysisRequest>{number}, db(), request, context);
+        presented.caption = presented.built.title;
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(number));
+        test::presenter().writePdf(session(), presented, pdf);
+        test::expectGolden(test::pdfText(pdf),
+                           QStringLiteral(LUMIRO_YEAREND_GOLDEN_DIR "/%1.txt")
+                               .arg(number == 2 ? QStringLiteral("02-analise-exercicio") : QStringLiteral("54-demonstracao-resultados")),
                            GetParam() == db::Backend::Sqlite);
     }
 }
