@@ -4,6 +4,7 @@
 #include "correspondence/Circulars.h"
 #include "core/TextIds.h"
 #include "correspondence/FractionRows.h"
+#include "correspondence/LetterFixtures.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
@@ -22,28 +23,14 @@ protected:
     void seed() override
     {
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
-        luis1 = payer("Luís Pires", "Rua A");
-        luis2 = payer("Luís Pires", "Rua B");
-        tiago = payer("Tiago d'Sá", "Rua C");
-        teresa = payer("Teresa Luz", "Rua D");
-        fraction("   1", luis1, tiago);
-        fraction("   2", luis1, tiago);
-        fraction("   3", luis2, teresa);
-        fraction("   4", 0, 0);
-    }
-    std::int64_t payer(const char* name, const char* address)
-    {
-        return test::payerRow(QString::fromUtf8(name))
-            .set(QStringLiteral("Morada"), QString::fromUtf8(address))
-            .insert(db(), QStringLiteral("CodPagador"));
-    }
-    void fraction(const char* code, std::int64_t owner, std::int64_t tenant)
-    {
-        test::fractionRow(QStringLiteral("0007"), QString::fromLatin1(code))
-            .set(QStringLiteral("Nome"), QStringLiteral("Andar ") + QString::fromLatin1(code).trimmed())
-            .set(QStringLiteral("CodProprietario"), owner)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .insert(db());
+        luis1 = test::addPayerAt(db(), "Luís Pires", "Rua A");
+        luis2 = test::addPayerAt(db(), "Luís Pires", "Rua B");
+        tiago = test::addPayerAt(db(), "Tiago d'Sá", "Rua C");
+        teresa = test::addPayerAt(db(), "Teresa Luz", "Rua D");
+        test::addLetFraction(db(), "   1", luis1, tiago);
+        test::addLetFraction(db(), "   2", luis1, tiago);
+        test::addLetFraction(db(), "   3", luis2, teresa);
+        test::addLetFraction(db(), "   4", 0, 0);
     }
     // The marked rows of the grid: the fractions whose position is given.
     CircularRequest request(Addressee who, bool agrupar, std::initializer_list<int> marked)

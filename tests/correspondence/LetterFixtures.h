@@ -2,8 +2,9 @@
 
 // The notices and credits the letter tests start from, in condominium 0007
 // unless told: rows as the program's writers leave them, open for their
-// whole value.
+// whole value; the payers and fractions of the circulars and forms.
 #include "core/Money.h"
+#include "core/db/Database.h"
 #include "support/Fixtures.h"
 
 #include <QDate>
@@ -39,6 +40,25 @@ inline RowBuilder creditRow(const QString& fraction, std::int64_t payer, Money a
         .set(QStringLiteral("Valor"), amount)
         .set(QStringLiteral("Credito"), amount);
     return row;
+}
+
+// A payer of the name living at the address.
+inline std::int64_t addPayerAt(db::Database& db, const char* name, const char* address)
+{
+    return payerRow(QString::fromUtf8(name))
+        .set(QStringLiteral("Morada"), QString::fromUtf8(address))
+        .insert(db, QStringLiteral("CodPagador"));
+}
+
+// A fraction of condominium 0007 named "Andar <code>", with its owner and
+// tenant (0: none).
+inline void addLetFraction(db::Database& db, const char* code, std::int64_t owner, std::int64_t tenant)
+{
+    fractionRow(QStringLiteral("0007"), QString::fromLatin1(code))
+        .set(QStringLiteral("Nome"), QStringLiteral("Andar ") + QString::fromLatin1(code).trimmed())
+        .set(QStringLiteral("CodProprietario"), owner)
+        .set(QStringLiteral("CodInquilino"), tenant)
+        .insert(db);
 }
 
 } // namespace lumiro::test

@@ -4,6 +4,7 @@
 #include "correspondence/RegisteredMail.h"
 #include "core/TextIds.h"
 #include "correspondence/FractionRows.h"
+#include "correspondence/LetterFixtures.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
@@ -21,25 +22,13 @@ protected:
     void seed() override
     {
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
-        const std::int64_t rui = payer("Rui Sousa", "Rua A"), rui2 = payer("Rui Sousa", "Rua B"),
-                           tiago = payer("Tiago d'Sá", "Rua C");
-        fraction("   1", rui, tiago);
-        fraction("   2", rui, 0);
-        fraction("   3", rui2, tiago);
-        fraction("   4", 0, 0);
-    }
-    std::int64_t payer(const char* name, const char* address)
-    {
-        return test::payerRow(QString::fromUtf8(name))
-            .set(QStringLiteral("Morada"), QString::fromUtf8(address))
-            .insert(db(), QStringLiteral("CodPagador"));
-    }
-    void fraction(const char* code, std::int64_t owner, std::int64_t tenant)
-    {
-        test::fractionRow(QStringLiteral("0007"), QString::fromLatin1(code))
-            .set(QStringLiteral("CodProprietario"), owner)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .insert(db());
+        const std::int64_t rui = test::addPayerAt(db(), "Rui Sousa", "Rua A");
+        const std::int64_t rui2 = test::addPayerAt(db(), "Rui Sousa", "Rua B");
+        const std::int64_t tiago = test::addPayerAt(db(), "Tiago d'Sá", "Rua C");
+        test::addLetFraction(db(), "   1", rui, tiago);
+        test::addLetFraction(db(), "   2", rui, 0);
+        test::addLetFraction(db(), "   3", rui2, tiago);
+        test::addLetFraction(db(), "   4", 0, 0);
     }
     RegisteredMailRequest request(Addressee who, bool agrupar, std::initializer_list<int> marked)
     {

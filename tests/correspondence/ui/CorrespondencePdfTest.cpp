@@ -37,19 +37,11 @@ protected:
         ana = test::payerRow(QStringLiteral("Ana Lima"))
                   .set(QStringLiteral("Morada"), QStringLiteral("Rua <Nova> & Filhos, 3"))
                   .insert(db(), QStringLiteral("CodPagador"));
-        fraction("   1", rui, ana);
-        fraction("   2", ana, 0);
+        test::addLetFraction(db(), "   1", rui, ana);
+        test::addLetFraction(db(), "   2", ana, 0);
         correspondence::registerCircularReport(registry_);
         correspondence::registerDeclarationReport(registry_);
         correspondence::registerRegisteredMailReports(registry_);
-    }
-    void fraction(const char* code, std::int64_t owner, std::int64_t tenant)
-    {
-        test::fractionRow(QStringLiteral("0007"), QString::fromLatin1(code))
-            .set(QStringLiteral("Nome"), QStringLiteral("Andar ") + QString::fromLatin1(code).trimmed())
-            .set(QStringLiteral("CodProprietario"), owner)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .insert(db());
     }
     // Report `number` built from `options`, laid out into a PDF, as text.
     template <typename Options>
@@ -117,7 +109,7 @@ TEST_P(CorrespondencePdfTest, EachRegisteredMailFormHasItsOwnLayout)
 {
     using correspondence::RegisteredKind;
     // Rui owns two fractions: one entry each, or one with both.
-    fraction("   3", rui, 0);
+    test::addLetFraction(db(), "   3", rui, 0);
     // Normal routing without acknowledgement: only the normal box ticked.
     const correspondence::RegisteredMailOptions options{QStringLiteral("0007"), correspondence::Addressee::Proprietario,
                                                         {rui, ana}, true, false, correspondence::Routing::Normal};
