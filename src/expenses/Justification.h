@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/db/Database.h"
+#include "core/report/ReportRegistry.h"
 
 #include <QDate>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 // The payment sentence of an expense's justification: how, from which bank
@@ -27,5 +30,22 @@ struct PagamentoJustificado {
 // the figure and "Menos " before the words. Empty when the document is not
 // paid or was paid by another form ("Outra").
 QString fraseJustificativo(const PagamentoJustificado& pagamento, int languageOffset);
+
+// Report 55 (C_rDesp), "Justificativo de despesa": the document with its
+// condominium, third party and heading, and the payment sentence.
+struct JustificativoOptions {
+    std::int64_t despesa = 0; // TDespesa.CodDespesa
+    QString frase{};          // fraseJustificativo of the window's payment boxes
+};
+
+inline constexpr report::ReportNumber<JustificativoOptions> kJustificativo{55};
+
+// The report's values: "documento" ("Despesa nº 5"), "codigo" and "nome" of
+// the condominium, "terceiro", "rubrica", "descricao", "data", "nDocumento",
+// "vencimento", "valor" and "frase"; only "frase" for a document not stored.
+report::Values justificativoValues(db::Database& db, const JustificativoOptions& options, int languageOffset);
+
+// Registers report 55; its command-line options are "despesa" and "frase".
+void registerJustificativo(report::ReportRegistry& registry);
 
 } // namespace lumiro::expenses

@@ -1,5 +1,7 @@
 #include "TransferOrders.h"
 
+#include "expenses/Justification.h"
+
 #include "core/Dates.h"
 #include "core/TextCompare.h"
 #include "core/TextIds.h"
@@ -109,6 +111,7 @@ void registerReports(report::ReportRegistry& registry)
         report::OptionFields<TransferOrdersOptions>()
             .field("condominio", &TransferOrdersOptions::condominio)
             .field("despesas", &TransferOrdersOptions::despesas));
+    registerJustificativo(registry);
 }
 
 } // namespace lumiro::expenses

@@ -33,8 +33,9 @@ QString localData(const SetupRow& setup, const QDate& hoje);
 // condominium without one gives no lines.
 report::Values transferOrderValues(db::Database& db, const TransferOrdersOptions& options, const QDate& hoje);
 
-// Registers report 101; its command-line options are "condominio" and
-// "despesas" ("12,15,31").
+// Registers the expense reports: 101, whose command-line options are
+// "condominio" and "despesas" ("12,15,31"), and the justification, 55
+// (expenses/Justification.h).
 void registerReports(report::ReportRegistry& registry);
 
 } // namespace lumiro::expenses

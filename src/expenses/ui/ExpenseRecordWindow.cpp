@@ -1,5 +1,6 @@
 #include "ExpenseRecordWindow.h"
 
+#include "expenses/Justification.h"
 #include "expenses/ui/ZonePanel.h"
 
 #include "banking/FormaPagamento.h"
@@ -25,6 +26,7 @@
 #include "core/ui/NamedCombo.h"
 #include "core/ui/Toolbars.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/ui/report/Relatorios.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,6 +87,12 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
         painel(n)->setVisible(std::find(shown.begin(), shown.end(), n) != shown.end());
         painel(n)->setEnabled(false);
         painel(n)->setToolTip(WindowRegistry::unavailableText(session.languageOffset));
+    }
+    // The justification of a stored expense.
+    if (painel(7)->isVisible()) {
+        painel(7)->setEnabled(true);
+        painel(7)->setToolTip(QString());
+        connect(painel(7), &QAction::triggered, this, &ExpenseRecordWindow::imprimeJustificativo);
     }
 
     campos_ = named(new QWidget(this), QStringLiteral("Picture1"));
@@ -597,6 +605,29 @@ void ExpenseRecordWindow::limpa()
     pagamentoAlterado();
     contaEscolhida();
     activaFrames();
+}
+
+void ExpenseRecordWindow::imprimeJustificativo()
+{
+    lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
+        if (!leDocumento(session_.db(), despesa_.codDespesa)) {
+            lumiro::ui::mostraMensagem(this, session_, txt::DocumentoInexistente, MessageKind::Warning);
+            return;
+        }
+        // The payment as the boxes show it.
+        PagamentoJustificado pagamento;
+        if (const Reading<QDate> pago = dates::readBox(dtPagamento_->maskedText()))
+            pagamento.dtPag = pago.value();
+        if (formaPag_->currentIndex() >= 0)
+            pagamento.forma = formaPag_->currentIndex();
+        pagamento.numero = nCheque_->text();
+        pagamento.conta = banco_->currentIndex() >= 0 ? banco_->currentText() : QString();
+        pagamento.quantia = Money::parse(valor_->text().trimmed()).value_or(Money());
+        lumiro::ui::report::showReport(
+            this, session_, kJustificativo,
+            JustificativoOptions{despesa_.codDespesa, fraseJustificativo(pagamento, session_.languageOffset)},
+            lumiro::ui::report::ReportTitles::captioned(session_.text(txt::JustificativoDeDespesa)));
+    });
 }
 
 bool ExpenseRecordWindow::verificaReparticao()

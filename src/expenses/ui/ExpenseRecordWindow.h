@@ -64,6 +64,9 @@ public:
     void abreTerceiros();
     // LimparDespesa: the window emptied for the next document.
     void limpa();
+    // The justification of the stored document (report 55) with the payment
+    // as the boxes show it.
+    void imprimeJustificativo();
     // The check before a save that the zones add up to the value (ZonePanel).
     bool verificaReparticao();
     ZonePanel* zonas() const { return zonas_; }

@@ -2,6 +2,8 @@
 // loaded, a stored document shown, the payment boxes, the date checks, the
 // cheque reader and the list of third parties.
 #include "expenses/ExpenseRecords.h"
+#include "expenses/Justification.h"
+#include "expenses/TransferOrders.h"
 #include "expenses/ui/ExpenseListWindow.h"
 #include "expenses/ui/ExpenseRecordWindow.h"
 #include "expenses/ui/ExpenseWindows.h"
@@ -19,6 +21,8 @@
 #include "core/ui/WindowRegistry.h"
 #include "entities/ui/EntityWindows.h"
 #include "occurrences/ui/OccurrenceWindows.h"
+#include "core/ui/report/ReportPresenter.h"
+#include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -31,6 +35,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -82,7 +87,11 @@ protected:
         entities::ui::registerWindows(registry_);
         occurrences::ui::registerWindows(registry_);
     }
-    void TearDown() override { test::prompter().reset(); }
+    void TearDown() override
+    {
+        test::prompter().reset();
+        test::presenter().reset();
+    }
 
     std::int64_t account(const char* banco, const char* conta)
     {
@@ -440,4 +449,40 @@ TEST_P(ExpenseRecordWindowTest, TheThirdPartyListIsSearchedByTheTypedNameAndItsN
     child<QPushButton>(w.get(), "btnTerceiro")->click();
     EXPECT_TRUE(seen);
     EXPECT_GE(forn->findText(QStringLiteral("Novo Terceiro")), 0);
+}
+
+TEST_P(ExpenseRecordWindowTest, TheJustificationOfAStoredExpenseTellsHowItWasPaid)
+{
+    expenses::registerReports(reports());
+    test::presenter().reset();
+    const std::int64_t cod = stored(false, principal_);
+    db().exec(QStringLiteral("UPDATE TDespesa SET NDocPagam = 'TR-9', Descricao = 'Contador', NDocumento = 'F-77' "
+                             "WHERE CodDespesa = ?"),
+              {cod});
+    auto w = open("alterar", {false, cod});
+    ASSERT_TRUE(w->painel(7)->isEnabled());
+    w->painel(7)->trigger();
+    const auto& previews = test::presenter().previews();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].number, int(kJustificativo));
+    EXPECT_EQ(previews[0].caption, texto(txt::JustificativoDeDespesa));
+    const QString frase = QStringLiteral("Pagamento efectuado pelo comprovativo de transferência nº TR-9, do Banco Banco Vale, "
+                                         "de 30,00 € (TRINTA EUROS)");
+    EXPECT_EQ(previews[0].values.text(QStringLiteral("frase")), frase);
+    EXPECT_EQ(previews[0].values.text(QStringLiteral("documento")), QStringLiteral("Despesa nº 5"));
+    // Only an expense being altered offers it.
+    EXPECT_FALSE(open("inserir", {false, 0, QStringLiteral("C2"), QString()})->painel(7)->isVisible());
+
+    db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
+    const lumiro::ui::report::PresentedReport presented{
+        kJustificativo, QString(),
+        reports().build(kJustificativo, db(), JustificativoOptions{cod, frase},
+                        report::ReportContext{0, QStringLiteral("Ana"), QDateTime(QDate(2024, 6, 28), QTime(9, 30))})};
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("justificativo.pdf"));
+    lumiro::ui::report::reportPresenter().writePdf(session(), presented, pdf);
+    const QStringList pages = test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    test::expectGolden(pages.first() + QLatin1Char('\n'), QStringLiteral(LUMIRO_EXPENSES_GOLDEN_DIR "/justificativo-55.txt"),
+                       GetParam() == db::Backend::Sqlite);
 }
