@@ -18,6 +18,7 @@
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
 #include "yearend/BalanceSheet.h"
+#include "yearend/BudgetJustification.h"
 
 namespace lumiro::app {
 
@@ -42,6 +43,7 @@ void registerReports(report::ReportRegistry& registry)
     occurrences::registerReports(registry);
     expenses::registerReports(registry);
     yearend::registerBalanceSheetReport(registry);
+    yearend::registerJustificationReports(registry);
 }
 
 } // namespace lumiro::app
