@@ -25,10 +25,17 @@
 // condominium with the most notices, are timed beside raw reads of their
 // notices, payment lines and credits. The goals: the payer within 100 ms,
 // the processings within 300 ms, both within three times the raw read.
+//
+// The values outstanding of the whole firm (report 100) and the ageing of
+// every active condominium without dates (report 5) are timed the same way,
+// rows read and values laid out, beside raw reads of the same notices,
+// lines and credits. The goals: each within 2 s and three times the raw read.
 #include "BenchFirm.h"
 
 #include "listings/AccountFigures.h"
+#include "listings/DebtAgeing.h"
 #include "listings/FractionAccount.h"
+#include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
 #include "listings/ProcessingAccount.h"
 #include "listings/ui/CurrentAccountsWindow.h"
@@ -260,6 +267,48 @@ std::size_t rawProcessings(Firm& f)
                     params);
 }
 
+// The notices still owing and the credits with a balance, read raw.
+std::size_t rawOutstanding(Firm& f)
+{
+    db::Database& db = f.session.db();
+    return countRows(db, QStringLiteral("SELECT a.CodAviso, a.CodCondominio, a.CodFraccao, a.CodPagador, a.Descricao, "
+                                        "a.DtEmissao, a.DtVencimento, a.Debito, p.Nome FROM TAviso a INNER JOIN TPagador p "
+                                        "ON a.CodPagador = p.CodPagador WHERE a.Debito <> 0"),
+                     {})
+        + countRows(db, QStringLiteral("SELECT CodCredito, CodCondominio, CodFraccao, CodPagador, Descricao, Data, Credito "
+                                       "FROM TCredito WHERE Credito <> 0"),
+                    {});
+}
+
+// The notices due up to today, their payment lines and the credits, read raw.
+std::size_t rawAgeing(Firm& f)
+{
+    db::Database& db = f.session.db();
+    const QDate today = QDate::currentDate();
+    return countRows(db, QStringLiteral("SELECT CodAviso, CodFraccao, CodCondominio, DtVencimento, CodPagador, Debito, Valor, "
+                                        "NAviso, Descricao FROM TAviso WHERE Debito <> 0 AND DtVencimento <= ?"),
+                     {today})
+        + countRows(db, QStringLiteral("SELECT l.CodDoc, l.Valor FROM TLinhasRecibo l INNER JOIN TAviso a ON l.CodDoc = "
+                                       "a.CodAviso WHERE l.TipoDoc = 'A' AND a.Debito <> 0 AND a.DtVencimento <= ?"),
+                    {today})
+        + countRows(db, QStringLiteral("SELECT CodCredito, Credito FROM TCredito WHERE Data <= ?"), {today});
+}
+
+// A listing whose rows are its second work table, laid out.
+std::size_t listedCriterios(Firm& f, const listings::Listing& listing, double& readMs)
+{
+    QElapsedTimer t;
+    t.start();
+    const listings::ListingOutcome outcome = listings::readListing(f.session.db(), {}, listing);
+    readMs += milliseconds(t);
+    const auto* report = std::get_if<listings::ListingReport>(&outcome);
+    if (!report)
+        return 0;
+    const report::BuiltReport built = listings::builtReport(
+        *report, {listings::asRows(report->tabela1), listings::asRows(report->criterios)}, 0);
+    return std::size_t(built.values.text(QStringLiteral("contagem")).toInt());
+}
+
 // A listing timed beside its raw read.
 void registerBeside(const std::string& name, db::Backend backend,
                     const std::function<std::size_t(Firm&, double& readMs)>& run,
@@ -318,6 +367,28 @@ void registerPayerAndProcessings(db::Backend backend, const std::string& engine)
             return listed(f, r, &listings::listaContaCorrenteProcessamentos, readMs);
         },
         rawProcessings);
+    registerBeside(
+        "outstanding_values/" + engine, backend,
+        [](Firm& f, double& readMs) {
+            return listedCriterios(
+                f,
+                [](db::Database& d, const listings::ListingContext& c) {
+                    return listings::listaValoresPorLiquidar(d, {}, c);
+                },
+                readMs);
+        },
+        rawOutstanding);
+    registerBeside(
+        "debt_ageing/" + engine, backend,
+        [](Firm& f, double& readMs) {
+            return listedCriterios(
+                f,
+                [](db::Database& d, const listings::ListingContext& c) {
+                    return listings::verAntiguidadeDividas(d, {}, c);
+                },
+                readMs);
+        },
+        rawAgeing);
 }
 
 void registerAll(db::Backend backend)

@@ -11,6 +11,7 @@
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
 #include "expenses/TransferOrders.h"
+#include "listings/DebtAgeing.h"
 #include "listings/FractionAccount.h"
 #include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
@@ -39,6 +40,7 @@ void registerReports(report::ReportRegistry& registry)
     listings::registerPayerAccountReports(registry);
     listings::registerProcessingAccountReports(registry);
     listings::registerOutstandingReport(registry);
+    listings::registerAgeingReports(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);

@@ -105,4 +105,26 @@ Sums creditUses(db::Database& db, const DocumentScope& scope, const Period& rece
                              QStringLiteral("TCredito.CodCredito"), receipts, missingEnd);
 }
 
+void olderNoticesPaidIn(db::Database& db, const DocumentScope& scope, const QDate& dueBefore, const Period& receipts,
+                        bool owingOnly, const std::function<void(const db::Row&)>& visit)
+{
+    db::Params params{scope.condominio};
+    QString where = QStringLiteral("TLinhasRecibo.TipoDoc = 'A' AND TAviso.CodCondominio = ?");
+    if (owingOnly)
+        where += QStringLiteral(" AND TAviso.Debito <> 0");
+    where += QStringLiteral(" AND ") + inCodes(QStringLiteral("TAviso.CodFraccao"), scope.fraccoes, params)
+        + QStringLiteral(" AND TAviso.DtVencimento < ?");
+    params.emplace_back(dueBefore);
+    receipts.addConditions(where, params, QStringLiteral("TRecibo.Data"));
+    db.forEach(QStringLiteral("SELECT DISTINCT TAviso.CodAviso, TAviso.CodFraccao, TAviso.CodCondominio, TAviso.DtEmissao, "
+                              "TAviso.DtVencimento, TAviso.CodPagador, TAviso.NAviso, TAviso.Descricao, TAviso.Valor "
+                              "FROM TLinhasRecibo INNER JOIN TRecibo ON TLinhasRecibo.CodRecibo = TRecibo.CodRecibo "
+                              "INNER JOIN TAviso ON TLinhasRecibo.CodDoc = TAviso.CodAviso WHERE ")
+                   + where + QStringLiteral(" ORDER BY TAviso.CodAviso"),
+               params, [&visit](const db::Row& r) {
+                   visit(r);
+                   return true;
+               });
+}
+
 } // namespace lumiro::listings

@@ -56,6 +56,14 @@ Sums noticePayments(db::Database& db, const DocumentScope& scope, const Period& 
 Sums creditUses(db::Database& db, const DocumentScope& scope, const Period& receipts = {},
                 const QDate& missingEnd = QDate());
 
+// The scope's notices due before `dueBefore` that received payment lines on
+// receipts dated in `receipts` (only those still owing with `owingOnly`),
+// each visited once in code order, with its CodAviso, CodFraccao,
+// CodCondominio, DtEmissao, DtVencimento, CodPagador, NAviso, Descricao and
+// Valor.
+void olderNoticesPaidIn(db::Database& db, const DocumentScope& scope, const QDate& dueBefore, const Period& receipts,
+                        bool owingOnly, const std::function<void(const db::Row&)>& visit);
+
 // A credit's value less its uses in a period.
 inline Money creditLeftInPeriod(Money valor, Money usedInPeriod)
 {

@@ -138,26 +138,12 @@ void openRows(db::Database& db, const FractionAccountRequest& r, const QString& 
     // Notices due before the start that received payments in the period,
     // with what they received: inside the period, up to today without an end.
     const Sums paidInPeriod = noticePayments(db, scope, r.period, context.today);
-    params = {code};
-    where = QStringLiteral("TLinhasRecibo.TipoDoc = 'A' AND TAviso.CodCondominio = ?");
-    if (!r.excluirPagPosteriores)
-        where += QStringLiteral(" AND TAviso.Debito <> 0");
-    where += QStringLiteral(" AND ") + inCodes(QStringLiteral("TAviso.CodFraccao"), r.fraccoes, params)
-        + QStringLiteral(" AND TAviso.DtVencimento < ?");
-    params.emplace_back(start);
-    Period{start, end}.addConditions(where, params, QStringLiteral("TRecibo.Data"));
-    db.forEach(QStringLiteral("SELECT DISTINCT TAviso.CodAviso, TAviso.CodFraccao, TAviso.CodCondominio, TAviso.DtEmissao, "
-                              "TAviso.CodPagador, TAviso.NAviso, TAviso.Descricao FROM TLinhasRecibo "
-                              "INNER JOIN TRecibo ON TLinhasRecibo.CodRecibo = TRecibo.CodRecibo "
-                              "INNER JOIN TAviso ON TLinhasRecibo.CodDoc = TAviso.CodAviso WHERE ")
-                   + where + QStringLiteral(" ORDER BY TAviso.CodAviso"),
-               params, [&](const db::Row& a) {
-                   const std::int64_t cod = a.integer(u"CodAviso");
-                   rows.add({kA, QStringLiteral("Antigo"), paidInPeriod.of(cod), cod, a.text(u"CodFraccao"),
-                             a.text(u"CodCondominio"), a.date(u"DtEmissao"), a.integer(u"CodPagador")});
-                   names.avisos[cod] = {a.text(u"NAviso"), a.text(u"Descricao"), Money()};
-                   return true;
-               });
+    olderNoticesPaidIn(db, scope, start, Period{start, end}, !r.excluirPagPosteriores, [&](const db::Row& a) {
+        const std::int64_t cod = a.integer(u"CodAviso");
+        rows.add({kA, QStringLiteral("Antigo"), paidInPeriod.of(cod), cod, a.text(u"CodFraccao"), a.text(u"CodCondominio"),
+                  a.date(u"DtEmissao"), a.integer(u"CodPagador")});
+        names.avisos[cod] = {a.text(u"NAviso"), a.text(u"Descricao"), Money()};
+    });
 }
 
 void paidRows(db::Database& db, const FractionAccountRequest& r, const QString& code, const ListingContext& context,

@@ -2,6 +2,7 @@
 // third parties, condominiums, general values and debt ageing.
 #include "CurrentAccountsWindow.h"
 
+#include "listings/DebtAgeing.h"
 #include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
 #include "listings/ui/ListingRunner.h"
@@ -447,6 +448,39 @@ void CurrentAccountsWindow::limparAntiguidade()
     gestorDividas_->setCurrentIndex(-1);
     condominioDividas_->setCurrentIndex(-1);
     ordenarFraccao_->setChecked(true);
+}
+
+void CurrentAccountsWindow::verAntiguidadeDividas()
+{
+    AgeingRequest request;
+    for (MaskedBox* box : {inicioDividas_, dataDividas_}) {
+        const QString text = box->maskedText();
+        if (validators::dataVazia(text))
+            continue;
+        const auto day = dates::readBox(text);
+        if (!day)
+            return refuse(txt::DataInvalida, box);
+        (box == inicioDividas_ ? request.inicio : request.fim) = day.value();
+    }
+    request.condominio = condominioDividas_->currentText();
+    request.gestor = gestorDividas_->currentText();
+    request.excluirPagPosteriores = pagamentosAteData_->isChecked();
+    request.resumida = resumidaDividas_->isChecked();
+    request.ordenarPagador = ordenarPagador_->isChecked();
+    request.agruparPagador = agruparPagador_->isChecked();
+    runListing(
+        this, session_,
+        [request, today = today_](db::Database& db, const ListingContext& context) {
+            ListingContext dated = context;
+            dated.today = today;
+            return listings::verAntiguidadeDividas(db, request, dated);
+        },
+        [this](int field) {
+            if (field == int(AgeingField::Condominio))
+                condominioDividas_->setFocus();
+            else if (field == int(AgeingField::Gestor))
+                gestorDividas_->setFocus();
+        });
 }
 
 } // namespace lumiro::listings::ui

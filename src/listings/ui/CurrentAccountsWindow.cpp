@@ -87,6 +87,7 @@ CurrentAccountsWindow::CurrentAccountsWindow(Session& session, QWidget* parent, 
     listings_[CurrentAccountListing::ContaCorrenteCondomino] = [this] { listaContaCorrenteCondomino(); };
     listings_[CurrentAccountListing::RecebimentosCondomino] = [this] { listaContaCorrenteCondomino(); };
     listings_[CurrentAccountListing::ValoresPorLiquidar] = [this] { listaValoresPorLiquidar(); };
+    listings_[CurrentAccountListing::AntiguidadeDividas] = [this] { verAntiguidadeDividas(); };
 
     onCommand(FILE_LOCAL::Imprimir, [this] { imprimeListagem(); });
     onCommand(FILE_LOCAL::Limpar, [this] { limpar(); });

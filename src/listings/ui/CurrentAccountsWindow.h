@@ -94,6 +94,7 @@ private:
     void listaContaCorrenteProcessamentos();
     void listaContaCorrenteCondomino();
     void listaValoresPorLiquidar();
+    void verAntiguidadeDividas();
 
     // Binds the checks of a date pair; `endEnter` runs when Enter in the end
     // box passes its checks.

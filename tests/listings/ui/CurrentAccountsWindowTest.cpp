@@ -1,6 +1,7 @@
 #include "listings/ui/CurrentAccountsWindow.h"
 #include "listings/ui/ListingsWindows.h"
 
+#include "listings/DebtAgeing.h"
 #include "listings/FractionAccount.h"
 #include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
@@ -55,6 +56,7 @@ protected:
         registerPayerAccountReports(reports());
         registerProcessingAccountReports(reports());
         registerOutstandingReport(reports());
+        registerAgeingReports(reports());
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Aurora"))
                                           .set(QStringLiteral("Exercicio"), 2025));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Mar")));
@@ -613,6 +615,24 @@ TEST_P(CurrentAccountsWindowTest, PrintingTheGeneralPageListsTheValuesOutstandin
     // Ana's seven notices read back from the work table, one payer.
     EXPECT_TRUE(report.text.contains(QStringLiteral("Ana Sá")));
     EXPECT_TRUE(report.text.contains(QStringLiteral("(7)\t280,00")));
+    EXPECT_TRUE(window_->isEnabled());
+}
+
+TEST_P(CurrentAccountsWindowTest, PrintingTheDebtAgeingAgesTheDebtsAtTheChosenDay)
+{
+    open();
+    tabs()->setCurrentIndex(6);
+    // The page opens with today as "Considerar dívidas até".
+    EXPECT_EQ(masked("mskDataDividas")->maskedText(), QStringLiteral("30-06-2025"));
+    test::presenter().reset();
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 5);
+    EXPECT_EQ(report.caption, session().text(txt::ContasCorrentes));
+    // Ana's seven notices, due from 21-01-2025 to 27-01-2025: 154 to 160 days overdue.
+    EXPECT_EQ(report.text.count(QStringLiteral("De 91 a 180 dias")), 7 + 2);
+    EXPECT_TRUE(report.text.contains(QStringLiteral("Total C001 (7)\t280,00\t0,00\t280,00")));
     EXPECT_TRUE(window_->isEnabled());
 }
 

@@ -1,3 +1,4 @@
+#include "listings/DebtAgeing.h"
 #include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
 #include "listings/ProcessingAccount.h"
@@ -28,6 +29,7 @@ protected:
         registerPayerAccountReports(reports());
         registerProcessingAccountReports(reports());
         registerOutstandingReport(reports());
+        registerAgeingReports(reports());
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0042"), QStringLiteral("Edifício Miradouro")));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0043"), QStringLiteral("Solar")));
         rui_ = test::payerRow(QStringLiteral("Rui Lopes")).insert(db(), QStringLiteral("CodPagador"));
@@ -193,6 +195,18 @@ TEST_P(PayerProcessingReportsTest, TheOutstandingValuesReportMatchesItsStoredTex
     OutstandingRequest r;
     r.ordemValor = true;
     expectGolden(pdfOf(100, r), "100-valores-por-liquidar.txt");
+}
+
+TEST_P(PayerProcessingReportsTest, TheDebtAgeingReportsMatchTheirStoredTexts)
+{
+    AgeingRequest r;
+    r.inicio = QDate(2025, 1, 1);
+    r.fim = QDate(2025, 3, 31);
+    r.excluirPagPosteriores = true;
+    expectGolden(pdfOf(5, r), "5-antiguidade-dividas.txt");
+    r.ordenarPagador = true;
+    expectGolden(pdfOf(5, r), "5-antiguidade-dividas-pagador.txt");
+    expectGolden(pdfOf(6, r), "6-antiguidade-dividas-resumida.txt");
 }
 
 LUMIRO_BOTH_ENGINES(PayerProcessingReportsTest);

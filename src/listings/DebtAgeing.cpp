@@ -1,0 +1,333 @@
+#include "DebtAgeing.h"
+
+#include "listings/AccountFigures.h"
+#include "listings/Period.h"
+
+#include "core/CondominiumChoice.h"
+#include "core/EstadoCondominio.h"
+#include "core/TextCompare.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/report/Tabulation.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace lumiro::listings {
+
+AgeBucket ageBucket(const QDate& vencimento, const QDate& at)
+{
+    const qint64 days = vencimento.isValid() ? vencimento.daysTo(at) : 0;
+    if (days <= 0)
+        return AgeBucket::NaoVencido;
+    if (days <= 30)
+        return AgeBucket::Ate30;
+    if (days <= 60)
+        return AgeBucket::Ate60;
+    if (days <= 90)
+        return AgeBucket::Ate90;
+    if (days <= 180)
+        return AgeBucket::Ate180;
+    return AgeBucket::Mais180;
+}
+
+namespace {
+namespace FILE_LOCAL {
+
+const QString kA = QStringLiteral("A");
+const QString kC = QStringLiteral("C");
+const QString kAntigo = QStringLiteral("Antigo");
+
+const QStringList kColumns{QStringLiteral("Campo1"),  QStringLiteral("Campo2"),  QStringLiteral("Campo3"),
+                           QStringLiteral("Campo11"), QStringLiteral("Campo12"), QStringLiteral("Campo13"),
+                           QStringLiteral("Campo14"), QStringLiteral("Campo15")};
+
+// The amounts of a row: the notice's value, its paid part, what it still
+// owes (a credit's balance as a deduction), the credit's balance, what an
+// older notice received in the period, and the open part by age.
+const QStringList kAmounts{QStringLiteral("valor"),    QStringLiteral("pago"), QStringLiteral("divida"),
+                           QStringLiteral("creditos"), QStringLiteral("anterior"), QStringLiteral("b0"),
+                           QStringLiteral("b1"),       QStringLiteral("b2"),   QStringLiteral("b3"),
+                           QStringLiteral("b4"),       QStringLiteral("b5")};
+constexpr std::size_t kFirstBucket = 5;
+// The name of each age, in the order of AgeBucket.
+constexpr int kBucketTexts[kAgeBuckets] = {txt::NaoVencido,  txt::Ate30Dias,    txt::De31A60Dias,
+                                           txt::De61A90Dias, txt::De91A180Dias, txt::MaisDe180Dias};
+
+Money printed(Money m)
+{
+    return m.roundHalfAway(2);
+}
+
+struct Document {
+    QString numero;
+    QString descricao;
+    Money valor;
+};
+struct Names {
+    std::map<std::int64_t, Document> avisos;
+    std::map<std::int64_t, Document> creditos;
+    std::map<QString, QString> condominios;
+    std::map<QString, QString> fraccoes;
+    std::map<std::int64_t, QString> pagadores;
+};
+
+void condominiumRows(db::Database& db, const QString& code, const AgeingRequest& r, const QDate& start,
+                     const QDate& end, WorkRows& rows, Names& names)
+{
+    const DocumentScope scope{.condominio = code};
+    // Notices due in the period, their paid part from their lines of any date.
+    const Sums paid = noticePayments(db, scope);
+    db::Params params{code};
+    QString where = QStringLiteral("CodCondominio = ?");
+    if (!r.excluirPagPosteriores)
+        where += QStringLiteral(" AND Debito <> 0");
+    Period{r.inicio, end}.addConditions(where, params, QStringLiteral("DtVencimento"));
+    db.forEach(QStringLiteral("SELECT CodAviso, CodFraccao, CodCondominio, DtVencimento, CodPagador, Debito, Valor, NAviso, "
+                              "Descricao FROM TAviso WHERE ")
+                   + where + QStringLiteral(" ORDER BY CodAviso"),
+               params, [&](const db::Row& a) {
+                   const std::int64_t cod = a.integer(u"CodAviso");
+                   rows.add({kA, db::Value(), printed(paidPart(a.money(u"Valor"), a.money(u"Debito"), paid.of(cod))), cod,
+                             a.text(u"CodFraccao"), a.text(u"CodCondominio"), a.date(u"DtVencimento"),
+                             a.integer(u"CodPagador")});
+                   names.avisos[cod] = {a.text(u"NAviso"), a.text(u"Descricao"), a.money(u"Valor")};
+                   return true;
+               });
+    // Credits of the period with their current balance.
+    params = {code};
+    where = QStringLiteral("CodCondominio = ?");
+    Period{r.inicio, end}.addConditions(where, params, QStringLiteral("Data"));
+    db.forEach(QStringLiteral("SELECT CodCredito, CodFraccao, CodCondominio, Data, CodPagador, Credito, NCredito, Descricao "
+                              "FROM TCredito WHERE ")
+                   + where + QStringLiteral(" ORDER BY CodCredito"),
+               params, [&](const db::Row& c) {
+                   const std::int64_t cod = c.integer(u"CodCredito");
+                   rows.add({kC, db::Value(), printed(c.money(u"Credito")), cod, c.text(u"CodFraccao"),
+                             c.text(u"CodCondominio"), c.date(u"Data"), c.integer(u"CodPagador")});
+                   names.creditos[cod] = {c.text(u"NCredito"), c.text(u"Descricao"), Money()};
+                   return true;
+               });
+    // Older notices paid in the period, with what they received in it.
+    if (!r.inicio)
+        return;
+    const Period period{start, end};
+    const Sums paidInPeriod = noticePayments(db, scope, period);
+    olderNoticesPaidIn(db, scope, start, period, !r.excluirPagPosteriores, [&](const db::Row& a) {
+        const std::int64_t cod = a.integer(u"CodAviso");
+        rows.add({kA, kAntigo, printed(paidInPeriod.of(cod)), cod, a.text(u"CodFraccao"), a.text(u"CodCondominio"),
+                  a.date(u"DtVencimento"), a.integer(u"CodPagador")});
+        names.avisos[cod] = {a.text(u"NAviso"), a.text(u"Descricao"), a.money(u"Valor")};
+    });
+}
+
+void readNames(db::Database& db, const std::vector<QString>& condominiums, const WorkRows& rows, Names& names)
+{
+    const std::vector<db::Value> codes(condominiums.begin(), condominiums.end());
+    forCodes(db, QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio WHERE CodCondominio IN (%1)"), codes,
+             [&names](const db::Row& r) { names.condominios[r.text(u"CodCondominio")] = r.text(u"Nome"); });
+    forCodes(db, QStringLiteral("SELECT CodCondominio, CodFraccao, Nome FROM TFraccao WHERE CodCondominio IN (%1)"), codes,
+             [&names](const db::Row& r) {
+                 names.fraccoes[r.text(u"CodCondominio") + QLatin1Char('|') + r.text(u"CodFraccao")] = r.text(u"Nome");
+             });
+    const qsizetype at = rows.columns.indexOf(QStringLiteral("Campo15"));
+    std::vector<db::Value> payers;
+    for (const db::Params& row : rows.rows)
+        payers.push_back(row[std::size_t(at)]);
+    forCodes(db, QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador IN (%1)"), payers,
+             [&names](const db::Row& r) { names.pagadores[r.integer(u"CodPagador")] = r.text(u"Nome"); });
+}
+
+struct Line {
+    QString condominio;
+    QString pagador;
+    std::int64_t codPagador = 0;
+    QString fraccao;
+    int kind = 0;   // 0 a notice of the period, 1 a credit, 2 an older notice
+    QDate data;
+    int ordem = 0;
+    report::Values texts;
+    std::vector<Money> amounts;
+};
+
+report::Values layOut(const AgeingRequest& r, const QDate& fim, const Names& names, const std::vector<db::Row>& tabela1,
+                      int languageOffset)
+{
+    std::vector<Line> lines;
+    int ordem = 0;
+    for (const db::Row& row : tabela1) {
+        Line l;
+        l.ordem = ordem++;
+        l.condominio = row.text(u"Campo13");
+        l.fraccao = row.text(u"Campo12");
+        l.codPagador = row.isNull(u"Campo15") ? 0 : row.integer(u"Campo15");
+        const auto p = names.pagadores.find(l.codPagador);
+        l.pagador = p != names.pagadores.end() ? p->second : QString();
+        l.data = row.date(u"Campo14");
+        const bool credito = row.text(u"Campo1") == kC;
+        const bool antigo = row.text(u"Campo2") == kAntigo;
+        l.kind = credito ? 1 : antigo ? 2 : 0;
+        const std::int64_t doc = row.integer(u"Campo11");
+        const Money campo3 = row.money(u"Campo3");
+        l.amounts.assign(std::size_t(kAmounts.size()), Money());
+        const auto& named = credito ? names.creditos : names.avisos;
+        const auto d = named.find(doc);
+        report::Values& t = l.texts;
+        if (credito) {
+            l.amounts[2] = -campo3;
+            l.amounts[3] = campo3;
+        } else if (antigo) {
+            l.amounts[4] = campo3;
+        } else {
+            const Money valor = d != named.end() ? printed(d->second.valor) : Money();
+            const Money open = valor - campo3;
+            const AgeBucket bucket = ageBucket(l.data, fim);
+            l.amounts[0] = valor;
+            l.amounts[1] = campo3;
+            l.amounts[2] = open;
+            l.amounts[kFirstBucket + std::size_t(bucket)] = open;
+            if (open != Money())
+                t.set(QStringLiteral("idade"), texto(kBucketTexts[int(bucket)], languageOffset));
+        }
+        t.set(QStringLiteral("data"), l.data);
+        t.set(QStringLiteral("credito"), credito);
+        t.set(QStringLiteral("antigo"), antigo);
+        t.set(QStringLiteral("aviso"), !credito && !antigo);
+        t.set(QStringLiteral("fraccao"), l.fraccao.trimmed());
+        t.set(QStringLiteral("numero"), d != named.end() ? d->second.numero : QString());
+        t.set(QStringLiteral("descricao"), d != named.end() ? d->second.descricao : QString());
+        lines.push_back(std::move(l));
+    }
+    const bool porPagador = r.ordenarPagador || r.agruparPagador;
+    const bool porFraccao = !r.agruparPagador;
+    std::stable_sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
+        if (a.condominio != b.condominio)
+            return a.condominio < b.condominio;
+        if (porPagador) {
+            if (const int c = text::compare(a.pagador, b.pagador); c != 0)
+                return c < 0;
+            if (a.codPagador != b.codPagador)
+                return a.codPagador < b.codPagador;
+        }
+        if (porFraccao && a.fraccao != b.fraccao)
+            return a.fraccao < b.fraccao;
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        if (a.data != b.data)
+            return a.data < b.data;
+        return a.ordem < b.ordem;
+    });
+
+    report::Tabulation tab(kAmounts);
+    tab.setLevels({{}, {}, {}});
+    for (const Line& l : lines) {
+        report::Values c;
+        const auto cn = names.condominios.find(l.condominio);
+        c.set(QStringLiteral("condominio"), l.condominio);
+        c.set(QStringLiteral("nomeCondominio"), cn != names.condominios.end() ? cn->second : QString());
+        report::Values p;
+        p.set(QStringLiteral("temPagador"), porPagador);
+        p.set(QStringLiteral("pagador"), l.pagador);
+        report::Values f;
+        f.set(QStringLiteral("temFraccao"), porFraccao);
+        f.set(QStringLiteral("fraccao"), l.fraccao.trimmed());
+        const auto fn = names.fraccoes.find(l.condominio + QLatin1Char('|') + l.fraccao);
+        f.set(QStringLiteral("nomeFraccao"), fn != names.fraccoes.end() ? fn->second : QString());
+        tab.add(l.texts, l.amounts,
+                {{l.condominio, c},
+                 {porPagador ? QString::number(l.codPagador) : QString(), p},
+                 {porFraccao ? l.fraccao : QString(), f}});
+    }
+    report::Values v;
+    tab.writeTo(v);
+    return v;
+}
+
+} // namespace FILE_LOCAL
+} // namespace
+
+ListingOutcome verAntiguidadeDividas(db::Database& db, const AgeingRequest& request, const ListingContext& context)
+{
+    // Only active condominiums, the chosen one or a manager's.
+    db::Params params{estados::code(EstadoCondominio::Activo)};
+    QString where = QStringLiteral("Estado = ?");
+    if (!request.condominio.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND CodCondominio = ?");
+        params.emplace_back(condominiumCode(request.condominio));
+    }
+    if (!request.gestor.trimmed().isEmpty()) {
+        const std::optional<db::Row> user = db.queryOne(QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE Nome = ?"),
+                                                        {request.gestor.trimmed()});
+        if (!user)
+            return Refusal{txt::RegistoInexistente, int(AgeingField::Gestor)};
+        where += QStringLiteral(" AND CodGestor = ?");
+        params.emplace_back(user->text(u"CodUtilizador"));
+    }
+    std::vector<QString> condominiums;
+    db.forEach(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE ") + where + QStringLiteral(" ORDER BY CodCondominio"),
+               params, [&condominiums](const db::Row& r) {
+                   condominiums.push_back(r.text(u"CodCondominio"));
+                   return true;
+               });
+    if (condominiums.empty())
+        return Refusal{txt::NaoExisteNenhumCondominioNestasCondicoes, int(AgeingField::Condominio)};
+
+    // Without an end, the debts up to today, and their age at today.
+    const QDate start = request.inicio.value_or(noStart());
+    const QDate end = request.fim.value_or(context.today);
+    auto names = std::make_shared<FILE_LOCAL::Names>();
+    ListingReport report;
+    report.number = request.resumida ? 6 : 5;
+    report.captionText = txt::ContasCorrentes;
+    report.tabela1.columns = FILE_LOCAL::kColumns;
+    const int count = int(condominiums.size());
+    for (int i = 0; i < count; ++i) {
+        if (!context.step(i, count + 1))
+            return Cancelled{};
+        FILE_LOCAL::condominiumRows(db, condominiums[std::size_t(i)], request, start, end, report.tabela1, *names);
+    }
+    if (report.tabela1.empty())
+        return Refusal{txt::NaoExistemAvisosNemCreditosPara, int(AgeingField::None)};
+    FILE_LOCAL::readNames(db, condominiums, report.tabela1, *names);
+    if (!context.step(count, count + 1))
+        return Cancelled{};
+
+    report.values.set(QStringLiteral("inicio"), start);
+    report.values.set(QStringLiteral("fim"), end);
+    report.values.set(QStringLiteral("periodo"),
+                      periodText(Period{request.inicio, end}, kOpenPeriod, context.today, context.languageOffset));
+    report.values.set(QStringLiteral("gestor"), request.gestor.trimmed());
+    const int language = context.languageOffset;
+    report.layout = [request, end, names, language](const std::vector<db::Row>& tabela1, const std::vector<db::Row>&) {
+        return FILE_LOCAL::layOut(request, end, *names, tabela1, language);
+    };
+    return report;
+}
+
+void registerAgeingReports(report::ReportRegistry& registry)
+{
+    using Request = AgeingRequest;
+    auto fields = [] {
+        report::OptionFields<Request> f;
+        f.field("condominio", &Request::condominio)
+            .field("gestor", &Request::gestor)
+            .field("inicio", &Request::inicio)
+            .field("fim", &Request::fim)
+            .field("excluirPagPosteriores", &Request::excluirPagPosteriores)
+            .choice("ordenar", &Request::ordenarPagador, {{"fraccao", false}, {"pagador", true}})
+            .field("agruparPagador", &Request::agruparPagador);
+        return f;
+    };
+    for (const bool resumida : {false, true})
+        registerListing<Request>(
+            registry, report::ReportNumber<Request>{resumida ? 6 : 5},
+            [resumida](db::Database& db, const Request& request, const ListingContext& context) {
+                Request r = request;
+                r.resumida = resumida;
+                return verAntiguidadeDividas(db, r, context);
+            },
+            fields());
+}
+
+} // namespace lumiro::listings
