@@ -46,6 +46,25 @@ QString saudacao(const QString& forma)
     return QString();
 }
 
+QString saudacaoCobranca(const QString& forma)
+{
+    static const QStringList male{QStringLiteral("Arq."), QStringLiteral("Dr."), QStringLiteral("Eng."),
+                                  QStringLiteral("Prof.")};
+    static const QStringList female{QStringLiteral("Arqª."), QStringLiteral("Drª."), QStringLiteral("Engª."),
+                                    QStringLiteral("Profª.")};
+    if (male.contains(forma))
+        return QStringLiteral("Exmº. Sr. ") + forma;
+    if (female.contains(forma))
+        return QStringLiteral("Exmª. Srª. ") + forma;
+    if (forma == QLatin1String("Sr."))
+        return QStringLiteral("Exmº. Sr.");
+    if (forma == QStringLiteral("Srª.") || forma == QLatin1String("Sr(a)."))
+        return QStringLiteral("Exmª. Srª. D.");
+    if (forma == QStringLiteral("Sr/Srª"))
+        return QStringLiteral("Exmº(ª). Sr.(ª)");
+    return QString();
+}
+
 bool emailValido(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char('@'));
@@ -103,6 +122,7 @@ std::optional<Destinatario> preencheDestinatario(db::Database& db, std::int64_t 
         return std::nullopt;
     Destinatario d;
     const QString forma = payer->text(u"FormaTratamento").trimmed();
+    d.forma = forma;
     d.nome = forma.isEmpty() ? payer->text(u"Nome") : (forma + QLatin1Char(' ') + payer->text(u"Nome")).left(50);
 
     std::optional<QString> email;
@@ -119,6 +139,8 @@ std::optional<Destinatario> preencheDestinatario(db::Database& db, std::int64_t 
         d.morada = !payer->text(u"MoradaFact").trimmed().isEmpty() ? payer->text(u"MoradaFact") : payer->text(u"Morada");
         email = payer->text(u"Email");
     }
+    if (email)
+        d.email = *email;
     if (withEmail && email && !email->trimmed().isEmpty())
         d.morada += QLatin1Char('$') + *email;
     return d;

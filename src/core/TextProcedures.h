@@ -24,6 +24,12 @@ QString preencheEspacos(const QString& text, int width, int side);
 // Saudacao: the salutation of a letter for a form of address ("Dr." gives
 // "Exmº. Sr. Dr."); empty for a form without one.
 QString saudacao(const QString& formaTratamento);
+// The salutation of the collection letters' address file, worded apart:
+// "Exmº. Sr. " or "Exmª. Srª. " and the form for the titles ("Arq.", "Dr.",
+// "Eng.", "Prof." and their feminine forms), "Exmº. Sr." for "Sr.",
+// "Exmª. Srª. D." for "Srª." and "Sr(a).", "Exmº(ª). Sr.(ª)" for "Sr/Srª";
+// empty for any other form, compared exactly.
+QString saudacaoCobranca(const QString& formaTratamento);
 
 // EmailValido: one "@"; before it a non-empty part of letters, digits, "_",
 // "-" and "." that neither begins nor ends with "."; after it a part holding
@@ -47,10 +53,14 @@ RegistoTexts textoRegisto(db::Database& db, const db::Row& document);
 // proxy's address when the payer has a proxy (empty when the proxy has no
 // address); otherwise the billing address, else the address. With `withEmail`
 // the e-mail of the proxy or payer follows after "$". nullopt when the payer
-// does not exist.
+// does not exist. `forma` is the payer's form of address, trimmed, and
+// `email` the proxy's e-mail when the payer has a proxy, else the payer's,
+// whatever `withEmail` says.
 struct Destinatario {
     QString nome;
     QString morada;
+    QString forma;
+    QString email;
 };
 std::optional<Destinatario> preencheDestinatario(db::Database& db, std::int64_t codPagador, bool withEmail);
 

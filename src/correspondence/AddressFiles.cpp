@@ -1,12 +1,18 @@
 #include "AddressFiles.h"
 
 #include "core/Money.h"
+#include "core/TextCompare.h"
+#include "core/TextIds.h"
 #include "core/TextProcedures.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <utility>
 
 namespace lumiro::correspondence {
@@ -105,6 +111,75 @@ std::vector<QStringList> addressRecords(db::Database& db, const AddressFileReque
         if (const auto addressee = textos::preencheDestinatario(db, f.payer, false))
             f.record[2] = addressee->morada;
         out.push_back(std::move(f.record));
+    }
+    return out;
+}
+
+int collectionAddressRefusal(const LetterRequest& request)
+{
+    if (request.codCondominio.trimmed().isEmpty())
+        return txt::CondominioEDePreenchimentoObrigatorio;
+    if (request.fraccoes.empty())
+        return txt::PorFavorSeleccioneUmaFraccao;
+    return 0;
+}
+
+std::vector<QStringList> collectionAddressRecords(db::Database& db, const LetterRequest& request, int languageOffset)
+{
+    LetterRequest all = request;
+    all.incluirCreditos = true;
+    const std::vector<LetterLine> lines = letterLines(db, all, languageOffset);
+    if (lines.empty())
+        return {};
+
+    QHash<QString, Money> perMilles;
+    db.forEach(QStringLiteral("SELECT CodFraccao, Permilagem FROM TFraccao WHERE CodCondominio = ?"),
+               {request.codCondominio.trimmed()}, [&perMilles](const db::Row& r) {
+                   perMilles.insert(r.text(u"CodFraccao"), r.isNull(u"Permilagem") ? Money() : r.money(u"Permilagem"));
+                   return true;
+               });
+
+    // One entry per addressee (grouped) or per addressee and fraction.
+    struct Entry {
+        QString nome; // as the letter names the addressee
+        std::int64_t payer;
+        QString fraccao;
+    };
+    std::vector<Entry> entries;
+    QSet<QString> seen;
+    for (const LetterLine& l : lines) {
+        const QString key = QStringLiteral("%1/%2").arg(l.codPagador).arg(request.agrupar ? QString() : l.codFraccao);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        entries.push_back({l.destinatario, l.codPagador, request.agrupar ? QString() : l.codFraccao});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (const int c = text::compare(a.nome, b.nome))
+            return c < 0;
+        if (a.payer != b.payer)
+            return a.payer < b.payer;
+        return a.fraccao < b.fraccao;
+    });
+
+    std::map<std::int64_t, std::optional<textos::Destinatario>> addressees;
+    std::vector<QStringList> out;
+    for (const Entry& e : entries) {
+        auto it = addressees.find(e.payer);
+        if (it == addressees.end())
+            it = addressees.emplace(e.payer, textos::preencheDestinatario(db, e.payer, false)).first;
+        if (!it->second)
+            continue;
+        const textos::Destinatario& d = *it->second;
+        QString salutation;
+        QString name = e.nome;
+        const qsizetype blank = name.indexOf(QLatin1Char(' '));
+        if (!d.forma.isEmpty() && blank >= 0) {
+            salutation = textos::saudacaoCobranca(name.left(blank));
+            name = name.mid(blank + 1);
+        }
+        out.push_back({salutation, name, d.morada, d.email, e.fraccao,
+                       request.agrupar ? QStringLiteral("0") : perMille(perMilles.value(e.fraccao)), QString()});
     }
     return out;
 }

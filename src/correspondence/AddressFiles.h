@@ -3,6 +3,7 @@
 #include "core/CsvFile.h"
 #include "core/InstallSettings.h"
 #include "core/db/Database.h"
+#include "correspondence/CollectionLetters.h"
 #include "correspondence/Criteria.h"
 
 #include <QString>
@@ -33,6 +34,24 @@ struct AddressFileRequest {
 // (grouped: empty and "0"), then the payer's notes. A fraction without
 // such a payer gives no record.
 std::vector<QStringList> addressRecords(db::Database& db, const AddressFileRequest& request);
+
+// The address file of the collection letters: the addressees of the letters
+// the request's marked fractions would receive (the payer rule and the
+// owner's copies as the letters have them), the credits always taken and no
+// balance rule applied, so that an addressee in credit still gets a record.
+// Grouped, one record per addressee; else one per addressee and fraction,
+// with the fraction's code and per-mille. The records go by the addressee's
+// name: the salutation of the collection letters (saudacaoCobranca) of the
+// text before the name's first blank, and the rest of the name, when the
+// addressee has a form of address; else no salutation and the whole name;
+// the mailing address, the e-mail (the proxy's when there is one), and no
+// notes. An addressee who is not a payer gives no record.
+std::vector<QStringList> collectionAddressRecords(db::Database& db, const LetterRequest& request, int languageOffset);
+
+// The checks of the collection letters' address file, once the file is
+// chosen: a condominium (10441), then a marked fraction (11778); 0 when it
+// passes.
+int collectionAddressRefusal(const LetterRequest& request);
 
 // Writes the records at `path`, owner-only (personal data); a file there is
 // replaced only once the new one is whole.

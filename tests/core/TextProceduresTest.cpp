@@ -56,6 +56,22 @@ TEST(TextProcedures, Salutations)
         EXPECT_EQ(saudacao(QString::fromUtf8(c.form)), QString::fromUtf8(c.salutation)) << c.form;
 }
 
+// The collection letters' address file words its salutations apart.
+TEST(TextProcedures, CollectionFileSalutations)
+{
+    struct Case { const char* form; const char* salutation; };
+    const Case cases[] = {
+        {"Arq.", "Exmº. Sr. Arq."},     {"Dr.", "Exmº. Sr. Dr."},       {"Eng.", "Exmº. Sr. Eng."},
+        {"Prof.", "Exmº. Sr. Prof."},   {"Arqª.", "Exmª. Srª. Arqª."},  {"Drª.", "Exmª. Srª. Drª."},
+        {"Engª.", "Exmª. Srª. Engª."},  {"Profª.", "Exmª. Srª. Profª."}, {"Sr.", "Exmº. Sr."},
+        {"Srª.", "Exmª. Srª. D."},      {"Sr(a).", "Exmª. Srª. D."},    {"Sr/Srª", "Exmº(ª). Sr.(ª)"},
+        {"Cap.", ""},                   {"dr.", ""},                    {"Dr. ", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(saudacaoCobranca(QString::fromUtf8(c.form)), QString::fromUtf8(c.salutation)) << c.form;
+}
+
 TEST(TextProcedures, EmailAddresses)
 {
     struct Case { const char* address; bool valid; };

@@ -1,10 +1,14 @@
-// The address file of a mail merge on both engines: the records of owners
-// and tenants, grouped or one per fraction, the proxy's address block, the
-// file as written, and the program's own folders refused.
+// The address files of a mail merge on both engines: the records of owners
+// and tenants, grouped or one per fraction, the proxy's address block; the
+// records of the collection letters' addressees; the file as written and
+// read back, a failed write, and the program's own folders refused.
 #include "correspondence/AddressFiles.h"
 #include "core/Money.h"
+#include "core/TextIds.h"
+#include "correspondence/LetterFixtures.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +69,116 @@ protected:
 
 const QString kRuiMorada = QStringLiteral("Ao c. de Ana Lopes\nRua Nova 1\n4700-001 Braga");
 
+// The records of a file as a spreadsheet reads it: values in double quotes
+// (inner ones doubled) separated by ";", records ending in CR LF; line
+// breaks inside a quoted value belong to it.
+std::vector<QStringList> readRecords(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    std::vector<QStringList> out;
+    QStringList record;
+    QString value;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"'))
+                value += text[++i];
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                value += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(';')) {
+            record << value;
+            value.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+            ++i;
+            record << value;
+            value.clear();
+            out.push_back(record);
+            record.clear();
+        } else {
+            value += c;
+        }
+    }
+    EXPECT_FALSE(quoted);
+    EXPECT_TRUE(record.isEmpty() && value.isEmpty()) << "the last record is not ended";
+    return out;
+}
+
+// The collection letters of condominium 0007: "Cap." Rui Lima owns "   A"
+// (125,5 per mille) and "   B" (80) and owes on both; "Engª." Marta Reis,
+// whose proxy is Ana Lopes, owns "   C" (40) and is in credit on it; Bia
+// d'Costa rents "   D" (10) from "Arq." Luís Melo and owes on it; Teresa
+// Luz owes on "   A" only what fell due before 2025.
+class CollectionAddressFileTest : public test::EngineTest {
+protected:
+    void seed() override
+    {
+        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
+        const auto ana = test::RowBuilder(QStringLiteral("TProcurador"))
+                             .set(QStringLiteral("Nome"), QStringLiteral("Ana Lopes"))
+                             .set(QStringLiteral("Morada"), QStringLiteral("Rua Nova 1\n4700-001 Braga"))
+                             .set(QStringLiteral("Email"), QStringLiteral("ana@lopes.pt"))
+                             .insert(db(), QStringLiteral("CodProcurador"));
+        const auto rui = payer("Rui Lima", "Cap.", "rui@lima.pt");
+        const auto marta = test::payerRow(QStringLiteral("Marta Reis"))
+                               .set(QStringLiteral("FormaTratamento"), QStringLiteral("Engª."))
+                               .set(QStringLiteral("Email"), QStringLiteral("marta@reis.pt"))
+                               .set(QStringLiteral("CodProcurador"), ana)
+                               .insert(db(), QStringLiteral("CodPagador"));
+        const auto bia = payer("Bia d'Costa", "", "");
+        const auto luis = payer("Luís Melo", "Arq.", "");
+        const auto teresa = payer("Teresa Luz", "Srª.", "");
+        fraction("   A", rui, 0, Money::parse(QStringLiteral("125,5")).value());
+        fraction("   B", rui, 0, Money::fromUnits(80));
+        fraction("   C", marta, 0, Money::fromUnits(40));
+        fraction("   D", luis, bia, Money::fromUnits(10));
+        const QDate due(2025, 2, 5);
+        test::noticeRow(QStringLiteral("   A"), rui, due, Money::fromUnits(100)).insert(db());
+        test::noticeRow(QStringLiteral("   B"), rui, due, Money::fromUnits(50)).insert(db());
+        test::noticeRow(QStringLiteral("   C"), marta, due, Money::fromUnits(30)).insert(db());
+        test::creditRow(QStringLiteral("   C"), marta, Money::fromUnits(80)).insert(db());
+        test::noticeRow(QStringLiteral("   D"), bia, due, Money::fromUnits(20)).insert(db());
+        test::noticeRow(QStringLiteral("   A"), teresa, QDate(2024, 12, 1), Money::fromUnits(15)).insert(db());
+    }
+    std::int64_t payer(const char* name, const char* forma, const char* email)
+    {
+        const QString n = QString::fromUtf8(name);
+        return test::payerRow(n)
+            .set(QStringLiteral("FormaTratamento"), QString::fromUtf8(forma))
+            .set(QStringLiteral("Morada"), QStringLiteral("Rua de ") + n)
+            .set(QStringLiteral("Email"), QString::fromUtf8(email))
+            .insert(db(), QStringLiteral("CodPagador"));
+    }
+    void fraction(const char* code, std::int64_t owner, std::int64_t tenant, Money permilagem)
+    {
+        test::fractionRow(QStringLiteral("0007"), QString::fromLatin1(code))
+            .set(QStringLiteral("CodProprietario"), owner)
+            .set(QStringLiteral("CodInquilino"), tenant)
+            .set(QStringLiteral("Permilagem"), permilagem)
+            .insert(db());
+    }
+    static LetterRequest request(bool agrupar, bool copiaProprietario)
+    {
+        LetterRequest r;
+        r.codCondominio = QStringLiteral("0007");
+        for (const char* f : {"   A", "   B", "   C", "   D"})
+            r.fraccoes.push_back({QString::fromLatin1(f), QString()});
+        r.desde = QDate(2025, 1, 1);
+        r.agrupar = agrupar;
+        r.copiaProprietario = copiaProprietario;
+        // The letters would leave the credits out: the file takes them all
+        // the same.
+        r.incluirCreditos = false;
+        return r;
+    }
+};
+
+const QString kMartaMorada = QStringLiteral("Ao c. de Ana Lopes\nRua Nova 1\n4700-001 Braga");
+
 } // namespace
 
 TEST_P(AddressFilesTest, OwnersOrTenantsGroupedOrOnePerFraction)
@@ -111,4 +225,73 @@ TEST_P(AddressFilesTest, TheProgramsOwnFoldersAreRefused)
     EXPECT_FALSE(isProgramPath(install, dir.filePath(QStringLiteral("Moradas.csv"))));
 }
 
+TEST_P(AddressFilesTest, AFailedWriteKeepsTheFileThatWasThere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Moradas.csv"));
+    ASSERT_EQ(writeAddressFile(path, records(Addressee::Proprietario, true, {QStringLiteral("   C")})),
+              csv::WriteResult::Written);
+    const QByteArray before = test::fileBytes(path);
+    {
+        test::FileSizeLimit full(100);
+        EXPECT_EQ(writeAddressFile(path, records(Addressee::Proprietario, false, {QStringLiteral("   A"), QStringLiteral("   B")})),
+                  csv::WriteResult::Failed);
+    }
+    EXPECT_EQ(test::fileBytes(path), before);
+    EXPECT_EQ(writeAddressFile(dir.filePath(QStringLiteral("sem/pasta.csv")), {}), csv::WriteResult::Failed);
+}
+
 LUMIRO_BOTH_ENGINES(AddressFilesTest);
+
+TEST_P(CollectionAddressFileTest, OneRecordPerAddresseeWithTheLettersOwnSalutations)
+{
+    // Grouped, with the owner's copies: Luís gets the copy of Bia's notice;
+    // Marta, in credit, is there all the same; Teresa's notice fell due
+    // before the range.
+    EXPECT_EQ(collectionAddressRecords(db(), request(true, true), 0),
+              (std::vector<QStringList>{
+                  {"Exmº. Sr. Arq.", "Luís Melo", "Rua de Luís Melo", "", "", "0", ""},
+                  {"", "Bia d'Costa", "Rua de Bia d'Costa", "", "", "0", ""},
+                  {"", "Rui Lima", "Rua de Rui Lima", "rui@lima.pt", "", "0", ""},
+                  {"Exmª. Srª. Engª.", "Marta Reis", kMartaMorada, "ana@lopes.pt", "", "0", ""}}));
+    // One per addressee and fraction, with the fraction's per-mille; no
+    // copies asked.
+    EXPECT_EQ(collectionAddressRecords(db(), request(false, false), 0),
+              (std::vector<QStringList>{
+                  {"", "Bia d'Costa", "Rua de Bia d'Costa", "", "   D", "10", ""},
+                  {"", "Rui Lima", "Rua de Rui Lima", "rui@lima.pt", "   A", "125,5", ""},
+                  {"", "Rui Lima", "Rua de Rui Lima", "rui@lima.pt", "   B", "80", ""},
+                  {"Exmª. Srª. Engª.", "Marta Reis", kMartaMorada, "ana@lopes.pt", "   C", "40", ""}}));
+    // Without the date bound Teresa's old notice counts: "Srª." has its own
+    // salutation here.
+    LetterRequest open = request(true, false);
+    open.desde = QDate();
+    open.fraccoes = {{QStringLiteral("   A"), QString()}};
+    EXPECT_EQ(collectionAddressRecords(db(), open, 0),
+              (std::vector<QStringList>{{"", "Rui Lima", "Rua de Rui Lima", "rui@lima.pt", "", "0", ""},
+                                        {"Exmª. Srª. D.", "Teresa Luz", "Rua de Teresa Luz", "", "", "0", ""}}));
+}
+
+TEST_P(CollectionAddressFileTest, TheChecksAndTheFileReadBack)
+{
+    LetterRequest r = request(false, false);
+    EXPECT_EQ(collectionAddressRefusal(r), 0);
+    r.fraccoes.clear();
+    EXPECT_EQ(collectionAddressRefusal(r), txt::PorFavorSeleccioneUmaFraccao);
+    r.codCondominio = QStringLiteral("  ");
+    EXPECT_EQ(collectionAddressRefusal(r), txt::CondominioEDePreenchimentoObrigatorio);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Moradas.csv"));
+    const std::vector<QStringList> records = collectionAddressRecords(db(), request(false, true), 0);
+    ASSERT_EQ(writeAddressFile(path, records), csv::WriteResult::Written);
+    const std::vector<QStringList> read = readRecords(test::fileBytes(path));
+    ASSERT_EQ(read.size(), records.size() + 1);
+    EXPECT_EQ(read.front(), addressFileFields());
+    EXPECT_EQ(std::vector<QStringList>(read.begin() + 1, read.end()), records);
+    for (const QStringList& record : read)
+        EXPECT_EQ(record.size(), 7);
+    EXPECT_EQ(read.back().at(2).split(QLatin1Char('\n')).size(), 3);
+}
+
+LUMIRO_BOTH_ENGINES(CollectionAddressFileTest);

@@ -78,6 +78,7 @@ bool built(Tab tab, Panel panel, const lumiro::ui::WindowRegistry* registry)
     case Panel::Imprimir: return tab == Tab::CobrancaFraccao || tab == Tab::CobrancaCondomino;
     case Panel::Documentos: return registry && registry->has(kTemplates);
     case Panel::FicheiroMoradas: return tab == Tab::Circulares;
+    case Panel::FicheiroMoradasCobranca: return tab == Tab::CobrancaFraccao;
     default: return false;
     }
 }
@@ -655,10 +656,10 @@ void CorrespondenceWindow::pressPanel(Panel p)
     if (!action->isVisible() || !action->isEnabled() || working())
         return;
     const Tab tab = currentTab();
-    if (p == Panel::FicheiroMoradas) {
+    if (p == Panel::FicheiroMoradas || p == Panel::FicheiroMoradasCobranca) {
         // The file is chosen before the criteria are checked.
         action->setEnabled(false);
-        writeAddressFile();
+        writeAddressFile(tab);
         action->setEnabled(true);
         return;
     }
@@ -719,23 +720,37 @@ QString CorrespondenceWindow::chooseAddressFile()
     return dialog.selectedFiles().value(0);
 }
 
-void CorrespondenceWindow::writeAddressFile()
+void CorrespondenceWindow::writeAddressFile(Tab tab)
 {
     const QString path = chooseAddressFile();
     if (path.isEmpty())
         return;
     lastFolder_ = QFileInfo(path).absolutePath();
     const Criteria c = criteria();
-    if (c.condominio3.isEmpty()) {
-        warn(txt::CondominioEDePreenchimentoObrigatorio);
-        return;
-    }
-    AddressFileRequest request{c.condominio3, c.entidade3, c.agruparEntidades, {}};
-    for (const FractionRow& f : grids_.at(Tab::Circulares)->markedFractions())
-        request.fraccoes << f.codFraccao;
-    if (request.fraccoes.isEmpty()) {
-        warn(txt::SeleccioneUmaFraccao);
-        return;
+    std::function<std::vector<QStringList>()> records;
+    if (tab == Tab::Circulares) {
+        if (c.condominio3.isEmpty()) {
+            warn(txt::CondominioEDePreenchimentoObrigatorio);
+            return;
+        }
+        AddressFileRequest request{c.condominio3, c.entidade3, c.agruparEntidades, {}};
+        for (const FractionRow& f : grids_.at(Tab::Circulares)->markedFractions())
+            request.fraccoes << f.codFraccao;
+        if (request.fraccoes.isEmpty()) {
+            warn(txt::SeleccioneUmaFraccao);
+            return;
+        }
+        records = [this, request] { return addressRecords(session_.db(), request); };
+    } else {
+        std::vector<MarkedFraction> marked;
+        for (const FractionRow& f : grids_.at(Tab::CobrancaFraccao)->markedFractions())
+            marked.push_back({f.codFraccao, f.descricao});
+        const LetterRequest request = LetterRequest::of(c, std::move(marked));
+        if (const int refusal = collectionAddressRefusal(request)) {
+            warn(refusal);
+            return;
+        }
+        records = [this, request] { return collectionAddressRecords(session_.db(), request, session_.languageOffset); };
     }
     const QString shown = QDir::toNativeSeparators(path);
     const auto withPath = [&shown](QString text) { return text.replace(QStringLiteral("<ficheiro>"), shown); };
@@ -746,7 +761,7 @@ void CorrespondenceWindow::writeAddressFile()
     if (QFileInfo::exists(path) && !ask(withPath(session_.text(txt::OFicheiroFicheiroJaExistePretende))))
         return;
     std::optional<csv::WriteResult> result;
-    run(kLocation, [&] { result = correspondence::writeAddressFile(path, addressRecords(session_.db(), request)); });
+    run(kLocation, [&] { result = correspondence::writeAddressFile(path, records()); });
     if (!result)
         return;
     switch (*result) {

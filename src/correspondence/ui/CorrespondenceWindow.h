@@ -90,7 +90,7 @@ private:
 
     // Operations.
     void printLetters();
-    void writeAddressFile();
+    void writeAddressFile(Tab tab);
     QString chooseAddressFile();
 
     lumiro::ui::WindowRegistry* registry_;

@@ -6,7 +6,10 @@
 #include "core/ui/report/Relatorios.h"
 #include "core/ui/report/ReportPresenter.h"
 #include "support/ReportTest.h"
+#include "support/Workers.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -91,6 +94,33 @@ TEST_P(AssemblyPdfTest, TheConvocationsMatchTheStoredText)
     // One letter per owner: Zélia, Ana (two fractions) and Bruno.
     EXPECT_EQ(text.count(QStringLiteral("<página>")), 2) << text.toStdString();
     expectGolden(text, "convocations.txt");
+}
+
+// The report program writes the sheet and the proxy forms of the assembly
+// from the database alone, as the window prints them (the sheet's print
+// date aside).
+TEST_P(AssemblyPdfTest, TheReportProgramWritesTheSheetAndTheProxyForms)
+{
+    const QTemporaryDir out;
+    const QProcessEnvironment env = test::workerEnvironment(session().install, out.path(), 10000);
+    const auto written = [&](int number) {
+        const QString file = out.filePath(QStringLiteral("r%1.pdf").arg(number));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(LUMIRO_REPORT_CLI), {QString::number(number), file, QStringLiteral("condominio=C1"),
+                                                    QStringLiteral("assembleia=%1").arg(assembly_)});
+        EXPECT_TRUE(p.waitForFinished(-1));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        QString text = test::pdfPages(file).join(QStringLiteral("\n<página>\n")) + QLatin1Char('\n');
+        // The page header's print date, on the first line.
+        static const QRegularExpression stamp(QStringLiteral("^.*(\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d)\n"));
+        if (const QRegularExpressionMatch m = stamp.match(text); m.hasMatch())
+            text.replace(m.capturedStart(1), m.capturedLength(1), QStringLiteral("10-01-2026 10:00"));
+        return text;
+    };
+    test::expectGolden(written(7), QStringLiteral(LUMIRO_GOLDEN_DIR "/assembly-sheet.txt"), false);
+    test::expectGolden(written(87), QStringLiteral(LUMIRO_GOLDEN_DIR "/assembly-proxies.txt"), false);
 }
 
 LUMIRO_BOTH_ENGINES(AssemblyPdfTest);

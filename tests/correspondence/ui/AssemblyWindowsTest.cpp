@@ -445,6 +445,51 @@ TEST_P(AssemblyWindowsTest, ThePrintsOfAnAssemblyFromTheCondominiumRecordAndItsR
     EXPECT_EQ(previews[4].values.text(QStringLiteral("condominioVotos")), QStringLiteral("10"));
 }
 
+// With the print confirmation on, the sheet asks "Confirma a listagem?" and
+// the map's dialog "Confirma impressão de anexo?"; "Não" prints nothing and
+// leaves the dialog open.
+TEST_P(AssemblyWindowsTest, ThePrintQuestionsFollowTheSetting)
+{
+    test::addOwners(db());
+    test::addAssembly(db());
+    SetupRow::write(db(), {{QStringLiteral("ConfImp"), true}});
+    correspondence::registerAssemblyReports(reports());
+    auto* r = openCondominium();
+    ASSERT_TRUE(r);
+    r->controls().assembleias->selectRow(0);
+    const auto panel = [r](condominiums::ui::AssembliesTab::Panel p) { return r->assemblies()->panel(p); };
+    const auto& previews = test::presenter().previews();
+
+    for (const char* answer : {"Não", "Sim"}) {
+        QStringList seen;
+        test::answerMessageBoxes(&seen, {QString::fromUtf8(answer)});
+        panel(condominiums::ui::AssembliesTab::Assembleia)->click();
+        test::prompter().disarm();
+        EXPECT_EQ(seen, QStringList{QStringLiteral("Confirma a listagem?")});
+    }
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].number, 7);
+
+    auto mapped = whenWindow(correspondence::ui::AttendanceMapDialog::name(), [&previews](QWidget* w) {
+        QStringList seen;
+        test::answerMessageBoxes(&seen, {QStringLiteral("Não")});
+        test::child<QPushButton>(w, "btnImprimir")->click();
+        test::prompter().disarm();
+        EXPECT_EQ(seen, QStringList{QStringLiteral("Confirma impressão de anexo?")});
+        EXPECT_EQ(previews.size(), 1u);
+        EXPECT_TRUE(w->isVisible());
+        seen.clear();
+        test::answerMessageBoxes(&seen, {QStringLiteral("Sim")});
+        test::child<QPushButton>(w, "btnImprimir")->click();
+        test::prompter().disarm();
+        EXPECT_EQ(seen.size(), 1);
+    });
+    panel(condominiums::ui::AssembliesTab::Presencas)->click();
+    EXPECT_TRUE(*mapped);
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews[1].number, 85);
+}
+
 TEST_P(AssemblyWindowsTest, ConvocationsAreStagedAndPreviewedOnlyWhenTheDialogGoesOn)
 {
     test::addOwners(db());

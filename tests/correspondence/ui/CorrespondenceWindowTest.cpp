@@ -526,4 +526,40 @@ TEST_P(CorrespondenceWindowTest, FicheiroMoradasWritesTheMarkedFractionsAddresse
     EXPECT_EQ(seen, QStringList{QStringLiteral("Não é permitido gravar o ficheiro numa pasta do programa.")});
 }
 
+TEST_P(CorrespondenceWindowTest, FicheiroMoradasOfTheLettersWritesTheirAddressees)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Cobranca.csv"));
+    CorrespondenceWindow* w = open();
+    ASSERT_TRUE(w->panel(Panel::FicheiroMoradasCobranca)->isEnabled());
+    QString answer;
+    w->setFileChooser([&](QWidget*, const QString&) { return answer; });
+    // Cancelled: nothing checked, nothing said.
+    EXPECT_TRUE(answering(0, [&] { w->pressPanel(Panel::FicheiroMoradasCobranca); }).isEmpty());
+    answer = path;
+    EXPECT_EQ(answering(1, [&] { w->pressPanel(Panel::FicheiroMoradasCobranca); }),
+              QStringList{QStringLiteral("Condomínio é de preenchimento obrigatório!")});
+    choose(w, Tab::CobrancaFraccao, QStringLiteral("0007"));
+    FractionGrid* grid = w->grid(Tab::CobrancaFraccao);
+    ASSERT_EQ(grid->rowCount(), 6);
+    grid->setMarks(std::vector<bool>(6, false));
+    EXPECT_EQ(answering(1, [&] { w->pressPanel(Panel::FicheiroMoradasCobranca); }),
+              QStringList{QStringLiteral("Por favor, seleccione uma fracção!")});
+    EXPECT_FALSE(QFile::exists(path));
+
+    // Ungrouped: Rui once per marked fraction.
+    test::child<QComboBox>(w, "cbo1PagAgrupados")->setCurrentIndex(1);
+    emit test::child<QComboBox>(w, "cbo1PagAgrupados")->activated(1);
+    grid->setMarks({false, true, false, true, false, false});
+    const QStringList seen = answering(1, [&] { w->pressPanel(Panel::FicheiroMoradasCobranca); });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen.front().contains(QDir::toNativeSeparators(path)));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.at(1).contains(QStringLiteral("\"Rui Sousa\"")) && lines.at(1).contains(QStringLiteral("\"   2\"")));
+    EXPECT_TRUE(lines.at(2).contains(QStringLiteral("\"Rui Sousa\"")) && lines.at(2).contains(QStringLiteral("\"   4\"")));
+}
+
 LUMIRO_BOTH_ENGINES(CorrespondenceWindowTest);
