@@ -7,8 +7,9 @@
 //   lumiro_backup_bench [--scale=S] [--seed=N] [--data-folder=DIR] [benchmark flags]
 //
 // Options as lumiro_startup_bench; the embedded engine only (the server's
-// backup is its own dump). Counters: backup_ms, verify_ms (the part of the
-// backup spent proving the copies sound), copy_ms, backup_to_copy, mb.
+// backup is its own dump). Counters: backup_ms, pages_ms and verify_ms (the
+// parts of the backup spent copying the pages and proving the copies sound),
+// copy_ms, backup_to_copy, mb.
 #include "BenchFirm.h"
 
 #include "maintenance/Backup.h"
@@ -49,29 +50,42 @@ void registerBackup()
         if (!target.accepted())
             throw std::runtime_error("the backup target is refused");
         double backupMs = 0;
+        double pagesMs = 0;
         double verifyMs = 0;
         double copyMs = 0;
         for (auto _ : state) {
             QElapsedTimer t;
+            qint64 started = 0;
+            qint64 copied = 0;
+            qint64 verified = 0;
+            // Where the time goes: the pages copied, then the copies proved.
+            const maintenance::Steps phases = [&](const QString& step) {
+                if (step == QLatin1String("main copy"))
+                    started = t.nsecsElapsed();
+                else if (step == QLatin1String("copied"))
+                    copied = t.nsecsElapsed();
+                else if (step == QLatin1String("verified"))
+                    verified = t.nsecsElapsed();
+            };
             t.start();
-            const maintenance::Outcome o = maintenance::backup(s, target);
+            const maintenance::Outcome o = maintenance::backup(s, target, phases);
             backupMs += double(t.nsecsElapsed()) / 1e6;
             if (!o.done)
                 throw std::runtime_error("backup failed: " + o.detail.toStdString());
+            pagesMs += double(copied - started) / 1e6;
+            verifyMs += double(verified - copied) / 1e6;
             t.restart();
-            benchmark::DoNotOptimize(maintenance::checkPair(target.main, target.contas, s.install.databasePassword));
-            verifyMs += double(t.nsecsElapsed()) / 1e6;
-            t.restart();
-            const bool copied =
+            const bool plainDone =
                 db::livepair::copyDurably(s.install.mainDatabasePath(), copies.filePath(QStringLiteral("plain-main.db")))
                 && db::livepair::copyDurably(s.install.accountsDatabasePath(),
                                              copies.filePath(QStringLiteral("plain-contas.db")));
             copyMs += double(t.nsecsElapsed()) / 1e6;
-            if (!copied)
+            if (!plainDone)
                 throw std::runtime_error("plain copy failed");
         }
         const double n = double(state.iterations());
         state.counters["backup_ms"] = backupMs / n;
+        state.counters["pages_ms"] = pagesMs / n;
         state.counters["verify_ms"] = verifyMs / n;
         state.counters["copy_ms"] = copyMs / n;
         state.counters["backup_to_copy"] = copyMs > 0 ? backupMs / copyMs : 0;

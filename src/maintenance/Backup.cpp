@@ -99,7 +99,8 @@ Outcome backupSqlite(Session& session, const CopyChoice& target, const Steps& st
             call(steps, QStringLiteral("accounts copy"));
             db->backupSchema(db::schema::accountsSchema, contasPart, s.databasePassword, block);
         }
-        if (checkPair(mainPart, contasPart, s.databasePassword) != PairCheck::Sound)
+        call(steps, QStringLiteral("copied"));
+        if (checkPair(mainPart, contasPart, s.databasePassword, CheckDepth::Quick) != PairCheck::Sound)
             throw std::runtime_error("the copies are not sound");
         call(steps, QStringLiteral("verified"));
         // Both copies are whole before either target is replaced.
@@ -233,7 +234,7 @@ Outcome inUseElsewhere()
             QStringLiteral("in use elsewhere")};
 }
 
-PairCheck checkPair(const QString& main, const QString& accounts, const QString& key)
+PairCheck checkPair(const QString& main, const QString& accounts, const QString& key, CheckDepth depth)
 {
     if (!QFileInfo(main).isFile() || !QFileInfo(accounts).isFile() || QFileInfo(main).size() == 0
         || QFileInfo(accounts).size() == 0)
@@ -247,7 +248,7 @@ PairCheck checkPair(const QString& main, const QString& accounts, const QString&
             return PairCheck::NotOurs;
         if (!db::schema::holdsStore(*db, db::schema::Store::Main) || !db::schema::holdsStore(*db, db::schema::Store::Accounts))
             return PairCheck::NotOurs;
-        if (!db->integrityProblems().isEmpty())
+        if (!db->integrityProblems(depth == CheckDepth::Quick).isEmpty())
             return PairCheck::NotOurs;
         if (db::schema::storedRevision(*db, db::schema::Store::Main) > db::schema::revision()
             || db::schema::storedRevision(*db, db::schema::Store::Accounts) > db::schema::revision())

@@ -20,7 +20,7 @@ namespace lumiro::maintenance {
 
 // Named moments of an operation, where tests make it fail or stop it:
 // "main copy", "accounts copy" (and "block" after each block of pages
-// copied), "verified", "main renamed"; the restore's copies "main copied",
+// copied), "copied", "verified", "main renamed"; the restore's copies "main copied",
 // "accounts copied", then those of the replacement of the live pair
 // (core/db/LivePair.h), then "reopened".
 using Steps = db::livepair::Steps;
@@ -54,8 +54,13 @@ Outcome backup(Session& session, const CopyChoice& target, const Steps& steps = 
 Outcome restore(Session& session, const CopyChoice& source, const Steps& steps = {});
 
 // Whether a pair of files is a sound pair of this program's databases, keyed
-// with `key`, of a revision this program opens.
+// with `key`, of a revision this program opens. A pair from outside gets the
+// engine's whole integrity check; a copy this program has just written from
+// its own sound files the quick one, which reads every page back (each one
+// proved by its key) and checks every tree.
 enum class PairCheck { Sound, NotOurs, Newer };
-PairCheck checkPair(const QString& main, const QString& accounts, const QString& key);
+enum class CheckDepth { Whole, Quick };
+PairCheck checkPair(const QString& main, const QString& accounts, const QString& key,
+                    CheckDepth depth = CheckDepth::Whole);
 
 } // namespace lumiro::maintenance

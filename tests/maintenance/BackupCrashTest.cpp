@@ -4,6 +4,8 @@
 // short. Another program holding the databases stops both operations.
 #include "maintenance/Backup.h"
 
+#include "maintenance/MaintenanceFixtures.h"
+
 #include "core/db/DatabaseOpener.h"
 #include "core/db/Schema.h"
 #include "core/db/SqliteDatabase.h"
@@ -25,31 +27,7 @@ using namespace lumiro::maintenance;
 
 namespace {
 
-QProcessEnvironment workerEnvironment(const InstallSettings& s, const QString& folder)
-{
-    const QString ini = QDir(folder).filePath(QStringLiteral("worker.ini"));
-    {
-        QSettings w(ini, QSettings::IniFormat);
-        w.setValue(QStringLiteral("paths/dataFolder"), s.dataFolder);
-        w.setValue(QStringLiteral("paths/workstationFolder"), s.workstationFolder);
-        w.setValue(QStringLiteral("database/password"), s.databasePassword);
-        w.setValue(QStringLiteral("database/backend"), QStringLiteral("sqlite"));
-    }
-    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LUMIRO_SETTINGS"), ini);
-    return env;
-}
 
-namespace FILE_LOCAL {
-QByteArray digest(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("missing");
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-} // namespace FILE_LOCAL
 
 // "<condominiums>/<accounts>" of a pair, or why it is not sound.
 QString pairState(db::Database& d)
@@ -72,7 +50,7 @@ protected:
     void SetUp() override
     {
         test::ensureApplication();
-        env_ = workerEnvironment(folder_.settings(), copies_.path());
+        env_ = test::maintenance::workerEnvironment(folder_.settings(), copies_.path());
         auto d = folder_.open();
         // Enough pages for the copy to go block by block.
         db::Transaction tx(*d);
@@ -124,8 +102,8 @@ TEST_F(BackupCrashTest, ABackupKilledAtAnyMomentNeverCutsAnOlderBackupShort)
     const QString main = copy(QStringLiteral("Lumiro-velha.db"));
     const QString contas = copy(QStringLiteral("Contas-velha.db"));
     ASSERT_EQ(run({QStringLiteral("backup"), main}), 0);
-    const QByteArray oldMain = FILE_LOCAL::digest(main);
-    const QByteArray oldContas = FILE_LOCAL::digest(contas);
+    const QByteArray oldMain = test::maintenance::digest(main);
+    const QByteArray oldContas = test::maintenance::digest(contas);
     {
         auto d = db::openDatabases(folder_.settings());
         add(*d, QStringLiteral("C2"));
@@ -139,8 +117,8 @@ TEST_F(BackupCrashTest, ABackupKilledAtAnyMomentNeverCutsAnOlderBackupShort)
         SCOPED_TRACE(testing::Message() << m.step << " " << m.nth);
         ASSERT_EQ(run({QStringLiteral("backup"), main, QString::fromLatin1(m.step), QString::number(m.nth)}), -1);
         // Each file of the older backup is as it was, or a whole new copy.
-        EXPECT_TRUE(FILE_LOCAL::digest(main) == oldMain || checkPair(main, contas, key) != PairCheck::NotOurs);
-        EXPECT_EQ(FILE_LOCAL::digest(contas), oldContas);
+        EXPECT_TRUE(test::maintenance::digest(main) == oldMain || checkPair(main, contas, key) != PairCheck::NotOurs);
+        EXPECT_EQ(test::maintenance::digest(contas), oldContas);
         EXPECT_EQ(liveState(), QStringLiteral("2/2"));
     }
     // The next backup goes through, left-overs of the killed ones or not.
@@ -179,8 +157,8 @@ TEST_F(BackupCrashTest, AnotherProgramWithTheDatabasesOpenStopsBothAndNothingCha
     session.userLevel = 5;
     const CopyChoice earlier = chooseBackupTarget(session.install, copy(QStringLiteral("Lumiro-antes.db")));
     ASSERT_TRUE(backup(session, earlier).done);
-    const QByteArray liveMain = FILE_LOCAL::digest(session.install.mainDatabasePath());
-    const QByteArray liveAccounts = FILE_LOCAL::digest(session.install.accountsDatabasePath());
+    const QByteArray liveMain = test::maintenance::digest(session.install.mainDatabasePath());
+    const QByteArray liveAccounts = test::maintenance::digest(session.install.accountsDatabasePath());
 
     QProcess holder;
     holder.setProcessEnvironment(env_);
@@ -192,8 +170,8 @@ TEST_F(BackupCrashTest, AnotherProgramWithTheDatabasesOpenStopsBothAndNothingCha
     EXPECT_EQ(backup(session, today).text, inUseElsewhere().text);
     EXPECT_EQ(restore(session, chooseRestoreSource(session.install, earlier.main)).text, inUseElsewhere().text);
     EXPECT_FALSE(QFile::exists(today.main));
-    EXPECT_EQ(FILE_LOCAL::digest(session.install.mainDatabasePath()), liveMain);
-    EXPECT_EQ(FILE_LOCAL::digest(session.install.accountsDatabasePath()), liveAccounts);
+    EXPECT_EQ(test::maintenance::digest(session.install.mainDatabasePath()), liveMain);
+    EXPECT_EQ(test::maintenance::digest(session.install.accountsDatabasePath()), liveAccounts);
     ASSERT_TRUE(session.isOpen());
 
     holder.write("\n");

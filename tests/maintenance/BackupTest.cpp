@@ -3,6 +3,8 @@
 // were, and nothing is done while another program has the databases open.
 #include "maintenance/Backup.h"
 
+#include "maintenance/MaintenanceFixtures.h"
+
 #include "core/DataFolderLock.h"
 #include "core/TextIds.h"
 #include "core/db/DatabaseOpener.h"
@@ -28,15 +30,6 @@ using namespace lumiro::maintenance;
 
 namespace {
 
-namespace FILE_LOCAL {
-QByteArray digest(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray("missing");
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-} // namespace FILE_LOCAL
 
 // A failure at one named step of an operation.
 Steps failAt(const QString& step)
@@ -137,8 +130,8 @@ TEST_P(BackupTest, AFailureAtAnyStepLeavesNoNewFileAndAnOlderBackupAsItWas)
         GTEST_SKIP() << "embedded engine only";
     const CopyChoice c = pair(QStringLiteral("Lumiro-semana.db"));
     ASSERT_TRUE(backup(session(), c).done);
-    const QByteArray oldMain = FILE_LOCAL::digest(c.main);
-    const QByteArray oldContas = FILE_LOCAL::digest(c.contas);
+    const QByteArray oldMain = test::maintenance::digest(c.main);
+    const QByteArray oldContas = test::maintenance::digest(c.contas);
     test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Edifício Lua"));
 
     for (const char* step : {"main copy", "accounts copy", "verified"}) {
@@ -147,8 +140,8 @@ TEST_P(BackupTest, AFailureAtAnyStepLeavesNoNewFileAndAnOlderBackupAsItWas)
         EXPECT_FALSE(o.done);
         EXPECT_EQ(o.text, txt::OcorreuUmErroENaoFoi);
         EXPECT_EQ(o.kind, MessageKind::Error);
-        EXPECT_EQ(FILE_LOCAL::digest(c.main), oldMain);
-        EXPECT_EQ(FILE_LOCAL::digest(c.contas), oldContas);
+        EXPECT_EQ(test::maintenance::digest(c.main), oldMain);
+        EXPECT_EQ(test::maintenance::digest(c.contas), oldContas);
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
     }
     // A first backup that fails leaves no file at all.
@@ -165,8 +158,8 @@ TEST_P(BackupTest, AnotherProgramWithTheDatabasesOpenStopsBackupAndRestore)
         GTEST_SKIP() << "embedded engine only";
     const CopyChoice earlier = pair(QStringLiteral("Lumiro-antes.db"));
     ASSERT_TRUE(backup(session(), earlier).done);
-    const QByteArray liveMain = FILE_LOCAL::digest(mainPath());
-    const QByteArray liveAccounts = FILE_LOCAL::digest(accountsPath());
+    const QByteArray liveMain = test::maintenance::digest(mainPath());
+    const QByteArray liveAccounts = test::maintenance::digest(accountsPath());
     {
         const auto other = test::secondSession(folder(), QStringLiteral("02"));
         const CopyChoice c = pair(QStringLiteral("Lumiro-hoje.db"));
@@ -181,8 +174,8 @@ TEST_P(BackupTest, AnotherProgramWithTheDatabasesOpenStopsBackupAndRestore)
                   session().text(txt::NaoFoiPossivelEfectuarEstaOperacao) + QLatin1Char('\n')
                       + session().text(txt::AntesDeContinuarVerifiqueQueO));
         EXPECT_FALSE(QFile::exists(c.main));
-        EXPECT_EQ(FILE_LOCAL::digest(mainPath()), liveMain);
-        EXPECT_EQ(FILE_LOCAL::digest(accountsPath()), liveAccounts);
+        EXPECT_EQ(test::maintenance::digest(mainPath()), liveMain);
+        EXPECT_EQ(test::maintenance::digest(accountsPath()), liveAccounts);
         // The restore closed and reopened the program's databases; both
         // programs go on working.
         EXPECT_NE(session().database.get(), before);
@@ -226,8 +219,8 @@ TEST_P(BackupTest, ARestoreIsRefusedBeforeAnythingIsClosedForAUserOrAFileNotFitF
     }
     const CopyChoice good = pair(QStringLiteral("Lumiro-bom.db"));
     ASSERT_TRUE(backup(session(), good).done);
-    const QByteArray liveMain = FILE_LOCAL::digest(mainPath());
-    const QByteArray liveAccounts = FILE_LOCAL::digest(accountsPath());
+    const QByteArray liveMain = test::maintenance::digest(mainPath());
+    const QByteArray liveAccounts = test::maintenance::digest(accountsPath());
 
     // A pair keyed with another password, a pair of plain files, a pair of
     // which only the accounts file is foreign, and a pair from a newer program.
@@ -276,8 +269,8 @@ TEST_P(BackupTest, ARestoreIsRefusedBeforeAnythingIsClosedForAUserOrAFileNotFitF
         EXPECT_FALSE(o.done);
         EXPECT_EQ(o.text, k.text);
         EXPECT_EQ(session().database.get(), before) << "the databases were closed";
-        EXPECT_EQ(FILE_LOCAL::digest(mainPath()), liveMain);
-        EXPECT_EQ(FILE_LOCAL::digest(accountsPath()), liveAccounts);
+        EXPECT_EQ(test::maintenance::digest(mainPath()), liveMain);
+        EXPECT_EQ(test::maintenance::digest(accountsPath()), liveAccounts);
     }
 }
 
@@ -289,8 +282,8 @@ TEST_P(BackupTest, AFailureAtAnyStepOfARestoreLeavesBothLiveFilesAsBefore)
     ASSERT_TRUE(backup(session(), c).done);
     test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Edifício Lua"));
     const CopyChoice source = chooseRestoreSource(session().install, c.main);
-    const QByteArray liveMain = FILE_LOCAL::digest(mainPath());
-    const QByteArray liveAccounts = FILE_LOCAL::digest(accountsPath());
+    const QByteArray liveMain = test::maintenance::digest(mainPath());
+    const QByteArray liveAccounts = test::maintenance::digest(accountsPath());
 
     for (const char* step : {"main copied", "accounts copied", "safety copies", "marker", "main renamed",
                              "accounts renamed", "reopened"}) {
@@ -300,8 +293,8 @@ TEST_P(BackupTest, AFailureAtAnyStepOfARestoreLeavesBothLiveFilesAsBefore)
         EXPECT_EQ(o.text, txt::OcorreuUmErroENaoFoi);
         ASSERT_TRUE(session().isOpen());
         EXPECT_EQ(state(db()), QStringLiteral("2/1"));
-        EXPECT_EQ(FILE_LOCAL::digest(mainPath()), liveMain);
-        EXPECT_EQ(FILE_LOCAL::digest(accountsPath()), liveAccounts);
+        EXPECT_EQ(test::maintenance::digest(mainPath()), liveMain);
+        EXPECT_EQ(test::maintenance::digest(accountsPath()), liveAccounts);
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
     }
 }

@@ -24,22 +24,6 @@ using namespace lumiro::test::maintenance;
 
 namespace {
 
-QProcessEnvironment checkWorkerEnvironment(const InstallSettings& s, const QString& folder)
-{
-    const QString ini = QDir(folder).filePath(QStringLiteral("worker.ini"));
-    {
-        QSettings w(ini, QSettings::IniFormat);
-        w.setValue(QStringLiteral("paths/dataFolder"), s.dataFolder);
-        w.setValue(QStringLiteral("paths/workstationFolder"), s.workstationFolder);
-        w.setValue(QStringLiteral("database/password"), s.databasePassword);
-        w.setValue(QStringLiteral("database/backend"), QStringLiteral("sqlite"));
-        w.setValue(QStringLiteral("database/busyTimeoutMs"), 10000);
-    }
-    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LUMIRO_SETTINGS"), ini);
-    return env;
-}
 
 bool waitForLine(QProcess& p, const QByteArray& start, int ms = 30000)
 {
@@ -151,7 +135,7 @@ TEST(ConsistencyCheckCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachRepairS
         tx.commit();
     }
     breakAgain(db);
-    const QProcessEnvironment env = checkWorkerEnvironment(t.folder().settings(), t.folder().path());
+    const QProcessEnvironment env = workerEnvironment(t.folder().settings(), t.folder().path(), 10000);
 
     // One whole run first: how long the checks take once the database is open.
     const qint64 runUs = wholeRun(env, {});
@@ -205,7 +189,7 @@ TEST(ConsistencyCheckCrash, KilledDuringTheResetsEachCondominiumIsWholeOrAbsent)
         }
         tx.commit();
     }
-    const QProcessEnvironment env = checkWorkerEnvironment(t.folder().settings(), t.folder().path());
+    const QProcessEnvironment env = workerEnvironment(t.folder().settings(), t.folder().path(), 10000);
     auto unpaid = [&db] {
         std::vector<std::int64_t> left;
         db.forEach(QStringLiteral("SELECT CodCondominio, COUNT(*) AS N FROM TAviso WHERE Debito = 0 GROUP BY CodCondominio"), {},

@@ -4,10 +4,16 @@
 // every check accepts, with the columns a test gives on top.
 #include "support/Fixtures.h"
 
+#include "core/InstallSettings.h"
 #include "core/Money.h"
 #include "core/db/Database.h"
 
+#include <QCryptographicHash>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QSettings>
 #include <QString>
 
 #include <cstdint>
@@ -107,6 +113,35 @@ inline std::int64_t addExpense(db::Database& db, std::int64_t numero, Given give
     if (line)
         addExpenseLine(db, cod, 1);
     return cod;
+}
+
+// The environment of a worker program: its installation settings, those of
+// `s` on the embedded engine, in a private settings file in `folder`.
+inline QProcessEnvironment workerEnvironment(const InstallSettings& s, const QString& folder, int busyTimeoutMs = 0)
+{
+    const QString ini = QDir(folder).filePath(QStringLiteral("worker.ini"));
+    {
+        QSettings w(ini, QSettings::IniFormat);
+        w.setValue(QStringLiteral("paths/dataFolder"), s.dataFolder);
+        w.setValue(QStringLiteral("paths/workstationFolder"), s.workstationFolder);
+        w.setValue(QStringLiteral("database/password"), s.databasePassword);
+        w.setValue(QStringLiteral("database/backend"), QStringLiteral("sqlite"));
+        if (busyTimeoutMs > 0)
+            w.setValue(QStringLiteral("database/busyTimeoutMs"), busyTimeoutMs);
+    }
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUMIRO_SETTINGS"), ini);
+    return env;
+}
+
+// A file's bytes told apart: its SHA-256, or "missing".
+inline QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("missing");
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
 } // namespace lumiro::test::maintenance

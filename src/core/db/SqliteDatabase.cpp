@@ -9,9 +9,11 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QByteArray>
+#include <QFile>
 
 #include <algorithm>
 #include <deque>
+#include <unistd.h>
 
 namespace lumiro::db {
 
@@ -225,6 +227,8 @@ void SqliteDatabase::backupSchema(const QString& schema, const QString& target, 
     // The key takes effect with the first page the file gets.
     if (!copy->keyWorks())
         copy->fail(SQLITE_NOTADB, QStringLiteral("key"));
+    copy->execPlain("PRAGMA journal_mode = OFF");
+    copy->execPlain("PRAGMA synchronous = OFF");
     const QByteArray s = schema.toUtf8();
     sqlite3_backup* backup = sqlite3_backup_init(copy->db_, "main", db_, s.constData());
     if (!backup)
@@ -245,16 +249,22 @@ void SqliteDatabase::backupSchema(const QString& schema, const QString& target, 
         copy->fail(rc, QStringLiteral("backup"));
     if (finished != SQLITE_OK)
         copy->fail(finished, QStringLiteral("backup"));
+    copy.reset();
+    QFile written(target);
+    if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0)
+        throw DbError(Backend::Sqlite, QString::number(SQLITE_IOERR_FSYNC),
+                      QStringLiteral("cannot flush %1").arg(target), legacyErrorNumber(Backend::Sqlite, QString::number(SQLITE_IOERR_FSYNC)));
 }
 
-QStringList SqliteDatabase::integrityProblems()
+QStringList SqliteDatabase::integrityProblems(bool quick)
 {
+    const QString check = quick ? QStringLiteral("quick_check") : QStringLiteral("integrity_check");
     QStringList problems;
     for (const Row& schema : query(QStringLiteral("PRAGMA database_list"))) {
         const QString name = schema.text(u"name");
         if (name == QLatin1String("temp"))
             continue;
-        for (const Row& r : query(QStringLiteral("PRAGMA %1.integrity_check").arg(name))) {
+        for (const Row& r : query(QStringLiteral("PRAGMA %1.%2").arg(name, check))) {
             const QString line = r.at(0).toText();
             if (line != QLatin1String("ok"))
                 problems << name + QStringLiteral(": ") + line;

@@ -52,7 +52,9 @@ public:
     // The page cache of a file ("main" or an attached one), in megabytes.
     void setPageCache(const QString& schema, int megabytes);
     // The engine's integrity check of every attached file; empty when sound.
-    QStringList integrityProblems();
+    // The quick one reads every page and checks the structure of every tree,
+    // without checking each index against its table.
+    QStringList integrityProblems(bool quick = false);
 
     const Dialect& dialect() const override { return dialect_; }
     std::int64_t exec(const QString& sql, const Params& params = {}) override;
@@ -75,7 +77,9 @@ public:
     // connection sees it, into a new file `target` keyed with `key`, with the
     // engine's online backup, page block by page block; `eachBlock` is
     // called after every block. Inside a read transaction every schema is
-    // copied from the same state. The target must not exist.
+    // copied from the same state. The target must not exist; it is written
+    // without a journal (a target left half-made is no copy) and flushed to
+    // the disk at the end.
     void backupSchema(const QString& schema, const QString& target, const QString& key,
                       const std::function<void()>& eachBlock = {});
 

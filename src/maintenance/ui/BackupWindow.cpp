@@ -2,6 +2,7 @@
 
 #include "core/TextIds.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -138,6 +139,15 @@ void BackupWindow::localizar()
     }
 }
 
+bool BackupWindow::otherWindowsOpen() const
+{
+    const QWidget* opener = parentWidget() ? parentWidget()->window() : nullptr;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != window() && w != opener && !w->isAncestorOf(this) && !w->inherits("QMenu"))
+            return true;
+    return false;
+}
+
 void BackupWindow::iniciar()
 {
     // A typed path passes the same rules as a chosen one.
@@ -147,6 +157,12 @@ void BackupWindow::iniciar()
         return;
     }
     const bool backingUp = backup_->isChecked();
+    // A restore closes the databases and opens new ones: no other window may
+    // be working on the old ones meanwhile.
+    if (!backingUp && otherWindowsOpen()) {
+        tell(session_.text(txt::FecheAsOutrasJanelasDoLumiro), MessageKind::Warning);
+        return;
+    }
     aguarde_->setVisible(true);
     const std::optional<Outcome> outcome = perform<Outcome>(lumiro::ui::WorkProgress::Kind::Notice,
                                                             [&](lumiro::ui::WorkProgress&) {

@@ -20,7 +20,9 @@ namespace lumiro::maintenance::ui {
 // then ends. "Localizar ..." asks for the main copy with the file dialog
 // until a name fits (the accounts copy's name follows from it); "Iniciar"
 // runs the chosen operation under the notice and tells its outcome; after a
-// success the window closes, after a failure it stays open.
+// success the window closes, after a failure it stays open. A restore waits
+// until the program's other windows are closed: it replaces the databases
+// they work on.
 class BackupWindow : public lumiro::ui::WorkWindow {
     Q_OBJECT
 public:
@@ -49,6 +51,8 @@ public:
 private:
     QString choose(const QString& proposed, bool mustExist);
     CopyChoice choice(const QString& path) const;
+    // A window other than this one and its opener is open.
+    bool otherWindowsOpen() const;
 
     bool fromExitDialog_;
     QRadioButton* backup_ = nullptr;

@@ -203,3 +203,41 @@ TEST_P(BackupWindowTest, ARestoreByAUserWhoIsNotAnAdministratorIsRefusedWithTheD
     EXPECT_TRUE(again.isVisible());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")).toInt(), 1);
 }
+
+TEST_P(BackupWindowTest, ARestoreWaitsUntilTheOtherWindowsAreClosedAndThenPutsThePairBack)
+{
+    if (GetParam() != db::Backend::Sqlite)
+        GTEST_SKIP() << "the server's restore is refused to everyone";
+    QWidget main;
+    main.show();
+    BackupWindow w(session(), false, &main);
+    w.setWindowFlag(Qt::Window);
+    w.show();
+    w.setFileChooser(answers({copyPath(QStringLiteral("Lumiro-b.db"))}));
+    w.localizar();
+    test::answering(1, [&] { w.iniciar(); });
+    test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Edifício Lua"));
+    // Another working window of the program.
+    QWidget working;
+    working.show();
+
+    BackupWindow again(session(), false, &main);
+    again.setWindowFlag(Qt::Window);
+    again.show();
+    again.restoreOption()->click();
+    again.setFileChooser(answers({copyPath(QStringLiteral("Lumiro-b.db"))}));
+    again.localizar();
+    // A working window of the program is open: nothing is closed.
+    const db::Database* before = session().database.get();
+    QStringList seen = test::answering(1, [&] { test::child<QPushButton>(&again, "btnIniciar")->click(); });
+    EXPECT_EQ(seen, QStringList{FILE_LOCAL::t(txt::FecheAsOutrasJanelasDoLumiro)});
+    EXPECT_EQ(session().database.get(), before);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")).toInt(), 2);
+
+    working.close();
+    test::settle();
+    seen = test::answering(1, [&] { test::child<QPushButton>(&again, "btnIniciar")->click(); });
+    EXPECT_EQ(seen, QStringList{FILE_LOCAL::t(txt::RestauroDaBaseDeDadosEfectuada)});
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")).toInt(), 1);
+}
