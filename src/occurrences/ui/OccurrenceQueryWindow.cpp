@@ -7,6 +7,8 @@
 #include "core/ui/BlockListModel.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
+#include "core/ui/Leaving.h"
+#include "core/Dates.h"
 #include "core/ui/ListGrid.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
@@ -21,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,6 +40,16 @@ namespace {
 namespace FILE_LOCAL {
 const QString kLocation = QStringLiteral("755");
 const QString kDateMask = QStringLiteral("##-##-####");
+
+// The export's file: a data file, or a spreadsheet's name for the same
+// text, replaced without asking.
+QString exportTarget(QWidget* parent)
+{
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Destino - Seleccione o ficheiro de destino"), QString(),
+                                        QStringLiteral("Ficheiros de Dados (*.csv);;Ficheiros Excel (*.xls);;"
+                                                       "Todos os ficheiros (*.*)"),
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+}
 } // namespace FILE_LOCAL
 } // namespace
 
@@ -48,7 +61,7 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
     : QWidget(parent, Qt::Window)
     , session_(session)
     , registry_(registry)
-    , choose_(&lumiro::ui::escolheFicheiroCsv)
+    , choose_(&FILE_LOCAL::exportTarget)
 {
     using namespace lumiro::ui;
     const auto t = [&session](int id) { return session.text(id); };
@@ -138,6 +151,24 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
     connect(command(Limpar), &QAction::triggered, this, &OccurrenceQueryWindow::limpar);
     connect(command(Exportar), &QAction::triggered, this, &OccurrenceQueryWindow::exportar);
     connect(modo_, qOverload<int>(&QComboBox::activated), this, &OccurrenceQueryWindow::dateModeChosen);
+    // The day box proposes today as it is entered; a day left that is not a
+    // date is refused and emptied.
+    onFocusIn(dia_, [this] {
+        dia_->setMaskedText(formats::dataMascara(QDate::currentDate()));
+        dia_->setSelection(0, 2);
+    });
+    onLeave(dia_, [this] {
+        const Reading<QDate> d = dates::readBox(dia_->maskedText());
+        if (d)
+            return true;
+        lumiro::ui::mostraMensagem(this, session_, txt::DataInvalida, MessageKind::Warning);
+        dia_->setMaskedText(QString());
+        return false;
+    });
+    onLeave(modo_, [this] {
+        defaultDates();
+        return true;
+    });
     connect(condominio_, qOverload<int>(&QComboBox::activated), this, &OccurrenceQueryWindow::fillEquipment);
     connect(grid_, &DataGrid::rowActivated, this, &OccurrenceQueryWindow::consult);
     connect(grid_, &DataGrid::sortRequested, this, [this] {

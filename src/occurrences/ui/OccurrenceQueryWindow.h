@@ -48,7 +48,8 @@ public:
     QCheckBox* stateBox(OccurrenceState s) const { return estados_.at(std::size_t(s)); }
     lumiro::ui::ListGrid* grid() const { return grid_; }
     QAction* command(Command c) const { return commands_.at(std::size_t(c)); }
-    // The export's file chooser (the file dialog unless a test gives one).
+    // The export's file chooser (the file dialog, data or spreadsheet
+    // files, unless a test gives one).
     void setChooser(lumiro::ui::CsvTargetChooser choose) { choose_ = std::move(choose); }
 
     // The criteria as the boxes hold them.

@@ -22,7 +22,10 @@
 #include "support/WidgetTest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QListWidget>
 #include <QFile>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -410,6 +413,19 @@ TEST_P(OccurrenceWindowsTest, TheQueryListsPrintsAndExportsTheSameOccurrences)
     EXPECT_EQ(text.count(QStringLiteral("\r\n")), 3);
     target = dir.filePath(QStringLiteral("em falta/ocorrencias.csv"));
     EXPECT_EQ(answering(1, [&] { w->exportar(); }), QStringList{QStringLiteral("Ocorreu um erro durante a exportação.")});
+
+    // Delete clears a pick; "Estados" shows the states' help.
+    w->condominiumBox()->setCurrentIndex(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(w->condominiumBox(), &del);
+    EXPECT_EQ(w->condominiumBox()->currentIndex(), -1);
+    EXPECT_TRUE(w->criteria().condominio.isEmpty());
+    w->command(OccurrenceQueryWindow::Estados)->trigger();
+    auto* help = w->findChild<QListWidget*>(QStringLiteral("FrmHelp"));
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->count(), 23);
+    EXPECT_EQ(help->item(0)->text(), QStringLiteral("     Por PARTICIPAR"));
+    help->close();
 
     // A double click consults the occurrence.
     w->grid()->rowActivated(0);
