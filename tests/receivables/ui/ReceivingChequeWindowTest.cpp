@@ -161,6 +161,8 @@ TEST_P(ReceivingChequeWindowTest, AnUnreadCharacterEmptiesTheBankBoxes)
     ASSERT_TRUE(w);
     line(w, "txtNConta")->setText(QStringLiteral("123"));
     EXPECT_EQ(typeLine(w, "txtBanco", QStringLiteral("00?")), QStringList{QStringLiteral("Passe o cheque pelo leitor novamente.")});
+    ASSERT_FALSE(test::prompter().shown().empty());
+    EXPECT_EQ(test::prompter().shown().back().title, QStringLiteral("Lumiro"));
     EXPECT_EQ(bankBoxes(w).mid(0, 3), (QStringList{QString(), QString(), QString()}));
     EXPECT_FALSE(w->leitorCheques());
 }
