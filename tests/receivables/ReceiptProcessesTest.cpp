@@ -33,12 +33,7 @@ std::int64_t makeFirm(db::Database& db, int notices, int credits)
 {
     db::Transaction tx(db);
     test::insertCondominium(db, test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
-    test::RowBuilder(QStringLiteral("TOrcamento"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-        .insert(db, QStringLiteral("CodOrcamento"));
+    test::budget2024(db, QStringLiteral("A"));
     const std::int64_t rita = test::receivingPayer(db, QStringLiteral("Rita"));
     test::receivingFraction(db, QStringLiteral("A"), QStringLiteral("   1"), QStringLiteral("R/C"), rita);
     for (int i = 0; i < notices; ++i)
@@ -177,12 +172,7 @@ TEST_P(ReceiptProcessesTest, SixProgramsPayNoticesOfOneCondominiumAtOnce)
 {
     test::ensureApplication();
     test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
-    test::RowBuilder(QStringLiteral("TOrcamento"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-        .insert(db(), QStringLiteral("CodOrcamento"));
+    test::budget2024(db(), QStringLiteral("A"));
     const std::int64_t rita = test::receivingPayer(db(), QStringLiteral("Rita"));
     test::receivingFraction(db(), QStringLiteral("A"), QStringLiteral("   1"), QStringLiteral("R/C"), rita);
     constexpr int kWorkers = 6;
