@@ -1,6 +1,6 @@
 // Benchmark of the periodic run on the generated firm: the firm moves to its
 // next exercise and bills January for every condominium (one notice per
-// fraction: 200 x 30 = 6,000 at full scale), beside raw inserts of the same
+// fraction: 190 x 30 + 10 x 100 = 6,700 at full scale), beside raw inserts of the same
 // notice rows through the engine's own API, in the same run and database.
 //
 //   lumiro_processing_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]

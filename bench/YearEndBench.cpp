@@ -1,18 +1,24 @@
-// Benchmark of the balance sheet of a condominium on the large database of
-// a management firm: the eight figures at the day of its latest notice, as
-// the report makes them (one read transaction, every stored amount rounded
-// to cents before it is added), beside raw sums of the same rows in the
-// same run (`raw_ms`, and the ratio `to_raw`).
+// Benchmarks of the year-end reports of a condominium on the large database
+// of a management firm, each beside a raw read of the same rows in the same
+// run (`raw_ms`, and the ratio `to_raw`):
+// - balance_sheet: the eight figures at the day of its latest notice, as the
+//   report makes them (one read transaction, every stored amount rounded to
+//   cents before it is added), beside raw sums of the same rows;
+// - justification (joint and separated): the budget justification of the
+//   exercise of that day, every heading of every zone, beside a raw read of
+//   the budget's lines and of the period's documents with their zone lines.
 //
 //   lumiro_yearend_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                        [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
 //
-// The options are those of lumiro_startup_bench. The goal: within 300 ms
-// and within three times the raw sums. The condominium is the firm's one
-// with the most fractions.
+// The options are those of lumiro_startup_bench. The goals: the balance
+// sheet within 300 ms, the justification within 1 s, each within three times
+// its raw read. The condominium is the firm's one with the most fractions
+// (100 fractions in four zones).
 #include "BenchFirm.h"
 
 #include "yearend/BalanceSheet.h"
+#include "yearend/BudgetJustification.h"
 
 #include "core/Session.h"
 #include "core/db/DatabaseOpener.h"
@@ -69,7 +75,72 @@ void rawSums(Firm& f)
                                        {f.condominio}));
 }
 
-void registerAll(db::Backend backend)
+// The rows the justification reads, read raw: the budget's lines and the
+// period's documents with their zone lines, every row fetched.
+void rawJustification(Firm& f)
+{
+    db::Database& db = f.session.db();
+    std::int64_t n = 0;
+    const auto count = [&n](const db::Row& r) {
+        n += r.size();
+        return true;
+    };
+    db.forEach(QStringLiteral("SELECT o.CodZona, o.CodRubrica, o.Valor, o.Comum FROM TOrcRubrica o "
+                              "INNER JOIN TOrcamento b ON b.CodOrcamento = o.CodOrcamento "
+                              "WHERE b.CodCondominio = ? AND b.Periodo = ?"),
+               {f.condominio, QString::number(f.dia.year())}, count);
+    db.forEach(QStringLiteral("SELECT d.CodRubrica, d.E, d.DtPag, l.CodZona, l.Valor FROM TDespesa d "
+                              "INNER JOIN TLinhasDespesa l ON l.CodDespesa = d.CodDespesa "
+                              "WHERE d.CodCondominio = ? AND d.DtDesp >= ? AND d.DtDesp <= ?"),
+               {f.condominio, QDate(f.dia.year(), 1, 1), QDate(f.dia.year(), 12, 31)}, count);
+    db.forEach(QStringLiteral("SELECT CodRubrica, Nome, NOrdem FROM TRubrica"), {}, count);
+    benchmark::DoNotOptimize(n);
+}
+
+void registerJustification(db::Backend backend, bool separar)
+{
+    const std::string name = std::string("justification_") + (separar ? "separated/" : "joint/")
+                             + (backend == db::Backend::Sqlite ? "sqlite" : "postgres");
+    benchmark::RegisterBenchmark(name.c_str(), [backend, separar](benchmark::State& state) {
+        Firm& f = *firms.at(backend);
+        yearend::JustificationRequest request;
+        request.condominio = f.condominio;
+        request.exercicio = f.dia.year();
+        request.layout = yearend::JustificationLayout::PorZonas;
+        request.somenteOrcamento = false;
+        request.separar = separar;
+        double total = 0;
+        double raw = 0;
+        std::size_t rows = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            const listings::ListingOutcome outcome =
+                listings::readListing(f.session.db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
+                    return yearend::justificationListing(d, request, c);
+                });
+            const double ms = milliseconds(t);
+            const auto* report = std::get_if<listings::ListingReport>(&outcome);
+            if (!report) {
+                state.SkipWithError("the budget justification was refused");
+                return;
+            }
+            rows = report->tabela1.rows.size();
+            state.SetIterationTime(ms / 1000);
+            total += ms;
+            QElapsedTimer u;
+            u.start();
+            rawJustification(f);
+            raw += milliseconds(u);
+        }
+        const double n = double(state.iterations());
+        state.counters["rows"] = double(rows);
+        state.counters["raw_ms"] = raw / n;
+        state.counters["to_raw"] = raw > 0 ? total / raw : 0;
+    })->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+void registerBalanceSheet(db::Backend backend)
 {
     const std::string name = std::string("balance_sheet/") + (backend == db::Backend::Sqlite ? "sqlite" : "postgres");
     benchmark::RegisterBenchmark(name.c_str(), [backend](benchmark::State& state) {
@@ -101,6 +172,13 @@ void registerAll(db::Backend backend)
         state.counters["raw_ms"] = raw / n;
         state.counters["to_raw"] = raw > 0 ? total / raw : 0;
     })->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+void registerAll(db::Backend backend)
+{
+    registerJustification(backend, false);
+    registerJustification(backend, true);
+    registerBalanceSheet(backend);
 }
 
 void prepare(Firm& f, db::Backend backend, const bench::Config& config)

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
   libsqlcipher-dev libicu-dev libpq-dev libssl-dev
   libkainjow-mustache-dev libminizip-dev zlib1g-dev
+  mdbtools-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql
   poppler-utils fonts-dejavu-core fonts-liberation2 cups-client xdg-utils

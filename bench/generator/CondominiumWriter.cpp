@@ -112,10 +112,13 @@ void CondominiumWriter::writeStructure(int index)
     rentsAdvertising_ = r_.percent(20);
 
     // Zones and the fractions in them.
+    // One condominium in twenty, from the second on, is a large building of
+    // 100 fractions in four zones; the others have 30 fractions.
+    const bool large = index % 20 == 1;
     const auto p = r_.between(0, 99);
-    const int nZones = p < 40 ? 1 : p < 70 ? 2 : p < 90 ? 3 : 4;
+    const int nZones = large ? 4 : p < 40 ? 1 : p < 70 ? 2 : p < 90 ? 3 : 4;
     static const char* const kZoneNames[] = {"Habitação", "Comércio", "Garagens", "Arrecadações"};
-    const int nFractions = 30;
+    const int nFractions = large ? 100 : 30;
     std::vector<std::int64_t> weights;
     fractions_.clear();
     for (int i = 0; i < nFractions; ++i) {

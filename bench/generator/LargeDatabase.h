@@ -12,7 +12,9 @@ namespace lumiro::bench {
 struct GeneratorOptions {
     std::uint64_t seed = 1;
     // 1.0 is a management firm of 200 condominiums, each with its zones and
-    // 30 fractions; the condominiums scale, the history does not.
+    // 30 fractions, one in twenty (the second, the 22nd...) a building of
+    // 100 fractions in four zones; the condominiums scale, the history does
+    // not.
     double scale = 1.0;
     int years = 10;          // monthly history, up to December of lastYear
     int lastYear = 2024;

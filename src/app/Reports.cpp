@@ -9,11 +9,14 @@
 #include "entities/Payers.h"
 #include "expenses/TransferOrders.h"
 #include "listings/FractionAccount.h"
+#include "listings/PayerAccount.h"
+#include "listings/ProcessingAccount.h"
 #include "maintenance/ConsistencyReport.h"
 #include "occurrences/AgendaPrinting.h"
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
 #include "yearend/BalanceSheet.h"
+#include "yearend/BudgetJustification.h"
 
 namespace lumiro::app {
 
@@ -28,12 +31,15 @@ void registerReports(report::ReportRegistry& registry)
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);
     listings::registerFractionAccountReports(registry);
+    listings::registerPayerAccountReports(registry);
+    listings::registerProcessingAccountReports(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);
     occurrences::registerReports(registry);
     expenses::registerReports(registry);
     yearend::registerBalanceSheetReport(registry);
+    yearend::registerJustificationReports(registry);
 }
 
 } // namespace lumiro::app

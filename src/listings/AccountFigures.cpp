@@ -1,5 +1,8 @@
 #include "AccountFigures.h"
 
+#include <algorithm>
+#include <set>
+
 namespace lumiro::listings {
 
 QString inCodes(const QString& column, const QStringList& codes, db::Params& params)
@@ -12,6 +15,40 @@ QString inCodes(const QString& column, const QStringList& codes, db::Params& par
         params.emplace_back(c);
     }
     return column + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString inCodes(const QString& column, const std::vector<std::int64_t>& codes, db::Params& params)
+{
+    if (codes.empty())
+        return QStringLiteral("1 = 1");
+    QStringList marks;
+    for (const std::int64_t c : codes) {
+        marks << QStringLiteral("?");
+        params.emplace_back(c);
+    }
+    return column + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void forCodes(db::Database& db, const QString& select, const std::vector<db::Value>& codes,
+              const std::function<void(const db::Row&)>& visit)
+{
+    std::set<QString> seen;
+    std::vector<db::Value> unique;
+    for (const db::Value& c : codes)
+        if (!c.isNull() && seen.insert(c.toText()).second)
+            unique.push_back(c);
+    constexpr std::size_t kChunk = 500;
+    for (std::size_t first = 0; first < unique.size(); first += kChunk) {
+        const std::size_t last = std::min(unique.size(), first + kChunk);
+        db::Params params(unique.begin() + std::ptrdiff_t(first), unique.begin() + std::ptrdiff_t(last));
+        QStringList marks;
+        for (std::size_t i = first; i < last; ++i)
+            marks << QStringLiteral("?");
+        db.forEach(select.arg(marks.join(u',')), params, [&visit](const db::Row& r) {
+            visit(r);
+            return true;
+        });
+    }
 }
 
 Money paidPart(Money valor, Money debito, Money linesPaid)
@@ -30,9 +67,19 @@ namespace FILE_LOCAL {
 Sums lines(db::Database& db, const DocumentScope& scope, const QString& tipo, const QString& table,
            const QString& key, const Period& receipts, const QDate& missingEnd)
 {
-    db::Params params{tipo, scope.condominio};
-    QString where = QStringLiteral("TLinhasRecibo.TipoDoc = ? AND %1.CodCondominio = ? AND ").arg(table)
-        + inCodes(table + QStringLiteral(".CodFraccao"), scope.fraccoes, params);
+    db::Params params{tipo};
+    QString where = QStringLiteral("TLinhasRecibo.TipoDoc = ?");
+    if (!scope.condominio.isEmpty()) {
+        where += QStringLiteral(" AND %1.CodCondominio = ?").arg(table);
+        params.emplace_back(scope.condominio);
+    }
+    if (scope.pagador != 0) {
+        where += QStringLiteral(" AND %1.CodPagador = ?").arg(table);
+        params.emplace_back(scope.pagador);
+    }
+    where += QStringLiteral(" AND ") + inCodes(table + QStringLiteral(".CodFraccao"), scope.fraccoes, params);
+    if (!scope.processamentos.empty())
+        where += QStringLiteral(" AND ") + inCodes(table + QStringLiteral(".CodProc"), scope.processamentos, params);
     receipts.addConditions(where, params, QStringLiteral("TRecibo.Data"), missingEnd);
     return sumsBy(db,
                   {.from = QStringLiteral("TLinhasRecibo INNER JOIN TRecibo ON TLinhasRecibo.CodRecibo = TRecibo.CodRecibo "

@@ -9,21 +9,37 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 // The figures of a condominium's notices and credits that the current-account
 // listings print, each read for a whole set of fractions at once by grouped,
 // bound queries (never one query per document).
 namespace lumiro::listings {
 
-// The documents of one condominium, limited to some fractions (their stored
-// codes; none: every fraction).
+// The documents of one condominium (none: of every condominium), limited to
+// some fractions (their stored codes; none: every fraction), to one payer's
+// (0: anybody's) and to the notices of some processings (none: any notice).
 struct DocumentScope {
-    QString condominio;
-    QStringList fraccoes;
+    QString condominio{};
+    QStringList fraccoes{};
+    std::int64_t pagador = 0;
+    std::vector<std::int64_t> processamentos{};
 };
 
 // "<column> IN (?, ?, ...)" over `codes`, their values appended to `params`
 // ("1 = 1" for no code). `column` is the program's own.
 QString inCodes(const QString& column, const QStringList& codes, db::Params& params);
+QString inCodes(const QString& column, const std::vector<std::int64_t>& codes, db::Params& params);
+
+// Visits the rows of `select` for each of `codes` (repeats read once), in
+// chunks of bound values: `select` is the program's own and holds "%1" where
+// the list of marks goes ("SELECT CodPagador, Nome FROM TPagador WHERE
+// CodPagador IN (%1)"). Names, numbers and descriptions of a listing's rows
+// are read this way, one query per table and never one per row.
+void forCodes(db::Database& db, const QString& select, const std::vector<db::Value>& codes,
+              const std::function<void(const db::Row&)>& visit);
 
 // The part of a notice already paid: its whole value when nothing is owed,
 // nothing when all of it is owed, else the total of its payment lines.

@@ -60,25 +60,11 @@ void readNames(db::Database& db, const QString& condominio, Names& names)
 void readPayers(db::Database& db, const WorkRows& rows, const QString& column, Names& names)
 {
     const qsizetype at = rows.columns.indexOf(column);
-    std::set<std::int64_t> codes;
+    std::vector<db::Value> codes;
     for (const db::Params& row : rows.rows)
-        if (!row[std::size_t(at)].isNull())
-            codes.insert(row[std::size_t(at)].toInt());
-    std::vector<std::int64_t> all(codes.begin(), codes.end());
-    constexpr std::size_t kChunk = 500;
-    for (std::size_t first = 0; first < all.size(); first += kChunk) {
-        db::Params params;
-        QStringList marks;
-        for (std::size_t i = first; i < std::min(all.size(), first + kChunk); ++i) {
-            params.emplace_back(all[i]);
-            marks << QStringLiteral("?");
-        }
-        db.forEach(QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador IN (%1)").arg(marks.join(u',')),
-                   params, [&names](const db::Row& r) {
-                       names.pagadores[r.integer(u"CodPagador")] = r.text(u"Nome");
-                       return true;
-                   });
-    }
+        codes.push_back(row[std::size_t(at)]);
+    forCodes(db, QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador IN (%1)"), codes,
+             [&names](const db::Row& r) { names.pagadores[r.integer(u"CodPagador")] = r.text(u"Nome"); });
 }
 
 // Notices and credits ("Conta corrente", "Valores por liquidar"): the

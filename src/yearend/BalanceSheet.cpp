@@ -8,6 +8,8 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
+#include <stdexcept>
+
 namespace lumiro::yearend {
 
 using listings::sumOf;
@@ -72,6 +74,32 @@ BalanceSheet balanco(db::Database& db, const QString& codCondominio, const QDate
                               {c, reserva, dia})
                    + reserveDocuments(true) - reserveDocuments(false);
     return b;
+}
+
+void preencheBalancoAnalise(db::Database& db, const QString& codCondominio, const QDate& dia, int languageOffset,
+                            listings::WorkRows& criterios)
+{
+    const QString label = QStringLiteral("Campo2");
+    const QString amount = QStringLiteral("Campo6");
+    if (criterios.columns.isEmpty())
+        criterios.columns = {label, amount};
+    const qsizetype labelAt = criterios.columns.indexOf(label);
+    const qsizetype amountAt = criterios.columns.indexOf(amount);
+    if (labelAt < 0 || amountAt < 0)
+        throw std::invalid_argument("the balance rows need the columns Campo2 and Campo6");
+    const BankBalances banks = bankBalances(db, codCondominio, dia);
+    const std::pair<int, Money> rows[] = {
+        {txt::Caixa, cash(db, codCondominio, dia, banks)},
+        {txt::BancosAOrdem, banks.aOrdem},
+        {txt::BancosAPrazo, banks.aPrazo},
+        {txt::PoupancaCondominio, banks.poupanca},
+    };
+    for (const auto& [text, value] : rows) {
+        db::Params row(std::size_t(criterios.columns.size()));
+        row[std::size_t(labelAt)] = texto(text, languageOffset);
+        row[std::size_t(amountAt)] = value;
+        criterios.add(std::move(row));
+    }
 }
 
 listings::ListingOutcome balanceSheetListing(db::Database& db, const BalanceSheetRequest& request,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "yearend/MoneyPosition.h"
+#include "yearend/YearEndFrame.h"
 
 #include "listings/Listing.h"
 
@@ -35,14 +36,20 @@ struct BalanceSheet {
 // before it is added.
 BalanceSheet balanco(db::Database& db, const QString& codCondominio, const QDate& dia);
 
+// The balance rows that close the exercise analysis, at `dia` (the end of
+// the analysis' period): cash, current-account banks (type 1), term-deposit
+// banks (type 2) and the condominium's savings (type 3), appended in that
+// order to `criterios`, each its label in the user's language ("Campo2")
+// and its amount ("Campo6"); columns of `criterios` other than those two
+// stay empty, and without columns it takes those two.
+void preencheBalancoAnalise(db::Database& db, const QString& codCondominio, const QDate& dia, int languageOffset,
+                            listings::WorkRows& criterios);
+
 struct BalanceSheetRequest {
     QString condominio;           // its code
     std::optional<QDate> data;    // "Até"
     bool exercicio = true;        // the exercise box holds a year
 };
-
-// The field a refusal of the condominium or exercise focuses.
-inline constexpr int kCondominioField = 1;
 
 // Report 16: refused without a date (10647), without a condominium or an
 // exercise (12103); an unknown condominium is refused as its box would.

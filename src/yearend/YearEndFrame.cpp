@@ -60,7 +60,7 @@ std::optional<BudgetDates> budgetDates(db::Database& db, const QString& codCondo
     const auto budget = budgets::DalOrcamento::budgetOf(db, codCondominio.trimmed(), exercicio);
     if (!budget)
         return std::nullopt;
-    return BudgetDates{budget->dtInicio, budget->dtFim};
+    return BudgetDates{budget->dtInicio, budget->dtFim, budget->codOrcamento};
 }
 
 Reading<ReportPeriod> reportPeriod(db::Database& db, const QString& codCondominio, int exercicio,
@@ -77,6 +77,12 @@ Reading<ReportPeriod> reportPeriod(db::Database& db, const QString& codCondomini
         return ReportPeriod{start, *ate};
     }
     return ReportPeriod{start, end};
+}
+
+int monthsCounted(const QDate& start, const QDate& end)
+{
+    const int months = (end.year() - start.year()) * 12 + end.month() - start.month() + 1;
+    return start.day() > end.day() ? months - 1 : months;
 }
 
 int printRefusal(const QString& condominio, const QString& ateBox, const QString& exercicioBox, bool ofExercise)

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 // What every year-end report of a condominium shares: the amounts of its
@@ -22,6 +23,11 @@ QString formatarValor(const Money& value);
 // kept between single quotes when it came between them; an empty text is
 // "0,00". nullopt for a text that is not an amount.
 std::optional<QString> formatarValor(const QString& text);
+
+// The fields of the window a report's refusal focuses: the condominium
+// (also for a missing exercise) and the end box.
+inline constexpr int kCondominioField = 1;
+inline constexpr int kAteField = 2;
 
 // Which year the title shows ("Mostrar no cabeçalho dos relatórios").
 enum class TitleYear { Exercicio = 0, Intervalo = 1, SemAno = 2 };
@@ -40,6 +46,7 @@ QString periodText(const QDate& start, const QDate& end, int languageOffset);
 struct BudgetDates {
     QDate start;   // invalid when stored Null
     QDate end;
+    std::int64_t codOrcamento = 0;
 };
 std::optional<BudgetDates> budgetDates(db::Database& db, const QString& codCondominio, int exercicio);
 
@@ -53,6 +60,12 @@ struct ReportPeriod {
 };
 Reading<ReportPeriod> reportPeriod(db::Database& db, const QString& codCondominio, int exercicio,
                                    const std::optional<QDate>& ate, const ReportPeriod& defaults = {});
+
+// The months of a period, both ends counted: the calendar months from the
+// month of `start` to the month of `end`, one less when the day of `start`
+// comes after the day of `end` (10-02-2024 to 09-02-2025 is 12 months,
+// 01-01-2024 to 30-09-2024 is 9). Budgets are prorated by it.
+int monthsCounted(const QDate& start, const QDate& end);
 
 // The checks of "Imprimir", in order: no condominium (11761), an end box
 // neither empty nor a date (10647: the box is then emptied), and for a

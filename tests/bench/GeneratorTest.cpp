@@ -79,20 +79,34 @@ TEST_P(Generator, StartupChecksFindThePlantedFaults)
 }
 
 // The same seed gives the same data on both engines; another seed does not.
+// Two condominiums: the second is a large building of 100 fractions in four
+// zones, billed every month like the first.
 TEST(GeneratorSeed, SameSeedSameDataOnBothEngines)
 {
+    bench::GeneratorOptions o = small();
+    o.scale = 0.01;
+    o.years = 2;
     test::TestSession sqlite(db::Backend::Sqlite);
-    bench::generateLargeDatabase(sqlite.db(), small());
+    const bench::GeneratedCounts c = bench::generateLargeDatabase(sqlite.db(), o);
     const QStringList expected = fingerprint(sqlite.db());
+    EXPECT_EQ(c.condominiums, 2);
+    EXPECT_EQ(c.fractions, 130);
+    EXPECT_EQ(c.notices, 130 * 24);
+    const auto large = sqlite.db().queryOne(
+        QStringLiteral("SELECT COUNT(*) AS n, SUM(Permilagem) AS p, COUNT(DISTINCT CodZona) AS z FROM TFraccao "
+                       "WHERE CodCondominio = '0002'"));
+    ASSERT_TRUE(large.has_value());
+    EXPECT_EQ(large->integer(u"n"), 100);
+    EXPECT_EQ(large->integer(u"z"), 4);
+    EXPECT_EQ(large->money(u"p"), Money::fromUnits(1000));
 
     if (test::postgresAvailable()) {
         test::TestSession server(db::Backend::Postgres);
-        bench::generateLargeDatabase(server.db(), small());
+        bench::generateLargeDatabase(server.db(), o);
         EXPECT_EQ(fingerprint(server.db()), expected);
     }
 
     test::TestSession other(db::Backend::Sqlite);
-    bench::GeneratorOptions o = small();
     o.seed = 8;
     bench::generateLargeDatabase(other.db(), o);
     EXPECT_NE(fingerprint(other.db()), expected);

@@ -1,7 +1,9 @@
 #include "yearend/BalanceSheet.h"
 
 #include "banking/BankingFixtures.h"
+#include "banking/Ledger.h"
 #include "core/TextIds.h"
+#include "core/Texts.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
@@ -57,7 +59,7 @@ protected:
             .insert(db(), QStringLiteral("CodCredito"));
     }
     // A receipt of its notice lines ('A') less its credit lines ('C').
-    void receipt(const QDate& data, std::vector<std::tuple<char, std::int64_t, const char*>> lines)
+    std::int64_t receipt(const QDate& data, std::vector<std::tuple<char, std::int64_t, const char*>> lines)
     {
         Money total;
         for (const auto& [k, doc, valor] : lines)
@@ -76,11 +78,12 @@ protected:
                 .set(QStringLiteral("TipoDoc"), QString(QLatin1Char(k)))
                 .set(QStringLiteral("Valor"), euros(valor))
                 .insert(db());
+        return r;
     }
     // An expense (or a revenue), paid on `pago` when valid.
-    void document(bool revenue, const char* tipo, const QDate& data, const QDate& pago, const char* valor)
+    std::int64_t document(bool revenue, const char* tipo, const QDate& data, const QDate& pago, const char* valor)
     {
-        test::RowBuilder(QStringLiteral("TDespesa"))
+        return test::RowBuilder(QStringLiteral("TDespesa"))
             .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
             .set(QStringLiteral("E"), revenue)
             .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
@@ -148,24 +151,78 @@ TEST_P(BalanceSheetTest, EachFigureCountsWhatItsDefinitionNamesUpToTheDay)
         EXPECT_EQ(f.actual, euros(f.expected)) << f.name << ": " << f.actual.format(2).toStdString();
 }
 
-// Every document posted to the current account on its own date, no
-// opening balances: the money is all in the bank, none in cash.
+// Every document posted by the ledger to the current account on its own
+// date, no opening balances: the money is all in the bank, none in cash.
 TEST_P(BalanceSheetTest, WhenEveryDocumentIsPostedTheCashIsZero)
 {
     const std::int64_t conta = account(1, {});
     const std::int64_t quota = notice("O", {2025, 11, 1}, "120");
     const std::int64_t advance = credit({2025, 10, 10}, "100");
-    test::addMovement(db(), conta, {2025, 10, 10}, euros("100"));
-    receipt({2025, 11, 5}, {{'A', quota, "120"}, {'C', advance, "40"}});
-    test::addMovement(db(), conta, {2025, 11, 5}, euros("80"));
-    document(true, "O", {2025, 12, 1}, {2025, 12, 10}, "25");
-    test::addMovement(db(), conta, {2025, 12, 10}, euros("25"));
-    document(false, "O", {2025, 12, 1}, {2025, 12, 20}, "45,55");
-    test::addMovement(db(), conta, {2025, 12, 20}, euros("-45,55"));
+    const std::int64_t paid = receipt({2025, 11, 5}, {{'A', quota, "120"}, {'C', advance, "40"}});
+    const std::int64_t revenue = document(true, "O", {2025, 12, 1}, {2025, 12, 10}, "25");
+    const std::int64_t expense = document(false, "O", {2025, 12, 1}, {2025, 12, 20}, "45,55");
+    const struct {
+        const QString& kind;
+        std::int64_t document;
+        QDate day;
+        const char* valor;
+    } postings[] = {
+        {banking::tipodoc::Credito, advance, {2025, 10, 10}, "100"},
+        {banking::tipodoc::Recibo, paid, {2025, 11, 5}, "80"},
+        {banking::tipodoc::Receita, revenue, {2025, 12, 10}, "25"},
+        {banking::tipodoc::Despesa, expense, {2025, 12, 20}, "45,55"},
+    };
+    db::Transaction tx(db());
+    for (const auto& p : postings)
+        ASSERT_NE(banking::Ledger::gravaMovimentoDocumento(db(), QStringLiteral("Documento"), p.kind, euros(p.valor),
+                                                           p.day, conta, p.document),
+                  0);
+    tx.commit();
 
     const BalanceSheet b = balanco(db(), QStringLiteral("C001"), kDia);
     EXPECT_EQ(b.caixa, Money());
     EXPECT_EQ(b.bancoGC, euros("159,45"));
+    // Before the expense was paid its money was still in the bank.
+    EXPECT_EQ(balanco(db(), QStringLiteral("C001"), {2025, 12, 19}).bancoGC, euros("205"));
+    EXPECT_EQ(balanco(db(), QStringLiteral("C001"), {2025, 12, 19}).caixa, Money());
+}
+
+// The analysis' balance rows: cash and each kind of bank apart, labelled in
+// the user's language, appended after the rows already there; the cash is
+// the balance sheet's.
+TEST_P(BalanceSheetTest, TheAnalysisBalanceRowsSplitTheBanksByType)
+{
+    test::zoneRow(QStringLiteral("C001"), QStringLiteral("Bloco"))
+        .set(QStringLiteral("SaldoInicial"), euros("10"))
+        .set(QStringLiteral("SaldoInicialFR"), euros("5"))
+        .insert(db(), QStringLiteral("CodZona"));
+    account(1, {{{2025, 12, 10}, "1000"}, {{2026, 1, 1}, "200"}});
+    account(2, {{kDia, "50"}});
+    account(3, {{{2025, 6, 1}, "500"}});
+    account(4, {{{2025, 6, 1}, "300"}});
+    credit({2025, 10, 10}, "100");
+
+    listings::WorkRows criterios{{QStringLiteral("Campo1"), QStringLiteral("Campo2"), QStringLiteral("Campo6")}, {}};
+    criterios.add({QStringLiteral("antes"), QStringLiteral("Linha da análise"), euros("1")});
+    preencheBalancoAnalise(db(), QStringLiteral("C001"), kDia, 10000, criterios);
+    ASSERT_EQ(criterios.rows.size(), 5u);
+    const struct {
+        int text;
+        const char* valor;
+    } expected[] = {
+        {txt::Caixa, "-1435"}, // 10 + 5 + 100 - 1550
+        {txt::BancosAOrdem, "1000"},
+        {txt::BancosAPrazo, "50"},
+        {txt::PoupancaCondominio, "500"},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const db::Params& row = criterios.rows[i + 1];
+        EXPECT_TRUE(row[0].isNull()) << i;
+        EXPECT_EQ(row[1].toText(), texto(expected[i].text, 10000)) << i;
+        EXPECT_EQ(row[2].toMoney(), euros(expected[i].valor)) << i;
+    }
+    EXPECT_EQ(criterios.rows[1][2].toMoney(), balanco(db(), QStringLiteral("C001"), kDia).caixa);
+    EXPECT_NE(texto(txt::Caixa, 10000), texto(txt::Caixa, 0));
 }
 
 TEST_P(BalanceSheetTest, TheReportRefusesAMissingDateOrChoiceAndNamesItsFigures)

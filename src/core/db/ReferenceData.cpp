@@ -306,11 +306,15 @@ const AccountType kAccountTypes[] = {
     {4, "Conta de uso geral"},
 };
 
+} // namespace
+
 void seedAccountTypes(Database& db)
 {
     for (const AccountType& a : kAccountTypes)
         db.exec(QStringLiteral("INSERT INTO contas.TTipoConta (CodTipoConta, Nome) VALUES (?, ?)"), {a.code, utf8(a.nome)});
 }
+
+namespace {
 
 // The type given to the contacts that were builders.
 void seedEntityTypes(Database& db)

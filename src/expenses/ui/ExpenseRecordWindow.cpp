@@ -25,14 +25,18 @@
 #include "core/ui/WindowRegistry.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDateTime>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -88,17 +92,30 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     auto* terceiro = named(new QPushButton(t(txt::Terceiro), campos_), QStringLiteral("btnTerceiro"));
     terceiro->setAutoDefault(false);
     processamento_ = named(new QComboBox(campos_), QStringLiteral("cmbProcessamento"));
+    processamento_->setEditable(true);
+    processamento_->setInsertPolicy(QComboBox::NoInsert);
     rubrica_ = named(new NamedCombo(campos_), QStringLiteral("cmbRubrica"));
+    // The notes of the heading's budget line, shown when it has some.
+    notas_ = named(new QPushButton(QStringLiteral("..."), campos_), QStringLiteral("BtnDescricao"));
+    notas_->setAutoDefault(false);
+    notas_->setVisible(false);
     descricao_ = textBox(campos_, QStringLiteral("txtDescricao"), 50);
+    filtraTexto(descricao_);
     irs_ = named(new QCheckBox(t(txt::ReceitaSujeitaAIRS), campos_), QStringLiteral("ChkIRS"));
     irs_->setVisible(receita);
 
     auto* docForn = named(new QGroupBox(t(txt::DocumentoDoTerceiro), campos_), QStringLiteral("FrameDocForn"));
     dtDocumento_ = named(new MaskedBox(FILE_LOCAL::kMaskData, docForn), QStringLiteral("DtDocumento"));
     nDocumento_ = textBox(docForn, QStringLiteral("txtNDocumento"), 20);
+    filtraTexto(nDocumento_);
     valor_ = textBox(docForn, QStringLiteral("mkbValor"), FILE_LOCAL::kValorBox.maxLength);
     filtraValor(valor_, FILE_LOCAL::kValorBox, session.languageOffset);
     dtVencimento_ = named(new MaskedBox(FILE_LOCAL::kMaskData, docForn), QStringLiteral("DtVencimento"));
+    // The due date into the agenda, while one is set (new documents only).
+    agendar_ = named(new QPushButton(t(txt::Agendar), docForn), QStringLiteral("btnAgendar"));
+    agendar_->setAutoDefault(false);
+    agendar_->setVisible(modo_ == Modo::Inserir);
+    agendar_->setEnabled(false);
     auto* dl = new QGridLayout(docForn);
     dl->addWidget(new QLabel(t(txt::Data).trimmed(), docForn), 0, 0);
     dl->addWidget(dtDocumento_, 0, 1);
@@ -109,9 +126,11 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     dl->addWidget(valor_, 1, 1);
     dl->addWidget(new QLabel(t(txt::Vencimento), docForn), 1, 2);
     dl->addWidget(dtVencimento_, 1, 3);
+    dl->addWidget(agendar_, 1, 4);
     nDocumento_->setVisible(!receita);
     nDocumentoLabel_->setVisible(!receita);
 
+    docForn_ = docForn;
     auto* pagamento = named(new QGroupBox(t(receita ? txt::Recebimento : txt::Pagamento), campos_),
                             QStringLiteral("FramePagamento"));
     dtPagamento_ = named(new MaskedBox(FILE_LOCAL::kMaskData, pagamento), QStringLiteral("DtPagamento"));
@@ -137,6 +156,17 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     pl->addWidget(saldo_, 2, 1);
     pl->addWidget(new QLabel(t(txt::NDocumento), pagamento), 2, 2);
     pl->addWidget(nCheque_, 2, 3);
+    pagamento_ = pagamento;
+
+    reparticao_ = named(new QGroupBox(t(txt::ReparticaoEntreAsZonas), campos_), QStringLiteral("FrameReparticao"));
+    optOrcFact_ = named(new QRadioButton(t(txt::ProporcOrcamento), reparticao_), QStringLiteral("OptPropOrcFact"));
+    optPropor_ = named(new QRadioButton(t(txt::Proporcional), reparticao_), QStringLiteral("OptPropor"));
+    optEquit_ = named(new QRadioButton(t(txt::Equitativa), reparticao_), QStringLiteral("OptEquit"));
+    optMan_ = named(new QRadioButton(t(txt::Manual), reparticao_), QStringLiteral("OptMan"));
+    optOrcFact_->setChecked(true);
+    auto* rl = new QHBoxLayout(reparticao_);
+    for (QRadioButton* o : {optOrcFact_, optPropor_, optEquit_, optMan_})
+        rl->addWidget(o);
 
     impressao_ = named(new QGroupBox(t(txt::Impressao), campos_), QStringLiteral("FraImpressao"));
     auto* carta = named(new QCheckBox(t(txt::Carta), impressao_), QStringLiteral("ChkImpCarta"));
@@ -147,7 +177,7 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     il->addWidget(impCheque_);
     impressao_->setVisible(!receita);
 
-    auto* zonasFrame = named(new QGroupBox(t(txt::ReparticaoEntreAsZonas), campos_), QStringLiteral("Frame5"));
+    auto* zonasFrame = named(new QGroupBox(t(txt::Zonas), campos_), QStringLiteral("Frame5"));
     zonas_ = named(new DataGrid({{QString(), 0},
                                  {t(txt::Descricao_10696), 160},
                                  {t(txt::Permilagem), 70, Qt::AlignRight | Qt::AlignVCenter, DataGrid::perMilleSample()},
@@ -171,14 +201,16 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     fl->addWidget(new QLabel(t(txt::Processamento), campos_), 2, 0);
     fl->addWidget(processamento_, 2, 1, 1, 3);
     fl->addWidget(new QLabel(t(txt::Rubrica), campos_), 3, 0);
-    fl->addWidget(rubrica_, 3, 1, 1, 3);
+    fl->addWidget(rubrica_, 3, 1, 1, 2);
+    fl->addWidget(notas_, 3, 3);
     fl->addWidget(new QLabel(t(txt::Descricao_10696), campos_), 4, 0);
     fl->addWidget(descricao_, 4, 1, 1, 2);
     fl->addWidget(irs_, 4, 3);
     fl->addWidget(docForn, 5, 0, 1, 4);
     fl->addWidget(pagamento, 6, 0, 1, 4);
     fl->addWidget(impressao_, 7, 0, 1, 4);
-    fl->addWidget(zonasFrame, 8, 0, 1, 4);
+    fl->addWidget(reparticao_, 8, 0, 1, 4);
+    fl->addWidget(zonasFrame, 9, 0, 1, 4);
 
     barra_ = named(new QLabel(this), QStringLiteral("Barra"));
     auto* layout = new QVBoxLayout(this);
@@ -188,6 +220,13 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     resize(720, 760);
 
     connect(condominio_, &CondominiumBox::accepted, this, &ExpenseRecordWindow::condominioEscolhido);
+    connect(condominio_, &CondominiumBox::cleared, this, &ExpenseRecordWindow::activaFrames);
+    connect(condominio_, &CondominiumBox::refused, this, &ExpenseRecordWindow::activaFrames);
+    connect(agendar_, &QPushButton::clicked, this, &ExpenseRecordWindow::agendaVencimento);
+    connect(notas_, &QPushButton::clicked, this, &ExpenseRecordWindow::notasRubrica);
+    connect(dtVencimento_, &QLineEdit::textChanged, this, &ExpenseRecordWindow::vencimentoAlterado);
+    onFocusIn(valor_, [this] { valor_->selectAll(); });
+    onFocusIn(nDocumento_, [this] { nDocumento_->selectAll(); });
     connect(terceiro, &QPushButton::clicked, this, &ExpenseRecordWindow::abreTerceiros);
     connect(formaPag_, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &ExpenseRecordWindow::formaPagamentoEscolhida);
@@ -197,8 +236,21 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     onLeave(valor_, [this] { return deixaValor(); });
     onLeave(dtVencimento_, [this] { return deixaVencimento(); });
     onLeave(dtDocumento_, [this] { return deixaDataDocumento(); });
-    onLeave(fornecedor_, [this] { return deixaFornecedor(); });
-    onLeave(rubrica_, [this] { return deixaRubrica(); });
+    onLeave(fornecedor_, [this] {
+        const bool ok = deixaFornecedor();
+        activaFrames();
+        return ok;
+    });
+    onLeave(rubrica_, [this] {
+        const bool ok = deixaRubrica();
+        activaFrames();
+        return ok;
+    });
+    onLeave(processamento_, [this] {
+        const bool ok = deixaProcessamento();
+        activaFrames();
+        return ok;
+    });
 
     runAction(this, session_, QStringLiteral("1262"), [&] {
         carregaFornecedores();
@@ -216,6 +268,7 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
         } else {
             mostraDocumento(despesa_.codDespesa);
         }
+        activaFrames();
     });
 }
 
@@ -252,6 +305,7 @@ void ExpenseRecordWindow::condominioEscolhido(const QString& codigo)
             processamento_->setCurrentIndex(-1);
         }
     });
+    activaFrames();
 }
 
 void ExpenseRecordWindow::carregaZonas(const QString& codigo)
@@ -325,6 +379,7 @@ void ExpenseRecordWindow::mostraDocumento(std::int64_t codDespesa)
     banco_->setCurrentIndex(m->conta ? int(*m->conta) : -1);
     banco_->setEnabled(m->conta.has_value());
     irs_->setChecked(d.irs);
+    mostraMetodo(metodoDoCodigo(d.reparticao));
     barra_->setText(m->registo);
     escrevendo_ = false;
     contaEscolhida();
@@ -470,6 +525,87 @@ void ExpenseRecordWindow::abreTerceiros()
                          {&session_, this, QString(), lumiro::windows::Fornecedores{fornecedor_->name()}, std::nullopt});
     // A third party added there can be chosen now.
     lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [this] { carregaFornecedores(); });
+}
+
+void ExpenseRecordWindow::activaFrames()
+{
+    const bool preenchido = !codigoCondominio().isEmpty() && !fornecedor_->name().isEmpty()
+        && !processamento_->currentText().trimmed().isEmpty() && !rubrica_->name().isEmpty();
+    for (QGroupBox* frame : {docForn_, reparticao_, pagamento_, impressao_})
+        frame->setEnabled(preenchido);
+    const Reading<QDate> pago = dates::readBox(dtPagamento_->maskedText());
+    formaPag_->setEnabled(preenchido && pago && pago.value().isValid());
+}
+
+void ExpenseRecordWindow::mostraMetodo(Metodo metodo)
+{
+    baseFacturacao_ = metodo == Metodo::Facturacao;
+    optOrcFact_->setText(session_.text(baseFacturacao_ ? txt::ProporcAFacturacao : txt::ProporcOrcamento));
+    switch (metodo) {
+    case Metodo::Orcamento:
+    case Metodo::Facturacao: optOrcFact_->setChecked(true); break;
+    case Metodo::Proporcional: optPropor_->setChecked(true); break;
+    case Metodo::Equitativa: optEquit_->setChecked(true); break;
+    case Metodo::Manual: optMan_->setChecked(true); break;
+    }
+}
+
+void ExpenseRecordWindow::vencimentoAlterado()
+{
+    const Reading<QDate> venc = dates::readBox(dtVencimento_->maskedText());
+    agendar_->setEnabled(venc && venc.value().isValid());
+}
+
+void ExpenseRecordWindow::agendaVencimento()
+{
+    const Reading<QDate> venc = dates::readBox(dtVencimento_->maskedText());
+    if (!venc || !venc.value().isValid() || !registry_ || !registry_->has(lumiro::windows::Agenda::name()))
+        return;
+    lumiro::windows::Agenda tarefa;
+    tarefa.tipo = 1; // an expense's due date
+    tarefa.data = QDateTime(venc.value(), QTime(0, 0));
+    tarefa.condominio = codigoCondominio();
+    registry_->openModal(lumiro::windows::Agenda::name(), {&session_, this, QString(), tarefa, std::nullopt});
+    lumiro::ui::focusLater(valor_);
+}
+
+void ExpenseRecordWindow::notasRubrica()
+{
+    if (notas_->toolTip().isEmpty())
+        return;
+    lumiro::ui::mostraMensagem(this, notas_->toolTip(), MessageKind::Information, session_.languageOffset);
+    rubrica_->setFocus();
+}
+
+bool ExpenseRecordWindow::deixaProcessamento()
+{
+    const QString typed = processamento_->currentText().trimmed();
+    if (typed.isEmpty())
+        return true;
+    if (processamento_->currentIndex() >= 0 && text::equals(processamento_->itemText(processamento_->currentIndex()).trimmed(), typed))
+        return true;
+    for (int i = 0; i < processamento_->count(); ++i)
+        if (text::equals(processamento_->itemText(i).trimmed(), typed)) {
+            processamento_->setCurrentIndex(i);
+            return true;
+        }
+    lumiro::ui::mostraMensagem(this, session_, txt::RegistoInexistente, MessageKind::Warning);
+    processamento_->setCurrentIndex(-1);
+    processamento_->setEditText(QString());
+    return false;
+}
+
+void ExpenseRecordWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter moves on as Tab does; from the exercise to the third party.
+        if (QApplication::focusWidget() == exercicio_)
+            fornecedor_->setFocus();
+        else
+            focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace lumiro::expenses::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "expenses/ExpenseForm.h"
+#include "expenses/ZoneSplit.h"
 #include "expenses/ui/ExpenseWindows.h"
 
 #include "core/Session.h"
@@ -16,6 +17,8 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 namespace lumiro::ui {
 class CondominiumBox;
@@ -33,9 +36,10 @@ namespace lumiro::expenses::ui {
 // Despesa. It shows a stored document (ExpenseForm's mostraDados), loads what
 // a chosen condominium offers (headings of the mode, accounts, zones, and for
 // a new document its exercise and processings), and checks its boxes as they
-// are left. The command bar's panels are shown by mode; their commands (the
-// save, the clearing, the deletion and the prints) belong to the document's
-// writers and stay off until those exist.
+// are left. Its frames open once the condominium, third party, processing and
+// heading are filled. The command bar's panels are shown by mode; their
+// commands (the save, the clearing, the deletion and the prints) belong to
+// the document's writers and stay off until those exist.
 class ExpenseRecordWindow : public QWidget {
     Q_OBJECT
 public:
@@ -58,7 +62,16 @@ public:
     // The list of third parties, searched by the typed name.
     void abreTerceiros();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void activaFrames();
+    void mostraMetodo(Metodo metodo);
+    void vencimentoAlterado();
+    void agendaVencimento();
+    void notasRubrica();
+    bool deixaProcessamento();
     void mostraDocumento(std::int64_t codDespesa);
     void carregaZonas(const QString& codigo);
     void mostraLinhas(const std::vector<LinhaDespesa>& linhas);
@@ -99,7 +112,19 @@ private:
     QComboBox* banco_ = nullptr;
     QLabel* saldo_ = nullptr;
     QLineEdit* nCheque_ = nullptr;
+    QGroupBox* docForn_ = nullptr;
+    QGroupBox* pagamento_ = nullptr;
+    QGroupBox* reparticao_ = nullptr;
     QGroupBox* impressao_ = nullptr;
+    QPushButton* agendar_ = nullptr;
+    QPushButton* notas_ = nullptr;
+    QRadioButton* optOrcFact_ = nullptr;
+    QRadioButton* optPropor_ = nullptr;
+    QRadioButton* optEquit_ = nullptr;
+    QRadioButton* optMan_ = nullptr;
+    // What the first option splits by: the heading's budget, or what the
+    // chosen processing billed.
+    bool baseFacturacao_ = false;
     QCheckBox* impCheque_ = nullptr;
     lumiro::ui::DataGrid* zonas_ = nullptr;
     QLabel* barra_ = nullptr;

@@ -2,6 +2,9 @@
 // third parties, condominiums, general values and debt ageing.
 #include "CurrentAccountsWindow.h"
 
+#include "listings/PayerAccount.h"
+#include "listings/ui/ListingRunner.h"
+
 #include "core/Dates.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
@@ -78,6 +81,8 @@ void CurrentAccountsWindow::buildCondomino()
     listagem1_ = list(QStringLiteral("cmbListagem1"), {txt::Resumida, txt::Detalhada});
     datas1_ = {dateBox(QStringLiteral("mkbDtDe1")), dateBox(QStringLiteral("mkbDtAte1")), false};
     excluirInactivos_ = checkBox(txt::ExcluirCondominiosInactivos, QStringLiteral("ChkExcluirCondominiosInactivos"));
+    // The payer's own "Excluir créditos": the fractions page's box is not seen from here.
+    excCreditos2_ = checkBox(txt::ExcluirCreditos, QStringLiteral("ChkExcCreditosCondomino"));
 
     FILE_LOCAL::rowIn(page, {label(txt::Condomino, QStringLiteral("Label21")), entidade_});
     FILE_LOCAL::rowIn(page, {label(txt::Listagem, QStringLiteral("Label6")), cCorrente2_});
@@ -85,7 +90,7 @@ void CurrentAccountsWindow::buildCondomino()
                              label(txt::Tipo, QStringLiteral("Label10")), listagem1_});
     FILE_LOCAL::rowIn(page, {label(txt::Periodo_11705, QStringLiteral("Label18")), datas1_.de,
                              label(txt::A, QStringLiteral("Label17")), datas1_.ate});
-    FILE_LOCAL::rowIn(page, {excluirInactivos_});
+    FILE_LOCAL::rowIn(page, {excluirInactivos_, excCreditos2_});
     FILE_LOCAL::endPage(page);
     entidade_->setMinimumContentsLength(40);
     condominio3_->combo()->setMinimumContentsLength(40);
@@ -104,10 +109,60 @@ void CurrentAccountsWindow::limparCondomino()
     entidade_->setChoice(0, QString());
     condominio3_->clear();
     excluirInactivos_->setChecked(true);
+    excCreditos2_->setChecked(false);
     cCorrente2_->setCurrentIndex(0);
     datas1_.de->setMaskedText(QString());
     datas1_.ate->setMaskedText(QString());
     listagem1_->setCurrentIndex(0);
+}
+
+void CurrentAccountsWindow::listaContaCorrenteCondomino()
+{
+    // A payer typed but not yet read is read first, as leaving its box would:
+    // the first payer of that name.
+    if (entidade_->name().isEmpty())
+        return refuse(txt::CondominoEDePreenchimentoObrigatorio, entidade_);
+    if (entidade_->key() == 0) {
+        const std::int64_t key = namedKey(session_.db(), NamedList::Pagadores, entidade_->name());
+        if (key == 0) {
+            entidade_->setChoice(0, QString());
+            return refuse(txt::RegistoInexistente, entidade_);
+        }
+        entidade_->setChoice(key, entidade_->name());
+    }
+    if (!condominio3_->text().trimmed().isEmpty() && condominio3_->code().isEmpty() && !condominio3_->check())
+        return;
+    for (const bool start : {true, false}) {
+        const int refusal = datePairRefusal(datas1_, start);
+        if (refusal != 0)
+            return refuse(refusal, start ? datas1_.de : datas1_.ate);
+    }
+    PayerAccountRequest request;
+    request.pagador = entidade_->key();
+    request.condominio = condominio3_->text();
+    request.listagem = AccountListing(cCorrente2_->currentIndex());
+    request.detalhada = listagem1_->currentIndex() == 1;
+    request.excluirInactivos = excluirInactivos_->isChecked();
+    request.excluirCreditos = excCreditos2_->isChecked();
+    const QDate de = dates::readBox(datas1_.de->maskedText()).value();
+    const QDate ate = dates::readBox(datas1_.ate->maskedText()).value();
+    if (de.isValid())
+        request.period.start = de;
+    if (ate.isValid())
+        request.period.end = ate;
+    runListing(
+        this, session_,
+        [request, today = today_](db::Database& db, const ListingContext& context) {
+            ListingContext dated = context;
+            dated.today = today;
+            return listings::listaContaCorrenteCondomino(db, request, dated);
+        },
+        [this](int field) {
+            if (field == int(PayerAccountField::Pagador))
+                entidade_->setFocus();
+            else if (field == int(PayerAccountField::Condominio))
+                condominio3_->combo()->setFocus();
+        });
 }
 
 // --- Page 3 "Terceiros" ---------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "CurrentAccountsWindow.h"
 
 #include "listings/FractionAccount.h"
+#include "listings/PayerAccount.h"
+#include "listings/ProcessingAccount.h"
 #include "listings/ui/ListingRunner.h"
 #include "listings/ui/SelectionGridViews.h"
 
@@ -81,6 +83,9 @@ CurrentAccountsWindow::CurrentAccountsWindow(Session& session, QWidget* parent, 
     // What "Imprimir" runs, by page and choice; a listing not here leaves
     // the command disabled.
     listings_[CurrentAccountListing::ContaCorrenteFraccoes] = [this] { listaContaCorrenteFraccoes(); };
+    listings_[CurrentAccountListing::ContaCorrenteProcessamentos] = [this] { listaContaCorrenteProcessamentos(); };
+    listings_[CurrentAccountListing::ContaCorrenteCondomino] = [this] { listaContaCorrenteCondomino(); };
+    listings_[CurrentAccountListing::RecebimentosCondomino] = [this] { listaContaCorrenteCondomino(); };
 
     onCommand(FILE_LOCAL::Imprimir, [this] { imprimeListagem(); });
     onCommand(FILE_LOCAL::Limpar, [this] { limpar(); });
@@ -407,6 +412,33 @@ void CurrentAccountsWindow::limparProcessamento()
     exercicio_->setMaskedText(QString());
     listagem4_->setCurrentIndex(0);
     grupoProcessamento_->setChecked(true);
+}
+
+void CurrentAccountsWindow::listaContaCorrenteProcessamentos()
+{
+    ProcessingAccountRequest request;
+    request.condominio = condominio1_->text();
+    const auto year = readExercise(exercicio_->maskedText());
+    if (year && year.value())
+        request.exercicio = *year.value();
+    // A condominium typed but not yet read is read first, as leaving its box would.
+    if (request.exercicio && !request.condominio.trimmed().isEmpty() && condominio1_->code().isEmpty()
+        && !condominio1_->check())
+        return;
+    request.processamentos = processamentos_->markedCodes();
+    request.detalhada = listagem4_->currentIndex() == 1;
+    request.agruparEntidade = grupoEntidade_->isChecked();
+    runListing(
+        this, session_,
+        [request](db::Database& db, const ListingContext& context) {
+            return listings::listaContaCorrenteProcessamentos(db, request, context);
+        },
+        [this](int field) {
+            if (field == int(ProcessingAccountField::Condominio))
+                condominio1_->combo()->setFocus();
+            else if (field == int(ProcessingAccountField::Processamentos))
+                processamentos_->grid()->setFocus();
+        });
 }
 
 // --- Commands ------------------------------------------------------------------

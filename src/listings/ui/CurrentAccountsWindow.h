@@ -43,7 +43,8 @@ class ProcessingsGrid;
 class CurrentAccountsWindow : public lumiro::ui::WorkWindow {
     Q_OBJECT
 public:
-    // `today`: the date of the debts page (invalid: the current date).
+    // `today`: the date of the debts page and the end of a payer's period
+    // without "até" (invalid: the current date).
     explicit CurrentAccountsWindow(Session& session, QWidget* parent = nullptr, const QDate& today = QDate());
     ~CurrentAccountsWindow() override;
 
@@ -89,6 +90,8 @@ private:
     std::optional<CurrentAccountListing> pageListing() const;
     void updatePrint();
     void listaContaCorrenteFraccoes();
+    void listaContaCorrenteProcessamentos();
+    void listaContaCorrenteCondomino();
 
     // Binds the checks of a date pair; `endEnter` runs when Enter in the end
     // box passes its checks.
@@ -140,6 +143,7 @@ private:
     QComboBox* listagem1_ = nullptr;
     DatePair datas1_;
     QCheckBox* excluirInactivos_ = nullptr;
+    QCheckBox* excCreditos2_ = nullptr;
 
     // Page 3 "Terceiros".
     lumiro::ui::NamedCombo* fornecedor_ = nullptr;

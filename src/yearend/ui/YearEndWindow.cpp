@@ -1,6 +1,7 @@
 #include "YearEndWindow.h"
 
 #include "yearend/BalanceSheet.h"
+#include "yearend/BudgetJustification.h"
 
 #include "listings/CurrentAccountsLists.h"
 #include "listings/ui/ListingRunner.h"
@@ -173,6 +174,7 @@ YearEndWindow::YearEndWindow(Session& session, QWidget* parent)
     onCommand(FILE_LOCAL::Imprimir, [this] { imprimeListagem(); });
     onCommand(FILE_LOCAL::Limpar, [this] { limparCampos(); });
 
+    reports_[Justificacao] = [this] { justificacao(); };
     reports_[Balanco] = [this] { balanco(); };
 
     // A report not available keeps its choice disabled.
@@ -271,10 +273,54 @@ void YearEndWindow::balanco()
         [request](db::Database& db, const listings::ListingContext& context) {
             return balanceSheetListing(db, request, context);
         },
-        [this](int field) {
-            if (field == kCondominioField)
-                condominio_->setFocus();
-        });
+        [this](int field) { refusedField(field); });
+}
+
+void YearEndWindow::refusedField(int field)
+{
+    if (field == kCondominioField) {
+        condominio_->setFocus();
+    } else if (field == kAteField) {
+        dtFinal_->setMaskedText(QString());
+        dtFinal_->setFocus();
+    }
+}
+
+TitleYear YearEndWindow::titleYear() const
+{
+    return cabecalho_[1]->isChecked() ? TitleYear::Intervalo
+           : cabecalho_[2]->isChecked() ? TitleYear::SemAno
+                                        : TitleYear::Exercicio;
+}
+
+void YearEndWindow::justificacao()
+{
+    // Neither kind ticked: the report covers both, and says so on screen.
+    if (!despesasReceitas_[0]->isChecked() && !despesasReceitas_[1]->isChecked()) {
+        despesasReceitas_[0]->setChecked(true);
+        despesasReceitas_[1]->setChecked(true);
+    }
+    JustificationRequest request;
+    request.condominio = codCondominio();
+    request.exercicio = exercicio_->maskedText().trimmed().toInt();
+    const auto ate = dates::readBox(dtFinal_->maskedText());
+    if (ate && ate.value().isValid())
+        request.ate = ate.value();
+    request.layout = option1_[0]->isChecked()   ? JustificationLayout::PorZonas
+                     : option1_[2]->isChecked() ? JustificationLayout::DespesasComuns
+                                                : JustificationLayout::SemZonas;
+    request.somenteOrcamento = chkTipo_->isChecked();
+    request.despesas = despesasReceitas_[0]->isChecked();
+    request.receitas = despesasReceitas_[1]->isChecked();
+    request.separar = despesasReceitas_[2]->isChecked();
+    request.valoresZero = valoresZero_->isChecked();
+    request.titulo = titleYear();
+    listings::ui::runListing(
+        this, session_,
+        [request](db::Database& db, const listings::ListingContext& context) {
+            return justificationListing(db, request, context);
+        },
+        [this](int field) { refusedField(field); });
 }
 
 void YearEndWindow::limparCampos()

@@ -56,6 +56,11 @@ public:
 private:
     void chooseReport(int index);
     void balanco();
+    void justificacao();
+    TitleYear titleYear() const;
+    // The listing's refusal of a field: the condominium takes the focus, the
+    // end box is emptied and takes it.
+    void refusedField(int field);
     void mostraExercicioCondominio();
     void mostraPeriodoOrcamento();
     void mostraCamposExercicio(bool visible);

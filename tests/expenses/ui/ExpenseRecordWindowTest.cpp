@@ -18,6 +18,7 @@
 #include "core/ui/NamedCombo.h"
 #include "core/ui/WindowRegistry.h"
 #include "entities/ui/EntityWindows.h"
+#include "occurrences/ui/OccurrenceWindows.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -25,7 +26,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +56,12 @@ protected:
         SetupRow::write(db(), {{QStringLiteral("dt"), true}, {QStringLiteral("RT"), true}, {QStringLiteral("DC"), false}});
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C2"), QStringLiteral("Vale")).set(QStringLiteral("Exercicio"), 2024));
         test::addCondominium(db(), QStringLiteral("D4"), QStringLiteral("Sem conta"));
+        test::RowBuilder(QStringLiteral("TProcessamento"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("D4"))
+            .set(QStringLiteral("Exercicio"), expenses::exercicioDoCondominio(db(), QStringLiteral("D4")))
+            .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
+            .set(QStringLiteral("Descricao"), QStringLiteral("Orçamento 2024"))
+            .insert(db(), QStringLiteral("CodProcessamento"));
         test::addCondominium(db(), QStringLiteral("X3"), QStringLiteral("Fechado"), QStringLiteral("3"));
         loja1_ = test::addZone(db(), QStringLiteral("C2"), QStringLiteral("Loja"));
         loja2_ = test::addZone(db(), QStringLiteral("C2"), QStringLiteral("Loja"));
@@ -68,6 +80,7 @@ protected:
                        {QStringLiteral("ContaPrincipal"), true}});
         expenses::ui::registerWindows(registry_);
         entities::ui::registerWindows(registry_);
+        occurrences::ui::registerWindows(registry_);
     }
     void TearDown() override { test::prompter().reset(); }
 
@@ -114,6 +127,22 @@ protected:
         return seen;
     }
 
+    // The heading and the processing of a new document chosen as a user
+    // would, leaving each box: the frames open.
+    void fill(ExpenseRecordWindow* w)
+    {
+        auto* descricao = child<QLineEdit>(w, "txtDescricao");
+        auto* rubrica = child<lumiro::ui::NamedCombo>(w, "cmbRubrica");
+        rubrica->setFocus();
+        rubrica->setEditText(QStringLiteral("Água"));
+        EXPECT_TRUE(leave(rubrica, descricao).isEmpty());
+        auto* proc = child<QComboBox>(w, "cmbProcessamento");
+        proc->setFocus();
+        proc->setEditText(QStringLiteral("orçamento 2024"));
+        EXPECT_TRUE(leave(proc, descricao).isEmpty());
+        EXPECT_EQ(proc->currentIndex(), 0);
+    }
+
     std::int64_t loja1_ = 0, loja2_ = 0, agua_ = 0, rubrica_ = 0, principal_ = 0, alheia_ = 0;
     lumiro::ui::WindowRegistry registry_;
 };
@@ -155,7 +184,8 @@ TEST_P(ExpenseRecordWindowTest, AnInsertFromAFilteredListStartsWithItsCondominiu
 TEST_P(ExpenseRecordWindowTest, AStoredDocumentShowsItsOwnZonesAndAForeignAccountOnce)
 {
     QStringList seen;
-    auto w = open("alterar", {false, stored(false, alheia_)}, &seen);
+    const std::int64_t despesa = stored(false, alheia_);
+    auto w = open("alterar", {false, despesa}, &seen);
     EXPECT_EQ(seen, QStringList{texto(txt::AtencaoEstaDespesaFoiLancadaNuma)});
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Despesa nº 5"));
     auto* banco = child<QComboBox>(w.get(), "cmbBanco");
@@ -169,6 +199,12 @@ TEST_P(ExpenseRecordWindowTest, AStoredDocumentShowsItsOwnZonesAndAForeignAccoun
     EXPECT_EQ(child<QLineEdit>(w.get(), "mkbValor")->text(), QStringLiteral("30"));
     for (int n = 1; n <= 7; ++n)
         EXPECT_EQ(w->painel(n)->isVisible(), n == 1 || n == 2 || n == 3 || n == 7) << n;
+    // Shown again, the same warning once and the same account chosen.
+    w.reset();
+    seen.clear();
+    auto again = open("consultar", {false, despesa}, &seen);
+    EXPECT_EQ(seen, QStringList{texto(txt::AtencaoEstaDespesaFoiLancadaNuma)});
+    EXPECT_EQ(child<QComboBox>(again.get(), "cmbBanco")->currentData().toLongLong(), alheia_);
 
     seen.clear();
     auto r = open("eliminar", {true, stored(true, alheia_)}, &seen);
@@ -185,9 +221,69 @@ TEST_P(ExpenseRecordWindowTest, AStoredDocumentShowsItsOwnZonesAndAForeignAccoun
         EXPECT_FALSE(p->painel(n)->isVisible()) << n;
 }
 
+TEST_P(ExpenseRecordWindowTest, AStoredExpenseOpenedFromTheListReadsAsStored)
+{
+    const std::int64_t cod = stored(false, principal_);
+    db().exec(QStringLiteral("UPDATE TDespesa SET Descricao = 'Contador', NDocumento = 'F-77', NDocPagam = 'TR-9', "
+                             "DtVenc = ?, CriadoPor = 'U1', CriadoEm = ? WHERE CodDespesa = ?"),
+              {QDate(2024, 3, 20), QDateTime(QDate(2024, 3, 2), QTime(9, 30)), cod});
+    ExpenseListWindow list(session(), &registry_, false, rights::RightsRow{true, true, true, true});
+    test::activate(&list);
+    list.verCommand()->trigger();
+    ASSERT_EQ(list.grid()->rowCount(), 1);
+    list.grid()->selectRow(0);
+    bool seen = false;
+    test::whenModal<ExpenseRecordWindow>([&](ExpenseRecordWindow* w) {
+        seen = true;
+        test::activate(w);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Despesa nº 5"));
+        EXPECT_EQ(child<QComboBox>(w, "cmbCondominio")->currentText(), QStringLiteral("C2 - Vale"));
+        EXPECT_EQ(child<lumiro::ui::NamedCombo>(w, "cmbFornecedor")->currentText(), QStringLiteral("Águas do Vale"));
+        EXPECT_EQ(child<lumiro::ui::NamedCombo>(w, "cmbRubrica")->key(), rubrica_);
+        EXPECT_EQ(child<QComboBox>(w, "cmbProcessamento")->currentIndex(), -1); // charged to no processing
+        EXPECT_EQ(child<QLineEdit>(w, "txtDescricao")->text(), QStringLiteral("Contador"));
+        EXPECT_EQ(child<QLineEdit>(w, "txtNDocumento")->text(), QStringLiteral("F-77"));
+        EXPECT_EQ(child<lumiro::ui::MaskedBox>(w, "DtDocumento")->maskedText(), QStringLiteral("01-03-2024"));
+        EXPECT_EQ(child<lumiro::ui::MaskedBox>(w, "DtVencimento")->maskedText(), QStringLiteral("20-03-2024"));
+        EXPECT_EQ(child<lumiro::ui::MaskedBox>(w, "DtPagamento")->maskedText(), QStringLiteral("09-03-2024"));
+        EXPECT_EQ(child<QComboBox>(w, "cmbFormaPag")->currentIndex(), int(banking::forma::Transferencia));
+        EXPECT_EQ(child<QComboBox>(w, "cmbBanco")->currentData().toLongLong(), principal_);
+        EXPECT_EQ(child<QLineEdit>(w, "txtNCheque")->text(), QStringLiteral("TR-9"));
+        EXPECT_EQ(child<QLabel>(w, "Barra")->text(), QStringLiteral("Registo em 02-03-2024 09:30 por Ana."));
+        w->close();
+    });
+    list.command(ExpenseListWindow::Alterar)->trigger();
+    EXPECT_TRUE(seen);
+}
+
+TEST_P(ExpenseRecordWindowTest, AStoredDocumentShowsItsSplitOption)
+{
+    struct Case {
+        QVariant stored;
+        const char* option;
+        int caption; // of the first option
+    };
+    const Case cases[] = {
+        {QVariant(), "OptPropor", txt::ProporcOrcamento},
+        {QStringLiteral("po"), "OptPropOrcFact", txt::ProporcOrcamento},
+        {QStringLiteral("PA"), "OptPropOrcFact", txt::ProporcAFacturacao},
+        {QStringLiteral("E"), "OptEquit", txt::ProporcOrcamento},
+        {QStringLiteral("M"), "OptMan", txt::ProporcOrcamento},
+    };
+    for (const Case& c : cases) {
+        const std::int64_t cod = stored(false, principal_);
+        db().exec(QStringLiteral("UPDATE TDespesa SET Reparticao = ? WHERE CodDespesa = ?"),
+                  {c.stored.isNull() ? db::Value() : db::Value(c.stored.toString()), cod});
+        auto w = open("consultar", {false, cod});
+        EXPECT_TRUE(child<QRadioButton>(w.get(), c.option)->isChecked()) << c.option;
+        EXPECT_EQ(child<QRadioButton>(w.get(), "OptPropOrcFact")->text(), texto(c.caption)) << c.option;
+    }
+}
+
 TEST_P(ExpenseRecordWindowTest, ThePaymentBoxesFollowTheDateTheFormAndTheChequeReader)
 {
-    auto w = open("inserir", {false, 0, QStringLiteral("C2"), QString()});
+    auto w = open("inserir", {false, 0, QStringLiteral("C2"), QStringLiteral("Águas do Vale")});
+    fill(w.get());
     auto* data = child<lumiro::ui::MaskedBox>(w.get(), "DtPagamento");
     auto* forma = child<QComboBox>(w.get(), "cmbFormaPag");
     auto* banco = child<QComboBox>(w.get(), "cmbBanco");
@@ -216,8 +312,10 @@ TEST_P(ExpenseRecordWindowTest, ThePaymentBoxesFollowTheDateTheFormAndTheChequeR
 
     // A condominium without a principal account chooses none, right after one that had it.
     auto* cond = child<QComboBox>(w.get(), "cmbCondominio");
+    cond->setFocus();
     cond->setEditText(QStringLiteral("D4"));
     EXPECT_TRUE(leave(cond, child<QLineEdit>(w.get(), "txtDescricao")).isEmpty());
+    fill(w.get());
     forma->setCurrentIndex(banking::forma::Transferencia);
     EXPECT_TRUE(banco->isEnabled());
     EXPECT_EQ(banco->currentIndex(), -1);
@@ -228,9 +326,75 @@ TEST_P(ExpenseRecordWindowTest, ThePaymentBoxesFollowTheDateTheFormAndTheChequeR
     EXPECT_FALSE(forma->isEnabled());
 }
 
+TEST_P(ExpenseRecordWindowTest, TheFramesOpenOnlyOnceTheFourChoicesAreMade)
+{
+    auto w = open("inserir", {false, 0, QStringLiteral("C2"), QStringLiteral("Águas do Vale")});
+    const auto frames = [&w] {
+        QStringList open;
+        for (const char* name : {"FrameDocForn", "FrameReparticao", "FramePagamento", "FraImpressao"})
+            if (child<QGroupBox>(w.get(), name)->isEnabled())
+                open << QString::fromLatin1(name);
+        return open;
+    };
+    EXPECT_TRUE(frames().isEmpty());
+    // A processing that is not listed is refused and emptied.
+    auto* proc = child<QComboBox>(w.get(), "cmbProcessamento");
+    proc->setFocus();
+    proc->setEditText(QStringLiteral("Obras"));
+    EXPECT_EQ(leave(proc, child<QLineEdit>(w.get(), "txtDescricao")), QStringList{texto(txt::RegistoInexistente)});
+    EXPECT_EQ(proc->currentText(), QString());
+    fill(w.get());
+    EXPECT_EQ(frames().size(), 4);
+    // The payment form waits for a payment date.
+    EXPECT_FALSE(child<QComboBox>(w.get(), "cmbFormaPag")->isEnabled());
+    auto* forn = child<lumiro::ui::NamedCombo>(w.get(), "cmbFornecedor");
+    forn->setEditText(QString());
+    EXPECT_TRUE(leave(forn, child<QLineEdit>(w.get(), "txtDescricao")).isEmpty());
+    EXPECT_TRUE(frames().isEmpty());
+
+    // Enter moves on as Tab does, from the exercise to the third party.
+    auto* exercicio = child<QLineEdit>(w.get(), "txtExercicio");
+    exercicio->setFocus();
+    QTest::keyClick(exercicio, Qt::Key_Return);
+    EXPECT_TRUE(forn->hasFocus());
+    auto* descricao = child<QLineEdit>(w.get(), "txtDescricao");
+    descricao->setFocus();
+    QTest::keyClicks(descricao, QStringLiteral("d'agua"));
+    QTest::keyClick(descricao, Qt::Key_Return);
+    EXPECT_EQ(descricao->text(), QStringLiteral("d\u00B4agua"));
+    EXPECT_FALSE(descricao->hasFocus());
+}
+
+TEST_P(ExpenseRecordWindowTest, TheAgendaButtonTakesTheDueDateWhileOneIsSet)
+{
+    auto w = open("inserir", {false, 0, QStringLiteral("C2"), QStringLiteral("Águas do Vale")});
+    fill(w.get());
+    auto* agendar = child<QPushButton>(w.get(), "btnAgendar");
+    auto* venc = child<lumiro::ui::MaskedBox>(w.get(), "DtVencimento");
+    EXPECT_FALSE(agendar->isEnabled());
+    venc->setMaskedText(QStringLiteral("30-06-2024"));
+    ASSERT_TRUE(agendar->isEnabled());
+    bool seen = false;
+    test::whenModalWindow([](QWidget* x) { return x->objectName() == QStringLiteral("frmAgenda"); },
+                          [&](QWidget* agenda) {
+                              seen = true;
+                              EXPECT_EQ(child<QDateTimeEdit>(agenda, "dtDataAgenda")->date(), QDate(2024, 6, 30));
+                              EXPECT_TRUE(child<QComboBox>(agenda, "cmbCondominio")->currentText().startsWith(QStringLiteral("C2")));
+                              agenda->close();
+                          });
+    agendar->click();
+    EXPECT_TRUE(seen);
+    venc->setMaskedText(QString());
+    EXPECT_FALSE(agendar->isEnabled());
+    // Only a new document offers it.
+    auto a = open("alterar", {false, stored(false, principal_)});
+    EXPECT_FALSE(child<QPushButton>(a.get(), "btnAgendar")->isVisibleTo(a.get()));
+}
+
 TEST_P(ExpenseRecordWindowTest, TheDatesAndTheValueAreCheckedAsTheyAreLeft)
 {
-    auto w = open("inserir", {false, 0, QStringLiteral("C2"), QString()});
+    auto w = open("inserir", {false, 0, QStringLiteral("C2"), QStringLiteral("Águas do Vale")});
+    fill(w.get());
     auto* doc = child<lumiro::ui::MaskedBox>(w.get(), "DtDocumento");
     auto* venc = child<lumiro::ui::MaskedBox>(w.get(), "DtVencimento");
     auto* valor = child<QLineEdit>(w.get(), "mkbValor");

@@ -2,6 +2,8 @@
 #include "listings/ui/ListingsWindows.h"
 
 #include "listings/FractionAccount.h"
+#include "listings/PayerAccount.h"
+#include "listings/ProcessingAccount.h"
 
 #include "core/Texts.h"
 #include "core/Validators.h"
@@ -49,6 +51,8 @@ protected:
     void seed() override
     {
         registerFractionAccountReports(reports());
+        registerPayerAccountReports(reports());
+        registerProcessingAccountReports(reports());
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Aurora"))
                                           .set(QStringLiteral("Exercicio"), 2025));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Mar")));
@@ -520,6 +524,70 @@ TEST_P(CurrentAccountsWindowTest, PrintingRefusesWhatTheListingRefuses)
               QStringList{session().text(txt::SeleccioneUmaFraccao)});
     EXPECT_TRUE(test::presenter().previews().empty());
     EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled());
+}
+
+TEST_P(CurrentAccountsWindowTest, PrintingThePayersCurrentAccountListsTheChosenPayer)
+{
+    open();
+    tabs()->setCurrentIndex(2);
+    // Nobody chosen: the warning, nothing shown.
+    test::presenter().reset();
+    EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
+              QStringList{session().text(txt::CondominoEDePreenchimentoObrigatorio)});
+    auto* entidade = get<lumiro::ui::NamedCombo>("cmbEntidade");
+    EXPECT_TRUE(answering(0, [&] {
+                    entidade->setFocus();
+                    entidade->lineEdit()->setText(QStringLiteral("Ana Sá"));
+                    QTest::keyClick(entidade, Qt::Key_Tab);
+                }).isEmpty());
+    // The page's own "Excluir créditos", clear after "Limpar".
+    EXPECT_FALSE(get<QCheckBox>("ChkExcCreditosCondomino")->isChecked());
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 37);
+    EXPECT_EQ(report.caption, session().text(txt::ContasCorrentes));
+    // Without "até": up to the window's today.
+    EXPECT_EQ(report.values.text(QStringLiteral("periodo")), QStringLiteral("Até 30-06-2025"));
+    EXPECT_EQ(report.values.text(QStringLiteral("pagador")), QStringLiteral("Ana Sá"));
+    EXPECT_TRUE(report.text.contains(QStringLiteral("C001 - Edifício Aurora")));
+    EXPECT_TRUE(report.text.contains(QStringLiteral("Total (7)\t280,00")));
+    EXPECT_TRUE(window_->isEnabled());
+}
+
+TEST_P(CurrentAccountsWindowTest, PrintingTheProcessingsAccountListsTheMarkedOnesInGridOrder)
+{
+    open();
+    tabs()->setCurrentIndex(1);
+    typeAndLeave(combo("cmbCondominio1"), QStringLiteral("C001"), 0);
+    auto* quadro = grid("Quadro1");
+    ASSERT_EQ(quadro->rowCount(), 3);
+    // None marked: the warning.
+    test::presenter().reset();
+    EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
+              QStringList{session().text(txt::SeleccioneUmProcessamento)});
+    // A processing without notices shows "0,00" in "Valor avisos".
+    EXPECT_EQ(quadro->text(0, 5), QStringLiteral("0,00"));
+    doubleClick(quadro, 0);
+    doubleClick(quadro, 2);
+    const QString first = quadro->text(0, 1);
+    const QString second = quadro->text(1, 1);
+    const QString third = quadro->text(2, 1);
+    combo("cmbListagem4")->setCurrentIndex(1);
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 34);
+    EXPECT_EQ(report.caption, session().text(txt::ContasCorrentes));
+    const qsizetype at1 = report.text.indexOf(first);
+    const qsizetype at3 = report.text.indexOf(third);
+    EXPECT_GE(at1, 0);
+    EXPECT_GT(at3, at1);
+    EXPECT_FALSE(report.text.contains(second));
+    // No exercise: the warning.
+    masked("mkbExercicio")->setMaskedText(QString());
+    EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
+              QStringList{session().text(txt::CondominioEExercicioSaoDePreenchimento)});
 }
 
 TEST_P(CurrentAccountsWindowTest, IsOpenedByNameOnce)

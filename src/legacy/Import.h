@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/db/Database.h"
+#include "legacy/Source.h"
+#include "legacy/Version.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <vector>
+
+namespace lumiro::legacy {
+
+struct ImportReport {
+    StoredVersion version;       // what the pair's settings row holds
+    QStringList steps;           // the ladder steps whose changes were applied, in order
+    struct Rows {
+        QString table;
+        std::int64_t rows = 0;
+    };
+    std::vector<Rows> rows;      // rows read per legacy table
+    QStringList defaulted;       // "TPagador.TipoDoc": columns the pair lacks, at the schema's default
+    QStringList notImported;     // legacy columns and tables this program has no place for
+};
+
+struct ImportOptions {
+    QDate importDay = QDate::currentDate(); // tasks dated before it count as concluded
+    int rowsPerStatement = 200;
+};
+
+// Writes a legacy pair into `db`, a database just created with the schema and
+// the reference rows of a new database, inside one transaction: every table
+// of the pair into the program's table of the same name (a table with rows
+// replaces the new database's rows), then the data changes of every ladder
+// step above the pair's version, in ladder order, then the version of this
+// program. A value that does not fit its column, a version that cannot be
+// read and a pair written by a newer program are refused with
+// ImportRefused naming what was refused; nothing is committed then.
+ImportReport importPair(db::Database& db, Source& source, const ImportOptions& options = {});
+
+} // namespace lumiro::legacy

@@ -1,0 +1,155 @@
+// A legacy pair into a new data folder: whole or nothing, then opened as the
+// program opens its folders; files the reading library cannot read refused.
+#include "legacy/LegacyPairs.h"
+
+#include "core/db/DatabaseOpener.h"
+#include "core/db/SqliteDatabase.h"
+#include "core/startup/StartupChecks.h"
+#include "legacy/FolderImport.h"
+#include "legacy/MdbSource.h"
+#include "shell/Login.h"
+#include "shell/StartupSequence.h"
+#include "support/TestDatabase.h"
+#include "support/Workers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace lumiro;
+using namespace lumiro::test::legacy;
+using lumiro::legacy::ImportRefused;
+using lumiro::legacy::importIntoNewFolder;
+
+namespace {
+
+class FolderImport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::ensureApplication();
+        settings_ = folder_.settings();
+        settings_.dataFolder = QDir(folder_.path()).filePath(QStringLiteral("importada"));
+    }
+    // What the parent folder holds besides the test's own files.
+    QStringList leftBeside() const
+    {
+        return QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(
+            QStringLiteral("import"));
+    }
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    test::TestDataFolder folder_;
+    InstallSettings settings_;
+};
+
+QString refusalOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ImportRefused& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(FolderImport, TheImportedFolderOpensPassesTheStartUpChecksAndItsUsersLogIn)
+{
+    MemorySource pair = pairAt270();
+    const auto report = importIntoNewFolder(pair, settings_);
+    EXPECT_EQ(report.steps.size(), 19);
+    EXPECT_EQ(leftBeside(), QStringList{QStringLiteral("importada")});
+
+    db::OpenReport opened;
+    Session session;
+    session.install = settings_;
+    session.database = db::openDatabases(settings_, &opened);
+    EXPECT_FALSE(opened.created);
+    EXPECT_FALSE(opened.upgraded);
+    shell::StartupSequence::everyOpening(session.db());
+    const auto problems = startup::StartupChecks::run(session.db());
+    for (const auto& f : problems.failures)
+        ADD_FAILURE() << f.message.toStdString();
+    EXPECT_FALSE(problems.hasProblems());
+    EXPECT_EQ(session.db().scalar(QStringLiteral("SELECT COUNT(*) FROM TRecibo")).toInt(), 4);
+    EXPECT_EQ(shell::Login::authenticate(session, QStringLiteral("1"), QStringLiteral("segredo")).outcome,
+              shell::Login::Outcome::Ok);
+    // Keyed with the installation's password: not a plain file.
+    QFile main(settings_.mainDatabasePath());
+    ASSERT_TRUE(main.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(main.read(16).startsWith("SQLite format 3"));
+}
+
+TEST_F(FolderImport, ARefusedImportLeavesNoFolderAndAnExistingDatabaseIsNotTouched)
+{
+    MemorySource tooLong;
+    tooLong.table(File::Main, QStringLiteral("TSetup"), {text("AppVer", 7)});
+    tooLong.row({"2.11.3"});
+    tooLong.table(File::Main, QStringLiteral("TCondominio"), {text("CodCondominio", 4), text("Nome", 255)});
+    tooLong.row(lumiro::legacy::RawRow{QByteArray("0001"), QByteArray(51, 'x')});
+    const QString refused = refusalOf([&] { importIntoNewFolder(tooLong, settings_); });
+    EXPECT_TRUE(refused.contains(QStringLiteral("TCondominio")) && refused.contains(QStringLiteral("0001"))) << refused.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(settings_.dataFolder));
+    EXPECT_TRUE(leftBeside().isEmpty()) << leftBeside().join(QLatin1Char(' ')).toStdString();
+
+    // A folder that already holds a database.
+    writeFile(settings_.mainDatabasePath(), "dados da firma");
+    MemorySource pair = pairAt270();
+    EXPECT_TRUE(refusalOf([&] { importIntoNewFolder(pair, settings_); }).contains(QStringLiteral("Lumiro.db")));
+    QFile kept(settings_.mainDatabasePath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("dados da firma"));
+    EXPECT_EQ(leftBeside(), QStringList{QStringLiteral("importada")});
+}
+
+TEST_F(FolderImport, AnEmptyTargetFolderReceivesTheDatabases)
+{
+    QDir().mkpath(settings_.dataFolder);
+    MemorySource pair = pairAt270();
+    importIntoNewFolder(pair, settings_);
+    EXPECT_TRUE(QFileInfo::exists(settings_.mainDatabasePath()));
+    EXPECT_TRUE(QFileInfo::exists(settings_.accountsDatabasePath()));
+    EXPECT_EQ(leftBeside(), QStringList{QStringLiteral("importada")});
+}
+
+TEST_F(FolderImport, FilesTheReadingLibraryCannotReadAreRefusedNamingThem)
+{
+    const QString legacyFolder = QDir(folder_.path()).filePath(QStringLiteral("antiga"));
+    const QString main = QDir(legacyFolder).filePath(QStringLiteral("Lumiro.mdb"));
+    const QString accounts = QDir(legacyFolder).filePath(QStringLiteral("Contas.mdb"));
+
+    // Missing files.
+    QDir().mkpath(legacyFolder);
+    EXPECT_TRUE(refusalOf([&] { lumiro::legacy::MdbSource s(legacyFolder); }).contains(main));
+    // A text file, and a database of this program, under the legacy names.
+    writeFile(main, QByteArray("isto não é uma base de dados\n").repeated(400));
+    EXPECT_TRUE(refusalOf([&] { lumiro::legacy::MdbSource s(legacyFolder); }).contains(main));
+    test::TestDataFolder ours;
+    ours.open().reset();
+    QFile::remove(main);
+    ASSERT_TRUE(QFile::copy(ours.settings().mainDatabasePath(), main));
+    writeFile(accounts, QByteArray(8192, '\0'));
+    const QString refused = refusalOf([&] { lumiro::legacy::MdbSource s(legacyFolder); });
+    EXPECT_TRUE(refused.contains(main)) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("não foi importada")));
+    EXPECT_FALSE(lumiro::legacy::MdbSource::refusalFor(accounts).isEmpty());
+
+    // The command line says so and ends with a failure, creating nothing.
+    QProcess cli;
+    cli.setProcessEnvironment(test::workerEnvironment(settings_, folder_.path(), 1000));
+    cli.start(QStringLiteral(LUMIRO_IMPORT_CLI), {legacyFolder, settings_.dataFolder});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(main));
+    EXPECT_FALSE(QFileInfo::exists(settings_.dataFolder));
+}
