@@ -33,12 +33,7 @@ std::int64_t makeFirm(db::Database& db, int notices, int credits)
 {
     db::Transaction tx(db);
     test::insertCondominium(db, test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
-    test::RowBuilder(QStringLiteral("TOrcamento"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-        .insert(db, QStringLiteral("CodOrcamento"));
+    test::budget2024(db, QStringLiteral("A"));
     const std::int64_t rita = test::receivingPayer(db, QStringLiteral("Rita"));
     test::receivingFraction(db, QStringLiteral("A"), QStringLiteral("   1"), QStringLiteral("R/C"), rita);
     for (int i = 0; i < notices; ++i)
@@ -97,6 +92,20 @@ void expectConsistent(db::Database& db)
                         "HAVING COUNT(*) > 1) d"),
               0)
         << "a receipt number given twice";
+    // Credit notes: each with the receipt it came with, numbered once, the
+    // credit counter at the highest note.
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM TCredito c WHERE c.NCredito > 0 AND NOT EXISTS "
+                        "(SELECT 1 FROM TRecibo r WHERE r.CodCondominio = c.CodCondominio AND r.NRecibo = c.NRecibo)"),
+              0)
+        << "a credit note without its receipt";
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM TContador c WHERE NCredito <> "
+                        "(SELECT COALESCE(MAX(n.NCredito), 0) FROM TCredito n WHERE n.CodCondominio = c.CodCondominio)"),
+              0)
+        << "the credit counter apart from the highest note";
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM (SELECT NCredito FROM TCredito WHERE NCredito > 0 "
+                        "GROUP BY CodCondominio, NCredito HAVING COUNT(*) > 1) d"),
+              0)
+        << "a credit note number given twice";
 }
 
 std::unique_ptr<QProcess> startLoop(const QProcessEnvironment& env, std::int64_t payer, int receipts)
@@ -154,6 +163,7 @@ TEST(ReceiptCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachReceiptWholeOrAb
             return;
     }
     EXPECT_GT(count(db, "SELECT COUNT(*) FROM TRecibo"), 10);
+    EXPECT_GT(count(db, "SELECT COUNT(*) FROM TCredito WHERE NCredito > 0"), 0);
 }
 
 class ReceiptProcessesTest : public test::EngineTest {};
@@ -162,12 +172,7 @@ TEST_P(ReceiptProcessesTest, SixProgramsPayNoticesOfOneCondominiumAtOnce)
 {
     test::ensureApplication();
     test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
-    test::RowBuilder(QStringLiteral("TOrcamento"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-        .insert(db(), QStringLiteral("CodOrcamento"));
+    test::budget2024(db(), QStringLiteral("A"));
     const std::int64_t rita = test::receivingPayer(db(), QStringLiteral("Rita"));
     test::receivingFraction(db(), QStringLiteral("A"), QStringLiteral("   1"), QStringLiteral("R/C"), rita);
     constexpr int kWorkers = 6;
@@ -192,7 +197,7 @@ TEST_P(ReceiptProcessesTest, SixProgramsPayNoticesOfOneCondominiumAtOnce)
                  {QStringLiteral("A"), QString::number(rita), QStringLiteral("2024-06-10"),
                   QString::number(avisos[std::size_t(i)]) + QLatin1Char(',')
                       + QString::number(avisos[std::size_t((i + 1) % kWorkers)]),
-                  QStringLiteral("W%1").arg(i)});
+                  QStringLiteral("W%1").arg(i), QStringLiteral("nota")});
         workers.push_back(std::move(p));
     }
     for (auto& p : workers)
@@ -223,6 +228,21 @@ TEST_P(ReceiptProcessesTest, SixProgramsPayNoticesOfOneCondominiumAtOnce)
     for (int i = 0; i < saved; ++i)
         EXPECT_EQ(numbers[std::size_t(i)], i + 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT NRecibo FROM TContador WHERE CodCondominio = 'A'")).toInt(), saved);
+    // Each paid 1,00 over: one note per receipt, numbered the same way.
+    std::vector<std::pair<int, int>> notes;
+    db().forEach(QStringLiteral("SELECT NCredito, NRecibo FROM TCredito ORDER BY NCredito"), {}, [&](const db::Row& r) {
+        notes.emplace_back(int(r.integer(u"NCredito")), int(r.integer(u"NRecibo")));
+        return true;
+    });
+    ASSERT_EQ(int(notes.size()), saved);
+    for (int i = 0; i < saved; ++i)
+        EXPECT_EQ(notes[std::size_t(i)].first, i + 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT NCredito FROM TContador WHERE CodCondominio = 'A'")).toInt(), saved);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TCredito c JOIN TRecibo r ON r.NRecibo = c.NRecibo "
+                                         "AND r.CodCondominio = c.CodCondominio WHERE c.Valor = ?"),
+                          {eur("1")})
+                  .toInt(),
+              saved);
     // A loser wrote nothing: every receipt whole, no notice paid twice.
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TLinhasRecibo")).toInt(), 2 * saved);
     for (std::int64_t a : avisos) {

@@ -39,12 +39,7 @@ protected:
     }
     void budget(const QString& c)
     {
-        test::RowBuilder(QStringLiteral("TOrcamento"))
-            .set(QStringLiteral("CodCondominio"), c)
-            .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-            .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-            .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-            .insert(db(), QStringLiteral("CodOrcamento"));
+        test::budget2024(db(), c);
     }
     std::int64_t notice(const QString& c, const char* valor)
     {

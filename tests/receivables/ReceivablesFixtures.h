@@ -49,4 +49,15 @@ inline void linkAccount(db::Database& db, const QString& cond, std::int64_t cont
             {cond, conta, principal});
 }
 
+// The condominium's budget of 2024, its current exercise.
+inline void budget2024(db::Database& db, const QString& cond)
+{
+    RowBuilder(QStringLiteral("TOrcamento"))
+        .set(QStringLiteral("CodCondominio"), cond)
+        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
+        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
+        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
+        .insert(db, QStringLiteral("CodOrcamento"));
+}
+
 } // namespace lumiro::test

@@ -110,6 +110,7 @@ public:
     struct Shown {
         QString text;
         MessageKind kind = MessageKind::Plain;
+        QString title; // a title of its own; empty: the application's
     };
 
     void arm(Answer answer) { armed_.push_back(std::move(answer)); }
@@ -128,6 +129,14 @@ public:
         if (armed_.empty())
             return ui::qtPrompter().show(parent, text, kind, languageOffset);
         take(text, kind);
+    }
+    void showTitled(QWidget* parent, const QString& title, const QString& text, MessageKind kind,
+                    int languageOffset) override
+    {
+        if (armed_.empty())
+            return ui::qtPrompter().showTitled(parent, title, text, kind, languageOffset);
+        take(text, kind);
+        shown_.back().title = title;
     }
     bool ask(QWidget* parent, const QString& text, int languageOffset, bool defaultNo) override
     {
@@ -162,7 +171,7 @@ private:
     {
         Answer a = std::move(armed_.front());
         armed_.pop_front();
-        shown_.push_back({text, kind});
+        shown_.push_back({text, kind, QString()});
         if (a.record)
             a.record(text);
         if (a.whileOpen)

@@ -33,8 +33,14 @@ class QtPrompter : public Prompter {
 public:
     void show(QWidget* parent, const QString& text, MessageKind kind, int languageOffset) override
     {
+        showTitled(parent, tituloAplicacao(), text, kind, languageOffset);
+    }
+
+    void showTitled(QWidget* parent, const QString& title, const QString& text, MessageKind kind,
+                    int languageOffset) override
+    {
         QMessageBox box(parent);
-        box.setWindowTitle(tituloAplicacao());
+        box.setWindowTitle(title);
         box.setText(text);
         box.setIcon(icon(kind));
         // Button captions come from the text table: Qt has no European
@@ -122,6 +128,11 @@ Prompter* setPrompter(Prompter* prompter)
 void mostraMensagem(QWidget* parent, const QString& text, MessageKind kind, int languageOffset)
 {
     current()->show(parent, text, kind, languageOffset);
+}
+
+void mostraMensagemProduto(QWidget* parent, const QString& text, MessageKind kind, int languageOffset)
+{
+    current()->showTitled(parent, QStringLiteral("Lumiro"), text, kind, languageOffset);
 }
 
 void mostraMensagem(QWidget* parent, const Session& session, int textId, MessageKind kind)

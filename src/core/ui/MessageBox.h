@@ -21,6 +21,14 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual void show(QWidget* parent, const QString& text, MessageKind kind, int languageOffset) = 0;
+    // The same under a title of its own (a device's message names the
+    // product alone); by default as show().
+    virtual void showTitled(QWidget* parent, const QString& title, const QString& text, MessageKind kind,
+                            int languageOffset)
+    {
+        (void)title;
+        show(parent, text, kind, languageOffset);
+    }
     // True for "Sim".
     virtual bool ask(QWidget* parent, const QString& text, int languageOffset, bool defaultNo) = 0;
     // A box of `kind` with "Ok" and "Cancelar"; true for "Ok".
@@ -42,6 +50,9 @@ QString tituloAplicacao();
 void mostraMensagem(QWidget* parent, const QString& text, MessageKind kind, int languageOffset = 0);
 // The same for a text of the table, in the user's language.
 void mostraMensagem(QWidget* parent, const Session& session, int textId, MessageKind kind);
+
+// The standard message box under the product's name alone ("Lumiro").
+void mostraMensagemProduto(QWidget* parent, const QString& text, MessageKind kind, int languageOffset = 0);
 
 // A yes/no question with the application title; returns true for "Sim".
 // `defaultNo` makes "Não" the default button (deletions).

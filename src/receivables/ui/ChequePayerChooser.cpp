@@ -1,5 +1,7 @@
 #include "ChequePayerChooser.h"
 
+#include "receivables/ui/PayerRequestDialog.h"
+
 #include "core/TextIds.h"
 #include "core/ui/MessageBox.h"
 
@@ -31,20 +33,10 @@ ChequePayerChooser::ChequePayerChooser(Session& session, Kind kind, const QStrin
     list_->setMinimumContentsLength(40);
     list_->addItems(entries);
     list_->setCurrentIndex(-1);
-    auto* confirmar = new QPushButton(QStringLiteral("&") + session.text(txt::Confirmar), this);
-    confirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    auto* sair = new QPushButton(QStringLiteral("&") + session.text(txt::Sair), this);
-    sair->setObjectName(QStringLiteral("btnSair"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(confirmar);
-    buttons->addWidget(sair);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(list_);
-    layout->addLayout(buttons);
-    connect(confirmar, &QPushButton::clicked, this, &ChequePayerChooser::confirmar);
-    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(addConfirmarSair(this, layout, session), &QPushButton::clicked, this, &ChequePayerChooser::confirmar);
 }
 
 void ChequePayerChooser::confirmar()

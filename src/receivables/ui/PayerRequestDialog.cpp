@@ -13,6 +13,21 @@
 
 namespace lumiro::receivables::ui {
 
+QPushButton* addConfirmarSair(QDialog* dialog, QBoxLayout* layout, Session& session)
+{
+    auto* confirmar = new QPushButton(QStringLiteral("&") + session.text(txt::Confirmar), dialog);
+    confirmar->setObjectName(QStringLiteral("btnConfirmar"));
+    auto* sair = new QPushButton(QStringLiteral("&") + session.text(txt::Sair), dialog);
+    sair->setObjectName(QStringLiteral("btnSair"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(confirmar);
+    buttons->addWidget(sair);
+    layout->addLayout(buttons);
+    QObject::connect(sair, &QPushButton::clicked, dialog, &QDialog::reject);
+    return confirmar;
+}
+
 PayerRequestDialog::PayerRequestDialog(Session& session, std::vector<PagadorEscolhido> pagadores, QWidget* parent)
     : QDialog(parent)
     , session_(session)
@@ -33,19 +48,9 @@ PayerRequestDialog::PayerRequestDialog(Session& session, std::vector<PagadorEsco
     inner->addWidget(attention);
     inner->addWidget(new QLabel(session.text(txt::Condomino), frame));
     inner->addWidget(list_);
-    auto* confirmar = new QPushButton(QStringLiteral("&") + session.text(txt::Confirmar), this);
-    confirmar->setObjectName(QStringLiteral("btnConfirmar"));
-    auto* sair = new QPushButton(QStringLiteral("&") + session.text(txt::Sair), this);
-    sair->setObjectName(QStringLiteral("btnSair"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(confirmar);
-    buttons->addWidget(sair);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    layout->addLayout(buttons);
-    connect(confirmar, &QPushButton::clicked, this, &PayerRequestDialog::confirmar);
-    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
+    connect(addConfirmarSair(this, layout, session), &QPushButton::clicked, this, &PayerRequestDialog::confirmar);
 }
 
 void PayerRequestDialog::confirmar()

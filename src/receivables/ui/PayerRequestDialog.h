@@ -9,9 +9,15 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
 class QComboBox;
+class QPushButton;
 
 namespace lumiro::receivables::ui {
+
+// The choosers' "&Confirmar" and "&Sair" at the foot of `layout`, "Sair"
+// closing without a choice; returns "Confirmar".
+QPushButton* addConfirmarSair(QDialog* dialog, QBoxLayout* layout, Session& session);
 
 // "frmRecibEntidade", "Pedido de condómino": a receipt is addressed to a
 // payer, so a save per fraction without one asks which of the fraction's

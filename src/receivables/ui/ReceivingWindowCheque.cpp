@@ -8,6 +8,7 @@
 #include "banking/FormaPagamento.h"
 #include "core/TextIds.h"
 #include "core/ui/CondominiumBox.h"
+#include "core/ui/MessageBox.h"
 #include "core/ui/NamedCombo.h"
 
 #include <QComboBox>
@@ -29,7 +30,9 @@ void ReceivingWindow::chequeTyped(QLineEdit* box)
         return;
     const QString text = box->text();
     if (chequeLineUnread(text)) {
-        tell(session_.text(txt::PasseOChequePeloLeitorNovamente), MessageKind::Warning);
+        // The reader's own message: under the product's name alone.
+        lumiro::ui::mostraMensagemProduto(this, session_.text(txt::PasseOChequePeloLeitorNovamente),
+                                          MessageKind::Warning, session_.languageOffset);
         const QScopedValueRollback<bool> own(escrevendoCheque_, true);
         for (QLineEdit* b : {banco_, nConta_, nDocumento_})
             b->clear();

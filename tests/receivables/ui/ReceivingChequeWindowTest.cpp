@@ -114,12 +114,7 @@ TEST_P(ReceivingChequeWindowTest, SeveralPayersOrFractionsAreChosenEachByItsOwnE
 
 TEST_P(ReceivingChequeWindowTest, AnAccountOfNoPayerIsOfferedToThePayerOnSave)
 {
-    test::RowBuilder(QStringLiteral("TOrcamento"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-        .insert(db(), QStringLiteral("CodOrcamento"));
+    test::budget2024(db(), QStringLiteral("A"));
     test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Pagador"), 1, 1);
     const std::int64_t a40 = notice(QStringLiteral("A"), QStringLiteral("   1"), rita, "40,00", QDate(2024, 1, 5));
     ReceivingWindow* w = open("RecebimentosFraccao");
@@ -161,6 +156,8 @@ TEST_P(ReceivingChequeWindowTest, AnUnreadCharacterEmptiesTheBankBoxes)
     ASSERT_TRUE(w);
     line(w, "txtNConta")->setText(QStringLiteral("123"));
     EXPECT_EQ(typeLine(w, "txtBanco", QStringLiteral("00?")), QStringList{QStringLiteral("Passe o cheque pelo leitor novamente.")});
+    ASSERT_FALSE(test::prompter().shown().empty());
+    EXPECT_EQ(test::prompter().shown().back().title, QStringLiteral("Lumiro"));
     EXPECT_EQ(bankBoxes(w).mid(0, 3), (QStringList{QString(), QString(), QString()}));
     EXPECT_FALSE(w->leitorCheques());
 }

@@ -20,12 +20,7 @@ protected:
     void seed() override
     {
         ReceivingWindowTest::seed();
-        test::RowBuilder(QStringLiteral("TOrcamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-            .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-            .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-            .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-            .insert(db(), QStringLiteral("CodOrcamento"));
+        test::budget2024(db(), QStringLiteral("A"));
         // Cash posts nothing by itself here.
         SetupRow::write(db(), {{QStringLiteral("RN"), false}});
         a40 = notice(QStringLiteral("A"), QStringLiteral("   1"), rita, "40,00", QDate(2024, 1, 5));

@@ -22,12 +22,7 @@ protected:
     {
         ReceivingWindowTest::seed();
         for (const char* c : {"A", "G"})
-            test::RowBuilder(QStringLiteral("TOrcamento"))
-                .set(QStringLiteral("CodCondominio"), QString::fromLatin1(c))
-                .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-                .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-                .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-                .insert(db(), QStringLiteral("CodOrcamento"));
+            test::budget2024(db(), QString::fromLatin1(c));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("G"), QStringLiteral("Golfinhos")));
         fraction(QStringLiteral("G"), QStringLiteral("   9"), QStringLiteral("Loja"), rita);
         a40 = notice(QStringLiteral("A"), QStringLiteral("   1"), rita, "40,00", QDate(2024, 1, 5));

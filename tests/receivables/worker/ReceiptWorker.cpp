@@ -1,13 +1,17 @@
 // Receives payments from a process of its own, as a workstation's receiving
 // window does. The installation settings come from $LUMIRO_SETTINGS.
 //
-//   receipts_worker <condominium> <payer> <date yyyy-MM-dd> <notices, comma-separated> <user>
+//   receipts_worker <condominium> <payer> <date yyyy-MM-dd> <notices, comma-separated> <user> [nota]
 //   receipts_worker <condominium> <payer> <date yyyy-MM-dd> loop:<receipts> <user>
+//
+// With "nota" the payment is 1,00 above the notices and the surplus is kept
+// as the payer's credit note.
 //
 // The second form, on "go", saves receipts one after the other until it has
 // saved <receipts> of them or nothing is left to pay: each pays the oldest
 // notice still owing whole and uses up to 3,00 of the oldest credit left,
-// printing "saved <number>" for each.
+// and every other one pays 2,00 more, kept as a credit note; it prints
+// "saved <number>" for each.
 //
 // Lists the notices' debits once the database is open and prints "ready";
 // on the line "go" from its input it pays each notice's debit as listed in
@@ -71,6 +75,7 @@ int main(int argc, char* argv[])
                 p.codPagador = args[2].toLongLong();
                 p.nomePagador = QStringLiteral("Worker");
                 p.data = QDate::fromString(args[3], Qt::ISODate);
+                p.fraccao = QStringLiteral("1");
                 p.pagamento.forma = banking::forma::Cheque;
                 p.avisos.push_back({aviso->integer(u"CodAviso"), p.condominio, aviso->money(u"Debito")});
                 if (const std::optional<db::Row> credito = db.queryOne(
@@ -80,6 +85,12 @@ int main(int argc, char* argv[])
                     const Money c = credito->money(u"Credito");
                     const Money three = *Money::parse(QStringLiteral("3"));
                     p.creditos.push_back({credito->integer(u"CodCredito"), p.condominio, c < three ? c : three});
+                }
+                if (i % 2 == 1) {
+                    Money pago = p.avisos.front().valor + *Money::parse(QStringLiteral("2"));
+                    for (const receivables::CreditoAUsar& u : p.creditos)
+                        pago -= u.valor;
+                    p.nota = receivables::ReceiptSave::propostaCredito(p, pago);
                 }
                 const receivables::ResultadoRecibo r = receivables::ReceiptSave::grava(session, p);
                 out << "saved " << (r.recibos.empty() ? 0 : r.recibos[0].nRecibo) << "\n";
@@ -102,6 +113,13 @@ int main(int argc, char* argv[])
                                              {code.toLongLong()})
                                      .toMoney();
             p.avisos.push_back({code.toLongLong(), p.condominio, debito});
+        }
+        if (args.size() > 6 && args[6] == QLatin1String("nota")) {
+            Money pago = *Money::parse(QStringLiteral("1"));
+            for (const receivables::AvisoAPagar& a : p.avisos)
+                pago += a.valor;
+            p.fraccao = QStringLiteral("1");
+            p.nota = receivables::ReceiptSave::propostaCredito(p, pago);
         }
         out << "ready\n";
         out.flush();
