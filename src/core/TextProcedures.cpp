@@ -27,12 +27,26 @@ QString preencheEspacos(const QString& text, int width, int side)
     return side == 1 ? text + blanks : blanks + text;
 }
 
-QString saudacao(const QString& forma)
+namespace {
+namespace FILE_LOCAL {
+
+// The forms of address that are a title, which a salutation names.
+const QStringList& titulos(bool feminino)
 {
     static const QStringList male{QStringLiteral("Arq."), QStringLiteral("Dr."), QStringLiteral("Eng."),
                                   QStringLiteral("Prof.")};
     static const QStringList female{QStringLiteral("Arqª."), QStringLiteral("Drª."), QStringLiteral("Engª."),
                                     QStringLiteral("Profª.")};
+    return feminino ? female : male;
+}
+
+} // namespace FILE_LOCAL
+} // namespace
+
+QString saudacao(const QString& forma)
+{
+    const QStringList& male = FILE_LOCAL::titulos(false);
+    const QStringList& female = FILE_LOCAL::titulos(true);
     if (male.contains(forma))
         return QStringLiteral("Exmº. Sr. ") + forma;
     if (female.contains(forma))
@@ -48,10 +62,8 @@ QString saudacao(const QString& forma)
 
 QString saudacaoCobranca(const QString& forma)
 {
-    static const QStringList male{QStringLiteral("Arq."), QStringLiteral("Dr."), QStringLiteral("Eng."),
-                                  QStringLiteral("Prof.")};
-    static const QStringList female{QStringLiteral("Arqª."), QStringLiteral("Drª."), QStringLiteral("Engª."),
-                                    QStringLiteral("Profª.")};
+    const QStringList& male = FILE_LOCAL::titulos(false);
+    const QStringList& female = FILE_LOCAL::titulos(true);
     if (male.contains(forma))
         return QStringLiteral("Exmº. Sr. ") + forma;
     if (female.contains(forma))

@@ -7,11 +7,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 using namespace lumiro;
 
@@ -64,9 +61,7 @@ TEST(ImportCrash, KilledAtRandomMomentsTheNewFolderIsAbsentOrComplete)
     expectAbsentOrComplete(settings, complete);
     ASSERT_TRUE(complete);
 
-    const unsigned seed = std::random_device{}();
-    std::mt19937 random(seed);
-    double bound = runUs * 1.25;
+    test::KillMoments moments(runUs);
     int absent = 0;
     int completed = 0;
     for (int kill = 0; kill < 12; ++kill) {
@@ -75,16 +70,14 @@ TEST(ImportCrash, KilledAtRandomMomentsTheNewFolderIsAbsentOrComplete)
         ASSERT_TRUE(test::waitReady(*worker)) << worker->readAllStandardError().toStdString();
         worker->write("go\n");
         ASSERT_TRUE(worker->waitForBytesWritten(10000));
-        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, bound)(random)));
-        worker->kill();
-        ASSERT_TRUE(worker->waitForFinished(30000));
+        ASSERT_TRUE(moments.kill(*worker));
         expectAbsentOrComplete(settings, complete);
         if (::testing::Test::HasFailure()) {
-            ADD_FAILURE() << "seed " << seed << ", kill " << kill;
+            ADD_FAILURE() << "seed " << moments.seed() << ", kill " << kill;
             return;
         }
         (complete ? completed : absent)++;
-        bound *= complete ? 0.7 : 1.1;
+        moments.found(complete);
     }
     RecordProperty("absent", absent);
     RecordProperty("complete", completed);

@@ -6,6 +6,7 @@
 #include "core/db/SqliteDatabase.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
+#include "support/Workers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,11 +14,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 using namespace lumiro;
 using namespace lumiro::test::maintenance;
@@ -69,37 +68,20 @@ qint64 wholeRun(const QProcessEnvironment& env, const QStringList& arguments)
     return us;
 }
 
-// The moments of the kills: random below a bound that starts a little past a
-// whole run, shrinks after a kill that came after the end and grows after one
-// that came before it, so that the kills fall all along a run.
-class KillMoments {
-public:
-    explicit KillMoments(qint64 runUs) : seed_(std::random_device{}()), random_(seed_), bound_(double(runUs) * 1.25) {}
-    unsigned seed() const { return seed_; }
-    // Starts the worker, lets it run for a random moment, kills it and
-    // waits for its end; false (after a failure) when it did not start.
-    bool killOne(const QProcessEnvironment& env, const QStringList& arguments)
-    {
-        auto worker = startWorker(env, arguments);
-        if (!waitForLine(*worker, "ready")) {
-            ADD_FAILURE() << "the worker did not start: " << worker->readAllStandardError().toStdString();
-            return false;
-        }
-        worker->write("go\n");
-        if (!worker->waitForBytesWritten(10000))
-            return false;
-        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, bound_)(random_)));
-        worker->kill();
-        return worker->waitForFinished(30000);
+// Starts the worker and kills it at the next moment; false (after a
+// failure) when it did not start.
+bool killOne(test::KillMoments& moments, const QProcessEnvironment& env, const QStringList& arguments)
+{
+    auto worker = startWorker(env, arguments);
+    if (!waitForLine(*worker, "ready")) {
+        ADD_FAILURE() << "the worker did not start: " << worker->readAllStandardError().toStdString();
+        return false;
     }
-    // What the last kill found: the run ended before it, or not.
-    void found(bool ended) { bound_ *= ended ? 0.7 : 1.1; }
-
-private:
-    unsigned seed_;
-    std::mt19937 random_;
-    double bound_;
-};
+    worker->write("go\n");
+    if (!worker->waitForBytesWritten(10000))
+        return false;
+    return moments.kill(*worker);
+}
 
 constexpr int kRows = 300;
 
@@ -142,14 +124,14 @@ TEST(ConsistencyCheckCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachRepairS
     ASSERT_GT(runUs, 0);
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM TAviso WHERE DtVencimento IS NULL OR DtVencimento < DtEmissao"), 0);
 
-    KillMoments moments(runUs);
+    test::KillMoments moments{double(runUs)};
     SCOPED_TRACE("seed " + std::to_string(moments.seed()));
     constexpr int kKills = 40;
     int partial = 0;
     for (int i = 0; i < kKills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         breakAgain(db);
-        ASSERT_TRUE(moments.killOne(env, {}));
+        ASSERT_TRUE(killOne(moments, env, {}));
 
         const QStringList problems = static_cast<db::SqliteDatabase&>(db).integrityProblems();
         ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
@@ -206,13 +188,13 @@ TEST(ConsistencyCheckCrash, KilledDuringTheResetsEachCondominiumIsWholeOrAbsent)
     ASSERT_GT(runUs, 0);
     EXPECT_TRUE(unpaid().empty());
 
-    KillMoments moments(runUs);
+    test::KillMoments moments{double(runUs)};
     SCOPED_TRACE("seed " + std::to_string(moments.seed()));
     int partial = 0;
     for (int i = 0; i < 30; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         breakAgain();
-        ASSERT_TRUE(moments.killOne(env, valores));
+        ASSERT_TRUE(killOne(moments, env, valores));
 
         const QStringList problems = static_cast<db::SqliteDatabase&>(db).integrityProblems();
         ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();

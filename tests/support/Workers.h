@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QThread>
+
+#include <random>
 
 namespace lumiro::test {
 
@@ -47,5 +50,30 @@ inline bool waitReady(QProcess& p)
     }
     return false;
 }
+
+// The moments of the kills of a worker killed at random moments: random
+// below a bound that starts a little past a whole run, shrinks after a kill
+// that came after the end and grows after one that came before it, so that
+// the kills fall all along a run.
+class KillMoments {
+public:
+    explicit KillMoments(double runUs) : seed_(std::random_device{}()), random_(seed_), bound_(runUs * 1.25) {}
+    unsigned seed() const { return seed_; }
+    // Lets a started worker run for a random moment, kills it and waits for
+    // its end.
+    bool kill(QProcess& worker)
+    {
+        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, bound_)(random_)));
+        worker.kill();
+        return worker.waitForFinished(30000);
+    }
+    // What the last kill found: the run ended before it, or not.
+    void found(bool ended) { bound_ *= ended ? 0.7 : 1.1; }
+
+private:
+    unsigned seed_;
+    std::mt19937 random_;
+    double bound_;
+};
 
 } // namespace lumiro::test
