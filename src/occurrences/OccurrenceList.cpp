@@ -1,6 +1,7 @@
 #include "OccurrenceList.h"
 
 #include "core/Dates.h"
+#include "core/EstadoCondominio.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
@@ -116,6 +117,13 @@ QString inactiveCondominiumWarning(int languageOffset)
 {
     return texto(txt::OCondominioNaoEstaActivo, languageOffset) + QStringLiteral("\r\n")
            + texto(txt::PorFavorColoqueOCondominioNo, languageOffset);
+}
+
+bool occurrenceOpens(db::Database& db, std::int64_t idOcorrencia)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TOcorrencia WHERE idOcorrencia = ?"),
+                                 {idOcorrencia});
+    return !row || estados::isActive(db, row->text(u"CodCondominio").trimmed());
 }
 
 } // namespace lumiro::occurrences

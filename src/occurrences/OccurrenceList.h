@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 // The list of occurrences ("frmGrelhaOcorrencias"): number, condominium,
@@ -39,5 +40,9 @@ OccurrenceQuery occurrenceQuery(const db::Dialect& dialect, const lists::Filter&
 // condomínio não está activo!", a line break and the request to make it
 // active.
 QString inactiveCondominiumWarning(int languageOffset);
+
+// Whether a stored occurrence may be opened: false when its condominium is
+// not active (an occurrence that is gone is left to the record to tell).
+bool occurrenceOpens(db::Database& db, std::int64_t idOcorrencia);
 
 } // namespace lumiro::occurrences

@@ -183,4 +183,27 @@ QByteArray exportFile(const std::vector<QStringList>& rows)
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 
+QueryChoices queryChoices(db::Database& db)
+{
+    QueryChoices c;
+    db.forEach(QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio ORDER BY CodCondominio"), {},
+               [&c](const db::Row& row) {
+                   const QString code = row.text(u"CodCondominio").trimmed();
+                   c.condominios.emplace_back(code, code + QStringLiteral(" - ") + row.text(u"Nome"));
+                   return true;
+               });
+    db.forEach(QStringLiteral("SELECT idTipoEquipamento, Descricao FROM TTipoEquipamento ORDER BY Descricao, "
+                              "idTipoEquipamento"),
+               {}, [&c](const db::Row& row) {
+                   c.tiposEquipamento.emplace_back(row.integer(u"idTipoEquipamento"), row.text(u"Descricao"));
+                   return true;
+               });
+    db.forEach(QStringLiteral("SELECT CodUtilizador, Nome FROM TUtilizador ORDER BY CodUtilizador"), {},
+               [&c](const db::Row& row) {
+                   c.gestores.emplace_back(row.text(u"CodUtilizador").trimmed(), row.text(u"Nome"));
+                   return true;
+               });
+    return c;
+}
+
 } // namespace lumiro::occurrences

@@ -2,6 +2,7 @@
 
 #include "core/ListColumns.h"
 #include "core/ListQuery.h"
+#include "occurrences/OccurrenceRecord.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -66,5 +67,15 @@ QStringList stateHelpLines();
 // text is UTF-8 with a byte-order mark.
 QString exportHeader();
 QByteArray exportFile(const std::vector<QStringList>& rows);
+
+// What the query's boxes offer beside the record's lists: every condominium
+// whatever its state (code, "code - name"), the equipment types by name, and
+// the users (code, name).
+struct QueryChoices {
+    std::vector<std::pair<QString, QString>> condominios;
+    NamedRows tiposEquipamento;
+    std::vector<std::pair<QString, QString>> gestores;
+};
+QueryChoices queryChoices(db::Database& db);
 
 } // namespace lumiro::occurrences

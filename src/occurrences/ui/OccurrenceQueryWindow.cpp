@@ -183,28 +183,15 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
 
     runAction(this, session_, FILE_LOCAL::kLocation, [this] {
         db::Database& db = session_.db();
-        db.forEach(QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio ORDER BY CodCondominio"), {},
-                   [this](const db::Row& row) {
-                       const QString code = row.text(u"CodCondominio").trimmed();
-                       condominio_->addItem(code + QStringLiteral(" - ") + row.text(u"Nome"), code);
-                       return true;
-                   });
+        const QueryChoices choices = queryChoices(db);
+        for (const auto& [code, text] : choices.condominios)
+            condominio_->addItem(text, code);
         fornecedor_->setRows(OccurrenceRecord::suppliers(db));
         tipo_->setRows(OccurrenceRecord::types(db));
         tipoIntervencao_->setRows(OccurrenceRecord::interventionTypes(db));
-        NamedRows equipmentTypes;
-        db.forEach(QStringLiteral("SELECT idTipoEquipamento, Descricao FROM TTipoEquipamento ORDER BY Descricao, "
-                                  "idTipoEquipamento"),
-                   {}, [&equipmentTypes](const db::Row& row) {
-                       equipmentTypes.emplace_back(row.integer(u"idTipoEquipamento"), row.text(u"Descricao"));
-                       return true;
-                   });
-        tipoEquipamento_->setRows(equipmentTypes);
-        db.forEach(QStringLiteral("SELECT CodUtilizador, Nome FROM TUtilizador ORDER BY CodUtilizador"), {},
-                   [this](const db::Row& row) {
-                       gestor_->addItem(row.text(u"Nome"), row.text(u"CodUtilizador").trimmed());
-                       return true;
-                   });
+        tipoEquipamento_->setRows(choices.tiposEquipamento);
+        for (const auto& [code, name] : choices.gestores)
+            gestor_->addItem(name, code);
     });
     for (QComboBox* box : {condominio_, static_cast<QComboBox*>(fornecedor_), static_cast<QComboBox*>(tipo_),
                            static_cast<QComboBox*>(tipoIntervencao_), static_cast<QComboBox*>(tipoEquipamento_),

@@ -581,9 +581,7 @@ lumiro::ui::RecordWindow* OccurrenceListWindow::createRecord(records::Mode mode,
                                                              const QString& key)
 {
     if (mode != records::Mode::Insert) {
-        const auto row = session_.db().queryOne(
-            QStringLiteral("SELECT CodCondominio FROM TOcorrencia WHERE idOcorrencia = ?"), {key.toLongLong()});
-        if (row && !estados::isActive(session_.db(), row->text(u"CodCondominio").trimmed())) {
+        if (!occurrenceOpens(session_.db(), key.toLongLong())) {
             lumiro::ui::mostraMensagem(this, inactiveCondominiumWarning(session_.languageOffset), MessageKind::Warning,
                                        session_.languageOffset);
             return nullptr;
