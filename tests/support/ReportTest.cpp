@@ -51,7 +51,7 @@ bool TestPresenter::keep(QWidget* caller, const Session& session, const ui::repo
     const std::unique_ptr<ui::report::PagedReport> paged = ui::report::layOutShowing(caller, session, report);
     if (!paged)
         return false;
-    into.push_back({report.number, report.caption, report.built.values, paged->plainText(), paged->pageCount(), job});
+    into.push_back({report.number, report.caption, report.built.values, paged->plainText(), paged->pageCount(), job, report.copies});
     return true;
 }
 

@@ -27,6 +27,7 @@ public:
         QString text;               // the laid-out body, tables one row a line, cells tab-separated
         int pages = 0;
         int job = 0;                // the printing it was printed in (1, 2, ...); 0 for a preview
+        int copies = 1;             // the copies a print from the preview makes
         QString title() const { return values.text(QStringLiteral("titulo")); }
     };
 

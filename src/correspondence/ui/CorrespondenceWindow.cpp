@@ -560,9 +560,14 @@ void CorrespondenceWindow::printRegisteredMail(RegisteredKind kind, std::vector<
         return;
     }
     run(kLocation, [&] {
-        lumiro::ui::report::showReport(this, session_, registeredMailReport(kind, request.agrupar),
-                                       registeredMailOptions(request),
-                                       lumiro::ui::report::ReportTitles::captioned(session_.text(txt::Correspondencia)));
+        std::optional<lumiro::ui::report::PresentedReport> report = lumiro::ui::report::buildReport(
+            this, session_, registeredMailReport(kind, request.agrupar), registeredMailOptions(request),
+            lumiro::ui::report::ReportTitles::captioned(session_.text(txt::Correspondencia)));
+        if (!report)
+            return;
+        // The copies chosen on the tab are those a print from the preview makes.
+        report->copies = c.copias;
+        lumiro::ui::report::reportPresenter().preview(this, session_, *report);
     });
 }
 

@@ -223,6 +223,11 @@ TEST(ReportViewer, ExportsAndPrintsEveryPage)
 
     viewer.printDirect();
     EXPECT_EQ(pdfPageCount(out.filePath(QStringLiteral("impresso.pdf"))), 5);
+
+    // The copies a window asked for reach the printer the print commands use.
+    EXPECT_EQ(viewer.printer().copyCount(), 1);
+    viewer.setCopies(2);
+    EXPECT_EQ(viewer.printer().copyCount(), 2);
 }
 
 TEST(ReportViewer, KeysExportAndCloseAndACancelledExportIsReported)

@@ -647,13 +647,18 @@ TEST_P(CorrespondenceWindowTest, TheRegisteredMailPanelsPreviewTheirForms)
     EXPECT_EQ(previews[0].values.findList(QStringLiteral("registos"))->front().text(QStringLiteral("fraccoes")),
               QStringLiteral("1, 2, 3, 4, 5, 6"));
 
-    // Not grouped, acknowledgement cards: one per fraction.
+    EXPECT_EQ(previews[0].copies, 1);
+
+    // Not grouped, acknowledgement cards: one per fraction, in the two
+    // copies chosen.
+    test::child<QComboBox>(w, "cbo5Copias")->setCurrentIndex(1);
     test::child<QComboBox>(w, "cbo5EntidadesAgup")->setCurrentIndex(1);
     emit test::child<QComboBox>(w, "cbo5EntidadesAgup")->activated(1);
     w->pressPanel(Panel::AvisosRecepcao);
     ASSERT_EQ(previews.size(), 2u);
     EXPECT_EQ(previews[1].number, 49);
     EXPECT_EQ(previews[1].values.findList(QStringLiteral("registos"))->size(), 6u);
+    EXPECT_EQ(previews[1].copies, 2);
 
     // Tenants, with only rows without a tenant marked: nothing to print,
     // and the rows lose their marks.

@@ -185,6 +185,7 @@ bool QtReportPresenter::preview(QWidget* caller, const Session& session, const P
     if (!paged)
         return false;
     ReportViewer viewer(std::move(paged), session.languageOffset, caller ? caller->window() : nullptr, session.printer);
+    viewer.setCopies(report.copies);
     run(viewer, report.caption.isEmpty() ? report.built.title : report.caption, caller);
     return true;
 }

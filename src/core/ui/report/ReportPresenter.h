@@ -23,6 +23,7 @@ struct PresentedReport {
     int number = 0;
     QString caption;
     lumiro::report::BuiltReport built;
+    int copies = 1;      // the copies a print started from the preview makes
 };
 
 // The report laid out in A4 pages from its template (the installation's

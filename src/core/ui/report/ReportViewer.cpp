@@ -7,6 +7,7 @@
 #include "core/ui/report/Relatorios.h"
 #include "core/ui/report/ReportPresenter.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -361,8 +362,16 @@ QPrinter& ReportViewer::printer()
     if (!printer_) {
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printerRefusal_ = usePrinterChoice(*printer_, printerChoice_, languageOffset_).value_or(QString());
+        printer_->setCopyCount(copies_);
     }
     return *printer_;
+}
+
+void ReportViewer::setCopies(int copies)
+{
+    copies_ = std::max(1, copies);
+    if (printer_)
+        printer_->setCopyCount(copies_);
 }
 
 void ReportViewer::printDirect()

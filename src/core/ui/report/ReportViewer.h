@@ -61,6 +61,8 @@ public:
     // The printer used by the print commands: the one the user chose
     // (Ficheiros > Impressora), until the print dialog chooses another.
     QPrinter& printer();
+    // How many copies the print commands make (the print dialog may change it).
+    void setCopies(int copies);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<PagedReport> report_;
     std::unique_ptr<QPrinter> printer_;
     PrinterChoice printerChoice_;
+    int copies_ = 1;
     QString printerRefusal_;   // why the chosen printer cannot be used
     int languageOffset_;
     int page_ = 0;
