@@ -5,6 +5,7 @@
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +21,8 @@ public:
 
     KeyFilter(QLineEdit* box, Mode mode) : QObject(box), box_(box), mode_(mode) {}
 
+    QObject* watched = nullptr;  // where the keys arrive, when not at the box itself
+
     validators::AmountBox amount;
     bool enterMovesOn = true;
     bool keepEnter = false;
@@ -34,9 +37,9 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject* target, QEvent* event) override
     {
-        if (watched != box_ || event->type() != QEvent::KeyPress)
+        if (target != (this->watched ? this->watched : box_) || event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         QChar typed;
@@ -159,6 +162,14 @@ void filtraTexto(QLineEdit* box, bool keepEnter)
     auto* f = new KeyFilter(box, KeyFilter::Mode::Text);
     f->keepEnter = keepEnter;
     box->installEventFilter(f);
+}
+
+void filtraTexto(QComboBox* combo)
+{
+    auto* f = new KeyFilter(combo->lineEdit(), KeyFilter::Mode::Text);
+    f->keepEnter = true;
+    f->watched = combo;
+    combo->installEventFilter(f);
 }
 
 void filtraCodigo(QLineEdit* box, int languageOffset, const QString& refused)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -27,6 +28,9 @@ void filtraValorMascara(QLineEdit* box, int languageOffset);
 // Name and free-text boxes: an apostrophe becomes "´"; Enter moves to the
 // next field unless `keepEnter`.
 void filtraTexto(QLineEdit* box, bool keepEnter = false);
+// The same for the text typed into an editable combo (its keys reach its
+// line edit without passing a filter set on it); Enter is the combo's.
+void filtraTexto(QComboBox* combo);
 // Code boxes: the characters of `refused` (apostrophe, minus and blank by
 // default) are refused with the warning "Carácter inválido" (text 10373) and
 // removed, also from pasted text; the focus stays in the box.

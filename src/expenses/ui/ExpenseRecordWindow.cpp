@@ -110,6 +110,10 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     notas_ = named(new QPushButton(QStringLiteral("..."), campos_), QStringLiteral("BtnDescricao"));
     notas_->setAutoDefault(false);
     notas_->setVisible(false);
+    // An apostrophe typed into the four combos becomes "´", as in every name box.
+    for (QComboBox* combo : {condominio_->combo(), static_cast<QComboBox*>(fornecedor_), processamento_,
+                             static_cast<QComboBox*>(rubrica_)})
+        filtraTexto(combo);
     descricao_ = textBox(campos_, QStringLiteral("txtDescricao"), 50);
     filtraTexto(descricao_);
     irs_ = named(new QCheckBox(t(txt::ReceitaSujeitaAIRS), campos_), QStringLiteral("ChkIRS"));

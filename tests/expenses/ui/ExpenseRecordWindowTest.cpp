@@ -372,6 +372,13 @@ TEST_P(ExpenseRecordWindowTest, TheFramesOpenOnlyOnceTheFourChoicesAreMade)
     QTest::keyClick(descricao, Qt::Key_Return);
     EXPECT_EQ(descricao->text(), QStringLiteral("d\u00B4agua"));
     EXPECT_FALSE(descricao->hasFocus());
+    // The same in the combos, whose keys reach their line edit directly.
+    auto* processamento = child<QComboBox>(w.get(), "cmbProcessamento");
+    processamento->setFocus();
+    processamento->setEditText(QString());
+    QTest::keyClicks(processamento, QStringLiteral("d'"));
+    EXPECT_TRUE(processamento->currentText().startsWith(QStringLiteral("d\u00B4"))) << processamento->currentText().toStdString();
+    processamento->setEditText(QString());
 }
 
 TEST_P(ExpenseRecordWindowTest, TheAgendaButtonTakesTheDueDateWhileOneIsSet)
