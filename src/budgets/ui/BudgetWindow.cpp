@@ -6,7 +6,6 @@
 
 #include "core/WindowArguments.h"
 #include "core/Dates.h"
-#include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/CondominiumChoice.h"
 #include "core/WorkCriteria.h"
@@ -15,6 +14,7 @@
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
+#include "core/ui/RecordWindow.h"
 #include "core/ui/Toolbars.h"
 #include "core/ui/WindowRegistry.h"
 
@@ -444,8 +444,7 @@ bool BudgetWindow::gravarDados()
     lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
         SaveOutcome outcome = checkSave(session_.db(), request);
         if (outcome.saved()) {
-            if (SetupRow::read(session_.db()).confAlt()
-                && !lumiro::ui::pergunta(this, session_.text(txt::ConfirmaAlterar), session_.languageOffset))
+            if (!lumiro::ui::confirms(this, session_, records::Confirmation::Alter))
                 return;
             outcome = budgets::gravarDados(session_, request);
         }
@@ -520,10 +519,10 @@ void BudgetWindow::eliminar()
 
 void BudgetWindow::limpar()
 {
-    bool confirm = false;
-    if (!lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] { confirm = SetupRow::read(session_.db()).confCanc(); }))
-        return;
-    if (confirm && !lumiro::ui::pergunta(this, session_.text(txt::ConfirmaCancelar), session_.languageOffset))
+    bool go = false;
+    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation,
+                          [&] { go = lumiro::ui::confirms(this, session_, records::Confirmation::Cancel); });
+    if (!go)
         return;
     if (novo_)
         novo_->close();

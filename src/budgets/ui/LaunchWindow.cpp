@@ -1,10 +1,10 @@
 #include "LaunchWindow.h"
 
-#include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
+#include "core/ui/RecordWindow.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -107,8 +107,7 @@ void LaunchWindow::mostrarDados()
 void LaunchWindow::lancar()
 {
     lumiro::ui::runAction(this, session_, kLaunchLocation, [&] {
-        if (SetupRow::read(session_.db()).confAlt()
-            && !lumiro::ui::pergunta(this, session_.text(txt::ConfirmaActualizarFraccoes), session_.languageOffset))
+        if (!lumiro::ui::confirms(this, session_, records::Confirmation::Alter, txt::ConfirmaActualizarFraccoes))
             return;
         lumiro::ui::WaitCursor wait;
         const records::Result result =
@@ -128,10 +127,10 @@ void LaunchWindow::lancar()
 
 void LaunchWindow::cancelar()
 {
-    bool ask = false;
-    if (!lumiro::ui::runAction(this, session_, kLaunchLocation, [&] { ask = SetupRow::read(session_.db()).confCanc(); }))
-        return;
-    if (ask && !lumiro::ui::pergunta(this, session_.text(txt::ConfirmaCancelar), session_.languageOffset))
+    bool go = false;
+    lumiro::ui::runAction(this, session_, kLaunchLocation,
+                          [&] { go = lumiro::ui::confirms(this, session_, records::Confirmation::Cancel); });
+    if (!go)
         return;
     mostrarDados();
 }

@@ -3,11 +3,11 @@
 #include "budgets/BudgetRules.h"
 #include "budgets/ui/ValueGrid.h"
 
-#include "core/SetupRow.h"
 #include "core/ui/Leaving.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
+#include "core/ui/RecordWindow.h"
 #include "core/ui/Toolbars.h"
 
 #include <QAction>
@@ -233,11 +233,10 @@ void ZoneSplitWindow::zoneDoubleClicked(int row)
 
 void ZoneSplitWindow::limpar()
 {
-    bool ask = false;
-    if (!lumiro::ui::runAction(this, session_, QStringLiteral("1000"),
-                               [&] { ask = SetupRow::read(session_.db()).confCanc(); }))
-        return;
-    if (ask && !lumiro::ui::pergunta(this, session_.text(txt::ConfirmaCancelar), session_.languageOffset))
+    bool go = false;
+    lumiro::ui::runAction(this, session_, QStringLiteral("1000"),
+                          [&] { go = lumiro::ui::confirms(this, session_, records::Confirmation::Cancel); });
+    if (!go)
         return;
     valor_->clear();
     setKey(SplitKey::Proporcional);
