@@ -3,6 +3,7 @@
 #include "correspondence/Assemblies.h"
 #include "correspondence/Attendance.h"
 #include "correspondence/Convocations.h"
+#include "core/Dates.h"
 #include "core/TextCompare.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -19,11 +20,6 @@ namespace lumiro::correspondence {
 
 namespace {
 namespace FILE_LOCAL {
-
-QString moment(const QDateTime& dt)
-{
-    return dt.isValid() ? dt.toString(QStringLiteral("dd-MM-yyyy HH:mm")) : QString();
-}
 
 QString perMille(const std::optional<Money>& m)
 {
@@ -88,11 +84,11 @@ report::Values assemblyValues(db::Database& db, const QString& condominium, std:
     v.set(QStringLiteral("condominio"), condominium.trimmed());
     v.set(QStringLiteral("nomeCondominio"), c->text(u"Nome"));
     v.set(QStringLiteral("moradaCondominio"), c->text(u"Morada"));
-    v.set(QStringLiteral("data"), FILE_LOCAL::moment(a->data));
+    v.set(QStringLiteral("data"), dates::formatDateTime(a->data));
     v.set(QStringLiteral("diaAssembleia"), a->data.date());
-    v.set(QStringLiteral("alternativa"), FILE_LOCAL::moment(a->alternativa));
+    v.set(QStringLiteral("alternativa"), dates::formatDateTime(a->alternativa));
     v.set(QStringLiteral("temAlternativa"), a->alternativa.isValid());
-    v.set(QStringLiteral("fim"), FILE_LOCAL::moment(a->fim));
+    v.set(QStringLiteral("fim"), dates::formatDateTime(a->fim));
     v.set(QStringLiteral("temFim"), a->fim.isValid());
     v.set(QStringLiteral("local"), a->morada);
     v.set(QStringLiteral("extraordinaria"), a->extraordinaria);

@@ -1,12 +1,12 @@
 #include "legacy/FolderImport.h"
 
 #include "core/db/DatabaseOpener.h"
+#include "core/db/LivePair.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cstdio>
 
 namespace lumiro::legacy {
 
@@ -32,11 +32,6 @@ void checkTarget(const InstallSettings& settings)
                     .arg(settings.dataFolder, QFileInfo(file).fileName())));
     if (QFileInfo::exists(settings.databaseFolder()) && !QDir(settings.databaseFolder()).isEmpty())
         throw ImportRefused(notImported(QStringLiteral("A pasta %1 já existe e não está vazia.").arg(settings.databaseFolder())));
-}
-
-bool renamePath(const QString& from, const QString& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 } // namespace
@@ -68,10 +63,10 @@ ImportReport importIntoNewFolder(Source& source, const InstallSettings& settings
     }
 
     if (!QFileInfo::exists(target)) {
-        if (!renamePath(building.path(), target))
+        if (!db::livepair::renameOver(building.path(), target))
             throw ImportRefused(notImported(QStringLiteral("A pasta %1 não pôde ser criada.").arg(target)));
         building.setAutoRemove(false);
-    } else if (!renamePath(temporary.databaseFolder(), settings.databaseFolder())) {
+    } else if (!db::livepair::renameOver(temporary.databaseFolder(), settings.databaseFolder())) {
         throw ImportRefused(notImported(QStringLiteral("A pasta %1 não pôde ser criada.").arg(settings.databaseFolder())));
     }
     return report;

@@ -23,22 +23,6 @@ QString fileName(Source::File f)
     return f == Source::File::Main ? QStringLiteral("Lumiro.mdb") : QStringLiteral("Contas.mdb");
 }
 
-const schema::Table* programTable(const QString& name, schema::Store store)
-{
-    for (const schema::Table& t : schema::tables())
-        if (t.store == store && t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
-    return nullptr;
-}
-
-const schema::Column* programColumn(const schema::Table& t, const QString& name)
-{
-    for (const schema::Column& c : t.columns)
-        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
-}
-
 // Tables of the legacy engine's own catalogue, never the firm's data.
 bool systemTable(const QString& name)
 {
@@ -82,7 +66,7 @@ public:
     {
         for (std::size_t i = 0; i < legacy.columns.size(); ++i) {
             const SourceColumn& c = legacy.columns[i];
-            if (const schema::Column* to = programColumn(target, c.name)) {
+            if (const schema::Column* to = target.column(c.name)) {
                 mapped_.push_back({i, to});
                 names_ << to->name;
             } else if (!readByStep(target.name, c.name, steps)) {
@@ -217,7 +201,7 @@ ImportReport importPair(db::Database& db, Source& source, const ImportOptions& o
 
     db::Transaction tx(db);
     for (const auto& [file, legacy] : legacyTables) {
-        const schema::Table* target = programTable(legacy.name, storeOf(file));
+        const schema::Table* target = schema::table(legacy.name, storeOf(file));
         if (!target || target->name == db::schema::changeMarkTable) {
             report.notImported << QStringLiteral("%1 (%2)").arg(legacy.name, fileName(file));
             continue;

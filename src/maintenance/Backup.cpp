@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "core/DataFolderLock.h"
+#include "core/Rights.h"
 #include "core/Session.h"
 #include "core/TextIds.h"
 #include "core/db/DatabaseOpener.h"
@@ -17,8 +18,6 @@
 namespace lumiro::maintenance {
 
 namespace {
-
-constexpr int kAdministrator = 5;
 
 Outcome success(int text)
 {
@@ -192,7 +191,9 @@ Outcome restoreSqlite(Session& session, const CopyChoice& source, const Steps& s
         if (!db::livepair::copyDurably(source.contas, contasNew))
             throw std::runtime_error("cannot copy the accounts file");
         call(steps, QStringLiteral("accounts copied"));
-        if (checkPair(mainNew, contasNew, s.databasePassword) != PairCheck::Sound)
+        // Byte copies of a pair fully checked above: the quick check reads
+        // them back through the key.
+        if (checkPair(mainNew, contasNew, s.databasePassword, CheckDepth::Quick) != PairCheck::Sound)
             throw std::runtime_error("the copies are not sound");
         db::livepair::replace(s, mainNew, contasNew, steps);
         opened = db::openDatabasesHolding(s);
@@ -268,7 +269,7 @@ Outcome backup(Session& session, const CopyChoice& target, const Steps& steps)
 
 Outcome restore(Session& session, const CopyChoice& source, const Steps& steps)
 {
-    if (session.userLevel != kAdministrator)
+    if (session.userLevel != rights::kAdministratorLevel)
         return {false, txt::SomenteUtilizadoresComNivelDe, 0, MessageKind::Error, QStringLiteral("not an administrator")};
     if (session.install.backend == db::Backend::Postgres)
         return {false, txt::ComOServidorDeBaseDe, 0, MessageKind::Information, QStringLiteral("server engine")};

@@ -18,13 +18,7 @@ const schema::Table& tableOf(const QString& name)
     const QString bare = qualified ? name.mid(prefix.size()) : name;
     // A name both stores hold (TInstituicoesCredito) is the main table's
     // unless qualified.
-    const schema::Table* t = nullptr;
-    for (const schema::Table& candidate : schema::tables())
-        if (candidate.name.compare(bare, Qt::CaseInsensitive) == 0
-            && (candidate.store == schema::Store::Accounts) == qualified) {
-            t = &candidate;
-            break;
-        }
+    const schema::Table* t = schema::table(bare, qualified ? schema::Store::Accounts : schema::Store::Main);
     if (!t && !qualified)
         t = schema::table(bare);
     if (!t)

@@ -56,6 +56,9 @@ struct Table {
 // written by a newer program and is refused.
 const std::vector<Table>& tables();
 const Table* table(const QString& name);
+// The table of that name in one store (a name both stores hold, such as
+// TInstituicoesCredito, is told apart by its store).
+const Table* table(const QString& name, Store store);
 int revision();
 // Program version written into TSetup.AppVer.
 QString appVersion();

@@ -194,6 +194,14 @@ const Table* table(const QString& name)
     return nullptr;
 }
 
+const Table* table(const QString& name, Store store)
+{
+    for (const Table& t : tables())
+        if (t.store == store && t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
 void create(Database& db)
 {
     ensureCollation(db);

@@ -515,7 +515,7 @@ void OccurrenceWindow::openAgenda(const QDate& date, const QString& notes)
     windows::Agenda agenda;
     agenda.tipo = 1;
     agenda.data = QDateTime(date, QTime(0, 0));
-    agenda.condominio = condominio_->currentText().left(4).trimmed();
+    agenda.condominio = condominiumCode(condominio_->currentText());
     agenda.obs = notes;
     registry_->openModal(windows::Agenda::name(), {&session_, this, QString(), agenda, std::nullopt});
 }
