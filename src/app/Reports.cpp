@@ -11,6 +11,7 @@
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
 #include "expenses/TransferOrders.h"
+#include "listings/CashMap.h"
 #include "listings/ChequeDeposit.h"
 #include "listings/DebtAgeing.h"
 #include "listings/FractionAccount.h"
@@ -43,6 +44,7 @@ void registerReports(report::ReportRegistry& registry)
     listings::registerOutstandingReport(registry);
     listings::registerAgeingReports(registry);
     listings::registerChequeDepositReport(registry);
+    listings::registerCashMapReport(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);
