@@ -25,6 +25,7 @@
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
 #include "yearend/ExerciseAnalysis.h"
+#include "yearend/TrialBalance.h"
 
 namespace lumiro::app {
 
@@ -56,6 +57,7 @@ void registerReports(report::ReportRegistry& registry)
     yearend::registerBalanceSheetReport(registry);
     yearend::registerJustificationReports(registry);
     yearend::registerAnalysisReports(registry);
+    yearend::registerTrialBalanceReports(registry);
 }
 
 } // namespace lumiro::app
