@@ -40,12 +40,7 @@ void makeFirm(db::Database& db)
         .set(QStringLiteral("Descricao"), QStringLiteral("Orçamento 2024"))
         .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
         .insert(db, QStringLiteral("CodProcessamento"));
-    test::RowBuilder(QStringLiteral("TOrcamento"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-        .insert(db, QStringLiteral("CodOrcamento"));
+    test::addBudget2024(db, QStringLiteral("A"));
     test::linkAccount(db, QStringLiteral("A"), test::addAccount(db, QStringLiteral("BEX"), QStringLiteral("1")), true);
     test::noConfirmations(db);
     SetupRow::write(db, {{QStringLiteral("DT"), true}, {QStringLiteral("RT"), true},

@@ -502,12 +502,7 @@ TEST_P(ExpenseRecordWindowTest, TheJustificationOfAStoredExpenseTellsHowItWasPai
 
 TEST_P(ExpenseRecordWindowTest, AnExpenseEnteredSplitAndPaidByTransferIsFoundInTheBankThenAltered)
 {
-    test::RowBuilder(QStringLiteral("TOrcamento"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("C2"))
-        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-        .insert(db(), QStringLiteral("CodOrcamento"));
+    test::addBudget2024(db(), QStringLiteral("C2"));
     auto w = open("inserir", {false, 0, QStringLiteral("C2"), QStringLiteral("Águas do Vale")});
     fill(w.get());
     child<lumiro::ui::MaskedBox>(w.get(), "DtDocumento")->setMaskedText(QStringLiteral("01-03-2024"));
