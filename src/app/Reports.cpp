@@ -17,6 +17,7 @@
 #include "listings/FractionAccount.h"
 #include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
+#include "listings/SummaryTables.h"
 #include "listings/ProcessingAccount.h"
 #include "maintenance/ConsistencyReport.h"
 #include "occurrences/AgendaPrinting.h"
@@ -46,6 +47,7 @@ void registerReports(report::ReportRegistry& registry)
     listings::registerAgeingReports(registry);
     listings::registerChequeDepositReport(registry);
     listings::registerCashMapReport(registry);
+    listings::registerSummaryTablesReport(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);
