@@ -52,12 +52,17 @@ void ReceivingWindow::gravar()
     bool permite = false;
     if (!run(kSaveLocation, [&] { permite = SetupRow::read(session_.db()).permiteRecibosNegativos(); }))
         return;
-    const Reading<Money> pago = leValorPago(valorPagar_->text(), totais_.total(), false, permite);
-    if (!pago) {
+    const EscolhaRecebimento e = escolha();
+    const bool semCondominio = modo_ == ModoRecebimento::PorCondomino && e.condominio.isEmpty();
+    const Reading<Money> pago = leValorPago(valorPagar_->text(), totais_.total(), semCondominio, permite);
+    // A surplus per payer without a condominium is refused once the payment
+    // form is known, as the amount goes back to the total.
+    const bool creditoSemCondominio = !pago && pago.refusal() == txt::NaoPodeCriarCreditosSemSeleccionar;
+    if (!pago && !creditoSemCondominio) {
         refuse(pago.refusal(), valorPagar_);
         return;
     }
-    if (pago.value() < totais_.total()) {
+    if (pago && pago.value() < totais_.total()) {
         refuse(txt::OValorAPagarTemDe, valorPagar_);
         return;
     }
@@ -65,10 +70,9 @@ void ReceivingWindow::gravar()
         tell(session_.text(txt::PorFavorEscolhaAFormaDe), MessageKind::Information);
         return;
     }
-    const EscolhaRecebimento e = escolha();
-    if (modo_ == ModoRecebimento::PorCondomino && e.condominio.isEmpty() && pago.value() > totais_.total()) {
+    if (creditoSemCondominio) {
         valorPagar_->setText(textoTotal(totais_.total()));
-        refuse(txt::NaoPodeCriarCreditosSemSeleccionar, valorPagar_);
+        refuse(pago.refusal(), valorPagar_);
         return;
     }
     if (e.pagador) {
