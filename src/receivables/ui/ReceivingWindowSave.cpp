@@ -1,6 +1,7 @@
 // The receiving window's "Gravar": the checks of its boxes in order, the
 // payer, and the save of the marks through ReceiptSave.
 #include "receivables/ui/CreditNoteDialog.h"
+#include "receivables/ui/DocumentPrinter.h"
 #include "receivables/ui/PayerRequestDialog.h"
 #include "receivables/ui/ReceivingGrids.h"
 #include "receivables/ui/ReceivingWindow.h"
@@ -225,6 +226,29 @@ void ReceivingWindow::retiraContencioso(const std::vector<FraccaoPaga>& pagas)
     }
 }
 
+void ReceivingWindow::imprimeAposGravar(const ResultadoRecibo& result)
+{
+    std::optional<std::int64_t> nota;
+    if (imprimirNota_ && result.nota)
+        nota = result.nota->codCredito;
+    std::vector<std::int64_t> recibos;
+    if (imprimir_->isChecked())
+        for (const ReciboGravado& r : result.recibos)
+            recibos.push_back(r.codRecibo);
+    if (!nota && recibos.empty())
+        return;
+    Impressao impressao;
+    impressao.mensagem = mensagem_->text();
+    // The save is committed: a failure here only ends the printing.
+    if (!run(kSaveLocation, [&] {
+            const SetupRow setup = SetupRow::read(session_.db());
+            impressao.trabalhos = impressaoAposGravar(nota, recibos, setup.nViasCreditos(), setup.nViasRecibos());
+            impressao.impressora = impressoraDeRecibos(session_, gaveta_);
+        }))
+        return;
+    imprime(this, session_, impressao, gaveta_);
+}
+
 void ReceivingWindow::gravarDados(const PagadorEscolhido& pagador, Money pago)
 {
     // The totals as marked, the amount paid as typed.
@@ -273,6 +297,8 @@ void ReceivingWindow::gravarDados(const PagadorEscolhido& pagador, Money pago)
             tell(result.movimento->message, result.movimento->kind);
         tell(session_.text(txt::NaoFoiPossivelGravarAutomaticamenteO), MessageKind::Information);
     }
+    if (saved)
+        imprimeAposGravar(result);
     // Saved or not, the lists show what is stored now: a notice paid
     // elsewhere meanwhile is no longer offered.
     verSeleccao();
