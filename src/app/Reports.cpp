@@ -23,6 +23,7 @@
 #include "occurrences/AgendaPrinting.h"
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
+#include "receivables/ReceiptReports.h"
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
 #include "yearend/ExerciseAnalysis.h"
@@ -40,6 +41,7 @@ void registerReports(report::ReportRegistry& registry)
     banking::registerReports(registry);
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);
+    receivables::registerReports(registry);
     listings::registerFractionAccountReports(registry);
     listings::registerPayerAccountReports(registry);
     listings::registerProcessingAccountReports(registry);
