@@ -24,15 +24,20 @@ case "$action" in
     as_owner "$bin/initdb" -D "$dir/data" -U lumiro --pwfile="$dir/pw" -E UTF8 --locale=C.UTF-8 \
       --auth-local=trust --auth-host=scram-sha-256 >"$dir/initdb.log" 2>&1
     rm -f "$dir/pw"
+    # Another server may take a free-looking port between the check and the
+    # start, so a failed start tries other ports.
     port=""
     for _ in $(seq 1 20); do
       candidate=$(( (RANDOM % 20000) + 30000 ))
-      if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then port=$candidate; break; fi
+      (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null && continue
+      if as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 300 \
+           -o "-p $candidate -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c max_connections=200 -c shared_preload_libraries=pg_stat_statements -c pg_stat_statements.max=20000" \
+           start >/dev/null; then
+        port=$candidate; break
+      fi
+      as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
     done
-    [ -n "$port" ] || { echo "no free port" >&2; exit 1; }
-    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c max_connections=200 -c shared_preload_libraries=pg_stat_statements -c pg_stat_statements.max=20000" \
-      start >/dev/null
+    [ -n "$port" ] || { echo "the server did not start; see $dir/server.log" >&2; exit 1; }
     echo "export LUMIRO_TEST_PG_HOST=127.0.0.1 LUMIRO_TEST_PG_PORT=$port LUMIRO_TEST_PG_USER=lumiro LUMIRO_TEST_PG_PASSWORD=$password"
     ;;
   stop)

@@ -9,6 +9,13 @@ export QT_QPA_PLATFORM=offscreen
 
 pg_dir=$(mktemp -d /tmp/lumiro-pg.XXXXXX)
 trap 'bash scripts/pg-test-server.sh stop "$pg_dir"' EXIT
-eval "$(bash scripts/pg-test-server.sh start "$pg_dir")"
+# A server that does not start must fail the run: without its settings every
+# PostgreSQL test would skip itself and the run would still pass.
+pg_env=$(bash scripts/pg-test-server.sh start "$pg_dir") || {
+  echo "the test PostgreSQL server did not start:" >&2
+  cat "$pg_dir"/server.log "$pg_dir"/initdb.log 2>/dev/null >&2 || true
+  exit 1
+}
+eval "$pg_env"
 
 ctest --test-dir "$build_dir" --output-on-failure -j"$jobs"
