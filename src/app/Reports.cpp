@@ -13,6 +13,7 @@
 #include "expenses/TransferOrders.h"
 #include "listings/CashMap.h"
 #include "listings/ChequeDeposit.h"
+#include "listings/CondominiumsAccount.h"
 #include "listings/DebtAgeing.h"
 #include "listings/FractionAccount.h"
 #include "listings/OutstandingValues.h"
@@ -50,6 +51,7 @@ void registerReports(report::ReportRegistry& registry)
     listings::registerChequeDepositReport(registry);
     listings::registerCashMapReport(registry);
     listings::registerSummaryTablesReport(registry);
+    listings::registerCondominiumsAccountReport(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);
