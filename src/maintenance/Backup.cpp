@@ -253,6 +253,8 @@ QString Outcome::message(const Session& session) const
     QString m = session.text(text);
     if (secondText)
         m += QLatin1Char('\n') + session.text(secondText);
+    if (!line.isEmpty())
+        m += QLatin1Char('\n') + line;
     return m;
 }
 

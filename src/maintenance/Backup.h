@@ -34,6 +34,7 @@ struct Outcome {
     int secondText = 0;
     MessageKind kind = MessageKind::Information;
     QString detail; // why it failed, for the log; never shown
+    QString line{}; // shown on a line of its own after the texts (a file named)
 
     QString message(const Session& session) const;
 };
