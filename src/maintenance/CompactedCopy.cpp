@@ -36,15 +36,7 @@ QStringList snapshotDatabases(Session& session, const QString& folder)
         throw std::runtime_error("no embedded database open");
     const QString main = dir.filePath(QStringLiteral("Lumiro.db"));
     const QString accounts = dir.filePath(QStringLiteral("Contas.db"));
-    // While this connection holds the read state of both files, no program
-    // can write either: the pair is one committed state.
-    db::ReadTransaction read(*db);
-    db->query(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
-    db->query(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(db::schema::accountsSchema));
-    db->copySchemaFile(QStringLiteral("main"), main);
-    db->copySchemaFile(db::schema::accountsSchema, accounts);
-    if (!db->schemaFileEquals(QStringLiteral("main"), main) || !db->schemaFileEquals(db::schema::accountsSchema, accounts))
-        throw std::runtime_error("the snapshot differs from the files");
+    copyOpenPair(*db, main, accounts);
     return {main, accounts};
 }
 
