@@ -1,6 +1,8 @@
 #include "FractionBalance.h"
 
 #include "listings/AccountFigures.h"
+#include "yearend/ExerciseReads.h"
+
 #include "listings/Sums.h"
 
 #include "core/CondominiumChoice.h"
@@ -43,12 +45,6 @@ FractionFigures figuresOf(const FractionAccount& a)
 namespace {
 namespace FILE_LOCAL {
 
-// Where a date falls against the period: 0 before, 1 in it, 2 after it.
-QString span(const QString& column)
-{
-    return QStringLiteral("CASE WHEN %1 < ? THEN 0 WHEN %1 <= ? THEN 1 ELSE 2 END").arg(column);
-}
-
 QString roundedSum(const QString& column)
 {
     return listings::roundedSumSql(column, listings::Rounding::HalfEven);
@@ -90,11 +86,11 @@ Reading<FractionBalance> fractionBalance(db::Database& db, const QString& codCon
     // Notices and their payments go by the notice's payer.
     db.forEach(QStringLiteral("SELECT a.CodFraccao, a.CodPagador, %1 AS quando, %2 AS soma FROM TAviso a "
                               "WHERE a.CodCondominio = ? GROUP BY a.CodFraccao, a.CodPagador, 3")
-                   .arg(span(QStringLiteral("a.DtEmissao")), roundedSum(QStringLiteral("a.Valor"))),
+                   .arg(spanSql(QStringLiteral("a.DtEmissao")), roundedSum(QStringLiteral("a.Valor"))),
                {s, e, codCondominio}, [&](const db::Row& r) {
                    const std::int64_t quando = r.at(2).toInt();
-                   if (quando < 2)
-                       (quando == 0 ? account(r.at(0), r.at(1)).emitidoAntes : account(r.at(0), r.at(1)).emitidoPeriodo) +=
+                   if (quando <= Periodo)
+                       (quando == Antes ? account(r.at(0), r.at(1)).emitidoAntes : account(r.at(0), r.at(1)).emitidoPeriodo) +=
                            r.at(3).toMoney();
                    return true;
                });
@@ -102,22 +98,22 @@ Reading<FractionBalance> fractionBalance(db::Database& db, const QString& codCon
                               "INNER JOIN TRecibo rc ON rc.CodRecibo = l.CodRecibo "
                               "INNER JOIN TAviso a ON a.CodAviso = l.CodDoc "
                               "WHERE rc.CodCondominio = ? AND l.TipoDoc = ? GROUP BY a.CodFraccao, a.CodPagador, 3")
-                   .arg(span(QStringLiteral("rc.Data")), roundedSum(QStringLiteral("l.Valor"))),
+                   .arg(spanSql(QStringLiteral("rc.Data")), roundedSum(QStringLiteral("l.Valor"))),
                {s, e, codCondominio, QStringLiteral("A")}, [&](const db::Row& r) {
                    const std::int64_t quando = r.at(2).toInt();
-                   if (quando < 2)
-                       (quando == 0 ? account(r.at(0), r.at(1)).recebidoAntes : account(r.at(0), r.at(1)).recebidoPeriodo) +=
+                   if (quando <= Periodo)
+                       (quando == Antes ? account(r.at(0), r.at(1)).recebidoAntes : account(r.at(0), r.at(1)).recebidoPeriodo) +=
                            r.at(3).toMoney();
                    return true;
                });
     // Credits go by the credit's payer.
     db.forEach(QStringLiteral("SELECT k.CodFraccao, k.CodPagador, %1 AS quando, %2 AS soma FROM TCredito k "
                               "WHERE k.CodCondominio = ? GROUP BY k.CodFraccao, k.CodPagador, 3")
-                   .arg(span(QStringLiteral("k.Data")), roundedSum(QStringLiteral("k.Valor"))),
+                   .arg(spanSql(QStringLiteral("k.Data")), roundedSum(QStringLiteral("k.Valor"))),
                {s, e, codCondominio}, [&](const db::Row& r) {
                    const std::int64_t quando = r.at(2).toInt();
-                   if (quando < 2)
-                       (quando == 0 ? account(r.at(0), r.at(1)).creditosAntes : account(r.at(0), r.at(1)).creditosPeriodo) +=
+                   if (quando <= Periodo)
+                       (quando == Antes ? account(r.at(0), r.at(1)).creditosAntes : account(r.at(0), r.at(1)).creditosPeriodo) +=
                            r.at(3).toMoney();
                    return true;
                });
@@ -128,15 +124,15 @@ Reading<FractionBalance> fractionBalance(db::Database& db, const QString& codCon
                               "FROM TLinhasRecibo l INNER JOIN TRecibo rc ON rc.CodRecibo = l.CodRecibo "
                               "INNER JOIN TCredito k ON k.CodCredito = l.CodDoc "
                               "WHERE rc.CodCondominio = ? AND l.TipoDoc = ? GROUP BY k.CodFraccao, rc.CodPagador, 3, 4")
-                   .arg(span(QStringLiteral("rc.Data")), span(QStringLiteral("k.Data")), roundedSum(QStringLiteral("l.Valor"))),
+                   .arg(spanSql(QStringLiteral("rc.Data")), spanSql(QStringLiteral("k.Data")), roundedSum(QStringLiteral("l.Valor"))),
                {s, e, s, e, codCondominio, QStringLiteral("C")}, [&](const db::Row& r) {
                    const std::int64_t recibo = r.at(2).toInt(), credito = r.at(3).toInt();
                    const Money valor = r.at(4).toMoney();
-                   if (recibo == 0 && credito == 0)
+                   if (recibo == Antes && credito == Antes)
                        account(r.at(0), r.at(1)).usadosAntes += valor;
-                   else if (recibo == 1 && credito == 0)
+                   else if (recibo == Periodo && credito == Antes)
                        account(r.at(0), r.at(1)).usadosAntigosPeriodo += valor;
-                   else if (recibo == 1 && credito == 1)
+                   else if (recibo == Periodo && credito == Periodo)
                        account(r.at(0), r.at(1)).usadosPeriodo += valor;
                    return true;
                });
@@ -218,16 +214,15 @@ listings::ListingOutcome fractionBalanceListing(db::Database& db, const Fraction
                                                 const listings::ListingContext& context)
 {
     using namespace FILE_LOCAL;
-    if (request.condominio.trimmed().isEmpty() || request.exercicio <= 0)
-        return listings::Refusal{txt::TodosOsCamposSaoDePreenchimento, kCondominioField};
-    const CondominiumAcceptance condominium = acceptCondominium(db, request.condominio);
-    if (!condominium.accepted())
-        return listings::Refusal{condominium.refusalText, kCondominioField};
+    const auto accepted = exerciseCondominium(db, request.condominio, request.exercicio);
+    if (const auto* refusal = std::get_if<listings::Refusal>(&accepted))
+        return *refusal;
+    const CondominiumAcceptance& condominium = std::get<CondominiumAcceptance>(accepted);
     const int lang = context.languageOffset;
     const Reading<FractionBalance> read =
         fractionBalance(db, condominium.codigo, request.exercicio, request.ate, request.porPagador);
     if (!read)
-        return listings::Refusal{read.refusal(), read.refusal() == txt::DataInvalidaEstaForaDoExercicio ? kAteField : 0};
+        return periodRefusal(read.refusal());
     const FractionBalance& b = read.value();
 
     listings::ListingReport report;
@@ -322,12 +317,7 @@ void registerFractionBalanceReports(report::ReportRegistry& registry)
 {
     using Request = FractionBalanceRequest;
     for (const int number : {21, 22, 23}) {
-        report::OptionFields<Request> f;
-        f.field("condominio", &Request::condominio)
-            .field("exercicio", &Request::exercicio)
-            .field("ate", &Request::ate)
-            .choice("titulo", &Request::titulo,
-                    {{"exercicio", TitleYear::Exercicio}, {"intervalo", TitleYear::Intervalo}, {"semAno", TitleYear::SemAno}});
+        report::OptionFields<Request> f = exerciseOptions<Request>();
         if (number == 23)
             f.field("porZonas", &Request::porZonas);
         listings::registerListing<Request>(

@@ -1,5 +1,7 @@
 #include "ThirdPartyBalance.h"
 
+#include "yearend/ExerciseReads.h"
+
 #include "listings/Sums.h"
 
 #include "core/CondominiumChoice.h"
@@ -34,22 +36,9 @@ ThirdPartyFigures figuresOf(const ThirdPartyAccount& a)
     return f;
 }
 
-namespace {
-namespace FILE_LOCAL {
-
-// Where a date falls against the period: 0 before, 1 in it, 2 after it, 3 none.
-QString span(const QString& column)
-{
-    return QStringLiteral("CASE WHEN %1 IS NULL THEN 3 WHEN %1 < ? THEN 0 WHEN %1 <= ? THEN 1 ELSE 2 END").arg(column);
-}
-
-} // namespace FILE_LOCAL
-} // namespace
-
 Reading<ThirdPartyBalance> thirdPartyBalance(db::Database& db, const QString& codCondominio, int exercicio,
                                              const std::optional<QDate>& ate)
 {
-    using namespace FILE_LOCAL;
     const std::optional<BudgetDates> budget = budgetDates(db, codCondominio, exercicio);
     if (!budget)
         return Reading<ThirdPartyBalance>::refused(txt::OrcamentoInexistente);
@@ -68,18 +57,18 @@ Reading<ThirdPartyBalance> thirdPartyBalance(db::Database& db, const QString& co
                               "FROM TDespesa d INNER JOIN TLinhasDespesa l ON l.CodDespesa = d.CodDespesa "
                               "WHERE d.CodCondominio = ? AND d.CodFornecedor IS NOT NULL "
                               "GROUP BY l.CodZona, d.CodFornecedor, d.E, 4, 5")
-                   .arg(span(QStringLiteral("d.DtDesp")), span(QStringLiteral("d.DtPag")),
+                   .arg(spanSql(QStringLiteral("d.DtDesp")), spanSql(QStringLiteral("d.DtPag")),
                         listings::roundedSumSql(QStringLiteral("l.Valor"), listings::Rounding::HalfEven)),
                {s, e, s, e, codCondominio}, [&](const db::Row& r) {
                    ThirdPartyAccount& a = accounts[{r.at(0).toInt(), r.at(1).toInt()}];
                    const bool receita = r.at(2).toBool();
                    const std::int64_t data = r.at(3).toInt(), pago = r.at(4).toInt();
                    const Money valor = r.at(5).toMoney();
-                   if (data == 0 && pago != 0)
+                   if (data == Antes && pago != Antes)
                        (receita ? a.devidoTerceiro : a.devidoCondominio) += valor;
-                   if (data == 1)
+                   if (data == Periodo)
                        (receita ? a.receitas : a.despesas) += valor;
-                   if (pago == 1)
+                   if (pago == Periodo)
                        (receita ? a.cobradas : a.pagas) += valor;
                    return true;
                });
@@ -133,15 +122,14 @@ listings::ListingOutcome thirdPartyBalanceListing(db::Database& db, const ThirdP
                                                   const listings::ListingContext& context)
 {
     using namespace FILE_LOCAL;
-    if (request.condominio.trimmed().isEmpty() || request.exercicio <= 0)
-        return listings::Refusal{txt::TodosOsCamposSaoDePreenchimento, kCondominioField};
-    const CondominiumAcceptance condominium = acceptCondominium(db, request.condominio);
-    if (!condominium.accepted())
-        return listings::Refusal{condominium.refusalText, kCondominioField};
+    const auto accepted = exerciseCondominium(db, request.condominio, request.exercicio);
+    if (const auto* refusal = std::get_if<listings::Refusal>(&accepted))
+        return *refusal;
+    const CondominiumAcceptance& condominium = std::get<CondominiumAcceptance>(accepted);
     const int lang = context.languageOffset;
     const Reading<ThirdPartyBalance> read = thirdPartyBalance(db, condominium.codigo, request.exercicio, request.ate);
     if (!read)
-        return listings::Refusal{read.refusal(), read.refusal() == txt::DataInvalidaEstaForaDoExercicio ? kAteField : 0};
+        return periodRefusal(read.refusal());
     const ThirdPartyBalance& b = read.value();
 
     listings::ListingReport report;
@@ -214,12 +202,7 @@ void registerThirdPartyBalanceReports(report::ReportRegistry& registry)
 {
     using Request = ThirdPartyBalanceRequest;
     for (const int number : {17, 19, 20}) {
-        report::OptionFields<Request> f;
-        f.field("condominio", &Request::condominio)
-            .field("exercicio", &Request::exercicio)
-            .field("ate", &Request::ate)
-            .choice("titulo", &Request::titulo,
-                    {{"exercicio", TitleYear::Exercicio}, {"intervalo", TitleYear::Intervalo}, {"semAno", TitleYear::SemAno}});
+        report::OptionFields<Request> f = exerciseOptions<Request>();
         if (number == 17)
             f.field("excluir", &Request::excluirNulos);
         listings::registerListing<Request>(

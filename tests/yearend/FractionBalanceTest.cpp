@@ -30,12 +30,7 @@ protected:
     void seed() override
     {
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol")));
-        test::RowBuilder(QStringLiteral("TOrcamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("Periodo"), QStringLiteral("2025"))
-            .set(QStringLiteral("DtInicio"), kAbertura)
-            .set(QStringLiteral("DtFim"), kFecho)
-            .insert(db(), QStringLiteral("CodOrcamento"));
+        test::addBudget(db(), QStringLiteral("C001"), "2025", kAbertura, kFecho);
         sul_ = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Sul")).insert(db(), QStringLiteral("CodZona"));
         norte_ = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Norte")).insert(db(), QStringLiteral("CodZona"));
         ana_ = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));

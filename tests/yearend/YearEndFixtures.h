@@ -128,6 +128,18 @@ private:
     int notices_ = 0, credits_ = 0, receipts_ = 0;
 };
 
+// The budget of a condominium's exercise, from `inicio` to `fim`.
+inline std::int64_t addBudget(db::Database& db, const QString& condominio, const char* periodo, const QDate& inicio,
+                              const QDate& fim)
+{
+    return RowBuilder(QStringLiteral("TOrcamento"))
+        .set(QStringLiteral("CodCondominio"), condominio)
+        .set(QStringLiteral("Periodo"), QString::fromLatin1(periodo))
+        .set(QStringLiteral("DtInicio"), inicio)
+        .set(QStringLiteral("DtFim"), fim)
+        .insert(db, QStringLiteral("CodOrcamento"));
+}
+
 // A budget heading of expenses or of revenues.
 inline std::int64_t addHeading(db::Database& db, const char* nome, int ordem, bool revenue)
 {
