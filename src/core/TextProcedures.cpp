@@ -2,6 +2,8 @@
 
 #include "core/Dates.h"
 
+#include <algorithm>
+
 namespace lumiro::textos {
 
 bool textoVazio(const QString& text)
@@ -125,37 +127,70 @@ RegistoTexts textoRegisto(db::Database& db, const db::Row& document)
     return out;
 }
 
-std::optional<Destinatario> preencheDestinatario(db::Database& db, std::int64_t codPagador, bool withEmail)
+namespace {
+
+// The addressee of a row of the payer and its proxy (left-joined).
+Destinatario addresseeOf(const db::Row& payer, bool withEmail)
 {
-    const auto payer = db.queryOne(QStringLiteral("SELECT Nome, FormaTratamento, Morada, MoradaFact, Email, CodProcurador "
-                                                  "FROM TPagador WHERE CodPagador = ?"),
-                                   {codPagador});
-    if (!payer)
-        return std::nullopt;
     Destinatario d;
-    const QString forma = payer->text(u"FormaTratamento").trimmed();
+    const QString forma = payer.text(u"FormaTratamento").trimmed();
     d.forma = forma;
-    d.nome = forma.isEmpty() ? payer->text(u"Nome") : (forma + QLatin1Char(' ') + payer->text(u"Nome")).left(50);
+    d.nome = forma.isEmpty() ? payer.text(u"Nome") : (forma + QLatin1Char(' ') + payer.text(u"Nome")).left(50);
 
     std::optional<QString> email;
-    const std::int64_t codProcurador = payer->integer(u"CodProcurador");
-    if (!payer->isNull(u"CodProcurador") && codProcurador != 0) {
-        const auto proxy = db.queryOne(QStringLiteral("SELECT Nome, Morada, Email FROM TProcurador WHERE CodProcurador = ?"),
-                                       {codProcurador});
-        if (proxy) {
-            if (!proxy->text(u"Morada").isEmpty())
-                d.morada = QStringLiteral("Ao c. de ") + proxy->text(u"Nome") + QLatin1Char('\n') + proxy->text(u"Morada");
-            email = proxy->text(u"Email");
+    const std::int64_t codProcurador = payer.integer(u"CodProcurador");
+    if (!payer.isNull(u"CodProcurador") && codProcurador != 0) {
+        if (!payer.isNull(u"ProcuradorEncontrado")) {
+            if (!payer.text(u"ProcuradorMorada").isEmpty())
+                d.morada = QStringLiteral("Ao c. de ") + payer.text(u"ProcuradorNome") + QLatin1Char('\n')
+                         + payer.text(u"ProcuradorMorada");
+            email = payer.text(u"ProcuradorEmail");
         }
     } else {
-        d.morada = !payer->text(u"MoradaFact").trimmed().isEmpty() ? payer->text(u"MoradaFact") : payer->text(u"Morada");
-        email = payer->text(u"Email");
+        d.morada = !payer.text(u"MoradaFact").trimmed().isEmpty() ? payer.text(u"MoradaFact") : payer.text(u"Morada");
+        email = payer.text(u"Email");
     }
     if (email)
         d.email = *email;
     if (withEmail && email && !email->trimmed().isEmpty())
         d.morada += QLatin1Char('$') + *email;
     return d;
+}
+
+} // namespace
+
+std::map<std::int64_t, Destinatario> preencheDestinatarios(db::Database& db, const std::vector<std::int64_t>& payers,
+                                                           bool withEmail)
+{
+    constexpr std::size_t kPerQuery = 1000;
+    std::map<std::int64_t, Destinatario> out;
+    for (std::size_t from = 0; from < payers.size(); from += kPerQuery) {
+        const std::size_t to = std::min(payers.size(), from + kPerQuery);
+        db::Params params;
+        for (std::size_t i = from; i < to; ++i)
+            params.push_back(payers[i]);
+        const QString sql =
+            QStringLiteral("SELECT TPagador.CodPagador, TPagador.Nome, TPagador.FormaTratamento, TPagador.Morada, "
+                           "TPagador.MoradaFact, TPagador.Email, TPagador.CodProcurador, "
+                           "TProcurador.CodProcurador AS ProcuradorEncontrado, TProcurador.Nome AS ProcuradorNome, "
+                           "TProcurador.Morada AS ProcuradorMorada, TProcurador.Email AS ProcuradorEmail "
+                           "FROM TPagador LEFT JOIN TProcurador ON TProcurador.CodProcurador = TPagador.CodProcurador "
+                           "WHERE TPagador.CodPagador IN (%1)")
+                .arg(QStringLiteral("?, ").repeated(qsizetype(to - from) - 1) + QStringLiteral("?"));
+        db.forEach(sql, params, [&](const db::Row& r) {
+            out.insert_or_assign(r.integer(u"CodPagador"), addresseeOf(r, withEmail));
+            return true;
+        });
+    }
+    return out;
+}
+
+std::optional<Destinatario> preencheDestinatario(db::Database& db, std::int64_t codPagador, bool withEmail)
+{
+    std::map<std::int64_t, Destinatario> found = preencheDestinatarios(db, {codPagador}, withEmail);
+    if (found.empty())
+        return std::nullopt;
+    return std::move(found.begin()->second);
 }
 
 QStringList formasTratamento(db::Database& db)

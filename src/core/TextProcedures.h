@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
+#include <vector>
 
 // Small text procedures of the windows and reports: blank tests, padding,
 // the created-by and changed-by lines of documents, the salutation and the
@@ -63,6 +65,11 @@ struct Destinatario {
     QString email;
 };
 std::optional<Destinatario> preencheDestinatario(db::Database& db, std::int64_t codPagador, bool withEmail);
+// The addressees of many payers, each as preencheDestinatario gives it, read
+// with their proxies in one query per thousand payers; a payer that does not
+// exist is left out.
+std::map<std::int64_t, Destinatario> preencheDestinatarios(db::Database& db, const std::vector<std::int64_t>& payers,
+                                                           bool withEmail);
 
 // PreencheFormasTratamento: the forms of address in table order.
 QStringList formasTratamento(db::Database& db);
