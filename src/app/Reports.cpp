@@ -28,6 +28,8 @@
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
 #include "yearend/ExerciseAnalysis.h"
+#include "yearend/FractionBalance.h"
+#include "yearend/ThirdPartyBalance.h"
 #include "yearend/TrialBalance.h"
 
 namespace lumiro::app {
@@ -64,6 +66,8 @@ void registerReports(report::ReportRegistry& registry)
     yearend::registerJustificationReports(registry);
     yearend::registerAnalysisReports(registry);
     yearend::registerTrialBalanceReports(registry);
+    yearend::registerFractionBalanceReports(registry);
+    yearend::registerThirdPartyBalanceReports(registry);
 }
 
 } // namespace lumiro::app
