@@ -603,3 +603,41 @@ TEST_P(ExpenseRecordWindowTest, AStoredDocumentIsShownAgainJustifiedOnlyWhileSto
     EXPECT_FALSE(leDocumento(db(), outro));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TLinhasDespesa WHERE CodDespesa = ?"), {outro}).toInt(), 0);
 }
+
+TEST_P(ExpenseRecordWindowTest, AStoredExpenseOfAClosedExerciseIsPrintedWithoutBeingSaved)
+{
+    expenses::registerReports(reports());
+    test::presenter().reset();
+    test::ExpenseRow row{QStringLiteral("C2"), false, 2, agua_, rubrica_, QDate(2023, 5, 2), Money::fromCents(4000)};
+    const std::int64_t cod = row.insert(db());
+    const std::int64_t processamento = test::RowBuilder(QStringLiteral("TProcessamento"))
+                                           .set(QStringLiteral("CodCondominio"), QStringLiteral("C2"))
+                                           .set(QStringLiteral("Exercicio"), QStringLiteral("2023"))
+                                           .set(QStringLiteral("TipoProc"), QStringLiteral("E"))
+                                           .set(QStringLiteral("Descricao"), QStringLiteral("Obras 2023"))
+                                           .insert(db(), QStringLiteral("CodProcessamento"));
+    db().exec(QStringLiteral("UPDATE TDespesa SET CodProc = ?, TipoProc = 'E' WHERE CodDespesa = ?"),
+              {processamento, cod});
+    auto w = open("alterar", {false, cod});
+    child<QLineEdit>(w.get(), "txtDescricao")->setText(QStringLiteral("Não gravado"));
+
+    // "Gravar": the exercise is closed, nothing written.
+    EXPECT_EQ(test::answering(1, [&] { w->painel(1)->trigger(); }),
+              QStringList{texto(txt::SoPoderaEfectuarAlteracoesSeO_12031) + QLatin1Char('\n')
+                          + texto(txt::SePretendeEfectuarOPagamentoDa)});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(test::presenter().previews().empty());
+
+    // "Gravar / Imprimir": printed without a message, still not written.
+    QStringList seen;
+    test::answerMessageBoxes(&seen, {QString()});
+    w->painel(3)->trigger();
+    test::prompter().disarm();
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    EXPECT_EQ(test::presenter().previews()[0].number, int(kJustificativo));
+    EXPECT_TRUE(w->documentoGravado());
+    EXPECT_EQ(w->codigoGravado(), cod);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(leDocumento(db(), cod)->descricao.isEmpty());
+}
