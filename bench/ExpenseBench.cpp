@@ -4,19 +4,26 @@
 // expenses and the total of the whole filter), beside reading the same list
 // whole in the same run (`whole_ms`, `to_whole`); and report 101 of 200
 // marked expenses of the condominium with the most, built and written to a
-// PDF file.
+// PDF file. Saving one expense (its number, three zone lines and its bank
+// movement, paid by transfer) as the record saves it, beside the raw writes
+// of the same rows in the same run (`save_ms`, `raw_ms`, `save_to_raw`).
 //
 //   lumiro_expense_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                        [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
 //
-// The goals: the first screen within 100 ms, the report within 2 s.
+// The goals: the first screen within 100 ms, the report within 2 s, a save
+// within 3 times the raw writes and 20 ms on the embedded engine.
 #include "BenchFirm.h"
 
 #include "expenses/ExpenseList.h"
+#include "expenses/ExpenseSave.h"
 #include "expenses/TransferOrders.h"
 #include "expenses/ui/ExpenseListWindow.h"
 
+#include "budgets/DalOrcamento.h"
 #include "core/Session.h"
+#include "core/SetupRow.h"
+#include "core/db/RowWrite.h"
 #include "core/db/DatabaseOpener.h"
 #include "core/report/ReportRegistry.h"
 #include "core/ui/report/ReportPresenter.h"
@@ -41,6 +48,7 @@ struct Firm : bench::FirmSession {
     report::ReportRegistry reports;
     QString largest;          // the condominium with the most expenses
     QStringList marked;       // 200 of its expenses
+    expenses::PedidoGravacao pedido; // an expense of a condominium with a budget, three zones and an account
 };
 
 std::map<db::Backend, std::unique_ptr<Firm>> firms;
@@ -61,8 +69,76 @@ benchmark::internal::Benchmark* registerBenchmark(const std::string& name, db::B
         ->UseManualTime();
 }
 
+// The rows of an expense written directly: the counter, the document, its
+// three lines, the movement and its link.
+void rawExpense(Firm& f)
+{
+    db::Database& db = f.session.db();
+    const expenses::PedidoGravacao& p = f.pedido;
+    db::Transaction tx(db);
+    const std::int64_t n =
+        db.scalar(QStringLiteral("SELECT NDespesa FROM TContador WHERE CodCondominio = ?"), {p.codCondominio}).toInt() + 1;
+    db.exec(QStringLiteral("UPDATE TContador SET NDespesa = ? WHERE CodCondominio = ?"), {n, p.codCondominio});
+    const Money valor = *Money::parse(p.valor);
+    const std::int64_t cod = db::insertRow(db, QStringLiteral("TDespesa"),
+                                           {{QStringLiteral("CodCondominio"), p.codCondominio},
+                                            {QStringLiteral("E"), false},
+                                            {QStringLiteral("NDespesa"), n},
+                                            {QStringLiteral("NReceita"), 0},
+                                            {QStringLiteral("Exercicio"), p.exercicio},
+                                            {QStringLiteral("CodRubrica"), p.codRubrica},
+                                            {QStringLiteral("CodFornecedor"), p.codFornecedor},
+                                            {QStringLiteral("CodProc"), *p.codProcessamento},
+                                            {QStringLiteral("DtDesp"), p.dtDesp},
+                                            {QStringLiteral("DtPag"), p.dtPag},
+                                            {QStringLiteral("Valor"), valor},
+                                            {QStringLiteral("FormPagam"), QStringLiteral("T")},
+                                            {QStringLiteral("CodContaBancaria"), p.codConta},
+                                            {QStringLiteral("CriadoPor"), QStringLiteral("1")},
+                                            {QStringLiteral("CriadoEm"), QDateTime::currentDateTime()}},
+                                           QStringLiteral("CodDespesa"));
+    for (const expenses::ZonaGrelha& z : p.grelha)
+        db::insertRow(db, QStringLiteral("TLinhasDespesa"),
+                      {{QStringLiteral("CodDespesa"), cod}, {QStringLiteral("CodZona"), z.codZona},
+                       {QStringLiteral("Valor"), *Money::parse(z.valor)}});
+    const std::int64_t nid = db.insert(QStringLiteral("INSERT INTO contas.TMovimentos "
+                                                      "(nidConta, DataMov, Valor, Descricao, nidRubrica, Aplicacao) "
+                                                      "VALUES (?, ?, ?, ?, ?, 'LM')"),
+                                       {p.codConta, p.dtPag, -valor, QStringLiteral("D 0 - T TR-1 Bench"), p.codRubrica},
+                                       QStringLiteral("nid"));
+    db::insertRow(db, QStringLiteral("contas.TMovimentosDocumentos"),
+                  {{QStringLiteral("NIDMovimento"), nid}, {QStringLiteral("NidDocumento"), cod},
+                   {QStringLiteral("TipoDoc"), QStringLiteral("D")}});
+    tx.commit();
+}
+
 void registerAll(db::Backend backend)
 {
+    registerBenchmark("expense_save", backend, [](Firm& f, benchmark::State& state) {
+        double saveMs = 0;
+        double rawMs = 0;
+        const expenses::Perguntar sim = [](const expenses::Questao&) {
+            return expenses::Resposta{true, expenses::AcertoZonas::Cancelar};
+        };
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            const expenses::ResultadoGravacao r = expenses::ExpenseSave::grava(f.session, f.pedido, sim);
+            const double ms = milliseconds(t);
+            if (!r.gravado() || !r.movimento || !r.movimento->ok)
+                throw std::runtime_error("the expense was not saved whole: "
+                                         + (r.mensagens.empty() ? std::string() : r.mensagens[0].texto.toStdString()));
+            state.SetIterationTime(ms / 1000);
+            saveMs += ms;
+            t.restart();
+            rawExpense(f);
+            rawMs += milliseconds(t);
+        }
+        const double n = double(state.iterations());
+        state.counters["save_ms"] = saveMs / n;
+        state.counters["raw_ms"] = rawMs / n;
+        state.counters["save_to_raw"] = rawMs > 0 ? saveMs / rawMs : 0;
+    });
     registerBenchmark("expenses_first_screen", backend, [](Firm& f, benchmark::State& state) {
         double total = 0;
         int rows = 0;
@@ -129,6 +205,58 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
                    f.marked << QString::number(r.integer(u"CodDespesa"));
                    return true;
                });
+    // An expense to save: a condominium with a budget for its exercise,
+    // three zones and an account; transfers post by themselves.
+    expenses::PedidoGravacao& p = f.pedido;
+    std::optional<budgets::DalOrcamento::Budget> orcamento;
+    std::vector<std::pair<QString, QString>> candidatos;
+    db.forEach(QStringLiteral("SELECT c.CodCondominio, c.Exercicio FROM TCondominio c WHERE "
+                              "EXISTS (SELECT 1 FROM TContaCondom k WHERE k.CodCondominio = c.CodCondominio) "
+                              "AND (SELECT COUNT(*) FROM TZona z WHERE z.CodCondominio = c.CodCondominio) >= 3 "
+                              "AND EXISTS (SELECT 1 FROM TProcessamento p WHERE p.CodCondominio = c.CodCondominio) "
+                              "ORDER BY c.CodCondominio"),
+               {}, [&](const db::Row& r) {
+                   candidatos.emplace_back(r.text(u"CodCondominio"), r.text(u"Exercicio").trimmed());
+                   return true;
+               });
+    for (const auto& [codigo, exercicio] : candidatos) {
+        orcamento = budgets::DalOrcamento::budgetOf(db, codigo, exercicio.toInt());
+        if (orcamento) {
+            p.codCondominio = codigo;
+            p.exercicio = exercicio;
+            break;
+        }
+    }
+    if (!orcamento)
+        throw std::runtime_error("no condominium with a budget, three zones and an account");
+    p.codFornecedor = db.scalar(QStringLiteral("SELECT MIN(CodFornecedor) FROM TFornecedor")).toInt();
+    p.fornecedor = QStringLiteral("Bench");
+    p.codRubrica = db.scalar(QStringLiteral("SELECT MIN(CodRubrica) FROM TRubrica")).toInt();
+    p.codProcessamento =
+        db.scalar(QStringLiteral("SELECT MIN(CodProcessamento) FROM TProcessamento WHERE CodCondominio = ?"),
+                  {p.codCondominio})
+            .toInt();
+    p.codConta = db.scalar(QStringLiteral("SELECT MIN(CodConta) FROM TContaCondom WHERE CodCondominio = ?"),
+                           {p.codCondominio})
+                     .toInt();
+    p.dtDesp = orcamento->dtInicio;
+    p.dtPag = orcamento->dtInicio;
+    p.formaPagamento = 2; // transfer
+    p.nDocPagam = QStringLiteral("TR-1");
+    p.metodo = expenses::Metodo::Manual;
+    p.valor = QStringLiteral("60");
+    db.forEach(QStringLiteral("SELECT CodZona FROM TZona WHERE CodCondominio = ? ORDER BY CodZona") + db.dialect().limit(3),
+               {p.codCondominio}, [&p](const db::Row& r) {
+                   p.grelha.push_back({r.integer(u"CodZona"), {}, 0, true, QStringLiteral("20,00")});
+                   return true;
+               });
+    SetupRow::write(db, {{QStringLiteral("DT"), true}, {QStringLiteral("ConfAlt"), false}});
+    db.exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = ? AND Menu = ?"),
+            {f.session.userCode, expenses::kRightsKey});
+    db::insertRow(db, QStringLiteral("TAcessos"),
+                  {{QStringLiteral("CodUtilizador"), f.session.userCode}, {QStringLiteral("Menu"), expenses::kRightsKey},
+                   {QStringLiteral("Consultar"), 1}, {QStringLiteral("Alterar"), 1},
+                   {QStringLiteral("Inserir"), 1}, {QStringLiteral("Eliminar"), 1}});
     std::printf("[%s] condominium %s: %lld expenses, %lld marked\n", backend == db::Backend::Sqlite ? "sqlite" : "postgres",
                 qPrintable(f.largest), static_cast<long long>(largest->integer(u"n")),
                 static_cast<long long>(f.marked.size()));

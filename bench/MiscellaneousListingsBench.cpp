@@ -14,6 +14,13 @@
 // default run with no day ticked (every document of the firm's years),
 // beside raw reads of the same receipts, credits, revenues and expenses.
 //
+// The summary tables (report 88) by processing type are timed the same way:
+// the quota table of the condominium with the most fractions and the expense
+// table (every heading of the firm) of the condominium with the most
+// expenses, each over its latest budget's period, beside raw reads of the
+// same notices, documents and rows. The goals: each within 300 ms and three
+// times the raw reads.
+//
 // The options are those of lumiro_startup_bench. The goals: the window and
 // the deposit within 300 ms, the month's map within 1 s, the condominium's
 // year within 300 ms, each within three times the raw reads; the run with no
@@ -22,6 +29,7 @@
 
 #include "listings/CashMap.h"
 #include "listings/ChequeDeposit.h"
+#include "listings/SummaryTables.h"
 #include "listings/ui/MiscellaneousWindow.h"
 
 #include "core/Session.h"
@@ -46,7 +54,25 @@ struct Firm : bench::FirmSession {
     QDate ate;
     QString condominio;   // the condominium with the most receipts
     int ano = 0;          // and the year of its latest receipt
+    struct Exercise {
+        QString condominio;
+        QString exercicio;
+        QDate inicio, fim;
+    };
+    Exercise quotas;      // the condominium with the most fractions, its latest budget
+    Exercise despesas;    // the condominium with the most expenses, its latest budget
 };
+
+Firm::Exercise latestBudget(db::Database& db, const QString& condominio)
+{
+    const auto b = db.queryOne(QStringLiteral("SELECT Periodo, DtInicio, DtFim FROM TOrcamento WHERE CodCondominio = ? "
+                                              "AND DtInicio IS NOT NULL AND DtFim IS NOT NULL ORDER BY DtInicio DESC")
+                                   + db.dialect().limit(1),
+                               {condominio});
+    if (!b)
+        throw std::runtime_error("the condominium has no budget");
+    return {condominio, b->text(u"Periodo"), b->date(u"DtInicio"), b->date(u"DtFim")};
+}
 
 std::map<db::Backend, std::unique_ptr<Firm>> firms;
 
@@ -181,6 +207,62 @@ void registerCashMap(db::Backend backend, const std::string& name, const std::fu
     })->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
+void registerSummary(db::Backend backend, const std::string& name, bool quotas)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [backend, quotas](benchmark::State& state) {
+        Firm& f = *firms.at(backend);
+        const Firm::Exercise& e = quotas ? f.quotas : f.despesas;
+        listings::SummaryTableRequest r;
+        r.condominio = e.condominio;
+        r.exercicio = e.exercicio;
+        r.inicio = e.inicio.toString(QStringLiteral("dd-MM-yyyy"));
+        r.fim = e.fim.toString(QStringLiteral("dd-MM-yyyy"));
+        r.tabela = quotas ? listings::SummaryTable::QuotasLiquidadas : listings::SummaryTable::Despesas;
+        r.porTipo = true;
+        const QDate from(e.inicio.year(), e.inicio.month(), 1);
+        const QDate until = from.addMonths(12);
+        double total = 0;
+        double raw = 0;
+        std::size_t rows = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            const listings::ListingOutcome outcome =
+                listings::readListing(f.session.db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
+                    return listings::listaQuadroResumo(d, r, c);
+                });
+            const auto& report = std::get<listings::ListingReport>(outcome);
+            const report::BuiltReport built = listings::builtReport(report, {listings::asRows(report.tabela1), {}}, 0);
+            rows = built.values.findList(QStringLiteral("linhas"))->size();
+            const double ms = milliseconds(t);
+            state.SetIterationTime(ms / 1000);
+            total += ms;
+            QElapsedTimer u;
+            u.start();
+            db::Database& db = f.session.db();
+            if (quotas) {
+                benchmark::DoNotOptimize(countRows(db, QStringLiteral("SELECT CodFraccao, TipoProc, DtEmissao, Valor, Debito FROM TAviso "
+                                                                      "WHERE CodCondominio = ? AND DtEmissao >= ? AND DtEmissao < ?"),
+                                                   {e.condominio, from, until})
+                                         + countRows(db, QStringLiteral("SELECT CodFraccao, Nome FROM TFraccao WHERE CodCondominio = ?"),
+                                                     {e.condominio}));
+            } else {
+                benchmark::DoNotOptimize(countRows(db, QStringLiteral("SELECT CodRubrica, TipoProc, DtDesp, Valor FROM TDespesa "
+                                                                      "WHERE CodCondominio = ? AND E = ? AND DtDesp >= ? AND DtDesp < ?"),
+                                                   {e.condominio, false, from, until})
+                                         + countRows(db, QStringLiteral("SELECT CodRubrica, Nome FROM TRubrica"), {}));
+            }
+            raw += milliseconds(u);
+        }
+        const double n = double(state.iterations());
+        state.counters["rows"] = double(rows);
+        state.counters["raw_ms"] = raw / n;
+        state.counters["to_raw"] = raw > 0 ? total / raw : 0;
+        if (rows == 0)
+            state.SkipWithError("the table printed nothing");
+    })->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
 void registerWindow(db::Backend backend, const std::string& engine)
 {
     const std::string name = "miscellaneous_window/" + engine;
@@ -268,6 +350,8 @@ void registerAll(db::Backend backend)
         return r;
     });
     registerCashMap(backend, "cash_map_no_day/" + engine, [](Firm&) { return listings::CashMapRequest{}; });
+    registerSummary(backend, "summary_quotas_by_type/" + engine, true);
+    registerSummary(backend, "summary_expenses_by_type/" + engine, false);
 }
 
 void prepare(Firm& f, db::Backend backend, const bench::Config& config)
@@ -288,6 +372,14 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
     f.ano = db.scalar(QStringLiteral("SELECT MAX(Data) FROM TRecibo WHERE CodCondominio = ?"), {f.condominio})
                 .toDate()
                 .year();
+    f.quotas = latestBudget(db, db.queryOne(QStringLiteral("SELECT CodCondominio FROM TFraccao GROUP BY CodCondominio "
+                                                           "ORDER BY COUNT(*) DESC, CodCondominio")
+                                            + db.dialect().limit(1))
+                                    ->text(u"CodCondominio"));
+    f.despesas = latestBudget(db, db.queryOne(QStringLiteral("SELECT CodCondominio FROM TDespesa GROUP BY CodCondominio "
+                                                             "ORDER BY COUNT(*) DESC, CodCondominio")
+                                              + db.dialect().limit(1))
+                                      ->text(u"CodCondominio"));
     std::printf("[%s] cheques of %s to %s\n", backend == db::Backend::Sqlite ? "sqlite" : "postgres",
                 qPrintable(f.desde.toString(Qt::ISODate)), qPrintable(f.ate.toString(Qt::ISODate)));
     std::fflush(stdout);

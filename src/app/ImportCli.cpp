@@ -7,7 +7,7 @@
 // database password of the installation settings ($LUMIRO_SETTINGS, as the
 // program reads them). Prints the pair's version, the ladder steps whose
 // changes were applied, the rows per table and the columns defaulted or not
-// imported.
+// imported; its texts and refusals in the language of a program before login.
 // Exit status: 0 imported, 1 refused or failed, 2 wrong arguments.
 #include "core/InstallSettings.h"
 #include "core/Session.h"
@@ -27,7 +27,7 @@ namespace {
 void printReport(QTextStream& out, const Session& session, const legacy::ImportReport& r, const QString& folder)
 {
     out << session.text(txt::BaseDeDadosImportadaPara1).arg(folder) << '\n';
-    out << session.text(txt::VersaoDoPar1).arg(r.version.shown()) << '\n';
+    out << session.text(txt::VersaoDoPar1).arg(r.version.shown(session.languageOffset)) << '\n';
     if (r.steps.isEmpty())
         out << session.text(txt::PassosAplicados0Nenhum) << '\n';
     else
@@ -68,13 +68,15 @@ int main(int argc, char* argv[])
     session.install = InstallSettings::load();
     session.install.dataFolder = args[1];
     try {
-        legacy::MdbSource source(args[0]);
-        printReport(out, session, legacy::importIntoNewFolder(source, session.install), args[1]);
+        legacy::MdbSource source(args[0], session.languageOffset);
+        legacy::ImportOptions options;
+        options.languageOffset = session.languageOffset;
+        printReport(out, session, legacy::importIntoNewFolder(source, session.install, options), args[1]);
     } catch (const legacy::ImportRefused& e) {
         err << e.message() << '\n';
         return 1;
     } catch (const db::DbError& e) {
-        err << session.text(txt::ABaseDeDadosNaoFoi).arg(e.engineMessage()) << '\n';
+        err << session.text(txt::ABaseDeDadosNaoFoi_13935).arg(e.engineMessage()) << '\n';
         return 1;
     }
     return 0;

@@ -17,11 +17,13 @@
 #include "listings/FractionAccount.h"
 #include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
+#include "listings/SummaryTables.h"
 #include "listings/ProcessingAccount.h"
 #include "maintenance/ConsistencyReport.h"
 #include "occurrences/AgendaPrinting.h"
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
+#include "receivables/ReceiptReports.h"
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
 #include "yearend/ExerciseAnalysis.h"
@@ -39,6 +41,7 @@ void registerReports(report::ReportRegistry& registry)
     banking::registerReports(registry);
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);
+    receivables::registerReports(registry);
     listings::registerFractionAccountReports(registry);
     listings::registerPayerAccountReports(registry);
     listings::registerProcessingAccountReports(registry);
@@ -46,6 +49,7 @@ void registerReports(report::ReportRegistry& registry)
     listings::registerAgeingReports(registry);
     listings::registerChequeDepositReport(registry);
     listings::registerCashMapReport(registry);
+    listings::registerSummaryTablesReport(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);

@@ -159,6 +159,16 @@ EfeitoFormaPagamento formaEscolhida(const SetupRow& setup, bool receita, std::op
     return e;
 }
 
+lumiro::windows::Agenda tarefaVencimento(const QDate& vencimento, const QString& codCondominio)
+{
+    lumiro::windows::Agenda tarefa;
+    tarefa.tipo = 1;
+    tarefa.data = QDateTime(vencimento, QTime(0, 0));
+    tarefa.accao = 0;
+    tarefa.condominio = codCondominio.trimmed();
+    return tarefa;
+}
+
 int verificaVencimento(const QDate& documento, const QDate& vencimento)
 {
     return vencimento.isValid() && documento.isValid() && vencimento < documento ? txt::DataInvalidaInferiorADataDo : 0;

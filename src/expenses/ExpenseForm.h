@@ -5,6 +5,7 @@
 #include "banking/Choices.h"
 #include "core/Money.h"
 #include "core/SetupRow.h"
+#include "core/WindowArguments.h"
 #include "core/db/Database.h"
 
 #include <QDate>
@@ -113,6 +114,10 @@ struct NumeroCheque {
     int recusa = 0;
 };
 NumeroCheque numeroCheque(const QString& typed);
+
+// The agenda task of a document's due date: kind 1 (an expense's due
+// date), the day at 0:00, action 0, the condominium's code, no notes.
+lumiro::windows::Agenda tarefaVencimento(const QDate& vencimento, const QString& codCondominio);
 
 // The third party of a typed name (without regard to case), the first by
 // key; none for a blank or unknown name.

@@ -103,44 +103,84 @@ db::Value nullWhenZero(std::int64_t code)
 
 } // namespace
 
+namespace {
+namespace FILE_LOCAL {
+
+// The columns every save writes, as the document holds them; a new
+// document is not yet linked to a movement.
+db::Columns colunasGravadas(const Documento& d)
+{
+    return {
+        {QStringLiteral("E"), d.receita},
+        {QStringLiteral("Exercicio"), d.exercicio},
+        {QStringLiteral("CodRubrica"), d.codRubrica},
+        {QStringLiteral("CodSubRubrica"), 0},
+        {QStringLiteral("CodFornecedor"), d.codFornecedor},
+        {QStringLiteral("CodProc"), d.codProc},
+        {QStringLiteral("TipoProc"), d.tipoProc},
+        {QStringLiteral("DtDesp"), d.dtDesp},
+        {QStringLiteral("DtVenc"), d.dtVenc},
+        {QStringLiteral("DtPag"), d.dtPag},
+        {QStringLiteral("Valor"), d.valor.roundHalfEven(2)},
+        {QStringLiteral("NDocumento"), d.nDocumento},
+        {QStringLiteral("NDocPagam"), d.nDocPagam},
+        {QStringLiteral("NidMovimento"), db::Value()},
+        {QStringLiteral("Descricao"), d.descricao},
+        {QStringLiteral("IRS"), d.irs},
+        {QStringLiteral("Orcamentada"), d.orcamentada},
+        {QStringLiteral("Reparticao"), d.reparticao},
+    };
+}
+
+void insereLinhas(db::Database& db, std::int64_t cod, const std::vector<LinhaDespesa>& linhas)
+{
+    std::vector<db::Params> rows;
+    for (const LinhaDespesa& l : linhas)
+        rows.push_back({cod, l.codZona, l.valor.roundHalfEven(2)});
+    if (!rows.empty())
+        db::insertRows(db, QStringLiteral("TLinhasDespesa"),
+                       {QStringLiteral("CodDespesa"), QStringLiteral("CodZona"), QStringLiteral("Valor")}, rows);
+}
+
+} // namespace FILE_LOCAL
+} // namespace
+
 void insereDocumento(db::Database& db, const QString& userCode, Documento& documento, std::int64_t numero)
 {
-    const db::Columns columns{
+    db::Columns columns{
         {QStringLiteral("CodCondominio"), documento.codCondominio},
-        {QStringLiteral("E"), documento.receita},
         {QStringLiteral("NDespesa"), documento.receita ? 0 : numero},
         {QStringLiteral("NReceita"), documento.receita ? numero : 0},
-        {QStringLiteral("Exercicio"), documento.exercicio},
-        {QStringLiteral("CodRubrica"), documento.codRubrica},
-        {QStringLiteral("CodSubRubrica"), 0},
-        {QStringLiteral("CodFornecedor"), documento.codFornecedor},
-        {QStringLiteral("CodProc"), documento.codProc},
-        {QStringLiteral("TipoProc"), documento.tipoProc},
-        {QStringLiteral("DtDesp"), documento.dtDesp},
-        {QStringLiteral("DtVenc"), documento.dtVenc},
-        {QStringLiteral("DtPag"), documento.dtPag},
-        {QStringLiteral("Valor"), documento.valor.roundHalfEven(2)},
-        {QStringLiteral("NDocumento"), documento.nDocumento},
         {QStringLiteral("FormPagam"), nullWhenEmpty(documento.formPagam)},
         {QStringLiteral("CodContaBancaria"), nullWhenZero(documento.codContaBancaria)},
-        {QStringLiteral("NDocPagam"), documento.nDocPagam},
-        {QStringLiteral("NidMovimento"), db::Value()},
-        {QStringLiteral("Descricao"), documento.descricao},
-        {QStringLiteral("IRS"), documento.irs},
-        {QStringLiteral("Orcamentada"), documento.orcamentada},
-        {QStringLiteral("Reparticao"), documento.reparticao},
         {QStringLiteral("CriadoPor"), userCode},
         {QStringLiteral("CriadoEm"), QDateTime::currentDateTime()},
     };
+    for (auto& c : FILE_LOCAL::colunasGravadas(documento))
+        columns.push_back(std::move(c));
     const std::int64_t cod = db::insertRow(db, QStringLiteral("TDespesa"), columns, QStringLiteral("CodDespesa"));
-    std::vector<db::Params> linhas;
-    for (const LinhaDespesa& l : documento.linhas)
-        linhas.push_back({cod, l.codZona, l.valor.roundHalfEven(2)});
-    if (!linhas.empty())
-        db::insertRows(db, QStringLiteral("TLinhasDespesa"),
-                       {QStringLiteral("CodDespesa"), QStringLiteral("CodZona"), QStringLiteral("Valor")}, linhas);
+    FILE_LOCAL::insereLinhas(db, cod, documento.linhas);
     documento.codDespesa = cod;
     documento.numero = numero;
+}
+
+bool alteraDocumento(db::Database& db, const QString& userCode, const Documento& documento)
+{
+    if (!db.queryOne(QStringLiteral("SELECT CodDespesa FROM TDespesa WHERE CodDespesa = ?") + db.dialect().forUpdate(),
+                     {documento.codDespesa}))
+        return false;
+    db.exec(QStringLiteral("DELETE FROM TLinhasDespesa WHERE CodDespesa = ?"), {documento.codDespesa});
+    db::Columns columns = FILE_LOCAL::colunasGravadas(documento);
+    columns.push_back({QStringLiteral("AlteradoPor"), userCode});
+    columns.push_back({QStringLiteral("AlteradoEm"), QDateTime::currentDateTime()});
+    if (!documento.formPagam.isEmpty()) {
+        columns.push_back({QStringLiteral("FormPagam"), documento.formPagam});
+        if (documento.codContaBancaria != 0)
+            columns.push_back({QStringLiteral("CodContaBancaria"), documento.codContaBancaria});
+    }
+    db::updateRow(db, QStringLiteral("TDespesa"), columns, {{QStringLiteral("CodDespesa"), documento.codDespesa}});
+    FILE_LOCAL::insereLinhas(db, documento.codDespesa, documento.linhas);
+    return true;
 }
 
 records::Result gravaNovoDocumento(Session& session, Documento& documento)

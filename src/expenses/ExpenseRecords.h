@@ -108,6 +108,12 @@ std::optional<Estado> estadoDocumento(db::Database& db, std::int64_t codDespesa)
 // codDespesa and numero on `documento`.
 void insereDocumento(db::Database& db, const QString& userCode, Documento& documento, std::int64_t numero);
 
+// Rewrites a stored document and its zone lines inside the caller's
+// transaction, its row locked first: false, nothing written, when it is
+// gone. The payment form and the account stay as stored when none is
+// chosen; the alteration is stamped with `userCode`.
+bool alteraDocumento(db::Database& db, const QString& userCode, const Documento& documento);
+
 // The same in a transaction of its own, with the numbering protocol's log
 // banner, once the user's insert right on "Despesa" is checked. Done with
 // the new document's key; refused without the right. An engine failure or

@@ -11,9 +11,7 @@
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
-#include "core/db/RowWrite.h"
 
-#include <QDateTime>
 
 namespace lumiro::expenses {
 
@@ -138,51 +136,6 @@ Documento documentoDoPedido(db::Database& db, const PedidoGravacao& p, Money val
     d.reparticao = codigoDoMetodo(p.metodo);
     d.linhas = linhasDaGrelha(p.grelha);
     return d;
-}
-
-// Rewrites a stored document and its zone lines; false when it is gone.
-// The payment form and account stay as stored when none is chosen.
-bool alteraDocumento(db::Database& db, const QString& userCode, const Documento& d)
-{
-    if (!db.queryOne(QStringLiteral("SELECT CodDespesa FROM TDespesa WHERE CodDespesa = ?") + db.dialect().forUpdate(),
-                     {d.codDespesa}))
-        return false;
-    db.exec(QStringLiteral("DELETE FROM TLinhasDespesa WHERE CodDespesa = ?"), {d.codDespesa});
-    db::Columns columns{
-        {QStringLiteral("CodRubrica"), d.codRubrica},
-        {QStringLiteral("CodSubRubrica"), 0},
-        {QStringLiteral("CodFornecedor"), d.codFornecedor},
-        {QStringLiteral("IRS"), d.irs},
-        {QStringLiteral("DtDesp"), d.dtDesp},
-        {QStringLiteral("Orcamentada"), d.orcamentada},
-        {QStringLiteral("Reparticao"), d.reparticao},
-        {QStringLiteral("DtVenc"), d.dtVenc},
-        {QStringLiteral("DtPag"), d.dtPag},
-        {QStringLiteral("Valor"), d.valor},
-        {QStringLiteral("E"), d.receita},
-        {QStringLiteral("NDocumento"), d.nDocumento},
-        {QStringLiteral("NidMovimento"), db::Value()},
-        {QStringLiteral("NDocPagam"), d.nDocPagam},
-        {QStringLiteral("TipoProc"), d.tipoProc},
-        {QStringLiteral("CodProc"), d.codProc},
-        {QStringLiteral("Exercicio"), d.exercicio},
-        {QStringLiteral("Descricao"), d.descricao},
-        {QStringLiteral("AlteradoPor"), userCode},
-        {QStringLiteral("AlteradoEm"), QDateTime::currentDateTime()},
-    };
-    if (!d.formPagam.isEmpty()) {
-        columns.push_back({QStringLiteral("FormPagam"), d.formPagam});
-        if (d.codContaBancaria != 0)
-            columns.push_back({QStringLiteral("CodContaBancaria"), d.codContaBancaria});
-    }
-    db::updateRow(db, QStringLiteral("TDespesa"), columns, {{QStringLiteral("CodDespesa"), d.codDespesa}});
-    std::vector<db::Params> linhas;
-    for (const LinhaDespesa& l : d.linhas)
-        linhas.push_back({d.codDespesa, l.codZona, l.valor});
-    if (!linhas.empty())
-        db::insertRows(db, QStringLiteral("TLinhasDespesa"),
-                       {QStringLiteral("CodDespesa"), QStringLiteral("CodZona"), QStringLiteral("Valor")}, linhas);
-    return true;
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "legacy/Conversion.h"
 
+#include "core/TextIds.h"
+#include "core/Texts.h"
+
 #include <QDateTime>
 #include <QStringDecoder>
 
@@ -80,45 +83,48 @@ std::optional<Decimal> decimalOf(LegacyType from, const QString& text)
     return out;
 }
 
-QString typeName(LegacyType t)
+QString typeName(LegacyType t, int language)
 {
-    switch (t) {
-    case LegacyType::Boolean: return QStringLiteral("Sim/Não");
-    case LegacyType::Byte: return QStringLiteral("Byte");
-    case LegacyType::Integer: return QStringLiteral("Inteiro");
-    case LegacyType::Long: return QStringLiteral("Inteiro longo");
-    case LegacyType::Currency: return QStringLiteral("Moeda");
-    case LegacyType::Single: return QStringLiteral("Simples");
-    case LegacyType::Double: return QStringLiteral("Duplo");
-    case LegacyType::DateTime: return QStringLiteral("Data/Hora");
-    case LegacyType::Text: return QStringLiteral("Texto");
-    case LegacyType::Memo: return QStringLiteral("Memo");
-    case LegacyType::Binary: return QStringLiteral("Binário");
-    case LegacyType::Other: break;
-    }
-    return QStringLiteral("desconhecido");
+    const auto id = [t] {
+        switch (t) {
+        case LegacyType::Boolean: return txt::SimNao;
+        case LegacyType::Byte: return txt::Byte;
+        case LegacyType::Integer: return txt::Inteiro;
+        case LegacyType::Long: return txt::InteiroLongo;
+        case LegacyType::Currency: return txt::Moeda;
+        case LegacyType::Single: return txt::Simples;
+        case LegacyType::Double: return txt::Duplo;
+        case LegacyType::DateTime: return txt::DataHora;
+        case LegacyType::Text: return txt::Texto;
+        case LegacyType::Memo: return txt::Memo;
+        case LegacyType::Binary: return txt::Binario;
+        case LegacyType::Other: break;
+        }
+        return txt::Desconhecido;
+    };
+    return texto(id(), language);
 }
 
-QString notConvertible(LegacyType from, const QString& text, const QString& into)
+QString notConvertible(LegacyType from, const QString& text, int into, int language)
 {
-    return QStringLiteral("o valor \"%1\" (%2) não é %3").arg(text.left(60), typeName(from), into);
+    return texto(txt::OValor12NaoE, language).arg(text.left(60), typeName(from, language), texto(into, language));
 }
 
 } // namespace
 
-Converted convert(LegacyType from, const RawValue& raw, const db::schema::Column& to)
+Converted convert(LegacyType from, const RawValue& raw, const db::schema::Column& to, int language)
 {
     if (!raw)
         return db::Value();
     if (to.type == Type::Blob)
         return db::Value(*raw);
     if (from == LegacyType::Binary || from == LegacyType::Other)
-        return QStringLiteral("uma coluna %1 não se converte em texto nem em número").arg(typeName(from));
+        return texto(txt::UmaColuna1NaoSeConverte, language).arg(typeName(from, language));
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(*raw);
     if (utf8.hasError())
-        return QStringLiteral("o texto não está na codificação que a biblioteca de leitura dá (UTF-8)");
+        return texto(txt::OTextoNaoEstaNaCodificacao, language);
 
     // An empty legacy text in a number or date column holds no value.
     if (from == LegacyType::Text && text.trimmed().isEmpty() && to.type != Type::Text && to.type != Type::Memo)
@@ -134,51 +140,51 @@ Converted convert(LegacyType from, const RawValue& raw, const db::schema::Column
     case Type::Text:
     case Type::Memo:
         if (from == LegacyType::Boolean)
-            return notConvertible(from, text, QStringLiteral("um texto"));
+            return notConvertible(from, text, txt::UmTexto, language);
         if (to.type == Type::Text && to.size > 0 && text.size() > to.size)
-            return QStringLiteral("o texto tem %1 caracteres e a coluna só %2").arg(text.size()).arg(to.size);
+            return texto(txt::OTextoTem1CaracteresE, language).arg(text.size()).arg(to.size);
         return db::Value(text);
     case Type::Boolean:
         if (text == QLatin1String("1") || text == QLatin1String("-1"))
             return db::Value(true);
         if (text == QLatin1String("0"))
             return db::Value(false);
-        return notConvertible(from, text, QStringLiteral("verdadeiro nem falso"));
+        return notConvertible(from, text, txt::VerdadeiroNemFalso, language);
     case Type::Integer:
     case Type::AutoNumber: {
         const auto d = decimalOf(from == LegacyType::Text ? LegacyType::Long : from, text);
         if (!d || !d->fraction.isEmpty() || (from != LegacyType::Text && !isNumber(from)))
-            return notConvertible(from, text, QStringLiteral("um número inteiro"));
+            return notConvertible(from, text, txt::UmNumeroInteiro, language);
         bool ok = false;
         const qint64 n = d->whole.isEmpty() ? 0 : d->whole.toLongLong(&ok);
         if (!d->whole.isEmpty() && !ok)
-            return notConvertible(from, text, QStringLiteral("um número inteiro"));
+            return notConvertible(from, text, txt::UmNumeroInteiro, language);
         return db::Value(d->negative ? -n : n);
     }
     case Type::Money: {
         if (from != LegacyType::Text && !isNumber(from))
-            return notConvertible(from, text, QStringLiteral("um número"));
+            return notConvertible(from, text, txt::UmNumero, language);
         const auto d = decimalOf(from == LegacyType::Text ? LegacyType::Currency : from, text);
         if (!d)
-            return notConvertible(from, text, QStringLiteral("um número"));
+            return notConvertible(from, text, txt::UmNumero, language);
         if (d->fraction.size() > 4)
-            return QStringLiteral("o valor %1 tem mais de quatro casas decimais").arg(text);
+            return texto(txt::OValor1TemMaisDe, language).arg(text);
         const auto m = Money::fromDigits(d->negative, d->whole, d->fraction, 4, Money::Rounding::HalfEven);
         if (!m)
-            return notConvertible(from, text, QStringLiteral("um valor dentro dos limites"));
+            return notConvertible(from, text, txt::UmValorDentroDosLimites, language);
         return db::Value(*m);
     }
     case Type::Real: {
         bool ok = false;
         const double v = text.toDouble(&ok);
         if (!ok || !isNumber(from))
-            return notConvertible(from, text, QStringLiteral("um número"));
+            return notConvertible(from, text, txt::UmNumero, language);
         return db::Value(v);
     }
     case Type::Date:
     case Type::DateTime: {
         if (from != LegacyType::DateTime)
-            return notConvertible(from, text, QStringLiteral("uma data"));
+            return notConvertible(from, text, txt::UmaData, language);
         QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!dt.isValid()) {
             const QDate only = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
@@ -186,10 +192,10 @@ Converted convert(LegacyType from, const RawValue& raw, const db::schema::Column
                 dt = QDateTime(only, QTime(0, 0));
         }
         if (!dt.isValid())
-            return notConvertible(from, text, QStringLiteral("uma data"));
+            return notConvertible(from, text, txt::UmaData, language);
         if (to.type == Type::Date) {
             if (dt.time() != QTime(0, 0))
-                return QStringLiteral("a data %1 tem hora e a coluna só guarda o dia").arg(text);
+                return texto(txt::AData1TemHoraE, language).arg(text);
             return db::Value(dt.date());
         }
         return db::Value(dt);
@@ -197,7 +203,7 @@ Converted convert(LegacyType from, const RawValue& raw, const db::schema::Column
     case Type::Blob:
         break;
     }
-    return notConvertible(from, text, QStringLiteral("do tipo da coluna"));
+    return notConvertible(from, text, txt::DoTipoDaColuna, language);
 }
 
 } // namespace lumiro::legacy

@@ -16,7 +16,8 @@ namespace lumiro::legacy {
 //    and time;
 //  - texts and memos as UTF-8, no longer than the column's width;
 //  - Null stays Null.
+// The reason is in the language of `languageOffset`.
 using Converted = std::variant<db::Value, QString>;
-Converted convert(LegacyType from, const RawValue& raw, const db::schema::Column& to);
+Converted convert(LegacyType from, const RawValue& raw, const db::schema::Column& to, int languageOffset = 0);
 
 } // namespace lumiro::legacy

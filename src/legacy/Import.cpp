@@ -1,5 +1,7 @@
 #include "legacy/Import.h"
 
+#include "core/TextIds.h"
+#include "core/Texts.h"
 #include "core/db/ReferenceData.h"
 #include "core/db/RowWrite.h"
 #include "core/db/Schema.h"
@@ -31,7 +33,7 @@ bool systemTable(const QString& name)
 
 // Where a refused value is: the table, the row's key and the column.
 QString refusal(const schema::Table& t, const SourceTable& legacy, const RawRow& row, const QString& column,
-                const QString& why)
+                const QString& why, int language)
 {
     QStringList key;
     for (const QString& k : t.primaryKey) {
@@ -39,8 +41,10 @@ QString refusal(const schema::Table& t, const SourceTable& legacy, const RawRow&
             if (legacy.columns[i].name.compare(k, Qt::CaseInsensitive) == 0)
                 key << QStringLiteral("%1 = %2").arg(k, row[i] ? QString::fromUtf8(*row[i]) : QStringLiteral("Null"));
     }
-    return QStringLiteral("Tabela %1, registo %2, coluna %3: %4. A base de dados não foi importada.")
-        .arg(t.name, key.isEmpty() ? QStringLiteral("(sem chave)") : key.join(QStringLiteral(", ")), column, why);
+    return notImported(texto(txt::Tabela1Registo2Coluna3, language)
+                           .arg(t.name, key.isEmpty() ? texto(txt::SemChave, language) : key.join(QStringLiteral(", ")),
+                                column, why),
+                       language);
 }
 
 // On the server an auto-numbered key written explicitly does not move its
@@ -60,9 +64,9 @@ void restartKey(db::Database& db, const schema::Table& t)
 class TableImport {
 public:
     TableImport(db::Database& db, Source& source, Source::File file, const SourceTable& legacy, const schema::Table& target,
-                const QStringList& steps, ImportReport& report, int rowsPerStatement)
+                const QStringList& steps, ImportReport& report, const ImportOptions& options)
         : db_(db), source_(source), file_(file), legacy_(legacy), target_(target), report_(report),
-          batchSize_(rowsPerStatement)
+          batchSize_(options.rowsPerStatement), language_(options.languageOffset)
     {
         for (std::size_t i = 0; i < legacy.columns.size(); ++i) {
             const SourceColumn& c = legacy.columns[i];
@@ -119,9 +123,9 @@ private:
                 values.push_back(hashedPassword(row[m.from]));
                 continue;
             }
-            Converted v = convert(from.type, row[m.from], *m.to);
+            Converted v = convert(from.type, row[m.from], *m.to, language_);
             if (const QString* why = std::get_if<QString>(&v))
-                throw ImportRefused(refusal(target_, legacy_, row, m.to->name, *why));
+                throw ImportRefused(refusal(target_, legacy_, row, m.to->name, *why, language_));
             values.push_back(std::get<db::Value>(std::move(v)));
         }
         return values;
@@ -150,6 +154,7 @@ private:
     const schema::Table& target_;
     ImportReport& report_;
     int batchSize_;
+    int language_;
     std::vector<Mapped> mapped_;
     QStringList names_;
     int password_ = -1;
@@ -157,7 +162,7 @@ private:
 };
 
 // The legacy settings row: its version and every value, by column name.
-StoredVersion readSettings(Source& source, const SourceTable& setup, QHash<QString, RawValue>& values)
+StoredVersion readSettings(Source& source, const SourceTable& setup, QHash<QString, RawValue>& values, int language)
 {
     bool found = false;
     source.rows(Source::File::Main, setup.name, [&](const RawRow& row) {
@@ -167,8 +172,7 @@ StoredVersion readSettings(Source& source, const SourceTable& setup, QHash<QStri
         return false;
     });
     if (!found)
-        throw ImportRefused(QStringLiteral("A tabela de parâmetros TSetup de Lumiro.mdb não tem nenhum registo. "
-                                           "A base de dados não foi importada."));
+        throw ImportRefused(notImported(texto(txt::ATabelaDeParametrosTSetupDe, language), language));
     if (!setup.column(QStringLiteral("AppVer")))
         return StoredVersion::noColumn();
     const RawValue v = values.value(QStringLiteral("APPVER"));
@@ -191,11 +195,10 @@ ImportReport importPair(db::Database& db, Source& source, const ImportOptions& o
         if (file == Source::File::Main && t.name.compare(QLatin1String("TSetup"), Qt::CaseInsensitive) == 0)
             setup = &t;
     if (!setup)
-        throw ImportRefused(QStringLiteral("Lumiro.mdb não tem a tabela de parâmetros TSetup: não é uma base de dados "
-                                           "do programa. A base de dados não foi importada."));
+        throw ImportRefused(notImported(texto(txt::LumiroMdbNaoTemATabela, options.languageOffset), options.languageOffset));
     StepContext context{db, options.importDay, {}, {}};
-    report.version = readSettings(source, *setup, context.legacySettings);
-    const StepPlan plan = stepsToRun(report.version);
+    report.version = readSettings(source, *setup, context.legacySettings, options.languageOffset);
+    const StepPlan plan = stepsToRun(report.version, options.languageOffset);
     if (plan.refused())
         throw ImportRefused(plan.refusal);
 
@@ -206,7 +209,7 @@ ImportReport importPair(db::Database& db, Source& source, const ImportOptions& o
             report.notImported << QStringLiteral("%1 (%2)").arg(legacy.name, fileName(file));
             continue;
         }
-        TableImport table(db, source, file, legacy, *target, plan.steps, report, options.rowsPerStatement);
+        TableImport table(db, source, file, legacy, *target, plan.steps, report, options);
         report.rows.push_back({target->name, table.run()});
     }
     for (const QString& step : plan.steps)
@@ -218,6 +221,11 @@ ImportReport importPair(db::Database& db, Source& source, const ImportOptions& o
     db::upgradeReferenceData(db, 0);
     tx.commit();
     return report;
+}
+
+QString notImported(const QString& why, int languageOffset)
+{
+    return why + QLatin1Char(' ') + texto(txt::ABaseDeDadosNaoFoi_13936, languageOffset);
 }
 
 } // namespace lumiro::legacy

@@ -26,6 +26,7 @@ struct ImportReport {
 struct ImportOptions {
     QDate importDay = QDate::currentDate(); // tasks dated before it count as concluded
     int rowsPerStatement = 200;
+    int languageOffset = 0; // the language of the refusals' messages
 };
 
 // Writes a legacy pair into `db`, a database just created with the schema and

@@ -1,5 +1,8 @@
 #include "legacy/MdbSource.h"
 
+#include "core/TextIds.h"
+#include "core/Texts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,11 +17,9 @@ namespace {
 // Dates and times as the conversion reads them; booleans as 1 and 0.
 constexpr const char* kDateFormat = "%Y-%m-%d %H:%M:%S";
 
-QString notReadable(const QString& path)
+QString notReadable(const QString& path, int language)
 {
-    return QStringLiteral("O ficheiro %1 não é uma base de dados que a biblioteca de leitura saiba ler (não é do "
-                          "formato antigo, ou está codificado de forma que ela não lê). A base de dados não foi importada.")
-        .arg(path);
+    return notImported(texto(txt::OFicheiro1NaoEUma, language).arg(path), language);
 }
 
 } // namespace
@@ -54,10 +55,10 @@ struct MdbSource::Handle {
 
 namespace {
 
-std::unique_ptr<MdbSource::Handle> openFile(const QString& path)
+std::unique_ptr<MdbSource::Handle> openFile(const QString& path, int language)
 {
     if (!QFileInfo(path).isFile())
-        throw ImportRefused(QStringLiteral("Falta o ficheiro %1. A base de dados não foi importada.").arg(path));
+        throw ImportRefused(notImported(texto(txt::FaltaOFicheiro1, language).arg(path), language));
     // The files of the older engine keep texts in the legacy single-byte code
     // page; the library decodes them into UTF-8 from this one.
     ::setenv("MDB_JET3_CHARSET", "CP1252", 0);
@@ -65,7 +66,7 @@ std::unique_ptr<MdbSource::Handle> openFile(const QString& path)
     h->path = path;
     h->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!h->mdb || !mdb_read_catalog(h->mdb, MDB_TABLE))
-        throw ImportRefused(notReadable(path));
+        throw ImportRefused(notReadable(path, language));
     mdb_set_date_fmt(h->mdb, kDateFormat);
     mdb_set_boolean_fmt_numbers(h->mdb);
     return h;
@@ -89,11 +90,12 @@ MdbCatalogEntry* tableEntry(MdbHandle* mdb, unsigned i)
 
 } // namespace
 
-MdbSource::MdbSource(const QString& legacyFolder)
+MdbSource::MdbSource(const QString& legacyFolder, int languageOffset)
+    : language_(languageOffset)
 {
     const QDir dir(legacyFolder);
-    main_ = openFile(dir.filePath(QStringLiteral("Lumiro.mdb")));
-    accounts_ = openFile(dir.filePath(QStringLiteral("Contas.mdb")));
+    main_ = openFile(dir.filePath(QStringLiteral("Lumiro.mdb")), language_);
+    accounts_ = openFile(dir.filePath(QStringLiteral("Contas.mdb")), language_);
 }
 
 MdbSource::~MdbSource() = default;
@@ -103,10 +105,10 @@ MdbSource::Handle& MdbSource::handle(File file)
     return file == File::Main ? *main_ : *accounts_;
 }
 
-QString MdbSource::refusalFor(const QString& path)
+QString MdbSource::refusalFor(const QString& path, int languageOffset)
 {
     try {
-        openFile(path);
+        openFile(path, languageOffset);
     } catch (const ImportRefused& e) {
         return e.message();
     }
@@ -123,7 +125,7 @@ std::vector<SourceTable> MdbSource::tables(File file)
             continue;
         TableDef t{mdb_read_table(entry)};
         if (!t.def || !mdb_read_columns(t.def))
-            throw ImportRefused(notReadable(handle(file).path));
+            throw ImportRefused(notReadable(handle(file).path, language_));
         SourceTable table{QString::fromUtf8(entry->object_name), {}};
         for (unsigned c = 0; c < t.def->num_cols; ++c) {
             auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t.def->columns, c));
@@ -142,7 +144,7 @@ void MdbSource::rows(File file, const QString& name, const std::function<bool(co
         return;
     TableDef t{mdb_read_table(entry)};
     if (!t.def || !mdb_read_columns(t.def))
-        throw ImportRefused(notReadable(handle(file).path));
+        throw ImportRefused(notReadable(handle(file).path, language_));
     const unsigned n = t.def->num_cols;
     // Each column bound to a buffer the library fills with the value's text;
     // memos and binary columns are read whole.

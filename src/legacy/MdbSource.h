@@ -15,8 +15,8 @@ class MdbSource : public Source {
 public:
     // Opens both files; ImportRefused naming the file when one is missing or
     // the library cannot read it (not such a file, or encoded beyond the
-    // library's reach).
-    explicit MdbSource(const QString& legacyFolder);
+    // library's reach), its message in the language of `languageOffset`.
+    explicit MdbSource(const QString& legacyFolder, int languageOffset = 0);
     ~MdbSource() override;
 
     std::vector<SourceTable> tables(File file) override;
@@ -24,13 +24,14 @@ public:
 
     // Whether the library reads the file as a legacy database (for a file
     // given by path, the refusal's message otherwise).
-    static QString refusalFor(const QString& path);
+    static QString refusalFor(const QString& path, int languageOffset = 0);
 
     struct Handle; // one open file of the library
 
 private:
     std::unique_ptr<Handle> main_;
     std::unique_ptr<Handle> accounts_;
+    int language_;
     Handle& handle(File file);
 };
 

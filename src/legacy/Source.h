@@ -57,4 +57,8 @@ private:
     QString message_;
 };
 
+// A refusal's reason followed by "the database was not imported", in the
+// language of `languageOffset`.
+QString notImported(const QString& why, int languageOffset);
+
 } // namespace lumiro::legacy

@@ -1,16 +1,20 @@
 #include "legacy/Version.h"
 
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "legacy/Source.h"
+
 #include <algorithm>
 
 namespace lumiro::legacy {
 
-QString StoredVersion::shown() const
+QString StoredVersion::shown(int languageOffset) const
 {
     switch (kind) {
     case Kind::NoColumn:
-        return QStringLiteral("(sem AppVer)");
+        return texto(txt::SemAppVer, languageOffset);
     case Kind::Null:
-        return QStringLiteral("(Null)");
+        return texto(txt::Null, languageOffset);
     case Kind::Text:
         break;
     }
@@ -70,7 +74,7 @@ bool newerThan(const QString& version, const QString& last)
 
 } // namespace
 
-StepPlan stepsToRun(const StoredVersion& stored)
+StepPlan stepsToRun(const StoredVersion& stored, int languageOffset)
 {
     StepPlan plan;
     const QStringList& steps = ladder();
@@ -82,16 +86,12 @@ StepPlan stepsToRun(const StoredVersion& stored)
     if (stored.kind == StoredVersion::Kind::Text) {
         number = versionNumber(stored.text);
         if (!number) {
-            plan.refusal = QStringLiteral("A versão \"%1\" registada em TSetup.AppVer não é uma versão (só algarismos e pontos). "
-                                          "A base de dados não foi importada.")
-                               .arg(stored.text);
+            plan.refusal = notImported(texto(txt::AVersao1RegistadaEmTSetup, languageOffset).arg(stored.text), languageOffset);
             return plan;
         }
         if (*number > *versionNumber(steps.last()) || newerThan(stored.text, steps.last())) {
-            plan.refusal = QStringLiteral("A base de dados tem a versão %1, mais recente do que a %2 que este programa "
-                                          "importa: foi escrita por um programa mais recente. A base de dados não foi "
-                                          "importada.")
-                               .arg(stored.text, steps.last());
+            plan.refusal =
+                notImported(texto(txt::ABaseDeDadosTemA, languageOffset).arg(stored.text, steps.last()), languageOffset);
             return plan;
         }
     }

@@ -21,8 +21,9 @@ struct StoredVersion {
     static StoredVersion noColumn() { return {Kind::NoColumn, {}}; }
     static StoredVersion null() { return {Kind::Null, {}}; }
     static StoredVersion of(const QString& t) { return {Kind::Text, t}; }
-    // "2.9.3", "(Null)" or "(sem AppVer)", for the report.
-    QString shown() const;
+    // "2.9.3", "(Null)" or "(sem AppVer)", for the report, in the language
+    // of `languageOffset`.
+    QString shown(int languageOffset = 0) const;
 };
 
 // The steps of the version ladder, oldest first, by their version text
@@ -43,9 +44,9 @@ std::optional<int> versionNumber(const QString& text);
 //    version above the newest step (a pair written by a newer program).
 struct StepPlan {
     QStringList steps;
-    QString refusal; // not empty: the pair cannot be imported
+    QString refusal; // not empty: the pair cannot be imported (in the language asked)
     bool refused() const { return !refusal.isEmpty(); }
 };
-StepPlan stepsToRun(const StoredVersion& stored);
+StepPlan stepsToRun(const StoredVersion& stored, int languageOffset = 0);
 
 } // namespace lumiro::legacy

@@ -1,5 +1,6 @@
 #include "CashMap.h"
 
+#include "listings/ListingFilters.h"
 #include "listings/Sums.h"
 
 #include "banking/FormaPagamento.h"
@@ -347,12 +348,10 @@ ListingOutcome listaMapaCaixa(db::Database& db, const CashMapRequest& request, c
     }
     QString gestor;
     if (!request.gestor.trimmed().isEmpty()) {
-        const std::optional<db::Row> found = db.queryOne(
-            QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE Nome = ? ORDER BY CodUtilizador"),
-            {request.gestor.trimmed()});
+        const std::optional<QString> found = managerCode(db, request.gestor);
         if (!found)
             return Refusal{txt::RegistoInexistente, int(CashMapField::Gestor)};
-        gestor = found->text(u"CodUtilizador");
+        gestor = *found;
         // The condominium must be the manager's; a manager must have one.
         db::Params params{gestor};
         QString where = QStringLiteral("CodGestor = ?");

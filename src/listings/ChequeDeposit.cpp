@@ -1,5 +1,7 @@
 #include "ChequeDeposit.h"
 
+#include "listings/ListingFilters.h"
+
 #include "core/CondominiumChoice.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -176,12 +178,10 @@ ListingOutcome listaDepositoCheques(db::Database& db, const ChequeDepositRequest
     }
     QString gestor;
     if (!request.gestor.trimmed().isEmpty()) {
-        const std::optional<db::Row> found = db.queryOne(
-            QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE Nome = ? ORDER BY CodUtilizador"),
-            {request.gestor.trimmed()});
+        const std::optional<QString> found = managerCode(db, request.gestor);
         if (!found)
             return Refusal{txt::RegistoInexistente, int(ChequeDepositField::Gestor)};
-        gestor = found->text(u"CodUtilizador");
+        gestor = *found;
     }
     if (!context.step(0, 3))
         return Cancelled{};

@@ -15,31 +15,46 @@ namespace lumiro::processing {
 
 namespace {
 
-// The documents of the notices a query gives (CodAviso, CodCondominio and
-// CodPagador, in CodAviso order): one per notice, or one per payer.
-std::vector<NoticeDocument> documentsOf(db::Database& db, const QString& sql, const db::Params& params, bool agrupar)
-{
-    std::vector<NoticeDocument> documents;
-    // The payer of each document of a grouped print; -1 for no payer.
-    std::map<std::int64_t, std::size_t> byPayer;
-    db.forEach(sql, params, [&](const db::Row& r) {
+// The documents of notices given one by one (rows of CodAviso,
+// CodCondominio and CodPagador): one per notice, or one per payer.
+class Documents {
+public:
+    explicit Documents(bool agrupar) : agrupar_(agrupar) {}
+    void add(const db::Row& r)
+    {
         const std::int64_t codAviso = r.integer(u"CodAviso");
         const QString codCondominio = r.text(u"CodCondominio");
-        if (!agrupar) {
-            documents.push_back({codCondominio, {codAviso}});
-            return true;
+        if (!agrupar_) {
+            documents_.push_back({codCondominio, {codAviso}});
+            return;
         }
         const std::int64_t payer = r.isNull(u"CodPagador") ? -1 : r.integer(u"CodPagador");
-        const auto found = byPayer.find(payer);
-        if (found == byPayer.end()) {
-            byPayer.emplace(payer, documents.size());
-            documents.push_back({codCondominio, {codAviso}});
+        const auto found = byPayer_.find(payer);
+        if (found == byPayer_.end()) {
+            byPayer_.emplace(payer, documents_.size());
+            documents_.push_back({codCondominio, {codAviso}});
         } else {
-            documents[found->second].codAvisos.push_back(codAviso);
+            documents_[found->second].codAvisos.push_back(codAviso);
         }
+    }
+    std::vector<NoticeDocument> take() { return std::move(documents_); }
+
+private:
+    bool agrupar_;
+    std::vector<NoticeDocument> documents_;
+    // The payer of each document of a grouped print; -1 for no payer.
+    std::map<std::int64_t, std::size_t> byPayer_;
+};
+
+// The documents of the notices a query gives, in its order.
+std::vector<NoticeDocument> documentsOf(db::Database& db, const QString& sql, const db::Params& params, bool agrupar)
+{
+    Documents documents(agrupar);
+    db.forEach(sql, params, [&](const db::Row& r) {
+        documents.add(r);
         return true;
     });
-    return documents;
+    return documents.take();
 }
 
 } // namespace
@@ -58,6 +73,18 @@ std::vector<NoticeDocument> noticeDocumentsOfProcessing(db::Database& db, std::i
                        QStringLiteral("SELECT CodAviso, CodCondominio, CodPagador FROM TAviso WHERE CodProc = ? "
                                       "ORDER BY CodAviso"),
                        {codProcessamento}, agrupar);
+}
+
+std::vector<NoticeDocument> noticeDocumentsOf(db::Database& db, const std::vector<std::int64_t>& codAvisos, bool agrupar)
+{
+    Documents documents(agrupar);
+    for (const std::int64_t codAviso : codAvisos) {
+        const auto r = db.queryOne(QStringLiteral("SELECT CodAviso, CodCondominio, CodPagador FROM TAviso WHERE CodAviso = ?"),
+                                   {codAviso});
+        if (r)
+            documents.add(*r);
+    }
+    return documents.take();
 }
 
 QString printedMessage(const QString& typed)

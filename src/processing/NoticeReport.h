@@ -40,6 +40,10 @@ std::vector<NoticeDocument> noticeDocuments(db::Database& db, const QString& cod
 // noticeDocuments groups them.
 std::vector<NoticeDocument> noticeDocumentsOfProcessing(db::Database& db, std::int64_t codProcessamento, bool agrupar);
 
+// The documents of the notices given, in the order given, grouped as
+// noticeDocuments groups them; a notice no longer stored is left out.
+std::vector<NoticeDocument> noticeDocumentsOf(db::Database& db, const std::vector<std::int64_t>& codAvisos, bool agrupar);
+
 // The message printed on every notice: the typed text trimmed, its line
 // breaks kept ("\n"); empty when blank.
 QString printedMessage(const QString& typed);

@@ -98,6 +98,19 @@ Reading<Money> leValorPago(const QString& texto, Money total, bool porPagadorSem
     return read;
 }
 
+Reading<Money> leValorNota(const QString& texto)
+{
+    if (texto.trimmed().isEmpty())
+        return Reading<Money>::refused(txt::ValorInvalido);
+    validators::AmountBox box = caixaCreditar();
+    box.minusAllowed = false;
+    box.decimals = 4;
+    const Reading<Money> read = validators::readAmount(texto, box);
+    if (!read)
+        return read;
+    return read.value().roundHalfEven(2);
+}
+
 std::vector<std::pair<QString, QString>> fraccoesALiquidar(const std::vector<AvisoMarcado>& marcados)
 {
     std::vector<std::pair<QString, QString>> out;

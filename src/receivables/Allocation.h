@@ -57,6 +57,12 @@ QString textoTotal(Money valor);
 Reading<Money> leValorPago(const QString& texto, Money total, bool porPagadorSemCondominio,
                            bool permiteRecibosNegativos);
 
+// The credit note's amount as typed in its window: "." reads as ",", more
+// decimals than cents are rounded to the cent, half to even. A blank box, a
+// text that is no amount or a negative amount is refused (12175): the note's
+// value is never taken as 0 on its own.
+Reading<Money> leValorNota(const QString& texto);
+
 // What a save per payer checks of the notices marked, each named by its
 // condominium and fraction codes.
 struct AvisoMarcado {

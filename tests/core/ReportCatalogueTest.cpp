@@ -63,9 +63,9 @@ TEST(ReportCatalogue, CustomisedCopyIsPreferredWhilePresent)
 
 TEST(ReportCatalogue, NumbersWithoutLayoutUseTheGenericOneAndMissingNumbersAreRefused)
 {
-    const TemplateSource receipt = CatalogoRelatorios::caminhoRelatorio(95, QString());
-    EXPECT_EQ(receipt.name, QStringLiteral("C_rRecibo"));
-    EXPECT_TRUE(receipt.generic);
+    const TemplateSource headings = CatalogoRelatorios::caminhoRelatorio(96, QString());
+    EXPECT_EQ(headings.name, QStringLiteral("C_rRubOrc"));
+    EXPECT_TRUE(headings.generic);
 
     for (int n : {24, 97, 103}) {
         try {

@@ -19,6 +19,17 @@ inline std::int64_t addThirdParty(db::Database& db, const QString& name)
     return RowBuilder(QStringLiteral("TFornecedor")).set(QStringLiteral("Nome"), name).insert(db, QStringLiteral("CodFornecedor"));
 }
 
+// The condominium's budget of 2024, over the whole year.
+inline std::int64_t addBudget2024(db::Database& db, const QString& condominio)
+{
+    return RowBuilder(QStringLiteral("TOrcamento"))
+        .set(QStringLiteral("CodCondominio"), condominio)
+        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
+        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
+        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
+        .insert(db, QStringLiteral("CodOrcamento"));
+}
+
 inline std::int64_t addHeading(db::Database& db, const QString& name)
 {
     return RowBuilder(QStringLiteral("TRubrica"))

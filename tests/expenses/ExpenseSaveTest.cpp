@@ -55,12 +55,7 @@ protected:
                              .set(QStringLiteral("Descricao"), QStringLiteral("Orçamento 2024"))
                              .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
                              .insert(db(), QStringLiteral("CodProcessamento"));
-        test::RowBuilder(QStringLiteral("TOrcamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("A1"))
-            .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-            .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-            .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-            .insert(db(), QStringLiteral("CodOrcamento"));
+        test::addBudget2024(db(), QStringLiteral("A1"));
         conta_ = test::addAccount(db(), QStringLiteral("BEX"), QStringLiteral("0012345"));
         test::linkAccount(db(), QStringLiteral("A1"), conta_, true);
         test::noConfirmations(db());

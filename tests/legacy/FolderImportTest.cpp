@@ -169,3 +169,50 @@ TEST_F(FolderImport, TheCommandLinesHelpIsInTheLanguageOfAProgramWithoutSession)
                          txt::PastaDeDadosNova})
         EXPECT_TRUE(help.contains(nobody.text(id))) << id << ' ' << help.toStdString();
 }
+
+// Every refusal is in the language asked: the missing file, the target that
+// is no folder, a version too new, and a value refused with its table, key,
+// column and reason (the type names too).
+TEST_F(FolderImport, RefusalsAreInTheLanguageAsked)
+{
+    const QString legacyFolder = QDir(folder_.path()).filePath(QStringLiteral("antiga"));
+    QDir().mkpath(legacyFolder);
+    const QString main = QDir(legacyFolder).filePath(QStringLiteral("Lumiro.mdb"));
+    writeFile(settings_.dataFolder, "um ficheiro");
+    MemorySource newer;
+    newer.table(File::Main, QStringLiteral("TSetup"), {text("AppVer", 7)});
+    newer.row({"2.12.0"});
+    MemorySource badFlag;
+    badFlag.table(File::Main, QStringLiteral("TSetup"), {text("AppVer", 7)});
+    badFlag.row({"2.11.3"});
+    badFlag.table(File::Main, QStringLiteral("TUtilizador"), {text("CodUtilizador", 2), text("Ativo", 2)});
+    badFlag.row({"1", "2"});
+
+    struct Case {
+        int language;
+        QString missing, notAFolder, tooNew, value;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("Falta o ficheiro %1. A base de dados não foi importada.").arg(main),
+         QStringLiteral("%1 não é uma pasta. A base de dados não foi importada.").arg(settings_.dataFolder),
+         QStringLiteral("A base de dados tem a versão 2.12.0, mais recente do que a 2.11.3 que este programa importa: "
+                        "foi escrita por um programa mais recente. A base de dados não foi importada."),
+         QStringLiteral("Tabela TUtilizador, registo CodUtilizador = 1, coluna Ativo: o valor \"2\" (Texto) não é "
+                        "verdadeiro nem falso. A base de dados não foi importada.")},
+        {kSpanishOffset, QStringLiteral("Falta el fichero %1. La base de datos no ha sido importada.").arg(main),
+         QStringLiteral("%1 no es una carpeta. La base de datos no ha sido importada.").arg(settings_.dataFolder),
+         QStringLiteral("La base de datos tiene la versión 2.12.0, más reciente que la 2.11.3 que este programa importa: "
+                        "ha sido escrita por un programa más reciente. La base de datos no ha sido importada."),
+         QStringLiteral("Tabla TUtilizador, registro CodUtilizador = 1, columna Ativo: el valor \"2\" (Texto) no es "
+                        "verdadero ni falso. La base de datos no ha sido importada.")},
+    };
+    for (const Case& c : cases) {
+        lumiro::legacy::ImportOptions options;
+        options.languageOffset = c.language;
+        EXPECT_EQ(refusalOf([&] { lumiro::legacy::MdbSource s(legacyFolder, c.language); }), c.missing);
+        EXPECT_EQ(refusalOf([&] { importIntoNewFolder(newer, settings_, options); }), c.notAFolder);
+        test::TestSession fresh;
+        EXPECT_EQ(refusalOf([&] { lumiro::legacy::importPair(fresh.db(), newer, options); }), c.tooNew);
+        EXPECT_EQ(refusalOf([&] { lumiro::legacy::importPair(fresh.db(), badFlag, options); }), c.value);
+    }
+}

@@ -116,7 +116,8 @@ inline std::int64_t addExpense(db::Database& db, std::int64_t numero, Given give
 }
 
 // The environment of a worker program: its installation settings, those of
-// `s` on the embedded engine, in a private settings file in `folder`.
+// `s` (the embedded engine's files or the server's database), in a private
+// settings file in `folder`.
 inline QProcessEnvironment workerEnvironment(const InstallSettings& s, const QString& folder, int busyTimeoutMs = 0)
 {
     const QString ini = QDir(folder).filePath(QStringLiteral("worker.ini"));
@@ -125,7 +126,15 @@ inline QProcessEnvironment workerEnvironment(const InstallSettings& s, const QSt
         w.setValue(QStringLiteral("paths/dataFolder"), s.dataFolder);
         w.setValue(QStringLiteral("paths/workstationFolder"), s.workstationFolder);
         w.setValue(QStringLiteral("database/password"), s.databasePassword);
-        w.setValue(QStringLiteral("database/backend"), QStringLiteral("sqlite"));
+        if (s.backend == db::Backend::Postgres) {
+            w.setValue(QStringLiteral("database/backend"), QStringLiteral("postgres"));
+            w.setValue(QStringLiteral("server/host"), s.server.host);
+            w.setValue(QStringLiteral("server/port"), s.server.port);
+            w.setValue(QStringLiteral("server/database"), s.server.database);
+            w.setValue(QStringLiteral("server/user"), s.server.user);
+        } else {
+            w.setValue(QStringLiteral("database/backend"), QStringLiteral("sqlite"));
+        }
         if (busyTimeoutMs > 0)
             w.setValue(QStringLiteral("database/busyTimeoutMs"), busyTimeoutMs);
     }

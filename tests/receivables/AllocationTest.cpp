@@ -79,6 +79,25 @@ TEST(AllocationTest, TotalsAndTheAmountPaid)
     EXPECT_EQ(leValorPago(QString(), t.total(), false, false).value(), Money());
 }
 
+TEST(AllocationTest, TheCreditNotesAmountIsReadNeverGuessed)
+{
+    struct Case {
+        const char* texto;
+        const char* valor; // null: refused
+    };
+    for (const Case& c : {Case{"15", "15"}, Case{" 15.5 ", "15,5"}, Case{"15,005", "15"}, Case{"15,015", "15,02"},
+                          Case{"0", "0"}, Case{"", nullptr}, Case{"  ", nullptr}, Case{"abc", nullptr},
+                          Case{"-5", nullptr}, Case{"1.234,50", nullptr}}) {
+        const Reading<Money> r = leValorNota(QString::fromLatin1(c.texto));
+        if (!c.valor) {
+            EXPECT_EQ(r.refusal(), txt::ValorInvalido) << c.texto;
+            continue;
+        }
+        ASSERT_TRUE(r) << c.texto;
+        EXPECT_EQ(r.value(), eur(c.valor)) << c.texto;
+    }
+}
+
 class MarkedNoticesTest : public test::EngineTest {};
 
 TEST_P(MarkedNoticesTest, TheAccountChosenServesOnlyItsCondominiumsNotices)

@@ -12,13 +12,13 @@ namespace lumiro::test {
 // A printing that keeps each document it is given.
 class TestPrinting : public ui::report::ReportPrinting {
 public:
-    TestPrinting(TestPresenter& presenter, QWidget* caller, const Session& session, int job)
-        : presenter_(presenter), caller_(caller), session_(session), job_(job)
+    TestPrinting(TestPresenter& presenter, QWidget* caller, const Session& session, int job, QString printer)
+        : presenter_(presenter), caller_(caller), session_(session), job_(job), printer_(std::move(printer))
     {
     }
     bool print(const ui::report::PresentedReport& report) override
     {
-        const bool kept = presenter_.keep(caller_, session_, report, job_, presenter_.printed_);
+        const bool kept = presenter_.keep(caller_, session_, report, job_, presenter_.printed_, printer_);
         if (kept && presenter_.afterPrint)
             presenter_.afterPrint();
         return kept;
@@ -34,6 +34,7 @@ private:
     QWidget* caller_;
     const Session& session_;
     int job_;
+    QString printer_;
 };
 
 void TestPresenter::reset()
@@ -46,12 +47,13 @@ void TestPresenter::reset()
 }
 
 bool TestPresenter::keep(QWidget* caller, const Session& session, const ui::report::PresentedReport& report, int job,
-                         std::vector<Report>& into)
+                         std::vector<Report>& into, const QString& printer)
 {
     const std::unique_ptr<ui::report::PagedReport> paged = ui::report::layOutShowing(caller, session, report);
     if (!paged)
         return false;
-    into.push_back({report.number, report.caption, report.built.values, paged->plainText(), paged->pageCount(), job, report.copies});
+    into.push_back({report.number, report.caption, report.built.values, paged->plainText(), paged->pageCount(), job,
+                    report.copies, printer});
     return true;
 }
 
@@ -62,7 +64,14 @@ bool TestPresenter::preview(QWidget* caller, const Session& session, const ui::r
 
 std::unique_ptr<ui::report::ReportPrinting> TestPresenter::startPrinting(QWidget* caller, const Session& session)
 {
-    return std::make_unique<TestPrinting>(*this, caller, session, ++printings_);
+    return startPrintingOn(caller, session, session.printer);
+}
+
+std::unique_ptr<ui::report::ReportPrinting> TestPresenter::startPrintingOn(QWidget* caller, const Session& session,
+                                                                           const PrinterChoice& choice)
+{
+    return std::make_unique<TestPrinting>(*this, caller, session, ++printings_,
+                                          choice.toFile() ? choice.outputFile : choice.name);
 }
 
 void TestPresenter::writePdf(const Session& session, const ui::report::PresentedReport& report, const QString& path)

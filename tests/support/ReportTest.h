@@ -28,6 +28,7 @@ public:
         int pages = 0;
         int job = 0;                // the printing it was printed in (1, 2, ...); 0 for a preview
         int copies = 1;             // the copies a print from the preview makes
+        QString printer;            // the printer its printing was started on; empty for the default
         QString title() const { return values.text(QStringLiteral("titulo")); }
     };
 
@@ -44,12 +45,14 @@ public:
 
     bool preview(QWidget* caller, const Session& session, const ui::report::PresentedReport& report) override;
     std::unique_ptr<ui::report::ReportPrinting> startPrinting(QWidget* caller, const Session& session) override;
+    std::unique_ptr<ui::report::ReportPrinting> startPrintingOn(QWidget* caller, const Session& session,
+                                                                const PrinterChoice& choice) override;
     void writePdf(const Session& session, const ui::report::PresentedReport& report, const QString& path) override;
 
 private:
     friend class TestPrinting;
     bool keep(QWidget* caller, const Session& session, const ui::report::PresentedReport& report, int job,
-              std::vector<Report>& into);
+              std::vector<Report>& into, const QString& printer = QString());
 
     std::vector<Report> previews_;
     std::vector<Report> printed_;

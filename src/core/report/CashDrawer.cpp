@@ -12,12 +12,20 @@ CashDrawer::CashDrawer(PrinterList printers, RawSender sender)
 {
 }
 
-bool CashDrawer::abrirGaveta(const QString& printer, bool enabled, const QByteArray& kick) const
+QString CashDrawer::impressoraInstalada(const QString& printer) const
 {
     const QString name = printer.trimmed();
-    if (!enabled || name.isEmpty() || kick.isEmpty() || !printers_ || !sender_)
+    if (name.isEmpty() || !printers_ || !printers_().contains(name))
+        return QString();
+    return name;
+}
+
+bool CashDrawer::abrirGaveta(const QString& printer, bool enabled, const QByteArray& kick) const
+{
+    if (!enabled || kick.isEmpty() || !sender_)
         return false;
-    if (!printers_().contains(name))
+    const QString name = impressoraInstalada(printer);
+    if (name.isEmpty())
         return false;
     return sender_(name, kick);
 }

@@ -32,6 +32,10 @@ public:
     // installation's kick bytes.
     bool abrirGaveta(const SetupRow& setup, const InstallSettings& install) const;
 
+    // The printer of the system named `printer`, blanks around the name
+    // ignored; empty when the system has none of that name.
+    QString impressoraInstalada(const QString& printer) const;
+
     // Sends through the print spooler's command ("lp -d <queue> -o raw").
     static RawSender spoolerSender();
 

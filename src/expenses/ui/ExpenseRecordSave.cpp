@@ -89,6 +89,13 @@ Resposta ExpenseRecordWindow::responde(const Questao& q)
 void ExpenseRecordWindow::grava(bool imprimir, bool modoImpressao)
 {
     PedidoGravacao pedido = pedidoGravacao();
+    // A letter or a cheque tells a payment.
+    const bool carta = (!impCarta_->isHidden() && impCarta_->isChecked())
+        || (!impCheque_->isHidden() && impCheque_->isChecked());
+    if (!despesa_.receita && carta && !pedido.dtPag.isValid()) {
+        lumiro::ui::mostraMensagem(this, session_, txt::DevePreencherOsDadosDePagamento, MessageKind::Warning);
+        return;
+    }
     pedido.imprimir = imprimir;
     pedido.modoImpressao = modoImpressao;
     documentoGravado_ = false;
@@ -119,8 +126,6 @@ void ExpenseRecordWindow::grava(bool imprimir, bool modoImpressao)
     documentoGravado_ = true;
     codigoGravado_ = r.codDespesa;
     // The payment letter and cheque of an expense, when asked for.
-    const bool carta = (!impCarta_->isHidden() && impCarta_->isChecked())
-        || (!impCheque_->isHidden() && impCheque_->isChecked());
     if (!despesa_.receita && carta && registry_ && registry_->has(windows::ImpCartas))
         registry_->openModal(windows::ImpCartas,
                              {&session_, this, QString(), ImpCartas{false, r.codDespesa}, std::nullopt});

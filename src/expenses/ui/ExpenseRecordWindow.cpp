@@ -637,11 +637,12 @@ void ExpenseRecordWindow::imprimeJustificativo()
 void ExpenseRecordWindow::imprimeJustificativo(std::int64_t codDespesa)
 {
     lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
-        if (!leDocumento(session_.db(), codDespesa)) {
+        const std::optional<Documento> guardado = leDocumento(session_.db(), codDespesa);
+        if (!guardado) {
             lumiro::ui::mostraMensagem(this, session_, txt::DocumentoInexistente, MessageKind::Warning);
             return;
         }
-        // The payment as the boxes show it.
+        // The payment as the boxes show it, the amount as stored.
         PagamentoJustificado pagamento;
         if (const Reading<QDate> pago = dates::readBox(dtPagamento_->maskedText()))
             pagamento.dtPag = pago.value();
@@ -649,7 +650,7 @@ void ExpenseRecordWindow::imprimeJustificativo(std::int64_t codDespesa)
             pagamento.forma = formaPag_->currentIndex();
         pagamento.numero = nCheque_->text();
         pagamento.conta = banco_->currentIndex() >= 0 ? banco_->currentText() : QString();
-        pagamento.quantia = Money::parse(valor_->text().trimmed()).value_or(Money());
+        pagamento.quantia = guardado->valor;
         lumiro::ui::report::showReport(
             this, session_, kJustificativo,
             JustificativoOptions{codDespesa, fraseJustificativo(pagamento, session_.languageOffset)},
@@ -786,7 +787,8 @@ void ExpenseRecordWindow::verificaIRS()
 void ExpenseRecordWindow::vencimentoAlterado()
 {
     const Reading<QDate> venc = dates::readBox(dtVencimento_->maskedText());
-    agendar_->setEnabled(venc && venc.value().isValid());
+    agendar_->setEnabled(venc && venc.value().isValid() && registry_
+                         && registry_->has(lumiro::windows::Agenda::name()));
 }
 
 void ExpenseRecordWindow::agendaVencimento()
@@ -794,11 +796,8 @@ void ExpenseRecordWindow::agendaVencimento()
     const Reading<QDate> venc = dates::readBox(dtVencimento_->maskedText());
     if (!venc || !venc.value().isValid() || !registry_ || !registry_->has(lumiro::windows::Agenda::name()))
         return;
-    lumiro::windows::Agenda tarefa;
-    tarefa.tipo = 1; // an expense's due date
-    tarefa.data = QDateTime(venc.value(), QTime(0, 0));
-    tarefa.condominio = codigoCondominio();
-    registry_->openModal(lumiro::windows::Agenda::name(), {&session_, this, QString(), tarefa, std::nullopt});
+    registry_->openModal(lumiro::windows::Agenda::name(),
+                         {&session_, this, QString(), tarefaVencimento(venc.value(), codigoCondominio()), std::nullopt});
     lumiro::ui::focusLater(valor_);
 }
 

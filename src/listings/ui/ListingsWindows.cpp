@@ -2,6 +2,7 @@
 
 #include "listings/ui/CurrentAccountsWindow.h"
 #include "listings/ui/MiscellaneousWindow.h"
+#include "listings/ui/SummaryTablesWindow.h"
 
 namespace lumiro::listings::ui {
 
@@ -14,6 +15,11 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     });
     registry.add(MiscellaneousWindow::name(), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         auto* w = new MiscellaneousWindow(*r.session, r.parent);
+        w->setAttribute(Qt::WA_DeleteOnClose, true);
+        return w;
+    });
+    registry.add(SummaryTablesWindow::name(), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        auto* w = new SummaryTablesWindow(*r.session, r.parent);
         w->setAttribute(Qt::WA_DeleteOnClose, true);
         return w;
     });

@@ -4,7 +4,7 @@
 
 namespace lumiro::listings::ui {
 
-// Registers the listing windows by name: "l_frmContasCorrentes", "l_frmValGerais".
+// Registers the listing windows by name: "l_frmContasCorrentes", "l_frmValGerais", "FrmQuadros".
 void registerWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::listings::ui

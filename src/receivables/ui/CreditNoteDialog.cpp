@@ -1,5 +1,7 @@
 #include "CreditNoteDialog.h"
 
+#include "receivables/Allocation.h"
+
 #include "banking/FormaPagamento.h"
 #include "core/Dates.h"
 #include "core/Formats.h"
@@ -167,9 +169,9 @@ void CreditNoteDialog::grava(bool imprimir)
         data_->setFocus();
         return;
     }
-    const std::optional<Money> valor = Money::parse(valor_->text().trimmed().replace(QLatin1Char('.'), QLatin1Char(',')));
-    if (!valor || valor->isNegative()) {
-        lumiro::ui::mostraMensagem(this, session_, txt::ValorInvalido, MessageKind::Warning);
+    const Reading<Money> valor = leValorNota(valor_->text());
+    if (!valor) {
+        lumiro::ui::mostraMensagem(this, session_, valor.refusal(), MessageKind::Warning);
         valor_->setFocus();
         return;
     }
@@ -186,7 +188,7 @@ void CreditNoteDialog::grava(bool imprimir)
     NotaCredito n = request_.proposta;
     n.codFraccao = *fraccao;
     n.data = data.value();
-    n.valor = valor->roundHalfEven(2);
+    n.valor = valor.value();
     n.forma = forma_->currentIndex();
     n.banco = banco_->text().trimmed();
     n.nConta = nConta_->text().trimmed();

@@ -1,6 +1,7 @@
 #include "ReceivablesWindows.h"
 
 #include "receivables/ReceivingSelection.h"
+#include "receivables/ui/DocumentPrintDialog.h"
 #include "receivables/ui/IrregularitiesWindow.h"
 #include "receivables/ui/ReceivingWindow.h"
 
@@ -14,6 +15,9 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
         if (!modo)
             return nullptr;
         return new ReceivingWindow(*r.session, &registry, *modo, r.parent);
+    });
+    registry.add(windows::ImpDoc::name(), [](const WindowRequest& r) -> QWidget* {
+        return new DocumentPrintDialog(*r.session, r.argumentsAs<windows::ImpDoc>(), r.parent);
     });
     registry.add(QStringLiteral("frmRecibContenc"), [](const WindowRequest& r) -> QWidget* {
         return new IrregularitiesWindow(*r.session, r.parent);

@@ -21,6 +21,7 @@
 #include "core/ui/NamedCombo.h"
 #include "core/ui/Picker.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/ui/report/Relatorios.h"
 #include "entities/ui/PayerWindows.h"
 
 #include <QAction>
@@ -87,6 +88,7 @@ ReceivingWindow::ReceivingWindow(Session& session, lumiro::ui::WindowRegistry* r
                  parent)
     , registry_(registry)
     , modo_(modo)
+    , gaveta_(lumiro::ui::report::gavetaDoSistema())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildChoice();

@@ -5,6 +5,7 @@
 #include "receivables/ReceivingSelection.h"
 
 #include "banking/Choices.h"
+#include "core/report/CashDrawer.h"
 #include "core/ui/WorkWindow.h"
 #include "processing/PenaltyContext.h"
 
@@ -81,6 +82,9 @@ public:
     bool associarConta() const { return associarConta_; }
     // Whether the credit note of the last save was confirmed with "Imprimir".
     bool imprimirNota() const { return imprimirNota_; }
+    // The cash drawer the receipts printed open (the system's printers and
+    // spooler unless a test gives another).
+    void setGaveta(lumiro::report::CashDrawer gaveta) { gaveta_ = std::move(gaveta); }
 
 private:
     void buildChoice();
@@ -115,6 +119,9 @@ private:
     // the save is not to go on.
     void perguntaNotaCredito(PedidoRecibo& pedido, Money pago, const PagadorEscolhido& pagador);
     void retiraContencioso(const std::vector<FraccaoPaga>& pagas);
+    // After the commit: the credit note saved with "Imprimir", then each
+    // receipt when "Imprimir recibo" is ticked, in their named copies.
+    void imprimeAposGravar(const ResultadoRecibo& result);
     // The cheque reader's line typed into one of the bank boxes
     // (ReceivingWindowCheque.cpp).
     void chequeTyped(QLineEdit* box);
@@ -163,6 +170,7 @@ private:
     bool imprimirNota_ = false;
     bool escrevendoCheque_ = false; // the boxes written from a cheque line: no new reading
     bool manterValorPago_ = false;
+    lumiro::report::CashDrawer gaveta_;
 };
 
 } // namespace lumiro::receivables::ui

@@ -1,6 +1,7 @@
 // The receiving window's "Gravar": the checks of its boxes in order, the
 // payer, and the save of the marks through ReceiptSave.
 #include "receivables/ui/CreditNoteDialog.h"
+#include "receivables/ui/DocumentPrinter.h"
 #include "receivables/ui/PayerRequestDialog.h"
 #include "receivables/ui/ReceivingGrids.h"
 #include "receivables/ui/ReceivingWindow.h"
@@ -52,12 +53,17 @@ void ReceivingWindow::gravar()
     bool permite = false;
     if (!run(kSaveLocation, [&] { permite = SetupRow::read(session_.db()).permiteRecibosNegativos(); }))
         return;
-    const Reading<Money> pago = leValorPago(valorPagar_->text(), totais_.total(), false, permite);
-    if (!pago) {
+    const EscolhaRecebimento e = escolha();
+    const bool semCondominio = modo_ == ModoRecebimento::PorCondomino && e.condominio.isEmpty();
+    const Reading<Money> pago = leValorPago(valorPagar_->text(), totais_.total(), semCondominio, permite);
+    // A surplus per payer without a condominium is refused once the payment
+    // form is known, as the amount goes back to the total.
+    const bool creditoSemCondominio = !pago && pago.refusal() == txt::NaoPodeCriarCreditosSemSeleccionar;
+    if (!pago && !creditoSemCondominio) {
         refuse(pago.refusal(), valorPagar_);
         return;
     }
-    if (pago.value() < totais_.total()) {
+    if (pago && pago.value() < totais_.total()) {
         refuse(txt::OValorAPagarTemDe, valorPagar_);
         return;
     }
@@ -65,10 +71,9 @@ void ReceivingWindow::gravar()
         tell(session_.text(txt::PorFavorEscolhaAFormaDe), MessageKind::Information);
         return;
     }
-    const EscolhaRecebimento e = escolha();
-    if (modo_ == ModoRecebimento::PorCondomino && e.condominio.isEmpty() && pago.value() > totais_.total()) {
+    if (creditoSemCondominio) {
         valorPagar_->setText(textoTotal(totais_.total()));
-        refuse(txt::NaoPodeCriarCreditosSemSeleccionar, valorPagar_);
+        refuse(pago.refusal(), valorPagar_);
         return;
     }
     if (e.pagador) {
@@ -221,6 +226,29 @@ void ReceivingWindow::retiraContencioso(const std::vector<FraccaoPaga>& pagas)
     }
 }
 
+void ReceivingWindow::imprimeAposGravar(const ResultadoRecibo& result)
+{
+    std::optional<std::int64_t> nota;
+    if (imprimirNota_ && result.nota)
+        nota = result.nota->codCredito;
+    std::vector<std::int64_t> recibos;
+    if (imprimir_->isChecked())
+        for (const ReciboGravado& r : result.recibos)
+            recibos.push_back(r.codRecibo);
+    if (!nota && recibos.empty())
+        return;
+    Impressao impressao;
+    impressao.mensagem = mensagem_->text();
+    // The save is committed: a failure here only ends the printing.
+    if (!run(kSaveLocation, [&] {
+            const SetupRow setup = SetupRow::read(session_.db());
+            impressao.trabalhos = impressaoAposGravar(nota, recibos, setup.nViasCreditos(), setup.nViasRecibos());
+            impressao.impressora = impressoraDeRecibos(session_, gaveta_);
+        }))
+        return;
+    imprime(this, session_, impressao, gaveta_);
+}
+
 void ReceivingWindow::gravarDados(const PagadorEscolhido& pagador, Money pago)
 {
     // The totals as marked, the amount paid as typed.
@@ -269,6 +297,8 @@ void ReceivingWindow::gravarDados(const PagadorEscolhido& pagador, Money pago)
             tell(result.movimento->message, result.movimento->kind);
         tell(session_.text(txt::NaoFoiPossivelGravarAutomaticamenteO), MessageKind::Information);
     }
+    if (saved)
+        imprimeAposGravar(result);
     // Saved or not, the lists show what is stored now: a notice paid
     // elsewhere meanwhile is no longer offered.
     verSeleccao();

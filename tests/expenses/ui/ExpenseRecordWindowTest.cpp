@@ -405,6 +405,12 @@ TEST_P(ExpenseRecordWindowTest, TheAgendaButtonTakesTheDueDateWhileOneIsSet)
     // Only a new document offers it.
     auto a = open("alterar", {false, stored(false, principal_)});
     EXPECT_FALSE(child<QPushButton>(a.get(), "btnAgendar")->isVisibleTo(a.get()));
+    // Without the agenda among the windows it stays off.
+    lumiro::ui::WindowRegistry semAgenda;
+    ExpenseRecordWindow b(session(), &semAgenda, QStringLiteral("inserir"), {false, 0, QStringLiteral("C2"), QString()});
+    test::activate(&b);
+    child<lumiro::ui::MaskedBox>(&b, "DtVencimento")->setMaskedText(QStringLiteral("30-06-2024"));
+    EXPECT_FALSE(child<QPushButton>(&b, "btnAgendar")->isEnabled());
 }
 
 TEST_P(ExpenseRecordWindowTest, TheDatesAndTheValueAreCheckedAsTheyAreLeft)
@@ -496,16 +502,18 @@ TEST_P(ExpenseRecordWindowTest, TheJustificationOfAStoredExpenseTellsHowItWasPai
 
 TEST_P(ExpenseRecordWindowTest, AnExpenseEnteredSplitAndPaidByTransferIsFoundInTheBankThenAltered)
 {
-    test::RowBuilder(QStringLiteral("TOrcamento"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("C2"))
-        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-        .insert(db(), QStringLiteral("CodOrcamento"));
+    test::addBudget2024(db(), QStringLiteral("C2"));
     auto w = open("inserir", {false, 0, QStringLiteral("C2"), QStringLiteral("Águas do Vale")});
     fill(w.get());
     child<lumiro::ui::MaskedBox>(w.get(), "DtDocumento")->setMaskedText(QStringLiteral("01-03-2024"));
     child<QLineEdit>(w.get(), "mkbValor")->setText(QStringLiteral("30"));
+    // A letter asked for without a payment: nothing saved.
+    auto* carta = child<QCheckBox>(w.get(), "ChkImpCarta");
+    carta->setChecked(true);
+    EXPECT_EQ(test::answering(1, [&] { w->painel(1)->trigger(); }),
+              QStringList{texto(txt::DevePreencherOsDadosDePagamento)});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TDespesa")).toInt(), 0);
+    carta->setChecked(false);
     child<lumiro::ui::MaskedBox>(w.get(), "DtPagamento")->setMaskedText(QStringLiteral("05-03-2024"));
     child<QComboBox>(w.get(), "cmbFormaPag")->setCurrentIndex(banking::forma::Transferencia);
     child<QLineEdit>(w.get(), "txtNCheque")->setText(QStringLiteral("TR-9"));
@@ -565,4 +573,33 @@ TEST_P(ExpenseRecordWindowTest, AnExpenseEnteredSplitAndPaidByTransferIsFoundInT
     ASSERT_TRUE(novo);
     EXPECT_NE(novo->integer(u"nid"), m->integer(u"nid"));
     EXPECT_EQ(novo->money(u"Valor"), -Money::fromCents(3000));
+}
+
+TEST_P(ExpenseRecordWindowTest, AStoredDocumentIsShownAgainJustifiedOnlyWhileStoredAndDeleted)
+{
+    const std::int64_t cod = stored(false, principal_);
+    auto w = open("alterar", {false, cod});
+    auto* descricao = child<QLineEdit>(w.get(), "txtDescricao");
+    auto* valor = child<QLineEdit>(w.get(), "mkbValor");
+    descricao->setText(QStringLiteral("Rascunho"));
+    valor->setText(QStringLiteral("99"));
+    w->painel(2)->trigger();
+    EXPECT_TRUE(descricao->text().isEmpty());
+    EXPECT_EQ(valor->text(), QStringLiteral("30"));
+    auto* zonas = child<lumiro::ui::DataGrid>(w.get(), "Quadro");
+    EXPECT_EQ(zonas->text(zonas->rowOfKey(QString::number(loja2_)), 5), QStringLiteral("20,00"));
+
+    // Deleted meanwhile: no justification.
+    db().exec(QStringLiteral("DELETE FROM TLinhasDespesa WHERE CodDespesa = ?"), {cod});
+    db().exec(QStringLiteral("DELETE FROM TDespesa WHERE CodDespesa = ?"), {cod});
+    EXPECT_EQ(test::answering(1, [&] { w->painel(7)->trigger(); }), QStringList{texto(txt::DocumentoInexistente)});
+
+    // Deleted from its record: the window closes and the rows go.
+    const std::int64_t outro = stored(false, principal_);
+    auto e = open("eliminar", {false, outro});
+    ASSERT_TRUE(e->painel(4)->isEnabled());
+    e->painel(4)->trigger();
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_FALSE(leDocumento(db(), outro));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TLinhasDespesa WHERE CodDespesa = ?"), {outro}).toInt(), 0);
 }

@@ -137,3 +137,32 @@ TEST_P(ReceivingSaveWindowTest, PerPayerTheAccountServesOnlyTheCondominiumsLinke
 }
 
 LUMIRO_BOTH_ENGINES(ReceivingSaveWindowTest);
+
+TEST_P(ReceivingSaveWindowTest, PerPayerWithoutACondominiumASurplusIsRefusedAfterThePaymentForm)
+{
+    ReceivingWindow* w = open("RecebimentoCondomino");
+    ASSERT_TRUE(w);
+    typeAndEnter(box(w, "cmbOpcao1"), QStringLiteral("Rita Faria-Lopes"));
+    test::settle();
+    typeAndEnter(test::child<lumiro::ui::MaskedBox>(w, "mkbData"), QStringLiteral("10062024"));
+    doubleClick(w->grids()->avisos(), 0);
+    line(w, "mkbValorPagar")->setText(QStringLiteral("60"));
+    box(w, "cmbFormaPag")->setCurrentIndex(-1);
+
+    // The form is asked for first, the amount kept; then the surplus is
+    // refused and the amount goes back to the total.
+    QStringList seen;
+    test::answerMessageBoxes(&seen, {QString()});
+    test::cmd(w, "Gravar")->trigger();
+    test::prompter().disarm();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Por favor escolha a forma de pagamento")});
+    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("60"));
+    pick(box(w, "cmbFormaPag"), banking::forma::Numerario);
+    seen.clear();
+    test::answerMessageBoxes(&seen, {QString()});
+    test::cmd(w, "Gravar")->trigger();
+    test::prompter().disarm();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Não pode criar créditos sem seleccionar um condomínio!")});
+    EXPECT_EQ(line(w, "mkbValorPagar")->text(), QStringLiteral("40"));
+    EXPECT_EQ(receipts(), 0);
+}

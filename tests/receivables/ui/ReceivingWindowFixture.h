@@ -4,6 +4,7 @@
 // A active, B closed, C in preparation; fraction A/1 owned by Rita
 // Faria-Lopes (pays by transfer) and rented by Hugo Sá (cash), and a former
 // payer, Rui, still owing 5,00 on it.
+#include "receivables/ReceiptReports.h"
 #include "receivables/ui/ReceivablesWindows.h"
 #include "receivables/ui/ReceivingGrids.h"
 #include "receivables/ui/ReceivingWindow.h"
@@ -18,6 +19,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "entities/ui/EntityWindows.h"
 #include "entities/ui/PayerWindows.h"
+#include "processing/NoticeReport.h"
 #include "processing/ui/ProcessingWindows.h"
 #include "shell/ui/MainWindow.h"
 #include "support/Fixtures.h"
@@ -67,6 +69,9 @@ protected:
         notice(QStringLiteral("A"), QStringLiteral("   1"), rui, "5,00");
         // Receipts by cheque post nothing by themselves; transfers do.
         SetupRow::write(db(), {{QStringLiteral("RC"), false}, {QStringLiteral("RT"), true}});
+        // The receipts, credit notes and notices the windows print.
+        receivables::registerReports(reports());
+        processing::registerReports(reports());
         receivables::ui::registerWindows(registry_);
         entities::ui::registerWindows(registry_);
         processing::ui::registerWindows(registry_);

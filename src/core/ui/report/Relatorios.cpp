@@ -51,13 +51,18 @@ std::optional<PresentedReport> buildPresented(
     return presented;
 }
 
+bool printCopy(ReportPrinting& printing, const PresentedReport& report, int copy, int languageOffset)
+{
+    PresentedReport named = report;
+    named.built.values.set(QStringLiteral("nomeVia"), nomeVia(copy, languageOffset));
+    return printing.print(named);
+}
+
 bool printCopies(ReportPrinting& printing, const PresentedReport& report, int copies, int languageOffset,
                  const std::function<void(int copy)>& afterCopy)
 {
     for (int copy = 1; copy <= copies; ++copy) {
-        PresentedReport named = report;
-        named.built.values.set(QStringLiteral("nomeVia"), nomeVia(copy, languageOffset));
-        if (!printing.print(named))
+        if (!printCopy(printing, report, copy, languageOffset))
             return false;
         if (afterCopy)
             afterCopy(copy);

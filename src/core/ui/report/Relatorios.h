@@ -74,6 +74,11 @@ bool showReport(QWidget* caller, Session& session, lumiro::report::ReportNumber<
     return report && reportPresenter().preview(caller, session, *report);
 }
 
+// Prints copy `copy` of `report` in `printing`, named in the value
+// "nomeVia" ("Original", "Duplicado", "Triplicado", "Quadruplicado"; empty
+// from the fifth on). False once the reason was shown.
+bool printCopy(ReportPrinting& printing, const PresentedReport& report, int copy, int languageOffset);
+
 // Prints `copies` copies of `report` in `printing`, each with its name in
 // the value "nomeVia" ("Original", "Duplicado", "Triplicado",
 // "Quadruplicado"; empty from the fifth on). Stops at the first copy that

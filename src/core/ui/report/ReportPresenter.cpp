@@ -95,7 +95,10 @@ ReportPresenter*& current()
 // for every document printed to a file.
 class QtPrinting : public ReportPrinting {
 public:
-    QtPrinting(QWidget* caller, const Session& session) : caller_(caller), session_(session) {}
+    QtPrinting(QWidget* caller, const Session& session, PrinterChoice choice)
+        : caller_(caller), session_(session), choice_(std::move(choice))
+    {
+    }
     ~QtPrinting() override
     {
         if (painter_.isActive())
@@ -104,7 +107,7 @@ public:
 
     bool open()
     {
-        const std::optional<QString> refusal = usePrinterChoice(printer_, session_.printer, session_.languageOffset);
+        const std::optional<QString> refusal = usePrinterChoice(printer_, choice_, session_.languageOffset);
         if (refusal) {
             mostraMensagem(caller_, *refusal, MessageKind::Warning, session_.languageOffset);
             return false;
@@ -155,6 +158,7 @@ private:
 
     QWidget* caller_;
     const Session& session_;
+    PrinterChoice choice_;
     QPrinter printer_{QPrinter::HighResolution};
     QPainter painter_;
 };
@@ -197,7 +201,13 @@ void QtReportPresenter::run(ReportViewer& viewer, const QString& caption, QWidge
 
 std::unique_ptr<ReportPrinting> QtReportPresenter::startPrinting(QWidget* caller, const Session& session)
 {
-    auto printing = std::make_unique<QtPrinting>(caller, session);
+    return startPrintingOn(caller, session, session.printer);
+}
+
+std::unique_ptr<ReportPrinting> QtReportPresenter::startPrintingOn(QWidget* caller, const Session& session,
+                                                                   const PrinterChoice& choice)
+{
+    auto printing = std::make_unique<QtPrinting>(caller, session, choice);
     if (!printing->open())
         return nullptr;
     return printing;

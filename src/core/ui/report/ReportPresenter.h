@@ -67,6 +67,10 @@ public:
     // Starts a printing on the printer the user chose. Null when that
     // printer cannot be used (the message, naming it, was shown).
     virtual std::unique_ptr<ReportPrinting> startPrinting(QWidget* caller, const Session& session) = 0;
+    // The same on the printer (or file) `choice` names, whatever the user
+    // chose.
+    virtual std::unique_ptr<ReportPrinting> startPrintingOn(QWidget* caller, const Session& session,
+                                                            const PrinterChoice& choice) = 0;
     // Writes the report to a PDF file. Throws lumiro::report::ReportError.
     virtual void writePdf(const Session& session, const PresentedReport& report, const QString& path) = 0;
 };
@@ -82,6 +86,8 @@ class QtReportPresenter : public ReportPresenter {
 public:
     bool preview(QWidget* caller, const Session& session, const PresentedReport& report) override;
     std::unique_ptr<ReportPrinting> startPrinting(QWidget* caller, const Session& session) override;
+    std::unique_ptr<ReportPrinting> startPrintingOn(QWidget* caller, const Session& session,
+                                                    const PrinterChoice& choice) override;
     void writePdf(const Session& session, const PresentedReport& report, const QString& path) override;
 
 protected:

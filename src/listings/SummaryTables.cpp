@@ -1,0 +1,337 @@
+#include "SummaryTables.h"
+
+#include "listings/Sums.h"
+
+#include "budgets/BudgetRules.h"
+#include "budgets/DalOrcamento.h"
+
+#include "core/CondominiumChoice.h"
+#include "core/Dates.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+
+#include <map>
+#include <utility>
+
+namespace lumiro::listings {
+
+namespace {
+namespace FILE_LOCAL {
+
+// The Tabela1 field of each month column.
+const std::array<const char*, 12> kMonthFields{"Campo3", "Campo4",  "Campo5",  "Campo6",  "Campo7",  "Campo8",
+                                               "Campo9", "Campo10", "Campo18", "Campo19", "Campo20", "Campo21"};
+
+QStringList columns()
+{
+    QStringList c{QStringLiteral("Campo1"), QStringLiteral("Campo2"), QStringLiteral("Campo12")};
+    for (const char* f : kMonthFields)
+        c << QString::fromLatin1(f);
+    return c;
+}
+
+using Cells = std::array<Money, 12>;
+
+bool quotaTable(SummaryTable t)
+{
+    return t == SummaryTable::QuotasLiquidadas || t == SummaryTable::QuotasPorLiquidar;
+}
+
+// A row: its three texts and its month cells, written only inside the period.
+db::Params row(const QString& campo1, const QString& campo2, const QString& campo12, const Cells& cells, int filled)
+{
+    db::Params p{campo1, campo2, campo12};
+    for (int k = 0; k < 12; ++k)
+        p.emplace_back(k < filled ? db::Value(cells[std::size_t(k)]) : db::Value());
+    return p;
+}
+
+int typeIndex(const QString& tipo)
+{
+    for (std::size_t i = 0; i < kProcessingTypes.size(); ++i)
+        if (tipo.trimmed() == QLatin1String(kProcessingTypes[i]))
+            return int(i);
+    return -1;
+}
+
+// The sums of one grouped query over the period: per key (a fraction or a
+// heading), per type (0..6; -1 for the plain table) and per column.
+struct Grid {
+    std::map<std::pair<QString, int>, Cells> shown;
+    std::map<std::pair<QString, int>, Cells> forecast;
+};
+
+// Reads `sql` (columns Chave, Tipo, Ano, Mes, A and B) into the grid: the
+// cell is A - B or B (`onlyB`); the forecast A or B.
+Grid readGrid(db::Database& db, const QString& sql, const db::Params& params, const MonthColumns& m, bool porTipo,
+              bool paidPart)
+{
+    Grid g;
+    db.forEach(sql, params, [&](const db::Row& r) {
+        const std::optional<int> k = m.columnOf(QDate(int(r.integer(u"Ano")), int(r.integer(u"Mes")), 1));
+        if (!k)
+            return true;
+        const int tipo = porTipo ? typeIndex(r.text(u"Tipo")) : -1;
+        if (porTipo && tipo < 0)
+            return true;
+        const auto key = std::make_pair(r.text(u"Chave"), tipo);
+        const Money a = r.at(4).toMoney();
+        const Money b = r.at(5).toMoney();
+        g.shown[key][std::size_t(*k)] += paidPart ? a - b : b;
+        g.forecast[key][std::size_t(*k)] += paidPart ? a : b;
+        return true;
+    });
+    return g;
+}
+
+} // namespace FILE_LOCAL
+} // namespace
+
+std::optional<int> MonthColumns::columnOf(const QDate& day) const
+{
+    if (!day.isValid() || !months[0].isValid())
+        return std::nullopt;
+    const int k = (day.year() * 12 + day.month()) - (months[0].year() * 12 + months[0].month());
+    if (k < 0 || k > 11)
+        return std::nullopt;
+    return k;
+}
+
+MonthColumns monthColumns(const QDate& inicio, const QDate& fim)
+{
+    MonthColumns m;
+    const QDate first(inicio.year(), inicio.month(), 1);
+    for (int k = 0; k < 12; ++k)
+        m.months[std::size_t(k)] = first.addMonths(k);
+    const int boundaries = (fim.year() * 12 + fim.month()) - (inicio.year() * 12 + inicio.month());
+    m.filled = std::clamp(boundaries + 1, 0, 12);
+    return m;
+}
+
+CriteriaRefusal checkSummaryCriteria(const SummaryTableRequest& r)
+{
+    if (r.condominio.trimmed().isEmpty())
+        return {txt::PorFavorPreenchaOCondominio, SummaryTableField::Condominio};
+    bool number = false;
+    r.exercicio.trimmed().toInt(&number);
+    if (!number)
+        return {txt::ExercicioInvalido, SummaryTableField::Exercicio};
+    if (!dates::readBox(r.inicio) || !dates::readBox(r.inicio).value().isValid())
+        return {txt::DataInicialInvalida, SummaryTableField::Inicio};
+    if (!dates::readBox(r.fim) || !dates::readBox(r.fim).value().isValid())
+        return {txt::DataFinalInvalida, SummaryTableField::Fim};
+    return {};
+}
+
+std::optional<BudgetDates> summaryBudgetDates(db::Database& db, const QString& codCondominio, const QString& exercicio)
+{
+    bool number = false;
+    const int year = exercicio.trimmed().toInt(&number);
+    if (!number || codCondominio.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<budgets::DalOrcamento::Budget> budget =
+        budgets::DalOrcamento::budgetOf(db, codCondominio.trimmed(), year);
+    if (!budget || !budget->dtInicio.isValid() || !budget->dtFim.isValid())
+        return std::nullopt;
+    return BudgetDates{budget->dtInicio, budget->dtFim};
+}
+
+int summaryCaption(SummaryTable table, bool porTipo)
+{
+    switch (table) {
+    case SummaryTable::QuotasLiquidadas: return porTipo ? txt::MapaDeQuotasLiquidadasPorProcessamento : txt::MapaDeQuotasLiquidadas;
+    case SummaryTable::QuotasPorLiquidar: return porTipo ? txt::MapaDeQuotasPorLiquidarPor : txt::MapaDeQuotasPorLiquidar;
+    case SummaryTable::ReceitasExtraordinarias: return porTipo ? txt::MapaDeReceitasPorProcessamento : txt::MapaDeReceitas;
+    case SummaryTable::Despesas:
+    case SummaryTable::DespesasPagas: return porTipo ? txt::MapaDeDespesasPorProcessamento : txt::MapaDeDespesas;
+    }
+    return txt::MapaDeDespesas;
+}
+
+ListingOutcome listaQuadroResumo(db::Database& db, const SummaryTableRequest& request, const ListingContext& context)
+{
+    const CriteriaRefusal refusal = checkSummaryCriteria(request);
+    if (refusal.textId != 0)
+        return Refusal{refusal.textId, int(refusal.field)};
+    const CondominiumAcceptance accepted = acceptCondominium(db, request.condominio);
+    if (!accepted.accepted())
+        return Refusal{accepted.refusalText, int(SummaryTableField::Condominio)};
+    const QString code = accepted.codigo;
+    const QDate inicio = dates::readBox(request.inicio).value();
+    const QDate fim = dates::readBox(request.fim).value();
+    const MonthColumns m = monthColumns(inicio, fim);
+    if (!context.step(0, 2))
+        return Cancelled{};
+
+    const bool quotas = FILE_LOCAL::quotaTable(request.tabela);
+    const bool porTipo = request.porTipo;
+    const db::Dialect& d = db.dialect();
+    ListingReport report;
+    report.number = 88;
+    report.captionText = summaryCaption(request.tabela, porTipo);
+    report.tabela1.columns = FILE_LOCAL::columns();
+
+    // The header: the month number of each of the twelve columns.
+    db::Params header{QStringLiteral("MESES"), QString(), QString()};
+    for (const QDate& month : m.months)
+        header.emplace_back(Money::fromUnits(month.month()));
+    report.tabela1.add(header);
+
+    // One grouped query over the period's twelve months.
+    const QDate from = m.months[0];
+    const QDate until = m.months[11].addMonths(1);
+    FILE_LOCAL::Cells subtotal{};
+    FILE_LOCAL::Cells previsto{};
+    if (quotas) {
+        const bool paid = request.tabela == SummaryTable::QuotasLiquidadas;
+        const QString sql =
+            QStringLiteral("SELECT A.CodFraccao AS Chave, %1 AS Tipo, %2 AS Ano, %3 AS Mes, %4, %5 FROM TAviso A "
+                           "WHERE A.CodCondominio = ? AND A.DtEmissao >= ? AND A.DtEmissao < ? GROUP BY A.CodFraccao%6, %2, %3")
+                .arg(porTipo ? QStringLiteral("A.TipoProc") : QStringLiteral("''"), d.yearOf(QStringLiteral("A.DtEmissao")),
+                     d.monthOf(QStringLiteral("A.DtEmissao")), roundedSumSql(QStringLiteral("A.Valor"), Rounding::HalfEven),
+                     roundedSumSql(QStringLiteral("A.Debito"), Rounding::HalfEven),
+                     porTipo ? QStringLiteral(", A.TipoProc") : QString());
+        const FILE_LOCAL::Grid grid = FILE_LOCAL::readGrid(db, sql, {code, from, until}, m, porTipo, paid);
+        db::Params params{code};
+        QString where = QStringLiteral("CodCondominio = ?");
+        if (request.zona) {
+            where += QStringLiteral(" AND CodZona = ?");
+            params.emplace_back(*request.zona);
+        }
+        db.forEach(QStringLiteral("SELECT CodFraccao, Nome FROM TFraccao WHERE ") + where + QStringLiteral(" ORDER BY CodFraccao"),
+                   params, [&](const db::Row& f) {
+                       const QString fraccao = f.text(u"CodFraccao");
+                       const QString name = fraccao + QStringLiteral(" - ") + f.text(u"Nome");
+                       const int types = porTipo ? int(kProcessingTypes.size()) : 1;
+                       for (int t = 0; t < types; ++t) {
+                           const auto key = std::make_pair(fraccao, porTipo ? t : -1);
+                           const auto shown = grid.shown.find(key);
+                           const FILE_LOCAL::Cells cells = shown == grid.shown.end() ? FILE_LOCAL::Cells{} : shown->second;
+                           if (const auto f2 = grid.forecast.find(key); f2 != grid.forecast.end())
+                               for (int k = 0; k < 12; ++k)
+                                   previsto[std::size_t(k)] += f2->second[std::size_t(k)];
+                           for (int k = 0; k < 12; ++k)
+                               subtotal[std::size_t(k)] += cells[std::size_t(k)];
+                           // By type, the budget's row is always kept; another only with an amount in the period.
+                           bool any = false;
+                           for (int k = 0; k < m.filled; ++k)
+                               any = any || cells[std::size_t(k)] != Money();
+                           if (porTipo && t > 0 && !any)
+                               continue;
+                           report.tabela1.add(FILE_LOCAL::row(QString(), porTipo ? name : name.left(50),
+                                                              porTipo ? QString::fromLatin1(kProcessingTypes[std::size_t(t)]) : QString(),
+                                                              cells, m.filled));
+                       }
+                       return true;
+                   });
+    } else {
+        const bool receitas = request.tabela == SummaryTable::ReceitasExtraordinarias;
+        const bool pagas = request.tabela == SummaryTable::DespesasPagas;
+        // Paid expenses: by the month paid; by type, by the month of the document once paid.
+        const QString dateColumn = pagas && !porTipo ? QStringLiteral("D.DtPag") : QStringLiteral("D.DtDesp");
+        const QString sql =
+            QStringLiteral("SELECT D.CodRubrica AS Chave, %1 AS Tipo, %2 AS Ano, %3 AS Mes, %4, %4 FROM TDespesa D "
+                           "WHERE D.CodCondominio = ? AND D.E = ? AND %5 >= ? AND %5 < ?%6 GROUP BY D.CodRubrica%7, %2, %3")
+                .arg(porTipo ? QStringLiteral("D.TipoProc") : QStringLiteral("''"), d.yearOf(dateColumn), d.monthOf(dateColumn),
+                     roundedSumSql(QStringLiteral("D.Valor"), Rounding::HalfEven), dateColumn,
+                     pagas ? QStringLiteral(" AND D.DtPag IS NOT NULL") : QString(),
+                     porTipo ? QStringLiteral(", D.TipoProc") : QString());
+        const FILE_LOCAL::Grid grid = FILE_LOCAL::readGrid(db, sql, {code, receitas, from, until}, m, porTipo, false);
+        db.forEach(QStringLiteral("SELECT CodRubrica, Nome FROM TRubrica ORDER BY CodRubrica"), {}, [&](const db::Row& h) {
+            const int types = porTipo ? int(kProcessingTypes.size()) : 1;
+            for (int t = 0; t < types; ++t) {
+                const auto shown = grid.shown.find(std::make_pair(h.text(u"CodRubrica"), porTipo ? t : -1));
+                const FILE_LOCAL::Cells cells = shown == grid.shown.end() ? FILE_LOCAL::Cells{} : shown->second;
+                for (int k = 0; k < 12; ++k)
+                    subtotal[std::size_t(k)] += cells[std::size_t(k)];
+                report.tabela1.add(FILE_LOCAL::row(QString(), h.text(u"Nome"),
+                                                   porTipo ? QString::fromLatin1(kProcessingTypes[std::size_t(t)]) : QString(),
+                                                   cells, m.filled));
+            }
+            return true;
+        });
+    }
+    context.step(1, 2);
+
+    // The total rows, inside the period.
+    report.tabela1.add(FILE_LOCAL::row(texto(txt::Subtotal, context.languageOffset), QString(), QString(), subtotal, m.filled));
+    if (quotas) {
+        FILE_LOCAL::Cells aReceber{};
+        for (int k = 0; k < 12; ++k)
+            aReceber[std::size_t(k)] = previsto[std::size_t(k)] - subtotal[std::size_t(k)];
+        report.tabela1.add(
+            FILE_LOCAL::row(texto(txt::PrevistoReceber, context.languageOffset), QString(), QString(), previsto, m.filled));
+        report.tabela1.add(FILE_LOCAL::row(texto(txt::AReceber, context.languageOffset), QString(), QString(), aReceber, m.filled));
+    }
+    context.step(2, 2);
+
+    // The heading: the title, the exercise and its dates, the condominium as it is named.
+    const int lang = context.languageOffset;
+    QString titulo;
+    switch (request.tabela) {
+    case SummaryTable::QuotasLiquidadas:
+        titulo = texto(porTipo ? txt::MAPADEQUOTASLIQUIDADASPORPROCESSAMENTO : txt::MapaDeQuotasLiquidadas, lang);
+        break;
+    case SummaryTable::QuotasPorLiquidar:
+        titulo = texto(porTipo ? txt::MAPADEQUOTASPORLIQUIDARPOR : txt::MapaDeQuotasPorLiquidar, lang);
+        break;
+    case SummaryTable::ReceitasExtraordinarias:
+        titulo = porTipo ? QStringLiteral("MAPA DE RECEITAS POR PROCESSAMENTO") : texto(txt::MAPADERECEITAS, lang);
+        break;
+    default:
+        titulo = porTipo ? QStringLiteral("MAPA DE DESPESAS POR PROCESSAMENTO") : texto(txt::MAPADEDESPESAS, lang);
+        break;
+    }
+    report.values.set(QStringLiteral("tituloQuadro"), titulo);
+    report.values.set(QStringLiteral("periodo"), texto(txt::Exercicio, lang) + u' ' + request.exercicio.trimmed()
+                                                     + QStringLiteral(" - ") + dates::format(inicio) + u' '
+                                                     + texto(txt::A, lang) + u' ' + dates::format(fim));
+    report.values.set(QStringLiteral("condominio"), accepted.nome);
+    report.values.set(QStringLiteral("despesas"), !quotas || porTipo);
+    report.values.set(QStringLiteral("porLiquidar"), request.tabela == SummaryTable::QuotasPorLiquidar);
+    report.values.set(QStringLiteral("porTipo"), porTipo);
+    const QStringList initials = budgets::monthInitials(inicio, lang);
+    for (int k = 0; k < 12 && k < initials.size(); ++k)
+        report.values.set(QStringLiteral("mes%1").arg(k), initials[k].trimmed());
+    report.layout = [](const std::vector<db::Row>& tabela1, const std::vector<db::Row>&) {
+        report::Values v;
+        for (const db::Row& r : tabela1) {
+            if (r.text(u"Campo1") == QLatin1String("MESES"))
+                continue;
+            report::Values& line = v.append(r.text(u"Campo1").isEmpty() ? QStringLiteral("linhas") : QStringLiteral("totais"));
+            line.set(QStringLiteral("nome"), r.text(u"Campo1").isEmpty() ? r.text(u"Campo2") : r.text(u"Campo1"));
+            line.set(QStringLiteral("tipo"), r.text(u"Campo12"));
+            for (int k = 0; k < 12; ++k) {
+                const QString field = QString::fromLatin1(FILE_LOCAL::kMonthFields[std::size_t(k)]);
+                line.set(QStringLiteral("m%1").arg(k), r.isNull(field) ? QString() : r.money(field).format());
+            }
+        }
+        return v;
+    };
+    return report;
+}
+
+void registerSummaryTablesReport(report::ReportRegistry& registry)
+{
+    using Request = SummaryTableRequest;
+    report::OptionFields<Request> f;
+    f.field("condominio", &Request::condominio)
+        .field("exercicio", &Request::exercicio)
+        .field("de", &Request::inicio)
+        .field("ate", &Request::fim)
+        .custom("zona", [](Request& r, const QString& v) {
+            bool ok = false;
+            const qlonglong code = v.toLongLong(&ok);
+            if (!ok)
+                throw std::invalid_argument("zona: not a zone's code");
+            r.zona = code;
+        })
+        .choice("quadro", &Request::tabela,
+                {{"liquidadas", SummaryTable::QuotasLiquidadas}, {"despesas", SummaryTable::Despesas},
+                 {"receitas", SummaryTable::ReceitasExtraordinarias}, {"porliquidar", SummaryTable::QuotasPorLiquidar},
+                 {"pagas", SummaryTable::DespesasPagas}})
+        .field("tipo", &Request::porTipo);
+    registerListing<Request>(registry, report::ReportNumber<Request>{88}, &listaQuadroResumo, std::move(f));
+}
+
+} // namespace lumiro::listings

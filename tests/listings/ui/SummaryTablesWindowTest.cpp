@@ -1,0 +1,170 @@
+#include "listings/ui/ListingsWindows.h"
+#include "listings/ui/SummaryTablesWindow.h"
+
+#include "listings/SummaryTables.h"
+
+#include "core/TextIds.h"
+#include "core/ui/MaskedBox.h"
+#include "core/ui/WindowRegistry.h"
+#include "support/Fixtures.h"
+#include "support/ReportTest.h"
+#include "support/WidgetTest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace lumiro;
+using namespace lumiro::listings;
+using lumiro::listings::ui::SummaryTablesWindow;
+using lumiro::test::answering;
+using lumiro::test::child;
+
+namespace {
+
+// C001 "Aurora" (exercise 2025, budgeted over the calendar year) with the
+// zones "Norte" and "Sul" and a fraction with a notice of March.
+class SummaryTablesWindowTest : public test::EngineTest {
+protected:
+    void seed() override
+    {
+        registerSummaryTablesReport(reports());
+        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Aurora"))
+                                          .set(QStringLiteral("Exercicio"), 2025));
+        const std::int64_t norte = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Norte")).insert(db(), QStringLiteral("CodZona"));
+        test::zoneRow(QStringLiteral("C001"), QStringLiteral("Sul")).insert(db(), QStringLiteral("CodZona"));
+        test::fractionRow(QStringLiteral("C001"), QStringLiteral("   A"))
+            .set(QStringLiteral("Nome"), QStringLiteral("R/C"))
+            .set(QStringLiteral("CodZona"), norte)
+            .insert(db());
+        test::RowBuilder(QStringLiteral("TAviso"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
+            .set(QStringLiteral("CodFraccao"), QStringLiteral("   A"))
+            .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
+            .set(QStringLiteral("NAviso"), 1)
+            .set(QStringLiteral("DtEmissao"), QDate(2025, 3, 1))
+            .set(QStringLiteral("Valor"), Money::fromCents(25000))
+            .set(QStringLiteral("Debito"), Money::fromCents(10000))
+            .insert(db());
+        test::RowBuilder(QStringLiteral("TOrcamento"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
+            .set(QStringLiteral("Periodo"), QStringLiteral("2025"))
+            .set(QStringLiteral("DtInicio"), QDate(2025, 1, 1))
+            .set(QStringLiteral("DtFim"), QDate(2025, 12, 31))
+            .insert(db());
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        test::EngineTest::TearDown();
+    }
+    void open()
+    {
+        window_ = std::make_unique<SummaryTablesWindow>(session());
+        EXPECT_TRUE(test::activate(window_.get()));
+    }
+    template <typename T>
+    T* get(const char* name)
+    {
+        return child<T>(window_.get(), name);
+    }
+    lumiro::ui::MaskedBox* masked(const char* name) { return get<lumiro::ui::MaskedBox>(name); }
+    void chooseC001()
+    {
+        auto* box = get<QComboBox>("cmbCondominio");
+        box->setCurrentIndex(0);
+        emit box->activated(0);
+        test::settle();
+    }
+
+    std::unique_ptr<SummaryTablesWindow> window_;
+};
+
+LUMIRO_BOTH_ENGINES(SummaryTablesWindowTest);
+
+TEST_P(SummaryTablesWindowTest, TheCondominiumBringsItsExerciseBudgetDatesAndZones)
+{
+    open();
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Quadros resumo"));
+    EXPECT_TRUE(get<QRadioButton>("optListagem0")->isChecked());
+    chooseC001();
+    EXPECT_EQ(masked("mkbExercicio")->maskedText(), QStringLiteral("2025"));
+    EXPECT_EQ(masked("mkbDtInicialOrcamento")->maskedText(), QStringLiteral("01-01-2025"));
+    EXPECT_EQ(masked("mkbDtFinalOrcamento")->maskedText(), QStringLiteral("31-12-2025"));
+    EXPECT_EQ(get<QComboBox>("cmbZona")->count(), 3);   // a blank entry and the two zones
+    EXPECT_TRUE(get<QComboBox>("cmbZona")->isEnabled());
+
+    // An expense table: no zone; a quota table again: the zones back.
+    get<QRadioButton>("optListagem1")->click();
+    EXPECT_FALSE(get<QComboBox>("cmbZona")->isEnabled());
+    EXPECT_EQ(get<QComboBox>("cmbZona")->count(), 0);
+    get<QRadioButton>("optListagem3")->click();
+    EXPECT_EQ(get<QComboBox>("cmbZona")->count(), 3);
+
+    // An exercise without budget empties both dates; printing then refuses.
+    masked("mkbExercicio")->setMaskedText(QStringLiteral("2024"));
+    EXPECT_EQ(masked("mkbDtInicialOrcamento")->maskedText(), QStringLiteral("__-__-____"));
+    EXPECT_EQ(masked("mkbDtFinalOrcamento")->maskedText(), QStringLiteral("__-__-____"));
+    test::presenter().reset();
+    EXPECT_EQ(answering(1, [&] { get<QPushButton>("btnImprimir")->click(); }),
+              QStringList{session().text(txt::DataInicialInvalida)});
+    EXPECT_TRUE(test::presenter().previews().empty());
+}
+
+TEST_P(SummaryTablesWindowTest, PrintingPreviewsTheChosenTable)
+{
+    open();
+    EXPECT_EQ(answering(1, [&] { get<QPushButton>("btnImprimir")->click(); }),
+              QStringList{session().text(txt::PorFavorPreenchaOCondominio)});
+    chooseC001();
+    test::presenter().reset();
+    answering(0, [&] { get<QPushButton>("btnImprimir")->click(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 88);
+    EXPECT_EQ(report.caption, QStringLiteral("Mapa de quotas liquidadas"));
+    EXPECT_EQ(report.values.text(QStringLiteral("periodo")), QStringLiteral("Exercício 2025 - 01-01-2025 a 31-12-2025"));
+    EXPECT_EQ(report.values.text(QStringLiteral("condominio")), QStringLiteral("Aurora"));
+    EXPECT_TRUE(report.text.contains(QStringLiteral("150,00"))) << report.text.toStdString();
+    // The preview written to a PDF file, as the preview's command does.
+    QTemporaryDir dir;
+    lumiro::ui::report::PresentedReport presented;
+    presented.number = report.number;
+    presented.built.title = report.title();
+    presented.built.values = report.values;
+    presented.caption = report.caption;
+    const QString path = dir.filePath(QStringLiteral("quadro.pdf"));
+    test::presenter().writePdf(session(), presented, path);
+    EXPECT_TRUE(test::pdfText(path).contains(QStringLiteral("Previsto Receber")));
+
+    // Separated by type, the outstanding quotas.
+    get<QRadioButton>("optListagem3")->click();
+    get<QCheckBox>("chkSepararPorTipo")->setChecked(true);
+    test::presenter().reset();
+    answering(0, [&] { get<QPushButton>("btnImprimir")->click(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    EXPECT_EQ(test::presenter().previews().front().caption, QStringLiteral("Mapa de quotas por liquidar por processamento"));
+    EXPECT_TRUE(test::presenter().previews().front().values.flag(QStringLiteral("porLiquidar")));
+}
+
+TEST_P(SummaryTablesWindowTest, IsOpenedByNameOnce)
+{
+    lumiro::ui::WindowRegistry registry;
+    listings::ui::registerWindows(registry);
+    lumiro::ui::WindowRequest request;
+    request.session = &session();
+    QWidget* first = registry.openModeless(SummaryTablesWindow::name(), request);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(registry.openModeless(SummaryTablesWindow::name(), request), first);
+    first->close();
+    test::settle();
+}
+
+} // namespace
