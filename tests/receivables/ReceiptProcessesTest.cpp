@@ -22,6 +22,7 @@
 
 using namespace lumiro;
 using lumiro::test::eur;
+using lumiro::test::waitFirstLine;
 using lumiro::test::waitReady;
 using lumiro::test::workerEnvironment;
 
@@ -151,7 +152,9 @@ TEST(ReceiptCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachReceiptWholeOrAb
         ASSERT_TRUE(waitReady(*worker)) << worker->readAllStandardError().toStdString();
         worker->write("go\n");
         ASSERT_TRUE(worker->waitForBytesWritten(10000));
-        // Somewhere in the first few receipts.
+        // Somewhere in the few receipts after the first, which every run
+        // saves whatever the machine's load.
+        ASSERT_TRUE(waitFirstLine(*worker)) << worker->readAllStandardError().toStdString();
         QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, receiptUs * 3)(random)));
         worker->kill();
         ASSERT_TRUE(worker->waitForFinished(30000));

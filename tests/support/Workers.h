@@ -51,6 +51,19 @@ inline bool waitReady(QProcess& p)
     return false;
 }
 
+// Waits until the worker has a line to read (after "go": its first piece of
+// work done), so that a kill falls after some work whatever the machine's
+// load; false when it ended without one.
+inline bool waitFirstLine(QProcess& p)
+{
+    while (!p.canReadLine()) {
+        if (p.state() == QProcess::NotRunning)
+            return p.canReadLine();
+        p.waitForReadyRead(100);
+    }
+    return true;
+}
+
 // The moments of the kills of a worker killed at random moments: random
 // below a bound that starts a little past a whole run, shrinks after a kill
 // that came after the end and grows after one that came before it, so that
