@@ -125,37 +125,58 @@ RegistoTexts textoRegisto(db::Database& db, const db::Row& document)
     return out;
 }
 
-std::optional<Destinatario> preencheDestinatario(db::Database& db, std::int64_t codPagador, bool withEmail)
+QString addresseeColumns(const QString& payer)
 {
-    const auto payer = db.queryOne(QStringLiteral("SELECT Nome, FormaTratamento, Morada, MoradaFact, Email, CodProcurador "
-                                                  "FROM TPagador WHERE CodPagador = ?"),
-                                   {codPagador});
-    if (!payer)
+    return QStringLiteral("%1.CodPagador AS DestPagador, %1.Nome AS DestNome, %1.FormaTratamento AS DestForma, "
+                          "%1.Morada AS DestMorada, %1.MoradaFact AS DestMoradaFact, %1.Email AS DestEmail, "
+                          "%1.CodProcurador AS DestCodProcurador, %1Proc.CodProcurador AS DestProcurador, "
+                          "%1Proc.Nome AS DestProcNome, %1Proc.Morada AS DestProcMorada, %1Proc.Email AS DestProcEmail")
+        .arg(payer);
+}
+
+QString addresseeJoin(const QString& payer)
+{
+    return QStringLiteral(" LEFT JOIN TProcurador %1Proc ON %1.CodProcurador = %1Proc.CodProcurador").arg(payer);
+}
+
+std::optional<Destinatario> destinatario(const db::Row& payer, bool withEmail)
+{
+    if (payer.isNull(u"DestPagador"))
         return std::nullopt;
     Destinatario d;
-    const QString forma = payer->text(u"FormaTratamento").trimmed();
+    const QString forma = payer.text(u"DestForma").trimmed();
     d.forma = forma;
-    d.nome = forma.isEmpty() ? payer->text(u"Nome") : (forma + QLatin1Char(' ') + payer->text(u"Nome")).left(50);
+    d.nome = forma.isEmpty() ? payer.text(u"DestNome") : (forma + QLatin1Char(' ') + payer.text(u"DestNome")).left(50);
 
     std::optional<QString> email;
-    const std::int64_t codProcurador = payer->integer(u"CodProcurador");
-    if (!payer->isNull(u"CodProcurador") && codProcurador != 0) {
-        const auto proxy = db.queryOne(QStringLiteral("SELECT Nome, Morada, Email FROM TProcurador WHERE CodProcurador = ?"),
-                                       {codProcurador});
-        if (proxy) {
-            if (!proxy->text(u"Morada").isEmpty())
-                d.morada = QStringLiteral("Ao c. de ") + proxy->text(u"Nome") + QLatin1Char('\n') + proxy->text(u"Morada");
-            email = proxy->text(u"Email");
+    if (!payer.isNull(u"DestCodProcurador") && payer.integer(u"DestCodProcurador") != 0) {
+        if (!payer.isNull(u"DestProcurador")) {
+            if (!payer.text(u"DestProcMorada").isEmpty())
+                d.morada = QStringLiteral("Ao c. de ") + payer.text(u"DestProcNome") + QLatin1Char('\n')
+                    + payer.text(u"DestProcMorada");
+            email = payer.text(u"DestProcEmail");
         }
     } else {
-        d.morada = !payer->text(u"MoradaFact").trimmed().isEmpty() ? payer->text(u"MoradaFact") : payer->text(u"Morada");
-        email = payer->text(u"Email");
+        d.morada = !payer.text(u"DestMoradaFact").trimmed().isEmpty() ? payer.text(u"DestMoradaFact")
+                                                                       : payer.text(u"DestMorada");
+        email = payer.text(u"DestEmail");
     }
     if (email)
         d.email = *email;
     if (withEmail && email && !email->trimmed().isEmpty())
         d.morada += QLatin1Char('$') + *email;
     return d;
+}
+
+std::optional<Destinatario> preencheDestinatario(db::Database& db, std::int64_t codPagador, bool withEmail)
+{
+    const auto payer = db.queryOne(QStringLiteral("SELECT ") + addresseeColumns(QStringLiteral("P"))
+                                       + QStringLiteral(" FROM TPagador P") + addresseeJoin(QStringLiteral("P"))
+                                       + QStringLiteral(" WHERE P.CodPagador = ?"),
+                                   {codPagador});
+    if (!payer)
+        return std::nullopt;
+    return destinatario(*payer, withEmail);
 }
 
 QStringList formasTratamento(db::Database& db)

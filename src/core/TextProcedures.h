@@ -64,6 +64,16 @@ struct Destinatario {
 };
 std::optional<Destinatario> preencheDestinatario(db::Database& db, std::int64_t codPagador, bool withEmail);
 
+// The addressee read along with other rows, by one join instead of a read
+// per payer: a query joins its payer (aliased `payer`) with
+// addresseeJoin(payer) and selects addresseeColumns(payer); destinatario()
+// then builds from each row what preencheDestinatario() gives for that
+// payer (nullopt when the row has no payer). `payer` is the program's own
+// alias, never typed.
+QString addresseeColumns(const QString& payer);
+QString addresseeJoin(const QString& payer);
+std::optional<Destinatario> destinatario(const db::Row& row, bool withEmail);
+
 // PreencheFormasTratamento: the forms of address in table order.
 QStringList formasTratamento(db::Database& db);
 
