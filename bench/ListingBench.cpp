@@ -34,7 +34,9 @@
 // For these four, `read_ms` is the reading of the rows and `values_ms` the
 // values laid out from them (a processing's account lays out its values as
 // it reads); the report laid out in pages is timed apart, once
-// (`layout_ms`, `pages`).
+// (`layout_ms`, `pages`). `cpu_to_raw` is the same ratio as `to_raw` on the
+// processor time of the benchmark's thread (steady when other programs load
+// the machine; on the server engine it leaves out the server's own work).
 #include "BenchFirm.h"
 
 #include "listings/AccountFigures.h"
@@ -58,6 +60,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -79,6 +82,16 @@ std::map<db::Backend, std::unique_ptr<Firm>> firms;
 double milliseconds(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The processor time of this thread, in milliseconds: on a machine shared
+// with other work the ratio of these times still compares like with like
+// (the embedded engine works in this thread; a server's time is not in it).
+double threadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 listings::FractionAccountRequest request(const Firm& f, bool whole)
@@ -347,18 +360,24 @@ void registerBeside(const std::string& name, db::Backend backend, int number, co
         double rawTotal = 0;
         Listed last;
         std::size_t rawRows = 0;
+        double cpu = 0;
+        double rawCpu = 0;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
+            const double c0 = threadMilliseconds();
             last = run(f);
+            const double c1 = threadMilliseconds();
             const double ms = milliseconds(t);
             state.SetIterationTime(ms / 1000);
             total += ms;
+            cpu += c1 - c0;
             read += last.readMs;
             values += last.valuesMs;
             QElapsedTimer u;
             u.start();
             rawRows = raw(f);
+            rawCpu += threadMilliseconds() - c1;
             rawTotal += milliseconds(u);
         }
         const double n = double(state.iterations());
@@ -368,6 +387,7 @@ void registerBeside(const std::string& name, db::Backend backend, int number, co
         state.counters["values_ms"] = values / n;
         state.counters["raw_ms"] = rawTotal / n;
         state.counters["to_raw"] = rawTotal > 0 ? total / rawTotal : 0;
+        state.counters["cpu_to_raw"] = rawCpu > 0 ? cpu / rawCpu : 0;
         if (last.rows == 0) {
             state.SkipWithError("the listing printed nothing");
             return;

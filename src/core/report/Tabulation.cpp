@@ -135,11 +135,15 @@ Values& Tabulation::addRow(Values v, const std::vector<Money>& amounts, const st
                     b.current = b.opening;
     }
 
-    std::vector<Money> row(std::size_t(amountNames_.size()));
-    for (std::size_t i = 0; i < row.size() && i < amounts.size(); ++i)
+    // The row's amounts, one per name, kept in one block for all rows.
+    const std::size_t count = std::size_t(amountNames_.size());
+    const std::size_t first = amounts_.size();
+    amounts_.resize(first + count);
+    Money* row = amounts_.data() + first;
+    for (std::size_t i = 0; i < count && i < amounts.size(); ++i)
         row[i] = amounts[i];
 
-    for (std::size_t i = 0; i < row.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         v.set(amountNames_[qsizetype(i)], row[i]);
         for (int l = 0; l < levels; ++l)
             groups_[std::size_t(open_[std::size_t(l)])].totals[i] += row[i];
@@ -158,8 +162,7 @@ Values& Tabulation::addRow(Values v, const std::vector<Money>& amounts, const st
     for (int l = 0; l < levels; ++l)
         ++groups_[std::size_t(open_[std::size_t(l)])].count;
     rows_.push_back(std::move(v));
-    amounts_.push_back(std::move(row));
-    rowGroups_.emplace_back(open_.begin(), open_.begin() + levels);
+    rowGroups_.insert(rowGroups_.end(), open_.begin(), open_.begin() + levels);
     return rows_.back();
 }
 
@@ -187,8 +190,10 @@ void Tabulation::keepGroups(const QString& amount, Money minimo, Money maximo, b
 
     // The kept groups' rows added again in their new order.
     std::vector<Values> rows = std::move(rows_);
-    std::vector<std::vector<Money>> amounts = std::move(amounts_);
-    std::vector<std::vector<int>> rowGroups = std::move(rowGroups_);
+    const std::vector<Money> amounts = std::move(amounts_);
+    const std::vector<int> rowGroups = std::move(rowGroups_);
+    const std::size_t count = std::size_t(amountNames_.size());
+    const std::size_t levels = levels_.size();
     const std::vector<Group> groups = std::move(groups_);
     rows_.clear();
     amounts_.clear();
@@ -202,9 +207,13 @@ void Tabulation::keepGroups(const QString& amount, Money minimo, Money maximo, b
         const Group& group = groups[std::size_t(g)];
         for (int r = group.first; r < group.first + group.count; ++r) {
             std::vector<GroupKey> keys;
-            for (const int at : rowGroups[std::size_t(r)])
-                keys.push_back({groups[std::size_t(at)].key, groups[std::size_t(at)].header});
-            addRow(std::move(rows[std::size_t(r)]), amounts[std::size_t(r)], keys, r == group.first);
+            for (std::size_t l = 0; l < levels; ++l) {
+                const Group& at = groups[std::size_t(rowGroups[std::size_t(r) * levels + l])];
+                keys.push_back({at.key, at.header});
+            }
+            const auto from = amounts.begin() + std::ptrdiff_t(std::size_t(r) * count);
+            addRow(std::move(rows[std::size_t(r)]), std::vector<Money>(from, from + std::ptrdiff_t(count)), keys,
+                   r == group.first);
         }
     }
 }
@@ -268,10 +277,11 @@ PageTotalSource Tabulation::pageTotals(const QStringList& names) const
     std::vector<int> idx;
     for (const QString& n : names)
         idx.push_back(amountIndex(n));
-    for (const auto& row : amounts_) {
+    const std::size_t count = std::size_t(amountNames_.size());
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
         std::vector<Money> picked;
         for (int i : idx)
-            picked.push_back(i >= 0 ? row[std::size_t(i)] : Money());
+            picked.push_back(i >= 0 ? amounts_[r * count + std::size_t(i)] : Money());
         source.rows.push_back(std::move(picked));
     }
     return source;

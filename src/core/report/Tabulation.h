@@ -142,8 +142,8 @@ private:
     QStringList amountNames_;
     std::vector<Balance> balances_;
     std::vector<Values> rows_;
-    std::vector<std::vector<Money>> amounts_;
-    std::vector<std::vector<int>> rowGroups_;   // per row, its group at each level
+    std::vector<Money> amounts_;   // per row, one amount per name
+    std::vector<int> rowGroups_;   // per row, its group at each level
     std::vector<Group> groups_;
     std::vector<Money> totals_;
 };

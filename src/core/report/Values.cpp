@@ -10,43 +10,52 @@ namespace lumiro::report {
 namespace {
 namespace FILE_LOCAL {
 
-// The entry of `name` in `entries` (kept in name order), or where it goes.
-template <typename T>
-auto place(std::vector<std::pair<QString, T>>& entries, const QString& name)
+// The entry of `name` in `entries`, or their end. A row holds a dozen
+// entries: a scan comparing sizes first is quicker than keeping them sorted.
+template <typename Entries>
+auto find(Entries& entries, const QString& name)
 {
-    return std::lower_bound(entries.begin(), entries.end(), name,
-                            [](const std::pair<QString, T>& e, const QString& n) { return e.first < n; });
-}
-
-template <typename T>
-auto find(const std::vector<std::pair<QString, T>>& entries, const QString& name)
-{
-    const auto it = std::lower_bound(entries.begin(), entries.end(), name,
-                                     [](const std::pair<QString, T>& e, const QString& n) { return e.first < n; });
-    return it != entries.end() && it->first == name ? it : entries.end();
+    const qsizetype size = name.size();
+    auto it = entries.begin();
+    for (; it != entries.end(); ++it)
+        if (it->first.size() == size && it->first == name)
+            break;
+    return it;
 }
 
 // Sets `name` in `entries`; true when it was not there.
 template <typename T>
 bool put(std::vector<std::pair<QString, T>>& entries, const QString& name, T value)
 {
-    if (entries.empty())
-        entries.reserve(std::is_same_v<T, bool> ? 4 : 16);
-    const auto it = place(entries, name);
-    if (it != entries.end() && it->first == name) {
+    const auto it = find(entries, name);
+    if (it != entries.end()) {
         it->second = std::move(value);
         return false;
     }
-    entries.emplace(it, name, std::move(value));
+    if (entries.empty())
+        entries.reserve(std::is_same_v<T, bool> ? 4 : 16);
+    entries.emplace_back(name, std::move(value));
     return true;
 }
 
 template <typename T>
 void erase(std::vector<std::pair<QString, T>>& entries, const QString& name)
 {
-    const auto it = place(entries, name);
-    if (it != entries.end() && it->first == name)
+    const auto it = find(entries, name);
+    if (it != entries.end())
         entries.erase(it);
+}
+
+// The names of `entries` in name order.
+template <typename T>
+QStringList names(const std::vector<std::pair<QString, T>>& entries)
+{
+    QStringList out;
+    out.reserve(qsizetype(entries.size()));
+    for (const auto& [k, v] : entries)
+        out << k;
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 } // namespace FILE_LOCAL
@@ -168,18 +177,12 @@ const std::vector<Values>* Values::findList(const QString& name) const
 
 QStringList Values::textNames() const
 {
-    QStringList out;
-    for (const auto& [k, v] : read().texts)
-        out << k;
-    return out;
+    return FILE_LOCAL::names(read().texts);
 }
 
 QStringList Values::flagNames() const
 {
-    QStringList out;
-    for (const auto& [k, v] : read().flags)
-        out << k;
-    return out;
+    return FILE_LOCAL::names(read().flags);
 }
 
 QStringList Values::listNames() const

@@ -51,9 +51,9 @@ private:
     // The entries, shared between copies until one of them changes: a
     // listing's rows are handed to its groups and to its whole list without
     // copying them entry by entry. A name is in one of them at most; texts
-    // and flags are kept in name order in one block each (a row holds a
-    // dozen, made by the thousand), lists in a map (list() hands out
-    // references that stay valid while other lists are added).
+    // and flags are kept in one block each (a row holds a dozen, made by the
+    // thousand), lists in a map (list() hands out references that stay
+    // valid while other lists are added).
     struct Data : QSharedData {
         std::vector<std::pair<QString, QString>> texts;
         std::vector<std::pair<QString, bool>> flags;
