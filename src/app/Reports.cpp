@@ -11,6 +11,7 @@
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
 #include "expenses/TransferOrders.h"
+#include "listings/ChequeDeposit.h"
 #include "listings/DebtAgeing.h"
 #include "listings/FractionAccount.h"
 #include "listings/OutstandingValues.h"
@@ -41,6 +42,7 @@ void registerReports(report::ReportRegistry& registry)
     listings::registerProcessingAccountReports(registry);
     listings::registerOutstandingReport(registry);
     listings::registerAgeingReports(registry);
+    listings::registerChequeDepositReport(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);

@@ -2,6 +2,8 @@
 
 #include "core/Dates.h"
 
+#include <algorithm>
+
 namespace lumiro::textos {
 
 bool textoVazio(const QString& text)
@@ -125,41 +127,28 @@ RegistoTexts textoRegisto(db::Database& db, const db::Row& document)
     return out;
 }
 
-QString addresseeColumns(const QString& payer)
-{
-    return QStringLiteral("%1.CodPagador AS DestPagador, %1.Nome AS DestNome, %1.FormaTratamento AS DestForma, "
-                          "%1.Morada AS DestMorada, %1.MoradaFact AS DestMoradaFact, %1.Email AS DestEmail, "
-                          "%1.CodProcurador AS DestCodProcurador, %1Proc.CodProcurador AS DestProcurador, "
-                          "%1Proc.Nome AS DestProcNome, %1Proc.Morada AS DestProcMorada, %1Proc.Email AS DestProcEmail")
-        .arg(payer);
-}
+namespace {
 
-QString addresseeJoin(const QString& payer)
+// The addressee of a row of the payer and its proxy (left-joined).
+Destinatario addresseeOf(const db::Row& payer, bool withEmail)
 {
-    return QStringLiteral(" LEFT JOIN TProcurador %1Proc ON %1.CodProcurador = %1Proc.CodProcurador").arg(payer);
-}
-
-std::optional<Destinatario> destinatario(const db::Row& payer, bool withEmail)
-{
-    if (payer.isNull(u"DestPagador"))
-        return std::nullopt;
     Destinatario d;
-    const QString forma = payer.text(u"DestForma").trimmed();
+    const QString forma = payer.text(u"FormaTratamento").trimmed();
     d.forma = forma;
-    d.nome = forma.isEmpty() ? payer.text(u"DestNome") : (forma + QLatin1Char(' ') + payer.text(u"DestNome")).left(50);
+    d.nome = forma.isEmpty() ? payer.text(u"Nome") : (forma + QLatin1Char(' ') + payer.text(u"Nome")).left(50);
 
     std::optional<QString> email;
-    if (!payer.isNull(u"DestCodProcurador") && payer.integer(u"DestCodProcurador") != 0) {
-        if (!payer.isNull(u"DestProcurador")) {
-            if (!payer.text(u"DestProcMorada").isEmpty())
-                d.morada = QStringLiteral("Ao c. de ") + payer.text(u"DestProcNome") + QLatin1Char('\n')
-                    + payer.text(u"DestProcMorada");
-            email = payer.text(u"DestProcEmail");
+    const std::int64_t codProcurador = payer.integer(u"CodProcurador");
+    if (!payer.isNull(u"CodProcurador") && codProcurador != 0) {
+        if (!payer.isNull(u"ProcuradorEncontrado")) {
+            if (!payer.text(u"ProcuradorMorada").isEmpty())
+                d.morada = QStringLiteral("Ao c. de ") + payer.text(u"ProcuradorNome") + QLatin1Char('\n')
+                         + payer.text(u"ProcuradorMorada");
+            email = payer.text(u"ProcuradorEmail");
         }
     } else {
-        d.morada = !payer.text(u"DestMoradaFact").trimmed().isEmpty() ? payer.text(u"DestMoradaFact")
-                                                                       : payer.text(u"DestMorada");
-        email = payer.text(u"DestEmail");
+        d.morada = !payer.text(u"MoradaFact").trimmed().isEmpty() ? payer.text(u"MoradaFact") : payer.text(u"Morada");
+        email = payer.text(u"Email");
     }
     if (email)
         d.email = *email;
@@ -168,15 +157,40 @@ std::optional<Destinatario> destinatario(const db::Row& payer, bool withEmail)
     return d;
 }
 
+} // namespace
+
+std::map<std::int64_t, Destinatario> preencheDestinatarios(db::Database& db, const std::vector<std::int64_t>& payers,
+                                                           bool withEmail)
+{
+    constexpr std::size_t kPerQuery = 1000;
+    std::map<std::int64_t, Destinatario> out;
+    for (std::size_t from = 0; from < payers.size(); from += kPerQuery) {
+        const std::size_t to = std::min(payers.size(), from + kPerQuery);
+        db::Params params;
+        for (std::size_t i = from; i < to; ++i)
+            params.push_back(payers[i]);
+        const QString sql =
+            QStringLiteral("SELECT TPagador.CodPagador, TPagador.Nome, TPagador.FormaTratamento, TPagador.Morada, "
+                           "TPagador.MoradaFact, TPagador.Email, TPagador.CodProcurador, "
+                           "TProcurador.CodProcurador AS ProcuradorEncontrado, TProcurador.Nome AS ProcuradorNome, "
+                           "TProcurador.Morada AS ProcuradorMorada, TProcurador.Email AS ProcuradorEmail "
+                           "FROM TPagador LEFT JOIN TProcurador ON TProcurador.CodProcurador = TPagador.CodProcurador "
+                           "WHERE TPagador.CodPagador IN (%1)")
+                .arg(QStringLiteral("?, ").repeated(qsizetype(to - from) - 1) + QStringLiteral("?"));
+        db.forEach(sql, params, [&](const db::Row& r) {
+            out.insert_or_assign(r.integer(u"CodPagador"), addresseeOf(r, withEmail));
+            return true;
+        });
+    }
+    return out;
+}
+
 std::optional<Destinatario> preencheDestinatario(db::Database& db, std::int64_t codPagador, bool withEmail)
 {
-    const auto payer = db.queryOne(QStringLiteral("SELECT ") + addresseeColumns(QStringLiteral("P"))
-                                       + QStringLiteral(" FROM TPagador P") + addresseeJoin(QStringLiteral("P"))
-                                       + QStringLiteral(" WHERE P.CodPagador = ?"),
-                                   {codPagador});
-    if (!payer)
+    std::map<std::int64_t, Destinatario> found = preencheDestinatarios(db, {codPagador}, withEmail);
+    if (found.empty())
         return std::nullopt;
-    return destinatario(*payer, withEmail);
+    return std::move(found.begin()->second);
 }
 
 QStringList formasTratamento(db::Database& db)

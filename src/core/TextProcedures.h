@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
+#include <vector>
 
 // Small text procedures of the windows and reports: blank tests, padding,
 // the created-by and changed-by lines of documents, the salutation and the
@@ -63,16 +65,11 @@ struct Destinatario {
     QString email;
 };
 std::optional<Destinatario> preencheDestinatario(db::Database& db, std::int64_t codPagador, bool withEmail);
-
-// The addressee read along with other rows, by one join instead of a read
-// per payer: a query joins its payer (aliased `payer`) with
-// addresseeJoin(payer) and selects addresseeColumns(payer); destinatario()
-// then builds from each row what preencheDestinatario() gives for that
-// payer (nullopt when the row has no payer). `payer` is the program's own
-// alias, never typed.
-QString addresseeColumns(const QString& payer);
-QString addresseeJoin(const QString& payer);
-std::optional<Destinatario> destinatario(const db::Row& row, bool withEmail);
+// The addressees of many payers, each as preencheDestinatario gives it, read
+// with their proxies in one query per thousand payers; a payer that does not
+// exist is left out.
+std::map<std::int64_t, Destinatario> preencheDestinatarios(db::Database& db, const std::vector<std::int64_t>& payers,
+                                                           bool withEmail);
 
 // PreencheFormasTratamento: the forms of address in table order.
 QStringList formasTratamento(db::Database& db);

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <utility>
 
 namespace lumiro::correspondence {
@@ -106,10 +105,14 @@ std::vector<QStringList> addressRecords(db::Database& db, const AddressFileReque
                           request.agrupar ? QStringLiteral("0") : perMille(r.money(u"Permilagem")), r.text(u"Obs")}});
         return true;
     });
+    std::vector<std::int64_t> payers;
+    for (const Found& f : found)
+        payers.push_back(f.payer);
+    const std::map<std::int64_t, textos::Destinatario> addressees = textos::preencheDestinatarios(db, payers, false);
     std::vector<QStringList> out;
     for (Found& f : found) {
-        if (const auto addressee = textos::preencheDestinatario(db, f.payer, false))
-            f.record[2] = addressee->morada;
+        if (const auto it = addressees.find(f.payer); it != addressees.end())
+            f.record[2] = it->second.morada;
         out.push_back(std::move(f.record));
     }
     return out;
@@ -162,15 +165,18 @@ std::vector<QStringList> collectionAddressRecords(db::Database& db, const Letter
         return a.fraccao < b.fraccao;
     });
 
-    std::map<std::int64_t, std::optional<textos::Destinatario>> addressees;
+    std::vector<std::int64_t> payers;
+    for (const Entry& e : entries)
+        payers.push_back(e.payer);
+    std::sort(payers.begin(), payers.end());
+    payers.erase(std::unique(payers.begin(), payers.end()), payers.end());
+    const std::map<std::int64_t, textos::Destinatario> addressees = textos::preencheDestinatarios(db, payers, false);
     std::vector<QStringList> out;
     for (const Entry& e : entries) {
-        auto it = addressees.find(e.payer);
+        const auto it = addressees.find(e.payer);
         if (it == addressees.end())
-            it = addressees.emplace(e.payer, textos::preencheDestinatario(db, e.payer, false)).first;
-        if (!it->second)
             continue;
-        const textos::Destinatario& d = *it->second;
+        const textos::Destinatario& d = it->second;
         QString salutation;
         QString name = e.nome;
         const qsizetype blank = name.indexOf(QLatin1Char(' '));

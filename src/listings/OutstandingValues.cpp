@@ -46,26 +46,28 @@ QString condominiumConditions(const QString& code, const QString& gestor, bool e
     return where;
 }
 
-// A payer's addressee and address, built once per payer from the rows
-// that read them by a join; also the payer's own name, for the order.
-class Addressees {
-public:
-    const textos::Destinatario& of(std::int64_t payer, const db::Row& row)
-    {
-        auto it = known_.find(payer);
-        if (it == known_.end()) {
-            it = known_.emplace(payer, textos::destinatario(row, false).value_or(textos::Destinatario{})).first;
-            if (!row.isNull(u"DestPagador"))
-                (*nomes_)[payer] = row.text(u"DestNome");
-        }
-        return it->second;
+// The first two columns of the rows: the payer's addressee and address,
+// all read by one query per thousand payers once the rows are read.
+void fillAddressees(db::Database& db, WorkRows& rows)
+{
+    constexpr std::size_t kMorada = 0;
+    constexpr std::size_t kNome = 1;
+    constexpr std::size_t kPagador = 7;
+    std::vector<std::int64_t> codes;
+    for (const db::Params& row : rows.rows)
+        if (!row[kPagador].isNull())
+            codes.push_back(row[kPagador].toInt());
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    const std::map<std::int64_t, textos::Destinatario> addressees = textos::preencheDestinatarios(db, codes, false);
+    for (db::Params& row : rows.rows) {
+        const auto it = row[kPagador].isNull() ? addressees.end() : addressees.find(row[kPagador].toInt());
+        if (it == addressees.end())
+            continue;
+        row[kMorada] = it->second.morada;
+        row[kNome] = it->second.nome;
     }
-    std::shared_ptr<std::map<std::int64_t, QString>> nomes() const { return nomes_; }
-
-private:
-    std::map<std::int64_t, textos::Destinatario> known_;
-    std::shared_ptr<std::map<std::int64_t, QString>> nomes_ = std::make_shared<std::map<std::int64_t, QString>>();
-};
+}
 
 struct Line {
     report::Values texts;
@@ -182,29 +184,27 @@ ListingOutcome listaValoresPorLiquidar(db::Database& db, const OutstandingReques
     report.number = 100;
     report.captionText = txt::ValoresPorLiquidar_12193;
     report.criterios.columns = FILE_LOCAL::kColumns;
-    FILE_LOCAL::Addressees addressees;
+    // The payers' own names, for their order.
+    auto nomes = std::make_shared<std::map<std::int64_t, QString>>();
 
     // The notices still owing; a blank description is its processing's.
     db::Params params;
     QString where = QStringLiteral("A.Debito <> 0") + FILE_LOCAL::condominiumConditions(code, gestor, excluirInactivos, params);
     request.period.addConditions(where, params,
                                  request.porVencimento ? QStringLiteral("A.DtVencimento") : QStringLiteral("A.DtEmissao"));
-    const QString payerColumns = textos::addresseeColumns(QStringLiteral("G"));
-    const QString payerJoin = textos::addresseeJoin(QStringLiteral("G"));
     db.forEach(QStringLiteral("SELECT A.CodAviso, A.CodCondominio, A.CodFraccao, A.CodPagador, A.Descricao, "
-                              "P.Descricao AS DescricaoProc, A.DtEmissao, A.DtVencimento, A.Debito, ")
-                   + payerColumns
-                   + QStringLiteral(" FROM TAviso A LEFT JOIN TCondominio K ON A.CodCondominio = K.CodCondominio "
-                                    "INNER JOIN TPagador G ON A.CodPagador = G.CodPagador")
-                   + payerJoin + QStringLiteral(" LEFT JOIN TProcessamento P ON A.CodProc = P.CodProcessamento WHERE ")
+                              "P.Descricao AS DescricaoProc, A.DtEmissao, A.DtVencimento, A.Debito, G.Nome AS NomePagador "
+                              "FROM TAviso A LEFT JOIN TCondominio K ON A.CodCondominio = K.CodCondominio "
+                              "INNER JOIN TPagador G ON A.CodPagador = G.CodPagador "
+                              "LEFT JOIN TProcessamento P ON A.CodProc = P.CodProcessamento WHERE ")
                    + where + QStringLiteral(" ORDER BY A.CodAviso"),
                params, [&](const db::Row& a) {
                    const std::int64_t payer = a.integer(u"CodPagador");
-                   const textos::Destinatario& to = addressees.of(payer, a);
+                   nomes->try_emplace(payer, a.text(u"NomePagador"));
                    QString descricao = a.text(u"Descricao");
                    if (descricao.trimmed().isEmpty())
                        descricao = a.text(u"DescricaoProc");
-                   report.criterios.add({to.morada, to.nome, a.text(u"CodFraccao"), descricao, a.text(u"CodCondominio"),
+                   report.criterios.add({QString(), QString(), a.text(u"CodFraccao"), descricao, a.text(u"CodCondominio"),
                                          a.money(u"Debito"), Money::fromUnits(FILE_LOCAL::kAviso), payer,
                                          a.date(u"DtEmissao"), a.date(u"DtVencimento")});
                    return true;
@@ -218,16 +218,15 @@ ListingOutcome listaValoresPorLiquidar(db::Database& db, const OutstandingReques
         where = QStringLiteral("C.Credito <> 0") + FILE_LOCAL::condominiumConditions(code, gestor, excluirInactivos, params);
         request.period.addConditions(where, params, QStringLiteral("C.Data"));
         db.forEach(QStringLiteral("SELECT C.CodCredito, C.CodCondominio, C.CodFraccao, C.CodPagador, C.Descricao, C.Data, "
-                                  "C.Credito, ")
-                       + payerColumns
-                       + QStringLiteral(" FROM TCredito C INNER JOIN TCondominio K ON C.CodCondominio = K.CodCondominio "
-                                        "LEFT JOIN TPagador G ON C.CodPagador = G.CodPagador")
-                       + payerJoin + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY C.CodCredito"),
+                                  "C.Credito, G.CodPagador AS PagadorEncontrado, G.Nome AS NomePagador FROM TCredito C "
+                                  "INNER JOIN TCondominio K ON C.CodCondominio = K.CodCondominio "
+                                  "LEFT JOIN TPagador G ON C.CodPagador = G.CodPagador WHERE ")
+                       + where + QStringLiteral(" ORDER BY C.CodCredito"),
                    params, [&](const db::Row& c) {
                        const db::Value payer = c.isNull(u"CodPagador") ? db::Value() : db::Value(c.integer(u"CodPagador"));
-                       const textos::Destinatario& to =
-                           addressees.of(payer.isNull() ? 0 : c.integer(u"CodPagador"), c);
-                       report.criterios.add({to.morada, to.nome, c.text(u"CodFraccao"), c.text(u"Descricao"),
+                       if (!c.isNull(u"PagadorEncontrado"))
+                           nomes->try_emplace(c.integer(u"CodPagador"), c.text(u"NomePagador"));
+                       report.criterios.add({QString(), QString(), c.text(u"CodFraccao"), c.text(u"Descricao"),
                                              c.text(u"CodCondominio"), c.money(u"Credito"),
                                              Money::fromUnits(FILE_LOCAL::kCredito), payer, c.date(u"Data"),
                                              c.date(u"Data")});
@@ -237,7 +236,7 @@ ListingOutcome listaValoresPorLiquidar(db::Database& db, const OutstandingReques
     if (!context.step(2, 3))
         return Cancelled{};
 
-    auto nomes = addressees.nomes();
+    FILE_LOCAL::fillAddressees(db, report.criterios);
     context.step(3, 3);
 
     report.values.set(QStringLiteral("condominio"), request.condominio.trimmed());
