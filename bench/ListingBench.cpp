@@ -224,6 +224,21 @@ void registerWindow(db::Backend backend, const std::string& engine)
     })->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
+// The report laid out in pages as report `number`, as the preview and the
+// PDF need it, timed once into the counters `layout_ms` and `pages`.
+void layOutPages(benchmark::State& state, Firm& f, int number, report::BuiltReport built)
+{
+    ui::report::PresentedReport presented;
+    presented.number = number;
+    presented.built = std::move(built);
+    report::addStandardValues(f.session.db(), presented.built, {});
+    QElapsedTimer p;
+    p.start();
+    const auto paged = ui::report::layOut(f.session, presented);
+    state.counters["layout_ms"] = milliseconds(p);
+    state.counters["pages"] = paged ? double(paged->pageCount()) : 0;
+}
+
 // A listing run: the rows it printed, its report, and the time of its
 // reading and of its values laid out from the rows.
 struct Listed {
@@ -392,15 +407,7 @@ void registerBeside(const std::string& name, db::Backend backend, int number, co
             state.SkipWithError("the listing printed nothing");
             return;
         }
-        ui::report::PresentedReport presented;
-        presented.number = number;
-        presented.built = std::move(last.built);
-        report::addStandardValues(f.session.db(), presented.built, {});
-        QElapsedTimer p;
-        p.start();
-        const auto paged = ui::report::layOut(f.session, presented);
-        state.counters["layout_ms"] = milliseconds(p);
-        state.counters["pages"] = paged ? double(paged->pageCount()) : 0;
+        layOutPages(state, f, number, std::move(last.built));
     })->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
@@ -475,16 +482,7 @@ void registerAll(db::Backend backend)
             state.counters["raw_rows"] = double(rawRows);
             state.counters["raw_ms"] = raw / n;
             state.counters["to_raw"] = raw > 0 ? total / raw : 0;
-            // The report laid out in pages, once.
-            ui::report::PresentedReport presented;
-            presented.number = 35;
-            presented.built = listing(f, r, rows);
-            report::addStandardValues(f.session.db(), presented.built, {});
-            QElapsedTimer p;
-            p.start();
-            const auto paged = ui::report::layOut(f.session, presented);
-            state.counters["layout_ms"] = milliseconds(p);
-            state.counters["pages"] = paged ? double(paged->pageCount()) : 0;
+            layOutPages(state, f, 35, listing(f, r, rows));
         })->Unit(benchmark::kMillisecond)->UseManualTime();
     }
     registerWindow(backend, engine);

@@ -240,14 +240,6 @@ report::Values layOut(const AgeingRequest& r, const QDate& fim, const Names& nam
     std::map<std::int64_t, report::Values> payerHeaders;
     std::map<QString, report::Values> fractionHeaders;
     for (Line& l : lines) {
-        auto c = condominiumHeaders.find(l.condominio);
-        if (c == condominiumHeaders.end()) {
-            report::Values h;
-            const auto cn = names.condominios.find(l.condominio);
-            h.set(QStringLiteral("condominio"), l.condominio);
-            h.set(QStringLiteral("nomeCondominio"), cn != names.condominios.end() ? cn->second : QString());
-            c = condominiumHeaders.emplace(l.condominio, std::move(h)).first;
-        }
         auto p = payerHeaders.find(l.codPagador);
         if (p == payerHeaders.end()) {
             report::Values h;
@@ -266,7 +258,7 @@ report::Values layOut(const AgeingRequest& r, const QDate& fim, const Names& nam
             f = fractionHeaders.emplace(key, std::move(h)).first;
         }
         tab.add(std::move(l.texts), l.amounts,
-                {{l.condominio, c->second},
+                {{l.condominio, condominiumHeader(condominiumHeaders, l.condominio, names.condominios)},
                  {porPagador ? QString::number(l.codPagador) : QString(), p->second},
                  {porFraccao ? l.fraccao : QString(), f->second}});
     }

@@ -291,14 +291,6 @@ report::Values layOut(const PayerAccountRequest& r, const Names& names, const st
     std::map<QString, report::Values> condominiumHeaders;
     std::map<QString, report::Values> fractionHeaders;
     for (Line& l : lines) {
-        auto c = condominiumHeaders.find(l.condominio);
-        if (c == condominiumHeaders.end()) {
-            report::Values h;
-            const auto cn = names.condominios.find(l.condominio);
-            h.set(QStringLiteral("condominio"), l.condominio);
-            h.set(QStringLiteral("nomeCondominio"), cn != names.condominios.end() ? cn->second : QString());
-            c = condominiumHeaders.emplace(l.condominio, std::move(h)).first;
-        }
         const QString key = fractionKey(l.condominio, l.fraccao);
         auto f = fractionHeaders.find(key);
         if (f == fractionHeaders.end()) {
@@ -308,7 +300,9 @@ report::Values layOut(const PayerAccountRequest& r, const Names& names, const st
             h.set(QStringLiteral("nomeFraccao"), fn != names.fraccoes.end() ? fn->second : QString());
             f = fractionHeaders.emplace(key, std::move(h)).first;
         }
-        tab.add(std::move(l.texts), l.amounts, {{l.condominio, c->second}, {l.fraccao, f->second}});
+        tab.add(std::move(l.texts), l.amounts,
+                {{l.condominio, condominiumHeader(condominiumHeaders, l.condominio, names.condominios)},
+                 {l.fraccao, f->second}});
     }
     report::Values v;
     tab.writeTo(v);
