@@ -30,6 +30,13 @@
 // every active condominium without dates (report 5) are timed the same way,
 // rows read and values laid out, beside raw reads of the same notices,
 // lines and credits. The goals: each within 2 s and three times the raw read.
+//
+// For these four, `read_ms` is the reading of the rows and `values_ms` the
+// values laid out from them (a processing's account lays out its values as
+// it reads); the report laid out in pages is timed apart, once
+// (`layout_ms`, `pages`). `cpu_to_raw` is the same ratio as `to_raw` on the
+// processor time of the benchmark's thread (steady when other programs load
+// the machine; on the server engine it leaves out the server's own work).
 #include "BenchFirm.h"
 
 #include "listings/AccountFigures.h"
@@ -53,6 +60,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -74,6 +82,16 @@ std::map<db::Backend, std::unique_ptr<Firm>> firms;
 double milliseconds(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The processor time of this thread, in milliseconds: on a machine shared
+// with other work the ratio of these times still compares like with like
+// (the embedded engine works in this thread; a server's time is not in it).
+double threadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 listings::FractionAccountRequest request(const Firm& f, bool whole)
@@ -206,25 +224,61 @@ void registerWindow(db::Backend backend, const std::string& engine)
     })->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
-// The rows of a listing and its values laid out: the rows laid out, and the
-// time of the reading alone added to `readMs`.
-template <typename Request>
-std::size_t listed(Firm& f, const Request& r,
-                   listings::ListingOutcome (*listing)(db::Database&, const Request&, const listings::ListingContext&),
-                   double& readMs)
+// The report laid out in pages as report `number`, as the preview and the
+// PDF need it, timed once into the counters `layout_ms` and `pages`.
+void layOutPages(benchmark::State& state, Firm& f, int number, report::BuiltReport built)
 {
+    ui::report::PresentedReport presented;
+    presented.number = number;
+    presented.built = std::move(built);
+    report::addStandardValues(f.session.db(), presented.built, {});
+    QElapsedTimer p;
+    p.start();
+    const auto paged = ui::report::layOut(f.session, presented);
+    state.counters["layout_ms"] = milliseconds(p);
+    state.counters["pages"] = paged ? double(paged->pageCount()) : 0;
+}
+
+// A listing run: the rows it printed, its report, and the time of its
+// reading and of its values laid out from the rows.
+struct Listed {
+    std::size_t rows = 0;
+    report::BuiltReport built;
+    double readMs = 0;
+    double valuesMs = 0;
+};
+
+// The report of `outcome` with its values laid out from its work rows (the
+// second work table too with `criterios`), timed into `out`.
+void layOutValues(const listings::ListingOutcome& outcome, bool criterios, Listed& out)
+{
+    const auto* report = std::get_if<listings::ListingReport>(&outcome);
+    if (!report)
+        return;
+    QElapsedTimer t;
+    t.start();
+    out.built = listings::builtReport(
+        *report, {listings::asRows(report->tabela1), criterios ? listings::asRows(report->criterios) : std::vector<db::Row>{}},
+        0);
+    out.valuesMs = milliseconds(t);
+    out.rows = std::size_t(out.built.values.text(QStringLiteral("contagem")).toInt());
+}
+
+// The rows of a listing read, and its values laid out.
+template <typename Request>
+Listed listed(Firm& f, const Request& r,
+              listings::ListingOutcome (*listing)(db::Database&, const Request&, const listings::ListingContext&))
+{
+    Listed out;
     QElapsedTimer t;
     t.start();
     const listings::ListingOutcome outcome =
         listings::readListing(f.session.db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
             return listing(d, r, c);
         });
-    readMs += milliseconds(t);
-    const auto* report = std::get_if<listings::ListingReport>(&outcome);
-    if (!report)
-        return 0;
-    const report::BuiltReport built = listings::builtReport(*report, {listings::asRows(report->tabela1), {}}, 0);
-    return std::size_t(built.values.text(QStringLiteral("contagem")).toInt());
+    out.readMs = milliseconds(t);
+    layOutValues(outcome, false, out);
+    return out;
 }
 
 std::size_t countRows(db::Database& db, const QString& sql, const db::Params& params)
@@ -294,99 +348,106 @@ std::size_t rawAgeing(Firm& f)
         + countRows(db, QStringLiteral("SELECT CodCredito, Credito FROM TCredito WHERE Data <= ?"), {today});
 }
 
-// A listing whose rows are its second work table, laid out.
-std::size_t listedCriterios(Firm& f, const listings::Listing& listing, double& readMs)
+// A listing whose rows are its second work table, read and its values laid out.
+Listed listedCriterios(Firm& f, const listings::Listing& listing)
 {
+    Listed out;
     QElapsedTimer t;
     t.start();
     const listings::ListingOutcome outcome = listings::readListing(f.session.db(), {}, listing);
-    readMs += milliseconds(t);
-    const auto* report = std::get_if<listings::ListingReport>(&outcome);
-    if (!report)
-        return 0;
-    const report::BuiltReport built = listings::builtReport(
-        *report, {listings::asRows(report->tabela1), listings::asRows(report->criterios)}, 0);
-    return std::size_t(built.values.text(QStringLiteral("contagem")).toInt());
+    out.readMs = milliseconds(t);
+    layOutValues(outcome, true, out);
+    return out;
 }
 
-// A listing timed beside its raw read.
-void registerBeside(const std::string& name, db::Backend backend,
-                    const std::function<std::size_t(Firm&, double& readMs)>& run,
+// A listing timed beside its raw read: its rows read (`read_ms`) and its
+// values laid out (`values_ms`) in each iteration; the report laid out in
+// pages as report `number`, as the preview and the PDF need it, timed apart
+// once (`layout_ms`, `pages`).
+void registerBeside(const std::string& name, db::Backend backend, int number, const std::function<Listed(Firm&)>& run,
                     const std::function<std::size_t(Firm&)>& raw)
 {
-    benchmark::RegisterBenchmark(name.c_str(), [backend, run, raw](benchmark::State& state) {
+    benchmark::RegisterBenchmark(name.c_str(), [backend, number, run, raw](benchmark::State& state) {
         Firm& f = *firms.at(backend);
         double total = 0;
         double read = 0;
+        double values = 0;
         double rawTotal = 0;
-        std::size_t rows = 0;
+        Listed last;
         std::size_t rawRows = 0;
+        double cpu = 0;
+        double rawCpu = 0;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
-            rows = run(f, read);
+            const double c0 = threadMilliseconds();
+            last = run(f);
+            const double c1 = threadMilliseconds();
             const double ms = milliseconds(t);
             state.SetIterationTime(ms / 1000);
             total += ms;
+            cpu += c1 - c0;
+            read += last.readMs;
+            values += last.valuesMs;
             QElapsedTimer u;
             u.start();
             rawRows = raw(f);
+            rawCpu += threadMilliseconds() - c1;
             rawTotal += milliseconds(u);
         }
         const double n = double(state.iterations());
-        state.counters["rows"] = double(rows);
+        state.counters["rows"] = double(last.rows);
         state.counters["raw_rows"] = double(rawRows);
         state.counters["read_ms"] = read / n;
+        state.counters["values_ms"] = values / n;
         state.counters["raw_ms"] = rawTotal / n;
         state.counters["to_raw"] = rawTotal > 0 ? total / rawTotal : 0;
-        if (rows == 0)
+        state.counters["cpu_to_raw"] = rawCpu > 0 ? cpu / rawCpu : 0;
+        if (last.rows == 0) {
             state.SkipWithError("the listing printed nothing");
+            return;
+        }
+        layOutPages(state, f, number, std::move(last.built));
     })->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 void registerPayerAndProcessings(db::Backend backend, const std::string& engine)
 {
     registerBeside(
-        "payer_account/" + engine, backend,
-        [](Firm& f, double& readMs) {
+        "payer_account/" + engine, backend, 37,
+        [](Firm& f) {
             listings::PayerAccountRequest r;
             r.pagador = f.pagador;
             r.detalhada = true;
             r.excluirInactivos = false;
-            return listed(f, r, &listings::listaContaCorrenteCondomino, readMs);
+            return listed(f, r, &listings::listaContaCorrenteCondomino);
         },
         rawPayer);
     registerBeside(
-        "processing_account/" + engine, backend,
-        [](Firm& f, double& readMs) {
+        "processing_account/" + engine, backend, 34,
+        [](Firm& f) {
             listings::ProcessingAccountRequest r;
             r.condominio = f.condominio;
             r.exercicio = f.exercicio;
             r.processamentos = f.processamentos;
             r.detalhada = true;
-            return listed(f, r, &listings::listaContaCorrenteProcessamentos, readMs);
+            return listed(f, r, &listings::listaContaCorrenteProcessamentos);
         },
         rawProcessings);
     registerBeside(
-        "outstanding_values/" + engine, backend,
-        [](Firm& f, double& readMs) {
-            return listedCriterios(
-                f,
-                [](db::Database& d, const listings::ListingContext& c) {
-                    return listings::listaValoresPorLiquidar(d, {}, c);
-                },
-                readMs);
+        "outstanding_values/" + engine, backend, 100,
+        [](Firm& f) {
+            return listedCriterios(f, [](db::Database& d, const listings::ListingContext& c) {
+                return listings::listaValoresPorLiquidar(d, {}, c);
+            });
         },
         rawOutstanding);
     registerBeside(
-        "debt_ageing/" + engine, backend,
-        [](Firm& f, double& readMs) {
-            return listedCriterios(
-                f,
-                [](db::Database& d, const listings::ListingContext& c) {
-                    return listings::verAntiguidadeDividas(d, {}, c);
-                },
-                readMs);
+        "debt_ageing/" + engine, backend, 5,
+        [](Firm& f) {
+            return listedCriterios(f, [](db::Database& d, const listings::ListingContext& c) {
+                return listings::verAntiguidadeDividas(d, {}, c);
+            });
         },
         rawAgeing);
 }
@@ -421,16 +482,7 @@ void registerAll(db::Backend backend)
             state.counters["raw_rows"] = double(rawRows);
             state.counters["raw_ms"] = raw / n;
             state.counters["to_raw"] = raw > 0 ? total / raw : 0;
-            // The report laid out in pages, once.
-            ui::report::PresentedReport presented;
-            presented.number = 35;
-            presented.built = listing(f, r, rows);
-            report::addStandardValues(f.session.db(), presented.built, {});
-            QElapsedTimer p;
-            p.start();
-            const auto paged = ui::report::layOut(f.session, presented);
-            state.counters["layout_ms"] = milliseconds(p);
-            state.counters["pages"] = paged ? double(paged->pageCount()) : 0;
+            layOutPages(state, f, 35, listing(f, r, rows));
         })->Unit(benchmark::kMillisecond)->UseManualTime();
     }
     registerWindow(backend, engine);

@@ -10,7 +10,20 @@ namespace lumiro::dates {
 
 QString format(const QDate& d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+    if (!d.isValid())
+        return QString();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return d.toString(QStringLiteral("dd-MM-yyyy"));
+    // Written digit by digit: a listing formats thousands of dates.
+    const char16_t text[10] = {char16_t(u'0' + day / 10),    char16_t(u'0' + day % 10),         u'-',
+                               char16_t(u'0' + month / 10),  char16_t(u'0' + month % 10),       u'-',
+                               char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+                               char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString monthName(int month, int languageOffset)

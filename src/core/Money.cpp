@@ -208,22 +208,29 @@ QString Money::format(int decimals, bool grouping) const
     const std::int64_t whole = mag / Scale;
     const std::int64_t frac = (mag % Scale) / pow10(4 - decimals);
 
-    const QString digits = QString::number(whole);
-    QString grouped;
-    if (grouping) {
-        const qsizetype n = digits.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (i > 0 && (n - i) % 3 == 0)
-                grouped.append(QLatin1Char('.'));
-            grouped.append(digits.at(i));
-        }
-    } else {
-        grouped = digits;
+    // Written from the last digit back into one buffer: reports format
+    // thousands of amounts.
+    char16_t text[48];
+    int at = 48;
+    std::int64_t rest = frac;
+    for (int i = 0; i < decimals; ++i) {
+        text[--at] = char16_t(u'0' + rest % 10);
+        rest /= 10;
     }
-    QString out = neg ? QStringLiteral("-") + grouped : grouped;
     if (decimals > 0)
-        out += QLatin1Char(',') + QString::number(frac).rightJustified(decimals, QLatin1Char('0'));
-    return out;
+        text[--at] = u',';
+    rest = whole;
+    int written = 0;
+    do {
+        if (grouping && written > 0 && written % 3 == 0)
+            text[--at] = u'.';
+        text[--at] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+        ++written;
+    } while (rest > 0);
+    if (neg)
+        text[--at] = u'-';
+    return QString(reinterpret_cast<const QChar*>(text + at), 48 - at);
 }
 
 QString Money::formatCurrency() const

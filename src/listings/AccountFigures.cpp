@@ -78,8 +78,15 @@ Sums lines(db::Database& db, const DocumentScope& scope, const QString& tipo, co
         params.emplace_back(scope.pagador);
     }
     where += QStringLiteral(" AND ") + inCodes(table + QStringLiteral(".CodFraccao"), scope.fraccoes, params);
+    if (!scope.condominios.isEmpty())
+        where += QStringLiteral(" AND ") + inCodes(table + QStringLiteral(".CodCondominio"), scope.condominios, params);
     if (!scope.processamentos.empty())
         where += QStringLiteral(" AND ") + inCodes(table + QStringLiteral(".CodProc"), scope.processamentos, params);
+    if (table == QLatin1String("TAviso")) {
+        if (scope.owingOnly)
+            where += QStringLiteral(" AND TAviso.Debito <> 0");
+        scope.due.addConditions(where, params, QStringLiteral("TAviso.DtVencimento"));
+    }
     receipts.addConditions(where, params, QStringLiteral("TRecibo.Data"), missingEnd);
     return sumsBy(db,
                   {.from = QStringLiteral("TLinhasRecibo INNER JOIN TRecibo ON TLinhasRecibo.CodRecibo = TRecibo.CodRecibo "
@@ -108,8 +115,14 @@ Sums creditUses(db::Database& db, const DocumentScope& scope, const Period& rece
 void olderNoticesPaidIn(db::Database& db, const DocumentScope& scope, const QDate& dueBefore, const Period& receipts,
                         bool owingOnly, const std::function<void(const db::Row&)>& visit)
 {
-    db::Params params{scope.condominio};
-    QString where = QStringLiteral("TLinhasRecibo.TipoDoc = 'A' AND TAviso.CodCondominio = ?");
+    db::Params params;
+    QString where = QStringLiteral("TLinhasRecibo.TipoDoc = 'A'");
+    if (!scope.condominio.isEmpty()) {
+        where += QStringLiteral(" AND TAviso.CodCondominio = ?");
+        params.emplace_back(scope.condominio);
+    }
+    if (!scope.condominios.isEmpty())
+        where += QStringLiteral(" AND ") + inCodes(QStringLiteral("TAviso.CodCondominio"), scope.condominios, params);
     if (owingOnly)
         where += QStringLiteral(" AND TAviso.Debito <> 0");
     where += QStringLiteral(" AND ") + inCodes(QStringLiteral("TAviso.CodFraccao"), scope.fraccoes, params)

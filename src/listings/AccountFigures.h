@@ -20,12 +20,19 @@ namespace lumiro::listings {
 
 // The documents of one condominium (none: of every condominium), limited to
 // some fractions (their stored codes; none: every fraction), to one payer's
-// (0: anybody's) and to the notices of some processings (none: any notice).
+// (0: anybody's), to the notices of some processings (none: any notice) and
+// to some condominiums (their codes; none: no such limit), so that the
+// documents of many condominiums are read at once, and, for notices, to those
+// still owing (their stored debit not 0) and due in a period (empty: any
+// date): a listing that needs the paid part of those alone reads no more.
 struct DocumentScope {
     QString condominio{};
     QStringList fraccoes{};
     std::int64_t pagador = 0;
     std::vector<std::int64_t> processamentos{};
+    QStringList condominios{};
+    bool owingOnly = false;
+    Period due{};
 };
 
 // "<column> IN (?, ?, ...)" over `codes`, their values appended to `params`

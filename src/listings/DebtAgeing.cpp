@@ -1,6 +1,7 @@
 #include "DebtAgeing.h"
 
 #include "listings/AccountFigures.h"
+#include "listings/CurrentAccountsLists.h"
 #include "listings/Period.h"
 
 #include "core/CondominiumChoice.h"
@@ -73,14 +74,19 @@ struct Names {
     std::map<std::int64_t, QString> pagadores;
 };
 
-void condominiumRows(db::Database& db, const QString& code, const AgeingRequest& r, const QDate& start,
-                     const QDate& end, WorkRows& rows, Names& names)
+// The rows of the chosen condominiums, each kind read once for all of
+// them; false when the user cancelled.
+bool ageingRows(db::Database& db, const QStringList& condominiums, const AgeingRequest& r, const QDate& start,
+                const QDate& end, const ListingContext& context, WorkRows& rows, Names& names)
 {
-    const DocumentScope scope{.condominio = code};
-    // Notices due in the period, their paid part from their lines of any date.
-    const Sums paid = noticePayments(db, scope);
-    db::Params params{code};
-    QString where = QStringLiteral("CodCondominio = ?");
+    const DocumentScope scope{.condominios = condominiums};
+    constexpr int kSteps = 4;
+    // Notices due in the period, their paid part from their lines of any
+    // date: only a notice still owing needs them (paidPart()).
+    const Sums paid =
+        noticePayments(db, DocumentScope{.condominios = condominiums, .owingOnly = true, .due = Period{r.inicio, end}});
+    db::Params params;
+    QString where = inCodes(QStringLiteral("CodCondominio"), condominiums, params);
     if (!r.excluirPagPosteriores)
         where += QStringLiteral(" AND Debito <> 0");
     Period{r.inicio, end}.addConditions(where, params, QStringLiteral("DtVencimento"));
@@ -95,9 +101,11 @@ void condominiumRows(db::Database& db, const QString& code, const AgeingRequest&
                    names.avisos[cod] = {a.text(u"NAviso"), a.text(u"Descricao"), a.money(u"Valor")};
                    return true;
                });
+    if (!context.step(1, kSteps))
+        return false;
     // Credits of the period with their current balance.
-    params = {code};
-    where = QStringLiteral("CodCondominio = ?");
+    params.clear();
+    where = inCodes(QStringLiteral("CodCondominio"), condominiums, params);
     Period{r.inicio, end}.addConditions(where, params, QStringLiteral("Data"));
     db.forEach(QStringLiteral("SELECT CodCredito, CodFraccao, CodCondominio, Data, CodPagador, Credito, NCredito, Descricao "
                               "FROM TCredito WHERE ")
@@ -109,9 +117,11 @@ void condominiumRows(db::Database& db, const QString& code, const AgeingRequest&
                    names.creditos[cod] = {c.text(u"NCredito"), c.text(u"Descricao"), Money()};
                    return true;
                });
+    if (!context.step(2, kSteps))
+        return false;
     // Older notices paid in the period, with what they received in it.
     if (!r.inicio)
-        return;
+        return true;
     const Period period{start, end};
     const Sums paidInPeriod = noticePayments(db, scope, period);
     olderNoticesPaidIn(db, scope, start, period, !r.excluirPagPosteriores, [&](const db::Row& a) {
@@ -120,9 +130,10 @@ void condominiumRows(db::Database& db, const QString& code, const AgeingRequest&
                   a.date(u"DtVencimento"), a.integer(u"CodPagador")});
         names.avisos[cod] = {a.text(u"NAviso"), a.text(u"Descricao"), a.money(u"Valor")};
     });
+    return context.step(3, kSteps);
 }
 
-void readNames(db::Database& db, const std::vector<QString>& condominiums, const WorkRows& rows, Names& names)
+void readNames(db::Database& db, const QStringList& condominiums, const WorkRows& rows, Names& names)
 {
     const std::vector<db::Value> codes(condominiums.begin(), condominiums.end());
     forCodes(db, QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio WHERE CodCondominio IN (%1)"), codes,
@@ -154,6 +165,9 @@ struct Line {
 report::Values layOut(const AgeingRequest& r, const QDate& fim, const Names& names, const std::vector<db::Row>& tabela1,
                       int languageOffset)
 {
+    QString bucketTexts[kAgeBuckets];
+    for (int b = 0; b < kAgeBuckets; ++b)
+        bucketTexts[b] = texto(kBucketTexts[b], languageOffset);
     std::vector<Line> lines;
     int ordem = 0;
     for (const db::Row& row : tabela1) {
@@ -188,7 +202,7 @@ report::Values layOut(const AgeingRequest& r, const QDate& fim, const Names& nam
             l.amounts[2] = open;
             l.amounts[kFirstBucket + std::size_t(bucket)] = open;
             if (open != Money())
-                t.set(QStringLiteral("idade"), texto(kBucketTexts[int(bucket)], languageOffset));
+                t.set(QStringLiteral("idade"), bucketTexts[int(bucket)]);
         }
         t.set(QStringLiteral("data"), l.data);
         t.set(QStringLiteral("credito"), credito);
@@ -221,23 +235,32 @@ report::Values layOut(const AgeingRequest& r, const QDate& fim, const Names& nam
 
     report::Tabulation tab(kAmounts);
     tab.setLevels({{}, {}, {}});
-    for (const Line& l : lines) {
-        report::Values c;
-        const auto cn = names.condominios.find(l.condominio);
-        c.set(QStringLiteral("condominio"), l.condominio);
-        c.set(QStringLiteral("nomeCondominio"), cn != names.condominios.end() ? cn->second : QString());
-        report::Values p;
-        p.set(QStringLiteral("temPagador"), porPagador);
-        p.set(QStringLiteral("pagador"), l.pagador);
-        report::Values f;
-        f.set(QStringLiteral("temFraccao"), porFraccao);
-        f.set(QStringLiteral("fraccao"), l.fraccao.trimmed());
-        const auto fn = names.fraccoes.find(l.condominio + QLatin1Char('|') + l.fraccao);
-        f.set(QStringLiteral("nomeFraccao"), fn != names.fraccoes.end() ? fn->second : QString());
-        tab.add(l.texts, l.amounts,
-                {{l.condominio, c},
-                 {porPagador ? QString::number(l.codPagador) : QString(), p},
-                 {porFraccao ? l.fraccao : QString(), f}});
+    // Each group's header, made once.
+    std::map<QString, report::Values> condominiumHeaders;
+    std::map<std::int64_t, report::Values> payerHeaders;
+    std::map<QString, report::Values> fractionHeaders;
+    for (Line& l : lines) {
+        auto p = payerHeaders.find(l.codPagador);
+        if (p == payerHeaders.end()) {
+            report::Values h;
+            h.set(QStringLiteral("temPagador"), porPagador);
+            h.set(QStringLiteral("pagador"), l.pagador);
+            p = payerHeaders.emplace(l.codPagador, std::move(h)).first;
+        }
+        const QString key = l.condominio + QLatin1Char('|') + l.fraccao;
+        auto f = fractionHeaders.find(key);
+        if (f == fractionHeaders.end()) {
+            report::Values h;
+            h.set(QStringLiteral("temFraccao"), porFraccao);
+            h.set(QStringLiteral("fraccao"), l.fraccao.trimmed());
+            const auto fn = names.fraccoes.find(key);
+            h.set(QStringLiteral("nomeFraccao"), fn != names.fraccoes.end() ? fn->second : QString());
+            f = fractionHeaders.emplace(key, std::move(h)).first;
+        }
+        tab.add(std::move(l.texts), l.amounts,
+                {{l.condominio, condominiumHeader(condominiumHeaders, l.condominio, names.condominios)},
+                 {porPagador ? QString::number(l.codPagador) : QString(), p->second},
+                 {porFraccao ? l.fraccao : QString(), f->second}});
     }
     report::Values v;
     tab.writeTo(v);
@@ -257,17 +280,16 @@ ListingOutcome verAntiguidadeDividas(db::Database& db, const AgeingRequest& requ
         params.emplace_back(condominiumCode(request.condominio));
     }
     if (!request.gestor.trimmed().isEmpty()) {
-        const std::optional<db::Row> user = db.queryOne(QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE Nome = ?"),
-                                                        {request.gestor.trimmed()});
-        if (!user)
+        const std::optional<QString> gestor = managerCode(db, request.gestor);
+        if (!gestor)
             return Refusal{txt::RegistoInexistente, int(AgeingField::Gestor)};
         where += QStringLiteral(" AND CodGestor = ?");
-        params.emplace_back(user->text(u"CodUtilizador"));
+        params.emplace_back(*gestor);
     }
-    std::vector<QString> condominiums;
+    QStringList condominiums;
     db.forEach(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE ") + where + QStringLiteral(" ORDER BY CodCondominio"),
                params, [&condominiums](const db::Row& r) {
-                   condominiums.push_back(r.text(u"CodCondominio"));
+                   condominiums << r.text(u"CodCondominio");
                    return true;
                });
     if (condominiums.empty())
@@ -281,16 +303,13 @@ ListingOutcome verAntiguidadeDividas(db::Database& db, const AgeingRequest& requ
     report.number = request.resumida ? 6 : 5;
     report.captionText = txt::ContasCorrentes;
     report.tabela1.columns = FILE_LOCAL::kColumns;
-    const int count = int(condominiums.size());
-    for (int i = 0; i < count; ++i) {
-        if (!context.step(i, count + 1))
-            return Cancelled{};
-        FILE_LOCAL::condominiumRows(db, condominiums[std::size_t(i)], request, start, end, report.tabela1, *names);
-    }
+    if (!context.step(0, 4)
+        || !FILE_LOCAL::ageingRows(db, condominiums, request, start, end, context, report.tabela1, *names))
+        return Cancelled{};
     if (report.tabela1.empty())
         return Refusal{txt::NaoExistemAvisosNemCreditosPara, int(AgeingField::None)};
     FILE_LOCAL::readNames(db, condominiums, report.tabela1, *names);
-    if (!context.step(count, count + 1))
+    if (!context.step(4, 4))
         return Cancelled{};
 
     report.values.set(QStringLiteral("inicio"), start);

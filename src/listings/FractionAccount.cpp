@@ -283,7 +283,7 @@ report::Values layOut(const FractionAccountRequest& r, const Names& names, const
     tab.setLevels(levels);
     if (!liquidados)
         tab.addLevelBalance(QStringLiteral("saldo"), QStringLiteral("divida"), QString(), Money(), int(levels.size()) - 1);
-    for (const Line& l : lines) {
+    for (Line& l : lines) {
         std::vector<report::Tabulation::GroupKey> keys;
         if (porEntidade) {
             report::Values h;
@@ -297,7 +297,7 @@ report::Values layOut(const FractionAccountRequest& r, const Names& names, const
         if (porEntidade)
             h.set(QStringLiteral("pagador"), l.pagador);
         keys.push_back({l.fraccao, h});
-        tab.add(l.texts, l.amounts, keys);
+        tab.add(std::move(l.texts), l.amounts, keys);
     }
     report::Values v;
     tab.writeTo(v);

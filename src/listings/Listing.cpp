@@ -51,6 +51,20 @@ report::BuiltReport builtReport(const ListingReport& report, const RowsReadBack&
     return built;
 }
 
+const report::Values& condominiumHeader(std::map<QString, report::Values>& made, const QString& code,
+                                        const std::map<QString, QString>& nomes)
+{
+    auto it = made.find(code);
+    if (it == made.end()) {
+        report::Values h;
+        const auto nome = nomes.find(code);
+        h.set(QStringLiteral("condominio"), code);
+        h.set(QStringLiteral("nomeCondominio"), nome != nomes.end() ? nome->second : QString());
+        it = made.emplace(code, std::move(h)).first;
+    }
+    return it->second;
+}
+
 report::BuiltReport buildByNumber(int number, const ListingOutcome& outcome, int languageOffset)
 {
     if (const auto* refusal = std::get_if<Refusal>(&outcome))

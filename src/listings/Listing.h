@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -90,6 +91,12 @@ RowsReadBack writeWorkRows(report::WorkTables& tables, const ListingReport& repo
 // The built report: its values laid out from `rows` over `report.values`,
 // titled by its caption in the user's language.
 report::BuiltReport builtReport(const ListingReport& report, const RowsReadBack& rows, int languageOffset);
+
+// The header of the group of condominium `code`: "condominio" and
+// "nomeCondominio" (its name in `nomes`, by code), made once per
+// condominium in `made`.
+const report::Values& condominiumHeader(std::map<QString, report::Values>& made, const QString& code,
+                                        const std::map<QString, QString>& nomes);
 
 // The report of `outcome` when it is report `number` (std::invalid_argument
 // otherwise: the refusal's text, or the number it prints).

@@ -1,6 +1,6 @@
 #include "OutstandingValues.h"
 
-#include "listings/AccountFigures.h"
+#include "listings/CurrentAccountsLists.h"
 
 #include "core/CondominiumChoice.h"
 #include "core/EstadoCondominio.h"
@@ -46,23 +46,28 @@ QString condominiumConditions(const QString& code, const QString& gestor, bool e
     return where;
 }
 
-// A payer's addressee and address, read once per payer.
-class Addressees {
-public:
-    explicit Addressees(db::Database& db) : db_(db) {}
-    const textos::Destinatario& of(std::int64_t payer)
-    {
-        auto it = known_.find(payer);
-        if (it == known_.end())
-            it = known_.emplace(payer, textos::preencheDestinatario(db_, payer, false).value_or(textos::Destinatario{}))
-                     .first;
-        return it->second;
+// The first two columns of the rows: the payer's addressee and address,
+// all read by one query per thousand payers once the rows are read.
+void fillAddressees(db::Database& db, WorkRows& rows)
+{
+    constexpr std::size_t kMorada = 0;
+    constexpr std::size_t kNome = 1;
+    constexpr std::size_t kPagador = 7;
+    std::vector<std::int64_t> codes;
+    for (const db::Params& row : rows.rows)
+        if (!row[kPagador].isNull())
+            codes.push_back(row[kPagador].toInt());
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    const std::map<std::int64_t, textos::Destinatario> addressees = textos::preencheDestinatarios(db, codes, false);
+    for (db::Params& row : rows.rows) {
+        const auto it = row[kPagador].isNull() ? addressees.end() : addressees.find(row[kPagador].toInt());
+        if (it == addressees.end())
+            continue;
+        row[kMorada] = it->second.morada;
+        row[kNome] = it->second.nome;
     }
-
-private:
-    db::Database& db_;
-    std::map<std::int64_t, textos::Destinatario> known_;
-};
+}
 
 struct Line {
     report::Values texts;
@@ -77,7 +82,6 @@ struct Payer {
     std::int64_t codigo = 0;
     QString nome;        // the payer's own name, for the order
     report::Values header;
-    Money total;
     std::vector<Line> lines;
 };
 
@@ -109,25 +113,23 @@ report::Values layOut(const OutstandingRequest& r, const std::map<std::int64_t, 
         l.texts.set(QStringLiteral("descricao"), row.text(u"Campo4"));
         l.texts.set(QStringLiteral("emissao"), row.date(u"Data1"));
         l.texts.set(QStringLiteral("vencimento"), l.data);
-        p.total += l.valor;
         p.lines.push_back(std::move(l));
     }
 
-    // The payers whose total owed lies in the bounds, by name or by the total, largest first.
-    std::vector<Payer*> kept;
+    // By name; then only the payers whose total owed lies in the bounds, by
+    // name or by the total, the largest first.
+    std::vector<Payer*> ordered;
     for (auto& [code, p] : payers)
-        if (p.total >= r.minimo && p.total <= r.maximo)
-            kept.push_back(&p);
-    std::stable_sort(kept.begin(), kept.end(), [&r](const Payer* a, const Payer* b) {
-        if (r.ordemValor && a->total != b->total)
-            return a->total > b->total;
+        ordered.push_back(&p);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Payer* a, const Payer* b) {
         if (const int c = text::compare(a->nome, b->nome); c != 0)
             return c < 0;
         return a->codigo < b->codigo;
     });
 
-    report::Tabulation tab({QStringLiteral("valor")});
-    for (Payer* p : kept) {
+    const QString valor = QStringLiteral("valor");
+    report::Tabulation tab({valor});
+    for (Payer* p : ordered) {
         std::stable_sort(p->lines.begin(), p->lines.end(), [](const Line& a, const Line& b) {
             if (a.condominio != b.condominio)
                 return a.condominio < b.condominio;
@@ -137,12 +139,15 @@ report::Values layOut(const OutstandingRequest& r, const std::map<std::int64_t, 
                 return a.data < b.data;
             return a.ordem < b.ordem;
         });
-        for (const Line& l : p->lines)
-            tab.add(l.texts, {l.valor}, QString::number(p->codigo), p->header);
+        const QString key = QString::number(p->codigo);
+        for (Line& l : p->lines)
+            tab.add(std::move(l.texts), {l.valor}, key, p->header);
     }
+    tab.keepGroups(valor, r.minimo, r.maximo, r.ordemValor);
     report::Values v;
     tab.writeTo(v);
-    v.set(QStringLiteral("pagadores"), int(kept.size()));
+    const auto* grupos = v.findList(QStringLiteral("grupos"));
+    v.set(QStringLiteral("pagadores"), int(grupos ? grupos->size() : 0));
     return v;
 }
 
@@ -164,11 +169,10 @@ ListingOutcome listaValoresPorLiquidar(db::Database& db, const OutstandingReques
     }
     QString gestor;
     if (!request.gestor.trimmed().isEmpty()) {
-        const std::optional<db::Row> found = db.queryOne(
-            QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE Nome = ?"), {request.gestor.trimmed()});
+        const std::optional<QString> found = managerCode(db, request.gestor);
         if (!found)
             return Refusal{txt::RegistoInexistente, int(OutstandingField::Gestor)};
-        gestor = found->text(u"CodUtilizador");
+        gestor = *found;
     }
     if (request.minimo > request.maximo)
         return Refusal{txt::OValorMinimoNaoPodeSer, int(OutstandingField::Valores)};
@@ -180,8 +184,8 @@ ListingOutcome listaValoresPorLiquidar(db::Database& db, const OutstandingReques
     report.number = 100;
     report.captionText = txt::ValoresPorLiquidar_12193;
     report.criterios.columns = FILE_LOCAL::kColumns;
-    FILE_LOCAL::Addressees addressees(db);
-    std::vector<db::Value> payerCodes;
+    // The payers' own names, for their order.
+    auto nomes = std::make_shared<std::map<std::int64_t, QString>>();
 
     // The notices still owing; a blank description is its processing's.
     db::Params params;
@@ -189,21 +193,20 @@ ListingOutcome listaValoresPorLiquidar(db::Database& db, const OutstandingReques
     request.period.addConditions(where, params,
                                  request.porVencimento ? QStringLiteral("A.DtVencimento") : QStringLiteral("A.DtEmissao"));
     db.forEach(QStringLiteral("SELECT A.CodAviso, A.CodCondominio, A.CodFraccao, A.CodPagador, A.Descricao, "
-                              "P.Descricao AS DescricaoProc, A.DtEmissao, A.DtVencimento, A.Debito FROM TAviso A "
-                              "LEFT JOIN TCondominio K ON A.CodCondominio = K.CodCondominio "
+                              "P.Descricao AS DescricaoProc, A.DtEmissao, A.DtVencimento, A.Debito, G.Nome AS NomePagador "
+                              "FROM TAviso A LEFT JOIN TCondominio K ON A.CodCondominio = K.CodCondominio "
                               "INNER JOIN TPagador G ON A.CodPagador = G.CodPagador "
                               "LEFT JOIN TProcessamento P ON A.CodProc = P.CodProcessamento WHERE ")
                    + where + QStringLiteral(" ORDER BY A.CodAviso"),
                params, [&](const db::Row& a) {
                    const std::int64_t payer = a.integer(u"CodPagador");
-                   const textos::Destinatario& to = addressees.of(payer);
+                   nomes->try_emplace(payer, a.text(u"NomePagador"));
                    QString descricao = a.text(u"Descricao");
                    if (descricao.trimmed().isEmpty())
                        descricao = a.text(u"DescricaoProc");
-                   report.criterios.add({to.morada, to.nome, a.text(u"CodFraccao"), descricao, a.text(u"CodCondominio"),
+                   report.criterios.add({QString(), QString(), a.text(u"CodFraccao"), descricao, a.text(u"CodCondominio"),
                                          a.money(u"Debito"), Money::fromUnits(FILE_LOCAL::kAviso), payer,
                                          a.date(u"DtEmissao"), a.date(u"DtVencimento")});
-                   payerCodes.emplace_back(payer);
                    return true;
                });
     if (!context.step(1, 3))
@@ -215,27 +218,25 @@ ListingOutcome listaValoresPorLiquidar(db::Database& db, const OutstandingReques
         where = QStringLiteral("C.Credito <> 0") + FILE_LOCAL::condominiumConditions(code, gestor, excluirInactivos, params);
         request.period.addConditions(where, params, QStringLiteral("C.Data"));
         db.forEach(QStringLiteral("SELECT C.CodCredito, C.CodCondominio, C.CodFraccao, C.CodPagador, C.Descricao, C.Data, "
-                                  "C.Credito FROM TCredito C INNER JOIN TCondominio K ON C.CodCondominio = K.CodCondominio "
-                                  "WHERE ")
+                                  "C.Credito, G.CodPagador AS PagadorEncontrado, G.Nome AS NomePagador FROM TCredito C "
+                                  "INNER JOIN TCondominio K ON C.CodCondominio = K.CodCondominio "
+                                  "LEFT JOIN TPagador G ON C.CodPagador = G.CodPagador WHERE ")
                        + where + QStringLiteral(" ORDER BY C.CodCredito"),
                    params, [&](const db::Row& c) {
                        const db::Value payer = c.isNull(u"CodPagador") ? db::Value() : db::Value(c.integer(u"CodPagador"));
-                       const textos::Destinatario& to =
-                           addressees.of(payer.isNull() ? 0 : c.integer(u"CodPagador"));
-                       report.criterios.add({to.morada, to.nome, c.text(u"CodFraccao"), c.text(u"Descricao"),
+                       if (!c.isNull(u"PagadorEncontrado"))
+                           nomes->try_emplace(c.integer(u"CodPagador"), c.text(u"NomePagador"));
+                       report.criterios.add({QString(), QString(), c.text(u"CodFraccao"), c.text(u"Descricao"),
                                              c.text(u"CodCondominio"), c.money(u"Credito"),
                                              Money::fromUnits(FILE_LOCAL::kCredito), payer, c.date(u"Data"),
                                              c.date(u"Data")});
-                       payerCodes.push_back(payer);
                        return true;
                    });
     }
     if (!context.step(2, 3))
         return Cancelled{};
 
-    auto nomes = std::make_shared<std::map<std::int64_t, QString>>();
-    forCodes(db, QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador IN (%1)"), payerCodes,
-             [&nomes](const db::Row& r) { (*nomes)[r.integer(u"CodPagador")] = r.text(u"Nome"); });
+    FILE_LOCAL::fillAddressees(db, report.criterios);
     context.step(3, 3);
 
     report.values.set(QStringLiteral("condominio"), request.condominio.trimmed());

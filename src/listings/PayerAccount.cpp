@@ -95,7 +95,9 @@ void openRows(db::Database& db, const PayerAccountRequest& r, const QString& cod
     const DocumentScope scope{.condominio = code, .pagador = r.pagador};
 
     // The part paid of a notice that still owes: its lines on receipts of the period.
-    const Sums paid = noticePayments(db, scope, r.period, context.today);
+    DocumentScope owing = scope;
+    owing.owingOnly = true;
+    const Sums paid = noticePayments(db, owing, r.period, context.today);
     db::Params params;
     QString where = scoped(r, code, QStringLiteral("TAviso"), QStringLiteral("D.CodPagador"), r.excluirInactivos, params);
     dated.addConditions(where, params, porLiquidar ? QStringLiteral("D.DtVencimento") : QStringLiteral("D.DtEmissao"));
@@ -285,16 +287,22 @@ report::Values layOut(const PayerAccountRequest& r, const Names& names, const st
     tab.setLevels({{}, {}});
     if (!liquidados)
         tab.addLevelBalance(QStringLiteral("saldo"), QStringLiteral("divida"), QString(), Money(), 1);
-    for (const Line& l : lines) {
-        report::Values c;
-        const auto cn = names.condominios.find(l.condominio);
-        c.set(QStringLiteral("condominio"), l.condominio);
-        c.set(QStringLiteral("nomeCondominio"), cn != names.condominios.end() ? cn->second : QString());
-        report::Values f;
-        f.set(QStringLiteral("fraccao"), l.fraccao.trimmed());
-        const auto fn = names.fraccoes.find(fractionKey(l.condominio, l.fraccao));
-        f.set(QStringLiteral("nomeFraccao"), fn != names.fraccoes.end() ? fn->second : QString());
-        tab.add(l.texts, l.amounts, {{l.condominio, c}, {l.fraccao, f}});
+    // Each group's header, made once.
+    std::map<QString, report::Values> condominiumHeaders;
+    std::map<QString, report::Values> fractionHeaders;
+    for (Line& l : lines) {
+        const QString key = fractionKey(l.condominio, l.fraccao);
+        auto f = fractionHeaders.find(key);
+        if (f == fractionHeaders.end()) {
+            report::Values h;
+            h.set(QStringLiteral("fraccao"), l.fraccao.trimmed());
+            const auto fn = names.fraccoes.find(key);
+            h.set(QStringLiteral("nomeFraccao"), fn != names.fraccoes.end() ? fn->second : QString());
+            f = fractionHeaders.emplace(key, std::move(h)).first;
+        }
+        tab.add(std::move(l.texts), l.amounts,
+                {{l.condominio, condominiumHeader(condominiumHeaders, l.condominio, names.condominios)},
+                 {l.fraccao, f->second}});
     }
     report::Values v;
     tab.writeTo(v);

@@ -103,6 +103,10 @@ report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Proce
     std::map<std::pair<std::int64_t, std::int64_t>, int> counts;   // notices by payer (0: any) and processing
     for (const Notice& n : notices)
         ++counts[{porEntidade ? n.pagador : 0, n.processamento}];
+    // Each group's header, made once.
+    std::map<std::pair<std::int64_t, std::int64_t>, report::Values> headers;
+    for (const auto& [key, count] : counts)
+        headers.emplace(key, processingHeader(processings[std::size_t(place[key.second])], count));
 
     std::size_t next = 0;
     // A processing without notices still has its line when grouped by processing.
@@ -118,7 +122,6 @@ report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Proce
         }
     };
     for (const Notice& n : notices) {
-        const Processing& p = processings[std::size_t(place[n.processamento])];
         if (!porEntidade)
             emptyProcessingsBefore(std::size_t(place[n.processamento]));
         report::Values row;
@@ -142,10 +145,9 @@ report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Proce
         report::Values payer;
         if (porEntidade)
             payer.set(QStringLiteral("pagador"), payerName(n.pagador));
-        tab.add(row, {n.valor, n.pago, n.valor - n.pago},
+        tab.add(std::move(row), {n.valor, n.pago, n.valor - n.pago},
                 {{porEntidade ? QString::number(n.pagador) : QString(), payer},
-                 {QString::number(n.processamento),
-                  processingHeader(p, counts[{porEntidade ? n.pagador : 0, n.processamento}])}});
+                 {QString::number(n.processamento), headers.at({porEntidade ? n.pagador : 0, n.processamento})}});
     }
     if (!porEntidade)
         emptyProcessingsBefore(processings.size());
@@ -204,7 +206,8 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
         codes.push_back(p.codigo);
 
     // Their notices, the part paid of each and the receipts that paid it.
-    const Sums paid = noticePayments(db, DocumentScope{.processamentos = codes});
+    // (Only a notice still owing needs its lines for its paid part: paidPart().)
+    const Sums paid = noticePayments(db, DocumentScope{.processamentos = codes, .owingOnly = true});
     std::vector<FILE_LOCAL::Notice> notices;
     std::map<std::int64_t, std::size_t> noticeAt;
     std::vector<db::Value> payers;

@@ -163,3 +163,74 @@ TEST(Tabulation, NestedGroupsCarryTheirSubtotalsPageBreaksAndBalancesPerLevel)
     Tabulation four;
     EXPECT_THROW(four.setLevels({{}, {}, {}, {}}), std::invalid_argument);
 }
+
+TEST(Tabulation, GroupsKeptByTheirTotalInARangeAndOrderedByIt)
+{
+    // Payers owing 300,00, 1200,00 and 50,00, and one owing 80,00 with a credit of 100,00.
+    const std::vector<std::pair<QString, std::vector<std::int64_t>>> payers{
+        {QStringLiteral("Ana"), {10000, 20000}},
+        {QStringLiteral("Rui"), {120000}},
+        {QStringLiteral("Eva"), {5000}},
+        {QStringLiteral("Ivo"), {8000, -10000}},
+    };
+    struct Case {
+        Money minimo, maximo;
+        bool largestFirst;
+        QStringList groups;
+    };
+    const std::vector<Case> cases{
+        {eur(-1000000), eur(1000000), false, {"Ana", "Rui", "Eva", "Ivo"}},
+        {eur(-1000000), eur(1000000), true, {"Rui", "Ana", "Eva", "Ivo"}},
+        {eur(5000), eur(30000), true, {"Ana", "Eva"}},
+        {eur(5000), eur(30000), false, {"Ana", "Eva"}},
+        {eur(-2000), eur(-2000), false, {"Ivo"}},
+        {eur(400000), eur(500000), true, {}},
+    };
+    for (const Case& c : cases) {
+        Tabulation t({QStringLiteral("valor")});
+        t.addBalance(QStringLiteral("saldo"), QStringLiteral("valor"));
+        for (const auto& [name, amounts] : payers)
+            for (const std::int64_t a : amounts) {
+                Values header;
+                header.set(QStringLiteral("pagador"), name);
+                t.add(named(name), {eur(a)}, name, header);
+            }
+        t.keepGroups(QStringLiteral("valor"), c.minimo, c.maximo, c.largestFirst);
+        Values v;
+        t.writeTo(v);
+        QStringList groups;
+        Money sum;
+        for (const Values& g : *v.findList(QStringLiteral("grupos"))) {
+            groups << g.text(QStringLiteral("pagador"));
+            EXPECT_EQ(g.findList(QStringLiteral("linhas"))->front().text(QStringLiteral("nome")), groups.back());
+        }
+        EXPECT_EQ(groups, c.groups) << c.minimo.format(2).toStdString();
+        // The rows, their numbers, balance and the totals are those of the kept groups.
+        const auto& rows = *v.findList(QStringLiteral("linhas"));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].text(QStringLiteral("linha")), QString::number(i + 1));
+            sum += *Money::parse(rows[i].text(QStringLiteral("valor")));
+            EXPECT_EQ(rows[i].text(QStringLiteral("saldo")), sum.format(2));
+        }
+        EXPECT_EQ(t.total(QStringLiteral("valor")), sum);
+        EXPECT_EQ(v.text(QStringLiteral("contagem")), QString::number(rows.size()));
+        EXPECT_EQ(v.flag(QStringLiteral("temLinhas")), !rows.empty());
+    }
+    Tabulation t({QStringLiteral("valor")});
+    EXPECT_THROW(t.keepGroups(QStringLiteral("outro"), Money(), Money(), false), std::invalid_argument);
+}
+
+TEST(Tabulation, GroupsOfOneKeyStayApartWhenTheGroupBetweenThemIsLeftOut)
+{
+    Tabulation t({QStringLiteral("valor")});
+    t.add(named(QStringLiteral("a1")), {eur(100)}, QStringLiteral("A"));
+    t.add(named(QStringLiteral("b1")), {eur(9900)}, QStringLiteral("B"));
+    t.add(named(QStringLiteral("a2")), {eur(200)}, QStringLiteral("A"));
+    t.keepGroups(QStringLiteral("valor"), eur(0), eur(1000), false);
+    Values v;
+    t.writeTo(v);
+    const auto& groups = *v.findList(QStringLiteral("grupos"));
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].text(QStringLiteral("total_valor")), QStringLiteral("1,00"));
+    EXPECT_EQ(groups[1].text(QStringLiteral("total_valor")), QStringLiteral("2,00"));
+}

@@ -180,6 +180,36 @@ TEST_P(DebtAgeingTest, AnOlderNoticePaidInThePeriodIsListedApartEvenSettledWhenA
     EXPECT_EQ(lines(r), (QStringList{QStringLiteral("A 10,00 Até 30 dias"), QStringLiteral("Antigo 30,00")}));
 }
 
+TEST_P(DebtAgeingTest, EachActiveCondominiumChosenKeepsItsOwnDocumentsAndPayments)
+{
+    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Mar"))
+                                      .set(QStringLiteral("CodGestor"), QStringLiteral("08")));
+    test::fractionRow(QStringLiteral("C002"), QStringLiteral("   A")).insert(db());
+    const std::int64_t first = notice(QDate(2025, 5, 31), FILE_LOCAL::eur(10000));
+    const std::int64_t second = notice(QDate(2025, 5, 31), FILE_LOCAL::eur(6000), "C002");
+    notice(QDate(2025, 5, 31), FILE_LOCAL::eur(7000), "C009");
+    receipt(QDate(2025, 6, 1), 'A', first, FILE_LOCAL::eur(4000));
+    receipt(QDate(2025, 6, 1), 'A', second, FILE_LOCAL::eur(1500));
+    // Per condominium: "code paid open".
+    auto groups = [&](const char* condominio, const char* gestor) {
+        AgeingRequest r;
+        r.fim = QDate(2025, 6, 30);
+        r.condominio = QString::fromLatin1(condominio);
+        r.gestor = QString::fromLatin1(gestor);
+        QStringList out;
+        const report::Values v = values(r);
+        for (const report::Values& g : *v.findList(QStringLiteral("grupos")))
+            out << QStringLiteral("%1 %2 %3").arg(g.text(QStringLiteral("condominio")), g.text(QStringLiteral("total_pago")),
+                                                  g.text(QStringLiteral("total_divida")));
+        return out;
+    };
+    // The inactive condominium's notice is never listed.
+    EXPECT_EQ(groups("", ""), (QStringList{QStringLiteral("C001 40,00 60,00"), QStringLiteral("C002 15,00 45,00")}));
+    EXPECT_EQ(groups("C002 - Mar", ""), QStringList{QStringLiteral("C002 15,00 45,00")});
+    EXPECT_EQ(groups("", "Outra"), QStringList{QStringLiteral("C002 15,00 45,00")});
+    EXPECT_EQ(groups("", "Gestora"), QStringList{QStringLiteral("C001 40,00 60,00")});
+}
+
 TEST_P(DebtAgeingTest, RefusesWhatLeavesNoActiveCondominiumOrNothingToList)
 {
     notice(QDate(2025, 6, 1), FILE_LOCAL::eur(1000), "C009");

@@ -94,8 +94,10 @@ int Row::indexOf(QStringView name) const
     if (!columns_)
         return -1;
     const auto& cols = *columns_;
+    // Names of another length never match (case folding keeps lengths):
+    // a row is read by name many times over.
     for (std::size_t i = 0; i < cols.size(); ++i)
-        if (QStringView(cols[i]).compare(name, Qt::CaseInsensitive) == 0)
+        if (cols[i].size() == name.size() && QStringView(cols[i]).compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }

@@ -2,18 +2,20 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace lumiro::report {
 
 QString rowMarkName(int linha)
 {
-    return QStringLiteral("lumiro-linha-%1").arg(linha);
+    return QStringLiteral("lumiro-linha-") + QString::number(linha);
 }
 
 QString rowMark(int linha)
 {
-    return QStringLiteral("<a name=\"%1\"></a>").arg(rowMarkName(linha));
+    return QStringLiteral("<a name=\"lumiro-linha-") + QString::number(linha) + QStringLiteral("\"></a>");
 }
 
 QString withoutRowMarks(const QString& html)
@@ -88,20 +90,26 @@ void Tabulation::addLevelBalance(const QString& name, const QString& plus, const
     balances_.push_back(b);
 }
 
-Values& Tabulation::add(const Values& texts, const std::vector<Money>& amounts, const QString& groupKey,
+Values& Tabulation::add(Values texts, const std::vector<Money>& amounts, const QString& groupKey,
                         const Values& groupHeader)
 {
-    return add(texts, amounts, std::vector<GroupKey>{{groupKey, groupHeader}});
+    return addRow(std::move(texts), amounts, std::vector<GroupKey>{{groupKey, groupHeader}});
 }
 
-Values& Tabulation::add(const Values& texts, const std::vector<Money>& amounts, const std::vector<GroupKey>& keys)
+Values& Tabulation::add(Values texts, const std::vector<Money>& amounts, const std::vector<GroupKey>& keys)
+{
+    return addRow(std::move(texts), amounts, keys);
+}
+
+Values& Tabulation::addRow(Values v, const std::vector<Money>& amounts, const std::vector<GroupKey>& keys,
+                           bool startsGroup)
 {
     const int levels = int(levels_.size());
     if (int(keys.size()) != levels)
         throw std::invalid_argument("a row gives one group key per level");
     // The outermost level whose key changes starts new groups there and inside.
-    int changed = levels;
-    for (int l = 0; l < levels; ++l)
+    int changed = startsGroup ? 0 : levels;
+    for (int l = 0; l < levels && !startsGroup; ++l)
         if (open_.size() <= std::size_t(l) || groups_[std::size_t(open_[std::size_t(l)])].key != keys[std::size_t(l)].key) {
             changed = l;
             break;
@@ -127,12 +135,15 @@ Values& Tabulation::add(const Values& texts, const std::vector<Money>& amounts, 
                     b.current = b.opening;
     }
 
-    std::vector<Money> row(std::size_t(amountNames_.size()));
-    for (std::size_t i = 0; i < row.size() && i < amounts.size(); ++i)
+    // The row's amounts, one per name, kept in one block for all rows.
+    const std::size_t count = std::size_t(amountNames_.size());
+    const std::size_t first = amounts_.size();
+    amounts_.resize(first + count);
+    Money* row = amounts_.data() + first;
+    for (std::size_t i = 0; i < count && i < amounts.size(); ++i)
         row[i] = amounts[i];
 
-    Values v = texts;
-    for (std::size_t i = 0; i < row.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         v.set(amountNames_[qsizetype(i)], row[i]);
         for (int l = 0; l < levels; ++l)
             groups_[std::size_t(open_[std::size_t(l)])].totals[i] += row[i];
@@ -151,8 +162,60 @@ Values& Tabulation::add(const Values& texts, const std::vector<Money>& amounts, 
     for (int l = 0; l < levels; ++l)
         ++groups_[std::size_t(open_[std::size_t(l)])].count;
     rows_.push_back(std::move(v));
-    amounts_.push_back(std::move(row));
+    rowGroups_.insert(rowGroups_.end(), open_.begin(), open_.begin() + levels);
     return rows_.back();
+}
+
+void Tabulation::keepGroups(const QString& amount, Money minimo, Money maximo, bool largestFirst)
+{
+    const int a = amountIndex(amount);
+    if (a < 0)
+        throw std::invalid_argument("the groups are kept by one of the listing's amounts");
+    std::vector<int> kept;
+    std::vector<int> outer;
+    for (int g = 0; g < int(groups_.size()); ++g) {
+        if (groups_[std::size_t(g)].level != 0)
+            continue;
+        outer.push_back(g);
+        const Money total = groups_[std::size_t(g)].totals[std::size_t(a)];
+        if (total >= minimo && total <= maximo)
+            kept.push_back(g);
+    }
+    if (largestFirst)
+        std::stable_sort(kept.begin(), kept.end(), [this, a](int x, int y) {
+            return groups_[std::size_t(x)].totals[std::size_t(a)] > groups_[std::size_t(y)].totals[std::size_t(a)];
+        });
+    if (kept == outer)
+        return;
+
+    // The kept groups' rows added again in their new order.
+    std::vector<Values> rows = std::move(rows_);
+    const std::vector<Money> amounts = std::move(amounts_);
+    const std::vector<int> rowGroups = std::move(rowGroups_);
+    const std::size_t count = std::size_t(amountNames_.size());
+    const std::size_t levels = levels_.size();
+    const std::vector<Group> groups = std::move(groups_);
+    rows_.clear();
+    amounts_.clear();
+    rowGroups_.clear();
+    groups_.clear();
+    open_.clear();
+    totals_.assign(std::size_t(amountNames_.size()), Money());
+    for (Balance& b : balances_)
+        b.current = b.opening;
+    for (const int g : kept) {
+        const Group& group = groups[std::size_t(g)];
+        for (int r = group.first; r < group.first + group.count; ++r) {
+            std::vector<GroupKey> keys;
+            for (std::size_t l = 0; l < levels; ++l) {
+                const Group& at = groups[std::size_t(rowGroups[std::size_t(r) * levels + l])];
+                keys.push_back({at.key, at.header});
+            }
+            const auto from = amounts.begin() + std::ptrdiff_t(std::size_t(r) * count);
+            addRow(std::move(rows[std::size_t(r)]), std::vector<Money>(from, from + std::ptrdiff_t(count)), keys,
+                   r == group.first);
+        }
+    }
 }
 
 Money Tabulation::total(const QString& amountName) const
@@ -214,10 +277,11 @@ PageTotalSource Tabulation::pageTotals(const QStringList& names) const
     std::vector<int> idx;
     for (const QString& n : names)
         idx.push_back(amountIndex(n));
-    for (const auto& row : amounts_) {
+    const std::size_t count = std::size_t(amountNames_.size());
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
         std::vector<Money> picked;
         for (int i : idx)
-            picked.push_back(i >= 0 ? row[std::size_t(i)] : Money());
+            picked.push_back(i >= 0 ? amounts_[r * count + std::size_t(i)] : Money());
         source.rows.push_back(std::move(picked));
     }
     return source;

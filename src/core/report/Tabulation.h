@@ -88,11 +88,20 @@ public:
 
     // Adds a row. `groupKey` starts a new group when it differs from the
     // previous row's key; `groupHeader` gives that new group's texts.
-    Values& add(const Values& texts, const std::vector<Money>& amounts = {},
-                const QString& groupKey = QString(), const Values& groupHeader = Values());
+    // (`texts` moved in costs no copy of them.)
+    Values& add(Values texts, const std::vector<Money>& amounts = {}, const QString& groupKey = QString(),
+                const Values& groupHeader = Values());
     // Adds a row under nested groups: one key per level, the outermost first
     // (std::invalid_argument for another count).
-    Values& add(const Values& texts, const std::vector<Money>& amounts, const std::vector<GroupKey>& keys);
+    Values& add(Values texts, const std::vector<Money>& amounts, const std::vector<GroupKey>& keys);
+
+    // Keeps only the outermost groups whose total of `amount` lies between
+    // `minimo` and `maximo` (both included) and, with `largestFirst`, puts
+    // them in the order of that total, the largest first (groups of equal
+    // totals keep their order). Called once every row is added: the rows,
+    // their numbers, balances and every total are those of the kept groups
+    // in their new order. std::invalid_argument for an unknown amount.
+    void keepGroups(const QString& amount, Money minimo, Money maximo, bool largestFirst);
 
     int rowCount() const { return int(rows_.size()); }
     Money total(const QString& amountName) const;
@@ -123,6 +132,9 @@ private:
         std::vector<int> children;   // inner groups, by index in groups_
     };
     int amountIndex(const QString& name) const;
+    // `startsGroup`: the row starts new groups at every level whatever its keys.
+    Values& addRow(Values v, const std::vector<Money>& amounts, const std::vector<GroupKey>& keys,
+                   bool startsGroup = false);
     Values groupValues(const Group& g, bool firstOfListing) const;
 
     std::vector<Level> levels_{Level()};
@@ -130,7 +142,8 @@ private:
     QStringList amountNames_;
     std::vector<Balance> balances_;
     std::vector<Values> rows_;
-    std::vector<std::vector<Money>> amounts_;
+    std::vector<Money> amounts_;   // per row, one amount per name
+    std::vector<int> rowGroups_;   // per row, its group at each level
     std::vector<Group> groups_;
     std::vector<Money> totals_;
 };

@@ -2,26 +2,99 @@
 
 #include "core/Dates.h"
 
+#include <algorithm>
+#include <type_traits>
+
 namespace lumiro::report {
 
-void Values::forget(const QString& name)
+namespace {
+namespace FILE_LOCAL {
+
+// The entry of `name` in `entries`, or their end. A row holds a dozen
+// entries: a scan comparing sizes first is quicker than keeping them sorted.
+template <typename Entries>
+auto find(Entries& entries, const QString& name)
 {
-    texts_.erase(name);
-    flags_.erase(name);
-    lists_.erase(name);
+    const qsizetype size = name.size();
+    auto it = entries.begin();
+    for (; it != entries.end(); ++it)
+        if (it->first.size() == size && it->first == name)
+            break;
+    return it;
+}
+
+// Sets `name` in `entries`; true when it was not there.
+template <typename T>
+bool put(std::vector<std::pair<QString, T>>& entries, const QString& name, T value)
+{
+    const auto it = find(entries, name);
+    if (it != entries.end()) {
+        it->second = std::move(value);
+        return false;
+    }
+    if (entries.empty())
+        entries.reserve(std::is_same_v<T, bool> ? 4 : 16);
+    entries.emplace_back(name, std::move(value));
+    return true;
+}
+
+template <typename T>
+void erase(std::vector<std::pair<QString, T>>& entries, const QString& name)
+{
+    const auto it = find(entries, name);
+    if (it != entries.end())
+        entries.erase(it);
+}
+
+// The names of `entries` in name order.
+template <typename T>
+QStringList names(const std::vector<std::pair<QString, T>>& entries)
+{
+    QStringList out;
+    out.reserve(qsizetype(entries.size()));
+    for (const auto& [k, v] : entries)
+        out << k;
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace FILE_LOCAL
+} // namespace
+
+Values::Data& Values::own()
+{
+    if (!d_)
+        d_ = new Data;
+    return *d_;   // the non-const access detaches a shared copy
+}
+
+const Values::Data& Values::read() const
+{
+    static const Data empty;
+    return d_ ? *d_ : empty;
 }
 
 Values& Values::set(const QString& name, const QString& text)
 {
-    forget(name);
-    texts_[name] = text;
+    Data& d = own();
+    if (FILE_LOCAL::put(d.texts, name, text)) {
+        if (!d.flags.empty())
+            FILE_LOCAL::erase(d.flags, name);
+        if (!d.lists.empty())
+            d.lists.erase(name);
+    }
     return *this;
 }
 
 Values& Values::set(const QString& name, bool flag)
 {
-    forget(name);
-    flags_[name] = flag;
+    Data& d = own();
+    if (FILE_LOCAL::put(d.flags, name, flag)) {
+        if (!d.texts.empty())
+            FILE_LOCAL::erase(d.texts, name);
+        if (!d.lists.empty())
+            d.lists.erase(name);
+    }
     return *this;
 }
 
@@ -37,11 +110,13 @@ Values& Values::set(const QString& name, const QDate& date)
 
 std::vector<Values>& Values::list(const QString& name)
 {
-    if (!lists_.count(name)) {
-        texts_.erase(name);
-        flags_.erase(name);
-    }
-    return lists_[name];
+    Data& d = own();
+    const auto it = d.lists.find(name);
+    if (it != d.lists.end())
+        return it->second;
+    FILE_LOCAL::erase(d.texts, name);
+    FILE_LOCAL::erase(d.flags, name);
+    return d.lists[name];
 }
 
 Values& Values::append(const QString& name)
@@ -53,65 +128,67 @@ Values& Values::append(const QString& name)
 
 Values& Values::setList(const QString& name, std::vector<Values> items)
 {
-    forget(name);
-    lists_[name] = std::move(items);
+    Data& d = own();
+    FILE_LOCAL::erase(d.texts, name);
+    FILE_LOCAL::erase(d.flags, name);
+    d.lists.insert_or_assign(name, std::move(items));
     return *this;
 }
 
 Values& Values::merge(const Values& other)
 {
-    for (const auto& [k, v] : other.texts_)
+    const Data& o = other.read();
+    for (const auto& [k, v] : o.texts)
         set(k, v);
-    for (const auto& [k, v] : other.flags_)
+    for (const auto& [k, v] : o.flags)
         set(k, v);
-    for (const auto& [k, v] : other.lists_)
+    for (const auto& [k, v] : o.lists)
         setList(k, v);
     return *this;
 }
 
 bool Values::has(const QString& name) const
 {
-    return texts_.count(name) || flags_.count(name) || lists_.count(name);
+    const Data& d = read();
+    return FILE_LOCAL::find(d.texts, name) != d.texts.end() || FILE_LOCAL::find(d.flags, name) != d.flags.end()
+        || d.lists.count(name);
 }
 
 QString Values::text(const QString& name) const
 {
-    const auto it = texts_.find(name);
-    return it == texts_.end() ? QString() : it->second;
+    const Data& d = read();
+    const auto it = FILE_LOCAL::find(d.texts, name);
+    return it == d.texts.end() ? QString() : it->second;
 }
 
 bool Values::flag(const QString& name) const
 {
-    const auto it = flags_.find(name);
-    return it != flags_.end() && it->second;
+    const Data& d = read();
+    const auto it = FILE_LOCAL::find(d.flags, name);
+    return it != d.flags.end() && it->second;
 }
 
 const std::vector<Values>* Values::findList(const QString& name) const
 {
-    const auto it = lists_.find(name);
-    return it == lists_.end() ? nullptr : &it->second;
+    const Data& d = read();
+    const auto it = d.lists.find(name);
+    return it == d.lists.end() ? nullptr : &it->second;
 }
 
 QStringList Values::textNames() const
 {
-    QStringList out;
-    for (const auto& [k, v] : texts_)
-        out << k;
-    return out;
+    return FILE_LOCAL::names(read().texts);
 }
 
 QStringList Values::flagNames() const
 {
-    QStringList out;
-    for (const auto& [k, v] : flags_)
-        out << k;
-    return out;
+    return FILE_LOCAL::names(read().flags);
 }
 
 QStringList Values::listNames() const
 {
     QStringList out;
-    for (const auto& [k, v] : lists_)
+    for (const auto& [k, v] : read().lists)
         out << k;
     return out;
 }

@@ -3,11 +3,13 @@
 #include "core/Money.h"
 
 #include <QDate>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace lumiro::report {
@@ -46,10 +48,22 @@ public:
     QStringList listNames() const;
 
 private:
-    void forget(const QString& name);
-    std::map<QString, QString> texts_;
-    std::map<QString, bool> flags_;
-    std::map<QString, std::vector<Values>> lists_;
+    // The entries, shared between copies until one of them changes: a
+    // listing's rows are handed to its groups and to its whole list without
+    // copying them entry by entry. A name is in one of them at most; texts
+    // and flags are kept in one block each (a row holds a dozen, made by the
+    // thousand), lists in a map (list() hands out references that stay
+    // valid while other lists are added).
+    struct Data : QSharedData {
+        std::vector<std::pair<QString, QString>> texts;
+        std::vector<std::pair<QString, bool>> flags;
+        std::map<QString, std::vector<Values>> lists;
+    };
+    // This copy's own entries (created when there are none yet).
+    Data& own();
+    // The entries to read (an empty set when there are none).
+    const Data& read() const;
+    QSharedDataPointer<Data> d_;
 };
 
 } // namespace lumiro::report

@@ -35,7 +35,8 @@ CondominiumBox::CondominiumBox(QComboBox* combo, Session& session, Options optio
                 return true;
             return check();
         });
-    fill();
+    if (options_.filledAtOnce)
+        fill();
 }
 
 CondominiumBox* CondominiumBox::create(QWidget* parent, Session& session, Options options, const QString& name)

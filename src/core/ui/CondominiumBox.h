@@ -31,9 +31,11 @@ public:
         std::vector<int> clearKeys{};    // keys that clear the choice (Backspace, "."): nothing chosen
         bool checkedWhenLeft = true;     // the check runs when the box is left
         bool checksUnchanged = true;     // leaving runs it again on a text it checked already
+        bool filledAtOnce = true;        // false: the box stays empty until fill()
     };
 
-    // Makes `combo` the box (editable, no insertion of typed texts) and fills it.
+    // Makes `combo` the box (editable, no insertion of typed texts) and fills
+    // it (unless the options defer that).
     CondominiumBox(QComboBox* combo, Session& session, Options options);
     CondominiumBox(QComboBox* combo, Session& session);
     // A new combo named `name` in `parent`, made the box.

@@ -212,6 +212,8 @@ void CurrentAccountsWindow::buildTerceiros()
 
 void CurrentAccountsWindow::fillHeadings()
 {
+    if (!pageFilled_[3])
+        return;
     const std::optional<NamedList> headings = headingsOfFilter(filtro_->currentIndex());
     rubrica_->setRows(headings ? namedRows(session_.db(), *headings) : NamedRows{});
     rubrica_->setChoice(0, QString());

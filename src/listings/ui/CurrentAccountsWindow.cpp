@@ -92,17 +92,80 @@ CurrentAccountsWindow::CurrentAccountsWindow(Session& session, QWidget* parent, 
     onCommand(FILE_LOCAL::Imprimir, [this] { imprimeListagem(); });
     onCommand(FILE_LOCAL::Limpar, [this] { limpar(); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
+        fillPage(page);
         if (page == 6 && validators::dataVazia(dataDividas_->maskedText()))
             dataDividas_->setMaskedText(dates::format(today_));
         updatePrint();
     });
     tabs_->setCurrentIndex(0);
+    fillPage(0);
     updatePrint();
 }
 
 CurrentAccountsWindow::~CurrentAccountsWindow() = default;
 
 // --- Controls shared by the pages -------------------------------------------
+
+void CurrentAccountsWindow::fillPage(int page)
+{
+    if (page < 0 || page >= int(pageFilled_.size()) || pageFilled_[std::size_t(page)])
+        return;
+    pageFilled_[std::size_t(page)] = true;
+    switch (page) {
+    case 0:
+        condominio_->fill();
+        break;
+    case 1:
+        condominio1_->fill();
+        break;
+    case 2:
+        entidade_->setRows(namedRows(session_.db(), NamedList::Pagadores));
+        entidade_->setChoice(0, QString());
+        condominio3_->fill();
+        break;
+    case 3:
+        fornecedor_->setRows(namedRows(session_.db(), NamedList::Fornecedores));
+        fornecedor_->setChoice(0, QString());
+        utilizadores_->setRows(users());
+        utilizadores_->setChoice(0, QString());
+        condominio2_->fill();
+        fillHeadings();
+        break;
+    case 4:
+        condominio4_->fill();
+        fillUsers(gestor_);
+        break;
+    case 5:
+        fillCondominiums(condominioGeral_);
+        fillUsers(gestorGeral_);
+        break;
+    default:
+        fillCondominiums(condominioDividas_);
+        fillUsers(gestorDividas_);
+        break;
+    }
+}
+
+const NamedRows& CurrentAccountsWindow::users()
+{
+    if (!users_)
+        users_ = namedRows(session_.db(), NamedList::Utilizadores);
+    return *users_;
+}
+
+void CurrentAccountsWindow::fillUsers(QComboBox* box)
+{
+    for (const auto& [key, nome] : users())
+        box->addItem(nome, QVariant::fromValue<qlonglong>(key));
+    box->setCurrentIndex(-1);
+}
+
+void CurrentAccountsWindow::fillCondominiums(QComboBox* box)
+{
+    for (const estados::ActiveCondominium& c : estados::activeCondominiums(session_.db()))
+        box->addItem(c.item(), c.codigo);
+    box->setCurrentIndex(-1);
+}
 
 QComboBox* CurrentAccountsWindow::list(const QString& objectName, std::initializer_list<int> items)
 {
@@ -114,18 +177,16 @@ QComboBox* CurrentAccountsWindow::list(const QString& objectName, std::initializ
     return box;
 }
 
+// The lists below are filled when their page is first shown (fillPage).
 CondominiumBox* CurrentAccountsWindow::condominiumBox(const QString& objectName)
 {
-    return CondominiumBox::create(this, session_, {}, objectName);
+    return CondominiumBox::create(this, session_, {.filledAtOnce = false}, objectName);
 }
 
 QComboBox* CurrentAccountsWindow::condominiumList(const QString& objectName, std::vector<int> clearKeys)
 {
     auto* box = new QComboBox(this);
     box->setObjectName(objectName);
-    for (const estados::ActiveCondominium& c : estados::activeCondominiums(session_.db()))
-        box->addItem(c.item(), c.codigo);
-    box->setCurrentIndex(-1);
     lumiro::ui::clearsChoiceOnKeys(box, clearKeys);
     return box;
 }
@@ -134,7 +195,6 @@ NamedCombo* CurrentAccountsWindow::namedCombo(const QString& objectName, NamedLi
 {
     auto* box = new NamedCombo(this);
     box->setObjectName(objectName);
-    box->setRows(namedRows(session_.db(), list));
     box->setChoice(0, QString());
     if (validated) {
         // The typed name must be a row's; the first row of that name is the one chosen.
@@ -158,9 +218,6 @@ QComboBox* CurrentAccountsWindow::userList(const QString& objectName, std::vecto
 {
     auto* box = new QComboBox(this);
     box->setObjectName(objectName);
-    for (const auto& [key, nome] : namedRows(session_.db(), NamedList::Utilizadores))
-        box->addItem(nome, QVariant::fromValue<qlonglong>(key));
-    box->setCurrentIndex(-1);
     box->setMinimumContentsLength(25);
     if (!clearKeys.empty())
         lumiro::ui::clearsChoiceOnKeys(box, clearKeys);

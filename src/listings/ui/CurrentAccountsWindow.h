@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+#include <array>
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -105,6 +107,13 @@ private:
     // Enter moves from `from` to `to`.
     void chain(QWidget* from, QWidget* to);
 
+    // The lists of page `page` read, the first time it is shown.
+    void fillPage(int page);
+    // The users, read once for every page that offers them.
+    const NamedRows& users();
+    void fillUsers(QComboBox* box);
+    void fillCondominiums(QComboBox* box);
+
     QComboBox* list(const QString& objectName, std::initializer_list<int> items);
     lumiro::ui::CondominiumBox* condominiumBox(const QString& objectName);
     QComboBox* condominiumList(const QString& objectName, std::vector<int> clearKeys);
@@ -114,6 +123,8 @@ private:
 
     QDate today_;
     QTabWidget* tabs_ = nullptr;
+    std::array<bool, 7> pageFilled_{};
+    std::optional<NamedRows> users_;
     std::map<CurrentAccountListing, std::function<void()>> listings_;
     bool printing_ = false;
 

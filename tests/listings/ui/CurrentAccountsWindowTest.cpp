@@ -205,8 +205,21 @@ TEST_P(CurrentAccountsWindowTest, OpensOnTheFractionsPageWithItsListsFilled)
     for (int i = 0; i < combo("cmbCondominio")->count(); ++i)
         items << combo("cmbCondominio")->itemText(i);
     EXPECT_EQ(items, (QStringList{QStringLiteral("C001 - Edifício Aurora"), QStringLiteral("C002 - Mar")}));
-    EXPECT_EQ(combo("CboCondominioGeral")->count(), 2);
+    // The other pages' lists are read when their page is first shown.
+    for (const char* name : {"cmbCondominio1", "cmbEntidade", "cmbFornecedor", "cmbUtilizadores", "cmbRubrica",
+                             "cmbGestor", "CboCondominioGeral", "CboGestorGeral", "cboCondominio", "cboGestor"})
+        EXPECT_EQ(combo(name)->count(), 0) << name;
+    tabs()->setCurrentIndex(2);
     EXPECT_EQ(combo("cmbEntidade")->count(), 1);
+    tabs()->setCurrentIndex(5);
+    EXPECT_EQ(combo("CboCondominioGeral")->count(), 2);
+    EXPECT_EQ(combo("CboCondominioGeral")->currentIndex(), -1);
+    const int users = combo("CboGestorGeral")->count();
+    EXPECT_GT(users, 0);
+    tabs()->setCurrentIndex(6);
+    EXPECT_EQ(combo("cboGestor")->count(), users);
+    EXPECT_EQ(combo("cmbGestor")->count(), 0);
+    tabs()->setCurrentIndex(0);
     EXPECT_EQ(grid("Quadro")->rowCount(), 0);
     EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled());
     // Pages whose listing is not available keep "Imprimir" disabled.
