@@ -10,6 +10,8 @@
 // imported.
 // Exit status: 0 imported, 1 refused or failed, 2 wrong arguments.
 #include "core/InstallSettings.h"
+#include "core/Session.h"
+#include "core/TextIds.h"
 #include "core/db/DbError.h"
 #include "legacy/FolderImport.h"
 #include "legacy/MdbSource.h"
@@ -22,19 +24,21 @@ using namespace lumiro;
 
 namespace {
 
-void printReport(QTextStream& out, const legacy::ImportReport& r, const QString& folder)
+void printReport(QTextStream& out, const Session& session, const legacy::ImportReport& r, const QString& folder)
 {
-    out << "Base de dados importada para " << folder << '\n';
-    out << "Versão do par: " << r.version.shown() << '\n';
-    out << "Passos aplicados (" << r.steps.size() << "): " << (r.steps.isEmpty() ? QStringLiteral("nenhum") : r.steps.join(QStringLiteral(", ")))
-        << '\n';
-    out << "Registos por tabela:\n";
+    out << session.text(txt::BaseDeDadosImportadaPara1).arg(folder) << '\n';
+    out << session.text(txt::VersaoDoPar1).arg(r.version.shown()) << '\n';
+    if (r.steps.isEmpty())
+        out << session.text(txt::PassosAplicados0Nenhum) << '\n';
+    else
+        out << session.text(txt::PassosAplicados12).arg(r.steps.size()).arg(r.steps.join(QStringLiteral(", "))) << '\n';
+    out << session.text(txt::RegistosPorTabela) << '\n';
     for (const auto& t : r.rows)
         out << "  " << t.table << ": " << t.rows << '\n';
-    out << "Colunas com o valor por omissão (" << r.defaulted.size() << "):\n";
+    out << session.text(txt::ColunasComOValorPorOmissao).arg(r.defaulted.size()) << '\n';
     for (const QString& c : r.defaulted)
         out << "  " << c << '\n';
-    out << "Não importado (" << r.notImported.size() << "):\n";
+    out << session.text(txt::NaoImportado1).arg(r.notImported.size()) << '\n';
     for (const QString& c : r.notImported)
         out << "  " << c << '\n';
 }
@@ -45,11 +49,14 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lumiro"));
+    // Nobody is logged in: the texts are in the language of a session
+    // before its login.
+    Session session;
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Importa um par de bases de dados antigo para uma pasta de dados nova."));
+    parser.setApplicationDescription(session.text(txt::ImportaUmParDeBasesDe));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("antiga"), QStringLiteral("pasta com Lumiro.mdb e Contas.mdb"));
-    parser.addPositionalArgument(QStringLiteral("nova"), QStringLiteral("pasta de dados nova"));
+    parser.addPositionalArgument(session.text(txt::Antiga), session.text(txt::PastaComLumiroMdbEContas));
+    parser.addPositionalArgument(session.text(txt::Nova), session.text(txt::PastaDeDadosNova));
     parser.process(app);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -58,16 +65,16 @@ int main(int argc, char* argv[])
         err << parser.helpText();
         return 2;
     }
-    InstallSettings settings = InstallSettings::load();
-    settings.dataFolder = args[1];
+    session.install = InstallSettings::load();
+    session.install.dataFolder = args[1];
     try {
         legacy::MdbSource source(args[0]);
-        printReport(out, legacy::importIntoNewFolder(source, settings), args[1]);
+        printReport(out, session, legacy::importIntoNewFolder(source, session.install), args[1]);
     } catch (const legacy::ImportRefused& e) {
         err << e.message() << '\n';
         return 1;
     } catch (const db::DbError& e) {
-        err << "A base de dados não foi importada: " << e.engineMessage() << '\n';
+        err << session.text(txt::ABaseDeDadosNaoFoi).arg(e.engineMessage()) << '\n';
         return 1;
     }
     return 0;

@@ -11,6 +11,8 @@
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
 #include "expenses/TransferOrders.h"
+#include "listings/CashMap.h"
+#include "listings/ChequeDeposit.h"
 #include "listings/DebtAgeing.h"
 #include "listings/FractionAccount.h"
 #include "listings/OutstandingValues.h"
@@ -23,6 +25,7 @@
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
 #include "yearend/ExerciseAnalysis.h"
+#include "yearend/TrialBalance.h"
 
 namespace lumiro::app {
 
@@ -41,6 +44,8 @@ void registerReports(report::ReportRegistry& registry)
     listings::registerProcessingAccountReports(registry);
     listings::registerOutstandingReport(registry);
     listings::registerAgeingReports(registry);
+    listings::registerChequeDepositReport(registry);
+    listings::registerCashMapReport(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);
@@ -52,6 +57,7 @@ void registerReports(report::ReportRegistry& registry)
     yearend::registerBalanceSheetReport(registry);
     yearend::registerJustificationReports(registry);
     yearend::registerAnalysisReports(registry);
+    yearend::registerTrialBalanceReports(registry);
 }
 
 } // namespace lumiro::app

@@ -10,7 +10,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace lumiro::legacy {
 
@@ -46,16 +49,39 @@ void rightsKey(Database& db, const QString& key, const Value& code = Value())
         db.exec(QStringLiteral("INSERT INTO TOpcao (Opcao, Cod_Opcao) VALUES (?, ?)"), {key, code});
 }
 
-// Rewrites a text column row by row where `change` gives another text.
+// Rewrites a text column where `change` gives another text: the rows are
+// read once and the changed ones written a batch at a time, each batch one
+// statement.
 void rewriteText(Database& db, const QString& table, const QString& keyColumn, const QString& column,
                  const std::function<QString(const QString&)>& change)
 {
-    const auto rows = db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL").arg(keyColumn, column, table));
-    for (const db::Row& r : rows) {
+    std::vector<std::pair<Value, QString>> changed;
+    for (const db::Row& r : db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL").arg(keyColumn, column, table))) {
         const QString before = r.at(1).toText();
-        const QString after = change(before);
+        QString after = change(before);
         if (after != before)
-            db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, keyColumn), {after, r.at(0)});
+            changed.emplace_back(r.at(0), std::move(after));
+    }
+    // Three values a row, within the embedded engine's least limit of 999.
+    constexpr std::size_t kBatch = 300;
+    for (std::size_t from = 0; from < changed.size(); from += kBatch) {
+        const std::size_t end = std::min(changed.size(), from + kBatch);
+        QString cases;
+        QStringList keys;
+        db::Params params;
+        params.reserve(3 * (end - from));
+        for (std::size_t i = from; i < end; ++i) {
+            cases += QStringLiteral(" WHEN ? THEN ?");
+            params.push_back(changed[i].first);
+            params.push_back(changed[i].second);
+        }
+        for (std::size_t i = from; i < end; ++i) {
+            keys << QStringLiteral("?");
+            params.push_back(changed[i].first);
+        }
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = CASE %3%4 END WHERE %3 IN (%5)")
+                    .arg(table, column, keyColumn, cases, keys.join(QStringLiteral(", "))),
+                params);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/Texts.h"
 #include "core/db/Database.h"
 
+#include <map>
 #include <stdexcept>
 
 namespace lumiro::occurrences {
@@ -21,33 +22,36 @@ QString moment(const db::Row& r, QStringView date, QStringView time)
     return (dates::format(r.date(date)) + QLatin1Char(' ') + r.text(time).trimmed()).trimmed();
 }
 
-} // namespace
+namespace FILE_LOCAL {
 
-report::Values occurrenceSheetValues(db::Database& db, std::int64_t ocorrencia, int languageOffset)
+// The rows of the occurrences that `where` selects, each with the names its
+// sheet prints (a reporter or row gone reads empty).
+std::vector<db::Row> sheetRows(db::Database& db, const QString& where, const db::Params& params)
 {
-    const auto row = db.queryOne(
-        QStringLiteral("SELECT TOcorrencia.*, TCondominio.Nome AS NomeCondominio, TTipoOcorrencia.Descricao AS NomeTipo, "
-                       "TFornecedor.Nome AS NomeFornecedor, TTipoIntervencao.Descricao AS NomeIntervencao, "
-                       "TEquipamento.Descricao AS NomeEquipamento, TUtilizador.Nome AS NomeUtilizador, "
-                       "TPagador.Nome AS NomePagador, TPagador.Telefones AS TelefonesPagador, "
-                       "TContacto.Nome AS NomeContacto, TContacto.Telefone AS TelefoneContacto FROM TOcorrencia "
-                       "LEFT JOIN TCondominio ON TCondominio.CodCondominio = TOcorrencia.CodCondominio "
-                       "LEFT JOIN TTipoOcorrencia ON TTipoOcorrencia.idTipoOcorrencia = TOcorrencia.idTipoOcorrencia "
-                       "LEFT JOIN TFornecedor ON TFornecedor.CodFornecedor = TOcorrencia.CodFornecedor "
-                       "LEFT JOIN TTipoIntervencao ON TTipoIntervencao.idTipoIntervencao = TOcorrencia.idTipoIntervencao "
-                       "LEFT JOIN TEquipamento ON TEquipamento.CodEquipamento = TOcorrencia.CodEquipamento "
-                       "LEFT JOIN TUtilizador ON TUtilizador.CodUtilizador = TOcorrencia.CodUtilizador "
-                       "LEFT JOIN TPagador ON TOcorrencia.TipoContacto = 'C' AND TPagador.CodPagador = TOcorrencia.CodContacto "
-                       "LEFT JOIN TContacto ON TOcorrencia.TipoContacto <> 'C' "
-                       "AND TContacto.CodContacto = TOcorrencia.CodContacto "
-                       "WHERE TOcorrencia.idOcorrencia = ?"),
-        {ocorrencia});
-    if (!row)
-        throw std::invalid_argument(texto(txt::RegistoInexistente, languageOffset).toStdString());
-    const db::Row& r = *row;
+    static const QString select = QStringLiteral(
+        "SELECT TOcorrencia.*, TCondominio.Nome AS NomeCondominio, TTipoOcorrencia.Descricao AS NomeTipo, "
+        "TFornecedor.Nome AS NomeFornecedor, TTipoIntervencao.Descricao AS NomeIntervencao, "
+        "TEquipamento.Descricao AS NomeEquipamento, TUtilizador.Nome AS NomeUtilizador, "
+        "TPagador.Nome AS NomePagador, TPagador.Telefones AS TelefonesPagador, "
+        "TContacto.Nome AS NomeContacto, TContacto.Telefone AS TelefoneContacto FROM TOcorrencia "
+        "LEFT JOIN TCondominio ON TCondominio.CodCondominio = TOcorrencia.CodCondominio "
+        "LEFT JOIN TTipoOcorrencia ON TTipoOcorrencia.idTipoOcorrencia = TOcorrencia.idTipoOcorrencia "
+        "LEFT JOIN TFornecedor ON TFornecedor.CodFornecedor = TOcorrencia.CodFornecedor "
+        "LEFT JOIN TTipoIntervencao ON TTipoIntervencao.idTipoIntervencao = TOcorrencia.idTipoIntervencao "
+        "LEFT JOIN TEquipamento ON TEquipamento.CodEquipamento = TOcorrencia.CodEquipamento "
+        "LEFT JOIN TUtilizador ON TUtilizador.CodUtilizador = TOcorrencia.CodUtilizador "
+        "LEFT JOIN TPagador ON TOcorrencia.TipoContacto = 'C' AND TPagador.CodPagador = TOcorrencia.CodContacto "
+        "LEFT JOIN TContacto ON TOcorrencia.TipoContacto <> 'C' "
+        "AND TContacto.CodContacto = TOcorrencia.CodContacto");
+    return db.query(select + QStringLiteral(" WHERE ") + where, params);
+}
+
+// The sheet's values of one occurrence's row.
+report::Values sheetValues(const db::Row& r, int languageOffset)
+{
     const bool payer = r.text(u"TipoContacto").trimmed() == QStringLiteral("C");
     report::Values v;
-    v.set(QStringLiteral("numero"), ocorrencia);
+    v.set(QStringLiteral("numero"), r.integer(u"idOcorrencia"));
     const QString code = r.text(u"CodCondominio").trimmed();
     v.set(QStringLiteral("condominio"),
           r[u"NomeCondominio"].isNull() ? code : code + QStringLiteral(" - ") + r.text(u"NomeCondominio"));
@@ -72,6 +76,44 @@ report::Values occurrenceSheetValues(db::Database& db, std::int64_t ocorrencia, 
     return v;
 }
 
+// The sheet's values of the occurrences of the options, in their order, all
+// read by one query.
+std::vector<report::Values> sheetsOf(db::Database& db, const OccurrenceSheetOptions& options, int languageOffset)
+{
+    if (!options.criteria)
+        return {occurrenceSheetValues(db, options.ocorrencia, languageOffset)};
+    const std::vector<std::int64_t> numbers = occurrencesOf(db, options);
+    std::vector<report::Values> out;
+    if (numbers.empty())
+        return out;
+    const lists::ListQuery chosen =
+        searchQuery(*options.criteria).withSelect(QStringLiteral("TOcorrencia.idOcorrencia"));
+    std::map<std::int64_t, db::Row> byNumber;
+    const QString where = QStringLiteral("TOcorrencia.idOcorrencia IN (") + chosen.sql(db.dialect()) + QLatin1Char(')');
+    for (db::Row& r : sheetRows(db, where, chosen.params()))
+        byNumber.emplace(r.integer(u"idOcorrencia"), std::move(r));
+    out.reserve(numbers.size());
+    for (const std::int64_t n : numbers) {
+        const auto it = byNumber.find(n);
+        if (it != byNumber.end())
+            out.push_back(sheetValues(it->second, languageOffset));
+    }
+    return out;
+}
+
+} // namespace FILE_LOCAL
+
+} // namespace
+
+report::Values occurrenceSheetValues(db::Database& db, std::int64_t ocorrencia, int languageOffset)
+{
+    const std::vector<db::Row> rows =
+        FILE_LOCAL::sheetRows(db, QStringLiteral("TOcorrencia.idOcorrencia = ?"), {ocorrencia});
+    if (rows.empty())
+        throw std::invalid_argument(texto(txt::RegistoInexistente, languageOffset).toStdString());
+    return FILE_LOCAL::sheetValues(rows.front(), languageOffset);
+}
+
 std::vector<std::int64_t> occurrencesOf(db::Database& db, const OccurrenceSheetOptions& options)
 {
     if (!options.criteria)
@@ -88,11 +130,9 @@ report::BuiltReport occurrenceSheet(db::Database& db, const OccurrenceSheetOptio
 {
     report::BuiltReport built;
     built.title = texto(options.criteria ? txt::Ocorrencias_11573 : txt::FichaDeOcorrencia, languageOffset);
-    std::vector<report::Values> items;
-    for (const std::int64_t n : occurrencesOf(db, options)) {
-        items.push_back(occurrenceSheetValues(db, n, languageOffset));
-        items.back().set(QStringLiteral("primeira"), items.size() == 1);
-    }
+    std::vector<report::Values> items = FILE_LOCAL::sheetsOf(db, options, languageOffset);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i].set(QStringLiteral("primeira"), i == 0);
     built.values.setList(QStringLiteral("ocorrencias"), std::move(items));
     return built;
 }
@@ -102,8 +142,7 @@ report::BuiltReport occurrenceSummary(db::Database& db, const OccurrenceSheetOpt
     report::BuiltReport built;
     built.title = texto(txt::Ocorrencias_11573, languageOffset);
     std::vector<report::Values> lines;
-    for (const std::int64_t n : occurrencesOf(db, options)) {
-        const report::Values one = occurrenceSheetValues(db, n, languageOffset);
+    for (const report::Values& one : FILE_LOCAL::sheetsOf(db, options, languageOffset)) {
         report::Values line;
         for (const char* name : {"numero", "condominio", "tipo", "fornecedor", "custo"})
             line.set(QString::fromLatin1(name), one.text(QString::fromLatin1(name)));

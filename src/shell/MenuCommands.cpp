@@ -178,8 +178,8 @@ std::vector<MenuEntry> build()
         "F8");
     key(b.command("Correspondencia", "MenuListagens", txt::Correspondencia, "frmCritParaCorrespondencia"), "F9");
     key(p(b.command("Relatorios", "MenuListagens", txt::RelatoriosDeExercicio, "l_frmRelatorios"), "Relatorios"), "F11");
-    key(b.command("Listagens", "MenuListagens", txt::Diversas, "l_frmValGerais"), "F12");
-    b.command("QuadrosResumo", "MenuListagens", txt::QuadrosResumo, "FrmQuadros");
+    key(p(b.command("Listagens", "MenuListagens", txt::Diversas, "l_frmValGerais"), "Listagens"), "F12");
+    p(b.command("QuadrosResumo", "MenuListagens", txt::QuadrosResumo, "FrmQuadros"), "QuadrosResumo");
 
     // Ocorrências
     b.menu("Ocorrencias", "", txt::Ocorrencias_12234);

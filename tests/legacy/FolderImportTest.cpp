@@ -2,6 +2,8 @@
 // program opens its folders; files the reading library cannot read refused.
 #include "legacy/LegacyPairs.h"
 
+#include "core/Session.h"
+#include "core/TextIds.h"
 #include "core/db/DatabaseOpener.h"
 #include "core/db/SqliteDatabase.h"
 #include "core/startup/StartupChecks.h"
@@ -152,4 +154,18 @@ TEST_F(FolderImport, FilesTheReadingLibraryCannotReadAreRefusedNamingThem)
     EXPECT_EQ(cli.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(main));
     EXPECT_FALSE(QFileInfo::exists(settings_.dataFolder));
+}
+
+TEST_F(FolderImport, TheCommandLinesHelpIsInTheLanguageOfAProgramWithoutSession)
+{
+    QProcess cli;
+    cli.setProcessEnvironment(test::workerEnvironment(settings_, folder_.path(), 1000));
+    cli.start(QStringLiteral(LUMIRO_IMPORT_CLI), {folder_.path()});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 2);
+    const QString help = QString::fromUtf8(cli.readAllStandardError());
+    const Session nobody;
+    for (const int id : {txt::ImportaUmParDeBasesDe, txt::Antiga, txt::PastaComLumiroMdbEContas, txt::Nova,
+                         txt::PastaDeDadosNova})
+        EXPECT_TRUE(help.contains(nobody.text(id))) << id << ' ' << help.toStdString();
 }

@@ -8,6 +8,7 @@
 #include "shell/Login.h"
 #include "shell/PasswordHash.h"
 #include "support/TestDatabase.h"
+#include "support/TwoWorkstations.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,52 @@ TEST_P(LegacyImport, PairAt240CleansOnlyTheEmptyZonesOfBudgetsWithAValue)
     EXPECT_EQ(num("SELECT COUNT(*) FROM TRubrica WHERE RECEITA = 1 AND DESPESA = 1"), 1);
     // The second step's form of address is added once to the pair's forms.
     EXPECT_EQ(num("SELECT COUNT(*) FROM TFormasTratamento WHERE Descricao = ?", {QString::fromUtf8("Sr/Srª")}), 1);
+}
+
+// The steps that rewrite a text column row by row (phones, e-mails, tax
+// numbers) write the rows they change a batch at a time: every changed row
+// of every batch, none of the others.
+TEST_P(LegacyImport, TextRewritesReachEveryRowOfEveryBatch)
+{
+    MemorySource pair;
+    pair.table(File::Main, QStringLiteral("TSetup"), {text("AppVer", 7)});
+    pair.row({"2.6.0"});
+    addUsers(pair, false);
+    pair.table(File::Main, QStringLiteral("TPagador"),
+               {longInt("CodPagador"), text("Nome"), text("Telefones", 150), text("Email", 100), text("NContribuinte", 20)});
+    const int payers = 701;
+    for (int n = 1; n <= payers; ++n) {
+        const QByteArray code = QByteArray::number(n);
+        // Every seventh row is already as the steps leave it.
+        const bool clean = n % 7 == 0;
+        pair.row(lumiro::legacy::RawRow{code, "P" + code, clean ? "21" + code : "21 " + code + " 'b",
+                                        clean ? code + "@x.pt" : " " + code + "@x.pt\t",
+                                        clean ? "5" + code : code + "_" + code});
+    }
+    pair.row({"702", "Sem dados", std::nullopt, std::nullopt, "0"});
+
+    test::WatchedDatabase watched(folder().open());
+    QStringList updates;
+    watched.listen([&](const QString& sql) {
+        if (sql.startsWith(QStringLiteral("UPDATE TPagador SET Telefones")))
+            updates << sql;
+    });
+    importPair(watched, pair, options());
+    // 601 rows changed: two full batches and one of a row.
+    EXPECT_EQ(updates.size(), 3);
+
+    for (int n = 1; n <= payers; ++n) {
+        const QString code = QString::number(n);
+        const bool clean = n % 7 == 0;
+        const auto row = db().queryOne(QStringLiteral("SELECT Telefones, Email, NContribuinte FROM TPagador WHERE CodPagador = ?"), {n});
+        ASSERT_TRUE(row) << n;
+        EXPECT_EQ(row->text(u"Telefones"), QStringLiteral("21") + code + (clean ? QString() : QStringLiteral("`b"))) << n;
+        EXPECT_EQ(row->text(u"Email"), code + QStringLiteral("@x.pt")) << n;
+        EXPECT_EQ(row->text(u"NContribuinte"), clean ? QStringLiteral("5") + code : code + code) << n;
+    }
+    EXPECT_TRUE(nullAt("SELECT Telefones FROM TPagador WHERE CodPagador = 702"));
+    EXPECT_TRUE(nullAt("SELECT Email FROM TPagador WHERE CodPagador = 702"));
+    EXPECT_EQ(textOf("SELECT NContribuinte FROM TPagador WHERE CodPagador = 702"), QString());
 }
 
 LUMIRO_BOTH_ENGINES(LegacyImport);

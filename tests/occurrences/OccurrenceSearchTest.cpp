@@ -8,6 +8,7 @@
 #include "occurrences/OccurrenceSheet.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
+#include "support/TwoWorkstations.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,55 @@ TEST_P(OccurrenceSearchTest, ThePrintSelectsWhatTheGridLists)
     ASSERT_EQ(summary.values.findList(QStringLiteral("linhas"))->size(), 1u);
     EXPECT_EQ(summary.values.text(QStringLiteral("contagem")), QStringLiteral("1"));
     EXPECT_EQ(occurrenceSheet(db(), options).values.findList(QStringLiteral("ocorrencias"))->size(), 1u);
+}
+
+// The sheets and the summary of a query read every occurrence with its
+// reporter in one query, whatever their number: each sheet is the one the
+// occurrence prints alone, in the grid's order.
+TEST_P(OccurrenceSearchTest, TheQuerysSheetsAreReadTogether)
+{
+    const QDate d(2025, 6, 10);
+    const auto payer = test::addPayer(db(), QStringLiteral("Marta Reis"));
+    const auto contact = test::RowBuilder(QStringLiteral("TContacto"))
+                             .set(QStringLiteral("Nome"), "Sr. Lopes")
+                             .set(QStringLiteral("Telefone"), "210 000 000")
+                             .insert(db(), QStringLiteral("CodContacto"));
+    std::vector<std::int64_t> made;
+    for (int day = 12; day >= 2; day -= 5) // listed by number: the order they are made in
+        made.push_back(occurrence(QDate(2025, 6, day), d));
+    db().exec(QStringLiteral("UPDATE TOcorrencia SET CodContacto = ? WHERE idOcorrencia = ?"), {payer, made[0]});
+    db().exec(QStringLiteral("UPDATE TOcorrencia SET TipoContacto = 'O', CodContacto = ? WHERE idOcorrencia = ?"),
+              {contact, made[1]});
+    occurrence(QDate(2025, 7, 1)); // outside the interval
+    OccurrenceSheetOptions options;
+    options.criteria = june();
+
+    test::WatchedDatabase watched(folder().open());
+    int statements = 0;
+    watched.listen([&](const QString&) { ++statements; });
+    const report::BuiltReport sheets = occurrenceSheet(watched, options);
+    EXPECT_EQ(statements, 2); // the keys in the grid's order, then the rows
+    statements = 0;
+    const report::BuiltReport summary = occurrenceSummary(watched, options);
+    EXPECT_EQ(statements, 2);
+
+    const auto* items = sheets.values.findList(QStringLiteral("ocorrencias"));
+    const auto* lines = summary.values.findList(QStringLiteral("linhas"));
+    ASSERT_EQ(items->size(), made.size());
+    ASSERT_EQ(lines->size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const report::Values alone = occurrenceSheetValues(db(), made[i]);
+        const report::Values& item = (*items)[i];
+        EXPECT_EQ(item.textNames(), alone.textNames());
+        for (const QString& name : alone.textNames())
+            EXPECT_EQ(item.text(name), alone.text(name)) << i << ' ' << name.toStdString();
+        EXPECT_EQ(item.flag(QStringLiteral("primeira")), i == 0);
+        EXPECT_EQ((*lines)[i].text(QStringLiteral("numero")), QString::number(made[i]));
+    }
+    EXPECT_EQ((*items)[0].text(QStringLiteral("contacto")), QStringLiteral("Marta Reis"));
+    EXPECT_EQ((*items)[1].text(QStringLiteral("contacto")), QStringLiteral("Sr. Lopes"));
+    EXPECT_EQ((*items)[1].text(QStringLiteral("telefone")), QStringLiteral("210 000 000"));
+    EXPECT_TRUE((*items)[2].text(QStringLiteral("contacto")).isEmpty());
 }
 
 TEST(OccurrenceExport, CellsAreQuotedTheirCarriageReturnsBlankAndEveryLineEndsInCrLf)

@@ -72,6 +72,7 @@ TEST_P(MenuDecisions, EachKindOfCheck)
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Parametros"), 0, 0, 0, 0);
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("ContasCorrentes"), 0, 0, 0, 0);
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Relatorios"), 1, 0, 0, 0);
+    test::setRights(db(), QStringLiteral("2"), QStringLiteral("Listagens"), 0, 0, 0, 0);
     db().exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = '1' AND Menu = 'Lancamentos'"));
 
     struct Case {
@@ -101,6 +102,8 @@ TEST_P(MenuDecisions, EachKindOfCheck)
         {"ContasCorrentes", "2", 3, false, {texto(txt::NaoTemPermissoesParaEsteMenu)}}, // no consult right
         {"ContasCorrentes", "1", 5, true, {}},
         {"Relatorios", "2", 3, true, {}}, // consult right
+        {"Listagens", "2", 3, false, {texto(txt::NaoTemPermissoesParaEsteMenu)}}, // no consult right
+        {"Listagens", "1", 5, true, {}},
     };
     for (const Case& c : cases) {
         session().userCode = QString::fromLatin1(c.user);

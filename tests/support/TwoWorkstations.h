@@ -26,21 +26,23 @@ public:
     using Watcher = std::function<void(int sentBefore)>;
     explicit WatchedDatabase(std::unique_ptr<db::Database> inner) : inner_(std::move(inner)) {}
     void watch(Watcher w) { watcher_ = std::move(w); }
+    // Told the text of every statement as it is sent, in a transaction or not.
+    void listen(std::function<void(const QString& sql)> l) { listener_ = std::move(l); }
 
     const db::Dialect& dialect() const override { return inner_->dialect(); }
     std::int64_t exec(const QString& sql, const db::Params& params) override
     {
-        sending();
+        sending(sql);
         return inner_->exec(sql, params);
     }
     std::int64_t insert(const QString& sql, const db::Params& params, const QString& keyColumn) override
     {
-        sending();
+        sending(sql);
         return inner_->insert(sql, params, keyColumn);
     }
     void forEach(const QString& sql, const db::Params& params, const std::function<bool(const db::Row&)>& onRow) override
     {
-        sending();
+        sending(sql);
         inner_->forEach(sql, params, onRow);
     }
     bool tableExists(const QString& name) override { return inner_->tableExists(name); }
@@ -88,8 +90,10 @@ protected:
     }
 
 private:
-    void sending()
+    void sending(const QString& sql)
     {
+        if (listener_)
+            listener_(sql);
         if (transactionDepth() > 0 && watcher_)
             watcher_(sent_++);
     }
@@ -99,6 +103,7 @@ private:
     std::vector<std::unique_ptr<db::Savepoint>> savepoints_;
     bool rolledBack_ = false;
     Watcher watcher_;
+    std::function<void(const QString&)> listener_;
     int sent_ = 0;
 };
 

@@ -327,8 +327,8 @@ void seedEntityTypes(Database& db)
 const char* const kRightsKeys[] = {
     "Accao", "ActSeguro", "Agenda", "Assembleia", "Aviso", "Companhia", "Condominio", "Conferir movimentos",
     "Conta", "Contacto", "ContasCorrentes", "Copias de Seguranca", "Credito", "Despesa", "Equipamentos", "EstadoContencioso",
-    "Fornecedor", "Fraccao", "Gestor", "Lancamentos", "Licenca", "Listagem Contas", "Movimentos bancários",
-    "Ocorrencias", "Orcamento", "Pagador", "Parametros", "ProcAvisos", "Processamento", "Procurador",
+    "Fornecedor", "Fraccao", "Gestor", "Lancamentos", "Licenca", "Listagem Contas", "Listagens", "Movimentos bancários",
+    "Ocorrencias", "Orcamento", "Pagador", "Parametros", "ProcAvisos", "Processamento", "Procurador", "QuadrosResumo",
     "Recebimentos", "Recibo", "Relatorios", "Rubrica", "SegFraccoes", "Seguro", "Texto", "Tipo", "TipoConta",
     "TipoEquipamento", "TipoIntervencao", "TipoOcorrencia", "Utilizador", "Zona",
 };
@@ -391,6 +391,12 @@ void upgradeReferenceData(Database& db, int fromRevision)
     // The year-end reports: every user could open them before.
     if (fromRevision < 11)
         addRightsKey(db, QStringLiteral("Relatorios"), true);
+    // The miscellaneous listings and the summary tables: every user could
+    // open them before.
+    if (fromRevision < 14) {
+        addRightsKey(db, QStringLiteral("Listagens"), true);
+        addRightsKey(db, QStringLiteral("QuadrosResumo"), true);
+    }
     // Rows written before the writes were marked (or whose marks an earlier
     // revision kept for fewer problems): the start-up checks read every row
     // of each kind once.

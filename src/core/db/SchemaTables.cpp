@@ -542,12 +542,12 @@ const std::vector<RetiredIndex>& retiredIndexes()
 
 int revision()
 {
-    return 13; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
+    return 14; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
               // 8: the listings' indexes; 9: the assemblies' and attendance's indexes;
               // 10: the change marks of the start-up checks, TMovimentos.Conta retired;
               // 11: the year-end reports' rights key;
               // 12: the expense check keeps its documents without a charge run marked;
-              // 13: the occurrence list's indexes
+              // 13: the occurrence list's indexes; 14: the rights keys of the miscellaneous listings and the summary tables
 }
 
 QString appVersion()

@@ -2,6 +2,7 @@
 
 #include "core/Validators.h"
 #include "core/ui/MaskedBox.h"
+#include "core/ui/NamedCombo.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -63,6 +65,18 @@ public:
     QComboBox* comboText(QComboBox* box, Text m)
     {
         add([box, m](Form& f) { f.*m = box->currentText(); }, [box, m](const Form& f) { box->setEditText(f.*m); });
+        return box;
+    }
+    // A combo of named rows: the key of the row chosen (0 while its text is
+    // no row's name) and the text shown, written back as that choice.
+    NamedCombo* keyed(NamedCombo* box, std::int64_t Form::* key, Text name)
+    {
+        add(
+            [box, key, name](Form& f) {
+                f.*key = box->key();
+                f.*name = box->currentText();
+            },
+            [box, key, name](const Form& f) { box->setChoice(f.*key, f.*name); });
         return box;
     }
     // A combo's index (-1: nothing chosen).

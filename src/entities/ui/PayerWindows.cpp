@@ -282,12 +282,7 @@ void PayerWindow::bindControls()
                    tratamento_->setCurrentIndex(validators::acertaTextoCombo(items, f.formaTratamento));
                });
     bind(PayerField::Nome, boxes().text(nome_, &PayerForm::nome));
-    boxes().add(
-        [this](PayerForm& f) {
-            f.codTipo = tipo_->key();
-            f.tipo = tipo_->currentText();
-        },
-        [this](const PayerForm& f) { tipo_->setChoice(f.codTipo, f.tipo); });
+    boxes().keyed(tipo_, &PayerForm::codTipo, &PayerForm::tipo);
     bind(PayerField::Contribuinte, boxes().text(contribuinte_, &PayerForm::nContribuinte));
     boxes().add(
         [this](PayerForm& f) {
@@ -311,13 +306,7 @@ void PayerWindow::bindControls()
     boxes().choice(estadoCivil_, &PayerForm::estadoCivil);
     boxes().text(matriculas_, &PayerForm::matriculas);
     boxes().text(obs_, &PayerForm::obs);
-    boxes().add(
-        [this](PayerForm& f) {
-            f.codProcurador = procurador_->key();
-            f.procurador = procurador_->currentText();
-        },
-        [this](const PayerForm& f) { procurador_->setChoice(f.codProcurador, f.procurador); });
-    bind(PayerField::Procurador, procurador_);
+    bind(PayerField::Procurador, boxes().keyed(procurador_, &PayerForm::codProcurador, &PayerForm::procurador));
     boxes().text(conjuge_, &PayerForm::conjuge);
     boxes().masked(biConjuge_, &PayerForm::biConjuge);
     bind(PayerField::DtNascimentoConjuge, boxes().masked(dtConjuge_, &PayerForm::dtNascimentoConjuge));

@@ -135,17 +135,7 @@ ThirdPartyWindow::ThirdPartyWindow(Session& session, lumiro::ui::WindowRegistry*
     bind(ThirdPartyField::Contribuinte, boxes().text(contribuinte, &ThirdPartyForm::nContribuinte));
     boxes().text(telefones, &ThirdPartyForm::telefones);
     boxes().text(contacto, &ThirdPartyForm::contacto);
-    boxes().add(
-        [this](ThirdPartyForm& f) {
-            f.codTipo = tipo_->key();
-            f.tipo = tipo_->currentText();
-        },
-        [this](const ThirdPartyForm& f) {
-            tipo_->setChoice(f.codTipo, f.tipo);
-            if (f.codTipo == 0)
-                tipo_->setEditText(f.tipo);
-        });
-    bind(ThirdPartyField::Tipo, tipo_);
+    bind(ThirdPartyField::Tipo, boxes().keyed(tipo_, &ThirdPartyForm::codTipo, &ThirdPartyForm::tipo));
     bind(ThirdPartyField::Comissao, boxes().text(comissao, &ThirdPartyForm::comissao));
     boxes().text(obs, &ThirdPartyForm::obs);
     boxes().text(emails_[0], &ThirdPartyForm::email);

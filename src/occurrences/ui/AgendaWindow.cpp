@@ -100,12 +100,7 @@ AgendaWindow::AgendaWindow(Session& session, lumiro::ui::WindowRegistry* registr
     auto& b = boxes();
     b.add([this](TaskForm& f) { f.data = data_->dateTime(); },
           [this](const TaskForm& f) { data_->setDateTime(f.data); });
-    b.add(
-        [this](TaskForm& f) {
-            f.codAccao = accao_->key();
-            f.accao = accao_->currentText();
-        },
-        [this](const TaskForm& f) { accao_->setChoice(f.codAccao, f.accao); });
+    b.keyed(accao_, &TaskForm::codAccao, &TaskForm::accao);
     b.comboText(condominio_, &TaskForm::condominio);
     b.add([this](TaskForm& f) { f.gestor = gestor_->currentData().toString(); },
           [this](const TaskForm& f) {

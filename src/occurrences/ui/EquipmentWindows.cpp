@@ -137,24 +137,15 @@ EquipmentWindow::EquipmentWindow(Session& session, lumiro::ui::WindowRegistry* r
     bind(EquipmentField::Codigo, b.text(codigo_, &EquipmentForm::codigo));
     setKeyBox(codigo_);
     bind(EquipmentField::Nome, b.text(nome_, &EquipmentForm::nome));
-    const auto keyed = [&b](NamedCombo* box, std::int64_t EquipmentForm::* key, QString EquipmentForm::* text) {
-        b.add(
-            [box, key, text](EquipmentForm& f) {
-                f.*key = box->key();
-                f.*text = box->currentText();
-            },
-            [box, key, text](const EquipmentForm& f) { box->setChoice(f.*key, f.*text); });
-        return box;
-    };
-    bind(EquipmentField::Tipo, keyed(tipo_, &EquipmentForm::idTipo, &EquipmentForm::tipo));
+    bind(EquipmentField::Tipo, b.keyed(tipo_, &EquipmentForm::idTipo, &EquipmentForm::tipo));
     bind(EquipmentField::Condominio, b.comboText(condominio_, &EquipmentForm::condominio));
-    bind(EquipmentField::Zona, keyed(zona_, &EquipmentForm::codZona, &EquipmentForm::zona));
+    bind(EquipmentField::Zona, b.keyed(zona_, &EquipmentForm::codZona, &EquipmentForm::zona));
     bind(EquipmentField::Localizacao, b.text(localizacao_, &EquipmentForm::localizacao));
     bind(EquipmentField::Obs, b.text(obs_, &EquipmentForm::obs));
     bind(EquipmentField::DataAquisicao, b.masked(aquisicao_, &EquipmentForm::dataAquisicao));
     bind(EquipmentField::Fabricante, b.text(fabricante_, &EquipmentForm::fabricante));
     bind(EquipmentField::DocCompra, b.text(docCompra_, &EquipmentForm::docCompra));
-    bind(EquipmentField::Fornecedor, keyed(fornecedor_, &EquipmentForm::codFornecedor, &EquipmentForm::fornecedor));
+    bind(EquipmentField::Fornecedor, b.keyed(fornecedor_, &EquipmentForm::codFornecedor, &EquipmentForm::fornecedor));
     bind(EquipmentField::DataInicio, b.masked(inicio_, &EquipmentForm::dataInicio));
     b.add(
         [this](EquipmentForm& f) {

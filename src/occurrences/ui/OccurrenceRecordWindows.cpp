@@ -211,15 +211,6 @@ OccurrenceWindow::OccurrenceWindow(Session& session, lumiro::ui::WindowRegistry*
         rl->setRowVisible(numero_, false);
 
     auto& b = boxes();
-    const auto keyed = [&b](NamedCombo* box, std::int64_t OccurrenceForm::* key, QString OccurrenceForm::* text) {
-        b.add(
-            [box, key, text](OccurrenceForm& f) {
-                f.*key = box->key();
-                f.*text = box->currentText();
-            },
-            [box, key, text](const OccurrenceForm& f) { box->setChoice(f.*key, f.*text); });
-        return box;
-    };
     b.text(numero_, &OccurrenceForm::numero);
     bind(F::Condominio, b.comboText(condominio_, &OccurrenceForm::condominio));
     // The reporter's kind and its list come before the reporter shown.
@@ -235,8 +226,8 @@ OccurrenceWindow::OccurrenceWindow(Session& session, lumiro::ui::WindowRegistry*
             fillReporters();
             fillEquipment();
         });
-    bind(F::Contacto, keyed(contacto_, &OccurrenceForm::codContacto, &OccurrenceForm::contacto));
-    bind(F::Tipo, keyed(tipo_, &OccurrenceForm::idTipo, &OccurrenceForm::tipo));
+    bind(F::Contacto, b.keyed(contacto_, &OccurrenceForm::codContacto, &OccurrenceForm::contacto));
+    bind(F::Tipo, b.keyed(tipo_, &OccurrenceForm::idTipo, &OccurrenceForm::tipo));
     b.add(
         [this](OccurrenceForm& f) {
             f.equipamento = equipamento_->currentText();
@@ -252,9 +243,9 @@ OccurrenceWindow::OccurrenceWindow(Session& session, lumiro::ui::WindowRegistry*
             equipamento_->setEditText(f.equipamento);
         });
     bind(F::Equipamento, equipamento_);
-    bind(F::TipoIntervencao, keyed(tipoIntervencao_, &OccurrenceForm::idTipoIntervencao, &OccurrenceForm::tipoIntervencao));
+    bind(F::TipoIntervencao, b.keyed(tipoIntervencao_, &OccurrenceForm::idTipoIntervencao, &OccurrenceForm::tipoIntervencao));
     bind(F::Descricao, b.text(descricao_, &OccurrenceForm::descricao));
-    bind(F::Fornecedor, keyed(fornecedor_, &OccurrenceForm::codFornecedor, &OccurrenceForm::fornecedor));
+    bind(F::Fornecedor, b.keyed(fornecedor_, &OccurrenceForm::codFornecedor, &OccurrenceForm::fornecedor));
     bind(F::DataComunicacao, b.masked(dataComunicacao_, &OccurrenceForm::dataComunicacao));
     bind(F::HoraComunicacao, b.masked(horaComunicacao_, &OccurrenceForm::horaComunicacao));
     bind(F::Tecnico, b.text(tecnico_, &OccurrenceForm::tecnico));

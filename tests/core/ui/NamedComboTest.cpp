@@ -1,3 +1,4 @@
+#include "core/ui/FormBoxes.h"
 #include "core/ui/NamedCombo.h"
 #include "support/WidgetTest.h"
 
@@ -56,4 +57,38 @@ TEST(NamedCombo, KeepsTheKeyOfTheRowChosenAmongRowsOfOneName)
     combo->setChoice(0, QString());
     EXPECT_EQ(combo->key(), 0);
     EXPECT_TRUE(combo->name().isEmpty());
+}
+
+// A form's key and name bound to the combo: shown as that choice, read back
+// as the row chosen, and as no key while the text is no row's name.
+TEST(NamedCombo, BoundToAFormsKeyAndName)
+{
+    struct Form {
+        std::int64_t cod = 0;
+        QString nome;
+    };
+    ui::NamedCombo combo;
+    combo.setRows({{3, QStringLiteral("Rui Sá")}, {9, QStringLiteral("Rui Sá")}});
+    ui::FormBoxes<Form> boxes;
+    EXPECT_EQ(boxes.keyed(&combo, &Form::cod, &Form::nome), &combo);
+
+    boxes.write(Form{9, QStringLiteral("Rui Sá")});
+    EXPECT_EQ(combo.currentIndex(), 1);
+    Form read = boxes.read();
+    EXPECT_EQ(read.cod, 9);
+    EXPECT_EQ(read.nome, QStringLiteral("Rui Sá"));
+
+    combo.setCurrentIndex(0);
+    emit combo.activated(0);
+    EXPECT_EQ(boxes.read().cod, 3);
+
+    combo.setEditText(QStringLiteral("Rui"));
+    read = boxes.read(Form{5, QString()});
+    EXPECT_EQ(read.cod, 0);
+    EXPECT_EQ(read.nome, QStringLiteral("Rui"));
+
+    // A name without a row (a row gone) is shown as it stands.
+    boxes.write(Form{0, QStringLiteral("Antigo")});
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Antigo"));
+    EXPECT_EQ(boxes.read().cod, 0);
 }

@@ -1,0 +1,303 @@
+// Benchmarks of the miscellaneous-listings window on the large database of a
+// management firm: the window opened (its lists filled) and shown, beside
+// raw reads of the same rows (the active condominiums, the users, headings,
+// litigation states and general-use accounts); and a month's cheque
+// deposit of every condominium (report 59, its rows read and its values laid
+// out), beside raw reads of the same receipts, credits and revenues in the
+// same run (`raw_ms`, and the ratio `to_raw`).
+//
+//   lumiro_miscellaneous_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
+//                              [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
+//
+// The cash map (report 25) is timed the same way: a month of every
+// condominium, a year of the condominium with the most receipts, and the
+// default run with no day ticked (every document of the firm's years),
+// beside raw reads of the same receipts, credits, revenues and expenses.
+//
+// The options are those of lumiro_startup_bench. The goals: the window and
+// the deposit within 300 ms, the month's map within 1 s, the condominium's
+// year within 300 ms, each within three times the raw reads; the run with no
+// day is reported.
+#include "BenchFirm.h"
+
+#include "listings/CashMap.h"
+#include "listings/ChequeDeposit.h"
+#include "listings/ui/MiscellaneousWindow.h"
+
+#include "core/Session.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <map>
+#include <memory>
+
+using namespace lumiro;
+
+namespace {
+
+struct Firm : bench::FirmSession {
+    QDate desde;   // the month with the most cheques received
+    QDate ate;
+    QString condominio;   // the condominium with the most receipts
+    int ano = 0;          // and the year of its latest receipt
+};
+
+std::map<db::Backend, std::unique_ptr<Firm>> firms;
+
+double milliseconds(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+std::size_t countRows(db::Database& db, const QString& sql, const db::Params& params)
+{
+    std::size_t n = 0;
+    db.forEach(sql, params, [&n](const db::Row& row) {
+        benchmark::DoNotOptimize(row.size());
+        ++n;
+        return true;
+    });
+    return n;
+}
+
+// The rows of the window's lists, read raw.
+std::size_t rawLists(Firm& f)
+{
+    db::Database& db = f.session.db();
+    return countRows(db, QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio WHERE Estado = '2' ORDER BY CodCondominio"),
+                     {})
+        + countRows(db, QStringLiteral("SELECT CodUtilizador, Nome FROM TUtilizador ORDER BY Nome"), {})
+        + countRows(db, QStringLiteral("SELECT CodRubrica, Nome FROM TRubrica ORDER BY Nome"), {})
+        + countRows(db, QStringLiteral("SELECT Nome FROM TEstadoContenc ORDER BY Nome"), {})
+        + countRows(db, QStringLiteral("SELECT CodConta, Banco, Conta FROM contas.TConta WHERE CodTipoConta = 4"), {});
+}
+
+// The month's cheques, read raw with the names the slip prints.
+std::size_t rawDeposit(Firm& f)
+{
+    db::Database& db = f.session.db();
+    std::size_t n = 0;
+    for (const char* table : {"TRecibo", "TCredito"})
+        n += countRows(db,
+                       QStringLiteral("SELECT D.CodCondominio, D.NDocumento, D.Banco, D.Valor, K.Nome, P.Nome FROM %1 D "
+                                      "LEFT JOIN TCondominio K ON D.CodCondominio = K.CodCondominio "
+                                      "LEFT JOIN TPagador P ON D.CodPagador = P.CodPagador "
+                                      "WHERE D.TipoDoc = 'C' AND D.Data >= ? AND D.Data <= ?")
+                           .arg(QLatin1String(table)),
+                       {f.desde, f.ate});
+    n += countRows(db,
+                   QStringLiteral("SELECT D.CodCondominio, D.NDocPagam, D.Valor, K.Nome, F.Nome FROM TDespesa D "
+                                  "LEFT JOIN TCondominio K ON D.CodCondominio = K.CodCondominio "
+                                  "LEFT JOIN TFornecedor F ON D.CodFornecedor = F.CodFornecedor "
+                                  "WHERE D.FormPagam = 'C' AND D.E = ? AND D.DtPag >= ? AND D.DtPag <= ?"),
+                   {true, f.desde, f.ate});
+    return n;
+}
+
+// The documents of a cash map, read raw with the names its rows print:
+// receipts and credits by their date, revenues and expenses by the day paid.
+std::size_t rawCashMap(Firm& f, const QString& condominio, const std::optional<QDate>& de, const std::optional<QDate>& ate)
+{
+    db::Database& db = f.session.db();
+    auto where = [&](const QString& dateColumn, db::Params& params) {
+        QString w = QStringLiteral(" WHERE 1 = 1");
+        if (!condominio.isEmpty()) {
+            w += QStringLiteral(" AND D.CodCondominio = ?");
+            params.emplace_back(condominio);
+        }
+        if (de) {
+            w += QStringLiteral(" AND ") + dateColumn + QStringLiteral(" >= ?");
+            params.emplace_back(*de);
+        }
+        if (ate) {
+            w += QStringLiteral(" AND ") + dateColumn + QStringLiteral(" <= ?");
+            params.emplace_back(*ate);
+        }
+        return w;
+    };
+    std::size_t n = 0;
+    for (const char* table : {"TRecibo", "TCredito"}) {
+        db::Params params;
+        const QString w = where(QStringLiteral("D.Data"), params);
+        n += countRows(db,
+                       QStringLiteral("SELECT D.TipoDoc, D.CodCondominio, P.Nome, D.Banco, D.NDocumento, D.Valor, D.Data FROM %1 D "
+                                      "LEFT JOIN TPagador P ON D.CodPagador = P.CodPagador")
+                               .arg(QLatin1String(table))
+                           + w,
+                       params);
+    }
+    db::Params params;
+    const QString w = where(QStringLiteral("D.DtPag"), params);
+    n += countRows(db,
+                   QStringLiteral("SELECT D.FormPagam, D.CodCondominio, F.Nome, C.Banco, D.NDocumento, D.NDocPagam, D.Valor, "
+                                  "D.DtDesp, D.DtPag FROM TDespesa D LEFT JOIN TFornecedor F ON D.CodFornecedor = F.CodFornecedor "
+                                  "LEFT JOIN contas.TConta C ON D.CodContaBancaria = C.CodConta")
+                       + w + QStringLiteral(" AND D.DtPag IS NOT NULL"),
+                   params);
+    return n;
+}
+
+void registerCashMap(db::Backend backend, const std::string& name, const std::function<listings::CashMapRequest(Firm&)>& request)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [backend, request](benchmark::State& state) {
+        Firm& f = *firms.at(backend);
+        const listings::CashMapRequest r = request(f);
+        double total = 0;
+        double raw = 0;
+        std::size_t rows = 0;
+        std::size_t rawRows = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            const listings::ListingOutcome outcome =
+                listings::readListing(f.session.db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
+                    return listings::listaMapaCaixa(d, r, c);
+                });
+            const auto& report = std::get<listings::ListingReport>(outcome);
+            const report::BuiltReport built = listings::builtReport(
+                report, {listings::asRows(report.tabela1), listings::asRows(report.criterios)}, 0);
+            rows = std::size_t(built.values.text(QStringLiteral("contagem")).toInt());
+            const double ms = milliseconds(t);
+            state.SetIterationTime(ms / 1000);
+            total += ms;
+            QElapsedTimer u;
+            u.start();
+            rawRows = rawCashMap(f, r.condominio, r.period.start, r.period.end);
+            raw += milliseconds(u);
+        }
+        const double n = double(state.iterations());
+        state.counters["rows"] = double(rows);
+        state.counters["raw_rows"] = double(rawRows);
+        state.counters["raw_ms"] = raw / n;
+        state.counters["to_raw"] = raw > 0 ? total / raw : 0;
+        if (rows == 0 || rows != rawRows)
+            state.SkipWithError("the map does not list the documents read raw");
+    })->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+void registerWindow(db::Backend backend, const std::string& engine)
+{
+    const std::string name = "miscellaneous_window/" + engine;
+    benchmark::RegisterBenchmark(name.c_str(), [backend](benchmark::State& state) {
+        Firm& f = *firms.at(backend);
+        double open = 0;
+        double raw = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            auto window = std::make_unique<listings::ui::MiscellaneousWindow>(f.session);
+            window->show();
+            QCoreApplication::processEvents();
+            const double ms = milliseconds(t);
+            state.SetIterationTime(ms / 1000);
+            open += ms;
+            window.reset();
+            QElapsedTimer r;
+            r.start();
+            benchmark::DoNotOptimize(rawLists(f));
+            raw += milliseconds(r);
+        }
+        const double n = double(state.iterations());
+        state.counters["raw_ms"] = raw / n;
+        state.counters["to_raw"] = raw > 0 ? open / raw : 0;
+    })->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+void registerDeposit(db::Backend backend, const std::string& engine)
+{
+    const std::string name = "cheque_deposit_month/" + engine;
+    benchmark::RegisterBenchmark(name.c_str(), [backend](benchmark::State& state) {
+        Firm& f = *firms.at(backend);
+        listings::ChequeDepositRequest r;
+        r.period = {f.desde, f.ate};
+        double total = 0;
+        double raw = 0;
+        std::size_t rows = 0;
+        std::size_t rawRows = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            const listings::ListingOutcome outcome =
+                listings::readListing(f.session.db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
+                    return listings::listaDepositoCheques(d, r, c);
+                });
+            const auto* report = std::get_if<listings::ListingReport>(&outcome);
+            if (report) {
+                const report::BuiltReport built =
+                    listings::builtReport(*report, {{}, listings::asRows(report->criterios)}, 0);
+                rows = std::size_t(built.values.text(QStringLiteral("contagem")).toInt());
+            }
+            const double ms = milliseconds(t);
+            state.SetIterationTime(ms / 1000);
+            total += ms;
+            QElapsedTimer u;
+            u.start();
+            rawRows = rawDeposit(f);
+            raw += milliseconds(u);
+        }
+        const double n = double(state.iterations());
+        state.counters["rows"] = double(rows);
+        state.counters["raw_rows"] = double(rawRows);
+        state.counters["raw_ms"] = raw / n;
+        state.counters["to_raw"] = raw > 0 ? total / raw : 0;
+        if (rows == 0 || rows != rawRows)
+            state.SkipWithError("the slip does not list the month's cheques");
+    })->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+void registerAll(db::Backend backend)
+{
+    const std::string engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
+    registerWindow(backend, engine);
+    registerDeposit(backend, engine);
+    registerCashMap(backend, "cash_map_month/" + engine, [](Firm& f) {
+        listings::CashMapRequest r;
+        r.period = {f.desde, f.ate};
+        return r;
+    });
+    registerCashMap(backend, "cash_map_condominium_year/" + engine, [](Firm& f) {
+        listings::CashMapRequest r;
+        r.condominio = f.condominio;
+        r.period = {QDate(f.ano, 1, 1), QDate(f.ano, 12, 31)};
+        return r;
+    });
+    registerCashMap(backend, "cash_map_no_day/" + engine, [](Firm&) { return listings::CashMapRequest{}; });
+}
+
+void prepare(Firm& f, db::Backend backend, const bench::Config& config)
+{
+    f.open(backend, config);
+    db::Database& db = f.session.db();
+    // The month of the latest cheque received.
+    const db::Value last = db.scalar(QStringLiteral("SELECT MAX(Data) FROM TRecibo WHERE TipoDoc = 'C'"));
+    if (last.isNull())
+        throw std::runtime_error("the firm has no cheques");
+    const QDate day = last.toDate();
+    f.desde = QDate(day.year(), day.month(), 1);
+    f.ate = f.desde.addMonths(1).addDays(-1);
+    f.condominio = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TRecibo GROUP BY CodCondominio "
+                                              "ORDER BY COUNT(*) DESC, CodCondominio")
+                               + db.dialect().limit(1))
+                       ->text(u"CodCondominio");
+    f.ano = db.scalar(QStringLiteral("SELECT MAX(Data) FROM TRecibo WHERE CodCondominio = ?"), {f.condominio})
+                .toDate()
+                .year();
+    std::printf("[%s] cheques of %s to %s\n", backend == db::Backend::Sqlite ? "sqlite" : "postgres",
+                qPrintable(f.desde.toString(Qt::ISODate)), qPrintable(f.ate.toString(Qt::ISODate)));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::windowsOffscreen();
+    QApplication app(argc, argv);
+    return bench::runFirmBenchmarks(argc, argv, firms, prepare, {registerAll});
+}

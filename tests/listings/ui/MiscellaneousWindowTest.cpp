@@ -1,0 +1,491 @@
+#include "listings/ui/ListingsWindows.h"
+#include "listings/ui/MiscellaneousWindow.h"
+
+#include "listings/CashMap.h"
+#include "listings/ChequeDeposit.h"
+
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/db/RowWrite.h"
+#include "core/ui/DataGrid.h"
+#include "core/ui/MaskedBox.h"
+#include "core/ui/WindowRegistry.h"
+#include "support/Fixtures.h"
+#include "support/ReportTest.h"
+#include "support/WidgetTest.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace lumiro;
+using namespace lumiro::listings;
+using lumiro::listings::ui::MiscellaneousWindow;
+using lumiro::test::answering;
+using lumiro::test::child;
+using lumiro::test::cmd;
+
+namespace {
+
+namespace FILE_LOCAL {
+const QDate kToday(2025, 6, 30);
+} // namespace FILE_LOCAL
+
+// Active C001 "Aurora" (main account "BPI - 0001") and C002 "Brisa", an
+// inactive C009; the general-use account "Banco Geral - 999"; a cheque
+// received by C001 in June; users "Gestora" (07) and "Rui" (08); headings
+// and litigation states; the settings row's place "Lisboa", not printed.
+class MiscellaneousWindowTest : public test::EngineTest {
+protected:
+    void seed() override
+    {
+        registerChequeDepositReport(reports());
+        registerCashMapReport(reports());
+        db().exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome) VALUES ('07', 'Gestora'), ('08', 'Rui')"));
+        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Aurora")));
+        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Brisa")));
+        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3")));
+        auto account = [&](const char* banco, const char* conta, int tipo) {
+            return db::insertRow(db(), QStringLiteral("contas.TConta"),
+                                 {{QStringLiteral("Banco"), QString::fromLatin1(banco)},
+                                  {QStringLiteral("Conta"), QString::fromLatin1(conta)},
+                                  {QStringLiteral("CodTipoConta"), tipo}},
+                                 QStringLiteral("CodConta"));
+        };
+        const std::int64_t bpi = account("BPI", "0001", 1);
+        account("Banco Geral", "999", 4);
+        db::insertRow(db(), QStringLiteral("TContaCondom"),
+                      {{QStringLiteral("CodCondominio"), QStringLiteral("C001")}, {QStringLiteral("CodConta"), bpi},
+                       {QStringLiteral("ContaPrincipal"), true}});
+        const std::int64_t ana = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
+        test::RowBuilder(QStringLiteral("TRecibo"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
+            .set(QStringLiteral("CodPagador"), ana)
+            .set(QStringLiteral("NRecibo"), 5)
+            .set(QStringLiteral("Data"), FILE_LOCAL::kToday)
+            .set(QStringLiteral("Valor"), Money::fromCents(15000))
+            .set(QStringLiteral("TipoDoc"), QStringLiteral("C"))
+            .set(QStringLiteral("Banco"), QStringLiteral("CGD"))
+            .set(QStringLiteral("NDocumento"), QStringLiteral("778899"))
+            .insert(db());
+        for (const char* nome : {"Limpeza", "Água"})
+            test::RowBuilder(QStringLiteral("TRubrica")).set(QStringLiteral("Nome"), QString::fromUtf8(nome)).insert(db());
+        for (const char* nome : {"Tribunal", "Advogado"})
+            test::RowBuilder(QStringLiteral("TEstadoContenc")).set(QStringLiteral("Nome"), QString::fromUtf8(nome)).insert(db());
+        db().exec(QStringLiteral("UPDATE TSetup SET Local = ?, Imprime = ?"), {QStringLiteral("Lisboa"), false});
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        test::EngineTest::TearDown();
+    }
+
+    MiscellaneousWindow* open()
+    {
+        window_ = std::make_unique<MiscellaneousWindow>(session(), nullptr, FILE_LOCAL::kToday);
+        EXPECT_TRUE(test::activate(window_.get()));
+        return window_.get();
+    }
+    template <typename T>
+    T* get(const char* name)
+    {
+        return child<T>(window_.get(), name);
+    }
+    QComboBox* combo(const char* name) { return get<QComboBox>(name); }
+    QTabWidget* tabs() { return get<QTabWidget>("aTab"); }
+    QCheckBox* tick(const char* date) { return get<QCheckBox>((std::string(date) + "Marcada").c_str()); }
+    void page(int index)
+    {
+        tabs()->setCurrentIndex(index);
+        test::settle();
+    }
+    // Chooses the entry of `code` in a condominium box, as a click in its list does.
+    void choose(const char* box, int index)
+    {
+        QComboBox* c = combo(box);
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+        test::settle();
+    }
+    // Types `text` into a box and leaves it with Tab; returns the messages shown.
+    QStringList typeAndLeave(QWidget* box, const QString& text, int messages)
+    {
+        return answering(messages, [&] {
+            box->setFocus();
+            if (auto* m = qobject_cast<lumiro::ui::MaskedBox*>(box)) {
+                m->setMaskedText(QString());
+                m->home(false);
+                QTest::keyClicks(m, text);
+            } else if (auto* e = qobject_cast<QLineEdit*>(box)) {
+                e->selectAll();
+                if (text.isEmpty())
+                    QTest::keyClick(e, Qt::Key_Backspace);
+                QTest::keyClicks(e, text);
+            }
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+        });
+    }
+    bool shown(const char* name) { return !get<QWidget>(name)->isHidden(); }
+
+    std::unique_ptr<MiscellaneousWindow> window_;
+};
+
+LUMIRO_BOTH_ENGINES(MiscellaneousWindowTest);
+
+TEST_P(MiscellaneousWindowTest, OpensWithItsPagesAndListsFilled)
+{
+    open();
+    EXPECT_EQ(window_->objectName(), QStringLiteral("l_frmValGerais"));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Listagens diversas"));
+    EXPECT_EQ(tabs()->count(), 6);
+    EXPECT_EQ(tabs()->tabText(1), QStringLiteral("Depósito de cheques"));
+    EXPECT_FALSE(tabs()->isTabVisible(MiscellaneousWindow::DebitoConta));
+    EXPECT_EQ(tabs()->currentIndex(), MiscellaneousWindow::MapaCaixa);
+    // Active condominiums only; users with their codes; the general-use account.
+    EXPECT_EQ(combo("cmbCondominio1")->count(), 2);
+    EXPECT_EQ(combo("cmbCondominio1")->itemText(0), QStringLiteral("C001 - Aurora"));
+    EXPECT_EQ(combo("cboUtilizador")->itemData(combo("cboUtilizador")->findText(QStringLiteral("Rui"))).toLongLong(), 8);
+    EXPECT_EQ(combo("cboContasGerais")->count(), 1);
+    EXPECT_EQ(combo("cboContasGerais")->itemText(0), QStringLiteral("Banco Geral - 999"));
+    EXPECT_EQ(combo("cmbEstCont")->itemText(0), QStringLiteral("Advogado"));
+    EXPECT_EQ(combo("cmbRubrica")->count(), 2);
+    // Page 0: every method ticked, the type frame waiting for a condominium,
+    // the dates unticked from the month's first day to today.
+    for (int i = 0; i < kPaymentMethods; ++i)
+        EXPECT_TRUE(get<QCheckBox>(QStringLiteral("chkFormaPagamento%1").arg(i).toLatin1().constData())->isChecked());
+    EXPECT_FALSE(get<QGroupBox>("FrameTipo")->isEnabled());
+    EXPECT_FALSE(tick("dtInicioCaixa")->isChecked());
+    EXPECT_EQ(get<QDateEdit>("dtInicioCaixa")->date(), QDate(2025, 6, 1));
+    EXPECT_TRUE(get<QRadioButton>("optOrder2")->isChecked());
+    // Page 1: today to today, the account box shown and the cash box hidden.
+    EXPECT_TRUE(tick("DtInicioDeposito")->isChecked());
+    EXPECT_EQ(get<QDateEdit>("DtFimDeposito")->date(), FILE_LOCAL::kToday);
+    EXPECT_TRUE(shown("cboContasGerais"));
+    EXPECT_FALSE(shown("txtNumerario"));
+    // Page 5: the current year, "Individual", the place not printed.
+    EXPECT_EQ(get<lumiro::ui::MaskedBox>("MkeAno")->maskedText(), QStringLiteral("2025"));
+    EXPECT_TRUE(get<QRadioButton>("optIndividual")->isChecked());
+    EXPECT_EQ(get<QLineEdit>("txtLocal")->text(), QString());
+    // "Imprimir" runs the cash map and the deposit slip so far.
+    for (int p : {0, 1, 2, 3, 5}) {
+        page(p);
+        EXPECT_EQ(cmd(window_.get(), "Imprimir")->isEnabled(), p <= 1) << p;
+    }
+}
+
+TEST_P(MiscellaneousWindowTest, TheDepositPageShowsTheAccountOrTheCashBox)
+{
+    open();
+    page(1);
+    choose("cmbCondominio2", 0);
+    EXPECT_FALSE(shown("cboContasGerais"));
+    EXPECT_FALSE(shown("lblContasGerais"));
+    EXPECT_TRUE(shown("txtNumerario"));
+    EXPECT_TRUE(window_->temNumerario());
+    // Deleting the condominium's text brings the account box back.
+    combo("cmbCondominio2")->setFocus();
+    QTest::keyClick(combo("cmbCondominio2"), Qt::Key_Delete);
+    EXPECT_TRUE(shown("cboContasGerais"));
+    EXPECT_FALSE(shown("txtNumerario"));
+    // An account shows the cash box; Delete in its box hides it again.
+    choose("cboContasGerais", 0);
+    EXPECT_TRUE(shown("txtNumerario"));
+    combo("cboContasGerais")->setFocus();
+    QTest::keyClick(combo("cboContasGerais"), Qt::Key_Delete);
+    EXPECT_EQ(combo("cboContasGerais")->currentIndex(), -1);
+    EXPECT_FALSE(shown("txtNumerario"));
+    EXPECT_FALSE(window_->temNumerario());
+}
+
+TEST_P(MiscellaneousWindowTest, TheCashBoxReadsAnAmountAndShowsItWithTwoDecimals)
+{
+    open();
+    page(1);
+    choose("cmbCondominio2", 0);
+    auto* box = get<QLineEdit>("txtNumerario");
+    struct Case {
+        const char* typed;
+        const char* shown;
+        std::int64_t cents;
+    };
+    const Case cases[] = {{"7", "7,00", 700}, {"1234,5", "1234,50", 123450}, {"", "0,00", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_TRUE(typeAndLeave(box, QString::fromLatin1(c.typed), 0).isEmpty());
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(window_->numerario(), Money::fromCents(c.cents));
+    }
+    // No minus sign.
+    test::typeKeys(box, QStringLiteral("-5"));
+    EXPECT_FALSE(box->text().contains(u'-'));
+}
+
+TEST_P(MiscellaneousWindowTest, PrintingTheDepositPassesTheCashAndTheCondominiumsMainAccount)
+{
+    open();
+    page(1);
+    choose("cmbCondominio2", 0);
+    typeAndLeave(get<QLineEdit>("txtNumerario"), QStringLiteral("1234,5"), 0);
+    test::presenter().reset();
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 59);
+    EXPECT_EQ(report.caption, QStringLiteral("Depósito de cheques"));
+    EXPECT_EQ(report.values.text(QStringLiteral("numerario")), QStringLiteral("1.234,50"));
+    EXPECT_TRUE(report.values.flag(QStringLiteral("temNumerario")));
+    EXPECT_EQ(report.values.text(QStringLiteral("mensagem1")), QStringLiteral("De 30-06-2025 até 30-06-2025"));
+    EXPECT_EQ(report.values.text(QStringLiteral("mensagem3")), QStringLiteral("Banco :  BPI - 0001"));
+    EXPECT_TRUE(report.text.contains(QStringLiteral("778899\tCGD\tAna\t150,00"))) << report.text.toStdString();
+    EXPECT_EQ(report.values.text(QStringLiteral("totalGeral")), QStringLiteral("1.384,50"));
+
+    // Another condominium without cheques: the warning and no preview.
+    choose("cmbCondominio2", 1);
+    test::presenter().reset();
+    EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
+              QStringList{session().text(txt::NaoExisteNenhumCondominioNestasCondicoes)});
+    EXPECT_TRUE(test::presenter().previews().empty());
+    EXPECT_TRUE(window_->isEnabled());
+}
+
+TEST_P(MiscellaneousWindowTest, PrintingTheCashMapPassesThePagesChoices)
+{
+    open();
+    choose("cmbCondominio1", 0);
+    get<QRadioButton>("optTipo1")->setChecked(true);
+    get<QRadioButton>("optOrder0")->setChecked(true);
+    get<QCheckBox>("chkAgrupar")->setChecked(false);
+    combo("cboUtilizador")->setCurrentIndex(combo("cboUtilizador")->findText(QStringLiteral("Rui")));
+    // Only cheques: no box but "Cheque" ticked.
+    for (int i = 0; i < kPaymentMethods; ++i)
+        get<QCheckBox>(QStringLiteral("chkFormaPagamento%1").arg(i).toLatin1().constData())->setChecked(i == 1);
+    db().exec(QStringLiteral("UPDATE TRecibo SET CriadoPor = '08'"));
+    test::presenter().reset();
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 25);
+    EXPECT_EQ(report.caption, QStringLiteral("Mapa de caixa"));
+    EXPECT_FALSE(report.values.flag(QStringLiteral("detalhada")));
+    EXPECT_TRUE(report.values.flag(QStringLiteral("mostrarResumo")));
+    EXPECT_TRUE(report.values.flag(QStringLiteral("umCondominio")));
+    EXPECT_EQ(report.values.text(QStringLiteral("criterioOrdenacao")), QStringLiteral("1"));
+    EXPECT_EQ(report.values.text(QStringLiteral("operador")), QStringLiteral("Rui"));
+    EXPECT_EQ(report.values.text(QStringLiteral("inicio")), QStringLiteral("01-01-1900"));
+    EXPECT_EQ(report.values.text(QStringLiteral("fim")), QStringLiteral("01-01-3000"));
+    EXPECT_EQ(report.values.text(QStringLiteral("totalEntradas")), QStringLiteral("150,00"));
+    EXPECT_TRUE(report.text.contains(QStringLiteral("Cheques\t150,00\t0,00"))) << report.text.toStdString();
+}
+
+TEST_P(MiscellaneousWindowTest, ACashMapTotalThatCannotBeReadStopsTheMap)
+{
+    open();
+    // The credits' table gone: their total cannot be read.
+    db().exec(QStringLiteral("ALTER TABLE TCredito RENAME TO TCreditoAntigo"));
+    test::presenter().reset();
+    const QStringList seen = answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen.front().startsWith(QStringLiteral("Erro "))) << seen.front().toStdString();
+    EXPECT_TRUE(test::presenter().previews().empty());
+    EXPECT_TRUE(window_->isEnabled());
+    EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled());
+}
+
+TEST_P(MiscellaneousWindowTest, DatesInTheWrongOrderAreRefusedAndUnticked)
+{
+    open();
+    // Page 0: an end before the start unticks the start.
+    tick("dtInicioCaixa")->setChecked(true);
+    tick("dtFimCaixa")->setChecked(true);
+    get<QDateEdit>("dtInicioCaixa")->setDate(QDate(2025, 6, 10));
+    get<QDateEdit>("dtFimCaixa")->setDate(QDate(2025, 6, 5));
+    EXPECT_EQ(answering(1,
+                        [&] {
+                            // Leaving the box (Tab moves between its day, month and year).
+                            get<QDateEdit>("dtFimCaixa")->setFocus();
+                            combo("cboUtilizador")->setFocus();
+                            QApplication::processEvents();
+                        }),
+              QStringList{session().text(txt::DataInvalidaInferiorADataInicial_10657)});
+    EXPECT_FALSE(tick("dtInicioCaixa")->isChecked());
+    EXPECT_TRUE(tick("dtFimCaixa")->isChecked());
+
+    // Page 1: Enter in the last day unticks it instead of printing; in the
+    // first day it unticks the first.
+    page(1);
+    get<QDateEdit>("DtInicioDeposito")->setDate(QDate(2025, 6, 10));
+    get<QDateEdit>("DtFimDeposito")->setDate(QDate(2025, 6, 5));
+    test::presenter().reset();
+    EXPECT_EQ(answering(1,
+                        [&] {
+                            get<QDateEdit>("DtFimDeposito")->setFocus();
+                            QTest::keyClick(get<QDateEdit>("DtFimDeposito"), Qt::Key_Return);
+                        }),
+              QStringList{session().text(txt::DataInvalidaInferiorADataInicial_10657)});
+    EXPECT_FALSE(tick("DtFimDeposito")->isChecked());
+    tick("DtFimDeposito")->setChecked(true);
+    EXPECT_EQ(answering(1,
+                        [&] {
+                            get<QDateEdit>("DtInicioDeposito")->setFocus();
+                            QTest::keyClick(get<QDateEdit>("DtInicioDeposito"), Qt::Key_Return);
+                        }),
+              QStringList{session().text(txt::DataInvalidaSuperiorADataDe_10659)});
+    EXPECT_FALSE(tick("DtInicioDeposito")->isChecked());
+    EXPECT_TRUE(test::presenter().previews().empty());
+
+    // Page 5: a year of three digits keeps the focus.
+    page(5);
+    auto* ano = get<lumiro::ui::MaskedBox>("MkeAno");
+    EXPECT_EQ(typeAndLeave(ano, QStringLiteral("202"), 1), QStringList{session().text(txt::PorFavorInsiraUmAnoValido)});
+    EXPECT_EQ(QApplication::focusWidget(), ano);
+}
+
+TEST_P(MiscellaneousWindowTest, TheTypeFrameFollowsTheCondominiumOfTheCashMap)
+{
+    open();
+    get<QRadioButton>("optTipo1")->setChecked(true);
+    choose("cmbCondominio1", 1);
+    EXPECT_TRUE(get<QGroupBox>("FrameTipo")->isEnabled());
+    EXPECT_TRUE(get<QRadioButton>("optTipo0")->isChecked());
+    combo("cmbCondominio1")->setFocus();
+    QTest::keyClick(combo("cmbCondominio1"), Qt::Key_Delete);
+    EXPECT_EQ(combo("cmbCondominio1")->currentText(), QString());
+    EXPECT_FALSE(get<QGroupBox>("FrameTipo")->isEnabled());
+}
+
+TEST_P(MiscellaneousWindowTest, LoteMarksEveryActiveCondominiumAndTheMenuInvertsThem)
+{
+    open();
+    page(5);
+    get<QRadioButton>("OptLote")->click();
+    test::settle();
+    auto* grid = get<lumiro::ui::DataGrid>("Quadro");
+    EXPECT_TRUE(shown("Quadro"));
+    EXPECT_FALSE(shown("CmbCondominio"));
+    ASSERT_EQ(grid->rowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(grid->text(r, 2), QStringLiteral("X"));
+    auto* menu = grid->findChild<QMenu*>(QStringLiteral("mnuMenuGrid"));
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>(QStringLiteral("mnuInverterTudo"))->trigger();
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(grid->text(r, 2), QString());
+    get<QRadioButton>("optIndividual")->click();
+    test::settle();
+    EXPECT_FALSE(shown("Quadro"));
+    EXPECT_TRUE(shown("CmbCondominio"));
+}
+
+TEST_P(MiscellaneousWindowTest, EachLimparGivesItsPageBack)
+{
+    open();
+    auto limpar = [&] { cmd(window_.get(), "Limpar")->trigger(); };
+    // Page 0.
+    choose("cmbCondominio1", 0);
+    combo("cmbGestor1")->setCurrentIndex(0);
+    combo("cboUtilizador")->setCurrentIndex(1);
+    tick("dtInicioCaixa")->setChecked(true);
+    get<QCheckBox>("chkFormaPagamento3")->setChecked(false);
+    get<QCheckBox>("chkAgrupar")->setChecked(false);
+    get<QRadioButton>("OptShow2")->setChecked(true);
+    get<QRadioButton>("optOrder0")->setChecked(true);
+    limpar();
+    EXPECT_EQ(combo("cmbCondominio1")->currentText(), QString());
+    EXPECT_EQ(combo("cmbGestor1")->currentIndex(), -1);
+    EXPECT_EQ(combo("cboUtilizador")->currentIndex(), 1);   // kept
+    EXPECT_FALSE(tick("dtInicioCaixa")->isChecked());
+    EXPECT_TRUE(get<QCheckBox>("chkFormaPagamento3")->isChecked());
+    EXPECT_TRUE(get<QCheckBox>("chkAgrupar")->isChecked());
+    EXPECT_TRUE(get<QRadioButton>("OptShow0")->isChecked());
+    EXPECT_TRUE(get<QRadioButton>("optOrder2")->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), combo("cmbCondominio1"));
+
+    // Page 1: the boxes' visibility stays as it was.
+    page(1);
+    choose("cmbCondominio2", 0);
+    typeAndLeave(get<QLineEdit>("txtNumerario"), QStringLiteral("50"), 0);
+    tick("DtFimDeposito")->setChecked(false);
+    get<QDateEdit>("DtInicioDeposito")->setDate(QDate(2025, 1, 1));
+    limpar();
+    EXPECT_EQ(combo("cmbCondominio2")->currentText(), QString());
+    EXPECT_TRUE(tick("DtFimDeposito")->isChecked());
+    EXPECT_EQ(get<QDateEdit>("DtInicioDeposito")->date(), FILE_LOCAL::kToday);
+    EXPECT_EQ(get<QLineEdit>("txtNumerario")->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(window_->numerario(), Money());
+    EXPECT_TRUE(shown("txtNumerario"));
+    EXPECT_FALSE(shown("cboContasGerais"));
+
+    // Page 2.
+    page(2);
+    combo("cmbEstCont")->setCurrentIndex(1);
+    tick("DtInicioContencioso")->setChecked(true);
+    limpar();
+    EXPECT_EQ(combo("cmbEstCont")->currentIndex(), -1);
+    EXPECT_FALSE(tick("DtInicioContencioso")->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), combo("cmbCondominio3"));
+
+    // Page 3: no format chosen.
+    page(3);
+    combo("cmbRubrica")->setCurrentIndex(0);
+    get<lumiro::ui::MaskedBox>("mkbExercicio")->setMaskedText(QStringLiteral("2024"));
+    limpar();
+    EXPECT_EQ(combo("cmbRubrica")->currentText(), QString());
+    EXPECT_EQ(get<lumiro::ui::MaskedBox>("mkbExercicio")->maskedText(), QStringLiteral("____"));
+    EXPECT_EQ(combo("cmbListagem4")->currentIndex(), -1);
+
+    // Page 5: the settings row's place whether printed or not.
+    page(5);
+    get<QRadioButton>("OptLote")->click();
+    get<lumiro::ui::MaskedBox>("MkeAno")->setMaskedText(QStringLiteral("2020"));
+    limpar();
+    EXPECT_EQ(get<QLineEdit>("txtLocal")->text(), QStringLiteral("Lisboa"));
+    EXPECT_EQ(get<lumiro::ui::MaskedBox>("MkeAno")->maskedText(), QStringLiteral("2025"));
+    EXPECT_TRUE(get<QRadioButton>("optIndividual")->isChecked());
+    EXPECT_FALSE(shown("Quadro"));
+}
+
+TEST_P(MiscellaneousWindowTest, TheHiddenDirectDebitPageHasItsControlsAndPrintsNothingYet)
+{
+    open();
+    tabs()->setTabVisible(MiscellaneousWindow::DebitoConta, true);
+    page(MiscellaneousWindow::DebitoConta);
+    EXPECT_EQ(get<lumiro::ui::MaskedBox>("mkbDtAteBAnco")->maskedText(), QStringLiteral("30-06-2025"));
+    EXPECT_EQ(get<QLabel>("Labels17")->text(), QStringLiteral("Banco"));
+    EXPECT_FALSE(cmd(window_.get(), "Imprimir")->isEnabled());
+    test::presenter().reset();
+    answering(0, [&] {
+        get<QLineEdit>("txtBanco")->setFocus();
+        QTest::keyClick(get<QLineEdit>("txtBanco"), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), get<QWidget>("mkbDtAteBAnco"));
+        QTest::keyClick(get<QWidget>("mkbDtAteBAnco"), Qt::Key_Return);
+    });
+    EXPECT_TRUE(test::presenter().previews().empty());
+}
+
+TEST_P(MiscellaneousWindowTest, IsOpenedByNameOnce)
+{
+    lumiro::ui::WindowRegistry registry;
+    listings::ui::registerWindows(registry);
+    lumiro::ui::WindowRequest request;
+    request.session = &session();
+    QWidget* first = registry.openModeless(MiscellaneousWindow::name(), request);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(registry.openModeless(MiscellaneousWindow::name(), request), first);
+    first->close();
+    test::settle();
+}
+
+} // namespace
