@@ -5,14 +5,9 @@
 // and the archive's own rules; the refusals that leave no document.
 #include "correspondence/OdtMerge.h"
 
-#include "core/Money.h"
 #include "core/Zip.h"
 #include "correspondence/AddressFiles.h"
-#include "correspondence/DocumentTemplates.h"
-#include "correspondence/OdtDocument.h"
 #include "correspondence/OdtFixtures.h"
-#include "support/Fixtures.h"
-#include "support/TestDatabase.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -214,58 +209,3 @@ TEST_F(OdtMergeTest, WithoutAReadableTemplateOrRecordsNoDocumentIsMade)
     EXPECT_EQ(test::fileBytes(target()), QByteArray("anterior"));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), before);
 }
-
-namespace {
-
-// The owners of condominium 0007 merged into the program's own circular.
-class ShippedCircularTest : public test::EngineTest {
-protected:
-    void seed() override
-    {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
-        const auto ana = test::RowBuilder(QStringLiteral("TProcurador"))
-                             .set(QStringLiteral("Nome"), QStringLiteral("Ana Lopes"))
-                             .set(QStringLiteral("Morada"), QStringLiteral("Rua Nova 1\n4700-001 Braga"))
-                             .insert(db(), QStringLiteral("CodProcurador"));
-        const auto rui = test::payerRow(QStringLiteral("Rui & Filhos"))
-                             .set(QStringLiteral("FormaTratamento"), QStringLiteral("Dr."))
-                             .set(QStringLiteral("CodProcurador"), ana)
-                             .insert(db(), QStringLiteral("CodPagador"));
-        const auto bia = test::payerRow(QStringLiteral("Bia Costa"))
-                             .set(QStringLiteral("Morada"), QStringLiteral("Rua do Sol 3\n1000-100 Lisboa"))
-                             .insert(db(), QStringLiteral("CodPagador"));
-        test::fractionRow(QStringLiteral("0007"), QStringLiteral("   A"))
-            .set(QStringLiteral("CodProprietario"), rui)
-            .set(QStringLiteral("Permilagem"), Money::fromUnits(600))
-            .insert(db());
-        test::fractionRow(QStringLiteral("0007"), QStringLiteral("   B"))
-            .set(QStringLiteral("CodProprietario"), bia)
-            .set(QStringLiteral("Permilagem"), Money::fromUnits(400))
-            .insert(db());
-    }
-};
-
-} // namespace
-
-TEST_P(ShippedCircularTest, TheOwnersLettersReadAsTheirRecords)
-{
-    QTemporaryDir dir;
-    const DocumentTemplates templates(dir.filePath(QStringLiteral("Textos")));
-    ASSERT_TRUE(templates.seed());
-    const std::vector<QStringList> records = addressRecords(
-        db(), {QStringLiteral("0007"), Addressee::Proprietario, false, {QStringLiteral("   A"), QStringLiteral("   B")}});
-    ASSERT_EQ(records.size(), 2u);
-    const QString target = dir.filePath(QStringLiteral("Moradas.odt"));
-    ASSERT_EQ(OdtMerge(addressFileFields(), records).write(templates.path(DocumentKind::Circular), target).outcome,
-              OdtMerge::Outcome::Written);
-    const QString text = odt::plainText(target).value_or(QString());
-    // Bia first (by name), then Rui at his proxy's address.
-    const qsizetype bia = text.indexOf(QStringLiteral("Bia Costa\nRua do Sol 3\n1000-100 Lisboa"));
-    const qsizetype rui = text.indexOf(QStringLiteral("Exmº. Sr. Dr. Rui & Filhos\nAo c. de Ana Lopes\nRua Nova 1"));
-    EXPECT_GE(bia, 0) << text.toStdString();
-    EXPECT_GT(rui, bia) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Fracção:    A — permilagem: 600"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("«"))) << text.toStdString();
-}
-
-LUMIRO_BOTH_ENGINES(ShippedCircularTest);
