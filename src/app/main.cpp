@@ -11,6 +11,7 @@
 #include "core/QtTranslations.h"
 #include "core/Session.h"
 #include "core/ui/WindowRegistry.h"
+#include "correspondence/DocumentTemplates.h"
 #include "correspondence/ui/AssemblyWindows.h"
 #include "correspondence/ui/CorrespondenceWindows.h"
 #include "entities/ui/EntityWindows.h"
@@ -75,6 +76,9 @@ int main(int argc, char* argv[])
         lumiro::shell::ui::StartupFlow flow(session, startHooks);
         if (flow.run()) {
             lumiro::installQtTranslations(session.languageOffset);
+            // The program's plain text documents, where the user has none of
+            // that name; a failure shows when a document is used.
+            lumiro::correspondence::DocumentTemplates::of(session.install).seed();
             lumiro::shell::ui::MainWindow window(session, registry, windowHooks);
             QObject::connect(&window, &lumiro::shell::ui::MainWindow::exitRequested, &app, &QCoreApplication::quit);
             window.showMaximized();

@@ -54,7 +54,10 @@ CopyResult copiaFicheiro(const QString& source, const QString& target)
     if (!in.open(QIODevice::ReadOnly))
         return failure(int(in.error()), in.errorString());
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered: a write the disk refuses is seen by the write itself; a
+    // buffered one would fail only in the flush of commit(), which Qt then
+    // reports as done with the target cut short.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failure(int(out.error()), out.errorString());
     constexpr qint64 kBlock = 4096;
     QByteArray block;

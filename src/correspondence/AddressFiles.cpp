@@ -4,6 +4,7 @@
 #include "core/TextCompare.h"
 #include "core/TextIds.h"
 #include "core/TextProcedures.h"
+#include "core/Texts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -199,6 +200,41 @@ bool isProgramPath(const InstallSettings& install, const QString& path)
 {
     const QString p = canonical(path);
     return within(p, install.databaseFolder()) || within(p, install.workstationFolder);
+}
+
+QString letterDocumentPath(const QString& addressFile)
+{
+    const QFileInfo file(addressFile);
+    const QString document = QDir(file.absolutePath()).filePath(file.completeBaseName() + QStringLiteral(".odt"));
+    if (QDir::cleanPath(document) == QDir::cleanPath(file.absoluteFilePath()))
+        return QDir(file.absolutePath()).filePath(file.completeBaseName() + QStringLiteral("-cartas.odt"));
+    return document;
+}
+
+LetterDocument writeLetterDocument(const DocumentTemplates& templates, DocumentKind kind, const QString& addressFile,
+                                   const std::vector<QStringList>& records)
+{
+    LetterDocument out;
+    out.path = letterDocumentPath(addressFile);
+    out.templatePath = templates.placeOf(kind);
+    const QString source = templates.path(kind);
+    out.result = OdtMerge(addressFileFields(), records).write(source.isEmpty() ? out.templatePath : source, out.path);
+    return out;
+}
+
+QString letterDocumentText(const LetterDocument& document, int languageOffset)
+{
+    const auto with = [languageOffset](int id, const QString& path) {
+        return texto(id, languageOffset).replace(QStringLiteral("<ficheiro>"), QDir::toNativeSeparators(path));
+    };
+    switch (document.result.outcome) {
+    case OdtMerge::Outcome::Written: return with(txt::ODocumentoDasCartasEncontraSe, document.path);
+    case OdtMerge::Outcome::TemplateMissing: return with(txt::OModeloFicheiroNaoExisteO, document.templatePath);
+    case OdtMerge::Outcome::TemplateUnreadable: return with(txt::OModeloFicheiroNaoEUm, document.templatePath);
+    case OdtMerge::Outcome::NoRecords: return texto(txt::SemDestinatariosODocumentoDasCartas, languageOffset);
+    case OdtMerge::Outcome::WriteFailed: return with(txt::NaoFoiPossivelGravarODocumento, document.path);
+    }
+    return {};
 }
 
 } // namespace lumiro::correspondence

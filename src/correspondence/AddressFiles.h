@@ -5,6 +5,8 @@
 #include "core/db/Database.h"
 #include "correspondence/CollectionLetters.h"
 #include "correspondence/Criteria.h"
+#include "correspondence/DocumentTemplates.h"
+#include "correspondence/OdtMerge.h"
 
 #include <QString>
 #include <QStringList>
@@ -61,5 +63,21 @@ csv::WriteResult writeAddressFile(const QString& path, const std::vector<QString
 // BDados, the workstation folder), which no file for other programs may
 // replace; paths are compared once made canonical.
 bool isProgramPath(const InstallSettings& install, const QString& path);
+
+// The letters of an address file, merged by the program from a document of
+// the templates folder, are written beside the file under its name with
+// ".odt" ("<name>-cartas.odt" when the address file is itself so named).
+QString letterDocumentPath(const QString& addressFile);
+
+struct LetterDocument {
+    OdtMerge::Result result;
+    QString path;         // the document
+    QString templatePath; // the kind's document it was merged from
+};
+LetterDocument writeLetterDocument(const DocumentTemplates& templates, DocumentKind kind, const QString& addressFile,
+                                   const std::vector<QStringList>& records);
+// What the final message says of the document: where it is, or why it was
+// not made.
+QString letterDocumentText(const LetterDocument& document, int languageOffset);
 
 } // namespace lumiro::correspondence

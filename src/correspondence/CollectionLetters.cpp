@@ -6,8 +6,8 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <map>
-#include <optional>
 #include <utility>
 
 namespace lumiro::correspondence {
@@ -28,24 +28,22 @@ QString placeholders(std::size_t n)
     return marks.join(QStringLiteral(", "));
 }
 
-// The addressees met so far, each read once.
-class Addressees {
-public:
-    explicit Addressees(db::Database& db) : db_(db) {}
-    void address(LetterLine& line, std::int64_t payer)
-    {
-        auto it = cache_.find(payer);
-        if (it == cache_.end())
-            it = cache_.emplace(payer, textos::preencheDestinatario(db_, payer, false)).first;
-        line.codPagador = payer;
-        line.destinatario = it->second ? it->second->nome : QString();
-        line.morada = it->second ? it->second->morada : QString();
+// The addressees of the lines, each line naming its payer, read in one
+// query once the lines are known.
+void addressLines(db::Database& db, std::vector<LetterLine>& lines)
+{
+    std::vector<std::int64_t> payers;
+    for (const LetterLine& l : lines)
+        payers.push_back(l.codPagador);
+    std::sort(payers.begin(), payers.end());
+    payers.erase(std::unique(payers.begin(), payers.end()), payers.end());
+    const std::map<std::int64_t, textos::Destinatario> found = textos::preencheDestinatarios(db, payers, false);
+    for (LetterLine& l : lines) {
+        const auto it = found.find(l.codPagador);
+        l.destinatario = it != found.end() ? it->second.nome : QString();
+        l.morada = it != found.end() ? it->second.morada : QString();
     }
-
-private:
-    db::Database& db_;
-    std::map<std::int64_t, std::optional<textos::Destinatario>> cache_;
-};
+}
 
 // A notice's line from its row (CodFraccao, NAviso, DtEmissao, DtVencimento,
 // Debito, Descricao and its processing's DescricaoProc), of kind "A" and the
@@ -134,7 +132,6 @@ std::vector<LetterLine> letterLines(db::Database& db, const LetterRequest& reque
                    });
     }
 
-    Addressees addressees(db);
     std::vector<LetterLine> out;
     // A line for its payer, then the owner's copy when asked and the owner
     // is someone else.
@@ -143,10 +140,10 @@ std::vector<LetterLine> letterLines(db::Database& db, const LetterRequest& reque
         if (!payerTaken(request.pagadores, payer, h.owner, h.tenant))
             return;
         line.fraccao = fractionText.value(line.codFraccao);
-        addressees.address(line, payer);
+        line.codPagador = payer;
         out.push_back(line);
         if (request.copiaProprietario && h.owner != 0 && h.owner != payer) {
-            addressees.address(line, h.owner);
+            line.codPagador = h.owner;
             out.push_back(line);
         }
     };
@@ -192,6 +189,7 @@ std::vector<LetterLine> letterLines(db::Database& db, const LetterRequest& reque
                        return true;
                    });
     }
+    addressLines(db, out);
     return out;
 }
 
@@ -265,13 +263,12 @@ int payerLetterRefusal(const PayerLetterRequest& request)
 
 std::vector<LetterLine> payerLetterLines(db::Database& db, const PayerLetterRequest& request, int languageOffset)
 {
-    Addressees addressees(db);
     std::vector<LetterLine> out;
     const auto add = [&](LetterLine line, std::int64_t payer, std::int64_t owner) {
-        addressees.address(line, payer);
+        line.codPagador = payer;
         out.push_back(line);
         if (request.copiaProprietario && owner != 0 && owner != payer) {
-            addressees.address(line, owner);
+            line.codPagador = owner;
             out.push_back(line);
         }
     };
@@ -330,6 +327,7 @@ std::vector<LetterLine> payerLetterLines(db::Database& db, const PayerLetterRequ
         add(line, request.codPagador, owner(r));
         return true;
     });
+    addressLines(db, out);
     return out;
 }
 

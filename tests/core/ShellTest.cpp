@@ -1,5 +1,6 @@
 #include "core/Shell.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -59,6 +60,17 @@ TEST(Shell, FilesExistAndCopyExactly)
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.message.startsWith(QLatin1String("Error: ")));
     EXPECT_EQ(readFile(target), QByteArray(10, 'a'));
+
+    // The disk fills up with the last bytes of the copy: a failure, and the
+    // target as it was.
+    {
+        const lumiro::test::FileSizeLimit full(256);
+        const CopyResult cut = copiaFicheiro(big, target);
+        EXPECT_FALSE(cut.ok);
+        EXPECT_FALSE(cut.message.isEmpty());
+    }
+    EXPECT_EQ(readFile(target), QByteArray(10, 'a'));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
 TEST(Shell, EnvironmentByPosition)

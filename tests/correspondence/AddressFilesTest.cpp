@@ -3,6 +3,7 @@
 // records of the collection letters' addressees; the file as written and
 // read back, a failed write, and the program's own folders refused.
 #include "correspondence/AddressFiles.h"
+#include "correspondence/OdtDocument.h"
 #include "core/Money.h"
 #include "core/TextIds.h"
 #include "correspondence/LetterFixtures.h"
@@ -239,6 +240,27 @@ TEST_P(AddressFilesTest, AFailedWriteKeepsTheFileThatWasThere)
     }
     EXPECT_EQ(test::fileBytes(path), before);
     EXPECT_EQ(writeAddressFile(dir.filePath(QStringLiteral("sem/pasta.csv")), {}), csv::WriteResult::Failed);
+}
+
+TEST_P(AddressFilesTest, TheProgramsCircularMergedWithTheRecordsReadsAsThem)
+{
+    QTemporaryDir dir;
+    const DocumentTemplates templates(dir.filePath(QStringLiteral("Textos")));
+    ASSERT_TRUE(templates.seed());
+    const QString addressFile = dir.filePath(QStringLiteral("Moradas.csv"));
+    const LetterDocument letters = writeLetterDocument(
+        templates, DocumentKind::Circular, addressFile,
+        records(Addressee::Proprietario, false, {QStringLiteral("   B"), QStringLiteral("   A")}));
+    ASSERT_EQ(letters.result.outcome, OdtMerge::Outcome::Written) << letters.result.detail.toStdString();
+    EXPECT_EQ(letters.path, dir.filePath(QStringLiteral("Moradas.odt")));
+    const QString text = odt::plainText(letters.path).value_or(QString());
+    // Rui's letter per fraction, at his proxy's address, fraction by fraction.
+    EXPECT_EQ(text.count(QStringLiteral("Exmº. Sr. Prof. Rui d'Eça\n") + kRuiMorada + QLatin1Char('\n')), 2)
+        << text.toStdString();
+    const qsizetype a = text.indexOf(QStringLiteral("Fracção:    A — permilagem: 125,5"));
+    EXPECT_GE(a, 0) << text.toStdString();
+    EXPECT_GT(text.indexOf(QStringLiteral("Fracção:    B — permilagem: 80")), a);
+    EXPECT_FALSE(text.contains(QStringLiteral("«")));
 }
 
 LUMIRO_BOTH_ENGINES(AddressFilesTest);

@@ -8,7 +8,24 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include <utility>
+
 namespace lumiro::ui {
+
+namespace {
+
+FileOpener& fileOpener()
+{
+    static FileOpener opener;
+    return opener;
+}
+
+} // namespace
+
+FileOpener setFileOpener(FileOpener opener)
+{
+    return std::exchange(fileOpener(), std::move(opener));
+}
 
 bool abreBrowser(QWidget* parent, const QString& url)
 {
@@ -29,7 +46,8 @@ bool abreFicheiro(QWidget* parent, const QString& path, const QString& failureTe
     };
     if (!shell::ficheiroExiste(path))
         return fail(shell::kShellFileNotFound);
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    const bool opened = fileOpener() ? fileOpener()(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!opened)
         return fail(shell::kShellNoAssociation);
     return true;
 }

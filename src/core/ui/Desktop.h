@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace lumiro {
@@ -21,6 +23,11 @@ bool abreFicheiro(QWidget* parent, const QString& path, const QString& failureTe
 // MostraLog: opens the workstation's log with the desktop's text viewer;
 // "Ficheiro não existente" when the workstation never logged.
 bool mostraLog(QWidget* parent, Session& session);
+// What hands a file to the desktop's application for its type: the
+// desktop's own by default; window tests put one that records the files.
+// An empty one puts the desktop's back. Gives the one it replaces.
+using FileOpener = std::function<bool(const QString& path)>;
+FileOpener setFileOpener(FileOpener opener);
 // CopiaFicheiro with its error message.
 bool copiaFicheiro(QWidget* parent, const QString& source, const QString& target);
 

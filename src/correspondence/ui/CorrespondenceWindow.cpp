@@ -12,6 +12,7 @@
 #include "core/WindowArguments.h"
 #include "core/ui/CondominiumBox.h"
 #include "core/ui/DataGrid.h"
+#include "core/ui/Desktop.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/Leaving.h"
 #include "core/ui/MaskedBox.h"
@@ -493,14 +494,36 @@ void CorrespondenceWindow::writeAddressFile(Tab tab)
     }
     if (QFileInfo::exists(path) && !ask(withPath(session_.text(txt::OFicheiroFicheiroJaExistePretende))))
         return;
+    // The letters merged from the kind's document go beside the file; one
+    // there already is replaced only when the user says so.
+    const QString document = letterDocumentPath(path);
+    const bool merge = !QFileInfo::exists(document)
+                    || ask(session_.text(txt::OFicheiroFicheiroJaExistePretende)
+                               .replace(QStringLiteral("<ficheiro>"), QDir::toNativeSeparators(document)));
     std::optional<csv::WriteResult> result;
-    run(kLocation, [&] { result = correspondence::writeAddressFile(path, records()); });
+    std::optional<LetterDocument> letters;
+    run(kLocation, [&] {
+        const std::vector<QStringList> rows = records();
+        result = correspondence::writeAddressFile(path, rows);
+        if (*result == csv::WriteResult::Written && merge)
+            letters = writeLetterDocument(DocumentTemplates::of(session_.install),
+                                          tab == Tab::Circulares ? DocumentKind::Circular : DocumentKind::Cobranca, path,
+                                          rows);
+    });
     if (!result)
         return;
     switch (*result) {
-    case csv::WriteResult::Written:
-        tell(withPath(session_.text(txt::OFicheiroDeMoradasParaImpressao)), MessageKind::Information);
+    case csv::WriteResult::Written: {
+        QString text = withPath(session_.text(txt::OFicheiroDeMoradasParaImpressao));
+        if (letters) {
+            text += QLatin1Char('\n') + letterDocumentText(*letters, session_.languageOffset);
+            if (letters->result.outcome == OdtMerge::Outcome::Written)
+                lumiro::ui::abreFicheiro(this, letters->path);
+        }
+        tell(text, letters && letters->result.outcome != OdtMerge::Outcome::Written ? MessageKind::Warning
+                                                                                   : MessageKind::Information);
         break;
+    }
     case csv::WriteResult::InUse:
         tell(withPath(session_.text(txt::OFicheiroFicheiroEncontraSeProtegido)), MessageKind::Warning);
         break;

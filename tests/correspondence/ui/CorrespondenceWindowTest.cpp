@@ -4,6 +4,8 @@
 // letter texts picked and kept; and the collection letters printed from the
 // debtors grid.
 #include "correspondence/Circulars.h"
+#include "correspondence/DocumentTemplates.h"
+#include "correspondence/OdtDocument.h"
 #include "correspondence/CollectionLetterReport.h"
 #include "correspondence/LetterFixtures.h"
 #include "correspondence/LetterTexts.h"
@@ -20,6 +22,7 @@
 #include "core/WindowArguments.h"
 #include "core/ui/CondominiumBox.h"
 #include "core/ui/DataGrid.h"
+#include "core/ui/Desktop.h"
 #include "core/ui/MarkColumn.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/NamedCombo.h"
@@ -29,6 +32,7 @@
 #include "support/Fixtures.h"
 #include "support/ReportTest.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -563,6 +567,72 @@ TEST_P(CorrespondenceWindowTest, FicheiroMoradasOfTheLettersWritesTheirAddressee
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.at(1).contains(QStringLiteral("\"Rui Sousa\"")) && lines.at(1).contains(QStringLiteral("\"   2\"")));
     EXPECT_TRUE(lines.at(2).contains(QStringLiteral("\"Rui Sousa\"")) && lines.at(2).contains(QStringLiteral("\"   4\"")));
+}
+
+TEST_P(CorrespondenceWindowTest, FicheiroMoradasAlsoWritesTheLettersMergedFromTheCircular)
+{
+    QStringList opened;
+    const lumiro::ui::FileOpener previous = lumiro::ui::setFileOpener([&opened](const QString& path) {
+        opened << path;
+        return true;
+    });
+    const DocumentTemplates templates = DocumentTemplates::of(session().install);
+    ASSERT_TRUE(templates.seed());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Moradas.csv"));
+    const QString document = dir.filePath(QStringLiteral("Moradas.odt"));
+    CorrespondenceWindow* w = open();
+    w->showTab(Tab::Circulares);
+    w->setFileChooser([&](QWidget*, const QString&) { return path; });
+    choose(w, Tab::Circulares, QStringLiteral("0007"));
+    emit test::child<QComboBox>(w, "cbo3EntidadesAgrup")->activated(1);
+    test::child<QComboBox>(w, "cbo3Entidade")->setCurrentIndex(1);
+    w->grid(Tab::Circulares)->setMarks(std::vector<bool>(6, true));
+
+    // Ana's letter for each fraction she rents, handed to the desktop; the
+    // message names both files.
+    QStringList seen = answering(1, [&] { w->pressPanel(Panel::FicheiroMoradas); });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen.front(), QStringLiteral("O ficheiro de moradas para impressão em série encontra-se em %1.\n"
+                                           "O documento das cartas encontra-se em %2.")
+                                .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(document)));
+    EXPECT_EQ(opened, QStringList{document});
+    EXPECT_TRUE(QFile::exists(path));
+    const QString text = odt::plainText(document).value_or(QString());
+    EXPECT_EQ(text.count(QStringLiteral("Ana Lima")), 4) << text.toStdString(); // twice a letter
+    EXPECT_LT(text.indexOf(QStringLiteral("Fracção:    2")), text.indexOf(QStringLiteral("Fracção:    5")));
+    EXPECT_FALSE(text.contains(QStringLiteral("«")));
+
+    // Letters written before are replaced only after "Sim".
+    w->grid(Tab::Circulares)->setMarks({false, true, false, false, false, false});
+    const QByteArray before = test::fileBytes(document);
+    opened.clear();
+    seen.clear();
+    test::answerMessageBoxes(&seen, {QStringLiteral("Sim"), QStringLiteral("Não"), QString()});
+    w->pressPanel(Panel::FicheiroMoradas);
+    test::prompter().disarm();
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_TRUE(seen[1].contains(QDir::toNativeSeparators(document)) && seen[1].contains(QStringLiteral("já existe")));
+    EXPECT_FALSE(seen[2].contains(QStringLiteral("documento das cartas")));
+    EXPECT_EQ(test::fileBytes(document), before);
+    EXPECT_TRUE(opened.isEmpty());
+
+    // The circular's document gone: the address file is written all the
+    // same and the message says why there are no letters.
+    ASSERT_TRUE(QFile::remove(templates.placeOf(DocumentKind::Circular)));
+    ASSERT_TRUE(QFile::remove(path));
+    seen.clear();
+    test::answerMessageBoxes(&seen, {QStringLiteral("Sim"), QString()});
+    w->pressPanel(Panel::FicheiroMoradas);
+    test::prompter().disarm();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[1].endsWith(QStringLiteral("O modelo %1 não existe: o documento das cartas não foi feito.")
+                                     .arg(QDir::toNativeSeparators(templates.placeOf(DocumentKind::Circular)))))
+        << seen[1].toStdString();
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(test::fileBytes(document), before);
+    lumiro::ui::setFileOpener(previous);
 }
 
 TEST_P(CorrespondenceWindowTest, ImprimirOnTheCircularsTabPreviewsByAddressee)
