@@ -19,6 +19,7 @@
 #include <random>
 
 using namespace lumiro;
+using lumiro::test::waitFirstLine;
 using lumiro::test::waitReady;
 using lumiro::test::workerEnvironment;
 
@@ -115,18 +116,6 @@ std::unique_ptr<QProcess> start(const QProcessEnvironment& env, int documentos, 
         args << modo;
     p->start(QStringLiteral(LUMIRO_EXPENSES_WORKER), args);
     return p;
-}
-
-// Waits for a worker's first line after "go": one document done, so that
-// every kill falls after some work whatever the machine's load.
-bool waitFirstLine(QProcess& p)
-{
-    while (!p.canReadLine()) {
-        if (p.state() == QProcess::NotRunning)
-            return false;
-        p.waitForReadyRead(100);
-    }
-    return true;
 }
 
 // Runs a worker to its end; its lines, "done" left out.
