@@ -1,14 +1,14 @@
 // Benchmark of the backup of the databases on the generated firm: the pair
-// copied with the engine's online backup from one read state, verified
-// (opened with the password, integrity check, the program's tables) and
-// renamed over the targets, beside a plain copy of the same two files
-// (read, written and flushed to the disk) in the same run.
+// copied byte for byte from one read state, verified (opened with the
+// password, the program's tables) and renamed over the targets, beside a
+// plain copy of the same two files (read, written and flushed to the disk)
+// in the same run.
 //
 //   lumiro_backup_bench [--scale=S] [--seed=N] [--data-folder=DIR] [benchmark flags]
 //
 // Options as lumiro_startup_bench; the embedded engine only (the server's
-// backup is its own dump). Counters: backup_ms, pages_ms and verify_ms (the
-// parts of the backup spent copying the pages and proving the copies sound),
+// backup is its own dump). Counters: backup_ms, files_ms and verify_ms (the
+// parts of the backup spent copying the files and proving the copies sound),
 // copy_ms, backup_to_copy, mb.
 #include "BenchFirm.h"
 
@@ -50,7 +50,7 @@ void registerBackup()
         if (!target.accepted())
             throw std::runtime_error("the backup target is refused");
         double backupMs = 0;
-        double pagesMs = 0;
+        double filesMs = 0;
         double verifyMs = 0;
         double copyMs = 0;
         for (auto _ : state) {
@@ -58,7 +58,7 @@ void registerBackup()
             qint64 started = 0;
             qint64 copied = 0;
             qint64 verified = 0;
-            // Where the time goes: the pages copied, then the copies proved.
+            // Where the time goes: the files copied, then the copies proved.
             const maintenance::Steps phases = [&](const QString& step) {
                 if (step == QLatin1String("main copy"))
                     started = t.nsecsElapsed();
@@ -72,7 +72,7 @@ void registerBackup()
             backupMs += double(t.nsecsElapsed()) / 1e6;
             if (!o.done)
                 throw std::runtime_error("backup failed: " + o.detail.toStdString());
-            pagesMs += double(copied - started) / 1e6;
+            filesMs += double(copied - started) / 1e6;
             verifyMs += double(verified - copied) / 1e6;
             t.restart();
             const bool plainDone =
@@ -85,7 +85,7 @@ void registerBackup()
         }
         const double n = double(state.iterations());
         state.counters["backup_ms"] = backupMs / n;
-        state.counters["pages_ms"] = pagesMs / n;
+        state.counters["files_ms"] = filesMs / n;
         state.counters["verify_ms"] = verifyMs / n;
         state.counters["copy_ms"] = copyMs / n;
         state.counters["backup_to_copy"] = copyMs > 0 ? backupMs / copyMs : 0;

@@ -9,10 +9,18 @@
 //   lumiro_miscellaneous_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                              [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
 //
-// The options are those of lumiro_startup_bench. The goals: each within
-// 300 ms and within three times the raw reads.
+// The cash map (report 25) is timed the same way: a month of every
+// condominium, a year of the condominium with the most receipts, and the
+// default run with no day ticked (every document of the firm's years),
+// beside raw reads of the same receipts, credits, revenues and expenses.
+//
+// The options are those of lumiro_startup_bench. The goals: the window and
+// the deposit within 300 ms, the month's map within 1 s, the condominium's
+// year within 300 ms, each within three times the raw reads; the run with no
+// day is reported.
 #include "BenchFirm.h"
 
+#include "listings/CashMap.h"
 #include "listings/ChequeDeposit.h"
 #include "listings/ui/MiscellaneousWindow.h"
 
@@ -24,6 +32,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 
@@ -34,6 +44,8 @@ namespace {
 struct Firm : bench::FirmSession {
     QDate desde;   // the month with the most cheques received
     QDate ate;
+    QString condominio;   // the condominium with the most receipts
+    int ano = 0;          // and the year of its latest receipt
 };
 
 std::map<db::Backend, std::unique_ptr<Firm>> firms;
@@ -86,6 +98,87 @@ std::size_t rawDeposit(Firm& f)
                                   "WHERE D.FormPagam = 'C' AND D.E = ? AND D.DtPag >= ? AND D.DtPag <= ?"),
                    {true, f.desde, f.ate});
     return n;
+}
+
+// The documents of a cash map, read raw with the names its rows print:
+// receipts and credits by their date, revenues and expenses by the day paid.
+std::size_t rawCashMap(Firm& f, const QString& condominio, const std::optional<QDate>& de, const std::optional<QDate>& ate)
+{
+    db::Database& db = f.session.db();
+    auto where = [&](const QString& dateColumn, db::Params& params) {
+        QString w = QStringLiteral(" WHERE 1 = 1");
+        if (!condominio.isEmpty()) {
+            w += QStringLiteral(" AND D.CodCondominio = ?");
+            params.emplace_back(condominio);
+        }
+        if (de) {
+            w += QStringLiteral(" AND ") + dateColumn + QStringLiteral(" >= ?");
+            params.emplace_back(*de);
+        }
+        if (ate) {
+            w += QStringLiteral(" AND ") + dateColumn + QStringLiteral(" <= ?");
+            params.emplace_back(*ate);
+        }
+        return w;
+    };
+    std::size_t n = 0;
+    for (const char* table : {"TRecibo", "TCredito"}) {
+        db::Params params;
+        const QString w = where(QStringLiteral("D.Data"), params);
+        n += countRows(db,
+                       QStringLiteral("SELECT D.TipoDoc, D.CodCondominio, P.Nome, D.Banco, D.NDocumento, D.Valor, D.Data FROM %1 D "
+                                      "LEFT JOIN TPagador P ON D.CodPagador = P.CodPagador")
+                               .arg(QLatin1String(table))
+                           + w,
+                       params);
+    }
+    db::Params params;
+    const QString w = where(QStringLiteral("D.DtPag"), params);
+    n += countRows(db,
+                   QStringLiteral("SELECT D.FormPagam, D.CodCondominio, F.Nome, C.Banco, D.NDocumento, D.NDocPagam, D.Valor, "
+                                  "D.DtDesp, D.DtPag FROM TDespesa D LEFT JOIN TFornecedor F ON D.CodFornecedor = F.CodFornecedor "
+                                  "LEFT JOIN contas.TConta C ON D.CodContaBancaria = C.CodConta")
+                       + w + QStringLiteral(" AND D.DtPag IS NOT NULL"),
+                   params);
+    return n;
+}
+
+void registerCashMap(db::Backend backend, const std::string& name, const std::function<listings::CashMapRequest(Firm&)>& request)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [backend, request](benchmark::State& state) {
+        Firm& f = *firms.at(backend);
+        const listings::CashMapRequest r = request(f);
+        double total = 0;
+        double raw = 0;
+        std::size_t rows = 0;
+        std::size_t rawRows = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            const listings::ListingOutcome outcome =
+                listings::readListing(f.session.db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
+                    return listings::listaMapaCaixa(d, r, c);
+                });
+            const auto& report = std::get<listings::ListingReport>(outcome);
+            const report::BuiltReport built = listings::builtReport(
+                report, {listings::asRows(report.tabela1), listings::asRows(report.criterios)}, 0);
+            rows = std::size_t(built.values.text(QStringLiteral("contagem")).toInt());
+            const double ms = milliseconds(t);
+            state.SetIterationTime(ms / 1000);
+            total += ms;
+            QElapsedTimer u;
+            u.start();
+            rawRows = rawCashMap(f, r.condominio, r.period.start, r.period.end);
+            raw += milliseconds(u);
+        }
+        const double n = double(state.iterations());
+        state.counters["rows"] = double(rows);
+        state.counters["raw_rows"] = double(rawRows);
+        state.counters["raw_ms"] = raw / n;
+        state.counters["to_raw"] = raw > 0 ? total / raw : 0;
+        if (rows == 0 || rows != rawRows)
+            state.SkipWithError("the map does not list the documents read raw");
+    })->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 void registerWindow(db::Backend backend, const std::string& engine)
@@ -163,6 +256,18 @@ void registerAll(db::Backend backend)
     const std::string engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
     registerWindow(backend, engine);
     registerDeposit(backend, engine);
+    registerCashMap(backend, "cash_map_month/" + engine, [](Firm& f) {
+        listings::CashMapRequest r;
+        r.period = {f.desde, f.ate};
+        return r;
+    });
+    registerCashMap(backend, "cash_map_condominium_year/" + engine, [](Firm& f) {
+        listings::CashMapRequest r;
+        r.condominio = f.condominio;
+        r.period = {QDate(f.ano, 1, 1), QDate(f.ano, 12, 31)};
+        return r;
+    });
+    registerCashMap(backend, "cash_map_no_day/" + engine, [](Firm&) { return listings::CashMapRequest{}; });
 }
 
 void prepare(Firm& f, db::Backend backend, const bench::Config& config)
@@ -176,6 +281,13 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
     const QDate day = last.toDate();
     f.desde = QDate(day.year(), day.month(), 1);
     f.ate = f.desde.addMonths(1).addDays(-1);
+    f.condominio = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TRecibo GROUP BY CodCondominio "
+                                              "ORDER BY COUNT(*) DESC, CodCondominio")
+                               + db.dialect().limit(1))
+                       ->text(u"CodCondominio");
+    f.ano = db.scalar(QStringLiteral("SELECT MAX(Data) FROM TRecibo WHERE CodCondominio = ?"), {f.condominio})
+                .toDate()
+                .year();
     std::printf("[%s] cheques of %s to %s\n", backend == db::Backend::Sqlite ? "sqlite" : "postgres",
                 qPrintable(f.desde.toString(Qt::ISODate)), qPrintable(f.ate.toString(Qt::ISODate)));
     std::fflush(stdout);

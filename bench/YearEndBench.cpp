@@ -10,7 +10,11 @@
 // - analysis: the exercise analysis (2) of that exercise (its rows, cash and
 //   economic figures and balance rows), beside a raw read of the
 //   condominium's notices, receipt lines, credits, documents, processings
-//   and the movements of its accounts.
+//   and the movements of its accounts;
+// - trial_balance: the trial balance of that exercise (its results, the
+//   headings' expenses and revenues, its three accounts at both ends of the
+//   period), beside the analysis' raw read and a raw read of the period's
+//   documents by heading.
 //
 //   lumiro_yearend_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                        [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
@@ -18,12 +22,15 @@
 // The options are those of lumiro_startup_bench. The goals: the balance
 // sheet within 300 ms, the justification and the analysis within 1 s, each
 // within three times its raw read. The condominium is the firm's one with the most fractions
-// (100 fractions in four zones).
+// (100 fractions in four zones); a term deposit and the reserve fund's savings
+// are linked to it beside its current account, each with a movement a month
+// over ten years.
 #include "BenchFirm.h"
 
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
 #include "yearend/ExerciseAnalysis.h"
+#include "yearend/TrialBalance.h"
 
 #include "core/Session.h"
 #include "core/db/DatabaseOpener.h"
@@ -132,6 +139,23 @@ void rawAnalysis(Firm& f)
     benchmark::DoNotOptimize(n);
 }
 
+// The rows the trial balance reads beyond the analysis', read raw: the
+// period's documents with their headings.
+void rawTrialBalance(Firm& f)
+{
+    rawAnalysis(f);
+    db::Database& db = f.session.db();
+    std::int64_t n = 0;
+    db.forEach(QStringLiteral("SELECT r.CodRubrica, r.Nome, d.TipoProc, d.E, d.Valor FROM TDespesa d "
+                              "INNER JOIN TRubrica r ON d.CodRubrica = r.CodRubrica "
+                              "WHERE d.CodCondominio = ? AND d.DtPag >= ? AND d.DtPag <= ?"),
+               {f.condominio, QDate(f.dia.year(), 1, 1), QDate(f.dia.year(), 12, 31)}, [&n](const db::Row& r) {
+                   n += r.size();
+                   return true;
+               });
+    benchmark::DoNotOptimize(n);
+}
+
 // Registers `name` on the engine's firm: each iteration times the report's
 // listing alone, then its raw read; the counters "raw_ms" and "to_raw", and
 // "rows" (Tabela1's rows of the last run).
@@ -201,11 +225,45 @@ void registerAll(db::Backend backend)
         },
         rawAnalysis);
     registerReport(
+        backend, "trial_balance", "the trial balance was refused",
+        [](db::Database& d, Firm& f, const listings::ListingContext& c) {
+            yearend::TrialBalanceRequest request;
+            request.condominio = f.condominio;
+            request.exercicio = f.dia.year();
+            return yearend::trialBalanceListing(d, request, c);
+        },
+        rawTrialBalance);
+    registerReport(
         backend, "balance_sheet", "the balance sheet was refused",
         [](db::Database& d, Firm& f, const listings::ListingContext& c) {
             return yearend::balanceSheetListing(d, {f.condominio, f.dia, true}, c);
         },
         rawSums);
+}
+
+// Links a term deposit and a savings account to the condominium, each with
+// a movement a month over the ten years before its day (once: a firm made
+// beforehand may have them already).
+void linkAccounts(Firm& f)
+{
+    db::Database& db = f.session.db();
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TContaCondom WHERE CodCondominio = ?"), {f.condominio}).toInt() >= 3)
+        return;
+    const auto next = [&db](const QString& sql) { return db.scalar(sql).toInt() + 1; };
+    for (const std::int64_t tipo : {2, 3}) {
+        const std::int64_t conta = next(QStringLiteral("SELECT COALESCE(MAX(CodConta), 0) FROM contas.TConta"));
+        db.exec(QStringLiteral("INSERT INTO contas.TConta (CodConta, Banco, Conta, CodTipoConta) VALUES (?, ?, ?, ?)"),
+                {conta, QStringLiteral("Banco"), QString::number(conta), tipo});
+        db.exec(QStringLiteral("INSERT INTO TContaCondom (CodContaCondom, CodCondominio, CodConta, ContaPrincipal) "
+                               "VALUES (?, ?, ?, ?)"),
+                {next(QStringLiteral("SELECT COALESCE(MAX(CodContaCondom), 0) FROM TContaCondom")), f.condominio, conta, false});
+        std::int64_t nid = next(QStringLiteral("SELECT COALESCE(MAX(nid), 0) FROM contas.TMovimentos"));
+        for (QDate dia = f.dia.addYears(-10); dia <= f.dia; dia = dia.addMonths(1))
+            db.exec(QStringLiteral("INSERT INTO contas.TMovimentos (nid, nidConta, DataMov, Valor, Descricao, nidRubrica, Aplicacao) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {nid++, conta, dia, Money::fromUnits(tipo * 25), QStringLiteral("Movimento"), std::int64_t(0),
+                     QStringLiteral("MR")});
+    }
 }
 
 void prepare(Firm& f, db::Backend backend, const bench::Config& config)
@@ -222,6 +280,7 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
     const auto last = db.queryOne(QStringLiteral("SELECT MAX(DtEmissao) AS d FROM TAviso WHERE CodCondominio = ?"),
                                   {f.condominio});
     f.dia = last && last->date(u"d").isValid() ? last->date(u"d") : QDate::currentDate();
+    linkAccounts(f);
     std::printf("[%s] condominium %s: %d fractions, balance at %s\n", backend == db::Backend::Sqlite ? "sqlite" : "postgres",
                 qPrintable(f.condominio), f.fraccoes, qPrintable(f.dia.toString(Qt::ISODate)));
     std::fflush(stdout);

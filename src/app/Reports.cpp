@@ -11,6 +11,7 @@
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
 #include "expenses/TransferOrders.h"
+#include "listings/CashMap.h"
 #include "listings/ChequeDeposit.h"
 #include "listings/DebtAgeing.h"
 #include "listings/FractionAccount.h"
@@ -24,6 +25,7 @@
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
 #include "yearend/ExerciseAnalysis.h"
+#include "yearend/TrialBalance.h"
 
 namespace lumiro::app {
 
@@ -43,6 +45,7 @@ void registerReports(report::ReportRegistry& registry)
     listings::registerOutstandingReport(registry);
     listings::registerAgeingReports(registry);
     listings::registerChequeDepositReport(registry);
+    listings::registerCashMapReport(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);
@@ -54,6 +57,7 @@ void registerReports(report::ReportRegistry& registry)
     yearend::registerBalanceSheetReport(registry);
     yearend::registerJustificationReports(registry);
     yearend::registerAnalysisReports(registry);
+    yearend::registerTrialBalanceReports(registry);
 }
 
 } // namespace lumiro::app

@@ -223,6 +223,31 @@ QString perguntaReparticao(Money soma, int languageOffset)
         + texto(txt::ComoDesejaActualizar, languageOffset);
 }
 
+int verificaSomaZonas(Grelha& grelha, QString& valor, const std::function<AcertoZonas(Money soma)>& escolhe)
+{
+    const QString texto = valor.trimmed();
+    if (texto.isEmpty())
+        return 0;
+    const std::optional<Money> soma = somaZonas(grelha);
+    const std::optional<Money> total = Money::parse(texto);
+    if (!soma || !total)
+        return txt::ValorInvalido;
+    if (*soma == *total)
+        return 0;
+    switch (escolhe(*soma)) {
+    case AcertoZonas::ActTotal:
+        valor = soma->asTyped();
+        return 0;
+    case AcertoZonas::ActZonas:
+        if (acertaZonas(grelha, *total))
+            return 0;
+        break;
+    case AcertoZonas::Cancelar:
+        break;
+    }
+    return txt::DocumentoNaoLancado;
+}
+
 Orcamentado orcamentado(db::Database& db, const QString& codCondominio, const QString& exercicio,
                         std::int64_t codRubrica)
 {

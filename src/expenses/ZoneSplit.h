@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -97,6 +98,17 @@ bool acertaZonas(Grelha& grelha, Money valor);
 // valores (", the sum in its shortest text, ") não coincide com o valor
 // total!", a line break and "Como deseja Actualizar?".
 QString perguntaReparticao(Money soma, int languageOffset);
+
+// What the user chose when the shares do not add up to the value.
+enum class AcertoZonas { ActTotal, ActZonas, Cancelar };
+// The check before a save that the marked shares add up to the value as
+// typed. An empty value passes. When they differ `escolhe` is asked with the
+// sum: "Act. total" writes the sum into `valor`, "Act. zonas" corrects the
+// first marked row holding a number, and the save goes on; "Cancelar" (or
+// no row to correct) refuses with "Documento não lançado!". A share or a
+// value that is not a number refuses with "Valor inválido!". 0 when the
+// save goes on, else the refusal's text.
+int verificaSomaZonas(Grelha& grelha, QString& valor, const std::function<AcertoZonas(Money soma)>& escolhe);
 
 // The heading's budget in the exercise: its lines grouped by their notes,
 // the group of the first notes in their order shown.

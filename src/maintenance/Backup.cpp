@@ -41,6 +41,11 @@ QString partial(const QString& target)
     return target + QStringLiteral(".part");
 }
 
+QString pairingMarker(const CopyChoice& pair)
+{
+    return pair.main + QStringLiteral(".pairing");
+}
+
 void removeFiles(const QStringList& paths)
 {
     for (const QString& p : paths) {
@@ -85,30 +90,52 @@ Outcome backupSqlite(Session& session, const CopyChoice& target, const Steps& st
         return inUseElsewhere();
     const QString mainPart = partial(target.main);
     const QString contasPart = partial(target.contas);
+    // An earlier backup to this pair that stopped between its renames is
+    // finished first: its copies are whole, and its left-overs must not be
+    // taken for this backup's.
+    if (!finishInterruptedBackup(target))
+        return failure(QStringLiteral("cannot finish the earlier backup to %1").arg(target.main));
     removeFiles({mainPart, contasPart});
     try {
         {
-            // One read state for both files: the pair matches.
+            // One read state for both files: the pair matches. The shared
+            // lock of each file is taken by reading it; with the data folder
+            // held exclusively, no other program has the files open, and
+            // this connection only reads until the copies are made.
             db::ReadTransaction read(*db);
             db->query(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
             db->query(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(db::schema::accountsSchema));
             const auto block = [&steps] { call(steps, QStringLiteral("block")); };
             call(steps, QStringLiteral("main copy"));
-            db->backupSchema(QStringLiteral("main"), mainPart, s.databasePassword, block);
+            db->copySchemaFile(QStringLiteral("main"), mainPart, block);
             call(steps, QStringLiteral("accounts copy"));
-            db->backupSchema(db::schema::accountsSchema, contasPart, s.databasePassword, block);
+            db->copySchemaFile(db::schema::accountsSchema, contasPart, block);
+            call(steps, QStringLiteral("copied"));
+            // The copies read back are the files this connection opens with
+            // its key: sound copies of sound files. The whole check of a pair
+            // runs before any restore.
+            if (!db->schemaFileEquals(QStringLiteral("main"), mainPart)
+                || !db->schemaFileEquals(db::schema::accountsSchema, contasPart))
+                throw std::runtime_error("the copies differ from the files");
         }
-        call(steps, QStringLiteral("copied"));
-        if (checkPair(mainPart, contasPart, s.databasePassword, CheckDepth::Quick) != PairCheck::Sound)
-            throw std::runtime_error("the copies are not sound");
         call(steps, QStringLiteral("verified"));
-        // Both copies are whole before either target is replaced.
+        // Both copies are whole before either target is replaced; from the
+        // marker on, the pair is finished rather than undone.
+        if (!db::livepair::writeDurably(pairingMarker(target), "pairing\n"))
+            throw std::runtime_error("cannot write the pairing marker");
         if (!db::livepair::renameOver(mainPart, target.main))
             throw std::runtime_error("cannot rename the main copy");
         call(steps, QStringLiteral("main renamed"));
         if (!db::livepair::renameOver(contasPart, target.contas))
             throw std::runtime_error("cannot rename the accounts copy");
+        if (!QFile::remove(pairingMarker(target)))
+            throw std::runtime_error("cannot remove the pairing marker");
     } catch (const std::exception& e) {
+        if (QFile::exists(pairingMarker(target))) {
+            if (finishInterruptedBackup(target))
+                return success(txt::CopiaDeSegurancaEfectuadaComSucesso);
+            return failure(QString::fromStdString(e.what()) + QStringLiteral("; the copies stay to be renamed"));
+        }
         removeFiles({mainPart, contasPart});
         return failure(QString::fromStdString(e.what()));
     }
@@ -258,6 +285,19 @@ PairCheck checkPair(const QString& main, const QString& accounts, const QString&
         return PairCheck::NotOurs;
     }
     return PairCheck::Sound;
+}
+
+bool finishInterruptedBackup(const CopyChoice& pair)
+{
+    const QString marker = pairingMarker(pair);
+    if (!QFile::exists(marker))
+        return true;
+    for (const QString& target : {pair.main, pair.contas}) {
+        const QString part = partial(target);
+        if (QFile::exists(part) && !db::livepair::renameOver(part, target))
+            return false;
+    }
+    return QFile::remove(marker);
 }
 
 Outcome backup(Session& session, const CopyChoice& target, const Steps& steps)

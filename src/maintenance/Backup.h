@@ -15,11 +15,12 @@ struct Session;
 // the restore over the live files; either only while no other program has the
 // databases open (the data folder's lock held exclusively). A copy is written
 // under a temporary name, proved sound and only then renamed over its target,
-// so that a failure at any point leaves the targets as they were.
+// so that a failure leaves the targets as they were; once both copies of a
+// backup are whole, a marker beside them has the pair finished instead.
 namespace lumiro::maintenance {
 
 // Named moments of an operation, where tests make it fail or stop it:
-// "main copy", "accounts copy" (and "block" after each block of pages
+// "main copy", "accounts copy" (and "block" after each block of bytes
 // copied), "copied", "verified", "main renamed"; the restore's copies "main copied",
 // "accounts copied", then those of the replacement of the live pair
 // (core/db/LivePair.h), then "reopened".
@@ -45,6 +46,11 @@ Outcome inUseElsewhere();
 // session's databases stay open.
 Outcome backup(Session& session, const CopyChoice& target, const Steps& steps = {});
 
+// Finishes a backup to `pair` that stopped between the renames of its two
+// copies (both whole and proved by then), so that the pair's files match
+// again; nothing to do otherwise. False when the renames cannot be made.
+bool finishInterruptedBackup(const CopyChoice& pair);
+
 // Puts the chosen pair in the place of the live databases and opens them
 // again (an older pair is upgraded on the way): administrators only, checked
 // before anything is closed; the pair must be this program's, sound and not
@@ -55,9 +61,9 @@ Outcome restore(Session& session, const CopyChoice& source, const Steps& steps =
 
 // Whether a pair of files is a sound pair of this program's databases, keyed
 // with `key`, of a revision this program opens. A pair from outside gets the
-// engine's whole integrity check; a copy this program has just written from
-// its own sound files the quick one, which reads every page back (each one
-// proved by its key) and checks every tree.
+// engine's whole integrity check; a byte copy of a pair already proved sound
+// the quick one, which reads every page back (each one proved by its key)
+// and checks every tree.
 enum class PairCheck { Sound, NotOurs, Newer };
 enum class CheckDepth { Whole, Quick };
 PairCheck checkPair(const QString& main, const QString& accounts, const QString& key,

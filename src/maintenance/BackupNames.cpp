@@ -1,5 +1,7 @@
 #include "BackupNames.h"
 
+#include "maintenance/Backup.h"
+
 #include "core/InstallSettings.h"
 #include "core/TextIds.h"
 #include "core/db/LivePair.h"
@@ -102,6 +104,11 @@ CopyChoice chooseBackupTarget(const InstallSettings& settings, const QString& pa
 
 CopyChoice chooseRestoreSource(const InstallSettings& settings, const QString& path)
 {
+    // A backup to this pair that stopped between its two renames is finished
+    // first, so that the pair offered is one backup's.
+    const CopyChoice pair = choose(settings, path, false);
+    if (pair.accepted())
+        finishInterruptedBackup(pair);
     return choose(settings, path, true);
 }
 

@@ -41,7 +41,8 @@ struct CopyChoice {
 // the databases' folder or the workstation's folder (paths compared once
 // made canonical, links followed). The files need not exist.
 CopyChoice chooseBackupTarget(const InstallSettings& settings, const QString& path);
-// A restore's source: the same rules, and both files of the pair must exist.
+// A restore's source: the same rules, and both files of the pair must exist
+// (a backup to the pair that stopped between its two renames finished first).
 CopyChoice chooseRestoreSource(const InstallSettings& settings, const QString& path);
 
 } // namespace lumiro::maintenance

@@ -23,147 +23,166 @@ using C = CondominiumFrom;
 // missing count as missing, as the program's writers store 0 for "none".
 const std::vector<DocumentStep> kFixedSteps = {
     // Notices.
-    {B::Avisos, 'A', 1, "SELECT CodAviso FROM TAviso WHERE CodCondominio IS NULL OR CodCondominio = '' ORDER BY CodAviso",
+    {B::Avisos, 'A', 1, {"CodAviso", "TAviso", "CodCondominio IS NULL OR CodCondominio = ''", "CodAviso"},
      "CodAviso", C::None, txt::NaoTemCodigoDeCondominio, txt::ContactarAQuelbar},
-    {B::Avisos, 'A', 2, "SELECT NAviso, CodCondominio FROM TAviso WHERE CodFraccao = '' OR CodFraccao IS NULL "
-                        "ORDER BY CodCondominio, NAviso",
+    {B::Avisos, 'A', 2,
+     {"NAviso, CodCondominio", "TAviso", "CodFraccao = '' OR CodFraccao IS NULL", "CodCondominio, NAviso"},
      "NAviso", C::Column, txt::NaoTemFraccaoAssociada, txt::AlterarOAvisoEInserirA_10199},
-    {B::Avisos, 'A', 3, "SELECT NAviso, CodCondominio FROM TAviso WHERE CodPagador = 0 OR CodPagador IS NULL "
-                        "ORDER BY CodCondominio, NAviso",
+    {B::Avisos, 'A', 3,
+     {"NAviso, CodCondominio", "TAviso", "CodPagador = 0 OR CodPagador IS NULL", "CodCondominio, NAviso"},
      "NAviso", C::Column, txt::NaoTemPagadorAssociado, txt::AlterarOAvisoEInserirO_10201},
-    {B::Avisos, 'A', 4, "SELECT NAviso, CodCondominio FROM TAviso WHERE TipoProc = '' OR TipoProc IS NULL "
-                        "ORDER BY CodCondominio, NAviso",
+    {B::Avisos, 'A', 4,
+     {"NAviso, CodCondominio", "TAviso", "TipoProc = '' OR TipoProc IS NULL", "CodCondominio, NAviso"},
      "NAviso", C::Column, txt::NaoTemTipoDeProcessamento, txt::AlterarOAvisoEInserirO_10202},
-    {B::Avisos, 'A', 5, "SELECT NAviso, CodCondominio FROM TAviso WHERE CodProc = 0 OR CodProc IS NULL "
-                        "ORDER BY CodCondominio, NAviso",
+    {B::Avisos, 'A', 5,
+     {"NAviso, CodCondominio", "TAviso", "CodProc = 0 OR CodProc IS NULL", "CodCondominio, NAviso"},
      "NAviso", C::Column, txt::NaoTemCodigoDeProcessamento, txt::AlterarOAvisoEInserirO_10202},
-    {B::Avisos, 'A', 6, "SELECT NAviso, CodCondominio, Debito, Valor FROM TAviso WHERE Debito > Valor AND Valor > 0 "
-                        "ORDER BY CodCondominio, NAviso",
+    {B::Avisos, 'A', 6,
+     {"NAviso, CodCondominio, Debito, Valor", "TAviso", "Debito > Valor AND Valor > 0", "CodCondominio, NAviso"},
      "NAviso", C::Column, txt::OValDebitoQueOVal, txt::AlterarOAvisoESeleccionarGravar, false, true},
-    {B::Avisos, 'A', 7, "SELECT NAviso, CodCondominio FROM TAviso WHERE DtEmissao IS NULL OR NOT_A_DATE(DtEmissao) "
-                        "ORDER BY CodCondominio, NAviso",
+    {B::Avisos, 'A', 7,
+     {"NAviso, CodCondominio", "TAviso", "DtEmissao IS NULL OR NOT_A_DATE(DtEmissao)", "CodCondominio, NAviso"},
      "NAviso", C::Column, txt::SemDtDeEmissaoOuDt, txt::AlterarOAvisoEInserirA_10197},
-    {B::Avisos, 'A', 8, "SELECT CodAviso, DtEmissao, NAviso, CodCondominio FROM TAviso "
-                        "WHERE DtVencimento IS NULL OR NOT_A_DATE(DtVencimento) ORDER BY CodCondominio, NAviso",
+    {B::Avisos, 'A', 8,
+     {"CodAviso, DtEmissao, NAviso, CodCondominio", "TAviso", "DtVencimento IS NULL OR NOT_A_DATE(DtVencimento)",
+      "CodCondominio, NAviso"},
      "NAviso", C::Column, 0, 0, false, false, Repair::DueDateMissing},
-    {B::Avisos, 'A', 9, "SELECT CodAviso, DtEmissao, NAviso, CodCondominio FROM TAviso WHERE DtEmissao > DtVencimento "
-                        "AND NOT NOT_A_DATE(DtEmissao) AND NOT NOT_A_DATE(DtVencimento) ORDER BY CodCondominio, NAviso",
+    {B::Avisos, 'A', 9,
+     {"CodAviso, DtEmissao, NAviso, CodCondominio", "TAviso",
+      "DtEmissao > DtVencimento AND NOT NOT_A_DATE(DtEmissao) AND NOT NOT_A_DATE(DtVencimento)",
+      "CodCondominio, NAviso"},
      "NAviso", C::Column, 0, 0, false, false, Repair::DueBeforeIssue},
-    {B::Avisos, 'A', 10, "SELECT NAviso, CodCondominio FROM TAviso WHERE DtEmissao > ? AND NOT NOT_A_DATE(DtEmissao) "
-                         "ORDER BY CodCondominio, NAviso",
+    {B::Avisos, 'A', 10,
+     {"NAviso, CodCondominio", "TAviso", "DtEmissao > ? AND NOT NOT_A_DATE(DtEmissao)", "CodCondominio, NAviso"},
      "NAviso", C::Column, txt::DataDeEmissaoSuperiorA, txt::AlterarOAvisoEInserirA_10197, true},
-    {B::Avisos, 'A', 11, "SELECT NAviso, CodCondominio FROM TAviso WHERE DtVencimento > ? AND NOT NOT_A_DATE(DtVencimento) "
-                         "ORDER BY CodCondominio, NAviso",
+    {B::Avisos, 'A', 11,
+     {"NAviso, CodCondominio", "TAviso", "DtVencimento > ? AND NOT NOT_A_DATE(DtVencimento)",
+      "CodCondominio, NAviso"},
      "NAviso", C::Column, txt::DataDeVencimentoSuperiorA, txt::AlterarOAvisoEInserirA_10198, true},
 
     // Receipts and their lines.
-    {B::Recibos, 'R', 1, "SELECT CodRecibo FROM TRecibo WHERE CodCondominio IS NULL OR CodCondominio = '' ORDER BY CodRecibo",
+    {B::Recibos, 'R', 1, {"CodRecibo", "TRecibo", "CodCondominio IS NULL OR CodCondominio = ''", "CodRecibo"},
      "CodRecibo", C::None, txt::NaoTemCodigoDeCondominioAssociado, txt::ContactarAQuelbar},
-    {B::Recibos, 'R', 2, "SELECT NRecibo, CodCondominio FROM TRecibo WHERE CodPagador = 0 OR CodPagador IS NULL "
-                         "ORDER BY CodCondominio, NRecibo",
+    {B::Recibos, 'R', 2,
+     {"NRecibo, CodCondominio", "TRecibo", "CodPagador = 0 OR CodPagador IS NULL", "CodCondominio, NRecibo"},
      "NRecibo", C::Column, txt::NaoTemPagadorAssociado, txt::ContactarAQuelbar},
-    {B::Recibos, 'R', 3, "SELECT NRecibo, CodCondominio FROM TRecibo WHERE TipoDoc = '' OR TipoDoc IS NULL "
-                         "ORDER BY CodCondominio, NRecibo",
+    {B::Recibos, 'R', 3,
+     {"NRecibo, CodCondominio", "TRecibo", "TipoDoc = '' OR TipoDoc IS NULL", "CodCondominio, NRecibo"},
      "NRecibo", C::Column, txt::NaoTemTipoDeDocumentoAssociado, txt::ContactarAQuelbar},
-    {B::Recibos, 'R', 4, "SELECT NRecibo, CodCondominio FROM TRecibo WHERE NOT_A_DATE(Data) OR Data IS NULL "
-                         "ORDER BY CodCondominio, NRecibo",
+    {B::Recibos, 'R', 4,
+     {"NRecibo, CodCondominio", "TRecibo", "NOT_A_DATE(Data) OR Data IS NULL", "CodCondominio, NRecibo"},
      "NRecibo", C::Column, txt::NaoTemDataOuAData, txt::AlterarOReciboEInserirA},
-    {B::Recibos, 'R', 5, "SELECT TRecibo.NRecibo, TRecibo.CodCondominio FROM TRecibo INNER JOIN TLinhasRecibo "
-                         "ON TRecibo.CodRecibo = TLinhasRecibo.CodRecibo WHERE (TLinhasRecibo.TipoDoc <> 'A' AND "
-                         "TLinhasRecibo.TipoDoc <> 'C') OR TLinhasRecibo.TipoDoc = '' OR TLinhasRecibo.TipoDoc IS NULL "
-                         "ORDER BY TRecibo.CodCondominio, TRecibo.NRecibo",
+    {B::Recibos, 'R', 5,
+     {"TRecibo.NRecibo, TRecibo.CodCondominio",
+      "TRecibo INNER JOIN TLinhasRecibo ON TRecibo.CodRecibo = TLinhasRecibo.CodRecibo",
+      "(TLinhasRecibo.TipoDoc <> 'A' AND TLinhasRecibo.TipoDoc <> 'C') OR TLinhasRecibo.TipoDoc = '' OR "
+      "TLinhasRecibo.TipoDoc IS NULL", "TRecibo.CodCondominio, TRecibo.NRecibo"},
      "NRecibo", C::Column, txt::OTipoDeDocumentoEInvalido, txt::ContactarAQuelbar},
-    {B::Recibos, 'R', 6, "SELECT TRecibo.NRecibo, TRecibo.CodCondominio FROM TRecibo INNER JOIN TLinhasRecibo "
-                         "ON TRecibo.CodRecibo = TLinhasRecibo.CodRecibo WHERE TLinhasRecibo.CodDoc = 0 OR "
-                         "TLinhasRecibo.CodDoc IS NULL ORDER BY TRecibo.CodCondominio, TRecibo.NRecibo",
+    {B::Recibos, 'R', 6,
+     {"TRecibo.NRecibo, TRecibo.CodCondominio",
+      "TRecibo INNER JOIN TLinhasRecibo ON TRecibo.CodRecibo = TLinhasRecibo.CodRecibo",
+      "TLinhasRecibo.CodDoc = 0 OR TLinhasRecibo.CodDoc IS NULL", "TRecibo.CodCondominio, TRecibo.NRecibo"},
      "NRecibo", C::Column, txt::LinhaDoReciboSemDocumentoAssociado, txt::ContactarAQuelbar},
-    {B::Recibos, 'R', 7, "SELECT NRecibo, CodCondominio FROM TRecibo WHERE Data > ? AND NOT NOT_A_DATE(Data) "
-                         "ORDER BY CodCondominio, NRecibo",
+    {B::Recibos, 'R', 7,
+     {"NRecibo, CodCondominio", "TRecibo", "Data > ? AND NOT NOT_A_DATE(Data)", "CodCondominio, NRecibo"},
      "NRecibo", C::Column, txt::DataDoReciboSuperiorA, txt::AlterarOReciboEAlterarA, true},
-    {B::Recibos, 'R', 8, "SELECT TLinhasRecibo.CodRecibo FROM TLinhasRecibo LEFT JOIN TRecibo "
-                         "ON TLinhasRecibo.CodRecibo = TRecibo.CodRecibo WHERE TRecibo.CodRecibo IS NULL "
-                         "ORDER BY TLinhasRecibo.CodRecibo",
+    {B::Recibos, 'R', 8,
+     {"TLinhasRecibo.CodRecibo", "TLinhasRecibo LEFT JOIN TRecibo ON TLinhasRecibo.CodRecibo = TRecibo.CodRecibo",
+      "TRecibo.CodRecibo IS NULL", "TLinhasRecibo.CodRecibo"},
      "CodRecibo", C::None, txt::LinhasSemReciboAssociadoCodRecibo, txt::ContactarAQuelbar},
 
     // Credits.
-    {B::Creditos, 'C', 1, "SELECT CodCredito FROM TCredito WHERE CodCondominio IS NULL OR CodCondominio = '' ORDER BY CodCredito",
+    {B::Creditos, 'C', 1, {"CodCredito", "TCredito", "CodCondominio IS NULL OR CodCondominio = ''", "CodCredito"},
      "CodCredito", C::None, txt::CreditoSemCondominioCodCredito, txt::ContactarAQuelbar},
-    {B::Creditos, 'C', 2, "SELECT NCredito, CodCondominio FROM TCredito WHERE CodFraccao = '' OR CodFraccao IS NULL "
-                          "ORDER BY CodCondominio, NCredito",
+    {B::Creditos, 'C', 2,
+     {"NCredito, CodCondominio", "TCredito", "CodFraccao = '' OR CodFraccao IS NULL", "CodCondominio, NCredito"},
      "NCredito", C::Column, txt::NaoTemFraccaoAssociada, txt::ContactarAQuelbar},
-    {B::Creditos, 'C', 3, "SELECT NCredito, CodCondominio FROM TCredito WHERE CodPagador = 0 OR CodPagador IS NULL "
-                          "ORDER BY CodCondominio, NCredito",
+    {B::Creditos, 'C', 3,
+     {"NCredito, CodCondominio", "TCredito", "CodPagador = 0 OR CodPagador IS NULL", "CodCondominio, NCredito"},
      "NCredito", C::Column, txt::NaoTemPagadorAssociado, txt::AlterarOCreditoEInserirO},
-    {B::Creditos, 'C', 4, "SELECT NCredito, CodCondominio FROM TCredito WHERE Credito > Valor ORDER BY CodCondominio, NCredito",
+    {B::Creditos, 'C', 4, {"NCredito, CodCondominio", "TCredito", "Credito > Valor", "CodCondominio, NCredito"},
      "NCredito", C::Column, txt::OValorEmCreditoEMaior, txt::ContactarAQuelbar},
-    {B::Creditos, 'C', 5, "SELECT NCredito, CodCondominio FROM TCredito WHERE TipoDoc = '' OR TipoDoc IS NULL "
-                          "ORDER BY CodCondominio, NCredito",
+    {B::Creditos, 'C', 5,
+     {"NCredito, CodCondominio", "TCredito", "TipoDoc = '' OR TipoDoc IS NULL", "CodCondominio, NCredito"},
      "NCredito", C::Column, txt::NaoTemTipoDeDocumentoAssociado, txt::ContactarAQuelbar},
-    {B::Creditos, 'C', 6, "SELECT NCredito, CodCondominio FROM TCredito WHERE Data IS NULL OR NOT_A_DATE(Data) "
-                          "ORDER BY CodCondominio, NCredito",
+    {B::Creditos, 'C', 6,
+     {"NCredito, CodCondominio", "TCredito", "Data IS NULL OR NOT_A_DATE(Data)", "CodCondominio, NCredito"},
      "NCredito", C::Column, txt::ADataDoCreditoEInvalida, txt::AlterarOCreditoEInserirUma},
-    {B::Creditos, 'C', 7, "SELECT NCredito, CodCondominio FROM TCredito WHERE Data > ? AND NOT NOT_A_DATE(Data) "
-                          "ORDER BY CodCondominio, NCredito",
+    {B::Creditos, 'C', 7,
+     {"NCredito, CodCondominio", "TCredito", "Data > ? AND NOT NOT_A_DATE(Data)", "CodCondominio, NCredito"},
      "NCredito", C::Column, txt::DataDoCreditoSuperiorA, txt::AlterarOCreditoEAlterarA, true},
 
     // Expenses and revenues, with their zone lines.
-    {B::Despesas, 'D', 1, "SELECT NDespesa, CodDespesa FROM TDespesa WHERE CodCondominio = '' OR CodCondominio = ' ' "
-                          "OR CodCondominio IS NULL ORDER BY NDespesa, CodDespesa",
+    {B::Despesas, 'D', 1,
+     {"NDespesa, CodDespesa", "TDespesa", "CodCondominio = '' OR CodCondominio = ' ' OR CodCondominio IS NULL",
+      "NDespesa, CodDespesa"},
      "NDespesa", C::CodeHead, txt::NaoTemCodigoDeCondominioAssociado, txt::EliminarADespesaEInseriLa},
-    {B::Despesas, 'D', 2, "SELECT CodDespesa, CodCondominio FROM TDespesa WHERE E = 0 AND (NDespesa IS NULL OR NDespesa = 0) "
-                          "ORDER BY CodCondominio, CodDespesa",
+    {B::Despesas, 'D', 2,
+     {"CodDespesa, CodCondominio", "TDespesa", "E = 0 AND (NDespesa IS NULL OR NDespesa = 0)",
+      "CodCondominio, CodDespesa"},
      "CodDespesa", C::Column, txt::NaoTemNumeroDeDespesa, txt::EliminarADespesaEInseriLa},
-    {B::Despesas, 'D', 3, "SELECT CodDespesa, CodCondominio FROM TDespesa WHERE E = 1 AND (NReceita IS NULL OR NReceita = 0) "
-                          "ORDER BY CodCondominio, CodDespesa",
+    {B::Despesas, 'D', 3,
+     {"CodDespesa, CodCondominio", "TDespesa", "E = 1 AND (NReceita IS NULL OR NReceita = 0)",
+      "CodCondominio, CodDespesa"},
      "CodDespesa", C::Column, txt::NaoTemNumeroDeReceita, txt::EliminarAReceitaEInseriLa},
-    {B::Despesas, 'D', 4, "SELECT NDespesa, CodCondominio FROM TDespesa WHERE Exercicio = '' OR Exercicio = ' ' "
-                          "OR Exercicio = '____' OR Exercicio IS NULL ORDER BY CodCondominio, NDespesa",
+    {B::Despesas, 'D', 4,
+     {"NDespesa, CodCondominio", "TDespesa",
+      "Exercicio = '' OR Exercicio = ' ' OR Exercicio = '____' OR Exercicio IS NULL", "CodCondominio, NDespesa"},
      "NDespesa", C::Column, txt::NaoTemCodigoDeExercicioAssociado, txt::EliminarADespesaEInseriLa},
-    {B::Despesas, 'D', 5, "SELECT NDespesa, CodCondominio FROM TDespesa WHERE CodProc = 0 OR CodProc IS NULL "
-                          "ORDER BY CodCondominio, NDespesa",
+    {B::Despesas, 'D', 5,
+     {"NDespesa, CodCondominio", "TDespesa", "CodProc = 0 OR CodProc IS NULL", "CodCondominio, NDespesa"},
      "NDespesa", C::Column, txt::NaoTemProcessamentoAssociado, txt::EliminarADespesaEInseriLa},
-    {B::Despesas, 'D', 6, "SELECT NDespesa, CodCondominio FROM TDespesa WHERE CodRubrica = 0 OR CodRubrica IS NULL "
-                          "ORDER BY CodCondominio, NDespesa",
+    {B::Despesas, 'D', 6,
+     {"NDespesa, CodCondominio", "TDespesa", "CodRubrica = 0 OR CodRubrica IS NULL", "CodCondominio, NDespesa"},
      "NDespesa", C::Column, txt::NaoTemRubricaAssociada, txt::AlterarADespesaEInserirUma_10179},
-    {B::Despesas, 'D', 7, "SELECT NDespesa, CodCondominio FROM TDespesa WHERE CodFornecedor = 0 OR CodFornecedor IS NULL "
-                          "ORDER BY CodCondominio, NDespesa",
+    {B::Despesas, 'D', 7,
+     {"NDespesa, CodCondominio", "TDespesa", "CodFornecedor = 0 OR CodFornecedor IS NULL", "CodCondominio, NDespesa"},
      "NDespesa", C::Column, txt::NaoTemFornecedorAssociado, txt::AlterarADespesaEInserirO_10176},
-    {B::Despesas, 'D', 8, "SELECT NDespesa, CodCondominio FROM TDespesa WHERE TipoProc = '' OR TipoProc IS NULL "
-                          "ORDER BY CodCondominio, NDespesa",
+    {B::Despesas, 'D', 8,
+     {"NDespesa, CodCondominio", "TDespesa", "TipoProc = '' OR TipoProc IS NULL", "CodCondominio, NDespesa"},
      "NDespesa", C::Column, txt::NaoTemTipoDeProcessamento, txt::AlterarADespesaEInserirO_10177},
-    {B::Despesas, 'D', 9, "SELECT CodDespesa, DtDesp, NDespesa, CodCondominio FROM TDespesa WHERE DtPag < DtDesp "
-                          "AND NOT NOT_A_DATE(DtPag) AND NOT NOT_A_DATE(DtDesp) ORDER BY CodCondominio, NDespesa",
+    {B::Despesas, 'D', 9,
+     {"CodDespesa, DtDesp, NDespesa, CodCondominio", "TDespesa",
+      "DtPag < DtDesp AND NOT NOT_A_DATE(DtPag) AND NOT NOT_A_DATE(DtDesp)", "CodCondominio, NDespesa"},
      "NDespesa", C::Column, 0, 0, false, false, Repair::PaidBeforeDate},
-    {B::Despesas, 'D', 10, "SELECT NDespesa, CodCondominio FROM TDespesa WHERE DtDesp IS NULL OR NOT_A_DATE(DtDesp) "
-                           "ORDER BY CodCondominio, NDespesa",
+    {B::Despesas, 'D', 10,
+     {"NDespesa, CodCondominio", "TDespesa", "DtDesp IS NULL OR NOT_A_DATE(DtDesp)", "CodCondominio, NDespesa"},
      "NDespesa", C::Column, txt::ADataDeDespesaEInvalida, txt::AlterarADespesaEInserirUma_10178},
-    {B::Despesas, 'D', 11, "SELECT CodDespesa, DtDesp, NDespesa, CodCondominio FROM TDespesa "
-                           "WHERE NOT_A_DATE(DtPag) AND DtPag IS NOT NULL ORDER BY CodCondominio, NDespesa",
+    {B::Despesas, 'D', 11,
+     {"CodDespesa, DtDesp, NDespesa, CodCondominio", "TDespesa", "NOT_A_DATE(DtPag) AND DtPag IS NOT NULL",
+      "CodCondominio, NDespesa"},
      "NDespesa", C::Column, 0, 0, false, false, Repair::PaymentDateUnreadable},
-    {B::Despesas, 'D', 12, "SELECT NDespesa, CodCondominio FROM TDespesa WHERE (DtDesp > ? AND NOT NOT_A_DATE(DtDesp)) "
-                           "OR (DtPag > ? AND NOT NOT_A_DATE(DtPag)) ORDER BY CodCondominio, NDespesa",
+    {B::Despesas, 'D', 12,
+     {"NDespesa, CodCondominio", "TDespesa",
+      "(DtDesp > ? AND NOT NOT_A_DATE(DtDesp)) OR (DtPag > ? AND NOT NOT_A_DATE(DtPag))", "CodCondominio, NDespesa"},
      "NDespesa", C::Column, txt::DataDaDespesaOuPagamentoSuperior, txt::AlterarADespesaEAlterarAs, true},
-    {B::Despesas, 'D', 13, "SELECT TDespesa.NDespesa, TDespesa.CodCondominio FROM TDespesa INNER JOIN TLinhasDespesa "
-                           "ON TDespesa.CodDespesa = TLinhasDespesa.CodDespesa WHERE TLinhasDespesa.CodZona IS NULL "
-                           "OR TLinhasDespesa.CodZona = 0 ORDER BY TDespesa.CodCondominio, TDespesa.NDespesa",
+    {B::Despesas, 'D', 13,
+     {"TDespesa.NDespesa, TDespesa.CodCondominio",
+      "TDespesa INNER JOIN TLinhasDespesa ON TDespesa.CodDespesa = TLinhasDespesa.CodDespesa",
+      "TLinhasDespesa.CodZona IS NULL OR TLinhasDespesa.CodZona = 0", "TDespesa.CodCondominio, TDespesa.NDespesa"},
      "NDespesa", C::Column, txt::NaoTemZonaAssociada, txt::AlterarADespesaEInserirA},
-    {B::Despesas, 'D', 14, "SELECT TLinhasDespesa.CodDespesa FROM TLinhasDespesa LEFT JOIN TDespesa "
-                           "ON TLinhasDespesa.CodDespesa = TDespesa.CodDespesa WHERE TDespesa.CodDespesa IS NULL "
-                           "ORDER BY TLinhasDespesa.CodDespesa",
+    {B::Despesas, 'D', 14,
+     {"TLinhasDespesa.CodDespesa",
+      "TLinhasDespesa LEFT JOIN TDespesa ON TLinhasDespesa.CodDespesa = TDespesa.CodDespesa",
+      "TDespesa.CodDespesa IS NULL", "TLinhasDespesa.CodDespesa"},
      "CodDespesa", C::None, txt::LinhaNaoTemDespesaAssociadaCodDespesa, txt::ContactarAQuelbar},
 
     // Budgets.
-    {B::Orcamentos, 'O', 1, "SELECT CodOrcamento, CodCondominio FROM TOrcamento WHERE Periodo IS NULL OR Periodo = '' "
-                            "OR Periodo = '____' ORDER BY CodCondominio, CodOrcamento",
+    {B::Orcamentos, 'O', 1,
+     {"CodOrcamento, CodCondominio", "TOrcamento", "Periodo IS NULL OR Periodo = '' OR Periodo = '____'",
+      "CodCondominio, CodOrcamento"},
      "CodOrcamento", C::Column, txt::OPeriodoDoOrcamentoEInvalido, txt::EntrarEmOrcamentosEAlterarO},
-    {B::Orcamentos, 'O', 2, "SELECT CodOrcamento, CodCondominio FROM TOrcamento WHERE DtInicio IS NULL OR "
-                            "NOT_A_DATE(DtInicio) ORDER BY CodCondominio, CodOrcamento",
+    {B::Orcamentos, 'O', 2,
+     {"CodOrcamento, CodCondominio", "TOrcamento", "DtInicio IS NULL OR NOT_A_DATE(DtInicio)",
+      "CodCondominio, CodOrcamento"},
      "CodOrcamento", C::Column, txt::ADataDeInicioDoOrcamento, txt::EntrarEmOrcamentosEAlterarA_10862},
-    {B::Orcamentos, 'O', 3, "SELECT CodOrcamento, CodCondominio FROM TOrcamento WHERE DtFim IS NULL OR "
-                            "NOT_A_DATE(DtFim) ORDER BY CodCondominio, CodOrcamento",
+    {B::Orcamentos, 'O', 3,
+     {"CodOrcamento, CodCondominio", "TOrcamento", "DtFim IS NULL OR NOT_A_DATE(DtFim)",
+      "CodCondominio, CodOrcamento"},
      "CodOrcamento", C::Column, txt::ADataDeFimDoOrcamento, txt::EntrarEmOrcamentosEAlterarA_10860},
-    {B::Orcamentos, 'O', 4, "SELECT CodOrcamento, CodCondominio FROM TOrcamento WHERE DtFim < DtInicio AND "
-                            "NOT NOT_A_DATE(DtFim) AND NOT NOT_A_DATE(DtInicio) ORDER BY CodCondominio, CodOrcamento",
+    {B::Orcamentos, 'O', 4,
+     {"CodOrcamento, CodCondominio", "TOrcamento",
+      "DtFim < DtInicio AND NOT NOT_A_DATE(DtFim) AND NOT NOT_A_DATE(DtInicio)", "CodCondominio, CodOrcamento"},
      "CodOrcamento", C::Column, txt::DtDeInicioDtDoFim, txt::EntrarEmOrcamentosEAlterarA_10861},
 };
 
@@ -189,11 +208,11 @@ void addShareSteps(std::vector<DocumentStep>& out, const char* table, int step, 
             test += c.type == db::schema::Type::Text || c.type == db::schema::Type::Memo
                         ? QStringLiteral(" OR %1.%2 = ''").arg(name, c.name)
                         : QStringLiteral(" OR %1.%2 = 0").arg(name, c.name);
-        DocumentStep s{B::Orcamentos, 'O', step, nullptr, "CodOrcamento", C::Column, txt::Campo, txt::ContactarAQuelbar};
-        s.builtSql = QStringLiteral("SELECT TOrcamento.CodCondominio, TOrcamento.CodOrcamento FROM TOrcamento INNER JOIN %1 "
-                                    "ON TOrcamento.CodOrcamento = %1.CodOrcamento WHERE %2 "
-                                    "ORDER BY TOrcamento.CodCondominio, TOrcamento.CodOrcamento")
-                         .arg(name, test);
+        DocumentStep s{B::Orcamentos, 'O', step,
+                       {QStringLiteral("TOrcamento.CodCondominio, TOrcamento.CodOrcamento"),
+                        QStringLiteral("TOrcamento INNER JOIN %1 ON TOrcamento.CodOrcamento = %1.CodOrcamento").arg(name),
+                        test, QStringLiteral("TOrcamento.CodCondominio, TOrcamento.CodOrcamento")},
+                       "CodOrcamento", C::Column, txt::Campo, txt::ContactarAQuelbar};
         s.coluna = c.name;
         s.descricaoFim = descricaoFim;
         out.push_back(std::move(s));
@@ -208,24 +227,28 @@ std::vector<DocumentStep> buildSteps()
 
     // Budget headings without value, named by the heading.
     DocumentStep heading{B::Rubricas, 'O', 1,
-                         "SELECT TOrcamento.CodCondominio, TRubrica.Nome, TOrcamento.Periodo, TOrcRubrica.Valor "
-                         "FROM (TOrcRubrica INNER JOIN TOrcamento ON TOrcRubrica.CodOrcamento = TOrcamento.CodOrcamento) "
-                         "INNER JOIN TRubrica ON TOrcRubrica.CodRubrica = TRubrica.CodRubrica "
-                         "WHERE TOrcRubrica.Valor IS NULL ORDER BY TOrcamento.CodCondominio, TRubrica.Nome",
+                         {"TOrcamento.CodCondominio, TRubrica.Nome, TOrcamento.Periodo, TOrcRubrica.Valor",
+                          "(TOrcRubrica INNER JOIN TOrcamento ON TOrcRubrica.CodOrcamento = "
+                          "TOrcamento.CodOrcamento) INNER JOIN TRubrica ON TOrcRubrica.CodRubrica = "
+                          "TRubrica.CodRubrica", "TOrcRubrica.Valor IS NULL",
+                          "TOrcamento.CodCondominio, TRubrica.Nome"},
                          nullptr, C::Column, txt::ARubricaDoOrcamentoTemValor, txt::ContactarAQuelbar};
     heading.nameColumn = "Nome";
     out.push_back(heading);
 
     // Charge runs.
-    out.push_back({B::Processamentos, 'P', 1, "SELECT CodProcessamento, CodCondominio FROM TProcessamento WHERE Data IS NULL "
-                                              "OR NOT_A_DATE(Data) ORDER BY CodCondominio, CodProcessamento",
+    out.push_back({B::Processamentos, 'P', 1,
+                   {"CodProcessamento, CodCondominio", "TProcessamento", "Data IS NULL OR NOT_A_DATE(Data)",
+                    "CodCondominio, CodProcessamento"},
                    "CodProcessamento", C::Column, txt::ADataDoProcessamentoNaoE, txt::ContactarAQuelbar});
-    out.push_back({B::Processamentos, 'P', 2, "SELECT CodProcessamento, CodCondominio FROM TProcessamento WHERE DataVenc IS "
-                                              "NOT NULL AND NOT_A_DATE(DataVenc) ORDER BY CodCondominio, CodProcessamento",
+    out.push_back({B::Processamentos, 'P', 2,
+                   {"CodProcessamento, CodCondominio", "TProcessamento",
+                    "DataVenc IS NOT NULL AND NOT_A_DATE(DataVenc)", "CodCondominio, CodProcessamento"},
                    "CodProcessamento", C::Column, txt::DataDeVencimentoDoProcessamentoNao, txt::ContactarAQuelbar});
-    out.push_back({B::Processamentos, 'P', 3, "SELECT CodProcessamento, CodCondominio FROM TProcessamento WHERE DataVenc < "
-                                              "Data AND NOT NOT_A_DATE(DataVenc) AND NOT NOT_A_DATE(Data) "
-                                              "ORDER BY CodCondominio, CodProcessamento",
+    out.push_back({B::Processamentos, 'P', 3,
+                   {"CodProcessamento, CodCondominio", "TProcessamento",
+                    "DataVenc < Data AND NOT NOT_A_DATE(DataVenc) AND NOT NOT_A_DATE(Data)",
+                    "CodCondominio, CodProcessamento"},
                    "CodProcessamento", C::Column, txt::DataDeInicioDataDoFim, txt::ContactarAQuelbar});
     return out;
 }
@@ -360,29 +383,11 @@ int stepCount(Check box)
 
 QString stepSql(const db::Database& db, const DocumentStep& step)
 {
-    return withDialect(db, step.sql ? QString::fromLatin1(step.sql) : step.builtSql);
+    const StepQuery& q = step.query;
+    return withDialect(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4").arg(q.columns, q.from, q.where, q.order));
 }
 
 namespace {
-
-// The parts of a step's query: what it selects, from where, on which
-// condition and in which order.
-struct QueryParts {
-    QStringList columns;
-    QString from;
-    QString where;
-    QString order;
-};
-
-std::optional<QueryParts> partsOf(const QString& sql)
-{
-    static const QRegularExpression shape(QStringLiteral("^SELECT (.+?) FROM (.+?) WHERE (.+) ORDER BY ([^()]+)$"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = shape.match(sql);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return QueryParts{m.captured(1).split(QStringLiteral(", ")), m.captured(2), m.captured(3), m.captured(4)};
-}
 
 db::Params limitParams(const QString& sql, const DocumentRun& run)
 {
@@ -459,32 +464,27 @@ void runStep(db::Database& db, const DocumentStep& step, const DocumentRun& run,
     takeRows(db, step, db.query(sql, limitParams(sql, run)), run, problems, counts);
 }
 
-std::vector<std::vector<std::size_t>> scanGroups(const db::Database& db, const std::vector<DocumentStep>& steps)
+std::vector<std::vector<std::size_t>> scanGroups(const std::vector<DocumentStep>& steps)
 {
     std::vector<std::vector<std::size_t>> groups;
-    std::vector<std::optional<QueryParts>> parts;
-    for (const DocumentStep& s : steps)
-        parts.push_back(partsOf(stepSql(db, s)));
     // Groups of the current stretch (since the last repair step), by source
     // and order.
     std::vector<std::size_t> open;
     for (std::size_t i = 0; i < steps.size(); ++i) {
+        const StepQuery& q = steps[i].query;
         std::optional<std::size_t> into;
-        if (parts[i]) {
-            for (std::size_t g : open) {
-                const QueryParts& first = *parts[groups[g].front()];
-                if (first.from == parts[i]->from && first.order == parts[i]->order) {
-                    into = g;
-                    break;
-                }
+        for (std::size_t g : open) {
+            const StepQuery& first = steps[groups[g].front()].query;
+            if (first.from == q.from && first.order == q.order) {
+                into = g;
+                break;
             }
         }
         if (into) {
             groups[*into].push_back(i);
         } else {
             groups.push_back({i});
-            if (parts[i])
-                open.push_back(groups.size() - 1);
+            open.push_back(groups.size() - 1);
         }
         // What a repair changes is read again by the steps after it.
         if (steps[i].repair != Repair::None)
@@ -500,26 +500,24 @@ QString groupSql(const db::Database& db, const std::vector<DocumentStep>& steps,
     QStringList columns;
     QStringList flags;
     QStringList conditions;
-    QueryParts head;
     for (std::size_t i : group) {
-        const QueryParts p = *partsOf(stepSql(db, steps[i]));
-        if (i == group.front())
-            head = p;
-        for (const QString& c : p.columns)
+        const StepQuery& q = steps[i].query;
+        for (const QString& c : q.columns.split(QStringLiteral(", ")))
             if (!columns.contains(c))
                 columns << c;
-        flags << QStringLiteral("CASE WHEN (%1) THEN 1 ELSE 0 END AS Passo%2").arg(p.where).arg(i);
-        conditions << QStringLiteral("(%1)").arg(p.where);
+        flags << QStringLiteral("CASE WHEN (%1) THEN 1 ELSE 0 END AS Passo%2").arg(q.where).arg(i);
+        conditions << QStringLiteral("(%1)").arg(q.where);
     }
-    return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5")
-        .arg(columns.join(QStringLiteral(", ")), flags.join(QStringLiteral(", ")), head.from,
-             conditions.join(QStringLiteral(" OR ")), head.order);
+    const StepQuery& head = steps[group.front()].query;
+    return withDialect(db, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5")
+                               .arg(columns.join(QStringLiteral(", ")), flags.join(QStringLiteral(", ")), head.from,
+                                    conditions.join(QStringLiteral(" OR ")), head.order));
 }
 
 void runSteps(db::Database& db, const std::vector<DocumentStep>& steps, const DocumentRun& run, ProblemList& problems,
               RepairCounts& counts, const std::function<void(const DocumentStep&)>& starting)
 {
-    const std::vector<std::vector<std::size_t>> groups = scanGroups(db, steps);
+    const std::vector<std::vector<std::size_t>> groups = scanGroups(steps);
     std::vector<std::size_t> groupOf(steps.size());
     for (std::size_t g = 0; g < groups.size(); ++g)
         for (std::size_t i : groups[g])

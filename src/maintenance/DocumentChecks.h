@@ -45,6 +45,16 @@ enum class CondominiumFrom {
     CodeHead,   // the first four characters of the row's CodDespesa
 };
 
+// A step's query by its parts: SELECT `columns` FROM `from` WHERE `where`
+// ORDER BY `order`. Steps reading the same source in the same order are read
+// with one scan testing each step's condition.
+struct StepQuery {
+    QString columns; // separated by ", "
+    QString from;
+    QString where;
+    QString order;
+};
+
 // One step of a check, written once as data. The query selects
 // `numberColumn` (and CodCondominio when the condominium comes from it);
 // NOT_A_DATE(Column) in it stands for the engine's test of a value that is
@@ -53,7 +63,7 @@ struct DocumentStep {
     Check box;
     char tipo;                 // the kind letter of its findings
     int step;                  // 1.. within its check (the steps made per column share one)
-    const char* sql;           // or, when null, `builtSql`
+    StepQuery query;
     const char* numberColumn;  // null: the finding's number is 0
     CondominiumFrom condominium;
     int descricao;             // text id; 0 where the repair decides
@@ -61,10 +71,8 @@ struct DocumentStep {
     bool futureDate = false;   // the description names the months: text, blank, N, blank, "meses"
     bool debitTolerance = false; // a notice's Debito above Valor by more than the tolerance only
     Repair repair = Repair::None;
-    // Steps made from a table's columns: the query, and the column the
-    // description names between its two texts ("Campo", the column,
-    // `descricaoFim`).
-    QString builtSql{};
+    // Steps made from a table's columns: the column the description names
+    // between its two texts ("Campo", the column, `descricaoFim`).
     QString coluna{};
     int descricaoFim = 0;
     // The row's column whose text goes before the description (a heading's name).
@@ -123,7 +131,7 @@ void runStep(db::Database& db, const DocumentStep& step, const DocumentRun& run,
 void runSteps(db::Database& db, const std::vector<DocumentStep>& steps, const DocumentRun& run, ProblemList& problems,
               RepairCounts& counts, const std::function<void(const DocumentStep&)>& starting = {});
 // The scans of runSteps: the indexes of the steps each reads, in order.
-std::vector<std::vector<std::size_t>> scanGroups(const db::Database& db, const std::vector<DocumentStep>& steps);
+std::vector<std::vector<std::size_t>> scanGroups(const std::vector<DocumentStep>& steps);
 
 // The SQL of a step on `db`'s engine.
 QString stepSql(const db::Database& db, const DocumentStep& step);

@@ -1,5 +1,7 @@
 #include "ExerciseAnalysis.h"
 
+#include "yearend/ExerciseReads.h"
+
 #include "yearend/BalanceSheet.h"
 
 #include "listings/Sums.h"
@@ -20,15 +22,6 @@ namespace lumiro::yearend {
 namespace {
 namespace FILE_LOCAL {
 
-// Where a date falls against the period.
-enum Span { Antes = 0, Periodo = 1, Depois = 2, Nenhuma = 3 };
-
-// The SQL of a date's span, with its two values (start, end) to bind.
-QString span(const QString& column)
-{
-    return QStringLiteral("CASE WHEN %1 IS NULL THEN 3 WHEN %1 < ? THEN 0 WHEN %1 <= ? THEN 1 ELSE 2 END").arg(column);
-}
-
 QString roundedSum(const QString& column)
 {
     return listings::roundedSumSql(column, listings::Rounding::HalfEven);
@@ -36,93 +29,7 @@ QString roundedSum(const QString& column)
 
 const QString kReserva = processing::codigo(processing::TipoProcessamento::FundoReserva);
 
-// What the analysis reads, by one grouped query each: every stored amount
-// rounded to cents, then added.
-struct Reads {
-    // Notices by kind, processing and span of issue.
-    std::map<std::tuple<QString, std::int64_t, int>, Money> avisos;
-    // Receipt lines paying notices, by the notice's kind, processing and
-    // span of issue, and the receipt's span.
-    std::map<std::tuple<QString, std::int64_t, int, int>, Money> linhas;
-    std::map<int, Money> linhasCredito;   // credit uses, by the receipt's span
-    std::map<int, Money> creditos;        // credits, by span
-    // Expenses (false) and revenues (true) by kind, processing, span of the
-    // document and span of payment.
-    std::map<std::tuple<bool, QString, std::int64_t, int, int>, Money> documentos;
-    std::vector<AnalysisProcessing> processamentos;
-    Money saldoInicial, saldoInicialFR;
-};
-
-template <typename Map, typename Pred>
-Money sumIf(const Map& map, Pred pred)
-{
-    Money m;
-    for (const auto& [key, value] : map)
-        if (std::apply(pred, key))
-            m += value;
-    return m;
-}
-
-Reads read(db::Database& db, const QString& c, const ReportPeriod& p)
-{
-    Reads r;
-    const db::Value s = p.start, e = p.end;
-    db.forEach(QStringLiteral("SELECT a.TipoProc, a.CodProc, %1 AS emissao, %2 AS soma FROM TAviso a "
-                              "WHERE a.CodCondominio = ? GROUP BY 1, 2, 3")
-                   .arg(span(QStringLiteral("a.DtEmissao")), roundedSum(QStringLiteral("a.Valor"))),
-               {s, e, c}, [&](const db::Row& row) {
-                   r.avisos[{row.at(0).toText(), row.at(1).toInt(), int(row.at(2).toInt())}] += row.at(3).toMoney();
-                   return true;
-               });
-    db.forEach(QStringLiteral("SELECT a.TipoProc, a.CodProc, %1 AS emissao, %2 AS recibo, %3 AS soma "
-                              "FROM TLinhasRecibo l INNER JOIN TRecibo rc ON rc.CodRecibo = l.CodRecibo "
-                              "INNER JOIN TAviso a ON a.CodAviso = l.CodDoc "
-                              "WHERE rc.CodCondominio = ? AND l.TipoDoc = ? GROUP BY 1, 2, 3, 4")
-                   .arg(span(QStringLiteral("a.DtEmissao")), span(QStringLiteral("rc.Data")),
-                        roundedSum(QStringLiteral("l.Valor"))),
-               {s, e, s, e, c, QStringLiteral("A")}, [&](const db::Row& row) {
-                   r.linhas[{row.at(0).toText(), row.at(1).toInt(), int(row.at(2).toInt()), int(row.at(3).toInt())}] +=
-                       row.at(4).toMoney();
-                   return true;
-               });
-    db.forEach(QStringLiteral("SELECT %1 AS recibo, %2 AS soma FROM TLinhasRecibo l "
-                              "INNER JOIN TRecibo rc ON rc.CodRecibo = l.CodRecibo "
-                              "WHERE rc.CodCondominio = ? AND l.TipoDoc = ? GROUP BY 1")
-                   .arg(span(QStringLiteral("rc.Data")), roundedSum(QStringLiteral("l.Valor"))),
-               {s, e, c, QStringLiteral("C")}, [&](const db::Row& row) {
-                   r.linhasCredito[int(row.at(0).toInt())] += row.at(1).toMoney();
-                   return true;
-               });
-    db.forEach(QStringLiteral("SELECT %1 AS data, %2 AS soma FROM TCredito k WHERE k.CodCondominio = ? GROUP BY 1")
-                   .arg(span(QStringLiteral("k.Data")), roundedSum(QStringLiteral("k.Valor"))),
-               {s, e, c}, [&](const db::Row& row) {
-                   r.creditos[int(row.at(0).toInt())] += row.at(1).toMoney();
-                   return true;
-               });
-    db.forEach(QStringLiteral("SELECT d.E, d.TipoProc, d.CodProc, %1 AS data, %2 AS pago, %3 AS soma FROM TDespesa d "
-                              "WHERE d.CodCondominio = ? GROUP BY 1, 2, 3, 4, 5")
-                   .arg(span(QStringLiteral("d.DtDesp")), span(QStringLiteral("d.DtPag")),
-                        roundedSum(QStringLiteral("d.Valor"))),
-               {s, e, s, e, c}, [&](const db::Row& row) {
-                   r.documentos[{row.at(0).toBool(), row.at(1).toText(), row.at(2).toInt(), int(row.at(3).toInt()),
-                                 int(row.at(4).toInt())}] += row.at(5).toMoney();
-                   return true;
-               });
-    for (const db::Row& row : db.query(QStringLiteral("SELECT CodProcessamento, TipoProc, Descricao, Exercicio, PluriAnual "
-                                                      "FROM TProcessamento WHERE CodCondominio = ? ORDER BY CodProcessamento"),
-                                       {c}))
-        r.processamentos.push_back({row.integer(u"CodProcessamento"), row.text(u"TipoProc").trimmed(),
-                                    row.text(u"Descricao"), row.text(u"Exercicio").trimmed(), row.boolean(u"PluriAnual")});
-    r.saldoInicial = listings::sumOf(db, {.from = QStringLiteral("TZona"),
-                                          .column = QStringLiteral("TZona.SaldoInicial"),
-                                          .where = QStringLiteral("TZona.CodCondominio = ?"),
-                                          .params = {c}});
-    r.saldoInicialFR = listings::sumOf(db, {.from = QStringLiteral("TZona"),
-                                            .column = QStringLiteral("TZona.SaldoInicialFR"),
-                                            .where = QStringLiteral("TZona.CodCondominio = ?"),
-                                            .params = {c}});
-    return r;
-}
+using Reads = ExerciseReads;
 
 AnalysisRow amounts(const QString& rotulo, Money emitido, Money recebido, Money despesas, Money pagas)
 {
@@ -200,7 +107,7 @@ Reading<ExerciseAnalysis> exerciseAnalysis(db::Database& db, const QString& codC
         return Reading<ExerciseAnalysis>::refused(period.refusal());
     ExerciseAnalysis out;
     out.period = period.value();
-    const Reads r = read(db, codCondominio, out.period);
+    const Reads r = readExercise(db, codCondominio, out.period);
     const AdvancePayments advance = advancePayments(db, codCondominio, out.period);
     const auto t = [languageOffset](int id) { return texto(id, languageOffset); };
     const QString& F = kReserva;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "yearend/ExerciseReads.h"
 #include "yearend/YearEndFrame.h"
 
 #include "listings/Listing.h"
@@ -58,14 +59,6 @@ struct ExerciseAnalysis {
     AnalysisFigures figures;
 };
 
-// The processings of a condominium as the analysis sorts them.
-struct AnalysisProcessing {
-    std::int64_t codigo = 0;
-    QString tipo;          // one letter of the processing kinds
-    QString descricao;
-    QString exercicio;     // as stored
-    bool pluriAnual = false;
-};
 // A processing with a row of its own in the exercise block: an
 // extraordinary, interest or penalty processing of the exercise.
 bool exerciseRow(const AnalysisProcessing& p, int exercicio);

@@ -111,20 +111,26 @@ TEST_F(BackupCrashTest, ABackupKilledAtAnyMomentNeverCutsAnOlderBackupShort)
     const struct {
         const char* step;
         int nth;
-    } moments[] = {{"main copy", 1}, {"block", 1}, {"block", 2}, {"accounts copy", 1}, {"verified", 1},
-                   {"main renamed", 1}};
+    } moments[] = {{"main copy", 1}, {"block", 1}, {"block", 2}, {"accounts copy", 1}, {"copied", 1},
+                   {"verified", 1}, {"main renamed", 1}};
     for (const auto& m : moments) {
         SCOPED_TRACE(testing::Message() << m.step << " " << m.nth);
         ASSERT_EQ(run({QStringLiteral("backup"), main, QString::fromLatin1(m.step), QString::number(m.nth)}), -1);
-        // Each file of the older backup is as it was, or a whole new copy.
-        EXPECT_TRUE(test::maintenance::digest(main) == oldMain || checkPair(main, contas, key) != PairCheck::NotOurs);
-        EXPECT_EQ(test::maintenance::digest(contas), oldContas);
+        // Until both copies are whole the older backup is untouched; after
+        // that the pair offered for a restore is wholly the new one.
+        const bool copiesWhole = qstrcmp(m.step, "main renamed") == 0;
+        if (!copiesWhole) {
+            EXPECT_EQ(test::maintenance::digest(main), oldMain);
+            EXPECT_EQ(test::maintenance::digest(contas), oldContas);
+        }
+        ASSERT_TRUE(chooseRestoreSource(folder_.settings(), main).accepted());
+        EXPECT_EQ(fileState(main, contas, key), copiesWhole ? QStringLiteral("2/2") : QStringLiteral("1/1"));
         EXPECT_EQ(liveState(), QStringLiteral("2/2"));
     }
     // The next backup goes through, left-overs of the killed ones or not.
     ASSERT_EQ(run({QStringLiteral("backup"), main}), 0);
     EXPECT_EQ(fileState(main, contas, key), QStringLiteral("2/2"));
-    for (const QString& f : QDir(copies_.path()).entryList({QStringLiteral("*.part")}, QDir::Files))
+    for (const QString& f : QDir(copies_.path()).entryList({QStringLiteral("*.part"), QStringLiteral("*.pairing")}, QDir::Files))
         ADD_FAILURE() << "left over: " << f.toStdString();
 }
 

@@ -77,7 +77,7 @@ protected:
     {
         QStringList found;
         for (const QString& f : QDir(copies_->path()).entryList(QDir::Files))
-            if (f.endsWith(QStringLiteral(".part")))
+            if (f.endsWith(QStringLiteral(".part")) || f.endsWith(QStringLiteral(".pairing")))
                 found << f;
         for (const QString& f : QDir(session_folder()).entryList(QDir::Files))
             if (f.contains(QStringLiteral("B.db")) || f.endsWith(QStringLiteral(".new"))
@@ -144,6 +144,13 @@ TEST_P(BackupTest, AFailureAtAnyStepLeavesNoNewFileAndAnOlderBackupAsItWas)
         EXPECT_EQ(test::maintenance::digest(c.contas), oldContas);
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
     }
+    // Past the first rename both copies are whole: the pair is finished, not
+    // left half new.
+    ASSERT_TRUE(backup(session(), c, failAt(QStringLiteral("main renamed"))).done);
+    auto finished = openCopy(c, session().install.databasePassword);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(state(*finished), QStringLiteral("2/1"));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
     // A first backup that fails leaves no file at all.
     const CopyChoice fresh = pair(QStringLiteral("Lumiro-novo.db"));
     EXPECT_FALSE(backup(session(), fresh, failAt(QStringLiteral("accounts copy"))).done);

@@ -492,7 +492,7 @@ TEST_P(ConsistencyCheckTest, OneScanForStepsOfTheSameRowsListsWhatTheStepsListOn
         EXPECT_GE(oneByOne.findings(), 3) << int(box);
         EXPECT_EQ(lines(grouped.entries()), lines(oneByOne.entries())) << int(box);
         EXPECT_EQ(countsGrouped.withheld, countsOne.withheld);
-        EXPECT_LT(scanGroups(db(), steps).size(), steps.size());
+        EXPECT_LT(scanGroups(steps).size(), steps.size());
         std::vector<int> expected;
         for (const DocumentStep& s : steps)
             expected.push_back(s.step);

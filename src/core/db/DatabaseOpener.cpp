@@ -346,24 +346,27 @@ std::unique_ptr<Database> openPostgres(const InstallSettings& s, OpenReport& rep
     return db;
 }
 
+// Either engine as the settings say; the embedded files with or without
+// taking the data folder's lock.
+std::unique_ptr<Database> openAsInstalled(const InstallSettings& settings, OpenReport* report, bool takeLock)
+{
+    OpenReport local;
+    OpenReport& r = report ? *report : local;
+    if (settings.backend == Backend::Postgres)
+        return openPostgres(settings, r);
+    return openSqlite(settings, r, takeLock);
+}
+
 } // namespace
 
 std::unique_ptr<Database> openDatabases(const InstallSettings& settings, OpenReport* report)
 {
-    OpenReport local;
-    OpenReport& r = report ? *report : local;
-    if (settings.backend == Backend::Postgres)
-        return openPostgres(settings, r);
-    return openSqlite(settings, r, true);
+    return openAsInstalled(settings, report, true);
 }
 
 std::unique_ptr<Database> openDatabasesHolding(const InstallSettings& settings, OpenReport* report)
 {
-    OpenReport local;
-    OpenReport& r = report ? *report : local;
-    if (settings.backend == Backend::Postgres)
-        return openPostgres(settings, r);
-    return openSqlite(settings, r, false);
+    return openAsInstalled(settings, report, false);
 }
 
 } // namespace lumiro::db

@@ -90,6 +90,15 @@ bool copyDurably(const QString& source, const QString& target)
     return syncFolder(QFileInfo(target).absolutePath());
 }
 
+bool writeDurably(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && files::makeOwnerOnly(f)
+                    && f.write(content) == content.size() && f.flush() && ::fsync(f.handle()) == 0;
+    f.close();
+    return ok && syncFolder(QFileInfo(path).absolutePath());
+}
+
 bool renameOver(const QString& from, const QString& to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
@@ -116,13 +125,8 @@ void replace(const InstallSettings& settings, const QString& newMain, const QStr
         }
     }
     step(QStringLiteral("safety copies"));
-    {
-        QFile marker(markerPath(settings));
-        if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate) || !files::makeOwnerOnly(marker)
-            || marker.write("replacing\n") < 0 || !marker.flush() || ::fsync(marker.handle()) != 0)
-            failed(QStringLiteral("cannot write %1").arg(markerPath(settings)));
-    }
-    syncFolder(settings.databaseFolder());
+    if (!writeDurably(markerPath(settings), "replacing\n"))
+        failed(QStringLiteral("cannot write %1").arg(markerPath(settings)));
     step(QStringLiteral("marker"));
     dropJournal(settings.mainDatabasePath());
     dropJournal(settings.accountsDatabasePath());

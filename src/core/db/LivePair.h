@@ -26,6 +26,9 @@ QString markerPath(const InstallSettings& settings);
 // Copies `source` whole onto `target` (replaced), owner-only, flushed to the
 // disk before it returns. On failure the target is removed and false given.
 bool copyDurably(const QString& source, const QString& target);
+// Writes a small file whole (replaced), owner-only, flushed to the disk with
+// its folder; false when it cannot.
+bool writeDurably(const QString& path, const QByteArray& content);
 // Renames `from` over `to` in one step and flushes the folder.
 bool renameOver(const QString& from, const QString& to);
 

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <unistd.h>
 
@@ -220,40 +221,82 @@ void SqliteDatabase::holdFolderLock(std::unique_ptr<files::DataFolderLock> lock)
     folderLock_ = std::move(lock);
 }
 
-void SqliteDatabase::backupSchema(const QString& schema, const QString& target, const QString& key,
-                                  const std::function<void()>& eachBlock)
-{
-    auto copy = open(target, key, OpenMode::Create);
-    // The key takes effect with the first page the file gets.
-    if (!copy->keyWorks())
-        copy->fail(SQLITE_NOTADB, QStringLiteral("key"));
-    copy->execPlain("PRAGMA journal_mode = OFF");
-    copy->execPlain("PRAGMA synchronous = OFF");
-    const QByteArray s = schema.toUtf8();
-    sqlite3_backup* backup = sqlite3_backup_init(copy->db_, "main", db_, s.constData());
-    if (!backup)
-        copy->fail(sqlite3_errcode(copy->db_), QStringLiteral("backup"));
+namespace {
+
+// The engine's own handle of a schema's file and its size. Reading through
+// it, rather than opening the file a second time, keeps the engine's locks:
+// closing another handle of the file in this process would drop them.
+struct SchemaFile {
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
     int rc = SQLITE_OK;
-    try {
-        while (rc == SQLITE_OK) {
-            rc = sqlite3_backup_step(backup, 256);
-            if (rc == SQLITE_OK && eachBlock)
-                eachBlock();
+};
+
+SchemaFile schemaFile(sqlite3* db, const QString& schema)
+{
+    SchemaFile f;
+    const QByteArray s = schema.toUtf8();
+    f.rc = sqlite3_file_control(db, s.constData(), SQLITE_FCNTL_FILE_POINTER, &f.file);
+    if (f.rc == SQLITE_OK && (!f.file || !f.file->pMethods))
+        f.rc = SQLITE_MISUSE;
+    if (f.rc == SQLITE_OK)
+        f.rc = f.file->pMethods->xFileSize(f.file, &f.size);
+    return f;
+}
+
+constexpr sqlite3_int64 kCopyBlock = 256 * 1024;
+
+} // namespace
+
+void SqliteDatabase::copySchemaFile(const QString& schema, const QString& target,
+                                    const std::function<void()>& eachBlock)
+{
+    const SchemaFile source = schemaFile(db_, schema);
+    if (source.rc != SQLITE_OK)
+        fail(source.rc, QStringLiteral("copy of %1").arg(schema));
+    auto cannot = [&target](const QString& what) {
+        QFile::remove(target);
+        const QString code = QString::number(SQLITE_IOERR);
+        throw DbError(Backend::Sqlite, code, QStringLiteral("cannot %1 %2").arg(what, target),
+                      legacyErrorNumber(Backend::Sqlite, code));
+    };
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !files::makeOwnerOnly(out))
+        cannot(QStringLiteral("create"));
+    QByteArray block(int(kCopyBlock), Qt::Uninitialized);
+    for (sqlite3_int64 at = 0; at < source.size; at += kCopyBlock) {
+        const int n = int(std::min(kCopyBlock, source.size - at));
+        const int rc = source.file->pMethods->xRead(source.file, block.data(), n, at);
+        if (rc != SQLITE_OK) {
+            QFile::remove(target);
+            fail(rc, QStringLiteral("copy of %1").arg(schema));
         }
-    } catch (...) {
-        sqlite3_backup_finish(backup);
-        throw;
+        if (out.write(block.constData(), n) != n)
+            cannot(QStringLiteral("write"));
+        if (eachBlock)
+            eachBlock();
     }
-    const int finished = sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
-        copy->fail(rc, QStringLiteral("backup"));
-    if (finished != SQLITE_OK)
-        copy->fail(finished, QStringLiteral("backup"));
-    copy.reset();
-    QFile written(target);
-    if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0)
-        throw DbError(Backend::Sqlite, QString::number(SQLITE_IOERR_FSYNC),
-                      QStringLiteral("cannot flush %1").arg(target), legacyErrorNumber(Backend::Sqlite, QString::number(SQLITE_IOERR_FSYNC)));
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        cannot(QStringLiteral("flush"));
+    out.close();
+}
+
+bool SqliteDatabase::schemaFileEquals(const QString& schema, const QString& path)
+{
+    const SchemaFile source = schemaFile(db_, schema);
+    QFile copy(path);
+    if (source.rc != SQLITE_OK || !copy.open(QIODevice::ReadOnly) || copy.size() != source.size)
+        return false;
+    QByteArray mine(int(kCopyBlock), Qt::Uninitialized);
+    for (sqlite3_int64 at = 0; at < source.size; at += kCopyBlock) {
+        const int n = int(std::min(kCopyBlock, source.size - at));
+        if (source.file->pMethods->xRead(source.file, mine.data(), n, at) != SQLITE_OK)
+            return false;
+        const QByteArray theirs = copy.read(n);
+        if (theirs.size() != n || std::memcmp(theirs.constData(), mine.constData(), std::size_t(n)) != 0)
+            return false;
+    }
+    return true;
 }
 
 QStringList SqliteDatabase::integrityProblems(bool quick)

@@ -73,15 +73,17 @@ public:
     void holdFolderLock(std::unique_ptr<files::DataFolderLock> lock);
     files::DataFolderLock* folderLock() const { return folderLock_.get(); }
 
-    // Copies the file of `schema` ("main" or an attached one), as this
-    // connection sees it, into a new file `target` keyed with `key`, with the
-    // engine's online backup, page block by page block; `eachBlock` is
-    // called after every block. Inside a read transaction every schema is
-    // copied from the same state. The target must not exist; it is written
-    // without a journal (a target left half-made is no copy) and flushed to
-    // the disk at the end.
-    void backupSchema(const QString& schema, const QString& target, const QString& key,
-                      const std::function<void()>& eachBlock = {});
+    // Copies the file of `schema` ("main" or an attached one) byte for byte,
+    // as it lies on the disk (its pages stay encrypted with the file's own
+    // key), into a new file `target`, owner-only, flushed to the disk at the
+    // end; `eachBlock` is called after every block of bytes. The caller holds
+    // a read transaction that has read that schema, so that no writer of
+    // this connection or another can change the file meanwhile; inside it
+    // every schema is copied from the same state.
+    void copySchemaFile(const QString& schema, const QString& target, const std::function<void()>& eachBlock = {});
+    // Whether the file at `path` holds, byte for byte, the file of `schema`
+    // as it lies on the disk; under the same read transaction as the copy.
+    bool schemaFileEquals(const QString& schema, const QString& path);
 
     // The version of the text collation ("CI") that the indexes of a file
     // were built under, as the file records it (its user_version); 0 when

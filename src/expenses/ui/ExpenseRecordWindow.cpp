@@ -88,11 +88,21 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
         painel(n)->setEnabled(false);
         painel(n)->setToolTip(WindowRegistry::unavailableText(session.languageOffset));
     }
+    // The saves, the clearing and the deletion.
+    for (const int n : {1, 2, 3, 4})
+        if (painel(n)->isVisible()) {
+            painel(n)->setEnabled(true);
+            painel(n)->setToolTip(QString());
+        }
+    connect(painel(1), &QAction::triggered, this, [this] { grava(false); });
+    connect(painel(2), &QAction::triggered, this, [this] { limpaPainel(); });
+    connect(painel(3), &QAction::triggered, this, [this] { grava(true, true); });
+    connect(painel(4), &QAction::triggered, this, [this] { elimina(); });
     // The justification of a stored expense.
     if (painel(7)->isVisible()) {
         painel(7)->setEnabled(true);
         painel(7)->setToolTip(QString());
-        connect(painel(7), &QAction::triggered, this, &ExpenseRecordWindow::imprimeJustificativo);
+        connect(painel(7), &QAction::triggered, this, [this] { imprimeJustificativo(); });
     }
 
     campos_ = named(new QWidget(this), QStringLiteral("Picture1"));
@@ -174,11 +184,11 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     pagamento_ = pagamento;
 
     impressao_ = named(new QGroupBox(t(txt::Impressao), campos_), QStringLiteral("FraImpressao"));
-    auto* carta = named(new QCheckBox(t(txt::Carta), impressao_), QStringLiteral("ChkImpCarta"));
+    impCarta_ = named(new QCheckBox(t(txt::Carta), impressao_), QStringLiteral("ChkImpCarta"));
     impCheque_ = named(new QCheckBox(t(txt::Cheque), impressao_), QStringLiteral("ChkImpCheque"));
     impCheque_->setVisible(false);
     auto* il = new QHBoxLayout(impressao_);
-    il->addWidget(carta);
+    il->addWidget(impCarta_);
     il->addWidget(impCheque_);
     impressao_->setVisible(!receita);
 
@@ -294,6 +304,8 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
 
     runAction(this, session_, QStringLiteral("1262"), [&] {
         carregaFornecedores();
+        // The headings of the mode, whatever the condominium.
+        carregaRubricas(false);
         escrevendo_ = true;
         dtDocumento_->setMaskedText(dates::format(QDate::currentDate()));
         escrevendo_ = false;
@@ -329,11 +341,13 @@ void ExpenseRecordWindow::carregaFornecedores()
 
 void ExpenseRecordWindow::condominioEscolhido(const QString& codigo)
 {
+    // What a condominium offers is read once, when it changes.
+    if (codigo == condominioCarregado_) {
+        activaFrames();
+        return;
+    }
+    condominioCarregado_ = codigo;
     lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
-        std::vector<std::pair<std::int64_t, QString>> rubricas;
-        for (const Escolha& e : rubricasDoModo(session_.db(), despesa_.receita))
-            rubricas.emplace_back(e.chave, e.nome);
-        rubrica_->setRows(rubricas);
         if (modo_ == Modo::Inserir)
             carregaContas(banking::Choices::contasParaMovimento(session_.db(), codigo));
         carregaZonas(codigo);
@@ -390,7 +404,8 @@ void ExpenseRecordWindow::mostraDocumento(std::int64_t codDespesa)
     else
         mostraCamposOrcamento(false);
     orcamentadas_->setChecked(d.orcamentada);
-    carregaRubricas(d.orcamentada);
+    if (d.orcamentada)
+        carregaRubricas(true);
     rubrica_->setChoice(d.codRubrica, m->rubrica);
     descricao_->setText(d.descricao);
     nDocumento_->setText(d.nDocumento);
@@ -405,6 +420,8 @@ void ExpenseRecordWindow::mostraDocumento(std::int64_t codDespesa)
     banco_->setCurrentIndex(m->conta ? int(*m->conta) : -1);
     banco_->setEnabled(m->conta.has_value());
     barra_->setText(m->registo);
+    valorInicial_ = d.valor;
+    dataPagamentoInicial_ = d.dtPag;
     escrevendo_ = false;
     contaEscolhida();
     mostraOrcamentadoDispendido();
@@ -591,6 +608,7 @@ void ExpenseRecordWindow::limpa()
 {
     escrevendo_ = true;
     condominio_->clear();
+    condominioCarregado_.clear();
     fornecedor_->setChoice(0, QString());
     processamento_->setCurrentIndex(-1);
     processamento_->setEditText(QString());
@@ -613,8 +631,13 @@ void ExpenseRecordWindow::limpa()
 
 void ExpenseRecordWindow::imprimeJustificativo()
 {
+    imprimeJustificativo(despesa_.codDespesa);
+}
+
+void ExpenseRecordWindow::imprimeJustificativo(std::int64_t codDespesa)
+{
     lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
-        if (!leDocumento(session_.db(), despesa_.codDespesa)) {
+        if (!leDocumento(session_.db(), codDespesa)) {
             lumiro::ui::mostraMensagem(this, session_, txt::DocumentoInexistente, MessageKind::Warning);
             return;
         }
@@ -629,7 +652,7 @@ void ExpenseRecordWindow::imprimeJustificativo()
         pagamento.quantia = Money::parse(valor_->text().trimmed()).value_or(Money());
         lumiro::ui::report::showReport(
             this, session_, kJustificativo,
-            JustificativoOptions{despesa_.codDespesa, fraseJustificativo(pagamento, session_.languageOffset)},
+            JustificativoOptions{codDespesa, fraseJustificativo(pagamento, session_.languageOffset)},
             lumiro::ui::report::ReportTitles::captioned(session_.text(txt::JustificativoDeDespesa)));
     });
 }

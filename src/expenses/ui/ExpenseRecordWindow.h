@@ -1,6 +1,7 @@
 #pragma once
 
 #include "expenses/ExpenseForm.h"
+#include "expenses/ExpenseSave.h"
 #include "expenses/ZoneSplit.h"
 #include "expenses/ui/ExpenseWindows.h"
 
@@ -38,9 +39,11 @@ class ZonePanel;
 // a chosen condominium offers (headings of the mode, accounts, zones, and for
 // a new document its exercise and processings), and checks its boxes as they
 // are left. Its frames open once the condominium, third party, processing and
-// heading are filled. The command bar's panels are shown by mode; their
-// commands (the save, the clearing, the deletion and the prints) belong to
-// the document's writers and stay off until those exist.
+// heading are filled. The command bar's panels are shown by mode; "Gravar"
+// and "Gravar / Imprimir" save through ExpenseSave, "Limpar" clears or shows
+// the stored document again, "Eliminar" deletes it (ExpenseDeletion) and
+// "Justificativo" prints it; the revenue prints stay off until their window
+// exists.
 class ExpenseRecordWindow : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +72,21 @@ public:
     void imprimeJustificativo();
     // The check before a save that the zones add up to the value (ZonePanel).
     bool verificaReparticao();
+    // GravarDespesa: saves the document as the boxes hold it; with the print
+    // request the justification follows. A new document leaves the window
+    // cleared for the next one of the same condominium and exercise; an
+    // alteration closes it. `modoImpressao` is set by the print panels: a
+    // stored document of a closed exercise is then only printed.
+    void grava(bool imprimir, bool modoImpressao = false);
+    // "Limpar": after the confirmation the settings ask for, a new document
+    // is cleared and a stored one shown again.
+    void limpaPainel();
+    // Deletes the stored document (ExpenseDeletion); the window closes
+    // once it is deleted.
+    void elimina();
+    // Whether the last save stored or found the document, and its key.
+    bool documentoGravado() const { return documentoGravado_; }
+    std::int64_t codigoGravado() const { return codigoGravado_; }
     ZonePanel* zonas() const { return zonas_; }
 
 protected:
@@ -102,6 +120,9 @@ private:
     bool deixaFornecedor();
     bool deixaRubrica();
     QString codigoCondominio() const;
+    PedidoGravacao pedidoGravacao() const;
+    Resposta responde(const Questao& questao);
+    void imprimeJustificativo(std::int64_t codDespesa);
 
     Session& session_;
     lumiro::ui::WindowRegistry* registry_;
@@ -110,6 +131,12 @@ private:
     Despesa despesa_;
     std::optional<std::size_t> principal_; // the principal account's entry in cmbBanco
     bool escrevendo_ = false;              // the window writes a box itself
+    QString condominioCarregado_;          // the condominium whose zones and accounts are loaded
+    bool documentoGravado_ = false;
+    Money valorInicial_;                   // the stored document as shown
+    QDate dataPagamentoInicial_;
+    std::int64_t codigoGravado_ = 0;
+    QCheckBox* impCarta_ = nullptr;
     std::vector<QAction*> paineis_;
     QWidget* campos_ = nullptr;
     lumiro::ui::CondominiumBox* condominio_ = nullptr;

@@ -22,6 +22,8 @@ inline const QString ModoReceitas = QStringLiteral("receitas");
 inline const QString Despesa = QStringLiteral("frmDespesa");
 // The expense listings ("frmListDesp"), with a ListDesp.
 inline const QString ListDesp = QStringLiteral("frmListDesp");
+// The payment letter and cheque print ("FrmImpCartas"), with an ImpCartas.
+inline const QString ImpCartas = QStringLiteral("FrmImpCartas");
 } // namespace windows
 
 // What the list hands the expense record: the kind, the document (0 when
@@ -41,6 +43,13 @@ struct ListDesp {
     std::int64_t codFornecedor = 0;
     QDate de{};
     QDate ate{};
+};
+
+// What a saved expense hands the letter and cheque print: the one
+// document (not a payment run's lot).
+struct ImpCartas {
+    bool lote = false;
+    std::int64_t codDespesa = 0;
 };
 
 // Registers the expense list.

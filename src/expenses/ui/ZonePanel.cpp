@@ -232,32 +232,26 @@ bool ZonePanel::eventFilter(QObject* watched, QEvent* event)
 
 bool ZonePanel::verifica(QWidget* janela, QLineEdit* valor)
 {
-    const QString texto = valor->text().trimmed();
-    if (texto.isEmpty())
-        return true;
-    const std::optional<Money> soma = somaZonas(grelha_);
-    const std::optional<Money> total = Money::parse(texto);
-    if (!soma || !total) {
-        lumiro::ui::mostraMensagem(janela, session_, txt::ValorInvalido, MessageKind::Warning);
+    QString texto = valor->text();
+    const int recusa = verificaSomaZonas(grelha_, texto, [&](Money soma) { return pergunta(janela, soma); });
+    if (recusa != 0) {
+        lumiro::ui::mostraMensagem(janela, session_, recusa, MessageKind::Warning);
         return false;
     }
-    if (*soma == *total)
-        return true;
+    if (texto != valor->text())
+        valor->setText(texto);
+    escreve();
+    return true;
+}
+
+AcertoZonas ZonePanel::pergunta(QWidget* janela, Money soma) const
+{
     janela->setEnabled(false);
     const int escolha = lumiro::ui::mensagemBotoes(
-        janela, perguntaReparticao(*soma, session_.languageOffset),
+        janela, perguntaReparticao(soma, session_.languageOffset),
         {session_.text(txt::ActTotal), session_.text(txt::ActZonas), session_.text(txt::Cancelar)});
     janela->setEnabled(true);
-    if (escolha == 3) {
-        valor->setText(soma->asTyped());
-        return true;
-    }
-    if (escolha == 4 && acertaZonas(grelha_, *total)) {
-        escreve();
-        return true;
-    }
-    lumiro::ui::mostraMensagem(janela, session_, txt::DocumentoNaoLancado, MessageKind::Warning);
-    return false;
+    return escolha == 3 ? AcertoZonas::ActTotal : escolha == 4 ? AcertoZonas::ActZonas : AcertoZonas::Cancelar;
 }
 
 } // namespace lumiro::expenses::ui

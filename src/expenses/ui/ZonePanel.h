@@ -72,6 +72,9 @@ public:
     // lançado!") or a share is not a number ("Valor inválido!"). An empty
     // value box passes. `janela` is disabled while the question is open.
     bool verifica(QWidget* janela, QLineEdit* valor);
+    // The question "Repartição de Valores" with its three buttons, `janela`
+    // disabled while it is open.
+    AcertoZonas pergunta(QWidget* janela, Money soma) const;
 
 signals:
     // The shares must be computed again (an option clicked, a zone chosen or

@@ -1,5 +1,6 @@
 #include "MiscellaneousWindow.h"
 
+#include "listings/CashMap.h"
 #include "listings/ChequeDeposit.h"
 #include "listings/CurrentAccountsLists.h"
 #include "listings/ui/ListingRunner.h"
@@ -140,6 +141,7 @@ MiscellaneousWindow::MiscellaneousWindow(Session& session, QWidget* parent, cons
     tabs_->setTabVisible(DebitoConta, false);
 
     // What "Imprimir" runs, by page; a page not here leaves the command disabled.
+    listings_[MapaCaixa] = [this] { listaMapaCaixa(); };
     listings_[DepositoCheques] = [this] { listaDepositoCheques(); };
 
     onCommand(FILE_LOCAL::Imprimir, [this] { imprimeListagem(); });
@@ -292,6 +294,40 @@ PaymentMethods MiscellaneousWindow::formasPagamento() const
     for (int i = 0; i < kPaymentMethods; ++i)
         methods.ticked[std::size_t(i)] = formas_[std::size_t(i)]->isChecked();
     return methods;
+}
+
+void MiscellaneousWindow::listaMapaCaixa()
+{
+    CashMapRequest request;
+    request.condominio = condominio1_->text();
+    request.gestor = gestor1_->currentIndex() >= 0 ? gestor1_->currentText() : QString();
+    request.period.start = inicioCaixa_.value();
+    request.period.end = fimCaixa_.value();
+    request.formas = formasPagamento();
+    if (utilizador_->currentIndex() >= 0) {
+        request.registadoPor = utilizador_->currentData().toLongLong();
+        request.registadoPorNome = utilizador_->currentText();
+    }
+    request.apresentar = show_[1]->isChecked()   ? CashMapShow::SoReceitas
+                         : show_[2]->isChecked() ? CashMapShow::SoDespesas
+                                                 : CashMapShow::ReceitasEDespesas;
+    request.ordem = order_[0]->isChecked()   ? CashMapOrder::Data
+                    : order_[1]->isChecked() ? CashMapOrder::Documento
+                                             : CashMapOrder::Condominio;
+    request.detalhada = detalhada_->isChecked();
+    request.agrupar = agrupar_->isChecked();
+    request.resumo = resumo_->isChecked();
+    runListing(
+        this, session_,
+        [request](db::Database& db, const ListingContext& context) {
+            return listings::listaMapaCaixa(db, request, context);
+        },
+        [this](int field) {
+            if (field == int(CashMapField::Condominio))
+                condominio1_->combo()->setFocus();
+            else if (field == int(CashMapField::Gestor))
+                gestor1_->setFocus();
+        });
 }
 
 // --- Page 1 "Depósito de cheques" ----------------------------------------------

@@ -83,6 +83,7 @@ private:
 
     void showDepositBoxes();
     void leaveNumerario();
+    void listaMapaCaixa();
     void listaDepositoCheques();
     void updatePrint();
     // Enter moves from `from` to `to`.

@@ -2,6 +2,7 @@
 
 #include "maintenance/ui/BackupWindow.h"
 #include "maintenance/ui/ConsistencyWindow.h"
+#include "maintenance/ui/CopyWindow.h"
 
 namespace lumiro::maintenance::ui {
 
@@ -12,6 +13,9 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     });
     registry.add(QStringLiteral("frmBackup"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new BackupWindow(*r.session, r.mode == QStringLiteral("sair"), r.parent);
+    });
+    registry.add(QStringLiteral("frmCopia"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new CopyWindow(*r.session, r.parent);
     });
 }
 

@@ -10,7 +10,9 @@ namespace lumiro::maintenance::ui {
 // - "frmBackup", the backup and restore of the databases (modal, from the
 //   menu "Utilitários" in mode "menu" and from the exit dialog in mode
 //   "sair", where it offers no restore and answers true once the backup was
-//   made).
+//   made);
+// - "frmCopia", the copy of a condominium under a new code (modal, from the
+//   menu "Utilitários", administrators only).
 void registerWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::maintenance::ui

@@ -3,6 +3,7 @@
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
 #include "yearend/ExerciseAnalysis.h"
+#include "yearend/TrialBalance.h"
 
 #include "listings/CurrentAccountsLists.h"
 #include "listings/ui/ListingRunner.h"
@@ -181,6 +182,8 @@ YearEndWindow::YearEndWindow(Session& session, QWidget* parent)
     // The analysis by zones is not available: "Sem zonas" stays chosen.
     option3_[0]->setEnabled(false);
     reports_[Balanco] = [this] { balanco(); };
+    reports_[Balancete] = [this] { resultados(true); };
+    reports_[DemonstracaoResultados] = [this] { resultados(false); };
 
     // A report not available keeps its choice disabled.
     for (int i = 0; i < 8; ++i)
@@ -345,6 +348,19 @@ void YearEndWindow::analise(bool comBalanco)
     request.comBalanco = comBalanco;
     runReport([request](db::Database& db, const listings::ListingContext& context) {
         return analysisListing(db, request, context);
+    });
+}
+
+void YearEndWindow::resultados(bool bancos)
+{
+    TrialBalanceRequest request;
+    request.condominio = codCondominio();
+    request.exercicio = exercicio().value_or(0);
+    request.ate = ate();
+    request.titulo = titleYear();
+    request.bancos = bancos;
+    runReport([request](db::Database& db, const listings::ListingContext& context) {
+        return trialBalanceListing(db, request, context);
     });
 }
 

@@ -61,6 +61,8 @@ private:
     void balanco();
     void justificacao();
     void analise(bool comBalanco);
+    // The trial balance (with the banks) or the income statement.
+    void resultados(bool bancos);
     TitleYear titleYear() const;
     // The end box's day, and the exercise box's year, when they hold one.
     std::optional<QDate> ate() const;

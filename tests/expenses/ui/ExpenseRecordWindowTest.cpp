@@ -177,7 +177,7 @@ TEST_P(ExpenseRecordWindowTest, AnInsertFromAFilteredListStartsWithItsCondominiu
         EXPECT_EQ(child<QComboBox>(w, "cmbBanco")->count(), 1);
         EXPECT_EQ(child<lumiro::ui::DataGrid>(w, "Quadro")->rowCount(), 2);
         EXPECT_EQ(child<lumiro::ui::NamedCombo>(w, "cmbRubrica")->count(), 1);
-        // Panels 1, 2 and 3 of an expense, off until the save exists.
+        // Panels 1, 2 and 3 of an expense.
         for (int n = 1; n <= 7; ++n)
             EXPECT_EQ(w->painel(n)->isVisible(), n <= 3) << n;
         // A condominium that is not active cannot be chosen.
@@ -492,4 +492,77 @@ TEST_P(ExpenseRecordWindowTest, TheJustificationOfAStoredExpenseTellsHowItWasPai
     ASSERT_EQ(pages.size(), 1);
     test::expectGolden(pages.first() + QLatin1Char('\n'), QStringLiteral(LUMIRO_EXPENSES_GOLDEN_DIR "/justificativo-55.txt"),
                        GetParam() == db::Backend::Sqlite);
+}
+
+TEST_P(ExpenseRecordWindowTest, AnExpenseEnteredSplitAndPaidByTransferIsFoundInTheBankThenAltered)
+{
+    test::RowBuilder(QStringLiteral("TOrcamento"))
+        .set(QStringLiteral("CodCondominio"), QStringLiteral("C2"))
+        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
+        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
+        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
+        .insert(db(), QStringLiteral("CodOrcamento"));
+    auto w = open("inserir", {false, 0, QStringLiteral("C2"), QStringLiteral("Águas do Vale")});
+    fill(w.get());
+    child<lumiro::ui::MaskedBox>(w.get(), "DtDocumento")->setMaskedText(QStringLiteral("01-03-2024"));
+    child<QLineEdit>(w.get(), "mkbValor")->setText(QStringLiteral("30"));
+    child<lumiro::ui::MaskedBox>(w.get(), "DtPagamento")->setMaskedText(QStringLiteral("05-03-2024"));
+    child<QComboBox>(w.get(), "cmbFormaPag")->setCurrentIndex(banking::forma::Transferencia);
+    child<QLineEdit>(w.get(), "txtNCheque")->setText(QStringLiteral("TR-9"));
+    ASSERT_TRUE(w->painel(1)->isEnabled());
+
+    // The zones have no per-mille: the shares do not add up and the first
+    // zone takes the value; then the number is told.
+    QStringList seen;
+    bool desactivada = false;
+    test::answerMessageBoxes(&seen, {texto(txt::ActZonas), QString()}, [&] {
+        if (seen.size() == 1)
+            desactivada = !w->isEnabled();
+    });
+    w->painel(1)->trigger();
+    test::prompter().disarm();
+    ASSERT_EQ(seen.size(), 2) << seen.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(seen[0].contains(QStringLiteral("(0)"))) << seen[0].toStdString();
+    EXPECT_TRUE(desactivada);
+    EXPECT_EQ(seen[1], QStringLiteral("Esta despesa foi lançada com o nº1"));
+    ASSERT_TRUE(w->documentoGravado());
+    const std::int64_t cod = w->codigoGravado();
+
+    // Ready for the next document of the same condominium and exercise.
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(child<QComboBox>(w.get(), "cmbCondominio")->currentText(), QStringLiteral("C2 - Vale"));
+    EXPECT_EQ(child<QLineEdit>(w.get(), "txtExercicio")->text(), QStringLiteral("2024"));
+    EXPECT_TRUE(child<lumiro::ui::NamedCombo>(w.get(), "cmbFornecedor")->name().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(w.get(), "mkbValor")->text().isEmpty());
+    EXPECT_EQ(child<lumiro::ui::DataGrid>(w.get(), "Quadro")->rowCount(), 2);
+
+    // Found in the bank's movements, taken from the principal account.
+    const auto movimento = [&] {
+        return db().queryOne(QStringLiteral("SELECT m.nid, m.nidConta, m.Valor FROM contas.TMovimentos m "
+                                            "JOIN contas.TMovimentosDocumentos d ON d.NidMovimento = m.nid "
+                                            "WHERE d.NidDocumento = ? AND d.TipoDoc = 'D'"),
+                             {cod});
+    };
+    const std::optional<db::Row> m = movimento();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->integer(u"nidConta"), principal_);
+    EXPECT_EQ(m->money(u"Valor"), -Money::fromCents(3000));
+    const std::optional<Documento> d = leDocumento(db(), cod);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->linhas, (std::vector<LinhaDespesa>{{loja1_, Money::fromCents(3000)}, {loja2_, Money()}}));
+
+    // Altered: the document is posted again and the window closes.
+    auto a = open("alterar", {false, cod});
+    child<QLineEdit>(a.get(), "txtDescricao")->setText(QStringLiteral("Contador"));
+    seen.clear();
+    test::answerMessageBoxes(&seen, {QString()});
+    a->painel(1)->trigger();
+    test::prompter().disarm();
+    EXPECT_EQ(seen, QStringList{texto(txt::DocumentoAlterado)});
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_EQ(leDocumento(db(), cod)->descricao, QStringLiteral("Contador"));
+    const std::optional<db::Row> novo = movimento();
+    ASSERT_TRUE(novo);
+    EXPECT_NE(novo->integer(u"nid"), m->integer(u"nid"));
+    EXPECT_EQ(novo->money(u"Valor"), -Money::fromCents(3000));
 }

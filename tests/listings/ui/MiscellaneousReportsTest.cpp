@@ -1,3 +1,4 @@
+#include "listings/CashMap.h"
 #include "listings/ChequeDeposit.h"
 
 #include "core/db/RowWrite.h"
@@ -23,6 +24,7 @@ protected:
     void seed() override
     {
         registerChequeDepositReport(reports());
+        registerCashMapReport(reports());
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Aurora")));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Brisa")));
         const std::int64_t ana = test::payerRow(QStringLiteral("Ana Sá")).insert(db(), QStringLiteral("CodPagador"));
@@ -60,6 +62,28 @@ protected:
             .set(QStringLiteral("FormPagam"), QStringLiteral("C"))
             .set(QStringLiteral("NDocPagam"), QStringLiteral("770001"))
             .insert(db());
+        // Two expenses paid in May, one by transfer from a bank of a long name.
+        const std::int64_t conta = db::insertRow(db(), QStringLiteral("contas.TConta"),
+                                                 {{QStringLiteral("Banco"), QStringLiteral("Caixa Agrícola")},
+                                                  {QStringLiteral("Conta"), QStringLiteral("1")}},
+                                                 QStringLiteral("CodConta"));
+        int despesa = 10;
+        for (const auto& [condominio, forma, dia, cents] :
+             {std::tuple{"C001", "T", 15, 4575}, std::tuple{"C002", "D", 18, 1990}}) {
+            const int n = ++despesa;
+            test::RowBuilder(QStringLiteral("TDespesa"))
+                .set(QStringLiteral("CodCondominio"), QString::fromLatin1(condominio))
+                .set(QStringLiteral("E"), false)
+                .set(QStringLiteral("NDespesa"), n)
+                .set(QStringLiteral("CodFornecedor"), obras)
+                .set(QStringLiteral("DtDesp"), QDate(2025, 5, 1))
+                .set(QStringLiteral("DtPag"), QDate(2025, 5, dia))
+                .set(QStringLiteral("Valor"), Money::fromCents(cents))
+                .set(QStringLiteral("FormPagam"), QString::fromLatin1(forma))
+                .set(QStringLiteral("CodContaBancaria"), conta)
+                .set(QStringLiteral("NDocPagam"), QStringLiteral("TR%1").arg(n))
+                .insert(db());
+        }
     }
 
     template <typename Request>
@@ -98,6 +122,32 @@ TEST_P(MiscellaneousReportsTest, TheChequeDepositMatchesItsStoredText)
     r.numerario = Money::fromCents(5000);
     r.temNumerario = true;
     expectGolden(pdfOf(59, r), "59-deposito-cheques-condominio.txt");
+}
+
+TEST_P(MiscellaneousReportsTest, TheCashMapMatchesItsStoredTexts)
+{
+    struct Case {
+        CashMapOrder ordem;
+        bool agrupar;
+        bool detalhada;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {CashMapOrder::Data, true, true, "25-mapa-caixa-data-agrupado.txt"},
+        {CashMapOrder::Documento, false, true, "25-mapa-caixa-documento.txt"},
+        {CashMapOrder::Condominio, true, true, "25-mapa-caixa-condominio-agrupado.txt"},
+        {CashMapOrder::Condominio, false, true, "25-mapa-caixa-condominio.txt"},
+        {CashMapOrder::Condominio, true, false, "25-mapa-caixa-resumida.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        CashMapRequest r;
+        r.period = {QDate(2025, 5, 1), std::nullopt};
+        r.ordem = c.ordem;
+        r.agrupar = c.agrupar;
+        r.detalhada = c.detalhada;
+        expectGolden(pdfOf(25, r), c.golden);
+    }
 }
 
 } // namespace

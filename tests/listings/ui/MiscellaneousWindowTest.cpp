@@ -1,6 +1,7 @@
 #include "listings/ui/ListingsWindows.h"
 #include "listings/ui/MiscellaneousWindow.h"
 
+#include "listings/CashMap.h"
 #include "listings/ChequeDeposit.h"
 
 #include "core/TextIds.h"
@@ -51,6 +52,7 @@ protected:
     void seed() override
     {
         registerChequeDepositReport(reports());
+        registerCashMapReport(reports());
         db().exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome) VALUES ('07', 'Gestora'), ('08', 'Rui')"));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Aurora")));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Brisa")));
@@ -177,10 +179,10 @@ TEST_P(MiscellaneousWindowTest, OpensWithItsPagesAndListsFilled)
     EXPECT_EQ(get<lumiro::ui::MaskedBox>("MkeAno")->maskedText(), QStringLiteral("2025"));
     EXPECT_TRUE(get<QRadioButton>("optIndividual")->isChecked());
     EXPECT_EQ(get<QLineEdit>("txtLocal")->text(), QString());
-    // "Imprimir" runs only the deposit slip so far.
+    // "Imprimir" runs the cash map and the deposit slip so far.
     for (int p : {0, 1, 2, 3, 5}) {
         page(p);
-        EXPECT_EQ(cmd(window_.get(), "Imprimir")->isEnabled(), p == 1) << p;
+        EXPECT_EQ(cmd(window_.get(), "Imprimir")->isEnabled(), p <= 1) << p;
     }
 }
 
@@ -257,6 +259,49 @@ TEST_P(MiscellaneousWindowTest, PrintingTheDepositPassesTheCashAndTheCondominium
               QStringList{session().text(txt::NaoExisteNenhumCondominioNestasCondicoes)});
     EXPECT_TRUE(test::presenter().previews().empty());
     EXPECT_TRUE(window_->isEnabled());
+}
+
+TEST_P(MiscellaneousWindowTest, PrintingTheCashMapPassesThePagesChoices)
+{
+    open();
+    choose("cmbCondominio1", 0);
+    get<QRadioButton>("optTipo1")->setChecked(true);
+    get<QRadioButton>("optOrder0")->setChecked(true);
+    get<QCheckBox>("chkAgrupar")->setChecked(false);
+    combo("cboUtilizador")->setCurrentIndex(combo("cboUtilizador")->findText(QStringLiteral("Rui")));
+    // Only cheques: no box but "Cheque" ticked.
+    for (int i = 0; i < kPaymentMethods; ++i)
+        get<QCheckBox>(QStringLiteral("chkFormaPagamento%1").arg(i).toLatin1().constData())->setChecked(i == 1);
+    db().exec(QStringLiteral("UPDATE TRecibo SET CriadoPor = '08'"));
+    test::presenter().reset();
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 25);
+    EXPECT_EQ(report.caption, QStringLiteral("Mapa de caixa"));
+    EXPECT_FALSE(report.values.flag(QStringLiteral("detalhada")));
+    EXPECT_TRUE(report.values.flag(QStringLiteral("mostrarResumo")));
+    EXPECT_TRUE(report.values.flag(QStringLiteral("umCondominio")));
+    EXPECT_EQ(report.values.text(QStringLiteral("criterioOrdenacao")), QStringLiteral("1"));
+    EXPECT_EQ(report.values.text(QStringLiteral("operador")), QStringLiteral("Rui"));
+    EXPECT_EQ(report.values.text(QStringLiteral("inicio")), QStringLiteral("01-01-1900"));
+    EXPECT_EQ(report.values.text(QStringLiteral("fim")), QStringLiteral("01-01-3000"));
+    EXPECT_EQ(report.values.text(QStringLiteral("totalEntradas")), QStringLiteral("150,00"));
+    EXPECT_TRUE(report.text.contains(QStringLiteral("Cheques\t150,00\t0,00"))) << report.text.toStdString();
+}
+
+TEST_P(MiscellaneousWindowTest, ACashMapTotalThatCannotBeReadStopsTheMap)
+{
+    open();
+    // The credits' table gone: their total cannot be read.
+    db().exec(QStringLiteral("ALTER TABLE TCredito RENAME TO TCreditoAntigo"));
+    test::presenter().reset();
+    const QStringList seen = answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen.front().startsWith(QStringLiteral("Erro "))) << seen.front().toStdString();
+    EXPECT_TRUE(test::presenter().previews().empty());
+    EXPECT_TRUE(window_->isEnabled());
+    EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled());
 }
 
 TEST_P(MiscellaneousWindowTest, DatesInTheWrongOrderAreRefusedAndUnticked)

@@ -4,6 +4,7 @@
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
 #include "yearend/ExerciseAnalysis.h"
+#include "yearend/TrialBalance.h"
 #include "yearend/YearEndFixtures.h"
 
 #include "banking/BankingFixtures.h"
@@ -48,6 +49,7 @@ protected:
         yearend::registerBalanceSheetReport(reports());
         yearend::registerJustificationReports(reports());
         yearend::registerAnalysisReports(reports());
+        yearend::registerTrialBalanceReports(reports());
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol"))
                                           .set(QStringLiteral("Exercicio"), 2025));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3")));
@@ -157,7 +159,7 @@ TEST_P(YearEndWindowTest, TheReportChoiceShowsItsCriteriaAndTheBalanceSheetAsksO
     // Only the reports available can be chosen.
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(get<QRadioButton>(QStringLiteral("optListagem%1").arg(i).toLatin1().constData())->isEnabled(),
-                  i == 0 || i == 3 || i == 4 || i == 5)
+                  i == 0 || i >= 3)
             << i;
     EXPECT_TRUE(get<QGroupBox>("FrameListagem0")->isVisible());
     EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled());
@@ -359,6 +361,93 @@ TEST_P(YearEndWindowTest, TheExerciseAnalysesToPdfMatchTheirStoredText)
         test::expectGolden(test::pdfText(pdf),
                            QStringLiteral(LUMIRO_YEAREND_GOLDEN_DIR "/%1.txt")
                                .arg(number == 2 ? QStringLiteral("02-analise-exercicio") : QStringLiteral("54-demonstracao-resultados")),
+                           GetParam() == db::Backend::Sqlite);
+    }
+}
+
+// The trial balance from the window: report 3 with the banks, the income
+// statement without them; a failure while reading is told and nothing shown.
+TEST_P(YearEndWindowTest, PrintingTheTrialBalancePreviewsReport3)
+{
+    open();
+    get<QRadioButton>("optListagem6")->click();
+    EXPECT_TRUE(get<QRadioButton>("optListagem6")->isEnabled());
+    EXPECT_TRUE(get<QRadioButton>("optListagem7")->isEnabled());
+    chooseC001();
+    masked("mkbDtFinalOrcamento")->setMaskedText(QStringLiteral("30-06-2025"));
+    test::presenter().reset();
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 3);
+    EXPECT_EQ(report.caption, session().text(txt::AnaliseDoExercicio_10231));
+    EXPECT_EQ(report.values.text(QStringLiteral("tituloRelatorio")), QStringLiteral("Balancete 2025"));
+    EXPECT_EQ(report.values.text(QStringLiteral("periodo")), QStringLiteral("Período: 01-01-2025 a 30-06-2025"));
+    EXPECT_EQ(report.values.text(QStringLiteral("exercicio")), QStringLiteral("2026"));
+    EXPECT_TRUE(report.values.flag(QStringLiteral("temBancos")));
+    EXPECT_EQ(report.values.text(QStringLiteral("bancosFimFR")), QStringLiteral("500,00"));
+    EXPECT_TRUE(window_->isEnabled());
+
+    get<QRadioButton>("optListagem7")->click();
+    test::presenter().reset();
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    EXPECT_EQ(test::presenter().previews().front().number, 4);
+    EXPECT_FALSE(test::presenter().previews().front().values.flag(QStringLiteral("temBancos")));
+
+    db().exec(QStringLiteral("DROP TABLE TRubrica"));
+    test::presenter().reset();
+    const QStringList told = answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_TRUE(test::presenter().previews().empty());
+    EXPECT_TRUE(window_->isEnabled());
+}
+
+// The trial balance and the income statement of one fixture to PDF,
+// checked against their stored text.
+TEST_P(YearEndWindowTest, TheTrialBalanceAndIncomeStatementToPdfMatchTheirStoredText)
+{
+    budgetLines();
+    const std::int64_t pagador = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
+    test::YearEndDocuments docs(db(), QStringLiteral("C001"), pagador);
+    const auto processing = [&](const char* tipo, const char* exercicio, const char* descricao, bool pluri) {
+        return test::RowBuilder(QStringLiteral("TProcessamento"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
+            .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
+            .set(QStringLiteral("Exercicio"), QString::fromLatin1(exercicio))
+            .set(QStringLiteral("Descricao"), QString::fromUtf8(descricao))
+            .set(QStringLiteral("PluriAnual"), pluri)
+            .insert(db(), QStringLiteral("CodProcessamento"));
+    };
+    const std::int64_t quotas = processing("O", "2025", "Quotas de 2025", false);
+    const std::int64_t previous = processing("O", "2024", "Quotas de 2024", false);
+    const std::int64_t works = processing("E", "2025", "Obras da fachada", false);
+    const std::int64_t lift = processing("E", "2023", "Elevador novo", true);
+    docs.receipt({2025, 3, 5}, {{'A', docs.notice("O", {2025, 3, 1}, "1200", quotas), "1200"}});
+    docs.receipt({2025, 2, 5}, {{'A', docs.notice("O", {2024, 11, 1}, "150", previous), "150"}});
+    docs.receipt({2025, 6, 10}, {{'A', docs.notice("E", {2025, 6, 1}, "400", works), "300"}});
+    const std::int64_t liftQuota = docs.notice("E", {2024, 3, 1}, "500", lift);
+    docs.receipt({2024, 3, 10}, {{'A', liftQuota, "200"}});
+    docs.receipt({2025, 3, 10}, {{'A', liftQuota, "100"}});
+    docs.document(false, "E", {2024, 6, 1}, {2025, 2, 1}, "50", lift);
+    docs.credit({2025, 9, 1}, "15");
+    QTemporaryDir dir;
+    const report::ReportContext context{.languageOffset = 0,
+                                        .userName = QStringLiteral("Quelbar"),
+                                        .printedAt = QDateTime(QDate(2026, 1, 15), QTime(10, 0))};
+    for (const int number : {3, 4}) {
+        yearend::TrialBalanceRequest request;
+        request.condominio = QStringLiteral("C001");
+        request.exercicio = 2025;
+        lumiro::ui::report::PresentedReport presented;
+        presented.number = number;
+        presented.built = reports().build(report::ReportNumber<yearend::TrialBalanceRequest>{number}, db(), request, context);
+        presented.caption = presented.built.title;
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(number));
+        test::presenter().writePdf(session(), presented, pdf);
+        test::expectGolden(test::pdfText(pdf),
+                           QStringLiteral(LUMIRO_YEAREND_GOLDEN_DIR "/%1.txt")
+                               .arg(number == 3 ? QStringLiteral("03-balancete") : QStringLiteral("04-demonstracao-resultados")),
                            GetParam() == db::Backend::Sqlite);
     }
 }

@@ -1,0 +1,427 @@
+#include "ExpenseSave.h"
+
+#include "expenses/ExpenseRecords.h"
+
+#include "banking/FormaPagamento.h"
+#include "budgets/DalOrcamento.h"
+#include "core/ErrorReport.h"
+#include "core/Log.h"
+#include "core/Numbering.h"
+#include "core/Rights.h"
+#include "core/SetupRow.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/db/RowWrite.h"
+
+#include <QDateTime>
+
+namespace lumiro::expenses {
+
+namespace {
+
+using Desfecho = ResultadoGravacao::Desfecho;
+
+// Ends the save with one message, nothing written.
+ResultadoGravacao& recusa(ResultadoGravacao& r, const QString& texto, MessageKind kind = MessageKind::Warning,
+                          FocoGravacao foco = FocoGravacao::Nenhum)
+{
+    r.desfecho = Desfecho::Recusado;
+    if (!texto.isEmpty())
+        r.mensagens.push_back({texto, kind});
+    r.foco = foco;
+    return r;
+}
+
+// The value box as a number: "." read as ",", to the cent.
+std::optional<Money> valorDaCaixa(const QString& texto)
+{
+    QString t = texto.trimmed();
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    const std::optional<Money> v = Money::parse(t);
+    if (!v)
+        return std::nullopt;
+    return v->roundHalfAway(2);
+}
+
+// The zone lines of the marked rows; an empty share is stored as 0.
+std::vector<LinhaDespesa> linhasDaGrelha(const Grelha& grelha)
+{
+    std::vector<LinhaDespesa> linhas;
+    for (const ZonaGrelha& z : grelha) {
+        if (!z.marcada)
+            continue;
+        Money v;
+        if (const std::optional<Money> lido = valorDaCaixa(z.valor))
+            v = *lido;
+        linhas.push_back({z.codZona, v});
+    }
+    return linhas;
+}
+
+// The payment form's stored letter; empty without one.
+QString letraDaForma(const PedidoGravacao& p)
+{
+    return p.formaPagamento ? banking::letraDaPosicao(*p.formaPagamento) : QString();
+}
+
+// Whether the document, paid now, posts its movement by itself.
+bool lancaMovimento(const SetupRow& setup, const PedidoGravacao& p)
+{
+    return p.dtPag.isValid() && p.formaPagamento
+        && banking::Ledger::lancamentoAutomatico(setup, tipoDocMovimento(p.receita), letraDaForma(p));
+}
+
+// The required fields of a mode are all filled; the message when not.
+int camposObrigatorios(const PedidoGravacao& p, bool insercao)
+{
+    const bool vazio = p.codRubrica == 0 || !p.codProcessamento || p.valor.trimmed().isEmpty()
+        || p.exercicio.trimmed().isEmpty() || p.codFornecedor == 0 || !p.dtDesp.isValid()
+        || (insercao && p.codCondominio.trimmed().isEmpty());
+    if (!vazio)
+        return 0;
+    if (p.receita)
+        return insercao ? txt::CondominioExercicioTerceiroDataDaReceita : txt::DataDaReceitaValorProcessamentoRubrica;
+    return insercao ? txt::CondominioExercicioTerceiroDataDaDespesa : txt::DataDaDespesaValorProcessamentoRubrica;
+}
+
+// A counter behind the highest number stored for its kind is raised to it,
+// in a transaction of its own; a counter ahead is left alone (the numbering
+// then refuses the document). False when the condominium's counter row is
+// gone meanwhile.
+bool alcancaContador(db::Database& db, TipoContador tipo, const QString& cod)
+{
+    db::Transaction tx(db);
+    const QString coluna = QString::fromLatin1(counterKind(tipo)->counterColumn);
+    const std::optional<db::Row> linha = db.queryOne(
+        QStringLiteral("SELECT %1 AS Contador FROM TContador WHERE CodCondominio = ?").arg(coluna) + db.dialect().forUpdate(),
+        {cod});
+    if (!linha)
+        return false;
+    const std::optional<std::int64_t> maior = highestStoredNumber(db, tipo, cod);
+    const db::Value contador = (*linha)[u"Contador"];
+    if (maior && !contador.isNull() && contador.toInt() + 1 <= *maior)
+        db.exec(QStringLiteral("UPDATE TContador SET %1 = ? WHERE CodCondominio = ?").arg(coluna), {*maior, cod});
+    tx.commit();
+    return true;
+}
+
+// The fields every save writes, as the window holds them.
+Documento documentoDoPedido(db::Database& db, const PedidoGravacao& p, Money valor)
+{
+    Documento d;
+    d.codDespesa = p.codDespesa;
+    d.codCondominio = p.codCondominio.trimmed();
+    d.receita = p.receita;
+    d.exercicio = p.exercicio.trimmed();
+    d.codRubrica = p.codRubrica;
+    d.codFornecedor = p.codFornecedor;
+    if (p.codProcessamento) {
+        d.tipoProc = tipoDoProcessamento(db, *p.codProcessamento);
+        // A processing deleted meanwhile is stored as none.
+        d.codProc = d.tipoProc.isEmpty()
+                && !db.queryOne(QStringLiteral("SELECT CodProcessamento FROM TProcessamento WHERE CodProcessamento = ?"),
+                                {*p.codProcessamento})
+            ? 0
+            : *p.codProcessamento;
+    }
+    d.dtDesp = p.dtDesp;
+    d.dtVenc = p.dtVenc;
+    d.dtPag = p.dtPag;
+    d.valor = valor;
+    d.nDocumento = p.nDocumento.trimmed();
+    d.formPagam = letraDaForma(p);
+    d.codContaBancaria = p.formaPagamento ? p.codConta : 0;
+    d.nDocPagam = p.nDocPagam.trimmed();
+    d.descricao = p.descricao.trimmed();
+    d.irs = p.irs;
+    d.orcamentada = p.orcamentada;
+    d.reparticao = codigoDoMetodo(p.metodo);
+    d.linhas = linhasDaGrelha(p.grelha);
+    return d;
+}
+
+// Rewrites a stored document and its zone lines; false when it is gone.
+// The payment form and account stay as stored when none is chosen.
+bool alteraDocumento(db::Database& db, const QString& userCode, const Documento& d)
+{
+    if (!db.queryOne(QStringLiteral("SELECT CodDespesa FROM TDespesa WHERE CodDespesa = ?") + db.dialect().forUpdate(),
+                     {d.codDespesa}))
+        return false;
+    db.exec(QStringLiteral("DELETE FROM TLinhasDespesa WHERE CodDespesa = ?"), {d.codDespesa});
+    db::Columns columns{
+        {QStringLiteral("CodRubrica"), d.codRubrica},
+        {QStringLiteral("CodSubRubrica"), 0},
+        {QStringLiteral("CodFornecedor"), d.codFornecedor},
+        {QStringLiteral("IRS"), d.irs},
+        {QStringLiteral("DtDesp"), d.dtDesp},
+        {QStringLiteral("Orcamentada"), d.orcamentada},
+        {QStringLiteral("Reparticao"), d.reparticao},
+        {QStringLiteral("DtVenc"), d.dtVenc},
+        {QStringLiteral("DtPag"), d.dtPag},
+        {QStringLiteral("Valor"), d.valor},
+        {QStringLiteral("E"), d.receita},
+        {QStringLiteral("NDocumento"), d.nDocumento},
+        {QStringLiteral("NidMovimento"), db::Value()},
+        {QStringLiteral("NDocPagam"), d.nDocPagam},
+        {QStringLiteral("TipoProc"), d.tipoProc},
+        {QStringLiteral("CodProc"), d.codProc},
+        {QStringLiteral("Exercicio"), d.exercicio},
+        {QStringLiteral("Descricao"), d.descricao},
+        {QStringLiteral("AlteradoPor"), userCode},
+        {QStringLiteral("AlteradoEm"), QDateTime::currentDateTime()},
+    };
+    if (!d.formPagam.isEmpty()) {
+        columns.push_back({QStringLiteral("FormPagam"), d.formPagam});
+        if (d.codContaBancaria != 0)
+            columns.push_back({QStringLiteral("CodContaBancaria"), d.codContaBancaria});
+    }
+    db::updateRow(db, QStringLiteral("TDespesa"), columns, {{QStringLiteral("CodDespesa"), d.codDespesa}});
+    std::vector<db::Params> linhas;
+    for (const LinhaDespesa& l : d.linhas)
+        linhas.push_back({d.codDespesa, l.codZona, l.valor});
+    if (!linhas.empty())
+        db::insertRows(db, QStringLiteral("TLinhasDespesa"),
+                       {QStringLiteral("CodDespesa"), QStringLiteral("CodZona"), QStringLiteral("Valor")}, linhas);
+    return true;
+}
+
+} // namespace
+
+QString ExpenseSave::descricaoMovimento(bool contabilistico, bool receita, std::int64_t numero,
+                                        std::optional<int> formaPagamento, const QString& nDocPagam,
+                                        const QString& fornecedor)
+{
+    const QString documento = (receita ? QStringLiteral("RE ") : QStringLiteral("D ")) + QString::number(numero);
+    const banking::FormaPagamento* forma = formaPagamento ? banking::formaNaPosicao(*formaPagamento) : nullptr;
+    const QString codigo = forma ? forma->abreviatura : QString();
+    const QString pagamento = nDocPagam.trimmed();
+    QString t;
+    if (contabilistico) {
+        t = documento + QStringLiteral(" - ");
+        if (!pagamento.isEmpty())
+            t += codigo + QLatin1Char(' ') + pagamento;
+    } else {
+        t = pagamento.isEmpty() ? documento + QLatin1Char(' ')
+                                : codigo + QLatin1Char(' ') + pagamento + QStringLiteral(" - ") + documento
+                + QLatin1Char(' ');
+    }
+    // An expense's third party follows one blank; a revenue's none.
+    if (!receita)
+        t += QLatin1Char(' ');
+    t += fornecedor;
+    return t.left(banking::kDescricaoMax);
+}
+
+QString ExpenseSave::perguntaConferido(int estadoMovimento, int lang)
+{
+    if (estadoMovimento == 0)
+        return {};
+    QStringList linhas{texto(txt::EstaDespesaJaFoiPagaE, lang)};
+    if (estadoMovimento == 2)
+        linhas << texto(txt::ExistemOutrasDespesasAssociadasAo, lang);
+    linhas << texto(txt::SeContinuarADespesaDeixaraDe, lang) << texto(txt::DesejaContinuar_12417, lang);
+    return linhas.join(QLatin1Char('\n'));
+}
+
+ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, const Perguntar& perguntar)
+{
+    db::Database& db = session.db();
+    const int lang = session.languageOffset;
+    const auto t = [lang](int id) { return texto(id, lang); };
+    const bool insercao = p.modo == Modo::Inserir;
+    const QString cod = p.codCondominio.trimmed();
+    ResultadoGravacao r;
+    r.valor = p.valor;
+    r.grelha = p.grelha;
+
+    // The boxes that open the record's frames.
+    if (cod.isEmpty())
+        return recusa(r, t(txt::InsiraOCondominio));
+    if (p.codFornecedor == 0)
+        return recusa(r, t(txt::InsiraOTerceiro));
+    if (!p.codProcessamento)
+        return recusa(r, t(txt::InsiraOProcessamento));
+    if (p.codRubrica == 0)
+        return recusa(r, t(txt::InsiraARubrica));
+
+    const SetupRow setup = SetupRow::read(db);
+    if (p.dtPag.isValid()) {
+        if (p.dtDesp.isValid() && p.dtPag < p.dtDesp)
+            return recusa(r, t(txt::ADataDePagamentoNaoPode_10063));
+        if (lancaMovimento(setup, p) && p.codConta == 0)
+            return recusa(r, t(txt::PorFavorInsiraAContaBancaria));
+    }
+
+    // Only the condominium's current exercise takes documents; a print
+    // panel still prints a stored document of a closed one.
+    const std::optional<db::Row> condominio =
+        db.queryOne(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {cod});
+    if (!condominio)
+        return recusa(r, t(txt::OcorreuUmErroNaAplicacao_11587), MessageKind::Error);
+    const QString exercicioActual = condominio->text(u"Exercicio").trimmed();
+    if (p.exercicio.trimmed().toInt() != exercicioActual.toInt()) {
+        if (p.modoImpressao && !insercao) {
+            if (!db.queryOne(QStringLiteral("SELECT CodDespesa FROM TDespesa WHERE CodDespesa = ?"), {p.codDespesa}))
+                return recusa(r, {});
+            r.desfecho = Desfecho::Impresso;
+            r.codDespesa = p.codDespesa;
+            return r;
+        }
+        return recusa(r,
+                      p.receita ? t(txt::SoPoderaEfectuarAlteracoesSeO_12262) + QLatin1Char('\n')
+                              + t(txt::SePretendeEfectuarORecebimentoDa)
+                                : t(txt::SoPoderaEfectuarAlteracoesSeO_12031) + QLatin1Char('\n')
+                              + t(txt::SePretendeEfectuarOPagamentoDa),
+                      MessageKind::Information);
+    }
+
+    if (p.valor.trimmed().isEmpty())
+        return recusa(r, t(txt::ValorErrado), MessageKind::Warning, FocoGravacao::Valor);
+
+    // The zone-sum check: the user may correct the value or a zone.
+    if (const int falha = verificaSomaZonas(r.grelha, r.valor, [&](Money soma) {
+            return perguntar({Questao::Tipo::Reparticao, perguntaReparticao(soma, lang), soma}).acerto;
+        }))
+        return recusa(r, t(falha));
+    PedidoGravacao pedido = p;
+    pedido.valor = r.valor;
+    pedido.grelha = r.grelha;
+    const std::optional<Money> valor = valorDaCaixa(pedido.valor);
+    if (!valor)
+        return recusa(r, t(txt::ValorErrado), MessageKind::Warning, FocoGravacao::Valor);
+
+    if (p.dtPag.isValid() && !p.formaPagamento)
+        return recusa(r, t(txt::PorFavorInsiraOModoDe));
+    if (const int falta = camposObrigatorios(p, insercao))
+        return recusa(r, t(falta));
+
+    // The same supplier's document number once per condominium and
+    // exercise, whatever the kind.
+    if (insercao && !p.nDocumento.trimmed().isEmpty()) {
+        const bool existe =
+            db.queryOne(QStringLiteral("SELECT CodDespesa FROM TDespesa WHERE CodCondominio = ? AND CodFornecedor = ? "
+                                       "AND Exercicio = ? AND NDocumento = ?")
+                            + db.dialect().limit(1),
+                        {cod, p.codFornecedor, p.exercicio.trimmed(), p.nDocumento.trimmed()})
+                .has_value();
+        if (existe && !perguntar({Questao::Tipo::DocumentoRepetido, t(txt::JaExisteUmDocumentoComEste), {}}).sim)
+            return recusa(r, {});
+    }
+
+    const TipoContador tipo = contadorDe(p.receita);
+    if (insercao) {
+        if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TContador") + db.dialect().limit(1)))
+            return recusa(r, t(txt::OcorreuUmErroAoGravarPor), MessageKind::Error);
+        if (!alcancaContador(db, tipo, cod))
+            return recusa(r, t(txt::OcorreuUmErroAoGravarPor), MessageKind::Warning);
+    }
+
+    // The document's date lies in its exercise's budget period.
+    const QString exercicioOrcamento = insercao ? exercicioActual : p.exercicio.trimmed();
+    const std::optional<budgets::DalOrcamento::Budget> orcamento =
+        budgets::DalOrcamento::budgetOf(db, cod, exercicioOrcamento.toInt());
+    if (!orcamento)
+        return recusa(r, t(txt::OrcamentoInexistenteNesteExercicio), MessageKind::Warning,
+                      FocoGravacao::DataDocumento);
+    if (!orcamento->inForce(p.dtDesp))
+        return recusa(r,
+                      t(txt::ODocumentoNaoPodeSerCriado) + QLatin1Char('\r')
+                          + t(insercao ? txt::DeveraSerEntre : txt::ADataDeveraSerEntre) + QLatin1Char(' ')
+                          + orcamento->dtInicio.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') + t(txt::E)
+                          + QLatin1Char(' ') + orcamento->dtFim.toString(QStringLiteral("dd-MM-yyyy")),
+                      MessageKind::Warning, FocoGravacao::DataDocumento);
+
+    int estadoPerguntado = 0;
+    if (!insercao) {
+        if (setup.confAlt() && !perguntar({Questao::Tipo::ConfirmaAlterar, t(txt::ConfirmaAlterar), {}}).sim)
+            return recusa(r, {});
+        if (*valor != p.valorInicial && !setup.actDespMovConf()
+            && banking::Ledger::movimentoDespesaConferido(db, p.codDespesa))
+            return recusa(r, t(txt::MovimentoBancarioJaConferidoNaoE));
+        // Asked before the transaction, so that no lock is held while the
+        // user reads the question.
+        if (p.dataPagamentoInicial.isValid()) {
+            estadoPerguntado = banking::Ledger::estadoMovimentoDespesa(db, p.codDespesa);
+            if (estadoPerguntado != 0
+                && !perguntar({Questao::Tipo::MovimentoConferido, perguntaConferido(estadoPerguntado, lang), {}}).sim)
+                return recusa(r, {});
+        }
+    }
+
+    if (const records::Refusal refusal = rights::refusalWithout(
+            session, kRightsKey, insercao ? rights::Right::Inserir : rights::Right::Alterar))
+        return recusa(r, refusal.message.isEmpty() ? t(refusal.textId) : refusal.message, refusal.kind);
+
+    Documento documento = documentoDoPedido(db, pedido, *valor);
+    const WorkstationLog log(session);
+    DocumentNumbering numbering(db, log, session.userCode);
+    try {
+        db::Transaction tx(db);
+        int numero = 0;
+        if (insercao) {
+            numero = numbering.issue(tipo, cod, p.receita ? QStringLiteral("Receitas") : QStringLiteral("Despesas"),
+                                     !p.receita);
+            insereDocumento(db, session.userCode, documento, numero);
+            log.escreveLog((p.receita ? QStringLiteral("Numero Receita: ") : QStringLiteral("Numero Despesa: "))
+                           + QString::number(numero));
+            log.escreveLog((p.receita ? QStringLiteral("Código Receita: ") : QStringLiteral("Código Despesa: "))
+                           + QString::number(documento.codDespesa));
+        } else {
+            if (!alteraDocumento(db, session.userCode, documento)) {
+                tx.rollback();
+                return recusa(r, t(txt::DocumentoInexistente));
+            }
+            if (p.dataPagamentoInicial.isValid()) {
+                // Checked again under the row lock: a movement reconciled
+                // since the question was asked is not undone unasked.
+                const int estado = banking::Ledger::estadoMovimentoDespesa(db, p.codDespesa);
+                if (estado != 0 && estadoPerguntado == 0) {
+                    tx.rollback();
+                    return recusa(r, t(txt::MovimentoBancarioJaConferidoNaoE));
+                }
+                banking::Ledger::eliminarMovimentosDespesa(db, p.valorInicial, p.codDespesa);
+            }
+            const std::optional<db::Row> n = db.queryOne(
+                QStringLiteral("SELECT NDespesa, NReceita FROM TDespesa WHERE CodDespesa = ?"), {p.codDespesa});
+            numero = int(n->integer(p.receita ? u"NReceita" : u"NDespesa"));
+        }
+        if (lancaMovimento(setup, pedido)) {
+            const std::vector<banking::DocumentoMovimento> documentos{
+                {tipoDocMovimento(p.receita), *valor, documento.codDespesa}};
+            r.movimento = banking::Ledger::geraMovimentoDocumentos(
+                db, lang, p.codConta,
+                descricaoMovimento(setup.contabilisticoBancario(), p.receita, numero, p.formaPagamento, p.nDocPagam,
+                                   p.codFornecedor != 0 ? p.fornecedor : QString()),
+                p.dtPag, documentos, p.codRubrica);
+        }
+        if (insercao)
+            numbering.confirm(tipo, cod, numero);
+        tx.commit();
+        if (numbering.bannerOpen())
+            numbering.closeBanner();
+        else
+            log.escreveErroLog(QString());
+        r.numero = numero;
+    } catch (const NumberingError&) {
+        return recusa(r, anomalyMessage(lang, session.install.supportEmail), MessageKind::Error);
+    } catch (const std::exception& e) {
+        if (numbering.bannerOpen())
+            numbering.closeBanner(QString::fromUtf8(e.what()));
+        throw;
+    }
+
+    r.desfecho = Desfecho::Gravado;
+    r.codDespesa = documento.codDespesa;
+    if (r.movimento && !r.movimento->ok)
+        r.mensagens.push_back({t(txt::NaoFoiPossivelGravarAutomaticamenteO),
+                               p.receita ? MessageKind::Warning : MessageKind::Information});
+    if (insercao)
+        r.mensagens.push_back({p.receita ? t(txt::EstaReceitaFoiLancadaComO) + QString::number(r.numero)
+                                         : t(txt::EstaDespesaFoiLancadaComO) + QString::number(r.numero),
+                               MessageKind::Information});
+    else
+        r.mensagens.push_back({t(txt::DocumentoAlterado), MessageKind::Information});
+    return r;
+}
+
+} // namespace lumiro::expenses

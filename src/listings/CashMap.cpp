@@ -1,0 +1,472 @@
+#include "CashMap.h"
+
+#include "listings/Sums.h"
+
+#include "banking/FormaPagamento.h"
+
+#include "core/CondominiumChoice.h"
+#include "core/Dates.h"
+#include "core/TextIds.h"
+#include "core/TextProcedures.h"
+#include "core/report/Tabulation.h"
+#include "core/Texts.h"
+
+#include <algorithm>
+
+namespace lumiro::listings {
+
+namespace {
+namespace FILE_LOCAL {
+
+const QStringList kSummaryColumns{QStringLiteral("Campo1"), QStringLiteral("Campo3"), QStringLiteral("Campo4")};
+const QStringList kDetailColumns{QStringLiteral("Campo1"), QStringLiteral("Campo2"), QStringLiteral("Campo3"),
+                                 QStringLiteral("Campo4"), QStringLiteral("Campo5"), QStringLiteral("Campo6"),
+                                 QStringLiteral("Campo7"), QStringLiteral("Campo8"), QStringLiteral("Data1"),
+                                 QStringLiteral("Data2")};
+
+// The detail's row kinds (Campo7).
+constexpr int kRecibo = 1;
+constexpr int kCredito = 2;
+constexpr int kReceita = 3;
+constexpr int kDespesa = 4;
+
+// The summary's label of each method, in the methods' order.
+constexpr std::array<int, kPaymentMethods> kSummaryTexts{txt::Numerario,     txt::Cheques,         txt::Multibanco,
+                                                         txt::Transferencias, txt::DebitosDirectos, txt::Outros,
+                                                         txt::CTT};
+
+// The documents a run takes: the scope of condominiums, the user who
+// registered them and the period, as conditions on the alias D.
+struct Scope {
+    QString condominio;   // a condominium's code
+    QString gestor;       // else a manager's user code
+    QString criadoPor;    // the registering user's stored code
+    Period period;
+
+    // `dateColumn`: the day that places the document in the period;
+    // `paid`: the document counts once paid (its DtPag set).
+    QString where(db::Params& params, const QString& dateColumn, bool paid) const
+    {
+        QString w = paid ? QStringLiteral("D.DtPag IS NOT NULL") : QString();
+        auto add = [&w](const QString& condition) {
+            if (!w.isEmpty())
+                w += QStringLiteral(" AND ");
+            w += condition;
+        };
+        if (!condominio.isEmpty()) {
+            add(QStringLiteral("D.CodCondominio = ?"));
+            params.emplace_back(condominio);
+        } else if (!gestor.isEmpty()) {
+            add(QStringLiteral("D.CodCondominio IN (SELECT K.CodCondominio FROM TCondominio K WHERE K.CodGestor = ?)"));
+            params.emplace_back(gestor);
+        }
+        if (!criadoPor.isEmpty()) {
+            add(QStringLiteral("D.CriadoPor = ?"));
+            params.emplace_back(criadoPor);
+        }
+        period.addConditions(w, params, dateColumn);
+        return w;
+    }
+};
+
+// What a total reads: one table, its code column and its conditions.
+struct Side {
+    QString table;
+    QString code;        // the payment code's column
+    QString dateColumn;
+    bool paid = false;
+    std::optional<bool> revenue;   // TDespesa: revenues (E) or expenses
+};
+
+const Side kRecibos{QStringLiteral("TRecibo"), QStringLiteral("TipoDoc"), QStringLiteral("D.Data"), false, std::nullopt};
+const Side kCreditos{QStringLiteral("TCredito"), QStringLiteral("TipoDoc"), QStringLiteral("D.Data"), false, std::nullopt};
+const Side kReceitas{QStringLiteral("TDespesa"), QStringLiteral("FormPagam"), QStringLiteral("D.DtPag"), true, true};
+const Side kDespesas{QStringLiteral("TDespesa"), QStringLiteral("FormPagam"), QStringLiteral("D.DtPag"), true, false};
+
+QString sideWhere(const Side& side, const Scope& scope, db::Params& params)
+{
+    QString w;
+    if (side.revenue) {
+        w = QStringLiteral("D.E = ?");
+        params.emplace_back(*side.revenue);
+    }
+    const QString rest = scope.where(params, side.dateColumn, side.paid);
+    if (!rest.isEmpty())
+        w += (w.isEmpty() ? QString() : QStringLiteral(" AND ")) + rest;
+    return w;
+}
+
+// Adds each method's sum of a side to `totals`, by one grouped query.
+void addTotals(db::Database& db, const Side& side, const Scope& scope, std::array<Money, kPaymentMethods>& totals)
+{
+    db::Params params;
+    const QString where = sideWhere(side, scope, params);
+    db.forEach(QStringLiteral("SELECT D.%1 AS Codigo, %2 AS Soma FROM %3 D%4 GROUP BY D.%1")
+                   .arg(side.code, roundedSumSql(QStringLiteral("D.Valor"), Rounding::HalfEven), side.table,
+                        where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+               params, [&totals](const db::Row& r) {
+                   totals[std::size_t(paymentMethodOf(r.at(0)))] += r.at(1).toMoney();
+                   return true;
+               });
+}
+
+db::Value orNull(const db::Row& row, const char16_t* column)
+{
+    return row.isNull(column) ? db::Value() : row[column];
+}
+
+db::Value dateOrNull(const db::Row& row, const char16_t* column)
+{
+    return row.isNull(column) ? db::Value() : db::Value(row.date(column));
+}
+
+// The rows of a run's documents of one side whose method is in `methods`.
+void writeDetail(db::Database& db, WorkRows& rows, int kind, const Scope& scope, const PaymentMethods& methods)
+{
+    const Side& side = kind == kRecibo ? kRecibos : kind == kCredito ? kCreditos : kind == kReceita ? kReceitas : kDespesas;
+    db::Params params;
+    const QString where = sideWhere(side, scope, params);
+    QString select;
+    if (kind == kRecibo || kind == kCredito) {
+        const QString number = kind == kRecibo ? QStringLiteral("NRecibo") : QStringLiteral("NCredito");
+        select = QStringLiteral("SELECT D.TipoDoc AS Codigo, D.CodCondominio, P.Nome, D.Banco, D.NDocumento, D.%1 AS Numero, "
+                                "D.Valor, D.Data FROM %2 D LEFT JOIN TPagador P ON D.CodPagador = P.CodPagador")
+                     .arg(number, side.table);
+        select += (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
+            + QStringLiteral(" ORDER BY D.CodCondominio, D.%1, D.%2")
+                      .arg(number, kind == kRecibo ? QStringLiteral("CodRecibo") : QStringLiteral("CodCredito"));
+    } else {
+        select = QStringLiteral("SELECT D.FormPagam AS Codigo, D.CodCondominio, F.Nome, C.Banco, D.NDocumento, D.NDocPagam, "
+                                "D.NReceita, D.NDespesa, D.Valor, D.DtDesp, D.DtPag FROM TDespesa D "
+                                "LEFT JOIN TFornecedor F ON D.CodFornecedor = F.CodFornecedor "
+                                "LEFT JOIN contas.TConta C ON D.CodContaBancaria = C.CodConta WHERE ")
+            + where + QStringLiteral(" ORDER BY D.CodCondominio, D.NDespesa, D.CodDespesa");
+    }
+    db.forEach(select, params, [&](const db::Row& d) {
+        const db::Value code = d.at(0);
+        if (!methods.has(paymentMethodOf(code)))
+            return true;
+        const QString label = cashMapLabel(code);
+        if (kind == kRecibo || kind == kCredito) {
+            rows.add({label, d.text(u"CodCondominio"), orNull(d, u"Nome"),
+                      bankAndDocument(d.text(u"Banco"), d.text(u"NDocumento")),
+                      d.isNull(u"Numero") ? QStringLiteral(" ") : d.text(u"Numero"), d.money(u"Valor"), kind, 0,
+                      dateOrNull(d, u"Data"), db::Value()});
+        } else if (kind == kReceita) {
+            const QString numero = d.isNull(u"NReceita") ? d.text(u"NDespesa") : d.text(u"NReceita");
+            rows.add({label, d.text(u"CodCondominio"), orNull(d, u"Nome"),
+                      bankAndDocument(d.text(u"Banco"), d.text(u"NDocumento")), numero, d.money(u"Valor"), kind, 0,
+                      dateOrNull(d, u"DtDesp"), db::Value()});
+        } else {
+            rows.add({label, d.text(u"CodCondominio"), d.text(u"Nome"),
+                      bankAndDocument(d.text(u"Banco"), d.text(u"NDocPagam")), d.text(u"NDocPagam"), d.money(u"Valor"),
+                      kind, d.isNull(u"NDespesa") ? 0 : d.integer(u"NDespesa"), dateOrNull(d, u"DtPag"),
+                      dateOrNull(d, u"DtDesp")});
+        }
+        return true;
+    });
+}
+
+// The stored code of the user numbered `number`; empty when there is none.
+QString userCode(db::Database& db, std::int64_t number)
+{
+    QString found;
+    db.forEach(QStringLiteral("SELECT CodUtilizador FROM TUtilizador ORDER BY CodUtilizador"), {},
+               [&](const db::Row& r) {
+                   bool ok = false;
+                   if (r.text(u"CodUtilizador").trimmed().toLongLong(&ok) == number && ok) {
+                       found = r.text(u"CodUtilizador");
+                       return false;
+                   }
+                   return true;
+               });
+    return found;
+}
+
+struct Line {
+    report::Values texts;
+    Money valor;
+    int kind = 0;
+    QString condominio;
+    QString numero;
+    QDate data;
+    int ordem = 0;
+};
+
+bool numberBefore(const QString& a, const QString& b)
+{
+    bool okA = false;
+    bool okB = false;
+    const qlonglong x = a.trimmed().toLongLong(&okA);
+    const qlonglong y = b.trimmed().toLongLong(&okB);
+    if (okA && okB)
+        return x < y;
+    if (okA != okB)
+        return okA;
+    return a.trimmed() < b.trimmed();
+}
+
+report::Values layOut(const CashMapRequest& r, const std::vector<db::Row>& tabela1, const std::vector<db::Row>& criterios)
+{
+    report::Values v;
+    // The summary: each method's entries and exits, their totals and difference.
+    report::Tabulation resumo({QStringLiteral("entradas"), QStringLiteral("saidas")});
+    for (const db::Row& row : tabela1) {
+        report::Values t;
+        t.set(QStringLiteral("forma"), row.text(u"Campo1"));
+        resumo.add(t, {row.money(u"Campo3"), row.money(u"Campo4")});
+    }
+    report::Values s;
+    resumo.writeTo(s);
+    const std::vector<report::Values>* resumoLinhas = s.findList(QStringLiteral("linhas"));
+    v.setList(QStringLiteral("resumo"), resumoLinhas ? *resumoLinhas : std::vector<report::Values>{});
+    const Money entradas = resumo.total(QStringLiteral("entradas"));
+    const Money saidas = resumo.total(QStringLiteral("saidas"));
+    v.set(QStringLiteral("totalEntradas"), entradas);
+    v.set(QStringLiteral("totalSaidas"), saidas);
+    v.set(QStringLiteral("diferenca"), entradas - saidas);
+
+    // The detail, the filler row left out.
+    std::vector<Line> lines;
+    int ordem = 0;
+    for (const db::Row& row : criterios) {
+        const int kind = int(row.integer(u"Campo7"));
+        if (kind == kRecibo && row.integer(u"Campo8") == 1)
+            continue;
+        Line l;
+        l.kind = kind;
+        l.ordem = ordem++;
+        l.valor = row.money(u"Campo6");
+        l.condominio = row.text(u"Campo2");
+        l.numero = row.text(u"Campo5");
+        l.data = row.isNull(u"Data1") ? QDate() : row.date(u"Data1");
+        l.texts.set(QStringLiteral("forma"), row.text(u"Campo1"));
+        l.texts.set(QStringLiteral("condominio"), l.condominio);
+        l.texts.set(QStringLiteral("nome"), row.text(u"Campo3"));
+        l.texts.set(QStringLiteral("documento"), row.text(u"Campo4"));
+        l.texts.set(QStringLiteral("numero"), l.numero);
+        l.texts.set(QStringLiteral("data"), l.data.isValid() ? dates::format(l.data) : QString());
+        l.texts.set(QStringLiteral("recibo"), kind == kRecibo);
+        l.texts.set(QStringLiteral("credito"), kind == kCredito);
+        l.texts.set(QStringLiteral("receita"), kind == kReceita);
+        l.texts.set(QStringLiteral("despesa"), kind == kDespesa);
+        lines.push_back(std::move(l));
+    }
+    std::stable_sort(lines.begin(), lines.end(), [&r](const Line& a, const Line& b) {
+        switch (r.ordem) {
+        case CashMapOrder::Data:
+            if (a.data != b.data)
+                return a.data < b.data;
+            break;
+        case CashMapOrder::Documento:
+            if (numberBefore(a.numero, b.numero) || numberBefore(b.numero, a.numero))
+                return numberBefore(a.numero, b.numero);
+            break;
+        case CashMapOrder::Condominio:
+            if (a.condominio != b.condominio)
+                return a.condominio < b.condominio;
+            break;
+        }
+        return a.ordem < b.ordem;
+    });
+    // Grouped: the entries, then the exits, each with its total.
+    report::Tabulation detalhe({QStringLiteral("entrada"), QStringLiteral("saida")});
+    for (const bool exits : {false, true}) {
+        for (const Line& l : lines) {
+            if (r.agrupar && (l.kind == kDespesa) != exits)
+                continue;
+            if (!r.agrupar && exits)
+                break;
+            report::Values header;
+            header.set(QStringLiteral("saidas"), l.kind == kDespesa);
+            const bool exit = l.kind == kDespesa;
+            detalhe.add(l.texts, {exit ? Money() : l.valor, exit ? l.valor : Money()},
+                        r.agrupar ? (exit ? QStringLiteral("S") : QStringLiteral("E")) : QString(), header);
+        }
+    }
+    detalhe.writeTo(v);
+    return v;
+}
+
+} // namespace FILE_LOCAL
+} // namespace
+
+PaymentMethod paymentMethodOf(const db::Value& code)
+{
+    if (code.isNull())
+        return PaymentMethod::Outra;
+    const QString letter = code.toText().trimmed().toUpper();
+    if (letter == QLatin1String("B"))
+        return PaymentMethod::CTT;
+    const std::optional<int> position = banking::posicaoDaLetra(letter);
+    if (!position)
+        return PaymentMethod::Outra;
+    switch (*position) {
+    case banking::forma::Numerario: return PaymentMethod::Numerario;
+    case banking::forma::Cheque: return PaymentMethod::Cheque;
+    case banking::forma::Multibanco: return PaymentMethod::Multibanco;
+    case banking::forma::Transferencia: return PaymentMethod::Transferencia;
+    case banking::forma::DebitoDirecto: return PaymentMethod::DebitoDirecto;
+    case banking::forma::CTT: return PaymentMethod::CTT;
+    default: return PaymentMethod::Outra;
+    }
+}
+
+QString cashMapLabel(const db::Value& code)
+{
+    if (code.isNull())
+        return QString();
+    const QString stored = code.toText();
+    const QString letter = stored.trimmed();
+    if (letter == QLatin1String("L"))
+        return QStringLiteral("MB");
+    if (letter == QLatin1String("D"))
+        return QStringLiteral("N");
+    if (letter == QLatin1String("S"))
+        return QStringLiteral("DD");
+    if (letter == QLatin1String("B"))
+        return QStringLiteral("CTT");
+    return stored;
+}
+
+QString bankAndDocument(const QString& banco, const QString& documento)
+{
+    constexpr int kWidth = 11;
+    const QString trimmed = banco.trimmed();
+    return (trimmed.size() >= kWidth ? trimmed : textos::preencheEspacos(trimmed, kWidth, 1)) + documento;
+}
+
+ListingOutcome listaMapaCaixa(db::Database& db, const CashMapRequest& request, const ListingContext& context)
+{
+    FILE_LOCAL::Scope scope;
+    if (!request.condominio.trimmed().isEmpty()) {
+        const CondominiumAcceptance accepted = acceptCondominium(db, request.condominio);
+        if (!accepted.accepted())
+            return Refusal{accepted.refusalText, int(CashMapField::Condominio)};
+        scope.condominio = accepted.codigo;
+    }
+    QString gestor;
+    if (!request.gestor.trimmed().isEmpty()) {
+        const std::optional<db::Row> found = db.queryOne(
+            QStringLiteral("SELECT CodUtilizador FROM TUtilizador WHERE Nome = ? ORDER BY CodUtilizador"),
+            {request.gestor.trimmed()});
+        if (!found)
+            return Refusal{txt::RegistoInexistente, int(CashMapField::Gestor)};
+        gestor = found->text(u"CodUtilizador");
+        // The condominium must be the manager's; a manager must have one.
+        db::Params params{gestor};
+        QString where = QStringLiteral("CodGestor = ?");
+        if (!scope.condominio.isEmpty()) {
+            where += QStringLiteral(" AND CodCondominio = ?");
+            params.emplace_back(scope.condominio);
+        }
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TCondominio WHERE ") + where, params).toInt() == 0)
+            return Refusal{txt::NaoExisteNenhumCondominioNestasCondicoes, int(CashMapField::None)};
+        if (scope.condominio.isEmpty())
+            scope.gestor = gestor;
+    }
+    if (request.registadoPor) {
+        scope.criadoPor = FILE_LOCAL::userCode(db, *request.registadoPor);
+        if (scope.criadoPor.isEmpty())
+            return Refusal{txt::RegistoInexistente, int(CashMapField::None)};
+    }
+    scope.period = request.period;
+    const PaymentMethods methods = request.formas.effective();
+    const bool entradas = request.apresentar != CashMapShow::SoDespesas;
+    const bool saidas = request.apresentar != CashMapShow::SoReceitas;
+    if (!context.step(0, 4))
+        return Cancelled{};
+
+    // The totals of each method, by one grouped query per kind of document.
+    std::array<Money, kPaymentMethods> in{};
+    std::array<Money, kPaymentMethods> out{};
+    if (entradas)
+        for (const FILE_LOCAL::Side* side : {&FILE_LOCAL::kRecibos, &FILE_LOCAL::kReceitas, &FILE_LOCAL::kCreditos})
+            FILE_LOCAL::addTotals(db, *side, scope, in);
+    if (saidas)
+        FILE_LOCAL::addTotals(db, FILE_LOCAL::kDespesas, scope, out);
+    ListingReport report;
+    report.number = 25;
+    report.captionText = txt::MapaDeCaixa;
+    report.tabela1.columns = FILE_LOCAL::kSummaryColumns;
+    for (int i = 0; i < kPaymentMethods; ++i) {
+        const bool counted = methods.has(PaymentMethod(i));
+        report.tabela1.add({texto(FILE_LOCAL::kSummaryTexts[std::size_t(i)], context.languageOffset),
+                            counted ? in[std::size_t(i)] : Money(), counted ? out[std::size_t(i)] : Money()});
+    }
+    if (!context.step(1, 4))
+        return Cancelled{};
+
+    // The documents: entries, the filler row when there is none, then exits.
+    report.criterios.columns = FILE_LOCAL::kDetailColumns;
+    if (entradas)
+        for (const int kind : {FILE_LOCAL::kRecibo, FILE_LOCAL::kCredito, FILE_LOCAL::kReceita})
+            FILE_LOCAL::writeDetail(db, report.criterios, kind, scope, methods);
+    if (!context.step(2, 4))
+        return Cancelled{};
+    if (report.criterios.empty())
+        report.criterios.add({QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("ParaEvitarErroMapa"), QString(),
+                              QString(), Money(), FILE_LOCAL::kRecibo, 1, db::Value(), db::Value()});
+    if (saidas)
+        FILE_LOCAL::writeDetail(db, report.criterios, FILE_LOCAL::kDespesa, scope, methods);
+    context.step(3, 4);
+
+    report.values.set(QStringLiteral("operador"), request.registadoPor ? request.registadoPorNome : QString());
+    report.values.set(QStringLiteral("temOperador"), request.registadoPor.has_value());
+    report.values.set(QStringLiteral("umCondominio"), !scope.condominio.isEmpty());
+    report.values.set(QStringLiteral("detalhada"), request.detalhada);
+    report.values.set(QStringLiteral("agrupaMovimentos"), request.agrupar);
+    report.values.set(QStringLiteral("mostrarResumo"), request.resumo || !request.detalhada);
+    report.values.set(QStringLiteral("criterioOrdenacao"), int(request.ordem));
+    report.values.set(QStringLiteral("inicio"), request.period.from(noStart()));
+    report.values.set(QStringLiteral("fim"), request.period.to(QDate(3000, 1, 1)));
+    const CashMapRequest r = request;
+    report.layout = [r](const std::vector<db::Row>& tabela1, const std::vector<db::Row>& criterios) {
+        return FILE_LOCAL::layOut(r, tabela1, criterios);
+    };
+    context.step(4, 4);
+    return report;
+}
+
+void registerCashMapReport(report::ReportRegistry& registry)
+{
+    using Request = CashMapRequest;
+    report::OptionFields<Request> f;
+    f.field("condominio", &Request::condominio)
+        .field("gestor", &Request::gestor)
+        .custom("de", [](Request& r, const QString& v) {
+            r.period.start = report::OptionFields<Request>::parse<QDate>(QStringLiteral("de"), v);
+        })
+        .custom("ate", [](Request& r, const QString& v) {
+            r.period.end = report::OptionFields<Request>::parse<QDate>(QStringLiteral("ate"), v);
+        })
+        .custom("formas", [](Request& r, const QString& v) {
+            static const QString letters = QStringLiteral("DCLTSOB");
+            r.formas.ticked.fill(false);
+            for (const QChar c : v.toUpper()) {
+                const qsizetype i = letters.indexOf(c);
+                if (i < 0)
+                    throw std::invalid_argument("formas: letters of DCLTSOB");
+                r.formas.ticked[std::size_t(i)] = true;
+            }
+        })
+        .custom("utilizador", [](Request& r, const QString& v) {
+            bool ok = false;
+            const qlonglong code = v.toLongLong(&ok);
+            if (!ok)
+                throw std::invalid_argument("utilizador: not a user's code");
+            r.registadoPor = code;
+            r.registadoPorNome = v;
+        })
+        .choice("apresentar", &Request::apresentar,
+                {{"ambos", CashMapShow::ReceitasEDespesas}, {"receitas", CashMapShow::SoReceitas},
+                 {"despesas", CashMapShow::SoDespesas}})
+        .choice("ordem", &Request::ordem,
+                {{"data", CashMapOrder::Data}, {"documento", CashMapOrder::Documento}, {"condominio", CashMapOrder::Condominio}})
+        .choice("tipo", &Request::detalhada, {{"detalhada", true}, {"resumida", false}})
+        .field("agrupar", &Request::agrupar)
+        .field("resumo", &Request::resumo);
+    registerListing<Request>(registry, report::ReportNumber<Request>{25}, &listaMapaCaixa, std::move(f));
+}
+
+} // namespace lumiro::listings
