@@ -64,16 +64,6 @@ std::int64_t namedKey(db::Database& db, NamedList list, const QString& name)
     return row ? keyOf(*row) : 0;
 }
 
-std::optional<QString> managerCode(db::Database& db, const QString& name)
-{
-    const auto row = db.queryOne(selectOf(sourceOf(NamedList::Utilizadores), QStringLiteral("Nome = ?"))
-                                     + db.dialect().limit(1),
-                                 {name.trimmed()});
-    if (!row)
-        return std::nullopt;
-    return row->text(u"Chave");
-}
-
 std::optional<NamedList> headingsOfFilter(int filter)
 {
     switch (filter) {

@@ -31,11 +31,6 @@ NamedRows namedRows(db::Database& db, NamedList list);
 // accents as the database compares names); 0 when none is.
 std::int64_t namedKey(db::Database& db, NamedList list, const QString& name);
 
-// The code of the manager named `name` (trimmed): the first user of that
-// name, as namedKey() finds it, with the code as stored (a condominium's
-// CodGestor compares with it); none when no user is named so.
-std::optional<QString> managerCode(db::Database& db, const QString& name);
-
 // The heading list of the third-party page's filter: 0 every heading, 1
 // expenses only, 2 revenues only; nothing for no filter.
 std::optional<NamedList> headingsOfFilter(int filter);

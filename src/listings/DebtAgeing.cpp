@@ -2,6 +2,7 @@
 
 #include "listings/AccountFigures.h"
 #include "listings/CurrentAccountsLists.h"
+#include "listings/ListingFilters.h"
 #include "listings/Period.h"
 
 #include "core/CondominiumChoice.h"

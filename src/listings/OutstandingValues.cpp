@@ -1,6 +1,7 @@
 #include "OutstandingValues.h"
 
 #include "listings/CurrentAccountsLists.h"
+#include "listings/ListingFilters.h"
 
 #include "core/CondominiumChoice.h"
 #include "core/EstadoCondominio.h"
