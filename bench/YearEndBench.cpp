@@ -14,7 +14,12 @@
 // - trial_balance: the trial balance of that exercise (its results, the
 //   headings' expenses and revenues, its three accounts at both ends of the
 //   period), beside the analysis' raw read and a raw read of the period's
-//   documents by heading.
+//   documents by heading;
+// - fraction_balance (and per payer): every fraction's account over that
+//   exercise, beside a raw read of the condominium's notices, receipt lines
+//   and credits;
+// - third_party_balance: every zone and third party, beside a raw read of
+//   the condominium's documents with their zone lines.
 //
 //   lumiro_yearend_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                        [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
@@ -30,6 +35,8 @@
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
 #include "yearend/ExerciseAnalysis.h"
+#include "yearend/FractionBalance.h"
+#include "yearend/ThirdPartyBalance.h"
 #include "yearend/TrialBalance.h"
 
 #include "core/Session.h"
@@ -156,6 +163,44 @@ void rawTrialBalance(Firm& f)
     benchmark::DoNotOptimize(n);
 }
 
+// The rows the fractions' balance reads, read raw.
+void rawFractions(Firm& f)
+{
+    db::Database& db = f.session.db();
+    std::int64_t n = 0;
+    const auto count = [&n](const db::Row& r) {
+        n += r.size();
+        return true;
+    };
+    const db::Params c{f.condominio};
+    db.forEach(QStringLiteral("SELECT CodFraccao, CodPagador, DtEmissao, Valor FROM TAviso WHERE CodCondominio = ?"), c, count);
+    db.forEach(QStringLiteral("SELECT a.CodFraccao, a.CodPagador, r.Data, l.Valor FROM TLinhasRecibo l "
+                              "INNER JOIN TRecibo r ON r.CodRecibo = l.CodRecibo "
+                              "INNER JOIN TAviso a ON a.CodAviso = l.CodDoc WHERE r.CodCondominio = ? AND l.TipoDoc = 'A'"),
+               c, count);
+    db.forEach(QStringLiteral("SELECT k.CodFraccao, r.CodPagador, r.Data, k.Data, l.Valor FROM TLinhasRecibo l "
+                              "INNER JOIN TRecibo r ON r.CodRecibo = l.CodRecibo "
+                              "INNER JOIN TCredito k ON k.CodCredito = l.CodDoc WHERE r.CodCondominio = ? AND l.TipoDoc = 'C'"),
+               c, count);
+    db.forEach(QStringLiteral("SELECT CodFraccao, CodPagador, Data, Valor FROM TCredito WHERE CodCondominio = ?"), c, count);
+    db.forEach(QStringLiteral("SELECT CodFraccao, Nome, CodZona FROM TFraccao WHERE CodCondominio = ?"), c, count);
+    benchmark::DoNotOptimize(n);
+}
+
+// The rows the third parties' balance reads, read raw.
+void rawThirdParties(Firm& f)
+{
+    db::Database& db = f.session.db();
+    std::int64_t n = 0;
+    db.forEach(QStringLiteral("SELECT l.CodZona, d.CodFornecedor, d.E, d.DtDesp, d.DtPag, l.Valor FROM TDespesa d "
+                              "INNER JOIN TLinhasDespesa l ON l.CodDespesa = d.CodDespesa WHERE d.CodCondominio = ?"),
+               {f.condominio}, [&n](const db::Row& r) {
+                   n += r.size();
+                   return true;
+               });
+    benchmark::DoNotOptimize(n);
+}
+
 // Registers `name` on the engine's firm: each iteration times the report's
 // listing alone, then its raw read; the counters "raw_ms" and "to_raw", and
 // "rows" (Tabela1's rows of the last run).
@@ -233,6 +278,28 @@ void registerAll(db::Backend backend)
             return yearend::trialBalanceListing(d, request, c);
         },
         rawTrialBalance);
+    for (const bool porPagador : {false, true})
+        registerReport(
+            backend, porPagador ? "fraction_balance_payers" : "fraction_balance", "the fractions' balance was refused",
+            [porPagador](db::Database& d, Firm& f, const listings::ListingContext& c) {
+                yearend::FractionBalanceRequest request;
+                request.condominio = f.condominio;
+                request.exercicio = f.dia.year();
+                request.porPagador = porPagador;
+                request.porZonas = true;
+                return yearend::fractionBalanceListing(d, request, c);
+            },
+            rawFractions);
+    registerReport(
+        backend, "third_party_balance", "the third parties' balance was refused",
+        [](db::Database& d, Firm& f, const listings::ListingContext& c) {
+            yearend::ThirdPartyBalanceRequest request;
+            request.condominio = f.condominio;
+            request.exercicio = f.dia.year();
+            request.porZonas = true;
+            return yearend::thirdPartyBalanceListing(d, request, c);
+        },
+        rawThirdParties);
     registerReport(
         backend, "balance_sheet", "the balance sheet was refused",
         [](db::Database& d, Firm& f, const listings::ListingContext& c) {

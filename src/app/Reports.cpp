@@ -13,6 +13,7 @@
 #include "expenses/TransferOrders.h"
 #include "listings/CashMap.h"
 #include "listings/ChequeDeposit.h"
+#include "listings/CondominiumsAccount.h"
 #include "listings/DebtAgeing.h"
 #include "listings/FractionAccount.h"
 #include "listings/OutstandingValues.h"
@@ -27,6 +28,8 @@
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
 #include "yearend/ExerciseAnalysis.h"
+#include "yearend/FractionBalance.h"
+#include "yearend/ThirdPartyBalance.h"
 #include "yearend/TrialBalance.h"
 
 namespace lumiro::app {
@@ -50,6 +53,7 @@ void registerReports(report::ReportRegistry& registry)
     listings::registerChequeDepositReport(registry);
     listings::registerCashMapReport(registry);
     listings::registerSummaryTablesReport(registry);
+    listings::registerCondominiumsAccountReport(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);
@@ -62,6 +66,8 @@ void registerReports(report::ReportRegistry& registry)
     yearend::registerJustificationReports(registry);
     yearend::registerAnalysisReports(registry);
     yearend::registerTrialBalanceReports(registry);
+    yearend::registerFractionBalanceReports(registry);
+    yearend::registerThirdPartyBalanceReports(registry);
 }
 
 } // namespace lumiro::app

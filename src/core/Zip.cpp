@@ -263,6 +263,27 @@ bool extractArchive(const QString& archive, const QString& folder, qint64 maxEnt
     return rc == UNZ_END_OF_LIST_OF_FILE || fail();
 }
 
+bool testArchive(const QString& archive)
+{
+    Unzip u(archive);
+    if (!u.get())
+        return false;
+    QByteArray block(int(kBlock), Qt::Uninitialized);
+    int rc = unzGoToFirstFile(u.get());
+    while (rc == UNZ_OK) {
+        if (unzOpenCurrentFile(u.get()) != UNZ_OK)
+            return false;
+        int n = 0;
+        while ((n = unzReadCurrentFile(u.get(), block.data(), unsigned(block.size()))) > 0) {
+        }
+        // The checksum is checked when the entry is closed.
+        if (unzCloseCurrentFile(u.get()) != UNZ_OK || n < 0)
+            return false;
+        rc = unzGoToNextFile(u.get());
+    }
+    return rc == UNZ_END_OF_LIST_OF_FILE;
+}
+
 std::optional<QStringList> entryNames(const QString& archive)
 {
     Unzip u(archive);

@@ -40,6 +40,10 @@ bool writeArchive(const QStringList& files, const QString& archive, const WriteO
 bool extractArchive(const QString& archive, const QString& folder, qint64 maxEntryBytes,
                     const Progress& progress = {});
 
+// Whether every entry of an archive reads back whole, each one's checksum
+// checked.
+bool testArchive(const QString& archive);
+
 // The names of an archive's entries, in order; nullopt when it cannot be read.
 std::optional<QStringList> entryNames(const QString& archive);
 

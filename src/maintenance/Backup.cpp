@@ -97,27 +97,7 @@ Outcome backupSqlite(Session& session, const CopyChoice& target, const Steps& st
         return failure(QStringLiteral("cannot finish the earlier backup to %1").arg(target.main));
     removeFiles({mainPart, contasPart});
     try {
-        {
-            // One read state for both files: the pair matches. The shared
-            // lock of each file is taken by reading it; with the data folder
-            // held exclusively, no other program has the files open, and
-            // this connection only reads until the copies are made.
-            db::ReadTransaction read(*db);
-            db->query(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
-            db->query(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(db::schema::accountsSchema));
-            const auto block = [&steps] { call(steps, QStringLiteral("block")); };
-            call(steps, QStringLiteral("main copy"));
-            db->copySchemaFile(QStringLiteral("main"), mainPart, block);
-            call(steps, QStringLiteral("accounts copy"));
-            db->copySchemaFile(db::schema::accountsSchema, contasPart, block);
-            call(steps, QStringLiteral("copied"));
-            // The copies read back are the files this connection opens with
-            // its key: sound copies of sound files. The whole check of a pair
-            // runs before any restore.
-            if (!db->schemaFileEquals(QStringLiteral("main"), mainPart)
-                || !db->schemaFileEquals(db::schema::accountsSchema, contasPart))
-                throw std::runtime_error("the copies differ from the files");
-        }
+        copyOpenPair(*db, mainPart, contasPart, steps);
         call(steps, QStringLiteral("verified"));
         // Both copies are whole before either target is replaced; from the
         // marker on, the pair is finished rather than undone.
@@ -253,6 +233,8 @@ QString Outcome::message(const Session& session) const
     QString m = session.text(text);
     if (secondText)
         m += QLatin1Char('\n') + session.text(secondText);
+    if (!line.isEmpty())
+        m += QLatin1Char('\n') + line;
     return m;
 }
 
@@ -285,6 +267,27 @@ PairCheck checkPair(const QString& main, const QString& accounts, const QString&
         return PairCheck::NotOurs;
     }
     return PairCheck::Sound;
+}
+
+void copyOpenPair(db::SqliteDatabase& db, const QString& main, const QString& accounts, const Steps& steps)
+{
+    // One read state for both files: the pair matches. The shared lock of
+    // each file is taken by reading it; while it is held no program can
+    // write either file, and this connection only reads.
+    db::ReadTransaction read(db);
+    db.query(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
+    db.query(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(db::schema::accountsSchema));
+    const auto block = [&steps] { call(steps, QStringLiteral("block")); };
+    call(steps, QStringLiteral("main copy"));
+    db.copySchemaFile(QStringLiteral("main"), main, block);
+    call(steps, QStringLiteral("accounts copy"));
+    db.copySchemaFile(db::schema::accountsSchema, accounts, block);
+    call(steps, QStringLiteral("copied"));
+    // The copies read back are the files this connection opens with its
+    // key: sound copies of sound files. The whole check of a pair runs
+    // before any restore.
+    if (!db.schemaFileEquals(QStringLiteral("main"), main) || !db.schemaFileEquals(db::schema::accountsSchema, accounts))
+        throw std::runtime_error("the copies differ from the files");
 }
 
 bool finishInterruptedBackup(const CopyChoice& pair)

@@ -9,6 +9,9 @@
 namespace lumiro {
 struct Session;
 }
+namespace lumiro::db {
+class SqliteDatabase;
+}
 
 // Backup and restore of the databases. On the embedded engine both files are
 // copied as one pair: the backup from one read state of the open connection,
@@ -34,6 +37,7 @@ struct Outcome {
     int secondText = 0;
     MessageKind kind = MessageKind::Information;
     QString detail; // why it failed, for the log; never shown
+    QString line{}; // shown on a line of its own after the texts (a file named)
 
     QString message(const Session& session) const;
 };
@@ -45,6 +49,13 @@ Outcome inUseElsewhere();
 // or writes the server's dump of both schemas to the chosen main file. The
 // session's databases stay open.
 Outcome backup(Session& session, const CopyChoice& target, const Steps& steps = {});
+
+// Copies the open embedded databases byte for byte into the new files `main`
+// and `accounts`, from one read state of `db` (the pair matches; no program
+// can write the files meanwhile), and compares each copy with its file.
+// Throws std::runtime_error or db::DbError on a failure. Steps: "main copy",
+// "accounts copy" ("block" after each block), "copied".
+void copyOpenPair(db::SqliteDatabase& db, const QString& main, const QString& accounts, const Steps& steps = {});
 
 // Finishes a backup to `pair` that stopped between the renames of its two
 // copies (both whole and proved by then), so that the pair's files match

@@ -6,9 +6,7 @@
 
 namespace lumiro::occurrences {
 
-namespace {
-
-QString digitsOf(const QString& box)
+QString typedDigits(const QString& box)
 {
     QString d;
     for (const QChar c : box)
@@ -16,6 +14,8 @@ QString digitsOf(const QString& box)
             d += c;
     return d;
 }
+
+namespace {
 
 // A date box's date; none when it holds no real date.
 std::optional<QDate> dateOf(const QString& box)
@@ -30,7 +30,7 @@ std::optional<QDate> dateOf(const QString& box)
 // nothing is typed.
 std::optional<int> typedTime(const QString& box)
 {
-    const QString d = digitsOf(box);
+    const QString d = typedDigits(box);
     if (d.isEmpty())
         return std::nullopt;
     return d.toInt();
@@ -45,7 +45,7 @@ QString timeText(int hhmm)
 
 std::optional<int> closingTime(const QString& box)
 {
-    const QString d = digitsOf(box);
+    const QString d = typedDigits(box);
     if (d.size() != 4)
         return std::nullopt;
     const int hhmm = d.toInt();

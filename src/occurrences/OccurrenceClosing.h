@@ -35,6 +35,9 @@ struct Closing {
 // for the day's end.
 std::optional<int> closingTime(const QString& box);
 
+// The digits typed in a date or time box, in order ("09:3_" gives "093").
+QString typedDigits(const QString& box);
+
 // Closes an occurrence on a date and time (the closing window's boxes).
 // Refused, first to last: a date that is not a date (11757), a time that is
 // not a time of the day (12263); a closing before the registration (10055:

@@ -32,19 +32,10 @@ bool sameName(const QString& a, const QString& b)
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-QString digitsOf(const QString& box)
-{
-    QString d;
-    for (const QChar c : box)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
-
 // A time box's stored text: "hh:mm", or Null when nothing is typed.
 db::Value storedTime(const QString& box)
 {
-    const QString d = digitsOf(box);
+    const QString d = typedDigits(box);
     if (d.isEmpty())
         return {};
     return d.left(2) + QLatin1Char(':') + d.mid(2, 2);
@@ -70,7 +61,7 @@ db::Value storedDate(const QString& box)
 
 bool filled(const QString& box)
 {
-    return !digitsOf(box).isEmpty();
+    return !typedDigits(box).isEmpty();
 }
 
 } // namespace FILE_LOCAL
@@ -492,7 +483,7 @@ records::Refusal OccurrenceRecord::checkDate(const QString& box, OccurrenceField
 
 records::Refusal OccurrenceRecord::checkTime(const QString& box, OccurrenceField field)
 {
-    const QString d = FILE_LOCAL::digitsOf(box);
+    const QString d = typedDigits(box);
     if (d.isEmpty())
         return {};
     if (d.size() != 4 || d.left(2).toInt() > 23 || d.mid(2).toInt() > 59)

@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/TextIds.h"
+#include "occurrences/OccurrenceClosing.h"
 
 namespace lumiro::occurrences {
 
@@ -16,10 +17,7 @@ QDate dateOf(const QString& box)
 
 bool blank(const QString& box)
 {
-    for (const QChar c : box)
-        if (c.isDigit())
-            return false;
-    return true;
+    return typedDigits(box).isEmpty();
 }
 
 } // namespace FILE_LOCAL

@@ -379,14 +379,13 @@ Reading<JustificationRows> justificationRows(db::Database& db, const QString& co
 listings::ListingOutcome justificationListing(db::Database& db, const JustificationRequest& request,
                                               const listings::ListingContext& context)
 {
-    if (request.condominio.trimmed().isEmpty() || request.exercicio <= 0)
-        return listings::Refusal{txt::TodosOsCamposSaoDePreenchimento, kCondominioField};
-    const CondominiumAcceptance condominium = acceptCondominium(db, request.condominio);
-    if (!condominium.accepted())
-        return listings::Refusal{condominium.refusalText, kCondominioField};
+    const auto accepted = exerciseCondominium(db, request.condominio, request.exercicio);
+    if (const auto* refusal = std::get_if<listings::Refusal>(&accepted))
+        return *refusal;
+    const CondominiumAcceptance& condominium = std::get<CondominiumAcceptance>(accepted);
     const Reading<JustificationRows> rows = justificationRows(db, condominium.codigo, request);
     if (!rows)
-        return listings::Refusal{rows.refusal(), rows.refusal() == txt::DataInvalidaEstaForaDoExercicio ? kAteField : 0};
+        return periodRefusal(rows.refusal());
     const JustificationRows& j = rows.value();
 
     listings::ListingReport report;

@@ -293,15 +293,14 @@ report::Values layOut(const std::vector<db::Row>& tabela1, const std::vector<db:
 listings::ListingOutcome analysisListing(db::Database& db, const AnalysisRequest& request,
                                          const listings::ListingContext& context)
 {
-    if (request.condominio.trimmed().isEmpty() || request.exercicio <= 0)
-        return listings::Refusal{txt::TodosOsCamposSaoDePreenchimento, kCondominioField};
-    const CondominiumAcceptance condominium = acceptCondominium(db, request.condominio);
-    if (!condominium.accepted())
-        return listings::Refusal{condominium.refusalText, kCondominioField};
+    const auto accepted = exerciseCondominium(db, request.condominio, request.exercicio);
+    if (const auto* refusal = std::get_if<listings::Refusal>(&accepted))
+        return *refusal;
+    const CondominiumAcceptance& condominium = std::get<CondominiumAcceptance>(accepted);
     const int lang = context.languageOffset;
     const Reading<ExerciseAnalysis> read = exerciseAnalysis(db, condominium.codigo, request.exercicio, request.ate, lang);
     if (!read)
-        return listings::Refusal{read.refusal(), read.refusal() == txt::DataInvalidaEstaForaDoExercicio ? kAteField : 0};
+        return periodRefusal(read.refusal());
     const ExerciseAnalysis& a = read.value();
 
     listings::ListingReport report;
@@ -358,13 +357,8 @@ void registerAnalysisReports(report::ReportRegistry& registry)
 {
     using Request = AnalysisRequest;
     const auto fields = [] {
-        report::OptionFields<Request> f;
-        f.field("condominio", &Request::condominio)
-            .field("exercicio", &Request::exercicio)
-            .field("ate", &Request::ate)
-            .choice("titulo", &Request::titulo,
-                    {{"exercicio", TitleYear::Exercicio}, {"intervalo", TitleYear::Intervalo}, {"semAno", TitleYear::SemAno}})
-            .field("analiseCaixa", &Request::analiseCaixa)
+        report::OptionFields<Request> f = exerciseOptions<Request>();
+        f.field("analiseCaixa", &Request::analiseCaixa)
             .field("analiseEcon", &Request::analiseEcon);
         return f;
     };

@@ -7,12 +7,6 @@ namespace lumiro::yearend {
 namespace {
 namespace FILE_LOCAL {
 
-// The SQL of a date's span, with its two values (start, end) to bind.
-QString span(const QString& column)
-{
-    return QStringLiteral("CASE WHEN %1 IS NULL THEN 3 WHEN %1 < ? THEN 0 WHEN %1 <= ? THEN 1 ELSE 2 END").arg(column);
-}
-
 QString roundedSum(const QString& column)
 {
     return listings::roundedSumSql(column, listings::Rounding::HalfEven);
@@ -20,6 +14,11 @@ QString roundedSum(const QString& column)
 
 } // namespace FILE_LOCAL
 } // namespace
+
+QString spanSql(const QString& column)
+{
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN 3 WHEN %1 < ? THEN 0 WHEN %1 <= ? THEN 1 ELSE 2 END").arg(column);
+}
 
 const AnalysisProcessing* ExerciseReads::processamento(std::int64_t codigo) const
 {
@@ -36,7 +35,7 @@ ExerciseReads readExercise(db::Database& db, const QString& c, const ReportPerio
     const db::Value s = p.start, e = p.end;
     db.forEach(QStringLiteral("SELECT a.TipoProc, a.CodProc, %1 AS emissao, %2 AS soma FROM TAviso a "
                               "WHERE a.CodCondominio = ? GROUP BY 1, 2, 3")
-                   .arg(span(QStringLiteral("a.DtEmissao")), roundedSum(QStringLiteral("a.Valor"))),
+                   .arg(spanSql(QStringLiteral("a.DtEmissao")), roundedSum(QStringLiteral("a.Valor"))),
                {s, e, c}, [&](const db::Row& row) {
                    r.avisos[{row.at(0).toText(), row.at(1).toInt(), int(row.at(2).toInt())}] += row.at(3).toMoney();
                    return true;
@@ -45,7 +44,7 @@ ExerciseReads readExercise(db::Database& db, const QString& c, const ReportPerio
                               "FROM TLinhasRecibo l INNER JOIN TRecibo rc ON rc.CodRecibo = l.CodRecibo "
                               "INNER JOIN TAviso a ON a.CodAviso = l.CodDoc "
                               "WHERE rc.CodCondominio = ? AND l.TipoDoc = ? GROUP BY 1, 2, 3, 4")
-                   .arg(span(QStringLiteral("a.DtEmissao")), span(QStringLiteral("rc.Data")),
+                   .arg(spanSql(QStringLiteral("a.DtEmissao")), spanSql(QStringLiteral("rc.Data")),
                         roundedSum(QStringLiteral("l.Valor"))),
                {s, e, s, e, c, QStringLiteral("A")}, [&](const db::Row& row) {
                    r.linhas[{row.at(0).toText(), row.at(1).toInt(), int(row.at(2).toInt()), int(row.at(3).toInt())}] +=
@@ -55,20 +54,20 @@ ExerciseReads readExercise(db::Database& db, const QString& c, const ReportPerio
     db.forEach(QStringLiteral("SELECT %1 AS recibo, %2 AS soma FROM TLinhasRecibo l "
                               "INNER JOIN TRecibo rc ON rc.CodRecibo = l.CodRecibo "
                               "WHERE rc.CodCondominio = ? AND l.TipoDoc = ? GROUP BY 1")
-                   .arg(span(QStringLiteral("rc.Data")), roundedSum(QStringLiteral("l.Valor"))),
+                   .arg(spanSql(QStringLiteral("rc.Data")), roundedSum(QStringLiteral("l.Valor"))),
                {s, e, c, QStringLiteral("C")}, [&](const db::Row& row) {
                    r.linhasCredito[int(row.at(0).toInt())] += row.at(1).toMoney();
                    return true;
                });
     db.forEach(QStringLiteral("SELECT %1 AS data, %2 AS soma FROM TCredito k WHERE k.CodCondominio = ? GROUP BY 1")
-                   .arg(span(QStringLiteral("k.Data")), roundedSum(QStringLiteral("k.Valor"))),
+                   .arg(spanSql(QStringLiteral("k.Data")), roundedSum(QStringLiteral("k.Valor"))),
                {s, e, c}, [&](const db::Row& row) {
                    r.creditos[int(row.at(0).toInt())] += row.at(1).toMoney();
                    return true;
                });
     db.forEach(QStringLiteral("SELECT d.E, d.TipoProc, d.CodProc, %1 AS data, %2 AS pago, %3 AS soma FROM TDespesa d "
                               "WHERE d.CodCondominio = ? GROUP BY 1, 2, 3, 4, 5")
-                   .arg(span(QStringLiteral("d.DtDesp")), span(QStringLiteral("d.DtPag")),
+                   .arg(spanSql(QStringLiteral("d.DtDesp")), spanSql(QStringLiteral("d.DtPag")),
                         roundedSum(QStringLiteral("d.Valor"))),
                {s, e, s, e, c}, [&](const db::Row& row) {
                    r.documentos[{row.at(0).toBool(), row.at(1).toText(), row.at(2).toInt(), int(row.at(3).toInt()),

@@ -22,6 +22,10 @@ namespace lumiro::yearend {
 // Where a date falls against the report period.
 enum Span { Antes = 0, Periodo = 1, Depois = 2, Nenhuma = 3 };
 
+// The SQL of a date column's span (a Span), with two values to bind: the
+// period's start and end. `column` is the program's own.
+QString spanSql(const QString& column);
+
 // The processings of a condominium as the exercise reports sort them.
 struct AnalysisProcessing {
     std::int64_t codigo = 0;

@@ -217,17 +217,16 @@ report::Values layOut(const std::vector<db::Row>& tabela1, const std::vector<db:
 listings::ListingOutcome trialBalanceListing(db::Database& db, const TrialBalanceRequest& request,
                                              const listings::ListingContext& context)
 {
-    if (request.condominio.trimmed().isEmpty() || request.exercicio <= 0)
-        return listings::Refusal{txt::TodosOsCamposSaoDePreenchimento, kCondominioField};
-    const CondominiumAcceptance condominium = acceptCondominium(db, request.condominio);
-    if (!condominium.accepted())
-        return listings::Refusal{condominium.refusalText, kCondominioField};
+    const auto accepted = exerciseCondominium(db, request.condominio, request.exercicio);
+    if (const auto* refusal = std::get_if<listings::Refusal>(&accepted))
+        return *refusal;
+    const CondominiumAcceptance& condominium = std::get<CondominiumAcceptance>(accepted);
     const int lang = context.languageOffset;
     TrialBalanceRequest own = request;
     own.condominio = condominium.codigo;
     const Reading<Results> read = trialBalance(db, own, lang);
     if (!read)
-        return listings::Refusal{read.refusal(), read.refusal() == txt::DataInvalidaEstaForaDoExercicio ? kAteField : 0};
+        return periodRefusal(read.refusal());
     const Results& r = read.value();
 
     listings::ListingReport report;
@@ -257,15 +256,6 @@ listings::ListingOutcome trialBalanceListing(db::Database& db, const TrialBalanc
 void registerTrialBalanceReports(report::ReportRegistry& registry)
 {
     using Request = TrialBalanceRequest;
-    const auto fields = [] {
-        report::OptionFields<Request> f;
-        f.field("condominio", &Request::condominio)
-            .field("exercicio", &Request::exercicio)
-            .field("ate", &Request::ate)
-            .choice("titulo", &Request::titulo,
-                    {{"exercicio", TitleYear::Exercicio}, {"intervalo", TitleYear::Intervalo}, {"semAno", TitleYear::SemAno}});
-        return f;
-    };
     for (const bool bancos : {true, false})
         listings::registerListing<Request>(
             registry, report::ReportNumber<Request>{bancos ? 3 : 4},
@@ -274,7 +264,7 @@ void registerTrialBalanceReports(report::ReportRegistry& registry)
                 own.bancos = bancos;
                 return trialBalanceListing(db, own, context);
             },
-            fields());
+            exerciseOptions<Request>());
 }
 
 } // namespace lumiro::yearend

@@ -106,4 +106,20 @@ int printRefusal(const QString& condominio, const QString& ateBox, const QString
     return 0;
 }
 
+std::variant<CondominiumAcceptance, listings::Refusal> exerciseCondominium(db::Database& db, const QString& condominio,
+                                                                           int exercicio)
+{
+    if (condominio.trimmed().isEmpty() || exercicio <= 0)
+        return listings::Refusal{txt::TodosOsCamposSaoDePreenchimento, kCondominioField};
+    CondominiumAcceptance condominium = acceptCondominium(db, condominio);
+    if (!condominium.accepted())
+        return listings::Refusal{condominium.refusalText, kCondominioField};
+    return condominium;
+}
+
+listings::Refusal periodRefusal(int textId)
+{
+    return listings::Refusal{textId, textId == txt::DataInvalidaEstaForaDoExercicio ? kAteField : 0};
+}
+
 } // namespace lumiro::yearend

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "listings/Listing.h"
+
+#include "core/CondominiumChoice.h"
 #include "core/Money.h"
 #include "core/Reading.h"
 #include "core/db/Database.h"
+#include "core/report/ReportOptions.h"
 
 #include <QDate>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
+#include <variant>
 
 // What every year-end report of a condominium shares: the amounts of its
 // formula fields, its title with the exercise or the period's years, the
@@ -75,5 +80,29 @@ int monthsCounted(const QDate& start, const QDate& end);
 // report of an exercise an exercise box that is not a year (12103). 0 when
 // the report may run.
 int printRefusal(const QString& condominio, const QString& ateBox, const QString& exercicioBox, bool ofExercise);
+
+// The condominium a report of an exercise runs for. Refused without a
+// condominium or an exercise (12103), and as its box refuses an unknown or
+// inactive one; the refusal focuses the condominium.
+std::variant<CondominiumAcceptance, listings::Refusal> exerciseCondominium(db::Database& db, const QString& condominio,
+                                                                           int exercicio);
+// A report period's refusal as the window shows it: an end outside the
+// budget (10650) empties and focuses the end box.
+listings::Refusal periodRefusal(int textId);
+
+// The options every report of an exercise takes by name: "condominio",
+// "exercicio", "ate" (dd-mm-yyyy) and "titulo" (exercicio, intervalo,
+// semAno), for a request with those members.
+template <typename Request>
+report::OptionFields<Request> exerciseOptions()
+{
+    report::OptionFields<Request> f;
+    f.field("condominio", &Request::condominio)
+        .field("exercicio", &Request::exercicio)
+        .field("ate", &Request::ate)
+        .choice("titulo", &Request::titulo,
+                {{"exercicio", TitleYear::Exercicio}, {"intervalo", TitleYear::Intervalo}, {"semAno", TitleYear::SemAno}});
+    return f;
+}
 
 } // namespace lumiro::yearend

@@ -1,6 +1,7 @@
 #include "generator/LargeDatabase.h"
 
 #include "listings/CashMap.h"
+#include "listings/CondominiumsAccount.h"
 
 #include "support/TestDatabase.h"
 
@@ -52,4 +53,35 @@ TEST_P(GeneratedCashMap, EachMethodsTotalsAreTheSumsOfItsDetailRows)
     }
     EXPECT_EQ(i, listings::kPaymentMethods);
     EXPECT_NE(moved, Money());
+}
+
+// The condominiums' current account of a generated firm: on every row the
+// economic balance is the cash balance plus what is to receive less what is
+// to pay.
+TEST_P(GeneratedCashMap, EachCondominiumsEconomicBalanceIsCashPlusToReceiveLessToPay)
+{
+    bench::GeneratorOptions o;
+    o.seed = 9;
+    o.scale = 0.005;
+    o.years = 2;
+    bench::generateLargeDatabase(db(), o);
+    for (const bool fundo : {false, true}) {
+        listings::CondominiumsAccountRequest r;
+        r.correntes = true;
+        r.fundoReserva = fundo;
+        r.ate = QDate(2024, 6, 30);
+        const listings::ListingOutcome outcome = listings::readListing(
+            db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
+                return listings::listaContaCorrenteCondominios(d, r, c);
+            });
+        const auto rows = listings::asRows(std::get<listings::ListingReport>(outcome).tabela1);
+        EXPECT_FALSE(rows.empty());
+        Money moved;
+        for (const db::Row& row : rows) {
+            EXPECT_EQ(row.money(u"Campo3"), row.money(u"Campo4") + row.money(u"Campo5") - row.money(u"Campo6"))
+                << row.text(u"Campo1").toStdString();
+            moved += row.money(u"Campo5");
+        }
+        EXPECT_NE(moved, Money());
+    }
 }

@@ -72,6 +72,7 @@ TEST_F(ZipTest, TheFilesBecomeEntriesThatOtherToolsReadWithTheirNames)
     EXPECT_EQ(zip::entryNames(archive),
               (QStringList{QStringLiteral("Lumiro.db"), QStringLiteral("Contas.db"), QStringLiteral("Condomínio-ç.txt")}));
     EXPECT_EQ(tool(QStringLiteral("unzip"), {QStringLiteral("-t"), archive}).first, 0);
+    EXPECT_TRUE(zip::testArchive(archive));
     EXPECT_TRUE(tool(QStringLiteral("unzip"), {QStringLiteral("-l"), archive}).second.contains(QStringLiteral("Condomínio-ç.txt")));
     EXPECT_LT(QFileInfo(archive).size(), main.size() / 10);
     EXPECT_FALSE(QFile::exists(archive + QStringLiteral(".part")));
@@ -83,6 +84,19 @@ TEST_F(ZipTest, TheFilesBecomeEntriesThatOtherToolsReadWithTheirNames)
     EXPECT_EQ(told, 3);
     EXPECT_EQ(read(QDir(out).filePath(QStringLiteral("Lumiro.db"))), main);
     EXPECT_EQ(read(QDir(out).filePath(QStringLiteral("Condomínio-ç.txt"))), QByteArray("Edifício Sol"));
+
+    // A spoilt byte is found by the test read.
+    const QString spoilt = path(QStringLiteral("estragado.zip"));
+    QFile::copy(archive, spoilt);
+    {
+        QFile f(spoilt);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(100);
+        const char c = f.read(1).at(0);
+        f.seek(100);
+        f.write(QByteArray(1, char(c ^ 0x55)));
+    }
+    EXPECT_FALSE(zip::testArchive(spoilt));
 
     // A second archive of the same name replaces the first.
     ASSERT_TRUE(zip::writeArchive({contas}, archive));

@@ -103,15 +103,44 @@ void expectConsistent(db::Database& db)
         << "a movement without its document";
 }
 
-std::unique_ptr<QProcess> start(const QProcessEnvironment& env, int documentos, const QString& user, bool alter)
+std::unique_ptr<QProcess> start(const QProcessEnvironment& env, int documentos, const QString& user, bool alter,
+                                const QString& modo = {})
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(env);
     QStringList args{QStringLiteral("A"), QString::number(documentos), user};
     if (alter)
         args << QStringLiteral("alter");
+    else if (!modo.isEmpty())
+        args << modo;
     p->start(QStringLiteral(LUMIRO_EXPENSES_WORKER), args);
     return p;
+}
+
+// Waits for a worker's first line after "go": one document done, so that
+// every kill falls after some work whatever the machine's load.
+bool waitFirstLine(QProcess& p)
+{
+    while (!p.canReadLine()) {
+        if (p.state() == QProcess::NotRunning)
+            return false;
+        p.waitForReadyRead(100);
+    }
+    return true;
+}
+
+// Runs a worker to its end; its lines, "done" left out.
+QStringList run(QProcess& p)
+{
+    EXPECT_TRUE(waitReady(p)) << p.readAllStandardError().toStdString();
+    p.write("go\n");
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("done"));
+    lines.removeLast();
+    return lines;
 }
 
 } // namespace
@@ -150,7 +179,8 @@ TEST(ExpenseCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachDocumentWholeOrA
         ASSERT_TRUE(waitReady(*worker)) << worker->readAllStandardError().toStdString();
         worker->write("go\n");
         ASSERT_TRUE(worker->waitForBytesWritten(10000));
-        // Somewhere in the first few documents.
+        ASSERT_TRUE(waitFirstLine(*worker)) << worker->readAllStandardError().toStdString();
+        // Somewhere in the next few documents.
         QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, documentUs * 3)(random)));
         worker->kill();
         ASSERT_TRUE(worker->waitForFinished(30000));
@@ -161,10 +191,89 @@ TEST(ExpenseCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachDocumentWholeOrA
         if (HasFailure())
             return;
     }
-    EXPECT_GT(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 10);
+    EXPECT_GE(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 10 + kKills);
+}
+
+// Deletions killed at random moments leave every document, its lines, its
+// link, its movement and the counters whole or absent.
+TEST(ExpenseCrash, DeletionsKilledAtRandomMomentsLeaveEachDocumentWholeOrAbsent)
+{
+    test::ensureApplication();
+    test::TestSession t(db::Backend::Sqlite);
+    db::Database& db = t.db();
+    constexpr int kKills = 15;
+    makeFirm(db);
+    const QProcessEnvironment env = workerEnvironment(t.folder().settings(), t.folder().path(), 10000);
+    auto seeder = start(env, 60, QStringLiteral("W1"), false);
+    ASSERT_EQ(run(*seeder).filter(QStringLiteral("saved")).size(), 60);
+
+    // Four deletions in a row first: how long one takes.
+    auto calibration = start(env, 4, QStringLiteral("W1"), false, QStringLiteral("delete"));
+    ASSERT_TRUE(waitReady(*calibration)) << calibration->readAllStandardError().toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    calibration->write("go\n");
+    ASSERT_TRUE(calibration->waitForFinished(60000));
+    const double deletionUs = double(clock.nsecsElapsed()) / 1000 / 4;
+    ASSERT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 56);
+    expectConsistent(db);
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    for (int i = 0; i < kKills; ++i) {
+        SCOPED_TRACE("kill " + std::to_string(i));
+        auto worker = start(env, 1000, QStringLiteral("W1"), false, QStringLiteral("delete"));
+        ASSERT_TRUE(waitReady(*worker)) << worker->readAllStandardError().toStdString();
+        worker->write("go\n");
+        ASSERT_TRUE(worker->waitForBytesWritten(10000));
+        ASSERT_TRUE(waitFirstLine(*worker)) << worker->readAllStandardError().toStdString();
+        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, deletionUs * 3)(random)));
+        worker->kill();
+        ASSERT_TRUE(worker->waitForFinished(30000));
+
+        const QStringList problems = static_cast<db::SqliteDatabase&>(db).integrityProblems();
+        ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        expectConsistent(db);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_LE(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 56 - kKills);
 }
 
 class ExpenseProcessesTest : public test::EngineTest {};
+
+TEST_P(ExpenseProcessesTest, TheNewestDocumentsAreDeletedWhileAnotherProgramInserts)
+{
+    test::ensureApplication();
+    makeFirm(db());
+    const QProcessEnvironment env = workerEnvironment(folder().settings(), folder().path(), 20000);
+    auto seeder = start(env, 4, QStringLiteral("W1"), false);
+    ASSERT_EQ(run(*seeder).size(), 4);
+    auto insere = start(env, 6, QStringLiteral("W1"), false);
+    auto elimina = start(env, 4, QStringLiteral("W1"), false, QStringLiteral("delete"));
+    ASSERT_TRUE(waitReady(*insere)) << insere->readAllStandardError().toStdString();
+    ASSERT_TRUE(waitReady(*elimina)) << elimina->readAllStandardError().toStdString();
+    insere->write("go\n");
+    elimina->write("go\n");
+    int saved = 0;
+    int deleted = 0;
+    for (QProcess* p : {insere.get(), elimina.get()}) {
+        p->closeWriteChannel();
+        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QString& l : QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            EXPECT_TRUE(l.startsWith(QLatin1String("saved ")) || l == QLatin1String("deleted") || l == QLatin1String("none")
+                        || l == QLatin1String("locked") || l == QLatin1String("done"))
+                << l.toStdString();
+            saved += l.startsWith(QLatin1String("saved ")) ? 1 : 0;
+            deleted += l == QLatin1String("deleted") ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 4 + saved - deleted);
+    // No number twice, each counter at the highest number of its kind.
+    expectConsistent(db());
+}
 
 TEST_P(ExpenseProcessesTest, SeveralProgramsSaveExpensesAndRevenuesOfOneCondominiumAtOnce)
 {

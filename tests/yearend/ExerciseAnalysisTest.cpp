@@ -29,12 +29,7 @@ protected:
     void seed() override
     {
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol")));
-        test::RowBuilder(QStringLiteral("TOrcamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("Periodo"), QStringLiteral("2025"))
-            .set(QStringLiteral("DtInicio"), kStart)
-            .set(QStringLiteral("DtFim"), kEnd)
-            .insert(db(), QStringLiteral("CodOrcamento"));
+        test::addBudget(db(), QStringLiteral("C001"), "2025", kStart, kEnd);
         ana_ = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
         docs_ = std::make_unique<test::YearEndDocuments>(db(), QStringLiteral("C001"), ana_);
         quotas_ = processing("O", "2025", "Quotas de 2025");

@@ -21,12 +21,19 @@ public:
     YearEndDocuments(db::Database& db, QString condominio, std::int64_t pagador)
         : db_(db), condominio_(std::move(condominio)), pagador_(pagador) {}
 
-    // A notice of fraction "A", unpaid, of processing `proc` (none: 0).
+    // The fraction and payer of the documents written from now on.
+    void use(const QString& fraccao, std::int64_t pagador)
+    {
+        fraccao_ = fraccao;
+        pagador_ = pagador;
+    }
+
+    // A notice of the fraction in use ("A" at first), unpaid, of processing `proc` (none: 0).
     std::int64_t notice(const char* tipo, const QDate& emissao, const char* valor, std::int64_t proc = 0)
     {
         RowBuilder row(QStringLiteral("TAviso"));
         row.set(QStringLiteral("CodCondominio"), condominio_)
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   A"))
+            .set(QStringLiteral("CodFraccao"), fraccao_)
             .set(QStringLiteral("CodPagador"), pagador_)
             .set(QStringLiteral("NAviso"), ++notices_)
             .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
@@ -42,7 +49,7 @@ public:
     {
         return RowBuilder(QStringLiteral("TCredito"))
             .set(QStringLiteral("CodCondominio"), condominio_)
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   A"))
+            .set(QStringLiteral("CodFraccao"), fraccao_)
             .set(QStringLiteral("CodPagador"), pagador_)
             .set(QStringLiteral("NCredito"), ++credits_)
             .set(QStringLiteral("Data"), data)
@@ -116,9 +123,22 @@ private:
 
     db::Database& db_;
     QString condominio_;
+    QString fraccao_ = QStringLiteral("   A");
     std::int64_t pagador_ = 0;
     int notices_ = 0, credits_ = 0, receipts_ = 0;
 };
+
+// The budget of a condominium's exercise, from `inicio` to `fim`.
+inline std::int64_t addBudget(db::Database& db, const QString& condominio, const char* periodo, const QDate& inicio,
+                              const QDate& fim)
+{
+    return RowBuilder(QStringLiteral("TOrcamento"))
+        .set(QStringLiteral("CodCondominio"), condominio)
+        .set(QStringLiteral("Periodo"), QString::fromLatin1(periodo))
+        .set(QStringLiteral("DtInicio"), inicio)
+        .set(QStringLiteral("DtFim"), fim)
+        .insert(db, QStringLiteral("CodOrcamento"));
+}
 
 // A budget heading of expenses or of revenues.
 inline std::int64_t addHeading(db::Database& db, const char* nome, int ordem, bool revenue)

@@ -347,7 +347,13 @@ std::vector<Table> buildTables()
          index("DtEmissao", {"DtEmissao", "CodAviso"}), index("ListaPagador", {"CodCondominio", "CodPagador"}),
          // A condominium's notices of a period, by issue or by due date (the
          // current-account listings).
-         index("Emissao", {"CodCondominio", "DtEmissao"}), index("Vencimento", {"CodCondominio", "DtVencimento"})}));
+         index("Emissao", {"CodCondominio", "DtEmissao"}), index("Vencimento", {"CodCondominio", "DtVencimento"}),
+         // The notices ledger's orders within a condominium, each ending with the key.
+         index("LedgerNumero", {"CodCondominio", "NAviso", "CodAviso"}),
+         index("LedgerData", {"CodCondominio", "DtEmissao", "CodAviso"}),
+         index("LedgerFraccao", {"CodCondominio", "CodFraccao", "CodAviso"}),
+         index("LedgerValor", {"CodCondominio", "Valor", "CodAviso"}),
+         index("LedgerDebito", {"CodCondominio", "Debito", "CodAviso"})}));
 
     // --- Receipts and credits ------------------------------------------------------
     t.push_back(mainTable("TRecibo", join({{
@@ -542,12 +548,13 @@ const std::vector<RetiredIndex>& retiredIndexes()
 
 int revision()
 {
-    return 14; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
+    return 15; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
               // 8: the listings' indexes; 9: the assemblies' and attendance's indexes;
               // 10: the change marks of the start-up checks, TMovimentos.Conta retired;
               // 11: the year-end reports' rights key;
               // 12: the expense check keeps its documents without a charge run marked;
-              // 13: the occurrence list's indexes; 14: the rights keys of the miscellaneous listings and the summary tables
+              // 13: the occurrence list's indexes; 14: the rights keys of the miscellaneous listings and the summary tables;
+              // 15: the notices ledger's orders
 }
 
 QString appVersion()

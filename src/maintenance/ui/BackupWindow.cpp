@@ -1,5 +1,7 @@
 #include "BackupWindow.h"
 
+#include "maintenance/ui/MaintenanceWindows.h"
+
 #include "core/TextIds.h"
 
 #include <QApplication>
@@ -139,15 +141,6 @@ void BackupWindow::localizar()
     }
 }
 
-bool BackupWindow::otherWindowsOpen() const
-{
-    const QWidget* opener = parentWidget() ? parentWidget()->window() : nullptr;
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w != window() && w != opener && !w->isAncestorOf(this) && !w->inherits("QMenu"))
-            return true;
-    return false;
-}
-
 void BackupWindow::iniciar()
 {
     // A typed path passes the same rules as a chosen one.
@@ -159,7 +152,7 @@ void BackupWindow::iniciar()
     const bool backingUp = backup_->isChecked();
     // A restore closes the databases and opens new ones: no other window may
     // be working on the old ones meanwhile.
-    if (!backingUp && otherWindowsOpen()) {
+    if (!backingUp && otherWindowsOpen(this)) {
         tell(session_.text(txt::FecheAsOutrasJanelasDoLumiro), MessageKind::Warning);
         return;
     }

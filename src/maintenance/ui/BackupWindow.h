@@ -51,8 +51,6 @@ public:
 private:
     QString choose(const QString& proposed, bool mustExist);
     CopyChoice choice(const QString& path) const;
-    // A window other than this one and its opener is open.
-    bool otherWindowsOpen() const;
 
     bool fromExitDialog_;
     QRadioButton* backup_ = nullptr;

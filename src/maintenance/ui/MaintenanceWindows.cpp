@@ -3,6 +3,9 @@
 #include "maintenance/ui/BackupWindow.h"
 #include "maintenance/ui/ConsistencyWindow.h"
 #include "maintenance/ui/CopyWindow.h"
+#include "maintenance/ui/RepairWindow.h"
+
+#include <QApplication>
 
 namespace lumiro::maintenance::ui {
 
@@ -17,6 +20,18 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     registry.add(QStringLiteral("frmCopia"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new CopyWindow(*r.session, r.parent);
     });
+    registry.add(QStringLiteral("frmRepararBd"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new RepairWindow(*r.session, r.parent);
+    });
+}
+
+bool otherWindowsOpen(const QWidget* window)
+{
+    const QWidget* opener = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != window->window() && w != opener && !w->isAncestorOf(window) && !w->inherits("QMenu"))
+            return true;
+    return false;
 }
 
 } // namespace lumiro::maintenance::ui

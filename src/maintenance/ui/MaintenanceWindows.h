@@ -12,7 +12,14 @@ namespace lumiro::maintenance::ui {
 //   "sair", where it offers no restore and answers true once the backup was
 //   made);
 // - "frmCopia", the copy of a condominium under a new code (modal, from the
-//   menu "Utilitários", administrators only).
+//   menu "Utilitários", administrators only);
+// - "frmRepararBd", the repair of the databases (modal, from the menu
+//   "Utilitários").
 void registerWindows(lumiro::ui::WindowRegistry& registry);
+
+// Whether a window other than `window` and its opener is open: the
+// operations that close the databases and open them again wait until the
+// user has closed them.
+bool otherWindowsOpen(const QWidget* window);
 
 } // namespace lumiro::maintenance::ui

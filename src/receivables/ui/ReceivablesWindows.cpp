@@ -3,6 +3,7 @@
 #include "receivables/ReceivingSelection.h"
 #include "receivables/ui/DocumentPrintDialog.h"
 #include "receivables/ui/IrregularitiesWindow.h"
+#include "receivables/ui/NoticeLedgerWindow.h"
 #include "receivables/ui/ReceivingWindow.h"
 
 namespace lumiro::receivables::ui {
@@ -15,6 +16,9 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
         if (!modo)
             return nullptr;
         return new ReceivingWindow(*r.session, &registry, *modo, r.parent);
+    });
+    registry.add(QStringLiteral("frmAvisos"), [&registry](const WindowRequest& r) -> QWidget* {
+        return new NoticeLedgerWindow(*r.session, &registry, r.rights, r.parent);
     });
     registry.add(windows::ImpDoc::name(), [](const WindowRequest& r) -> QWidget* {
         return new DocumentPrintDialog(*r.session, r.argumentsAs<windows::ImpDoc>(), r.parent);

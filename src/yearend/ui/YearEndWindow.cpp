@@ -3,6 +3,8 @@
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
 #include "yearend/ExerciseAnalysis.h"
+#include "yearend/FractionBalance.h"
+#include "yearend/ThirdPartyBalance.h"
 #include "yearend/TrialBalance.h"
 
 #include "listings/CurrentAccountsLists.h"
@@ -182,6 +184,8 @@ YearEndWindow::YearEndWindow(Session& session, QWidget* parent)
     // The analysis by zones is not available: "Sem zonas" stays chosen.
     option3_[0]->setEnabled(false);
     reports_[Balanco] = [this] { balanco(); };
+    reports_[BalancoFraccoes] = [this] { balancoFraccoes(); };
+    reports_[BalancoTerceiros] = [this] { balancoTerceiros(); };
     reports_[Balancete] = [this] { resultados(true); };
     reports_[DemonstracaoResultados] = [this] { resultados(false); };
 
@@ -348,6 +352,34 @@ void YearEndWindow::analise(bool comBalanco)
     request.comBalanco = comBalanco;
     runReport([request](db::Database& db, const listings::ListingContext& context) {
         return analysisListing(db, request, context);
+    });
+}
+
+void YearEndWindow::balancoFraccoes()
+{
+    FractionBalanceRequest request;
+    request.condominio = codCondominio();
+    request.exercicio = exercicio().value_or(0);
+    request.ate = ate();
+    request.porPagador = separarPagadores_->isChecked();
+    request.porZonas = option4_[0]->isChecked();
+    request.titulo = titleYear();
+    runReport([request](db::Database& db, const listings::ListingContext& context) {
+        return fractionBalanceListing(db, request, context);
+    });
+}
+
+void YearEndWindow::balancoTerceiros()
+{
+    ThirdPartyBalanceRequest request;
+    request.condominio = codCondominio();
+    request.exercicio = exercicio().value_or(0);
+    request.ate = ate();
+    request.porZonas = agruparZonas_[0]->isChecked();
+    request.excluirNulos = excluirSaldosNulos_->isChecked();
+    request.titulo = titleYear();
+    runReport([request](db::Database& db, const listings::ListingContext& context) {
+        return thirdPartyBalanceListing(db, request, context);
     });
 }
 

@@ -61,6 +61,8 @@ private:
     void balanco();
     void justificacao();
     void analise(bool comBalanco);
+    void balancoFraccoes();
+    void balancoTerceiros();
     // The trial balance (with the banks) or the income statement.
     void resultados(bool bancos);
     TitleYear titleYear() const;

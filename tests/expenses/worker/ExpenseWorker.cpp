@@ -1,17 +1,20 @@
 // Saves expenses and revenues from a process of its own, as a workstation's
 // expense record does. The installation settings come from $LUMIRO_SETTINGS.
 //
-//   expenses_worker <condominium> <documents> <user> [alter]
+//   expenses_worker <condominium> <documents> <user> [alter|delete]
 //
 // Reads the condominium's first third party, heading, processing, account
 // and two zones, prints "ready", and on the line "go" saves <documents>
 // documents one after the other, an expense and a revenue in turn, each of
 // 30,00 split 10,00 and 20,00 over the two zones and paid by transfer;
 // with "alter" every third save alters the document saved before it to
-// 45,00 (15,00 and 30,00). Prints "saved <E|R> <number>" for each new
-// document, "altered" for an alteration, "refused" for a save a check
-// refused, "locked" when the lock was held too long elsewhere, "anomaly"
-// for a numbering anomaly; "done" at the end.
+// 45,00 (15,00 and 30,00). With "delete" it deletes <documents> documents
+// instead, the newest expense and the newest revenue in turn. Prints
+// "saved <E|R> <number>" for each new document, "altered" for an
+// alteration, "deleted" for a deletion, "none" when nothing was left to
+// delete, "refused" for a save or deletion a check refused, "locked" when
+// the lock was held too long elsewhere; "done" at the end.
+#include "expenses/ExpenseDeletion.h"
 #include "expenses/ExpenseSave.h"
 
 #include "banking/FormaPagamento.h"
@@ -53,6 +56,7 @@ int main(int argc, char* argv[])
         const QString cod = args[1];
         const int documentos = args[2].toInt();
         const bool altera = args.size() > 4 && args[4] == QLatin1String("alter");
+        const bool elimina = args.size() > 4 && args[4] == QLatin1String("delete");
         const auto primeiro = [&db](const QString& sql, const db::Params& params = {}) {
             return db.scalar(sql, params).toInt();
         };
@@ -88,7 +92,20 @@ int main(int argc, char* argv[])
         std::optional<PedidoGravacao> anterior;
         for (int i = 0; i < documentos; ++i) {
             try {
-                if (altera && anterior && i % 3 == 2) {
+                if (elimina) {
+                    const bool receita = i % 2 == 1;
+                    const std::optional<db::Row> ultimo = db.queryOne(
+                        QStringLiteral("SELECT CodDespesa FROM TDespesa WHERE CodCondominio = ? AND E = ? ORDER BY %1 DESC")
+                                .arg(receita ? QStringLiteral("NReceita") : QStringLiteral("NDespesa"))
+                            + db.dialect().limit(1),
+                        {cod, receita});
+                    if (!ultimo)
+                        out << "none\n";
+                    else
+                        out << (ExpenseDeletion::elimina(session, ultimo->integer(u"CodDespesa"), sim).eliminado
+                                    ? "deleted\n"
+                                    : "refused\n");
+                } else if (altera && anterior && i % 3 == 2) {
                     PedidoGravacao p = *anterior;
                     p.modo = Modo::Alterar;
                     p.valorInicial = *Money::parse(p.valor);

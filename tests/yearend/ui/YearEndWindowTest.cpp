@@ -4,6 +4,8 @@
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
 #include "yearend/ExerciseAnalysis.h"
+#include "yearend/FractionBalance.h"
+#include "yearend/ThirdPartyBalance.h"
 #include "yearend/TrialBalance.h"
 #include "yearend/YearEndFixtures.h"
 
@@ -50,6 +52,8 @@ protected:
         yearend::registerJustificationReports(reports());
         yearend::registerAnalysisReports(reports());
         yearend::registerTrialBalanceReports(reports());
+        yearend::registerFractionBalanceReports(reports());
+        yearend::registerThirdPartyBalanceReports(reports());
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol"))
                                           .set(QStringLiteral("Exercicio"), 2025));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3")));
@@ -103,6 +107,7 @@ protected:
         docs.zoneDocument(seguro, false, "O", {2025, 1, 15}, {}, {{a, "475"}});
         docs.zoneDocument(publicidade, true, "O", {2025, 5, 1}, {2025, 5, 3}, {{b, "150"}});
     }
+    void balanceFixture();
     void TearDown() override
     {
         window_.reset();
@@ -156,11 +161,9 @@ TEST_P(YearEndWindowTest, ACondominiumBringsItsExerciseAndBudgetDates)
 TEST_P(YearEndWindowTest, TheReportChoiceShowsItsCriteriaAndTheBalanceSheetAsksOnlyForItsDate)
 {
     open();
-    // Only the reports available can be chosen.
+    // Every report can be chosen.
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(get<QRadioButton>(QStringLiteral("optListagem%1").arg(i).toLatin1().constData())->isEnabled(),
-                  i == 0 || i >= 3)
-            << i;
+        EXPECT_TRUE(get<QRadioButton>(QStringLiteral("optListagem%1").arg(i).toLatin1().constData())->isEnabled()) << i;
     EXPECT_TRUE(get<QGroupBox>("FrameListagem0")->isVisible());
     EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled());
 
@@ -450,6 +453,131 @@ TEST_P(YearEndWindowTest, TheTrialBalanceAndIncomeStatementToPdfMatchTheirStored
                                .arg(number == 3 ? QStringLiteral("03-balancete") : QStringLiteral("04-demonstracao-resultados")),
                            GetParam() == db::Backend::Sqlite);
     }
+}
+
+// Two fractions in each zone of budgetLines(), with owners, a tenant and a
+// former owner; notices, payments and credits before the period and in it;
+// the documents' third parties.
+void YearEndWindowTest::balanceFixture()
+{
+    budgetLines();
+    const auto zone = [&](const char* nome) {
+        return db().scalar(QStringLiteral("SELECT CodZona FROM TZona WHERE Nome = ?"), {QString::fromUtf8(nome)}).toInt();
+    };
+    const std::int64_t ana = test::payerRow(QStringLiteral("Ana Sousa")).insert(db(), QStringLiteral("CodPagador"));
+    const std::int64_t rui = test::payerRow(QStringLiteral("Rui Lopes")).insert(db(), QStringLiteral("CodPagador"));
+    const std::int64_t eva = test::payerRow(QStringLiteral("Eva Matos")).insert(db(), QStringLiteral("CodPagador"));
+    const std::int64_t loja = test::payerRow(QStringLiteral("Loja Azul")).insert(db(), QStringLiteral("CodPagador"));
+    const struct {
+        const char* codigo;
+        const char* nome;
+        const char* zona;
+        std::int64_t dono, inquilino;
+        const char* permilagem;
+    } fractions[] = {{"   A", "1º esq.", "Habitação", ana, rui, "250"},
+                     {"   B", "1º dto.", "Habitação", eva, 0, "250"},
+                     {"   C", "Loja 1", "Comércio", loja, 0, "300"},
+                     {"   D", "Loja 2", "Comércio", loja, 0, "200"}};
+    for (const auto& f : fractions)
+        test::fractionRow(QStringLiteral("C001"), QString::fromLatin1(f.codigo), zone(f.zona))
+            .set(QStringLiteral("Nome"), QString::fromUtf8(f.nome))
+            .set(QStringLiteral("Permilagem"), euros(f.permilagem))
+            .set(QStringLiteral("CodProprietario"), f.dono)
+            .set(QStringLiteral("CodInquilino"), f.inquilino)
+            .insert(db());
+    test::YearEndDocuments docs(db(), QStringLiteral("C001"), ana);
+    docs.use(QStringLiteral("   A"), eva);   // the former owner
+    docs.receipt({2025, 2, 1}, {{'A', docs.notice("O", {2024, 10, 1}, "150"), "150"}});
+    docs.use(QStringLiteral("   A"), ana);
+    const std::int64_t quotaA = docs.notice("O", {2025, 1, 1}, "300");
+    const std::int64_t creditA = docs.credit({2024, 12, 1}, "20");
+    docs.receipt({2025, 1, 10}, {{'A', quotaA, "300"}, {'C', creditA, "20"}});
+    docs.use(QStringLiteral("   A"), rui);
+    docs.receipt({2025, 6, 10}, {{'A', docs.notice("O", {2025, 6, 1}, "45,50"), "45,50"}});
+    docs.use(QStringLiteral("   B"), eva);
+    docs.notice("O", {2024, 10, 1}, "100");
+    docs.notice("O", {2025, 1, 1}, "300");
+    docs.credit({2025, 12, 15}, "12,25");
+    docs.use(QStringLiteral("   C"), loja);
+    docs.receipt({2025, 3, 1}, {{'A', docs.notice("O", {2025, 3, 1}, "600"), "500"}});
+    const auto supplier = [&](const char* nome) {
+        return test::RowBuilder(QStringLiteral("TFornecedor"))
+            .set(QStringLiteral("Nome"), QString::fromUtf8(nome))
+            .insert(db(), QStringLiteral("CodFornecedor"));
+    };
+    const std::int64_t limpa = supplier("Limpa Tudo"), seguros = supplier("Seguros Norte"), jornal = supplier("Jornal Local");
+    supplier("Sem documentos");
+    db().exec(QStringLiteral("UPDATE TDespesa SET CodFornecedor = ? WHERE CodRubrica = (SELECT CodRubrica FROM TRubrica WHERE Nome = ?)"),
+              {limpa, QStringLiteral("Limpeza")});
+    db().exec(QStringLiteral("UPDATE TDespesa SET CodFornecedor = ? WHERE CodRubrica = (SELECT CodRubrica FROM TRubrica WHERE Nome = ?)"),
+              {seguros, QStringLiteral("Seguro")});
+    db().exec(QStringLiteral("UPDATE TDespesa SET CodFornecedor = ? WHERE CodRubrica = (SELECT CodRubrica FROM TRubrica WHERE Nome = ?)"),
+              {jornal, QStringLiteral("Publicidade")});
+    const std::int64_t antiga = docs.zoneDocument(0, false, "O", {2024, 11, 1}, {2025, 1, 20}, {{zone("Comércio"), "80"}});
+    db().exec(QStringLiteral("UPDATE TDespesa SET CodFornecedor = ? WHERE CodDespesa = ?"), {limpa, antiga});
+}
+
+// The fractions' balance per payer from the window: report 23 grouped by
+// zones when asked.
+TEST_P(YearEndWindowTest, PrintingTheFractionsBalancePerPayerPreviewsReport23)
+{
+    balanceFixture();
+    open();
+    get<QRadioButton>("optListagem1")->click();
+    EXPECT_TRUE(get<QGroupBox>("FrameListagem1")->isVisible());
+    get<QCheckBox>("chkSepararPagadores")->setChecked(true);
+    get<QRadioButton>("Option40")->click();
+    chooseC001();
+    test::presenter().reset();
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 23);
+    EXPECT_EQ(report.caption, session().text(txt::BalancoDeFraccoes));
+    EXPECT_TRUE(report.values.flag(QStringLiteral("agruparZonas")));
+    EXPECT_EQ((*report.values.findList(QStringLiteral("total")))[0].text(QStringLiteral("saldo")), QStringLiteral("-517,75"));
+
+    get<QRadioButton>("optListagem2")->click();
+    get<QCheckBox>("chkExcluirSaldosNulos")->setChecked(true);
+    test::presenter().reset();
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    EXPECT_EQ(test::presenter().previews().front().number, 20);
+    EXPECT_EQ(test::presenter().previews().front().caption, session().text(txt::BalancoDeFornecedores));
+}
+
+// The six balances of one fixture to PDF, checked against their text.
+TEST_P(YearEndWindowTest, TheFractionsAndThirdPartiesBalancesToPdfMatchTheirStoredText)
+{
+    balanceFixture();
+    QTemporaryDir dir;
+    const report::ReportContext context{.languageOffset = 0,
+                                        .userName = QStringLiteral("Quelbar"),
+                                        .printedAt = QDateTime(QDate(2026, 1, 15), QTime(10, 0))};
+    const auto print = [&](int number, const auto& request, const char* golden) {
+        using Request = std::decay_t<decltype(request)>;
+        lumiro::ui::report::PresentedReport presented;
+        presented.number = number;
+        presented.built = reports().build(report::ReportNumber<Request>{number}, db(), request, context);
+        presented.caption = presented.built.title;
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(number));
+        test::presenter().writePdf(session(), presented, pdf);
+        test::expectGolden(test::pdfText(pdf), QStringLiteral(LUMIRO_YEAREND_GOLDEN_DIR "/") + QString::fromLatin1(golden),
+                           GetParam() == db::Backend::Sqlite);
+    };
+    yearend::FractionBalanceRequest fractions;
+    fractions.condominio = QStringLiteral("C001");
+    fractions.exercicio = 2025;
+    fractions.porZonas = true;
+    print(21, fractions, "21-balanco-fraccoes-zonas.txt");
+    print(22, fractions, "22-balanco-fraccoes.txt");
+    print(23, fractions, "23-balanco-fraccoes-pagadores.txt");
+    yearend::ThirdPartyBalanceRequest parties;
+    parties.condominio = QStringLiteral("C001");
+    parties.exercicio = 2025;
+    print(17, parties, "17-balanco-terceiros-zonas.txt");
+    print(19, parties, "19-balanco-terceiros.txt");
+    print(20, parties, "20-balanco-terceiros-sem-nulos.txt");
 }
 
 TEST_P(YearEndWindowTest, IsOpenedByNameOnce)
