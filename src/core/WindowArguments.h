@@ -61,6 +61,13 @@ struct CriacaoAdcs {
     QString identificacaoCredor{};
 };
 
+// A condominium's record opened on its own ("frmCondominio"), as after a
+// copy of a condominium: the condominium's code; the mode is the request's.
+struct Condominio {
+    static QString name() { return QStringLiteral("frmCondominio"); }
+    QString codigo{};
+};
+
 // The condominium information sheets ("frmImpCondominio"): the condominium
 // and the exercise its record shows (none: the condominium's current one).
 struct ImpCondominio {

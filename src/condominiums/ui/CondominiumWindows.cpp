@@ -1,6 +1,9 @@
 #include "CondominiumWindows.h"
 
 #include "condominiums/ui/CondominiumListWindow.h"
+#include "condominiums/ui/CondominiumWindow.h"
+
+#include "core/WindowArguments.h"
 
 namespace lumiro::condominiums::ui {
 
@@ -8,6 +11,11 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
 {
     registry.add(QStringLiteral("frmCondominios"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new CondominiumListWindow(*r.session, &registry, r.rights, r.parent);
+    });
+    // One condominium's record, browsing over that condominium alone.
+    registry.add(windows::Condominio::name(), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        const QString code = r.argumentsAs<windows::Condominio>().codigo;
+        return new CondominiumWindow(*r.session, &registry, records::modeFromName(r.mode), {code}, code, r.parent);
     });
 }
 

@@ -1,6 +1,8 @@
 #include "CopyWindow.h"
 
 #include "core/EstadoCondominio.h"
+#include "core/Rights.h"
+#include "core/WindowArguments.h"
 #include "core/TextIds.h"
 #include "core/ui/InputFilters.h"
 
@@ -23,7 +25,7 @@ constexpr int kStages = 8;
 } // namespace FILE_LOCAL
 } // namespace
 
-CopyWindow::CopyWindow(Session& session, QWidget* parent)
+CopyWindow::CopyWindow(Session& session, lumiro::ui::WindowRegistry* registry, QWidget* parent)
     : WorkWindow(session,
                  {.objectName = QStringLiteral("frmCopia"),
                   .captionText = txt::CopiaDeCondominio,
@@ -31,7 +33,8 @@ CopyWindow::CopyWindow(Session& session, QWidget* parent)
                   .shape = Shape::Buttons,
                   .exitButton = true,
                   .location = FILE_LOCAL::kLocation},
-                 parent)
+                 parent),
+      registry_(registry)
 {
     addRow(label(txt::Condominio, QStringLiteral("Labels2")));
     codigo_ = new QComboBox(this);
@@ -110,8 +113,29 @@ void CopyWindow::copiar()
     if (!outcome)
         return;
     tell(outcome->message(session_), outcome->kind);
-    if (!outcome->done && outcome->text != txt::OcorreuUmErroNaAplicacao_11589)
+    if (outcome->done)
+        openRecord(outcome->code);
+    else if (outcome->text != txt::OcorreuUmErroNaAplicacao_11589)
         novoCodigo_->setFocus();
+}
+
+void CopyWindow::openRecord(const QString& code)
+{
+    if (!registry_ || !registry_->has(windows::Condominio::name()))
+        return;
+    const rights::Decision decision = rights::abreFormPermissoes(session_, QStringLiteral("Condominio"));
+    for (const QString& warning : decision.warnings)
+        tell(warning, MessageKind::Warning);
+    if (!decision.allowed)
+        return;
+    lumiro::ui::WindowRequest request;
+    request.session = &session_;
+    request.parent = this;
+    request.rights = decision.row;
+    const bool alter = decision.row && rights::has(*decision.row, rights::Right::Alterar);
+    request.mode = records::modeName(alter ? records::Mode::Alter : records::Mode::Consult);
+    request.arguments = windows::Condominio{code};
+    registry_->openModal(windows::Condominio::name(), request);
 }
 
 } // namespace lumiro::maintenance::ui

@@ -2,6 +2,7 @@
 
 #include "maintenance/CondominiumCopy.h"
 
+#include "core/ui/WindowRegistry.h"
 #include "core/ui/WorkWindow.h"
 
 class QComboBox;
@@ -19,7 +20,9 @@ namespace lumiro::maintenance::ui {
 class CopyWindow : public lumiro::ui::WorkWindow {
     Q_OBJECT
 public:
-    explicit CopyWindow(Session& session, QWidget* parent = nullptr);
+    // `registry` opens the new condominium's record after a copy (none: the
+    // copy is only told).
+    explicit CopyWindow(Session& session, lumiro::ui::WindowRegistry* registry = nullptr, QWidget* parent = nullptr);
 
     QComboBox* codeBox() const { return codigo_; }
     QComboBox* nameBox() const { return nome_; }
@@ -35,6 +38,11 @@ public:
 private:
     // The source at `index` chosen in both lists, and its name proposed.
     void choose(int index);
+    // The condominium just copied, in its record, with the user's rights on
+    // condominiums.
+    void openRecord(const QString& code);
+
+    lumiro::ui::WindowRegistry* registry_ = nullptr;
 
     QComboBox* codigo_ = nullptr;
     QComboBox* nome_ = nullptr;

@@ -17,8 +17,8 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     registry.add(QStringLiteral("frmBackup"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new BackupWindow(*r.session, r.mode == QStringLiteral("sair"), r.parent);
     });
-    registry.add(QStringLiteral("frmCopia"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
-        return new CopyWindow(*r.session, r.parent);
+    registry.add(QStringLiteral("frmCopia"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new CopyWindow(*r.session, &registry, r.parent);
     });
     registry.add(QStringLiteral("frmRepararBd"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new RepairWindow(*r.session, r.parent);

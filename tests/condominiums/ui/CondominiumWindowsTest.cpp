@@ -1,8 +1,11 @@
 #include "condominiums/CondominiumFixtures.h"
 #include "condominiums/ui/CondominiumListWindow.h"
 #include "condominiums/ui/CondominiumWindow.h"
+#include "condominiums/ui/CondominiumWindows.h"
+#include "core/WindowArguments.h"
 #include "core/ui/WindowRegistry.h"
 #include "support/Captions.h"
+#include "support/Fixtures.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -369,4 +372,26 @@ TEST_P(CondominiumWindowsTest, ASpanishUserReadsTheRecordInSpanish)
                 << caption.toStdString();
         }
     }
+}
+
+// The record opened by name on one code, as a copy of a condominium opens
+// the new one: that condominium, in the mode asked.
+TEST_P(CondominiumWindowsTest, TheRecordOpenedByNameShowsTheCondominiumItIsGiven)
+{
+    test::addCondominium(db(), QStringLiteral("N2"), QStringLiteral("Edifício Lua-Cópia"));
+    registerWindows(registry_);
+    QString shown;
+    std::optional<records::Mode> mode;
+    test::whenModal<CondominiumWindow>([&](CondominiumWindow* w) {
+        shown = w->currentCode();
+        mode = w->mode();
+        w->close();
+    });
+    lumiro::ui::WindowRequest request;
+    request.session = &session();
+    request.mode = records::modeName(records::Mode::Alter);
+    request.arguments = windows::Condominio{QStringLiteral("N2")};
+    registry_.openModal(windows::Condominio::name(), request);
+    EXPECT_EQ(shown, QStringLiteral("N2"));
+    EXPECT_EQ(mode, records::Mode::Alter);
 }

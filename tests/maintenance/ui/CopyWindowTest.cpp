@@ -5,6 +5,7 @@
 #include "maintenance/ui/MaintenanceWindows.h"
 
 #include "core/TextIds.h"
+#include "core/WindowArguments.h"
 #include "core/Texts.h"
 #include "core/ui/WindowRegistry.h"
 #include "support/Fixtures.h"
@@ -12,6 +13,7 @@
 #include "support/WidgetTest.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,15 +30,28 @@ protected:
     void seed() override
     {
         session().userLevel = 5;
+        session().userCode = QStringLiteral("1");
+        test::setRights(db(), QStringLiteral("1"), QStringLiteral("Condominio"), 1, 1, 0, 0);
         test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Edifício Sol"));
         test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Edifício Lua"));
         test::addCondominium(db(), QStringLiteral("C3"), QStringLiteral("Em obras"), QStringLiteral("1"));
         maintenance::ui::registerWindows(registry_);
+        // The condominium's record stands in as a window that notes what it
+        // was opened on.
+        registry_.add(windows::Condominio::name(), [this](const lumiro::ui::WindowRequest& r) -> QWidget* {
+            opened_ << r.argumentsAs<windows::Condominio>().codigo + QLatin1Char('/') + r.mode;
+            auto* record = new QDialog(r.parent);
+            record->setObjectName(windows::Condominio::name());
+            return record;
+        });
+        test::whenModalWindow([](QWidget* w) { return w->objectName() == windows::Condominio::name(); },
+                              [](QWidget* w) { w->close(); });
     }
     void TearDown() override { test::prompter().reset(); }
     QString t(int id) { return texto(id, 0); }
 
     lumiro::ui::WindowRegistry registry_;
+    QStringList opened_; // the records opened: code and mode
 };
 LUMIRO_BOTH_ENGINES(CopyWindowTest);
 
@@ -75,6 +90,9 @@ TEST_P(CopyWindowTest, CopiesTheChosenCondominiumAndStaysOpenForAnother)
     EXPECT_EQ(refused, QStringList{t(txt::CondominioJaExistenteEscolhaOutroCodigo)});
     EXPECT_EQ(seen, QStringList{t(txt::CopiaDeCondominioEfectuada)});
     EXPECT_TRUE(stayedOpen);
+    // The refused copy opened nothing; the new condominium opened in its
+    // record, to be altered.
+    EXPECT_EQ(opened_, QStringList{QStringLiteral("N2/") + records::modeName(records::Mode::Alter)});
     const auto copy = db().queryOne(QStringLiteral("SELECT Nome, Estado FROM TCondominio WHERE CodCondominio = 'N2'"));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->text(u"Nome"), QStringLiteral("Edifício Lua-Cópia"));
