@@ -6,6 +6,7 @@
 #include "core/TextIds.h"
 #include "core/db/DatabaseOpener.h"
 #include "core/db/LivePair.h"
+#include "core/db/Schema.h"
 #include "core/db/SqliteDatabase.h"
 #include "core/report/WorkTables.h"
 
@@ -28,7 +29,27 @@ void step(const Steps& steps, const QString& name)
         steps(name);
 }
 
-// The number of rows of every table of a file.
+// The tables the program makes in its files: the schema's and the work
+// tables'. Only these names are ever written into a query.
+const QString* knownTable(const QString& name)
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (const db::schema::Table& t : db::schema::tables())
+            out << t.name;
+        out << report::WorkTables::tableName(report::WorkTable::Tabela1)
+            << report::WorkTables::tableName(report::WorkTable::TCriterios);
+        return out;
+    }();
+    for (const QString& known : names)
+        if (known.compare(name, Qt::CaseInsensitive) == 0)
+            return &known;
+    return nullptr;
+}
+
+// The tables of a file, each with its number of rows: counted for the
+// program's own tables, -1 for a table it does not know (compared by name
+// only). `schema` is "main" or the attached copy's fixed name.
 QList<std::pair<QString, std::int64_t>> rowCounts(db::SqliteDatabase& db, const QString& schema)
 {
     QList<std::pair<QString, std::int64_t>> counts;
@@ -36,7 +57,9 @@ QList<std::pair<QString, std::int64_t>> rowCounts(db::SqliteDatabase& db, const 
                                                     "NOT LIKE 'sqlite%' ORDER BY name")
                                          .arg(schema))) {
         const QString name = t.text(u"name");
-        counts.append({name, db.scalar(QStringLiteral("SELECT count(*) FROM %1.\"%2\"").arg(schema, name)).toInt()});
+        const QString* known = knownTable(name);
+        counts.append({name, known ? db.scalar(QStringLiteral("SELECT count(*) FROM %1.%2").arg(schema, *known)).toInt()
+                                   : -1});
     }
     return counts;
 }

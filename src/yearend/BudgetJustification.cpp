@@ -1,5 +1,6 @@
 #include "BudgetJustification.h"
 
+#include "budgets/BudgetView.h"
 #include "processing/ProcessingRecords.h"
 
 #include "core/CondominiumChoice.h"
@@ -65,9 +66,8 @@ std::vector<Heading> headings(db::Database& db)
 std::vector<Zone> zones(db::Database& db, const QString& condominio)
 {
     std::vector<Zone> out;
-    for (const db::Row& r : db.query(QStringLiteral("SELECT CodZona, Nome FROM TZona WHERE CodCondominio = ? ORDER BY CodZona"),
-                                     {condominio}))
-        out.push_back({r.integer(u"CodZona"), r.text(u"Nome")});
+    for (const budgets::ZoneLine& z : budgets::zonesOf(db, condominio))
+        out.push_back({z.codZona, z.nome});
     return out;
 }
 

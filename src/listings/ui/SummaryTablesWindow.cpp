@@ -1,5 +1,6 @@
 #include "SummaryTablesWindow.h"
 
+#include "budgets/BudgetView.h"
 #include "listings/CurrentAccountsLists.h"
 #include "listings/ui/ListingRunner.h"
 
@@ -105,11 +106,8 @@ void SummaryTablesWindow::fillZones(const QString& code)
     zona_->addItem(QString());
     if (code.isEmpty())
         return;
-    session_.db().forEach(QStringLiteral("SELECT CodZona, Nome FROM TZona WHERE CodCondominio = ? ORDER BY CodZona"),
-                          {code}, [this](const db::Row& z) {
-                              zona_->addItem(z.text(u"Nome"), QVariant::fromValue<qlonglong>(z.integer(u"CodZona")));
-                              return true;
-                          });
+    for (const budgets::ZoneLine& z : budgets::zonesOf(session_.db(), code))
+        zona_->addItem(z.nome, QVariant::fromValue<qlonglong>(z.codZona));
 }
 
 SummaryTable SummaryTablesWindow::table() const
