@@ -114,13 +114,10 @@ Documento documentoDoPedido(db::Database& db, const PedidoGravacao& p, Money val
     d.codRubrica = p.codRubrica;
     d.codFornecedor = p.codFornecedor;
     if (p.codProcessamento) {
-        d.tipoProc = tipoDoProcessamento(db, *p.codProcessamento);
         // A processing deleted meanwhile is stored as none.
-        d.codProc = d.tipoProc.isEmpty()
-                && !db.queryOne(QStringLiteral("SELECT CodProcessamento FROM TProcessamento WHERE CodProcessamento = ?"),
-                                {*p.codProcessamento})
-            ? 0
-            : *p.codProcessamento;
+        const std::optional<QString> tipo = tipoDoProcessamentoGuardado(db, *p.codProcessamento);
+        d.tipoProc = tipo.value_or(QString());
+        d.codProc = tipo ? *p.codProcessamento : 0;
     }
     d.dtDesp = p.dtDesp;
     d.dtVenc = p.dtVenc;
@@ -262,12 +259,13 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
     }
 
     const TipoContador tipo = contadorDe(p.receita);
-    if (insercao) {
-        if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TContador") + db.dialect().limit(1)))
-            return recusa(r, t(txt::OcorreuUmErroAoGravarPor), MessageKind::Error);
-        if (!alcancaContador(db, tipo, cod))
-            return recusa(r, t(txt::OcorreuUmErroAoGravarPor), MessageKind::Warning);
-    }
+    // Without the condominium's counter row no number is issued: an error
+    // when the counters are empty altogether, else a warning.
+    if (insercao && !alcancaContador(db, tipo, cod))
+        return recusa(r, t(txt::OcorreuUmErroAoGravarPor),
+                      db.queryOne(QStringLiteral("SELECT CodCondominio FROM TContador") + db.dialect().limit(1))
+                          ? MessageKind::Warning
+                          : MessageKind::Error);
 
     // The document's date lies in its exercise's budget period.
     const QString exercicioOrcamento = insercao ? exercicioActual : p.exercicio.trimmed();
@@ -306,7 +304,9 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
         return recusa(r, refusal.message.isEmpty() ? t(refusal.textId) : refusal.message, refusal.kind);
 
     Documento documento = documentoDoPedido(db, pedido, *valor);
-    const WorkstationLog log(session);
+    // The log's switch is read once for the save's lines.
+    WorkstationLog log(session);
+    log.holdSwitch();
     DocumentNumbering numbering(db, log, session.userCode);
     try {
         db::Transaction tx(db);
@@ -320,7 +320,8 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
             log.escreveLog((p.receita ? QStringLiteral("Código Receita: ") : QStringLiteral("Código Despesa: "))
                            + QString::number(documento.codDespesa));
         } else {
-            if (!alteraDocumento(db, session.userCode, documento)) {
+            const std::optional<std::int64_t> guardado = alteraDocumento(db, session.userCode, documento);
+            if (!guardado) {
                 tx.rollback();
                 return recusa(r, t(txt::DocumentoInexistente));
             }
@@ -334,9 +335,7 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
                 }
                 banking::Ledger::eliminarMovimentosDespesa(db, p.valorInicial, p.codDespesa);
             }
-            const std::optional<db::Row> n = db.queryOne(
-                QStringLiteral("SELECT NDespesa, NReceita FROM TDespesa WHERE CodDespesa = ?"), {p.codDespesa});
-            numero = int(n->integer(p.receita ? u"NReceita" : u"NDespesa"));
+            numero = int(*guardado);
         }
         if (lancaMovimento(setup, pedido)) {
             const std::vector<banking::DocumentoMovimento> documentos{
