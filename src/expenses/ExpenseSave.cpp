@@ -88,16 +88,25 @@ int camposObrigatorios(const PedidoGravacao& p, bool insercao)
 // gone meanwhile.
 bool alcancaContador(db::Database& db, TipoContador tipo, const QString& cod)
 {
-    db::Transaction tx(db);
     const QString coluna = QString::fromLatin1(counterKind(tipo)->counterColumn);
-    const std::optional<db::Row> linha = db.queryOne(
-        QStringLiteral("SELECT %1 AS Contador FROM TContador WHERE CodCondominio = ?").arg(coluna) + db.dialect().forUpdate(),
-        {cod});
+    const QString leitura = QStringLiteral("SELECT %1 AS Contador FROM TContador WHERE CodCondominio = ?").arg(coluna);
+    const auto atrasado = [](const db::Row& linha, std::optional<std::int64_t> maior) {
+        const db::Value contador = linha[u"Contador"];
+        return maior && !contador.isNull() && contador.toInt() + 1 <= *maior;
+    };
+    // Read first without a lock: a counter in step, as it mostly is, needs
+    // no transaction.
+    const std::optional<db::Row> visto = db.queryOne(leitura, {cod});
+    if (!visto)
+        return false;
+    if (!atrasado(*visto, highestStoredNumber(db, tipo, cod)))
+        return true;
+    db::Transaction tx(db);
+    const std::optional<db::Row> linha = db.queryOne(leitura + db.dialect().forUpdate(), {cod});
     if (!linha)
         return false;
     const std::optional<std::int64_t> maior = highestStoredNumber(db, tipo, cod);
-    const db::Value contador = (*linha)[u"Contador"];
-    if (maior && !contador.isNull() && contador.toInt() + 1 <= *maior)
+    if (atrasado(*linha, maior))
         db.exec(QStringLiteral("UPDATE TContador SET %1 = ? WHERE CodCondominio = ?").arg(coluna), {*maior, cod});
     tx.commit();
     return true;

@@ -7,6 +7,7 @@
 #include "core/Dates.h"
 #include "core/TextCompare.h"
 #include "core/TextIds.h"
+#include "core/ui/ComboValidation.h"
 #include "core/ui/CondominiumBox.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
@@ -116,8 +117,8 @@ ExpenseListingsWindow::ExpenseListingsWindow(Session& session, const ListDesp& p
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     onLeave(de_, [this] { return deixaData(de_); });
     onLeave(ate_, [this] { return deixaData(ate_); });
-    onLeave(fornecedor_, [this] { return deixaNome(fornecedor_); });
-    onLeave(rubrica_, [this] { return deixaNome(rubrica_); });
+    onLeave(fornecedor_, [this] { return deixaNome(fornecedor_, QStringLiteral("TFornecedor")); });
+    onLeave(rubrica_, [this] { return deixaNome(rubrica_, QStringLiteral("TRubrica")); });
 
     runAction(this, session_, FILE_LOCAL::kLocation, [&] {
         fornecedor_->setRows(entities::ThirdPartyList::choices(session_.db()));
@@ -158,19 +159,24 @@ bool ExpenseListingsWindow::deixaData(lumiro::ui::MaskedBox* box)
     return false;
 }
 
-bool ExpenseListingsWindow::deixaNome(lumiro::ui::NamedCombo* combo)
+bool ExpenseListingsWindow::deixaNome(lumiro::ui::NamedCombo* combo, const QString& tabela)
 {
     const QString nome = combo->name();
     if (nome.isEmpty() || combo->key() != 0)
         return true;
+    bool recusado = false;
+    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
+        recusado = lumiro::ui::validaComboNome(combo, session_, validators::ComboSource::named(tabela));
+    });
+    if (recusado)
+        return false;
+    // A name typed in full chooses its first row.
     for (int i = 0; i < combo->count(); ++i)
         if (text::equals(combo->itemText(i).trimmed(), nome)) {
             combo->setChoice(combo->itemData(i).toLongLong(), combo->itemText(i));
-            return true;
+            break;
         }
-    lumiro::ui::mostraMensagem(this, session_, txt::RegistoInexistente, MessageKind::Warning);
-    combo->setChoice(0, QString());
-    return false;
+    return true;
 }
 
 std::optional<FiltroListagem> ExpenseListingsWindow::filtro()

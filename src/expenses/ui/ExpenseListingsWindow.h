@@ -40,7 +40,7 @@ public:
 private:
     void liquidacaoEscolhida();
     bool deixaData(lumiro::ui::MaskedBox* box);
-    bool deixaNome(lumiro::ui::NamedCombo* combo);
+    bool deixaNome(lumiro::ui::NamedCombo* combo, const QString& tabela);
 
     Session& session_;
     const bool receitas_;
