@@ -7,15 +7,20 @@
 // PDF file. Saving one expense (its number, three zone lines and its bank
 // movement, paid by transfer) as the record saves it, beside the raw writes
 // of the same rows in the same run (`save_ms`, `raw_ms`, `save_to_raw`).
+// The summary of expenses by heading and zone (report 58) and the detailed
+// listing with zones (56) of that condominium over all its years, each
+// built and written to a PDF file.
 //
 //   lumiro_expense_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                        [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
 //
 // The goals: the first screen within 100 ms, the report within 2 s, a save
-// within 3 times the raw writes and 20 ms on the embedded engine.
+// within 3 times the raw writes and 20 ms on the embedded engine, each
+// listing within 2 s.
 #include "BenchFirm.h"
 
 #include "expenses/ExpenseList.h"
+#include "expenses/ExpenseListings.h"
 #include "expenses/ExpenseSave.h"
 #include "expenses/TransferOrders.h"
 #include "expenses/ui/ExpenseListWindow.h"
@@ -164,6 +169,30 @@ void registerAll(db::Backend backend)
         state.counters["whole_ms"] = whole;
         state.counters["to_whole"] = whole > 0 ? total / double(state.iterations()) / whole : 0;
     });
+    // The summary (58) and the detailed listing with zones (56) of the
+    // condominium with the most expenses over all its years, built and
+    // written to a PDF file.
+    for (const auto& [name, numero] : {std::pair{"expense_summary_58", expenses::kResumoDespesas},
+                                       std::pair{"expense_listing_56", expenses::kListagemComZonas}})
+        registerBenchmark(name, backend, [numero](Firm& f, benchmark::State& state) {
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(QStringLiteral("listagem.pdf"));
+            expenses::FiltroListagem filtro;
+            filtro.condominio = f.largest;
+            std::size_t documentos = 0;
+            for (auto _ : state) {
+                QElapsedTimer t;
+                t.start();
+                const auto presented = ui::report::buildReport(nullptr, f.session, numero, filtro);
+                if (!presented)
+                    throw std::runtime_error("an expense listing was not built");
+                ui::report::reportPresenter().writePdf(f.session, *presented, pdf);
+                state.SetIterationTime(milliseconds(t) / 1000);
+                if (const auto* l = presented->built.values.findList(QStringLiteral("documentos")))
+                    documentos = l->size();
+            }
+            state.counters["documents"] = double(documentos);
+        });
     registerBenchmark("transfer_orders_200", backend, [](Firm& f, benchmark::State& state) {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("ordens.pdf"));

@@ -57,7 +57,9 @@ ResultadoEliminacao ExpenseDeletion::elimina(Session& session, std::int64_t codD
         return FILE_LOCAL::recusa(refusal.message.isEmpty() ? t(refusal.textId) : refusal.message, refusal.kind);
 
     const TipoContador tipo = contadorDe(d->receita);
-    const WorkstationLog log(session);
+    // The log's switch is read once for the deletion's lines.
+    WorkstationLog log(session);
+    log.holdSwitch();
     DocumentNumbering numbering(db, log, session.userCode);
     numbering.deletionBanner(d->receita ? QStringLiteral("Apagar Receita") : QStringLiteral("Apagar Despesa"),
                              d->codCondominio, int(d->numero), QString::number(codDespesa));

@@ -72,6 +72,11 @@ std::vector<Escolha> rubricasDoModo(db::Database& db, bool receita)
                     {true});
 }
 
+std::vector<Escolha> todasAsRubricas(db::Database& db)
+{
+    return escolhas(db, QStringLiteral("SELECT CodRubrica, Nome FROM TRubrica ORDER BY Nome, CodRubrica"), {});
+}
+
 std::vector<Escolha> processamentos(db::Database& db, const QString& codCondominio, const QString& exercicio)
 {
     return escolhas(db,

@@ -43,6 +43,8 @@ struct Escolha {
 
 // The headings offered for the mode (TRubrica.DESPESA or RECEITA), by name.
 std::vector<Escolha> rubricasDoModo(db::Database& db, bool receita);
+// Every heading, expense and revenue headings alike, by name.
+std::vector<Escolha> todasAsRubricas(db::Database& db);
 // The condominium's processings of an exercise: budget ("O") first, then
 // extraordinary ("E"), insurance ("S"), reserve fund ("F") and the others,
 // each kind by description.

@@ -164,11 +164,14 @@ void insereDocumento(db::Database& db, const QString& userCode, Documento& docum
     documento.numero = numero;
 }
 
-bool alteraDocumento(db::Database& db, const QString& userCode, const Documento& documento)
+std::optional<std::int64_t> alteraDocumento(db::Database& db, const QString& userCode, const Documento& documento)
 {
-    if (!db.queryOne(QStringLiteral("SELECT CodDespesa FROM TDespesa WHERE CodDespesa = ?") + db.dialect().forUpdate(),
-                     {documento.codDespesa}))
-        return false;
+    const std::optional<db::Row> guardado = db.queryOne(
+        QStringLiteral("SELECT NDespesa, NReceita FROM TDespesa WHERE CodDespesa = ?") + db.dialect().forUpdate(),
+        {documento.codDespesa});
+    if (!guardado)
+        return std::nullopt;
+    const std::int64_t numero = guardado->integer(documento.receita ? u"NReceita" : u"NDespesa");
     db.exec(QStringLiteral("DELETE FROM TLinhasDespesa WHERE CodDespesa = ?"), {documento.codDespesa});
     db::Columns columns = FILE_LOCAL::colunasGravadas(documento);
     columns.push_back({QStringLiteral("AlteradoPor"), userCode});
@@ -180,7 +183,7 @@ bool alteraDocumento(db::Database& db, const QString& userCode, const Documento&
     }
     db::updateRow(db, QStringLiteral("TDespesa"), columns, {{QStringLiteral("CodDespesa"), documento.codDespesa}});
     FILE_LOCAL::insereLinhas(db, documento.codDespesa, documento.linhas);
-    return true;
+    return numero;
 }
 
 records::Result gravaNovoDocumento(Session& session, Documento& documento)

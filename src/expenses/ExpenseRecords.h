@@ -109,10 +109,11 @@ std::optional<Estado> estadoDocumento(db::Database& db, std::int64_t codDespesa)
 void insereDocumento(db::Database& db, const QString& userCode, Documento& documento, std::int64_t numero);
 
 // Rewrites a stored document and its zone lines inside the caller's
-// transaction, its row locked first: false, nothing written, when it is
-// gone. The payment form and the account stay as stored when none is
-// chosen; the alteration is stamped with `userCode`.
-bool alteraDocumento(db::Database& db, const QString& userCode, const Documento& documento);
+// transaction, its row locked first: its number (of the kind it is saved
+// as), or nullopt, nothing written, when it is gone. The payment form and
+// the account stay as stored when none is chosen; the alteration is
+// stamped with `userCode`.
+std::optional<std::int64_t> alteraDocumento(db::Database& db, const QString& userCode, const Documento& documento);
 
 // The same in a transaction of its own, with the numbering protocol's log
 // banner, once the user's insert right on "Despesa" is checked. Done with

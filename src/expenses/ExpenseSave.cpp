@@ -88,16 +88,25 @@ int camposObrigatorios(const PedidoGravacao& p, bool insercao)
 // gone meanwhile.
 bool alcancaContador(db::Database& db, TipoContador tipo, const QString& cod)
 {
-    db::Transaction tx(db);
     const QString coluna = QString::fromLatin1(counterKind(tipo)->counterColumn);
-    const std::optional<db::Row> linha = db.queryOne(
-        QStringLiteral("SELECT %1 AS Contador FROM TContador WHERE CodCondominio = ?").arg(coluna) + db.dialect().forUpdate(),
-        {cod});
+    const QString leitura = QStringLiteral("SELECT %1 AS Contador FROM TContador WHERE CodCondominio = ?").arg(coluna);
+    const auto atrasado = [](const db::Row& linha, std::optional<std::int64_t> maior) {
+        const db::Value contador = linha[u"Contador"];
+        return maior && !contador.isNull() && contador.toInt() + 1 <= *maior;
+    };
+    // Read first without a lock: a counter in step, as it mostly is, needs
+    // no transaction.
+    const std::optional<db::Row> visto = db.queryOne(leitura, {cod});
+    if (!visto)
+        return false;
+    if (!atrasado(*visto, highestStoredNumber(db, tipo, cod)))
+        return true;
+    db::Transaction tx(db);
+    const std::optional<db::Row> linha = db.queryOne(leitura + db.dialect().forUpdate(), {cod});
     if (!linha)
         return false;
     const std::optional<std::int64_t> maior = highestStoredNumber(db, tipo, cod);
-    const db::Value contador = (*linha)[u"Contador"];
-    if (maior && !contador.isNull() && contador.toInt() + 1 <= *maior)
+    if (atrasado(*linha, maior))
         db.exec(QStringLiteral("UPDATE TContador SET %1 = ? WHERE CodCondominio = ?").arg(coluna), {*maior, cod});
     tx.commit();
     return true;
@@ -114,13 +123,10 @@ Documento documentoDoPedido(db::Database& db, const PedidoGravacao& p, Money val
     d.codRubrica = p.codRubrica;
     d.codFornecedor = p.codFornecedor;
     if (p.codProcessamento) {
-        d.tipoProc = tipoDoProcessamento(db, *p.codProcessamento);
         // A processing deleted meanwhile is stored as none.
-        d.codProc = d.tipoProc.isEmpty()
-                && !db.queryOne(QStringLiteral("SELECT CodProcessamento FROM TProcessamento WHERE CodProcessamento = ?"),
-                                {*p.codProcessamento})
-            ? 0
-            : *p.codProcessamento;
+        const std::optional<QString> tipo = tipoDoProcessamentoGuardado(db, *p.codProcessamento);
+        d.tipoProc = tipo.value_or(QString());
+        d.codProc = tipo ? *p.codProcessamento : 0;
     }
     d.dtDesp = p.dtDesp;
     d.dtVenc = p.dtVenc;
@@ -262,12 +268,13 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
     }
 
     const TipoContador tipo = contadorDe(p.receita);
-    if (insercao) {
-        if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TContador") + db.dialect().limit(1)))
-            return recusa(r, t(txt::OcorreuUmErroAoGravarPor), MessageKind::Error);
-        if (!alcancaContador(db, tipo, cod))
-            return recusa(r, t(txt::OcorreuUmErroAoGravarPor), MessageKind::Warning);
-    }
+    // Without the condominium's counter row no number is issued: an error
+    // when the counters are empty altogether, else a warning.
+    if (insercao && !alcancaContador(db, tipo, cod))
+        return recusa(r, t(txt::OcorreuUmErroAoGravarPor),
+                      db.queryOne(QStringLiteral("SELECT CodCondominio FROM TContador") + db.dialect().limit(1))
+                          ? MessageKind::Warning
+                          : MessageKind::Error);
 
     // The document's date lies in its exercise's budget period.
     const QString exercicioOrcamento = insercao ? exercicioActual : p.exercicio.trimmed();
@@ -306,7 +313,9 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
         return recusa(r, refusal.message.isEmpty() ? t(refusal.textId) : refusal.message, refusal.kind);
 
     Documento documento = documentoDoPedido(db, pedido, *valor);
-    const WorkstationLog log(session);
+    // The log's switch is read once for the save's lines.
+    WorkstationLog log(session);
+    log.holdSwitch();
     DocumentNumbering numbering(db, log, session.userCode);
     try {
         db::Transaction tx(db);
@@ -320,7 +329,8 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
             log.escreveLog((p.receita ? QStringLiteral("Código Receita: ") : QStringLiteral("Código Despesa: "))
                            + QString::number(documento.codDespesa));
         } else {
-            if (!alteraDocumento(db, session.userCode, documento)) {
+            const std::optional<std::int64_t> guardado = alteraDocumento(db, session.userCode, documento);
+            if (!guardado) {
                 tx.rollback();
                 return recusa(r, t(txt::DocumentoInexistente));
             }
@@ -334,9 +344,7 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
                 }
                 banking::Ledger::eliminarMovimentosDespesa(db, p.valorInicial, p.codDespesa);
             }
-            const std::optional<db::Row> n = db.queryOne(
-                QStringLiteral("SELECT NDespesa, NReceita FROM TDespesa WHERE CodDespesa = ?"), {p.codDespesa});
-            numero = int(n->integer(p.receita ? u"NReceita" : u"NDespesa"));
+            numero = int(*guardado);
         }
         if (lancaMovimento(setup, pedido)) {
             const std::vector<banking::DocumentoMovimento> documentos{

@@ -1,6 +1,8 @@
 #include "TransferOrders.h"
 
 #include "expenses/Justification.h"
+#include "expenses/ExpenseListings.h"
+#include "expenses/RevenueDocument.h"
 
 #include "core/Dates.h"
 #include "core/TextCompare.h"
@@ -112,6 +114,8 @@ void registerReports(report::ReportRegistry& registry)
             .field("condominio", &TransferOrdersOptions::condominio)
             .field("despesas", &TransferOrdersOptions::despesas));
     registerJustificativo(registry);
+    registerDocumentoReceita(registry);
+    registerListagens(registry);
 }
 
 } // namespace lumiro::expenses

@@ -34,8 +34,10 @@ QString localData(const SetupRow& setup, const QDate& hoje);
 report::Values transferOrderValues(db::Database& db, const TransferOrdersOptions& options, const QDate& hoje);
 
 // Registers the expense reports: 101, whose command-line options are
-// "condominio" and "despesas" ("12,15,31"), and the justification, 55
-// (expenses/Justification.h).
+// "condominio" and "despesas" ("12,15,31"); the justification, 55
+// (expenses/Justification.h); a revenue's debit note and receipt, 15
+// (expenses/RevenueDocument.h); the listings 56, 57 and 58
+// (expenses/ExpenseListings.h).
 void registerReports(report::ReportRegistry& registry);
 
 } // namespace lumiro::expenses

@@ -308,11 +308,18 @@ bool rubricaComIRS(db::Database& db, std::int64_t codRubrica)
     return r && r->boolean(u"IRS");
 }
 
-QString tipoDoProcessamento(db::Database& db, std::int64_t codProcessamento)
+std::optional<QString> tipoDoProcessamentoGuardado(db::Database& db, std::int64_t codProcessamento)
 {
     const std::optional<db::Row> r = db.queryOne(
         QStringLiteral("SELECT TipoProc FROM TProcessamento WHERE CodProcessamento = ?"), {codProcessamento});
-    return r ? r->text(u"TipoProc").trimmed() : QString();
+    if (!r)
+        return std::nullopt;
+    return r->text(u"TipoProc").trimmed();
+}
+
+QString tipoDoProcessamento(db::Database& db, std::int64_t codProcessamento)
+{
+    return tipoDoProcessamentoGuardado(db, codProcessamento).value_or(QString());
 }
 
 } // namespace lumiro::expenses

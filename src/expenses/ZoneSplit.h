@@ -128,5 +128,7 @@ std::vector<Escolha> rubricasOrcamentadas(db::Database& db, const QString& codCo
 bool rubricaComIRS(db::Database& db, std::int64_t codRubrica);
 // The kind of a processing (TProcessamento.TipoProc); empty when it is gone.
 QString tipoDoProcessamento(db::Database& db, std::int64_t codProcessamento);
+// The same, nullopt when the processing is gone (its kind may be empty).
+std::optional<QString> tipoDoProcessamentoGuardado(db::Database& db, std::int64_t codProcessamento);
 
 } // namespace lumiro::expenses

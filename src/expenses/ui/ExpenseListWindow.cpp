@@ -1,4 +1,5 @@
 #include "ExpenseListWindow.h"
+#include "ExpenseListingsWindow.h"
 
 #include "expenses/TransferOrders.h"
 #include "expenses/ExpenseForm.h"
@@ -314,6 +315,9 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     });
     registry.add(windows::Despesa, [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new ExpenseRecordWindow(*r.session, &registry, r.mode, r.argumentsAs<Despesa>(), r.parent);
+    });
+    registry.add(windows::ListDesp, [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new ExpenseListingsWindow(*r.session, r.argumentsAs<ListDesp>(), r.parent);
     });
 }
 

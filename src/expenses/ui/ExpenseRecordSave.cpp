@@ -3,6 +3,9 @@
 #include "ExpenseRecordWindow.h"
 
 #include "expenses/ExpenseDeletion.h"
+#include "expenses/ui/ExpenseBudgetFigures.h"
+#include "expenses/ui/ExpensePaymentFrame.h"
+#include "expenses/ui/RevenueDocumentDialog.h"
 #include "expenses/ui/ZonePanel.h"
 
 #include "core/SetupRow.h"
@@ -50,17 +53,15 @@ PedidoGravacao ExpenseRecordWindow::pedidoGravacao() const
     p.descricao = descricao_->text();
     p.nDocumento = nDocumento_->text();
     p.irs = !irs_->isHidden() && irs_->isChecked();
-    p.orcamentada = !orcamentadas_->isHidden() && orcamentadas_->isChecked();
+    p.orcamentada = figuras_->aplicada();
     p.metodo = zonas_->metodo();
     p.dtDesp = FILE_LOCAL::dataDaCaixa(dtDocumento_);
     p.dtVenc = FILE_LOCAL::dataDaCaixa(dtVencimento_);
-    p.dtPag = FILE_LOCAL::dataDaCaixa(dtPagamento_);
+    p.dtPag = pagamento_->dtPag();
     p.valor = valor_->text();
-    if (formaPag_->currentIndex() >= 0)
-        p.formaPagamento = formaPag_->currentIndex();
-    if (banco_->currentIndex() >= 0)
-        p.codConta = banco_->currentData().toLongLong();
-    p.nDocPagam = nCheque_->text();
+    p.formaPagamento = pagamento_->formaPagamento();
+    p.codConta = pagamento_->codConta();
+    p.nDocPagam = pagamento_->nDocPagam();
     p.grelha = zonas_->grelha();
     p.valorInicial = valorInicial_;
     p.dataPagamentoInicial = dataPagamentoInicial_;
@@ -131,6 +132,11 @@ void ExpenseRecordWindow::grava(bool imprimir, bool modoImpressao)
                              {&session_, this, QString(), ImpCartas{false, r.codDespesa}, std::nullopt});
     if (imprimir)
         imprimeJustificativo(r.codDespesa);
+    if (documentoReceita_) {
+        RevenueDocumentDialog dialogo(session_, r.codDespesa, !*documentoReceita_,
+                                      *documentoReceita_ ? contaDocumento_ : QString(), this);
+        dialogo.exec();
+    }
     if (modo_ == Modo::Inserir && r.gravado()) {
         // Ready for the next document of the same condominium and exercise.
         const QString condominio = condominio_->text();
@@ -161,6 +167,18 @@ void ExpenseRecordWindow::limpaPainel()
     }
     if (!nDocumento_->isHidden() && nDocumento_->isEnabled())
         nDocumento_->setFocus();
+}
+
+void ExpenseRecordWindow::imprimeDocumentoReceita(bool recibo)
+{
+    if (recibo && !pagamento_->dtPag().isValid()) {
+        lumiro::ui::mostraMensagem(this, session_, txt::AntesDeImprimirOReciboDeve, MessageKind::Warning);
+        return;
+    }
+    documentoReceita_ = recibo;
+    contaDocumento_ = pagamento_->contaTexto();
+    grava(false, true);
+    documentoReceita_.reset();
 }
 
 void ExpenseRecordWindow::elimina()

@@ -1,6 +1,8 @@
 #include "ExpenseRecordWindow.h"
 
 #include "expenses/Justification.h"
+#include "expenses/ui/ExpenseBudgetFigures.h"
+#include "expenses/ui/ExpensePaymentFrame.h"
 #include "expenses/ui/ZonePanel.h"
 
 #include "banking/FormaPagamento.h"
@@ -50,10 +52,6 @@ namespace FILE_LOCAL {
 const QString kMaskData = QStringLiteral("##-##-####");
 // The value box: digits and one comma, "." read as ",".
 constexpr validators::AmountBox kValorBox{.maxLength = 13, .pointIsComma = true};
-// The budget figures' backgrounds: white while they show the heading's
-// budget, light grey while every heading is offered.
-const QColor kFiguraActiva(255, 255, 255);
-const QColor kFiguraInactiva(224, 224, 224);
 } // namespace FILE_LOCAL
 } // namespace
 
@@ -88,8 +86,8 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
         painel(n)->setEnabled(false);
         painel(n)->setToolTip(WindowRegistry::unavailableText(session.languageOffset));
     }
-    // The saves, the clearing and the deletion.
-    for (const int n : {1, 2, 3, 4})
+    // The saves, the clearing, the deletion and the revenue's documents.
+    for (const int n : {1, 2, 3, 4, 5, 6})
         if (painel(n)->isVisible()) {
             painel(n)->setEnabled(true);
             painel(n)->setToolTip(QString());
@@ -98,6 +96,8 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     connect(painel(2), &QAction::triggered, this, [this] { limpaPainel(); });
     connect(painel(3), &QAction::triggered, this, [this] { grava(true, true); });
     connect(painel(4), &QAction::triggered, this, [this] { elimina(); });
+    connect(painel(5), &QAction::triggered, this, [this] { imprimeDocumentoReceita(false); });
+    connect(painel(6), &QAction::triggered, this, [this] { imprimeDocumentoReceita(true); });
     // The justification of a stored expense.
     if (painel(7)->isVisible()) {
         painel(7)->setEnabled(true);
@@ -156,37 +156,13 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     nDocumentoLabel_->setVisible(!receita);
 
     docForn_ = docForn;
-    auto* pagamento = named(new QGroupBox(t(receita ? txt::Recebimento : txt::Pagamento), campos_),
-                            QStringLiteral("FramePagamento"));
-    dtPagamento_ = named(new MaskedBox(FILE_LOCAL::kMaskData, pagamento), QStringLiteral("DtPagamento"));
-    formaPag_ = named(new QComboBox(pagamento), QStringLiteral("cmbFormaPag"));
-    for (const banking::FormaPagamento& f : banking::formasPagamento())
-        formaPag_->addItem(t(f.textId));
-    formaPag_->setCurrentIndex(-1);
-    formaPag_->setEnabled(false);
-    banco_ = named(new QComboBox(pagamento), QStringLiteral("cmbBanco"));
-    banco_->setEnabled(false);
-    saldo_ = named(new QLabel(QStringLiteral("0,00"), pagamento), QStringLiteral("TxSaldoContaBancaria"));
-    saldo_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    saldo_->setAutoFillBackground(true);
-    nCheque_ = textBox(pagamento, QStringLiteral("txtNCheque"), 50);
-    auto* pl = new QGridLayout(pagamento);
-    pl->addWidget(new QLabel(t(txt::Data).trimmed(), pagamento), 0, 0);
-    pl->addWidget(dtPagamento_, 0, 1);
-    pl->addWidget(new QLabel(t(txt::Forma), pagamento), 0, 2);
-    pl->addWidget(formaPag_, 0, 3);
-    pl->addWidget(new QLabel(t(txt::ContaBancaria), pagamento), 1, 0);
-    pl->addWidget(banco_, 1, 1, 1, 3);
-    pl->addWidget(new QLabel(t(txt::Saldo), pagamento), 2, 0);
-    pl->addWidget(saldo_, 2, 1);
-    pl->addWidget(new QLabel(t(txt::NDocumento), pagamento), 2, 2);
-    pl->addWidget(nCheque_, 2, 3);
-    pagamento_ = pagamento;
+    pagamento_ = new ExpensePaymentFrame(session, receita, campos_);
 
     impressao_ = named(new QGroupBox(t(txt::Impressao), campos_), QStringLiteral("FraImpressao"));
     impCarta_ = named(new QCheckBox(t(txt::Carta), impressao_), QStringLiteral("ChkImpCarta"));
     impCheque_ = named(new QCheckBox(t(txt::Cheque), impressao_), QStringLiteral("ChkImpCheque"));
     impCheque_->setVisible(false);
+    connect(pagamento_, &ExpensePaymentFrame::imprimeCheque, impCheque_, &QWidget::setVisible);
     auto* il = new QHBoxLayout(impressao_);
     il->addWidget(impCarta_);
     il->addWidget(impCheque_);
@@ -197,19 +173,7 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
 
     // The heading's budget in the exercise, shown while a budget processing
     // is chosen.
-    orcamentadas_ = named(new QCheckBox(t(txt::ApenasRubricasOrcamentadas), campos_), QStringLiteral("chkOrcamentadas"));
-    labelOrcamentado_ = named(new QLabel(t(txt::Orcamentado), campos_), QStringLiteral("LabelOrcamentado"));
-    orcamentado_ = named(new QLabel(QStringLiteral("0,00"), campos_), QStringLiteral("LbOrcamentado"));
-    labelDispendido_ = named(new QLabel(t(txt::Dispendido), campos_), QStringLiteral("LabelDispendido"));
-    dispendido_ = named(new QLabel(QStringLiteral("0,00"), campos_), QStringLiteral("LbDispendido"));
-    for (QLabel* figura : {orcamentado_, dispendido_}) {
-        figura->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        figura->setAutoFillBackground(true);
-    }
-    auto* orcamento = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{orcamentadas_, labelOrcamentado_, orcamentado_, labelDispendido_, dispendido_})
-        orcamento->addWidget(w);
-    orcamento->addStretch();
+    figuras_ = new ExpenseBudgetFigures(session, campos_);
     mostraCamposOrcamento(false);
 
     auto* fl = new QGridLayout(campos_);
@@ -222,7 +186,7 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     fl->addWidget(terceiro, 1, 2);
     fl->addWidget(new QLabel(t(txt::Processamento), campos_), 2, 0);
     fl->addWidget(processamento_, 2, 1, 1, 3);
-    fl->addLayout(orcamento, 3, 1, 1, 3);
+    fl->addLayout(figuras_->linha(), 3, 1, 1, 3);
     fl->addWidget(new QLabel(t(txt::Rubrica), campos_), 4, 0);
     fl->addWidget(rubrica_, 4, 1, 1, 2);
     fl->addWidget(notas_, 4, 3);
@@ -230,7 +194,7 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     fl->addWidget(descricao_, 5, 1, 1, 2);
     fl->addWidget(irs_, 5, 3);
     fl->addWidget(docForn, 6, 0, 1, 4);
-    fl->addWidget(pagamento, 7, 0, 1, 4);
+    fl->addWidget(pagamento_, 7, 0, 1, 4);
     fl->addWidget(impressao_, 8, 0, 1, 4);
     fl->addWidget(reparticao_, 9, 0, 1, 4);
     fl->addWidget(zonas_->zonas(), 10, 0, 1, 4);
@@ -251,11 +215,6 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     onFocusIn(valor_, [this] { valor_->selectAll(); });
     onFocusIn(nDocumento_, [this] { nDocumento_->selectAll(); });
     connect(terceiro, &QPushButton::clicked, this, &ExpenseRecordWindow::abreTerceiros);
-    connect(formaPag_, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &ExpenseRecordWindow::formaPagamentoEscolhida);
-    connect(banco_, qOverload<int>(&QComboBox::currentIndexChanged), this, &ExpenseRecordWindow::contaEscolhida);
-    connect(dtPagamento_, &QLineEdit::textChanged, this, &ExpenseRecordWindow::pagamentoAlterado);
-    connect(nCheque_, &QLineEdit::textChanged, this, &ExpenseRecordWindow::numeroAlterado);
     onLeave(valor_, [this] {
         const bool ok = deixaValor();
         if (ok)
@@ -299,7 +258,7 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
         if (!escrevendo_)
             processamentoEscolhido();
     });
-    connect(orcamentadas_, &QCheckBox::clicked, this, &ExpenseRecordWindow::orcamentadasClicado);
+    connect(figuras_->caixa(), &QCheckBox::clicked, this, &ExpenseRecordWindow::orcamentadasClicado);
     connect(zonas_, &ZonePanel::repartir, this, &ExpenseRecordWindow::reparteValor);
 
     runAction(this, session_, QStringLiteral("1262"), [&] {
@@ -309,7 +268,6 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
         escrevendo_ = true;
         dtDocumento_->setMaskedText(dates::format(QDate::currentDate()));
         escrevendo_ = false;
-        contaEscolhida();
         if (modo_ == Modo::Inserir) {
             // A new document of the list's condominium and third party.
             if (!despesa_.condominio.trimmed().isEmpty())
@@ -349,7 +307,7 @@ void ExpenseRecordWindow::condominioEscolhido(const QString& codigo)
     condominioCarregado_ = codigo;
     lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
         if (modo_ == Modo::Inserir)
-            carregaContas(banking::Choices::contasParaMovimento(session_.db(), codigo));
+            pagamento_->carregaContas(banking::Choices::contasParaMovimento(session_.db(), codigo));
         carregaZonas(codigo);
         if (modo_ == Modo::Inserir) {
             exercicio_->setText(exercicioDoCondominio(session_.db(), codigo));
@@ -369,18 +327,6 @@ void ExpenseRecordWindow::carregaZonas(const QString& codigo)
     reparteValor();
 }
 
-void ExpenseRecordWindow::carregaContas(const ContasDoDocumento& contas)
-{
-    escrevendo_ = true;
-    banco_->clear();
-    for (const banking::KeyedChoice& c : contas.contas)
-        banco_->addItem(c.text, QVariant::fromValue(c.key));
-    banco_->setCurrentIndex(-1);
-    principal_ = contas.principal;
-    escrevendo_ = false;
-    contaEscolhida();
-}
-
 void ExpenseRecordWindow::mostraDocumento(std::int64_t codDespesa)
 {
     const std::optional<DocumentoMostrado> m = mostraDados(session_.db(), codDespesa);
@@ -392,8 +338,7 @@ void ExpenseRecordWindow::mostraDocumento(std::int64_t codDespesa)
     exercicio_->setText(d.exercicio);
     if (!m->condominio.isEmpty())
         condominio_->choose(m->condominio);
-    carregaContas(m->contas);
-    escrevendo_ = true;
+    pagamento_->carregaContas(m->contas);
     fornecedor_->setChoice(d.codFornecedor, m->fornecedor);
     processamento_->clear();
     for (const Escolha& e : m->processamentos)
@@ -403,7 +348,7 @@ void ExpenseRecordWindow::mostraDocumento(std::int64_t codDespesa)
         mostraTipoProcessamento(m->processamentos[*m->processamento].chave);
     else
         mostraCamposOrcamento(false);
-    orcamentadas_->setChecked(d.orcamentada);
+    figuras_->setMarcada(d.orcamentada);
     if (d.orcamentada)
         carregaRubricas(true);
     rubrica_->setChoice(d.codRubrica, m->rubrica);
@@ -413,17 +358,11 @@ void ExpenseRecordWindow::mostraDocumento(std::int64_t codDespesa)
         dtDocumento_->setMaskedText(dates::format(d.dtDesp));
     dtVencimento_->setMaskedText(d.dtVenc.isValid() ? dates::format(d.dtVenc) : QString());
     valor_->setText(m->valor);
-    dtPagamento_->setMaskedText(d.dtPag.isValid() ? dates::format(d.dtPag) : QString());
-    formaPag_->setEnabled(d.dtPag.isValid());
-    formaPag_->setCurrentIndex(m->formaPagamento.value_or(-1));
-    nCheque_->setText(d.nDocPagam);
-    banco_->setCurrentIndex(m->conta ? int(*m->conta) : -1);
-    banco_->setEnabled(m->conta.has_value());
     barra_->setText(m->registo);
     valorInicial_ = d.valor;
     dataPagamentoInicial_ = d.dtPag;
     escrevendo_ = false;
-    contaEscolhida();
+    pagamento_->mostra(d.dtPag, m->formaPagamento, d.nDocPagam, m->conta);
     mostraOrcamentadoDispendido();
     verificaIRS();
     irs_->setChecked(d.irs);
@@ -435,62 +374,6 @@ void ExpenseRecordWindow::mostraDocumento(std::int64_t codDespesa)
         campos_->setEnabled(false);
     else
         condominio_->combo()->setEnabled(false);
-}
-
-void ExpenseRecordWindow::pagamentoAlterado()
-{
-    if (escrevendo_)
-        return;
-    const Reading<QDate> r = dates::readBox(dtPagamento_->maskedText());
-    const bool pago = r && r.value().isValid();
-    if (!pago && !masked::isEmpty(dtPagamento_->maskedText()))
-        return; // still being typed
-    if (!pago)
-        formaPag_->setCurrentIndex(-1);
-    formaPag_->setEnabled(pago);
-}
-
-void ExpenseRecordWindow::formaPagamentoEscolhida(int posicao)
-{
-    if (escrevendo_)
-        return;
-    lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
-        const EfeitoFormaPagamento e = formaEscolhida(SetupRow::read(session_.db()), despesa_.receita,
-                                                      posicao >= 0 ? std::optional<int>(posicao) : std::nullopt);
-        impCheque_->setVisible(e.imprimeCheque);
-        banco_->setCurrentIndex(e.escolhePrincipal && principal_ ? int(*principal_) : -1);
-        banco_->setEnabled(e.contaActiva);
-        nCheque_->setEnabled(e.numeroActivo || posicao < 0);
-    });
-}
-
-void ExpenseRecordWindow::contaEscolhida()
-{
-    if (escrevendo_)
-        return;
-    Money saldo;
-    if (banco_->currentIndex() >= 0)
-        lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
-            saldo = banking::Ledger::saldoConta(session_.db(), banco_->currentData().toLongLong());
-        });
-    saldo_->setText(saldo.roundHalfAway(2).format(2));
-    QPalette p = saldo_->palette();
-    p.setColor(QPalette::Window, saldo.isNegative() ? QColor(255, 192, 192) : QColor(255, 255, 192));
-    saldo_->setPalette(p);
-}
-
-void ExpenseRecordWindow::numeroAlterado()
-{
-    if (escrevendo_ || formaPag_->currentIndex() != banking::forma::Cheque)
-        return;
-    const NumeroCheque n = numeroCheque(nCheque_->text());
-    if (n.texto == nCheque_->text() && n.recusa == 0)
-        return;
-    escrevendo_ = true;
-    nCheque_->setText(n.texto);
-    escrevendo_ = false;
-    if (n.recusa)
-        lumiro::ui::mostraMensagem(this, session_.text(n.recusa), MessageKind::Warning, session_.languageOffset);
 }
 
 bool ExpenseRecordWindow::deixaValor()
@@ -576,10 +459,9 @@ void ExpenseRecordWindow::activaFrames()
 {
     const bool preenchido = !codigoCondominio().isEmpty() && !fornecedor_->name().isEmpty()
         && !processamento_->currentText().trimmed().isEmpty() && !rubrica_->name().isEmpty();
-    for (QGroupBox* frame : {docForn_, reparticao_, pagamento_, impressao_})
+    for (QGroupBox* frame : {docForn_, reparticao_, impressao_})
         frame->setEnabled(preenchido);
-    const Reading<QDate> pago = dates::readBox(dtPagamento_->maskedText());
-    formaPag_->setEnabled(preenchido && pago && pago.value().isValid());
+    pagamento_->activa(preenchido);
 }
 
 void ExpenseRecordWindow::reparteValor()
@@ -591,7 +473,7 @@ void ExpenseRecordWindow::reparteValor()
         pedido.metodo = zonas_->metodo();
         if (const QString valor = valor_->text().trimmed(); !valor.isEmpty())
             pedido.valor = Money::parse(valor);
-        pedido.soOrcamentadas = !orcamentadas_->isHidden() && orcamentadas_->isChecked();
+        pedido.soOrcamentadas = figuras_->aplicada();
         const QString codigo = codigoCondominio();
         if (pedido.metodo == Metodo::Orcamento) {
             if (codigo.isEmpty())
@@ -619,13 +501,8 @@ void ExpenseRecordWindow::limpa()
     dtVencimento_->setMaskedText(QString());
     valor_->clear();
     zonas_->limpa();
-    dtPagamento_->setMaskedText(QString());
-    formaPag_->setCurrentIndex(-1);
-    banco_->setCurrentIndex(-1);
-    nCheque_->clear();
     escrevendo_ = false;
-    pagamentoAlterado();
-    contaEscolhida();
+    pagamento_->limpa();
     activaFrames();
 }
 
@@ -644,12 +521,10 @@ void ExpenseRecordWindow::imprimeJustificativo(std::int64_t codDespesa)
         }
         // The payment as the boxes show it, the amount as stored.
         PagamentoJustificado pagamento;
-        if (const Reading<QDate> pago = dates::readBox(dtPagamento_->maskedText()))
-            pagamento.dtPag = pago.value();
-        if (formaPag_->currentIndex() >= 0)
-            pagamento.forma = formaPag_->currentIndex();
-        pagamento.numero = nCheque_->text();
-        pagamento.conta = banco_->currentIndex() >= 0 ? banco_->currentText() : QString();
+        pagamento.dtPag = pagamento_->dtPag();
+        pagamento.forma = pagamento_->formaPagamento();
+        pagamento.numero = pagamento_->nDocPagam();
+        pagamento.conta = pagamento_->contaTexto();
         pagamento.quantia = guardado->valor;
         lumiro::ui::report::showReport(
             this, session_, kJustificativo,
@@ -686,11 +561,7 @@ void ExpenseRecordWindow::mostraTipoProcessamento(std::int64_t codProcessamento)
 
 void ExpenseRecordWindow::mostraCamposOrcamento(bool visivel)
 {
-    const bool antes = orcamentadas_->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{orcamentadas_, labelOrcamentado_, orcamentado_, labelDispendido_, dispendido_})
-        w->setVisible(visivel);
-    orcamentadas_->setChecked(visivel);
-    if (antes != visivel && !escrevendo_)
+    if (figuras_->mostra(visivel) && !escrevendo_)
         orcamentadasClicado();
 }
 
@@ -715,24 +586,19 @@ void ExpenseRecordWindow::orcamentadasClicado()
 {
     reparteValor();
     lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
-        const bool marcada = orcamentadas_->isChecked();
-        if (!labelOrcamentado_->isHidden() && !marcada) {
+        const bool marcada = figuras_->marcada();
+        if (figuras_->visivel() && !marcada) {
             // Every heading offered: no budget to split by or to show.
             mostraNotas(QString());
             zonas_->activaPrimeira(false);
             const Metodo m = zonas_->metodo();
             if (m == Metodo::Orcamento || m == Metodo::Facturacao)
                 zonas_->escolheProporcional();
-            orcamentado_->setText(Money().format(2, false));
-            dispendido_->setText(Money().format(2, false));
+            figuras_->zera();
         }
-        if (labelOrcamentado_->isHidden())
+        if (!figuras_->visivel())
             mostraNotas(QString());
-        for (QLabel* figura : {orcamentado_, dispendido_}) {
-            QPalette p = figura->palette();
-            p.setColor(QPalette::Window, marcada ? FILE_LOCAL::kFiguraActiva : FILE_LOCAL::kFiguraInactiva);
-            figura->setPalette(p);
-        }
+        figuras_->pintaFundo();
         carregaRubricas(marcada);
     });
     reparteValor();
@@ -747,22 +613,18 @@ void ExpenseRecordWindow::mostraNotas(const QString& notas)
 
 void ExpenseRecordWindow::mostraOrcamentadoDispendido()
 {
-    const QString zero = Money().format(2, false);
     const QString codigo = codigoCondominio();
-    if (codigo.isEmpty() || !orcamentadas_->isChecked()) {
-        orcamentado_->setText(zero);
-        dispendido_->setText(zero);
+    if (codigo.isEmpty() || !figuras_->marcada()) {
+        figuras_->zera();
         return;
     }
     lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
-        const Orcamentado o = orcamentado(session_.db(), codigo, exercicio_->text(), rubrica_->key());
-        orcamentado_->setText(o.valor.roundHalfAway(2).format(2, false));
+        const Orcamentado o = figuras_->le(codigo, exercicio_->text(), rubrica_->key());
         mostraNotas(o.notas);
         // Without a budget the first option has nothing to split by.
         zonas_->activaPrimeira(!o.valor.isZero());
         if (o.valor.isZero())
             zonas_->escolheProporcional();
-        dispendido_->setText(dispendido(session_.db(), codigo, exercicio_->text(), rubrica_->key()).roundHalfAway(2).format(2, false));
     });
 }
 

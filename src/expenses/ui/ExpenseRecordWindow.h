@@ -30,6 +30,8 @@ class WindowRegistry;
 
 namespace lumiro::expenses::ui {
 
+class ExpenseBudgetFigures;
+class ExpensePaymentFrame;
 class ZonePanel;
 
 // frmDespesa: one expense or extraordinary revenue, opened by the expense
@@ -42,8 +44,8 @@ class ZonePanel;
 // heading are filled. The command bar's panels are shown by mode; "Gravar"
 // and "Gravar / Imprimir" save through ExpenseSave, "Limpar" clears or shows
 // the stored document again, "Eliminar" deletes it (ExpenseDeletion) and
-// "Justificativo" prints it; the revenue prints stay off until their window
-// exists.
+// "Justificativo" prints it; "Imprimir débito" and "Imprimir recibo" save a
+// revenue as a print panel and print its document (RevenueDocumentDialog).
 class ExpenseRecordWindow : public QWidget {
     Q_OBJECT
 public:
@@ -61,8 +63,6 @@ public:
     void carregaFornecedores();
     // A condominium was accepted: what it offers is loaded.
     void condominioEscolhido(const QString& codigo);
-    // The payment form at a position (none: -1) was chosen.
-    void formaPagamentoEscolhida(int posicao);
     // The list of third parties, searched by the typed name.
     void abreTerceiros();
     // LimparDespesa: the window emptied for the next document.
@@ -84,6 +84,11 @@ public:
     // Deletes the stored document (ExpenseDeletion); the window closes
     // once it is deleted.
     void elimina();
+    // "Imprimir recibo" (or "Imprimir débito"): a receipt needs a payment
+    // date; the save runs as a print panel and, when it saved or found the
+    // document, its print dialog opens with the account as the save took it
+    // (a debit note with none).
+    void imprimeDocumentoReceita(bool recibo);
     // Whether the last save stored or found the document, and its key.
     bool documentoGravado() const { return documentoGravado_; }
     std::int64_t codigoGravado() const { return codigoGravado_; }
@@ -110,10 +115,6 @@ private:
     bool deixaProcessamento();
     void mostraDocumento(std::int64_t codDespesa);
     void carregaZonas(const QString& codigo);
-    void carregaContas(const ContasDoDocumento& contas);
-    void contaEscolhida();
-    void pagamentoAlterado();
-    void numeroAlterado();
     bool deixaValor();
     bool deixaVencimento();
     bool deixaDataDocumento();
@@ -129,13 +130,14 @@ private:
     Modo modo_;
     bool doPagamento_ = false;
     Despesa despesa_;
-    std::optional<std::size_t> principal_; // the principal account's entry in cmbBanco
     bool escrevendo_ = false;              // the window writes a box itself
     QString condominioCarregado_;          // the condominium whose zones and accounts are loaded
     bool documentoGravado_ = false;
     Money valorInicial_;                   // the stored document as shown
     QDate dataPagamentoInicial_;
     std::int64_t codigoGravado_ = 0;
+    std::optional<bool> documentoReceita_; // while a revenue's print panel saves: the receipt (or the debit note)
+    QString contaDocumento_;               // the account's text as that save took it
     QCheckBox* impCarta_ = nullptr;
     std::vector<QAction*> paineis_;
     QWidget* campos_ = nullptr;
@@ -151,22 +153,13 @@ private:
     QLabel* nDocumentoLabel_ = nullptr;
     QLineEdit* valor_ = nullptr;
     lumiro::ui::MaskedBox* dtVencimento_ = nullptr;
-    lumiro::ui::MaskedBox* dtPagamento_ = nullptr;
-    QComboBox* formaPag_ = nullptr;
-    QComboBox* banco_ = nullptr;
-    QLabel* saldo_ = nullptr;
-    QLineEdit* nCheque_ = nullptr;
     QGroupBox* docForn_ = nullptr;
-    QGroupBox* pagamento_ = nullptr;
+    ExpensePaymentFrame* pagamento_ = nullptr;
+    ExpenseBudgetFigures* figuras_ = nullptr;
     QGroupBox* reparticao_ = nullptr;
     QGroupBox* impressao_ = nullptr;
     QPushButton* agendar_ = nullptr;
     QPushButton* notas_ = nullptr;
-    QCheckBox* orcamentadas_ = nullptr;
-    QLabel* labelOrcamentado_ = nullptr;
-    QLabel* orcamentado_ = nullptr;
-    QLabel* labelDispendido_ = nullptr;
-    QLabel* dispendido_ = nullptr;
     QCheckBox* impCheque_ = nullptr;
     ZonePanel* zonas_ = nullptr;
     QLabel* barra_ = nullptr;

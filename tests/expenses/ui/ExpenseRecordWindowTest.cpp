@@ -3,6 +3,7 @@
 // cheque reader and the list of third parties.
 #include "expenses/ExpenseRecords.h"
 #include "expenses/Justification.h"
+#include "expenses/RevenueDocument.h"
 #include "expenses/TransferOrders.h"
 #include "expenses/ui/ExpenseListWindow.h"
 #include "expenses/ui/ExpenseRecordWindow.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -640,4 +642,94 @@ TEST_P(ExpenseRecordWindowTest, AStoredExpenseOfAClosedExerciseIsPrintedWithoutB
     EXPECT_EQ(w->codigoGravado(), cod);
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(leDocumento(db(), cod)->descricao.isEmpty());
+}
+
+TEST_P(ExpenseRecordWindowTest, ARevenueSavedFromItsPrintPanelsPrintsItsReceiptOrDebitNoteCopyByCopy)
+{
+    expenses::registerReports(reports());
+    test::presenter().reset();
+    test::addBudget2024(db(), QStringLiteral("C2"));
+    SetupRow::write(db(), {{QStringLiteral("NViasRecibos"), 1}, {QStringLiteral("NViasAvisos"), 3}});
+    const std::int64_t bex = account("BEX", "0012345");
+    db::insertRow(db(), QStringLiteral("TContaCondom"),
+                  {{QStringLiteral("CodCondominio"), QStringLiteral("C2")}, {QStringLiteral("CodConta"), bex},
+                   {QStringLiteral("ContaPrincipal"), false}});
+    const std::int64_t cod = stored(true, bex);
+    db().exec(QStringLiteral("UPDATE TDespesa SET CodProc = (SELECT MIN(CodProcessamento) FROM TProcessamento "
+                             "WHERE CodCondominio = 'C2'), TipoProc = 'E' WHERE CodDespesa = ?"),
+              {cod});
+
+    // The receipt needs a payment date: nothing is saved without one.
+    auto novo = open("inserir", {true, 0, QStringLiteral("C2"), QStringLiteral("Águas do Vale")});
+    EXPECT_EQ(test::answering(1, [&] { novo->painel(6)->trigger(); }), QStringList{texto(txt::AntesDeImprimirOReciboDeve)});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TDespesa")).toInt(), 1);
+
+    // Two copies of the receipt, a two-line message: two jobs.
+    const auto imprime = [&](int painel, const QString& vias, const QString& mensagem, QString* preseleccionadas) {
+        auto w = open("alterar", {true, cod});
+        bool aberta = false;
+        test::whenModalWindow([](QWidget* x) { return x->objectName() == QStringLiteral("FrmImpDesp"); },
+                              [&](QWidget* dialogo) {
+                                  aberta = true;
+                                  EXPECT_EQ(dialogo->windowTitle(),
+                                            texto(painel == 6 ? txt::ImprimirRecibo : txt::ImprimirDebito));
+                                  auto* combo = child<QComboBox>(dialogo, "cmbNVias");
+                                  *preseleccionadas = combo->currentText();
+                                  combo->setCurrentIndex(combo->findText(vias));
+                                  auto* texto = child<QPlainTextEdit>(dialogo, "txtMensagem");
+                                  texto->insertPlainText(mensagem);
+                                  child<QPushButton>(dialogo, "btnImprimir")->click();
+                              });
+        QStringList seen;
+        test::answerMessageBoxes(&seen, {QString()});
+        w->painel(painel)->trigger();
+        test::prompter().disarm();
+        EXPECT_TRUE(aberta);
+        EXPECT_EQ(seen, QStringList{texto(txt::DocumentoAlterado)});
+        EXPECT_FALSE(w->isVisible());
+    };
+    QString preseleccionadas;
+    imprime(6, QStringLiteral("2"), QStringLiteral("Obrigado pela'\nvisita"), &preseleccionadas);
+    EXPECT_EQ(preseleccionadas, QStringLiteral("1"));
+    const auto& printed = test::presenter().printed();
+    ASSERT_EQ(printed.size(), 2u);
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        EXPECT_EQ(printed[i].number, int(kDocumentoReceita));
+        EXPECT_TRUE(printed[i].values.flag(QStringLiteral("recibo")));
+        EXPECT_EQ(printed[i].values.text(QStringLiteral("banco")), QStringLiteral("BEX - 0012345"));
+        // The apostrophe was not taken.
+        EXPECT_EQ(printed[i].values.text(QStringLiteral("mensagem")), QStringLiteral("Mensagem:Obrigado pela\nvisita"));
+    }
+    EXPECT_EQ(printed[0].values.text(QStringLiteral("nomeVia")), QStringLiteral("Original"));
+    EXPECT_EQ(printed[1].values.text(QStringLiteral("nomeVia")), QStringLiteral("Duplicado"));
+    EXPECT_NE(printed[0].job, printed[1].job);
+    EXPECT_EQ(test::presenter().finished(), 2);
+
+    // The debit note: the copies its setting asks for, no bank; "0" prints nothing.
+    test::presenter().reset();
+    imprime(5, QStringLiteral("0"), QString(), &preseleccionadas);
+    EXPECT_EQ(preseleccionadas, QStringLiteral("3"));
+    EXPECT_TRUE(test::presenter().printed().empty());
+    imprime(5, QStringLiteral("1"), QString(), &preseleccionadas);
+    ASSERT_EQ(test::presenter().printed().size(), 1u);
+    const auto& aviso = test::presenter().printed()[0];
+    EXPECT_FALSE(aviso.values.flag(QStringLiteral("recibo")));
+    EXPECT_TRUE(aviso.values.text(QStringLiteral("banco")).isEmpty());
+    EXPECT_EQ(aviso.values.text(QStringLiteral("titulo")), QStringLiteral("Aviso de débito"));
+
+    // The receipt as printed.
+    db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
+    const lumiro::ui::report::PresentedReport presented{
+        kDocumentoReceita, QString(),
+        reports().build(kDocumentoReceita, db(),
+                        DocumentoReceitaOptions{cod, true, QStringLiteral("BEX - 0012345"),
+                                                QStringLiteral("Obrigado\nVolte sempre"), 1},
+                        report::ReportContext{0, QStringLiteral("Ana"), QDateTime(QDate(2024, 6, 28), QTime(9, 30))})};
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("recibo.pdf"));
+    lumiro::ui::report::reportPresenter().writePdf(session(), presented, pdf);
+    const QStringList pages = test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    test::expectGolden(pages.first() + QLatin1Char('\n'), QStringLiteral(LUMIRO_EXPENSES_GOLDEN_DIR "/recibo-receita-15.txt"),
+                       GetParam() == db::Backend::Sqlite);
 }
