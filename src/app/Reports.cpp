@@ -11,11 +11,13 @@
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
 #include "expenses/TransferOrders.h"
+#include "listings/AccountStatement.h"
 #include "listings/CashMap.h"
 #include "listings/ChequeDeposit.h"
 #include "listings/CondominiumsAccount.h"
 #include "listings/DebtAgeing.h"
 #include "listings/FractionAccount.h"
+#include "listings/FractionAccountAtDate.h"
 #include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
 #include "listings/SummaryTables.h"
@@ -47,6 +49,8 @@ void registerReports(report::ReportRegistry& registry)
     processing::registerSimulationReports(registry);
     receivables::registerReports(registry);
     listings::registerFractionAccountReports(registry);
+    listings::registerFractionAccountAtDateReports(registry);
+    listings::registerAccountStatementReport(registry);
     listings::registerPayerAccountReports(registry);
     listings::registerProcessingAccountReports(registry);
     listings::registerOutstandingReport(registry);
