@@ -11,11 +11,13 @@
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
 #include "expenses/TransferOrders.h"
+#include "listings/AccountStatement.h"
 #include "listings/CashMap.h"
 #include "listings/ChequeDeposit.h"
 #include "listings/CondominiumsAccount.h"
 #include "listings/DebtAgeing.h"
 #include "listings/FractionAccount.h"
+#include "listings/FractionAccountAtDate.h"
 #include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
 #include "listings/SummaryTables.h"
@@ -49,6 +51,8 @@ void registerReports(report::ReportRegistry& registry)
     receivables::registerReports(registry);
     receivables::registerDocumentList(registry);
     listings::registerFractionAccountReports(registry);
+    listings::registerFractionAccountAtDateReports(registry);
+    listings::registerAccountStatementReport(registry);
     listings::registerPayerAccountReports(registry);
     listings::registerProcessingAccountReports(registry);
     listings::registerOutstandingReport(registry);

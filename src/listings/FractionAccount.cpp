@@ -316,14 +316,10 @@ report::Values layOut(const FractionAccountRequest& r, const Names& names, const
 ListingOutcome listaContaCorrenteFraccoes(db::Database& db, const FractionAccountRequest& request,
                                           const ListingContext& context)
 {
-    if (request.condominio.trimmed().isEmpty())
-        return Refusal{txt::CondominioEDePreenchimentoObrigatorio, int(FractionAccountField::Condominio)};
-    const CondominiumAcceptance condominium = acceptCondominium(db, request.condominio);
-    if (!condominium.accepted())
-        return Refusal{condominium.refusalText, int(FractionAccountField::Condominio)};
-    if (request.fraccoes.isEmpty())
-        return Refusal{txt::SeleccioneUmaFraccao, int(FractionAccountField::Fraccoes)};
-
+    const std::variant<Refusal, CondominiumAcceptance> chosen = acceptFractionChoice(db, request);
+    if (const auto* refused = std::get_if<Refusal>(&chosen))
+        return *refused;
+    const CondominiumAcceptance& condominium = std::get<CondominiumAcceptance>(chosen);
     const QString code = condominium.codigo;
     auto names = std::make_shared<FILE_LOCAL::Names>();
     ListingReport report;
@@ -354,31 +350,52 @@ ListingOutcome listaContaCorrenteFraccoes(db::Database& db, const FractionAccoun
     return report;
 }
 
+std::variant<Refusal, CondominiumAcceptance> acceptFractionChoice(db::Database& db, const FractionAccountRequest& request)
+{
+    if (request.condominio.trimmed().isEmpty())
+        return Refusal{txt::CondominioEDePreenchimentoObrigatorio, int(FractionAccountField::Condominio)};
+    CondominiumAcceptance condominium = acceptCondominium(db, request.condominio);
+    if (!condominium.accepted())
+        return Refusal{condominium.refusalText, int(FractionAccountField::Condominio)};
+    if (request.fraccoes.isEmpty())
+        return Refusal{txt::SeleccioneUmaFraccao, int(FractionAccountField::Fraccoes)};
+    return condominium;
+}
+
+QStringList storedFractionCodes(const QStringList& typed)
+{
+    QStringList stored;
+    for (const QString& f : typed)
+        stored << f.trimmed().rightJustified(4, QLatin1Char(' '));
+    return stored;
+}
+
+report::OptionFields<FractionAccountRequest> fractionAccountFields()
+{
+    using Request = FractionAccountRequest;
+    report::OptionFields<Request> f;
+    f.field("condominio", &Request::condominio)
+        .field("fraccoes", &Request::fraccoes)
+        .choice("agrupar", &Request::agruparEntidade, {{"fraccao", false}, {"entidade", true}})
+        .field("quebrar", &Request::quebrarPagina)
+        .field("excluirCreditos", &Request::excluirCreditos)
+        .field("excluirPagPosteriores", &Request::excluirPagPosteriores);
+    accountListingFields(f);
+    return f;
+}
+
 void registerFractionAccountReports(report::ReportRegistry& registry)
 {
     using Request = FractionAccountRequest;
-    auto fields = [] {
-        report::OptionFields<Request> f;
-        f.field("condominio", &Request::condominio)
-            .field("fraccoes", &Request::fraccoes)
-            .choice("agrupar", &Request::agruparEntidade, {{"fraccao", false}, {"entidade", true}})
-            .field("quebrar", &Request::quebrarPagina)
-            .field("excluirCreditos", &Request::excluirCreditos)
-            .field("excluirPagPosteriores", &Request::excluirPagPosteriores);
-        accountListingFields(f);
-        return f;
-    };
     for (int number : {35, 36, 8, 9, 10, 89, 90, 93})
         registerListing<Request>(
             registry, report::ReportNumber<Request>{number},
             [](db::Database& db, const Request& request, const ListingContext& context) {
-                // The fractions as typed: a stored code is right-justified to four.
                 Request r = request;
-                for (QString& f : r.fraccoes)
-                    f = f.trimmed().rightJustified(4, QLatin1Char(' '));
+                r.fraccoes = storedFractionCodes(r.fraccoes);
                 return listaContaCorrenteFraccoes(db, r, context);
             },
-            fields());
+            fractionAccountFields());
 }
 
 } // namespace lumiro::listings

@@ -3,6 +3,7 @@
 #include "listings/Listing.h"
 #include "listings/Period.h"
 
+#include "core/CondominiumChoice.h"
 #include "core/report/ReportOptions.h"
 #include "core/report/ReportRegistry.h"
 
@@ -10,6 +11,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <variant>
 
 // The current account of a condominium's marked fractions: the notices
 // issued and the credits ("Conta corrente"), the values still to be paid
@@ -65,6 +68,18 @@ report::OptionFields<Request>& accountListingFields(report::OptionFields<Request
             r.period.end = report::OptionFields<Request>::template parse<QDate>(QStringLiteral("ate"), v);
         });
 }
+
+// The condominium of a request on the fractions page, or why it is refused:
+// a blank condominium (10441), one the condominium box refuses (11904,
+// 10906), no marked fraction (11998).
+std::variant<Refusal, CondominiumAcceptance> acceptFractionChoice(db::Database& db, const FractionAccountRequest& request);
+
+// The fractions' codes as typed on a command line, as they are stored
+// (right-justified to four).
+QStringList storedFractionCodes(const QStringList& typed);
+
+// The command-line options of the listings of the fractions page (below).
+report::OptionFields<FractionAccountRequest> fractionAccountFields();
 
 // Registers its eight reports by number. Command-line options:
 // "condominio", "fraccoes" (codes, "1,2"; blanks of stored codes may be

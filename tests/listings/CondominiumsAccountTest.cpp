@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace lumiro;
 using namespace lumiro::listings;
 
@@ -252,6 +255,99 @@ TEST_P(CondominiumsAccountFirmTest, EveryRowMeetsTheIdentityAndTheBalanceSheet)
     r.ate = QDate(2024, 12, 31);
     for (const auto& [code, b] : balances(r))
         EXPECT_NE(b.economico, Money()) << code.toStdString();
+}
+
+// While another program saves receipts for open notices and pays open
+// expenses, each listing shows one state of the database: every
+// condominium's figures are those of the balance sheet read in the same
+// transaction, and economic = cash + to receive - to pay.
+TEST_P(CondominiumsAccountFirmTest, WhileReceiptsAreSavedAndExpensesPaidEachListingShowsOneState)
+{
+    const QDate dia(2025, 1, 31);
+    const QDate paidOn(2025, 1, 15);
+    std::vector<std::int64_t> avisos;
+    for (const db::Row& r : db().query(QStringLiteral("SELECT A.CodAviso FROM TAviso A INNER JOIN TCondominio K "
+                                                      "ON A.CodCondominio = K.CodCondominio WHERE A.Debito <> 0 "
+                                                      "AND K.Estado = '2' ORDER BY A.CodAviso")))
+        avisos.push_back(r.integer(u"CodAviso"));
+    std::vector<std::int64_t> despesas;
+    for (const db::Row& r : db().query(QStringLiteral("SELECT CodDespesa FROM TDespesa WHERE DtPag IS NULL ORDER BY CodDespesa")))
+        despesas.push_back(r.integer(u"CodDespesa"));
+    ASSERT_GT(avisos.size(), 20u);
+    ASSERT_GT(despesas.size(), 2u);
+    // Receipts and payments in turn while both last: a notice's key, or an
+    // expense's key negated.
+    std::vector<std::int64_t> actions;
+    for (std::size_t i = 0; i < std::max(avisos.size(), despesas.size()); ++i) {
+        if (i < avisos.size())
+            actions.push_back(avisos[i]);
+        if (i < despesas.size())
+            actions.push_back(-despesas[i]);
+    }
+    auto other = test::secondSession(folder(), QStringLiteral("02"));
+    std::atomic<bool> stop = false;
+    std::atomic<int> saved = 0;
+    std::thread writer([&] {
+        db::Database& w = other->db();
+        for (const std::int64_t action : actions) {
+            if (stop)
+                break;
+            db::Transaction tx(w);
+            if (action < 0) {
+                w.exec(QStringLiteral("UPDATE TDespesa SET DtPag = ? WHERE CodDespesa = ?"), {paidOn, -action});
+            } else {
+                const db::Row a = *w.queryOne(
+                    QStringLiteral("SELECT CodCondominio, CodPagador, Debito FROM TAviso WHERE CodAviso = ?"), {action});
+                const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
+                                                .set(QStringLiteral("CodCondominio"), a.text(u"CodCondominio"))
+                                                .set(QStringLiteral("CodPagador"), a.integer(u"CodPagador"))
+                                                .set(QStringLiteral("Data"), paidOn)
+                                                .set(QStringLiteral("Valor"), a.money(u"Debito"))
+                                                .insert(w, QStringLiteral("CodRecibo"));
+                test::RowBuilder(QStringLiteral("TLinhasRecibo"))
+                    .set(QStringLiteral("CodRecibo"), recibo)
+                    .set(QStringLiteral("CodDoc"), action)
+                    .set(QStringLiteral("TipoDoc"), QStringLiteral("A"))
+                    .set(QStringLiteral("Valor"), a.money(u"Debito"))
+                    .insert(w);
+                w.exec(QStringLiteral("UPDATE TAviso SET Debito = 0 WHERE CodAviso = ?"), {action});
+            }
+            tx.commit();
+            ++saved;
+        }
+    });
+    const int writes = int(actions.size());
+    CondominiumsAccountRequest request;
+    request.ate = dia;
+    request.fundoReserva = true;
+    int listings = 0;
+    do {
+        std::map<QString, yearend::BalanceSheet> sheets;
+        const ListingOutcome outcome = readListing(db(), {}, [&](db::Database& d, const ListingContext& c) {
+            ListingOutcome o = listaContaCorrenteCondominios(d, request, c);
+            if (const auto* report = std::get_if<ListingReport>(&o))
+                for (const db::Row& row : asRows(report->tabela1))
+                    sheets[row.text(u"Campo1")] = yearend::balanco(d, row.text(u"Campo1"), dia);
+            return o;
+        });
+        if (!std::holds_alternative<ListingReport>(outcome)) {
+            ADD_FAILURE() << "listing " << listings << " refused";
+            break;
+        }
+        for (const db::Row& row : asRows(std::get<ListingReport>(outcome).tabela1)) {
+            const yearend::BalanceSheet& s = sheets.at(row.text(u"Campo1"));
+            const Money caixa = row.money(u"Campo4");
+            EXPECT_EQ(row.money(u"Campo3"), caixa + row.money(u"Campo5") - row.money(u"Campo6")) << "listing " << listings;
+            EXPECT_EQ(caixa, s.caixa + s.bancoGC + s.bancoFR) << "listing " << listings;
+            EXPECT_EQ(row.money(u"Campo5"), s.divCondominos - s.adiantCondominos + s.divTerceiros) << "listing " << listings;
+            EXPECT_EQ(row.money(u"Campo6"), s.divFornecedores) << "listing " << listings;
+        }
+        ++listings;
+        if (HasFailure())
+            break;   // the writer is stopped and joined below
+    } while (saved < writes && listings < 200);
+    stop = true;
+    writer.join();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "CurrentAccountsWindow.h"
 
+#include "listings/AccountStatement.h"
 #include "listings/FractionAccount.h"
+#include "listings/FractionAccountAtDate.h"
 #include "listings/PayerAccount.h"
 #include "listings/ProcessingAccount.h"
 #include "listings/ui/ListingRunner.h"
@@ -82,7 +84,14 @@ CurrentAccountsWindow::CurrentAccountsWindow(Session& session, QWidget* parent, 
 
     // What "Imprimir" runs, by page and choice; a listing not here leaves
     // the command disabled.
-    listings_[CurrentAccountListing::ContaCorrenteFraccoes] = [this] { listaContaCorrenteFraccoes(); };
+    listings_[CurrentAccountListing::ContaCorrenteFraccoes] = [this] {
+        listaContaCorrenteFraccoes(&listings::listaContaCorrenteFraccoes);
+    };
+    listings_[CurrentAccountListing::ContaCorrenteExclPagPost] = [this] {
+        listaContaCorrenteFraccoes(&listings::listaContaCorrenteExclPagPost);
+    };
+    listings_[CurrentAccountListing::ValoresExclPagPost] = listings_[CurrentAccountListing::ContaCorrenteExclPagPost];
+    listings_[CurrentAccountListing::ExtractoCC] = [this] { listaContaCorrenteFraccoes(&listings::listaExtractoCC); };
     listings_[CurrentAccountListing::ContaCorrenteProcessamentos] = [this] { listaContaCorrenteProcessamentos(); };
     listings_[CurrentAccountListing::ContaCorrenteCondomino] = [this] { listaContaCorrenteCondomino(); };
     listings_[CurrentAccountListing::RecebimentosCondomino] = [this] { listaContaCorrenteCondomino(); };
@@ -407,7 +416,8 @@ void CurrentAccountsWindow::limparFraccoes()
     updatePrint();
 }
 
-void CurrentAccountsWindow::listaContaCorrenteFraccoes()
+void CurrentAccountsWindow::listaContaCorrenteFraccoes(
+    ListingOutcome (*listing)(db::Database&, const FractionAccountRequest&, const ListingContext&))
 {
     // A condominium typed but not yet read is read first, as leaving its box would.
     if (!condominio_->text().trimmed().isEmpty() && condominio_->code().isEmpty() && !condominio_->check())
@@ -427,8 +437,10 @@ void CurrentAccountsWindow::listaContaCorrenteFraccoes()
     request.period = *period;
     runListing(
         this, session_,
-        [request](db::Database& db, const ListingContext& context) {
-            return listings::listaContaCorrenteFraccoes(db, request, context);
+        [request, listing, today = today_](db::Database& db, const ListingContext& context) {
+            ListingContext dated = context;
+            dated.today = today;
+            return listing(db, request, dated);
         },
         [this](int field) {
             if (field == int(FractionAccountField::Condominio))

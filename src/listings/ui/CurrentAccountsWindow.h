@@ -2,6 +2,7 @@
 
 #include "listings/CurrentAccountsLists.h"
 #include "listings/CurrentAccountsRules.h"
+#include "listings/FractionAccount.h"
 #include "listings/Period.h"
 
 #include "core/Session.h"
@@ -92,7 +93,9 @@ private:
     // The listing "Imprimir" runs now; none when it is not available.
     std::optional<CurrentAccountListing> pageListing() const;
     void updatePrint();
-    void listaContaCorrenteFraccoes();
+    // A listing of the fractions page: its request from the page's controls.
+    void listaContaCorrenteFraccoes(
+        ListingOutcome (*listing)(db::Database&, const FractionAccountRequest&, const ListingContext&));
     void listaContaCorrenteProcessamentos();
     void listaContaCorrenteCondomino();
     void listaContaCorrenteTerceiros();

@@ -1,9 +1,11 @@
 #include "listings/ui/CurrentAccountsWindow.h"
 #include "listings/ui/ListingsWindows.h"
 
+#include "listings/AccountStatement.h"
 #include "listings/CondominiumsAccount.h"
 #include "listings/DebtAgeing.h"
 #include "listings/FractionAccount.h"
+#include "listings/FractionAccountAtDate.h"
 #include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
 #include "listings/ProcessingAccount.h"
@@ -61,6 +63,8 @@ protected:
         registerAgeingReports(reports());
         registerThirdPartyAccountReports(reports());
         registerCondominiumsAccountReport(reports());
+        registerFractionAccountAtDateReports(reports());
+        registerAccountStatementReport(reports());
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Aurora"))
                                           .set(QStringLiteral("Exercicio"), 2025));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Mar")));
@@ -230,13 +234,13 @@ TEST_P(CurrentAccountsWindowTest, OpensOnTheFractionsPageWithItsListsFilled)
         tabs()->setCurrentIndex(page);
         EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled()) << page;
     }
-    // Choices whose listing is not available keep "Imprimir" disabled.
+    // The statement and the listings excluding later payments print too.
     tabs()->setCurrentIndex(0);
     combo("cmbCCorrente")->setCurrentIndex(3);
-    EXPECT_FALSE(cmd(window_.get(), "Imprimir")->isEnabled());
+    EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled());
     combo("cmbCCorrente")->setCurrentIndex(0);
     get<QCheckBox>("chkExclPagPost")->setChecked(true);
-    EXPECT_FALSE(cmd(window_.get(), "Imprimir")->isEnabled());
+    EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled());
 }
 
 TEST_P(CurrentAccountsWindowTest, TheCondominiumBoxNamesTheCondominiumAndFillsTheFractions)
@@ -725,6 +729,40 @@ TEST_P(CurrentAccountsWindowTest, PrintingTheCondominiumsAccountGivesEachActiveC
     EXPECT_TRUE(report.text.contains(QStringLiteral("C001\tEdifício Aurora\t280,00\t0,00\t280,00\t0,00")));
     EXPECT_TRUE(report.text.contains(QStringLiteral("C002\tMar\t0,00\t0,00\t0,00\t0,00")));
     EXPECT_FALSE(report.text.contains(QStringLiteral("Velho")));
+    EXPECT_TRUE(window_->isEnabled());
+}
+
+TEST_P(CurrentAccountsWindowTest, PrintingTheStatementAndTheAccountAtTheEndOfThePeriod)
+{
+    open();
+    chooseC001();
+    // Fractions B to G unmarked: Ana's statement of fraction A alone.
+    for (int row = 1; row < 7; ++row)
+        doubleClick(grid("Quadro"), row);
+    combo("cmbCCorrente")->setCurrentIndex(3);
+    test::presenter().reset();
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    {
+        const auto& report = test::presenter().previews().front();
+        EXPECT_EQ(report.number, 63);
+        EXPECT_EQ(report.caption, session().text(txt::ContasCorrentes));
+        EXPECT_EQ(report.values.text(QStringLiteral("condominio")), QStringLiteral("Edifício Aurora"));
+        EXPECT_TRUE(report.text.contains(QStringLiteral("Aviso\tA\t01-01-2025\t1\tQuota da fracção A\t-10,00\t-10,00")))
+            << report.text.toStdString();
+        EXPECT_FALSE(report.text.contains(QStringLiteral("Quota da fracção B")));
+    }
+    // "Conta corrente" excluding later payments, by fraction: the notice owed.
+    combo("cmbCCorrente")->setCurrentIndex(0);
+    get<QCheckBox>("chkExclPagPost")->setChecked(true);
+    masked("mkbDtAte")->setMaskedText(QStringLiteral("31-01-2025"));
+    test::presenter().reset();
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 40);
+    EXPECT_EQ(report.values.text(QStringLiteral("periodo")), QStringLiteral("Até 31-01-2025"));
+    EXPECT_TRUE(report.text.contains(QStringLiteral("Total (1)\t10,00\t0,00")));
     EXPECT_TRUE(window_->isEnabled());
 }
 

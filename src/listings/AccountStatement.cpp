@@ -1,0 +1,271 @@
+#include "AccountStatement.h"
+
+#include "listings/AccountFigures.h"
+#include "listings/Sums.h"
+
+#include "core/CondominiumChoice.h"
+#include "core/TextIds.h"
+#include "core/report/Tabulation.h"
+
+#include <algorithm>
+#include <map>
+
+namespace lumiro::listings {
+
+namespace {
+namespace FILE_LOCAL {
+
+// Tabela1, per payer an opening row, then its documents: the payer's name
+// (Campo1, opening row), the description (Campo2), the movement (Campo3), the
+// opening balance (Campo4, opening row), the balance after the row (Campo5),
+// the document's kind, "A" notice, "R" receipt, "C" credit (Campo12), the
+// fraction (Campo13), the date (Campo14), the number (Campo15), the payer's
+// place in the listing from 1 (Campo16) and its key (Campo17).
+const QStringList kColumns{QStringLiteral("Campo1"),  QStringLiteral("Campo2"),  QStringLiteral("Campo3"),
+                           QStringLiteral("Campo4"),  QStringLiteral("Campo5"),  QStringLiteral("Campo12"),
+                           QStringLiteral("Campo13"), QStringLiteral("Campo14"), QStringLiteral("Campo15"),
+                           QStringLiteral("Campo16"), QStringLiteral("Campo17")};
+
+const QString kA = QStringLiteral("A");
+const QString kR = QStringLiteral("R");
+const QString kC = QStringLiteral("C");
+
+struct Document {
+    QDate data;
+    int ordem = 0;   // notices, then receipts, then credits on one day
+    std::int64_t numero = 0;
+    QString tipo;
+    QString fraccao;
+    QString descricao;
+    Money movimento;
+};
+
+Money printed(Money m)
+{
+    return m.roundHalfEven(2);
+}
+
+// The documents of a condominium's marked fractions, per payer.
+struct Reader {
+    db::Database& db;
+    QString condominio;
+    QStringList fraccoes;
+
+    // The sum of `column` over `from`, for the condominium's `condominioColumn`,
+    // the marked fractions of `fractionColumn` and the rows `extra` (its
+    // values in `extraParams`) says, per payer of `payerColumn`.
+    Sums perPayer(const QString& from, const QString& column, const QString& condominioColumn,
+                  const QString& fractionColumn, const QString& extra, const db::Params& extraParams,
+                  const QString& payerColumn) const
+    {
+        db::Params params{condominio};
+        params.insert(params.end(), extraParams.begin(), extraParams.end());
+        const QString where = condominioColumn + QStringLiteral(" = ? AND ") + extra + QStringLiteral(" AND ")
+                              + inCodes(fractionColumn, fraccoes, params);
+        return sumsBy(db, {.from = from, .column = column, .where = where, .params = params}, payerColumn);
+    }
+
+    // What receipts dated as `dates` says paid of the marked fractions'
+    // notices ("A") or used of their credits ("C"), per payer of the receipt.
+    Sums receiptLines(const QString& tipo, const QString& dates, const db::Params& dateParams) const
+    {
+        const bool aviso = tipo == kA;
+        db::Params extra{tipo};
+        extra.insert(extra.end(), dateParams.begin(), dateParams.end());
+        return perPayer(QStringLiteral("TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo INNER JOIN ")
+                            + (aviso ? QStringLiteral("TAviso D ON L.CodDoc = D.CodAviso")
+                                     : QStringLiteral("TCredito D ON L.CodDoc = D.CodCredito")),
+                        QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"), QStringLiteral("D.CodFraccao"),
+                        QStringLiteral("L.TipoDoc = ? AND ") + dates, extra, QStringLiteral("R.CodPagador"));
+    }
+
+    // The payers with a notice on a marked fraction, by name, then key.
+    std::vector<std::pair<std::int64_t, QString>> payers() const
+    {
+        db::Params params{condominio};
+        const QString fractions = inCodes(QStringLiteral("A.CodFraccao"), fraccoes, params);
+        std::vector<std::pair<std::int64_t, QString>> out;
+        db.forEach(QStringLiteral("SELECT DISTINCT A.CodPagador, P.Nome FROM TAviso A "
+                                  "INNER JOIN TPagador P ON A.CodPagador = P.CodPagador "
+                                  "WHERE A.CodCondominio = ? AND %1 ORDER BY P.Nome, A.CodPagador")
+                       .arg(fractions),
+                   params, [&out](const db::Row& r) {
+                       out.emplace_back(r.integer(u"CodPagador"), r.text(u"Nome"));
+                       return true;
+                   });
+        return out;
+    }
+
+    // The documents of the period, per payer.
+    std::map<std::int64_t, std::vector<Document>> documents(const QDate& start, const QDate& end) const
+    {
+        std::map<std::int64_t, std::vector<Document>> out;
+        {
+            db::Params params{condominio, start, end};
+            const QString fractions = inCodes(QStringLiteral("A.CodFraccao"), fraccoes, params);
+            db.forEach(QStringLiteral("SELECT A.CodPagador, A.NAviso, A.CodFraccao, A.Descricao, P.Descricao AS DescricaoProc, "
+                                      "A.Valor, A.DtEmissao FROM TAviso A "
+                                      "LEFT JOIN TProcessamento P ON A.CodProc = P.CodProcessamento "
+                                      "WHERE A.CodCondominio = ? AND A.DtEmissao >= ? AND A.DtEmissao <= ? AND %1")
+                           .arg(fractions),
+                       params, [&out](const db::Row& a) {
+                           // The processing's description, or the notice's own (also when the processing is gone).
+                           const QString proc = a.text(u"DescricaoProc");
+                           out[a.integer(u"CodPagador")].push_back(
+                               {a.date(u"DtEmissao"), 0, a.integer(u"NAviso"), kA, a.text(u"CodFraccao"),
+                                proc.trimmed().isEmpty() ? a.text(u"Descricao") : proc, -printed(a.money(u"Valor"))});
+                           return true;
+                       });
+        }
+        for (const QString& tipo : {kA, kC}) {
+            const bool aviso = tipo == kA;
+            db::Params params{condominio, tipo, start, end};
+            const QString fractions = inCodes(QStringLiteral("D.CodFraccao"), fraccoes, params);
+            db.forEach(QStringLiteral("SELECT R.CodPagador, R.CodRecibo, R.NRecibo, R.Data, %1 AS Soma FROM TLinhasRecibo L "
+                                      "INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo INNER JOIN %2 "
+                                      "WHERE R.CodCondominio = ? AND L.TipoDoc = ? AND R.Data >= ? AND R.Data <= ? AND %3 "
+                                      "GROUP BY R.CodPagador, R.CodRecibo, R.NRecibo, R.Data")
+                           .arg(roundedSumSql(QStringLiteral("L.Valor"), Rounding::HalfEven),
+                                aviso ? QStringLiteral("TAviso D ON L.CodDoc = D.CodAviso")
+                                      : QStringLiteral("TCredito D ON L.CodDoc = D.CodCredito"),
+                                fractions),
+                       params, [&out, aviso](const db::Row& r) {
+                           const Money soma = r.at(4).toMoney();
+                           // A receipt's credits used count against the payer, on a row of their own.
+                           out[r.integer(u"CodPagador")].push_back(
+                               {r.date(u"Data"), aviso ? 1 : 2, r.integer(u"NRecibo"), kR, QString(), QString(),
+                                aviso ? soma : -soma});
+                           return true;
+                       });
+        }
+        {
+            db::Params params{condominio, start, end};
+            const QString fractions = inCodes(QStringLiteral("C.CodFraccao"), fraccoes, params);
+            db.forEach(QStringLiteral("SELECT C.CodPagador, C.NCredito, C.CodFraccao, C.Descricao, C.Valor, C.Data "
+                                      "FROM TCredito C WHERE C.CodCondominio = ? AND C.Data >= ? AND C.Data <= ? AND %1")
+                           .arg(fractions),
+                       params, [&out](const db::Row& c) {
+                           out[c.integer(u"CodPagador")].push_back({c.date(u"Data"), 3, c.integer(u"NCredito"), kC,
+                                                                    c.text(u"CodFraccao"), c.text(u"Descricao"),
+                                                                    printed(c.money(u"Valor"))});
+                           return true;
+                       });
+        }
+        for (auto& [payer, docs] : out)
+            std::stable_sort(docs.begin(), docs.end(), [](const Document& a, const Document& b) {
+                if (a.data != b.data)
+                    return a.data < b.data;
+                if (a.ordem != b.ordem)
+                    return a.ordem < b.ordem;
+                return a.numero < b.numero;
+            });
+        return out;
+    }
+};
+
+report::Values layOut(bool quebrar, const std::vector<db::Row>& tabela1)
+{
+    // Each payer's closing balance, for its heading's total line.
+    std::map<std::int64_t, Money> closing;
+    for (const db::Row& row : tabela1)
+        closing[row.integer(u"Campo16")] = row.money(u"Campo5");
+    report::Tabulation tab({QStringLiteral("movimento")});
+    tab.setLevels({{.pageBreak = quebrar}});
+    report::Values header;
+    for (const db::Row& row : tabela1) {
+        const std::int64_t seq = row.integer(u"Campo16");
+        if (row.text(u"Campo12").isEmpty()) {
+            // The opening row heads the payer's section.
+            header = report::Values();
+            header.set(QStringLiteral("pagador"), row.text(u"Campo1"));
+            header.set(QStringLiteral("saldoInicial"), row.money(u"Campo4"));
+            header.set(QStringLiteral("saldoFinal"), closing[seq]);
+            continue;
+        }
+        const QString tipo = row.text(u"Campo12");
+        report::Values t;
+        t.set(QStringLiteral("aviso"), tipo == kA);
+        t.set(QStringLiteral("recibo"), tipo == kR);
+        t.set(QStringLiteral("credito"), tipo == kC);
+        t.set(QStringLiteral("fraccao"), row.text(u"Campo13").trimmed());
+        t.set(QStringLiteral("data"), row.date(u"Campo14"));
+        t.set(QStringLiteral("numero"), row.integer(u"Campo15"));
+        t.set(QStringLiteral("descricao"), row.text(u"Campo2"));
+        t.set(QStringLiteral("saldo"), row.money(u"Campo5"));
+        tab.add(std::move(t), {row.money(u"Campo3")}, QString::number(seq), header);
+    }
+    report::Values v;
+    tab.writeTo(v);
+    return v;
+}
+
+} // namespace FILE_LOCAL
+} // namespace
+
+ListingOutcome listaExtractoCC(db::Database& db, const FractionAccountRequest& request, const ListingContext& context)
+{
+    const std::variant<Refusal, CondominiumAcceptance> chosen = acceptFractionChoice(db, request);
+    if (const auto* refused = std::get_if<Refusal>(&chosen))
+        return *refused;
+    const CondominiumAcceptance& condominium = std::get<CondominiumAcceptance>(chosen);
+    if (!context.step(0, 3))
+        return Cancelled{};
+    const QDate start = request.period.from();
+    const QDate end = request.period.end.value_or(QDate(2100, 12, 31));
+    const FILE_LOCAL::Reader read{db, condominium.codigo, request.fraccoes};
+
+    // The opening balance: receipts and credits less notices before the start.
+    const Sums avisos = read.perPayer(QStringLiteral("TAviso A"), QStringLiteral("A.Valor"), QStringLiteral("A.CodCondominio"),
+                                      QStringLiteral("A.CodFraccao"), QStringLiteral("A.DtEmissao < ?"), {start},
+                                      QStringLiteral("A.CodPagador"));
+    const Sums creditos = read.perPayer(QStringLiteral("TCredito C"), QStringLiteral("C.Valor"), QStringLiteral("C.CodCondominio"),
+                                        QStringLiteral("C.CodFraccao"), QStringLiteral("C.Data < ?"), {start},
+                                        QStringLiteral("C.CodPagador"));
+    const Sums pagos = read.receiptLines(FILE_LOCAL::kA, QStringLiteral("R.Data < ?"), {start});
+    const Sums usados = read.receiptLines(FILE_LOCAL::kC, QStringLiteral("R.Data < ?"), {start});
+    context.step(1, 3);
+    const auto documents = read.documents(start, end);
+    context.step(2, 3);
+
+    ListingReport report;
+    report.number = 63;
+    report.captionText = txt::ContasCorrentes;
+    report.tabela1.columns = FILE_LOCAL::kColumns;
+    std::int64_t seq = 0;
+    for (const auto& [payer, nome] : read.payers()) {
+        const auto docs = documents.find(payer);
+        if (docs == documents.end() || docs->second.empty())
+            continue;
+        ++seq;
+        Money saldo = pagos.of(payer) - usados.of(payer) + creditos.of(payer) - avisos.of(payer);
+        report.tabela1.add({nome, db::Value(), db::Value(), saldo, saldo, db::Value(), db::Value(), db::Value(),
+                            db::Value(), seq, payer});
+        for (const FILE_LOCAL::Document& d : docs->second) {
+            saldo += d.movimento;
+            report.tabela1.add({db::Value(), d.descricao, d.movimento, db::Value(), saldo, d.tipo, d.fraccao, d.data,
+                                d.numero, seq, payer});
+        }
+    }
+    if (!context.step(3, 3))
+        return Cancelled{};
+    report.values.set(QStringLiteral("condominio"), condominium.nome);
+    report.layout = [quebrar = request.quebrarPagina](const std::vector<db::Row>& tabela1, const std::vector<db::Row>&) {
+        return FILE_LOCAL::layOut(quebrar, tabela1);
+    };
+    return report;
+}
+
+void registerAccountStatementReport(report::ReportRegistry& registry)
+{
+    using Request = FractionAccountRequest;
+    registerListing<Request>(
+        registry, report::ReportNumber<Request>{63},
+        [](db::Database& db, const Request& request, const ListingContext& context) {
+            Request r = request;
+            r.fraccoes = storedFractionCodes(r.fraccoes);
+            return listaExtractoCC(db, r, context);
+        },
+        fractionAccountFields());
+}
+
+} // namespace lumiro::listings
