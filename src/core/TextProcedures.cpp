@@ -22,10 +22,10 @@ QString retiraEspacos(const QString& text)
 
 QString preencheEspacos(const QString& text, int width, int side)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.size() >= width)
-        return trimmed.left(width);
-    const QString blanks(width - trimmed.size(), QLatin1Char(' '));
+    const qsizetype length = text.trimmed().size();
+    if (length >= width)
+        return text;
+    const QString blanks(width - length, QLatin1Char(' '));
     return side == 1 ? text + blanks : blanks + text;
 }
 

@@ -20,7 +20,7 @@ bool textoVazio(const QString& text);
 QString retiraEspacos(const QString& text);
 // PreencheEspacos: side 1 pads with blanks on the right, any other side on
 // the left, up to `width` counted on the trimmed text. A text already as long
-// as the width comes back as its trimmed text cut to the width (never empty).
+// as the width comes back as it is: never cut, never emptied.
 QString preencheEspacos(const QString& text, int width, int side);
 
 // Saudacao: the salutation of a letter for a form of address ("Dr." gives

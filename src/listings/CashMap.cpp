@@ -7,6 +7,7 @@
 
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
+#include "core/TextCompare.h"
 #include "core/TextIds.h"
 #include "core/TextProcedures.h"
 #include "core/report/Tabulation.h"
@@ -111,15 +112,24 @@ void addTotals(db::Database& db, const Side& side, const Scope& scope, std::arra
                });
 }
 
-db::Value orNull(const db::Row& row, const char16_t* column)
+db::Value orNull(const db::Row& row, int column)
 {
-    return row.isNull(column) ? db::Value() : row[column];
+    return row.at(column).isNull() ? db::Value() : row.at(column);
 }
 
-db::Value dateOrNull(const db::Row& row, const char16_t* column)
+db::Value dateOrNull(const db::Row& row, int column)
 {
-    return row.isNull(column) ? db::Value() : db::Value(row.date(column));
+    return row.at(column).isNull() ? db::Value() : db::Value(row.at(column).toDate());
 }
+
+// A detail row with what puts it in order among its kind: the condominium,
+// the document's number (Null first) and its code.
+struct Detail {
+    QString condominio;
+    std::optional<std::int64_t> numero;
+    std::int64_t codigo = 0;
+    db::Params row;
+};
 
 // The rows of a run's documents of one side whose method is in `methods`.
 void writeDetail(db::Database& db, WorkRows& rows, int kind, const Scope& scope, const PaymentMethods& methods)
@@ -127,45 +137,72 @@ void writeDetail(db::Database& db, WorkRows& rows, int kind, const Scope& scope,
     const Side& side = kind == kRecibo ? kRecibos : kind == kCredito ? kCreditos : kind == kReceita ? kReceitas : kDespesas;
     db::Params params;
     const QString where = sideWhere(side, scope, params);
+    const bool receipt = kind == kRecibo || kind == kCredito;
     QString select;
-    if (kind == kRecibo || kind == kCredito) {
-        const QString number = kind == kRecibo ? QStringLiteral("NRecibo") : QStringLiteral("NCredito");
-        select = QStringLiteral("SELECT D.TipoDoc AS Codigo, D.CodCondominio, P.Nome, D.Banco, D.NDocumento, D.%1 AS Numero, "
-                                "D.Valor, D.Data FROM %2 D LEFT JOIN TPagador P ON D.CodPagador = P.CodPagador")
-                     .arg(number, side.table);
-        select += (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)
-            + QStringLiteral(" ORDER BY D.CodCondominio, D.%1, D.%2")
-                      .arg(number, kind == kRecibo ? QStringLiteral("CodRecibo") : QStringLiteral("CodCredito"));
+    if (receipt) {
+        const bool recibo = kind == kRecibo;
+        select = QStringLiteral("SELECT D.TipoDoc, D.CodCondominio, P.Nome, D.Banco, D.NDocumento, D.%1, D.Valor, D.Data, D.%2 "
+                                "FROM %3 D LEFT JOIN TPagador P ON D.CodPagador = P.CodPagador")
+                     .arg(recibo ? QStringLiteral("NRecibo") : QStringLiteral("NCredito"),
+                          recibo ? QStringLiteral("CodRecibo") : QStringLiteral("CodCredito"), side.table)
+            + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
     } else {
-        select = QStringLiteral("SELECT D.FormPagam AS Codigo, D.CodCondominio, F.Nome, C.Banco, D.NDocumento, D.NDocPagam, "
-                                "D.NReceita, D.NDespesa, D.Valor, D.DtDesp, D.DtPag FROM TDespesa D "
+        select = QStringLiteral("SELECT D.FormPagam, D.CodCondominio, F.Nome, C.Banco, D.NDocumento, D.NDocPagam, "
+                                "D.NReceita, D.NDespesa, D.Valor, D.DtDesp, D.DtPag, D.CodDespesa FROM TDespesa D "
                                 "LEFT JOIN TFornecedor F ON D.CodFornecedor = F.CodFornecedor "
                                 "LEFT JOIN contas.TConta C ON D.CodContaBancaria = C.CodConta WHERE ")
-            + where + QStringLiteral(" ORDER BY D.CodCondominio, D.NDespesa, D.CodDespesa");
+            + where;
     }
+    // Put in order here, not by the query: asked to order by condominium and
+    // number, the embedded engine walks every document of a condominium by
+    // its number index to spare a sort, where the period's own index finds
+    // the few documents of a month or a year.
+    std::vector<Detail> found;
     db.forEach(select, params, [&](const db::Row& d) {
-        const db::Value code = d.at(0);
+        // By position, as selected above.
+        const db::Value& code = d.at(0);
         if (!methods.has(paymentMethodOf(code)))
             return true;
         const QString label = cashMapLabel(code);
-        if (kind == kRecibo || kind == kCredito) {
-            rows.add({label, d.text(u"CodCondominio"), orNull(d, u"Nome"),
-                      bankAndDocument(d.text(u"Banco"), d.text(u"NDocumento")),
-                      d.isNull(u"Numero") ? QStringLiteral(" ") : d.text(u"Numero"), d.money(u"Valor"), kind, 0,
-                      dateOrNull(d, u"Data"), db::Value()});
-        } else if (kind == kReceita) {
-            const QString numero = d.isNull(u"NReceita") ? d.text(u"NDespesa") : d.text(u"NReceita");
-            rows.add({label, d.text(u"CodCondominio"), orNull(d, u"Nome"),
-                      bankAndDocument(d.text(u"Banco"), d.text(u"NDocumento")), numero, d.money(u"Valor"), kind, 0,
-                      dateOrNull(d, u"DtDesp"), db::Value()});
+        Detail detail;
+        detail.condominio = d.at(1).toText();
+        if (receipt) {
+            // TipoDoc, CodCondominio, Nome, Banco, NDocumento, the number, Valor, Data, the code
+            const db::Value& numero = d.at(5);
+            detail.numero = numero.isNull() ? std::nullopt : std::optional<std::int64_t>(numero.toInt());
+            detail.codigo = d.at(8).toInt();
+            detail.row = {label, detail.condominio, orNull(d, 2), bankAndDocument(d.at(3).toText(), d.at(4).toText()),
+                          numero.isNull() ? QStringLiteral(" ") : numero.toText(), d.at(6).toMoney(), kind, 0,
+                          dateOrNull(d, 7), db::Value()};
         } else {
-            rows.add({label, d.text(u"CodCondominio"), d.text(u"Nome"),
-                      bankAndDocument(d.text(u"Banco"), d.text(u"NDocPagam")), d.text(u"NDocPagam"), d.money(u"Valor"),
-                      kind, d.isNull(u"NDespesa") ? 0 : d.integer(u"NDespesa"), dateOrNull(d, u"DtPag"),
-                      dateOrNull(d, u"DtDesp")});
+            // FormPagam, CodCondominio, Nome, Banco, NDocumento, NDocPagam, NReceita, NDespesa, Valor, DtDesp, DtPag, CodDespesa
+            const db::Value& nDespesa = d.at(7);
+            detail.numero = nDespesa.isNull() ? std::nullopt : std::optional<std::int64_t>(nDespesa.toInt());
+            detail.codigo = d.at(11).toInt();
+            if (kind == kReceita) {
+                const QString numero = d.at(6).isNull() ? nDespesa.toText() : d.at(6).toText();
+                detail.row = {label, detail.condominio, orNull(d, 2), bankAndDocument(d.at(3).toText(), d.at(4).toText()),
+                              numero, d.at(8).toMoney(), kind, 0, dateOrNull(d, 9), db::Value()};
+            } else {
+                const QString nDocPagam = d.at(5).toText();
+                detail.row = {label, detail.condominio, d.at(2).toText(), bankAndDocument(d.at(3).toText(), nDocPagam),
+                              nDocPagam, d.at(8).toMoney(), kind, nDespesa.isNull() ? 0 : nDespesa.toInt(),
+                              dateOrNull(d, 10), dateOrNull(d, 9)};
+            }
         }
+        found.push_back(std::move(detail));
         return true;
     });
+    std::stable_sort(found.begin(), found.end(), [](const Detail& a, const Detail& b) {
+        // The codes compare as the text columns do.
+        if (const int c = text::compare(a.condominio, b.condominio); c != 0)
+            return c < 0;
+        if (a.numero != b.numero)
+            return a.numero < b.numero;   // Null first
+        return a.codigo < b.codigo;
+    });
+    for (Detail& d : found)
+        rows.add(std::move(d.row));
 }
 
 // The stored code of the user numbered `number`; empty when there is none.
@@ -229,22 +266,28 @@ report::Values layOut(const CashMapRequest& r, const std::vector<db::Row>& tabel
 
     // The detail, the filler row left out.
     std::vector<Line> lines;
+    lines.reserve(criterios.size());
     int ordem = 0;
+    // The columns found once for the table: Campo1 to Campo8, then Data1.
+    const std::vector<int> at = criterios.empty()
+        ? std::vector<int>()
+        : columnPositions(criterios.front(),
+                          {u"Campo1", u"Campo2", u"Campo3", u"Campo4", u"Campo5", u"Campo6", u"Campo7", u"Campo8", u"Data1"});
     for (const db::Row& row : criterios) {
-        const int kind = int(row.integer(u"Campo7"));
-        if (kind == kRecibo && row.integer(u"Campo8") == 1)
+        const int kind = int(row.at(at[6]).toInt());
+        if (kind == kRecibo && row.at(at[7]).toInt() == 1)
             continue;
         Line l;
         l.kind = kind;
         l.ordem = ordem++;
-        l.valor = row.money(u"Campo6");
-        l.condominio = row.text(u"Campo2");
-        l.numero = row.text(u"Campo5");
-        l.data = row.isNull(u"Data1") ? QDate() : row.date(u"Data1");
-        l.texts.set(QStringLiteral("forma"), row.text(u"Campo1"));
+        l.valor = row.at(at[5]).toMoney();
+        l.condominio = row.at(at[1]).toText();
+        l.numero = row.at(at[4]).toText();
+        l.data = row.at(at[8]).isNull() ? QDate() : row.at(at[8]).toDate();
+        l.texts.set(QStringLiteral("forma"), row.at(at[0]).toText());
         l.texts.set(QStringLiteral("condominio"), l.condominio);
-        l.texts.set(QStringLiteral("nome"), row.text(u"Campo3"));
-        l.texts.set(QStringLiteral("documento"), row.text(u"Campo4"));
+        l.texts.set(QStringLiteral("nome"), row.at(at[2]).toText());
+        l.texts.set(QStringLiteral("documento"), row.at(at[3]).toText());
         l.texts.set(QStringLiteral("numero"), l.numero);
         l.texts.set(QStringLiteral("data"), l.data.isValid() ? dates::format(l.data) : QString());
         l.texts.set(QStringLiteral("recibo"), kind == kRecibo);
@@ -332,9 +375,7 @@ QString cashMapLabel(const db::Value& code)
 
 QString bankAndDocument(const QString& banco, const QString& documento)
 {
-    constexpr int kWidth = 11;
-    const QString trimmed = banco.trimmed();
-    return (trimmed.size() >= kWidth ? trimmed : textos::preencheEspacos(trimmed, kWidth, 1)) + documento;
+    return textos::preencheEspacos(banco.trimmed(), 11, 1) + documento;
 }
 
 ListingOutcome listaMapaCaixa(db::Database& db, const CashMapRequest& request, const ListingContext& context)

@@ -31,6 +31,22 @@ std::vector<db::Row> asRows(const WorkRows& rows)
     return out;
 }
 
+std::vector<int> columnPositions(const db::Row& row, std::initializer_list<QStringView> names)
+{
+    std::vector<int> out;
+    out.reserve(names.size());
+    for (const QStringView name : names) {
+        int found = -1;
+        for (int i = 0; i < row.size() && found < 0; ++i)
+            if (QStringView(row.columnName(i)).compare(name, Qt::CaseInsensitive) == 0)
+                found = i;
+        if (found < 0)
+            throw std::out_of_range("no column " + name.toString().toStdString() + " in the rows");
+        out.push_back(found);
+    }
+    return out;
+}
+
 RowsReadBack writeWorkRows(report::WorkTables& tables, const ListingReport& report)
 {
     tables.clear();

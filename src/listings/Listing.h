@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <variant>
@@ -79,6 +80,12 @@ ListingOutcome readListing(db::Database& db, const ListingContext& context, cons
 // The rows of `rows` as rows read back (for laying out without the work
 // tables: the command line, tests).
 std::vector<db::Row> asRows(const WorkRows& rows);
+
+// The positions of `names` among the columns of `row` (compared without
+// regard to case, as a row is read by name): looked up once for a whole
+// table, whose rows share their columns, then read by position row after
+// row. std::out_of_range for a name not among them.
+std::vector<int> columnPositions(const db::Row& row, std::initializer_list<QStringView> names);
 
 // Empties the work tables, writes the report's rows in batches (one
 // transaction of the work database per table) and reads them back.

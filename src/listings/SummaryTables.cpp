@@ -68,13 +68,14 @@ Grid readGrid(db::Database& db, const QString& sql, const db::Params& params, co
 {
     Grid g;
     db.forEach(sql, params, [&](const db::Row& r) {
-        const std::optional<int> k = m.columnOf(QDate(int(r.integer(u"Ano")), int(r.integer(u"Mes")), 1));
+        // By position: Chave, Tipo, Ano, Mes, A, B.
+        const std::optional<int> k = m.columnOf(QDate(int(r.at(2).toInt()), int(r.at(3).toInt()), 1));
         if (!k)
             return true;
-        const int tipo = porTipo ? typeIndex(r.text(u"Tipo")) : -1;
+        const int tipo = porTipo ? typeIndex(r.at(1).toText()) : -1;
         if (porTipo && tipo < 0)
             return true;
-        const auto key = std::make_pair(r.text(u"Chave"), tipo);
+        const auto key = std::make_pair(r.at(0).toText(), tipo);
         const Money a = r.at(4).toMoney();
         const Money b = r.at(5).toMoney();
         g.shown[key][std::size_t(*k)] += paidPart ? a - b : b;
@@ -295,15 +296,33 @@ ListingOutcome listaQuadroResumo(db::Database& db, const SummaryTableRequest& re
         report.values.set(QStringLiteral("mes%1").arg(k), initials[k].trimmed());
     report.layout = [](const std::vector<db::Row>& tabela1, const std::vector<db::Row>&) {
         report::Values v;
+        if (tabela1.empty())
+            return v;
+        // The columns found once for the table, the names of the month cells made once.
+        static const std::array<QString, 12> cellNames = [] {
+            std::array<QString, 12> names;
+            for (int k = 0; k < 12; ++k)
+                names[std::size_t(k)] = QStringLiteral("m") + QString::number(k);
+            return names;
+        }();
+        const std::vector<int> at =
+            columnPositions(tabela1.front(), {u"Campo1", u"Campo2", u"Campo12", u"Campo3", u"Campo4", u"Campo5", u"Campo6",
+                                              u"Campo7", u"Campo8", u"Campo9", u"Campo10", u"Campo18", u"Campo19", u"Campo20",
+                                              u"Campo21"});
+        const QString linhas = QStringLiteral("linhas");
+        const QString totais = QStringLiteral("totais");
+        const QString nome = QStringLiteral("nome");
+        const QString tipo = QStringLiteral("tipo");
         for (const db::Row& r : tabela1) {
-            if (r.text(u"Campo1") == QLatin1String("MESES"))
+            const QString campo1 = r.at(at[0]).toText();
+            if (campo1 == QLatin1String("MESES"))
                 continue;
-            report::Values& line = v.append(r.text(u"Campo1").isEmpty() ? QStringLiteral("linhas") : QStringLiteral("totais"));
-            line.set(QStringLiteral("nome"), r.text(u"Campo1").isEmpty() ? r.text(u"Campo2") : r.text(u"Campo1"));
-            line.set(QStringLiteral("tipo"), r.text(u"Campo12"));
-            for (int k = 0; k < 12; ++k) {
-                const QString field = QString::fromLatin1(FILE_LOCAL::kMonthFields[std::size_t(k)]);
-                line.set(QStringLiteral("m%1").arg(k), r.isNull(field) ? QString() : r.money(field).format());
+            report::Values& line = v.append(campo1.isEmpty() ? linhas : totais);
+            line.set(nome, campo1.isEmpty() ? r.at(at[1]).toText() : campo1);
+            line.set(tipo, r.at(at[2]).toText());
+            for (std::size_t k = 0; k < 12; ++k) {
+                const db::Value& cell = r.at(at[3 + k]);
+                line.set(cellNames[k], cell.isNull() ? QString() : cell.toMoney().format());
             }
         }
         return v;

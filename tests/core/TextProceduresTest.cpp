@@ -18,9 +18,12 @@ TEST(TextProcedures, BlanksAndPadding)
     const Case cases[] = {
         {"ABC", 5, 1, "ABC  "},
         {"ABC", 5, 2, "  ABC"},
-        // A text as long as the width comes back whole, a longer one cut.
+        // A text as long as the width, or longer, comes back as it is.
         {"ABC", 3, 1, "ABC"},
-        {"Banco Comercial", 11, 1, "Banco Comer"},
+        {"Banco Comercial", 11, 1, "Banco Comercial"},
+        {" Banco Comercial ", 11, 2, " Banco Comercial "},
+        // The blanks are counted on the trimmed text.
+        {" AB", 4, 1, " AB  "},
         {"", 3, 1, "   "},
     };
     for (const Case& c : cases)

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-
+#include <iterator>
 #include <stdexcept>
 
 namespace lumiro::report {
@@ -15,7 +15,29 @@ QString rowMarkName(int linha)
 
 QString rowMark(int linha)
 {
-    return QStringLiteral("<a name=\"lumiro-linha-") + QString::number(linha) + QStringLiteral("\"></a>");
+    // Written into one buffer: a listing marks each of its thousands of rows.
+    static constexpr char16_t kHead[] = u"<a name=\"lumiro-linha-";
+    static constexpr char16_t kTail[] = u"\"></a>";
+    constexpr int head = int(std::size(kHead)) - 1;
+    constexpr int tail = int(std::size(kTail)) - 1;
+    char16_t digits[12];
+    int count = 0;
+    unsigned int rest = linha < 0 ? 0u - unsigned(linha) : unsigned(linha);
+    do {
+        digits[count++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (linha < 0)
+        digits[count++] = u'-';
+    QString out(head + count + tail, Qt::Uninitialized);
+    QChar* at = out.data();
+    for (int i = 0; i < head; ++i)
+        *at++ = QChar(kHead[i]);
+    while (count > 0)
+        *at++ = QChar(digits[--count]);
+    for (int i = 0; i < tail; ++i)
+        *at++ = QChar(kTail[i]);
+    return out;
 }
 
 QString withoutRowMarks(const QString& html)
