@@ -1,8 +1,12 @@
 #include "MiscellaneousWindow.h"
 
+#include "listings/BudgetedHeadings.h"
 #include "listings/CashMap.h"
 #include "listings/ChequeDeposit.h"
 #include "listings/CurrentAccountsLists.h"
+#include "listings/DirectDebitList.h"
+#include "listings/Litigation.h"
+#include "listings/TaxDeclaration.h"
 #include "listings/ui/ListingRunner.h"
 
 #include "banking/Choices.h"
@@ -143,6 +147,10 @@ MiscellaneousWindow::MiscellaneousWindow(Session& session, QWidget* parent, cons
     // What "Imprimir" runs, by page; a page not here leaves the command disabled.
     listings_[MapaCaixa] = [this] { listaMapaCaixa(); };
     listings_[DepositoCheques] = [this] { listaDepositoCheques(); };
+    listings_[Contencioso] = [this] { listaFraccoesContencioso(); };
+    listings_[Rubricas] = [this] { listaRubricasOrcamentadas(); };
+    listings_[DebitoConta] = [this] { listaDebitoConta(); };
+    listings_[DeclaracaoIRS] = [this] { listaDeclaracaoIRS(); };
 
     onCommand(FILE_LOCAL::Imprimir, [this] { imprimeListagem(); });
     onCommand(FILE_LOCAL::Limpar, [this] { limpar(); });
@@ -494,7 +502,43 @@ void MiscellaneousWindow::buildContencioso()
 
     chain(condominio3_->combo(), gestor3_);
     chain(gestor3_, estado_);
+    onEnter(estado_, [this] { runPage(Contencioso); });
     limparContencioso();
+}
+
+bool MiscellaneousWindow::litigationDatesInOrder()
+{
+    if (!datesInverted(inicioContencioso_.value(), fimContencioso_.value()))
+        return true;
+    warn(txt::DataInvalidaADataFinalNao);
+    fimContencioso_.tick->setChecked(false);
+    return false;
+}
+
+void MiscellaneousWindow::listaFraccoesContencioso()
+{
+    if (!litigationDatesInOrder())
+        return;
+    LitigationRequest request;
+    request.condominio = condominio3_->text();
+    request.gestor = gestor3_->currentIndex() >= 0 ? gestor3_->currentText() : QString();
+    request.estado = estado_->currentIndex() >= 0 ? estado_->currentText() : QString();
+    request.period.start = inicioContencioso_.value();
+    request.period.end = fimContencioso_.value();
+    runListing(
+        this, session_,
+        [request](db::Database& db, const ListingContext& context) {
+            return listings::listaFraccoesContencioso(db, request, context);
+        },
+        [this](int field) {
+            switch (LitigationField(field)) {
+            case LitigationField::Condominio: condominio3_->combo()->setFocus(); break;
+            case LitigationField::Gestor: gestor3_->setFocus(); break;
+            case LitigationField::Estado: estado_->setFocus(); break;
+            case LitigationField::Fim: fimContencioso_.tick->setChecked(false); break;
+            case LitigationField::None: break;
+            }
+        });
 }
 
 void MiscellaneousWindow::limparContencioso()
@@ -543,8 +587,38 @@ void MiscellaneousWindow::buildRubricas()
     chain(rubrica_, gestor4_);
     chain(gestor4_, exercicio_);
     chain(exercicio_, listagem4_);
+    onEnter(listagem4_, [this] { runPage(Rubricas); });
     limparRubricas();
     listagem4_->setCurrentIndex(0);
+}
+
+void MiscellaneousWindow::listaRubricasOrcamentadas()
+{
+    // The year is required: an empty or partly typed one is told and focused.
+    if (!yearInBox(exercicio_->maskedText())) {
+        tell(session_.text(txt::ExercicioEDePreenchimentoObrigatorio), MessageKind::Information);
+        exercicio_->setFocus();
+        return;
+    }
+    BudgetedHeadingsRequest request;
+    request.exercicio = exercicio_->maskedText();
+    request.rubrica = rubrica_->currentText();
+    request.gestor = gestor4_->currentIndex() >= 0 ? gestor4_->currentText() : QString();
+    // Without a choice the format is the detailed one.
+    request.detalhada = listagem4_->currentIndex() != 0;
+    runListing(
+        this, session_,
+        [request](db::Database& db, const ListingContext& context) {
+            return listings::listaRubricasOrcamentadas(db, request, context);
+        },
+        [this](int field) {
+            switch (BudgetedHeadingsField(field)) {
+            case BudgetedHeadingsField::Exercicio: exercicio_->setFocus(); break;
+            case BudgetedHeadingsField::Rubrica: rubrica_->setFocus(); break;
+            case BudgetedHeadingsField::Gestor: gestor4_->setFocus(); break;
+            case BudgetedHeadingsField::None: break;
+            }
+        });
 }
 
 void MiscellaneousWindow::limparRubricas()
@@ -578,7 +652,23 @@ void MiscellaneousWindow::buildDebitoConta()
     FILE_LOCAL::rowIn(page, {nota});
     static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
     chain(banco_, dtAteBanco_);
-    onEnter(dtAteBanco_, [this] { imprimeListagem(); });
+    onEnter(dtAteBanco_, [this] { runPage(DebitoConta); });
+}
+
+void MiscellaneousWindow::listaDebitoConta()
+{
+    DirectDebitRequest request;
+    request.banco = banco_->text();
+    request.ate = dtAteBanco_->maskedText();
+    runListing(
+        this, session_,
+        [request](db::Database& db, const ListingContext& context) {
+            return listings::listaDebitoConta(db, request, context);
+        },
+        [this](int field) {
+            if (field == int(DirectDebitField::Ate))
+                dtAteBanco_->setFocus();
+        });
 }
 
 // --- Page 5 "Declaração de IRS" ------------------------------------------------
@@ -621,6 +711,30 @@ void MiscellaneousWindow::buildDeclaracao()
     local_->setText(setup.imprime() ? setup.local() : QString());
 }
 
+void MiscellaneousWindow::listaDeclaracaoIRS()
+{
+    TaxDeclarationRequest request;
+    request.lote = !scope_->individual();
+    if (request.lote)
+        request.marcados = markedCodes(scope_->batch());
+    else
+        request.condominio = scope_->box()->text();
+    request.ano = ano_->maskedText();
+    request.local = local_->text();
+    request.data = dataIRS_->date();
+    runListing(
+        this, session_,
+        [request](db::Database& db, const ListingContext& context) {
+            return listings::listaDeclaracaoIRS(db, request, context);
+        },
+        [this](int field) {
+            if (field == int(TaxDeclarationField::Ano))
+                ano_->setFocus();
+            else if (field == int(TaxDeclarationField::Condominio) && scope_->individual())
+                scope_->box()->combo()->setFocus();
+        });
+}
+
 void MiscellaneousWindow::limparDeclaracao()
 {
     local_->setText(SetupRow::read(session_.db()).local());
@@ -640,7 +754,12 @@ void MiscellaneousWindow::updatePrint()
 
 void MiscellaneousWindow::imprimeListagem()
 {
-    const auto listing = listings_.find(tabs_->currentIndex());
+    runPage(tabs_->currentIndex());
+}
+
+void MiscellaneousWindow::runPage(int page)
+{
+    const auto listing = listings_.find(page);
     if (printing_ || listing == listings_.end())
         return;
     // A second press while the listing runs starts nothing.

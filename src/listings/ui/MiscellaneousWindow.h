@@ -85,6 +85,16 @@ private:
     void leaveNumerario();
     void listaMapaCaixa();
     void listaDepositoCheques();
+    // The litigation dates' order: an end before the start is told, the end
+    // unticked and false returned.
+    bool litigationDatesInOrder();
+    void listaFraccoesContencioso();
+    void listaRubricasOrcamentadas();
+    void listaDebitoConta();
+    void listaDeclaracaoIRS();
+    // The listing of `page` inside the window's run (a second run while one
+    // runs starts nothing).
+    void runPage(int page);
     void updatePrint();
     // Enter moves from `from` to `to`.
     void chain(QWidget* from, QWidget* to);
