@@ -1,5 +1,5 @@
 // Benchmark of the yearly tax declaration of revenues on the large database
-// of a management firm: the batch of every active condominium for the fiscal
+// of a management firm, every revenue marked for it: the batch of every active condominium for the fiscal
 // year with the most marked revenues (the listing's rows and the
 // declarations laid out from them), beside raw reads of the same revenues,
 // their zone shares and the fractions of those zones in the same run
@@ -121,6 +121,9 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
     db::Database& db = f.session.db();
     for (const estados::ActiveCondominium& c : estados::activeCondominiums(db))
         f.condominios << c.codigo;
+    // The generated firm marks no revenue for the declaration: here every
+    // revenue (advertising rents and interest) is declared.
+    db.exec(QStringLiteral("UPDATE TDespesa SET IRS = ? WHERE E = ?"), {true, true});
     const std::optional<db::Row> year = db.queryOne(
         QStringLiteral("SELECT %1 AS Ano, COUNT(*) AS N FROM TDespesa WHERE E = ? AND IRS = ? AND DtPag IS NOT NULL "
                        "GROUP BY %1 ORDER BY COUNT(*) DESC, %1 DESC")

@@ -154,14 +154,29 @@ TEST_P(MiscellaneousWindowTest, OpensWithItsPagesAndListsFilled)
     EXPECT_EQ(tabs()->tabText(1), QStringLiteral("Depósito de cheques"));
     EXPECT_FALSE(tabs()->isTabVisible(MiscellaneousWindow::DebitoConta));
     EXPECT_EQ(tabs()->currentIndex(), MiscellaneousWindow::MapaCaixa);
-    // Active condominiums only; users with their codes; the general-use account.
+    // Active condominiums only; users with their codes. The other pages'
+    // lists are read when their page is first shown.
     EXPECT_EQ(combo("cmbCondominio1")->count(), 2);
     EXPECT_EQ(combo("cmbCondominio1")->itemText(0), QStringLiteral("C001 - Aurora"));
     EXPECT_EQ(combo("cboUtilizador")->itemData(combo("cboUtilizador")->findText(QStringLiteral("Rui"))).toLongLong(), 8);
+    EXPECT_EQ(combo("cmbGestor1")->currentIndex(), -1);
+    EXPECT_EQ(combo("cboContasGerais")->count(), 0);
+    EXPECT_EQ(combo("CmbCondominio")->count(), 0);
+    page(1);
     EXPECT_EQ(combo("cboContasGerais")->count(), 1);
     EXPECT_EQ(combo("cboContasGerais")->itemText(0), QStringLiteral("Banco Geral - 999"));
+    EXPECT_EQ(combo("cboContasGerais")->currentIndex(), -1);
+    EXPECT_EQ(combo("cmbCondominio2")->count(), 2);
+    EXPECT_EQ(combo("cmbGestor2")->count(), combo("cmbGestor1")->count());
+    page(2);
     EXPECT_EQ(combo("cmbEstCont")->itemText(0), QStringLiteral("Advogado"));
+    EXPECT_EQ(combo("cmbEstCont")->currentIndex(), -1);
+    page(3);
     EXPECT_EQ(combo("cmbRubrica")->count(), 2);
+    EXPECT_EQ(combo("cmbRubrica")->currentText(), QString());
+    page(5);
+    EXPECT_EQ(combo("CmbCondominio")->count(), 2);
+    page(0);
     // Page 0: every method ticked, the type frame waiting for a condominium,
     // the dates unticked from the month's first day to today.
     for (int i = 0; i < kPaymentMethods; ++i)
