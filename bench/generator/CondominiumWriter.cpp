@@ -440,7 +440,7 @@ void CondominiumWriter::writeExpenses()
                                                                  : db::Value(),
                       moved ? db::Value(moved) : db::Value(),
                       QStringLiteral("%1 - %2 %3").arg(FILE_LOCAL::u(headings[h].nome), FILE_LOCAL::u(kMonthNames[start.month() - 1])).arg(start.year()),
-                      false, !revenue});
+                      revenue && h == Publicidade, !revenue});
         const std::vector<Money> shares = splitOverZones(valor);
         for (std::size_t z = 0; z < zones_.size(); ++z)
             linhas.add({key, zones_[z].code, shares[z]});

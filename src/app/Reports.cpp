@@ -13,7 +13,11 @@
 #include "expenses/TransferOrders.h"
 #include "listings/AccountStatement.h"
 #include "listings/CashMap.h"
+#include "listings/BudgetedHeadings.h"
 #include "listings/ChequeDeposit.h"
+#include "listings/DirectDebitList.h"
+#include "listings/Litigation.h"
+#include "listings/TaxDeclaration.h"
 #include "listings/CondominiumsAccount.h"
 #include "listings/DebtAgeing.h"
 #include "listings/FractionAccount.h"
@@ -59,6 +63,10 @@ void registerReports(report::ReportRegistry& registry)
     listings::registerAgeingReports(registry);
     listings::registerChequeDepositReport(registry);
     listings::registerCashMapReport(registry);
+    listings::registerLitigationReport(registry);
+    listings::registerBudgetedHeadingsReport(registry);
+    listings::registerDirectDebitReport(registry);
+    listings::registerTaxDeclarationReport(registry);
     listings::registerSummaryTablesReport(registry);
     listings::registerCondominiumsAccountReport(registry);
     listings::registerThirdPartyAccountReports(registry);

@@ -61,6 +61,17 @@ bool validYearBox(const QString& maskedText)
     return text.trimmed().size() == 4;
 }
 
+std::optional<int> yearInBox(const QString& maskedText)
+{
+    if (!validYearBox(maskedText))
+        return std::nullopt;
+    bool ok = false;
+    const int year = maskedText.trimmed().toInt(&ok);
+    if (!ok || year <= 0)
+        return std::nullopt;
+    return year;
+}
+
 QStringList litigationStateNames(db::Database& db)
 {
     QStringList names;

@@ -55,6 +55,9 @@ bool datesInverted(const std::optional<QDate>& first, const std::optional<QDate>
 // The fiscal year's box ("####") holds a year: its text, "_" read as
 // blanks and trimmed, is four characters long.
 bool validYearBox(const QString& maskedText);
+// The year such a box holds: none when it is empty, partly typed or not a
+// number.
+std::optional<int> yearInBox(const QString& maskedText);
 
 // The names of the litigation states, by name.
 QStringList litigationStateNames(db::Database& db);

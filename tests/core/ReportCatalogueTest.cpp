@@ -63,9 +63,9 @@ TEST(ReportCatalogue, CustomisedCopyIsPreferredWhilePresent)
 
 TEST(ReportCatalogue, NumbersWithoutLayoutUseTheGenericOneAndMissingNumbersAreRefused)
 {
-    const TemplateSource headings = CatalogoRelatorios::caminhoRelatorio(96, QString());
-    EXPECT_EQ(headings.name, QStringLiteral("C_rRubOrc"));
-    EXPECT_TRUE(headings.generic);
+    const TemplateSource cheque = CatalogoRelatorios::caminhoRelatorio(28, QString());
+    EXPECT_EQ(cheque.name, QStringLiteral("C_rCheque"));
+    EXPECT_TRUE(cheque.generic);
 
     for (int n : {24, 97, 103}) {
         try {

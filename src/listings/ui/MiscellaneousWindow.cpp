@@ -1,8 +1,12 @@
 #include "MiscellaneousWindow.h"
 
+#include "listings/BudgetedHeadings.h"
 #include "listings/CashMap.h"
 #include "listings/ChequeDeposit.h"
 #include "listings/CurrentAccountsLists.h"
+#include "listings/DirectDebitList.h"
+#include "listings/Litigation.h"
+#include "listings/TaxDeclaration.h"
 #include "listings/ui/ListingRunner.h"
 
 #include "banking/Choices.h"
@@ -143,11 +147,20 @@ MiscellaneousWindow::MiscellaneousWindow(Session& session, QWidget* parent, cons
     // What "Imprimir" runs, by page; a page not here leaves the command disabled.
     listings_[MapaCaixa] = [this] { listaMapaCaixa(); };
     listings_[DepositoCheques] = [this] { listaDepositoCheques(); };
+    listings_[Contencioso] = [this] { listaFraccoesContencioso(); };
+    listings_[Rubricas] = [this] { listaRubricasOrcamentadas(); };
+    listings_[DebitoConta] = [this] { listaDebitoConta(); };
+    listings_[DeclaracaoIRS] = [this] { listaDeclaracaoIRS(); };
 
     onCommand(FILE_LOCAL::Imprimir, [this] { imprimeListagem(); });
     onCommand(FILE_LOCAL::Limpar, [this] { limpar(); });
-    connect(tabs_, &QTabWidget::currentChanged, this, [this] { updatePrint(); });
+    // A page's lists are read when the page is first shown.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
+        fillPage(page);
+        updatePrint();
+    });
     tabs_->setCurrentIndex(MapaCaixa);
+    fillPage(MapaCaixa);
     updatePrint();
 }
 
@@ -170,20 +183,18 @@ MiscellaneousWindow::TickedDate MiscellaneousWindow::tickedDate(const QString& o
     return d;
 }
 
-CondominiumBox* MiscellaneousWindow::condominiumBox(const QString& objectName, std::vector<int> clearKeys)
+CondominiumBox* MiscellaneousWindow::condominiumBox(const QString& objectName, std::vector<int> clearKeys, bool filled)
 {
-    CondominiumBox* box = CondominiumBox::create(this, session_, {.clearKeys = std::move(clearKeys)}, objectName);
+    CondominiumBox* box = CondominiumBox::create(
+        this, session_, {.clearKeys = std::move(clearKeys), .filledAtOnce = filled}, objectName);
     box->combo()->setMinimumContentsLength(40);
     return box;
 }
 
-QComboBox* MiscellaneousWindow::userList(const QString& objectName, bool withCodes)
+QComboBox* MiscellaneousWindow::userList(const QString& objectName)
 {
     auto* box = new QComboBox(this);
     box->setObjectName(objectName);
-    for (const auto& [key, nome] : namedRows(session_.db(), NamedList::Utilizadores))
-        box->addItem(nome, withCodes ? QVariant::fromValue<qlonglong>(key) : QVariant());
-    box->setCurrentIndex(-1);
     box->setMinimumContentsLength(25);
     lumiro::ui::clearsChoiceOnKeys(box, {Qt::Key_Backspace, Qt::Key_Delete});
     return box;
@@ -197,6 +208,57 @@ QComboBox* MiscellaneousWindow::plainList(const QString& objectName)
     return box;
 }
 
+void MiscellaneousWindow::fillUsers(QComboBox* box, bool withCodes)
+{
+    if (!users_)
+        users_ = namedRows(session_.db(), NamedList::Utilizadores);
+    for (const auto& [key, nome] : *users_)
+        box->addItem(nome, withCodes ? QVariant::fromValue<qlonglong>(key) : QVariant());
+    box->setCurrentIndex(-1);
+}
+
+void MiscellaneousWindow::fillPage(int page)
+{
+    if (page < 0 || page >= int(filled_.size()) || filled_[std::size_t(page)])
+        return;
+    filled_[std::size_t(page)] = true;
+    switch (page) {
+    case MapaCaixa:
+        fillUsers(gestor1_, false);
+        fillUsers(utilizador_, true);
+        break;
+    case DepositoCheques:
+        condominio2_->fill();
+        fillUsers(gestor2_, false);
+        for (const banking::KeyedChoice& c : banking::Choices::contasParaMovimento(session_.db(), QStringList{}))
+            contasGerais_->addItem(c.text, QVariant::fromValue<qlonglong>(c.key));
+        contasGerais_->setCurrentIndex(-1);
+        break;
+    case Contencioso:
+        condominio3_->fill();
+        fillUsers(gestor3_, false);
+        for (const QString& nome : litigationStateNames(session_.db()))
+            estado_->addItem(nome);
+        estado_->setCurrentIndex(-1);
+        break;
+    case Rubricas:
+        for (const auto& [key, nome] : namedRows(session_.db(), NamedList::Rubricas))
+            rubrica_->addItem(nome, QVariant::fromValue<qlonglong>(key));
+        rubrica_->setCurrentIndex(-1);
+        rubrica_->setEditText(QString());
+        fillUsers(gestor4_, false);
+        break;
+    case DeclaracaoIRS: {
+        scope_->box()->fill();
+        const SetupRow setup = SetupRow::read(session_.db());
+        local_->setText(setup.imprime() ? setup.local() : QString());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void MiscellaneousWindow::chain(QWidget* from, QWidget* to)
 {
     onEnter(from, [to] { to->setFocus(Qt::TabFocusReason); });
@@ -207,8 +269,8 @@ void MiscellaneousWindow::chain(QWidget* from, QWidget* to)
 void MiscellaneousWindow::buildMapaCaixa()
 {
     QWidget* page = FILE_LOCAL::newPage(tabs_, session_.text(txt::MapaDeCaixa), QStringLiteral("Pagina0"));
-    condominio1_ = condominiumBox(QStringLiteral("cmbCondominio1"), {Qt::Key_Delete});
-    gestor1_ = userList(QStringLiteral("cmbGestor1"), false);
+    condominio1_ = condominiumBox(QStringLiteral("cmbCondominio1"), {Qt::Key_Delete}, true);
+    gestor1_ = userList(QStringLiteral("cmbGestor1"));
     inicioCaixa_ = tickedDate(QStringLiteral("dtInicioCaixa"), false);
     fimCaixa_ = tickedDate(QStringLiteral("dtFimCaixa"), false);
     std::vector<QWidget*> formas;
@@ -216,7 +278,7 @@ void MiscellaneousWindow::buildMapaCaixa()
         formas_[std::size_t(i)] = checkBox(paymentMethodText(PaymentMethod(i)), QStringLiteral("chkFormaPagamento%1").arg(i));
         formas.push_back(formas_[std::size_t(i)]);
     }
-    utilizador_ = userList(QStringLiteral("cboUtilizador"), true);
+    utilizador_ = userList(QStringLiteral("cboUtilizador"));
     detalhada_ = optionButton(txt::Detalhada, QStringLiteral("optTipo0"));
     resumida_ = optionButton(txt::Resumida, QStringLiteral("optTipo1"));
     frameTipo_ = FILE_LOCAL::frame(this, session_.text(txt::Tipo), QStringLiteral("FrameTipo"), {detalhada_, resumida_});
@@ -335,15 +397,12 @@ void MiscellaneousWindow::listaMapaCaixa()
 void MiscellaneousWindow::buildDeposito()
 {
     QWidget* page = FILE_LOCAL::newPage(tabs_, session_.text(txt::DepositoDeCheques), QStringLiteral("Pagina1"));
-    condominio2_ = condominiumBox(QStringLiteral("cmbCondominio2"), {});
-    gestor2_ = userList(QStringLiteral("cmbGestor2"), false);
+    condominio2_ = condominiumBox(QStringLiteral("cmbCondominio2"), {}, false);
+    gestor2_ = userList(QStringLiteral("cmbGestor2"));
     inicioDeposito_ = tickedDate(QStringLiteral("DtInicioDeposito"), true);
     fimDeposito_ = tickedDate(QStringLiteral("DtFimDeposito"), true);
     contasLabel_ = label(txt::ContaUsoGeral, QStringLiteral("lblContasGerais"));
     contasGerais_ = plainList(QStringLiteral("cboContasGerais"));
-    for (const banking::KeyedChoice& c : banking::Choices::contasParaMovimento(session_.db(), QStringList{}))
-        contasGerais_->addItem(c.text, QVariant::fromValue<qlonglong>(c.key));
-    contasGerais_->setCurrentIndex(-1);
     numerarioLabel_ = label(txt::ValorEmNumerario, QStringLiteral("lblNumerario"));
     numerarioBox_ = new QLineEdit(QStringLiteral("0,00"), this);
     numerarioBox_->setObjectName(QStringLiteral("txtNumerario"));
@@ -475,11 +534,9 @@ void MiscellaneousWindow::listaDepositoCheques()
 void MiscellaneousWindow::buildContencioso()
 {
     QWidget* page = FILE_LOCAL::newPage(tabs_, session_.text(txt::FraccoesEmContencioso), QStringLiteral("Pagina2"));
-    condominio3_ = condominiumBox(QStringLiteral("cmbCondominio3"), {});
-    gestor3_ = userList(QStringLiteral("cmbGestor3"), false);
+    condominio3_ = condominiumBox(QStringLiteral("cmbCondominio3"), {}, false);
+    gestor3_ = userList(QStringLiteral("cmbGestor3"));
     estado_ = plainList(QStringLiteral("cmbEstCont"));
-    for (const QString& nome : litigationStateNames(session_.db()))
-        estado_->addItem(nome);
     lumiro::ui::clearsChoiceOnKeys(estado_, {Qt::Key_Backspace, Qt::Key_Delete});
     inicioContencioso_ = tickedDate(QStringLiteral("DtInicioContencioso"), false);
     fimContencioso_ = tickedDate(QStringLiteral("DtFimContencioso"), false);
@@ -494,7 +551,43 @@ void MiscellaneousWindow::buildContencioso()
 
     chain(condominio3_->combo(), gestor3_);
     chain(gestor3_, estado_);
+    onEnter(estado_, [this] { runPage(Contencioso); });
     limparContencioso();
+}
+
+bool MiscellaneousWindow::litigationDatesInOrder()
+{
+    if (!datesInverted(inicioContencioso_.value(), fimContencioso_.value()))
+        return true;
+    warn(txt::DataInvalidaADataFinalNao);
+    fimContencioso_.tick->setChecked(false);
+    return false;
+}
+
+void MiscellaneousWindow::listaFraccoesContencioso()
+{
+    if (!litigationDatesInOrder())
+        return;
+    LitigationRequest request;
+    request.condominio = condominio3_->text();
+    request.gestor = gestor3_->currentIndex() >= 0 ? gestor3_->currentText() : QString();
+    request.estado = estado_->currentIndex() >= 0 ? estado_->currentText() : QString();
+    request.period.start = inicioContencioso_.value();
+    request.period.end = fimContencioso_.value();
+    runListing(
+        this, session_,
+        [request](db::Database& db, const ListingContext& context) {
+            return listings::listaFraccoesContencioso(db, request, context);
+        },
+        [this](int field) {
+            switch (LitigationField(field)) {
+            case LitigationField::Condominio: condominio3_->combo()->setFocus(); break;
+            case LitigationField::Gestor: gestor3_->setFocus(); break;
+            case LitigationField::Estado: estado_->setFocus(); break;
+            case LitigationField::Fim: fimContencioso_.tick->setChecked(false); break;
+            case LitigationField::None: break;
+            }
+        });
 }
 
 void MiscellaneousWindow::limparContencioso()
@@ -514,10 +607,8 @@ void MiscellaneousWindow::buildRubricas()
     rubrica_ = plainList(QStringLiteral("cmbRubrica"));
     rubrica_->setEditable(true);
     rubrica_->setInsertPolicy(QComboBox::NoInsert);
-    for (const auto& [key, nome] : namedRows(session_.db(), NamedList::Rubricas))
-        rubrica_->addItem(nome, QVariant::fromValue<qlonglong>(key));
     lumiro::ui::filtraTexto(rubrica_);
-    gestor4_ = userList(QStringLiteral("cmbGestor4"), false);
+    gestor4_ = userList(QStringLiteral("cmbGestor4"));
     exercicio_ = new MaskedBox(QStringLiteral("####"), this);
     exercicio_->setObjectName(QStringLiteral("mkbExercicio"));
     listagem4_ = plainList(QStringLiteral("cmbListagem4"));
@@ -543,8 +634,38 @@ void MiscellaneousWindow::buildRubricas()
     chain(rubrica_, gestor4_);
     chain(gestor4_, exercicio_);
     chain(exercicio_, listagem4_);
+    onEnter(listagem4_, [this] { runPage(Rubricas); });
     limparRubricas();
     listagem4_->setCurrentIndex(0);
+}
+
+void MiscellaneousWindow::listaRubricasOrcamentadas()
+{
+    // The year is required: an empty or partly typed one is told and focused.
+    if (!yearInBox(exercicio_->maskedText())) {
+        tell(session_.text(txt::ExercicioEDePreenchimentoObrigatorio), MessageKind::Information);
+        exercicio_->setFocus();
+        return;
+    }
+    BudgetedHeadingsRequest request;
+    request.exercicio = exercicio_->maskedText();
+    request.rubrica = rubrica_->currentText();
+    request.gestor = gestor4_->currentIndex() >= 0 ? gestor4_->currentText() : QString();
+    // Without a choice the format is the detailed one.
+    request.detalhada = listagem4_->currentIndex() != 0;
+    runListing(
+        this, session_,
+        [request](db::Database& db, const ListingContext& context) {
+            return listings::listaRubricasOrcamentadas(db, request, context);
+        },
+        [this](int field) {
+            switch (BudgetedHeadingsField(field)) {
+            case BudgetedHeadingsField::Exercicio: exercicio_->setFocus(); break;
+            case BudgetedHeadingsField::Rubrica: rubrica_->setFocus(); break;
+            case BudgetedHeadingsField::Gestor: gestor4_->setFocus(); break;
+            case BudgetedHeadingsField::None: break;
+            }
+        });
 }
 
 void MiscellaneousWindow::limparRubricas()
@@ -578,7 +699,23 @@ void MiscellaneousWindow::buildDebitoConta()
     FILE_LOCAL::rowIn(page, {nota});
     static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
     chain(banco_, dtAteBanco_);
-    onEnter(dtAteBanco_, [this] { imprimeListagem(); });
+    onEnter(dtAteBanco_, [this] { runPage(DebitoConta); });
+}
+
+void MiscellaneousWindow::listaDebitoConta()
+{
+    DirectDebitRequest request;
+    request.banco = banco_->text();
+    request.ate = dtAteBanco_->maskedText();
+    runListing(
+        this, session_,
+        [request](db::Database& db, const ListingContext& context) {
+            return listings::listaDebitoConta(db, request, context);
+        },
+        [this](int field) {
+            if (field == int(DirectDebitField::Ate))
+                dtAteBanco_->setFocus();
+        });
 }
 
 // --- Page 5 "Declaração de IRS" ------------------------------------------------
@@ -586,7 +723,7 @@ void MiscellaneousWindow::buildDebitoConta()
 void MiscellaneousWindow::buildDeclaracao()
 {
     QWidget* page = FILE_LOCAL::newPage(tabs_, session_.text(txt::DeclaracaoDeIRS), QStringLiteral("Pagina5"));
-    scope_ = new CondominiumScope(this, session_, {.box = {.clearKeys = {Qt::Key_Backspace}}});
+    scope_ = new CondominiumScope(this, session_, {.box = {.clearKeys = {Qt::Key_Backspace}, .filledAtOnce = false}});
     scope_->box()->combo()->setObjectName(QStringLiteral("CmbCondominio"));
     ano_ = new MaskedBox(QStringLiteral("####"), this);
     ano_->setObjectName(QStringLiteral("MkeAno"));
@@ -616,14 +753,41 @@ void MiscellaneousWindow::buildDeclaracao()
         tell(session_.text(txt::PorFavorInsiraUmAnoValido), MessageKind::Information);
         return false;
     });
-    limparDeclaracao();
-    const SetupRow setup = SetupRow::read(session_.db());
-    local_->setText(setup.imprime() ? setup.local() : QString());
+    resetDeclaracao();
+}
+
+void MiscellaneousWindow::listaDeclaracaoIRS()
+{
+    TaxDeclarationRequest request;
+    request.lote = !scope_->individual();
+    if (request.lote)
+        request.marcados = markedCodes(scope_->batch());
+    else
+        request.condominio = scope_->box()->text();
+    request.ano = ano_->maskedText();
+    request.local = local_->text();
+    request.data = dataIRS_->date();
+    runListing(
+        this, session_,
+        [request](db::Database& db, const ListingContext& context) {
+            return listings::listaDeclaracaoIRS(db, request, context);
+        },
+        [this](int field) {
+            if (field == int(TaxDeclarationField::Ano))
+                ano_->setFocus();
+            else if (field == int(TaxDeclarationField::Condominio) && scope_->individual())
+                scope_->box()->combo()->setFocus();
+        });
 }
 
 void MiscellaneousWindow::limparDeclaracao()
 {
     local_->setText(SetupRow::read(session_.db()).local());
+    resetDeclaracao();
+}
+
+void MiscellaneousWindow::resetDeclaracao()
+{
     dataIRS_->setDate(today_);
     ano_->setMaskedText(QString::number(today_.year()));
     scope_->setIndividual(true);
@@ -640,7 +804,12 @@ void MiscellaneousWindow::updatePrint()
 
 void MiscellaneousWindow::imprimeListagem()
 {
-    const auto listing = listings_.find(tabs_->currentIndex());
+    runPage(tabs_->currentIndex());
+}
+
+void MiscellaneousWindow::runPage(int page)
+{
+    const auto listing = listings_.find(page);
     if (printing_ || listing == listings_.end())
         return;
     // A second press while the listing runs starts nothing.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "listings/CurrentAccountsLists.h"
 #include "listings/MiscellaneousRules.h"
 
 #include "core/Money.h"
@@ -80,24 +81,44 @@ private:
     void limparContencioso();
     void limparRubricas();
     void limparDeclaracao();
+    // The declaration page's year, date and option as the window opens it.
+    void resetDeclaracao();
 
     void showDepositBoxes();
     void leaveNumerario();
     void listaMapaCaixa();
     void listaDepositoCheques();
+    // The litigation dates' order: an end before the start is told, the end
+    // unticked and false returned.
+    bool litigationDatesInOrder();
+    void listaFraccoesContencioso();
+    void listaRubricasOrcamentadas();
+    void listaDebitoConta();
+    void listaDeclaracaoIRS();
+    // The listing of `page` inside the window's run (a second run while one
+    // runs starts nothing).
+    void runPage(int page);
     void updatePrint();
     // Enter moves from `from` to `to`.
     void chain(QWidget* from, QWidget* to);
 
     TickedDate tickedDate(const QString& objectName, bool ticked);
-    lumiro::ui::CondominiumBox* condominiumBox(const QString& objectName, std::vector<int> clearKeys);
-    QComboBox* userList(const QString& objectName, bool withCodes);
+    // `filled`: the box is filled now, else when its page is first shown.
+    lumiro::ui::CondominiumBox* condominiumBox(const QString& objectName, std::vector<int> clearKeys, bool filled);
+    // A list of users, filled by fillUsers (with each user's code as its data).
+    QComboBox* userList(const QString& objectName);
+    void fillUsers(QComboBox* box, bool withCodes);
+    // Reads the lists of `page` the first time it is shown: the window opens
+    // with only the first page's lists read, and reads the users once.
+    void fillPage(int page);
     QComboBox* plainList(const QString& objectName);
 
     QDate today_;
     QTabWidget* tabs_ = nullptr;
     std::map<int, std::function<void()>> listings_;
     bool printing_ = false;
+    std::array<bool, 6> filled_{};
+    std::optional<NamedRows> users_;
 
     // Page 0 "Mapa de caixa".
     lumiro::ui::CondominiumBox* condominio1_ = nullptr;

@@ -1,5 +1,8 @@
+#include "listings/BudgetedHeadings.h"
 #include "listings/CashMap.h"
 #include "listings/ChequeDeposit.h"
+#include "listings/Litigation.h"
+#include "listings/TaxDeclaration.h"
 
 #include "core/db/RowWrite.h"
 #include "core/ui/report/ReportPresenter.h"
@@ -25,6 +28,9 @@ protected:
     {
         registerChequeDepositReport(reports());
         registerCashMapReport(reports());
+        registerLitigationReport(reports());
+        registerBudgetedHeadingsReport(reports());
+        registerTaxDeclarationReport(reports());
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Aurora")));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Brisa")));
         const std::int64_t ana = test::payerRow(QStringLiteral("Ana Sá")).insert(db(), QStringLiteral("CodPagador"));
@@ -84,6 +90,95 @@ protected:
                 .set(QStringLiteral("NDocPagam"), QStringLiteral("TR%1").arg(n))
                 .insert(db());
         }
+    }
+
+    // Fractions in litigation, budgets of 2025 and revenues of 2024 marked
+    // for the tax declaration: C001's zone "Bloco A" (per-mille 600) holds
+    // fractions A (Ana, 150) and B (Rui, 450), its zone "Bloco B" (300) the
+    // fractions C (Ana, 100) and D (Rui, 200); C002's zone "Geral" (1000)
+    // its fraction A (Rui).
+    void seedOwnersAndRevenues()
+    {
+        const std::int64_t ana = db().queryOne(QStringLiteral("SELECT CodPagador FROM TPagador WHERE Nome = ?"),
+                                               {QStringLiteral("Ana Sá")})->integer(u"CodPagador");
+        const std::int64_t rui = db().queryOne(QStringLiteral("SELECT CodPagador FROM TPagador WHERE Nome = ?"),
+                                               {QStringLiteral("Rui Lopes")})->integer(u"CodPagador");
+        db().exec(QStringLiteral("UPDATE TCondominio SET Morada = ? WHERE CodCondominio = 'C001'"),
+                  {QStringLiteral("Rua do Sol, 10\r\n4000-100 Porto")});
+        const std::int64_t tribunal = test::RowBuilder(QStringLiteral("TEstadoContenc"))
+                                          .set(QStringLiteral("Nome"), QStringLiteral("Tribunal"))
+                                          .insert(db(), QStringLiteral("CodEstadoContenc"));
+        auto zone = [&](const char* code, const char* nome, int permilagem) {
+            return test::zoneRow(QString::fromLatin1(code), QString::fromLatin1(nome))
+                .set(QStringLiteral("Permilagem"), Money::fromUnits(permilagem))
+                .insert(db(), QStringLiteral("CodZona"));
+        };
+        const std::int64_t blocoA = zone("C001", "Bloco A", 600);
+        const std::int64_t blocoB = zone("C001", "Bloco B", 300);
+        const std::int64_t geral = zone("C002", "Geral", 1000);
+        auto fraction = [&](const char* code, const char* fraccao, const char* nome, std::int64_t zona, int permilagem,
+                            std::int64_t owner, QDate contencioso) {
+            test::fractionRow(QString::fromLatin1(code), QString::fromLatin1(fraccao), zona)
+                .set(QStringLiteral("Nome"), QString::fromUtf8(nome))
+                .set(QStringLiteral("Permilagem"), Money::fromUnits(permilagem))
+                .set(QStringLiteral("CodProprietario"), owner)
+                .set(QStringLiteral("DtInicioContenc"), contencioso)
+                .set(QStringLiteral("CodEstadoContenc"), contencioso.isValid() ? db::Value(tribunal) : db::Value())
+                .insert(db());
+        };
+        fraction("C001", "A", "1º Esq", blocoA, 150, ana, QDate(2025, 1, 10));
+        fraction("C001", "B", "1º Dto", blocoA, 450, rui, QDate());
+        fraction("C001", "C", "Loja 1", blocoB, 100, ana, QDate(2024, 11, 3));
+        fraction("C001", "D", "Loja 2", blocoB, 200, rui, QDate());
+        fraction("C002", "A", "R/C", geral, 1000, rui, QDate(2025, 2, 20));
+        auto heading = [&](const char* nome) {
+            return test::RowBuilder(QStringLiteral("TRubrica"))
+                .set(QStringLiteral("Nome"), QString::fromUtf8(nome))
+                .insert(db(), QStringLiteral("CodRubrica"));
+        };
+        const std::int64_t limpeza = heading("Limpeza");
+        const std::int64_t elevador = heading("Elevador");
+        auto budget = [&](const char* code) {
+            return test::RowBuilder(QStringLiteral("TOrcamento"))
+                .set(QStringLiteral("CodCondominio"), QString::fromLatin1(code))
+                .set(QStringLiteral("Periodo"), QStringLiteral("2025"))
+                .insert(db(), QStringLiteral("CodOrcamento"));
+        };
+        auto line = [&](std::int64_t orcamento, std::int64_t zona, std::int64_t rubrica, std::int64_t cents) {
+            test::RowBuilder(QStringLiteral("TOrcRubrica"))
+                .set(QStringLiteral("CodOrcamento"), orcamento)
+                .set(QStringLiteral("CodZona"), zona)
+                .set(QStringLiteral("CodRubrica"), rubrica)
+                .set(QStringLiteral("Valor"), Money::fromCents(cents))
+                .insert(db());
+        };
+        const std::int64_t aurora = budget("C001");
+        line(aurora, blocoA, limpeza, 120000);
+        line(aurora, blocoB, limpeza, 30000);
+        line(aurora, blocoA, elevador, 250000);
+        line(budget("C002"), geral, limpeza, 60000);
+        auto revenue = [&](const char* code, QDate pago, std::vector<std::pair<std::int64_t, std::int64_t>> zones) {
+            std::int64_t total = 0;
+            for (const auto& z : zones)
+                total += z.second;
+            const std::int64_t key = test::RowBuilder(QStringLiteral("TDespesa"))
+                                         .set(QStringLiteral("CodCondominio"), QString::fromLatin1(code))
+                                         .set(QStringLiteral("E"), true)
+                                         .set(QStringLiteral("IRS"), true)
+                                         .set(QStringLiteral("DtDesp"), pago)
+                                         .set(QStringLiteral("DtPag"), pago)
+                                         .set(QStringLiteral("Valor"), Money::fromCents(total))
+                                         .insert(db(), QStringLiteral("CodDespesa"));
+            for (const auto& [zona, cents] : zones)
+                test::RowBuilder(QStringLiteral("TLinhasDespesa"))
+                    .set(QStringLiteral("CodDespesa"), key)
+                    .set(QStringLiteral("CodZona"), zona)
+                    .set(QStringLiteral("Valor"), Money::fromCents(cents))
+                    .insert(db());
+        };
+        revenue("C001", QDate(2024, 6, 15), {{blocoA, 30000}});
+        revenue("C001", QDate(2024, 12, 31), {{blocoB, 10000}});
+        revenue("C002", QDate(2024, 3, 1), {{geral, 45000}});
     }
 
     template <typename Request>
@@ -148,6 +243,25 @@ TEST_P(MiscellaneousReportsTest, TheCashMapMatchesItsStoredTexts)
         r.detalhada = c.detalhada;
         expectGolden(pdfOf(25, r), c.golden);
     }
+}
+
+TEST_P(MiscellaneousReportsTest, TheLitigationHeadingsAndTaxReportsMatchTheirStoredTexts)
+{
+    seedOwnersAndRevenues();
+    // Every condominium's fractions in litigation, by condominium.
+    expectGolden(pdfOf(66, LitigationRequest{}), "66-fraccoes-contencioso.txt");
+    // The budgeted headings, detailed.
+    BudgetedHeadingsRequest headings;
+    headings.exercicio = QStringLiteral("2025");
+    expectGolden(pdfOf(96, headings), "96-rubricas-orcamentadas.txt");
+    // The 2024 declaration of both condominiums: one page per owner.
+    TaxDeclarationRequest tax;
+    tax.lote = true;
+    tax.marcados = {QStringLiteral("C001"), QStringLiteral("C002")};
+    tax.ano = QStringLiteral("2024");
+    tax.local = QStringLiteral("Porto");
+    tax.data = QDate(2025, 12, 1);
+    expectGolden(pdfOf(60, tax), "60-declaracao-irs.txt");
 }
 
 } // namespace

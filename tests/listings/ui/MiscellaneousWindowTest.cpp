@@ -154,14 +154,29 @@ TEST_P(MiscellaneousWindowTest, OpensWithItsPagesAndListsFilled)
     EXPECT_EQ(tabs()->tabText(1), QStringLiteral("Depósito de cheques"));
     EXPECT_FALSE(tabs()->isTabVisible(MiscellaneousWindow::DebitoConta));
     EXPECT_EQ(tabs()->currentIndex(), MiscellaneousWindow::MapaCaixa);
-    // Active condominiums only; users with their codes; the general-use account.
+    // Active condominiums only; users with their codes. The other pages'
+    // lists are read when their page is first shown.
     EXPECT_EQ(combo("cmbCondominio1")->count(), 2);
     EXPECT_EQ(combo("cmbCondominio1")->itemText(0), QStringLiteral("C001 - Aurora"));
     EXPECT_EQ(combo("cboUtilizador")->itemData(combo("cboUtilizador")->findText(QStringLiteral("Rui"))).toLongLong(), 8);
+    EXPECT_EQ(combo("cmbGestor1")->currentIndex(), -1);
+    EXPECT_EQ(combo("cboContasGerais")->count(), 0);
+    EXPECT_EQ(combo("CmbCondominio")->count(), 0);
+    page(1);
     EXPECT_EQ(combo("cboContasGerais")->count(), 1);
     EXPECT_EQ(combo("cboContasGerais")->itemText(0), QStringLiteral("Banco Geral - 999"));
+    EXPECT_EQ(combo("cboContasGerais")->currentIndex(), -1);
+    EXPECT_EQ(combo("cmbCondominio2")->count(), 2);
+    EXPECT_EQ(combo("cmbGestor2")->count(), combo("cmbGestor1")->count());
+    page(2);
     EXPECT_EQ(combo("cmbEstCont")->itemText(0), QStringLiteral("Advogado"));
+    EXPECT_EQ(combo("cmbEstCont")->currentIndex(), -1);
+    page(3);
     EXPECT_EQ(combo("cmbRubrica")->count(), 2);
+    EXPECT_EQ(combo("cmbRubrica")->currentText(), QString());
+    page(5);
+    EXPECT_EQ(combo("CmbCondominio")->count(), 2);
+    page(0);
     // Page 0: every method ticked, the type frame waiting for a condominium,
     // the dates unticked from the month's first day to today.
     for (int i = 0; i < kPaymentMethods; ++i)
@@ -179,10 +194,10 @@ TEST_P(MiscellaneousWindowTest, OpensWithItsPagesAndListsFilled)
     EXPECT_EQ(get<lumiro::ui::MaskedBox>("MkeAno")->maskedText(), QStringLiteral("2025"));
     EXPECT_TRUE(get<QRadioButton>("optIndividual")->isChecked());
     EXPECT_EQ(get<QLineEdit>("txtLocal")->text(), QString());
-    // "Imprimir" runs the cash map and the deposit slip so far.
+    // "Imprimir" runs the listing of every page.
     for (int p : {0, 1, 2, 3, 5}) {
         page(p);
-        EXPECT_EQ(cmd(window_.get(), "Imprimir")->isEnabled(), p <= 1) << p;
+        EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled()) << p;
     }
 }
 
@@ -457,21 +472,169 @@ TEST_P(MiscellaneousWindowTest, EachLimparGivesItsPageBack)
     EXPECT_FALSE(shown("Quadro"));
 }
 
-TEST_P(MiscellaneousWindowTest, TheHiddenDirectDebitPageHasItsControlsAndPrintsNothingYet)
+TEST_P(MiscellaneousWindowTest, TheHiddenDirectDebitPageHasItsControlsAndPrintsItsListFromItsDateBox)
 {
+    const std::int64_t ana = test::payerRow(QStringLiteral("Ana Débito"))
+                                 .set(QStringLiteral("Banco"), QStringLiteral("CGD"))
+                                 .set(QStringLiteral("NIB"), QStringLiteral("003500000000000000001"))
+                                 .insert(db(), QStringLiteral("CodPagador"));
+    test::RowBuilder(QStringLiteral("TAviso"))
+        .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
+        .set(QStringLiteral("CodFraccao"), QStringLiteral("A"))
+        .set(QStringLiteral("CodPagador"), ana)
+        .set(QStringLiteral("NAviso"), 41)
+        .set(QStringLiteral("DtVencimento"), QDate(2025, 6, 1))
+        .set(QStringLiteral("Valor"), Money::fromCents(4500))
+        .set(QStringLiteral("Debito"), Money::fromCents(4500))
+        .insert(db());
     open();
+    EXPECT_FALSE(tabs()->isTabVisible(MiscellaneousWindow::DebitoConta));
     tabs()->setTabVisible(MiscellaneousWindow::DebitoConta, true);
     page(MiscellaneousWindow::DebitoConta);
     EXPECT_EQ(get<lumiro::ui::MaskedBox>("mkbDtAteBAnco")->maskedText(), QStringLiteral("30-06-2025"));
     EXPECT_EQ(get<QLabel>("Labels17")->text(), QStringLiteral("Banco"));
-    EXPECT_FALSE(cmd(window_.get(), "Imprimir")->isEnabled());
     test::presenter().reset();
     answering(0, [&] {
         get<QLineEdit>("txtBanco")->setFocus();
+        QTest::keyClicks(get<QLineEdit>("txtBanco"), QStringLiteral(" CGD "));
         QTest::keyClick(get<QLineEdit>("txtBanco"), Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), get<QWidget>("mkbDtAteBAnco"));
         QTest::keyClick(get<QWidget>("mkbDtAteBAnco"), Qt::Key_Return);
     });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 53);
+    EXPECT_EQ(report.caption, QStringLiteral("Débito em conta"));
+    EXPECT_TRUE(report.text.contains(QStringLiteral("C001\tA\t41\t01-06-2025\t45,00"))) << report.text.toStdString();
+
+    // An empty date: the warning, the focus in the box and no list.
+    get<lumiro::ui::MaskedBox>("mkbDtAteBAnco")->setMaskedText(QString());
+    test::presenter().reset();
+    EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
+              QStringList{session().text(txt::DataEDePreenchimentoObrigatorio)});
+    EXPECT_TRUE(test::presenter().previews().empty());
+    EXPECT_EQ(QApplication::focusWidget(), get<QWidget>("mkbDtAteBAnco"));
+}
+
+TEST_P(MiscellaneousWindowTest, PrintsTheFractionsInLitigationAfterCheckingTheDatesOrder)
+{
+    const std::int64_t estado = test::RowBuilder(QStringLiteral("TEstadoContenc"))
+                                    .set(QStringLiteral("Nome"), QStringLiteral("Penhora"))
+                                    .insert(db(), QStringLiteral("CodEstadoContenc"));
+    const std::int64_t rui = test::payerRow(QStringLiteral("Rui Contencioso")).insert(db(), QStringLiteral("CodPagador"));
+    test::fractionRow(QStringLiteral("C001"), QStringLiteral("B"))
+        .set(QStringLiteral("Nome"), QStringLiteral("2º Esq"))
+        .set(QStringLiteral("CodProprietario"), rui)
+        .set(QStringLiteral("DtInicioContenc"), QDate(2025, 1, 10))
+        .set(QStringLiteral("CodEstadoContenc"), estado)
+        .insert(db());
+    open();
+    page(MiscellaneousWindow::Contencioso);
+    // The last day before the first: the warning, the last day unticked, nothing run.
+    tick("DtInicioContencioso")->setChecked(true);
+    tick("DtFimContencioso")->setChecked(true);
+    get<QDateEdit>("DtInicioContencioso")->setDate(QDate(2025, 6, 1));
+    get<QDateEdit>("DtFimContencioso")->setDate(QDate(2025, 1, 1));
+    test::presenter().reset();
+    EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
+              QStringList{session().text(txt::DataInvalidaADataFinalNao)});
+    EXPECT_FALSE(tick("DtFimContencioso")->isChecked());
+    EXPECT_TRUE(test::presenter().previews().empty());
+
+    // Enter in the state box runs it: C001's fraction since 01-01-2025.
+    get<QDateEdit>("DtInicioContencioso")->setDate(QDate(2025, 1, 1));
+    choose("cmbCondominio3", 0);
+    combo("cmbEstCont")->setCurrentIndex(combo("cmbEstCont")->findText(QStringLiteral("Penhora")));
+    answering(0, [&] {
+        combo("cmbEstCont")->setFocus();
+        QTest::keyClick(combo("cmbEstCont"), Qt::Key_Return);
+    });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 66);
+    EXPECT_EQ(report.caption, QStringLiteral("Fracções em contencioso"));
+    EXPECT_EQ(report.values.text(QStringLiteral("mensagem")), QStringLiteral("Aurora"));
+    EXPECT_TRUE(report.text.contains(QStringLiteral("B\t2º Esq\tRui Contencioso\t10-01-2025\tPenhora")))
+        << report.text.toStdString();
+}
+
+TEST_P(MiscellaneousWindowTest, TheBudgetedHeadingsAskForTheYearAndComeOutDetailedWithoutAFormat)
+{
+    open();
+    page(MiscellaneousWindow::Rubricas);
+    auto* exercicio = get<lumiro::ui::MaskedBox>("mkbExercicio");
+    test::presenter().reset();
+    for (const char* typed : {"", "20"}) {
+        SCOPED_TRACE(typed);
+        exercicio->setMaskedText(QString::fromLatin1(typed));
+        combo("cmbRubrica")->setFocus();
+        EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
+                  QStringList{session().text(txt::ExercicioEDePreenchimentoObrigatorio)});
+        EXPECT_EQ(QApplication::focusWidget(), exercicio);
+    }
+    EXPECT_TRUE(test::presenter().previews().empty());
+    // "Limpar" leaves no format: the report comes out detailed.
+    cmd(window_.get(), "Limpar")->trigger();
+    exercicio->setMaskedText(QStringLiteral("2025"));
+    answering(0, [&] {
+        combo("cmbListagem4")->setFocus();
+        QTest::keyClick(combo("cmbListagem4"), Qt::Key_Return);
+    });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    EXPECT_EQ(test::presenter().previews().front().number, 96);
+    EXPECT_TRUE(test::presenter().previews().front().values.flag(QStringLiteral("detalhada")));
+    EXPECT_EQ(test::presenter().previews().front().caption, QStringLiteral("Rubricas Orçamentadas"));
+}
+
+TEST_P(MiscellaneousWindowTest, PrintsTheTaxDeclarationOfOneCondominiumOrOfTheMarkedOnes)
+{
+    db().exec(QStringLiteral("UPDATE TSetup SET Local = ?, Imprime = ?"), {QStringLiteral("Porto"), true});
+    const std::int64_t zona = test::zoneRow(QStringLiteral("C002"), QStringLiteral("Geral"))
+                                  .set(QStringLiteral("Permilagem"), Money::fromUnits(1000))
+                                  .insert(db(), QStringLiteral("CodZona"));
+    const std::int64_t eva = test::payerRow(QStringLiteral("Eva Dona")).insert(db(), QStringLiteral("CodPagador"));
+    test::fractionRow(QStringLiteral("C002"), QStringLiteral("A"), zona)
+        .set(QStringLiteral("Nome"), QStringLiteral("Loja"))
+        .set(QStringLiteral("Permilagem"), Money::fromUnits(1000))
+        .set(QStringLiteral("CodProprietario"), eva)
+        .insert(db());
+    const std::int64_t receita = test::RowBuilder(QStringLiteral("TDespesa"))
+                                     .set(QStringLiteral("CodCondominio"), QStringLiteral("C002"))
+                                     .set(QStringLiteral("E"), true)
+                                     .set(QStringLiteral("IRS"), true)
+                                     .set(QStringLiteral("DtPag"), QDate(2025, 3, 1))
+                                     .set(QStringLiteral("Valor"), Money::fromCents(120000))
+                                     .insert(db(), QStringLiteral("CodDespesa"));
+    test::RowBuilder(QStringLiteral("TLinhasDespesa"))
+        .set(QStringLiteral("CodDespesa"), receita)
+        .set(QStringLiteral("CodZona"), zona)
+        .set(QStringLiteral("Valor"), Money::fromCents(120000))
+        .insert(db());
+    open();
+    page(MiscellaneousWindow::DeclaracaoIRS);
+    EXPECT_EQ(get<QLineEdit>("txtLocal")->text(), QStringLiteral("Porto"));
+    // "Individual" without a condominium.
+    test::presenter().reset();
+    EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
+              QStringList{session().text(txt::PorFavorSeleccioneOCondominio)});
+    choose("CmbCondominio", 1);
+    get<QDateEdit>("dtIRS")->setDate(QDate(2025, 12, 1));
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 60);
+    EXPECT_EQ(report.caption, QStringLiteral("Declaração de rendimentos prediais"));
+    EXPECT_EQ(report.values.text(QStringLiteral("localData")), QStringLiteral("Porto, 01 de dezembro de 2025"));
+    EXPECT_TRUE(report.text.contains(QStringLiteral("C002\t\tA Loja\t1.000,000\t1.200,00"))) << report.text.toStdString();
+
+    // "Lote" with every mark cleared.
+    get<QRadioButton>("OptLote")->click();
+    test::settle();
+    auto* grid = get<lumiro::ui::DataGrid>("Quadro");
+    grid->findChild<QMenu*>(QStringLiteral("mnuMenuGrid"))->findChild<QAction*>(QStringLiteral("mnuLimparTudo"))->trigger();
+    test::presenter().reset();
+    EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
+              QStringList{session().text(txt::PorFavorSeleccioneUmCondominio)});
     EXPECT_TRUE(test::presenter().previews().empty());
 }
 
