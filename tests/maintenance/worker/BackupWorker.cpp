@@ -3,6 +3,7 @@
 // installation settings come from $LUMIRO_SETTINGS.
 //
 //   backup_worker backup|restore <main copy> [<step> <n>]
+//   backup_worker repair - [<step> <n>]
 //   backup_worker hold
 //
 // With a step, the process kills itself (SIGKILL) the n-th time the
@@ -10,6 +11,7 @@
 // "hold" opens the databases, prints "ready" and keeps them open until a
 // line comes on its input.
 #include "maintenance/Backup.h"
+#include "maintenance/Repair.h"
 
 #include "core/InstallSettings.h"
 #include "core/Session.h"
@@ -47,6 +49,12 @@ int main(int argc, char* argv[])
             if (step == stopAt && ++reached == nth)
                 std::raise(SIGKILL);
         };
+        if (args.value(0) == QLatin1String("repair")) {
+            const maintenance::Outcome o = maintenance::repairDatabases(session, steps);
+            out << "done " << (o.done ? 1 : 0) << '\n';
+            out.flush();
+            return 0;
+        }
         const bool restoring = args.value(0) == QLatin1String("restore");
         const maintenance::CopyChoice choice = restoring ? maintenance::chooseRestoreSource(session.install, args.value(1))
                                                          : maintenance::chooseBackupTarget(session.install, args.value(1));
