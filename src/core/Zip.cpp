@@ -188,7 +188,8 @@ bool readCurrent(unzFile u, const unz_file_info64& info, qint64 limit,
 bool addEntry(zipFile z, const QString& path, const QString& name)
 {
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    // Read straight into one block: Qt's buffer would only copy the bytes once more.
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     // A regular file readable by its owner: these are archives of personal data.
     const zip_fileinfo zi = entryInfo(QFileInfo(path).lastModified(), 0100600UL);
@@ -199,12 +200,11 @@ bool addEntry(zipFile z, const QString& path, const QString& name)
         != ZIP_OK)
         return false;
     bool ok = true;
-    QByteArray block;
-    while (ok && !in.atEnd()) {
-        block = in.read(kBlock);
-        ok = !block.isEmpty() && zipWriteInFileInZip(z, block.constData(), unsigned(block.size())) == ZIP_OK;
-    }
-    ok = ok && in.error() == QFileDevice::NoError;
+    QByteArray block(qsizetype(kBlock), Qt::Uninitialized);
+    qint64 got = 0;
+    while (ok && (got = in.read(block.data(), kBlock)) > 0)
+        ok = zipWriteInFileInZip(z, block.constData(), unsigned(got)) == ZIP_OK;
+    ok = ok && got == 0 && in.error() == QFileDevice::NoError;
     return zipCloseFileInZip(z) == ZIP_OK && ok;
 }
 

@@ -9,10 +9,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <sys/file.h>
 #include <stdexcept>
 #include <vector>
 
@@ -23,8 +24,15 @@ namespace {
 const QString kFolderPrefix = QStringLiteral("Correio-");
 const QString kLockName = QStringLiteral(".lock");
 
-// A folder of attachments, held (its lock taken) while this program runs
-// and removed when it ends.
+// Whether `file`, open, is now locked by this process alone. The kernel
+// drops the lock when the process ends, however it ends.
+bool lockAlone(QFile& file)
+{
+    return ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0;
+}
+
+// A folder of attachments, held (its lock file locked) while this program
+// runs and removed when it ends.
 class HeldFolder {
 public:
     explicit HeldFolder(const QString& workstationFolder)
@@ -34,19 +42,19 @@ public:
         if (!dir_.isValid()
             || !QFile::setPermissions(dir_.path(),
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
-            || !lock_.tryLock(0))
+            || !lock_.open(QIODevice::WriteOnly) || !lockAlone(lock_))
             throw std::runtime_error("cannot make a private folder in " + workstationFolder.toStdString());
     }
     ~HeldFolder()
     {
-        lock_.unlock();
+        lock_.close();
         dir_.remove();
     }
     QString path() const { return dir_.path(); }
 
 private:
     QTemporaryDir dir_;
-    QLockFile lock_;
+    QFile lock_;
 };
 
 // The folders of the messages handed over, until the program ends.
@@ -136,12 +144,12 @@ void removeMailLeftovers(const QString& workstationFolder)
     const QDir dir(workstationFolder);
     for (const QString& name : dir.entryList({kFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString path = dir.filePath(name);
-        // A lock whose program ended is stale and taken over; a running
-        // program's attachments stay.
-        QLockFile lock(QDir(path).filePath(kLockName));
-        if (!lock.tryLock(0))
+        // A folder whose lock no running program holds (or that has none)
+        // is a leftover.
+        QFile lock(QDir(path).filePath(kLockName));
+        if (lock.exists() && (!lock.open(QIODevice::ReadWrite) || !lockAlone(lock)))
             continue;
-        lock.unlock();
+        lock.close();
         QDir(path).removeRecursively();
     }
 }

@@ -15,8 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -176,18 +174,15 @@ TEST_P(SupportMailTest, LeftoversOfEndedProgramsAreRemovedAtTheNextStart)
     ASSERT_TRUE(send({true, true, QStringLiteral("s")}).done);
     const QStringList held = mailFolders();
     ASSERT_EQ(held.size(), 1);
-    // A folder whose program ended: no lock, or a lock of a process gone.
+    // Folders whose program ended: without a lock file, and with one that
+    // nobody holds.
     const QDir ws(session().install.workstationFolder);
-    ASSERT_TRUE(ws.mkpath(QStringLiteral("Correio-sem")));
-    ASSERT_TRUE(ws.mkpath(QStringLiteral("Correio-morto")));
-    QFile stale(ws.filePath(QStringLiteral("Correio-morto/.lock")));
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    // A process number no running program has, on this machine.
-    stale.write("999999999\nlumiro\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    stale.close();
-    QFile inside(ws.filePath(QStringLiteral("Correio-sem/BaseDados.zip")));
-    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
-    inside.close();
+    for (const char* name : {"Correio-sem", "Correio-morto"})
+        ASSERT_TRUE(ws.mkpath(QString::fromLatin1(name)));
+    for (const char* name : {"Correio-morto/.lock", "Correio-sem/BaseDados.zip"}) {
+        QFile f(ws.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
 
     removeMailLeftovers(session().install.workstationFolder);
     EXPECT_EQ(mailFolders(), held);
