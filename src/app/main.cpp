@@ -17,6 +17,7 @@
 #include "entities/ui/EntityWindows.h"
 #include "expenses/ui/ExpenseWindows.h"
 #include "listings/ui/ListingsWindows.h"
+#include "maintenance/SupportMail.h"
 #include "maintenance/ui/MaintenanceWindows.h"
 #include "occurrences/ui/OccurrenceWindows.h"
 #include "processing/ui/ProcessingWindows.h"
@@ -39,6 +40,8 @@ int main(int argc, char* argv[])
 
     lumiro::Session session;
     session.install = lumiro::InstallSettings::load();
+    // Attachments of messages to support that an ended program left behind.
+    lumiro::maintenance::removeMailLeftovers(session.install.workstationFolder);
     // Qt's own dialogs in Portuguese until the user's language is known.
     lumiro::installQtTranslations(session.languageOffset);
 
@@ -53,7 +56,7 @@ int main(int argc, char* argv[])
     lumiro::processing::ui::registerWindows(registry);
     lumiro::listings::ui::registerWindows(registry);
     lumiro::yearend::ui::registerWindows(registry);
-    lumiro::maintenance::ui::registerWindows(registry);
+    lumiro::maintenance::ui::registerWindows(registry, &mailer);
     lumiro::receivables::ui::registerWindows(registry);
     lumiro::correspondence::ui::registerAssemblyWindows(registry);
     lumiro::expenses::ui::registerWindows(registry);

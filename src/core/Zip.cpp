@@ -14,6 +14,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <vector>
 
 namespace lumiro::zip {
@@ -63,23 +65,131 @@ zip_fileinfo entryInfo(const QDateTime& modified, uLong mode)
     return zi;
 }
 
+// The sizes and offset an entry keeps in its ZIP64 extra field when the
+// 32-bit ones read 0xffffffff. The system's minizip (1.1) compares them
+// with (unsigned long)-1, which on 64-bit Unix is not 0xffffffff, and so
+// keeps the placeholder: they are read here.
+void readZip64Sizes(const QByteArray& extra, unz_file_info64& info)
+{
+    auto u16 = [&](qsizetype at) { return uint(uchar(extra[at])) | uint(uchar(extra[at + 1])) << 8; };
+    auto u64 = [&](qsizetype at) {
+        ZPOS64_T v = 0;
+        for (int i = 7; i >= 0; --i)
+            v = (v << 8) | uchar(extra[at + i]);
+        return v;
+    };
+    for (qsizetype at = 0; at + 4 <= extra.size();) {
+        const uint id = u16(at);
+        const qsizetype size = u16(at + 2);
+        const qsizetype end = at + 4 + size;
+        if (end > extra.size())
+            return;
+        if (id == 0x0001) {
+            qsizetype field = at + 4;
+            for (ZPOS64_T* value : {&info.uncompressed_size, &info.compressed_size}) {
+                if (*value != ZPOS64_T(kZip32Limit))
+                    continue;
+                if (field + 8 > end)
+                    return;
+                *value = u64(field);
+                field += 8;
+            }
+            return;
+        }
+        at = end;
+    }
+}
+
 // The current entry of an open archive: its information and its name, read
 // as UTF-8 when flagged so and as Latin-1 otherwise; nullopt when it cannot
 // be read.
 std::optional<QString> currentEntry(unzFile u, unz_file_info64& info)
 {
     std::vector<char> name(65536);
-    if (unzGetCurrentFileInfo64(u, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
+    std::vector<char> extra(65536);
+    if (unzGetCurrentFileInfo64(u, &info, name.data(), uLong(name.size()), extra.data(), uLong(extra.size()), nullptr, 0)
+        != UNZ_OK)
         return std::nullopt;
+    readZip64Sizes(QByteArray(extra.data(), qsizetype(std::min<uLong>(info.size_file_extra, uLong(extra.size())))), info);
     const QByteArray raw(name.data(), qsizetype(std::min<uLong>(info.size_filename, uLong(name.size()) - 1)));
     return (info.flag & kUtf8Names) ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+}
+
+// Reads the current entry to its end, handing its bytes to `sink` in
+// blocks: the entry's raw bytes inflated here, so that the size and
+// checksum checked are those of the directory as read above (minizip's own
+// reading stops at 4 GiB). False when it cannot be read, inflates to other
+// bytes than the directory says, passes `limit` or the sink refuses. An
+// entry whose compressed bytes reach 4 GiB cannot be reached through the
+// system's minizip and is refused.
+bool readCurrent(unzFile u, const unz_file_info64& info, qint64 limit,
+                 const std::function<bool(const char*, qint64)>& sink)
+{
+    if (info.compressed_size >= ZPOS64_T(kZip32Limit) || qint64(info.uncompressed_size) > limit)
+        return false;
+    const bool stored = info.compression_method == 0;
+    if (!stored && info.compression_method != Z_DEFLATED)
+        return false;
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(u, &method, &level, 1) != UNZ_OK)
+        return false;
+    z_stream z{};
+    if (!stored && inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+        unzCloseCurrentFile(u);
+        return false;
+    }
+    QByteArray in(int(kBlock), Qt::Uninitialized);
+    QByteArray out(int(kBlock), Qt::Uninitialized);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    qint64 total = 0;
+    bool ok = true;
+    bool ended = stored;
+    auto give = [&](const char* bytes, qint64 n) {
+        total += n;
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes), z_size_t(n));
+        return total <= limit && sink(bytes, n);
+    };
+    while (ok) {
+        const int n = unzReadCurrentFile(u, in.data(), unsigned(in.size()));
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (stored) {
+            ok = give(in.constData(), n);
+            continue;
+        }
+        z.next_in = reinterpret_cast<Bytef*>(in.data());
+        z.avail_in = uInt(n);
+        while (ok && z.avail_in > 0 && !ended) {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = uInt(out.size());
+            const int rc = inflate(&z, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END) {
+                ok = false;
+                break;
+            }
+            const qint64 made = out.size() - qint64(z.avail_out);
+            if (made > 0)
+                ok = give(out.constData(), made);
+            ended = rc == Z_STREAM_END;
+        }
+    }
+    if (!stored)
+        inflateEnd(&z);
+    unzCloseCurrentFile(u);
+    return ok && ended && total == qint64(info.uncompressed_size) && crc == info.crc;
 }
 
 // Copies one file into the open archive as an entry, block by block.
 bool addEntry(zipFile z, const QString& path, const QString& name)
 {
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    // Read straight into one block: Qt's buffer would only copy the bytes once more.
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     // A regular file readable by its owner: these are archives of personal data.
     const zip_fileinfo zi = entryInfo(QFileInfo(path).lastModified(), 0100600UL);
@@ -90,12 +200,11 @@ bool addEntry(zipFile z, const QString& path, const QString& name)
         != ZIP_OK)
         return false;
     bool ok = true;
-    QByteArray block;
-    while (ok && !in.atEnd()) {
-        block = in.read(kBlock);
-        ok = !block.isEmpty() && zipWriteInFileInZip(z, block.constData(), unsigned(block.size())) == ZIP_OK;
-    }
-    ok = ok && in.error() == QFileDevice::NoError;
+    QByteArray block(qsizetype(kBlock), Qt::Uninitialized);
+    qint64 got = 0;
+    while (ok && (got = in.read(block.data(), kBlock)) > 0)
+        ok = zipWriteInFileInZip(z, block.constData(), unsigned(got)) == ZIP_OK;
+    ok = ok && got == 0 && in.error() == QFileDevice::NoError;
     return zipCloseFileInZip(z) == ZIP_OK && ok;
 }
 
@@ -122,6 +231,7 @@ struct Entry {
     QString name;
     qint64 size = 0;
     bool folder = false;
+    unz_file_info64 info{};
 };
 
 // Every entry of an open archive, in order; nullopt when the directory
@@ -138,6 +248,7 @@ std::optional<std::vector<Entry>> entries(unzFile u)
         Entry e;
         e.name = *name;
         e.size = qint64(info.uncompressed_size);
+        e.info = info;
         e.folder = e.name.endsWith(QLatin1Char('/')) || e.name.endsWith(QLatin1Char('\\'));
         out.push_back(e);
         rc = unzGoToNextFile(u);
@@ -165,28 +276,13 @@ private:
 
 // Writes the current entry to `target` (through a temporary name), at most
 // `limit` bytes; false when it cannot or the entry is longer.
-bool extractCurrent(unzFile u, const QString& target, qint64 limit)
+bool extractCurrent(unzFile u, const unz_file_info64& info, const QString& target, qint64 limit)
 {
-    if (unzOpenCurrentFile(u) != UNZ_OK)
-        return false;
     const QString part = target + QStringLiteral(".part");
     QFile out(part);
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    QByteArray block(int(kBlock), Qt::Uninitialized);
-    qint64 written = 0;
-    while (ok) {
-        const int n = unzReadCurrentFile(u, block.data(), unsigned(block.size()));
-        if (n < 0) {
-            ok = false;
-        } else if (n == 0) {
-            break;
-        } else {
-            written += n;
-            ok = written <= limit && out.write(block.constData(), n) == n;
-        }
-    }
-    // The check of the entry's CRC comes with its closing.
-    ok = unzCloseCurrentFile(u) == UNZ_OK && ok && out.flush();
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+              && readCurrent(u, info, limit, [&out](const char* bytes, qint64 n) { return out.write(bytes, n) == n; })
+              && out.flush();
     out.close();
     if (ok)
         ok = db::livepair::renameOver(part, target);
@@ -194,7 +290,6 @@ bool extractCurrent(unzFile u, const QString& target, qint64 limit)
         QFile::remove(part);
     return ok;
 }
-
 
 // minizip's file functions over a Qt device, so that the archive is written
 // through a QSaveFile (beside the target, renamed when whole) and read
@@ -329,7 +424,7 @@ bool extractArchive(const QString& archive, const QString& folder, qint64 maxEnt
             if (!QDir().mkpath(parent) || !within(root, QFileInfo(parent).canonicalFilePath())
                 || QFileInfo(targets[i]).isSymLink())
                 return fail();
-            if (!extractCurrent(u.get(), targets[i], maxEntryBytes))
+            if (!extractCurrent(u.get(), e.info, targets[i], maxEntryBytes))
                 return fail();
             written << targets[i];
         }
@@ -345,16 +440,11 @@ bool testArchive(const QString& archive)
     Unzip u(archive);
     if (!u.get())
         return false;
-    QByteArray block(int(kBlock), Qt::Uninitialized);
     int rc = unzGoToFirstFile(u.get());
     while (rc == UNZ_OK) {
-        if (unzOpenCurrentFile(u.get()) != UNZ_OK)
-            return false;
-        int n = 0;
-        while ((n = unzReadCurrentFile(u.get(), block.data(), unsigned(block.size()))) > 0) {
-        }
-        // The checksum is checked when the entry is closed.
-        if (unzCloseCurrentFile(u.get()) != UNZ_OK || n < 0)
+        unz_file_info64 info{};
+        if (!currentEntry(u.get(), info)
+            || !readCurrent(u.get(), info, std::numeric_limits<qint64>::max(), [](const char*, qint64) { return true; }))
             return false;
         rc = unzGoToNextFile(u.get());
     }
@@ -561,23 +651,14 @@ std::optional<QByteArray> Reader::read(const QString& name, qint64 limit) const
             return std::nullopt;
         if (*entry != name)
             continue;
-        if (qint64(info.uncompressed_size) > limit || unzOpenCurrentFile(d_->zip) != UNZ_OK)
-            return std::nullopt;
-        QByteArray out;
-        char buffer[64 * 1024];
-        int n = 0;
         // The declared size is not trusted: the limit holds for what the
         // data really inflates to.
-        while ((n = unzReadCurrentFile(d_->zip, buffer, sizeof buffer)) > 0) {
-            if (out.size() + n > limit) {
-                unzCloseCurrentFile(d_->zip);
-                return std::nullopt;
-            }
-            out.append(buffer, n);
-        }
-        // Closing checks the CRC of an entry read to its end.
-        const int closed = unzCloseCurrentFile(d_->zip);
-        if (n < 0 || closed != UNZ_OK)
+        QByteArray out;
+        const bool read = readCurrent(d_->zip, info, limit, [&out](const char* bytes, qint64 n) {
+            out.append(bytes, qsizetype(n));
+            return true;
+        });
+        if (!read)
             return std::nullopt;
         return out;
     }

@@ -20,7 +20,7 @@ QString compactedCopyPath(const InstallSettings& settings)
     return QDir(settings.workstationFolder).filePath(QStringLiteral("LM.zip"));
 }
 
-QStringList snapshotDatabases(Session& session, const QString& folder)
+QStringList snapshotDatabases(Session& session, const QString& folder, const Steps& steps)
 {
     const QDir dir(folder);
     if (session.install.backend == db::Backend::Postgres) {
@@ -36,7 +36,7 @@ QStringList snapshotDatabases(Session& session, const QString& folder)
         throw std::runtime_error("no embedded database open");
     const QString main = dir.filePath(QStringLiteral("Lumiro.db"));
     const QString accounts = dir.filePath(QStringLiteral("Contas.db"));
-    copyOpenPair(*db, main, accounts);
+    copyOpenPair(*db, main, accounts, steps);
     return {main, accounts};
 }
 
@@ -49,7 +49,7 @@ Outcome compactedCopy(Session& session, const Steps& steps)
         if (!work.isValid() || !QFile::setPermissions(work.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                         | QFileDevice::ExeOwner))
             throw std::runtime_error("cannot make a private folder in " + session.install.workstationFolder.toStdString());
-        const QStringList files = snapshotDatabases(session, work.path());
+        const QStringList files = snapshotDatabases(session, work.path(), steps);
         if (steps)
             steps(QStringLiteral("snapshot"));
         // Made and read back beside the snapshot; only a sound archive

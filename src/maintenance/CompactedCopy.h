@@ -18,13 +18,14 @@ QString compactedCopyPath(const InstallSettings& settings);
 // from one read state of the session's connection (no program can write
 // them meanwhile; nobody need leave); on the server, the server's dump of
 // both schemas as "Lumiro.dump". The databases stay open. The paths
-// written; throws std::runtime_error on a failure.
-QStringList snapshotDatabases(Session& session, const QString& folder);
+// written; throws std::runtime_error on a failure. Steps: those of
+// copyOpenPair on the embedded engine.
+QStringList snapshotDatabases(Session& session, const QString& folder, const Steps& steps = {});
 
 // The compacted copy: the snapshot zipped into compactedCopyPath() (a former
 // archive replaced once the new one is complete), then read back whole.
 // Done (10333) only then; a failure (11585) leaves a former archive as it
-// was. Steps: "snapshot", "zipped".
+// was. Steps: the snapshot's, "snapshot", "zipped".
 Outcome compactedCopy(Session& session, const Steps& steps = {});
 
 } // namespace lumiro::maintenance

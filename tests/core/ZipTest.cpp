@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include <gtest/gtest.h>
@@ -303,4 +305,54 @@ TEST(Zip, OwnerOnlyArchivesAreMadeSoWhateverTheUmask)
     EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
                                           | QFileDevice::WriteOther),
               QFileDevice::Permissions());
+}
+
+// A file past 4 GiB needs the ZIP64 form. The file is sparse (only its few
+// written blocks take room on the disk) and the archive of its zeros is
+// small; the check streams, holding nothing whole in memory.
+TEST_F(ZipTest, AFileOverFourGibibytesGoesThroughZip64AndReadsBackWhole)
+{
+    const qint64 size = qint64(5) << 30;
+    const QString big = path(QStringLiteral("grande.db"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(size));
+        for (const qint64 at : {qint64(0), (qint64(4) << 30) + 4093, size - 7}) {
+            ASSERT_TRUE(f.seek(at));
+            ASSERT_EQ(f.write("Lumiro!", 7), 7);
+        }
+    }
+    // The file's own checksum, read in blocks.
+    uLong crc = crc32(0L, Z_NULL, 0);
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray block(1 << 22, Qt::Uninitialized);
+        for (qint64 n; (n = f.read(block.data(), block.size())) > 0;)
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(block.constData()), uInt(n));
+    }
+
+    const QString archive = path(QStringLiteral("grande.zip"));
+    int handled = 0;
+    ASSERT_TRUE(zip::writeArchive({big}, archive, {}, [&](int n) { handled = n; }));
+    EXPECT_EQ(handled, 1);
+    EXPECT_LT(QFileInfo(archive).size(), qint64(64) << 20);
+
+    const zip::Reader reader(archive);
+    ASSERT_TRUE(reader.isOpen());
+    ASSERT_EQ(reader.entries().size(), 1u);
+    EXPECT_EQ(reader.entries()[0].name, QStringLiteral("grande.db"));
+    EXPECT_EQ(reader.entries()[0].size, size);
+
+    // The archive declares the file's checksum, and its bytes inflate to it
+    // (minizip's own reading of the declared size stops at 4 GiB).
+    unzFile u = unzOpen64(QFile::encodeName(archive).constData());
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(unzGoToFirstFile(u), UNZ_OK);
+    unz_file_info64 info{};
+    ASSERT_EQ(unzGetCurrentFileInfo64(u, &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
+    unzClose(u);
+    EXPECT_EQ(info.crc, crc);
+    EXPECT_TRUE(zip::testArchive(archive));
 }

@@ -155,6 +155,28 @@ TEST_F(BackupCrashTest, ARestoreKilledAtAnyMomentLeavesTheOldPairOrTheRestoredOn
             << "left over: " << f.toStdString();
 }
 
+TEST_F(BackupCrashTest, ARepairKilledAtAnyMomentLeavesEachFileWholeOrItsProvedCopy)
+{
+    const QString key = folder_.settings().databasePassword;
+    const QString mainPath = folder_.settings().mainDatabasePath();
+    const QString accountsPath = folder_.settings().accountsDatabasePath();
+    const struct {
+        const char* step;
+        int nth;
+    } moments[] = {{"checked", 1}, {"checked", 2}, {"exported", 1}, {"verified", 1}, {"replaced", 1},
+                   {"exported", 2}, {"verified", 2}, {"replaced", 2}};
+    for (const auto& m : moments) {
+        SCOPED_TRACE(testing::Message() << m.step << " " << m.nth);
+        ASSERT_EQ(run({QStringLiteral("repair"), QStringLiteral("-"), QString::fromLatin1(m.step), QString::number(m.nth)}), -1);
+        EXPECT_EQ(fileState(mainPath, accountsPath, key), QStringLiteral("1/1"));
+        EXPECT_EQ(liveState(), QStringLiteral("1/1"));
+    }
+    // A later repair goes through beside the copies the killed ones left.
+    ASSERT_EQ(run({QStringLiteral("repair"), QStringLiteral("-")}), 0);
+    EXPECT_EQ(liveState(), QStringLiteral("1/1"));
+    EXPECT_EQ(checkPair(mainPath, accountsPath, key), PairCheck::Sound);
+}
+
 TEST_F(BackupCrashTest, AnotherProgramWithTheDatabasesOpenStopsBothAndNothingChanges)
 {
     Session session;

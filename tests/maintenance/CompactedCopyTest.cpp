@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -108,4 +109,41 @@ TEST_P(CompactedCopyTest, AFailureIsToldAndKeepsTheFormerArchive)
     EXPECT_FALSE(o.done);
     EXPECT_NE(o.text, txt::BaseDeDadosCompactada);
     EXPECT_EQ(o.kind, MessageKind::Error);
+}
+
+// Another program writes both files in one transaction while the copy
+// reads them: the archive holds the state before that transaction or after
+// it, never half of it, and the writer's work is not lost.
+TEST_P(CompactedCopyTest, AWriteDuringTheCopyIsInTheArchiveWholeOrNotAtAll)
+{
+    if (GetParam() != db::Backend::Sqlite)
+        GTEST_SKIP() << "the server's dump is one snapshot of its own";
+    QTemporaryDir workerFolder;
+    QProcess writer;
+    writer.setProcessEnvironment(test::maintenance::workerEnvironment(session().install, workerFolder.path(), 600000));
+    const Outcome o = compactedCopy(session(), [&](const QString& step) {
+        if (step != QLatin1String("accounts copy"))
+            return;
+        // The main file is copied, the accounts file not yet: the writer
+        // starts its transaction now and waits for the files.
+        writer.start(QStringLiteral(LUMIRO_BACKUP_WORKER), {QStringLiteral("write"), QStringLiteral("W1")});
+        ASSERT_TRUE(writer.waitForReadyRead(-1));
+        ASSERT_EQ(writer.readLine().trimmed(), QByteArray("writing"));
+    });
+    ASSERT_TRUE(o.done) << o.detail.toStdString();
+    ASSERT_TRUE(writer.waitForFinished(-1));
+    EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+
+    QTemporaryDir out;
+    ASSERT_TRUE(zip::extractArchive(compactedCopyPath(session().install), out.path(), qint64(1) << 32));
+    const QString key = session().install.databasePassword;
+    const QString main = QDir(out.path()).filePath(QStringLiteral("Lumiro.db"));
+    const QString contas = QDir(out.path()).filePath(QStringLiteral("Contas.db"));
+    ASSERT_EQ(checkPair(main, contas, key), PairCheck::Sound);
+    auto d = db::SqliteDatabase::open(main, key, db::SqliteDatabase::OpenMode::Existing);
+    d->attach(contas, db::schema::accountsSchema, key);
+    const int actions = d->scalar(QStringLiteral("SELECT count(*) FROM TAccao WHERE Descricao = 'W1'")).toInt();
+    const int accounts = d->scalar(QStringLiteral("SELECT count(*) FROM contas.TConta WHERE Conta = 'W1'")).toInt();
+    EXPECT_EQ(actions, accounts);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TAccao WHERE Descricao = 'W1'")).toInt(), 1);
 }

@@ -1,15 +1,17 @@
 #include "MaintenanceWindows.h"
 
 #include "maintenance/ui/BackupWindow.h"
+#include "maintenance/ui/CompactWindow.h"
 #include "maintenance/ui/ConsistencyWindow.h"
 #include "maintenance/ui/CopyWindow.h"
+#include "maintenance/ui/MailWindow.h"
 #include "maintenance/ui/RepairWindow.h"
 
 #include <QApplication>
 
 namespace lumiro::maintenance::ui {
 
-void registerWindows(lumiro::ui::WindowRegistry& registry)
+void registerWindows(lumiro::ui::WindowRegistry& registry, mail::Mailer* mailer)
 {
     registry.add(QStringLiteral("frmMainConsistencia"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new ConsistencyWindow(*r.session, r.parent);
@@ -22,6 +24,12 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     });
     registry.add(QStringLiteral("frmRepararBd"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new RepairWindow(*r.session, r.parent);
+    });
+    registry.add(QStringLiteral("frmCompactar"), [](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new CompactWindow(*r.session, r.parent);
+    });
+    registry.add(QStringLiteral("frmMail"), [mailer](const lumiro::ui::WindowRequest& r) -> QWidget* {
+        return new MailWindow(*r.session, mailer, r.parent);
     });
 }
 

@@ -2,6 +2,10 @@
 
 #include "core/ui/WindowRegistry.h"
 
+namespace lumiro::mail {
+class Mailer;
+}
+
 namespace lumiro::maintenance::ui {
 
 // Registers the maintenance windows:
@@ -13,9 +17,12 @@ namespace lumiro::maintenance::ui {
 //   made);
 // - "frmCopia", the copy of a condominium under a new code (modal, from the
 //   menu "Utilitários", administrators only);
-// - "frmRepararBd", the repair of the databases (modal, from the menu
-//   "Utilitários").
-void registerWindows(lumiro::ui::WindowRegistry& registry);
+// - "frmRepararBd", the repair of the databases, and "frmCompactar", the
+//   compacted copy (modal, from the menu "Utilitários");
+// - "frmMail", the message to support with or without the databases (modal,
+//   from the menus "Utilitários" and "Gestão"), through `mailer` (null: the
+//   desktop's mail client).
+void registerWindows(lumiro::ui::WindowRegistry& registry, mail::Mailer* mailer = nullptr);
 
 // Whether a window other than `window` and its opener is open: the
 // operations that close the databases and open them again wait until the
