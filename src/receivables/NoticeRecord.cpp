@@ -12,6 +12,9 @@
 #include "core/Texts.h"
 #include "processing/ProcessingRecords.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace lumiro::receivables {
 
 namespace {
@@ -87,6 +90,32 @@ bool NoticeRecord::temRecibos(db::Database& db, std::int64_t codAviso)
                            + db.dialect().limit(1),
                        {codAviso, codigo(TipoLinhaRecibo::Aviso)})
         .has_value();
+}
+
+std::vector<NoticeReceipt> NoticeRecord::recibos(db::Database& db, std::int64_t codAviso)
+{
+    std::vector<NoticeReceipt> out;
+    db.forEach(QStringLiteral("SELECT l.CodRecibo, r.NRecibo, r.Data, l.Valor FROM TLinhasRecibo l "
+                              "LEFT JOIN TRecibo r ON r.CodRecibo = l.CodRecibo "
+                              "WHERE l.CodDoc = ? AND l.TipoDoc = ? ORDER BY l.CodRecibo"),
+               {codAviso, codigo(TipoLinhaRecibo::Aviso)}, [&](const db::Row& r) {
+                   out.push_back({r.integer(u"CodRecibo"), r.integer(u"NRecibo"), r.date(u"Data"), r.money(u"Valor")});
+                   return true;
+               });
+    return out;
+}
+
+void NoticeRecord::ordena(std::vector<NoticeReceipt>& rows, int column)
+{
+    const auto key = [column](const NoticeReceipt& r) {
+        using T = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
+        const std::int64_t numero = r.nRecibo;
+        const std::int64_t dia = r.data.toJulianDay();
+        const std::int64_t valor = r.valor.raw();
+        return column == 2 ? T(dia, numero, valor) : column == 3 ? T(valor, numero, dia) : T(numero, dia, valor);
+    };
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const NoticeReceipt& a, const NoticeReceipt& b) { return key(a) < key(b); });
 }
 
 std::optional<NoticeState> NoticeRecord::state(db::Database& db, std::int64_t codAviso)

@@ -2,6 +2,7 @@
 
 #include "receivables/ReceivingSelection.h"
 
+#include "core/Money.h"
 #include "core/Records.h"
 #include "core/Session.h"
 #include "core/Validators.h"
@@ -62,6 +63,14 @@ struct NoticeRemoval {
     bool counterConsistent = true;
 };
 
+// A receipt line that paid a notice (frmRecAvisos).
+struct NoticeReceipt {
+    std::int64_t codRecibo = 0;
+    std::int64_t nRecibo = 0;
+    QDate data;
+    Money valor;
+};
+
 class NoticeRecord {
 public:
     using Form = NoticeForm;
@@ -90,6 +99,11 @@ public:
     static std::optional<NoticeState> state(db::Database& db, std::int64_t codAviso);
     // Whether any receipt line pays the notice.
     static bool temRecibos(db::Database& db, std::int64_t codAviso);
+    // The receipt lines that paid it, in the order written; sorted by the
+    // receipts list's labels: 1 the number, 2 the date, 3 the value, each
+    // ascending, ties in that order.
+    static std::vector<NoticeReceipt> recibos(db::Database& db, std::int64_t codAviso);
+    static void ordena(std::vector<NoticeReceipt>& rows, int column);
 
     // The owner's and the tenant's entries of a fraction (its stored code),
     // each with its payer's key; a role without a stored payer is left out.
