@@ -39,15 +39,6 @@ QString fraccaoDaCaixa(db::Database& db, const QString& codCondominio, const QSt
     return f ? f->codigo : QString();
 }
 
-std::optional<std::int64_t> zonaDaFraccao(db::Database& db, const QString& codCondominio, const QString& codFraccao)
-{
-    const auto z = db.queryOne(QStringLiteral("SELECT CodZona FROM TFraccao WHERE CodCondominio = ? AND CodFraccao = ?"),
-                               {codCondominio, codFraccao});
-    if (!z || z->isNull(u"CodZona"))
-        return std::nullopt;
-    return z->integer(u"CodZona");
-}
-
 // The exercise of a notice's own processing, as text.
 QString exercicioDoAviso(db::Database& db, std::int64_t codAviso)
 {
@@ -252,7 +243,7 @@ Result NoticeRecord::save(Session& session, const QString& codCondominio, Mode m
     const QString descricao = form.descricao.trimmed();
     const QString codFraccao = fraccaoDaCaixa(db, codCondominio, form.fraccao);
     const std::optional<std::int64_t> codZona =
-        codFraccao.isEmpty() ? std::nullopt : zonaDaFraccao(db, codCondominio, codFraccao);
+        codFraccao.isEmpty() ? std::nullopt : processing::fractionZone(db, codCondominio, codFraccao);
     const auto proc = db.queryOne(QStringLiteral("SELECT CodProcessamento, TipoProc FROM TProcessamento "
                                                  "WHERE CodProcessamento = ?"),
                                   {form.codProcessamento});
