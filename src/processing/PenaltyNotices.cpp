@@ -55,15 +55,6 @@ std::int64_t penaltyProcessing(db::Database& db, const QString& codCondominio, c
     return insertProcessing(db, p);
 }
 
-std::optional<std::int64_t> zoneOf(db::Database& db, const QString& codCondominio, const QString& codFraccao)
-{
-    const auto row = db.queryOne(QStringLiteral("SELECT CodZona FROM TFraccao WHERE CodCondominio = ? AND CodFraccao = ?"),
-                                 {codCondominio, codFraccao});
-    if (!row || row->isNull(u"CodZona"))
-        return std::nullopt;
-    return row->integer(u"CodZona");
-}
-
 bool payerStored(db::Database& db, std::int64_t codPagador)
 {
     return db.queryOne(QStringLiteral("SELECT CodPagador FROM TPagador WHERE CodPagador = ?"), {codPagador}).has_value();
@@ -113,7 +104,7 @@ PenaltyPosting criarAvisosPenalizacoes(Session& session, const QDate& data, cons
                 calcularPenalizacoes(db, rules, row.codCondominio, row.codFraccao, row.codPagador, data);
             bool numeric = false;
             const int exercicio = rules.exercicio.toInt(&numeric);
-            const std::optional<std::int64_t> zona = zoneOf(db, row.codCondominio, row.codFraccao);
+            const std::optional<std::int64_t> zona = fractionZone(db, row.codCondominio, row.codFraccao);
             for (std::size_t k = 0; k < std::size(kPenaltyKinds); ++k) {
                 const PenaltyKind& kind = kPenaltyKinds[k];
                 const Money valor = amounts.*kind.amount;

@@ -71,6 +71,15 @@ void NoticeWriter::add(Notice notice)
     pending_.push_back(std::move(notice));
 }
 
+std::optional<std::int64_t> fractionZone(db::Database& db, const QString& codCondominio, const QString& codFraccao)
+{
+    const auto row = db.queryOne(QStringLiteral("SELECT CodZona FROM TFraccao WHERE CodCondominio = ? AND CodFraccao = ?"),
+                                 {codCondominio, codFraccao});
+    if (!row || row->isNull(u"CodZona"))
+        return std::nullopt;
+    return row->integer(u"CodZona");
+}
+
 std::vector<Notice> NoticeWriter::write()
 {
     std::vector<Notice> queued;

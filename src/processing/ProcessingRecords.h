@@ -60,6 +60,10 @@ QDate newestNoticeDate(db::Database& db, const QString& codCondominio);
 // SeqDtAviso, no notice may be issued before it.
 bool newerNoticeThan(db::Database& db, const QString& codCondominio, const QDate& d);
 
+// The zone of a condominium's fraction (its stored code); empty when the
+// fraction is no longer stored or has no zone.
+std::optional<std::int64_t> fractionZone(db::Database& db, const QString& codCondominio, const QString& codFraccao);
+
 // One payment notice (TAviso row) before it has its number.
 struct Notice {
     QString codCondominio;

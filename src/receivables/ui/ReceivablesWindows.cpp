@@ -4,6 +4,7 @@
 #include "receivables/ui/DocumentPrintDialog.h"
 #include "receivables/ui/IrregularitiesWindow.h"
 #include "receivables/ui/NoticeLedgerWindow.h"
+#include "receivables/ui/NoticeRecordWindow.h"
 #include "receivables/ui/ReceivingWindow.h"
 
 namespace lumiro::receivables::ui {
@@ -19,6 +20,10 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     });
     registry.add(QStringLiteral("frmAvisos"), [&registry](const WindowRequest& r) -> QWidget* {
         return new NoticeLedgerWindow(*r.session, &registry, r.rights, r.parent);
+    });
+    registry.add(windows::Aviso::name(), [&registry](const WindowRequest& r) -> QWidget* {
+        return new NoticeRecordWindow(*r.session, &registry, records::modeFromName(r.mode), r.argumentsAs<windows::Aviso>(),
+                                      r.parent);
     });
     registry.add(windows::ImpDoc::name(), [](const WindowRequest& r) -> QWidget* {
         return new DocumentPrintDialog(*r.session, r.argumentsAs<windows::ImpDoc>(), r.parent);
