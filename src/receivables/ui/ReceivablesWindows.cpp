@@ -4,6 +4,8 @@
 #include "receivables/ui/DocumentPrintDialog.h"
 #include "receivables/ui/IrregularitiesWindow.h"
 #include "receivables/ui/NoticeLedgerWindow.h"
+#include "receivables/ui/ReceiptRecordWindow.h"
+#include "receivables/ui/ReceiptRegisterWindow.h"
 #include "receivables/ui/ReceivingWindow.h"
 
 namespace lumiro::receivables::ui {
@@ -19,6 +21,13 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     });
     registry.add(QStringLiteral("frmAvisos"), [&registry](const WindowRequest& r) -> QWidget* {
         return new NoticeLedgerWindow(*r.session, &registry, r.rights, r.parent);
+    });
+    registry.add(QStringLiteral("frmRecibos"), [&registry](const WindowRequest& r) -> QWidget* {
+        return new ReceiptRegisterWindow(*r.session, &registry, r.rights, r.parent);
+    });
+    registry.add(windows::Recibo::name(), [&registry](const WindowRequest& r) -> QWidget* {
+        return new ReceiptRecordWindow(*r.session, &registry, records::modeFromName(r.mode),
+                                       r.argumentsAs<windows::Recibo>().codRecibo, r.parent);
     });
     registry.add(windows::ImpDoc::name(), [](const WindowRequest& r) -> QWidget* {
         return new DocumentPrintDialog(*r.session, r.argumentsAs<windows::ImpDoc>(), r.parent);
