@@ -384,29 +384,36 @@ std::vector<LinhaCreditoRecibo> ReceiptRecord::linhasCreditos(std::int64_t codRe
     return out;
 }
 
-ContasRecibo ReceiptRecord::contas(const Form& form)
+ContasDocumento contasDoDocumento(db::Database& db, const QString& codCondominio, std::int64_t contaMovimento)
 {
-    db::Database& db = session_->db();
-    ContasRecibo out;
-    out.contas = banking::Choices::contasParaMovimento(db, form.condominio).contas;
-    if (form.contaMovimento <= 0)
+    ContasDocumento out;
+    out.contas = banking::Choices::contasParaMovimento(db, codCondominio).contas;
+    if (contaMovimento <= 0)
         return out;
     for (const banking::KeyedChoice& c : out.contas)
-        if (c.key == form.contaMovimento)
+        if (c.key == contaMovimento)
             return out;
     if (const std::optional<db::Row> c = db.queryOne(
-            QStringLiteral("SELECT Banco, Conta FROM contas.TConta WHERE CodConta = ?"), {form.contaMovimento})) {
-        out.contas.push_back(
-            {form.contaMovimento, banking::Choices::accountText(c->text(u"Banco"), c->text(u"Conta"))});
+            QStringLiteral("SELECT Banco, Conta FROM contas.TConta WHERE CodConta = ?"), {contaMovimento})) {
+        out.contas.push_back({contaMovimento, banking::Choices::accountText(c->text(u"Banco"), c->text(u"Conta"))});
         out.alheia = true;
     }
     return out;
 }
 
+ContasDocumento ReceiptRecord::contas(const Form& form)
+{
+    return contasDoDocumento(session_->db(), form.condominio, form.contaMovimento);
+}
+
 std::vector<banking::KeyedChoice> ReceiptRecord::pagadores(const QString& codCondominio)
 {
+    return pagadoresDoCondominio(session_->db(), codCondominio);
+}
+
+std::vector<banking::KeyedChoice> pagadoresDoCondominio(db::Database& db, const QString& codCondominio)
+{
     std::vector<banking::KeyedChoice> out;
-    db::Database& db = session_->db();
     for (const char* coluna : {"CodProprietario", "CodInquilino"}) {
         const QString sql = QStringLiteral("SELECT DISTINCT p.CodPagador, p.Nome FROM TFraccao f "
                                            "INNER JOIN TPagador p ON p.CodPagador = f.%1 "

@@ -68,13 +68,19 @@ struct LinhaCreditoRecibo {
     std::optional<Money> valor;
 };
 
-// The accounts the receipt's movement may go to: the condominium's (linked
-// ones first, then the general-use ones), with the movement's own account
-// added when it is another condominium's (`alheia`: the window warns).
-struct ContasRecibo {
+// The accounts a receipt's or credit's movement may go to: the
+// condominium's (linked ones first, then the general-use ones), with the
+// movement's own account added when it is another condominium's (`alheia`:
+// the window warns).
+struct ContasDocumento {
     std::vector<banking::KeyedChoice> contas;
     bool alheia = false;
 };
+ContasDocumento contasDoDocumento(db::Database& db, const QString& codCondominio, std::int64_t contaMovimento);
+
+// The condominium's owners and tenants, each once, by name (a payer without
+// a name left out).
+std::vector<banking::KeyedChoice> pagadoresDoCondominio(db::Database& db, const QString& codCondominio);
 
 // What the last deletion found after it: whether the receipt counter set
 // back still agrees with the stored receipts.
@@ -117,7 +123,7 @@ public:
     std::vector<LinhaAvisoRecibo> linhasAvisos(std::int64_t codRecibo);
     std::vector<LinhaCreditoRecibo> linhasCreditos(std::int64_t codRecibo);
     // The accounts of the account box for the receipt shown.
-    ContasRecibo contas(const Form& form);
+    ContasDocumento contas(const Form& form);
     // The condominium's owners, then its tenants, each name once, for a
     // receipt without payer.
     std::vector<banking::KeyedChoice> pagadores(const QString& codCondominio);

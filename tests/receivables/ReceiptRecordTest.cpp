@@ -462,7 +462,7 @@ TEST_P(ReceiptRecordTest, TheStoredFormAndTheMovementsAccountAreShownAsStored)
     db().exec(QStringLiteral("UPDATE contas.TMovimentos SET nidConta = ?"), {alheia});
     const ReciboForm f = form(r);
     EXPECT_EQ(f.contaMovimento, alheia);
-    const ContasRecibo contas = rec().contas(f);
+    const ContasDocumento contas = rec().contas(f);
     EXPECT_TRUE(contas.alheia);
     ASSERT_EQ(contas.contas.size(), 3u);
     EXPECT_EQ(contas.contas[0].key, conta);

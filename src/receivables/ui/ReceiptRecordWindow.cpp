@@ -191,7 +191,7 @@ ReceiptRecordWindow::ReceiptRecordWindow(Session& session, lumiro::ui::WindowReg
     boxes().add(
         [this](ReciboForm& f) { f.codConta = conta_->currentIndex() < 0 ? 0 : conta_->currentData().toLongLong(); },
         [this](const ReciboForm& f) {
-            ContasRecibo contas;
+            ContasDocumento contas;
             if (!f.codRecibo.isEmpty())
                 run(FILE_LOCAL::kLocation, [&] { contas = record().contas(f); });
             const QSignalBlocker quiet(conta_);
