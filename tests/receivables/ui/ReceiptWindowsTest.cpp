@@ -19,6 +19,7 @@ using namespace lumiro;
 using lumiro::receivables::ui::DocumentPrintDialog;
 using lumiro::receivables::ui::ReceiptRecordWindow;
 using lumiro::receivables::ui::ReceiptRegisterWindow;
+using lumiro::test::eur;
 using lumiro::test::typeAndEnter;
 
 namespace {
