@@ -2,7 +2,9 @@
 // number, two notice lines, one credit line and the bank movement of a
 // transfer) saved as the receiving window saves it, beside the raw writes of
 // the same rows through the engine's interface in one transaction, in the
-// same run and database.
+// same run and database. And of deleting such a receipt as its record does
+// (the debits and the balance given back, lines, link, movement and row
+// deleted, the counter set back), beside raw statements on the same rows.
 //
 //   lumiro_receipt_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                        [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
@@ -10,9 +12,12 @@
 // Options as lumiro_startup_bench. Each iteration first writes, untimed, the
 // two notices and the credit it pays. Counters: save_ms, raw_ms,
 // save_to_raw. It fails when a save writes other than one receipt with its
-// three lines and one movement.
+// three lines and one movement. receipt_delete: counters delete_ms,
+// raw_ms, delete_to_raw; each iteration first saves, untimed, the two
+// receipts deleted.
 #include "BenchFirm.h"
 
+#include "receivables/ReceiptRecord.h"
 #include "receivables/ReceiptSave.h"
 
 #include "banking/FormaPagamento.h"
@@ -64,6 +69,12 @@ public:
                 {f->text(u"Periodo"), condominio_});
         SetupRow::write(db, {{QStringLiteral("RT"), true}, {QStringLiteral("SeqDtRecibo"), false},
                              {QStringLiteral("writeLogs"), false}});
+        // The deletion needs the user's right on receipts.
+        db.exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = ? AND Menu = ?"),
+                {session_.userCode, QStringLiteral("Recibo")});
+        db.exec(QStringLiteral("INSERT INTO TAcessos (CodUtilizador, Menu, Consultar, Alterar, Inserir, Eliminar) "
+                               "VALUES (?, ?, 1, 1, 1, 1)"),
+                {session_.userCode, QStringLiteral("Recibo")});
         std::printf("[%s] receiving on %s/%s\n", backend == db::Backend::Sqlite ? "sqlite" : "postgres",
                     qPrintable(condominio_.trimmed()), qPrintable(fraccao_.trimmed()));
         std::fflush(stdout);
@@ -107,7 +118,7 @@ public:
         return p;
     }
 
-    void save(const receivables::PedidoRecibo& p)
+    std::int64_t save(const receivables::PedidoRecibo& p)
     {
         const receivables::ResultadoRecibo r = receivables::ReceiptSave::grava(session_, p);
         if (r.recusa.recusado() || r.recibos.size() != 1 || !r.movimento || !r.movimento->ok)
@@ -117,6 +128,44 @@ public:
                                        .toInt();
         if (lines != 3)
             throw std::runtime_error("a receipt without its three lines");
+        return r.recibos[0].codRecibo;
+    }
+
+    // The receipt deleted as its record deletes it.
+    void remove(std::int64_t codRecibo)
+    {
+        receivables::ReceiptRecord record(session_);
+        const std::optional<receivables::ReciboForm> form = record.read(QString::number(codRecibo));
+        if (!form || !record.remove(*form).isDone())
+            throw std::runtime_error("the receipt was not deleted");
+    }
+
+    // The same rows undone directly: two debits and a balance given back,
+    // the lines, the movement and its link, the receipt, the counter.
+    void rawRemove(std::int64_t codRecibo)
+    {
+        db::Transaction tx(db());
+        const std::optional<db::Row> r = db().queryOne(
+            QStringLiteral("SELECT NRecibo, Valor FROM TRecibo WHERE CodRecibo = ?"), {codRecibo});
+        if (!r)
+            throw std::runtime_error("the receipt is gone");
+        for (const db::Row& l : db().query(
+                 QStringLiteral("SELECT CodDoc, TipoDoc, Valor FROM TLinhasRecibo WHERE CodRecibo = ?"), {codRecibo}))
+            db().exec(l.text(u"TipoDoc") == QLatin1String("A")
+                          ? QStringLiteral("UPDATE TAviso SET Debito = Debito + ? WHERE CodAviso = ?")
+                          : QStringLiteral("UPDATE TCredito SET Credito = Credito + ? WHERE CodCredito = ?"),
+                      {l.money(u"Valor"), l.integer(u"CodDoc")});
+        db().exec(QStringLiteral("DELETE FROM TLinhasRecibo WHERE CodRecibo = ?"), {codRecibo});
+        const db::Value nid = db().scalar(QStringLiteral("SELECT NIDMovimento FROM contas.TMovimentosDocumentos "
+                                                         "WHERE NidDocumento = ? AND TipoDoc = 'R'"),
+                                          {codRecibo});
+        db().exec(QStringLiteral("DELETE FROM contas.TMovimentosDocumentos WHERE NidDocumento = ? AND TipoDoc = 'R'"),
+                  {codRecibo});
+        db().exec(QStringLiteral("DELETE FROM contas.TMovimentos WHERE nid = ?"), {nid});
+        db().exec(QStringLiteral("DELETE FROM TRecibo WHERE CodRecibo = ?"), {codRecibo});
+        db().exec(QStringLiteral("UPDATE TContador SET NRecibo = ? WHERE CodCondominio = ?"),
+                  {r->integer(u"NRecibo") - 1, condominio_});
+        tx.commit();
     }
 
     // The same rows written directly: receipt, three lines, two debits, a
@@ -197,6 +246,28 @@ void registerAll(db::Backend backend)
         state.counters["save_ms"] = saveMs / n;
         state.counters["raw_ms"] = rawMs / n;
         state.counters["save_to_raw"] = rawMs > 0 ? saveMs / rawMs : 0;
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("receipt_delete/" + engine).c_str(), [backend](benchmark::State& state) {
+        Firm& firm = *firms.at(backend);
+        double deleteMs = 0;
+        double rawMs = 0;
+        for (auto _ : state) {
+            // Two receipts, the second the newest: each deletion takes the
+            // newest, so both set the counter back.
+            const std::int64_t older = firm.save(firm.toPay());
+            const std::int64_t newest = firm.save(firm.toPay());
+            QElapsedTimer t;
+            t.start();
+            firm.remove(newest);
+            deleteMs += double(t.nsecsElapsed()) / 1e6;
+            t.restart();
+            firm.rawRemove(older);
+            rawMs += double(t.nsecsElapsed()) / 1e6;
+        }
+        const double n = double(state.iterations());
+        state.counters["delete_ms"] = deleteMs / n;
+        state.counters["raw_ms"] = rawMs / n;
+        state.counters["delete_to_raw"] = rawMs > 0 ? deleteMs / rawMs : 0;
     })->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

@@ -193,6 +193,17 @@ bool Ledger::movimentoDespesaConferido(db::Database& db, std::int64_t codDespesa
     return !dataValor.isNull();
 }
 
+bool Ledger::movimentoDocumentoConferido(db::Database& db, const QString& tipo, std::int64_t codDocumento)
+{
+    const db::Value dataValor = db.scalar(
+        QStringLiteral("SELECT m.DataValor FROM contas.TMovimentosDocumentos d "
+                       "INNER JOIN contas.TMovimentos m ON m.nid = d.NIDMovimento "
+                       "WHERE d.NidDocumento = ? AND d.TipoDoc = ? ORDER BY d.NID")
+            + db.dialect().limit(1),
+        {codDocumento, tipo.trimmed().toUpper()});
+    return !dataValor.isNull();
+}
+
 int Ledger::estadoMovimentoDespesa(db::Database& db, std::int64_t codDespesa)
 {
     const db::Value nid = db.scalar(QStringLiteral("SELECT NIDMovimento FROM contas.TMovimentosDocumentos "

@@ -115,6 +115,9 @@ public:
     // (its DataValor holds a date): such a document may be deleted only where
     // the settings row's ActDespMovConf allows it.
     static bool movimentoDespesaConferido(db::Database& db, std::int64_t codDespesa);
+    // The same for a document of one kind (a receipt "R", a credit "C"):
+    // whether the movement of its first link carries a value date.
+    static bool movimentoDocumentoConferido(db::Database& db, const QString& tipo, std::int64_t codDocumento);
     // EstadoMovimentoDespesa: the movement of the document's last link, as a
     // save or deletion of the document must weigh it: 0 when there is none,
     // it is missing or it is not reconciled; 1 when it is reconciled and

@@ -50,4 +50,12 @@ bool baixaDebito(db::Database& db, std::int64_t codAviso, Money montante)
                    {montante, codAviso, montante, montante, montante, montante}) == 1;
 }
 
+bool repoeDebito(db::Database& db, std::int64_t codAviso, Money montante)
+{
+    return db.exec(QStringLiteral("UPDATE TAviso SET Debito = Debito + ? WHERE CodAviso = ? AND ("
+                                  "(Valor >= 0 AND ? >= 0 AND Debito >= 0 AND Debito + ? <= Valor) OR "
+                                  "(Valor <= 0 AND ? <= 0 AND Debito <= 0 AND Debito + ? >= Valor))"),
+                   {montante, codAviso, montante, montante, montante, montante}) == 1;
+}
+
 } // namespace lumiro::receivables

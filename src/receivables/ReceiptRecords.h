@@ -37,5 +37,11 @@ std::optional<Money> debitoAposLinha(Money valor, Money debito, Money montante);
 // rule on the row as stored; false (nothing written) when the notice is gone
 // or the rule refuses the amount. Runs in the caller's transaction.
 bool baixaDebito(db::Database& db, std::int64_t codAviso, Money montante);
+// Gives a notice back `montante` of its debit (a receipt line undone) in one
+// statement: the debit moves away from 0 by the amount and keeps the rule
+// above on the row as stored. False (nothing written) when the notice is gone
+// or the debit would leave the rule (its value changed since it was paid).
+// Runs in the caller's transaction.
+bool repoeDebito(db::Database& db, std::int64_t codAviso, Money montante);
 
 } // namespace lumiro::receivables

@@ -181,6 +181,12 @@ std::optional<NotaCredito> ReceiptSave::propostaCredito(const PedidoRecibo& p, M
     return n;
 }
 
+RecusaRecibo ReceiptSave::verificaExercicio(db::Database& db, const QString& codCondominio, const QDate& data,
+                                            int languageOffset)
+{
+    return exercicio(db, codCondominio.trimmed(), data, false, languageOffset);
+}
+
 RecusaRecibo ReceiptSave::verificaDataCredito(db::Database& db, const QString& codCondominio, const QDate& data)
 {
     if (!SetupRow::read(db).seqDtRecibo())

@@ -133,6 +133,11 @@ public:
     // A condominium's credit notes follow the order of creation in date when
     // the settings ask for it: a date before the last credit's refuses
     // (10632).
+    // A receipt's date must lie in its condominium's budget of the current
+    // exercise: the refusal when there is no such budget or the date falls
+    // outside it (with the budget's dates).
+    static RecusaRecibo verificaExercicio(db::Database& db, const QString& codCondominio, const QDate& data,
+                                          int languageOffset);
     static RecusaRecibo verificaDataCredito(db::Database& db, const QString& codCondominio, const QDate& data);
 
     // Whether the payer already has bank data of his own (a bank, an

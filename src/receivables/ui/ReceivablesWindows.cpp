@@ -5,6 +5,8 @@
 #include "receivables/ui/IrregularitiesWindow.h"
 #include "receivables/ui/NoticeLedgerWindow.h"
 #include "receivables/ui/NoticeRecordWindow.h"
+#include "receivables/ui/ReceiptRecordWindow.h"
+#include "receivables/ui/ReceiptRegisterWindow.h"
 #include "receivables/ui/ReceivingWindow.h"
 
 namespace lumiro::receivables::ui {
@@ -24,6 +26,13 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
     registry.add(windows::Aviso::name(), [&registry](const WindowRequest& r) -> QWidget* {
         return new NoticeRecordWindow(*r.session, &registry, records::modeFromName(r.mode), r.argumentsAs<windows::Aviso>(),
                                       r.parent);
+    });
+    registry.add(QStringLiteral("frmRecibos"), [&registry](const WindowRequest& r) -> QWidget* {
+        return new ReceiptRegisterWindow(*r.session, &registry, r.rights, r.parent);
+    });
+    registry.add(windows::Recibo::name(), [&registry](const WindowRequest& r) -> QWidget* {
+        return new ReceiptRecordWindow(*r.session, &registry, records::modeFromName(r.mode),
+                                       r.argumentsAs<windows::Recibo>().codRecibo, r.parent);
     });
     registry.add(windows::ImpDoc::name(), [](const WindowRequest& r) -> QWidget* {
         return new DocumentPrintDialog(*r.session, r.argumentsAs<windows::ImpDoc>(), r.parent);

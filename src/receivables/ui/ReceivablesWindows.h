@@ -10,7 +10,12 @@ namespace lumiro::receivables::ui {
 //   payer) with the insert right on "Recebimentos"; one at a time: a second
 //   command brings it forward as it is. Another mode refuses to open it;
 // - "frmRecibContenc", the irregularities window it shows (modeless, one at
-//   a time; the receiving window sets its text).
+//   a time; the receiving window sets its text);
+// - "frmRecibos", the receipts register (ReceiptRegisterWindow.h), opened
+//   from the menu with the user's rights row on "Recibo";
+// - "FrmRecibo", the receipt record (ReceiptRecordWindow.h), modal, in the
+//   request's mode ("alterar", "eliminar", else consult) on the receipt of
+//   its windows::Recibo.
 void registerWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::receivables::ui

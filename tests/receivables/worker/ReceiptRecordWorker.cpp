@@ -1,0 +1,83 @@
+// Alters and deletes receipts from a process of its own, as a workstation's
+// receipt record does. The installation settings come from $LUMIRO_SETTINGS.
+//
+//   receipt_record_worker <condominium> <user> <operations>
+//
+// Prints "ready" once the database is open; on the line "go" from its input
+// it takes the condominium's newest receipt again and again: every other
+// time it moves the receipt's date on by one day (a new bank movement),
+// otherwise it deletes it; "altered <number>" or "deleted <number>" after
+// each, "done" at the end or when no receipt is left.
+#include "receivables/ReceiptRecord.h"
+
+#include "core/Dates.h"
+#include "core/InstallSettings.h"
+#include "core/db/DatabaseOpener.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace lumiro;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 4) {
+        std::fprintf(stderr, "usage: receipt_record_worker <condominium> <user> <operations>\n");
+        return 2;
+    }
+    QTextStream out(stdout);
+    try {
+        Session session;
+        session.install = InstallSettings::load();
+        session.userCode = args[2];
+        for (int tries = 0; !session.database; ++tries) {
+            try {
+                session.database = db::openDatabases(session.install);
+            } catch (const db::OpenError& e) {
+                if (e.reason() != db::OpenError::Reason::InUse || tries >= 100)
+                    throw;
+            }
+        }
+        out << "ready\n";
+        out.flush();
+        QTextStream in(stdin);
+        if (in.readLine().trimmed() != QLatin1String("go"))
+            return 3;
+        receivables::ReceiptRecord record(session);
+        const int operations = args[3].toInt();
+        for (int i = 0; i < operations; ++i) {
+            const db::Value newest = session.db().scalar(
+                QStringLiteral("SELECT MAX(CodRecibo) FROM TRecibo WHERE CodCondominio = ? AND NRecibo = "
+                               "(SELECT MAX(NRecibo) FROM TRecibo WHERE CodCondominio = ?)"),
+                {args[1], args[1]});
+            if (newest.isNull())
+                break;
+            std::optional<receivables::ReciboForm> form = record.read(QString::number(newest.toInt()));
+            if (!form)
+                break;
+            if (i % 2 == 0) {
+                form->data = dates::format(dates::readBox(form->data).value().addDays(1));
+                const records::Result r = record.save(records::Mode::Alter, *form);
+                if (!r.isDone())
+                    throw std::runtime_error("alteration refused: " + std::to_string(r.refusal.textId));
+                out << "altered " << form->nRecibo << "\n";
+            } else {
+                const records::Result r = record.remove(*form);
+                if (!r.isDone())
+                    throw std::runtime_error("deletion refused: " + std::to_string(r.refusal.textId));
+                out << "deleted " << form->nRecibo << "\n";
+            }
+            out.flush();
+        }
+        out << "done\n";
+        out.flush();
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
