@@ -99,26 +99,31 @@ void rawSums(Firm& f)
                                        {f.condominio}));
 }
 
+// Reads every row of each query, counting the values fetched.
+void readAll(db::Database& db, std::initializer_list<std::pair<const char*, db::Params>> queries)
+{
+    std::int64_t n = 0;
+    for (const auto& [sql, params] : queries)
+        db.forEach(QString::fromLatin1(sql), params, [&n](const db::Row& r) {
+            n += r.size();
+            return true;
+        });
+    benchmark::DoNotOptimize(n);
+}
+
 // The rows the justification reads, read raw: the budget's lines and the
 // period's documents with their zone lines, every row fetched.
 void rawJustification(Firm& f)
 {
-    db::Database& db = f.session.db();
-    std::int64_t n = 0;
-    const auto count = [&n](const db::Row& r) {
-        n += r.size();
-        return true;
-    };
-    db.forEach(QStringLiteral("SELECT o.CodZona, o.CodRubrica, o.Valor, o.Comum FROM TOrcRubrica o "
-                              "INNER JOIN TOrcamento b ON b.CodOrcamento = o.CodOrcamento "
-                              "WHERE b.CodCondominio = ? AND b.Periodo = ?"),
-               {f.condominio, QString::number(f.dia.year())}, count);
-    db.forEach(QStringLiteral("SELECT d.CodRubrica, d.E, d.DtPag, l.CodZona, l.Valor FROM TDespesa d "
-                              "INNER JOIN TLinhasDespesa l ON l.CodDespesa = d.CodDespesa "
-                              "WHERE d.CodCondominio = ? AND d.DtDesp >= ? AND d.DtDesp <= ?"),
-               {f.condominio, QDate(f.dia.year(), 1, 1), QDate(f.dia.year(), 12, 31)}, count);
-    db.forEach(QStringLiteral("SELECT CodRubrica, Nome, NOrdem FROM TRubrica"), {}, count);
-    benchmark::DoNotOptimize(n);
+    readAll(f.session.db(),
+            {{"SELECT o.CodZona, o.CodRubrica, o.Valor, o.Comum FROM TOrcRubrica o "
+              "INNER JOIN TOrcamento b ON b.CodOrcamento = o.CodOrcamento WHERE b.CodCondominio = ? AND b.Periodo = ?",
+              {f.condominio, QString::number(f.dia.year())}},
+             {"SELECT d.CodRubrica, d.E, d.DtPag, l.CodZona, l.Valor FROM TDespesa d "
+              "INNER JOIN TLinhasDespesa l ON l.CodDespesa = d.CodDespesa "
+              "WHERE d.CodCondominio = ? AND d.DtDesp >= ? AND d.DtDesp <= ?",
+              {f.condominio, QDate(f.dia.year(), 1, 1), QDate(f.dia.year(), 12, 31)}},
+             {"SELECT CodRubrica, Nome, NOrdem FROM TRubrica", {}}});
 }
 
 // The rows the analysis reads, read raw: every notice, receipt line,
@@ -126,28 +131,19 @@ void rawJustification(Firm& f)
 // its accounts.
 void rawAnalysis(Firm& f)
 {
-    db::Database& db = f.session.db();
-    std::int64_t n = 0;
-    const auto count = [&n](const db::Row& r) {
-        n += r.size();
-        return true;
-    };
     const db::Params c{f.condominio};
-    db.forEach(QStringLiteral("SELECT TipoProc, CodProc, DtEmissao, Valor FROM TAviso WHERE CodCondominio = ?"), c, count);
-    db.forEach(QStringLiteral("SELECT a.TipoProc, a.CodProc, a.DtEmissao, r.Data, l.TipoDoc, l.Valor FROM TLinhasRecibo l "
-                              "INNER JOIN TRecibo r ON r.CodRecibo = l.CodRecibo "
-                              "LEFT JOIN TAviso a ON a.CodAviso = l.CodDoc AND l.TipoDoc = 'A' WHERE r.CodCondominio = ?"),
-               c, count);
-    db.forEach(QStringLiteral("SELECT Data, Valor FROM TCredito WHERE CodCondominio = ?"), c, count);
-    db.forEach(QStringLiteral("SELECT E, TipoProc, CodProc, DtDesp, DtPag, Valor FROM TDespesa WHERE CodCondominio = ?"), c,
-               count);
-    db.forEach(QStringLiteral("SELECT CodProcessamento, TipoProc, Exercicio, PluriAnual FROM TProcessamento "
-                              "WHERE CodCondominio = ?"),
-               c, count);
-    db.forEach(QStringLiteral("SELECT m.DataMov, m.Valor FROM contas.TMovimentos m "
-                              "INNER JOIN TContaCondom cc ON cc.CodConta = m.nidConta WHERE cc.CodCondominio = ?"),
-               c, count);
-    benchmark::DoNotOptimize(n);
+    readAll(f.session.db(),
+            {{"SELECT TipoProc, CodProc, DtEmissao, Valor FROM TAviso WHERE CodCondominio = ?", c},
+             {"SELECT a.TipoProc, a.CodProc, a.DtEmissao, r.Data, l.TipoDoc, l.Valor FROM TLinhasRecibo l "
+              "INNER JOIN TRecibo r ON r.CodRecibo = l.CodRecibo "
+              "LEFT JOIN TAviso a ON a.CodAviso = l.CodDoc AND l.TipoDoc = 'A' WHERE r.CodCondominio = ?",
+              c},
+             {"SELECT Data, Valor FROM TCredito WHERE CodCondominio = ?", c},
+             {"SELECT E, TipoProc, CodProc, DtDesp, DtPag, Valor FROM TDespesa WHERE CodCondominio = ?", c},
+             {"SELECT CodProcessamento, TipoProc, Exercicio, PluriAnual FROM TProcessamento WHERE CodCondominio = ?", c},
+             {"SELECT m.DataMov, m.Valor FROM contas.TMovimentos m "
+              "INNER JOIN TContaCondom cc ON cc.CodConta = m.nidConta WHERE cc.CodCondominio = ?",
+              c}});
 }
 
 // The rows the analysis by zones reads, read raw: every notice, receipt
@@ -155,30 +151,21 @@ void rawAnalysis(Firm& f)
 // zone lines, the fractions' and zones' rows and the processings.
 void rawZoneAnalysis(Firm& f)
 {
-    db::Database& db = f.session.db();
-    std::int64_t n = 0;
-    const auto count = [&n](const db::Row& r) {
-        n += r.size();
-        return true;
-    };
     const db::Params c{f.condominio};
-    db.forEach(QStringLiteral("SELECT CodFraccao, TipoProc, CodProc, DtEmissao, Valor FROM TAviso WHERE CodCondominio = ?"), c,
-               count);
-    db.forEach(QStringLiteral("SELECT a.CodFraccao, k.CodFraccao, a.TipoProc, a.CodProc, a.DtEmissao, r.Data, l.TipoDoc, l.Valor "
-                              "FROM TLinhasRecibo l INNER JOIN TRecibo r ON r.CodRecibo = l.CodRecibo "
-                              "LEFT JOIN TAviso a ON a.CodAviso = l.CodDoc AND l.TipoDoc = 'A' "
-                              "LEFT JOIN TCredito k ON k.CodCredito = l.CodDoc AND l.TipoDoc = 'C' WHERE r.CodCondominio = ?"),
-               c, count);
-    db.forEach(QStringLiteral("SELECT CodFraccao, Data, Valor FROM TCredito WHERE CodCondominio = ?"), c, count);
-    db.forEach(QStringLiteral("SELECT l.CodZona, d.E, d.TipoProc, d.CodProc, d.DtDesp, d.DtPag, l.Valor FROM TDespesa d "
-                              "INNER JOIN TLinhasDespesa l ON l.CodDespesa = d.CodDespesa WHERE d.CodCondominio = ?"),
-               c, count);
-    db.forEach(QStringLiteral("SELECT CodProcessamento, TipoProc, Exercicio, PluriAnual FROM TProcessamento "
-                              "WHERE CodCondominio = ?"),
-               c, count);
-    db.forEach(QStringLiteral("SELECT CodFraccao, CodZona FROM TFraccao WHERE CodCondominio = ?"), c, count);
-    db.forEach(QStringLiteral("SELECT CodZona, Nome, SaldoInicial, SaldoInicialFR FROM TZona WHERE CodCondominio = ?"), c, count);
-    benchmark::DoNotOptimize(n);
+    readAll(f.session.db(),
+            {{"SELECT CodFraccao, TipoProc, CodProc, DtEmissao, Valor FROM TAviso WHERE CodCondominio = ?", c},
+             {"SELECT a.CodFraccao, k.CodFraccao, a.TipoProc, a.CodProc, a.DtEmissao, r.Data, l.TipoDoc, l.Valor "
+              "FROM TLinhasRecibo l INNER JOIN TRecibo r ON r.CodRecibo = l.CodRecibo "
+              "LEFT JOIN TAviso a ON a.CodAviso = l.CodDoc AND l.TipoDoc = 'A' "
+              "LEFT JOIN TCredito k ON k.CodCredito = l.CodDoc AND l.TipoDoc = 'C' WHERE r.CodCondominio = ?",
+              c},
+             {"SELECT CodFraccao, Data, Valor FROM TCredito WHERE CodCondominio = ?", c},
+             {"SELECT l.CodZona, d.E, d.TipoProc, d.CodProc, d.DtDesp, d.DtPag, l.Valor FROM TDespesa d "
+              "INNER JOIN TLinhasDespesa l ON l.CodDespesa = d.CodDespesa WHERE d.CodCondominio = ?",
+              c},
+             {"SELECT CodProcessamento, TipoProc, Exercicio, PluriAnual FROM TProcessamento WHERE CodCondominio = ?", c},
+             {"SELECT CodFraccao, CodZona FROM TFraccao WHERE CodCondominio = ?", c},
+             {"SELECT CodZona, Nome, SaldoInicial, SaldoInicialFR FROM TZona WHERE CodCondominio = ?", c}});
 }
 
 // The rows the trial balance reads beyond the analysis', read raw: the
@@ -186,54 +173,46 @@ void rawZoneAnalysis(Firm& f)
 void rawTrialBalance(Firm& f)
 {
     rawAnalysis(f);
-    db::Database& db = f.session.db();
-    std::int64_t n = 0;
-    db.forEach(QStringLiteral("SELECT r.CodRubrica, r.Nome, d.TipoProc, d.E, d.Valor FROM TDespesa d "
+    readAll(f.session.db(), {{"SELECT r.CodRubrica, r.Nome, d.TipoProc, d.E, d.Valor FROM TDespesa d "
                               "INNER JOIN TRubrica r ON d.CodRubrica = r.CodRubrica "
-                              "WHERE d.CodCondominio = ? AND d.DtPag >= ? AND d.DtPag <= ?"),
-               {f.condominio, QDate(f.dia.year(), 1, 1), QDate(f.dia.year(), 12, 31)}, [&n](const db::Row& r) {
-                   n += r.size();
-                   return true;
-               });
-    benchmark::DoNotOptimize(n);
+                              "WHERE d.CodCondominio = ? AND d.DtPag >= ? AND d.DtPag <= ?",
+                              {f.condominio, QDate(f.dia.year(), 1, 1), QDate(f.dia.year(), 12, 31)}}});
 }
 
 // The rows the fractions' balance reads, read raw.
 void rawFractions(Firm& f)
 {
-    db::Database& db = f.session.db();
-    std::int64_t n = 0;
-    const auto count = [&n](const db::Row& r) {
-        n += r.size();
-        return true;
-    };
     const db::Params c{f.condominio};
-    db.forEach(QStringLiteral("SELECT CodFraccao, CodPagador, DtEmissao, Valor FROM TAviso WHERE CodCondominio = ?"), c, count);
-    db.forEach(QStringLiteral("SELECT a.CodFraccao, a.CodPagador, r.Data, l.Valor FROM TLinhasRecibo l "
-                              "INNER JOIN TRecibo r ON r.CodRecibo = l.CodRecibo "
-                              "INNER JOIN TAviso a ON a.CodAviso = l.CodDoc WHERE r.CodCondominio = ? AND l.TipoDoc = 'A'"),
-               c, count);
-    db.forEach(QStringLiteral("SELECT k.CodFraccao, r.CodPagador, r.Data, k.Data, l.Valor FROM TLinhasRecibo l "
-                              "INNER JOIN TRecibo r ON r.CodRecibo = l.CodRecibo "
-                              "INNER JOIN TCredito k ON k.CodCredito = l.CodDoc WHERE r.CodCondominio = ? AND l.TipoDoc = 'C'"),
-               c, count);
-    db.forEach(QStringLiteral("SELECT CodFraccao, CodPagador, Data, Valor FROM TCredito WHERE CodCondominio = ?"), c, count);
-    db.forEach(QStringLiteral("SELECT CodFraccao, Nome, CodZona FROM TFraccao WHERE CodCondominio = ?"), c, count);
-    benchmark::DoNotOptimize(n);
+    readAll(f.session.db(),
+            {{"SELECT CodFraccao, CodPagador, DtEmissao, Valor FROM TAviso WHERE CodCondominio = ?", c},
+             {"SELECT a.CodFraccao, a.CodPagador, r.Data, l.Valor FROM TLinhasRecibo l "
+              "INNER JOIN TRecibo r ON r.CodRecibo = l.CodRecibo "
+              "INNER JOIN TAviso a ON a.CodAviso = l.CodDoc WHERE r.CodCondominio = ? AND l.TipoDoc = 'A'",
+              c},
+             {"SELECT k.CodFraccao, r.CodPagador, r.Data, k.Data, l.Valor FROM TLinhasRecibo l "
+              "INNER JOIN TRecibo r ON r.CodRecibo = l.CodRecibo "
+              "INNER JOIN TCredito k ON k.CodCredito = l.CodDoc WHERE r.CodCondominio = ? AND l.TipoDoc = 'C'",
+              c},
+             {"SELECT CodFraccao, CodPagador, Data, Valor FROM TCredito WHERE CodCondominio = ?", c},
+             {"SELECT CodFraccao, Nome, CodZona FROM TFraccao WHERE CodCondominio = ?", c}});
 }
 
 // The rows the third parties' balance reads, read raw.
 void rawThirdParties(Firm& f)
 {
-    db::Database& db = f.session.db();
-    std::int64_t n = 0;
-    db.forEach(QStringLiteral("SELECT l.CodZona, d.CodFornecedor, d.E, d.DtDesp, d.DtPag, l.Valor FROM TDespesa d "
-                              "INNER JOIN TLinhasDespesa l ON l.CodDespesa = d.CodDespesa WHERE d.CodCondominio = ?"),
-               {f.condominio}, [&n](const db::Row& r) {
-                   n += r.size();
-                   return true;
-               });
-    benchmark::DoNotOptimize(n);
+    readAll(f.session.db(), {{"SELECT l.CodZona, d.CodFornecedor, d.E, d.DtDesp, d.DtPag, l.Valor FROM TDespesa d "
+                              "INNER JOIN TLinhasDespesa l ON l.CodDespesa = d.CodDespesa WHERE d.CodCondominio = ?",
+                              {f.condominio}}});
+}
+
+// A request for the exercise of the firm's day, of its condominium.
+template <typename Request>
+Request exerciseRequest(const Firm& f)
+{
+    Request request;
+    request.condominio = f.condominio;
+    request.exercicio = f.dia.year();
+    return request;
 }
 
 // Registers `name` on the engine's firm: each iteration times the report's
@@ -284,53 +263,36 @@ void registerAll(db::Backend backend)
         registerReport(
             backend, separar ? "justification_separated" : "justification_joint", "the budget justification was refused",
             [separar](db::Database& d, Firm& f, const listings::ListingContext& c) {
-                yearend::JustificationRequest request;
-                request.condominio = f.condominio;
-                request.exercicio = f.dia.year();
+                auto request = exerciseRequest<yearend::JustificationRequest>(f);
                 request.layout = yearend::JustificationLayout::PorZonas;
                 request.somenteOrcamento = false;
                 request.separar = separar;
                 return yearend::justificationListing(d, request, c);
             },
             rawJustification);
-    registerReport(
-        backend, "analysis", "the exercise analysis was refused",
-        [](db::Database& d, Firm& f, const listings::ListingContext& c) {
-            yearend::AnalysisRequest request;
-            request.condominio = f.condominio;
-            request.exercicio = f.dia.year();
-            request.analiseEcon = true;
-            request.comBalanco = true;
-            return yearend::analysisListing(d, request, c);
-        },
-        rawAnalysis);
-    registerReport(
-        backend, "analysis_zones", "the exercise analysis by zones was refused",
-        [](db::Database& d, Firm& f, const listings::ListingContext& c) {
-            yearend::AnalysisRequest request;
-            request.condominio = f.condominio;
-            request.exercicio = f.dia.year();
-            request.analiseEcon = true;
-            request.porZonas = true;
-            return yearend::analysisListing(d, request, c);
-        },
-        rawZoneAnalysis);
+    // Analysis (2) with its balance rows, and analysis (1) by zones.
+    for (const bool porZonas : {false, true})
+        registerReport(
+            backend, porZonas ? "analysis_zones" : "analysis", "the exercise analysis was refused",
+            [porZonas](db::Database& d, Firm& f, const listings::ListingContext& c) {
+                auto request = exerciseRequest<yearend::AnalysisRequest>(f);
+                request.analiseEcon = true;
+                request.comBalanco = !porZonas;
+                request.porZonas = porZonas;
+                return yearend::analysisListing(d, request, c);
+            },
+            porZonas ? rawZoneAnalysis : rawAnalysis);
     registerReport(
         backend, "trial_balance", "the trial balance was refused",
         [](db::Database& d, Firm& f, const listings::ListingContext& c) {
-            yearend::TrialBalanceRequest request;
-            request.condominio = f.condominio;
-            request.exercicio = f.dia.year();
-            return yearend::trialBalanceListing(d, request, c);
+            return yearend::trialBalanceListing(d, exerciseRequest<yearend::TrialBalanceRequest>(f), c);
         },
         rawTrialBalance);
     for (const bool porPagador : {false, true})
         registerReport(
             backend, porPagador ? "fraction_balance_payers" : "fraction_balance", "the fractions' balance was refused",
             [porPagador](db::Database& d, Firm& f, const listings::ListingContext& c) {
-                yearend::FractionBalanceRequest request;
-                request.condominio = f.condominio;
-                request.exercicio = f.dia.year();
+                auto request = exerciseRequest<yearend::FractionBalanceRequest>(f);
                 request.porPagador = porPagador;
                 request.porZonas = true;
                 return yearend::fractionBalanceListing(d, request, c);
@@ -339,9 +301,7 @@ void registerAll(db::Backend backend)
     registerReport(
         backend, "third_party_balance", "the third parties' balance was refused",
         [](db::Database& d, Firm& f, const listings::ListingContext& c) {
-            yearend::ThirdPartyBalanceRequest request;
-            request.condominio = f.condominio;
-            request.exercicio = f.dia.year();
+            auto request = exerciseRequest<yearend::ThirdPartyBalanceRequest>(f);
             request.porZonas = true;
             return yearend::thirdPartyBalanceListing(d, request, c);
         },

@@ -390,10 +390,11 @@ constexpr int kCaixa = 1;
 constexpr int kEconomica = 2;
 
 // The blocks by zone (named by `nomes`, by code) in the order of their
-// rows, the rows laid out by kind; then the zones' figures of the cash and
-// the economic analysis, each row with its position at the end.
-report::Values layOutZones(const std::map<std::int64_t, QString>& nomes, const std::vector<db::Row>& tabela1,
-                           const std::vector<db::Row>& criterios)
+// rows, the rows laid out by kind; then the zones' cash analysis and their
+// economic analysis as asked for (`caixa`, `economica`), titled in the
+// user's language, each row with its position at the end.
+report::Values layOutZones(const std::map<std::int64_t, QString>& nomes, int languageOffset, bool caixa, bool economica,
+                           const std::vector<db::Row>& tabela1, const std::vector<db::Row>& criterios)
 {
     report::Values v;
     report::Values* zona = nullptr;
@@ -417,13 +418,26 @@ report::Values layOutZones(const std::map<std::int64_t, QString>& nomes, const s
         row.set(QStringLiteral("simples"), !destaque && tipo == 0);
         setAmounts(row, r);
     }
+    // Each analysis asked for: its title and the title of its period column.
+    std::map<std::int64_t, report::Values> analises;
+    if (caixa) {
+        analises[kCaixa].set(QStringLiteral("titulo"), texto(txt::AnaliseDeCaixa, languageOffset));
+        analises[kCaixa].set(QStringLiteral("colunaPeriodo"), texto(txt::SaldoDoExercicio, languageOffset));
+    }
+    if (economica) {
+        analises[kEconomica].set(QStringLiteral("titulo"), texto(txt::AnaliseEconomica, languageOffset));
+        analises[kEconomica].set(QStringLiteral("colunaPeriodo"), texto(txt::ResultadoDoExercicio, languageOffset));
+    }
     bool primeiro = true;   // the first row of a block: after a subtotal
     for (const db::Row& r : criterios) {
-        report::Values& row =
-            v.append(r.integer(u"Campo8") == kCaixa ? QStringLiteral("caixaZonas") : QStringLiteral("economicaZonas"));
         const bool subtotal = !r.text(u"Campo4").isEmpty();
-        row.set(QStringLiteral("primeiro"), primeiro && !subtotal);
+        const bool first = primeiro && !subtotal;
         primeiro = subtotal;
+        const auto analise = analises.find(r.integer(u"Campo8"));
+        if (analise == analises.end())
+            continue;
+        report::Values& row = analise->second.append(QStringLiteral("linhas"));
+        row.set(QStringLiteral("primeiro"), first);
         row.set(QStringLiteral("bloco"), r.text(u"Campo2"));
         row.set(QStringLiteral("zona"), r.text(u"Campo3"));
         row.set(QStringLiteral("subtotal"), subtotal);
@@ -432,6 +446,10 @@ report::Values layOutZones(const std::map<std::int64_t, QString>& nomes, const s
         row.set(QStringLiteral("periodo"), r.money(u"Campo7"));
         row.set(QStringLiteral("fim"), r.money(u"Campo6") + r.money(u"Campo7"));
     }
+    std::vector<report::Values> shown;   // the cash analysis first
+    for (auto& [analise, values] : analises)
+        shown.push_back(std::move(values));
+    v.setList(QStringLiteral("analisesZonas"), std::move(shown));
     return v;
 }
 
@@ -465,87 +483,47 @@ void zoneFigureRows(const ZoneAnalysis& a, int languageOffset, listings::WorkRow
     }
 }
 
-} // namespace FILE_LOCAL
-} // namespace
-
-listings::ListingOutcome zoneAnalysisListing(db::Database& db, const AnalysisRequest& request,
-                                             const listings::ListingContext& context)
+// A row of the table as Tabela1 holds it: label, title and the amounts.
+db::Params cells(const AnalysisRow& r)
 {
-    const auto accepted = exerciseCondominium(db, request.condominio, request.exercicio);
-    if (const auto* refusal = std::get_if<listings::Refusal>(&accepted))
-        return *refusal;
-    const CondominiumAcceptance& condominium = std::get<CondominiumAcceptance>(accepted);
-    const int lang = context.languageOffset;
-    const Reading<ZoneAnalysis> read = zoneAnalysis(db, condominium.codigo, request.exercicio, request.ate, lang);
-    if (!read)
-        return periodRefusal(read.refusal());
-    const ZoneAnalysis& a = read.value();
+    return {r.rotulo, r.titulo, amount(r.emitido), amount(r.recebido), amount(r.despesas), amount(r.pagas), amount(r.saldo)};
+}
 
-    listings::ListingReport report;
-    report.number = 2;
-    report.captionText = txt::AnaliseDoExercicio_10231;
-    report.tabela1.columns = FILE_LOCAL::kZoneColumns;
+// The report by zones: every zone's block (its rows with the reserve
+// fund's mark, the zone and the row's kind) and the zones' figures.
+void zoneReport(const ZoneAnalysis& a, const AnalysisRequest& request, int languageOffset, listings::ListingReport& report)
+{
+    report.tabela1.columns = kZoneColumns;
     std::map<std::int64_t, QString> nomes;
     for (const ZoneBlock& z : a.zonas) {
         nomes[z.codZona] = z.nome;
-        for (const AnalysisRow& r : z.rows)
-            report.tabela1.add({r.rotulo, r.titulo, FILE_LOCAL::amount(r.emitido), FILE_LOCAL::amount(r.recebido),
-                                FILE_LOCAL::amount(r.despesas), FILE_LOCAL::amount(r.pagas), FILE_LOCAL::amount(r.saldo),
-                                r.reserva ? db::Value(QStringLiteral("F")) : db::Value(), z.codZona, r.tipo});
+        for (const AnalysisRow& r : z.rows) {
+            db::Params row = cells(r);
+            row.push_back(r.reserva ? db::Value(QStringLiteral("F")) : db::Value());
+            row.push_back(z.codZona);
+            row.push_back(r.tipo);
+            report.tabela1.add(std::move(row));
+        }
     }
-    FILE_LOCAL::zoneFigureRows(a, lang, report.criterios);
-
-    report::Values& v = report.values;
-    v.set(QStringLiteral("condominio"), condominium.nome);
-    v.set(QStringLiteral("tituloRelatorio"),
-          reportTitle(request.titulo, texto(txt::AnaliseDoExercicioDe, lang), texto(txt::AnaliseDoExercicio_12404, lang),
-                      request.exercicio, a.period.start, a.period.end));
-    v.set(QStringLiteral("periodo"), periodText(a.period.start, a.period.end, lang));
-    v.set(QStringLiteral("porZonas"), true);
-    v.set(QStringLiteral("detalhada"), true);
-    v.set(QStringLiteral("analCaixa"), request.analiseCaixa);
-    v.set(QStringLiteral("analEcon"), request.analiseEcon);
-    report.layout = [nomes](const std::vector<db::Row>& tabela1, const std::vector<db::Row>& criterios) {
-        return FILE_LOCAL::layOutZones(nomes, tabela1, criterios);
+    zoneFigureRows(a, languageOffset, report.criterios);
+    report.values.set(QStringLiteral("porZonas"), true);
+    report.values.set(QStringLiteral("detalhada"), true);
+    report.layout = [nomes, languageOffset, caixa = request.analiseCaixa, economica = request.analiseEcon](
+                        const std::vector<db::Row>& tabela1, const std::vector<db::Row>& criterios) {
+        return layOutZones(nomes, languageOffset, caixa, economica, tabela1, criterios);
     };
-    return report;
 }
 
-listings::ListingOutcome analysisListing(db::Database& db, const AnalysisRequest& request,
-                                         const listings::ListingContext& context)
+// The report without zones: the rows, the balance rows of analysis (2) and
+// the cash and economic analysis as formula values.
+void wholeReport(db::Database& db, const ExerciseAnalysis& a, const AnalysisRequest& request, const QString& codCondominio,
+                 int languageOffset, listings::ListingReport& report)
 {
-    if (request.porZonas && !request.comBalanco)
-        return zoneAnalysisListing(db, request, context);
-    const auto accepted = exerciseCondominium(db, request.condominio, request.exercicio);
-    if (const auto* refusal = std::get_if<listings::Refusal>(&accepted))
-        return *refusal;
-    const CondominiumAcceptance& condominium = std::get<CondominiumAcceptance>(accepted);
-    const int lang = context.languageOffset;
-    const Reading<ExerciseAnalysis> read = exerciseAnalysis(db, condominium.codigo, request.exercicio, request.ate, lang);
-    if (!read)
-        return periodRefusal(read.refusal());
-    const ExerciseAnalysis& a = read.value();
-
-    listings::ListingReport report;
-    report.number = request.comBalanco ? 54 : 2;
-    report.captionText = txt::AnaliseDoExercicio_10231;
-    report.tabela1.columns = FILE_LOCAL::kColumns;
+    report.tabela1.columns = kColumns;
     for (const AnalysisRow& r : a.rows)
-        report.tabela1.add({r.rotulo, r.titulo, FILE_LOCAL::amount(r.emitido), FILE_LOCAL::amount(r.recebido),
-                            FILE_LOCAL::amount(r.despesas), FILE_LOCAL::amount(r.pagas), FILE_LOCAL::amount(r.saldo)});
+        report.tabela1.add(cells(r));
     if (request.comBalanco)
-        preencheBalancoAnalise(db, condominium.codigo, a.period.end, lang, report.criterios);
-
-    report::Values& v = report.values;
-    v.set(QStringLiteral("condominio"), condominium.nome);
-    // The title's years of the period: the budget's start and the end box or
-    // the budget's end.
-    v.set(QStringLiteral("tituloRelatorio"),
-          reportTitle(request.titulo, texto(txt::AnaliseDoExercicioDe, lang), texto(txt::AnaliseDoExercicio_12404, lang),
-                      request.exercicio, a.period.start, a.period.end));
-    v.set(QStringLiteral("periodo"), periodText(a.period.start, a.period.end, lang));
-    v.set(QStringLiteral("analCaixa"), request.analiseCaixa);
-    v.set(QStringLiteral("analEcon"), request.analiseEcon);
+        preencheBalancoAnalise(db, codCondominio, a.period.end, languageOffset, report.criterios);
     const AnalysisFigures& f = a.figures;
     const Position total{f.caixaCorrente.inicial + f.caixaFR.inicial, f.caixaCorrente.exercicio + f.caixaFR.exercicio};
     const Position totalE{f.economicoCorrente.inicial + f.economicoFR.inicial,
@@ -571,8 +549,50 @@ listings::ListingOutcome analysisListing(db::Database& db, const AnalysisRequest
         {"TotalSaldoFinalE", totalE.fim()},
     };
     for (const auto& [name, value] : figures)
-        v.set(QString::fromLatin1(name), formatarValor(value));
-    report.layout = FILE_LOCAL::layOut;
+        report.values.set(QString::fromLatin1(name), formatarValor(value));
+    report.layout = layOut;
+}
+
+} // namespace FILE_LOCAL
+} // namespace
+
+listings::ListingOutcome analysisListing(db::Database& db, const AnalysisRequest& request,
+                                         const listings::ListingContext& context)
+{
+    const auto accepted = exerciseCondominium(db, request.condominio, request.exercicio);
+    if (const auto* refusal = std::get_if<listings::Refusal>(&accepted))
+        return *refusal;
+    const CondominiumAcceptance& condominium = std::get<CondominiumAcceptance>(accepted);
+    const int lang = context.languageOffset;
+
+    listings::ListingReport report;
+    report.number = request.comBalanco ? 54 : 2;
+    report.captionText = txt::AnaliseDoExercicio_10231;
+    ReportPeriod period;
+    if (request.porZonas && !request.comBalanco) {
+        const Reading<ZoneAnalysis> read = zoneAnalysis(db, condominium.codigo, request.exercicio, request.ate, lang);
+        if (!read)
+            return periodRefusal(read.refusal());
+        period = read.value().period;
+        FILE_LOCAL::zoneReport(read.value(), request, lang, report);
+    } else {
+        const Reading<ExerciseAnalysis> read = exerciseAnalysis(db, condominium.codigo, request.exercicio, request.ate, lang);
+        if (!read)
+            return periodRefusal(read.refusal());
+        period = read.value().period;
+        FILE_LOCAL::wholeReport(db, read.value(), request, condominium.codigo, lang, report);
+    }
+
+    report::Values& v = report.values;
+    v.set(QStringLiteral("condominio"), condominium.nome);
+    // The title's years of the period: the budget's start and the end box or
+    // the budget's end.
+    v.set(QStringLiteral("tituloRelatorio"),
+          reportTitle(request.titulo, texto(txt::AnaliseDoExercicioDe, lang), texto(txt::AnaliseDoExercicio_12404, lang),
+                      request.exercicio, period.start, period.end));
+    v.set(QStringLiteral("periodo"), periodText(period.start, period.end, lang));
+    v.set(QStringLiteral("analCaixa"), request.analiseCaixa);
+    v.set(QStringLiteral("analEcon"), request.analiseEcon);
     return report;
 }
 

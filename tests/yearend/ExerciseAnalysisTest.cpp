@@ -19,42 +19,9 @@ using test::euros;
 
 namespace {
 
-const QDate kStart(2025, 1, 1);
-const QDate kEnd(2025, 12, 31);
-
-// Condominium C001 with the budget of 2025 (01-01-2025 to 31-12-2025) and
-// its budget processing; documents are added by each test.
-class ExerciseAnalysisTest : public test::EngineTest {
+// The exercise of 2025 of condominium C001 (test::ExerciseFixture).
+class ExerciseAnalysisTest : public test::ExerciseFixture {
 protected:
-    void seed() override
-    {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol")));
-        test::addBudget(db(), QStringLiteral("C001"), "2025", kStart, kEnd);
-        ana_ = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
-        docs_ = std::make_unique<test::YearEndDocuments>(db(), QStringLiteral("C001"), ana_);
-        quotas_ = processing("O", "2025", "Quotas de 2025");
-        reserve_ = processing("F", "2025", "Fundo de reserva 2025");
-        previous_ = processing("O", "2024", "Quotas de 2024");
-    }
-    std::int64_t processing(const char* tipo, const char* exercicio, const char* descricao, bool pluri = false)
-    {
-        return test::RowBuilder(QStringLiteral("TProcessamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
-            .set(QStringLiteral("Exercicio"), QString::fromLatin1(exercicio))
-            .set(QStringLiteral("Descricao"), QString::fromUtf8(descricao))
-            .set(QStringLiteral("PluriAnual"), pluri)
-            .insert(db(), QStringLiteral("CodProcessamento"));
-    }
-    test::YearEndDocuments& docs() { return *docs_; }
-    std::int64_t notice(const char* tipo, std::int64_t proc, const QDate& emissao, const char* valor)
-    {
-        return docs().notice(tipo, emissao, valor, proc);
-    }
-    void document(bool revenue, const char* tipo, std::int64_t proc, const QDate& data, const QDate& pago, const char* valor)
-    {
-        docs().document(revenue, tipo, data, pago, valor, proc);
-    }
     ExerciseAnalysis analyse(std::optional<QDate> ate = std::nullopt)
     {
         const Reading<ExerciseAnalysis> a = exerciseAnalysis(db(), QStringLiteral("C001"), 2025, ate, 0);
@@ -78,9 +45,6 @@ protected:
         EXPECT_EQ(r.pagas.value_or(Money()), euros(pagas)) << what;
         EXPECT_EQ(r.saldo.value_or(Money()), euros(recebido) - euros(emitido)) << what;
     }
-
-    std::int64_t ana_ = 0, quotas_ = 0, reserve_ = 0, previous_ = 0;
-    std::unique_ptr<test::YearEndDocuments> docs_;
 };
 
 LUMIRO_BOTH_ENGINES(ExerciseAnalysisTest);

@@ -22,45 +22,10 @@ using test::euros;
 
 namespace {
 
-const QDate kInicio(2025, 1, 1);
-const QDate kFim(2025, 12, 31);
-
-// Condominium C001 with the budget of 2025 (01-01-2025 to 31-12-2025), its
-// budget and reserve-fund processings and the budget processing of 2024;
-// documents are added by each test.
-class TrialBalanceTest : public test::EngineTest {
-protected:
-    void seed() override
-    {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol")));
-        test::addBudget(db(), QStringLiteral("C001"), "2025", kInicio, kFim);
-        const std::int64_t ana = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
-        docs_ = std::make_unique<test::YearEndDocuments>(db(), QStringLiteral("C001"), ana);
-        quotas_ = processing("O", "2025", "Quotas de 2025");
-        reserve_ = processing("F", "2025", "Fundo de reserva 2025");
-        previous_ = processing("O", "2024", "Quotas de 2024");
-    }
+// The exercise of 2025 of condominium C001 (test::ExerciseFixture); the
+// cases below add their documents through its helpers.
+class TrialBalanceTest : public test::ExerciseFixture {
 public:
-    // The cases below add their documents through these.
-    std::int64_t processing(const char* tipo, const char* exercicio, const char* descricao, bool pluri = false)
-    {
-        return test::RowBuilder(QStringLiteral("TProcessamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
-            .set(QStringLiteral("Exercicio"), QString::fromLatin1(exercicio))
-            .set(QStringLiteral("Descricao"), QString::fromUtf8(descricao))
-            .set(QStringLiteral("PluriAnual"), pluri)
-            .insert(db(), QStringLiteral("CodProcessamento"));
-    }
-    test::YearEndDocuments& docs() { return *docs_; }
-    std::int64_t notice(const char* tipo, std::int64_t proc, const QDate& emissao, const char* valor)
-    {
-        return docs().notice(tipo, emissao, valor, proc);
-    }
-    void document(bool revenue, const char* tipo, std::int64_t proc, const QDate& data, const QDate& pago, const char* valor)
-    {
-        docs().document(revenue, tipo, data, pago, valor, proc);
-    }
     Results compute(bool bancos = true, std::optional<QDate> ate = std::nullopt)
     {
         TrialBalanceRequest request;
@@ -96,9 +61,6 @@ public:
         EXPECT_EQ(rows.size(), 1u) << "kind " << k;
         return rows.empty() ? Money() : rows.front().valor.value_or(Money());
     }
-
-    std::int64_t quotas_ = 0, reserve_ = 0, previous_ = 0;
-    std::unique_ptr<test::YearEndDocuments> docs_;
 };
 
 LUMIRO_BOTH_ENGINES(TrialBalanceTest);
@@ -265,13 +227,13 @@ TEST_P(TrialBalanceTest, HeadingsSumTheirDocumentsPaidInThePeriodByKind)
     docs().zoneDocument(outra, false, "O", {2025, 5, 1}, {2025, 5, 1}, {{zona, "0,0050"}});
     docs().zoneDocument(juros, true, "E", {2025, 5, 1}, {2025, 5, 1}, {{zona, "7"}});
     docs().zoneDocument(juros, true, "J", {2025, 5, 1}, {2025, 5, 1}, {{zona, "3"}});
-    const auto rows = headingRows(db(), QStringLiteral("C001"), {kInicio, kFim}, false);
+    const auto rows = headingRows(db(), QStringLiteral("C001"), {kStart, kEnd}, false);
     ASSERT_EQ(rows.size(), 3u);
     std::vector<std::pair<int, Money>> got;
     for (const ResultRow& row : rows)
         got.emplace_back(row.kind, *row.valor);
     EXPECT_EQ(got, (std::vector<std::pair<int, Money>>{{5, euros("100")}, {6, euros("40")}, {5, euros("0,01")}}));
-    const auto revenues = headingRows(db(), QStringLiteral("C001"), {kInicio, kFim}, true);
+    const auto revenues = headingRows(db(), QStringLiteral("C001"), {kStart, kEnd}, true);
     ASSERT_EQ(revenues.size(), 2u);
     EXPECT_EQ(revenues[0].kind, 9);
     EXPECT_EQ(revenues[1].kind, 9);
@@ -293,12 +255,12 @@ TEST_P(TrialBalanceTest, BankAccountsAtTheStartAndTheEndWithTheirTotals)
     const std::int64_t outra = test::addAccount(db(), QStringLiteral("Banco D"), QStringLiteral("444"), 5);
     for (const std::int64_t conta : {ordem, poupanca, geral, outra})
         test::linkAccount(db(), QStringLiteral("C001"), conta);
-    test::addMovement(db(), ordem, kInicio.addDays(-1), euros("400"));
-    test::addMovement(db(), ordem, kInicio, euros("150"));
-    test::addMovement(db(), ordem, kFim, euros("-50"));
-    test::addMovement(db(), ordem, kFim.addDays(1), euros("1000"));
-    test::addMovement(db(), geral, kInicio, euros("70"));
-    test::addMovement(db(), outra, kInicio, euros("9"));
+    test::addMovement(db(), ordem, kStart.addDays(-1), euros("400"));
+    test::addMovement(db(), ordem, kStart, euros("150"));
+    test::addMovement(db(), ordem, kEnd, euros("-50"));
+    test::addMovement(db(), ordem, kEnd.addDays(1), euros("1000"));
+    test::addMovement(db(), geral, kStart, euros("70"));
+    test::addMovement(db(), outra, kStart, euros("9"));
     const Results r = compute();
     const std::vector<ResultRow> inicio = ofKind(r, kind::BancoInicio), fim = ofKind(r, kind::BancoFim);
     ASSERT_EQ(inicio.size(), 3u);
@@ -457,18 +419,18 @@ TEST_P(TrialBalanceTest, TheBalancesAgreeWithTheBalanceSheet)
         const BankBalances banks = bankBalances(db(), c, dia);
         return cash(db(), c, dia, banks) + banks.total();
     };
-    EXPECT_EQ(amount(r, kind::SaldoInicialCorrente) + amount(r, kind::SaldoInicialFR), money(kInicio.addDays(-1)));
-    EXPECT_EQ(amount(r, kind::SaldoFinalCorrente) + amount(r, kind::SaldoFinalFR), money(kFim));
-    EXPECT_NE(money(kInicio.addDays(-1)), money(kFim));
-    const BalanceSheet sheet = balanco(db(), c, kFim);
+    EXPECT_EQ(amount(r, kind::SaldoInicialCorrente) + amount(r, kind::SaldoInicialFR), money(kStart.addDays(-1)));
+    EXPECT_EQ(amount(r, kind::SaldoFinalCorrente) + amount(r, kind::SaldoFinalFR), money(kEnd));
+    EXPECT_NE(money(kStart.addDays(-1)), money(kEnd));
+    const BalanceSheet sheet = balanco(db(), c, kEnd);
     EXPECT_EQ(amount(r, kind::BancosFimCorrente), sheet.bancoGC);
     EXPECT_EQ(amount(r, kind::BancosFimFR), sheet.bancoFR);
     const std::vector<ResultRow> inicio = ofKind(r, kind::BancoInicio), fim = ofKind(r, kind::BancoFim);
     const std::int64_t contas[] = {ordem, prazo, poupanca};
     ASSERT_EQ(fim.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(inicio[i].valor, banking::Ledger::saldoContaData(db(), contas[i], kInicio.addDays(-1))) << i;
-        EXPECT_EQ(fim[i].valor, banking::Ledger::saldoContaData(db(), contas[i], kFim)) << i;
+        EXPECT_EQ(inicio[i].valor, banking::Ledger::saldoContaData(db(), contas[i], kStart.addDays(-1))) << i;
+        EXPECT_EQ(fim[i].valor, banking::Ledger::saldoContaData(db(), contas[i], kEnd)) << i;
     }
 }
 

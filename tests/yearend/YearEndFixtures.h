@@ -2,11 +2,13 @@
 
 #include "banking/BankingFixtures.h"
 #include "support/Fixtures.h"
+#include "support/TestDatabase.h"
 
 #include <QDate>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -28,6 +30,17 @@ public:
         pagador_ = pagador;
     }
 
+    // A processing of the condominium of kind `tipo` and its exercise.
+    std::int64_t processing(const char* tipo, const char* exercicio, const char* descricao, bool pluriAnual = false)
+    {
+        return RowBuilder(QStringLiteral("TProcessamento"))
+            .set(QStringLiteral("CodCondominio"), condominio_)
+            .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
+            .set(QStringLiteral("Exercicio"), QString::fromLatin1(exercicio))
+            .set(QStringLiteral("Descricao"), QString::fromUtf8(descricao))
+            .set(QStringLiteral("PluriAnual"), pluriAnual)
+            .insert(db_, QStringLiteral("CodProcessamento"));
+    }
     // A notice of the fraction in use ("A" at first), unpaid, of processing `proc` (none: 0).
     std::int64_t notice(const char* tipo, const QDate& emissao, const char* valor, std::int64_t proc = 0)
     {
@@ -164,5 +177,46 @@ inline void addBudgetLine(db::Database& db, std::int64_t orcamento, std::int64_t
         .set(QStringLiteral("Comum"), comum)
         .insert(db, QStringLiteral("CodOrcRubrica"));
 }
+
+// Condominium C001 "Edifício Sol" with the budget of 2025 (01-01-2025 to
+// 31-12-2025), payer Ana, the budget and reserve-fund processings of 2025
+// and the budget processing of 2024; each test adds its documents.
+class ExerciseFixture : public EngineTest {
+public:
+    static inline const QDate kStart{2025, 1, 1};
+    static inline const QDate kEnd{2025, 12, 31};
+
+    std::int64_t processing(const char* tipo, const char* exercicio, const char* descricao, bool pluri = false)
+    {
+        return docs().processing(tipo, exercicio, descricao, pluri);
+    }
+    YearEndDocuments& docs() { return *docs_; }
+    std::int64_t notice(const char* tipo, std::int64_t proc, const QDate& emissao, const char* valor)
+    {
+        return docs().notice(tipo, emissao, valor, proc);
+    }
+    void document(bool revenue, const char* tipo, std::int64_t proc, const QDate& data, const QDate& pago, const char* valor)
+    {
+        docs().document(revenue, tipo, data, pago, valor, proc);
+    }
+
+protected:
+    void seed() override
+    {
+        insertCondominium(db(), condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol")));
+        addBudget(db(), QStringLiteral("C001"), "2025", kStart, kEnd);
+        ana_ = payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
+        docs_ = std::make_unique<YearEndDocuments>(db(), QStringLiteral("C001"), ana_);
+        quotas_ = processing("O", "2025", "Quotas de 2025");
+        reserve_ = processing("F", "2025", "Fundo de reserva 2025");
+        previous_ = processing("O", "2024", "Quotas de 2024");
+    }
+
+public:
+    std::int64_t ana_ = 0, quotas_ = 0, reserve_ = 0, previous_ = 0;
+
+protected:
+    std::unique_ptr<YearEndDocuments> docs_;
+};
 
 } // namespace lumiro::test

@@ -17,19 +17,15 @@ using test::euros;
 
 namespace {
 
-// Condominium C001 with the budget of 2025 and two zones, "Sul" written
-// before "Norte": fraction A in Norte, B in Sul, C in no zone; the budget,
-// reserve-fund and last year's processings. Documents are added by each
-// test, on fraction A unless it says otherwise.
-class ZoneAnalysisTest : public test::EngineTest {
+// The exercise of 2025 of condominium C001 (test::ExerciseFixture) with two
+// zones, "Sul" written before "Norte": fraction A in Norte, B in Sul, C in
+// no zone. Documents are added by each test, on fraction A unless it says
+// otherwise.
+class ZoneAnalysisTest : public test::ExerciseFixture {
 protected:
-    static inline const QDate kStart{2025, 1, 1};
-    static inline const QDate kEnd{2025, 12, 31};
-
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol")));
-        test::addBudget(db(), QStringLiteral("C001"), "2025", kStart, kEnd);
+        test::ExerciseFixture::seed();
         sul_ = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Sul"))
                    .set(QStringLiteral("SaldoInicial"), euros("50"))
                    .set(QStringLiteral("SaldoInicialFR"), euros("20"))
@@ -41,29 +37,9 @@ protected:
         test::fractionRow(QStringLiteral("C001"), QStringLiteral("   A"), norte_).insert(db());
         test::fractionRow(QStringLiteral("C001"), QStringLiteral("   B"), sul_).insert(db());
         test::fractionRow(QStringLiteral("C001"), QStringLiteral("   C")).insert(db());
-        ana_ = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
-        docs_ = std::make_unique<test::YearEndDocuments>(db(), QStringLiteral("C001"), ana_);
-        quotas_ = processing("O", "2025", "Quotas de 2025");
-        reserve_ = processing("F", "2025", "Fundo de reserva 2025");
-        previous_ = processing("O", "2024", "Quotas de 2024");
     }
-    std::int64_t processing(const char* tipo, const char* exercicio, const char* descricao, bool pluri = false)
-    {
-        return test::RowBuilder(QStringLiteral("TProcessamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
-            .set(QStringLiteral("Exercicio"), QString::fromLatin1(exercicio))
-            .set(QStringLiteral("Descricao"), QString::fromUtf8(descricao))
-            .set(QStringLiteral("PluriAnual"), pluri)
-            .insert(db(), QStringLiteral("CodProcessamento"));
-    }
-    test::YearEndDocuments& docs() { return *docs_; }
     // The documents written from now on are of fraction `fraccao`.
     void on(const char* fraccao) { docs().use(QString::fromLatin1(fraccao).rightJustified(4), ana_); }
-    std::int64_t notice(const char* tipo, std::int64_t proc, const QDate& emissao, const char* valor)
-    {
-        return docs().notice(tipo, emissao, valor, proc);
-    }
     AnalysisRequest request(bool porZonas = true) const
     {
         AnalysisRequest r;
@@ -101,8 +77,7 @@ protected:
                 r.pagas.value_or(Money()), r.saldo.value_or(Money())};
     }
 
-    std::int64_t ana_ = 0, norte_ = 0, sul_ = 0, quotas_ = 0, reserve_ = 0, previous_ = 0;
-    std::unique_ptr<test::YearEndDocuments> docs_;
+    std::int64_t norte_ = 0, sul_ = 0;
 };
 
 LUMIRO_BOTH_ENGINES(ZoneAnalysisTest);
@@ -243,6 +218,7 @@ TEST_P(ZoneAnalysisTest, TheZonesFiguresComeInFourBlocksWithTheirSubtotals)
     docs().zoneDocument(0, false, "F", {2025, 8, 1}, {2025, 8, 3}, {{sul_, "15"}}, reserve_);
     AnalysisRequest r = request();
     r.analiseCaixa = false;   // the rows are written whatever the boxes
+    r.analiseEcon = true;
     const listings::ListingReport report = listing(r);
     EXPECT_EQ(report.criterios.columns, (QStringList{"Campo2", "Campo3", "Campo4", "Campo6", "Campo7", "Campo8"}));
     const QString gc = texto(txt::GestaoCorrente_11071), fr = texto(txt::FundoDeReserva), sub = texto(txt::Subtotal);
@@ -268,17 +244,21 @@ TEST_P(ZoneAnalysisTest, TheZonesFiguresComeInFourBlocksWithTheirSubtotals)
         EXPECT_EQ(row[5].toInt(), expected[i].analise) << i;
     }
 
-    // Laid out for the template: the zones' blocks named, each figure row
-    // with its end, the first row of a block marked.
+    // Laid out for the template: the zones' blocks named; the economic
+    // analysis alone, as asked, each row with its end, the first row of a
+    // block marked.
     const report::Values v = report.layout(listings::asRows(report.tabela1), listings::asRows(report.criterios));
     const auto* zonas = v.findList(QStringLiteral("zonas"));
     ASSERT_TRUE(zonas && zonas->size() == 2);
     EXPECT_EQ(zonas->at(1).text(QStringLiteral("zona")), QStringLiteral("Sul"));
-    const auto* caixa = v.findList(QStringLiteral("caixaZonas"));
-    ASSERT_TRUE(caixa && caixa->size() == 6);
-    EXPECT_TRUE(caixa->at(3).flag(QStringLiteral("primeiro")));
-    EXPECT_FALSE(caixa->at(4).flag(QStringLiteral("primeiro")));
-    EXPECT_EQ(caixa->at(5).text(QStringLiteral("fim")), QStringLiteral("85,00"));
+    const auto* analises = v.findList(QStringLiteral("analisesZonas"));
+    ASSERT_TRUE(analises && analises->size() == 1);
+    EXPECT_EQ(analises->at(0).text(QStringLiteral("titulo")), texto(txt::AnaliseEconomica));
+    const auto* economica = analises->at(0).findList(QStringLiteral("linhas"));
+    ASSERT_TRUE(economica && economica->size() == 6);
+    EXPECT_TRUE(economica->at(3).flag(QStringLiteral("primeiro")));
+    EXPECT_FALSE(economica->at(4).flag(QStringLiteral("primeiro")));
+    EXPECT_EQ(economica->at(5).text(QStringLiteral("fim")), QStringLiteral("85,00"));
     EXPECT_FALSE(report.values.flag(QStringLiteral("analCaixa")));
     EXPECT_TRUE(report.values.flag(QStringLiteral("detalhada")));
 }

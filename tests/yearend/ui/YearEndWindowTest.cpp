@@ -473,13 +473,7 @@ TEST_P(YearEndWindowTest, TheTrialBalanceAndIncomeStatementToPdfMatchTheirStored
     const std::int64_t pagador = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
     test::YearEndDocuments docs(db(), QStringLiteral("C001"), pagador);
     const auto processing = [&](const char* tipo, const char* exercicio, const char* descricao, bool pluri) {
-        return test::RowBuilder(QStringLiteral("TProcessamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
-            .set(QStringLiteral("Exercicio"), QString::fromLatin1(exercicio))
-            .set(QStringLiteral("Descricao"), QString::fromUtf8(descricao))
-            .set(QStringLiteral("PluriAnual"), pluri)
-            .insert(db(), QStringLiteral("CodProcessamento"));
+        return docs.processing(tipo, exercicio, descricao, pluri);
     };
     const std::int64_t quotas = processing("O", "2025", "Quotas de 2025", false);
     const std::int64_t previous = processing("O", "2024", "Quotas de 2024", false);
