@@ -4,6 +4,7 @@
 #include "expenses/ExpenseRecords.h"
 #include "expenses/PaymentLetter.h"
 #include "expenses/ui/ExpenseWindows.h"
+#include "expenses/ui/PaymentLetterWindow.h"
 
 #include "banking/FormaPagamento.h"
 #include "core/Dates.h"
@@ -554,6 +555,7 @@ void registerPaymentWindows(lumiro::ui::WindowRegistry& registry)
     registry.add(QStringLiteral("FrmPagDespesas"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {
         return new PaymentRunWindow(*r.session, &registry, r.mode == QLatin1String("recebimento"), r.rights, r.parent);
     });
+    registerPaymentLetterWindow(registry);
 }
 
 } // namespace lumiro::expenses::ui

@@ -105,7 +105,7 @@ private:
     QCheckBox* cheque_ = nullptr;
 };
 
-// Registers the payment run window.
+// Registers the payment run window and the letter and cheque window.
 void registerPaymentWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::expenses::ui
