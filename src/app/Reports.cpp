@@ -10,6 +10,7 @@
 #include "correspondence/ReserveFundDeclaration.h"
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
+#include "expenses/PaymentLetter.h"
 #include "expenses/TransferOrders.h"
 #include "listings/AccountStatement.h"
 #include "listings/CashMap.h"
@@ -78,6 +79,7 @@ void registerReports(report::ReportRegistry& registry)
     correspondence::registerRegisteredMailReports(registry);
     occurrences::registerReports(registry);
     expenses::registerReports(registry);
+    expenses::registerPaymentReports(registry);
     yearend::registerBalanceSheetReport(registry);
     yearend::registerJustificationReports(registry);
     yearend::registerAnalysisReports(registry);

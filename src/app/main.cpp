@@ -16,6 +16,7 @@
 #include "correspondence/ui/CorrespondenceWindows.h"
 #include "entities/ui/EntityWindows.h"
 #include "expenses/ui/ExpenseWindows.h"
+#include "expenses/ui/PaymentRunWindow.h"
 #include "listings/ui/ListingsWindows.h"
 #include "maintenance/SupportMail.h"
 #include "maintenance/ui/MaintenanceWindows.h"
@@ -60,6 +61,7 @@ int main(int argc, char* argv[])
     lumiro::receivables::ui::registerWindows(registry);
     lumiro::correspondence::ui::registerAssemblyWindows(registry);
     lumiro::expenses::ui::registerWindows(registry);
+    lumiro::expenses::ui::registerPaymentWindows(registry);
     lumiro::correspondence::ui::registerWindows(registry);
     lumiro::occurrences::ui::registerWindows(registry);
 

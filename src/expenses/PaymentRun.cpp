@@ -1,0 +1,394 @@
+#include "PaymentRun.h"
+
+#include "expenses/ExpenseRecords.h"
+
+#include "banking/FormaPagamento.h"
+#include "core/ErrorReport.h"
+#include "core/EstadoCondominio.h"
+#include "core/Log.h"
+#include "core/Numbering.h"
+#include "core/Rights.h"
+#include "core/SetupRow.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/db/RowWrite.h"
+
+#include <QDateTime>
+
+#include <stdexcept>
+
+namespace lumiro::expenses {
+
+namespace {
+
+// The run stops here: a document listed is no longer what the user saw.
+class DocumentoMudou : public std::runtime_error {
+public:
+    DocumentoMudou() : std::runtime_error("document paid or changed elsewhere") {}
+};
+
+QString ordemSql(OrdemPagamento ordem, bool receita)
+{
+    switch (ordem) {
+    case OrdemPagamento::Condominio: return QStringLiteral("d.CodCondominio");
+    case OrdemPagamento::Exercicio: return QStringLiteral("d.Exercicio");
+    case OrdemPagamento::Numero: return receita ? QStringLiteral("d.NReceita") : QStringLiteral("d.NDespesa");
+    case OrdemPagamento::Rubrica: return QStringLiteral("r.Nome");
+    case OrdemPagamento::Documento: return QStringLiteral("d.NDocumento");
+    case OrdemPagamento::Data: return QStringLiteral("d.DtDesp");
+    case OrdemPagamento::Vencimento: return QStringLiteral("d.DtVenc");
+    case OrdemPagamento::Valor: return QStringLiteral("d.Valor");
+    }
+    return QStringLiteral("d.CodCondominio");
+}
+
+namespace FILE_LOCAL {
+ResultadoPagamento& recusa(ResultadoPagamento& r, const QString& texto, MessageKind kind = MessageKind::Information,
+                           FocoPagamento foco = FocoPagamento::Nenhum)
+{
+    r.desfecho = ResultadoPagamento::Desfecho::Recusado;
+    if (!texto.isEmpty())
+        r.mensagens.push_back({texto, kind});
+    r.foco = foco;
+    return r;
+}
+} // namespace FILE_LOCAL
+
+// Whether the amount lies beyond the document's value: above a positive
+// value, or below a value of zero or less.
+bool excede(Money valor, Money quantia)
+{
+    return valor > Money() ? quantia > valor : quantia < valor;
+}
+
+// The document settled, read again under its row lock.
+struct Liquidado {
+    std::int64_t codDespesa = 0;
+    Money valor;           // V
+    Money quantia;         // A
+    std::vector<std::int64_t> zonas;
+    std::vector<Money> linhas; // Z, by zone code
+};
+
+void escreveLinhas(db::Database& db, std::int64_t codDespesa, const std::vector<std::int64_t>& zonas,
+                   const std::vector<Money>& valores)
+{
+    for (std::size_t i = 0; i < zonas.size(); ++i)
+        db.exec(QStringLiteral("UPDATE TLinhasDespesa SET Valor = ? WHERE CodDespesa = ? AND CodZona = ?"),
+                {valores[i], codDespesa, zonas[i]});
+}
+
+// The open document of a partial settlement's remainder: the settled
+// document's own fields, the rest of its value, open, numbered `numero`.
+std::int64_t insereRemanescente(db::Database& db, const QString& userCode, const db::Row& d, bool receita,
+                                std::int64_t numero, Money resto)
+{
+    db::Columns c;
+    for (const char* coluna : {"CodCondominio", "Exercicio", "CodRubrica", "CodSubRubrica", "CodFornecedor",
+                               "TipoProc", "CodProc", "DtDesp", "DtVenc", "NDocumento", "Orcamentada", "Reparticao",
+                               "E"}) {
+        const QString nome = QString::fromLatin1(coluna);
+        c.push_back({nome, d[nome]});
+    }
+    c.push_back({QStringLiteral("Descricao"), d.text(u"Descricao")});
+    c.push_back({QStringLiteral("NDespesa"), receita ? 0 : numero});
+    c.push_back({QStringLiteral("NReceita"), receita ? numero : 0});
+    c.push_back({QStringLiteral("Valor"), resto});
+    c.push_back({QStringLiteral("DtPag"), db::Value()});
+    c.push_back({QStringLiteral("FormPagam"), QString()});
+    c.push_back({QStringLiteral("NidMovimento"), db::Value()});
+    c.push_back({QStringLiteral("CriadoPor"), userCode});
+    c.push_back({QStringLiteral("CriadoEm"), QDateTime::currentDateTime()});
+    return db::insertRow(db, QStringLiteral("TDespesa"), c, QStringLiteral("CodDespesa"));
+}
+
+} // namespace
+
+std::vector<DocumentoAberto> documentosAbertos(db::Database& db, const FiltroPagamento& f)
+{
+    std::vector<DocumentoAberto> out;
+    if (f.codFornecedor == 0)
+        return out;
+    QString sql = QStringLiteral(
+        "SELECT d.CodDespesa, d.CodCondominio, c.Nome AS NomeCondominio, d.Exercicio, d.NDespesa, d.NReceita, "
+        "r.Nome AS Rubrica, d.NDocumento, d.DtDesp, d.DtVenc, d.Valor FROM TDespesa d "
+        "INNER JOIN TCondominio c ON c.CodCondominio = d.CodCondominio "
+        "LEFT JOIN TRubrica r ON r.CodRubrica = d.CodRubrica "
+        "WHERE d.CodFornecedor = ? AND d.DtPag IS NULL AND d.E = ?");
+    db::Params params{f.codFornecedor, f.receita};
+    if (!f.codCondominio.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND d.CodCondominio = ?");
+        params.push_back(f.codCondominio.trimmed());
+    }
+    if (f.excluirInactivos) {
+        sql += QStringLiteral(" AND c.Estado <> ?");
+        params.push_back(estados::code(EstadoCondominio::Inactivo));
+    }
+    sql += QStringLiteral(" ORDER BY ") + ordemSql(f.ordem, f.receita) + QStringLiteral(", d.CodDespesa");
+    db.forEach(sql, params, [&](const db::Row& row) {
+        DocumentoAberto d;
+        d.codDespesa = row.integer(u"CodDespesa");
+        d.codCondominio = row.text(u"CodCondominio").trimmed();
+        d.condominio = d.codCondominio + QStringLiteral(" - ") + row.text(u"NomeCondominio");
+        d.exercicio = row.text(u"Exercicio").trimmed();
+        d.numero = row.integer(f.receita ? u"NReceita" : u"NDespesa");
+        d.rubrica = row.text(u"Rubrica");
+        d.nDocumento = row.text(u"NDocumento");
+        d.dtDesp = row.date(u"DtDesp");
+        d.dtVenc = row.date(u"DtVenc");
+        d.valor = row.money(u"Valor").roundHalfEven(2);
+        out.push_back(std::move(d));
+        return true;
+    });
+    return out;
+}
+
+QString teclaValor(const QString& valor, QChar tecla, bool backspace)
+{
+    if (backspace)
+        return valor.left(valor.size() - 1);
+    if (!tecla.isDigit() && tecla != QLatin1Char(',') && tecla != QLatin1Char('.'))
+        return valor;
+    if (valor.size() >= kValorMaxPagamento)
+        return valor;
+    return valor + (tecla == QLatin1Char('.') ? QChar(QLatin1Char(',')) : tecla);
+}
+
+QString alternaValor(const LinhaPagamento& linha)
+{
+    if (!linha.valor.trimmed().isEmpty())
+        return QString();
+    return linha.documento.valor.format(2, false);
+}
+
+std::optional<Money> valorDigitado(const QString& texto)
+{
+    QString t = texto.trimmed();
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    const qsizetype virgula = t.indexOf(QLatin1Char(','));
+    if (virgula != t.lastIndexOf(QLatin1Char(',')) || t == QLatin1String(","))
+        return std::nullopt;
+    const QStringView inteira = virgula < 0 ? QStringView(t) : QStringView(t).left(virgula);
+    const QStringView decimais = virgula < 0 ? QStringView() : QStringView(t).mid(virgula + 1);
+    return Money::fromDigits(false, inteira, decimais, 2, Money::Rounding::HalfEven);
+}
+
+int verificaValorCelula(const LinhaPagamento& linha, bool receita)
+{
+    if (linha.valor.trimmed().isEmpty())
+        return 0;
+    const std::optional<Money> quantia = valorDigitado(linha.valor);
+    if (!quantia)
+        return txt::ValorInvalido;
+    if (excede(linha.documento.valor, *quantia))
+        return receita ? txt::ValorInvalidoExcedeOValorDa_12182 : txt::ValorInvalidoExcedeOValorDa_12181;
+    return 0;
+}
+
+bool marcada(const LinhaPagamento& linha)
+{
+    if (linha.valor.trimmed().isEmpty())
+        return false;
+    const std::optional<Money> quantia = valorDigitado(linha.valor);
+    return !quantia || !quantia->isZero() || linha.documento.valor.isZero();
+}
+
+TotaisPagamento totais(const std::vector<LinhaPagamento>& linhas)
+{
+    TotaisPagamento t;
+    for (const LinhaPagamento& l : linhas) {
+        t.emDivida += l.documento.valor;
+        if (const std::optional<Money> q = valorDigitado(l.valor))
+            t.aPagar += *q;
+    }
+    return t;
+}
+
+std::vector<Money> reparteLinhas(const std::vector<Money>& linhas, Money parte, Money total)
+{
+    std::vector<Money> out;
+    out.reserve(linhas.size());
+    Money soma;
+    for (const Money z : linhas) {
+        const Money v = total.isZero() ? Money() : money::share(parte, z, total, Money::Rounding::HalfEven);
+        out.push_back(v);
+        soma += v;
+    }
+    if (soma != parte) {
+        std::optional<std::size_t> maior;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (!out[i].isZero() && (!maior || out[i] > out[*maior]))
+                maior = i;
+        if (maior)
+            out[*maior] -= soma - parte;
+    }
+    return out;
+}
+
+QString descricaoPagamento(bool contabilistico, bool receita, const std::vector<std::int64_t>& numeros,
+                           std::optional<int> formaPagamento, const QString& nDocPagam, const QString& fornecedor)
+{
+    QStringList n;
+    for (const std::int64_t numero : numeros)
+        n << QString::number(numero);
+    const QString documentos = n.join(QLatin1Char(','));
+    const QString prefixo = receita ? QStringLiteral("RE ") : QStringLiteral("D ");
+    const banking::FormaPagamento* forma = formaPagamento ? banking::formaNaPosicao(*formaPagamento) : nullptr;
+    const QString pagamento = nDocPagam.trimmed().isEmpty()
+        ? QString()
+        : (forma ? forma->abreviatura : QString()) + QLatin1Char(' ') + nDocPagam.trimmed();
+    QString t;
+    if (contabilistico) {
+        t = prefixo + documentos;
+        if (!pagamento.isEmpty())
+            t += QStringLiteral(" - ") + pagamento;
+    } else {
+        t = pagamento + QStringLiteral(" - ") + prefixo + documentos;
+    }
+    t += QLatin1Char('-') + fornecedor.trimmed();
+    return t.left(banking::kDescricaoMax);
+}
+
+ResultadoPagamento PaymentRun::paga(Session& session, const PedidoPagamento& p)
+{
+    db::Database& db = session.db();
+    const int lang = session.languageOffset;
+    const auto t = [lang](int id) { return texto(id, lang); };
+    ResultadoPagamento r;
+
+    if (p.codFornecedor == 0)
+        return FILE_LOCAL::recusa(r, t(txt::InsiraOTerceiro), MessageKind::Information, FocoPagamento::Fornecedor);
+    if (!p.dtPag.isValid())
+        return FILE_LOCAL::recusa(r, t(txt::DataInvalida), MessageKind::Information, FocoPagamento::Data);
+    if (!p.formaPagamento || !banking::formaNaPosicao(*p.formaPagamento))
+        return FILE_LOCAL::recusa(r, t(txt::InsiraAFormaDePagamento), MessageKind::Information, FocoPagamento::Forma);
+    std::vector<const LinhaPagamento*> marcadas;
+    for (const LinhaPagamento& l : p.linhas)
+        if (marcada(l))
+            marcadas.push_back(&l);
+    if (marcadas.empty())
+        return FILE_LOCAL::recusa(r, t(p.receita ? txt::SeleccioneUmaReceitaParaRecebimento : txt::SeleccioneUmaDespesaParaPagamento));
+    for (const LinhaPagamento* l : marcadas)
+        if (l->documento.dtDesp.isValid() && l->documento.dtDesp > p.dtPag)
+            return FILE_LOCAL::recusa(r, t(txt::ADataDePagamentoNaoPode_10062));
+    const SetupRow setup = SetupRow::read(db);
+    const QString letra = banking::letraDaPosicao(*p.formaPagamento);
+    const bool lanca = banking::Ledger::lancamentoAutomatico(setup, tipoDocMovimento(p.receita), letra);
+    if (lanca && p.codConta == 0)
+        return FILE_LOCAL::recusa(r, t(txt::PorFavorPreenchaAContaBancaria));
+    // The amounts, row by row in grid order.
+    for (const LinhaPagamento* l : marcadas) {
+        const std::optional<Money> quantia = valorDigitado(l->valor);
+        if (!quantia)
+            return FILE_LOCAL::recusa(r, t(p.receita ? txt::ValorInvalidoPorFavorInsiraUma : txt::ValorInvalidoPorFavorInsiraUm),
+                          MessageKind::Warning);
+        if (excede(l->documento.valor, *quantia))
+            return FILE_LOCAL::recusa(r, t(p.receita ? txt::ValorInvalidoOValorAReceber : txt::ValorInvalidoOValorAPagar),
+                          MessageKind::Warning);
+    }
+    if (const records::Refusal refusal = rights::refusalWithout(session, kRightsKey, rights::Right::Alterar))
+        return FILE_LOCAL::recusa(r, refusal.message.isEmpty() ? t(refusal.textId) : refusal.message, refusal.kind);
+
+    const TipoContador tipo = contadorDe(p.receita);
+    const QString colunaN = colunaNumero(p.receita);
+    // "Numerário" and "Outra" name no account; otherwise the account chosen,
+    // or the one the document had.
+    const bool semConta = *p.formaPagamento == banking::forma::Numerario || *p.formaPagamento == banking::forma::Outra;
+    const WorkstationLog log(session);
+    DocumentNumbering numbering(db, log, session.userCode);
+    std::vector<banking::DocumentoMovimento> documentos;
+    std::vector<std::int64_t> numeros;
+    try {
+        db::Transaction tx(db);
+        for (const LinhaPagamento* l : marcadas) {
+            const DocumentoAberto& listado = l->documento;
+            const Money quantia = *valorDigitado(l->valor);
+            // The document as stored, locked: still open and worth what was listed.
+            const std::optional<db::Row> d = db.queryOne(
+                QStringLiteral("SELECT * FROM TDespesa WHERE CodDespesa = ?") + db.dialect().forUpdate(),
+                {listado.codDespesa});
+            if (!d || !d->isNull(u"DtPag") || d->boolean(u"E") != p.receita
+                || d->money(u"Valor").roundHalfEven(2) != listado.valor
+                || d->integer(u"CodFornecedor") != p.codFornecedor)
+                throw DocumentoMudou();
+            Liquidado liq{listado.codDespesa, listado.valor, quantia, {}, {}};
+            db.forEach(QStringLiteral("SELECT CodZona, Valor FROM TLinhasDespesa WHERE CodDespesa = ? ORDER BY CodZona"),
+                       {liq.codDespesa}, [&](const db::Row& z) {
+                           liq.zonas.push_back(z.integer(u"CodZona"));
+                           liq.linhas.push_back(z.money(u"Valor"));
+                           return true;
+                       });
+            escreveLinhas(db, liq.codDespesa, liq.zonas, reparteLinhas(liq.linhas, liq.quantia, liq.valor));
+
+            db::Columns pago{{QStringLiteral("DtPag"), p.dtPag},
+                             {QStringLiteral("FormPagam"), letra},
+                             {QStringLiteral("Valor"), quantia},
+                             {QStringLiteral("NDocPagam"), p.nDocPagam.trimmed()}};
+            if (semConta)
+                pago.push_back({QStringLiteral("CodContaBancaria"), db::Value()});
+            else if (p.codConta != 0)
+                pago.push_back({QStringLiteral("CodContaBancaria"), p.codConta});
+            db::updateRow(db, QStringLiteral("TDespesa"), pago, {{QStringLiteral("CodDespesa"), liq.codDespesa}});
+
+            if (quantia != liq.valor) {
+                const QString cod = d->text(u"CodCondominio").trimmed();
+                if (!numbering.bannerOpen())
+                    numbering.runBanner(p.receita ? QStringLiteral("Recebimento de receitas")
+                                                  : QStringLiteral("Pagamento de despesas"));
+                log.escreveLog(QStringLiteral("Condominio: ") + cod);
+                const int numero = numbering.next(tipo, cod);
+                const Money resto = liq.valor - quantia;
+                const std::int64_t novo = insereRemanescente(db, session.userCode, *d, p.receita, numero, resto);
+                const std::vector<Money> linhas = reparteLinhas(liq.linhas, resto, liq.valor);
+                for (std::size_t i = 0; i < liq.zonas.size(); ++i)
+                    db::insertRow(db, QStringLiteral("TLinhasDespesa"),
+                                  {{QStringLiteral("CodDespesa"), novo},
+                                   {QStringLiteral("CodZona"), liq.zonas[i]},
+                                   {QStringLiteral("Valor"), linhas[i]}});
+                numbering.confirm(tipo, cod, numero);
+                log.escreveLog(colunaN + QStringLiteral(": ") + QString::number(numero));
+                r.remanescentes.push_back(novo);
+            }
+            documentos.push_back({tipoDocMovimento(p.receita), quantia, liq.codDespesa});
+            numeros.push_back(d->integer(colunaN));
+            r.liquidados.push_back(liq.codDespesa);
+            r.total += quantia;
+        }
+        r.descricao = descricaoPagamento(setup.contabilisticoBancario(), p.receita, numeros, p.formaPagamento,
+                                         p.nDocPagam, p.fornecedor);
+        if (lanca)
+            r.movimento = banking::Ledger::geraMovimentoDocumentos(db, lang, p.codConta, r.descricao, p.dtPag,
+                                                                   documentos);
+        tx.commit();
+        if (numbering.bannerOpen())
+            numbering.closeBanner();
+    } catch (const NumberingError&) {
+        r = {};
+        return FILE_LOCAL::recusa(r, anomalyMessage(lang, session.install.supportEmail), MessageKind::Error);
+    } catch (const DocumentoMudou&) {
+        if (numbering.bannerOpen())
+            numbering.closeBanner();
+        r = {};
+        return FILE_LOCAL::recusa(r, t(txt::UmDosDocumentosMarcadosFoiPago), MessageKind::Warning);
+    } catch (const std::exception& e) {
+        const PendingError erro = pendingError(e);
+        if (numbering.bannerOpen())
+            numbering.closeBanner(erro.description);
+        r = {};
+        r.desfecho = ResultadoPagamento::Desfecho::Falhou;
+        r.mensagens.push_back({t(p.receita ? txt::OcorreuUmErroAoEfectuarO_11578 : txt::OcorreuUmErroAoEfectuarO_11577)
+                                   + QString::number(erro.number) + QStringLiteral(" - ") + erro.description,
+                               MessageKind::Warning});
+        return r;
+    }
+
+    r.desfecho = ResultadoPagamento::Desfecho::Pago;
+    if (r.movimento && !r.movimento->ok) {
+        if (!r.movimento->message.isEmpty())
+            r.mensagens.push_back({r.movimento->message, r.movimento->kind});
+        r.mensagens.push_back({t(txt::NaoFoiPossivelGravarAutomaticamenteO), MessageKind::Warning});
+    }
+    return r;
+}
+
+} // namespace lumiro::expenses
