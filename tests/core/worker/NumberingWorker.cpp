@@ -14,6 +14,8 @@
 #include "core/Numbering.h"
 #include "core/db/DatabaseOpener.h"
 
+#include "support/WorkerDatabases.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QTextStream>
@@ -38,17 +40,7 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     try {
         const InstallSettings settings = InstallSettings::load();
-        // The other workers write without pause with short lock waits; a
-        // start that finds the files busy tries again, as a user would.
-        std::unique_ptr<db::Database> db;
-        for (int tries = 0; !db; ++tries) {
-            try {
-                db = db::openDatabases(settings);
-            } catch (const db::OpenError& e) {
-                if (e.reason() != db::OpenError::Reason::InUse || tries >= 100)
-                    throw;
-            }
-        }
+        std::unique_ptr<db::Database> db = test::openWorkerDatabases(settings);
         WorkstationLog log(*db, settings.dataFolder, QStringLiteral("worker-") + user);
         DocumentNumbering numbering(*db, log, user);
         int issued = 0, locked = 0, injected = 0, anomalies = 0, attempt = 0;

@@ -23,6 +23,8 @@
 #include "core/db/DatabaseOpener.h"
 #include "core/db/DbError.h"
 
+#include "support/WorkerDatabases.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -44,14 +46,7 @@ int main(int argc, char* argv[])
         Session session;
         session.install = InstallSettings::load();
         session.userCode = args[3];
-        for (int tries = 0; !session.database; ++tries) {
-            try {
-                session.database = db::openDatabases(session.install);
-            } catch (const db::OpenError& e) {
-                if (e.reason() != db::OpenError::Reason::InUse || tries >= 100)
-                    throw;
-            }
-        }
+        session.database = test::openWorkerDatabases(session.install);
         db::Database& db = session.db();
         const QString cod = args[1];
         const int documentos = args[2].toInt();

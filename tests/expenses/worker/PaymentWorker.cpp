@@ -18,6 +18,8 @@
 #include "core/InstallSettings.h"
 #include "core/db/DatabaseOpener.h"
 
+#include "support/WorkerDatabases.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -39,14 +41,7 @@ int main(int argc, char* argv[])
         Session session;
         session.install = InstallSettings::load();
         session.userCode = args[3];
-        for (int tries = 0; !session.database; ++tries) {
-            try {
-                session.database = db::openDatabases(session.install);
-            } catch (const db::OpenError& e) {
-                if (e.reason() != db::OpenError::Reason::InUse || tries >= 100)
-                    throw;
-            }
-        }
+        session.database = test::openWorkerDatabases(session.install);
         db::Database& db = session.db();
         const int runs = args[1].toInt();
         const int porRun = args[2].toInt();

@@ -13,6 +13,8 @@
 #include "core/Session.h"
 #include "core/db/DatabaseOpener.h"
 
+#include "support/WorkerDatabases.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
@@ -28,14 +30,7 @@ int main(int argc, char* argv[])
     try {
         Session session;
         session.install = InstallSettings::load();
-        for (int tries = 0; !session.database; ++tries) {
-            try {
-                session.database = db::openDatabases(session.install);
-            } catch (const db::OpenError& e) {
-                if (e.reason() != db::OpenError::Reason::InUse || tries >= 100)
-                    throw;
-            }
-        }
+        session.database = test::openWorkerDatabases(session.install);
         out << "ready\n";
         out.flush();
         QTextStream in(stdin);

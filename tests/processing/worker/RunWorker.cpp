@@ -18,6 +18,8 @@
 #include "core/Numbering.h"
 #include "core/db/DatabaseOpener.h"
 
+#include "support/WorkerDatabases.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -43,14 +45,7 @@ int main(int argc, char* argv[])
         Session session;
         session.install = InstallSettings::load();
         session.userCode = args[5];
-        for (int tries = 0; !session.database; ++tries) {
-            try {
-                session.database = db::openDatabases(session.install);
-            } catch (const db::OpenError& e) {
-                if (e.reason() != db::OpenError::Reason::InUse || tries >= 100)
-                    throw;
-            }
-        }
+        session.database = test::openWorkerDatabases(session.install);
         out << "ready\n";
         out.flush();
         if (first == 0) {

@@ -14,6 +14,8 @@
 #include "core/InstallSettings.h"
 #include "core/db/DatabaseOpener.h"
 
+#include "support/WorkerDatabases.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -34,14 +36,7 @@ int main(int argc, char* argv[])
         Session session;
         session.install = InstallSettings::load();
         session.userCode = args[2];
-        for (int tries = 0; !session.database; ++tries) {
-            try {
-                session.database = db::openDatabases(session.install);
-            } catch (const db::OpenError& e) {
-                if (e.reason() != db::OpenError::Reason::InUse || tries >= 100)
-                    throw;
-            }
-        }
+        session.database = test::openWorkerDatabases(session.install);
         out << "ready\n";
         out.flush();
         QTextStream in(stdin);

@@ -26,6 +26,8 @@
 #include "core/db/DatabaseOpener.h"
 #include "core/db/DbError.h"
 
+#include "support/WorkerDatabases.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -46,14 +48,7 @@ int main(int argc, char* argv[])
         Session session;
         session.install = InstallSettings::load();
         session.userCode = args[5];
-        for (int tries = 0; !session.database; ++tries) {
-            try {
-                session.database = db::openDatabases(session.install);
-            } catch (const db::OpenError& e) {
-                if (e.reason() != db::OpenError::Reason::InUse || tries >= 100)
-                    throw;
-            }
-        }
+        session.database = test::openWorkerDatabases(session.install);
         if (args[4].startsWith(QLatin1String("loop:"))) {
             out << "ready\n";
             out.flush();
