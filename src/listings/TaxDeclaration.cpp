@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace lumiro::listings {
@@ -26,12 +27,16 @@ struct Revenues {
     db::Params params;
 };
 
-// The revenues of condominium `code` marked for the declaration and
+// The revenues of the condominiums `codes` marked for the declaration and
 // received in `year` (1 January to 31 December, both counted).
-Revenues ofYear(const QString& code, int year)
+Revenues ofYear(int year, const QStringList& codes)
 {
-    return {QStringLiteral("D.CodCondominio = ? AND D.E = ? AND D.IRS = ? AND D.DtPag >= ? AND D.DtPag <= ?"),
-            {code, true, true, QDate(year, 1, 1), QDate(year, 12, 31)}};
+    Revenues r{QStringLiteral("D.E = ? AND D.IRS = ? AND D.DtPag >= ? AND D.DtPag <= ? AND D.CodCondominio IN (")
+                   + QStringList(codes.size(), QStringLiteral("?")).join(u',') + u')',
+               {true, true, QDate(year, 1, 1), QDate(year, 12, 31)}};
+    for (const QString& code : codes)
+        r.params.emplace_back(code);
+    return r;
 }
 
 Revenues ofOne(std::int64_t codDespesa)
@@ -40,6 +45,7 @@ Revenues ofOne(std::int64_t codDespesa)
 }
 
 struct ZoneShare {
+    QString condominio;   // the revenue's, trimmed
     std::int64_t zona = 0;
     Money valor;
     Money permilagem;   // the zone's; 0 when empty or the zone is gone
@@ -57,16 +63,18 @@ struct Owner {
     QString contribuinte;
 };
 
-// The zone shares of the revenues, each revenue's smallest first.
+// The zone shares of the revenues, by condominium and revenue, each
+// revenue's smallest first.
 std::vector<ZoneShare> zoneShares(db::Database& db, const Revenues& r)
 {
     std::vector<ZoneShare> shares;
-    db.forEach(QStringLiteral("SELECT L.CodZona, L.Valor, Z.Permilagem FROM TDespesa D "
+    db.forEach(QStringLiteral("SELECT D.CodCondominio, L.CodZona, L.Valor, Z.Permilagem FROM TDespesa D "
                               "INNER JOIN TLinhasDespesa L ON L.CodDespesa = D.CodDespesa "
                               "LEFT JOIN TZona Z ON Z.CodZona = L.CodZona WHERE ")
-                   + r.where + QStringLiteral(" ORDER BY D.CodDespesa, L.Valor, L.CodZona"),
+                   + r.where + QStringLiteral(" ORDER BY D.CodCondominio, D.CodDespesa, L.Valor, L.CodZona"),
                r.params, [&](const db::Row& row) {
                    ZoneShare s;
+                   s.condominio = row.text(u"CodCondominio").trimmed();
                    s.zona = row.isNull(u"CodZona") ? 0 : row.integer(u"CodZona");
                    s.valor = row.isNull(u"Valor") ? Money() : row.money(u"Valor");
                    s.permilagem = row.isNull(u"Permilagem") ? Money() : row.money(u"Permilagem");
@@ -76,20 +84,29 @@ std::vector<ZoneShare> zoneShares(db::Database& db, const Revenues& r)
     return shares;
 }
 
-// The fractions of the zones those revenues are shared over, by zone, and
-// their owners.
-std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db, const Revenues& r,
+// The fractions of the zones of `shares` that have a per-mille, by zone,
+// and their owners.
+std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db, const std::vector<ZoneShare>& shares,
                                                                std::map<std::int64_t, Owner>* owners)
 {
+    std::set<std::int64_t> wanted;
+    for (const ZoneShare& s : shares)
+        if (s.permilagem != Money())
+            wanted.insert(s.zona);
     std::map<std::int64_t, std::vector<Fraction>> zones;
-    db.forEach(QStringLiteral("SELECT F.CodZona, F.CodFraccao, F.Nome, F.Permilagem, F.CodProprietario, K.Morada, "
-                              "P.Nome AS Proprietario, P.NContribuinte FROM TFraccao F "
-                              "INNER JOIN TCondominio K ON F.CodCondominio = K.CodCondominio "
-                              "LEFT JOIN TPagador P ON F.CodProprietario = P.CodPagador "
-                              "WHERE F.CodZona IN (SELECT L.CodZona FROM TDespesa D "
-                              "INNER JOIN TLinhasDespesa L ON L.CodDespesa = D.CodDespesa WHERE ")
-                   + r.where + QStringLiteral(") ORDER BY F.CodZona, F.CodCondominio, F.CodFraccao"),
-               r.params, [&](const db::Row& row) {
+    // The zones' codes go as bound values, a few hundred at a time.
+    constexpr std::size_t kChunk = 400;
+    std::vector<std::int64_t> codes(wanted.begin(), wanted.end());
+    for (std::size_t from = 0; from < codes.size(); from += kChunk) {
+        const std::size_t n = std::min(kChunk, codes.size() - from);
+        db::Params params(codes.begin() + std::ptrdiff_t(from), codes.begin() + std::ptrdiff_t(from + n));
+        QStringList marks(qsizetype(n), QStringLiteral("?"));
+        db.forEach(QStringLiteral("SELECT F.CodZona, F.CodFraccao, F.Nome, F.Permilagem, F.CodProprietario, K.Morada, "
+                                  "P.Nome AS Proprietario, P.NContribuinte FROM TFraccao F "
+                                  "INNER JOIN TCondominio K ON F.CodCondominio = K.CodCondominio "
+                                  "LEFT JOIN TPagador P ON F.CodProprietario = P.CodPagador WHERE F.CodZona IN (")
+                       + marks.join(u',') + QStringLiteral(") ORDER BY F.CodZona, F.CodCondominio, F.CodFraccao"),
+                   params, [&](const db::Row& row) {
                    Fraction f;
                    f.fraccao = row.text(u"CodFraccao") + QLatin1Char(' ') + row.text(u"Nome");
                    f.morada = addressOnOneLine(row.text(u"Morada"));
@@ -100,6 +117,7 @@ std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db,
                    zones[row.integer(u"CodZona")].push_back(std::move(f));
                    return true;
                });
+    }
     return zones;
 }
 
@@ -129,7 +147,37 @@ std::vector<RevenueShare> sharesOf(db::Database& db, const Revenues& r, const QS
     const std::vector<ZoneShare> shares = zoneShares(db, r);
     if (shares.empty())
         return out;
-    split(shares, fractionsOfZones(db, r, owners), code, out);
+    split(shares, fractionsOfZones(db, shares, owners), code, out);
+    return out;
+}
+
+// The shares of the year's revenues of the condominiums `codes`, in their
+// order, each row under the code as given: one reading of the revenues and
+// one of the fractions for the whole run.
+std::vector<RevenueShare> sharesOfYear(db::Database& db, int year, const QStringList& codes,
+                                       std::map<std::int64_t, Owner>& owners)
+{
+    std::vector<RevenueShare> out;
+    // The codes go as bound values, a few hundred at a time.
+    constexpr qsizetype kChunk = 400;
+    std::map<QString, std::vector<ZoneShare>> byCondominium;
+    for (qsizetype from = 0; from < codes.size(); from += kChunk)
+        for (ZoneShare& s : zoneShares(db, ofYear(year, codes.mid(from, kChunk))))
+            byCondominium[s.condominio].push_back(std::move(s));
+    if (byCondominium.empty())
+        return out;
+    std::vector<ZoneShare> marked;
+    for (const QString& code : codes) {
+        const auto shares = byCondominium.find(code.trimmed());
+        if (shares != byCondominium.end())
+            marked.insert(marked.end(), shares->second.begin(), shares->second.end());
+    }
+    const std::map<std::int64_t, std::vector<Fraction>> zones = fractionsOfZones(db, marked, &owners);
+    for (const QString& code : codes) {
+        const auto shares = byCondominium.find(code.trimmed());
+        if (shares != byCondominium.end())
+            split(shares->second, zones, code, out);
+    }
     return out;
 }
 
@@ -156,11 +204,15 @@ report::Values layOut(const std::vector<db::Row>& criterios, const std::map<std:
         Money valor;
     };
     std::map<std::tuple<QString, std::int64_t, QString, QString>, Line> lines;
+    std::map<std::int64_t, QString> sortNames;
     for (const db::Row& row : criterios) {
         const std::int64_t owner = row.isNull(u"Campo8") ? 0 : row.integer(u"Campo8");
         const auto o = owners.find(owner);
         const QString nome = o != owners.end() ? o->second.nome : QString();
-        const auto key = std::make_tuple(sortName(nome), owner, row.text(u"Campo4"), row.text(u"Campo3"));
+        auto sorted = sortNames.find(owner);
+        if (sorted == sortNames.end())
+            sorted = sortNames.emplace(owner, sortName(nome)).first;
+        const auto key = std::make_tuple(sorted->second, owner, row.text(u"Campo4"), row.text(u"Campo3"));
         auto [it, made] = lines.try_emplace(key);
         if (made)
             it->second = {nome, owner, row.text(u"Campo4"), row.text(u"Campo3"), row.money(u"Campo7"),
@@ -238,15 +290,14 @@ ListingOutcome listaDeclaracaoIRS(db::Database& db, const TaxDeclarationRequest&
     report.captionText = txt::DeclaracaoDeRendimentosPrediais;
     report.criterios.columns = FILE_LOCAL::kColumns;
     auto owners = std::make_shared<std::map<std::int64_t, FILE_LOCAL::Owner>>();
-    for (int i = 0; i < codes.size(); ++i) {
-        if (!context.step(i, int(codes.size())))
-            return Cancelled{};
-        for (const RevenueShare& s :
-             FILE_LOCAL::sharesOf(db, FILE_LOCAL::ofYear(codes[i], *year), codes[i], owners.get()))
-            report.criterios.add({s.morada, s.fraccao, s.condominio, s.valor, s.permilagem,
-                                  s.proprietario != 0 ? db::Value(s.proprietario) : db::Value()});
-    }
-    context.step(int(codes.size()), int(codes.size()));
+    if (!context.step(0, 1))
+        return Cancelled{};
+    const std::vector<RevenueShare> shares = FILE_LOCAL::sharesOfYear(db, *year, codes, *owners);
+    report.criterios.rows.reserve(shares.size());
+    for (const RevenueShare& s : shares)
+        report.criterios.add({s.morada, s.fraccao, s.condominio, s.valor, s.permilagem,
+                              s.proprietario != 0 ? db::Value(s.proprietario) : db::Value()});
+    context.step(1, 1);
     report.values.set(QStringLiteral("ano"), *year);
     report.values.set(QStringLiteral("localData"), placeAndDate(request.local, request.data.isValid() ? request.data : context.today, context.languageOffset));
     report.layout = [owners](const std::vector<db::Row>&, const std::vector<db::Row>& criterios) {
