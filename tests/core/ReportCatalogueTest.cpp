@@ -63,9 +63,9 @@ TEST(ReportCatalogue, CustomisedCopyIsPreferredWhilePresent)
 
 TEST(ReportCatalogue, NumbersWithoutLayoutUseTheGenericOneAndMissingNumbersAreRefused)
 {
-    const TemplateSource cheque = CatalogoRelatorios::caminhoRelatorio(28, QString());
-    EXPECT_EQ(cheque.name, QStringLiteral("C_rCheque"));
-    EXPECT_TRUE(cheque.generic);
+    const TemplateSource generic = CatalogoRelatorios::caminhoRelatorio(91, QString());
+    EXPECT_EQ(generic.name, QStringLiteral("C_rPagRec"));
+    EXPECT_TRUE(generic.generic);
 
     for (int n : {24, 97, 103}) {
         try {

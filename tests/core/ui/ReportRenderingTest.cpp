@@ -112,7 +112,7 @@ TEST(ReportLayout, LandscapeTemplatesGiveLandscapePagesAndTablesExportAsText)
     EXPECT_TRUE(csv.contains(QStringLiteral("Condomínio 0002 - Zimbro\r\n"))) << csv.toStdString();
     EXPECT_TRUE(report.plainText().contains(QStringLiteral("R\t1\tBanco\tJuros\n")));
 
-    const ReportTemplate generic = ReportTemplate::load(28, QString());
+    const ReportTemplate generic = ReportTemplate::load(91, QString());
     EXPECT_TRUE(generic.generic());
     GenericTable table;
     table.addColumn(QStringLiteral("Recibo"));
@@ -134,7 +134,7 @@ TEST(ReportLayout, SearchFindsEachPlaceWithItsPage)
     for (int i = 1; i <= 200; ++i)
         table.addRow({i % 50 == 0 ? QStringLiteral("Alvo %1").arg(i) : QStringLiteral("linha %1").arg(i)});
     table.writeTo(v);
-    PagedReport report(ReportTemplate::load(28, QString()).render(v, 0));
+    PagedReport report(ReportTemplate::load(91, QString()).render(v, 0));
     ASSERT_GE(report.pageCount(), 3);
 
     std::vector<int> pages;
@@ -157,7 +157,7 @@ TEST(ReportLayout, PrintsToAPrinterInItsPageRange)
     for (int i = 1; i <= 200; ++i)
         table.addRow({QStringLiteral("linha %1").arg(i)});
     table.writeTo(v);
-    PagedReport report(ReportTemplate::load(28, QString()).render(v, 0));
+    PagedReport report(ReportTemplate::load(91, QString()).render(v, 0));
     ASSERT_GE(report.pageCount(), 3);
 
     const QTemporaryDir out;
