@@ -27,6 +27,7 @@
 #include "occurrences/AgendaPrinting.h"
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
+#include "receivables/DocumentListReport.h"
 #include "receivables/ReceiptReports.h"
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
@@ -48,6 +49,7 @@ void registerReports(report::ReportRegistry& registry)
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);
     receivables::registerReports(registry);
+    receivables::registerDocumentList(registry);
     listings::registerFractionAccountReports(registry);
     listings::registerFractionAccountAtDateReports(registry);
     listings::registerAccountStatementReport(registry);
