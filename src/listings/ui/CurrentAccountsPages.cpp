@@ -141,13 +141,8 @@ void CurrentAccountsWindow::listaContaCorrenteCondomino()
     request.excluirInactivos = excluirInactivos_->isChecked();
     request.excluirCreditos = excCreditos2_->isChecked();
     request.period = *period;
-    runListing(
-        this, session_,
-        [request, today = today_](db::Database& db, const ListingContext& context) {
-            ListingContext dated = context;
-            dated.today = today;
-            return listings::listaContaCorrenteCondomino(db, request, dated);
-        },
+    runAtToday(
+        request, &listings::listaContaCorrenteCondomino,
         [this](int field) {
             if (field == int(PayerAccountField::Pagador))
                 entidade_->setFocus();
@@ -255,13 +250,8 @@ void CurrentAccountsWindow::listaContaCorrenteTerceiros()
     request.excluirPagPosteriores = excPagPostTerceiros_->isChecked();
     request.quebrarPagina = quebrarTerceiros_->isChecked();
     request.period = *period;
-    runListing(
-        this, session_,
-        [request, today = today_](db::Database& db, const ListingContext& context) {
-            ListingContext dated = context;
-            dated.today = today;
-            return listings::listaContaCorrenteTerceiros(db, request, dated);
-        },
+    runAtToday(
+        request, &listings::listaContaCorrenteTerceiros,
         [this](int field) {
             using F = ThirdPartyAccountField;
             if (field == int(F::Fornecedor))
@@ -341,13 +331,8 @@ void CurrentAccountsWindow::listaContaCorrenteCondominios()
         return;
     request.condominio = condominio4_->text();
     request.gestor = gestor_->currentText();
-    runListing(
-        this, session_,
-        [request, today = today_](db::Database& db, const ListingContext& context) {
-            ListingContext dated = context;
-            dated.today = today;
-            return listings::listaContaCorrenteCondominios(db, request, dated);
-        },
+    runAtToday(
+        request, &listings::listaContaCorrenteCondominios,
         [this](int field) {
             using F = CondominiumsAccountField;
             if (field == int(F::Condominio))
@@ -545,13 +530,8 @@ void CurrentAccountsWindow::verAntiguidadeDividas()
     request.resumida = resumidaDividas_->isChecked();
     request.ordenarPagador = ordenarPagador_->isChecked();
     request.agruparPagador = agruparPagador_->isChecked();
-    runListing(
-        this, session_,
-        [request, today = today_](db::Database& db, const ListingContext& context) {
-            ListingContext dated = context;
-            dated.today = today;
-            return listings::verAntiguidadeDividas(db, request, dated);
-        },
+    runAtToday(
+        request, &listings::verAntiguidadeDividas,
         [this](int field) {
             if (field == int(AgeingField::Condominio))
                 condominioDividas_->setFocus();

@@ -435,13 +435,8 @@ void CurrentAccountsWindow::listaContaCorrenteFraccoes(
     request.excluirCreditos = excCreditos_->isChecked();
     request.excluirPagPosteriores = exclPagPost_->isChecked();
     request.period = *period;
-    runListing(
-        this, session_,
-        [request, listing, today = today_](db::Database& db, const ListingContext& context) {
-            ListingContext dated = context;
-            dated.today = today;
-            return listing(db, request, dated);
-        },
+    runAtToday(
+        request, listing,
         [this](int field) {
             if (field == int(FractionAccountField::Condominio))
                 condominio_->combo()->setFocus();

@@ -4,6 +4,7 @@
 #include "listings/CurrentAccountsRules.h"
 #include "listings/FractionAccount.h"
 #include "listings/Period.h"
+#include "listings/ui/ListingRunner.h"
 
 #include "core/Session.h"
 #include "core/ui/WorkWindow.h"
@@ -102,6 +103,23 @@ private:
     void listaContaCorrenteCondominios();
     void listaValoresPorLiquidar();
     void verAntiguidadeDividas();
+
+    // Runs `listing` on `request` as of the window's today; `focus` is told
+    // the field of a refusal.
+    template <typename Request>
+    void runAtToday(const Request& request,
+                    ListingOutcome (*listing)(db::Database&, const Request&, const ListingContext&),
+                    const std::function<void(int field)>& focus)
+    {
+        runListing(
+            this, session_,
+            [request, listing, today = today_](db::Database& db, const ListingContext& context) {
+                ListingContext dated = context;
+                dated.today = today;
+                return listing(db, request, dated);
+            },
+            focus);
+    }
 
     // Binds the checks of a date pair; `endEnter` runs when Enter in the end
     // box passes its checks.
