@@ -147,6 +147,24 @@ Values& Values::merge(const Values& other)
     return *this;
 }
 
+Values& Values::merge(Values&& other)
+{
+    if (!other.d_)
+        return *this;
+    if (!d_) {
+        d_ = std::move(other.d_);
+        return *this;
+    }
+    Data& o = other.own();
+    for (const auto& [k, v] : o.texts)
+        set(k, v);
+    for (const auto& [k, v] : o.flags)
+        set(k, v);
+    for (auto& [k, v] : o.lists)
+        setList(k, std::move(v));
+    return *this;
+}
+
 bool Values::has(const QString& name) const
 {
     const Data& d = read();
