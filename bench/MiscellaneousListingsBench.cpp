@@ -21,6 +21,11 @@
 // same notices, documents and rows. The goals: each within 300 ms and three
 // times the raw reads.
 //
+// `cpu_to_raw` is the same ratio as `to_raw` on the processor time of the
+// benchmark's thread, for the cash map and the summary tables (steady when
+// other programs load the machine; on the server engine it leaves out the
+// server's own work).
+//
 // The options are those of lumiro_startup_bench. The goals: the window and
 // the deposit within 300 ms, the month's map within 1 s, the condominium's
 // year within 300 ms, each within three times the raw reads; the run with no
@@ -40,6 +45,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <map>
@@ -79,6 +85,17 @@ std::map<db::Backend, std::unique_ptr<Firm>> firms;
 double milliseconds(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The processor time of this thread, in milliseconds: on a machine shared
+// with other work the ratio of these times (`cpu_to_raw`) still compares like
+// with like (the embedded engine works in this thread; a server's time is
+// not in it).
+double threadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 std::size_t countRows(db::Database& db, const QString& sql, const db::Params& params)
@@ -178,9 +195,12 @@ void registerCashMap(db::Backend backend, const std::string& name, const std::fu
         double raw = 0;
         std::size_t rows = 0;
         std::size_t rawRows = 0;
+        double cpu = 0;
+        double rawCpu = 0;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
+            const double c0 = threadMilliseconds();
             const listings::ListingOutcome outcome =
                 listings::readListing(f.session.db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
                     return listings::listaMapaCaixa(d, r, c);
@@ -189,12 +209,15 @@ void registerCashMap(db::Backend backend, const std::string& name, const std::fu
             const report::BuiltReport built = listings::builtReport(
                 report, {listings::asRows(report.tabela1), listings::asRows(report.criterios)}, 0);
             rows = std::size_t(built.values.text(QStringLiteral("contagem")).toInt());
+            const double c1 = threadMilliseconds();
             const double ms = milliseconds(t);
             state.SetIterationTime(ms / 1000);
             total += ms;
+            cpu += c1 - c0;
             QElapsedTimer u;
             u.start();
             rawRows = rawCashMap(f, r.condominio, r.period.start, r.period.end);
+            rawCpu += threadMilliseconds() - c1;
             raw += milliseconds(u);
         }
         const double n = double(state.iterations());
@@ -202,6 +225,7 @@ void registerCashMap(db::Backend backend, const std::string& name, const std::fu
         state.counters["raw_rows"] = double(rawRows);
         state.counters["raw_ms"] = raw / n;
         state.counters["to_raw"] = raw > 0 ? total / raw : 0;
+        state.counters["cpu_to_raw"] = rawCpu > 0 ? cpu / rawCpu : 0;
         if (rows == 0 || rows != rawRows)
             state.SkipWithError("the map does not list the documents read raw");
     })->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -223,10 +247,13 @@ void registerSummary(db::Backend backend, const std::string& name, bool quotas)
         const QDate until = from.addMonths(12);
         double total = 0;
         double raw = 0;
+        double cpu = 0;
+        double rawCpu = 0;
         std::size_t rows = 0;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
+            const double c0 = threadMilliseconds();
             const listings::ListingOutcome outcome =
                 listings::readListing(f.session.db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
                     return listings::listaQuadroResumo(d, r, c);
@@ -234,9 +261,11 @@ void registerSummary(db::Backend backend, const std::string& name, bool quotas)
             const auto& report = std::get<listings::ListingReport>(outcome);
             const report::BuiltReport built = listings::builtReport(report, {listings::asRows(report.tabela1), {}}, 0);
             rows = built.values.findList(QStringLiteral("linhas"))->size();
+            const double c1 = threadMilliseconds();
             const double ms = milliseconds(t);
             state.SetIterationTime(ms / 1000);
             total += ms;
+            cpu += c1 - c0;
             QElapsedTimer u;
             u.start();
             db::Database& db = f.session.db();
@@ -252,12 +281,14 @@ void registerSummary(db::Backend backend, const std::string& name, bool quotas)
                                                    {e.condominio, false, from, until})
                                          + countRows(db, QStringLiteral("SELECT CodRubrica, Nome FROM TRubrica"), {}));
             }
+            rawCpu += threadMilliseconds() - c1;
             raw += milliseconds(u);
         }
         const double n = double(state.iterations());
         state.counters["rows"] = double(rows);
         state.counters["raw_ms"] = raw / n;
         state.counters["to_raw"] = raw > 0 ? total / raw : 0;
+        state.counters["cpu_to_raw"] = rawCpu > 0 ? cpu / rawCpu : 0;
         if (rows == 0)
             state.SkipWithError("the table printed nothing");
     })->Unit(benchmark::kMillisecond)->UseManualTime();

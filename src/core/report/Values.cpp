@@ -100,7 +100,9 @@ Values& Values::set(const QString& name, bool flag)
 
 Values& Values::set(const QString& name, Money amount, int decimals)
 {
-    return set(name, amount.format(decimals));
+    // A listing's amounts are often nought: their one text is shared.
+    static const QString zero = Money().format(2);
+    return set(name, amount == Money() && decimals == 2 ? zero : amount.format(decimals));
 }
 
 Values& Values::set(const QString& name, const QDate& date)
