@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 
 namespace lumiro::bench {
@@ -171,6 +172,13 @@ void FirmSession::open(db::Backend backend, const Config& config)
     session.install = data->settings();
     session.database = db::openDatabases(session.install);
     session.userCode = QStringLiteral("1");
+}
+
+double threadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 void windowsOffscreen()

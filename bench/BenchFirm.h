@@ -81,6 +81,12 @@ struct FirmSession {
 // notices are not printed. Call before the application object is made.
 void windowsOffscreen();
 
+// The processor time of the calling thread, in milliseconds: on a machine
+// shared with other work the ratio of two such times still compares like
+// with like (the embedded engine works in this thread; a server's time is
+// not in it).
+double threadMilliseconds();
+
 // The body of main() for a program with one firm per engine: `prepare` opens
 // each engine's firm into `firms`; then every function of `registrations`
 // registers its benchmarks for every firm, one function after the other.

@@ -60,7 +60,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 
@@ -82,16 +81,6 @@ std::map<db::Backend, std::unique_ptr<Firm>> firms;
 double milliseconds(const QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e6;
-}
-
-// The processor time of this thread, in milliseconds: on a machine shared
-// with other work the ratio of these times still compares like with like
-// (the embedded engine works in this thread; a server's time is not in it).
-double threadMilliseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 listings::FractionAccountRequest request(const Firm& f, bool whole)
@@ -380,9 +369,9 @@ void registerBeside(const std::string& name, db::Backend backend, int number, co
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
-            const double c0 = threadMilliseconds();
+            const double c0 = bench::threadMilliseconds();
             last = run(f);
-            const double c1 = threadMilliseconds();
+            const double c1 = bench::threadMilliseconds();
             const double ms = milliseconds(t);
             state.SetIterationTime(ms / 1000);
             total += ms;
@@ -392,7 +381,7 @@ void registerBeside(const std::string& name, db::Backend backend, int number, co
             QElapsedTimer u;
             u.start();
             rawRows = raw(f);
-            rawCpu += threadMilliseconds() - c1;
+            rawCpu += bench::threadMilliseconds() - c1;
             rawTotal += milliseconds(u);
         }
         const double n = double(state.iterations());

@@ -17,9 +17,16 @@
 // The summary tables (report 88) by processing type are timed the same way:
 // the quota table of the condominium with the most fractions and the expense
 // table (every heading of the firm) of the condominium with the most
-// expenses, each over its latest budget's period, beside raw reads of the
+// expenses, each over the period of its latest budget with documents (the
+// next exercise's budget is ready before any of its months is billed),
+// beside raw reads of the
 // same notices, documents and rows. The goals: each within 300 ms and three
 // times the raw reads.
+//
+// `cpu_to_raw` is the same ratio as `to_raw` on the processor time of the
+// benchmark's thread, for the cash map and the summary tables (steady when
+// other programs load the machine; on the server engine it leaves out the
+// server's own work).
 //
 // The options are those of lumiro_startup_bench. The goals: the window and
 // the deposit within 300 ms, the month's map within 1 s, the condominium's
@@ -63,14 +70,19 @@ struct Firm : bench::FirmSession {
     Exercise despesas;    // the condominium with the most expenses, its latest budget
 };
 
-Firm::Exercise latestBudget(db::Database& db, const QString& condominio)
+// The condominium's latest budget whose period holds documents: the one
+// begun by `lastDay` (the day of its latest notice or expense). The next
+// exercise's budget is ready before any of its months is billed, and a table
+// of that period would be a table of noughts beside a raw read of nothing.
+Firm::Exercise latestBudget(db::Database& db, const QString& condominio, const QDate& lastDay)
 {
     const auto b = db.queryOne(QStringLiteral("SELECT Periodo, DtInicio, DtFim FROM TOrcamento WHERE CodCondominio = ? "
-                                              "AND DtInicio IS NOT NULL AND DtFim IS NOT NULL ORDER BY DtInicio DESC")
+                                              "AND DtInicio IS NOT NULL AND DtFim IS NOT NULL AND DtInicio <= ? "
+                                              "ORDER BY DtInicio DESC")
                                    + db.dialect().limit(1),
-                               {condominio});
+                               {condominio, lastDay});
     if (!b)
-        throw std::runtime_error("the condominium has no budget");
+        throw std::runtime_error("the condominium has no budget with documents");
     return {condominio, b->text(u"Periodo"), b->date(u"DtInicio"), b->date(u"DtFim")};
 }
 
@@ -178,9 +190,12 @@ void registerCashMap(db::Backend backend, const std::string& name, const std::fu
         double raw = 0;
         std::size_t rows = 0;
         std::size_t rawRows = 0;
+        double cpu = 0;
+        double rawCpu = 0;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
+            const double c0 = bench::threadMilliseconds();
             const listings::ListingOutcome outcome =
                 listings::readListing(f.session.db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
                     return listings::listaMapaCaixa(d, r, c);
@@ -189,12 +204,15 @@ void registerCashMap(db::Backend backend, const std::string& name, const std::fu
             const report::BuiltReport built = listings::builtReport(
                 report, {listings::asRows(report.tabela1), listings::asRows(report.criterios)}, 0);
             rows = std::size_t(built.values.text(QStringLiteral("contagem")).toInt());
+            const double c1 = bench::threadMilliseconds();
             const double ms = milliseconds(t);
             state.SetIterationTime(ms / 1000);
             total += ms;
+            cpu += c1 - c0;
             QElapsedTimer u;
             u.start();
             rawRows = rawCashMap(f, r.condominio, r.period.start, r.period.end);
+            rawCpu += bench::threadMilliseconds() - c1;
             raw += milliseconds(u);
         }
         const double n = double(state.iterations());
@@ -202,6 +220,7 @@ void registerCashMap(db::Backend backend, const std::string& name, const std::fu
         state.counters["raw_rows"] = double(rawRows);
         state.counters["raw_ms"] = raw / n;
         state.counters["to_raw"] = raw > 0 ? total / raw : 0;
+        state.counters["cpu_to_raw"] = rawCpu > 0 ? cpu / rawCpu : 0;
         if (rows == 0 || rows != rawRows)
             state.SkipWithError("the map does not list the documents read raw");
     })->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -223,10 +242,14 @@ void registerSummary(db::Backend backend, const std::string& name, bool quotas)
         const QDate until = from.addMonths(12);
         double total = 0;
         double raw = 0;
+        double cpu = 0;
+        double rawCpu = 0;
         std::size_t rows = 0;
+        std::size_t rawRows = 0;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
+            const double c0 = bench::threadMilliseconds();
             const listings::ListingOutcome outcome =
                 listings::readListing(f.session.db(), {}, [&](db::Database& d, const listings::ListingContext& c) {
                     return listings::listaQuadroResumo(d, r, c);
@@ -234,30 +257,35 @@ void registerSummary(db::Backend backend, const std::string& name, bool quotas)
             const auto& report = std::get<listings::ListingReport>(outcome);
             const report::BuiltReport built = listings::builtReport(report, {listings::asRows(report.tabela1), {}}, 0);
             rows = built.values.findList(QStringLiteral("linhas"))->size();
+            const double c1 = bench::threadMilliseconds();
             const double ms = milliseconds(t);
             state.SetIterationTime(ms / 1000);
             total += ms;
+            cpu += c1 - c0;
             QElapsedTimer u;
             u.start();
             db::Database& db = f.session.db();
             if (quotas) {
-                benchmark::DoNotOptimize(countRows(db, QStringLiteral("SELECT CodFraccao, TipoProc, DtEmissao, Valor, Debito FROM TAviso "
+                rawRows = (countRows(db, QStringLiteral("SELECT CodFraccao, TipoProc, DtEmissao, Valor, Debito FROM TAviso "
                                                                       "WHERE CodCondominio = ? AND DtEmissao >= ? AND DtEmissao < ?"),
                                                    {e.condominio, from, until})
                                          + countRows(db, QStringLiteral("SELECT CodFraccao, Nome FROM TFraccao WHERE CodCondominio = ?"),
                                                      {e.condominio}));
             } else {
-                benchmark::DoNotOptimize(countRows(db, QStringLiteral("SELECT CodRubrica, TipoProc, DtDesp, Valor FROM TDespesa "
+                rawRows = (countRows(db, QStringLiteral("SELECT CodRubrica, TipoProc, DtDesp, Valor FROM TDespesa "
                                                                       "WHERE CodCondominio = ? AND E = ? AND DtDesp >= ? AND DtDesp < ?"),
                                                    {e.condominio, false, from, until})
                                          + countRows(db, QStringLiteral("SELECT CodRubrica, Nome FROM TRubrica"), {}));
             }
+            rawCpu += bench::threadMilliseconds() - c1;
             raw += milliseconds(u);
         }
         const double n = double(state.iterations());
         state.counters["rows"] = double(rows);
         state.counters["raw_ms"] = raw / n;
         state.counters["to_raw"] = raw > 0 ? total / raw : 0;
+        state.counters["cpu_to_raw"] = rawCpu > 0 ? cpu / rawCpu : 0;
+        state.counters["raw_rows"] = double(rawRows);
         if (rows == 0)
             state.SkipWithError("the table printed nothing");
     })->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -372,16 +400,25 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
     f.ano = db.scalar(QStringLiteral("SELECT MAX(Data) FROM TRecibo WHERE CodCondominio = ?"), {f.condominio})
                 .toDate()
                 .year();
-    f.quotas = latestBudget(db, db.queryOne(QStringLiteral("SELECT CodCondominio FROM TFraccao GROUP BY CodCondominio "
-                                                           "ORDER BY COUNT(*) DESC, CodCondominio")
-                                            + db.dialect().limit(1))
-                                    ->text(u"CodCondominio"));
-    f.despesas = latestBudget(db, db.queryOne(QStringLiteral("SELECT CodCondominio FROM TDespesa GROUP BY CodCondominio "
-                                                             "ORDER BY COUNT(*) DESC, CodCondominio")
-                                              + db.dialect().limit(1))
-                                      ->text(u"CodCondominio"));
-    std::printf("[%s] cheques of %s to %s\n", backend == db::Backend::Sqlite ? "sqlite" : "postgres",
-                qPrintable(f.desde.toString(Qt::ISODate)), qPrintable(f.ate.toString(Qt::ISODate)));
+    const QString quotas = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TFraccao GROUP BY CodCondominio "
+                                                      "ORDER BY COUNT(*) DESC, CodCondominio")
+                                       + db.dialect().limit(1))
+                               ->text(u"CodCondominio");
+    f.quotas = latestBudget(db, quotas,
+                            db.scalar(QStringLiteral("SELECT MAX(DtEmissao) FROM TAviso WHERE CodCondominio = ?"), {quotas})
+                                .toDate());
+    const QString despesas = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TDespesa GROUP BY CodCondominio "
+                                                        "ORDER BY COUNT(*) DESC, CodCondominio")
+                                         + db.dialect().limit(1))
+                                 ->text(u"CodCondominio");
+    f.despesas = latestBudget(
+        db, despesas,
+        db.scalar(QStringLiteral("SELECT MAX(DtDesp) FROM TDespesa WHERE CodCondominio = ? AND E = ?"), {despesas, false})
+            .toDate());
+    std::printf("[%s] cheques of %s to %s; summary tables of %s (%s) and %s (%s)\n",
+                backend == db::Backend::Sqlite ? "sqlite" : "postgres", qPrintable(f.desde.toString(Qt::ISODate)),
+                qPrintable(f.ate.toString(Qt::ISODate)), qPrintable(f.quotas.condominio), qPrintable(f.quotas.exercicio),
+                qPrintable(f.despesas.condominio), qPrintable(f.despesas.exercicio));
     std::fflush(stdout);
 }
 

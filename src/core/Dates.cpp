@@ -95,14 +95,42 @@ Reading<QDate> readBox(const QString& boxText)
 
 QString toStorage(const QDate& d)
 {
-    return d.isValid() ? d.toString(Qt::ISODate) : QString();
+    if (!d.isValid())
+        return QString();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return d.toString(Qt::ISODate);
+    // Written digit by digit: a listing stores thousands of dates in its work rows.
+    const char16_t text[10] = {char16_t(u'0' + year / 1000),  char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+                               char16_t(u'0' + year % 10),    u'-',
+                               char16_t(u'0' + month / 10),   char16_t(u'0' + month % 10),      u'-',
+                               char16_t(u'0' + day / 10),     char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QDate fromStorage(const QString& text)
 {
     if (text.isEmpty())
         return QDate();
-    // Storage may hold a date or a date with a time.
+    // Storage may hold a date or a date with a time. The usual "yyyy-MM-dd"
+    // is read digit by digit (a listing reads thousands); anything else as
+    // an ISO date.
+    if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
+        int digits[8];
+        int n = 0;
+        for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            digits[n++] = c - u'0';
+        }
+        const int year = n == 8 ? digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3] : 0;
+        if (year >= 1)
+            return QDate(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
+    }
     return QDate::fromString(text.left(10), Qt::ISODate);
 }
 

@@ -1,7 +1,6 @@
 #include "CashMap.h"
 
 #include "listings/ListingFilters.h"
-#include "listings/Sums.h"
 
 #include "banking/FormaPagamento.h"
 
@@ -98,20 +97,6 @@ QString sideWhere(const Side& side, const Scope& scope, db::Params& params)
     return w;
 }
 
-// Adds each method's sum of a side to `totals`, by one grouped query.
-void addTotals(db::Database& db, const Side& side, const Scope& scope, std::array<Money, kPaymentMethods>& totals)
-{
-    db::Params params;
-    const QString where = sideWhere(side, scope, params);
-    db.forEach(QStringLiteral("SELECT D.%1 AS Codigo, %2 AS Soma FROM %3 D%4 GROUP BY D.%1")
-                   .arg(side.code, roundedSumSql(QStringLiteral("D.Valor"), Rounding::HalfEven), side.table,
-                        where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
-               params, [&totals](const db::Row& r) {
-                   totals[std::size_t(paymentMethodOf(r.at(0)))] += r.at(1).toMoney();
-                   return true;
-               });
-}
-
 db::Value orNull(const db::Row& row, int column)
 {
     return row.at(column).isNull() ? db::Value() : row.at(column);
@@ -131,13 +116,29 @@ struct Detail {
     db::Params row;
 };
 
-// The rows of a run's documents of one side whose method is in `methods`.
-void writeDetail(db::Database& db, WorkRows& rows, int kind, const Scope& scope, const PaymentMethods& methods)
+// The documents of one kind, read once: each method's total (every
+// document, its amount rounded to cents as a stored amount is before it is
+// added) and the detail rows of the methods chosen, in order.
+struct Documents {
+    std::array<Money, kPaymentMethods> totals{};
+    std::vector<Detail> rows;
+};
+
+// Reads the documents of `kind` into `into`: receipts, credits, or with
+// kReceita the paid documents of TDespesa, the revenues into `into` and the
+// expenses into `exits` (either may be null: that side is not read).
+void readDocuments(db::Database& db, int kind, const Scope& scope, const PaymentMethods& methods, Documents* into,
+                   Documents* exits = nullptr)
 {
-    const Side& side = kind == kRecibo ? kRecibos : kind == kCredito ? kCreditos : kind == kReceita ? kReceitas : kDespesas;
+    const bool receipt = kind == kRecibo || kind == kCredito;
+    const Side kPagos{QStringLiteral("TDespesa"), QStringLiteral("FormPagam"), QStringLiteral("D.DtPag"), true, std::nullopt};
+    const Side& side = kind == kRecibo ? kRecibos
+        : kind == kCredito             ? kCreditos
+        : into && exits                ? kPagos
+        : into                         ? kReceitas
+                                       : kDespesas;
     db::Params params;
     const QString where = sideWhere(side, scope, params);
-    const bool receipt = kind == kRecibo || kind == kCredito;
     QString select;
     if (receipt) {
         const bool recibo = kind == kRecibo;
@@ -148,20 +149,23 @@ void writeDetail(db::Database& db, WorkRows& rows, int kind, const Scope& scope,
             + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
     } else {
         select = QStringLiteral("SELECT D.FormPagam, D.CodCondominio, F.Nome, C.Banco, D.NDocumento, D.NDocPagam, "
-                                "D.NReceita, D.NDespesa, D.Valor, D.DtDesp, D.DtPag, D.CodDespesa FROM TDespesa D "
+                                "D.NReceita, D.NDespesa, D.Valor, D.DtDesp, D.DtPag, D.CodDespesa, D.E FROM TDespesa D "
                                 "LEFT JOIN TFornecedor F ON D.CodFornecedor = F.CodFornecedor "
                                 "LEFT JOIN contas.TConta C ON D.CodContaBancaria = C.CodConta WHERE ")
             + where;
     }
-    // Put in order here, not by the query: asked to order by condominium and
-    // number, the embedded engine walks every document of a condominium by
-    // its number index to spare a sort, where the period's own index finds
-    // the few documents of a month or a year.
-    std::vector<Detail> found;
     db.forEach(select, params, [&](const db::Row& d) {
         // By position, as selected above.
         const db::Value& code = d.at(0);
-        if (!methods.has(paymentMethodOf(code)))
+        const bool revenue = receipt || d.at(12).toBool();
+        Documents* to = revenue ? into : exits;
+        if (!to)
+            return true;
+        const int rowKind = receipt ? kind : revenue ? kReceita : kDespesa;
+        const Money valor = d.at(receipt ? 6 : 8).toMoney();
+        const PaymentMethod method = paymentMethodOf(code);
+        to->totals[std::size_t(method)] += valor.roundHalfEven(2);
+        if (!methods.has(method))
             return true;
         const QString label = cashMapLabel(code);
         Detail detail;
@@ -172,36 +176,48 @@ void writeDetail(db::Database& db, WorkRows& rows, int kind, const Scope& scope,
             detail.numero = numero.isNull() ? std::nullopt : std::optional<std::int64_t>(numero.toInt());
             detail.codigo = d.at(8).toInt();
             detail.row = {label, detail.condominio, orNull(d, 2), bankAndDocument(d.at(3).toText(), d.at(4).toText()),
-                          numero.isNull() ? QStringLiteral(" ") : numero.toText(), d.at(6).toMoney(), kind, 0,
-                          dateOrNull(d, 7), db::Value()};
+                          numero.isNull() ? QStringLiteral(" ") : numero.toText(), valor, rowKind, 0, dateOrNull(d, 7),
+                          db::Value()};
         } else {
-            // FormPagam, CodCondominio, Nome, Banco, NDocumento, NDocPagam, NReceita, NDespesa, Valor, DtDesp, DtPag, CodDespesa
+            // FormPagam, CodCondominio, Nome, Banco, NDocumento, NDocPagam, NReceita, NDespesa, Valor, DtDesp, DtPag,
+            // CodDespesa, E
             const db::Value& nDespesa = d.at(7);
             detail.numero = nDespesa.isNull() ? std::nullopt : std::optional<std::int64_t>(nDespesa.toInt());
             detail.codigo = d.at(11).toInt();
-            if (kind == kReceita) {
+            if (rowKind == kReceita) {
                 const QString numero = d.at(6).isNull() ? nDespesa.toText() : d.at(6).toText();
                 detail.row = {label, detail.condominio, orNull(d, 2), bankAndDocument(d.at(3).toText(), d.at(4).toText()),
-                              numero, d.at(8).toMoney(), kind, 0, dateOrNull(d, 9), db::Value()};
+                              numero, valor, rowKind, 0, dateOrNull(d, 9), db::Value()};
             } else {
                 const QString nDocPagam = d.at(5).toText();
                 detail.row = {label, detail.condominio, d.at(2).toText(), bankAndDocument(d.at(3).toText(), nDocPagam),
-                              nDocPagam, d.at(8).toMoney(), kind, nDespesa.isNull() ? 0 : nDespesa.toInt(),
-                              dateOrNull(d, 10), dateOrNull(d, 9)};
+                              nDocPagam, valor, rowKind, nDespesa.isNull() ? 0 : nDespesa.toInt(), dateOrNull(d, 10),
+                              dateOrNull(d, 9)};
             }
         }
-        found.push_back(std::move(detail));
+        to->rows.push_back(std::move(detail));
         return true;
     });
-    std::stable_sort(found.begin(), found.end(), [](const Detail& a, const Detail& b) {
-        // The codes compare as the text columns do.
-        if (const int c = text::compare(a.condominio, b.condominio); c != 0)
-            return c < 0;
-        if (a.numero != b.numero)
-            return a.numero < b.numero;   // Null first
-        return a.codigo < b.codigo;
-    });
-    for (Detail& d : found)
+    // Put in order here, not by the query: asked to order by condominium and
+    // number, the embedded engine walks every document of a condominium by
+    // its number index to spare a sort, where the period's own index finds
+    // the few documents of a month or a year.
+    for (Documents* documents : {into, exits})
+        if (documents)
+            std::stable_sort(documents->rows.begin(), documents->rows.end(), [](const Detail& a, const Detail& b) {
+                // The codes compare as the text columns do.
+                if (const int c = text::compare(a.condominio, b.condominio); c != 0)
+                    return c < 0;
+                if (a.numero != b.numero)
+                    return a.numero < b.numero;   // Null first
+                return a.codigo < b.codigo;
+            });
+}
+
+// Appends the rows of `documents` to `rows`.
+void writeDetail(WorkRows& rows, Documents& documents)
+{
+    for (Detail& d : documents.rows)
         rows.add(std::move(d.row));
 }
 
@@ -315,17 +331,19 @@ report::Values layOut(const CashMapRequest& r, const std::vector<db::Row>& tabel
     });
     // Grouped: the entries, then the exits, each with its total.
     report::Tabulation detalhe({QStringLiteral("entrada"), QStringLiteral("saida")});
+    // The two groups' headers, made once; each line is added once, its texts moved in.
+    std::array<report::Values, 2> headers;
+    headers[0].set(QStringLiteral("saidas"), false);
+    headers[1].set(QStringLiteral("saidas"), true);
     for (const bool exits : {false, true}) {
-        for (const Line& l : lines) {
+        for (Line& l : lines) {
             if (r.agrupar && (l.kind == kDespesa) != exits)
                 continue;
             if (!r.agrupar && exits)
                 break;
-            report::Values header;
-            header.set(QStringLiteral("saidas"), l.kind == kDespesa);
             const bool exit = l.kind == kDespesa;
-            detalhe.add(l.texts, {exit ? Money() : l.valor, exit ? l.valor : Money()},
-                        r.agrupar ? (exit ? QStringLiteral("S") : QStringLiteral("E")) : QString(), header);
+            detalhe.add(std::move(l.texts), {exit ? Money() : l.valor, exit ? l.valor : Money()},
+                        r.agrupar ? (exit ? QStringLiteral("S") : QStringLiteral("E")) : QString(), headers[exit ? 1 : 0]);
         }
     }
     detalhe.writeTo(v);
@@ -417,38 +435,42 @@ ListingOutcome listaMapaCaixa(db::Database& db, const CashMapRequest& request, c
     if (!context.step(0, 4))
         return Cancelled{};
 
-    // The totals of each method, by one grouped query per kind of document.
-    std::array<Money, kPaymentMethods> in{};
-    std::array<Money, kPaymentMethods> out{};
-    if (entradas)
-        for (const FILE_LOCAL::Side* side : {&FILE_LOCAL::kRecibos, &FILE_LOCAL::kReceitas, &FILE_LOCAL::kCreditos})
-            FILE_LOCAL::addTotals(db, *side, scope, in);
-    if (saidas)
-        FILE_LOCAL::addTotals(db, FILE_LOCAL::kDespesas, scope, out);
+    // Each kind of document read once, for its method's totals and its rows.
+    FILE_LOCAL::Documents recibos;
+    FILE_LOCAL::Documents creditos;
+    FILE_LOCAL::Documents receitas;
+    FILE_LOCAL::Documents despesas;
+    if (entradas) {
+        FILE_LOCAL::readDocuments(db, FILE_LOCAL::kRecibo, scope, methods, &recibos);
+        FILE_LOCAL::readDocuments(db, FILE_LOCAL::kCredito, scope, methods, &creditos);
+    }
+    if (entradas || saidas)
+        FILE_LOCAL::readDocuments(db, FILE_LOCAL::kReceita, scope, methods, entradas ? &receitas : nullptr,
+                                  saidas ? &despesas : nullptr);
     ListingReport report;
     report.number = 25;
     report.captionText = txt::MapaDeCaixa;
     report.tabela1.columns = FILE_LOCAL::kSummaryColumns;
     for (int i = 0; i < kPaymentMethods; ++i) {
+        const std::size_t m = std::size_t(i);
         const bool counted = methods.has(PaymentMethod(i));
-        report.tabela1.add({texto(FILE_LOCAL::kSummaryTexts[std::size_t(i)], context.languageOffset),
-                            counted ? in[std::size_t(i)] : Money(), counted ? out[std::size_t(i)] : Money()});
+        const Money in = recibos.totals[m] + receitas.totals[m] + creditos.totals[m];
+        report.tabela1.add({texto(FILE_LOCAL::kSummaryTexts[m], context.languageOffset), counted ? in : Money(),
+                            counted ? despesas.totals[m] : Money()});
     }
     if (!context.step(1, 4))
         return Cancelled{};
 
     // The documents: entries, the filler row when there is none, then exits.
     report.criterios.columns = FILE_LOCAL::kDetailColumns;
-    if (entradas)
-        for (const int kind : {FILE_LOCAL::kRecibo, FILE_LOCAL::kCredito, FILE_LOCAL::kReceita})
-            FILE_LOCAL::writeDetail(db, report.criterios, kind, scope, methods);
+    for (FILE_LOCAL::Documents* entries : {&recibos, &creditos, &receitas})
+        FILE_LOCAL::writeDetail(report.criterios, *entries);
     if (!context.step(2, 4))
         return Cancelled{};
     if (report.criterios.empty())
         report.criterios.add({QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("ParaEvitarErroMapa"), QString(),
                               QString(), Money(), FILE_LOCAL::kRecibo, 1, db::Value(), db::Value()});
-    if (saidas)
-        FILE_LOCAL::writeDetail(db, report.criterios, FILE_LOCAL::kDespesa, scope, methods);
+    FILE_LOCAL::writeDetail(report.criterios, despesas);
     context.step(3, 4);
 
     report.values.set(QStringLiteral("operador"), request.registadoPor ? request.registadoPorNome : QString());

@@ -91,28 +91,36 @@ report::Values layOut(const OutstandingRequest& r, const std::map<std::int64_t, 
 {
     std::map<std::int64_t, Payer> payers;
     int ordem = 0;
+    // The columns found once for the table: Campo1 to Campo8, Data1 and Data2.
+    const std::vector<int> at = criterios.empty()
+        ? std::vector<int>()
+        : columnPositions(criterios.front(), {u"Campo1", u"Campo2", u"Campo3", u"Campo4", u"Campo5", u"Campo6", u"Campo7",
+                                              u"Campo8", u"Data1", u"Data2"});
     for (const db::Row& row : criterios) {
-        const std::int64_t code = row.isNull(u"Campo8") ? 0 : row.integer(u"Campo8");
+        const db::Value& pagador = row.at(at[7]);
+        const std::int64_t code = pagador.isNull() ? 0 : pagador.toInt();
         Payer& p = payers[code];
         if (p.lines.empty()) {
             p.codigo = code;
+            const QString destinatario = row.at(at[1]).toText();
             const auto n = nomes.find(code);
-            p.nome = n != nomes.end() ? n->second : row.text(u"Campo2");
-            p.header.set(QStringLiteral("destinatario"), row.text(u"Campo2"));
-            p.header.set(QStringLiteral("morada"), row.text(u"Campo1"));
+            p.nome = n != nomes.end() ? n->second : destinatario;
+            p.header.set(QStringLiteral("destinatario"), destinatario);
+            p.header.set(QStringLiteral("morada"), row.at(at[0]).toText());
         }
-        const bool credito = row.money(u"Campo7") != Money();
+        const bool credito = row.at(at[6]).toMoney() != Money();
+        const Money valor = row.at(at[5]).toMoney();
         Line l;
         l.ordem = ordem++;
-        l.condominio = row.text(u"Campo5");
-        l.fraccao = row.text(u"Campo3");
-        l.data = row.date(u"Data2");
-        l.valor = credito ? -row.money(u"Campo6") : row.money(u"Campo6");
+        l.condominio = row.at(at[4]).toText();
+        l.fraccao = row.at(at[2]).toText();
+        l.data = row.at(at[9]).toDate();
+        l.valor = credito ? -valor : valor;
         l.texts.set(QStringLiteral("credito"), credito);
         l.texts.set(QStringLiteral("condominio"), l.condominio);
         l.texts.set(QStringLiteral("fraccao"), l.fraccao.trimmed());
-        l.texts.set(QStringLiteral("descricao"), row.text(u"Campo4"));
-        l.texts.set(QStringLiteral("emissao"), row.date(u"Data1"));
+        l.texts.set(QStringLiteral("descricao"), row.at(at[3]).toText());
+        l.texts.set(QStringLiteral("emissao"), row.at(at[8]).toDate());
         l.texts.set(QStringLiteral("vencimento"), l.data);
         p.lines.push_back(std::move(l));
     }
@@ -200,14 +208,15 @@ ListingOutcome listaValoresPorLiquidar(db::Database& db, const OutstandingReques
                               "LEFT JOIN TProcessamento P ON A.CodProc = P.CodProcessamento WHERE ")
                    + where + QStringLiteral(" ORDER BY A.CodAviso"),
                params, [&](const db::Row& a) {
-                   const std::int64_t payer = a.integer(u"CodPagador");
-                   nomes->try_emplace(payer, a.text(u"NomePagador"));
-                   QString descricao = a.text(u"Descricao");
+                   // By position, as selected.
+                   const std::int64_t payer = a.at(3).toInt();
+                   nomes->try_emplace(payer, a.at(9).toText());
+                   QString descricao = a.at(4).toText();
                    if (descricao.trimmed().isEmpty())
-                       descricao = a.text(u"DescricaoProc");
-                   report.criterios.add({QString(), QString(), a.text(u"CodFraccao"), descricao, a.text(u"CodCondominio"),
-                                         a.money(u"Debito"), Money::fromUnits(FILE_LOCAL::kAviso), payer,
-                                         a.date(u"DtEmissao"), a.date(u"DtVencimento")});
+                       descricao = a.at(5).toText();
+                   report.criterios.add({QString(), QString(), a.at(2).toText(), descricao, a.at(1).toText(),
+                                         a.at(8).toMoney(), Money::fromUnits(FILE_LOCAL::kAviso), payer, a.at(6).toDate(),
+                                         a.at(7).toDate()});
                    return true;
                });
     if (!context.step(1, 3))
@@ -224,13 +233,13 @@ ListingOutcome listaValoresPorLiquidar(db::Database& db, const OutstandingReques
                                   "LEFT JOIN TPagador G ON C.CodPagador = G.CodPagador WHERE ")
                        + where + QStringLiteral(" ORDER BY C.CodCredito"),
                    params, [&](const db::Row& c) {
-                       const db::Value payer = c.isNull(u"CodPagador") ? db::Value() : db::Value(c.integer(u"CodPagador"));
-                       if (!c.isNull(u"PagadorEncontrado"))
-                           nomes->try_emplace(c.integer(u"CodPagador"), c.text(u"NomePagador"));
-                       report.criterios.add({QString(), QString(), c.text(u"CodFraccao"), c.text(u"Descricao"),
-                                             c.text(u"CodCondominio"), c.money(u"Credito"),
-                                             Money::fromUnits(FILE_LOCAL::kCredito), payer, c.date(u"Data"),
-                                             c.date(u"Data")});
+                       // By position, as selected.
+                       const db::Value payer = c.at(3).isNull() ? db::Value() : db::Value(c.at(3).toInt());
+                       if (!c.at(7).isNull())
+                           nomes->try_emplace(c.at(3).toInt(), c.at(8).toText());
+                       const QDate data = c.at(5).toDate();
+                       report.criterios.add({QString(), QString(), c.at(2).toText(), c.at(4).toText(), c.at(1).toText(),
+                                             c.at(6).toMoney(), Money::fromUnits(FILE_LOCAL::kCredito), payer, data, data});
                        return true;
                    });
     }

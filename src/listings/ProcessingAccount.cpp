@@ -48,6 +48,7 @@ struct Notice {
     Money valor;
     Money pago;
     std::vector<Receipt> recibos;
+    int lugar = 0;   // its processing's place in the grid
 };
 
 // An amount as the listings print it: two decimals, halves away from zero.
@@ -73,6 +74,8 @@ report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Proce
         return it != pagadores.end() ? it->second : QString();
     };
     const bool porEntidade = r.agruparEntidade;
+    for (Notice& n : notices)
+        n.lugar = place[n.processamento];
     std::stable_sort(notices.begin(), notices.end(), [&](const Notice& a, const Notice& b) {
         if (porEntidade) {
             if (const int c = text::compare(payerName(a.pagador), payerName(b.pagador)); c != 0)
@@ -80,8 +83,8 @@ report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Proce
             if (a.pagador != b.pagador)
                 return a.pagador < b.pagador;
         }
-        if (place[a.processamento] != place[b.processamento])
-            return place[a.processamento] < place[b.processamento];
+        if (a.lugar != b.lugar)
+            return a.lugar < b.lugar;
         if (a.fraccao != b.fraccao)
             return a.fraccao < b.fraccao;
         if (a.numero != b.numero)
@@ -123,7 +126,7 @@ report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Proce
     };
     for (const Notice& n : notices) {
         if (!porEntidade)
-            emptyProcessingsBefore(std::size_t(place[n.processamento]));
+            emptyProcessingsBefore(std::size_t(n.lugar));
         report::Values row;
         row.set(QStringLiteral("semAvisos"), false);
         row.set(QStringLiteral("fraccao"), n.fraccao.trimmed());
@@ -210,28 +213,32 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
     const Sums paid = noticePayments(db, DocumentScope{.processamentos = codes, .owingOnly = true});
     std::vector<FILE_LOCAL::Notice> notices;
     std::map<std::int64_t, std::size_t> noticeAt;
-    std::vector<db::Value> payers;
-    std::vector<db::Value> condominiums;
+    std::set<std::int64_t> payerCodes;
+    std::set<QString> condominiumCodes;
     forCodes(db,
              QStringLiteral("SELECT CodAviso, CodProc, CodCondominio, CodFraccao, CodPagador, NAviso, Descricao, DtEmissao, "
                             "Valor, Debito FROM TAviso WHERE CodProc IN (%1)"),
              FILE_LOCAL::asValues(codes), [&](const db::Row& a) {
+                 // By position, as selected.
                  FILE_LOCAL::Notice n;
-                 n.codigo = a.integer(u"CodAviso");
-                 n.processamento = a.integer(u"CodProc");
-                 n.condominio = a.text(u"CodCondominio");
-                 n.fraccao = a.text(u"CodFraccao");
-                 n.pagador = a.integer(u"CodPagador");
-                 n.numero = a.integer(u"NAviso");
-                 n.descricao = a.text(u"Descricao");
-                 n.emissao = a.date(u"DtEmissao");
-                 n.valor = FILE_LOCAL::printed(a.money(u"Valor"));
-                 n.pago = FILE_LOCAL::printed(paidPart(a.money(u"Valor"), a.money(u"Debito"), paid.of(n.codigo)));
-                 payers.emplace_back(n.pagador);
-                 condominiums.emplace_back(n.condominio);
+                 n.codigo = a.at(0).toInt();
+                 n.processamento = a.at(1).toInt();
+                 n.condominio = a.at(2).toText();
+                 n.fraccao = a.at(3).toText();
+                 n.pagador = a.at(4).toInt();
+                 n.numero = a.at(5).toInt();
+                 n.descricao = a.at(6).toText();
+                 n.emissao = a.at(7).toDate();
+                 const Money valor = a.at(8).toMoney();
+                 n.valor = FILE_LOCAL::printed(valor);
+                 n.pago = FILE_LOCAL::printed(paidPart(valor, a.at(9).toMoney(), paid.of(n.codigo)));
+                 payerCodes.insert(n.pagador);
+                 condominiumCodes.insert(n.condominio);
                  noticeAt[n.codigo] = notices.size();
                  notices.push_back(std::move(n));
              });
+    const std::vector<db::Value> payers(payerCodes.begin(), payerCodes.end());
+    const std::vector<db::Value> condominiums(condominiumCodes.begin(), condominiumCodes.end());
     context.step(1, 3);
     if (request.detalhada)
         forCodes(db,
@@ -240,10 +247,11 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
                                 "INNER JOIN TAviso A ON L.CodDoc = A.CodAviso "
                                 "WHERE L.TipoDoc = 'A' AND A.CodProc IN (%1) ORDER BY R.Data, R.CodRecibo"),
                  FILE_LOCAL::asValues(codes), [&](const db::Row& l) {
-                     const auto at = noticeAt.find(l.integer(u"CodDoc"));
+                     // By position: CodDoc, NRecibo, Data, Valor.
+                     const auto at = noticeAt.find(l.at(0).toInt());
                      if (at != noticeAt.end())
                          notices[at->second].recibos.push_back(
-                             {l.text(u"NRecibo"), l.date(u"Data"), FILE_LOCAL::printed(l.money(u"Valor"))});
+                             {l.at(1).toText(), l.at(2).toDate(), FILE_LOCAL::printed(l.at(3).toMoney())});
                  });
     context.step(2, 3);
 

@@ -322,7 +322,10 @@ ListingOutcome listaQuadroResumo(db::Database& db, const SummaryTableRequest& re
             line.set(tipo, r.at(at[2]).toText());
             for (std::size_t k = 0; k < 12; ++k) {
                 const db::Value& cell = r.at(at[3 + k]);
-                line.set(cellNames[k], cell.isNull() ? QString() : cell.toMoney().format());
+                if (cell.isNull())
+                    line.set(cellNames[k], QString());
+                else
+                    line.set(cellNames[k], cell.toMoney());
             }
         }
         return v;

@@ -30,6 +30,15 @@ TEST(Dates, StorageIsIso)
     EXPECT_FALSE(dates::fromStorage(QString()).isValid());
     const QDateTime dt(QDate(2026, 1, 2), QTime(3, 4, 5));
     EXPECT_EQ(dates::dateTimeFromStorage(dates::toStorage(dt)), dt);
+
+    // Every day written is read back as itself, the first and last years included.
+    for (const QDate& d : {QDate(1, 1, 1), QDate(1899, 12, 30), QDate(2024, 2, 29), QDate(9999, 12, 31)}) {
+        EXPECT_EQ(dates::toStorage(d), d.toString(Qt::ISODate));
+        EXPECT_EQ(dates::fromStorage(dates::toStorage(d)), d) << qPrintable(d.toString(Qt::ISODate));
+    }
+    // What is not a day of the calendar reads as no date, never as another day.
+    for (const char* text : {"2025-02-30", "2025-13-01", "abcd-ef-gh", "2025-01"})
+        EXPECT_FALSE(dates::fromStorage(QString::fromLatin1(text)).isValid()) << text;
 }
 
 // A date box is read once, for its check and its save: a full date, or an

@@ -234,3 +234,47 @@ TEST(Tabulation, GroupsOfOneKeyStayApartWhenTheGroupBetweenThemIsLeftOut)
     EXPECT_EQ(groups[0].text(QStringLiteral("total_valor")), QStringLiteral("1,00"));
     EXPECT_EQ(groups[1].text(QStringLiteral("total_valor")), QStringLiteral("2,00"));
 }
+
+// A merge copies or moves the other's entries over one's own, whatever kind
+// each name had; a copy that shares the merged entries keeps them unchanged.
+TEST(ReportValues, MergeOverridesEveryKindAndLeavesSharedCopiesAlone)
+{
+    for (const bool moved : {false, true}) {
+        for (const bool emptyTarget : {false, true}) {
+            Values target;
+            if (!emptyTarget) {
+                target.set(QStringLiteral("kept"), QStringLiteral("own"));
+                target.set(QStringLiteral("titulo"), QStringLiteral("old"));
+                target.set(QStringLiteral("linhas"), true);   // becomes a list
+                target.append(QStringLiteral("totais")).set(QStringLiteral("nome"), QStringLiteral("old"));
+            }
+            Values other;
+            other.set(QStringLiteral("titulo"), QStringLiteral("new"));
+            other.set(QStringLiteral("temLinhas"), true);
+            other.setList(QStringLiteral("linhas"), {named(QStringLiteral("a")), named(QStringLiteral("b"))});
+            other.setList(QStringLiteral("totais"), {named(QStringLiteral("t"))});
+            const Values shared = other;
+            if (moved)
+                target.merge(std::move(other));
+            else
+                target.merge(other);
+
+            SCOPED_TRACE(testing::Message() << "moved " << moved << ", empty target " << emptyTarget);
+            EXPECT_EQ(target.text(QStringLiteral("kept")), emptyTarget ? QString() : QStringLiteral("own"));
+            EXPECT_EQ(target.text(QStringLiteral("titulo")), QStringLiteral("new"));
+            EXPECT_TRUE(target.flag(QStringLiteral("temLinhas")));
+            EXPECT_FALSE(target.flag(QStringLiteral("linhas")));
+            ASSERT_NE(target.findList(QStringLiteral("linhas")), nullptr);
+            ASSERT_EQ(target.findList(QStringLiteral("linhas"))->size(), 2u);
+            EXPECT_EQ(target.findList(QStringLiteral("linhas"))->at(1).text(QStringLiteral("nome")), QStringLiteral("b"));
+            ASSERT_EQ(target.findList(QStringLiteral("totais"))->size(), 1u);
+            EXPECT_EQ(target.findList(QStringLiteral("totais"))->front().text(QStringLiteral("nome")), QStringLiteral("t"));
+
+            // Changing the merged result leaves the copy that shared the entries as it was.
+            target.set(QStringLiteral("titulo"), QStringLiteral("changed"));
+            target.list(QStringLiteral("linhas")).clear();
+            EXPECT_EQ(shared.text(QStringLiteral("titulo")), QStringLiteral("new"));
+            EXPECT_EQ(shared.findList(QStringLiteral("linhas"))->size(), 2u);
+        }
+    }
+}

@@ -319,6 +319,42 @@ TEST_P(CashMapTest, EntriesLessExitsAreTheBankMovementsOfTheDocuments)
     EXPECT_EQ(movimentos, Money::fromCents(12000 + 3050 + 20000 - 4575));
 }
 
+// Each document is rounded to cents before it is added to its method's
+// total, as its amount is stored to cents in the books; the detail of a kind
+// runs by condominium, then by the document's number, whatever the order the
+// documents were written in.
+TEST_P(CashMapTest, TotalsAddEachDocumentRoundedToCentsAndTheDetailRunsByCondominiumAndNumber)
+{
+    auto numbered = [this](const char* condominio, int numero, Money valor, const char* table = "TRecibo") {
+        const bool recibo = QLatin1String(table) == QLatin1String("TRecibo");
+        test::RowBuilder(QString::fromLatin1(table))
+            .set(QStringLiteral("CodCondominio"), QString::fromLatin1(condominio))
+            .set(recibo ? QStringLiteral("NRecibo") : QStringLiteral("NCredito"), numero)
+            .set(QStringLiteral("CodPagador"), ana_)
+            .set(QStringLiteral("Valor"), valor)
+            .set(QStringLiteral("Data"), QDate(2025, 5, 10))
+            .set(QStringLiteral("TipoDoc"), QStringLiteral("C"))
+            .set(QStringLiteral("Banco"), QStringLiteral("BPI"))
+            .set(QStringLiteral("NDocumento"), QStringLiteral("123"))
+            .set(QStringLiteral("CriadoPor"), QStringLiteral("1"))
+            .insert(db());
+    };
+    // Half a cent twice: 0,00 each, never the 0,01 of their sum; 0,0150 is 0,02.
+    numbered("C002", 1, Money::fromRaw(50));
+    numbered("C001", 9, Money::fromRaw(50));
+    numbered("C001", 2, Money::fromRaw(150));
+    numbered("C001", 5, Money::fromCents(700), "TCredito");
+    numbered("C001", 4, Money::fromCents(300), "TCredito");
+    expense("C002", "C", 2000);
+    expense("C001", "C", 1000);
+    const Map m = map(CashMapRequest{});
+    EXPECT_EQ(m.resumo[1], QStringLiteral("Cheques 10,02/30,00"));
+    EXPECT_EQ(m.detalhe, (QStringList{QStringLiteral("1:C001:C:0,02"), QStringLiteral("1:C001:C:0,01"),
+                                      QStringLiteral("1:C002:C:0,01"), QStringLiteral("2:C001:C:3,00"),
+                                      QStringLiteral("2:C001:C:7,00"), QStringLiteral("4:C001:C:10,00"),
+                                      QStringLiteral("4:C002:C:20,00")}));
+}
+
 TEST(CashMapRules, CodesLabelsAndBanks)
 {
     struct Case {

@@ -100,7 +100,9 @@ Values& Values::set(const QString& name, bool flag)
 
 Values& Values::set(const QString& name, Money amount, int decimals)
 {
-    return set(name, amount.format(decimals));
+    // A listing's amounts are often nought: their one text is shared.
+    static const QString zero = Money().format(2);
+    return set(name, amount == Money() && decimals == 2 ? zero : amount.format(decimals));
 }
 
 Values& Values::set(const QString& name, const QDate& date)
@@ -144,6 +146,24 @@ Values& Values::merge(const Values& other)
         set(k, v);
     for (const auto& [k, v] : o.lists)
         setList(k, v);
+    return *this;
+}
+
+Values& Values::merge(Values&& other)
+{
+    if (!other.d_)
+        return *this;
+    if (!d_) {
+        d_ = std::move(other.d_);
+        return *this;
+    }
+    Data& o = other.own();
+    for (const auto& [k, v] : o.texts)
+        set(k, v);
+    for (const auto& [k, v] : o.flags)
+        set(k, v);
+    for (auto& [k, v] : o.lists)
+        setList(k, std::move(v));
     return *this;
 }
 

@@ -37,6 +37,8 @@ public:
     Values& setList(const QString& name, std::vector<Values> items);
     // Copies every entry of `other` over this one.
     Values& merge(const Values& other);
+    // The same, its lists moved rather than copied.
+    Values& merge(Values&& other);
 
     bool has(const QString& name) const;
     QString text(const QString& name) const;        // empty when not a text
