@@ -19,6 +19,7 @@
 #include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
 #include "listings/SummaryTables.h"
+#include "listings/ThirdPartyAccount.h"
 #include "listings/ProcessingAccount.h"
 #include "maintenance/ConsistencyReport.h"
 #include "occurrences/AgendaPrinting.h"
@@ -56,6 +57,7 @@ void registerReports(report::ReportRegistry& registry)
     listings::registerCashMapReport(registry);
     listings::registerSummaryTablesReport(registry);
     listings::registerCondominiumsAccountReport(registry);
+    listings::registerThirdPartyAccountReports(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);
