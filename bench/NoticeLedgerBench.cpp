@@ -12,13 +12,16 @@
 //                       [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
 //
 // The goals: the first screen within 100 ms in every order, report 72
-// within 3 s.
+// within 3 s, an insertion within 3 times the raw writes and 10 ms on the
+// embedded engine.
 #include "BenchFirm.h"
 
 #include "receivables/DocumentListReport.h"
 #include "receivables/NoticeLedger.h"
+#include "receivables/NoticeRecord.h"
 #include "receivables/ui/NoticeLedgerWindow.h"
 
+#include "budgets/DalOrcamento.h"
 #include "core/Dates.h"
 #include "core/report/ReportRegistry.h"
 #include "core/ui/CondominiumBox.h"
@@ -46,6 +49,7 @@ struct Firm : bench::FirmSession {
     report::ReportRegistry reports;
     QString largest;          // the condominium with the most notices
     std::int64_t notices = 0; // its notices
+    receivables::NoticeForm nova; // a notice of its current exercise to its first owner
 };
 
 std::map<db::Backend, std::unique_ptr<Firm>> firms;
@@ -102,8 +106,50 @@ std::size_t rawDocuments(Firm& f)
     return rows;
 }
 
+// The rows of a notice kept by hand written directly: the counter and the notice.
+void rawNotice(Firm& f)
+{
+    db::Database& db = f.session.db();
+    const receivables::NoticeForm& n = f.nova;
+    db::Transaction tx(db);
+    const std::int64_t numero =
+        db.scalar(QStringLiteral("SELECT NAviso FROM TContador WHERE CodCondominio = ?"), {f.largest}).toInt() + 1;
+    db.exec(QStringLiteral("UPDATE TContador SET NAviso = ? WHERE CodCondominio = ?"), {numero, f.largest});
+    const Money valor = *Money::parse(n.valor);
+    db.insert(QStringLiteral("INSERT INTO TAviso (NAviso, CodCondominio, CodFraccao, CodPagador, CodProc, DtEmissao, "
+                             "DtVencimento, Valor, Debito, Descricao, CriadoPor, CriadoEm) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {numero, f.largest, n.fraccao, n.codPagador, n.codProcessamento, *dates::parse(n.dtEmissao),
+               *dates::parse(n.dtVencimento), valor, valor, n.descricao, f.session.userCode,
+               QDateTime::currentDateTime()},
+              QStringLiteral("CodAviso"));
+    tx.commit();
+}
+
 void registerAll(db::Backend backend)
 {
+    registerBenchmark("notice_insert", backend, [](Firm& f, benchmark::State& state) {
+        double saveMs = 0;
+        double rawMs = 0;
+        for (auto _ : state) {
+            QElapsedTimer t;
+            t.start();
+            const records::Result r =
+                receivables::NoticeRecord::save(f.session, f.largest, records::Mode::Insert, f.nova);
+            const double ms = milliseconds(t);
+            if (!r.isDone())
+                throw std::runtime_error("the notice was not saved");
+            state.SetIterationTime(ms / 1000);
+            saveMs += ms;
+            t.restart();
+            rawNotice(f);
+            rawMs += milliseconds(t);
+        }
+        const double n = double(state.iterations());
+        state.counters["save_ms"] = saveMs / n;
+        state.counters["raw_ms"] = rawMs / n;
+        state.counters["save_to_raw"] = rawMs > 0 ? saveMs / rawMs : 0;
+    });
     for (int column = receivables::LedgerNumero; column <= receivables::LedgerDebito; ++column) {
         const std::string name =
             "ledger_first_screen_" + receivables::noticeLedger().order(column).columns.first().section(QLatin1Char('.'), 1).toStdString();
@@ -180,6 +226,26 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
                 static_cast<long long>(f.notices), qPrintable(dates::format(span->date(u"de"))),
                 qPrintable(dates::format(span->date(u"ate"))));
     std::fflush(stdout);
+
+    // A notice of the condominium's current exercise, on its budget's first
+    // day, to the owner of its first fraction that has one.
+    const QString exercicio = receivables::NoticeRecord::exercicioDoCondominio(db, f.largest);
+    const std::vector<receivables::NoticeProcessing> procs =
+        receivables::NoticeRecord::processamentos(db, f.largest, exercicio);
+    const auto budget = budgets::DalOrcamento::budgetOf(db, f.largest, exercicio.toInt());
+    const auto owner = db.queryOne(QStringLiteral("SELECT CodFraccao, CodProprietario FROM TFraccao WHERE CodCondominio = ? "
+                                                  "AND CodProprietario IS NOT NULL ORDER BY CodFraccao")
+                                       + db.dialect().limit(1),
+                                   {f.largest});
+    if (procs.empty() || !budget || !owner)
+        throw std::runtime_error("the condominium has no processing, budget or owner of its exercise");
+    f.nova.fraccao = owner->text(u"CodFraccao");
+    f.nova.codPagador = owner->integer(u"CodProprietario");
+    f.nova.codProcessamento = procs.front().codProcessamento;
+    f.nova.dtEmissao = dates::format(budget->dtInicio);
+    f.nova.dtVencimento = dates::format(budget->dtInicio.addDays(10));
+    f.nova.descricao = QStringLiteral("Aviso avulso de ensaio");
+    f.nova.valor = QStringLiteral("12,50");
 }
 
 } // namespace

@@ -2,15 +2,19 @@
 // the numbering of a new notice, what altering writes with and without
 // receipts, and the deletion with its counter.
 #include "receivables/NoticeRecord.h"
+#include "receivables/ReceiptSave.h"
 
 #include "core/Numbering.h"
 #include "core/SetupRow.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
+#include "support/TwoWorkstations.h"
 
 #include "ReceivablesFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace lumiro;
 using namespace lumiro::receivables;
@@ -353,6 +357,55 @@ TEST_P(NoticeRecordTest, DeletingSetsTheCounterBackOnlyForTheNewest)
     EXPECT_EQ(r.result.refusal.message, QStringLiteral("Existem recibos com este aviso!\n Não pode ser eliminado!"));
     EXPECT_TRUE(db().queryOne(QStringLiteral("SELECT CodAviso FROM TAviso WHERE CodAviso = ?"), {a[2]}).has_value());
     EXPECT_EQ(counterOf("A"), 3);
+}
+
+// Another workstation saves a receipt paying the notice while it is being
+// deleted: whichever starts first, the notice stays with its receipt, or it
+// is gone and the receipt was refused; never a receipt line without its
+// notice.
+TEST_P(NoticeRecordTest, ADeletionRacingAReceiptNeverLeavesALineWithoutItsNotice)
+{
+    SetupRow::write(db(), {{QStringLiteral("RN"), false}});
+    for (bool deletionFirst : {true, false}) {
+        SCOPED_TRACE(deletionFirst ? "deletion first" : "receipt first");
+        db().exec(QStringLiteral("DELETE FROM TLinhasRecibo"));
+        db().exec(QStringLiteral("DELETE FROM TRecibo"));
+        db().exec(QStringLiteral("DELETE FROM TAviso"));
+        db().exec(QStringLiteral("UPDATE TContador SET NAviso = 0, NRecibo = 0"));
+        const std::int64_t a = stored("A", 1, QDate(2024, 2, 1), dono);
+
+        auto remove = [a](Session& s) { return NoticeRecord::remove(s, a).result.isDone(); };
+        auto pay = [a, this](Session& s) {
+            PedidoRecibo p;
+            p.condominio = QStringLiteral("A");
+            p.fraccao = QStringLiteral("   1");
+            p.codPagador = dono;
+            p.nomePagador = QStringLiteral("Luís Reis");
+            p.data = QDate(2024, 6, 10);
+            p.pagamento.forma = 0; // cash, posted by hand
+            p.avisos = {{a, QStringLiteral("A"), eur("10")}};
+            try {
+                return !ReceiptSave::grava(s, p).recusa.recusado();
+            } catch (const std::exception&) {
+                return false; // refused: the notice went meanwhile
+            }
+        };
+        auto wa = test::workstation(folder(), QStringLiteral("U1"));
+        auto wb = test::workstation(folder(), QStringLiteral("U1"));
+        bool removed = false;
+        bool paid = false;
+        if (deletionFirst)
+            std::tie(removed, paid) = test::race(wa, wb, remove, pay);
+        else
+            std::tie(paid, removed) = test::race(wa, wb, pay, remove);
+        EXPECT_NE(removed, paid);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TLinhasRecibo l LEFT JOIN TAviso n "
+                                             "ON n.CodAviso = l.CodDoc WHERE l.TipoDoc = 'A' AND n.CodAviso IS NULL"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(db().queryOne(QStringLiteral("SELECT CodAviso FROM TAviso WHERE CodAviso = ?"), {a}).has_value(), paid);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TRecibo")).toInt(), paid ? 1 : 0);
+    }
 }
 
 LUMIRO_BOTH_ENGINES(NoticeRecordTest);
