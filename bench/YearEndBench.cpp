@@ -33,7 +33,9 @@
 // within three times its raw read. The condominium is the firm's one with the most fractions
 // (100 fractions in four zones); a term deposit and the reserve fund's savings
 // are linked to it beside its current account, each with a movement a month
-// over ten years.
+// over ten years, and an extraordinary and an interest processing of its
+// exercise and a multi-year one of five years before are added to its
+// monthly budget runs, each with a notice per fraction, half of them paid.
 #include "BenchFirm.h"
 
 #include "yearend/BalanceSheet.h"
@@ -339,6 +341,69 @@ void linkAccounts(Firm& f)
     }
 }
 
+// Gives the condominium processings with rows of their own in the analysis
+// (once): an extraordinary and an interest processing of its exercise and a
+// multi-year extraordinary one of five years before, each with a notice per
+// fraction in March of its year, every other one paid ten days later.
+void addProcessings(Firm& f)
+{
+    db::Database& db = f.session.db();
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TProcessamento WHERE CodCondominio = ? AND TipoProc <> 'O'"),
+                  {f.condominio})
+            .toInt()
+        > 0)
+        return;
+    const auto next = [&db](const char* sql) { return db.scalar(QString::fromLatin1(sql)).toInt() + 1; };
+    std::int64_t processamento = next("SELECT COALESCE(MAX(CodProcessamento), 0) FROM TProcessamento");
+    std::int64_t aviso = next("SELECT COALESCE(MAX(CodAviso), 0) FROM TAviso");
+    std::int64_t recibo = next("SELECT COALESCE(MAX(CodRecibo), 0) FROM TRecibo");
+    std::int64_t nAviso = db.scalar(QStringLiteral("SELECT COALESCE(MAX(NAviso), 0) FROM TAviso WHERE CodCondominio = ?"),
+                                    {f.condominio})
+                              .toInt();
+    std::int64_t nRecibo = db.scalar(QStringLiteral("SELECT COALESCE(MAX(NRecibo), 0) FROM TRecibo WHERE CodCondominio = ?"),
+                                     {f.condominio})
+                               .toInt();
+    const std::vector<db::Row> fractions = db.query(
+        QStringLiteral("SELECT CodFraccao, CodZona, CodProprietario FROM TFraccao WHERE CodCondominio = ? ORDER BY CodFraccao"),
+        {f.condominio});
+    const int year = f.dia.year();
+    const struct {
+        const char* tipo;
+        int exercicio;
+        bool pluriAnual;
+        const char* descricao;
+    } runs[] = {{"E", year, false, "Obras da fachada"}, {"J", year, false, "Juros de mora"}, {"E", year - 5, true, "Elevador"}};
+    db::Transaction t(db);
+    for (const auto& run : runs) {
+        const QDate emissao(run.exercicio, 3, 1);
+        const Money valor = Money::fromUnits(run.tipo[0] == 'J' ? 5 : 50);
+        db.exec(QStringLiteral("INSERT INTO TProcessamento (CodProcessamento, CodCondominio, TipoProc, Descricao, Data, "
+                               "Exercicio, Valor, PluriAnual) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {processamento, f.condominio, QString::fromLatin1(run.tipo), QString::fromLatin1(run.descricao), emissao,
+                 QString::number(run.exercicio), valor * std::int64_t(fractions.size()), run.pluriAnual});
+        for (std::size_t i = 0; i < fractions.size(); ++i) {
+            const db::Row& fr = fractions[i];
+            const bool paid = i % 2 == 0;
+            db.exec(QStringLiteral("INSERT INTO TAviso (CodAviso, NAviso, CodCondominio, CodFraccao, CodZona, CodPagador, CodProc, "
+                                   "TipoProc, DtEmissao, DtVencimento, Mes, Ano, Valor, Debito) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {aviso, ++nAviso, f.condominio, fr.at(0), fr.at(1), fr.at(2), processamento, QString::fromLatin1(run.tipo),
+                     emissao, emissao.addDays(7), 3, run.exercicio, valor, paid ? Money() : valor});
+            if (paid) {
+                db.exec(QStringLiteral("INSERT INTO TRecibo (CodRecibo, NRecibo, CodCondominio, CodPagador, Data, Valor) "
+                                       "VALUES (?, ?, ?, ?, ?, ?)"),
+                        {recibo, ++nRecibo, f.condominio, fr.at(2), emissao.addDays(10), valor});
+                db.exec(QStringLiteral("INSERT INTO TLinhasRecibo (CodRecibo, CodDoc, TipoDoc, Valor) VALUES (?, ?, ?, ?)"),
+                        {recibo, aviso, QStringLiteral("A"), valor});
+                ++recibo;
+            }
+            ++aviso;
+        }
+        ++processamento;
+    }
+    t.commit();
+}
+
 void prepare(Firm& f, db::Backend backend, const bench::Config& config)
 {
     f.open(backend, config);
@@ -354,6 +419,7 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
                                   {f.condominio});
     f.dia = last && last->date(u"d").isValid() ? last->date(u"d") : QDate::currentDate();
     linkAccounts(f);
+    addProcessings(f);
     std::printf("[%s] condominium %s: %d fractions, balance at %s\n", backend == db::Backend::Sqlite ? "sqlite" : "postgres",
                 qPrintable(f.condominio), f.fraccoes, qPrintable(f.dia.toString(Qt::ISODate)));
     std::fflush(stdout);

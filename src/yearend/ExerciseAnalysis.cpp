@@ -325,7 +325,7 @@ Reading<ZoneAnalysis> zoneAnalysis(db::Database& db, const QString& codCondomini
 
 Reading<ReportPeriod> analysisPeriod(db::Database& db, const QString& codCondominio, int exercicio, const std::optional<QDate>& ate)
 {
-    return reportPeriod(db, codCondominio, exercicio, ate, ReportPeriod{QDate(1900, 1, 1), QDate(2100, 12, 31)});
+    return reportPeriod(db, codCondominio, exercicio, ate, openBudgetDates());
 }
 
 namespace {

@@ -64,7 +64,7 @@ Reading<FractionBalance> fractionBalance(db::Database& db, const QString& codCon
 {
     using namespace FILE_LOCAL;
     const Reading<ReportPeriod> period =
-        reportPeriod(db, codCondominio, exercicio, ate, ReportPeriod{QDate(1900, 1, 1), QDate(2100, 12, 31)});
+        reportPeriod(db, codCondominio, exercicio, ate, openBudgetDates());
     if (!period)
         return Reading<FractionBalance>::refused(period.refusal());
     FractionBalance out;

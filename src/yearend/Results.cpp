@@ -37,7 +37,7 @@ Reading<Results> results(db::Database& db, const QString& codCondominio, int exe
 {
     using namespace FILE_LOCAL;
     const Reading<ReportPeriod> period =
-        reportPeriod(db, codCondominio, exercicio, ate, ReportPeriod{QDate(1900, 1, 1), QDate(2100, 12, 31)});
+        reportPeriod(db, codCondominio, exercicio, ate, openBudgetDates());
     if (!period)
         return Reading<Results>::refused(period.refusal());
     Results out;

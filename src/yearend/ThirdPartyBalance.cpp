@@ -42,7 +42,7 @@ Reading<ThirdPartyBalance> thirdPartyBalance(db::Database& db, const QString& co
     const std::optional<BudgetDates> budget = budgetDates(db, codCondominio, exercicio);
     if (!budget)
         return Reading<ThirdPartyBalance>::refused(txt::OrcamentoInexistente);
-    const Reading<ReportPeriod> period = reportPeriod(*budget, ate, ReportPeriod{QDate(1900, 1, 1), QDate(2100, 12, 31)});
+    const Reading<ReportPeriod> period = reportPeriod(*budget, ate, openBudgetDates());
     if (!period)
         return Reading<ThirdPartyBalance>::refused(period.refusal());
     ThirdPartyBalance out;

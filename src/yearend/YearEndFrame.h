@@ -65,6 +65,12 @@ struct ReportPeriod {
 };
 Reading<ReportPeriod> reportPeriod(db::Database& db, const QString& codCondominio, int exercicio,
                                    const std::optional<QDate>& ate, const ReportPeriod& defaults = {});
+// The dates the reports of an exercise's documents take for a budget date
+// not stored: from 01-01-1900 to 31-12-2100.
+inline ReportPeriod openBudgetDates()
+{
+    return {QDate(1900, 1, 1), QDate(2100, 12, 31)};
+}
 // The same from the budget's dates already read.
 Reading<ReportPeriod> reportPeriod(const BudgetDates& budget, const std::optional<QDate>& ate,
                                    const ReportPeriod& defaults = {});
