@@ -1,4 +1,4 @@
-#include "ReceiptRegisterWindow.h"
+#include "DocumentRegisterWindow.h"
 
 #include "receivables/DocumentPrinting.h"
 #include "receivables/ReceivingSelection.h"
@@ -35,39 +35,49 @@ namespace {
 namespace FILE_LOCAL {
 const QString kMaskData = QStringLiteral("##-##-####");
 const QString kLocation = QStringLiteral("ERR0910");
-const QString kDateLocation = QStringLiteral("509");
 } // namespace FILE_LOCAL
 } // namespace
 
 using lumiro::ui::named;
 
-ReceiptRegisterWindow::ReceiptRegisterWindow(Session& session, lumiro::ui::WindowRegistry* registry,
-                                             std::optional<rights::RightsRow> rights, QWidget* parent)
+DocumentRegisterWindow::DocumentRegisterWindow(Session& session, lumiro::ui::WindowRegistry* registry,
+                                               std::optional<rights::RightsRow> rights, Setup setup, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , session_(session)
     , registry_(registry)
+    , setup_(std::move(setup))
 {
     using namespace lumiro::ui;
     const auto t = [&session](int id) { return session.text(id); };
-    setObjectName(QStringLiteral("frmRecibos"));
-    setWindowTitle(t(txt::Recibos));
+    setObjectName(setup_.objectName);
+    setWindowTitle(t(setup_.caption));
 
     auto* tarefas = named(new QToolBar(this), QStringLiteral("Tarefas"));
-    ver_ = addCommands(tarefas, {t(txt::VerRecibos)}, {QStringLiteral("Ver")}).front();
-    ver_->setToolTip(t(txt::VerRecibos));
+    ver_ = addCommands(tarefas, {t(setup_.verCaption)}, {QStringLiteral("Ver")}).front();
+    ver_->setToolTip(t(setup_.verCaption));
     auto* manutencao = named(new QToolBar(this), QStringLiteral("Manutencao"));
-    commands_ = addCommands(manutencao, {t(txt::Alterar), t(txt::Eliminar), t(txt::Imprimir), t(txt::Listar)},
-                            {QStringLiteral("Alterar"), QStringLiteral("Eliminar"), QStringLiteral("Imprimir"),
-                             QStringLiteral("Listar")});
+    QStringList captions{t(txt::Alterar), t(txt::Eliminar)};
+    QStringList names{QStringLiteral("Alterar"), QStringLiteral("Eliminar")};
+    if (setup_.inserir) {
+        captions.prepend(t(txt::Inserir));
+        names.prepend(QStringLiteral("Inserir"));
+    }
+    std::vector<QAction*> record = addCommands(manutencao, captions, names);
+    auto* impressao = named(new QToolBar(this), QStringLiteral("Imprimir"));
+    const std::vector<QAction*> prints =
+        addCommands(impressao, {t(txt::Imprimir), t(txt::Listar)}, {QStringLiteral("Imprimir"), QStringLiteral("Listar")});
+    commands_ = {setup_.inserir ? record[0] : nullptr, record[record.size() - 2], record.back(), prints[0], prints[1]};
     // The record and the print dialog are other windows, which may not be there.
-    const bool record = registry_ && registry_->has(windows::Recibo::name());
-    command(Alterar)->setEnabled(record && rights && rights->alterar);
-    command(Eliminar)->setEnabled(record && rights && rights->eliminar);
+    const bool has = registry_ && registry_->has(setup_.record);
+    if (command(Inserir))
+        command(Inserir)->setEnabled(has && rights && rights->inserir);
+    command(Alterar)->setEnabled(has && rights && rights->alterar);
+    command(Eliminar)->setEnabled(has && rights && rights->eliminar);
     command(Imprimir)->setEnabled(registry_ && registry_->has(windows::ImpDoc::name()));
     // The condominium's list of documents is not built yet.
     command(Listar)->setEnabled(false);
     for (QAction* a : commands_)
-        if (!a->isEnabled() && (a == command(Listar) || a == command(Imprimir) || !record))
+        if (a && !a->isEnabled() && (a == command(Listar) || a == command(Imprimir) || !has))
             a->setToolTip(WindowRegistry::unavailableText(session.languageOffset));
 
     auto* filtros = named(new QGroupBox(this), QStringLiteral("fraFiltros"));
@@ -82,55 +92,61 @@ ReceiptRegisterWindow::ReceiptRegisterWindow(Session& session, lumiro::ui::Windo
     auto* fl = new QGridLayout(filtros);
     fl->addWidget(new QLabel(t(txt::Condominio), filtros), 0, 0);
     fl->addWidget(condominio_->combo(), 0, 1, 1, 3);
-    fl->addWidget(new QLabel(t(txt::Condomino), filtros), 1, 0);
+    fl->addWidget(new QLabel(t(setup_.payerLabel), filtros), 1, 0);
     fl->addWidget(pagador_, 1, 1, 1, 3);
-    fl->addWidget(new QLabel(t(txt::DesdeODia), filtros), 2, 0);
+    fl->addWidget(new QLabel(t(setup_.deLabel), filtros), 2, 0);
     fl->addWidget(de_, 2, 1);
-    fl->addWidget(new QLabel(t(txt::Ate_12238), filtros), 2, 2);
+    fl->addWidget(new QLabel(t(setup_.ateLabel), filtros), 2, 2);
     fl->addWidget(ate_, 2, 3);
 
-    grid_ = named(new ListGrid(session, receiptRegister(), this), QStringLiteral("Quadro"));
+    grid_ = named(new ListGrid(session, *setup_.columns, this), QStringLiteral("Quadro"));
     grid_->setReadLocation(FILE_LOCAL::kLocation);
     grid_->setBlockSize(100);
     headerBand(grid_);
-    valor_ = named(new QLabel(QStringLiteral("0,00"), this), QStringLiteral("LBValor"));
-    valor_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    auto* bars = new QHBoxLayout;
-    for (QToolBar* b : {tarefas, manutencao})
-        bars->addWidget(b);
-    bars->addStretch(1);
     auto* totals = new QHBoxLayout;
     totals->addStretch(1);
     totals->addWidget(new QLabel(t(txt::Total), this));
-    totals->addWidget(valor_);
+    for (std::size_t i = 0; i < setup_.columns->totalColumns().size(); ++i) {
+        auto* l = named(new QLabel(QStringLiteral("0,00"), this),
+                        i == 0 ? QStringLiteral("LBValor") : QStringLiteral("LBTotDebito"));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        totais_.push_back(l);
+        totals->addWidget(l);
+    }
+
+    auto* bars = new QHBoxLayout;
+    for (QToolBar* b : {tarefas, manutencao, impressao})
+        bars->addWidget(b);
+    bars->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bars);
     layout->addWidget(filtros);
     layout->addWidget(grid_, 1);
     layout->addLayout(totals);
-    resize(760, 560);
+    resize(900, 560);
 
-    connect(command(Alterar), &QAction::triggered, this, &ReceiptRegisterWindow::alterar);
-    connect(command(Eliminar), &QAction::triggered, this, &ReceiptRegisterWindow::eliminar);
-    connect(command(Imprimir), &QAction::triggered, this, &ReceiptRegisterWindow::imprimir);
-    connect(ver_, &QAction::triggered, this, &ReceiptRegisterWindow::mostrarRecibos);
-    connect(grid_, &DataGrid::sortRequested, this, [this] { mostrarRecibos(); });
-    connect(grid_, &DataGrid::rowActivated, this, &ReceiptRegisterWindow::consultar);
+    if (command(Inserir))
+        connect(command(Inserir), &QAction::triggered, this, &DocumentRegisterWindow::inserir);
+    connect(command(Alterar), &QAction::triggered, this, &DocumentRegisterWindow::alterar);
+    connect(command(Eliminar), &QAction::triggered, this, &DocumentRegisterWindow::eliminar);
+    connect(command(Imprimir), &QAction::triggered, this, &DocumentRegisterWindow::imprimir);
+    connect(ver_, &QAction::triggered, this, &DocumentRegisterWindow::mostrar);
+    connect(grid_, &DataGrid::sortRequested, this, [this] { mostrar(); });
+    connect(grid_, &DataGrid::rowActivated, this, &DocumentRegisterWindow::consultar);
     connect(condominio_, &CondominiumBox::accepted, this, [this] { preenchePagadores(); });
     connect(condominio_, &CondominiumBox::cleared, this, [this] { preenchePagadores(); });
     connect(condominio_, &CondominiumBox::refused, this, [this] { preenchePagadores(); });
     connect(condominio_->combo(), qOverload<int>(&QComboBox::activated), this, [this] {
         grid_->clear();
-        mostraTotal();
+        mostraTotais();
     });
     onLeave(pagador_, [this] { return pagadorLido(); });
     onLeave(de_, [this] { return dataLida(de_); });
     onLeave(ate_, [this] { return dataLida(ate_); });
-    connect(ate_, &QLineEdit::returnPressed, this, [this] { mostrarRecibos(); });
+    connect(ate_, &QLineEdit::returnPressed, this, [this] { mostrar(); });
 }
 
-void ReceiptRegisterWindow::preenchePagadores()
+void DocumentRegisterWindow::preenchePagadores()
 {
     // Checked again, the same condominium keeps its payer.
     const QString code = condominio_->code();
@@ -142,14 +158,14 @@ void ReceiptRegisterWindow::preenchePagadores()
     if (code.isEmpty())
         return;
     lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
-        for (const banking::KeyedChoice& p : pagadoresComRecibos(session_.db(), code))
+        for (const banking::KeyedChoice& p : setup_.pagadores(session_.db(), code))
             pagador_->addItem(p.text, QVariant::fromValue<qlonglong>(p.key));
     });
     pagador_->setCurrentIndex(-1);
     pagador_->setEditText(QString());
 }
 
-bool ReceiptRegisterWindow::pagadorLido()
+bool DocumentRegisterWindow::pagadorLido()
 {
     bool ok = true;
     lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
@@ -159,7 +175,7 @@ bool ReceiptRegisterWindow::pagadorLido()
     return ok;
 }
 
-std::int64_t ReceiptRegisterWindow::pagadorEscolhido()
+std::int64_t DocumentRegisterWindow::pagadorEscolhido()
 {
     const QString text = pagador_->currentText().trimmed();
     if (text.isEmpty())
@@ -171,7 +187,7 @@ std::int64_t ReceiptRegisterWindow::pagadorEscolhido()
     return found.empty() ? 0 : found.front();
 }
 
-bool ReceiptRegisterWindow::dataLida(lumiro::ui::MaskedBox* box)
+bool DocumentRegisterWindow::dataLida(lumiro::ui::MaskedBox* box)
 {
     const Reading<QDate> read = dates::readBox(box->maskedText());
     if (!read) {
@@ -193,17 +209,17 @@ bool ReceiptRegisterWindow::dataLida(lumiro::ui::MaskedBox* box)
     return true;
 }
 
-bool ReceiptRegisterWindow::condominioEscolhido()
+bool DocumentRegisterWindow::condominioEscolhido()
 {
     if (!condominio_->text().trimmed().isEmpty() && condominio_->check() && !condominio_->code().isEmpty())
         return true;
     if (condominio_->text().trimmed().isEmpty())
-        lumiro::ui::mostraMensagem(this, session_, txt::SeleccionarUmCondominio, MessageKind::Warning);
+        lumiro::ui::mostraMensagem(this, session_, setup_.noCondominiumText, MessageKind::Warning);
     condominio_->combo()->setFocus();
     return false;
 }
 
-std::optional<ReceiptRegisterFilter> ReceiptRegisterWindow::filtro()
+std::optional<DocumentRegisterWindow::Filtro> DocumentRegisterWindow::filtro()
 {
     if (!condominioEscolhido())
         return std::nullopt;
@@ -215,7 +231,7 @@ std::optional<ReceiptRegisterFilter> ReceiptRegisterWindow::filtro()
         (de ? ate_ : de_)->setFocus();
         return std::nullopt;
     }
-    ReceiptRegisterFilter f;
+    Filtro f;
     f.condominio = condominio_->code();
     f.de = de.value();
     f.ate = ate.value();
@@ -224,64 +240,95 @@ std::optional<ReceiptRegisterFilter> ReceiptRegisterWindow::filtro()
     return f;
 }
 
-bool ReceiptRegisterWindow::mostrarRecibos()
+bool DocumentRegisterWindow::mostrar()
 {
-    const std::optional<ReceiptRegisterFilter> f = filtro();
+    const std::optional<Filtro> f = filtro();
     if (!f)
         return false;
     const bool listed = lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation,
-                                              [&] { grid_->relist(receiptRegisterQuery(*f), grid_->currentKey()); });
-    mostraTotal();
+                                              [&] { grid_->relist(setup_.query(*f), grid_->currentKey()); });
+    mostraTotais();
     return listed;
 }
 
-void ReceiptRegisterWindow::mostraTotal()
+void DocumentRegisterWindow::mostraTotais()
 {
     const std::vector<Money>& totals = grid_->listed() ? grid_->totals() : std::vector<Money>{};
-    valor_->setText((totals.empty() ? Money() : totals.front()).roundHalfAway(2).format(2, false));
+    for (std::size_t i = 0; i < totais_.size(); ++i)
+        totais_[i]->setText((i < totals.size() ? totals[i] : Money()).roundHalfAway(2).format(2, false));
 }
 
-void ReceiptRegisterWindow::abreRegisto(const QString& mode)
+void DocumentRegisterWindow::abreRegisto(const QString& mode, const QString& key)
 {
-    const QString key = grid_->currentKey();
-    if (key.isEmpty() || !registry_ || !registry_->has(windows::Recibo::name()))
+    if (!registry_ || !registry_->has(setup_.record))
         return;
-    registry_->openModal(windows::Recibo::name(),
-                         {&session_, this, mode, windows::Recibo{key.toLongLong()}, std::nullopt});
-    // The record's changes show, its receipt current again while listed.
-    if (grid_->listed()) {
-        if (const std::optional<ReceiptRegisterFilter> f = filtro())
+    const records::Mode m = records::modeFromName(mode);
+    registry_->openModal(setup_.record, {&session_, this, mode,
+                                         setup_.recordArguments(condominio_->code(), key.toLongLong()), std::nullopt});
+    // The record's changes show, its document current again while listed;
+    // after an insertion or alteration only when the user wants it.
+    const bool asks = setup_.asksRefresh && (m == records::Mode::Insert || m == records::Mode::Alter);
+    const bool relist = asks ? lumiro::ui::pergunta(this, session_.text(txt::DesejaActualizarAGrelha),
+                                                    session_.languageOffset)
+                             : grid_->listed();
+    if (relist) {
+        if (const std::optional<Filtro> f = filtro())
             lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation,
-                                  [&] { grid_->relist(receiptRegisterQuery(*f), key); });
-        mostraTotal();
+                                  [&] { grid_->relist(setup_.query(*f), key); });
+        mostraTotais();
     }
     raise();
     activateWindow();
 }
 
-void ReceiptRegisterWindow::alterar()
+void DocumentRegisterWindow::inserir()
 {
-    abreRegisto(records::modeName(records::Mode::Alter));
+    if (condominio_->text().trimmed().isEmpty() || condominio_->code().isEmpty()) {
+        lumiro::ui::mostraMensagem(this, session_, setup_.insertWithoutCondominiumText, MessageKind::Warning);
+        condominio_->combo()->setFocus();
+        return;
+    }
+    abreRegisto(records::modeName(records::Mode::Insert), QString());
 }
 
-void ReceiptRegisterWindow::eliminar()
+void DocumentRegisterWindow::alterar()
 {
-    abreRegisto(records::modeName(records::Mode::Delete));
+    const QString key = grid_->currentKey();
+    if (key.isEmpty())
+        return;
+    if (setup_.alterRefusal) {
+        int refusal = 0;
+        if (!lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation,
+                                   [&] { refusal = setup_.alterRefusal(session_.db(), key.toLongLong()); }))
+            return;
+        if (refusal != 0) {
+            lumiro::ui::mostraMensagem(this, session_, refusal, MessageKind::Warning);
+            return;
+        }
+    }
+    abreRegisto(records::modeName(records::Mode::Alter), key);
 }
 
-void ReceiptRegisterWindow::consultar(int row)
+void DocumentRegisterWindow::eliminar()
+{
+    const QString key = grid_->currentKey();
+    if (!key.isEmpty())
+        abreRegisto(records::modeName(records::Mode::Delete), key);
+}
+
+void DocumentRegisterWindow::consultar(int row)
 {
     if (row < 0 || row >= grid_->rowCount() || grid_->currentKey().isEmpty())
         return;
-    if (!lumiro::ui::consultAllowed(this, session_, QStringLiteral("Recibo")))
+    if (!lumiro::ui::consultAllowed(this, session_, setup_.rightsKey))
         return;
-    abreRegisto(records::modeName(records::Mode::Consult));
+    abreRegisto(records::modeName(records::Mode::Consult), grid_->currentKey());
 }
 
-void ReceiptRegisterWindow::imprimir()
+void DocumentRegisterWindow::imprimir()
 {
     if (condominio_->text().trimmed().isEmpty()) {
-        lumiro::ui::mostraMensagem(this, session_, txt::SeleccionarUmCondominio, MessageKind::Warning);
+        lumiro::ui::mostraMensagem(this, session_, setup_.noCondominiumText, MessageKind::Warning);
         return;
     }
     if (!registry_ || !registry_->has(windows::ImpDoc::name()))
@@ -290,11 +337,11 @@ void ReceiptRegisterWindow::imprimir()
     if (!lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] { marked = grid_->markedKeys(); }))
         return;
     if (marked.isEmpty()) {
-        lumiro::ui::mostraMensagem(this, session_, txt::NaoFoiSeleccionadoNenhumReciboPara, MessageKind::Warning);
+        lumiro::ui::mostraMensagem(this, session_, setup_.noneMarkedText, MessageKind::Warning);
         return;
     }
     windows::ImpDoc args;
-    args.tipo = 6;
+    args.tipo = setup_.printKind;
     for (const QString& k : marked)
         args.chaves.push_back(k.toLongLong());
     registry_->openModal(windows::ImpDoc::name(), {&session_, this, QString(), args, std::nullopt});
