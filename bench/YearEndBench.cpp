@@ -11,6 +11,10 @@
 //   economic figures and balance rows), beside a raw read of the
 //   condominium's notices, receipt lines, credits, documents, processings
 //   and the movements of its accounts;
+// - analysis_zones: the exercise analysis (1) by zones (every zone's rows
+//   and its cash and economic figures), beside a raw read of the
+//   condominium's notices, receipt lines and credits with their fractions,
+//   its documents' zone lines, processings, fractions and zones;
 // - trial_balance: the trial balance of that exercise (its results, the
 //   headings' expenses and revenues, its three accounts at both ends of the
 //   period), beside the analysis' raw read and a raw read of the period's
@@ -25,7 +29,7 @@
 //                        [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
 //
 // The options are those of lumiro_startup_bench. The goals: the balance
-// sheet within 300 ms, the justification and the analysis within 1 s, each
+// sheet within 300 ms, the justification and the analyses within 1 s, each
 // within three times its raw read. The condominium is the firm's one with the most fractions
 // (100 fractions in four zones); a term deposit and the reserve fund's savings
 // are linked to it beside its current account, each with a movement a month
@@ -143,6 +147,37 @@ void rawAnalysis(Firm& f)
     db.forEach(QStringLiteral("SELECT m.DataMov, m.Valor FROM contas.TMovimentos m "
                               "INNER JOIN TContaCondom cc ON cc.CodConta = m.nidConta WHERE cc.CodCondominio = ?"),
                c, count);
+    benchmark::DoNotOptimize(n);
+}
+
+// The rows the analysis by zones reads, read raw: every notice, receipt
+// line and credit of the condominium with its fraction, every document's
+// zone lines, the fractions' and zones' rows and the processings.
+void rawZoneAnalysis(Firm& f)
+{
+    db::Database& db = f.session.db();
+    std::int64_t n = 0;
+    const auto count = [&n](const db::Row& r) {
+        n += r.size();
+        return true;
+    };
+    const db::Params c{f.condominio};
+    db.forEach(QStringLiteral("SELECT CodFraccao, TipoProc, CodProc, DtEmissao, Valor FROM TAviso WHERE CodCondominio = ?"), c,
+               count);
+    db.forEach(QStringLiteral("SELECT a.CodFraccao, k.CodFraccao, a.TipoProc, a.CodProc, a.DtEmissao, r.Data, l.TipoDoc, l.Valor "
+                              "FROM TLinhasRecibo l INNER JOIN TRecibo r ON r.CodRecibo = l.CodRecibo "
+                              "LEFT JOIN TAviso a ON a.CodAviso = l.CodDoc AND l.TipoDoc = 'A' "
+                              "LEFT JOIN TCredito k ON k.CodCredito = l.CodDoc AND l.TipoDoc = 'C' WHERE r.CodCondominio = ?"),
+               c, count);
+    db.forEach(QStringLiteral("SELECT CodFraccao, Data, Valor FROM TCredito WHERE CodCondominio = ?"), c, count);
+    db.forEach(QStringLiteral("SELECT l.CodZona, d.E, d.TipoProc, d.CodProc, d.DtDesp, d.DtPag, l.Valor FROM TDespesa d "
+                              "INNER JOIN TLinhasDespesa l ON l.CodDespesa = d.CodDespesa WHERE d.CodCondominio = ?"),
+               c, count);
+    db.forEach(QStringLiteral("SELECT CodProcessamento, TipoProc, Exercicio, PluriAnual FROM TProcessamento "
+                              "WHERE CodCondominio = ?"),
+               c, count);
+    db.forEach(QStringLiteral("SELECT CodFraccao, CodZona FROM TFraccao WHERE CodCondominio = ?"), c, count);
+    db.forEach(QStringLiteral("SELECT CodZona, Nome, SaldoInicial, SaldoInicialFR FROM TZona WHERE CodCondominio = ?"), c, count);
     benchmark::DoNotOptimize(n);
 }
 
@@ -269,6 +304,17 @@ void registerAll(db::Backend backend)
             return yearend::analysisListing(d, request, c);
         },
         rawAnalysis);
+    registerReport(
+        backend, "analysis_zones", "the exercise analysis by zones was refused",
+        [](db::Database& d, Firm& f, const listings::ListingContext& c) {
+            yearend::AnalysisRequest request;
+            request.condominio = f.condominio;
+            request.exercicio = f.dia.year();
+            request.analiseEcon = true;
+            request.porZonas = true;
+            return yearend::analysisListing(d, request, c);
+        },
+        rawZoneAnalysis);
     registerReport(
         backend, "trial_balance", "the trial balance was refused",
         [](db::Database& d, Firm& f, const listings::ListingContext& c) {

@@ -19,11 +19,13 @@
 #include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
 #include "listings/SummaryTables.h"
+#include "listings/ThirdPartyAccount.h"
 #include "listings/ProcessingAccount.h"
 #include "maintenance/ConsistencyReport.h"
 #include "occurrences/AgendaPrinting.h"
 #include "processing/NoticeReport.h"
 #include "processing/SimulationReports.h"
+#include "receivables/DocumentListReport.h"
 #include "receivables/ReceiptReports.h"
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
@@ -45,6 +47,7 @@ void registerReports(report::ReportRegistry& registry)
     processing::registerReports(registry);
     processing::registerSimulationReports(registry);
     receivables::registerReports(registry);
+    receivables::registerDocumentList(registry);
     listings::registerFractionAccountReports(registry);
     listings::registerPayerAccountReports(registry);
     listings::registerProcessingAccountReports(registry);
@@ -54,6 +57,7 @@ void registerReports(report::ReportRegistry& registry)
     listings::registerCashMapReport(registry);
     listings::registerSummaryTablesReport(registry);
     listings::registerCondominiumsAccountReport(registry);
+    listings::registerThirdPartyAccountReports(registry);
     maintenance::registerReports(registry);
     correspondence::registerReports(registry);
     correspondence::registerAssemblyReports(registry);

@@ -30,6 +30,7 @@ struct AnalysisRequest {
     bool analiseCaixa = true;        // the cash analysis shown
     bool analiseEcon = false;        // the economic analysis shown
     bool comBalanco = false;         // the balance rows after it (report 54)
+    bool porZonas = false;           // analysis (1) by the zones
 };
 
 // A row of the table: its label (a kind, a processing's description) or,
@@ -39,6 +40,11 @@ struct AnalysisRow {
     QString rotulo;
     QString titulo;
     std::optional<Money> emitido, recebido, despesas, pagas, saldo;
+    // Its kind, as the table by zones lays its rows out: 0 headings, totals
+    // and the exercise's credits; 1 the exercise's details and the
+    // multi-year processings; 2 the other rows of earlier exercises.
+    int tipo = 0;
+    bool reserva = false;   // the reserve fund's row of the exercise
 };
 
 // A side (current management or reserve fund) of one analysis.
@@ -79,14 +85,37 @@ struct AdvancePayments {
     Money fundoReserva;
     Money total() const { return corrente + fundoReserva; }
 };
-AdvancePayments advancePayments(db::Database& db, const QString& codCondominio, const ReportPeriod& period);
+AdvancePayments advancePayments(const ExerciseReads& reads);
 
-// The analysis of an exercise: the period from the budget's start (1900
-// when not stored) to the end box or the budget's end (2100 when not
-// stored). Refused: no budget (11609), an end box outside the budget
-// (10650). `languageOffset` for the row labels.
+// The period of the analysis: from the budget's start (1900 when not
+// stored) to the end box or the budget's end (2100 when not stored).
+// Refused: no budget (11609), an end box outside the budget (10650).
+Reading<ReportPeriod> analysisPeriod(db::Database& db, const QString& codCondominio, int exercicio,
+                                     const std::optional<QDate>& ate);
+
+// The analysis of an exercise over its period. `languageOffset` for the
+// row labels.
 Reading<ExerciseAnalysis> exerciseAnalysis(db::Database& db, const QString& codCondominio, int exercicio,
                                            const std::optional<QDate>& ate, int languageOffset);
+
+// The analysis of one zone: a blank row, then the rows of the analysis
+// restricted to the zone; its cash and economic positions, the year's cash
+// of current management summed from every receipt, payment and credit of
+// the period by its own day.
+struct ZoneBlock {
+    std::int64_t codZona = 0;
+    QString nome;
+    std::vector<AnalysisRow> rows;
+    AnalysisFigures figures;
+};
+// Every zone of the condominium by name, each with its block (rows and
+// figures zero where it has no documents); refused as exerciseAnalysis().
+struct ZoneAnalysis {
+    ReportPeriod period;
+    std::vector<ZoneBlock> zonas;
+};
+Reading<ZoneAnalysis> zoneAnalysis(db::Database& db, const QString& codCondominio, int exercicio,
+                                   const std::optional<QDate>& ate, int languageOffset);
 
 // The listing: refused without a condominium or an exercise (12103), an
 // unknown or inactive condominium, and as exerciseAnalysis() refuses. The

@@ -55,6 +55,17 @@ struct ExerciseReads {
 
 ExerciseReads readExercise(db::Database& db, const QString& codCondominio, const ReportPeriod& period);
 
+// The same groups for each zone of the condominium (every zone has its
+// reads, with its own opening balances): a notice, its receipt lines and a
+// credit count in the zone of their fraction, an expense or revenue with
+// its share for each zone. A document outside every zone of the
+// condominium (its fraction without one, no share for one) is in none.
+std::map<std::int64_t, ExerciseReads> readExerciseByZone(db::Database& db, const QString& codCondominio,
+                                                         const ReportPeriod& period);
+
+// A fraction's code as documents match it: letter case aside.
+QString fractionKey(const QString& code);
+
 // The sum of the groups whose key meets `pred` (called with the key's
 // parts), none when no group does: a sum over no rows is Null.
 template <typename Map, typename Pred>

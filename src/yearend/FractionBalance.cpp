@@ -50,12 +50,6 @@ QString roundedSum(const QString& column)
     return listings::roundedSumSql(column, listings::Rounding::HalfEven);
 }
 
-// A fraction's code as documents match it: letter case aside.
-QString fractionKey(const QString& code)
-{
-    return code.toCaseFolded();
-}
-
 struct Fraction {
     QString codigo, nome, zona;
     std::int64_t codZona = 0, proprietario = 0, inquilino = 0;

@@ -43,7 +43,7 @@ Reading<Results> results(db::Database& db, const QString& codCondominio, int exe
     Results out;
     out.period = period.value();
     const ExerciseReads r = readExercise(db, codCondominio, out.period);
-    const AdvancePayments advance = advancePayments(db, codCondominio, out.period);
+    const AdvancePayments advance = advancePayments(r);
     const auto t = [languageOffset](int id) { return texto(id, languageOffset); };
     std::vector<ResultRow>& rows = out.rows;
     Money& result = out.resultado;

@@ -1,6 +1,10 @@
 #include "listings/CondominiumsAccount.h"
 
+#include "yearend/BalanceSheet.h"
+
 #include "core/TextIds.h"
+
+#include "generator/LargeDatabase.h"
 
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
@@ -90,6 +94,37 @@ protected:
             return listaContaCorrenteCondominios(d, r, c);
         });
     }
+    // The figures of every condominium listed for `r`, by code.
+    std::map<QString, CondominiumBalances> balances(const CondominiumsAccountRequest& r)
+    {
+        std::map<QString, CondominiumBalances> out;
+        for (const db::Row& row : asRows(std::get<ListingReport>(run(r)).tabela1))
+            out[row.text(u"Campo1")] = {row.money(u"Campo3"), row.money(u"Campo4"), row.money(u"Campo5"),
+                                        row.money(u"Campo6")};
+        return out;
+    }
+    // With both scopes at `dia`, where no document is paid before it is
+    // dated and each receipt's value is its notice lines less its credit
+    // lines: the cash is the balance sheet's cash and banks, what is to be
+    // received is what owners and third parties owe less the owners'
+    // advances, and what is to be paid is owed to suppliers. Answers the
+    // condominiums checked.
+    int expectBalanceSheet(const QDate& dia)
+    {
+        CondominiumsAccountRequest r;
+        r.ate = dia;
+        r.fundoReserva = true;
+        int checked = 0;
+        for (const auto& [code, b] : balances(r)) {
+            SCOPED_TRACE(code.toStdString() + " at " + dia.toString(Qt::ISODate).toStdString());
+            const yearend::BalanceSheet sheet = yearend::balanco(db(), code, dia);
+            EXPECT_EQ(b.caixa, sheet.caixa + sheet.bancoGC + sheet.bancoFR);
+            EXPECT_EQ(b.aReceber, sheet.divCondominos - sheet.adiantCondominos + sheet.divTerceiros);
+            EXPECT_EQ(b.aPagar, sheet.divFornecedores);
+            ++checked;
+        }
+        return checked;
+    }
     // Each row as "code economic cash to-receive to-pay".
     QStringList rows(const CondominiumsAccountRequest& r)
     {
@@ -137,6 +172,12 @@ TEST_P(CondominiumsAccountTest, TheFourBalancesOfEachScope)
     EXPECT_EQ(rows(all).first(), QStringLiteral("C001 200,00 200,00 0,00 0,00"));
 }
 
+TEST_P(CondominiumsAccountTest, BothScopesMeetTheBalanceSheet)
+{
+    for (const QDate& dia : {QDate(2025, 3, 1), QDate(2025, 3, 10), QDate(2025, 3, 31), QDate(2025, 4, 30)})
+        EXPECT_EQ(expectBalanceSheet(dia), 2);
+}
+
 TEST_P(CondominiumsAccountTest, RefusesWhatCannotBeListed)
 {
     struct Case {
@@ -166,6 +207,51 @@ TEST_P(CondominiumsAccountTest, RefusesWhatCannotBeListed)
     const ListingOutcome outcome = run(r);
     EXPECT_EQ(std::get<ListingReport>(outcome).values.text(QStringLiteral("gestor")), QStringLiteral("Gestor: Gestora"));
     EXPECT_EQ(std::get<ListingReport>(outcome).values.text(QStringLiteral("data")), QStringLiteral("Até 31-03-2025"));
+}
+
+// A small generated firm: two years of notices, receipts, credit notes,
+// expenses and revenues over its condominiums.
+class CondominiumsAccountFirmTest : public CondominiumsAccountTest {
+protected:
+    void seed() override
+    {
+        for (const char* table : {"TFraccao", "TZona", "TOrcamento", "TCondominio", "TContador"})
+            db().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        bench::GeneratorOptions o;
+        o.seed = 5;
+        o.scale = 0.02;
+        o.years = 2;
+        bench::generateLargeDatabase(db(), o);
+        // The receipts whose lines were lost on purpose hold money no line accounts for.
+        db().exec(QStringLiteral("DELETE FROM TRecibo WHERE CodRecibo NOT IN (SELECT CodRecibo FROM TLinhasRecibo)"));
+    }
+};
+
+LUMIRO_BOTH_ENGINES(CondominiumsAccountFirmTest);
+
+TEST_P(CondominiumsAccountFirmTest, EveryRowMeetsTheIdentityAndTheBalanceSheet)
+{
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TDespesa WHERE DtPag < DtDesp")).toInt(), 0);
+    int rows = 0;
+    for (const QDate& dia : {QDate(2023, 6, 30), QDate(2024, 12, 31)}) {
+        for (const auto& [correntes, fundo] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+            CondominiumsAccountRequest r;
+            r.ate = dia;
+            r.correntes = correntes;
+            r.fundoReserva = fundo;
+            for (const auto& [code, b] : balances(r)) {
+                EXPECT_EQ(b.economico, b.caixa + b.aReceber - b.aPagar) << code.toStdString();
+                ++rows;
+            }
+        }
+        EXPECT_GE(expectBalanceSheet(dia), 3);
+    }
+    EXPECT_GE(rows, 18);
+    // The figures are not all nothing.
+    CondominiumsAccountRequest r;
+    r.ate = QDate(2024, 12, 31);
+    for (const auto& [code, b] : balances(r))
+        EXPECT_NE(b.economico, Money()) << code.toStdString();
 }
 
 } // namespace

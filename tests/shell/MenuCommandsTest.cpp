@@ -74,6 +74,7 @@ TEST_P(MenuDecisions, EachKindOfCheck)
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Relatorios"), 1, 0, 0, 0);
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("Listagens"), 0, 0, 0, 0);
     test::setRights(db(), QStringLiteral("2"), QStringLiteral("QuadrosResumo"), 0, 0, 0, 0);
+    test::setRights(db(), QStringLiteral("2"), QStringLiteral("Aviso"), 0, 1, 1, 1);
     db().exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = '1' AND Menu = 'Lancamentos'"));
 
     struct Case {
@@ -107,6 +108,7 @@ TEST_P(MenuDecisions, EachKindOfCheck)
         {"Listagens", "1", 5, true, {}},
         {"QuadrosResumo", "2", 3, false, {texto(txt::NaoTemPermissoesParaEsteMenu)}}, // no consult right
         {"QuadrosResumo", "1", 5, true, {}},
+        {"Avisos", "2", 3, false, {texto(txt::NaoTemPermissoesParaEsteMenu)}}, // the ledger: every right but consult
     };
     for (const Case& c : cases) {
         session().userCode = QString::fromLatin1(c.user);

@@ -86,14 +86,15 @@ public:
     {
         return documentRow(revenue, tipo, data, pago, euros(valor), proc, 0);
     }
-    // An expense (or a revenue) of a heading, worth its zone shares.
+    // An expense (or a revenue) of a heading (none: 0), worth its zone
+    // shares, of processing `proc` (none: 0).
     std::int64_t zoneDocument(std::int64_t rubrica, bool revenue, const char* tipo, const QDate& data, const QDate& pago,
-                              const std::vector<std::pair<std::int64_t, const char*>>& shares)
+                              const std::vector<std::pair<std::int64_t, const char*>>& shares, std::int64_t proc = 0)
     {
         Money total;
         for (const auto& [zona, valor] : shares)
             total += euros(valor);
-        const std::int64_t d = documentRow(revenue, tipo, data, pago, total, 0, rubrica);
+        const std::int64_t d = documentRow(revenue, tipo, data, pago, total, proc, rubrica);
         for (const auto& [zona, valor] : shares)
             RowBuilder(QStringLiteral("TLinhasDespesa"))
                 .set(QStringLiteral("CodDespesa"), d)

@@ -5,6 +5,8 @@
 #include "listings/DebtAgeing.h"
 #include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
+#include "listings/CondominiumsAccount.h"
+#include "listings/ThirdPartyAccount.h"
 #include "listings/ui/ListingRunner.h"
 
 #include "core/Dates.h"
@@ -124,14 +126,8 @@ void CurrentAccountsWindow::listaContaCorrenteCondomino()
     // the first payer of that name.
     if (entidade_->name().isEmpty())
         return refuse(txt::CondominoEDePreenchimentoObrigatorio, entidade_);
-    if (entidade_->key() == 0) {
-        const std::int64_t key = namedKey(session_.db(), NamedList::Pagadores, entidade_->name());
-        if (key == 0) {
-            entidade_->setChoice(0, QString());
-            return refuse(txt::RegistoInexistente, entidade_);
-        }
-        entidade_->setChoice(key, entidade_->name());
-    }
+    if (!readNamed(entidade_, NamedList::Pagadores))
+        return;
     if (!condominio3_->text().trimmed().isEmpty() && condominio3_->code().isEmpty() && !condominio3_->check())
         return;
     const std::optional<Period> period = readPeriod(datas1_);
@@ -236,6 +232,49 @@ void CurrentAccountsWindow::limparTerceiros()
     quebrarTerceiros_->setChecked(false);
 }
 
+void CurrentAccountsWindow::listaContaCorrenteTerceiros()
+{
+    // Boxes typed but not yet read are read first, as leaving them would.
+    if (!readNamed(fornecedor_, NamedList::Fornecedores) || !readNamed(rubrica_, NamedList::Rubricas))
+        return;
+    if (!condominio2_->text().trimmed().isEmpty() && condominio2_->code().isEmpty() && !condominio2_->check())
+        return;
+    const std::optional<Period> period = readPeriod(datas2_);
+    if (!period)
+        return;
+    ThirdPartyAccountRequest request;
+    request.fornecedor = fornecedor_->key();
+    request.gestor = utilizadores_->name();
+    request.condominio = condominio2_->text();
+    request.rubrica = rubrica_->key();
+    if (filtro_->currentIndex() > 0)
+        request.documentos = ThirdPartyDocuments(filtro_->currentIndex());
+    request.incluirInactivos = inactivos_->isChecked();
+    request.listagem = AccountListing(cCorrente1_->currentIndex());
+    request.detalhada = listagem2_->currentIndex() == 1;
+    request.excluirPagPosteriores = excPagPostTerceiros_->isChecked();
+    request.quebrarPagina = quebrarTerceiros_->isChecked();
+    request.period = *period;
+    runListing(
+        this, session_,
+        [request, today = today_](db::Database& db, const ListingContext& context) {
+            ListingContext dated = context;
+            dated.today = today;
+            return listings::listaContaCorrenteTerceiros(db, request, dated);
+        },
+        [this](int field) {
+            using F = ThirdPartyAccountField;
+            if (field == int(F::Fornecedor))
+                fornecedor_->setFocus();
+            else if (field == int(F::Gestor))
+                utilizadores_->setFocus();
+            else if (field == int(F::Condominio))
+                condominio2_->combo()->setFocus();
+            else if (field == int(F::Rubrica))
+                rubrica_->setFocus();
+        });
+}
+
 // --- Page 4 "Condomínios" -------------------------------------------------------
 
 void CurrentAccountsWindow::buildCondominios()
@@ -282,6 +321,42 @@ void CurrentAccountsWindow::limparCondominios()
     dtAte3_->setMaskedText(QString());
     valCorrentes_->setChecked(true);
     valFR_->setChecked(false);
+}
+
+void CurrentAccountsWindow::listaContaCorrenteCondominios()
+{
+    CondominiumsAccountRequest request;
+    request.correntes = valCorrentes_->isChecked();
+    request.fundoReserva = valFR_->isChecked();
+    const QString text = dtAte3_->maskedText();
+    if (!validators::dataVazia(text)) {
+        const auto day = dates::readBox(text);
+        if (!day)
+            return refuse(txt::DataInvalida, dtAte3_);
+        request.ate = day.value();
+    }
+    // A condominium typed but not yet read is read first, as leaving its box would.
+    if ((request.correntes || request.fundoReserva) && !condominio4_->text().trimmed().isEmpty()
+        && condominio4_->code().isEmpty() && !condominio4_->check())
+        return;
+    request.condominio = condominio4_->text();
+    request.gestor = gestor_->currentText();
+    runListing(
+        this, session_,
+        [request, today = today_](db::Database& db, const ListingContext& context) {
+            ListingContext dated = context;
+            dated.today = today;
+            return listings::listaContaCorrenteCondominios(db, request, dated);
+        },
+        [this](int field) {
+            using F = CondominiumsAccountField;
+            if (field == int(F::Condominio))
+                condominio4_->combo()->setFocus();
+            else if (field == int(F::Gestor))
+                gestor_->setFocus();
+            else if (field == int(F::Valores))
+                valCorrentes_->setFocus();
+        });
 }
 
 // --- Page 5 "Geral" ---------------------------------------------------------------

@@ -86,6 +86,8 @@ CurrentAccountsWindow::CurrentAccountsWindow(Session& session, QWidget* parent, 
     listings_[CurrentAccountListing::ContaCorrenteProcessamentos] = [this] { listaContaCorrenteProcessamentos(); };
     listings_[CurrentAccountListing::ContaCorrenteCondomino] = [this] { listaContaCorrenteCondomino(); };
     listings_[CurrentAccountListing::RecebimentosCondomino] = [this] { listaContaCorrenteCondomino(); };
+    listings_[CurrentAccountListing::ContaCorrenteTerceiros] = [this] { listaContaCorrenteTerceiros(); };
+    listings_[CurrentAccountListing::ContaCorrenteCondominios] = [this] { listaContaCorrenteCondominios(); };
     listings_[CurrentAccountListing::ValoresPorLiquidar] = [this] { listaValoresPorLiquidar(); };
     listings_[CurrentAccountListing::AntiguidadeDividas] = [this] { verAntiguidadeDividas(); };
 
@@ -212,6 +214,20 @@ NamedCombo* CurrentAccountsWindow::namedCombo(const QString& objectName, NamedLi
         });
     }
     return box;
+}
+
+bool CurrentAccountsWindow::readNamed(NamedCombo* box, NamedList list)
+{
+    if (box->name().isEmpty() || box->key() != 0)
+        return true;
+    const std::int64_t key = namedKey(session_.db(), list, box->name());
+    if (key == 0) {
+        box->setChoice(0, QString());
+        refuse(txt::RegistoInexistente, box);
+        return false;
+    }
+    box->setChoice(key, box->name());
+    return true;
 }
 
 QComboBox* CurrentAccountsWindow::userList(const QString& objectName, std::vector<int> clearKeys)

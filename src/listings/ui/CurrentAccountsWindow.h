@@ -95,6 +95,8 @@ private:
     void listaContaCorrenteFraccoes();
     void listaContaCorrenteProcessamentos();
     void listaContaCorrenteCondomino();
+    void listaContaCorrenteTerceiros();
+    void listaContaCorrenteCondominios();
     void listaValoresPorLiquidar();
     void verAntiguidadeDividas();
 
@@ -118,6 +120,9 @@ private:
     lumiro::ui::CondominiumBox* condominiumBox(const QString& objectName);
     QComboBox* condominiumList(const QString& objectName, std::vector<int> clearKeys);
     lumiro::ui::NamedCombo* namedCombo(const QString& objectName, NamedList list, bool validated);
+    // A name typed in `box` but not yet read is read as leaving the box
+    // would: the first row of that name. False after refusing it.
+    bool readNamed(lumiro::ui::NamedCombo* box, NamedList list);
     QComboBox* userList(const QString& objectName, std::vector<int> clearKeys);
     lumiro::ui::MaskedBox* dateBox(const QString& objectName);
 

@@ -18,6 +18,7 @@
 #include "core/ui/RecordOpener.h"
 #include "core/ui/Toolbars.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/ui/report/Relatorios.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -74,10 +75,8 @@ DocumentRegisterWindow::DocumentRegisterWindow(Session& session, lumiro::ui::Win
     command(Alterar)->setEnabled(has && rights && rights->alterar);
     command(Eliminar)->setEnabled(has && rights && rights->eliminar);
     command(Imprimir)->setEnabled(registry_ && registry_->has(windows::ImpDoc::name()));
-    // The condominium's list of documents is not built yet.
-    command(Listar)->setEnabled(false);
     for (QAction* a : commands_)
-        if (a && !a->isEnabled() && (a == command(Listar) || a == command(Imprimir) || !has))
+        if (a && !a->isEnabled() && (a == command(Imprimir) || !has))
             a->setToolTip(WindowRegistry::unavailableText(session.languageOffset));
 
     auto* filtros = named(new QGroupBox(this), QStringLiteral("fraFiltros"));
@@ -130,6 +129,7 @@ DocumentRegisterWindow::DocumentRegisterWindow(Session& session, lumiro::ui::Win
     connect(command(Alterar), &QAction::triggered, this, &DocumentRegisterWindow::alterar);
     connect(command(Eliminar), &QAction::triggered, this, &DocumentRegisterWindow::eliminar);
     connect(command(Imprimir), &QAction::triggered, this, &DocumentRegisterWindow::imprimir);
+    connect(command(Listar), &QAction::triggered, this, &DocumentRegisterWindow::listar);
     connect(ver_, &QAction::triggered, this, &DocumentRegisterWindow::mostrar);
     connect(grid_, &DataGrid::sortRequested, this, [this] { mostrar(); });
     connect(grid_, &DataGrid::rowActivated, this, &DocumentRegisterWindow::consultar);
@@ -345,6 +345,31 @@ void DocumentRegisterWindow::imprimir()
     for (const QString& k : marked)
         args.chaves.push_back(k.toLongLong());
     registry_->openModal(windows::ImpDoc::name(), {&session_, this, QString(), args, std::nullopt});
+}
+
+void DocumentRegisterWindow::listar()
+{
+    if (condominio_->text().trimmed().isEmpty()) {
+        lumiro::ui::mostraMensagem(this, session_, txt::PorFavorSeleccioneUmCondominio, MessageKind::Warning);
+        condominio_->combo()->setFocus();
+        return;
+    }
+    const std::optional<Filtro> f = filtro();
+    if (!f)
+        return;
+    DocumentListOptions o;
+    o.condominio = f->condominio;
+    o.tipo = setup_.listKind;
+    o.inicio = f->de;
+    o.fim = f->ate;
+    // Only a payer chosen from the list: a name typed lists every payer.
+    const bool item = pagador_->currentIndex() >= 0
+                      && pagador_->itemText(pagador_->currentIndex()).trimmed() == pagador_->currentText().trimmed();
+    o.pagador = item ? pagador_->currentData().toLongLong() : 0;
+    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
+        lumiro::ui::report::showReport(this, session_, kDocumentListReport, o,
+                                       lumiro::ui::report::ReportTitles::captioned(session_.text(setup_.caption)));
+    });
 }
 
 } // namespace lumiro::receivables::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "receivables/DocumentListReport.h"
+
 #include "banking/Choices.h"
 #include "core/ListColumns.h"
 #include "core/Rights.h"
@@ -35,7 +37,8 @@ namespace lumiro::receivables::ui {
 // record window by name in their mode, a double click consults it; after it
 // closes the list is read again, the document's row current while still
 // listed. "Imprimir" hands the marked documents to the document print
-// dialog.
+// dialog; "Listar" previews the list of the condominium's documents of the
+// period.
 class DocumentRegisterWindow : public QWidget {
     Q_OBJECT
 public:
@@ -74,6 +77,9 @@ public:
         // insertion or alteration; after a deletion it always does.
         bool asksRefresh = false;
         int insertWithoutCondominiumText = 0;
+        // "Listar": report 72 of the register's kind, previewed under its
+        // caption.
+        DocumentListKind listKind = DocumentListKind::Recibos;
     };
 
     DocumentRegisterWindow(Session& session, lumiro::ui::WindowRegistry* registry,
@@ -86,6 +92,9 @@ public:
     void alterar();
     void eliminar();
     void imprimir();
+    // The condominium's documents of the period (report 72), the payer's
+    // when an item of the payer box is chosen.
+    void listar();
 
     // A command, or null when the register has none such.
     QAction* command(Command c) const { return commands_[std::size_t(c)]; }

@@ -1,5 +1,6 @@
 #include "NoticeLedgerWindow.h"
 
+#include "receivables/DocumentListReport.h"
 #include "receivables/DocumentPrinting.h"
 #include "receivables/ReceivingSelection.h"
 
@@ -18,6 +19,7 @@
 #include "core/ui/RecordOpener.h"
 #include "core/ui/Toolbars.h"
 #include "core/ui/WindowRegistry.h"
+#include "core/ui/report/Relatorios.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -70,10 +72,8 @@ NoticeLedgerWindow::NoticeLedgerWindow(Session& session, lumiro::ui::WindowRegis
     command(Alterar)->setEnabled(record && rights && rights->alterar);
     command(Eliminar)->setEnabled(record && rights && rights->eliminar);
     imprimir_->setEnabled(registry_ && registry_->has(windows::ImpDoc::name()));
-    // The condominium's list of documents is not built yet.
-    listar_->setEnabled(false);
-    for (QAction* a : {command(Inserir), command(Alterar), command(Eliminar), imprimir_, listar_})
-        if (!a->isEnabled() && (a == listar_ || a == imprimir_ || !record))
+    for (QAction* a : {command(Inserir), command(Alterar), command(Eliminar), imprimir_})
+        if (!a->isEnabled() && (a == imprimir_ || !record))
             a->setToolTip(WindowRegistry::unavailableText(session.languageOffset));
 
     auto* filtros = named(new QGroupBox(this), QStringLiteral("fraFiltros"));
@@ -129,6 +129,7 @@ NoticeLedgerWindow::NoticeLedgerWindow(Session& session, lumiro::ui::WindowRegis
     connect(command(Alterar), &QAction::triggered, this, &NoticeLedgerWindow::alterar);
     connect(command(Eliminar), &QAction::triggered, this, &NoticeLedgerWindow::eliminar);
     connect(imprimir_, &QAction::triggered, this, &NoticeLedgerWindow::imprimir);
+    connect(listar_, &QAction::triggered, this, &NoticeLedgerWindow::listar);
     connect(ver_, &QAction::triggered, this, &NoticeLedgerWindow::mostrarAvisos);
     connect(grid_, &DataGrid::sortRequested, this, [this] { mostrarAvisos(); });
     connect(grid_, &DataGrid::rowActivated, this, &NoticeLedgerWindow::consultar);
@@ -326,6 +327,33 @@ void NoticeLedgerWindow::imprimir()
     for (const QString& k : marked)
         args.chaves.push_back(k.toLongLong());
     registry_->openModal(windows::ImpDoc::name(), {&session_, this, QString(), args, std::nullopt});
+}
+
+} // namespace lumiro::receivables::ui
+
+namespace lumiro::receivables::ui {
+
+void NoticeLedgerWindow::listar()
+{
+    if (condominio_->text().trimmed().isEmpty()) {
+        lumiro::ui::mostraMensagem(this, session_, txt::PorFavorSeleccioneUmCondominio, MessageKind::Warning);
+        condominio_->combo()->setFocus();
+        return;
+    }
+    const std::optional<NoticeLedgerFilter> f = filtro();
+    if (!f)
+        return;
+    DocumentListOptions o;
+    o.condominio = f->condominio;
+    o.tipo = DocumentListKind::Avisos;
+    o.inicio = f->de;
+    o.fim = f->ate;
+    o.fraccao = f->fraccao;
+    o.soDebito = f->soDebito;
+    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
+        lumiro::ui::report::showReport(this, session_, kDocumentListReport, o,
+                                       lumiro::ui::report::ReportTitles::captioned(session_.text(txt::Avisos)));
+    });
 }
 
 } // namespace lumiro::receivables::ui

@@ -30,7 +30,7 @@ namespace lumiro::receivables::ui {
 // The record commands open the notice record "frmAviso" by name with the
 // notice's key, and after it closes the notice's row is current again when
 // still listed; "Imprimir" hands the marked notices to the document print
-// dialog (kind 4).
+// dialog (kind 4); "Listar" previews the condominium's list of documents.
 class NoticeLedgerWindow : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +46,9 @@ public:
     void alterar();
     void eliminar();
     void imprimir();
+    // "Listar": the condominium's documents of the period (report 72), the
+    // notices by the ledger's filters.
+    void listar();
 
     QAction* command(Command c) const { return commands_[std::size_t(c)]; }
     QAction* verCommand() const { return ver_; }

@@ -29,6 +29,7 @@ DocumentRegisterWindow::Setup receiptRegisterSetup()
     s.printKind = 6;
     s.noneMarkedText = txt::NaoFoiSeleccionadoNenhumReciboPara;
     s.noCondominiumText = txt::SeleccionarUmCondominio;
+    s.listKind = DocumentListKind::Recibos;
     return s;
 }
 
@@ -58,6 +59,7 @@ DocumentRegisterWindow::Setup creditRegisterSetup()
     s.alterRefusal = &CreditRecord::recusaAlteracao;
     s.asksRefresh = true;
     s.insertWithoutCondominiumText = txt::CondominioEDePreenchimentoObrigatorio;
+    s.listKind = DocumentListKind::Creditos;
     return s;
 }
 

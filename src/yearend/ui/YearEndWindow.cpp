@@ -181,8 +181,6 @@ YearEndWindow::YearEndWindow(Session& session, QWidget* parent)
     reports_[Justificacao] = [this] { justificacao(); };
     reports_[AnaliseExercicio1] = [this] { analise(false); };
     reports_[AnaliseExercicio2] = [this] { analise(true); };
-    // The analysis by zones is not available: "Sem zonas" stays chosen.
-    option3_[0]->setEnabled(false);
     reports_[Balanco] = [this] { balanco(); };
     reports_[BalancoFraccoes] = [this] { balancoFraccoes(); };
     reports_[BalancoTerceiros] = [this] { balancoTerceiros(); };
@@ -350,6 +348,7 @@ void YearEndWindow::analise(bool comBalanco)
     request.analiseCaixa = analiseCaixa_->isChecked();
     request.analiseEcon = analiseEcon_->isChecked();
     request.comBalanco = comBalanco;
+    request.porZonas = !comBalanco && option3_[0]->isChecked();
     runReport([request](db::Database& db, const listings::ListingContext& context) {
         return analysisListing(db, request, context);
     });

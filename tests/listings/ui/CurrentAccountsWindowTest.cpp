@@ -1,11 +1,13 @@
 #include "listings/ui/CurrentAccountsWindow.h"
 #include "listings/ui/ListingsWindows.h"
 
+#include "listings/CondominiumsAccount.h"
 #include "listings/DebtAgeing.h"
 #include "listings/FractionAccount.h"
 #include "listings/OutstandingValues.h"
 #include "listings/PayerAccount.h"
 #include "listings/ProcessingAccount.h"
+#include "listings/ThirdPartyAccount.h"
 
 #include "core/Texts.h"
 #include "core/Validators.h"
@@ -57,6 +59,8 @@ protected:
         registerProcessingAccountReports(reports());
         registerOutstandingReport(reports());
         registerAgeingReports(reports());
+        registerThirdPartyAccountReports(reports());
+        registerCondominiumsAccountReport(reports());
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Aurora"))
                                           .set(QStringLiteral("Exercicio"), 2025));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Mar")));
@@ -222,9 +226,11 @@ TEST_P(CurrentAccountsWindowTest, OpensOnTheFractionsPageWithItsListsFilled)
     tabs()->setCurrentIndex(0);
     EXPECT_EQ(grid("Quadro")->rowCount(), 0);
     EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled());
-    // Pages whose listing is not available keep "Imprimir" disabled.
-    tabs()->setCurrentIndex(3);
-    EXPECT_FALSE(cmd(window_.get(), "Imprimir")->isEnabled());
+    for (int page : {3, 4}) {
+        tabs()->setCurrentIndex(page);
+        EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled()) << page;
+    }
+    // Choices whose listing is not available keep "Imprimir" disabled.
     tabs()->setCurrentIndex(0);
     combo("cmbCCorrente")->setCurrentIndex(3);
     EXPECT_FALSE(cmd(window_.get(), "Imprimir")->isEnabled());
@@ -646,6 +652,79 @@ TEST_P(CurrentAccountsWindowTest, PrintingTheDebtAgeingAgesTheDebtsAtTheChosenDa
     // Ana's seven notices, due from 21-01-2025 to 27-01-2025: 154 to 160 days overdue.
     EXPECT_EQ(report.text.count(QStringLiteral("De 91 a 180 dias")), 7 + 2);
     EXPECT_TRUE(report.text.contains(QStringLiteral("Total C001 (7)\t280,00\t0,00\t280,00")));
+    EXPECT_TRUE(window_->isEnabled());
+}
+
+TEST_P(CurrentAccountsWindowTest, PrintingTheThirdPartiesAccountListsOnlyTheChosenThirdParty)
+{
+    // Two third parties named "Obras Silva", each with an expense of C001.
+    std::vector<std::int64_t> silva;
+    for (const std::int64_t cents : {12000, 3350}) {
+        silva.push_back(test::RowBuilder(QStringLiteral("TFornecedor"))
+                            .set(QStringLiteral("Nome"), QStringLiteral("Obras Silva"))
+                            .insert(db(), QStringLiteral("CodFornecedor")));
+        test::RowBuilder(QStringLiteral("TDespesa"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
+            .set(QStringLiteral("E"), false)
+            .set(QStringLiteral("CodFornecedor"), silva.back())
+            .set(QStringLiteral("DtDesp"), QDate(2025, 5, 5))
+            .set(QStringLiteral("Valor"), Money::fromCents(cents))
+            .insert(db());
+    }
+    open();
+    tabs()->setCurrentIndex(3);
+    // A typed manager that is no user: the warning, nothing shown.
+    test::presenter().reset();
+    get<lumiro::ui::NamedCombo>("cmbUtilizadores")->lineEdit()->setText(QStringLiteral("Ninguém"));
+    EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
+              QStringList{session().text(txt::RegistoInexistente)});
+    EXPECT_TRUE(test::presenter().previews().empty());
+    get<lumiro::ui::NamedCombo>("cmbUtilizadores")->setChoice(0, QString());
+    // The second "Obras Silva" picked from the list.
+    auto* fornecedor = get<lumiro::ui::NamedCombo>("cmbFornecedor");
+    fornecedor->setChoice(silva[1], QStringLiteral("Obras Silva"));
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 38);
+    EXPECT_EQ(report.caption, session().text(txt::ContasCorrentes));
+    EXPECT_EQ(report.values.text(QStringLiteral("data")), QStringLiteral("Até 30-06-2025"));
+    EXPECT_EQ(report.values.text(QStringLiteral("tituloListagem")), session().text(txt::ContaCorrenteDeTerceiros));
+    EXPECT_TRUE(report.text.contains(QStringLiteral("Obras Silva (1)\t33,50\t0,00\t33,50")));
+    EXPECT_FALSE(report.text.contains(QStringLiteral("120,00")));
+    EXPECT_TRUE(window_->isEnabled());
+}
+
+TEST_P(CurrentAccountsWindowTest, PrintingTheCondominiumsAccountGivesEachActiveCondominiumsBalances)
+{
+    db().exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome) VALUES ('07', 'Gestora')"));
+    db().exec(QStringLiteral("UPDATE TCondominio SET CodGestor = '07' WHERE CodCondominio = 'C001'"));
+    open();
+    tabs()->setCurrentIndex(4);
+    // Neither scope: the warning, nothing shown.
+    test::presenter().reset();
+    get<QCheckBox>("chkValCorrentes")->setChecked(false);
+    EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
+              QStringList{session().text(txt::SeleccioneUmDosValores)});
+    EXPECT_TRUE(test::presenter().previews().empty());
+    // C001 with a manager that does not manage it: none found.
+    get<QCheckBox>("chkValCorrentes")->setChecked(true);
+    typeAndLeave(combo("cmbCondominio4"), QStringLiteral("C002"), 0);
+    combo("cmbGestor")->setCurrentText(QStringLiteral("Gestora"));
+    EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
+              QStringList{session().text(txt::NaoExisteNenhumCondominioNestasCondicoes)});
+    EXPECT_TRUE(test::presenter().previews().empty());
+    // Every active condominium at the window's today: C001's seven notices are all to receive.
+    cmd(window_.get(), "Limpar")->trigger();
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 32);
+    EXPECT_EQ(report.caption, session().text(txt::ContasCorrentes));
+    EXPECT_EQ(report.values.text(QStringLiteral("data")), QStringLiteral("Até 30-06-2025"));
+    EXPECT_TRUE(report.text.contains(QStringLiteral("C001\tEdifício Aurora\t280,00\t0,00\t280,00\t0,00")));
+    EXPECT_TRUE(report.text.contains(QStringLiteral("C002\tMar\t0,00\t0,00\t0,00\t0,00")));
+    EXPECT_FALSE(report.text.contains(QStringLiteral("Velho")));
     EXPECT_TRUE(window_->isEnabled());
 }
 

@@ -3,12 +3,14 @@
 // keeps it from being deleted.
 #include "ReceivingWindowFixture.h"
 
+#include "receivables/DocumentListReport.h"
 #include "receivables/ReceiptSave.h"
 #include "receivables/ui/CreditRecordWindow.h"
 #include "receivables/ui/DocumentRegisterWindow.h"
 
 #include "core/ui/ListGrid.h"
 #include "core/ui/NamedCombo.h"
+#include "support/ReportTest.h"
 
 #include <QAction>
 #include <QLabel>
@@ -122,6 +124,13 @@ TEST_P(CreditWindowsTest, AnAdvanceEnteredPostedAndUsedInAReceipt)
                           {cod})
                   .toText(),
               QStringLiteral("C 1-Rita Faria-Lopes"));
+
+    // "Listar": the credits first.
+    receivables::registerDocumentList(reports());
+    w->command(DocumentRegisterWindow::Listar)->trigger();
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    EXPECT_TRUE(test::presenter().previews().front().values.findList(QStringLiteral("seccoes"))->front().flag(
+        QStringLiteral("eCreditos")));
 
     // A typed unknown payer filters nothing.
     box(w, "cmbPagador")->setEditText(QStringLiteral("Ninguém"));

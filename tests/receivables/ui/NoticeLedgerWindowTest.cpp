@@ -9,7 +9,11 @@
 #include "core/ui/MarkColumn.h"
 #include "support/ReportTest.h"
 
+#include "receivables/DocumentListReport.h"
+
 #include <QAction>
+#include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 
 using namespace lumiro;
@@ -47,6 +51,54 @@ protected:
         return w;
     }
     static QString label(QWidget* w, const char* name) { return test::child<QLabel>(w, name)->text(); }
+
+    // The ledger over a registry of stand-ins for the notice record and the
+    // print dialog, which keep what they were opened with and close at once.
+    struct Opened {
+        QString name;
+        QString mode;
+        std::int64_t codAviso = 0;
+        std::vector<std::int64_t> chaves;
+    };
+    NoticeLedgerWindow* openWithStandIns()
+    {
+        const auto standIn = [this](const QString& name) {
+            return [this, name](const lumiro::ui::WindowRequest& r) -> QWidget* {
+                Opened o;
+                o.name = name;
+                o.mode = r.mode;
+                if (name == windows::Aviso::name())
+                    o.codAviso = r.argumentsAs<windows::Aviso>().codAviso;
+                else
+                    o.chaves = r.argumentsAs<windows::ImpDoc>().chaves;
+                opened.push_back(o);
+                auto* d = new QDialog(r.parent);
+                d->setObjectName(QStringLiteral("standIn"));
+                test::whenModalWindow([](QWidget* w) { return w->objectName() == QLatin1String("standIn"); },
+                                      [](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+                return d;
+            };
+        };
+        standIns_.add(windows::Aviso::name(), standIn(windows::Aviso::name()));
+        standIns_.add(windows::ImpDoc::name(), standIn(windows::ImpDoc::name()));
+        ledger_ = std::make_unique<NoticeLedgerWindow>(session(), &standIns_, rights::RightsRow{true, true, true, true});
+        EXPECT_TRUE(test::activate(ledger_.get()));
+        return ledger_.get();
+    }
+    // Every row the grid reads, block after block, by key.
+    static QStringList readWhole(NoticeLedgerWindow* w)
+    {
+        lumiro::ui::BlockListModel* model = w->grid()->listModel();
+        while (model->canFetchMore({}))
+            model->fetchMore({});
+        QStringList keys;
+        for (int row = 0; row < w->grid()->rowCount(); ++row)
+            keys << model->text(row, receivables::LedgerCodigo);
+        return keys;
+    }
+
+    lumiro::ui::WindowRegistry standIns_;
+    std::vector<Opened> opened;
     std::unique_ptr<NoticeLedgerWindow> ledger_;
 };
 
@@ -114,6 +166,145 @@ TEST_P(NoticeLedgerWindowTest, FiltersTotalsAndTheMarkedNoticesPrinted)
     test::prompter().disarm();
     EXPECT_EQ(seen, QStringList{QStringLiteral("Registo inexistente!")});
     EXPECT_EQ(w->grid()->rowCount(), 2);
+}
+
+TEST_P(NoticeLedgerWindowTest, EveryOrderIsTheSameReadInBlocksOfTwo)
+{
+    // Ties in every column but the number, keys out of number order.
+    for (const auto& [number, fraccao, valor] : {std::tuple{3, "   1", "10"}, std::tuple{1, "  3B", "10"},
+                                                 std::tuple{5, "   1", "20"}, std::tuple{2, "  3B", "10"},
+                                                 std::tuple{4, "   1", "10"}}) {
+        const std::int64_t a = notice(QStringLiteral("A"), QString::fromLatin1(fraccao), number % 2 ? rita : hugo, valor);
+        db().exec(QStringLiteral("UPDATE TAviso SET NAviso = ? WHERE CodAviso = ?"), {number + 20, a});
+    }
+    NoticeLedgerWindow* w = openWithStandIns();
+    w->grid()->setBlockSize(2);
+    typeAndEnter(box(w, "CmbCondominio"), QStringLiteral("A"));
+    test::settle();
+    box(w, "cmbdebito")->setCurrentIndex(1);
+    w->verCommand()->trigger();
+    // The first list by number, newest first, one block read.
+    EXPECT_EQ(w->grid()->listModel()->blocksRead(), 1);
+    EXPECT_EQ(w->grid()->rowCount(), 2);
+    const lists::ListQuery all =
+        receivables::noticeLedgerQuery({QStringLiteral("A"), QString(), QDate(), QDate(), false});
+    QStringList byNumber = receivables::noticeLedger().keys(db(), all, receivables::LedgerNumero);
+    EXPECT_EQ(readWhole(w), byNumber);
+    EXPECT_EQ(w->grid()->listModel()->blocksRead(), 5); // nine notices, two a block
+    for (int column = receivables::LedgerNumero; column <= receivables::LedgerDebito; ++column) {
+        emit w->grid()->horizontalHeader()->sectionClicked(column);
+        test::settle();
+        EXPECT_EQ(readWhole(w), receivables::noticeLedger().keys(db(), all, column)) << "column " << column;
+    }
+}
+
+TEST_P(NoticeLedgerWindowTest, AThousandNoticesMarkedWholeAndARangeMarked)
+{
+    {
+        db::Transaction tx(db());
+        for (int i = 0; i < 1000; ++i)
+            db().exec(QStringLiteral("INSERT INTO TAviso (CodCondominio, NAviso, CodFraccao, DtEmissao, Valor, Debito) "
+                                     "VALUES ('A', ?, '   1', ?, ?, ?)"),
+                      {100 + i, QDate(2024, 1, 1).addDays(i % 300), test::eur("1"), test::eur("1")});
+        tx.commit();
+    }
+    NoticeLedgerWindow* w = openWithStandIns();
+    w->grid()->setBlockSize(200);
+    typeAndEnter(box(w, "CmbCondominio"), QStringLiteral("A"));
+    test::settle();
+    w->verCommand()->trigger();
+    lumiro::ui::BlockListModel* model = w->grid()->listModel();
+    EXPECT_EQ(model->blocksRead(), 1);
+    EXPECT_EQ(w->grid()->rowCount(), 200);
+    EXPECT_EQ(label(w, "LBTotDebito"), QStringLiteral("1055,00")); // the whole list's, read or not
+
+    // "Seleccionar tudo" with 200 read hands every key over, in the list's order.
+    w->grid()->markColumn()->apply(marks::Command::SelecionarTudo, 0, 0);
+    EXPECT_EQ(w->grid()->rowCount(), 200);
+    w->imprimirCommand()->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, windows::ImpDoc::name());
+    ASSERT_EQ(opened[0].chaves.size(), 1003u);
+    QStringList handed;
+    for (std::int64_t k : opened[0].chaves)
+        handed << QString::number(k);
+    EXPECT_EQ(handed, w->grid()->keys());
+    // Scrolling reads on; the rows read later are marked too.
+    model->fetchMore({});
+    EXPECT_EQ(model->blocksRead(), 2);
+    EXPECT_TRUE(model->marked(350));
+
+    // A new list clears the marks; a range from row 4 up to row 2 marks 2 to 4.
+    w->verCommand()->trigger();
+    EXPECT_TRUE(w->grid()->markedKeys().isEmpty());
+    w->grid()->markColumn()->apply(marks::Command::Selecionar, 4, 2);
+    std::vector<int> marked;
+    for (int row = 0; row < w->grid()->rowCount(); ++row)
+        if (model->marked(row))
+            marked.push_back(row);
+    EXPECT_EQ(marked, (std::vector<int>{2, 3, 4}));
+}
+
+TEST_P(NoticeLedgerWindowTest, TheRecordOpensOnTheNoticeChosenAfterTheFractionFilterChanged)
+{
+    NoticeLedgerWindow* w = openWithStandIns();
+    typeAndEnter(box(w, "CmbCondominio"), QStringLiteral("A"));
+    test::settle();
+    box(w, "cmbdebito")->setCurrentIndex(1);
+    w->verCommand()->trigger();
+    ASSERT_EQ(w->grid()->rowCount(), 4);
+    // Notice 11 of fraction 1 chosen; then the filter asks for 3B, unlisted.
+    const QString eleven =
+        QString::number(db().scalar(QStringLiteral("SELECT CodAviso FROM TAviso WHERE NAviso = 11")).toInt());
+    int row = 0;
+    while (row < w->grid()->rowCount() && w->grid()->listModel()->text(row, 0) != eleven)
+        ++row;
+    w->grid()->setCurrentIndex(w->grid()->gridModel()->index(row, 1));
+    box(w, "cmbFraccao")->setEditText(QStringLiteral("3B"));
+    w->command(NoticeLedgerWindow::Alterar)->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].mode, QStringLiteral("alterar"));
+    EXPECT_EQ(QString::number(opened[0].codAviso), eleven);
+    // Closed, the list follows the filter: notice 11 is no longer there.
+    EXPECT_EQ(w->grid()->rowCount(), 2);
+
+    // With the filter's notices listed, "Eliminar" opens the current one.
+    const QString current = w->grid()->currentKey();
+    w->command(NoticeLedgerWindow::Eliminar)->trigger();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].mode, QStringLiteral("eliminar"));
+    EXPECT_EQ(QString::number(opened[1].codAviso), current);
+    EXPECT_EQ(w->grid()->currentKey(), current);
+}
+
+TEST_P(NoticeLedgerWindowTest, ListarPreviewsTheDocumentsOfTheLedgersFilters)
+{
+    receivables::registerDocumentList(reports());
+    NoticeLedgerWindow* w = openLedger();
+    ASSERT_TRUE(w);
+    QStringList seen;
+    test::answerMessageBoxes(&seen, {QString()});
+    w->listarCommand()->trigger();
+    test::prompter().disarm();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Por favor seleccione um condomínio!")});
+    EXPECT_TRUE(test::presenter().previews().empty());
+
+    typeAndEnter(box(w, "CmbCondominio"), QStringLiteral("A"));
+    test::settle();
+    box(w, "cmbFraccao")->setEditText(QStringLiteral("3b"));
+    typeAndEnter(test::child<lumiro::ui::MaskedBox>(w, "mkbDtDe"), QStringLiteral("01012024"));
+    w->listarCommand()->trigger();
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const test::TestPresenter::Report& r = test::presenter().previews().front();
+    EXPECT_EQ(r.number, 72);
+    EXPECT_EQ(r.caption, QStringLiteral("Avisos"));
+    EXPECT_EQ(r.title(), QStringLiteral("Lista de documentos"));
+    EXPECT_EQ(r.values.text(QStringLiteral("periodo")), QStringLiteral("Desde 01-01-2024 (só com valores em débito)"));
+    // The notices of 3B still owing: 12 alone.
+    const report::Values& avisos = r.values.findList(QStringLiteral("seccoes"))->front();
+    EXPECT_TRUE(avisos.flag(QStringLiteral("eAvisos")));
+    ASSERT_EQ(avisos.findList(QStringLiteral("linhas"))->size(), 1u);
+    EXPECT_EQ(avisos.findList(QStringLiteral("linhas"))->front().text(QStringLiteral("numero")), QStringLiteral("12"));
 }
 
 LUMIRO_BOTH_ENGINES(NoticeLedgerWindowTest);

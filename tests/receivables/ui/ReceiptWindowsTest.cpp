@@ -2,6 +2,7 @@
 // receipt found, printed, consulted, altered and deleted.
 #include "ReceivingWindowFixture.h"
 
+#include "receivables/DocumentListReport.h"
 #include "receivables/ReceiptSave.h"
 #include "receivables/ui/DocumentPrintDialog.h"
 #include "receivables/ui/ReceiptRecordWindow.h"
@@ -282,6 +283,27 @@ TEST_P(ReceiptWindowsTest, AReceiptWithoutPayerIsGivenOneAndAChequeLineFillsTheB
                                     "AND TipoDoc = 'R'"),
                      {r1}),
               0);
+}
+
+TEST_P(ReceiptWindowsTest, ListarPreviewsTheCondominiumsDocumentsWithTheReceiptsFirst)
+{
+    receivables::registerDocumentList(reports());
+    DocumentRegisterWindow* w = openRegister();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(test::answering(1, [&] { w->command(DocumentRegisterWindow::Listar)->trigger(); }),
+              QStringList{QStringLiteral("Por favor seleccione um condomínio!")});
+    typeAndEnter(box(w, "CmbCondominio"), QStringLiteral("A"));
+    test::settle();
+    // No dates: every receipt, no period told.
+    w->command(DocumentRegisterWindow::Listar)->trigger();
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const test::TestPresenter::Report& r = test::presenter().previews().front();
+    EXPECT_EQ(r.number, 72);
+    EXPECT_EQ(r.caption, QStringLiteral("Recibos"));
+    EXPECT_EQ(r.values.text(QStringLiteral("periodo")), QString());
+    const report::Values& recibos = r.values.findList(QStringLiteral("seccoes"))->front();
+    EXPECT_TRUE(recibos.flag(QStringLiteral("eRecibos")));
+    EXPECT_EQ(recibos.findList(QStringLiteral("linhas"))->size(), 3u);
 }
 
 LUMIRO_BOTH_ENGINES(ReceiptWindowsTest);

@@ -316,13 +316,13 @@ TEST_P(YearEndWindowTest, TheBudgetJustificationsToPdfMatchTheirStoredText)
 }
 
 // The exercise analysis (1) from the window: report 2 with the cash
-// analysis ticked and the economic one not; by zones is not offered.
+// analysis ticked and the economic one not, without zones at first.
 TEST_P(YearEndWindowTest, PrintingTheExerciseAnalysisPreviewsReport2)
 {
     open();
     get<QRadioButton>("optListagem3")->click();
     EXPECT_TRUE(get<QGroupBox>("FrameListagem3")->isVisible());
-    EXPECT_FALSE(get<QRadioButton>("Option30")->isEnabled());
+    EXPECT_TRUE(get<QRadioButton>("Option30")->isEnabled());
     EXPECT_TRUE(get<QRadioButton>("Option31")->isChecked());
     chooseC001();
     test::presenter().reset();
@@ -366,6 +366,65 @@ TEST_P(YearEndWindowTest, TheExerciseAnalysesToPdfMatchTheirStoredText)
                                .arg(number == 2 ? QStringLiteral("02-analise-exercicio") : QStringLiteral("54-demonstracao-resultados")),
                            GetParam() == db::Backend::Sqlite);
     }
+}
+
+// The exercise analysis by zones from the window, both boxes ticked: report
+// 2 with a block per zone by name and both sections; the preview written to
+// PDF matches its stored text.
+TEST_P(YearEndWindowTest, TheExerciseAnalysisByZonesFromTheWindowToPdfMatchesItsStoredText)
+{
+    budgetLines();
+    const std::int64_t habitacao =
+        db().scalar(QStringLiteral("SELECT CodZona FROM TZona WHERE Nome = ?"), {QStringLiteral("Habitação")}).toInt();
+    const std::int64_t comercio =
+        db().scalar(QStringLiteral("SELECT CodZona FROM TZona WHERE Nome = ?"), {QStringLiteral("Comércio")}).toInt();
+    db().exec(QStringLiteral("UPDATE TZona SET SaldoInicial = ?, SaldoInicialFR = ? WHERE CodZona = ?"),
+              {euros("250"), euros("40"), habitacao});
+    test::fractionRow(QStringLiteral("C001"), QStringLiteral("   A"), habitacao).insert(db());
+    test::fractionRow(QStringLiteral("C001"), QStringLiteral("   B"), comercio).insert(db());
+    const std::int64_t pagador = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
+    test::YearEndDocuments docs(db(), QStringLiteral("C001"), pagador);
+    docs.use(QStringLiteral("   B"), pagador);
+    docs.receipt({2025, 4, 2}, {{'A', docs.notice("O", {2025, 4, 1}, "180"), "150"}});
+    const std::int64_t credito = docs.credit({2025, 5, 1}, "20");
+    docs.receipt({2025, 6, 2}, {{'A', docs.notice("O", {2025, 6, 1}, "180"), "180"}, {'C', credito, "20"}});
+
+    open();
+    get<QRadioButton>("optListagem3")->click();
+    get<QRadioButton>("Option30")->click();
+    get<QCheckBox>("ChkAnalEcon")->setChecked(true);
+    chooseC001();
+    test::presenter().reset();
+    answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const auto& report = test::presenter().previews().front();
+    EXPECT_EQ(report.number, 2);
+    EXPECT_EQ(report.caption, session().text(txt::AnaliseDoExercicio_10231));
+    EXPECT_TRUE(report.values.flag(QStringLiteral("porZonas")));
+    EXPECT_TRUE(report.values.flag(QStringLiteral("detalhada")));
+    EXPECT_TRUE(report.values.flag(QStringLiteral("analCaixa")));
+    EXPECT_TRUE(report.values.flag(QStringLiteral("analEcon")));
+    const auto* zonas = report.values.findList(QStringLiteral("zonas"));
+    ASSERT_TRUE(zonas && zonas->size() == 2);
+    EXPECT_EQ(zonas->at(0).text(QStringLiteral("zona")), QStringLiteral("Comércio"));
+    EXPECT_EQ(zonas->at(1).text(QStringLiteral("zona")), QStringLiteral("Habitação"));
+    EXPECT_TRUE(window_->isEnabled());
+
+    // "Limpar" puts the analysis back without zones.
+    cmd(window_.get(), "Limpar")->trigger();
+    EXPECT_TRUE(get<QRadioButton>("Option31")->isChecked());
+
+    QTemporaryDir dir;
+    lumiro::ui::report::PresentedReport presented;
+    presented.number = report.number;
+    presented.caption = report.caption;
+    presented.built.title = report.caption;
+    presented.built.values = report.values;
+    presented.built.values.set(QStringLiteral("dataImpressao"), QStringLiteral("15-01-2026 10:00"));
+    const QString pdf = dir.filePath(QStringLiteral("2.pdf"));
+    test::presenter().writePdf(session(), presented, pdf);
+    test::expectGolden(test::pdfText(pdf), QStringLiteral(LUMIRO_YEAREND_GOLDEN_DIR "/02-analise-exercicio-zonas.txt"),
+                       GetParam() == db::Backend::Sqlite);
 }
 
 // The trial balance from the window: report 3 with the banks, the income
