@@ -1,7 +1,7 @@
 #include "ReceiptRecordWindow.h"
 
-#include "receivables/ChequeLine.h"
 #include "receivables/DocumentPrinting.h"
+#include "receivables/ui/DocumentBoxes.h"
 
 #include "banking/FormaPagamento.h"
 #include "core/Dates.h"
@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace lumiro::receivables::ui {
@@ -31,12 +30,6 @@ namespace FILE_LOCAL {
 const QString kLocation = QStringLiteral("303");
 const QString kMaskData = QStringLiteral("##-##-####");
 constexpr int kImprimir = 3;
-
-// The balance box's background: light red below 0, else light yellow.
-QString saldoStyle(bool negative)
-{
-    return negative ? QStringLiteral("background-color: #FFC0C0;") : QStringLiteral("background-color: #FFFFC0;");
-}
 
 QString valorTexto(const std::optional<Money>& valor)
 {
@@ -207,8 +200,8 @@ ReceiptRecordWindow::ReceiptRecordWindow(Session& session, lumiro::ui::WindowReg
 
     connect(forma_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { formaEscolhida(); });
     connect(conta_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { contaEscolhida(); });
-    for (QLineEdit* box : {banco_, nConta_, nDocumento_})
-        connect(box, &QLineEdit::textEdited, this, [this, box] { chequeTyped(box); });
+    leChequeNasCaixas(this, session_, banco_, nConta_, nDocumento_, FILE_LOCAL::kLocation,
+                      [this] { forma_->setCurrentIndex(banking::forma::Cheque); });
     connect(imprimirCommand(), &QAction::triggered, this, &ReceiptRecordWindow::imprimir);
 
     start({QString::number(codRecibo)}, QString::number(codRecibo));
@@ -247,8 +240,7 @@ void ReceiptRecordWindow::contaEscolhida()
     Money saldo;
     if (conta_->currentIndex() >= 0 && !conta_->currentText().trimmed().isEmpty())
         run(FILE_LOCAL::kLocation, [&] { saldo = record().saldo(conta_->currentData().toLongLong()); });
-    saldo_->setText(saldo.roundHalfAway(2).format(2, false));
-    saldo_->setStyleSheet(FILE_LOCAL::saldoStyle(saldo.isNegative()));
+    mostraSaldo(saldo_, saldo);
 }
 
 void ReceiptRecordWindow::applyEnabling()
@@ -261,32 +253,6 @@ void ReceiptRecordWindow::applyEnabling()
         box->setEnabled(false);
     if (QAction* print = imprimirCommand())
         print->setEnabled(mode() != records::Mode::Delete && !shown().codRecibo.isEmpty());
-}
-
-void ReceiptRecordWindow::chequeTyped(QLineEdit* box)
-{
-    if (escrevendoCheque_)
-        return;
-    const QString text = box->text();
-    if (chequeLineUnread(text)) {
-        lumiro::ui::mostraMensagemProduto(this, session_.text(txt::PasseOChequePeloLeitorNovamente),
-                                          MessageKind::Warning, session_.languageOffset);
-        const QScopedValueRollback<bool> own(escrevendoCheque_, true);
-        for (QLineEdit* b : {banco_, nConta_, nDocumento_})
-            b->clear();
-        return;
-    }
-    const std::optional<ChequeLine> line = parseChequeLine(text.trimmed());
-    if (!line)
-        return;
-    QString sigla;
-    if (!run(FILE_LOCAL::kLocation, [&] { sigla = siglaBanco(session_.db(), line->banco); }))
-        return;
-    const QScopedValueRollback<bool> own(escrevendoCheque_, true);
-    banco_->setText(sigla);
-    nConta_->setText(line->conta);
-    nDocumento_->setText(line->cheque);
-    forma_->setCurrentIndex(banking::forma::Cheque);
 }
 
 records::Refusal ReceiptRecordWindow::checkRemove()

@@ -46,7 +46,6 @@ protected:
 private:
     void formaEscolhida();
     void contaEscolhida();
-    void chequeTyped(QLineEdit* box);
 
     lumiro::ui::WindowRegistry* registry_;
     QLineEdit* condominio_ = nullptr;
@@ -66,7 +65,6 @@ private:
     lumiro::ui::DataGrid* avisos_ = nullptr;
     lumiro::ui::DataGrid* creditos_ = nullptr;
     QLabel* barra_ = nullptr;
-    bool escrevendoCheque_ = false;
     bool eliminado_ = false;
 };
 

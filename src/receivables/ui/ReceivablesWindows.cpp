@@ -1,12 +1,15 @@
 #include "ReceivablesWindows.h"
 
+#include "receivables/CreditRegister.h"
+#include "receivables/ReceiptRegister.h"
 #include "receivables/ReceivingSelection.h"
 #include "receivables/ui/DocumentPrintDialog.h"
 #include "receivables/ui/IrregularitiesWindow.h"
 #include "receivables/ui/NoticeLedgerWindow.h"
 #include "receivables/ui/NoticeRecordWindow.h"
 #include "receivables/ui/ReceiptRecordWindow.h"
-#include "receivables/ui/ReceiptRegisterWindow.h"
+#include "receivables/ui/CreditRecordWindow.h"
+#include "receivables/ui/DocumentRegisterWindow.h"
 #include "receivables/ui/ReceivingWindow.h"
 
 namespace lumiro::receivables::ui {
@@ -28,7 +31,15 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
                                       r.parent);
     });
     registry.add(QStringLiteral("frmRecibos"), [&registry](const WindowRequest& r) -> QWidget* {
-        return new ReceiptRegisterWindow(*r.session, &registry, r.rights, r.parent);
+        return new DocumentRegisterWindow(*r.session, &registry, r.rights, receiptRegisterSetup(), r.parent);
+    });
+    registry.add(QStringLiteral("frmCreditos"), [&registry](const WindowRequest& r) -> QWidget* {
+        return new DocumentRegisterWindow(*r.session, &registry, r.rights, creditRegisterSetup(), r.parent);
+    });
+    registry.add(windows::Credito::name(), [&registry](const WindowRequest& r) -> QWidget* {
+        const windows::Credito args = r.argumentsAs<windows::Credito>();
+        return new CreditRecordWindow(*r.session, &registry, records::modeFromName(r.mode), args.condominio,
+                                      args.codCredito, r.parent);
     });
     registry.add(windows::Recibo::name(), [&registry](const WindowRequest& r) -> QWidget* {
         return new ReceiptRecordWindow(*r.session, &registry, records::modeFromName(r.mode),

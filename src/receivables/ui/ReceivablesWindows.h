@@ -11,11 +11,15 @@ namespace lumiro::receivables::ui {
 //   command brings it forward as it is. Another mode refuses to open it;
 // - "frmRecibContenc", the irregularities window it shows (modeless, one at
 //   a time; the receiving window sets its text);
-// - "frmRecibos", the receipts register (ReceiptRegisterWindow.h), opened
-//   from the menu with the user's rights row on "Recibo";
+// - "frmRecibos" and "frmCreditos", the registers of receipts and credits
+//   (DocumentRegisterWindow.h), opened from the menu with the user's rights
+//   row on "Recibo" or "Credito";
 // - "FrmRecibo", the receipt record (ReceiptRecordWindow.h), modal, in the
 //   request's mode ("alterar", "eliminar", else consult) on the receipt of
-//   its windows::Recibo.
+//   its windows::Recibo;
+// - "frmCredito", the credit record (CreditRecordWindow.h), modal, in the
+//   request's mode ("inserir", "alterar", "eliminar", else consult) for the
+//   condominium and credit of its windows::Credito.
 void registerWindows(lumiro::ui::WindowRegistry& registry);
 
 } // namespace lumiro::receivables::ui

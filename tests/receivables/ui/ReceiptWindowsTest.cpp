@@ -2,10 +2,12 @@
 // receipt found, printed, consulted, altered and deleted.
 #include "ReceivingWindowFixture.h"
 
+#include "receivables/DocumentListReport.h"
 #include "receivables/ReceiptSave.h"
 #include "receivables/ui/DocumentPrintDialog.h"
 #include "receivables/ui/ReceiptRecordWindow.h"
-#include "receivables/ui/ReceiptRegisterWindow.h"
+#include "receivables/ReceiptRegister.h"
+#include "receivables/ui/DocumentRegisterWindow.h"
 
 #include "core/ui/ListGrid.h"
 #include "core/ui/MarkColumn.h"
@@ -18,7 +20,7 @@
 using namespace lumiro;
 using lumiro::receivables::ui::DocumentPrintDialog;
 using lumiro::receivables::ui::ReceiptRecordWindow;
-using lumiro::receivables::ui::ReceiptRegisterWindow;
+using lumiro::receivables::ui::DocumentRegisterWindow;
 using lumiro::test::eur;
 using lumiro::test::typeAndEnter;
 
@@ -57,12 +59,12 @@ protected:
         EXPECT_FALSE(r.recusa.recusado());
         return r.recibos.at(0).codRecibo;
     }
-    ReceiptRegisterWindow* openRegister()
+    DocumentRegisterWindow* openRegister()
     {
         lumiro::ui::WindowRequest r;
         r.session = &session();
         r.rights = rights::RightsRow{true, true, false, true};
-        auto* w = qobject_cast<ReceiptRegisterWindow*>(registry_.openModeless(QStringLiteral("frmRecibos"), r));
+        auto* w = qobject_cast<DocumentRegisterWindow*>(registry_.openModeless(QStringLiteral("frmRecibos"), r));
         EXPECT_TRUE(w);
         if (w) {
             EXPECT_TRUE(test::activate(w));
@@ -71,9 +73,9 @@ protected:
         return w;
     }
     // The register listing condominium A.
-    ReceiptRegisterWindow* listed()
+    DocumentRegisterWindow* listed()
     {
-        ReceiptRegisterWindow* w = openRegister();
+        DocumentRegisterWindow* w = openRegister();
         if (!w)
             return nullptr;
         typeAndEnter(box(w, "CmbCondominio"), QStringLiteral("A"));
@@ -96,14 +98,14 @@ protected:
 
     std::int64_t conta = 0;
     std::int64_t r1 = 0, r2 = 0, r3 = 0;
-    std::unique_ptr<ReceiptRegisterWindow> register_;
+    std::unique_ptr<DocumentRegisterWindow> register_;
 };
 
 } // namespace
 
 TEST_P(ReceiptWindowsTest, TheRegisterFindsReceiptsByDayAndPayerAndPrintsTheMarkedOnes)
 {
-    ReceiptRegisterWindow* w = openRegister();
+    DocumentRegisterWindow* w = openRegister();
     ASSERT_TRUE(w);
     EXPECT_FALSE(box(w, "cmbPagador")->isEnabled());
     EXPECT_EQ(test::answering(1, [&] { w->verCommand()->trigger(); }),
@@ -146,7 +148,7 @@ TEST_P(ReceiptWindowsTest, TheRegisterFindsReceiptsByDayAndPayerAndPrintsTheMark
     EXPECT_EQ(w->grid()->rowCount(), 3);
 
     // Nothing marked: said, no dialog.
-    EXPECT_EQ(test::answering(1, [&] { w->command(ReceiptRegisterWindow::Imprimir)->trigger(); }),
+    EXPECT_EQ(test::answering(1, [&] { w->command(DocumentRegisterWindow::Imprimir)->trigger(); }),
               QStringList{QStringLiteral("Não foi seleccionado nenhum recibo para impressão!")});
     // Two marked: the print dialog prints those receipts.
     w->grid()->markColumn()->apply(marks::Command::Selecionar, 0, 1);
@@ -155,14 +157,14 @@ TEST_P(ReceiptWindowsTest, TheRegisterFindsReceiptsByDayAndPayerAndPrintsTheMark
         opened = true;
         test::child<QPushButton>(d, "btnImprimir")->click();
     });
-    w->command(ReceiptRegisterWindow::Imprimir)->trigger();
+    w->command(DocumentRegisterWindow::Imprimir)->trigger();
     EXPECT_TRUE(opened);
     EXPECT_EQ(test::presenter().printed().size(), 2u);
 }
 
 TEST_P(ReceiptWindowsTest, AReceiptAlteredFromTheRegisterIsCurrentAgainAfterwards)
 {
-    ReceiptRegisterWindow* w = listed();
+    DocumentRegisterWindow* w = listed();
     ASSERT_TRUE(w);
     w->grid()->selectRow(1); // r2
     ASSERT_EQ(w->grid()->currentKey(), QString::number(r2));
@@ -180,7 +182,7 @@ TEST_P(ReceiptWindowsTest, AReceiptAlteredFromTheRegisterIsCurrentAgainAfterward
         test::answerMessageBoxes(&seen, {QString()});
         r->save();
     });
-    w->command(ReceiptRegisterWindow::Alterar)->trigger();
+    w->command(DocumentRegisterWindow::Alterar)->trigger();
     test::prompter().disarm();
     EXPECT_EQ(seen, QStringList{QStringLiteral("Dados gravados!")});
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT NDocumento FROM TRecibo WHERE CodRecibo = ?"), {r2}).toText(),
@@ -195,7 +197,7 @@ TEST_P(ReceiptWindowsTest, AReceiptAlteredFromTheRegisterIsCurrentAgainAfterward
 
 TEST_P(ReceiptWindowsTest, AReceiptDeletedFromTheRegisterLeavesTheList)
 {
-    ReceiptRegisterWindow* w = listed();
+    DocumentRegisterWindow* w = listed();
     ASSERT_TRUE(w);
     w->grid()->selectRow(0); // r3, the newest
     QStringList seen;
@@ -207,7 +209,7 @@ TEST_P(ReceiptWindowsTest, AReceiptDeletedFromTheRegisterLeavesTheList)
         test::answerMessageBoxes(&seen, {QString()});
         r->remove();
     });
-    w->command(ReceiptRegisterWindow::Eliminar)->trigger();
+    w->command(DocumentRegisterWindow::Eliminar)->trigger();
     test::prompter().disarm();
     EXPECT_EQ(seen, QStringList{QStringLiteral("Recibo eliminado!")});
     EXPECT_EQ(w->grid()->rowCount(), 2);
@@ -281,6 +283,27 @@ TEST_P(ReceiptWindowsTest, AReceiptWithoutPayerIsGivenOneAndAChequeLineFillsTheB
                                     "AND TipoDoc = 'R'"),
                      {r1}),
               0);
+}
+
+TEST_P(ReceiptWindowsTest, ListarPreviewsTheCondominiumsDocumentsWithTheReceiptsFirst)
+{
+    receivables::registerDocumentList(reports());
+    DocumentRegisterWindow* w = openRegister();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(test::answering(1, [&] { w->command(DocumentRegisterWindow::Listar)->trigger(); }),
+              QStringList{QStringLiteral("Por favor seleccione um condomínio!")});
+    typeAndEnter(box(w, "CmbCondominio"), QStringLiteral("A"));
+    test::settle();
+    // No dates: every receipt, no period told.
+    w->command(DocumentRegisterWindow::Listar)->trigger();
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const test::TestPresenter::Report& r = test::presenter().previews().front();
+    EXPECT_EQ(r.number, 72);
+    EXPECT_EQ(r.caption, QStringLiteral("Recibos"));
+    EXPECT_EQ(r.values.text(QStringLiteral("periodo")), QString());
+    const report::Values& recibos = r.values.findList(QStringLiteral("seccoes"))->front();
+    EXPECT_TRUE(recibos.flag(QStringLiteral("eRecibos")));
+    EXPECT_EQ(recibos.findList(QStringLiteral("linhas"))->size(), 3u);
 }
 
 LUMIRO_BOTH_ENGINES(ReceiptWindowsTest);

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "receivables/DocumentListReport.h"
+
+#include "banking/Choices.h"
+#include "core/ListColumns.h"
+#include "core/Rights.h"
+#include "core/Session.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <any>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+
+namespace lumiro::ui {
+class CondominiumBox;
+class ListGrid;
+class MaskedBox;
+class WindowRegistry;
+} // namespace lumiro::ui
+
+namespace lumiro::receivables::ui {
+
+// The frame of the registers of receipts and credits: the documents of an
+// active condominium, filtered by payer (an item by its key, a name typed
+// by its first payer; an unknown name filters nothing) and by a range of
+// dates, read block by block in the order of the bold label, with the
+// totals of the whole filter. The list is read on demand ("Ver", a label,
+// Enter in the second date). The record commands open the register's
+// record window by name in their mode, a double click consults it; after it
+// closes the list is read again, the document's row current while still
+// listed. "Imprimir" hands the marked documents to the document print
+// dialog; "Listar" previews the list of the condominium's documents of the
+// period.
+class DocumentRegisterWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum Command { Inserir = 0, Alterar = 1, Eliminar = 2, Imprimir = 3, Listar = 4 };
+
+    // What the register lists and how.
+    struct Filtro {
+        QString condominio;
+        std::int64_t codPagador = 0;
+        QDate de;
+        QDate ate;
+    };
+    struct Setup {
+        QString objectName;
+        int caption = 0;
+        const lists::Columns* columns = nullptr;
+        std::function<lists::ListQuery(const Filtro&)> query;
+        // The payer box's entries for a condominium.
+        std::function<std::vector<banking::KeyedChoice>(db::Database&, const QString&)> pagadores;
+        int verCaption = 0;
+        int payerLabel = 0;
+        int deLabel = 0;
+        int ateLabel = 0;
+        bool inserir = false;       // the register inserts documents
+        QString rightsKey;          // the consult right a double click needs
+        QString record;             // the record window's name
+        // The record's arguments for the register's condominium and a key
+        // (0 when inserting).
+        std::function<std::any(const QString& condominio, std::int64_t key)> recordArguments;
+        int printKind = 0;          // the print dialog's kind
+        int noneMarkedText = 0;     // printing with nothing marked
+        int noCondominiumText = 0;  // listing or printing without condominium
+        // A refusal of the alter command for the current document (0: none).
+        std::function<int(db::Database&, std::int64_t key)> alterRefusal;
+        // The register asks whether to read the list again after an
+        // insertion or alteration; after a deletion it always does.
+        bool asksRefresh = false;
+        int insertWithoutCondominiumText = 0;
+        // "Listar": report 72 of the register's kind, previewed under its
+        // caption.
+        DocumentListKind listKind = DocumentListKind::Recibos;
+    };
+
+    DocumentRegisterWindow(Session& session, lumiro::ui::WindowRegistry* registry,
+                           std::optional<rights::RightsRow> rights, Setup setup, QWidget* parent = nullptr);
+
+    // The list by the filters; false when a box refused (its warning shown)
+    // or the read failed.
+    bool mostrar();
+    void inserir();
+    void alterar();
+    void eliminar();
+    void imprimir();
+    // The condominium's documents of the period (report 72), the payer's
+    // when an item of the payer box is chosen.
+    void listar();
+
+    // A command, or null when the register has none such.
+    QAction* command(Command c) const { return commands_[std::size_t(c)]; }
+    QAction* verCommand() const { return ver_; }
+    lumiro::ui::ListGrid* grid() const { return grid_; }
+
+private:
+    std::optional<Filtro> filtro();
+    bool condominioEscolhido();
+    void preenchePagadores();
+    bool pagadorLido();
+    bool dataLida(lumiro::ui::MaskedBox* box);
+    std::int64_t pagadorEscolhido();
+    void consultar(int row);
+    void abreRegisto(const QString& mode, const QString& key);
+    void mostraTotais();
+
+    Session& session_;
+    lumiro::ui::WindowRegistry* registry_;
+    const Setup setup_;
+    std::vector<QAction*> commands_;
+    QAction* ver_ = nullptr;
+    lumiro::ui::CondominiumBox* condominio_ = nullptr;
+    QComboBox* pagador_ = nullptr;
+    lumiro::ui::MaskedBox* de_ = nullptr;
+    lumiro::ui::MaskedBox* ate_ = nullptr;
+    lumiro::ui::ListGrid* grid_ = nullptr;
+    std::vector<QLabel*> totais_;
+    QString pagadoresDe_; // the condominium whose payers the payer box lists
+};
+
+} // namespace lumiro::receivables::ui
+
+namespace lumiro::receivables::ui {
+
+// "frmRecibos", "Recibos": the receipts of a condominium (ReceiptRegister);
+// "Alterar" and "Eliminar" open "FrmRecibo"; "Imprimir" prints kind 6.
+DocumentRegisterWindow::Setup receiptRegisterSetup();
+// "frmCreditos", "Créditos": the credits of a condominium (CreditRegister);
+// "Inserir", "Alterar" (refused for a used credit with fraction and payer)
+// and "Eliminar" open "frmCredito"; "Imprimir" prints kind 5.
+DocumentRegisterWindow::Setup creditRegisterSetup();
+
+} // namespace lumiro::receivables::ui
