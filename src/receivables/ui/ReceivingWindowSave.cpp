@@ -18,6 +18,7 @@
 #include "core/ui/MaskedBox.h"
 #include "core/ui/NamedCombo.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QScopedValueRollback>
 #include <QLineEdit>
