@@ -9,6 +9,7 @@
 #include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
+#include "core/TextProcedures.h"
 #include "core/Texts.h"
 #include "processing/ProcessingRecords.h"
 
@@ -81,6 +82,20 @@ bool NoticeRecord::temRecibos(db::Database& db, std::int64_t codAviso)
                            + db.dialect().limit(1),
                        {codAviso, codigo(TipoLinhaRecibo::Aviso)})
         .has_value();
+}
+
+QStringList NoticeRecord::auditoria(db::Database& db, std::int64_t codAviso)
+{
+    QStringList audit;
+    if (const auto row = db.queryOne(QStringLiteral("SELECT CriadoPor, CriadoEm, AlteradoPor, AlteradoEm FROM TAviso "
+                                                    "WHERE CodAviso = ?"),
+                                     {codAviso})) {
+        const textos::RegistoTexts r = textos::textoRegisto(db, *row);
+        for (const std::optional<QString>& s : {r.criado, r.alterado})
+            if (s)
+                audit << *s;
+    }
+    return audit;
 }
 
 std::vector<NoticeReceipt> NoticeRecord::recibos(db::Database& db, std::int64_t codAviso)

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -99,6 +100,9 @@ public:
     static std::optional<NoticeState> state(db::Database& db, std::int64_t codAviso);
     // Whether any receipt line pays the notice.
     static bool temRecibos(db::Database& db, std::int64_t codAviso);
+    // Who created and last changed the notice, and when, as the record
+    // shows them; empty when it is gone.
+    static QStringList auditoria(db::Database& db, std::int64_t codAviso);
     // The receipt lines that paid it, in the order written; sorted by the
     // receipts list's labels: 1 the number, 2 the date, 3 the value, each
     // ascending, ties in that order.

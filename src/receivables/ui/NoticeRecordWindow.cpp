@@ -189,16 +189,7 @@ void NoticeRecordWindow::showing(const NoticeForm& form)
     estado_->setText(form.codAviso ? session_.text(pago ? txt::ExistemRecebimentosDesteAviso
                                                         : txt::AindaNaoExistemRecebimentosDesteAviso)
                                    : QString());
-    QStringList audit;
-    if (form.codAviso)
-        if (const auto row = db.queryOne(QStringLiteral("SELECT CriadoPor, CriadoEm, AlteradoPor, AlteradoEm FROM TAviso "
-                                                        "WHERE CodAviso = ?"),
-                                         {form.codAviso})) {
-            const textos::RegistoTexts r = textos::textoRegisto(db, *row);
-            for (const std::optional<QString>& s : {r.criado, r.alterado})
-                if (s)
-                    audit << *s;
-        }
+    const QStringList audit = form.codAviso ? NoticeRecord::auditoria(db, form.codAviso) : QStringList();
     registo_->setText(audit.join(QStringLiteral("   ")));
 }
 
