@@ -3,6 +3,8 @@
 #include "core/TextIds.h"
 
 #include <QComboBox>
+#include <QPalette>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -26,6 +28,19 @@ void fillAccounts(QComboBox* box, const std::vector<KeyedChoice>& accounts)
     for (const KeyedChoice& c : accounts)
         box->addItem(c.text, QVariant::fromValue(c.key));
     box->setCurrentIndex(-1);
+}
+
+void showBalance(QWidget* box, const QString& text, bool negative)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(box))
+        label->setText(text);
+    const QColor colour = negative ? QColor(255, 192, 192) : QColor(255, 255, 192);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Window, colour);
+    box->setPalette(p);
 }
 
 std::int64_t accountOf(const QComboBox* box)

@@ -29,6 +29,9 @@ lumiro::ui::CondominiumBox* condominiumBox(QComboBox* combo, Session& session,
 void fillAccounts(QComboBox* box, const std::vector<KeyedChoice>& accounts);
 // The account chosen in an account box; 0 for none.
 std::int64_t accountOf(const QComboBox* box);
+// Shows an account's balance in its box (a line box or a label) with the
+// box's colour: red below zero, yellow otherwise.
+void showBalance(QWidget* box, const QString& text, bool negative);
 // A box that takes digits only, at most `maxLength` of them.
 QLineEdit* digitsBox(QWidget* parent, const QString& name, int maxLength);
 

@@ -1,6 +1,7 @@
 #include "ExpensePaymentFrame.h"
 
 #include "banking/FormaPagamento.h"
+#include "banking/ui/BankBoxes.h"
 #include "banking/Ledger.h"
 
 #include "core/Dates.h"
@@ -64,10 +65,7 @@ ExpensePaymentFrame::ExpensePaymentFrame(Session& session, bool receita, QWidget
 void ExpensePaymentFrame::carregaContas(const ContasDoDocumento& contas)
 {
     escrevendo_ = true;
-    banco_->clear();
-    for (const banking::KeyedChoice& c : contas.contas)
-        banco_->addItem(c.text, QVariant::fromValue(c.key));
-    banco_->setCurrentIndex(-1);
+    banking::ui::fillAccounts(banco_, contas.contas);
     principal_ = contas.principal;
     escrevendo_ = false;
     contaEscolhida();
@@ -166,10 +164,7 @@ void ExpensePaymentFrame::contaEscolhida()
         lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
             saldo = banking::Ledger::saldoConta(session_.db(), banco_->currentData().toLongLong());
         });
-    saldo_->setText(saldo.roundHalfAway(2).format(2));
-    QPalette p = saldo_->palette();
-    p.setColor(QPalette::Window, saldo.isNegative() ? QColor(255, 192, 192) : QColor(255, 255, 192));
-    saldo_->setPalette(p);
+    banking::ui::showBalance(saldo_, saldo.roundHalfAway(2).format(2), saldo.isNegative());
 }
 
 void ExpensePaymentFrame::numeroAlterado()

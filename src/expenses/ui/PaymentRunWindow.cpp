@@ -1,6 +1,7 @@
 #include "PaymentRunWindow.h"
 
 #include "expenses/ExpenseForm.h"
+#include "banking/ui/BankBoxes.h"
 #include "expenses/ExpenseRecords.h"
 #include "expenses/PaymentLetter.h"
 #include "expenses/ui/ExpenseWindows.h"
@@ -362,7 +363,7 @@ std::optional<int> PaymentRunWindow::forma() const
 
 std::int64_t PaymentRunWindow::conta() const
 {
-    return banco_->currentIndex() < 0 ? 0 : banco_->currentData().toLongLong();
+    return banking::ui::accountOf(banco_);
 }
 
 void PaymentRunWindow::carregaContas()
@@ -377,10 +378,7 @@ void PaymentRunWindow::carregaContas()
         }))
         return;
     const QSignalBlocker block(banco_);
-    banco_->clear();
-    for (const banking::KeyedChoice& c : contas.contas)
-        banco_->addItem(c.text, QVariant::fromValue<qlonglong>(c.key));
-    banco_->setCurrentIndex(-1);
+    banking::ui::fillAccounts(banco_, contas.contas);
     principal_ = contas.principal;
     mostraSaldo();
 }
@@ -391,10 +389,7 @@ void PaymentRunWindow::mostraSaldo()
     const std::int64_t c = conta();
     if (c != 0 && !run(FILE_LOCAL::kLocation, [&] { saldo = banking::Ledger::saldoConta(session_.db(), c); }))
         return;
-    saldo_->setText(saldo.format(2, false));
-    QPalette p = saldo_->palette();
-    p.setColor(QPalette::Base, saldo.isNegative() ? QColor(255, 192, 192) : QColor(255, 255, 192));
-    saldo_->setPalette(p);
+    banking::ui::showBalance(saldo_, saldo.format(2, false), saldo.isNegative());
 }
 
 void PaymentRunWindow::formaEscolhida()

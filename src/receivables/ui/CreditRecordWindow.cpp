@@ -1,11 +1,13 @@
 #include "CreditRecordWindow.h"
 
 #include "receivables/DocumentPrinting.h"
+#include "banking/ui/BankBoxes.h"
 #include "receivables/ReceivingSelection.h"
 #include "receivables/ui/DocumentBoxes.h"
 
 #include "banking/FormaPagamento.h"
 #include "core/TextCompare.h"
+#include "core/ErrorReport.h"
 #include "core/TextIds.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/InputFilters.h"
@@ -141,14 +143,12 @@ CreditRecordWindow::CreditRecordWindow(Session& session, lumiro::ui::WindowRegis
     boxes().text(nDocumento_, &CreditoForm::nDocumento);
     boxes().text(descricao_, &CreditoForm::descricao);
     boxes().add(
-        [this](CreditoForm& f) { f.codConta = conta_->currentIndex() < 0 ? 0 : conta_->currentData().toLongLong(); },
+        [this](CreditoForm& f) { f.codConta = banking::ui::accountOf(conta_); },
         [this](const CreditoForm& f) {
             ContasDocumento contas;
             run(FILE_LOCAL::kLocation, [&] { contas = record().contas(f); });
             const QSignalBlocker quiet(conta_);
-            conta_->clear();
-            for (const banking::KeyedChoice& c : contas.contas)
-                conta_->addItem(c.text, QVariant::fromValue<qlonglong>(c.key));
+            banking::ui::fillAccounts(conta_, contas.contas);
             conta_->setCurrentIndex(conta_->findData(QVariant::fromValue<qlonglong>(f.codConta)));
             if (contas.alheia)
                 lumiro::ui::mostraMensagem(this, session_, txt::AtencaoEsteCreditoFoiLancadoNuma, MessageKind::Error);
@@ -277,9 +277,7 @@ records::Result CreditRecordWindow::removeRecord()
 {
     const records::Result result = RecordFrame::removeRecord();
     if (result.isDone() && !record().ultimaEliminacaoConfere())
-        lumiro::ui::mostraMensagem(this,
-                                   session_.text(txt::ForamDetectadasAnomaliasNosRegistosDa) + QLatin1Char('\n')
-                                       + session_.text(txt::ACriacaoDeDocumentosEncontraSe),
+        lumiro::ui::mostraMensagem(this, anomalyMessage(session_.languageOffset, session_.install.supportEmail),
                                    MessageKind::Information, session_.languageOffset);
     return result;
 }

@@ -1,6 +1,7 @@
 #include "DocumentBoxes.h"
 
 #include "receivables/ChequeLine.h"
+#include "banking/ui/BankBoxes.h"
 
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
@@ -48,9 +49,7 @@ void leChequeNasCaixas(QWidget* window, Session& session, QLineEdit* banco, QLin
 
 void mostraSaldo(QLineEdit* box, Money saldo)
 {
-    box->setText(saldo.roundHalfAway(2).format(2, false));
-    box->setStyleSheet(saldo.isNegative() ? QStringLiteral("background-color: #FFC0C0;")
-                                          : QStringLiteral("background-color: #FFFFC0;"));
+    banking::ui::showBalance(box, saldo.roundHalfAway(2).format(2, false), saldo.isNegative());
 }
 
 } // namespace lumiro::receivables::ui

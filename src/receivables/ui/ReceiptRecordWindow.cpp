@@ -1,10 +1,12 @@
 #include "ReceiptRecordWindow.h"
 
 #include "receivables/DocumentPrinting.h"
+#include "banking/ui/BankBoxes.h"
 #include "receivables/ui/DocumentBoxes.h"
 
 #include "banking/FormaPagamento.h"
 #include "core/Dates.h"
+#include "core/ErrorReport.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/ui/DataGrid.h"
@@ -182,15 +184,13 @@ ReceiptRecordWindow::ReceiptRecordWindow(Session& session, lumiro::ui::WindowReg
     // The account box lists the condominium's accounts, and the movement's
     // own when it is another's.
     boxes().add(
-        [this](ReciboForm& f) { f.codConta = conta_->currentIndex() < 0 ? 0 : conta_->currentData().toLongLong(); },
+        [this](ReciboForm& f) { f.codConta = banking::ui::accountOf(conta_); },
         [this](const ReciboForm& f) {
             ContasDocumento contas;
             if (!f.codRecibo.isEmpty())
                 run(FILE_LOCAL::kLocation, [&] { contas = record().contas(f); });
             const QSignalBlocker quiet(conta_);
-            conta_->clear();
-            for (const banking::KeyedChoice& c : contas.contas)
-                conta_->addItem(c.text, QVariant::fromValue<qlonglong>(c.key));
+            banking::ui::fillAccounts(conta_, contas.contas);
             conta_->setCurrentIndex(conta_->findData(QVariant::fromValue<qlonglong>(f.codConta)));
             if (contas.alheia)
                 warn(txt::AtencaoEsteReciboFoiLancadoNuma);
@@ -268,8 +268,7 @@ records::Result ReceiptRecordWindow::removeRecord()
     eliminado_ = true;
     QString message = session_.text(txt::ReciboEliminado);
     if (!record().ultimaEliminacao().contadorConfere)
-        message += QLatin1Char('\n') + session_.text(txt::ForamDetectadasAnomaliasNosRegistosDa) + QLatin1Char('\n')
-                   + session_.text(txt::ACriacaoDeDocumentosEncontraSe);
+        message += QLatin1Char('\n') + anomalyMessage(session_.languageOffset, session_.install.supportEmail);
     lumiro::ui::mostraMensagem(this, message, MessageKind::Information, session_.languageOffset);
     return result;
 }

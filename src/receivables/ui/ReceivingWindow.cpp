@@ -556,10 +556,7 @@ void ReceivingWindow::mostraSaldo()
                                               conta != 0 ? std::optional<std::int64_t>(conta) : std::nullopt);
         }))
         return;
-    saldo_->setText(saldo.texto);
-    QPalette p = saldo_->palette();
-    p.setColor(QPalette::Base, saldo.negativo ? QColor(255, 192, 192) : QColor(255, 255, 192));
-    saldo_->setPalette(p);
+    banking::ui::showBalance(saldo_, saldo.texto, saldo.negativo);
 }
 
 // ---- lists ----
