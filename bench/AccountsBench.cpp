@@ -11,7 +11,10 @@
 //     year: its current account excluding later payments (report 40), its
 //     values overdue (report 41) and its payers' statement (report 63),
 //     beside raw reads of its notices, receipt lines and credits.
-// Each reports `raw_ms` and the ratio `to_raw` of the same run.
+// Each reports `raw_ms` and the ratio `to_raw` of the same run, and
+// `cpu_to_raw`, the same ratio on the processor time of the benchmark's
+// thread (steady when other programs load the machine; on the server engine
+// it leaves out the server's own work).
 //
 //   lumiro_accounts_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                         [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
@@ -132,9 +135,12 @@ void registerListing(db::Backend backend, const std::string& name,
         double rawTotal = 0;
         std::size_t rows = 0;
         std::size_t rawRows = 0;
+        double cpu = 0;
+        double rawCpu = 0;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
+            const double c0 = bench::threadMilliseconds();
             const listings::ListingOutcome outcome =
                 listings::readListing(f.session.db(), context, [&](db::Database& d, const listings::ListingContext& c) {
                     return listing(d, r, c);
@@ -146,12 +152,15 @@ void registerListing(db::Backend backend, const std::string& name,
             }
             const report::BuiltReport built = listings::builtReport(*report, {listings::asRows(report->tabela1), {}}, 0);
             rows = std::size_t(built.values.text(QStringLiteral("contagem")).toInt());
+            const double c1 = bench::threadMilliseconds();
             const double ms = milliseconds(t);
             state.SetIterationTime(ms / 1000);
             total += ms;
+            cpu += c1 - c0;
             QElapsedTimer u;
             u.start();
             rawRows = raw(f);
+            rawCpu += bench::threadMilliseconds() - c1;
             rawTotal += milliseconds(u);
         }
         const double n = double(state.iterations());
@@ -159,6 +168,7 @@ void registerListing(db::Backend backend, const std::string& name,
         state.counters["raw_rows"] = double(rawRows);
         state.counters["raw_ms"] = rawTotal / n;
         state.counters["to_raw"] = rawTotal > 0 ? total / rawTotal : 0;
+        state.counters["cpu_to_raw"] = rawCpu > 0 ? cpu / rawCpu : 0;
         // The third party's documents are the rows read raw; the condominiums are the active ones.
         if (rows == 0 || (rowsAreRaw && rows != rawRows) || (raw == &rawCondominiums && rows != f.activos))
             state.SkipWithError("the listing does not list what was read raw");
