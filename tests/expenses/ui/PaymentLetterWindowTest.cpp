@@ -13,6 +13,7 @@
 
 #include "banking/FormaPagamento.h"
 #include "core/SetupRow.h"
+#include "core/report/FieldLayout.h"
 #include "core/TextIds.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/MaskedBox.h"
@@ -225,4 +226,63 @@ TEST_P(PaymentLetterWindowTest, TheLetterAndTheChequeMatchTheirStoredTexts)
                            QStringLiteral(LUMIRO_EXPENSES_GOLDEN_DIR "/") + QString::fromLatin1(c.golden),
                            GetParam() == db::Backend::Sqlite);
     }
+}
+
+TEST_P(PaymentLetterWindowTest, TheChequesFieldsLieAtThePlacesOfItsLayout)
+{
+    // A long amount, whose words go on to the cheque's second line.
+    PedidoCarta p;
+    p.valor = test::euros("1234567,89");
+    p.fornecedor = QStringLiteral("Serviços \"Alfa\" d'Água");
+    p.data = QDate(2024, 3, 20);
+    const report::ReportContext context{0, QStringLiteral("Ana"), QDateTime(QDate(2024, 3, 20), QTime(9, 30))};
+    const lumiro::ui::report::PresentedReport presented{
+        28, QString(), reports().build(kChequePagamento, db(), opcoesCheque(p, QStringLiteral("Porto"), p.data), context)};
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("cheque.pdf"));
+    lumiro::ui::report::reportPresenter().writePdf(session(), presented, pdf);
+
+    const report::FieldLayout layout = report::FieldLayout::load(QStringLiteral("C_rCheque"), QString());
+    const std::vector<QSizeF> sizes = test::pdfPageSizes(pdf);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width(), report::mmToPoints(layout.paperMm.width()), 0.5);
+    EXPECT_NEAR(sizes[0].height(), report::mmToPoints(layout.paperMm.height()), 0.5);
+
+    // Each word in the box of its field (within 1 mm), a line beginning at
+    // its box's left edge, or ending at its right edge when aligned right.
+    const double mm = report::mmToPoints(1);
+    std::vector<std::vector<test::PdfWord>> inBox(layout.fields.size());
+    std::vector<QRectF> boxes;
+    for (const report::FieldBox& f : layout.fields)
+        boxes.emplace_back(report::mmToPoints(f.mm.x()), report::mmToPoints(f.mm.y()), report::mmToPoints(f.mm.width()),
+                           report::mmToPoints(f.mm.height()));
+    for (const test::PdfWord& w : test::pdfWords(pdf)) {
+        bool placed = false;
+        for (std::size_t b = 0; b < boxes.size() && !placed; ++b)
+            if (boxes[b].adjusted(-mm, -mm, mm, mm).contains(w.box)) {
+                inBox[b].push_back(w);
+                placed = true;
+            }
+        EXPECT_TRUE(placed) << w.text.toStdString() << " lies outside the cheque's fields";
+    }
+    std::vector<QString> lines;
+    for (std::size_t b = 0; b < boxes.size(); ++b) {
+        ASSERT_FALSE(inBox[b].empty()) << "field " << b << " is empty";
+        if (layout.fields[b].align == report::FieldAlign::Right)
+            EXPECT_NEAR(inBox[b].back().box.right(), boxes[b].right(), mm) << b;
+        else
+            EXPECT_NEAR(inBox[b].front().box.left(), boxes[b].left(), mm) << b;
+        QStringList t;
+        for (const test::PdfWord& w : inBox[b])
+            t << w.text;
+        lines.push_back(t.join(QLatin1Char(' ')));
+    }
+    const report::Values v = presented.built.values;
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], QStringLiteral("01234567,89"));
+    EXPECT_FALSE(lines[1].isEmpty());
+    EXPECT_FALSE(lines[2].isEmpty());
+    EXPECT_EQ(lines[1] + QLatin1Char(' ') + lines[2], v.text(QStringLiteral("extenso")));
+    EXPECT_EQ(lines[3], QStringLiteral("Serviços \"Alfa\" d'Água"));
+    EXPECT_EQ(lines[4], QStringLiteral("Porto, 20-03-2024"));
 }
