@@ -1,9 +1,10 @@
 // The payment letter and cheque window: opened by a committed payment run
 // and by an expense saved as paid; its checks of the place and the date;
 // the letter (report 26) and the cheque (report 28) previewed and matching
-// their stored texts.
+// their stored texts, the cheque's fields at the places of its layout.
 #include "expenses/ExpenseRecords.h"
 #include "expenses/PaymentLetter.h"
+#include "expenses/ui/ExpenseRecordWindow.h"
 #include "expenses/ui/ExpenseWindows.h"
 #include "expenses/ui/PaymentLetterWindow.h"
 #include "expenses/ui/PaymentRunWindow.h"
@@ -34,6 +35,7 @@
 
 using namespace lumiro;
 using namespace lumiro::expenses;
+using lumiro::expenses::ui::ExpenseRecordWindow;
 using lumiro::expenses::ui::PaymentLetterWindow;
 using lumiro::expenses::ui::PaymentRunWindow;
 
@@ -285,4 +287,71 @@ TEST_P(PaymentLetterWindowTest, TheChequesFieldsLieAtThePlacesOfItsLayout)
     EXPECT_EQ(lines[1] + QLatin1Char(' ') + lines[2], v.text(QStringLiteral("extenso")));
     EXPECT_EQ(lines[3], QStringLiteral("Serviços \"Alfa\" d'Água"));
     EXPECT_EQ(lines[4], QStringLiteral("Porto, 20-03-2024"));
+}
+
+TEST_P(PaymentLetterWindowTest, AnExpenseSavedAsPaidFromItsRecordPrintsWhatWasAskedFor)
+{
+    // The letter and the cheque are asked for apart: each alone gives only
+    // itself.
+    struct Case {
+        int forma;
+        const char* numero;
+        bool carta;
+        bool cheque;
+        int report;
+        const char* caption;
+    };
+    // The record asks for the budget and the charge run of the exercise.
+    db().exec(QStringLiteral("UPDATE TCondominio SET Exercicio = '2024' WHERE CodCondominio = 'A1'"));
+    test::addBudget2024(db(), QStringLiteral("A1"));
+    const std::int64_t processamento = test::RowBuilder(QStringLiteral("TProcessamento"))
+                                           .set(QStringLiteral("CodCondominio"), QStringLiteral("A1"))
+                                           .set(QStringLiteral("Exercicio"), QStringLiteral("2024"))
+                                           .set(QStringLiteral("TipoProc"), QStringLiteral("E"))
+                                           .set(QStringLiteral("Descricao"), QStringLiteral("Obras 2024"))
+                                           .insert(db(), QStringLiteral("CodProcessamento"));
+    db().exec(QStringLiteral("UPDATE TDespesa SET CodProc = ?, TipoProc = 'E'"), {processamento});
+    const std::vector<Case> cases{
+        {banking::forma::Transferencia, "TR-9", true, false, 26, "Carta"},
+        {banking::forma::Cheque, "5521", false, true, 28, "Cheque de pagamento"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        test::presenter().reset();
+        db().exec(QStringLiteral("UPDATE TDespesa SET DtPag = ? WHERE CodDespesa = ?"), {QDate(2024, 3, 22), documentos_[i]});
+        QStringList seen;
+        test::answerMessageBoxes(&seen, {QString(), QString()});
+        ExpenseRecordWindow w(session(), &registry_, QStringLiteral("alterar"),
+                              expenses::ui::Despesa{false, documentos_[i]});
+        test::prompter().disarm();
+        test::activate(&w);
+        child<QComboBox>(&w, "cmbFormaPag")->setCurrentIndex(c.forma);
+        child<QLineEdit>(&w, "txtNCheque")->setText(QString::fromLatin1(c.numero));
+        child<QCheckBox>(&w, "ChkImpCarta")->setChecked(c.carta);
+        ASSERT_EQ(child<QCheckBox>(&w, "ChkImpCheque")->isVisibleTo(&w), c.forma == banking::forma::Cheque);
+        child<QCheckBox>(&w, "ChkImpCheque")->setChecked(c.cheque);
+        bool opened = false;
+        test::whenModal<PaymentLetterWindow>([&](PaymentLetterWindow* l) {
+            opened = true;
+            EXPECT_EQ(child<lumiro::ui::MaskedBox>(l, "mkbDtCarta")->maskedText(), QStringLiteral("22-03-2024"));
+            child<QPushButton>(l, "btnImprimir")->click();
+            l->close();
+        });
+        seen.clear();
+        test::answerMessageBoxes(&seen, {QString(), QString(), QString()});
+        w.painel(1)->trigger();
+        test::prompter().disarm();
+        ASSERT_TRUE(opened) << c.numero << ": " << seen.join(QStringLiteral(" | ")).toStdString();
+        const auto& previews = test::presenter().previews();
+        ASSERT_EQ(previews.size(), 1u) << c.numero;
+        EXPECT_EQ(previews[0].number, c.report);
+        EXPECT_EQ(previews[0].caption, QString::fromUtf8(c.caption));
+        if (c.report == 26) {
+            EXPECT_EQ(previews[0].values.text(QStringLiteral("clausula")),
+                      QStringLiteral(" o comprovativo de transferência nº TR-9, de 50,00 € (CINQUENTA EUROS)"));
+        }
+    }
+    const auto& previews = test::presenter().previews();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].values.text(QStringLiteral("valor")), QStringLiteral("00000030,00"));
 }
