@@ -131,8 +131,8 @@ std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db,
     std::map<QString, QString> folded;   // a fraction's condominium code, case folded
     for (const auto& [zona, fractions] : zones)
         for (const Fraction& f : fractions)
-            if (!folded.contains(f.condominio))
-                folded.emplace(f.condominio, f.condominio.toCaseFolded());
+            if (&f == &fractions.front() || f.condominio != (&f - 1)->condominio)
+                folded.try_emplace(f.condominio, f.condominio.toCaseFolded());
     const std::set<QString> condominios = [&] {
         std::set<QString> out;
         for (const auto& [code, key] : folded)
@@ -161,11 +161,18 @@ std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db,
     for (auto& [zona, fractions] : zones) {
         std::vector<Fraction> kept;
         kept.reserve(fractions.size());
+        // A zone's fractions are mostly of one condominium.
+        const QString* morada = nullptr;
+        QString last;
         for (Fraction& f : fractions) {
-            const auto address = addressOf.find(f.condominio);
-            if (address == addressOf.end())
+            if (!morada || f.condominio != last) {
+                last = f.condominio;
+                const auto address = addressOf.find(f.condominio);
+                morada = address != addressOf.end() ? address->second : nullptr;
+            }
+            if (!morada)
                 continue;
-            f.morada = *address->second;
+            f.morada = *morada;
             kept.push_back(std::move(f));
         }
         fractions = std::move(kept);
