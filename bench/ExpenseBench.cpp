@@ -42,6 +42,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 
@@ -117,6 +119,34 @@ void rawExpense(Firm& f)
     tx.commit();
 }
 
+// The statements the server runs for `work`, counted by its
+// pg_stat_statements; nullopt on the embedded engine, on a server that does
+// not count them, or when it forgot counts meanwhile.
+std::optional<std::int64_t> serverStatements(Firm& f, const std::function<void()>& work)
+{
+    db::Database& db = f.session.db();
+    if (db.backend() != db::Backend::Postgres
+        || !db.scalar(QStringLiteral("SELECT current_setting('shared_preload_libraries')"))
+                .toText()
+                .contains(QLatin1String("pg_stat_statements")))
+        return std::nullopt;
+    db.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_stat_statements"));
+    const auto calls = [&db] {
+        return db.scalar(QStringLiteral("SELECT COALESCE(SUM(calls), 0) FROM pg_stat_statements WHERE dbid = "
+                                        "(SELECT oid FROM pg_database WHERE datname = current_database())"))
+            .toInt();
+    };
+    const auto forgotten = [&db] { return db.scalar(QStringLiteral("SELECT dealloc FROM pg_stat_statements_info")).toInt(); };
+    const std::int64_t forgottenBefore = forgotten();
+    const std::int64_t before = calls();
+    work();
+    // The count read before is itself counted once it ends.
+    const std::int64_t statements = calls() - before - 1;
+    if (forgotten() != forgottenBefore)
+        return std::nullopt;
+    return statements;
+}
+
 void registerAll(db::Backend backend)
 {
     registerBenchmark("expense_save", backend, [](Firm& f, benchmark::State& state) {
@@ -143,6 +173,13 @@ void registerAll(db::Backend backend)
         state.counters["save_ms"] = saveMs / n;
         state.counters["raw_ms"] = rawMs / n;
         state.counters["save_to_raw"] = rawMs > 0 ? saveMs / rawMs : 0;
+        // The statements the server ran for one save and for the raw
+        // writes, where it counts them.
+        if (const std::optional<std::int64_t> statements =
+                serverStatements(f, [&f, &sim] { expenses::ExpenseSave::grava(f.session, f.pedido, sim); }))
+            state.counters["save_statements"] = double(*statements);
+        if (const std::optional<std::int64_t> statements = serverStatements(f, [&f] { rawExpense(f); }))
+            state.counters["raw_statements"] = double(*statements);
     });
     registerBenchmark("expenses_first_screen", backend, [](Firm& f, benchmark::State& state) {
         double total = 0;

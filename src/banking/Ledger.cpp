@@ -178,25 +178,28 @@ std::int64_t Ledger::gravaMovimentoDocumento(db::Database& db, const QString& de
     return nid;
 }
 
-void Ledger::retiraDocumentoMovimento(db::Database& db, Money valor, std::int64_t codDocumento, const QString& tipo)
+namespace {
+
+// RetiraDocumentoMovimento for a document whose first link of the kind
+// names the movement `nid` (none: not linked).
+void retiraDoMovimento(db::Database& db, Money valor, std::int64_t codDocumento, const QString& tipo,
+                       std::optional<std::int64_t> nid)
 {
-    const std::optional<std::int64_t> nid = movimentoDoDocumento(db, tipo, codDocumento);
     db.exec(QStringLiteral("DELETE FROM contas.TMovimentosDocumentos WHERE NidDocumento = ? AND TipoDoc = ?"),
             {codDocumento, tipoGuardado(tipo)});
     if (!nid)
         return;
-    const bool restam = !db.scalar(QStringLiteral("SELECT NID FROM contas.TMovimentosDocumentos "
-                                                  "WHERE NIDMovimento = ?") + db.dialect().limit(1),
-                                   {*nid})
-                             .isNull();
-    if (!restam) {
+    // The movement's value, and whether other documents keep it.
+    const std::optional<db::Row> mov = db.queryOne(
+        QStringLiteral("SELECT Valor, CASE WHEN EXISTS (SELECT 1 FROM contas.TMovimentosDocumentos "
+                       "WHERE NIDMovimento = ?) THEN 1 ELSE 0 END AS Restam FROM contas.TMovimentos WHERE nid = ?"),
+        {*nid, *nid});
+    if (!mov)
+        return;
+    if (mov->integer(u"Restam") == 0) {
         db.exec(QStringLiteral("DELETE FROM contas.TMovimentos WHERE nid = ?"), {*nid});
         return;
     }
-    const std::optional<db::Row> mov =
-        db.queryOne(QStringLiteral("SELECT Valor FROM contas.TMovimentos WHERE nid = ?"), {*nid});
-    if (!mov)
-        return;
     // The share comes off as the document showed it, in cents; the bank's
     // statement no longer matches a changed value.
     const Money parte = valorComSinal(tipo, valor.roundHalfAway(2));
@@ -206,12 +209,33 @@ void Ledger::retiraDocumentoMovimento(db::Database& db, Money valor, std::int64_
             {(mov->money(u"Valor") - parte).roundHalfAway(2), *nid});
 }
 
+} // namespace
+
+void Ledger::retiraDocumentoMovimento(db::Database& db, Money valor, std::int64_t codDocumento, const QString& tipo)
+{
+    retiraDoMovimento(db, valor, codDocumento, tipo, movimentoDoDocumento(db, tipo, codDocumento));
+}
+
 void Ledger::eliminarMovimentosDespesa(db::Database& db, Money valor, std::int64_t codDespesa)
 {
     // A document is linked under one kind at most; unlinking under both
-    // leaves nothing of it whichever it was.
-    retiraDocumentoMovimento(db, valor, codDespesa, tipodoc::Despesa);
-    retiraDocumentoMovimento(db, valor, codDespesa, tipodoc::Receita);
+    // leaves nothing of it whichever it was. Its links of either kind are
+    // read at once.
+    std::optional<std::int64_t> despesa;
+    std::optional<std::int64_t> receita;
+    db.forEach(QStringLiteral("SELECT NIDMovimento, TipoDoc FROM contas.TMovimentosDocumentos "
+                              "WHERE NidDocumento = ? AND (TipoDoc = ? OR TipoDoc = ?) ORDER BY NID"),
+               {codDespesa, tipodoc::Despesa, tipodoc::Receita}, [&](const db::Row& r) {
+                   std::optional<std::int64_t>& primeiro =
+                       tipoGuardado(r.text(u"TipoDoc")) == tipodoc::Despesa ? despesa : receita;
+                   if (!primeiro)
+                       primeiro = r.integer(u"NIDMovimento");
+                   return true;
+               });
+    if (despesa)
+        retiraDoMovimento(db, valor, codDespesa, tipodoc::Despesa, despesa);
+    if (receita)
+        retiraDoMovimento(db, valor, codDespesa, tipodoc::Receita, receita);
 }
 
 bool Ledger::movimentoDespesaConferido(db::Database& db, std::int64_t codDespesa)
@@ -238,18 +262,19 @@ bool Ledger::movimentoDocumentoConferido(db::Database& db, const QString& tipo, 
 
 int Ledger::estadoMovimentoDespesa(db::Database& db, std::int64_t codDespesa)
 {
-    const db::Value nid = db.scalar(QStringLiteral("SELECT NIDMovimento FROM contas.TMovimentosDocumentos "
-                                                   "WHERE NidDocumento = ? AND (TipoDoc = ? OR TipoDoc = ?) ORDER BY NID DESC")
-                                        + db.dialect().limit(1),
-                                    {codDespesa, tipodoc::Despesa, tipodoc::Receita});
-    if (nid.isNull())
+    // The last link's movement, its value date and how many documents it
+    // carries, in one read; a missing movement reads as one without a value
+    // date.
+    const std::optional<db::Row> r = db.queryOne(
+        QStringLiteral("SELECT m.DataValor, (SELECT COUNT(*) FROM contas.TMovimentosDocumentos o "
+                       "WHERE o.NIDMovimento = d.NIDMovimento) AS Ligacoes "
+                       "FROM contas.TMovimentosDocumentos d LEFT JOIN contas.TMovimentos m ON m.nid = d.NIDMovimento "
+                       "WHERE d.NidDocumento = ? AND (d.TipoDoc = ? OR d.TipoDoc = ?) ORDER BY d.NID DESC")
+            + db.dialect().limit(1),
+        {codDespesa, tipodoc::Despesa, tipodoc::Receita});
+    if (!r || (*r)[u"DataValor"].isNull())
         return 0;
-    // A missing movement reads as one without a value date.
-    if (db.scalar(QStringLiteral("SELECT DataValor FROM contas.TMovimentos WHERE nid = ?"), {nid}).isNull())
-        return 0;
-    const std::int64_t ligacoes =
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentosDocumentos WHERE NIDMovimento = ?"), {nid}).toInt();
-    return ligacoes > 1 ? 2 : 1;
+    return r->integer(u"Ligacoes") > 1 ? 2 : 1;
 }
 
 std::int64_t Ledger::contaMovimentoDocumento(db::Database& db, const QString& tipo, std::int64_t codDocumento)

@@ -59,7 +59,7 @@ ResultadoEliminacao ExpenseDeletion::elimina(Session& session, std::int64_t codD
     const TipoContador tipo = contadorDe(d->receita);
     // The log's switch is read once for the deletion's lines.
     WorkstationLog log(session);
-    log.holdSwitch();
+    log.holdSwitch(setup.writeLogs());
     DocumentNumbering numbering(db, log, session.userCode);
     numbering.deletionBanner(d->receita ? QStringLiteral("Apagar Receita") : QStringLiteral("Apagar Despesa"),
                              d->codCondominio, int(d->numero), QString::number(codDespesa));
