@@ -1,9 +1,10 @@
 // Benchmarks of the current accounts of condominiums and of third parties on
 // the large database of a management firm:
 //   - the condominiums' account of every active condominium (report 32, both
-//     scopes, at the last day of the firm's history), its rows read and its
-//     values laid out, beside raw reads of the notices, documents, receipt
-//     lines, credits and zones its sums cover;
+//     scopes, and current management alone, at the last day of the firm's
+//     history), its rows read and its values laid out, beside raw reads of
+//     the notices, documents, receipt lines, credits and zones its sums
+//     cover;
 //   - the account of the firm's cleaning company, the third party with
 //     documents in a quarter of its condominiums (50 on the full firm), over
 //     every year of the firm and inactive condominiums included
@@ -187,6 +188,13 @@ listings::CondominiumsAccountRequest everyCondominium(const Firm& f)
     return r;
 }
 
+listings::CondominiumsAccountRequest everyCondominiumCurrent(const Firm& f)
+{
+    listings::CondominiumsAccountRequest r = everyCondominium(f);
+    r.fundoReserva = false;
+    return r;
+}
+
 listings::ThirdPartyAccountRequest thirdParty(const Firm& f)
 {
     listings::ThirdPartyAccountRequest r;
@@ -222,6 +230,9 @@ void registerAll(db::Backend backend)
     registerListing<listings::CondominiumsAccountRequest>(backend, "condominiums_account/" + engine,
                                                           &listings::listaContaCorrenteCondominios, &everyCondominium,
                                                           &rawCondominiums, false);
+    registerListing<listings::CondominiumsAccountRequest>(backend, "condominiums_account_current/" + engine,
+                                                          &listings::listaContaCorrenteCondominios,
+                                                          &everyCondominiumCurrent, &rawCondominiums, false);
     registerListing<listings::ThirdPartyAccountRequest>(backend, "third_party_account/" + engine,
                                                         &listings::listaContaCorrenteTerceiros, &thirdParty,
                                                         &rawThirdParty, true);

@@ -135,17 +135,24 @@ ListingOutcome listaContaCorrenteCondominios(db::Database& db, const Condominium
                   .arg(int(K::Pago)),
         QStringLiteral("TDespesa D"), QStringLiteral("(D.DtDesp <= ? OR D.DtPag <= ?)"),
         {FILE_LOCAL::kFundo, true, ate, ate, ate, ate}, scope);
-    // Receipt lines by the day: of notices, or of credits dated by the day.
+    // Receipt lines by the day: of notices of any charge, as the balance sheet
+    // reads them, and of credits dated by the day.
     const auto linhas = sums(
         db, QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"),
-        QStringLiteral("CASE WHEN C.CodCredito IS NOT NULL THEN %1 WHEN A.TipoProc = ? THEN %2 ELSE 0 END")
-            .arg(int(K::Credito))
-            .arg(int(K::Fundo)),
+        QStringLiteral("CASE WHEN C.CodCredito IS NOT NULL THEN %1 ELSE 0 END").arg(int(K::Credito)),
         QStringLiteral("TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
-                       "LEFT JOIN TAviso A ON L.TipoDoc = ? AND L.CodDoc = A.CodAviso "
                        "LEFT JOIN TCredito C ON L.TipoDoc = ? AND L.CodDoc = C.CodCredito AND C.Data <= ?"),
-        QStringLiteral("R.Data <= ? AND (A.CodAviso IS NOT NULL OR C.CodCredito IS NOT NULL)"),
-        {FILE_LOCAL::kFundo, QStringLiteral("A"), QStringLiteral("C"), ate, ate}, scope);
+        QStringLiteral("R.Data <= ? AND (L.TipoDoc = ? OR C.CodCredito IS NOT NULL)"),
+        {QStringLiteral("C"), ate, ate, QStringLiteral("A")}, scope);
+    // Of those, the lines of reserve-fund notices, where one scope is listed
+    // without the other: the fund's notices are read once, not looked up line by line.
+    const auto linhasFundo =
+        c != f ? sums(db, QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"), QStringLiteral("0"),
+                      QStringLiteral("TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo"),
+                      QStringLiteral("R.Data <= ? AND L.TipoDoc = ? AND L.CodDoc IN (SELECT A.CodAviso FROM TAviso A "
+                                     "WHERE A.TipoProc = ?)"),
+                      {ate, QStringLiteral("A"), FILE_LOCAL::kFundo}, scope)
+               : FILE_LOCAL::KindSums();
     // Credits count with current management: their amount less what receipts used of them, both by the day.
     const auto creditos = c ? sums(db, QStringLiteral("C.Valor"), QStringLiteral("C.CodCondominio"), QStringLiteral("0"),
                                    QStringLiteral("TCredito C"), QStringLiteral("C.Data <= ?"), {ate}, scope)
@@ -175,7 +182,9 @@ ListingOutcome listaContaCorrenteCondominios(db::Database& db, const Condominium
         const Money receitas = of(despesas, code, [&](int k) { return (k & K::Receita) && (k & K::Datado) && inScope(k); });
         const Money pagas = of(despesas, code, [&](int k) { return !(k & K::Receita) && (k & K::Pago) && inScope(k); });
         const Money recebidas = of(despesas, code, [&](int k) { return (k & K::Receita) && (k & K::Pago) && inScope(k); });
-        const Money recebido = of(linhas, code, [&](int k) { return !(k & K::Credito) && inScope(k); });
+        const Money avisosRecebidos = of(linhas, code, [](int k) { return (k & K::Credito) == 0; });
+        const Money fundoRecebido = of(linhasFundo, code, all);
+        const Money recebido = c && f ? avisosRecebidos : f ? fundoRecebido : avisosRecebidos - fundoRecebido;
         const Money credito = c ? of(creditos, code, all) - of(linhas, code, [](int k) { return (k & K::Credito) != 0; })
                                 : Money();
         const Money inicial = of(abertura, code, all);
