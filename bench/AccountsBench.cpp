@@ -1,9 +1,10 @@
 // Benchmarks of the current accounts of condominiums and of third parties on
 // the large database of a management firm:
 //   - the condominiums' account of every active condominium (report 32, both
-//     scopes, at the last day of the firm's history), its rows read and its
-//     values laid out, beside raw reads of the notices, documents, receipt
-//     lines, credits and zones its sums cover;
+//     scopes, and current management alone, at the last day of the firm's
+//     history), its rows read and its values laid out, beside raw reads of
+//     the notices, documents, receipt lines, credits and zones its sums
+//     cover;
 //   - the account of the firm's cleaning company, the third party with
 //     documents in a quarter of its condominiums (50 on the full firm), over
 //     every year of the firm and inactive condominiums included
@@ -15,7 +16,9 @@
 //     beside raw reads of its notices, receipt lines and credits.
 // Each reports `raw_ms` and the ratio `to_raw` of the same run, and the
 // processor time of this thread, `cpu_ms` and `cpu_to_raw` (a server's own
-// time is not in it).
+// time is not in it); on a server of this machine, the processor time of
+// its process serving the connection too, `server_cpu_ms` and
+// `server_cpu_to_raw`.
 //
 //   lumiro_accounts_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                         [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
@@ -33,6 +36,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +44,8 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+
+#include <unistd.h>
 
 using namespace lumiro;
 
@@ -56,6 +62,24 @@ struct Firm : bench::FirmSession {
 };
 
 std::map<db::Backend, std::unique_ptr<Firm>> firms;
+
+// The processor time of the server process serving `db`, in milliseconds,
+// when the server runs on this machine; negative otherwise.
+double serverMilliseconds(db::Database& db)
+{
+    if (db.backend() != db::Backend::Postgres)
+        return -1;
+    const qint64 pid = db.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command's name, which is in parentheses: utime and stime are the 12th and 13th.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
 
 double milliseconds(const QElapsedTimer& t)
 {
@@ -137,11 +161,14 @@ void registerListing(db::Backend backend, const std::string& name,
         double rawTotal = 0;
         double cpu = 0;
         double rawCpu = 0;
+        double server = 0;
+        double rawServer = 0;
         std::size_t rows = 0;
         std::size_t rawRows = 0;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
+            const double s0 = serverMilliseconds(f.session.db());
             const double c0 = bench::threadMilliseconds();
             const listings::ListingOutcome outcome =
                 listings::readListing(f.session.db(), context, [&](db::Database& d, const listings::ListingContext& c) {
@@ -156,6 +183,7 @@ void registerListing(db::Backend backend, const std::string& name,
             rows = std::size_t(built.values.text(QStringLiteral("contagem")).toInt());
             const double c1 = bench::threadMilliseconds();
             const double ms = milliseconds(t);
+            const double s1 = serverMilliseconds(f.session.db());
             state.SetIterationTime(ms / 1000);
             total += ms;
             cpu += c1 - c0;
@@ -164,6 +192,9 @@ void registerListing(db::Backend backend, const std::string& name,
             rawRows = raw(f);
             rawCpu += bench::threadMilliseconds() - c1;
             rawTotal += milliseconds(u);
+            const double s2 = serverMilliseconds(f.session.db());
+            server += s1 - s0;
+            rawServer += s2 - s1;
         }
         const double n = double(state.iterations());
         state.counters["rows"] = double(rows);
@@ -172,6 +203,10 @@ void registerListing(db::Backend backend, const std::string& name,
         state.counters["to_raw"] = rawTotal > 0 ? total / rawTotal : 0;
         state.counters["cpu_ms"] = cpu / n;
         state.counters["cpu_to_raw"] = rawCpu > 0 ? cpu / rawCpu : 0;
+        if (rawServer > 0) {
+            state.counters["server_cpu_ms"] = server / n;
+            state.counters["server_cpu_to_raw"] = server / rawServer;
+        }
         // The third party's documents are the rows read raw; the condominiums are the active ones.
         if (rows == 0 || (rowsAreRaw && rows != rawRows) || (raw == &rawCondominiums && rows != f.activos))
             state.SkipWithError("the listing does not list what was read raw");
@@ -184,6 +219,13 @@ listings::CondominiumsAccountRequest everyCondominium(const Firm& f)
     r.ate = f.dia;
     r.correntes = true;
     r.fundoReserva = true;
+    return r;
+}
+
+listings::CondominiumsAccountRequest everyCondominiumCurrent(const Firm& f)
+{
+    listings::CondominiumsAccountRequest r = everyCondominium(f);
+    r.fundoReserva = false;
     return r;
 }
 
@@ -222,6 +264,9 @@ void registerAll(db::Backend backend)
     registerListing<listings::CondominiumsAccountRequest>(backend, "condominiums_account/" + engine,
                                                           &listings::listaContaCorrenteCondominios, &everyCondominium,
                                                           &rawCondominiums, false);
+    registerListing<listings::CondominiumsAccountRequest>(backend, "condominiums_account_current/" + engine,
+                                                          &listings::listaContaCorrenteCondominios,
+                                                          &everyCondominiumCurrent, &rawCondominiums, false);
     registerListing<listings::ThirdPartyAccountRequest>(backend, "third_party_account/" + engine,
                                                         &listings::listaContaCorrenteTerceiros, &thirdParty,
                                                         &rawThirdParty, true);

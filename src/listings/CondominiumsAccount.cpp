@@ -64,9 +64,8 @@ Money of(const KindSums& m, const QString& code, Counted counted)
 }
 
 // The kinds' bits: a row of the reserve fund; an extraordinary revenue (else
-// an expense); a document dated by the day; a document paid by the day; a
-// receipt line that used a credit.
-enum Kind { Fundo = 1, Receita = 2, Datado = 4, Pago = 8, Credito = 16 };
+// an expense); a document dated by the day; a document paid by the day.
+enum Kind { Fundo = 1, Receita = 2, Datado = 4, Pago = 8 };
 
 } // namespace FILE_LOCAL
 } // namespace
@@ -135,21 +134,31 @@ ListingOutcome listaContaCorrenteCondominios(db::Database& db, const Condominium
                   .arg(int(K::Pago)),
         QStringLiteral("TDespesa D"), QStringLiteral("(D.DtDesp <= ? OR D.DtPag <= ?)"),
         {FILE_LOCAL::kFundo, true, ate, ate, ate, ate}, scope);
-    // Receipt lines by the day: of notices, or of credits dated by the day.
-    const auto linhas = sums(
-        db, QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"),
-        QStringLiteral("CASE WHEN C.CodCredito IS NOT NULL THEN %1 WHEN A.TipoProc = ? THEN %2 ELSE 0 END")
-            .arg(int(K::Credito))
-            .arg(int(K::Fundo)),
-        QStringLiteral("TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
-                       "LEFT JOIN TAviso A ON L.TipoDoc = ? AND L.CodDoc = A.CodAviso "
-                       "LEFT JOIN TCredito C ON L.TipoDoc = ? AND L.CodDoc = C.CodCredito AND C.Data <= ?"),
-        QStringLiteral("R.Data <= ? AND (A.CodAviso IS NOT NULL OR C.CodCredito IS NOT NULL)"),
-        {FILE_LOCAL::kFundo, QStringLiteral("A"), QStringLiteral("C"), ate, ate}, scope);
+    // Receipt lines of notices by the day, of any charge, as the balance sheet reads them.
+    const auto linhas = sums(db, QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"), QStringLiteral("0"),
+                             QStringLiteral("TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo"),
+                             QStringLiteral("L.TipoDoc = ? AND R.Data <= ?"), {QStringLiteral("A"), ate}, scope);
+    // Of those, the lines of reserve-fund notices, where one scope is listed
+    // without the other: the fund's notices are read once, not looked up line by line.
+    const auto linhasFundo =
+        c != f ? sums(db, QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"), QStringLiteral("0"),
+                      QStringLiteral("TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo"),
+                      QStringLiteral("R.Data <= ? AND L.TipoDoc = ? AND L.CodDoc IN (SELECT A.CodAviso FROM TAviso A "
+                                     "WHERE A.TipoProc = ?)"),
+                      {ate, QStringLiteral("A"), FILE_LOCAL::kFundo}, scope)
+               : FILE_LOCAL::KindSums();
     // Credits count with current management: their amount less what receipts used of them, both by the day.
-    const auto creditos = c ? sums(db, QStringLiteral("C.Valor"), QStringLiteral("C.CodCondominio"), QStringLiteral("0"),
-                                   QStringLiteral("TCredito C"), QStringLiteral("C.Data <= ?"), {ate}, scope)
-                            : FILE_LOCAL::KindSums();
+    FILE_LOCAL::KindSums creditos;
+    FILE_LOCAL::KindSums usados;
+    if (c) {
+        creditos = sums(db, QStringLiteral("C.Valor"), QStringLiteral("C.CodCondominio"), QStringLiteral("0"),
+                        QStringLiteral("TCredito C"), QStringLiteral("C.Data <= ?"), {ate}, scope);
+        usados = sums(db, QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"), QStringLiteral("0"),
+                      QStringLiteral("TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
+                                     "INNER JOIN TCredito C ON L.CodDoc = C.CodCredito"),
+                      QStringLiteral("L.TipoDoc = ? AND R.Data <= ? AND C.Data <= ?"), {QStringLiteral("C"), ate, ate},
+                      scope);
+    }
     FILE_LOCAL::KindSums abertura;
     for (const bool reserva : {false, true}) {
         if (reserva ? !f : !c)
@@ -175,9 +184,10 @@ ListingOutcome listaContaCorrenteCondominios(db::Database& db, const Condominium
         const Money receitas = of(despesas, code, [&](int k) { return (k & K::Receita) && (k & K::Datado) && inScope(k); });
         const Money pagas = of(despesas, code, [&](int k) { return !(k & K::Receita) && (k & K::Pago) && inScope(k); });
         const Money recebidas = of(despesas, code, [&](int k) { return (k & K::Receita) && (k & K::Pago) && inScope(k); });
-        const Money recebido = of(linhas, code, [&](int k) { return !(k & K::Credito) && inScope(k); });
-        const Money credito = c ? of(creditos, code, all) - of(linhas, code, [](int k) { return (k & K::Credito) != 0; })
-                                : Money();
+        const Money avisosRecebidos = of(linhas, code, all);
+        const Money fundoRecebido = of(linhasFundo, code, all);
+        const Money recebido = c && f ? avisosRecebidos : f ? fundoRecebido : avisosRecebidos - fundoRecebido;
+        const Money credito = of(creditos, code, all) - of(usados, code, all);
         const Money inicial = of(abertura, code, all);
         CondominiumBalances b;
         b.economico = emitidos - gastos + receitas + inicial;

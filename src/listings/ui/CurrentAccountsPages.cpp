@@ -36,29 +36,6 @@ using lumiro::ui::NamedCombo;
 namespace {
 namespace FILE_LOCAL {
 
-QWidget* newPage(QTabWidget* tabs, const QString& caption, const QString& objectName)
-{
-    auto* page = new QWidget(tabs);
-    page->setObjectName(objectName);
-    new QVBoxLayout(page);
-    tabs->addTab(page, caption);
-    return page;
-}
-
-void rowIn(QWidget* page, std::initializer_list<QWidget*> widgets)
-{
-    auto* r = new QHBoxLayout;
-    for (QWidget* w : widgets)
-        r->addWidget(w);
-    r->addStretch(1);
-    static_cast<QVBoxLayout*>(page->layout())->addLayout(r);
-}
-
-void endPage(QWidget* page)
-{
-    static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
-}
-
 QGroupBox* frame(QWidget* parent, const QString& caption, const QString& objectName,
                  std::initializer_list<QWidget*> widgets)
 {
@@ -77,281 +54,291 @@ QGroupBox* frame(QWidget* parent, const QString& caption, const QString& objectN
 
 void CurrentAccountsWindow::buildCondomino()
 {
-    QWidget* page = FILE_LOCAL::newPage(tabs_, session_.text(txt::Condomino), QStringLiteral("Pagina2"));
-    entidade_ = namedCombo(QStringLiteral("cmbEntidade"), NamedList::Pagadores, true);
-    cCorrente2_ = list(QStringLiteral("cmbCCorrente2"),
+    condomino_.entidade = namedCombo(QStringLiteral("cmbEntidade"), NamedList::Pagadores, true);
+    condomino_.cCorrente = list(QStringLiteral("cmbCCorrente2"),
                        {txt::ContaCorrente, txt::ValoresPorLiquidar_12193, txt::ValoresLiquidados});
-    condominio3_ = condominiumBox(QStringLiteral("cmbCondominio3"));
-    listagem1_ = list(QStringLiteral("cmbListagem1"), {txt::Resumida, txt::Detalhada});
-    datas1_ = {dateBox(QStringLiteral("mkbDtDe1")), dateBox(QStringLiteral("mkbDtAte1")), false};
-    excluirInactivos_ = checkBox(txt::ExcluirCondominiosInactivos, QStringLiteral("ChkExcluirCondominiosInactivos"));
+    condomino_.condominio = condominiumBox(QStringLiteral("cmbCondominio3"));
+    condomino_.listagem = list(QStringLiteral("cmbListagem1"), {txt::Resumida, txt::Detalhada});
+    condomino_.datas = {dateBox(QStringLiteral("mkbDtDe1")), dateBox(QStringLiteral("mkbDtAte1")), false};
+    condomino_.excluirInactivos = checkBox(txt::ExcluirCondominiosInactivos, QStringLiteral("ChkExcluirCondominiosInactivos"));
     // The payer's own "Excluir créditos": the fractions page's box is not seen from here.
-    excCreditos2_ = checkBox(txt::ExcluirCreditos, QStringLiteral("ChkExcCreditosCondomino"));
+    condomino_.excCreditos = checkBox(txt::ExcluirCreditos, QStringLiteral("ChkExcCreditosCondomino"));
 
-    FILE_LOCAL::rowIn(page, {label(txt::Condomino, QStringLiteral("Label21")), entidade_});
-    FILE_LOCAL::rowIn(page, {label(txt::Listagem, QStringLiteral("Label6")), cCorrente2_});
-    FILE_LOCAL::rowIn(page, {label(txt::Condominio, QStringLiteral("Label22")), condominio3_->combo(),
-                             label(txt::Tipo, QStringLiteral("Label10")), listagem1_});
-    FILE_LOCAL::rowIn(page, {label(txt::Periodo_11705, QStringLiteral("Label18")), datas1_.de,
-                             label(txt::A, QStringLiteral("Label17")), datas1_.ate});
-    FILE_LOCAL::rowIn(page, {excluirInactivos_, excCreditos2_});
-    FILE_LOCAL::endPage(page);
-    entidade_->setMinimumContentsLength(40);
-    condominio3_->combo()->setMinimumContentsLength(40);
+    PayerFields& p = condomino_;
+    addPage({.caption = txt::Condomino,
+             .objectName = QStringLiteral("Pagina2"),
+             .rows = {{label(txt::Condomino, QStringLiteral("Label21")), p.entidade},
+                      {label(txt::Listagem, QStringLiteral("Label6")), p.cCorrente},
+                      {label(txt::Condominio, QStringLiteral("Label22")), p.condominio->combo(),
+                       label(txt::Tipo, QStringLiteral("Label10")), p.listagem},
+                      {label(txt::Periodo_11705, QStringLiteral("Label18")), p.datas.de, label(txt::A, QStringLiteral("Label17")),
+                       p.datas.ate},
+                      {p.excluirInactivos, p.excCreditos}},
+             .fill =
+                 [this] {
+                     condomino_.entidade->setRows(namedRows(session_.db(), NamedList::Pagadores));
+                     condomino_.entidade->setChoice(0, QString());
+                     condomino_.condominio->fill();
+                 },
+             .clear = [this] { limparCondomino(); },
+             .first = p.entidade});
+    condomino_.entidade->setMinimumContentsLength(40);
+    condomino_.condominio->combo()->setMinimumContentsLength(40);
 
-    connect(cCorrente2_, &QComboBox::currentIndexChanged, this, [this] { updatePrint(); });
-    chain(entidade_, cCorrente2_);
-    chain(cCorrente2_, condominio3_->combo());
-    chain(condominio3_->combo(), listagem1_);
-    chain(listagem1_, datas1_.de);
-    bindDates(datas1_, [this] { imprimeListagem(); });
+    connect(condomino_.cCorrente, &QComboBox::currentIndexChanged, this, [this] { updatePrint(); });
+    chain(condomino_.entidade, condomino_.cCorrente);
+    chain(condomino_.cCorrente, condomino_.condominio->combo());
+    chain(condomino_.condominio->combo(), condomino_.listagem);
+    chain(condomino_.listagem, condomino_.datas.de);
+    bindDates(condomino_.datas, [this] { imprimeListagem(); });
     limparCondomino();
 }
 
 void CurrentAccountsWindow::limparCondomino()
 {
-    entidade_->setChoice(0, QString());
-    condominio3_->clear();
-    excluirInactivos_->setChecked(true);
-    excCreditos2_->setChecked(false);
-    cCorrente2_->setCurrentIndex(0);
-    datas1_.de->setMaskedText(QString());
-    datas1_.ate->setMaskedText(QString());
-    listagem1_->setCurrentIndex(0);
+    condomino_.entidade->setChoice(0, QString());
+    condomino_.condominio->clear();
+    condomino_.excluirInactivos->setChecked(true);
+    condomino_.excCreditos->setChecked(false);
+    condomino_.cCorrente->setCurrentIndex(0);
+    condomino_.datas.de->setMaskedText(QString());
+    condomino_.datas.ate->setMaskedText(QString());
+    condomino_.listagem->setCurrentIndex(0);
 }
 
 void CurrentAccountsWindow::listaContaCorrenteCondomino()
 {
     // A payer typed but not yet read is read first, as leaving its box would:
     // the first payer of that name.
-    if (entidade_->name().isEmpty())
-        return refuse(txt::CondominoEDePreenchimentoObrigatorio, entidade_);
-    if (!readNamed(entidade_, NamedList::Pagadores))
+    if (condomino_.entidade->name().isEmpty())
+        return refuse(txt::CondominoEDePreenchimentoObrigatorio, condomino_.entidade);
+    if (!readNamed(condomino_.entidade, NamedList::Pagadores))
         return;
-    if (!condominio3_->text().trimmed().isEmpty() && condominio3_->code().isEmpty() && !condominio3_->check())
+    if (!condomino_.condominio->text().trimmed().isEmpty() && condomino_.condominio->code().isEmpty() && !condomino_.condominio->check())
         return;
-    const std::optional<Period> period = readPeriod(datas1_);
+    const std::optional<Period> period = readPeriod(condomino_.datas);
     if (!period)
         return;
     PayerAccountRequest request;
-    request.pagador = entidade_->key();
-    request.condominio = condominio3_->text();
-    request.listagem = AccountListing(cCorrente2_->currentIndex());
-    request.detalhada = listagem1_->currentIndex() == 1;
-    request.excluirInactivos = excluirInactivos_->isChecked();
-    request.excluirCreditos = excCreditos2_->isChecked();
+    request.pagador = condomino_.entidade->key();
+    request.condominio = condomino_.condominio->text();
+    request.listagem = AccountListing(condomino_.cCorrente->currentIndex());
+    request.detalhada = condomino_.listagem->currentIndex() == 1;
+    request.excluirInactivos = condomino_.excluirInactivos->isChecked();
+    request.excluirCreditos = condomino_.excCreditos->isChecked();
     request.period = *period;
-    runAtToday(
-        request, &listings::listaContaCorrenteCondomino,
-        [this](int field) {
-            if (field == int(PayerAccountField::Pagador))
-                entidade_->setFocus();
-            else if (field == int(PayerAccountField::Condominio))
-                condominio3_->combo()->setFocus();
-        });
+    runAtToday(request, &listings::listaContaCorrenteCondomino,
+               focusing({{int(PayerAccountField::Pagador), condomino_.entidade},
+                         {int(PayerAccountField::Condominio), condomino_.condominio->combo()}}));
 }
 
 // --- Page 3 "Terceiros" ---------------------------------------------------------
 
 void CurrentAccountsWindow::buildTerceiros()
 {
-    QWidget* page = FILE_LOCAL::newPage(tabs_, session_.text(txt::Terceiros_12067), QStringLiteral("Pagina3"));
-    fornecedor_ = namedCombo(QStringLiteral("cmbFornecedor"), NamedList::Fornecedores, true);
-    cCorrente1_ = list(QStringLiteral("cmbCCorrente1"),
+    terceiros_.fornecedor = namedCombo(QStringLiteral("cmbFornecedor"), NamedList::Fornecedores, true);
+    terceiros_.cCorrente = list(QStringLiteral("cmbCCorrente1"),
                        {txt::ContaCorrente, txt::ValoresPorLiquidar_12193, txt::ValoresLiquidados});
-    condominio2_ = condominiumBox(QStringLiteral("cmbCondominio2"));
-    inactivos_ = checkBox(txt::IncluirCondominiosInactivos, QStringLiteral("chkInactivos"));
-    utilizadores_ = namedCombo(QStringLiteral("cmbUtilizadores"), NamedList::Utilizadores, false);
-    filtro_ = list(QStringLiteral("CmbFiltro"), {txt::DespesasEReceitas, txt::ApenasDespesas, txt::ApenasReceitas});
-    rubrica_ = namedCombo(QStringLiteral("cmbRubrica"), NamedList::Rubricas, true);
-    listagem2_ = list(QStringLiteral("cmbListagem2"), {txt::Resumida, txt::Detalhada});
-    datas2_ = {dateBox(QStringLiteral("mkbDtDe2")), dateBox(QStringLiteral("mkbDtAte2")), false};
-    quebrarTerceiros_ = checkBox(txt::QuebrarPaginaPorEntidade, QStringLiteral("QuebrarPagTerceiros"));
-    excPagPostTerceiros_ = checkBox(txt::ExcluirPagamentosPosteriores, QStringLiteral("ChkExcPagPostTerceiros"));
+    terceiros_.condominio = condominiumBox(QStringLiteral("cmbCondominio2"));
+    terceiros_.inactivos = checkBox(txt::IncluirCondominiosInactivos, QStringLiteral("chkInactivos"));
+    terceiros_.utilizadores = namedCombo(QStringLiteral("cmbUtilizadores"), NamedList::Utilizadores, false);
+    terceiros_.filtro = list(QStringLiteral("CmbFiltro"), {txt::DespesasEReceitas, txt::ApenasDespesas, txt::ApenasReceitas});
+    terceiros_.rubrica = namedCombo(QStringLiteral("cmbRubrica"), NamedList::Rubricas, true);
+    terceiros_.listagem = list(QStringLiteral("cmbListagem2"), {txt::Resumida, txt::Detalhada});
+    terceiros_.datas = {dateBox(QStringLiteral("mkbDtDe2")), dateBox(QStringLiteral("mkbDtAte2")), false};
+    terceiros_.quebrar = checkBox(txt::QuebrarPaginaPorEntidade, QStringLiteral("QuebrarPagTerceiros"));
+    terceiros_.excPagPost = checkBox(txt::ExcluirPagamentosPosteriores, QStringLiteral("ChkExcPagPostTerceiros"));
 
-    FILE_LOCAL::rowIn(page, {label(txt::Terceiro, QStringLiteral("Label2")), fornecedor_});
-    FILE_LOCAL::rowIn(page, {label(txt::Listagem, QStringLiteral("Label12")), cCorrente1_, excPagPostTerceiros_});
-    FILE_LOCAL::rowIn(page, {label(txt::Condominio, QStringLiteral("Label15")), condominio2_->combo(), inactivos_});
-    FILE_LOCAL::rowIn(page, {label(txt::Gestor_12388, QStringLiteral("Gestor")), utilizadores_});
-    FILE_LOCAL::rowIn(page, {label(txt::Seleccao, QStringLiteral("Label29")), filtro_,
-                             label(txt::Rubrica, QStringLiteral("Label16")), rubrica_});
-    FILE_LOCAL::rowIn(page, {label(txt::Tipo, QStringLiteral("Label19")), listagem2_, quebrarTerceiros_});
-    FILE_LOCAL::rowIn(page, {label(txt::Periodo_11705, QStringLiteral("Label24")), datas2_.de,
-                             label(txt::A, QStringLiteral("Label23")), datas2_.ate});
-    FILE_LOCAL::endPage(page);
-    fornecedor_->setMinimumContentsLength(40);
-    condominio2_->combo()->setMinimumContentsLength(40);
-    rubrica_->setMinimumContentsLength(30);
+    ThirdPartyFields& t = terceiros_;
+    addPage({.caption = txt::Terceiros_12067,
+             .objectName = QStringLiteral("Pagina3"),
+             .rows = {{label(txt::Terceiro, QStringLiteral("Label2")), t.fornecedor},
+                      {label(txt::Listagem, QStringLiteral("Label12")), t.cCorrente, t.excPagPost},
+                      {label(txt::Condominio, QStringLiteral("Label15")), t.condominio->combo(), t.inactivos},
+                      {label(txt::Gestor_12388, QStringLiteral("Gestor")), t.utilizadores},
+                      {label(txt::Seleccao, QStringLiteral("Label29")), t.filtro, label(txt::Rubrica, QStringLiteral("Label16")),
+                       t.rubrica},
+                      {label(txt::Tipo, QStringLiteral("Label19")), t.listagem, t.quebrar},
+                      {label(txt::Periodo_11705, QStringLiteral("Label24")), t.datas.de, label(txt::A, QStringLiteral("Label23")),
+                       t.datas.ate}},
+             .fill =
+                 [this] {
+                     terceiros_.fornecedor->setRows(namedRows(session_.db(), NamedList::Fornecedores));
+                     terceiros_.fornecedor->setChoice(0, QString());
+                     terceiros_.utilizadores->setRows(users());
+                     terceiros_.utilizadores->setChoice(0, QString());
+                     terceiros_.condominio->fill();
+                     fillHeadings();
+                 },
+             .clear = [this] { limparTerceiros(); },
+             .first = t.fornecedor});
+    terceiros_.fornecedor->setMinimumContentsLength(40);
+    terceiros_.condominio->combo()->setMinimumContentsLength(40);
+    terceiros_.rubrica->setMinimumContentsLength(30);
 
-    connect(cCorrente1_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        excPagPostTerceiros_->setVisible(index == 1);
+    connect(terceiros_.cCorrente, &QComboBox::currentIndexChanged, this, [this](int index) {
+        terceiros_.excPagPost->setVisible(index == 1);
         if (index != 1)
-            excPagPostTerceiros_->setChecked(false);
+            terceiros_.excPagPost->setChecked(false);
     });
-    connect(filtro_, &QComboBox::currentIndexChanged, this, [this] { fillHeadings(); });
-    chain(fornecedor_, cCorrente1_);
-    chain(cCorrente1_, condominio2_->combo());
-    chain(condominio2_->combo(), rubrica_);
-    chain(listagem2_, rubrica_);
-    chain(rubrica_, datas2_.de);
-    bindDates(datas2_, [this] { imprimeListagem(); });
+    connect(terceiros_.filtro, &QComboBox::currentIndexChanged, this, [this] { fillHeadings(); });
+    chain(terceiros_.fornecedor, terceiros_.cCorrente);
+    chain(terceiros_.cCorrente, terceiros_.condominio->combo());
+    chain(terceiros_.condominio->combo(), terceiros_.rubrica);
+    chain(terceiros_.listagem, terceiros_.rubrica);
+    chain(terceiros_.rubrica, terceiros_.datas.de);
+    bindDates(terceiros_.datas, [this] { imprimeListagem(); });
     limparTerceiros();
     // The window opens with every heading listed.
-    filtro_->setCurrentIndex(0);
-    excPagPostTerceiros_->setVisible(false);
+    terceiros_.filtro->setCurrentIndex(0);
+    terceiros_.excPagPost->setVisible(false);
 }
 
 void CurrentAccountsWindow::fillHeadings()
 {
-    if (!pageFilled_[3])
+    if (!pages_.at(3).filled)
         return;
-    const std::optional<NamedList> headings = headingsOfFilter(filtro_->currentIndex());
-    rubrica_->setRows(headings ? namedRows(session_.db(), *headings) : NamedRows{});
-    rubrica_->setChoice(0, QString());
+    const std::optional<NamedList> headings = headingsOfFilter(terceiros_.filtro->currentIndex());
+    terceiros_.rubrica->setRows(headings ? namedRows(session_.db(), *headings) : NamedRows{});
+    terceiros_.rubrica->setChoice(0, QString());
 }
 
 void CurrentAccountsWindow::limparTerceiros()
 {
-    fornecedor_->setChoice(0, QString());
-    condominio2_->clear();
-    rubrica_->setChoice(0, QString());
-    utilizadores_->setChoice(0, QString());
-    inactivos_->setChecked(false);
-    filtro_->setCurrentIndex(-1);
+    terceiros_.fornecedor->setChoice(0, QString());
+    terceiros_.condominio->clear();
+    terceiros_.rubrica->setChoice(0, QString());
+    terceiros_.utilizadores->setChoice(0, QString());
+    terceiros_.inactivos->setChecked(false);
+    terceiros_.filtro->setCurrentIndex(-1);
     fillHeadings();
-    cCorrente1_->setCurrentIndex(0);
-    datas2_.de->setMaskedText(QString());
-    datas2_.ate->setMaskedText(QString());
-    listagem2_->setCurrentIndex(0);
-    excPagPostTerceiros_->setChecked(false);
-    quebrarTerceiros_->setChecked(false);
+    terceiros_.cCorrente->setCurrentIndex(0);
+    terceiros_.datas.de->setMaskedText(QString());
+    terceiros_.datas.ate->setMaskedText(QString());
+    terceiros_.listagem->setCurrentIndex(0);
+    terceiros_.excPagPost->setChecked(false);
+    terceiros_.quebrar->setChecked(false);
 }
 
 void CurrentAccountsWindow::listaContaCorrenteTerceiros()
 {
     // Boxes typed but not yet read are read first, as leaving them would.
-    if (!readNamed(fornecedor_, NamedList::Fornecedores) || !readNamed(rubrica_, NamedList::Rubricas))
+    if (!readNamed(terceiros_.fornecedor, NamedList::Fornecedores) || !readNamed(terceiros_.rubrica, NamedList::Rubricas))
         return;
-    if (!condominio2_->text().trimmed().isEmpty() && condominio2_->code().isEmpty() && !condominio2_->check())
+    if (!terceiros_.condominio->text().trimmed().isEmpty() && terceiros_.condominio->code().isEmpty() && !terceiros_.condominio->check())
         return;
-    const std::optional<Period> period = readPeriod(datas2_);
+    const std::optional<Period> period = readPeriod(terceiros_.datas);
     if (!period)
         return;
     ThirdPartyAccountRequest request;
-    request.fornecedor = fornecedor_->key();
-    request.gestor = utilizadores_->name();
-    request.condominio = condominio2_->text();
-    request.rubrica = rubrica_->key();
-    if (filtro_->currentIndex() > 0)
-        request.documentos = ThirdPartyDocuments(filtro_->currentIndex());
-    request.incluirInactivos = inactivos_->isChecked();
-    request.listagem = AccountListing(cCorrente1_->currentIndex());
-    request.detalhada = listagem2_->currentIndex() == 1;
-    request.excluirPagPosteriores = excPagPostTerceiros_->isChecked();
-    request.quebrarPagina = quebrarTerceiros_->isChecked();
+    request.fornecedor = terceiros_.fornecedor->key();
+    request.gestor = terceiros_.utilizadores->name();
+    request.condominio = terceiros_.condominio->text();
+    request.rubrica = terceiros_.rubrica->key();
+    if (terceiros_.filtro->currentIndex() > 0)
+        request.documentos = ThirdPartyDocuments(terceiros_.filtro->currentIndex());
+    request.incluirInactivos = terceiros_.inactivos->isChecked();
+    request.listagem = AccountListing(terceiros_.cCorrente->currentIndex());
+    request.detalhada = terceiros_.listagem->currentIndex() == 1;
+    request.excluirPagPosteriores = terceiros_.excPagPost->isChecked();
+    request.quebrarPagina = terceiros_.quebrar->isChecked();
     request.period = *period;
-    runAtToday(
-        request, &listings::listaContaCorrenteTerceiros,
-        [this](int field) {
-            using F = ThirdPartyAccountField;
-            if (field == int(F::Fornecedor))
-                fornecedor_->setFocus();
-            else if (field == int(F::Gestor))
-                utilizadores_->setFocus();
-            else if (field == int(F::Condominio))
-                condominio2_->combo()->setFocus();
-            else if (field == int(F::Rubrica))
-                rubrica_->setFocus();
-        });
+    using F = ThirdPartyAccountField;
+    runAtToday(request, &listings::listaContaCorrenteTerceiros,
+               focusing({{int(F::Fornecedor), terceiros_.fornecedor},
+                         {int(F::Gestor), terceiros_.utilizadores},
+                         {int(F::Condominio), terceiros_.condominio->combo()},
+                         {int(F::Rubrica), terceiros_.rubrica}}));
 }
 
 // --- Page 4 "Condomínios" -------------------------------------------------------
 
 void CurrentAccountsWindow::buildCondominios()
 {
-    QWidget* page = FILE_LOCAL::newPage(tabs_, session_.text(txt::Condominios_10410), QStringLiteral("Pagina4"));
-    condominio4_ = condominiumBox(QStringLiteral("cmbCondominio4"));
-    gestor_ = userList(QStringLiteral("cmbGestor"), {Qt::Key_Backspace});
-    dtAte3_ = dateBox(QStringLiteral("mkbDtAte3"));
-    valCorrentes_ = checkBox(txt::GestaoCorrente_11071, QStringLiteral("chkValCorrentes"));
-    valFR_ = checkBox(txt::FundoDeReserva, QStringLiteral("chkValFR"));
+    condominios_.condominio = condominiumBox(QStringLiteral("cmbCondominio4"));
+    condominios_.gestor = userList(QStringLiteral("cmbGestor"), {Qt::Key_Backspace});
+    condominios_.ate = dateBox(QStringLiteral("mkbDtAte3"));
+    condominios_.correntes = checkBox(txt::GestaoCorrente_11071, QStringLiteral("chkValCorrentes"));
+    condominios_.fundo = checkBox(txt::FundoDeReserva, QStringLiteral("chkValFR"));
 
-    FILE_LOCAL::rowIn(page, {label(txt::Condominio, QStringLiteral("Label7")), condominio4_->combo()});
-    FILE_LOCAL::rowIn(page, {label(txt::Gestor_11073, QStringLiteral("Label8")), gestor_});
-    FILE_LOCAL::rowIn(page, {label(txt::Ate_10276, QStringLiteral("Label9")), dtAte3_});
-    FILE_LOCAL::rowIn(page, {label(txt::Valores_12187, QStringLiteral("Label11")), valCorrentes_, valFR_});
-    FILE_LOCAL::endPage(page);
-    condominio4_->combo()->setMinimumContentsLength(40);
+    CondominiumsFields& k = condominios_;
+    addPage({.caption = txt::Condominios_10410,
+             .objectName = QStringLiteral("Pagina4"),
+             .rows = {{label(txt::Condominio, QStringLiteral("Label7")), k.condominio->combo()},
+                      {label(txt::Gestor_11073, QStringLiteral("Label8")), k.gestor},
+                      {label(txt::Ate_10276, QStringLiteral("Label9")), k.ate},
+                      {label(txt::Valores_12187, QStringLiteral("Label11")), k.correntes, k.fundo}},
+             .fill =
+                 [this] {
+                     condominios_.condominio->fill();
+                     fillUsers(condominios_.gestor);
+                 },
+             .clear = [this] { limparCondominios(); },
+             .first = k.condominio->combo()});
+    condominios_.condominio->combo()->setMinimumContentsLength(40);
 
     auto dateRefused = [this] {
-        const QString text = dtAte3_->maskedText();
+        const QString text = condominios_.ate->maskedText();
         return !validators::dataVazia(text) && !dates::readBox(text);
     };
-    onLeave(dtAte3_, [this, dateRefused] {
+    onLeave(condominios_.ate, [this, dateRefused] {
         if (!dateRefused())
             return true;
         warn(txt::DataInvalida);
         return false;
     });
-    onEnter(dtAte3_, [this, dateRefused] {
+    onEnter(condominios_.ate, [this, dateRefused] {
         if (!dateRefused())
             return imprimeListagem();
         warn(txt::DataInvalida);
-        dtAte3_->setMaskedText(QString());
+        condominios_.ate->setMaskedText(QString());
     });
-    chain(condominio4_->combo(), gestor_);
-    chain(gestor_, dtAte3_);
+    chain(condominios_.condominio->combo(), condominios_.gestor);
+    chain(condominios_.gestor, condominios_.ate);
     limparCondominios();
 }
 
 void CurrentAccountsWindow::limparCondominios()
 {
-    condominio4_->clear();
-    gestor_->setCurrentIndex(-1);
-    dtAte3_->setMaskedText(QString());
-    valCorrentes_->setChecked(true);
-    valFR_->setChecked(false);
+    condominios_.condominio->clear();
+    condominios_.gestor->setCurrentIndex(-1);
+    condominios_.ate->setMaskedText(QString());
+    condominios_.correntes->setChecked(true);
+    condominios_.fundo->setChecked(false);
 }
 
 void CurrentAccountsWindow::listaContaCorrenteCondominios()
 {
     CondominiumsAccountRequest request;
-    request.correntes = valCorrentes_->isChecked();
-    request.fundoReserva = valFR_->isChecked();
-    const QString text = dtAte3_->maskedText();
+    request.correntes = condominios_.correntes->isChecked();
+    request.fundoReserva = condominios_.fundo->isChecked();
+    const QString text = condominios_.ate->maskedText();
     if (!validators::dataVazia(text)) {
         const auto day = dates::readBox(text);
         if (!day)
-            return refuse(txt::DataInvalida, dtAte3_);
+            return refuse(txt::DataInvalida, condominios_.ate);
         request.ate = day.value();
     }
     // A condominium typed but not yet read is read first, as leaving its box would.
-    if ((request.correntes || request.fundoReserva) && !condominio4_->text().trimmed().isEmpty()
-        && condominio4_->code().isEmpty() && !condominio4_->check())
+    if ((request.correntes || request.fundoReserva) && !condominios_.condominio->text().trimmed().isEmpty()
+        && condominios_.condominio->code().isEmpty() && !condominios_.condominio->check())
         return;
-    request.condominio = condominio4_->text();
-    request.gestor = gestor_->currentText();
-    runAtToday(
-        request, &listings::listaContaCorrenteCondominios,
-        [this](int field) {
-            using F = CondominiumsAccountField;
-            if (field == int(F::Condominio))
-                condominio4_->combo()->setFocus();
-            else if (field == int(F::Gestor))
-                gestor_->setFocus();
-            else if (field == int(F::Valores))
-                valCorrentes_->setFocus();
-        });
+    request.condominio = condominios_.condominio->text();
+    request.gestor = condominios_.gestor->currentText();
+    using F = CondominiumsAccountField;
+    runAtToday(request, &listings::listaContaCorrenteCondominios,
+               focusing({{int(F::Condominio), condominios_.condominio->combo()},
+                         {int(F::Gestor), condominios_.gestor},
+                         {int(F::Valores), condominios_.correntes}}));
 }
 
 // --- Page 5 "Geral" ---------------------------------------------------------------
 
 void CurrentAccountsWindow::buildGeral()
 {
-    QWidget* page = FILE_LOCAL::newPage(tabs_, session_.text(txt::Geral), QStringLiteral("Pagina5"));
-    condominioGeral_ = condominiumList(QStringLiteral("CboCondominioGeral"), {Qt::Key_Backspace});
-    gestorGeral_ = userList(QStringLiteral("CboGestorGeral"), {Qt::Key_Backspace});
-    incluirInactivosGeral_ = checkBox(txt::IncluirCondominiosInactivos, QStringLiteral("ChkIncluirCondominiosInactivosGeral"));
+    geral_.condominio = condominiumList(QStringLiteral("CboCondominioGeral"), {Qt::Key_Backspace});
+    geral_.gestor = userList(QStringLiteral("CboGestorGeral"), {Qt::Key_Backspace});
+    geral_.incluirInactivos = checkBox(txt::IncluirCondominiosInactivos, QStringLiteral("ChkIncluirCondominiosInactivosGeral"));
     auto datePicker = [this](const QString& objectName, QCheckBox*& tick, QDateEdit*& edit) {
         tick = new QCheckBox(this);
         tick->setObjectName(objectName + QStringLiteral("Marcada"));
@@ -362,45 +349,54 @@ void CurrentAccountsWindow::buildGeral()
         edit->setEnabled(false);
         connect(tick, &QCheckBox::toggled, edit, &QWidget::setEnabled);
     };
-    datePicker(QStringLiteral("DataInicioConsulta"), inicioTick_, inicio_);
-    datePicker(QStringLiteral("DataFimConsulta"), fimTick_, fim_);
-    dataEmissao_ = optionButton(txt::DataDeEmissao, QStringLiteral("OptDataEmissao"));
-    dataVencimento_ = optionButton(txt::DataDeVencimento, QStringLiteral("OptDataVencimento"));
-    filtrarValores_ = checkBox(txt::ValoresDe, QStringLiteral("ChkFiltrarValores"));
-    valor0_ = new QLineEdit(QStringLiteral("0"), this);
-    valor0_->setObjectName(QStringLiteral("TxValor0"));
-    valor1_ = new QLineEdit(QStringLiteral("0"), this);
-    valor1_->setObjectName(QStringLiteral("TxValor1"));
-    excluirCreditosGeral_ = checkBox(txt::ExcluirCreditos, QStringLiteral("ChkExcluirCreditosGeral"));
-    ordemNome_ = optionButton(txt::NomeDoCondomino, QStringLiteral("optOrdem0"));
-    ordemValor_ = optionButton(txt::ValorEmDivida, QStringLiteral("optOrdem1"));
+    datePicker(QStringLiteral("DataInicioConsulta"), geral_.inicioTick, geral_.inicio);
+    datePicker(QStringLiteral("DataFimConsulta"), geral_.fimTick, geral_.fim);
+    geral_.dataEmissao = optionButton(txt::DataDeEmissao, QStringLiteral("OptDataEmissao"));
+    geral_.dataVencimento = optionButton(txt::DataDeVencimento, QStringLiteral("OptDataVencimento"));
+    geral_.filtrarValores = checkBox(txt::ValoresDe, QStringLiteral("ChkFiltrarValores"));
+    geral_.valor0 = new QLineEdit(QStringLiteral("0"), this);
+    geral_.valor0->setObjectName(QStringLiteral("TxValor0"));
+    geral_.valor1 = new QLineEdit(QStringLiteral("0"), this);
+    geral_.valor1->setObjectName(QStringLiteral("TxValor1"));
+    geral_.excluirCreditos = checkBox(txt::ExcluirCreditos, QStringLiteral("ChkExcluirCreditosGeral"));
+    geral_.ordemNome = optionButton(txt::NomeDoCondomino, QStringLiteral("optOrdem0"));
+    geral_.ordemValor = optionButton(txt::ValorEmDivida, QStringLiteral("optOrdem1"));
 
-    FILE_LOCAL::rowIn(page, {label(txt::Condominio, QStringLiteral("Labels0")), condominioGeral_, incluirInactivosGeral_});
-    FILE_LOCAL::rowIn(page, {label(txt::Gestor_11073, QStringLiteral("Label26")), gestorGeral_});
-    FILE_LOCAL::rowIn(page, {label(txt::Desde, QStringLiteral("Labels1")), inicioTick_, inicio_,
-                             label(txt::Ate_12238, QStringLiteral("Label25")), fimTick_, fim_});
-    FILE_LOCAL::rowIn(page, {FILE_LOCAL::frame(this, session_.text(txt::BasearAConsultaEm), QStringLiteral("FraData"),
-                                               {dataEmissao_, dataVencimento_})});
-    FILE_LOCAL::rowIn(page, {filtrarValores_, valor0_, label(txt::Ate_12238, QStringLiteral("Label32")), valor1_});
-    FILE_LOCAL::rowIn(page, {excluirCreditosGeral_});
-    FILE_LOCAL::rowIn(page, {FILE_LOCAL::frame(this, session_.text(txt::OrdenarPor), QStringLiteral("FraImpressao"),
-                                               {ordemNome_, ordemValor_})});
-    FILE_LOCAL::endPage(page);
-    condominioGeral_->setMinimumContentsLength(40);
+    GeneralFields& g = geral_;
+    addPage({.caption = txt::Geral,
+             .objectName = QStringLiteral("Pagina5"),
+             .rows = {{label(txt::Condominio, QStringLiteral("Labels0")), g.condominio, g.incluirInactivos},
+                      {label(txt::Gestor_11073, QStringLiteral("Label26")), g.gestor},
+                      {label(txt::Desde, QStringLiteral("Labels1")), g.inicioTick, g.inicio,
+                       label(txt::Ate_12238, QStringLiteral("Label25")), g.fimTick, g.fim},
+                      {FILE_LOCAL::frame(this, session_.text(txt::BasearAConsultaEm), QStringLiteral("FraData"),
+                                         {g.dataEmissao, g.dataVencimento})},
+                      {g.filtrarValores, g.valor0, label(txt::Ate_12238, QStringLiteral("Label32")), g.valor1},
+                      {g.excluirCreditos},
+                      {FILE_LOCAL::frame(this, session_.text(txt::OrdenarPor), QStringLiteral("FraImpressao"),
+                                         {g.ordemNome, g.ordemValor})}},
+             .fill =
+                 [this] {
+                     fillCondominiums(geral_.condominio);
+                     fillUsers(geral_.gestor);
+                 },
+             .clear = [this] { limparGeral(); },
+             .first = g.condominio});
+    geral_.condominio->setMinimumContentsLength(40);
 
-    connect(filtrarValores_, &QCheckBox::toggled, this, [this](bool on) {
-        valor0_->setEnabled(on);
-        valor1_->setEnabled(on);
+    connect(geral_.filtrarValores, &QCheckBox::toggled, this, [this](bool on) {
+        geral_.valor0->setEnabled(on);
+        geral_.valor1->setEnabled(on);
         if (!on) {
-            valor0_->setText(QStringLiteral("0"));
-            valor1_->setText(QStringLiteral("0"));
-            bounds_ = AmountBounds::none();
+            geral_.valor0->setText(QStringLiteral("0"));
+            geral_.valor1->setText(QStringLiteral("0"));
+            geral_.bounds = AmountBounds::none();
         }
     });
     // A text that is not an amount puts "0" back and keeps the focus there.
-    for (QLineEdit* box : {valor0_, valor1_})
+    for (QLineEdit* box : {geral_.valor0, geral_.valor1})
         onLeave(box, [this, box] {
-            if (bounds_.leave(box->text(), box == valor0_))
+            if (geral_.bounds.leave(box->text(), box == geral_.valor0))
                 return true;
             box->setText(QStringLiteral("0"));
             return false;
@@ -410,134 +406,131 @@ void CurrentAccountsWindow::buildGeral()
 
 void CurrentAccountsWindow::limparGeral()
 {
-    condominioGeral_->setCurrentIndex(-1);
-    gestorGeral_->setCurrentIndex(-1);
-    inicioTick_->setChecked(false);
-    fimTick_->setChecked(false);
-    incluirInactivosGeral_->setChecked(false);
-    dataEmissao_->setChecked(true);
-    filtrarValores_->setChecked(false);
-    valor0_->setText(QStringLiteral("0"));
-    valor1_->setText(QStringLiteral("0"));
-    valor0_->setEnabled(false);
-    valor1_->setEnabled(false);
-    bounds_ = AmountBounds::none();
-    excluirCreditosGeral_->setChecked(false);
-    ordemValor_->setChecked(true);
+    geral_.condominio->setCurrentIndex(-1);
+    geral_.gestor->setCurrentIndex(-1);
+    geral_.inicioTick->setChecked(false);
+    geral_.fimTick->setChecked(false);
+    geral_.incluirInactivos->setChecked(false);
+    geral_.dataEmissao->setChecked(true);
+    geral_.filtrarValores->setChecked(false);
+    geral_.valor0->setText(QStringLiteral("0"));
+    geral_.valor1->setText(QStringLiteral("0"));
+    geral_.valor0->setEnabled(false);
+    geral_.valor1->setEnabled(false);
+    geral_.bounds = AmountBounds::none();
+    geral_.excluirCreditos->setChecked(false);
+    geral_.ordemValor->setChecked(true);
 }
 
 void CurrentAccountsWindow::listaValoresPorLiquidar()
 {
     // Bounds typed but not yet left are read first, as leaving their boxes would.
-    if (filtrarValores_->isChecked())
-        for (QLineEdit* box : {valor0_, valor1_})
-            if (!bounds_.leave(box->text(), box == valor0_)) {
+    if (geral_.filtrarValores->isChecked())
+        for (QLineEdit* box : {geral_.valor0, geral_.valor1})
+            if (!geral_.bounds.leave(box->text(), box == geral_.valor0)) {
                 box->setText(QStringLiteral("0"));
                 box->setFocus();
                 return;
             }
     OutstandingRequest request;
-    request.condominio = condominioGeral_->currentText();
-    request.gestor = gestorGeral_->currentText();
-    request.incluirInactivos = incluirInactivosGeral_->isChecked();
-    request.porVencimento = dataVencimento_->isChecked();
-    if (inicioTick_->isChecked())
-        request.period.start = inicio_->date();
-    if (fimTick_->isChecked())
-        request.period.end = fim_->date();
-    request.excluirCreditos = excluirCreditosGeral_->isChecked();
-    request.ordemValor = ordemValor_->isChecked();
-    request.minimo = bounds_.minimo;
-    request.maximo = bounds_.maximo;
+    request.condominio = geral_.condominio->currentText();
+    request.gestor = geral_.gestor->currentText();
+    request.incluirInactivos = geral_.incluirInactivos->isChecked();
+    request.porVencimento = geral_.dataVencimento->isChecked();
+    if (geral_.inicioTick->isChecked())
+        request.period.start = geral_.inicio->date();
+    if (geral_.fimTick->isChecked())
+        request.period.end = geral_.fim->date();
+    request.excluirCreditos = geral_.excluirCreditos->isChecked();
+    request.ordemValor = geral_.ordemValor->isChecked();
+    request.minimo = geral_.bounds.minimo;
+    request.maximo = geral_.bounds.maximo;
     runListing(
         this, session_,
         [request](db::Database& db, const ListingContext& context) {
             return listings::listaValoresPorLiquidar(db, request, context);
         },
-        [this](int field) {
-            if (field == int(OutstandingField::Condominio))
-                condominioGeral_->setFocus();
-            else if (field == int(OutstandingField::Gestor))
-                gestorGeral_->setFocus();
-            else if (field == int(OutstandingField::Valores))
-                valor0_->setFocus();
-        });
+        focusing({{int(OutstandingField::Condominio), geral_.condominio},
+                  {int(OutstandingField::Gestor), geral_.gestor},
+                  {int(OutstandingField::Valores), geral_.valor0}}));
 }
 
 // --- Page 6 "Antiguidade de dívidas" ----------------------------------------------
 
 void CurrentAccountsWindow::buildAntiguidade()
 {
-    QWidget* page = FILE_LOCAL::newPage(tabs_, session_.text(txt::AntiguidadeDeDividas), QStringLiteral("Pagina6"));
-    condominioDividas_ = condominiumList(QStringLiteral("cboCondominio"), {Qt::Key_Backspace, Qt::Key_Delete});
-    gestorDividas_ = userList(QStringLiteral("cboGestor"), {Qt::Key_Backspace, Qt::Key_Delete});
-    dataDividas_ = dateBox(QStringLiteral("mskDataDividas"));
-    inicioDividas_ = dateBox(QStringLiteral("mskInicioDividas"));
-    pagamentosAteData_ = checkBox(txt::ExcluirPagamentosPosteriores, QStringLiteral("chkPagamentosAteData"));
-    resumidaDividas_ = optionButton(txt::ResumidaPorCondominios, QStringLiteral("optAntiguidadeDividas0"));
-    detalhadaDividas_ = optionButton(txt::Detalhada, QStringLiteral("optAntiguidadeDividas1"));
-    ordenarFraccao_ = optionButton(txt::OrdenarPorFraccao, QStringLiteral("optOrdenacao0"));
-    ordenarPagador_ = optionButton(txt::OrdenarPorPagador, QStringLiteral("optOrdenacao1"));
-    agruparPagador_ = checkBox(txt::AgruparPorPagadorNaoSepararPor, QStringLiteral("chkAgruparPagador"));
-    frameOrdenacao_ = FILE_LOCAL::frame(this, QString(), QStringLiteral("FrameOrdenacao"),
-                                        {ordenarFraccao_, ordenarPagador_, agruparPagador_});
+    antiguidade_.condominio = condominiumList(QStringLiteral("cboCondominio"), {Qt::Key_Backspace, Qt::Key_Delete});
+    antiguidade_.gestor = userList(QStringLiteral("cboGestor"), {Qt::Key_Backspace, Qt::Key_Delete});
+    antiguidade_.data = dateBox(QStringLiteral("mskDataDividas"));
+    antiguidade_.inicio = dateBox(QStringLiteral("mskInicioDividas"));
+    antiguidade_.pagamentosAteData = checkBox(txt::ExcluirPagamentosPosteriores, QStringLiteral("chkPagamentosAteData"));
+    antiguidade_.resumida = optionButton(txt::ResumidaPorCondominios, QStringLiteral("optAntiguidadeDividas0"));
+    antiguidade_.detalhada = optionButton(txt::Detalhada, QStringLiteral("optAntiguidadeDividas1"));
+    antiguidade_.ordenarFraccao = optionButton(txt::OrdenarPorFraccao, QStringLiteral("optOrdenacao0"));
+    antiguidade_.ordenarPagador = optionButton(txt::OrdenarPorPagador, QStringLiteral("optOrdenacao1"));
+    antiguidade_.agruparPagador = checkBox(txt::AgruparPorPagadorNaoSepararPor, QStringLiteral("chkAgruparPagador"));
+    antiguidade_.frameOrdenacao = FILE_LOCAL::frame(this, QString(), QStringLiteral("FrameOrdenacao"),
+                                        {antiguidade_.ordenarFraccao, antiguidade_.ordenarPagador, antiguidade_.agruparPagador});
 
-    FILE_LOCAL::rowIn(page, {label(txt::Condominio, QStringLiteral("Labels4")), condominioDividas_});
-    FILE_LOCAL::rowIn(page, {label(txt::Gestor_11073, QStringLiteral("Labels2")), gestorDividas_});
-    FILE_LOCAL::rowIn(page, {label(txt::ConsiderarDividasAte, QStringLiteral("Labels6")), dataDividas_, inicioDividas_,
-                             pagamentosAteData_});
-    FILE_LOCAL::rowIn(page, {resumidaDividas_, detalhadaDividas_});
-    FILE_LOCAL::rowIn(page, {frameOrdenacao_});
-    FILE_LOCAL::endPage(page);
-    condominioDividas_->setMinimumContentsLength(40);
+    AgeingFields& a = antiguidade_;
+    addPage({.caption = txt::AntiguidadeDeDividas,
+             .objectName = QStringLiteral("Pagina6"),
+             .rows = {{label(txt::Condominio, QStringLiteral("Labels4")), a.condominio},
+                      {label(txt::Gestor_11073, QStringLiteral("Labels2")), a.gestor},
+                      {label(txt::ConsiderarDividasAte, QStringLiteral("Labels6")), a.data, a.inicio, a.pagamentosAteData},
+                      {a.resumida, a.detalhada},
+                      {a.frameOrdenacao}},
+             .fill =
+                 [this] {
+                     fillCondominiums(antiguidade_.condominio);
+                     fillUsers(antiguidade_.gestor);
+                 },
+             .clear = [this] { limparAntiguidade(); },
+             .first = a.condominio});
+    antiguidade_.condominio->setMinimumContentsLength(40);
 
-    connect(detalhadaDividas_, &QRadioButton::toggled, frameOrdenacao_, &QWidget::setVisible);
-    connect(ordenarPagador_, &QRadioButton::toggled, this, [this](bool on) {
-        agruparPagador_->setEnabled(on);
+    connect(antiguidade_.detalhada, &QRadioButton::toggled, antiguidade_.frameOrdenacao, &QWidget::setVisible);
+    connect(antiguidade_.ordenarPagador, &QRadioButton::toggled, this, [this](bool on) {
+        antiguidade_.agruparPagador->setEnabled(on);
         if (!on)
-            agruparPagador_->setChecked(false);
+            antiguidade_.agruparPagador->setChecked(false);
     });
-    detalhadaDividas_->setChecked(true);
-    ordenarFraccao_->setChecked(true);
-    agruparPagador_->setEnabled(false);
+    antiguidade_.detalhada->setChecked(true);
+    antiguidade_.ordenarFraccao->setChecked(true);
+    antiguidade_.agruparPagador->setEnabled(false);
 }
 
 void CurrentAccountsWindow::limparAntiguidade()
 {
-    detalhadaDividas_->setChecked(true);
-    dataDividas_->setMaskedText(dates::format(today_));
-    pagamentosAteData_->setChecked(false);
-    gestorDividas_->setCurrentIndex(-1);
-    condominioDividas_->setCurrentIndex(-1);
-    ordenarFraccao_->setChecked(true);
+    antiguidade_.detalhada->setChecked(true);
+    antiguidade_.data->setMaskedText(dates::format(today_));
+    antiguidade_.pagamentosAteData->setChecked(false);
+    antiguidade_.gestor->setCurrentIndex(-1);
+    antiguidade_.condominio->setCurrentIndex(-1);
+    antiguidade_.ordenarFraccao->setChecked(true);
 }
 
 void CurrentAccountsWindow::verAntiguidadeDividas()
 {
     AgeingRequest request;
-    for (MaskedBox* box : {inicioDividas_, dataDividas_}) {
+    for (MaskedBox* box : {antiguidade_.inicio, antiguidade_.data}) {
         const QString text = box->maskedText();
         if (validators::dataVazia(text))
             continue;
         const auto day = dates::readBox(text);
         if (!day)
             return refuse(txt::DataInvalida, box);
-        (box == inicioDividas_ ? request.inicio : request.fim) = day.value();
+        (box == antiguidade_.inicio ? request.inicio : request.fim) = day.value();
     }
-    request.condominio = condominioDividas_->currentText();
-    request.gestor = gestorDividas_->currentText();
-    request.excluirPagPosteriores = pagamentosAteData_->isChecked();
-    request.resumida = resumidaDividas_->isChecked();
-    request.ordenarPagador = ordenarPagador_->isChecked();
-    request.agruparPagador = agruparPagador_->isChecked();
-    runAtToday(
-        request, &listings::verAntiguidadeDividas,
-        [this](int field) {
-            if (field == int(AgeingField::Condominio))
-                condominioDividas_->setFocus();
-            else if (field == int(AgeingField::Gestor))
-                gestorDividas_->setFocus();
-        });
+    request.condominio = antiguidade_.condominio->currentText();
+    request.gestor = antiguidade_.gestor->currentText();
+    request.excluirPagPosteriores = antiguidade_.pagamentosAteData->isChecked();
+    request.resumida = antiguidade_.resumida->isChecked();
+    request.ordenarPagador = antiguidade_.ordenarPagador->isChecked();
+    request.agruparPagador = antiguidade_.agruparPagador->isChecked();
+    runAtToday(request, &listings::verAntiguidadeDividas,
+               focusing({{int(AgeingField::Condominio), antiguidade_.condominio},
+                         {int(AgeingField::Gestor), antiguidade_.gestor}}));
 }
 
 } // namespace lumiro::listings::ui

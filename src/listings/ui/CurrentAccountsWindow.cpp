@@ -40,26 +40,6 @@ namespace {
 namespace FILE_LOCAL {
 enum Command { Imprimir = 0, Limpar = 1 };
 
-QWidget* newPage(QTabWidget* tabs, const QString& caption, const QString& objectName)
-{
-    auto* page = new QWidget(tabs);
-    page->setObjectName(objectName);
-    new QVBoxLayout(page);
-    tabs->addTab(page, caption);
-    return page;
-}
-
-QHBoxLayout* rowIn(QWidget* page, std::initializer_list<QWidget*> widgets, bool stretch = true)
-{
-    auto* r = new QHBoxLayout;
-    for (QWidget* w : widgets)
-        r->addWidget(w);
-    if (stretch)
-        r->addStretch(1);
-    static_cast<QVBoxLayout*>(page->layout())->addLayout(r);
-    return r;
-}
-
 } // namespace FILE_LOCAL
 } // namespace
 
@@ -104,8 +84,8 @@ CurrentAccountsWindow::CurrentAccountsWindow(Session& session, QWidget* parent, 
     onCommand(FILE_LOCAL::Limpar, [this] { limpar(); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) {
         fillPage(page);
-        if (page == 6 && validators::dataVazia(dataDividas_->maskedText()))
-            dataDividas_->setMaskedText(dates::format(today_));
+        if (page == 6 && validators::dataVazia(antiguidade_.data->maskedText()))
+            antiguidade_.data->setMaskedText(dates::format(today_));
         updatePrint();
     });
     tabs_->setCurrentIndex(0);
@@ -117,44 +97,43 @@ CurrentAccountsWindow::~CurrentAccountsWindow() = default;
 
 // --- Controls shared by the pages -------------------------------------------
 
+void CurrentAccountsWindow::addPage(CriteriaPage page)
+{
+    auto* widget = new QWidget(tabs_);
+    widget->setObjectName(page.objectName);
+    auto* layout = new QVBoxLayout(widget);
+    for (const std::vector<QWidget*>& row : page.rows) {
+        auto* r = new QHBoxLayout;
+        for (QWidget* w : row)
+            r->addWidget(w);
+        r->addStretch(1);
+        layout->addLayout(r);
+    }
+    if (page.rest)
+        layout->addWidget(page.rest, 1);
+    else
+        layout->addStretch(1);
+    tabs_->addTab(widget, session_.text(page.caption));
+    pages_.push_back(std::move(page));
+}
+
 void CurrentAccountsWindow::fillPage(int page)
 {
-    if (page < 0 || page >= int(pageFilled_.size()) || pageFilled_[std::size_t(page)])
+    if (page < 0 || page >= int(pages_.size()) || pages_[std::size_t(page)].filled)
         return;
-    pageFilled_[std::size_t(page)] = true;
-    switch (page) {
-    case 0:
-        condominio_->fill();
-        break;
-    case 1:
-        condominio1_->fill();
-        break;
-    case 2:
-        entidade_->setRows(namedRows(session_.db(), NamedList::Pagadores));
-        entidade_->setChoice(0, QString());
-        condominio3_->fill();
-        break;
-    case 3:
-        fornecedor_->setRows(namedRows(session_.db(), NamedList::Fornecedores));
-        fornecedor_->setChoice(0, QString());
-        utilizadores_->setRows(users());
-        utilizadores_->setChoice(0, QString());
-        condominio2_->fill();
-        fillHeadings();
-        break;
-    case 4:
-        condominio4_->fill();
-        fillUsers(gestor_);
-        break;
-    case 5:
-        fillCondominiums(condominioGeral_);
-        fillUsers(gestorGeral_);
-        break;
-    default:
-        fillCondominiums(condominioDividas_);
-        fillUsers(gestorDividas_);
-        break;
-    }
+    CriteriaPage& p = pages_[std::size_t(page)];
+    p.filled = true;
+    if (p.fill)
+        p.fill();
+}
+
+std::function<void(int field)> CurrentAccountsWindow::focusing(std::map<int, QWidget*> fields)
+{
+    return [fields = std::move(fields)](int field) {
+        const auto it = fields.find(field);
+        if (it != fields.end())
+            it->second->setFocus();
+    };
 }
 
 const NamedRows& CurrentAccountsWindow::users()
@@ -321,7 +300,6 @@ void CurrentAccountsWindow::bindDates(const DatePair& pair, std::function<void()
 
 void CurrentAccountsWindow::buildFraccoes()
 {
-    QWidget* page = FILE_LOCAL::newPage(tabs_, session_.text(txt::Fraccoes), QStringLiteral("Pagina0"));
     condominio_ = condominiumBox(QStringLiteral("cmbCondominio"));
     cCorrente_ = list(QStringLiteral("cmbCCorrente"),
                       {txt::ContaCorrente, txt::ValoresPorLiquidar_12194, txt::ValoresLiquidados, txt::ExtractoCC});
@@ -335,13 +313,18 @@ void CurrentAccountsWindow::buildFraccoes()
     exclPagPost_ = checkBox(txt::ExcluirPagPosteriores, QStringLiteral("chkExclPagPost"));
     fraccoes_ = new FractionsGrid(this, session_);
 
-    FILE_LOCAL::rowIn(page, {label(txt::Condominio, QStringLiteral("Label1")), condominio_->combo()});
-    FILE_LOCAL::rowIn(page, {label(txt::Listagem, QStringLiteral("Label30")), cCorrente_, listagemLabel_, listagem_,
-                 label(txt::Agrupar, QStringLiteral("Label28")), agrupar_});
-    FILE_LOCAL::rowIn(page, {label(txt::Periodo_11705, QStringLiteral("Label4")), datas_.de,
-                 label(txt::A, QStringLiteral("Label5")), datas_.ate});
-    FILE_LOCAL::rowIn(page, {agruparEntidade_, quebrarEntidade_, excCreditos_, exclPagPost_});
-    static_cast<QVBoxLayout*>(page->layout())->addWidget(fraccoes_->grid(), 1);
+    addPage({.caption = txt::Fraccoes,
+             .objectName = QStringLiteral("Pagina0"),
+             .rows = {{label(txt::Condominio, QStringLiteral("Label1")), condominio_->combo()},
+                      {label(txt::Listagem, QStringLiteral("Label30")), cCorrente_, listagemLabel_, listagem_,
+                       label(txt::Agrupar, QStringLiteral("Label28")), agrupar_},
+                      {label(txt::Periodo_11705, QStringLiteral("Label4")), datas_.de, label(txt::A, QStringLiteral("Label5")),
+                       datas_.ate},
+                      {agruparEntidade_, quebrarEntidade_, excCreditos_, exclPagPost_}},
+             .rest = fraccoes_->grid(),
+             .fill = [this] { condominio_->fill(); },
+             .clear = [this] { limparFraccoes(); },
+             .first = condominio_->combo()});
     condominio_->combo()->setMinimumContentsLength(40);
 
     connect(condominio_, &CondominiumBox::accepted, this, [this](const QString& code) { fraccoes_->fill(code); });
@@ -449,7 +432,6 @@ void CurrentAccountsWindow::listaContaCorrenteFraccoes(
 
 void CurrentAccountsWindow::buildProcessamento()
 {
-    QWidget* page = FILE_LOCAL::newPage(tabs_, session_.text(txt::Processamento), QStringLiteral("Pagina1"));
     condominio1_ = condominiumBox(QStringLiteral("cmbCondominio1"));
     exercicio_ = new MaskedBox(QStringLiteral("####"), this);
     exercicio_->setObjectName(QStringLiteral("mkbExercicio"));
@@ -463,10 +445,15 @@ void CurrentAccountsWindow::buildProcessamento()
     grupo->addWidget(grupoProcessamento_);
     processamentos_ = new ProcessingsGrid(this, session_);
 
-    FILE_LOCAL::rowIn(page, {label(txt::Condominio, QStringLiteral("Label14")), condominio1_->combo(),
-                 label(txt::Exercicio, QStringLiteral("Label13")), exercicio_});
-    FILE_LOCAL::rowIn(page, {label(txt::Tipo, QStringLiteral("Label20")), listagem4_, frameGrupo_});
-    static_cast<QVBoxLayout*>(page->layout())->addWidget(processamentos_->grid(), 1);
+    addPage({.caption = txt::Processamento,
+             .objectName = QStringLiteral("Pagina1"),
+             .rows = {{label(txt::Condominio, QStringLiteral("Label14")), condominio1_->combo(),
+                       label(txt::Exercicio, QStringLiteral("Label13")), exercicio_},
+                      {label(txt::Tipo, QStringLiteral("Label20")), listagem4_, frameGrupo_}},
+             .rest = processamentos_->grid(),
+             .fill = [this] { condominio1_->fill(); },
+             .clear = [this] { limparProcessamento(); },
+             .first = condominio1_->combo()});
     condominio1_->combo()->setMinimumContentsLength(40);
 
     connect(condominio1_, &CondominiumBox::accepted, this,
@@ -544,7 +531,7 @@ std::optional<CurrentAccountListing> CurrentAccountsWindow::pageListing() const
     if (page == 0)
         listagem = cCorrente_->currentIndex();
     else if (page == 2)
-        listagem = cCorrente2_->currentIndex();
+        listagem = condomino_.cCorrente->currentIndex();
     const CurrentAccountListing listing = listingOfPage(page, listagem, page == 0 && exclPagPost_->isChecked());
     if (!listings_.contains(listing))
         return std::nullopt;
@@ -553,7 +540,7 @@ std::optional<CurrentAccountListing> CurrentAccountsWindow::pageListing() const
 
 void CurrentAccountsWindow::updatePrint()
 {
-    if (tabs_ && cCorrente2_)
+    if (tabs_ && condomino_.cCorrente)
         setCommandEnabled(FILE_LOCAL::Imprimir, !printing_ && pageListing().has_value());
 }
 
@@ -572,36 +559,12 @@ void CurrentAccountsWindow::imprimeListagem()
 
 void CurrentAccountsWindow::limpar()
 {
-    switch (tabs_->currentIndex()) {
-    case 0:
-        limparFraccoes();
-        condominio_->combo()->setFocus();
-        break;
-    case 1:
-        limparProcessamento();
-        condominio1_->combo()->setFocus();
-        break;
-    case 2:
-        limparCondomino();
-        entidade_->setFocus();
-        break;
-    case 3:
-        limparTerceiros();
-        fornecedor_->setFocus();
-        break;
-    case 4:
-        limparCondominios();
-        condominio4_->combo()->setFocus();
-        break;
-    case 5:
-        limparGeral();
-        condominioGeral_->setFocus();
-        break;
-    default:
-        limparAntiguidade();
-        condominioDividas_->setFocus();
-        break;
-    }
+    const int page = tabs_->currentIndex();
+    if (page < 0 || page >= int(pages_.size()))
+        return;
+    const CriteriaPage& p = pages_[std::size_t(page)];
+    p.clear();
+    p.first->setFocus();
 }
 
 } // namespace lumiro::listings::ui

@@ -11,11 +11,10 @@
 
 #include <QDate>
 
-#include <array>
-
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -60,7 +59,7 @@ public:
     // "Limpar": the current page's criteria cleared, the focus in its first box.
     void limpar();
     // The amount bounds of the general page.
-    const AmountBounds& amountBounds() const { return bounds_; }
+    const AmountBounds& amountBounds() const { return geral_.bounds; }
 
 private:
     struct DatePair {
@@ -68,6 +67,23 @@ private:
         lumiro::ui::MaskedBox* ate = nullptr;
         bool endEmptied = false;   // a refused end is emptied when left
     };
+
+    // A page of criteria as the window lays it out and serves it: its
+    // caption and object name, its rows of controls and a control that takes
+    // the rest of the page (a grid), the lists it reads the first time it is
+    // shown, what "Limpar" puts back and the box "Limpar" then focuses.
+    struct CriteriaPage {
+        int caption = 0;
+        QString objectName;
+        std::vector<std::vector<QWidget*>> rows;
+        QWidget* rest = nullptr;
+        std::function<void()> fill;
+        std::function<void()> clear;
+        QWidget* first = nullptr;
+        bool filled = false;
+    };
+    // Lays `page` out as the next tab and keeps it for "Limpar" and fillPage.
+    void addPage(CriteriaPage page);
 
     void buildFraccoes();
     void buildProcessamento();
@@ -104,6 +120,9 @@ private:
     void listaValoresPorLiquidar();
     void verAntiguidadeDividas();
 
+    // What a refusal of field `field` focuses, by field (see the listing's
+    // field enumeration).
+    static std::function<void(int field)> focusing(std::map<int, QWidget*> fields);
     // Runs `listing` on `request` as of the window's today; `focus` is told
     // the field of a refusal.
     template <typename Request>
@@ -149,7 +168,7 @@ private:
 
     QDate today_;
     QTabWidget* tabs_ = nullptr;
-    std::array<bool, 7> pageFilled_{};
+    std::vector<CriteriaPage> pages_;
     std::optional<NamedRows> users_;
     std::map<CurrentAccountListing, std::function<void()>> listings_;
     bool printing_ = false;
@@ -179,64 +198,74 @@ private:
     ProcessingsGrid* processamentos_ = nullptr;
 
     // Page 2 "Condómino".
-    lumiro::ui::NamedCombo* entidade_ = nullptr;
-    QComboBox* cCorrente2_ = nullptr;
-    lumiro::ui::CondominiumBox* condominio3_ = nullptr;
-    QComboBox* listagem1_ = nullptr;
-    DatePair datas1_;
-    QCheckBox* excluirInactivos_ = nullptr;
-    QCheckBox* excCreditos2_ = nullptr;
+    struct PayerFields {
+        lumiro::ui::NamedCombo* entidade = nullptr;
+        QComboBox* cCorrente = nullptr;
+        lumiro::ui::CondominiumBox* condominio = nullptr;
+        QComboBox* listagem = nullptr;
+        DatePair datas;
+        QCheckBox* excluirInactivos = nullptr;
+        QCheckBox* excCreditos = nullptr;
+    } condomino_;
 
     // Page 3 "Terceiros".
-    lumiro::ui::NamedCombo* fornecedor_ = nullptr;
-    QComboBox* cCorrente1_ = nullptr;
-    lumiro::ui::CondominiumBox* condominio2_ = nullptr;
-    QCheckBox* inactivos_ = nullptr;
-    lumiro::ui::NamedCombo* utilizadores_ = nullptr;
-    QComboBox* filtro_ = nullptr;
-    lumiro::ui::NamedCombo* rubrica_ = nullptr;
-    QComboBox* listagem2_ = nullptr;
-    DatePair datas2_;
-    QCheckBox* quebrarTerceiros_ = nullptr;
-    QCheckBox* excPagPostTerceiros_ = nullptr;
+    struct ThirdPartyFields {
+        lumiro::ui::NamedCombo* fornecedor = nullptr;
+        QComboBox* cCorrente = nullptr;
+        lumiro::ui::CondominiumBox* condominio = nullptr;
+        QCheckBox* inactivos = nullptr;
+        lumiro::ui::NamedCombo* utilizadores = nullptr;
+        QComboBox* filtro = nullptr;
+        lumiro::ui::NamedCombo* rubrica = nullptr;
+        QComboBox* listagem = nullptr;
+        DatePair datas;
+        QCheckBox* quebrar = nullptr;
+        QCheckBox* excPagPost = nullptr;
+    } terceiros_;
 
     // Page 4 "Condomínios".
-    lumiro::ui::CondominiumBox* condominio4_ = nullptr;
-    QComboBox* gestor_ = nullptr;
-    lumiro::ui::MaskedBox* dtAte3_ = nullptr;
-    QCheckBox* valCorrentes_ = nullptr;
-    QCheckBox* valFR_ = nullptr;
+    struct CondominiumsFields {
+        lumiro::ui::CondominiumBox* condominio = nullptr;
+        QComboBox* gestor = nullptr;
+        lumiro::ui::MaskedBox* ate = nullptr;
+        QCheckBox* correntes = nullptr;
+        QCheckBox* fundo = nullptr;
+    } condominios_;
 
     // Page 5 "Geral".
-    QComboBox* condominioGeral_ = nullptr;
-    QComboBox* gestorGeral_ = nullptr;
-    QCheckBox* incluirInactivosGeral_ = nullptr;
-    QCheckBox* inicioTick_ = nullptr;
-    QDateEdit* inicio_ = nullptr;
-    QCheckBox* fimTick_ = nullptr;
-    QDateEdit* fim_ = nullptr;
-    QRadioButton* dataEmissao_ = nullptr;
-    QRadioButton* dataVencimento_ = nullptr;
-    QCheckBox* filtrarValores_ = nullptr;
-    QLineEdit* valor0_ = nullptr;
-    QLineEdit* valor1_ = nullptr;
-    QCheckBox* excluirCreditosGeral_ = nullptr;
-    QRadioButton* ordemNome_ = nullptr;
-    QRadioButton* ordemValor_ = nullptr;
-    AmountBounds bounds_;
+    struct GeneralFields {
+        QComboBox* condominio = nullptr;
+        QComboBox* gestor = nullptr;
+        QCheckBox* incluirInactivos = nullptr;
+        QCheckBox* inicioTick = nullptr;
+        QDateEdit* inicio = nullptr;
+        QCheckBox* fimTick = nullptr;
+        QDateEdit* fim = nullptr;
+        QRadioButton* dataEmissao = nullptr;
+        QRadioButton* dataVencimento = nullptr;
+        QCheckBox* filtrarValores = nullptr;
+        QLineEdit* valor0 = nullptr;
+        QLineEdit* valor1 = nullptr;
+        QCheckBox* excluirCreditos = nullptr;
+        QRadioButton* ordemNome = nullptr;
+        QRadioButton* ordemValor = nullptr;
+        AmountBounds bounds;
+    } geral_;
 
     // Page 6 "Antiguidade de dívidas".
-    QComboBox* condominioDividas_ = nullptr;
-    QComboBox* gestorDividas_ = nullptr;
-    lumiro::ui::MaskedBox* dataDividas_ = nullptr;
-    lumiro::ui::MaskedBox* inicioDividas_ = nullptr;
-    QCheckBox* pagamentosAteData_ = nullptr;
-    QRadioButton* resumidaDividas_ = nullptr;
-    QRadioButton* detalhadaDividas_ = nullptr;
-    QGroupBox* frameOrdenacao_ = nullptr;
-    QRadioButton* ordenarFraccao_ = nullptr;
-    QRadioButton* ordenarPagador_ = nullptr;
-    QCheckBox* agruparPagador_ = nullptr;
+    struct AgeingFields {
+        QComboBox* condominio = nullptr;
+        QComboBox* gestor = nullptr;
+        lumiro::ui::MaskedBox* data = nullptr;
+        lumiro::ui::MaskedBox* inicio = nullptr;
+        QCheckBox* pagamentosAteData = nullptr;
+        QRadioButton* resumida = nullptr;
+        QRadioButton* detalhada = nullptr;
+        QGroupBox* frameOrdenacao = nullptr;
+        QRadioButton* ordenarFraccao = nullptr;
+        QRadioButton* ordenarPagador = nullptr;
+        QCheckBox* agruparPagador = nullptr;
+    } antiguidade_;
 };
 
 } // namespace lumiro::listings::ui
