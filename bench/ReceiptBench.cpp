@@ -14,8 +14,9 @@
 //
 // Options as lumiro_startup_bench. Each iteration first writes, untimed, the
 // two notices and the credit it pays. Counters: save_ms, raw_ms,
-// save_to_raw. It fails when a save writes other than one receipt with its
-// three lines and one movement. receipt_delete: counters delete_ms, raw_ms,
+// save_to_raw, and the processor times save_cpu_ms and raw_cpu_ms. It fails
+// when a save writes other than one receipt with its three lines and one
+// movement. receipt_delete: counters delete_ms, raw_ms,
 // delete_to_raw, their processor times delete_cpu_ms and raw_cpu_ms, and
 // read_ms, the record's read of the receipt when it opens (not in
 // delete_ms); each iteration first saves, untimed, the two receipts
@@ -46,6 +47,8 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 using namespace lumiro;
 
@@ -334,35 +337,70 @@ private:
 
 std::map<db::Backend, std::unique_ptr<Firm>> firms;
 
+// A record's work beside the raw statements of the same rows, in the same
+// iterations: the wall and processor times of each, reported per iteration
+// as <work>_ms, raw_ms, <work>_to_raw, <work>_cpu_ms and raw_cpu_ms.
+class Beside {
+public:
+    template <class Work>
+    auto record(Work&& work) { return timed(std::forward<Work>(work), ms_, cpu_); }
+    template <class Work>
+    auto raw(Work&& work) { return timed(std::forward<Work>(work), rawMs_, rawCpu_); }
+
+    void report(benchmark::State& state, const std::string& work) const
+    {
+        const double n = double(state.iterations());
+        state.counters[work + "_ms"] = ms_ / n;
+        state.counters["raw_ms"] = rawMs_ / n;
+        state.counters[work + "_to_raw"] = rawMs_ > 0 ? ms_ / rawMs_ : 0;
+        state.counters[work + "_cpu_ms"] = cpu_ / n;
+        state.counters["raw_cpu_ms"] = rawCpu_ / n;
+    }
+
+private:
+    template <class Work>
+    static auto timed(Work&& work, double& ms, double& cpu)
+    {
+        const double cpuBefore = bench::threadMilliseconds();
+        QElapsedTimer t;
+        t.start();
+        const auto add = [&] {
+            ms += double(t.nsecsElapsed()) / 1e6;
+            cpu += bench::threadMilliseconds() - cpuBefore;
+        };
+        if constexpr (std::is_void_v<decltype(work())>) {
+            work();
+            add();
+        } else {
+            auto result = work();
+            add();
+            return result;
+        }
+    }
+
+    double ms_ = 0;
+    double rawMs_ = 0;
+    double cpu_ = 0;
+    double rawCpu_ = 0;
+};
+
 void registerAll(db::Backend backend)
 {
     const std::string engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
     benchmark::RegisterBenchmark(("receipt_save/" + engine).c_str(), [backend](benchmark::State& state) {
         Firm& firm = *firms.at(backend);
-        double saveMs = 0;
-        double rawMs = 0;
+        Beside times;
         for (auto _ : state) {
             const receivables::PedidoRecibo saved = firm.toPay();
             const receivables::PedidoRecibo written = firm.toPay();
-            QElapsedTimer t;
-            t.start();
-            firm.save(saved);
-            saveMs += double(t.nsecsElapsed()) / 1e6;
-            t.restart();
-            firm.raw(written);
-            rawMs += double(t.nsecsElapsed()) / 1e6;
+            times.record([&] { return firm.save(saved); });
+            times.raw([&] { firm.raw(written); });
         }
-        const double n = double(state.iterations());
-        state.counters["save_ms"] = saveMs / n;
-        state.counters["raw_ms"] = rawMs / n;
-        state.counters["save_to_raw"] = rawMs > 0 ? saveMs / rawMs : 0;
+        times.report(state, "save");
     })->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("receipt_delete/" + engine).c_str(), [backend](benchmark::State& state) {
         Firm& firm = *firms.at(backend);
-        double deleteMs = 0;
-        double rawMs = 0;
-        double deleteCpu = 0;
-        double rawCpu = 0;
+        Beside times;
         double readMs = 0;
         for (auto _ : state) {
             // Two receipts, the second the newest: each deletion takes the
@@ -373,56 +411,26 @@ void registerAll(db::Backend backend)
             t.start();
             const receivables::ReciboForm form = firm.shown(newest);
             readMs += double(t.nsecsElapsed()) / 1e6;
-            double cpu = bench::threadMilliseconds();
-            t.restart();
-            firm.remove(form);
-            deleteMs += double(t.nsecsElapsed()) / 1e6;
-            deleteCpu += bench::threadMilliseconds() - cpu;
-            cpu = bench::threadMilliseconds();
-            t.restart();
-            firm.rawRemove(older);
-            rawMs += double(t.nsecsElapsed()) / 1e6;
-            rawCpu += bench::threadMilliseconds() - cpu;
+            times.record([&] { firm.remove(form); });
+            times.raw([&] { firm.rawRemove(older); });
         }
-        const double n = double(state.iterations());
-        state.counters["delete_ms"] = deleteMs / n;
-        state.counters["raw_ms"] = rawMs / n;
-        state.counters["delete_to_raw"] = rawMs > 0 ? deleteMs / rawMs : 0;
-        state.counters["delete_cpu_ms"] = deleteCpu / n;
-        state.counters["raw_cpu_ms"] = rawCpu / n;
-        state.counters["read_ms"] = readMs / n;
+        times.report(state, "delete");
+        state.counters["read_ms"] = readMs / double(state.iterations());
     })->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("credit_insert/" + engine).c_str(), [backend](benchmark::State& state) {
         Firm& firm = *firms.at(backend);
-        double insertMs = 0;
-        double rawMs = 0;
-        double insertCpu = 0;
-        double rawCpu = 0;
+        Beside times;
         for (auto _ : state) {
             // The record as the register opens it for a new credit.
             receivables::CreditRecord record = firm.creditRecord();
             const receivables::CreditoForm form = firm.advance(record);
-            double cpu = bench::threadMilliseconds();
-            QElapsedTimer t;
-            t.start();
-            const std::int64_t saved = firm.insertCredit(record, form);
-            insertMs += double(t.nsecsElapsed()) / 1e6;
-            insertCpu += bench::threadMilliseconds() - cpu;
-            cpu = bench::threadMilliseconds();
-            t.restart();
-            const std::int64_t written = firm.rawCredit();
-            rawMs += double(t.nsecsElapsed()) / 1e6;
-            rawCpu += bench::threadMilliseconds() - cpu;
+            const std::int64_t saved = times.record([&] { return firm.insertCredit(record, form); });
+            const std::int64_t written = times.raw([&] { return firm.rawCredit(); });
             state.PauseTiming();
             firm.checkCredits(saved, written);
             state.ResumeTiming();
         }
-        const double n = double(state.iterations());
-        state.counters["insert_ms"] = insertMs / n;
-        state.counters["raw_ms"] = rawMs / n;
-        state.counters["insert_to_raw"] = rawMs > 0 ? insertMs / rawMs : 0;
-        state.counters["insert_cpu_ms"] = insertCpu / n;
-        state.counters["raw_cpu_ms"] = rawCpu / n;
+        times.report(state, "insert");
     })->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

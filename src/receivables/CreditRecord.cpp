@@ -221,9 +221,10 @@ records::Result CreditRecord::save(records::Mode mode, const Form& form)
                             {QStringLiteral("ContaBancaria"), form.nConta.trimmed()},
                             {QStringLiteral("NDocumento"), form.nDocumento.trimmed()},
                             {QStringLiteral("Descricao"), form.descricao}};
-    // The log's switch read once for the banner and every line after it.
+    // The log's switch as that settings row holds it, for the banner and
+    // every line after it.
     WorkstationLog log(*session_);
-    log.holdSwitch();
+    log.holdSwitch(setup.writeLogs());
     DocumentNumbering numbering(db, log, session_->userCode);
     std::int64_t cod = 0;
     try {
@@ -321,7 +322,11 @@ records::Result CreditRecord::remove(const Form& form)
     if (!antes)
         return records::Result::missing(txt::CreditoInexistente);
     const QString condominio = antes->text(u"CodCondominio").trimmed();
-    const WorkstationLog log(*session_);
+    const SetupRow setup = SetupRow::read(db);
+    // The log's switch as that settings row holds it, for the banner and
+    // every line after it.
+    WorkstationLog log(*session_);
+    log.holdSwitch(setup.writeLogs());
     DocumentNumbering numbering(db, log, session_->userCode);
     numbering.deletionBanner(QStringLiteral("Apagar Crédito"), condominio, int(antes->integer(u"NCredito")),
                              QString::number(cod));
@@ -341,7 +346,7 @@ records::Result CreditRecord::remove(const Form& form)
             numbering.closeBanner();
             return records::Result::refused(records::Refusal(txt::ExistemRecibosComEsteCreditoAssociado));
         }
-        if (!SetupRow::read(db).actDespMovConf()
+        if (!setup.actDespMovConf()
             && banking::Ledger::movimentoDocumentoConferido(db, banking::tipodoc::Credito, cod)) {
             numbering.closeBanner(texto(txt::MovimentoBancarioJaConferidoNaoE, session_->languageOffset));
             return records::Result::refused(records::Refusal(txt::MovimentoBancarioJaConferidoNaoE));

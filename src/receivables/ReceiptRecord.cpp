@@ -253,9 +253,10 @@ records::Result ReceiptRecord::remove(const Form& form)
     const QString condominio = antes->text(u"CodCondominio").trimmed();
     const bool comCreditos = antes->integer(u"Creditos") > 0;
     const SetupRow setup = SetupRow::read(db);
-    // The log's switch read once for the banner and every line after it.
+    // The log's switch as that settings row holds it, for the banner and
+    // every line after it.
     WorkstationLog log(*session_);
-    log.holdSwitch();
+    log.holdSwitch(setup.writeLogs());
     DocumentNumbering numbering(db, log, session_->userCode);
     numbering.deletionBanner(comCreditos ? QStringLiteral("Apagar Recibo com creditos")
                                          : QStringLiteral("Apagar Recibo sem creditos"),

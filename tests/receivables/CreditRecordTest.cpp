@@ -3,6 +3,7 @@
 #include "receivables/ReceiptRecord.h"
 
 #include "banking/FormaPagamento.h"
+#include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
@@ -11,6 +12,8 @@
 #include "support/TestDatabase.h"
 
 #include "ReceivablesFixtures.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +143,29 @@ TEST_P(CreditRecordTest, AnAdvanceIsNumberedAndPostedToTheBank)
     cash.codConta = 0;
     EXPECT_EQ(movementOf(insert(cash)), 0);
     EXPECT_EQ(counter(), 8);
+}
+
+// An insert's banner and numbers, and a deletion's banner, reach the
+// workstation's log while the settings' log switch is on, and nothing of
+// them while it is off.
+TEST_P(CreditRecordTest, InsertAndDeletionAreLoggedOnlyWhileTheSwitchIsOn)
+{
+    const QString path = WorkstationLog(session()).filePath();
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        SetupRow::write(db(), {{QStringLiteral("writeLogs"), on}});
+        QFile::remove(path);
+        const std::int64_t cod = insert(novo());
+        const int n = form(cod).nCredito;
+        ASSERT_TRUE(rec().remove(form(cod)).isDone());
+        QFile file(path);
+        const QStringList lines =
+            file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n")) : QStringList();
+        for (const QString& line : {QStringLiteral("Creditos Avulso"), QStringLiteral("Numero Credito: %1").arg(n),
+                                    QStringLiteral("Apagar Crédito"), QStringLiteral("NDoc a eliminar: %1").arg(n)})
+            EXPECT_EQ(lines.contains(line), on) << line.toStdString();
+        EXPECT_EQ(lines.count(WorkstationLog::asterisks()), on ? 4 : 0) << "both banners opened and closed";
+    }
 }
 
 TEST_P(CreditRecordTest, TheSaveChecksRefuseWithTheirMessages)

@@ -3,6 +3,7 @@
 
 #include "banking/FormaPagamento.h"
 #include "banking/Ledger.h"
+#include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/SetupRow.h"
 #include "core/Dates.h"
@@ -13,6 +14,8 @@
 #include "support/TestDatabase.h"
 
 #include "ReceivablesFixtures.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -276,6 +279,27 @@ TEST_P(ReceiptRecordTest, TheReceiptsCreditNoteGoesWithItUnlessAnotherReceiptUse
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentosDocumentos")), 0);
     EXPECT_EQ(debit(a), eur("20,00"));
     EXPECT_EQ(debit(b), eur("4,00"));
+}
+
+// The deletion's banner reaches the workstation's log while the settings'
+// log switch is on, and nothing of it while it is off.
+TEST_P(ReceiptRecordTest, TheDeletionIsLoggedOnlyWhileTheSwitchIsOn)
+{
+    const QString path = WorkstationLog(session()).filePath();
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        SetupRow::write(db(), {{QStringLiteral("writeLogs"), on}});
+        const std::int64_t r = receipt("10,00");
+        QFile::remove(path); // the save's own lines
+        const ReciboForm f = form(r);
+        ASSERT_TRUE(rec().remove(f).isDone());
+        QFile file(path);
+        const QStringList lines =
+            file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n")) : QStringList();
+        EXPECT_EQ(lines.contains(QStringLiteral("Apagar Recibo sem creditos")), on);
+        EXPECT_EQ(lines.contains(QStringLiteral("NDoc a eliminar: %1").arg(f.nRecibo)), on);
+        EXPECT_EQ(lines.count(WorkstationLog::asterisks()), on ? 2 : 0) << "the banner opened and closed";
+    }
 }
 
 TEST_P(ReceiptRecordTest, AReconciledMovementKeepsItsReceiptUnlessTheSettingsAllow)

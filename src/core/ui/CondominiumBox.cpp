@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 
+#include <memory>
+
 namespace lumiro::ui {
 
 CondominiumBox::CondominiumBox(QComboBox* combo, Session& session)
@@ -136,6 +138,28 @@ bool CondominiumBox::choose(const QString& codeOrItem)
         return false;
     combo_->setCurrentIndex(entry);
     return check();
+}
+
+void CondominiumBox::keepsFilled(QComboBox* dependent, std::function<void(const QString& code)> fill)
+{
+    // The condominium whose entries `dependent` lists.
+    auto listed = std::make_shared<QString>();
+    const auto refill = [this, dependent, listed, fill = std::move(fill)] {
+        const QString now = code();
+        if (!now.isEmpty() && now == *listed)
+            return;
+        *listed = now;
+        dependent->clear();
+        dependent->setEnabled(!now.isEmpty());
+        if (now.isEmpty())
+            return;
+        fill(now);
+        dependent->setCurrentIndex(-1);
+        dependent->setEditText(QString());
+    };
+    connect(this, &CondominiumBox::accepted, dependent, refill);
+    connect(this, &CondominiumBox::cleared, dependent, refill);
+    connect(this, &CondominiumBox::refused, dependent, refill);
 }
 
 } // namespace lumiro::ui

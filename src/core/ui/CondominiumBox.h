@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -61,6 +62,14 @@ public:
     // Chooses the entry of a code or of a "code - name" text and reads it
     // (accepted() tells it); false when no entry has that code.
     bool choose(const QString& codeOrItem);
+
+    // Keeps `dependent`, a box of the named condominium's entries (its
+    // fractions, its payers), in step with this box: when a check names
+    // another condominium, `dependent` is emptied, `fill` adds that
+    // condominium's entries and none is chosen; while no condominium is
+    // named it stays empty and disabled; a check that names the same
+    // condominium again leaves it, and what was chosen there, alone.
+    void keepsFilled(QComboBox* dependent, std::function<void(const QString& code)> fill);
 
 signals:
     // A check accepted the condominium `code`.

@@ -133,9 +133,12 @@ DocumentRegisterWindow::DocumentRegisterWindow(Session& session, lumiro::ui::Win
     connect(ver_, &QAction::triggered, this, &DocumentRegisterWindow::mostrar);
     connect(grid_, &DataGrid::sortRequested, this, [this] { mostrar(); });
     connect(grid_, &DataGrid::rowActivated, this, &DocumentRegisterWindow::consultar);
-    connect(condominio_, &CondominiumBox::accepted, this, [this] { preenchePagadores(); });
-    connect(condominio_, &CondominiumBox::cleared, this, [this] { preenchePagadores(); });
-    connect(condominio_, &CondominiumBox::refused, this, [this] { preenchePagadores(); });
+    condominio_->keepsFilled(pagador_, [this](const QString& code) {
+        lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
+            for (const banking::KeyedChoice& p : setup_.pagadores(session_.db(), code))
+                pagador_->addItem(p.text, QVariant::fromValue<qlonglong>(p.key));
+        });
+    });
     connect(condominio_->combo(), qOverload<int>(&QComboBox::activated), this, [this] {
         grid_->clear();
         mostraTotais();
@@ -144,25 +147,6 @@ DocumentRegisterWindow::DocumentRegisterWindow(Session& session, lumiro::ui::Win
     onLeave(de_, [this] { return dataLida(de_); });
     onLeave(ate_, [this] { return dataLida(ate_); });
     connect(ate_, &QLineEdit::returnPressed, this, [this] { mostrar(); });
-}
-
-void DocumentRegisterWindow::preenchePagadores()
-{
-    // Checked again, the same condominium keeps its payer.
-    const QString code = condominio_->code();
-    if (!code.isEmpty() && code == pagadoresDe_)
-        return;
-    pagadoresDe_ = code;
-    pagador_->clear();
-    pagador_->setEnabled(!code.isEmpty());
-    if (code.isEmpty())
-        return;
-    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
-        for (const banking::KeyedChoice& p : setup_.pagadores(session_.db(), code))
-            pagador_->addItem(p.text, QVariant::fromValue<qlonglong>(p.key));
-    });
-    pagador_->setCurrentIndex(-1);
-    pagador_->setEditText(QString());
 }
 
 bool DocumentRegisterWindow::pagadorLido()

@@ -104,7 +104,6 @@ public:
 private:
     std::optional<Filtro> filtro();
     bool condominioEscolhido();
-    void preenchePagadores();
     bool pagadorLido();
     bool dataLida(lumiro::ui::MaskedBox* box);
     std::int64_t pagadorEscolhido();
@@ -123,7 +122,6 @@ private:
     lumiro::ui::MaskedBox* ate_ = nullptr;
     lumiro::ui::ListGrid* grid_ = nullptr;
     std::vector<QLabel*> totais_;
-    QString pagadoresDe_; // the condominium whose payers the payer box lists
 };
 
 } // namespace lumiro::receivables::ui

@@ -156,6 +156,56 @@ TEST_P(WorkWindowTest, TheBoxTakesTheWindowsOptions)
     EXPECT_TRUE(combo->currentText().isEmpty());
 }
 
+// A box of the condominium's entries follows the condominium box: refilled
+// for another condominium with nothing chosen, left with its choice when the
+// same one is checked again, emptied and disabled when none is named.
+TEST_P(WorkWindowTest, ADependentBoxIsRefilledOnlyWhenTheCondominiumChanges)
+{
+    open();
+    auto* dependent = new QComboBox(window_.get());
+    dependent->setEditable(true);
+    window_->body()->addWidget(dependent);
+    QStringList filledFor;
+    window_->scope->box()->keepsFilled(dependent, [&](const QString& code) {
+        filledFor << code;
+        dependent->addItem(code + QStringLiteral(" one"));
+        dependent->addItem(code + QStringLiteral(" two"));
+    });
+    QApplication::processEvents();
+
+    const struct {
+        const char* typed;
+        const char* warning;
+        QStringList filled; // every fill so far
+        QStringList items;
+        bool enabled;
+        const char* shown; // the dependent box's text after the check
+    } cases[] = {
+        {"C1", nullptr, {"C1"}, {"C1 one", "C1 two"}, true, ""},
+        {"C1 - Sol", nullptr, {"C1"}, {"C1 one", "C1 two"}, true, "C1 two"},
+        {"C2", nullptr, {"C1", "C2"}, {"C2 one", "C2 two"}, true, ""},
+        {"C9", "Registo inexistente!", {"C1", "C2"}, {}, false, ""},
+        {"C2", nullptr, {"C1", "C2", "C2"}, {"C2 one", "C2 two"}, true, ""},
+        {"", nullptr, {"C1", "C2", "C2"}, {}, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box()->setEditText(QString()); // typing replaces the text, also with nothing
+        answering(c.warning ? 1 : 0, [&] { typeAndEnter(box(), QString::fromUtf8(c.typed)); });
+        QApplication::processEvents();
+        EXPECT_EQ(filledFor, c.filled);
+        QStringList items;
+        for (int i = 0; i < dependent->count(); ++i)
+            items << dependent->itemText(i);
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(dependent->isEnabled(), c.enabled);
+        EXPECT_EQ(dependent->currentText(), QString::fromUtf8(c.shown));
+        // The user's choice, which only a refill takes away.
+        if (!c.items.isEmpty())
+            dependent->setCurrentIndex(1);
+    }
+}
+
 // "Lote" lists every active condominium marked, each time it is chosen; the
 // window reads the grid with its marks.
 TEST_P(WorkWindowTest, TheBatchListsEveryActiveCondominiumMarked)
