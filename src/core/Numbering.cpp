@@ -140,12 +140,19 @@ const CounterKind* counterKind(int tipo)
     return tipo >= 0 && tipo < kTiposContador ? &counterKinds()[std::size_t(tipo)] : nullptr;
 }
 
+namespace {
+
+// The query of a kind's highest stored number; binds the condominium.
+QString highestQuery(const CounterKind& k)
+{
+    return QStringLiteral("SELECT MAX(%1) FROM %2 WHERE CodCondominio = ?%3").arg(s(k.numberColumn), s(k.table), s(k.filter));
+}
+
+} // namespace
+
 std::optional<std::int64_t> highestStoredNumber(db::Database& db, TipoContador tipo, const QString& cod)
 {
-    const CounterKind& k = *counterKind(tipo);
-    const db::Value v = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE CodCondominio = ?%3")
-                                      .arg(s(k.numberColumn), s(k.table), s(k.filter)),
-                                  {cod});
+    const db::Value v = db.scalar(highestQuery(*counterKind(tipo)), {cod});
     return v.isNull() ? std::nullopt : std::optional(v.toInt());
 }
 
@@ -166,9 +173,8 @@ bool Numbering::agrees(int tipo, const QString& cod, std::int64_t number)
 std::optional<CounterReading> counterAndHighest(db::Database& db, TipoContador tipo, const QString& cod)
 {
     const CounterKind& k = *counterKind(tipo);
-    const auto row = db.queryOne(QStringLiteral("SELECT %1, (SELECT MAX(%2) FROM %3 WHERE CodCondominio = ?%4) "
-                                                "FROM TContador WHERE CodCondominio = ?")
-                                     .arg(s(k.counterColumn), s(k.numberColumn), s(k.table), s(k.filter)),
+    const auto row = db.queryOne(QStringLiteral("SELECT %1, (%2) FROM TContador WHERE CodCondominio = ?")
+                                     .arg(s(k.counterColumn), highestQuery(k)),
                                  {cod, cod});
     if (!row)
         return std::nullopt;
