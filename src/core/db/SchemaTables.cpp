@@ -400,7 +400,10 @@ std::vector<Table> buildTables()
          // Totals of a condominium's documents, read without the rows.
          index("Totais", {"CodCondominio", "CodDespesa", "Valor"}),
          // A condominium's documents of a period, by date or by date paid.
-         index("Data", {"CodCondominio", "DtDesp"}), index("Pagamento", {"CodCondominio", "DtPag"})}));
+         index("Data", {"CodCondominio", "DtDesp"}), index("Pagamento", {"CodCondominio", "DtPag"}),
+         // The highest number of a condominium's expenses and of its
+         // revenues, read by every numbering of one.
+         index("NDespesa", {"CodCondominio", "E", "NDespesa"}), index("NReceita", {"CodCondominio", "E", "NReceita"})}));
     // The index named PrimaryKey is neither primary nor unique: a document has
     // one line per zone. Totais sums a document's lines without the rows.
     t.push_back(mainTable("TLinhasDespesa",
@@ -554,13 +557,14 @@ const std::vector<RetiredIndex>& retiredIndexes()
 
 int revision()
 {
-    return 16; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
+    return 17; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
               // 8: the listings' indexes; 9: the assemblies' and attendance's indexes;
               // 10: the change marks of the start-up checks, TMovimentos.Conta retired;
               // 11: the year-end reports' rights key;
               // 12: the expense check keeps its documents without a charge run marked;
               // 13: the occurrence list's indexes; 14: the rights keys of the miscellaneous listings and the summary tables;
-              // 15: the notices ledger's orders; 16: the notices' issued values and the receipt lines read from indexes
+              // 15: the notices ledger's orders; 16: the expense and revenue numbers' indexes;
+              // 17: the notices' issued values and the receipt lines read from indexes
 }
 
 QString appVersion()
