@@ -11,7 +11,9 @@
 //     year: its current account excluding later payments (report 40), its
 //     values overdue (report 41) and its payers' statement (report 63),
 //     beside raw reads of its notices, receipt lines and credits.
-// Each reports `raw_ms` and the ratio `to_raw` of the same run, and
+// Each reports `raw_ms` and the ratio `to_raw` of the same run, the time of
+// reading the listing's rows (`read_ms`) and of laying out its values from
+// them (`values_ms`), and
 // `cpu_to_raw`, the same ratio on the processor time of the benchmark's
 // thread (steady when other programs load the machine; on the server engine
 // it leaves out the server's own work).
@@ -137,6 +139,7 @@ void registerListing(db::Backend backend, const std::string& name,
         std::size_t rawRows = 0;
         double cpu = 0;
         double rawCpu = 0;
+        double read = 0;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
@@ -145,6 +148,7 @@ void registerListing(db::Backend backend, const std::string& name,
                 listings::readListing(f.session.db(), context, [&](db::Database& d, const listings::ListingContext& c) {
                     return listing(d, r, c);
                 });
+            const double readMs = milliseconds(t);
             const auto* report = std::get_if<listings::ListingReport>(&outcome);
             if (!report) {
                 state.SkipWithError("the listing was refused");
@@ -156,6 +160,7 @@ void registerListing(db::Backend backend, const std::string& name,
             const double ms = milliseconds(t);
             state.SetIterationTime(ms / 1000);
             total += ms;
+            read += readMs;
             cpu += c1 - c0;
             QElapsedTimer u;
             u.start();
@@ -167,6 +172,8 @@ void registerListing(db::Backend backend, const std::string& name,
         state.counters["rows"] = double(rows);
         state.counters["raw_rows"] = double(rawRows);
         state.counters["raw_ms"] = rawTotal / n;
+        state.counters["read_ms"] = read / n;
+        state.counters["values_ms"] = (total - read) / n;
         state.counters["to_raw"] = rawTotal > 0 ? total / rawTotal : 0;
         state.counters["cpu_to_raw"] = rawCpu > 0 ? cpu / rawCpu : 0;
         // The third party's documents are the rows read raw; the condominiums are the active ones.
