@@ -14,11 +14,12 @@
 //     year: its current account excluding later payments (report 40), its
 //     values overdue (report 41) and its payers' statement (report 63),
 //     beside raw reads of its notices, receipt lines and credits.
-// Each reports `raw_ms` and the ratio `to_raw` of the same run, and the
-// processor time of this thread, `cpu_ms` and `cpu_to_raw` (a server's own
-// time is not in it); on a server of this machine, the processor time of
-// its process serving the connection too, `server_cpu_ms` and
-// `server_cpu_to_raw`.
+// Each reports `raw_ms` and the ratio `to_raw` of the same run, the time of
+// reading the listing's rows (`read_ms`) and of laying out its values from
+// them (`values_ms`), and the processor time of this thread, `cpu_ms` and
+// `cpu_to_raw` (a server's own time is not in it); on a server of this
+// machine, the processor time of its process serving the connection too,
+// `server_cpu_ms` and `server_cpu_to_raw`.
 //
 //   lumiro_accounts_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                         [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
@@ -163,6 +164,7 @@ void registerListing(db::Backend backend, const std::string& name,
         double rawCpu = 0;
         double server = 0;
         double rawServer = 0;
+        double read = 0;
         std::size_t rows = 0;
         std::size_t rawRows = 0;
         for (auto _ : state) {
@@ -174,6 +176,7 @@ void registerListing(db::Backend backend, const std::string& name,
                 listings::readListing(f.session.db(), context, [&](db::Database& d, const listings::ListingContext& c) {
                     return listing(d, r, c);
                 });
+            const double readMs = milliseconds(t);
             const auto* report = std::get_if<listings::ListingReport>(&outcome);
             if (!report) {
                 state.SkipWithError("the listing was refused");
@@ -186,6 +189,7 @@ void registerListing(db::Backend backend, const std::string& name,
             const double s1 = serverMilliseconds(f.session.db());
             state.SetIterationTime(ms / 1000);
             total += ms;
+            read += readMs;
             cpu += c1 - c0;
             QElapsedTimer u;
             u.start();
@@ -200,6 +204,8 @@ void registerListing(db::Backend backend, const std::string& name,
         state.counters["rows"] = double(rows);
         state.counters["raw_rows"] = double(rawRows);
         state.counters["raw_ms"] = rawTotal / n;
+        state.counters["read_ms"] = read / n;
+        state.counters["values_ms"] = (total - read) / n;
         state.counters["to_raw"] = rawTotal > 0 ? total / rawTotal : 0;
         state.counters["cpu_ms"] = cpu / n;
         state.counters["cpu_to_raw"] = rawCpu > 0 ? cpu / rawCpu : 0;

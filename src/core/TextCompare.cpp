@@ -77,6 +77,10 @@ bool likeFolded(const std::u32string& p, std::size_t pi, const std::u32string& t
 
 int compare(std::string_view a, std::string_view b)
 {
+    // Identical texts are equal under any collation; the embedded engine
+    // compares a column with one value row after row, mostly equal.
+    if (a == b)
+        return 0;
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult r = ucol_strcollUTF8(collator(), a.data(), int32_t(a.size()),
                                                 b.data(), int32_t(b.size()), &status);

@@ -124,27 +124,54 @@ struct Reader {
                        });
         }
         {
-            // A receipt's notice lines and its credit lines, each kind summed apart, in one read.
+            // A receipt's notice lines and its credit lines, each kind summed apart (every line
+            // rounded to cents first), in one read.
+            struct Receipt {
+                std::int64_t pagador = 0;
+                std::int64_t numero = 0;
+                QDate data;
+                Money avisos;
+                Money creditos;
+                bool temAvisos = false;
+                bool temCreditos = false;
+            };
+            std::map<std::int64_t, Receipt> receipts;
             db::Params params{condominio, start, end};
             const QString notices = inCodes(QStringLiteral("A.CodFraccao"), fraccoes, params);
             const QString credits = inCodes(QStringLiteral("C.CodFraccao"), fraccoes, params);
-            db.forEach(QStringLiteral("SELECT R.CodPagador, R.CodRecibo, R.NRecibo, R.Data, L.TipoDoc, %1 AS Soma "
+            db.forEach(QStringLiteral("SELECT R.CodRecibo, R.CodPagador, R.NRecibo, R.Data, "
+                                      "CASE WHEN A.CodAviso IS NOT NULL THEN 1 ELSE 0 END AS Aviso, L.Valor "
                                       "FROM TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
                                       "LEFT JOIN TAviso A ON L.TipoDoc = 'A' AND L.CodDoc = A.CodAviso "
                                       "LEFT JOIN TCredito C ON L.TipoDoc = 'C' AND L.CodDoc = C.CodCredito "
                                       "WHERE R.CodCondominio = ? AND R.Data >= ? AND R.Data <= ? "
-                                      "AND ((A.CodAviso IS NOT NULL AND %2) OR (C.CodCredito IS NOT NULL AND %3)) "
-                                      "GROUP BY R.CodPagador, R.CodRecibo, R.NRecibo, R.Data, L.TipoDoc")
-                           .arg(roundedSumSql(QStringLiteral("L.Valor"), Rounding::HalfEven), notices, credits),
-                       params, [&out](const db::Row& r) {
-                           // By position: CodPagador, CodRecibo, NRecibo, Data, TipoDoc, Soma.
-                           const bool aviso = r.at(4).toText() == kA;
-                           const Money soma = r.at(5).toMoney();
-                           // A receipt's credits used count against the payer, on a row of their own.
-                           out[r.at(0).toInt()].push_back({r.at(3).toDate(), aviso ? 1 : 2, r.at(2).toInt(), kR, QString(),
-                                                           QString(), aviso ? soma : -soma});
+                                      "AND ((A.CodAviso IS NOT NULL AND %1) OR (C.CodCredito IS NOT NULL AND %2))")
+                           .arg(notices, credits),
+                       params, [&receipts](const db::Row& r) {
+                           // By position: CodRecibo, CodPagador, NRecibo, Data, Aviso, Valor.
+                           Receipt& receipt = receipts[r.at(0).toInt()];
+                           if (!receipt.temAvisos && !receipt.temCreditos) {
+                               receipt.pagador = r.at(1).toInt();
+                               receipt.numero = r.at(2).toInt();
+                               receipt.data = r.at(3).toDate();
+                           }
+                           const Money valor = r.at(5).toMoney().roundHalfEven(2);
+                           if (r.at(4).toInt() != 0) {
+                               receipt.avisos += valor;
+                               receipt.temAvisos = true;
+                           } else {
+                               receipt.creditos += valor;
+                               receipt.temCreditos = true;
+                           }
                            return true;
                        });
+            for (const auto& [code, r] : receipts) {
+                // A receipt's credits used count against the payer, on a row of their own.
+                if (r.temAvisos)
+                    out[r.pagador].push_back({r.data, 1, r.numero, kR, QString(), QString(), r.avisos});
+                if (r.temCreditos)
+                    out[r.pagador].push_back({r.data, 2, r.numero, kR, QString(), QString(), -r.creditos});
+            }
         }
         {
             db::Params params{condominio, start, end};
@@ -273,8 +300,21 @@ ListingOutcome listaExtractoCC(db::Database& db, const FractionAccountRequest& r
                             db::Value(), seq, payer});
         for (const FILE_LOCAL::Document& d : docs->second) {
             saldo += d.movimento;
-            report.tabela1.add({db::Value(), d.descricao, d.movimento, db::Value(), saldo, d.tipo, d.fraccao, d.data,
-                                d.numero, seq, payer});
+            // Written value by value: a statement writes thousands of rows.
+            db::Params row;
+            row.reserve(11);
+            row.emplace_back();
+            row.emplace_back(d.descricao);
+            row.emplace_back(d.movimento);
+            row.emplace_back();
+            row.emplace_back(saldo);
+            row.emplace_back(d.tipo);
+            row.emplace_back(d.fraccao);
+            row.emplace_back(d.data);
+            row.emplace_back(d.numero);
+            row.emplace_back(seq);
+            row.emplace_back(payer);
+            report.tabela1.add(std::move(row));
         }
     }
     if (!context.step(3, 3))

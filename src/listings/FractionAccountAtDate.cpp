@@ -94,8 +94,22 @@ struct Reader {
 
     void notice(const QString& kind, const Notice& a, Money debito, Money credito)
     {
-        rows.add({kAviso, a.descricao, debito, credito, kind, a.numero, condominio, a.fraccao, a.emissao, a.pagador,
-                  a.zona, a.codigo});
+        // Written value by value: a listing writes thousands of rows.
+        db::Params row;
+        row.reserve(12);
+        row.emplace_back(kAviso);
+        row.emplace_back(a.descricao);
+        row.emplace_back(debito);
+        row.emplace_back(credito);
+        row.emplace_back(kind);
+        row.emplace_back(a.numero);
+        row.emplace_back(condominio);
+        row.emplace_back(a.fraccao);
+        row.emplace_back(a.emissao);
+        row.emplace_back(a.pagador);
+        row.emplace_back(a.zona);
+        row.emplace_back(a.codigo);
+        rows.add(std::move(row));
     }
     void credit(const QString& kind, const db::Row& c, const QDate& date, Money debito, Money credito)
     {
@@ -217,14 +231,22 @@ void readRows(db::Database& db, const FractionAccountRequest& r, const QString& 
     // older ones, in the period and after: one read of their payment lines.
     const std::vector<Notice> issued = read.notices(QStringLiteral("A.DtEmissao >= ? AND A.DtEmissao <= ?"), {s, e});
     const std::map<std::int64_t, Paid> paid = read.payments(atraso);
-    auto paidOf = [&paid](std::int64_t code) {
-        const auto it = paid.find(code);
-        return it == paid.end() ? Paid() : it->second;
-    };
+    // Each issued notice's payments, in the notices' order (both by code).
+    std::vector<Paid> paidIssued(issued.size());
+    {
+        auto p = paid.begin();
+        for (std::size_t i = 0; i < issued.size(); ++i) {
+            while (p != paid.end() && p->first < issued[i].codigo)
+                ++p;
+            if (p != paid.end() && p->first == issued[i].codigo)
+                paidIssued[i] = p->second;
+        }
+    }
     // a: paid in the period; the notices written are remembered for kind b.
-    std::set<std::int64_t> written;
-    for (const Notice& a : issued) {
-        const Paid p = paidOf(a.codigo);
+    std::vector<char> written(issued.size(), 0);
+    for (std::size_t i = 0; i < issued.size(); ++i) {
+        const Notice& a = issued[i];
+        const Paid& p = paidIssued[i];
         if (!p.dentro)
             continue;
         const Money valor = printed(a.valor);
@@ -232,18 +254,19 @@ void readRows(db::Database& db, const FractionAccountRequest& r, const QString& 
         if (atraso && (valor <= Money() || p.noPeriodo == valor))
             continue;
         read.notice(QStringLiteral("a"), a, valor, p.noPeriodo);
-        written.insert(a.codigo);
+        written[i] = 1;
     }
     // b: paid after the end.
-    for (const Notice& a : issued) {
-        const Paid p = paidOf(a.codigo);
+    for (std::size_t i = 0; i < issued.size(); ++i) {
+        const Notice& a = issued[i];
+        const Paid& p = paidIssued[i];
         if (!p.depois)
             continue;
         const Money valor = printed(a.valor);
         if (atraso && (valor == Money() || p.aposFim == Money()))
             continue;
         Money debito;
-        if (!written.contains(a.codigo))
+        if (!written[i])
             debito = atraso ? printed(a.debito) + p.aposFim : valor;
         read.notice(QStringLiteral("b"), a, debito, Money());
     }
@@ -270,7 +293,7 @@ void readRows(db::Database& db, const FractionAccountRequest& r, const QString& 
         std::sort(notices.begin(), notices.end(), [](const Notice& x, const Notice& y) { return x.codigo < y.codigo; });
         for (const Notice& a : notices)
             if (a.emissao < s)
-                read.notice(QStringLiteral("d"), a, Money(), paidOf(a.codigo).noPeriodo);
+                read.notice(QStringLiteral("d"), a, Money(), paid.at(a.codigo).noPeriodo);
     }
     context.step(2, 4);
     if (r.excluirCreditos)
@@ -397,9 +420,11 @@ ListingOutcome listaContaCorrenteExclPagPost(db::Database& db, const FractionAcc
                    return true;
                });
     const qsizetype payerColumn = report.tabela1.columns.indexOf(QStringLiteral("Campo15"));
-    std::vector<db::Value> payers;
+    std::set<std::int64_t> payerCodes;
     for (const db::Params& row : report.tabela1.rows)
-        payers.push_back(row[std::size_t(payerColumn)]);
+        if (!row[std::size_t(payerColumn)].isNull())
+            payerCodes.insert(row[std::size_t(payerColumn)].toInt());
+    const std::vector<db::Value> payers(payerCodes.begin(), payerCodes.end());
     forCodes(db, QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador IN (%1)"), payers,
              [&names](const db::Row& r) { names->pagadores[r.integer(u"CodPagador")] = r.text(u"Nome"); });
 

@@ -31,6 +31,7 @@ struct Processing {
 };
 
 struct Receipt {
+    std::int64_t codigo = 0;
     QString numero;
     QDate data;
     Money valor;
@@ -47,6 +48,8 @@ struct Notice {
     QDate emissao;
     Money valor;
     Money pago;
+    Money valorGuardado;    // as stored
+    Money debitoGuardado;
     std::vector<Receipt> recibos;
     int lugar = 0;   // its processing's place in the grid
 };
@@ -209,8 +212,8 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
         codes.push_back(p.codigo);
 
     // Their notices, the part paid of each and the receipts that paid it.
-    // (Only a notice still owing needs its lines for its paid part: paidPart().)
-    const Sums paid = noticePayments(db, DocumentScope{.processamentos = codes, .owingOnly = true});
+    // (Only a notice still owing needs its lines for its paid part: paidPart().
+    // The detailed account reads every line of the notices, and sums them.)
     std::vector<FILE_LOCAL::Notice> notices;
     std::map<std::int64_t, std::size_t> noticeAt;
     std::set<std::int64_t> payerCodes;
@@ -229,9 +232,9 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
                  n.numero = a.at(5).toInt();
                  n.descricao = a.at(6).toText();
                  n.emissao = a.at(7).toDate();
-                 const Money valor = a.at(8).toMoney();
-                 n.valor = FILE_LOCAL::printed(valor);
-                 n.pago = FILE_LOCAL::printed(paidPart(valor, a.at(9).toMoney(), paid.of(n.codigo)));
+                 n.valorGuardado = a.at(8).toMoney();
+                 n.debitoGuardado = a.at(9).toMoney();
+                 n.valor = FILE_LOCAL::printed(n.valorGuardado);
                  payerCodes.insert(n.pagador);
                  condominiumCodes.insert(n.condominio);
                  noticeAt[n.codigo] = notices.size();
@@ -240,19 +243,45 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
     const std::vector<db::Value> payers(payerCodes.begin(), payerCodes.end());
     const std::vector<db::Value> condominiums(condominiumCodes.begin(), condominiumCodes.end());
     context.step(1, 3);
-    if (request.detalhada)
+    std::map<std::int64_t, Money> linesPaid;   // what each notice's lines paid, each rounded to cents first
+    Sums owingPaid;
+    if (request.detalhada) {
         forCodes(db,
-                 QStringLiteral("SELECT L.CodDoc, R.NRecibo, R.Data, L.Valor FROM TLinhasRecibo L "
+                 QStringLiteral("SELECT L.CodDoc, R.CodRecibo, R.NRecibo, R.Data, L.Valor FROM TLinhasRecibo L "
                                 "INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
                                 "INNER JOIN TAviso A ON L.CodDoc = A.CodAviso "
-                                "WHERE L.TipoDoc = 'A' AND A.CodProc IN (%1) ORDER BY R.Data, R.CodRecibo"),
+                                "WHERE L.TipoDoc = 'A' AND A.CodProc IN (%1)"),
                  FILE_LOCAL::asValues(codes), [&](const db::Row& l) {
-                     // By position: CodDoc, NRecibo, Data, Valor.
-                     const auto at = noticeAt.find(l.at(0).toInt());
+                     // By position: CodDoc, CodRecibo, NRecibo, Data, Valor.
+                     const std::int64_t notice = l.at(0).toInt();
+                     const Money valor = l.at(4).toMoney();
+                     linesPaid[notice] += valor.roundHalfEven(2);
+                     const auto at = noticeAt.find(notice);
                      if (at != noticeAt.end())
                          notices[at->second].recibos.push_back(
-                             {l.at(1).toText(), l.at(2).toDate(), FILE_LOCAL::printed(l.at(3).toMoney())});
+                             {l.at(1).toInt(), l.at(2).toText(), l.at(3).toDate(), FILE_LOCAL::printed(valor)});
                  });
+        // Each notice's receipts by date, then as they were made.
+        for (FILE_LOCAL::Notice& n : notices)
+            std::stable_sort(n.recibos.begin(), n.recibos.end(),
+                             [](const FILE_LOCAL::Receipt& a, const FILE_LOCAL::Receipt& b) {
+                if (a.data != b.data)
+                    return a.data < b.data;
+                return a.codigo < b.codigo;
+            });
+    } else {
+        owingPaid = noticePayments(db, DocumentScope{.processamentos = codes, .owingOnly = true});
+    }
+    for (FILE_LOCAL::Notice& n : notices) {
+        Money lines;
+        if (request.detalhada) {
+            const auto it = linesPaid.find(n.codigo);
+            lines = it == linesPaid.end() ? Money() : it->second;
+        } else {
+            lines = owingPaid.of(n.codigo);
+        }
+        n.pago = FILE_LOCAL::printed(paidPart(n.valorGuardado, n.debitoGuardado, lines));
+    }
     context.step(2, 3);
 
     std::map<std::int64_t, QString> pagadores;

@@ -54,30 +54,34 @@ int typeIndex(const QString& tipo)
     return -1;
 }
 
-// The sums of one grouped query over the period: per key (a fraction or a
-// heading), per type (0..6; -1 for the plain table) and per column.
+// The sums of the period's documents: per key (a fraction or a heading),
+// per type (0..6; -1 for the plain table) and per month column.
 struct Grid {
     std::map<std::pair<QString, int>, Cells> shown;
     std::map<std::pair<QString, int>, Cells> forecast;
 };
 
-// Reads `sql` (columns Chave, Tipo, Ano, Mes, A and B) into the grid: the
-// cell is A - B or B (`onlyB`); the forecast A or B.
+// Reads the documents of `sql` (columns Chave, Tipo, Data, A and B: a key,
+// a processing type, a date and two stored amounts) and adds each into its
+// key's, type's and month's cell, every amount rounded to cents first: the
+// cell is A - B or B (`paidPart`), the forecast A or B. One query for the
+// whole table, its documents grouped here (every document of the period is
+// read once; most groups hold one).
 Grid readGrid(db::Database& db, const QString& sql, const db::Params& params, const MonthColumns& m, bool porTipo,
               bool paidPart)
 {
     Grid g;
     db.forEach(sql, params, [&](const db::Row& r) {
-        // By position: Chave, Tipo, Ano, Mes, A, B.
-        const std::optional<int> k = m.columnOf(QDate(int(r.at(2).toInt()), int(r.at(3).toInt()), 1));
+        // By position: Chave, Tipo, Data, A, B.
+        const std::optional<int> k = m.columnOf(r.at(2).toDate());
         if (!k)
             return true;
         const int tipo = porTipo ? typeIndex(r.at(1).toText()) : -1;
         if (porTipo && tipo < 0)
             return true;
         const auto key = std::make_pair(r.at(0).toText(), tipo);
-        const Money a = r.at(4).toMoney();
-        const Money b = r.at(5).toMoney();
+        const Money a = r.at(3).toMoney().roundHalfEven(2);
+        const Money b = r.at(4).toMoney().roundHalfEven(2);
         g.shown[key][std::size_t(*k)] += paidPart ? a - b : b;
         g.forecast[key][std::size_t(*k)] += paidPart ? a : b;
         return true;
@@ -166,7 +170,6 @@ ListingOutcome listaQuadroResumo(db::Database& db, const SummaryTableRequest& re
 
     const bool quotas = FILE_LOCAL::quotaTable(request.tabela);
     const bool porTipo = request.porTipo;
-    const db::Dialect& d = db.dialect();
     ListingReport report;
     report.number = 88;
     report.captionText = summaryCaption(request.tabela, porTipo);
@@ -178,20 +181,16 @@ ListingOutcome listaQuadroResumo(db::Database& db, const SummaryTableRequest& re
         header.emplace_back(Money::fromUnits(month.month()));
     report.tabela1.add(header);
 
-    // One grouped query over the period's twelve months.
+    // One query over the period's twelve months.
     const QDate from = m.months[0];
     const QDate until = m.months[11].addMonths(1);
     FILE_LOCAL::Cells subtotal{};
     FILE_LOCAL::Cells previsto{};
     if (quotas) {
         const bool paid = request.tabela == SummaryTable::QuotasLiquidadas;
-        const QString sql =
-            QStringLiteral("SELECT A.CodFraccao AS Chave, %1 AS Tipo, %2 AS Ano, %3 AS Mes, %4, %5 FROM TAviso A "
-                           "WHERE A.CodCondominio = ? AND A.DtEmissao >= ? AND A.DtEmissao < ? GROUP BY A.CodFraccao%6, %2, %3")
-                .arg(porTipo ? QStringLiteral("A.TipoProc") : QStringLiteral("''"), d.yearOf(QStringLiteral("A.DtEmissao")),
-                     d.monthOf(QStringLiteral("A.DtEmissao")), roundedSumSql(QStringLiteral("A.Valor"), Rounding::HalfEven),
-                     roundedSumSql(QStringLiteral("A.Debito"), Rounding::HalfEven),
-                     porTipo ? QStringLiteral(", A.TipoProc") : QString());
+        const QString sql = QStringLiteral("SELECT A.CodFraccao AS Chave, A.TipoProc AS Tipo, A.DtEmissao AS Data, A.Valor, "
+                                           "A.Debito FROM TAviso A WHERE A.CodCondominio = ? AND A.DtEmissao >= ? "
+                                           "AND A.DtEmissao < ?");
         const FILE_LOCAL::Grid grid = FILE_LOCAL::readGrid(db, sql, {code, from, until}, m, porTipo, paid);
         db::Params params{code};
         QString where = QStringLiteral("CodCondominio = ?");
@@ -230,13 +229,9 @@ ListingOutcome listaQuadroResumo(db::Database& db, const SummaryTableRequest& re
         const bool pagas = request.tabela == SummaryTable::DespesasPagas;
         // Paid expenses: by the month paid; by type, by the month of the document once paid.
         const QString dateColumn = pagas && !porTipo ? QStringLiteral("D.DtPag") : QStringLiteral("D.DtDesp");
-        const QString sql =
-            QStringLiteral("SELECT D.CodRubrica AS Chave, %1 AS Tipo, %2 AS Ano, %3 AS Mes, %4, %4 FROM TDespesa D "
-                           "WHERE D.CodCondominio = ? AND D.E = ? AND %5 >= ? AND %5 < ?%6 GROUP BY D.CodRubrica%7, %2, %3")
-                .arg(porTipo ? QStringLiteral("D.TipoProc") : QStringLiteral("''"), d.yearOf(dateColumn), d.monthOf(dateColumn),
-                     roundedSumSql(QStringLiteral("D.Valor"), Rounding::HalfEven), dateColumn,
-                     pagas ? QStringLiteral(" AND D.DtPag IS NOT NULL") : QString(),
-                     porTipo ? QStringLiteral(", D.TipoProc") : QString());
+        const QString sql = QStringLiteral("SELECT D.CodRubrica AS Chave, D.TipoProc AS Tipo, %1 AS Data, D.Valor, D.Valor "
+                                           "FROM TDespesa D WHERE D.CodCondominio = ? AND D.E = ? AND %1 >= ? AND %1 < ?%2")
+                                .arg(dateColumn, pagas ? QStringLiteral(" AND D.DtPag IS NOT NULL") : QString());
         const FILE_LOCAL::Grid grid = FILE_LOCAL::readGrid(db, sql, {code, receitas, from, until}, m, porTipo, false);
         db.forEach(QStringLiteral("SELECT CodRubrica, Nome FROM TRubrica ORDER BY CodRubrica"), {}, [&](const db::Row& h) {
             const int types = porTipo ? int(kProcessingTypes.size()) : 1;

@@ -115,7 +115,15 @@ void Tabulation::addLevelBalance(const QString& name, const QString& plus, const
 Values& Tabulation::add(Values texts, const std::vector<Money>& amounts, const QString& groupKey,
                         const Values& groupHeader)
 {
-    return addRow(std::move(texts), amounts, std::vector<GroupKey>{{groupKey, groupHeader}});
+    const KeyRef key{&groupKey, &groupHeader};
+    return addRow(std::move(texts), amounts.data(), amounts.size(), &key, 1);
+}
+
+Values& Tabulation::add(Values texts, std::initializer_list<Money> amounts, const QString& groupKey,
+                        const Values& groupHeader)
+{
+    const KeyRef key{&groupKey, &groupHeader};
+    return addRow(std::move(texts), amounts.begin(), amounts.size(), &key, 1);
 }
 
 Values& Tabulation::add(Values texts, const std::vector<Money>& amounts, const std::vector<GroupKey>& keys)
@@ -126,13 +134,24 @@ Values& Tabulation::add(Values texts, const std::vector<Money>& amounts, const s
 Values& Tabulation::addRow(Values v, const std::vector<Money>& amounts, const std::vector<GroupKey>& keys,
                            bool startsGroup)
 {
+    if (keys.size() > std::size_t(kMaxLevels))
+        throw std::invalid_argument("a row gives one group key per level");
+    KeyRef refs[kMaxLevels];
+    for (std::size_t l = 0; l < keys.size(); ++l)
+        refs[l] = {&keys[l].key, &keys[l].header};
+    return addRow(std::move(v), amounts.data(), amounts.size(), refs, keys.size(), startsGroup);
+}
+
+Values& Tabulation::addRow(Values v, const Money* amounts, std::size_t amountCount, const KeyRef* keys,
+                           std::size_t keyCount, bool startsGroup)
+{
     const int levels = int(levels_.size());
-    if (int(keys.size()) != levels)
+    if (int(keyCount) != levels)
         throw std::invalid_argument("a row gives one group key per level");
     // The outermost level whose key changes starts new groups there and inside.
     int changed = startsGroup ? 0 : levels;
     for (int l = 0; l < levels && !startsGroup; ++l)
-        if (open_.size() <= std::size_t(l) || groups_[std::size_t(open_[std::size_t(l)])].key != keys[std::size_t(l)].key) {
+        if (open_.size() <= std::size_t(l) || groups_[std::size_t(open_[std::size_t(l)])].key != *keys[l].key) {
             changed = l;
             break;
         }
@@ -140,8 +159,8 @@ Values& Tabulation::addRow(Values v, const std::vector<Money>& amounts, const st
         open_.resize(std::size_t(levels));
         for (int l = changed; l < levels; ++l) {
             Group g;
-            g.key = keys[std::size_t(l)].key;
-            g.header = keys[std::size_t(l)].header;
+            g.key = *keys[l].key;
+            g.header = *keys[l].header;
             g.level = l;
             g.first = int(rows_.size());
             g.totals.assign(std::size_t(amountNames_.size()), Money());
@@ -162,7 +181,7 @@ Values& Tabulation::addRow(Values v, const std::vector<Money>& amounts, const st
     const std::size_t first = amounts_.size();
     amounts_.resize(first + count);
     Money* row = amounts_.data() + first;
-    for (std::size_t i = 0; i < count && i < amounts.size(); ++i)
+    for (std::size_t i = 0; i < count && i < amountCount; ++i)
         row[i] = amounts[i];
 
     for (std::size_t i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <vector>
 
 namespace lumiro::report {
@@ -91,6 +92,9 @@ public:
     // (`texts` moved in costs no copy of them.)
     Values& add(Values texts, const std::vector<Money>& amounts = {}, const QString& groupKey = QString(),
                 const Values& groupHeader = Values());
+    // The same with the amounts written in place ({debito, credito}).
+    Values& add(Values texts, std::initializer_list<Money> amounts, const QString& groupKey = QString(),
+                const Values& groupHeader = Values());
     // Adds a row under nested groups: one key per level, the outermost first
     // (std::invalid_argument for another count).
     Values& add(Values texts, const std::vector<Money>& amounts, const std::vector<GroupKey>& keys);
@@ -132,7 +136,14 @@ private:
         std::vector<int> children;   // inner groups, by index in groups_
     };
     int amountIndex(const QString& name) const;
+    // A row's group at one level, as given.
+    struct KeyRef {
+        const QString* key = nullptr;
+        const Values* header = nullptr;
+    };
     // `startsGroup`: the row starts new groups at every level whatever its keys.
+    Values& addRow(Values v, const Money* amounts, std::size_t amountCount, const KeyRef* keys, std::size_t keyCount,
+                   bool startsGroup = false);
     Values& addRow(Values v, const std::vector<Money>& amounts, const std::vector<GroupKey>& keys,
                    bool startsGroup = false);
     Values groupValues(const Group& g, bool firstOfListing) const;
