@@ -2,9 +2,12 @@
 // number, two notice lines, one credit line and the bank movement of a
 // transfer) saved as the receiving window saves it, beside the raw writes of
 // the same rows through the engine's interface in one transaction, in the
-// same run and database. And of deleting such a receipt as its record does
-// (the debits and the balance given back, lines, link, movement and row
-// deleted, the counter set back), beside raw statements on the same rows.
+// same run and database. Of deleting such a receipt as its record's delete
+// button does (the checks, then the debits and the balance given back,
+// lines, link, movement and row deleted, the counter set back), beside raw
+// statements on the same rows. And of inserting a stand-alone credit as its
+// record's save button does (the checks, the number, the row, the bank
+// movement of a transfer and its link), beside raw writes of the same rows.
 //
 //   lumiro_receipt_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                        [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
@@ -12,15 +15,22 @@
 // Options as lumiro_startup_bench. Each iteration first writes, untimed, the
 // two notices and the credit it pays. Counters: save_ms, raw_ms,
 // save_to_raw. It fails when a save writes other than one receipt with its
-// three lines and one movement. receipt_delete: counters delete_ms,
-// raw_ms, delete_to_raw; each iteration first saves, untimed, the two
-// receipts deleted.
+// three lines and one movement. receipt_delete: counters delete_ms, raw_ms,
+// delete_to_raw, their processor times delete_cpu_ms and raw_cpu_ms, and
+// read_ms, the record's read of the receipt when it opens (not in
+// delete_ms); each iteration first saves, untimed, the two receipts
+// deleted. credit_insert: counters insert_ms, raw_ms, insert_to_raw,
+// insert_cpu_ms and raw_cpu_ms; it fails when a credit is not written with
+// its number and one movement.
 #include "BenchFirm.h"
 
+#include "receivables/CreditRecord.h"
 #include "receivables/ReceiptRecord.h"
 #include "receivables/ReceiptSave.h"
 
 #include "banking/FormaPagamento.h"
+#include "core/Dates.h"
+#include "core/Records.h"
 #include "core/SetupRow.h"
 #include "core/Session.h"
 #include "core/db/DatabaseOpener.h"
@@ -69,18 +79,22 @@ public:
                 {f->text(u"Periodo"), condominio_});
         SetupRow::write(db, {{QStringLiteral("RT"), true}, {QStringLiteral("SeqDtRecibo"), false},
                              {QStringLiteral("writeLogs"), false}});
-        // The deletion needs the user's right on receipts.
-        db.exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = ? AND Menu = ?"),
-                {session_.userCode, QStringLiteral("Recibo")});
-        db.exec(QStringLiteral("INSERT INTO TAcessos (CodUtilizador, Menu, Consultar, Alterar, Inserir, Eliminar) "
-                               "VALUES (?, ?, 1, 1, 1, 1)"),
-                {session_.userCode, QStringLiteral("Recibo")});
+        // The records write with the user's rights on receipts and credits.
+        for (const QString& menu : {QStringLiteral("Recibo"), QStringLiteral("Credito")}) {
+            db.exec(QStringLiteral("DELETE FROM TAcessos WHERE CodUtilizador = ? AND Menu = ?"),
+                    {session_.userCode, menu});
+            db.exec(QStringLiteral("INSERT INTO TAcessos (CodUtilizador, Menu, Consultar, Alterar, Inserir, Eliminar) "
+                                   "VALUES (?, ?, 1, 1, 1, 1)"),
+                    {session_.userCode, menu});
+        }
         std::printf("[%s] receiving on %s/%s\n", backend == db::Backend::Sqlite ? "sqlite" : "postgres",
                     qPrintable(condominio_.trimmed()), qPrintable(fraccao_.trimmed()));
         std::fflush(stdout);
     }
 
     db::Database& db() { return session_.db(); }
+
+    receivables::CreditRecord creditRecord() { return receivables::CreditRecord(session_, condominio_); }
 
     // Two notices of 10,00 and 20,00 and a credit of 5,00 to pay.
     receivables::PedidoRecibo toPay()
@@ -131,13 +145,109 @@ public:
         return r.recibos[0].codRecibo;
     }
 
-    // The receipt deleted as its record deletes it.
-    void remove(std::int64_t codRecibo)
+    // The receipt as its record shows it when it opens.
+    receivables::ReciboForm shown(std::int64_t codRecibo)
+    {
+        const std::optional<receivables::ReciboForm> form =
+            receivables::ReceiptRecord(session_).read(QString::number(codRecibo));
+        if (!form)
+            throw std::runtime_error("the receipt is not there to delete");
+        return *form;
+    }
+
+    // The receipt shown deleted as its record's delete button does it.
+    void remove(const receivables::ReciboForm& form)
     {
         receivables::ReceiptRecord record(session_);
-        const std::optional<receivables::ReciboForm> form = record.read(QString::number(codRecibo));
-        if (!form || !record.remove(*form).isDone())
+        if (record.checkRemove(form) || !record.remove(form).isDone())
             throw std::runtime_error("the receipt was not deleted");
+    }
+
+    // A new credit's boxes: the fraction's payer pays 12,50 in advance by
+    // transfer to the condominium's account.
+    receivables::CreditoForm advance(receivables::CreditRecord& record)
+    {
+        receivables::CreditoForm f = record.cleared(records::Mode::Insert, {});
+        f.fraccao = fraccao_.trimmed();
+        f.codPagador = pagador_;
+        f.pagador = QStringLiteral("Bench");
+        f.data = dates::format(data_dia_);
+        f.valor = QStringLiteral("12,50");
+        f.forma = banking::forma::Transferencia;
+        f.codConta = conta_;
+        return f;
+    }
+
+    // The credit saved as its record's save button saves it.
+    std::int64_t insertCredit(receivables::CreditRecord& record, receivables::CreditoForm f)
+    {
+        if (record.validate(records::Mode::Insert, f))
+            throw std::runtime_error("the credit was refused");
+        const records::Result r = record.save(records::Mode::Insert, f);
+        if (!r.isDone())
+            throw std::runtime_error("the credit was not saved");
+        return r.key.toLongLong();
+    }
+
+    // The same rows written directly: the counter, the credit, the movement
+    // and its link.
+    std::int64_t rawCredit()
+    {
+        db::Transaction tx(db());
+        const std::int64_t n = db().scalar(QStringLiteral("SELECT NCredito FROM TContador WHERE CodCondominio = ?")
+                                               + db().dialect().forUpdate(),
+                                           {condominio_})
+                                   .toInt()
+                               + 1;
+        db().exec(QStringLiteral("UPDATE TContador SET NCredito = ? WHERE CodCondominio = ?"), {n, condominio_});
+        const Money valor = *Money::parse(QStringLiteral("12,50"));
+        const std::int64_t credito = db::insertRow(db(), QStringLiteral("TCredito"),
+                                                   {{QStringLiteral("CriadoPor"), session_.userCode},
+                                                    {QStringLiteral("CriadoEm"), QDateTime::currentDateTime()},
+                                                    {QStringLiteral("CodCondominio"), condominio_},
+                                                    {QStringLiteral("NCredito"), n},
+                                                    {QStringLiteral("Valor"), valor},
+                                                    {QStringLiteral("Credito"), valor},
+                                                    {QStringLiteral("CodFraccao"), fraccao_},
+                                                    {QStringLiteral("CodPagador"), pagador_},
+                                                    {QStringLiteral("Data"), data_dia_},
+                                                    {QStringLiteral("TipoDoc"), QStringLiteral("T")},
+                                                    {QStringLiteral("Banco"), QString()},
+                                                    {QStringLiteral("ContaBancaria"), QString()},
+                                                    {QStringLiteral("NDocumento"), QString()},
+                                                    {QStringLiteral("Descricao"), QString()}},
+                                                   QStringLiteral("CodCredito"));
+        const std::int64_t nid = db().insert(QStringLiteral("INSERT INTO contas.TMovimentos "
+                                                            "(nidConta, DataMov, Valor, Descricao, nidRubrica, Aplicacao) "
+                                                            "VALUES (?, ?, ?, ?, 0, 'LM')"),
+                                             {conta_, data_dia_, valor, QStringLiteral("C ") + QString::number(n) + QStringLiteral("-Bench")},
+                                             QStringLiteral("nid"));
+        db::insertRow(db(), QStringLiteral("contas.TMovimentosDocumentos"),
+                      {{QStringLiteral("NIDMovimento"), nid}, {QStringLiteral("NidDocumento"), credito},
+                       {QStringLiteral("TipoDoc"), QStringLiteral("C")}});
+        tx.commit();
+        return credito;
+    }
+
+    // The saved credit and the one written after it: consecutive numbers,
+    // the second the counter's, each with one movement.
+    void checkCredits(std::int64_t saved, std::int64_t written)
+    {
+        const auto numero = [this](std::int64_t codCredito) {
+            const std::int64_t links =
+                db().scalar(QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentosDocumentos "
+                                           "WHERE NidDocumento = ? AND TipoDoc = 'C'"),
+                            {codCredito})
+                    .toInt();
+            const db::Value n =
+                db().scalar(QStringLiteral("SELECT NCredito FROM TCredito WHERE CodCredito = ?"), {codCredito});
+            return links == 1 && !n.isNull() ? n.toInt() : -1;
+        };
+        const std::int64_t contador =
+            db().scalar(QStringLiteral("SELECT NCredito FROM TContador WHERE CodCondominio = ?"), {condominio_}).toInt();
+        const std::int64_t first = numero(saved);
+        if (first <= 0 || numero(written) != first + 1 || contador != first + 1)
+            throw std::runtime_error("a credit without its number or its movement");
     }
 
     // The same rows undone directly: two debits and a balance given back,
@@ -251,6 +361,9 @@ void registerAll(db::Backend backend)
         Firm& firm = *firms.at(backend);
         double deleteMs = 0;
         double rawMs = 0;
+        double deleteCpu = 0;
+        double rawCpu = 0;
+        double readMs = 0;
         for (auto _ : state) {
             // Two receipts, the second the newest: each deletion takes the
             // newest, so both set the counter back.
@@ -258,16 +371,58 @@ void registerAll(db::Backend backend)
             const std::int64_t newest = firm.save(firm.toPay());
             QElapsedTimer t;
             t.start();
-            firm.remove(newest);
+            const receivables::ReciboForm form = firm.shown(newest);
+            readMs += double(t.nsecsElapsed()) / 1e6;
+            double cpu = bench::threadMilliseconds();
+            t.restart();
+            firm.remove(form);
             deleteMs += double(t.nsecsElapsed()) / 1e6;
+            deleteCpu += bench::threadMilliseconds() - cpu;
+            cpu = bench::threadMilliseconds();
             t.restart();
             firm.rawRemove(older);
             rawMs += double(t.nsecsElapsed()) / 1e6;
+            rawCpu += bench::threadMilliseconds() - cpu;
         }
         const double n = double(state.iterations());
         state.counters["delete_ms"] = deleteMs / n;
         state.counters["raw_ms"] = rawMs / n;
         state.counters["delete_to_raw"] = rawMs > 0 ? deleteMs / rawMs : 0;
+        state.counters["delete_cpu_ms"] = deleteCpu / n;
+        state.counters["raw_cpu_ms"] = rawCpu / n;
+        state.counters["read_ms"] = readMs / n;
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("credit_insert/" + engine).c_str(), [backend](benchmark::State& state) {
+        Firm& firm = *firms.at(backend);
+        double insertMs = 0;
+        double rawMs = 0;
+        double insertCpu = 0;
+        double rawCpu = 0;
+        for (auto _ : state) {
+            // The record as the register opens it for a new credit.
+            receivables::CreditRecord record = firm.creditRecord();
+            const receivables::CreditoForm form = firm.advance(record);
+            double cpu = bench::threadMilliseconds();
+            QElapsedTimer t;
+            t.start();
+            const std::int64_t saved = firm.insertCredit(record, form);
+            insertMs += double(t.nsecsElapsed()) / 1e6;
+            insertCpu += bench::threadMilliseconds() - cpu;
+            cpu = bench::threadMilliseconds();
+            t.restart();
+            const std::int64_t written = firm.rawCredit();
+            rawMs += double(t.nsecsElapsed()) / 1e6;
+            rawCpu += bench::threadMilliseconds() - cpu;
+            state.PauseTiming();
+            firm.checkCredits(saved, written);
+            state.ResumeTiming();
+        }
+        const double n = double(state.iterations());
+        state.counters["insert_ms"] = insertMs / n;
+        state.counters["raw_ms"] = rawMs / n;
+        state.counters["insert_to_raw"] = rawMs > 0 ? insertMs / rawMs : 0;
+        state.counters["insert_cpu_ms"] = insertCpu / n;
+        state.counters["raw_cpu_ms"] = rawCpu / n;
     })->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
+#include "core/TextCompare.h"
 #include "core/TextIds.h"
 #include "core/report/Tabulation.h"
 
@@ -52,7 +53,9 @@ struct ZoneShare {
 };
 
 struct Fraction {
-    QString fraccao;    // code, a blank and name
+    QString condominio;   // the codes the zone's fractions are ordered by
+    QString codigo;
+    QString fraccao;      // code, a blank and name
     QString morada;
     Money permilagem;
     std::int64_t proprietario = 0;
@@ -85,7 +88,7 @@ std::vector<ZoneShare> zoneShares(db::Database& db, const Revenues& r)
 }
 
 // The fractions of the zones of `shares` that have a per-mille, by zone,
-// and their owners.
+// each zone's by condominium and code, and their owners.
 std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db, const std::vector<ZoneShare>& shares,
                                                                std::map<std::int64_t, Owner>* owners)
 {
@@ -94,6 +97,8 @@ std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db,
         if (s.permilagem != Money())
             wanted.insert(s.zona);
     std::map<std::int64_t, std::vector<Fraction>> zones;
+    // Each condominium's address, put on one line once.
+    std::map<QString, QString> addresses;
     // The zones' codes go as bound values, a few hundred at a time.
     constexpr std::size_t kChunk = 400;
     std::vector<std::int64_t> codes(wanted.begin(), wanted.end());
@@ -101,23 +106,43 @@ std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db,
         const std::size_t n = std::min(kChunk, codes.size() - from);
         db::Params params(codes.begin() + std::ptrdiff_t(from), codes.begin() + std::ptrdiff_t(from + n));
         QStringList marks(qsizetype(n), QStringLiteral("?"));
-        db.forEach(QStringLiteral("SELECT F.CodZona, F.CodFraccao, F.Nome, F.Permilagem, F.CodProprietario, K.Morada, "
-                                  "P.Nome AS Proprietario, P.NContribuinte FROM TFraccao F "
+        std::vector<int> at;
+        db.forEach(QStringLiteral("SELECT F.CodZona, F.CodCondominio, F.CodFraccao, F.Nome, F.Permilagem, "
+                                  "F.CodProprietario, K.Morada, P.Nome AS Proprietario, P.NContribuinte FROM TFraccao F "
                                   "INNER JOIN TCondominio K ON F.CodCondominio = K.CodCondominio "
                                   "LEFT JOIN TPagador P ON F.CodProprietario = P.CodPagador WHERE F.CodZona IN (")
-                       + marks.join(u',') + QStringLiteral(") ORDER BY F.CodZona, F.CodCondominio, F.CodFraccao"),
+                       + marks.join(u',') + u')',
                    params, [&](const db::Row& row) {
+                   if (at.empty())
+                       at = columnPositions(row, {u"CodZona", u"CodCondominio", u"CodFraccao", u"Nome", u"Permilagem",
+                                                  u"CodProprietario", u"Morada", u"Proprietario", u"NContribuinte"});
                    Fraction f;
-                   f.fraccao = row.text(u"CodFraccao") + QLatin1Char(' ') + row.text(u"Nome");
-                   f.morada = addressOnOneLine(row.text(u"Morada"));
-                   f.permilagem = row.isNull(u"Permilagem") ? Money() : row.money(u"Permilagem");
-                   f.proprietario = row.isNull(u"CodProprietario") ? 0 : row.integer(u"CodProprietario");
+                   f.condominio = row.at(at[1]).toText();
+                   f.codigo = row.at(at[2]).toText();
+                   f.fraccao = f.codigo + QLatin1Char(' ') + row.at(at[3]).toText();
+                   auto address = addresses.find(f.condominio);
+                   if (address == addresses.end())
+                       address = addresses.emplace(f.condominio, addressOnOneLine(row.at(at[6]).toText())).first;
+                   f.morada = address->second;
+                   f.permilagem = row.at(at[4]).isNull() ? Money() : row.at(at[4]).toMoney();
+                   f.proprietario = row.at(at[5]).isNull() ? 0 : row.at(at[5]).toInt();
                    if (owners && f.proprietario != 0 && !owners->contains(f.proprietario))
-                       (*owners)[f.proprietario] = {row.text(u"Proprietario"), row.text(u"NContribuinte")};
-                   zones[row.integer(u"CodZona")].push_back(std::move(f));
+                       (*owners)[f.proprietario] = {row.at(at[7]).toText(), row.at(at[8]).toText()};
+                   zones[row.at(at[0]).toInt()].push_back(std::move(f));
                    return true;
                });
     }
+    // The codes in the order the database gives text columns.
+    const auto before = [](const Fraction& a, const Fraction& b) {
+        if (a.condominio != b.condominio) {
+            const int c = text::compare(a.condominio, b.condominio);
+            if (c != 0)
+                return c < 0;
+        }
+        return text::compare(a.codigo, b.codigo) < 0;
+    };
+    for (auto& [zona, fractions] : zones)
+        std::stable_sort(fractions.begin(), fractions.end(), before);
     return zones;
 }
 
@@ -184,6 +209,11 @@ std::vector<RevenueShare> sharesOfYear(db::Database& db, int year, const QString
 // A name as it sorts: without accents and case.
 QString sortName(const QString& nome)
 {
+    bool ascii = true;
+    for (const QChar c : nome)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return nome.toCaseFolded();
     QString folded;
     for (const QChar c : nome.normalized(QString::NormalizationForm_D))
         if (c.category() != QChar::Mark_NonSpacing)
@@ -195,7 +225,6 @@ QString sortName(const QString& nome)
 report::Values layOut(const std::vector<db::Row>& criterios, const std::map<std::int64_t, Owner>& owners)
 {
     struct Line {
-        QString nome;
         std::int64_t proprietario;
         QString condominio;
         QString fraccao;
@@ -203,35 +232,73 @@ report::Values layOut(const std::vector<db::Row>& criterios, const std::map<std:
         QString morada;
         Money valor;
     };
-    std::map<std::tuple<QString, std::int64_t, QString, QString>, Line> lines;
+    std::vector<Line> shares;
+    shares.reserve(criterios.size());
+    // The owners in the order their declarations come: by name as it sorts,
+    // then by code (0, or an owner gone from the register: a blank name).
     std::map<std::int64_t, QString> sortNames;
+    std::vector<int> at;
     for (const db::Row& row : criterios) {
-        const std::int64_t owner = row.isNull(u"Campo8") ? 0 : row.integer(u"Campo8");
-        const auto o = owners.find(owner);
-        const QString nome = o != owners.end() ? o->second.nome : QString();
-        auto sorted = sortNames.find(owner);
-        if (sorted == sortNames.end())
-            sorted = sortNames.emplace(owner, sortName(nome)).first;
-        const auto key = std::make_tuple(sorted->second, owner, row.text(u"Campo4"), row.text(u"Campo3"));
-        auto [it, made] = lines.try_emplace(key);
-        if (made)
-            it->second = {nome, owner, row.text(u"Campo4"), row.text(u"Campo3"), row.money(u"Campo7"),
-                          row.text(u"Campo1"), Money()};
-        it->second.valor += row.money(u"Campo6");
+        if (at.empty())
+            at = columnPositions(row, {u"Campo1", u"Campo3", u"Campo4", u"Campo6", u"Campo7", u"Campo8"});
+        const std::int64_t owner = row.at(at[5]).isNull() ? 0 : row.at(at[5]).toInt();
+        if (!sortNames.contains(owner)) {
+            const auto o = owners.find(owner);
+            sortNames.emplace(owner, sortName(o != owners.end() ? o->second.nome : QString()));
+        }
+        shares.push_back({owner, row.at(at[2]).toText(), row.at(at[1]).toText(), row.at(at[4]).toMoney(),
+                          row.at(at[0]).toText(), row.at(at[3]).toMoney()});
+    }
+    std::vector<std::pair<QString, std::int64_t>> order;
+    order.reserve(sortNames.size());
+    for (auto& [owner, name] : sortNames)
+        order.emplace_back(std::move(name), owner);
+    std::sort(order.begin(), order.end());
+    std::map<std::int64_t, std::size_t> rank;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        rank.emplace(order[i].second, i);
+
+    // A fraction's shares in one line, in the owners' order, then by
+    // condominium and fraction; a line keeps what its first share says.
+    std::vector<std::pair<std::size_t, Line*>> sorted;
+    sorted.reserve(shares.size());
+    for (Line& share : shares)
+        sorted.emplace_back(rank.at(share.proprietario), &share);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        if (a.second->condominio != b.second->condominio)
+            return a.second->condominio < b.second->condominio;
+        return a.second->fraccao < b.second->fraccao;
+    });
+    std::vector<Line> lines;
+    for (const auto& [r, share] : sorted) {
+        if (!lines.empty() && lines.back().proprietario == share->proprietario
+            && lines.back().condominio == share->condominio && lines.back().fraccao == share->fraccao)
+            lines.back().valor += share->valor;
+        else
+            lines.push_back(std::move(*share));
     }
     report::Tabulation tab({QStringLiteral("rendimento")});
     tab.setLevels({{.pageBreak = true}});
-    for (const auto& [key, l] : lines) {
+    // Each owner's heading, made once for all of the owner's fractions.
+    std::int64_t headed = -1;
+    std::vector<report::Tabulation::GroupKey> group(1);
+    for (const Line& l : lines) {
+        if (l.proprietario != headed) {
+            headed = l.proprietario;
+            report::Values header;
+            const auto o = owners.find(l.proprietario);
+            header.set(QStringLiteral("proprietario"), o != owners.end() ? o->second.nome : QString());
+            header.set(QStringLiteral("contribuinte"), o != owners.end() ? o->second.contribuinte : QString());
+            group[0] = {QString::number(l.proprietario), std::move(header)};
+        }
         report::Values v;
         v.set(QStringLiteral("condominio"), l.condominio);
         v.set(QStringLiteral("morada"), l.morada);
         v.set(QStringLiteral("fraccao"), l.fraccao);
         v.set(QStringLiteral("permilagem"), l.permilagem, 3);
-        report::Values header;
-        const auto o = owners.find(l.proprietario);
-        header.set(QStringLiteral("proprietario"), l.nome);
-        header.set(QStringLiteral("contribuinte"), o != owners.end() ? o->second.contribuinte : QString());
-        tab.add(std::move(v), {l.valor}, {{QString::number(l.proprietario), header}});
+        tab.add(std::move(v), {l.valor}, group);
     }
     report::Values out;
     tab.writeTo(out);

@@ -137,17 +137,19 @@ records::Refusal CreditRecord::validate(records::Mode mode, Form& form)
         return records::Refusal::informing(txt::PorFavorInsiraUmaDataValida_11757, CreditoField::Data);
     if (form.forma < 0)
         return {txt::PorFavorInsiraAFormaDe, CreditoField::Forma};
-    if (formaLanca(form.forma) && form.codConta <= 0)
+    const SetupRow setup = SetupRow::read(db);
+    if (ReceivingSelection::formaLanca(setup, form.forma) && form.codConta <= 0)
         return {txt::PorFavorInsiraAContaBancaria, CreditoField::Conta};
-    if (const records::Refusal r = verificaData(mode, form, data.value()))
+    if (const records::Refusal r = verificaData(mode, form, data.value(), setup))
         return r;
-    if (mode == records::Mode::Alter && !SetupRow::read(db).actDespMovConf()
+    if (mode == records::Mode::Alter && !setup.actDespMovConf()
         && banking::Ledger::movimentoDocumentoConferido(db, banking::tipodoc::Credito, form.codCredito.toLongLong()))
         return {txt::MovimentoBancarioJaConferidoNaoE, CreditoField::None};
     return {};
 }
 
-records::Refusal CreditRecord::verificaData(records::Mode mode, const Form& form, const QDate& data)
+records::Refusal CreditRecord::verificaData(records::Mode mode, const Form& form, const QDate& data,
+                                            const SetupRow& setup)
 {
     db::Database& db = session_->db();
     const int lang = session_->languageOffset;
@@ -167,18 +169,18 @@ records::Refusal CreditRecord::verificaData(records::Mode mode, const Form& form
                     + QLatin1Char(' ') + dates::format(budget->dtFim),
                 CreditoField::Data);
     }
+    if (!setup.seqDtRecibo())
+        return {};
     if (mode == records::Mode::Insert) {
         const RecusaRecibo r = ReceiptSave::verificaDataCredito(db, condominio_, data);
         return r.recusado() ? records::Refusal(r.texto, CreditoField::Data) : records::Refusal();
     }
-    if (SetupRow::read(db).seqDtRecibo()) {
-        const std::optional<db::Row> antes = db.queryOne(
-            QStringLiteral("SELECT Data FROM TCredito WHERE CodCredito = "
-                           "(SELECT MAX(CodCredito) FROM TCredito WHERE CodCondominio = ? AND CodCredito < ?)"),
-            {condominio_, form.codCredito.toLongLong()});
-        if (antes && antes->date(u"Data").isValid() && antes->date(u"Data") > data)
-            return {txt::DataDoCreditoInvalidaInferiorA, CreditoField::Data};
-    }
+    const std::optional<db::Row> antes = db.queryOne(
+        QStringLiteral("SELECT Data FROM TCredito WHERE CodCredito = "
+                       "(SELECT MAX(CodCredito) FROM TCredito WHERE CodCondominio = ? AND CodCredito < ?)"),
+        {condominio_, form.codCredito.toLongLong()});
+    if (antes && antes->date(u"Data").isValid() && antes->date(u"Data") > data)
+        return {txt::DataDoCreditoInvalidaInferiorA, CreditoField::Data};
     return {};
 }
 
@@ -201,7 +203,8 @@ records::Result CreditRecord::save(records::Mode mode, const Form& form)
     const Reading<Money> lido = validators::readAmount(form.valor, kValor);
     const std::optional<Money> typed = lido ? std::optional<Money>(lido.value()) : std::nullopt;
     const QString letra = banking::letraDaPosicao(form.forma);
-    const bool lanca = formaLanca(form.forma);
+    const SetupRow setup = SetupRow::read(db);
+    const bool lanca = ReceivingSelection::formaLanca(setup, form.forma);
     const std::int64_t conta = lanca ? form.codConta : 0;
     // The payer by its key, as chosen.
     const std::optional<db::Row> pagador =
@@ -218,7 +221,9 @@ records::Result CreditRecord::save(records::Mode mode, const Form& form)
                             {QStringLiteral("ContaBancaria"), form.nConta.trimmed()},
                             {QStringLiteral("NDocumento"), form.nDocumento.trimmed()},
                             {QStringLiteral("Descricao"), form.descricao}};
-    const WorkstationLog log(*session_);
+    // The log's switch read once for the banner and every line after it.
+    WorkstationLog log(*session_);
+    log.holdSwitch();
     DocumentNumbering numbering(db, log, session_->userCode);
     std::int64_t cod = 0;
     try {
@@ -267,7 +272,7 @@ records::Result CreditRecord::save(records::Mode mode, const Form& form)
             const bool igual = valor == antes && conta == contaGuardada && data == stored->date(u"Data")
                                && form.forma == FILE_LOCAL::formaGuardada((*stored)[u"TipoDoc"]);
             if (!igual) {
-                if (contaGuardada > 0 && !SetupRow::read(db).actDespMovConf()
+                if (contaGuardada > 0 && !setup.actDespMovConf()
                     && banking::Ledger::movimentoDocumentoConferido(db, banking::tipodoc::Credito, cod))
                     return records::Result::refused({txt::MovimentoBancarioJaConferidoNaoE, CreditoField::None});
                 banking::Ledger::retiraDocumentoMovimento(db, antes, cod, banking::tipodoc::Credito);

@@ -6,6 +6,7 @@
 #include "core/Money.h"
 #include "core/Records.h"
 #include "core/Session.h"
+#include "core/SetupRow.h"
 #include "core/Validators.h"
 
 #include <QString>
@@ -104,7 +105,7 @@ public:
     Money saldo(std::int64_t codConta);
 
 private:
-    records::Refusal verificaData(records::Mode mode, const Form& form, const QDate& data);
+    records::Refusal verificaData(records::Mode mode, const Form& form, const QDate& data, const SetupRow& setup);
     QString descricaoMovimento(const Form& form, int nCredito);
 
     Session* session_;

@@ -243,17 +243,19 @@ records::Result ReceiptRecord::remove(const Form& form)
         return records::Result::refused(r);
     db::Database& db = session_->db();
     const std::int64_t cod = form.codRecibo.toLongLong();
-    const std::optional<db::Row> antes =
-        db.queryOne(QStringLiteral("SELECT CodCondominio, NRecibo FROM TRecibo WHERE CodRecibo = ?"), {cod});
+    const std::optional<db::Row> antes = db.queryOne(
+        QStringLiteral("SELECT r.CodCondominio, r.NRecibo, (SELECT COUNT(*) FROM TLinhasRecibo l "
+                       "WHERE l.CodRecibo = r.CodRecibo AND UPPER(l.TipoDoc) = 'C') AS Creditos "
+                       "FROM TRecibo r WHERE r.CodRecibo = ?"),
+        {cod});
     if (!antes)
         return records::Result::missing(txt::RegistoInexistente);
     const QString condominio = antes->text(u"CodCondominio").trimmed();
-    const bool comCreditos =
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM TLinhasRecibo WHERE CodRecibo = ? AND UPPER(TipoDoc) = 'C'"),
-                  {cod})
-            .toInt()
-        > 0;
-    const WorkstationLog log(*session_);
+    const bool comCreditos = antes->integer(u"Creditos") > 0;
+    const SetupRow setup = SetupRow::read(db);
+    // The log's switch read once for the banner and every line after it.
+    WorkstationLog log(*session_);
+    log.holdSwitch();
     DocumentNumbering numbering(db, log, session_->userCode);
     numbering.deletionBanner(comCreditos ? QStringLiteral("Apagar Recibo com creditos")
                                          : QStringLiteral("Apagar Recibo sem creditos"),
@@ -276,11 +278,11 @@ records::Result ReceiptRecord::remove(const Form& form)
                                     "WHERE NRecibo = ? AND CodCondominio = ? ORDER BY NCredito DESC")
                          + db.dialect().forUpdate(),
                      {nRecibo, condominio});
-        if (notasUsadas(db, cod, condominio, nRecibo)) {
+        if (!notas.empty() && notasUsadas(db, cod, condominio, nRecibo)) {
             numbering.closeBanner();
             return records::Result::refused(records::Refusal(txt::ExistemRecibosAUtilizarEsteS));
         }
-        if (!SetupRow::read(db).actDespMovConf()
+        if (!setup.actDespMovConf()
             && banking::Ledger::movimentoDocumentoConferido(db, banking::tipodoc::Recibo, cod)) {
             numbering.closeBanner();
             return records::Result::refused(records::Refusal(txt::MovimentoBancarioJaConferidoNaoE));

@@ -207,6 +207,32 @@ TEST_P(TaxDeclarationTest, PrintsOneDeclarationPerOwnerWithItsFractionsAndTotalI
                                     "C001 B Fracção B 450,000 225,00", "C001 D Fracção D 200,000 66,67"}));
 }
 
+TEST_P(TaxDeclarationTest, FractionsComeInTheOrderOfTheirCodesAndDeclarationsInTheOrderOfTheOwnersNames)
+{
+    // Entered out of order, with codes and names whose case and accents
+    // would mislead a plain comparison.
+    const std::int64_t zona = zone("C002", "Loja", Money::fromUnits(300));
+    const std::int64_t beatriz = test::addPayer(db(), QStringLiteral("Beatriz"));
+    const std::int64_t alvaro = test::addPayer(db(), QStringLiteral("Álvaro"));
+    const std::int64_t ana = test::addPayer(db(), QStringLiteral("ana"));
+    fraction("C002", "c", zona, 100, beatriz);
+    fraction("C002", "B", zona, 100, alvaro);
+    fraction("C002", "a", zona, 100, ana);
+    revenue("C002", QDate(2025, 4, 1), {{zona, 30000}});
+
+    const ListingOutcome outcome = run(individual("C002"));
+    const ListingReport& built = report(outcome);
+    QStringList split;
+    for (const db::Row& row : asRows(built.criterios))
+        split << row.text(u"Campo3").left(1);
+    EXPECT_EQ(split, (QStringList{"a", "B", "c"}));
+    const report::Values v = built.layout(asRows(built.tabela1), asRows(built.criterios));
+    QStringList owners;
+    for (const report::Values& owner : *v.findList(QStringLiteral("grupos")))
+        owners << owner.text(QStringLiteral("proprietario"));
+    EXPECT_EQ(owners, (QStringList{"Álvaro", "ana", "Beatriz"}));
+}
+
 TEST_P(TaxDeclarationTest, ThePlaceAndDateLineNamesTheMonthInTheUsersLanguage)
 {
     const QDate day(2025, 12, 1);

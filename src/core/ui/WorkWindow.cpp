@@ -469,7 +469,12 @@ bool WorkWindow::run(const QString& location, const std::function<void()>& actio
 void WorkWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    for (QWidget* w : findChildren<QWidget*>())
+    watchEnter(this);
+}
+
+void WorkWindow::watchEnter(QWidget* part)
+{
+    for (QWidget* w : part->findChildren<QWidget*>())
         if (w->window() == this && w->focusPolicy() != Qt::NoFocus)
             w->installEventFilter(this);
 }

@@ -284,6 +284,10 @@ protected:
         return slot;
     }
 
+    // The boxes inside `part` see Enter before they take it, as those the
+    // window had when it was shown (for a part made afterwards).
+    void watchEnter(QWidget* part);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -154,15 +154,19 @@ TEST_P(MiscellaneousWindowTest, OpensWithItsPagesAndListsFilled)
     EXPECT_EQ(tabs()->tabText(1), QStringLiteral("Depósito de cheques"));
     EXPECT_FALSE(tabs()->isTabVisible(MiscellaneousWindow::DebitoConta));
     EXPECT_EQ(tabs()->currentIndex(), MiscellaneousWindow::MapaCaixa);
-    // Active condominiums only; users with their codes. The other pages'
-    // lists are read when their page is first shown.
+    // Active condominiums only; users with their codes. The other pages are
+    // made, and their lists read, when they are first shown.
     EXPECT_EQ(combo("cmbCondominio1")->count(), 2);
     EXPECT_EQ(combo("cmbCondominio1")->itemText(0), QStringLiteral("C001 - Aurora"));
     EXPECT_EQ(combo("cboUtilizador")->itemData(combo("cboUtilizador")->findText(QStringLiteral("Rui"))).toLongLong(), 8);
     EXPECT_EQ(combo("cmbGestor1")->currentIndex(), -1);
-    EXPECT_EQ(combo("cboContasGerais")->count(), 0);
-    EXPECT_EQ(combo("CmbCondominio")->count(), 0);
+    for (const char* later : {"cboContasGerais", "cmbEstCont", "cmbRubrica", "txtBanco", "CmbCondominio"})
+        EXPECT_EQ(window_->findChild<QWidget*>(QString::fromLatin1(later)), nullptr) << later;
+    EXPECT_EQ(window_->numerario(), Money());
+    EXPECT_FALSE(window_->temNumerario());
     page(1);
+    // The page made is shown with its controls.
+    EXPECT_TRUE(combo("cboContasGerais")->isVisible());
     EXPECT_EQ(combo("cboContasGerais")->count(), 1);
     EXPECT_EQ(combo("cboContasGerais")->itemText(0), QStringLiteral("Banco Geral - 999"));
     EXPECT_EQ(combo("cboContasGerais")->currentIndex(), -1);
