@@ -4,14 +4,18 @@
 //     scopes, at the last day of the firm's history), its rows read and its
 //     values laid out, beside raw reads of the notices, documents, receipt
 //     lines, credits and zones its sums cover;
-//   - the account of the third party with documents in the most
-//     condominiums over every year of the firm (report 33), beside a raw read
-//     of the same documents with the names they print;
+//   - the account of the firm's cleaning company, the third party with
+//     documents in a quarter of its condominiums (50 on the full firm), over
+//     every year of the firm and inactive condominiums included
+//     (report 33), beside a raw read of the same documents with the names
+//     they print;
 //   - for a condominium of 30 fractions, every fraction marked, over every
 //     year: its current account excluding later payments (report 40), its
 //     values overdue (report 41) and its payers' statement (report 63),
 //     beside raw reads of its notices, receipt lines and credits.
-// Each reports `raw_ms` and the ratio `to_raw` of the same run.
+// Each reports `raw_ms` and the ratio `to_raw` of the same run, and the
+// processor time of this thread, `cpu_ms` and `cpu_to_raw` (a server's own
+// time is not in it).
 //
 //   lumiro_accounts_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                         [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
@@ -43,8 +47,9 @@ namespace {
 
 struct Firm : bench::FirmSession {
     QDate dia;                    // the last day of the history
-    std::int64_t fornecedor = 0;  // the third party in the most condominiums
+    std::int64_t fornecedor = 0;  // the third party in a quarter of the condominiums
     int condominiosFornecedor = 0;
+    int anosFornecedor = 0;       // the years of its documents
     std::size_t activos = 0;      // active condominiums
     QString condominio;           // a condominium of 30 fractions
     QStringList fraccoes;         // its fractions
@@ -98,7 +103,7 @@ std::size_t rawThirdParty(Firm& f)
                                     "INNER JOIN TCondominio K ON D.CodCondominio = K.CodCondominio "
                                     "LEFT JOIN TFornecedor F ON D.CodFornecedor = F.CodFornecedor "
                                     "LEFT JOIN TRubrica R ON D.CodRubrica = R.CodRubrica "
-                                    "WHERE D.CodFornecedor = ? AND K.Estado <> '3' AND D.DtDesp >= ? AND D.DtDesp <= ?"),
+                                    "WHERE D.CodFornecedor = ? AND D.DtDesp >= ? AND D.DtDesp <= ?"),
                      {f.fornecedor, QDate(1900, 1, 1), f.dia});
 }
 
@@ -130,11 +135,14 @@ void registerListing(db::Backend backend, const std::string& name,
         context.today = f.dia;
         double total = 0;
         double rawTotal = 0;
+        double cpu = 0;
+        double rawCpu = 0;
         std::size_t rows = 0;
         std::size_t rawRows = 0;
         for (auto _ : state) {
             QElapsedTimer t;
             t.start();
+            const double c0 = bench::threadMilliseconds();
             const listings::ListingOutcome outcome =
                 listings::readListing(f.session.db(), context, [&](db::Database& d, const listings::ListingContext& c) {
                     return listing(d, r, c);
@@ -146,12 +154,15 @@ void registerListing(db::Backend backend, const std::string& name,
             }
             const report::BuiltReport built = listings::builtReport(*report, {listings::asRows(report->tabela1), {}}, 0);
             rows = std::size_t(built.values.text(QStringLiteral("contagem")).toInt());
+            const double c1 = bench::threadMilliseconds();
             const double ms = milliseconds(t);
             state.SetIterationTime(ms / 1000);
             total += ms;
+            cpu += c1 - c0;
             QElapsedTimer u;
             u.start();
             rawRows = raw(f);
+            rawCpu += bench::threadMilliseconds() - c1;
             rawTotal += milliseconds(u);
         }
         const double n = double(state.iterations());
@@ -159,6 +170,8 @@ void registerListing(db::Backend backend, const std::string& name,
         state.counters["raw_rows"] = double(rawRows);
         state.counters["raw_ms"] = rawTotal / n;
         state.counters["to_raw"] = rawTotal > 0 ? total / rawTotal : 0;
+        state.counters["cpu_ms"] = cpu / n;
+        state.counters["cpu_to_raw"] = rawCpu > 0 ? cpu / rawCpu : 0;
         // The third party's documents are the rows read raw; the condominiums are the active ones.
         if (rows == 0 || (rowsAreRaw && rows != rawRows) || (raw == &rawCondominiums && rows != f.activos))
             state.SkipWithError("the listing does not list what was read raw");
@@ -179,6 +192,7 @@ listings::ThirdPartyAccountRequest thirdParty(const Firm& f)
     listings::ThirdPartyAccountRequest r;
     r.fornecedor = f.fornecedor;
     r.detalhada = true;
+    r.incluirInactivos = true;
     return r;
 }
 
@@ -226,14 +240,21 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
     f.open(backend, config);
     db::Database& db = f.session.db();
     f.dia = db.scalar(QStringLiteral("SELECT MAX(DtEmissao) FROM TAviso")).toDate();
-    const auto party = db.queryOne(QStringLiteral("SELECT CodFornecedor, COUNT(DISTINCT CodCondominio) AS n FROM TDespesa "
+    // The third party nearest to a quarter of the condominiums (the firm's
+    // cleaning company), the one of most documents among those as near.
+    const int quarter = db.scalar(QStringLiteral("SELECT COUNT(*) FROM TCondominio")).toInt() / 4;
+    const auto party = db.queryOne(QStringLiteral("SELECT CodFornecedor, COUNT(DISTINCT CodCondominio) AS n, "
+                                                  "COUNT(DISTINCT Exercicio) AS anos FROM TDespesa "
                                                   "WHERE CodFornecedor IS NOT NULL GROUP BY CodFornecedor "
-                                                  "ORDER BY COUNT(DISTINCT CodCondominio) DESC, CodFornecedor")
-                                   + db.dialect().limit(1));
+                                                  "ORDER BY ABS(COUNT(DISTINCT CodCondominio) - ?), COUNT(*) DESC, "
+                                                  "CodFornecedor")
+                                       + db.dialect().limit(1),
+                                   {quarter});
     if (!f.dia.isValid() || !party)
         throw std::runtime_error("the firm has no notices or no third parties' documents");
     f.fornecedor = party->integer(u"CodFornecedor");
     f.condominiosFornecedor = int(party->integer(u"n"));
+    f.anosFornecedor = int(party->integer(u"anos"));
     const auto thirty = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TFraccao GROUP BY CodCondominio "
                                                    "HAVING COUNT(*) = 30 ORDER BY CodCondominio")
                                     + db.dialect().limit(1));
@@ -244,9 +265,11 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
                                      {f.condominio}))
         f.fraccoes << r.text(u"CodFraccao");
     f.activos = std::size_t(db.scalar(QStringLiteral("SELECT COUNT(*) FROM TCondominio WHERE Estado = '2'")).toInt());
-    std::printf("[%s] at %s: %zu active condominiums; third party %lld in %d condominiums; fractions of %s\n",
+    std::printf("[%s] at %s: %zu active condominiums; third party %lld in %d condominiums over %d years; "
+                "fractions of %s\n",
                 backend == db::Backend::Sqlite ? "sqlite" : "postgres", qPrintable(f.dia.toString(Qt::ISODate)),
-                f.activos, static_cast<long long>(f.fornecedor), f.condominiosFornecedor, qPrintable(f.condominio));
+                f.activos, static_cast<long long>(f.fornecedor), f.condominiosFornecedor, f.anosFornecedor,
+                qPrintable(f.condominio));
     std::fflush(stdout);
 }
 

@@ -367,6 +367,9 @@ void registerBeside(const std::string& name, db::Backend backend, int number, co
         double cpu = 0;
         double rawCpu = 0;
         for (auto _ : state) {
+            // The previous run's report is freed before the clock starts: a
+            // listing's time is that of making its report, not of dropping the last one.
+            last = Listed();
             QElapsedTimer t;
             t.start();
             const double c0 = bench::threadMilliseconds();

@@ -228,6 +228,9 @@ void CondominiumWriter::writeStructure(int index)
             suppliers_[std::size_t(h)] = candidates[std::size_t(r_.between(0, std::int64_t(candidates.size()) - 1))];
         bases_[std::size_t(h)] = cents(r_.between(headings[h].minEuros * 100, headings[h].maxEuros * 100));
     }
+    // Drawn above all the same, so that the rest of the condominium does not change.
+    if (shared_.firmCleaner != 0 && index % 4 == 3)
+        suppliers_[std::size_t(Limpeza)] = shared_.firmCleaner;
 }
 
 // Yearly budgets, monthly charge runs and their notices (written once the

@@ -29,6 +29,10 @@ struct SharedData {
     std::vector<std::int64_t> headingCodes;                    // by heading index
     std::vector<std::vector<std::int64_t>> suppliersByHeading; // by heading index; empty: none
     QHash<std::int64_t, QString> supplierName;
+    // The cleaning company of every fourth condominium (the 4th, the 8th...),
+    // in none of the others: a third party with documents across a quarter
+    // of the firm (0: none).
+    std::int64_t firmCleaner = 0;
 };
 
 struct History {

@@ -86,6 +86,23 @@ void writeHeadingsAndSuppliers(Database& db, SharedData& shared, Keys& keys, Ran
     fornecedores.flush();
 }
 
+// The cleaning company of a quarter of the condominiums, from its own
+// stream: the other rows are those of a firm without it.
+void writeFirmCleaner(Database& db, SharedData& shared, Keys& keys, std::uint64_t seed, GeneratedCounts& counts)
+{
+    Random r = Random::derived(seed, 1000000);
+    const std::int64_t s = ++keys.fornecedor;
+    const QString name = names::company(r, QStringLiteral("Limpezas"));
+    BatchInsert fornecedores(db, QStringLiteral("TFornecedor"),
+                             {"CodFornecedor", "Nome", "Morada", "NContribuinte", "Telefones", "Contacto", "Email", "NIB"});
+    fornecedores.add({s, name, names::address(r), names::taxNumber(r, 5), names::phone(r), names::person(r),
+                      names::email(name, r), names::nib(r)});
+    fornecedores.flush();
+    shared.supplierName.insert(s, name);
+    shared.firmCleaner = s;
+    ++counts.suppliers;
+}
+
 int faultCount(int perFirm, double scale)
 {
     return std::max(1, int(std::lround(perFirm * scale)));
@@ -217,6 +234,7 @@ GeneratedCounts generateLargeDatabase(Database& db, const GeneratorOptions& opti
         Transaction tx(db);
         writeManagers(db, shared);
         writeHeadingsAndSuppliers(db, shared, keys, master, options.scale, counts);
+        writeFirmCleaner(db, shared, keys, options.seed, counts);
         tx.commit();
     }
 

@@ -9,6 +9,9 @@
 #include "core/db/RowWrite.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 #include <optional>
 #include <stdexcept>
@@ -17,13 +20,19 @@ namespace lumiro::banking {
 
 namespace {
 
+// A document's kind as its link stores it.
+QString tipoGuardado(const QString& tipo)
+{
+    return tipo.trimmed().toUpper();
+}
+
 // A document's link: the movement it names.
 std::optional<std::int64_t> movimentoDoDocumento(db::Database& db, const QString& tipo, std::int64_t codDocumento)
 {
     // TipoDoc compares without regard to case (its collation).
     const db::Value nid = db.scalar(QStringLiteral("SELECT NIDMovimento FROM contas.TMovimentosDocumentos "
                                                    "WHERE NidDocumento = ? AND TipoDoc = ? ORDER BY NID"),
-                                    {codDocumento, tipo.trimmed().toUpper()});
+                                    {codDocumento, tipoGuardado(tipo)});
     if (nid.isNull())
         return std::nullopt;
     return nid.toInt();
@@ -38,26 +47,33 @@ std::int64_t novoMovimento(db::Database& db, std::int64_t codConta, const QStrin
                      {codConta, data, valor, descricao, codRubrica, origem::Documentos}, QStringLiteral("nid"));
 }
 
-// Links a document to a movement. False, with nothing written, when the
-// document is linked already: another workstation may have linked it since
-// it was looked at, and the unique index of the links then refuses the
-// second link (on the server only once the other transaction ends).
-bool liga(db::Database& db, std::int64_t nid, const QString& tipo, std::int64_t codDocumento)
+// Links documents to a movement, several rows a statement. A document
+// linked already is left out without failing: another workstation may have
+// linked it since it was looked at, and the unique index of the links then
+// refuses the second link (on the server only once the other transaction
+// ends). The number of links written.
+std::int64_t liga(db::Database& db, std::int64_t nid, const std::vector<DocumentoMovimento>& documentos)
 {
-    db::Savepoint link(db);
-    try {
-        db::insertRow(db, QStringLiteral("contas.TMovimentosDocumentos"),
-                      {{QStringLiteral("NIDMovimento"), nid},
-                       {QStringLiteral("NidDocumento"), codDocumento},
-                       {QStringLiteral("TipoDoc"), tipo.trimmed().toUpper()}});
-    } catch (const db::DbError& e) {
-        if (!e.isDuplicate())
-            throw;
-        link.rollback();
-        return false;
+    // The engines spell "leave out a row the unique index refuses" apart: the
+    // embedded engine's version knows no ON CONFLICT, the server no OR IGNORE.
+    const bool server = db.backend() == db::Backend::Postgres;
+    // Well under the embedded engine's limit of bound values in a statement.
+    constexpr std::size_t kPorComando = 300;
+    std::int64_t ligados = 0;
+    for (std::size_t inicio = 0; inicio < documentos.size(); inicio += kPorComando) {
+        const std::size_t fim = std::min(documentos.size(), inicio + kPorComando);
+        QString linhas;
+        db::Params params;
+        for (std::size_t i = inicio; i < fim; ++i) {
+            linhas += i == inicio ? QStringLiteral("(?, ?, ?)") : QStringLiteral(", (?, ?, ?)");
+            params.insert(params.end(), {nid, documentos[i].codigo, tipoGuardado(documentos[i].tipo)});
+        }
+        ligados += db.exec((server ? QStringLiteral("INSERT INTO") : QStringLiteral("INSERT OR IGNORE INTO"))
+                               + QStringLiteral(" contas.TMovimentosDocumentos (NIDMovimento, NidDocumento, TipoDoc) VALUES ")
+                               + linhas + (server ? QStringLiteral(" ON CONFLICT DO NOTHING") : QString()),
+                           params);
     }
-    link.commit();
-    return true;
+    return ligados;
 }
 
 // The failure of a generator handed an empty list.
@@ -77,7 +93,7 @@ QString mensagemDeErro(int textId, int languageOffset, const std::exception& e)
 
 Money valorComSinal(const QString& tipo, Money valor)
 {
-    return tipo.trimmed().toUpper() == tipodoc::Despesa ? -valor : valor;
+    return tipoGuardado(tipo) == tipodoc::Despesa ? -valor : valor;
 }
 
 Money Ledger::saldoConta(db::Database& db, std::int64_t codConta)
@@ -103,21 +119,38 @@ Outcome Ledger::geraMovimentoDocumentos(db::Database& db, int languageOffset, st
         db::Savepoint work(db);
         if (documentos.empty())
             throw ListaVazia();
-        const std::int64_t nid = novoMovimento(db, codConta, descricao.left(kDescricaoMax), data, Money(), codRubrica);
+        // A document listed twice counts once, as first listed.
+        std::vector<DocumentoMovimento> unicos;
+        QSet<std::pair<std::int64_t, QString>> vistos;
         Money total;
-        int ligados = 0;
         for (const DocumentoMovimento& d : documentos) {
-            // A document linked before (to any movement) keeps its link and
-            // does not count here.
-            if (movimentoDoDocumento(db, d.tipo, d.codigo) || !liga(db, nid, d.tipo, d.codigo))
+            if (vistos.contains({d.codigo, tipoGuardado(d.tipo)}))
                 continue;
+            vistos.insert({d.codigo, tipoGuardado(d.tipo)});
+            unicos.push_back(d);
             total += valorComSinal(d.tipo, d.valor);
-            ++ligados;
         }
-        if (ligados > 0)
-            db.exec(QStringLiteral("UPDATE contas.TMovimentos SET Valor = ? WHERE nid = ?"), {total, nid});
-        else
-            db.exec(QStringLiteral("DELETE FROM contas.TMovimentos WHERE nid = ?"), {nid});
+        // The movement is written with the value of every document; a
+        // document linked before (to any movement) keeps its link, and then
+        // the value is that of the documents linked here, or the movement
+        // goes when none is.
+        const std::int64_t nid = novoMovimento(db, codConta, descricao.left(kDescricaoMax), data, total, codRubrica);
+        if (liga(db, nid, unicos) < std::int64_t(unicos.size())) {
+            QSet<std::pair<std::int64_t, QString>> ligados;
+            db.forEach(QStringLiteral("SELECT NidDocumento, TipoDoc FROM contas.TMovimentosDocumentos WHERE NIDMovimento = ?"),
+                       {nid}, [&ligados](const db::Row& r) {
+                           ligados.insert({r.integer(u"NidDocumento"), tipoGuardado(r.text(u"TipoDoc"))});
+                           return true;
+                       });
+            Money valor;
+            for (const DocumentoMovimento& d : unicos)
+                if (ligados.contains({d.codigo, tipoGuardado(d.tipo)}))
+                    valor += valorComSinal(d.tipo, d.valor);
+            if (ligados.isEmpty())
+                db.exec(QStringLiteral("DELETE FROM contas.TMovimentos WHERE nid = ?"), {nid});
+            else
+                db.exec(QStringLiteral("UPDATE contas.TMovimentos SET Valor = ? WHERE nid = ?"), {valor, nid});
+        }
         work.commit();
         return {};
     } catch (const ListaVazia&) {
@@ -134,15 +167,14 @@ std::int64_t Ledger::gravaMovimentoDocumento(db::Database& db, const QString& de
                                              Money valor, const QDate& data, std::int64_t codConta,
                                              std::int64_t codDocumento)
 {
-    if (movimentoDoDocumento(db, tipo, codDocumento))
-        return 0;
-    // The movement goes with its link: a document linked meanwhile keeps
-    // its own movement and this one is not written.
-    db::Savepoint movement(db);
+    // The movement goes with its link: a document linked before, or
+    // meanwhile by another workstation, keeps its own movement and this one
+    // is taken back.
     const std::int64_t nid = novoMovimento(db, codConta, descricao, data, valorComSinal(tipo, valor), 0);
-    if (!liga(db, nid, tipo, codDocumento))
+    if (liga(db, nid, {{tipo, valor, codDocumento}}) == 0) {
+        db.exec(QStringLiteral("DELETE FROM contas.TMovimentos WHERE nid = ?"), {nid});
         return 0;
-    movement.commit();
+    }
     return nid;
 }
 
@@ -150,7 +182,7 @@ void Ledger::retiraDocumentoMovimento(db::Database& db, Money valor, std::int64_
 {
     const std::optional<std::int64_t> nid = movimentoDoDocumento(db, tipo, codDocumento);
     db.exec(QStringLiteral("DELETE FROM contas.TMovimentosDocumentos WHERE NidDocumento = ? AND TipoDoc = ?"),
-            {codDocumento, tipo.trimmed().toUpper()});
+            {codDocumento, tipoGuardado(tipo)});
     if (!nid)
         return;
     const bool restam = !db.scalar(QStringLiteral("SELECT NID FROM contas.TMovimentosDocumentos "
@@ -200,7 +232,7 @@ bool Ledger::movimentoDocumentoConferido(db::Database& db, const QString& tipo, 
                        "INNER JOIN contas.TMovimentos m ON m.nid = d.NIDMovimento "
                        "WHERE d.NidDocumento = ? AND d.TipoDoc = ? ORDER BY d.NID")
             + db.dialect().limit(1),
-        {codDocumento, tipo.trimmed().toUpper()});
+        {codDocumento, tipoGuardado(tipo)});
     return !dataValor.isNull();
 }
 

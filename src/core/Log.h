@@ -34,7 +34,7 @@ public:
     // Reads the switch now and keeps it for every later write of this log:
     // a run of many steps reads the settings row once, not once per line.
     void holdSwitch();
-    // Keeps `on` as the switch, read by the caller with the settings row.
+    // Keeps the switch as the caller has just read it with the settings row.
     void holdSwitch(bool on) { held_ = std::optional<bool>(on); }
 
     // EscreveLog: one line, when logging is on.

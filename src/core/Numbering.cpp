@@ -70,7 +70,7 @@ struct NoCounter {};
 // transaction ends.
 class CounterLog {
 public:
-    explicit CounterLog(const WorkstationLog& log) : log_(log), on_(log.isOn()) {}
+    CounterLog(const WorkstationLog& log, bool on) : log_(log), on_(on) {}
     void operator()(const QString& text) const
     {
         if (on_)
@@ -82,21 +82,41 @@ private:
     bool on_;
 };
 
-// The counter as stored after an update, its statement logged; -1 when the
-// row is missing or the counter is Null.
-int readCounterBack(db::Database& db, const Kind& k, const QString& cod, const CounterLog& line)
+// The statement that reads a counter back after an update, as the log
+// shows it.
+QString readBackStatement(const Kind& k)
 {
-    const QString readBack = QStringLiteral("SELECT %1 FROM TContador WHERE CodCondominio=?").arg(s(k.readBackColumn));
-    line(WorkstationLog::renderStatement(readBack, {cod}));
-    const auto row = db.queryOne(readBack, {cod});
-    return row && !row->at(0).isNull() ? int(row->at(0).toInt()) : -1;
+    return QStringLiteral("SELECT %1 FROM TContador WHERE CodCondominio=?").arg(s(k.readBackColumn));
+}
+
+// Sets a counter with an UPDATE whose SET and WHERE are `set` and `where`
+// (their values in `params`) and gives the value it now holds; nullopt when
+// no row was changed. On the server the value comes back with the update
+// itself; the embedded engine, whose version takes no RETURNING, reads it
+// back under the write lock its transaction holds.
+std::optional<std::int64_t> updateCounter(db::Database& db, const Kind& k, const QString& set, const QString& where,
+                                          const db::Params& params, const QString& cod)
+{
+    const QString update = QStringLiteral("UPDATE TContador SET %1 = %2 WHERE %3").arg(s(k.counterColumn), set, where);
+    if (db.backend() == db::Backend::Postgres) {
+        const auto row = db.queryOne(update + QStringLiteral(" RETURNING ") + s(k.counterColumn), params);
+        if (!row || row->at(0).isNull())
+            return std::nullopt;
+        return row->at(0).toInt();
+    }
+    if (db.exec(update, params) == 0)
+        return std::nullopt;
+    const db::Value v = db.scalar(QStringLiteral("SELECT %1 FROM TContador WHERE CodCondominio = ?").arg(s(k.counterColumn)),
+                                  {cod});
+    return v.isNull() ? std::nullopt : std::optional(v.toInt());
 }
 
 // Called in the handler of a failed statement: the failure is logged and
 // thrown on, so that the user learns what happened to the engine (a lock
 // held elsewhere, a lost connection) rather than a numbering anomaly.
-[[noreturn]] void failedCounter(const CounterLog& line)
+[[noreturn]] void failedCounter(const CounterLog& line, const db::DbError& e)
 {
+    line(e.engineMessage());
     line(QStringLiteral("Contador : -1"));
     throw;
 }
@@ -129,48 +149,121 @@ std::optional<std::int64_t> highestStoredNumber(db::Database& db, TipoContador t
     return v.isNull() ? std::nullopt : std::optional(v.toInt());
 }
 
+bool Numbering::agrees(int tipo, const QString& cod, std::int64_t number)
+{
+    if (!counterKind(tipo))
+        return false;
+    // The writer's own update holds the row: neither can change between the
+    // two reads of the one statement.
+    const auto both = counterAndHighest(db_, TipoContador(tipo), cod);
+    if (both && both->counter == number && (!both->highest || *both->highest == number))
+        return true;
+    // Read again lock first, then the documents, as verificaContador reads
+    // them: a caller that did not hold the row may have waited for it.
+    return verificaContador(tipo, cod) == number;
+}
+
+std::optional<CounterReading> counterAndHighest(db::Database& db, TipoContador tipo, const QString& cod)
+{
+    const CounterKind& k = *counterKind(tipo);
+    const auto row = db.queryOne(QStringLiteral("SELECT %1, (SELECT MAX(%2) FROM %3 WHERE CodCondominio = ?%4) "
+                                                "FROM TContador WHERE CodCondominio = ?")
+                                     .arg(s(k.counterColumn), s(k.numberColumn), s(k.table), s(k.filter)),
+                                 {cod, cod});
+    if (!row)
+        return std::nullopt;
+    CounterReading r;
+    if (!row->at(0).isNull())
+        r.counter = row->at(0).toInt();
+    if (!row->at(1).isNull())
+        r.highest = row->at(1).toInt();
+    return r;
+}
+
 bool Numbering::temContador(const QString& codCondominio)
 {
     return db_.queryOne(QStringLiteral("SELECT CodCondominio FROM TContador WHERE CodCondominio = ?"), {codCondominio})
         .has_value();
 }
 
+bool Numbering::logOn() const
+{
+    return bannerLogOn_ ? *bannerLogOn_ : log_.isOn();
+}
+
+Numbering::Taken Numbering::take(int tipo, const QString& cod, int count)
+{
+    const Kind k = *kindOf(tipo);
+    Taken t;
+    // The update comes first: it waits for a writer holding the row and then
+    // locks it, and the highest stored number is read after it in a
+    // statement of its own, so that it sees that writer's documents. A
+    // counter that is Null, or too high to take the numbers, is not changed.
+    const std::optional<std::int64_t> raised =
+        updateCounter(db_, k, QStringLiteral("%1 + ?").arg(s(k.counterColumn)),
+                      QStringLiteral("CodCondominio = ? AND %1 <= ?").arg(s(k.counterColumn)),
+                      {count, cod, std::numeric_limits<int>::max() - count}, cod);
+    if (!raised) {
+        t.outcome = temContador(cod) ? Taken::Outcome::NoCounter : Taken::Outcome::NoRow;
+        return t;
+    }
+    t.counter = *raised - count;
+    t.highest = highestStored(db_, k, cod);
+    if (!t.highest.isNull() && t.highest.toInt() != t.counter) {
+        // Refused: the counter is put back as it was.
+        db_.exec(QStringLiteral("UPDATE TContador SET %1 = ? WHERE CodCondominio = ?").arg(s(k.counterColumn)),
+                 {t.counter, cod});
+        t.outcome = Taken::Outcome::Refused;
+        return t;
+    }
+    t.outcome = Taken::Outcome::Issued;
+    t.last = *raised;
+    return t;
+}
+
+void Numbering::logTaken(int tipo, const QString& cod, const Taken& t, bool on) const
+{
+    const CounterLog line(log_, on);
+    if (t.outcome == Taken::Outcome::NoRow || t.outcome == Taken::Outcome::NoCounter) {
+        line(QStringLiteral("Contador : -1"));
+        return;
+    }
+    const Kind k = *kindOf(tipo);
+    line(QStringLiteral("Contador: %1").arg(t.counter));
+    line(s(k.maxLabel) + (t.highest.isNull() ? QStringLiteral("Vazio") : QString::number(t.highest.toInt())));
+    if (t.outcome == Taken::Outcome::Issued) {
+        line(WorkstationLog::renderStatement(
+            QStringLiteral("UPDATE TContador SET %1=? WHERE CodCondominio =?").arg(s(k.counterColumn)), {t.last, cod}));
+        // The revenue counter's procedure answers without reading it back.
+        if (tipo != ContadorReceita)
+            line(WorkstationLog::renderStatement(readBackStatement(k), {cod}));
+    }
+    line(QStringLiteral("Contador Actualizado: %1").arg(t.outcome == Taken::Outcome::Issued ? t.last : -1));
+}
+
+void Numbering::logFailure(const QString& failure, bool on) const
+{
+    const CounterLog line(log_, on);
+    line(failure);
+    line(QStringLiteral("Contador : -1"));
+}
+
 int Numbering::incrementaContador(int tipo, const QString& cod, int count)
 {
-    const CounterLog line(log_);
-    const auto k = kindOf(tipo);
-    if (!k || count < 1) {
+    // The switch is read as the procedure starts: after a failed statement
+    // the server refuses reads until the transaction ends.
+    const bool on = logOn();
+    const CounterLog line(log_, on);
+    if (!kindOf(tipo) || count < 1) {
         line(QStringLiteral("Contador Actualizado: -1"));
         return -1;
     }
     try {
-        const auto counter = readCounter(db_, *k, cod);
-        if (!counter || *counter > std::numeric_limits<int>::max() - count)
-            throw NoCounter{};
-        const std::int64_t n = *counter;
-        line(QStringLiteral("Contador: %1").arg(n));
-
-        const db::Value highest = highestStored(db_, *k, cod);
-        bool issue = true;
-        if (highest.isNull()) {
-            line(s(k->maxLabel) + QStringLiteral("Vazio"));
-        } else {
-            line(s(k->maxLabel) + QString::number(highest.toInt()));
-            issue = highest.toInt() == n;
-        }
-        int result = -1;
-        if (issue) {
-            log_.executaSQL(QStringLiteral("UPDATE TContador SET %1=? WHERE CodCondominio =?").arg(s(k->counterColumn)),
-                            {n + count, cod});
-            result = tipo == ContadorReceita ? int(n + count) : readCounterBack(db_, *k, cod, line);
-        }
-        line(QStringLiteral("Contador Actualizado: %1").arg(result));
-        return result;
-    } catch (const NoCounter&) {
-        line(QStringLiteral("Contador : -1"));
-        return -1;
-    } catch (const db::DbError&) {
-        failedCounter(line);
+        const Taken t = take(tipo, cod, count);
+        logTaken(tipo, cod, t, on);
+        return t.outcome == Taken::Outcome::Issued ? int(t.last) : -1;
+    } catch (const db::DbError& e) {
+        failedCounter(line, e);
     }
 }
 
@@ -190,7 +283,7 @@ int Numbering::verificaContador(int tipo, const QString& cod)
 
 int Numbering::repoeContador(int tipo, const QString& cod, int nDoc)
 {
-    const CounterLog line(log_);
+    const CounterLog line(log_, logOn());
     const auto k = kindOf(tipo);
     if (!k) {
         line(QStringLiteral("Contador Actualizado: -1"));
@@ -202,13 +295,16 @@ int Numbering::repoeContador(int tipo, const QString& cod, int nDoc)
                                            {nDoc, cod});
         const std::int64_t value = below.isNull() ? 0 : below.toInt();
         line(s(k->setBackLabel) + QString::number(value));
-        log_.executaSQL(QStringLiteral("UPDATE TContador SET %1= ? WHERE CodCondominio=?").arg(s(k->setBackColumn)),
-                        {value, cod});
-        const int result = readCounterBack(db_, *k, cod, line);
+        const std::optional<std::int64_t> stored =
+            updateCounter(db_, *k, QStringLiteral("?"), QStringLiteral("CodCondominio = ?"), {value, cod}, cod);
+        line(WorkstationLog::renderStatement(
+            QStringLiteral("UPDATE TContador SET %1= ? WHERE CodCondominio=?").arg(s(k->setBackColumn)), {value, cod}));
+        line(WorkstationLog::renderStatement(readBackStatement(*k), {cod}));
+        const int result = stored ? int(*stored) : -1;
         line(QStringLiteral("Contador Actualizado: %1").arg(result));
         return result;
-    } catch (const db::DbError&) {
-        failedCounter(line);
+    } catch (const db::DbError& e) {
+        failedCounter(line, e);
     }
 }
 
@@ -246,16 +342,30 @@ DocumentNumbering::DocumentNumbering(db::Database& db, const WorkstationLog& log
 
 void DocumentNumbering::banner(const QString& operation, const QString& cod, bool full, bool condominiumLine)
 {
+    banner(operation, cod, full, condominiumLine, log_.isOn());
+}
+
+void DocumentNumbering::banner(const QString& operation, const QString& cod, bool full, bool condominiumLine, bool on)
+{
+    // The switch read as the banner opens serves every line until it closes:
+    // one read of the settings row per operation, not one per line.
     bannerOpen_ = true;
-    bannerLogOn_ = log_.isOn();
-    log_.escreveLog(WorkstationLog::asterisks());
-    log_.escreveLog(operation);
+    bannerLogOn_ = on;
+    numbering_.bannerLogOn_ = on;
+    line(WorkstationLog::asterisks());
+    line(operation);
     if (!full)
         return;
-    log_.escreveLog(QStringLiteral("Data: ") + QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")));
-    log_.escreveLog(QStringLiteral("Utilizador: ") + userCode_);
+    line(QStringLiteral("Data: ") + QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")));
+    line(QStringLiteral("Utilizador: ") + userCode_);
     if (condominiumLine)
-        log_.escreveLog(QStringLiteral("Condominio: ") + cod);
+        line(QStringLiteral("Condominio: ") + cod);
+}
+
+void DocumentNumbering::line(const QString& text) const
+{
+    if (bannerLogOn_)
+        log_.append(text);
 }
 
 void DocumentNumbering::runBanner(const QString& operation)
@@ -268,9 +378,10 @@ void DocumentNumbering::closeBanner(const QString& description)
     if (!bannerOpen_)
         return;
     bannerOpen_ = false;
-    // After a failure the server may refuse to read the switch until the
-    // transaction ends: the switch as it was at the banner stands in for it.
-    if (!log_.switchState().value_or(bannerLogOn_))
+    numbering_.bannerLogOn_.reset();
+    // The switch as it was at the banner: after a failure the server refuses
+    // to read it until the transaction ends.
+    if (!bannerLogOn_)
         return;
     if (!description.isEmpty()) {
         log_.append(QStringLiteral("Entrou em errorHandler"));
@@ -286,53 +397,70 @@ void DocumentNumbering::refuse()
     throw NumberingError(texto(txt::ForamDetectadasAnomaliasNosRegistosDa));
 }
 
-int DocumentNumbering::issue(int tipo, const QString& cod, const QString& operation, bool fullBanner)
+int DocumentNumbering::take(int tipo, const QString& cod, int count, bool zeroWithoutRow, const QString* operation,
+                            bool fullBanner)
 {
     if (!db_.inTransaction())
         throw std::logic_error("document numbers are issued inside the writer's transaction");
-    if (!numbering_.temContador(cod))
-        return 0;
-    banner(operation, cod, fullBanner);
-    const int number = numbering_.incrementaContador(tipo, cod);
-    if (number == -1)
+    // Read before the first statement: after a failed one the server refuses
+    // reads until the transaction ends.
+    const bool on = bannerOpen_ ? bannerLogOn_ : log_.isOn();
+    const auto opening = [&] {
+        if (operation)
+            banner(*operation, cod, fullBanner, true, on);
+    };
+    if (!counterKind(tipo) || count < 1) {
+        opening();
+        if (on)
+            log_.append(QStringLiteral("Contador Actualizado: -1"));
         refuse();
-    return number;
+    }
+    Numbering::Taken t;
+    try {
+        t = numbering_.take(tipo, cod, count);
+    } catch (const db::DbError& e) {
+        opening();
+        numbering_.logFailure(e.engineMessage(), on);
+        throw;
+    }
+    // Without the condominium's counter row: no banner, and 0 for the check
+    // after the write to refuse.
+    if (t.outcome == Numbering::Taken::Outcome::NoRow && zeroWithoutRow)
+        return 0;
+    opening();
+    numbering_.logTaken(tipo, cod, t, on);
+    if (t.outcome != Numbering::Taken::Outcome::Issued)
+        refuse();
+    return int(t.last);
+}
+
+int DocumentNumbering::issue(int tipo, const QString& cod, const QString& operation, bool fullBanner)
+{
+    return take(tipo, cod, 1, true, &operation, fullBanner);
 }
 
 int DocumentNumbering::next(int tipo, const QString& cod)
 {
-    if (!db_.inTransaction())
-        throw std::logic_error("document numbers are issued inside the writer's transaction");
-    if (!numbering_.temContador(cod))
-        return 0;
-    const int number = numbering_.incrementaContador(tipo, cod);
-    if (number == -1)
-        refuse();
-    return number;
+    return take(tipo, cod, 1, true, nullptr, false);
 }
 
 int DocumentNumbering::nextBlock(int tipo, const QString& cod, int count)
 {
-    if (!db_.inTransaction())
-        throw std::logic_error("document numbers are issued inside the writer's transaction");
     // A missing counter row reads as no counter: refused like a mismatch.
-    const int last = numbering_.incrementaContador(tipo, cod, count);
-    if (last == -1)
-        refuse();
-    return last - count + 1;
+    return take(tipo, cod, count, false, nullptr, false) - count + 1;
 }
 
 void DocumentNumbering::confirm(int tipo, const QString& cod, int number)
 {
-    if (numbering_.verificaContador(tipo, cod) != number || number <= 0)
+    if (number <= 0 || !numbering_.agrees(tipo, cod, number))
         refuse();
 }
 
 void DocumentNumbering::deletionBanner(const QString& operation, const QString& cod, int nDoc, const QString& codDoc)
 {
     banner(operation, cod, true);
-    log_.escreveLog(QStringLiteral("NDoc a eliminar: %1").arg(nDoc));
-    log_.escreveLog(QStringLiteral("CodDoc a eliminar: ") + codDoc);
+    line(QStringLiteral("NDoc a eliminar: %1").arg(nDoc));
+    line(QStringLiteral("CodDoc a eliminar: ") + codDoc);
 }
 
 std::optional<int> DocumentNumbering::setBack(int tipo, const QString& cod, int nDoc)
@@ -355,7 +483,7 @@ bool DocumentNumbering::checkAfterDeletion(int tipo, const QString& cod, const s
 {
     if (!setBackValue)
         return true;
-    return numbering_.verificaContador(tipo, cod) == *setBackValue;
+    return numbering_.agrees(tipo, cod, *setBackValue);
 }
 
 } // namespace lumiro

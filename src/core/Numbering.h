@@ -45,6 +45,16 @@ const CounterKind* counterKind(int tipo);
 // number columns it fills.
 std::optional<std::int64_t> highestStoredNumber(db::Database& db, TipoContador tipo, const QString& codCondominio);
 
+// A condominium's counter of a kind and the highest number stored for its
+// documents, read in one statement and without a lock; nullopt without the
+// condominium's counter row. `counter` is empty for a Null counter,
+// `highest` when it has no document of the kind.
+struct CounterReading {
+    std::optional<std::int64_t> counter;
+    std::optional<std::int64_t> highest;
+};
+std::optional<CounterReading> counterAndHighest(db::Database& db, TipoContador tipo, const QString& codCondominio);
+
 // The counters and the documents no longer agree (error 13500): document
 // creation for the condominium and kind stays refused until they are put right.
 class NumberingError : public ProgramError {
@@ -94,8 +104,39 @@ public:
     bool temContador(const QString& codCondominio);
 
 private:
+    friend class DocumentNumbering;
+
+    // What taking numbers found, for the caller's answer and log lines.
+    struct Taken {
+        enum class Outcome {
+            NoRow,     // the condominium has no counter row
+            NoCounter, // the counter is Null, or too high to take the numbers
+            Refused,   // the counter differs from the highest stored number: left as it was
+            Issued,    // the counter raised by the numbers taken
+        };
+        Outcome outcome = Outcome::NoRow;
+        std::int64_t counter = 0; // the counter before (Refused, Issued)
+        db::Value highest;        // the highest stored number, Null for none (Refused, Issued)
+        std::int64_t last = -1;   // the last number taken, now in the counter (Issued)
+    };
+    // Takes `count` numbers of a kind (0..4) inside the caller's transaction;
+    // writes no log line. A failed statement is thrown on.
+    Taken take(int tipo, const QString& codCondominio, int count);
+    // IncrementaContador's log lines for what take() found; `failure` is the
+    // engine's description of a failed statement. Written only when `on`.
+    void logTaken(int tipo, const QString& codCondominio, const Taken& taken, bool on) const;
+    void logFailure(const QString& failure, bool on) const;
+    // The switch for the log lines: the one held while a writer's banner is
+    // open, else read now.
+    bool logOn() const;
+    // Whether the counter equals `number` and the highest stored number is
+    // `number` or none: verificaContador's answer compared, in one statement
+    // for a writer that holds the counter row.
+    bool agrees(int tipo, const QString& codCondominio, std::int64_t number);
+
     db::Database& db_;
     const WorkstationLog& log_;
+    std::optional<bool> bannerLogOn_; // set by DocumentNumbering while its banner is open
 };
 
 // The protocol of the document writers around the numbering procedures.
@@ -171,6 +212,14 @@ public:
 
 private:
     void banner(const QString& operation, const QString& codCondominio, bool full, bool condominiumLine = true);
+    void banner(const QString& operation, const QString& codCondominio, bool full, bool condominiumLine, bool on);
+    // A line of the open banner, written when its switch was on.
+    void line(const QString& text) const;
+    // Takes `count` numbers: the last of them. Opens the banner of
+    // `operation` when one is given. Without the counter row the answer is 0
+    // when `zeroWithoutRow`, else a refusal.
+    int take(int tipo, const QString& codCondominio, int count, bool zeroWithoutRow, const QString* operation,
+             bool fullBanner);
     [[noreturn]] void refuse();
 
     db::Database& db_;

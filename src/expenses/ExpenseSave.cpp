@@ -88,26 +88,24 @@ int camposObrigatorios(const PedidoGravacao& p, bool insercao)
 // gone meanwhile.
 bool alcancaContador(db::Database& db, TipoContador tipo, const QString& cod)
 {
-    const QString coluna = QString::fromLatin1(counterKind(tipo)->counterColumn);
-    const QString leitura = QStringLiteral("SELECT %1 AS Contador FROM TContador WHERE CodCondominio = ?").arg(coluna);
-    const auto atrasado = [](const db::Row& linha, std::optional<std::int64_t> maior) {
-        const db::Value contador = linha[u"Contador"];
-        return maior && !contador.isNull() && contador.toInt() + 1 <= *maior;
-    };
+    const auto atrasado = [](const CounterReading& r) { return r.highest && r.counter && *r.counter + 1 <= *r.highest; };
     // Read first without a lock: a counter in step, as it mostly is, needs
     // no transaction.
-    const std::optional<db::Row> visto = db.queryOne(leitura, {cod});
+    const std::optional<CounterReading> visto = counterAndHighest(db, tipo, cod);
     if (!visto)
         return false;
-    if (!atrasado(*visto, highestStoredNumber(db, tipo, cod)))
+    if (!atrasado(*visto))
         return true;
+    const QString coluna = QString::fromLatin1(counterKind(tipo)->counterColumn);
     db::Transaction tx(db);
-    const std::optional<db::Row> linha = db.queryOne(leitura + db.dialect().forUpdate(), {cod});
-    if (!linha)
+    if (!db.queryOne(QStringLiteral("SELECT %1 FROM TContador WHERE CodCondominio = ?").arg(coluna)
+                         + db.dialect().forUpdate(),
+                     {cod}))
         return false;
-    const std::optional<std::int64_t> maior = highestStoredNumber(db, tipo, cod);
-    if (atrasado(*linha, maior))
-        db.exec(QStringLiteral("UPDATE TContador SET %1 = ? WHERE CodCondominio = ?").arg(coluna), {*maior, cod});
+    // Read again under the lock: another program may have numbered meanwhile.
+    const std::optional<CounterReading> linha = counterAndHighest(db, tipo, cod);
+    if (linha && atrasado(*linha))
+        db.exec(QStringLiteral("UPDATE TContador SET %1 = ? WHERE CodCondominio = ?").arg(coluna), {*linha->highest, cod});
     tx.commit();
     return true;
 }
@@ -315,7 +313,7 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
     Documento documento = documentoDoPedido(db, pedido, *valor);
     // The log's switch is read once for the save's lines.
     WorkstationLog log(session);
-    log.holdSwitch();
+    log.holdSwitch(setup.writeLogs());
     DocumentNumbering numbering(db, log, session.userCode);
     try {
         db::Transaction tx(db);

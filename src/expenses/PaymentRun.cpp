@@ -15,6 +15,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 
 namespace lumiro::expenses {
@@ -61,21 +63,100 @@ bool excede(Money valor, Money quantia)
     return valor > Money() ? quantia > valor : quantia < valor;
 }
 
-// The document settled, read again under its row lock.
-struct Liquidado {
-    std::int64_t codDespesa = 0;
-    Money valor;           // V
-    Money quantia;         // A
+// The columns of a settled document the run reads: what it checks and what
+// a remainder copies.
+constexpr const char* kCopiadas[] = {"CodCondominio", "Exercicio", "CodRubrica", "CodSubRubrica", "CodFornecedor",
+                                     "TipoProc", "CodProc", "DtDesp", "DtVenc", "NDocumento", "Orcamentada",
+                                     "Reparticao", "E"};
+
+// Documents per statement: the embedded engine takes at most 999 values in
+// one statement, and the longest statement below binds three per document.
+constexpr std::size_t kPorInstrucao = 250;
+
+QString marcas(std::size_t n)
+{
+    QStringList m;
+    for (std::size_t i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+// The documents of `keys`, locked and read in the order of their keys (two
+// runs lock the documents they share in the same order), by key.
+std::map<std::int64_t, db::Row> leDocumentos(db::Database& db, const std::vector<std::int64_t>& keys)
+{
+    QStringList colunas{QStringLiteral("CodDespesa"), QStringLiteral("Descricao"), QStringLiteral("NDespesa"),
+                        QStringLiteral("NReceita"), QStringLiteral("Valor"), QStringLiteral("DtPag")};
+    for (const char* c : kCopiadas)
+        colunas << QString::fromLatin1(c);
+    std::map<std::int64_t, db::Row> out;
+    for (std::size_t from = 0; from < keys.size(); from += kPorInstrucao) {
+        const std::size_t n = std::min(kPorInstrucao, keys.size() - from);
+        db.forEach(QStringLiteral("SELECT %1 FROM TDespesa WHERE CodDespesa IN (%2) ORDER BY CodDespesa")
+                           .arg(colunas.join(QStringLiteral(", ")), marcas(n))
+                       + db.dialect().forUpdate(),
+                   db::Params(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(from + n)),
+                   [&](const db::Row& r) {
+                       out.emplace(r.integer(u"CodDespesa"), r);
+                       return true;
+                   });
+    }
+    return out;
+}
+
+// A document's zone lines: their zones and values, by zone code.
+struct Linhas {
     std::vector<std::int64_t> zonas;
-    std::vector<Money> linhas; // Z, by zone code
+    std::vector<Money> valores;
 };
 
-void escreveLinhas(db::Database& db, std::int64_t codDespesa, const std::vector<std::int64_t>& zonas,
-                   const std::vector<Money>& valores)
+std::map<std::int64_t, Linhas> leLinhas(db::Database& db, const std::vector<std::int64_t>& keys)
 {
-    for (std::size_t i = 0; i < zonas.size(); ++i)
-        db.exec(QStringLiteral("UPDATE TLinhasDespesa SET Valor = ? WHERE CodDespesa = ? AND CodZona = ?"),
-                {valores[i], codDespesa, zonas[i]});
+    std::map<std::int64_t, Linhas> out;
+    for (std::size_t from = 0; from < keys.size(); from += kPorInstrucao) {
+        const std::size_t n = std::min(kPorInstrucao, keys.size() - from);
+        db.forEach(QStringLiteral("SELECT CodDespesa, CodZona, Valor FROM TLinhasDespesa WHERE CodDespesa IN (%1) "
+                                  "ORDER BY CodDespesa, CodZona")
+                       .arg(marcas(n)),
+                   db::Params(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(from + n)),
+                   [&](const db::Row& r) {
+                       Linhas& l = out[r.integer(u"CodDespesa")];
+                       l.zonas.push_back(r.integer(u"CodZona"));
+                       l.valores.push_back(r.money(u"Valor"));
+                       return true;
+                   });
+    }
+    return out;
+}
+
+// A zone line's new value.
+struct LinhaNova {
+    std::int64_t codDespesa = 0;
+    std::int64_t codZona = 0;
+    Money valor;
+};
+
+// The settled documents' lines rescaled, a few hundred values a statement.
+void escreveLinhas(db::Database& db, const std::vector<LinhaNova>& linhas)
+{
+    constexpr std::size_t kMaxValores = 900;
+    for (std::size_t from = 0; from < linhas.size();) {
+        QString casos;
+        db::Params params;
+        std::vector<std::int64_t> documentos;
+        std::size_t i = from;
+        for (; i < linhas.size() && params.size() + documentos.size() + 4 <= kMaxValores; ++i) {
+            casos += QStringLiteral(" WHEN CodDespesa = ? AND CodZona = ? THEN ?");
+            params.insert(params.end(), {linhas[i].codDespesa, linhas[i].codZona, linhas[i].valor});
+            if (documentos.empty() || documentos.back() != linhas[i].codDespesa)
+                documentos.push_back(linhas[i].codDespesa);
+        }
+        params.insert(params.end(), documentos.begin(), documentos.end());
+        db.exec(QStringLiteral("UPDATE TLinhasDespesa SET Valor = CASE%1 ELSE Valor END WHERE CodDespesa IN (%2)")
+                    .arg(casos, marcas(documentos.size())),
+                params);
+        from = i;
+    }
 }
 
 // The open document of a partial settlement's remainder: the settled
@@ -84,9 +165,7 @@ std::int64_t insereRemanescente(db::Database& db, const QString& userCode, const
                                 std::int64_t numero, Money resto)
 {
     db::Columns c;
-    for (const char* coluna : {"CodCondominio", "Exercicio", "CodRubrica", "CodSubRubrica", "CodFornecedor",
-                               "TipoProc", "CodProc", "DtDesp", "DtVenc", "NDocumento", "Orcamentada", "Reparticao",
-                               "E"}) {
+    for (const char* coluna : kCopiadas) {
         const QString nome = QString::fromLatin1(coluna);
         c.push_back({nome, d[nome]});
     }
@@ -300,59 +379,105 @@ ResultadoPagamento PaymentRun::paga(Session& session, const PedidoPagamento& p)
     std::vector<std::int64_t> numeros;
     try {
         db::Transaction tx(db);
+        std::vector<std::int64_t> keys;
+        for (const LinhaPagamento* l : marcadas)
+            keys.push_back(l->documento.codDespesa);
+        std::sort(keys.begin(), keys.end());
+        if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())
+            throw DocumentoMudou();
+        const std::map<std::int64_t, db::Row> guardados = leDocumentos(db, keys);
+        const std::map<std::int64_t, Linhas> zonas = leLinhas(db, keys);
+
+        // Each document as stored: still open and worth what was listed.
+        struct Parte {
+            const db::Row* documento = nullptr;
+            const Linhas* linhas = nullptr;
+            Money valor; // V
+            Money resto; // V - A
+        };
+        std::vector<Parte> partes;
+        std::vector<LinhaNova> linhasPagas;
+        std::map<QString, int> partesPorCondominio;
+        db::Params valores; // each document's key and amount
         for (const LinhaPagamento* l : marcadas) {
             const DocumentoAberto& listado = l->documento;
             const Money quantia = *valorDigitado(l->valor);
-            // The document as stored, locked: still open and worth what was listed.
-            const std::optional<db::Row> d = db.queryOne(
-                QStringLiteral("SELECT * FROM TDespesa WHERE CodDespesa = ?") + db.dialect().forUpdate(),
-                {listado.codDespesa});
-            if (!d || !d->isNull(u"DtPag") || d->boolean(u"E") != p.receita
-                || d->money(u"Valor").roundHalfEven(2) != listado.valor
-                || d->integer(u"CodFornecedor") != p.codFornecedor)
+            const auto d = guardados.find(listado.codDespesa);
+            if (d == guardados.end() || !d->second.isNull(u"DtPag") || d->second.boolean(u"E") != p.receita
+                || d->second.money(u"Valor").roundHalfEven(2) != listado.valor
+                || d->second.integer(u"CodFornecedor") != p.codFornecedor)
                 throw DocumentoMudou();
-            Liquidado liq{listado.codDespesa, listado.valor, quantia, {}, {}};
-            db.forEach(QStringLiteral("SELECT CodZona, Valor FROM TLinhasDespesa WHERE CodDespesa = ? ORDER BY CodZona"),
-                       {liq.codDespesa}, [&](const db::Row& z) {
-                           liq.zonas.push_back(z.integer(u"CodZona"));
-                           liq.linhas.push_back(z.money(u"Valor"));
-                           return true;
-                       });
-            escreveLinhas(db, liq.codDespesa, liq.zonas, reparteLinhas(liq.linhas, liq.quantia, liq.valor));
+            static const Linhas kSemLinhas;
+            const auto z = zonas.find(listado.codDespesa);
+            const Linhas& linhas = z == zonas.end() ? kSemLinhas : z->second;
+            const std::vector<Money> pagas = reparteLinhas(linhas.valores, quantia, listado.valor);
+            for (std::size_t i = 0; i < linhas.zonas.size(); ++i)
+                linhasPagas.push_back({listado.codDespesa, linhas.zonas[i], pagas[i]});
+            valores.insert(valores.end(), {listado.codDespesa, quantia});
+            if (quantia != listado.valor) {
+                partes.push_back({&d->second, &linhas, listado.valor, listado.valor - quantia});
+                ++partesPorCondominio[d->second.text(u"CodCondominio").trimmed()];
+            }
+            documentos.push_back({tipoDocMovimento(p.receita), quantia, listado.codDespesa});
+            numeros.push_back(d->second.integer(colunaN));
+            r.liquidados.push_back(listado.codDespesa);
+            r.total += quantia;
+        }
 
-            db::Columns pago{{QStringLiteral("DtPag"), p.dtPag},
-                             {QStringLiteral("FormPagam"), letra},
-                             {QStringLiteral("Valor"), quantia},
-                             {QStringLiteral("NDocPagam"), p.nDocPagam.trimmed()}};
-            if (semConta)
-                pago.push_back({QStringLiteral("CodContaBancaria"), db::Value()});
-            else if (p.codConta != 0)
-                pago.push_back({QStringLiteral("CodContaBancaria"), p.codConta});
-            db::updateRow(db, QStringLiteral("TDespesa"), pago, {{QStringLiteral("CodDespesa"), liq.codDespesa}});
+        // The documents paid, their lines rescaled.
+        escreveLinhas(db, linhasPagas);
+        QString conta;
+        db::Params comuns{p.dtPag, letra, p.nDocPagam.trimmed()};
+        if (semConta) {
+            conta = QStringLiteral(", CodContaBancaria = NULL");
+        } else if (p.codConta != 0) {
+            conta = QStringLiteral(", CodContaBancaria = ?");
+            comuns.push_back(p.codConta);
+        }
+        for (std::size_t from = 0; from < r.liquidados.size(); from += kPorInstrucao) {
+            const std::size_t n = std::min(kPorInstrucao, r.liquidados.size() - from);
+            db::Params params = comuns;
+            QString valor;
+            for (std::size_t i = from; i < from + n; ++i) {
+                valor += QStringLiteral(" WHEN ? THEN ?");
+                params.insert(params.end(), {valores[2 * i], valores[2 * i + 1]});
+            }
+            params.insert(params.end(), r.liquidados.begin() + std::ptrdiff_t(from),
+                          r.liquidados.begin() + std::ptrdiff_t(from + n));
+            db.exec(QStringLiteral("UPDATE TDespesa SET DtPag = ?, FormPagam = ?, NDocPagam = ?%1, "
+                                   "Valor = CASE CodDespesa%2 ELSE Valor END WHERE CodDespesa IN (%3)")
+                        .arg(conta, valor, marcas(n)),
+                    params);
+        }
 
-            if (quantia != liq.valor) {
-                const QString cod = d->text(u"CodCondominio").trimmed();
-                if (!numbering.bannerOpen())
-                    numbering.runBanner(p.receita ? QStringLiteral("Recebimento de receitas")
-                                                  : QStringLiteral("Pagamento de despesas"));
+        // The remainders, numbered a condominium at a time (in the order of
+        // their codes, so that two runs lock the counters alike) in the
+        // order of the grid.
+        if (!partes.empty()) {
+            numbering.runBanner(p.receita ? QStringLiteral("Recebimento de receitas")
+                                          : QStringLiteral("Pagamento de despesas"));
+            std::map<QString, int> proximo;
+            for (const auto& [cod, quantas] : partesPorCondominio) {
                 log.escreveLog(QStringLiteral("Condominio: ") + cod);
-                const int numero = numbering.next(tipo, cod);
-                const Money resto = liq.valor - quantia;
-                const std::int64_t novo = insereRemanescente(db, session.userCode, *d, p.receita, numero, resto);
-                const std::vector<Money> linhas = reparteLinhas(liq.linhas, resto, liq.valor);
-                for (std::size_t i = 0; i < liq.zonas.size(); ++i)
-                    db::insertRow(db, QStringLiteral("TLinhasDespesa"),
-                                  {{QStringLiteral("CodDespesa"), novo},
-                                   {QStringLiteral("CodZona"), liq.zonas[i]},
-                                   {QStringLiteral("Valor"), linhas[i]}});
-                numbering.confirm(tipo, cod, numero);
+                proximo[cod] = numbering.nextBlock(tipo, cod, quantas);
+            }
+            std::vector<db::Params> linhasNovas;
+            for (const Parte& parte : partes) {
+                const QString cod = parte.documento->text(u"CodCondominio").trimmed();
+                const int numero = proximo[cod]++;
+                const std::int64_t novo =
+                    insereRemanescente(db, session.userCode, *parte.documento, p.receita, numero, parte.resto);
+                const std::vector<Money> linhas = reparteLinhas(parte.linhas->valores, parte.resto, parte.valor);
+                for (std::size_t i = 0; i < parte.linhas->zonas.size(); ++i)
+                    linhasNovas.push_back({novo, parte.linhas->zonas[i], linhas[i]});
                 log.escreveLog(colunaN + QStringLiteral(": ") + QString::number(numero));
                 r.remanescentes.push_back(novo);
             }
-            documentos.push_back({tipoDocMovimento(p.receita), quantia, liq.codDespesa});
-            numeros.push_back(d->integer(colunaN));
-            r.liquidados.push_back(liq.codDespesa);
-            r.total += quantia;
+            db::insertRows(db, QStringLiteral("TLinhasDespesa"),
+                           {QStringLiteral("CodDespesa"), QStringLiteral("CodZona"), QStringLiteral("Valor")},
+                           linhasNovas);
+            for (const auto& [cod, quantas] : partesPorCondominio)
+                numbering.confirm(tipo, cod, proximo[cod] - 1);
         }
         r.descricao = descricaoPagamento(setup.contabilisticoBancario(), p.receita, numeros, p.formaPagamento,
                                          p.nDocPagam, p.fornecedor);

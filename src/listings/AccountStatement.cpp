@@ -79,18 +79,23 @@ struct Reader {
                         QStringLiteral("L.TipoDoc = ? AND ") + dates, extra, QStringLiteral("R.CodPagador"));
     }
 
-    // The payers with a notice on a marked fraction, by name, then key.
-    std::vector<std::pair<std::int64_t, QString>> payers() const
+    // Of `candidates`, the payers with a notice on a marked fraction, by
+    // name, then key.
+    std::vector<std::pair<std::int64_t, QString>> payers(const std::vector<std::int64_t>& candidates) const
     {
-        db::Params params{condominio};
-        const QString fractions = inCodes(QStringLiteral("A.CodFraccao"), fraccoes, params);
         std::vector<std::pair<std::int64_t, QString>> out;
-        db.forEach(QStringLiteral("SELECT DISTINCT A.CodPagador, P.Nome FROM TAviso A "
-                                  "INNER JOIN TPagador P ON A.CodPagador = P.CodPagador "
-                                  "WHERE A.CodCondominio = ? AND %1 ORDER BY P.Nome, A.CodPagador")
-                       .arg(fractions),
+        if (candidates.empty())
+            return out;
+        db::Params params;
+        const QString among = inCodes(QStringLiteral("P.CodPagador"), candidates, params);
+        params.emplace_back(condominio);
+        const QString fractions = inCodes(QStringLiteral("A.CodFraccao"), fraccoes, params);
+        db.forEach(QStringLiteral("SELECT P.CodPagador, P.Nome FROM TPagador P WHERE %1 AND EXISTS (SELECT 1 FROM TAviso A "
+                                  "WHERE A.CodPagador = P.CodPagador AND A.CodCondominio = ? AND %2) "
+                                  "ORDER BY P.Nome, P.CodPagador")
+                       .arg(among, fractions),
                    params, [&out](const db::Row& r) {
-                       out.emplace_back(r.integer(u"CodPagador"), r.text(u"Nome"));
+                       out.emplace_back(r.at(0).toInt(), r.at(1).toText());
                        return true;
                    });
         return out;
@@ -109,32 +114,35 @@ struct Reader {
                                       "WHERE A.CodCondominio = ? AND A.DtEmissao >= ? AND A.DtEmissao <= ? AND %1")
                            .arg(fractions),
                        params, [&out](const db::Row& a) {
+                           // By position: CodPagador, NAviso, CodFraccao, Descricao, DescricaoProc, Valor, DtEmissao.
                            // The processing's description, or the notice's own (also when the processing is gone).
-                           const QString proc = a.text(u"DescricaoProc");
-                           out[a.integer(u"CodPagador")].push_back(
-                               {a.date(u"DtEmissao"), 0, a.integer(u"NAviso"), kA, a.text(u"CodFraccao"),
-                                proc.trimmed().isEmpty() ? a.text(u"Descricao") : proc, -printed(a.money(u"Valor"))});
+                           const QString proc = a.at(4).toText();
+                           out[a.at(0).toInt()].push_back({a.at(6).toDate(), 0, a.at(1).toInt(), kA, a.at(2).toText(),
+                                                           proc.trimmed().isEmpty() ? a.at(3).toText() : proc,
+                                                           -printed(a.at(5).toMoney())});
                            return true;
                        });
         }
-        for (const QString& tipo : {kA, kC}) {
-            const bool aviso = tipo == kA;
-            db::Params params{condominio, tipo, start, end};
-            const QString fractions = inCodes(QStringLiteral("D.CodFraccao"), fraccoes, params);
-            db.forEach(QStringLiteral("SELECT R.CodPagador, R.CodRecibo, R.NRecibo, R.Data, %1 AS Soma FROM TLinhasRecibo L "
-                                      "INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo INNER JOIN %2 "
-                                      "WHERE R.CodCondominio = ? AND L.TipoDoc = ? AND R.Data >= ? AND R.Data <= ? AND %3 "
-                                      "GROUP BY R.CodPagador, R.CodRecibo, R.NRecibo, R.Data")
-                           .arg(roundedSumSql(QStringLiteral("L.Valor"), Rounding::HalfEven),
-                                aviso ? QStringLiteral("TAviso D ON L.CodDoc = D.CodAviso")
-                                      : QStringLiteral("TCredito D ON L.CodDoc = D.CodCredito"),
-                                fractions),
-                       params, [&out, aviso](const db::Row& r) {
-                           const Money soma = r.at(4).toMoney();
+        {
+            // A receipt's notice lines and its credit lines, each kind summed apart, in one read.
+            db::Params params{condominio, start, end};
+            const QString notices = inCodes(QStringLiteral("A.CodFraccao"), fraccoes, params);
+            const QString credits = inCodes(QStringLiteral("C.CodFraccao"), fraccoes, params);
+            db.forEach(QStringLiteral("SELECT R.CodPagador, R.CodRecibo, R.NRecibo, R.Data, L.TipoDoc, %1 AS Soma "
+                                      "FROM TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
+                                      "LEFT JOIN TAviso A ON L.TipoDoc = 'A' AND L.CodDoc = A.CodAviso "
+                                      "LEFT JOIN TCredito C ON L.TipoDoc = 'C' AND L.CodDoc = C.CodCredito "
+                                      "WHERE R.CodCondominio = ? AND R.Data >= ? AND R.Data <= ? "
+                                      "AND ((A.CodAviso IS NOT NULL AND %2) OR (C.CodCredito IS NOT NULL AND %3)) "
+                                      "GROUP BY R.CodPagador, R.CodRecibo, R.NRecibo, R.Data, L.TipoDoc")
+                           .arg(roundedSumSql(QStringLiteral("L.Valor"), Rounding::HalfEven), notices, credits),
+                       params, [&out](const db::Row& r) {
+                           // By position: CodPagador, CodRecibo, NRecibo, Data, TipoDoc, Soma.
+                           const bool aviso = r.at(4).toText() == kA;
+                           const Money soma = r.at(5).toMoney();
                            // A receipt's credits used count against the payer, on a row of their own.
-                           out[r.integer(u"CodPagador")].push_back(
-                               {r.date(u"Data"), aviso ? 1 : 2, r.integer(u"NRecibo"), kR, QString(), QString(),
-                                aviso ? soma : -soma});
+                           out[r.at(0).toInt()].push_back({r.at(3).toDate(), aviso ? 1 : 2, r.at(2).toInt(), kR, QString(),
+                                                           QString(), aviso ? soma : -soma});
                            return true;
                        });
         }
@@ -165,36 +173,55 @@ struct Reader {
 
 report::Values layOut(bool quebrar, const std::vector<db::Row>& tabela1)
 {
-    // Each payer's closing balance, for its heading's total line.
-    std::map<std::int64_t, Money> closing;
-    for (const db::Row& row : tabela1)
-        closing[row.integer(u"Campo16")] = row.money(u"Campo5");
     report::Tabulation tab({QStringLiteral("movimento")});
     tab.setLevels({{.pageBreak = quebrar}});
-    report::Values header;
-    for (const db::Row& row : tabela1) {
-        const std::int64_t seq = row.integer(u"Campo16");
-        if (row.text(u"Campo12").isEmpty()) {
-            // The opening row heads the payer's section.
-            header = report::Values();
-            header.set(QStringLiteral("pagador"), row.text(u"Campo1"));
-            header.set(QStringLiteral("saldoInicial"), row.money(u"Campo4"));
-            header.set(QStringLiteral("saldoFinal"), closing[seq]);
-            continue;
-        }
-        const QString tipo = row.text(u"Campo12");
-        report::Values t;
-        t.set(QStringLiteral("aviso"), tipo == kA);
-        t.set(QStringLiteral("recibo"), tipo == kR);
-        t.set(QStringLiteral("credito"), tipo == kC);
-        t.set(QStringLiteral("fraccao"), row.text(u"Campo13").trimmed());
-        t.set(QStringLiteral("data"), row.date(u"Campo14"));
-        t.set(QStringLiteral("numero"), row.integer(u"Campo15"));
-        t.set(QStringLiteral("descricao"), row.text(u"Campo2"));
-        t.set(QStringLiteral("saldo"), row.money(u"Campo5"));
-        tab.add(std::move(t), {row.money(u"Campo3")}, QString::number(seq), header);
-    }
     report::Values v;
+    if (!tabela1.empty()) {
+        // The columns found once for the table.
+        const std::vector<int> at = columnPositions(tabela1.front(), {u"Campo1", u"Campo2", u"Campo3", u"Campo4", u"Campo5",
+                                                                      u"Campo12", u"Campo13", u"Campo14", u"Campo15", u"Campo16"});
+        // Each payer's closing balance, for its heading's total line.
+        std::map<std::int64_t, Money> closing;
+        for (const db::Row& row : tabela1)
+            closing[row.at(at[9]).toInt()] = row.at(at[4]).toMoney();
+        const QString aviso = QStringLiteral("aviso");
+        const QString recibo = QStringLiteral("recibo");
+        const QString credito = QStringLiteral("credito");
+        const QString fraccao = QStringLiteral("fraccao");
+        const QString data = QStringLiteral("data");
+        const QString numero = QStringLiteral("numero");
+        const QString descricao = QStringLiteral("descricao");
+        const QString saldo = QStringLiteral("saldo");
+        report::Values header;
+        std::int64_t groupSeq = -1;
+        QString group;
+        for (const db::Row& row : tabela1) {
+            const std::int64_t seq = row.at(at[9]).toInt();
+            if (seq != groupSeq) {
+                groupSeq = seq;
+                group = QString::number(seq);
+            }
+            const QString tipo = row.at(at[5]).toText();
+            if (tipo.isEmpty()) {
+                // The opening row heads the payer's section.
+                header = report::Values();
+                header.set(QStringLiteral("pagador"), row.at(at[0]).toText());
+                header.set(QStringLiteral("saldoInicial"), row.at(at[3]).toMoney());
+                header.set(QStringLiteral("saldoFinal"), closing[seq]);
+                continue;
+            }
+            report::Values t;
+            t.set(aviso, tipo == kA);
+            t.set(recibo, tipo == kR);
+            t.set(credito, tipo == kC);
+            t.set(fraccao, row.at(at[6]).toText().trimmed());
+            t.set(data, row.at(at[7]).toDate());
+            t.set(numero, row.at(at[8]).toInt());
+            t.set(descricao, row.at(at[1]).toText());
+            t.set(saldo, row.at(at[4]).toMoney());
+            tab.add(std::move(t), {row.at(at[2]).toMoney()}, group, header);
+        }
+    }
     tab.writeTo(v);
     return v;
 }
@@ -232,7 +259,11 @@ ListingOutcome listaExtractoCC(db::Database& db, const FractionAccountRequest& r
     report.captionText = txt::ContasCorrentes;
     report.tabela1.columns = FILE_LOCAL::kColumns;
     std::int64_t seq = 0;
-    for (const auto& [payer, nome] : read.payers()) {
+    std::vector<std::int64_t> withDocuments;
+    for (const auto& [payer, docs] : documents)
+        if (!docs.empty())
+            withDocuments.push_back(payer);
+    for (const auto& [payer, nome] : read.payers(withDocuments)) {
         const auto docs = documents.find(payer);
         if (docs == documents.end() || docs->second.empty())
             continue;

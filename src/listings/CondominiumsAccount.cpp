@@ -23,47 +23,50 @@ const QStringList kColumns{QStringLiteral("Campo1"), QStringLiteral("Campo2"), Q
 // The reserve fund's processing type.
 const QString kFundo = QStringLiteral("F");
 
-// The condition of the scope on a processing type column: the reserve fund
-// alone, current management alone (a document of no processing is current
-// management), or none for both.
-QString typeCondition(const QString& column, bool correntes, bool fundo, db::Params& params)
-{
-    if (correntes && fundo)
-        return QString();
-    params.emplace_back(kFundo);
-    return fundo ? QStringLiteral(" AND %1 = ?").arg(column)
-                 : QStringLiteral(" AND (%1 IS NULL OR %1 <> ?)").arg(column);
-}
-
-// The condominiums listed, restricted to `codes` in the queries by a
-// subquery on the same criteria.
+// The condominiums listed, restricted in the queries by a subquery on the
+// same criteria.
 struct Scope {
     QString where;       // on TCondominio aliased K
     db::Params params;
 };
 
-// A grouped sum per condominium: `select` names the summed column and the
-// condominium's column, `from` and `where` the rows.
-std::map<QString, Money> sums(db::Database& db, const QString& sum, const QString& key, const QString& from,
-                              const QString& where, db::Params params, const Scope& scope)
+// Sums per condominium and kind of row: `kind` is an SQL expression of a
+// small whole number (bits telling, say, reserve fund and revenue), each
+// kind summed apart, so that one reading of a table serves every figure.
+using KindSums = std::map<QString, std::map<int, Money>>;
+
+KindSums sums(db::Database& db, const QString& sum, const QString& key, const QString& kind, const QString& from,
+              const QString& where, db::Params params, const Scope& scope)
 {
-    std::map<QString, Money> out;
+    KindSums out;
     params.insert(params.end(), scope.params.begin(), scope.params.end());
-    db.forEach(QStringLiteral("SELECT %1 AS Chave, %2 AS Soma FROM %3 WHERE %4 AND %1 IN (SELECT K.CodCondominio FROM "
-                              "TCondominio K WHERE %5) GROUP BY %1")
-                   .arg(key, roundedSumSql(sum, Rounding::HalfEven), from, where, scope.where),
+    db.forEach(QStringLiteral("SELECT %1 AS Chave, %2 AS Tipo, %3 AS Soma FROM %4 WHERE %5 AND %1 IN (SELECT "
+                              "K.CodCondominio FROM TCondominio K WHERE %6) GROUP BY 1, 2")
+                   .arg(key, kind, roundedSumSql(sum, Rounding::HalfEven), from, where, scope.where),
                params, [&out](const db::Row& r) {
-                   out[r.text(u"Chave")] += r.at(1).toMoney();
+                   out[r.text(u"Chave")][int(r.integer(u"Tipo"))] += r.at(2).toMoney();
                    return true;
                });
     return out;
 }
 
-Money of(const std::map<QString, Money>& m, const QString& code)
+// The sum of the kinds of `code` that `counted` accepts.
+template <typename Counted>
+Money of(const KindSums& m, const QString& code, Counted counted)
 {
+    Money total;
     const auto it = m.find(code);
-    return it == m.end() ? Money() : it->second;
+    if (it != m.end())
+        for (const auto& [kind, value] : it->second)
+            if (counted(kind))
+                total += value;
+    return total;
 }
+
+// The kinds' bits: a row of the reserve fund; an extraordinary revenue (else
+// an expense); a document dated by the day; a document paid by the day; a
+// receipt line that used a credit.
+enum Kind { Fundo = 1, Receita = 2, Datado = 4, Pago = 8, Credito = 16 };
 
 } // namespace FILE_LOCAL
 } // namespace
@@ -112,50 +115,51 @@ ListingOutcome listaContaCorrenteCondominios(db::Database& db, const Condominium
     const bool c = request.correntes;
     const bool f = request.fundoReserva;
     using FILE_LOCAL::sums;
-    using FILE_LOCAL::typeCondition;
-    db::Params p{ate};
-    const QString emitidosWhere = QStringLiteral("A.DtEmissao <= ?") + typeCondition(QStringLiteral("A.TipoProc"), c, f, p);
-    const auto emitidos =
-        sums(db, QStringLiteral("A.Valor"), QStringLiteral("A.CodCondominio"), QStringLiteral("TAviso A"), emitidosWhere, p, scope);
-    auto despesas = [&](bool receita, bool pagas) {
-        db::Params params{receita, ate};
-        const QString date = pagas ? QStringLiteral("D.DtPag") : QStringLiteral("D.DtDesp");
-        QString where = QStringLiteral("D.E = ? AND %1 <= ?").arg(date);
-        if (pagas)
-            where += QStringLiteral(" AND D.DtPag IS NOT NULL");
-        where += typeCondition(QStringLiteral("D.TipoProc"), c, f, params);
-        return sums(db, QStringLiteral("D.Valor"), QStringLiteral("D.CodCondominio"), QStringLiteral("TDespesa D"), where,
-                    params, scope);
+    using K = FILE_LOCAL::Kind;
+    // A row of the reserve fund or of current management (a document of no processing is current management).
+    auto fundo = [](const QString& column) {
+        return QStringLiteral("CASE WHEN %1 = ? THEN %2 ELSE 0 END").arg(column).arg(int(K::Fundo));
     };
-    const auto gastos = despesas(false, false);
-    const auto receitas = despesas(true, false);
-    const auto pagas = despesas(false, true);
-    const auto recebidas = despesas(true, true);
-    db::Params pr{QStringLiteral("A"), ate};
-    const QString recebidoWhere = QStringLiteral("L.TipoDoc = ? AND R.Data <= ?") + typeCondition(QStringLiteral("A.TipoProc"), c, f, pr);
-    const auto recebido = sums(db, QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"),
-                               QStringLiteral("TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
-                                              "INNER JOIN TAviso A ON L.CodDoc = A.CodAviso"),
-                               recebidoWhere, pr, scope);
-    // Credits count with current management: their amount less what receipts used of them, both by the date.
-    std::map<QString, Money> creditos;
-    std::map<QString, Money> usados;
-    if (c) {
-        creditos = sums(db, QStringLiteral("C.Valor"), QStringLiteral("C.CodCondominio"), QStringLiteral("TCredito C"),
-                        QStringLiteral("C.Data <= ?"), {ate}, scope);
-        usados = sums(db, QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"),
-                      QStringLiteral("TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
-                                     "INNER JOIN TCredito C ON L.CodDoc = C.CodCredito"),
-                      QStringLiteral("L.TipoDoc = ? AND R.Data <= ? AND C.Data <= ?"), {QStringLiteral("C"), ate, ate}, scope);
-    }
-    std::map<QString, Money> abertura;
+    auto inScope = [c, f](int kind) { return (kind & K::Fundo) ? f : c; };
+
+    const auto avisos = sums(db, QStringLiteral("A.Valor"), QStringLiteral("A.CodCondominio"), fundo(QStringLiteral("A.TipoProc")),
+                             QStringLiteral("TAviso A"), QStringLiteral("A.DtEmissao <= ?"), {FILE_LOCAL::kFundo, ate}, scope);
+    // Expenses and revenues, dated or paid by the day, in one reading.
+    const auto despesas = sums(
+        db, QStringLiteral("D.Valor"), QStringLiteral("D.CodCondominio"),
+        fundo(QStringLiteral("D.TipoProc"))
+            + QStringLiteral(" + CASE WHEN D.E = ? THEN %1 ELSE 0 END + CASE WHEN D.DtDesp <= ? THEN %2 ELSE 0 END "
+                             "+ CASE WHEN D.DtPag <= ? THEN %3 ELSE 0 END")
+                  .arg(int(K::Receita))
+                  .arg(int(K::Datado))
+                  .arg(int(K::Pago)),
+        QStringLiteral("TDespesa D"), QStringLiteral("(D.DtDesp <= ? OR D.DtPag <= ?)"),
+        {FILE_LOCAL::kFundo, true, ate, ate, ate, ate}, scope);
+    // Receipt lines by the day: of notices, or of credits dated by the day.
+    const auto linhas = sums(
+        db, QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"),
+        QStringLiteral("CASE WHEN C.CodCredito IS NOT NULL THEN %1 WHEN A.TipoProc = ? THEN %2 ELSE 0 END")
+            .arg(int(K::Credito))
+            .arg(int(K::Fundo)),
+        QStringLiteral("TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
+                       "LEFT JOIN TAviso A ON L.TipoDoc = ? AND L.CodDoc = A.CodAviso "
+                       "LEFT JOIN TCredito C ON L.TipoDoc = ? AND L.CodDoc = C.CodCredito AND C.Data <= ?"),
+        QStringLiteral("R.Data <= ? AND (A.CodAviso IS NOT NULL OR C.CodCredito IS NOT NULL)"),
+        {FILE_LOCAL::kFundo, QStringLiteral("A"), QStringLiteral("C"), ate, ate}, scope);
+    // Credits count with current management: their amount less what receipts used of them, both by the day.
+    const auto creditos = c ? sums(db, QStringLiteral("C.Valor"), QStringLiteral("C.CodCondominio"), QStringLiteral("0"),
+                                   QStringLiteral("TCredito C"), QStringLiteral("C.Data <= ?"), {ate}, scope)
+                            : FILE_LOCAL::KindSums();
+    FILE_LOCAL::KindSums abertura;
     for (const bool reserva : {false, true}) {
         if (reserva ? !f : !c)
             continue;
         const auto zonas = sums(db, reserva ? QStringLiteral("Z.SaldoInicialFR") : QStringLiteral("Z.SaldoInicial"),
-                                QStringLiteral("Z.CodCondominio"), QStringLiteral("TZona Z"), QStringLiteral("1 = 1"), {}, scope);
-        for (const auto& [code, value] : zonas)
-            abertura[code] += value;
+                                QStringLiteral("Z.CodCondominio"), QStringLiteral("0"), QStringLiteral("TZona Z"),
+                                QStringLiteral("1 = 1"), {}, scope);
+        for (const auto& [code, byKind] : zonas)
+            for (const auto& [kind, value] : byKind)
+                abertura[code][kind] += value;
     }
     context.step(1, 2);
 
@@ -164,14 +168,22 @@ ListingOutcome listaContaCorrenteCondominios(db::Database& db, const Condominium
     report.captionText = txt::ContasCorrentes;
     report.tabela1.columns = FILE_LOCAL::kColumns;
     using FILE_LOCAL::of;
+    auto all = [](int) { return true; };
     for (const auto& [code, nome] : condominios) {
-        const Money credito = of(creditos, code) - of(usados, code);
-        const Money inicial = of(abertura, code);
+        const Money emitidos = of(avisos, code, inScope);
+        const Money gastos = of(despesas, code, [&](int k) { return !(k & K::Receita) && (k & K::Datado) && inScope(k); });
+        const Money receitas = of(despesas, code, [&](int k) { return (k & K::Receita) && (k & K::Datado) && inScope(k); });
+        const Money pagas = of(despesas, code, [&](int k) { return !(k & K::Receita) && (k & K::Pago) && inScope(k); });
+        const Money recebidas = of(despesas, code, [&](int k) { return (k & K::Receita) && (k & K::Pago) && inScope(k); });
+        const Money recebido = of(linhas, code, [&](int k) { return !(k & K::Credito) && inScope(k); });
+        const Money credito = c ? of(creditos, code, all) - of(linhas, code, [](int k) { return (k & K::Credito) != 0; })
+                                : Money();
+        const Money inicial = of(abertura, code, all);
         CondominiumBalances b;
-        b.economico = of(emitidos, code) - of(gastos, code) + of(receitas, code) + inicial;
-        b.caixa = of(recebido, code) + credito - of(pagas, code) + of(recebidas, code) + inicial;
-        b.aReceber = of(emitidos, code) - of(recebido, code) - credito + of(receitas, code) - of(recebidas, code);
-        b.aPagar = of(gastos, code) - of(pagas, code);
+        b.economico = emitidos - gastos + receitas + inicial;
+        b.caixa = recebido + credito - pagas + recebidas + inicial;
+        b.aReceber = emitidos - recebido - credito + receitas - recebidas;
+        b.aPagar = gastos - pagas;
         report.tabela1.add({code, nome, b.economico, b.caixa, b.aReceber, b.aPagar});
     }
     context.step(2, 2);

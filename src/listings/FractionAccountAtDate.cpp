@@ -8,6 +8,7 @@
 #include "core/Texts.h"
 #include "core/report/Tabulation.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,12 +37,52 @@ const QStringList kColumns{QStringLiteral("Campo1"),  QStringLiteral("Campo2"), 
 const QString kAviso = QStringLiteral("A");
 const QString kCredito = QStringLiteral("C");
 
-// A notice's description: its own, or its processing's when its own is blank.
-QString noticeDescription(const db::Row& a)
+// A notice as the listing writes it: its columns read once.
+struct Notice {
+    std::int64_t codigo = 0;
+    QString numero;
+    QString fraccao;
+    db::Value zona;
+    std::int64_t pagador = 0;
+    QString descricao;   // its own, or its processing's when its own is blank
+    Money valor;         // as stored
+    Money debito;
+    QDate emissao;
+    bool semPagamento = false;   // its stored debit is its whole value
+};
+
+// The columns of a notice row, read in this order by readNotice().
+const QString kNoticeColumns = QStringLiteral(
+    "A.CodAviso, A.NAviso, A.CodFraccao, A.CodZona, A.CodPagador, A.Descricao, P.Descricao AS DescricaoProc, A.Valor, "
+    "A.Debito, A.DtEmissao, CASE WHEN A.Valor = A.Debito THEN 1 ELSE 0 END AS SemPagamento");
+
+Notice readNotice(const db::Row& a)
 {
-    const QString own = a.text(u"Descricao");
-    return own.trimmed().isEmpty() ? a.text(u"DescricaoProc") : own;
+    Notice n;
+    n.codigo = a.at(0).toInt();
+    n.numero = a.at(1).toText();
+    n.fraccao = a.at(2).toText();
+    n.zona = a.at(3);
+    n.pagador = a.at(4).toInt();
+    n.descricao = a.at(5).toText();
+    if (n.descricao.trimmed().isEmpty())
+        n.descricao = a.at(6).toText();
+    n.valor = a.at(7).toMoney();
+    n.debito = a.at(8).toMoney();
+    n.emissao = a.at(9).toDate();
+    n.semPagamento = a.at(10).toInt() != 0;
+    return n;
 }
+
+// What a notice's payment lines add up to on receipts dated in the period
+// and after its end, each line rounded to cents first; `dentro` and `depois`
+// tell whether there was any line at all.
+struct Paid {
+    Money noPeriodo;
+    Money aposFim;
+    bool dentro = false;
+    bool depois = false;
+};
 
 struct Reader {
     db::Database& db;
@@ -51,11 +92,10 @@ struct Reader {
     QDate end;
     WorkRows& rows;
 
-    void notice(const QString& kind, const db::Row& a, Money debito, Money credito)
+    void notice(const QString& kind, const Notice& a, Money debito, Money credito)
     {
-        rows.add({kAviso, noticeDescription(a), debito, credito, kind, a.text(u"NAviso"), condominio,
-                  a.text(u"CodFraccao"), a.date(u"DtEmissao"), a.integer(u"CodPagador"), a[u"CodZona"],
-                  a.integer(u"CodAviso")});
+        rows.add({kAviso, a.descricao, debito, credito, kind, a.numero, condominio, a.fraccao, a.emissao, a.pagador,
+                  a.zona, a.codigo});
     }
     void credit(const QString& kind, const db::Row& c, const QDate& date, Money debito, Money credito)
     {
@@ -63,56 +103,100 @@ struct Reader {
                   c.text(u"CodFraccao"), date, c.integer(u"CodPagador"), c[u"CodZona"], c.integer(u"CodCredito")});
     }
 
-    // The condominium's notices of the marked fractions issued as `issued`
-    // says, each with the sum of its payment lines on receipts dated as
-    // `paid` says, in code order. A notice whose processing is missing is
-    // still read.
-    void noticesPaid(const QString& issued, const db::Params& issuedParams, const QString& paid,
-                     const db::Params& paidParams, const std::function<void(const db::Row&, Money)>& visit)
+    // The condominium's notices of the marked fractions that `where` (its
+    // values in `whereParams`) selects, in code order. A notice whose
+    // processing is missing is still read.
+    std::vector<Notice> notices(const QString& where, const db::Params& whereParams) const
     {
-        db::Params params{condominio, kAviso};
-        params.insert(params.end(), issuedParams.begin(), issuedParams.end());
-        params.insert(params.end(), paidParams.begin(), paidParams.end());
+        db::Params params{condominio};
+        params.insert(params.end(), whereParams.begin(), whereParams.end());
         const QString fractions = inCodes(QStringLiteral("A.CodFraccao"), fraccoes, params);
-        db.forEach(QStringLiteral("SELECT A.CodAviso, A.NAviso, A.CodFraccao, A.CodZona, A.CodPagador, A.Descricao, "
-                                  "P.Descricao AS DescricaoProc, A.Valor, A.Debito, A.DtEmissao, %1 AS Soma "
-                                  "FROM TAviso A INNER JOIN TLinhasRecibo L ON L.CodDoc = A.CodAviso "
-                                  "INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
-                                  "LEFT JOIN TProcessamento P ON A.CodProc = P.CodProcessamento "
-                                  "WHERE A.CodCondominio = ? AND L.TipoDoc = ? AND %2 AND %3 AND %4 "
-                                  "GROUP BY A.CodAviso, A.NAviso, A.CodFraccao, A.CodZona, A.CodPagador, A.Descricao, "
-                                  "P.Descricao, A.Valor, A.Debito, A.DtEmissao ORDER BY A.CodAviso")
-                       .arg(roundedSumSql(QStringLiteral("L.Valor"), Rounding::HalfEven), issued, paid, fractions),
-                   params, [&](const db::Row& a) {
-                       visit(a, a.at(10).toMoney());
+        std::vector<Notice> out;
+        db.forEach(QStringLiteral("SELECT %1 FROM TAviso A LEFT JOIN TProcessamento P ON A.CodProc = P.CodProcessamento "
+                                  "WHERE A.CodCondominio = ? AND %2 AND %3")
+                       .arg(kNoticeColumns, where, fractions),
+                   params, [&out](const db::Row& a) {
+                       out.push_back(readNotice(a));
                        return true;
                    });
+        std::sort(out.begin(), out.end(), [](const Notice& x, const Notice& y) { return x.codigo < y.codigo; });
+        return out;
+    }
+
+    // The payment lines of the condominium's notices of the marked fractions
+    // issued up to the end (from the start only with `issuedFromStart`), on
+    // receipts dated from the start, per notice: what was paid in the period
+    // and after its end.
+    std::map<std::int64_t, Paid> payments(bool issuedFromStart) const
+    {
+        db::Params params{end, condominio, kAviso, end, start};
+        QString issued = QStringLiteral("A.DtEmissao <= ?");
+        if (issuedFromStart) {
+            issued += QStringLiteral(" AND A.DtEmissao >= ?");
+            params.emplace_back(start);
+        }
+        const QString fractions = inCodes(QStringLiteral("A.CodFraccao"), fraccoes, params);
+        std::map<std::int64_t, Paid> out;
+        db.forEach(QStringLiteral("SELECT L.CodDoc, CASE WHEN R.Data <= ? THEN 1 ELSE 0 END AS NoPeriodo, L.Valor "
+                                  "FROM TAviso A INNER JOIN TLinhasRecibo L ON L.CodDoc = A.CodAviso "
+                                  "INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
+                                  "WHERE A.CodCondominio = ? AND L.TipoDoc = ? AND %1 AND R.Data >= ? AND %2")
+                       .arg(issued, fractions),
+                   params, [&out](const db::Row& l) {
+                       // By position: CodDoc, NoPeriodo, Valor.
+                       Paid& p = out[l.at(0).toInt()];
+                       const Money valor = l.at(2).toMoney().roundHalfEven(2);
+                       if (l.at(1).toInt() != 0) {
+                           p.noPeriodo += valor;
+                           p.dentro = true;
+                       } else {
+                           p.aposFim += valor;
+                           p.depois = true;
+                       }
+                       return true;
+                   });
+        return out;
     }
 
     // The uses of the condominium's credits of the marked fractions created
-    // as `created` says, on receipts of the period, one per credit and
-    // receipt date, in that order.
-    void creditUses(const QString& kind, const QString& created, const db::Params& createdParams)
+    // up to the end (from the start only with `createdFromStart`) on
+    // receipts of the period, one per credit and receipt date, in that order:
+    // kind f for a credit created in the period, kind g for an older one,
+    // the f rows first.
+    void creditUses(bool createdFromStart)
     {
-        db::Params params{condominio, kCredito};
-        params.insert(params.end(), createdParams.begin(), createdParams.end());
+        db::Params params{condominio, kCredito, end};
+        QString created = QStringLiteral("C.Data <= ?");
+        if (createdFromStart) {
+            created += QStringLiteral(" AND C.Data >= ?");
+            params.emplace_back(start);
+        }
         params.emplace_back(start);
         params.emplace_back(end);
         const QString fractions = inCodes(QStringLiteral("C.CodFraccao"), fraccoes, params);
+        std::vector<db::Row> older;
+        auto write = [this](const QString& kind, const db::Row& c) {
+            // What was used on that day counts against the payer; nothing is credited again.
+            credit(kind, c, c.date(u"DataRecibo"), c.at(7).toMoney(), Money());
+        };
         db.forEach(QStringLiteral("SELECT C.CodCredito, C.Descricao, C.CodPagador, C.CodFraccao, C.NCredito, F.CodZona, "
-                                  "R.Data AS DataRecibo, %1 AS Soma FROM TCredito C "
+                                  "R.Data AS DataRecibo, %1 AS Soma, C.Data FROM TCredito C "
                                   "INNER JOIN TLinhasRecibo L ON L.CodDoc = C.CodCredito "
                                   "INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
                                   "LEFT JOIN TFraccao F ON F.CodCondominio = C.CodCondominio AND F.CodFraccao = C.CodFraccao "
                                   "WHERE C.CodCondominio = ? AND L.TipoDoc = ? AND %2 AND R.Data >= ? AND R.Data <= ? AND %3 "
                                   "GROUP BY C.CodCredito, C.Descricao, C.CodPagador, C.CodFraccao, C.NCredito, F.CodZona, "
-                                  "R.Data ORDER BY C.CodCredito, R.Data")
+                                  "R.Data, C.Data ORDER BY C.CodCredito, R.Data")
                        .arg(roundedSumSql(QStringLiteral("L.Valor"), Rounding::HalfEven), created, fractions),
                    params, [&](const db::Row& c) {
-                       // What was used on that day counts against the payer; nothing is credited again.
-                       credit(kind, c, c.date(u"DataRecibo"), c.at(7).toMoney(), Money());
+                       if (c.date(u"Data") >= start)
+                           write(QStringLiteral("f"), c);
+                       else
+                           older.push_back(c);
                        return true;
                    });
+        for (const db::Row& c : older)
+            write(QStringLiteral("g"), c);
     }
 };
 
@@ -128,49 +212,66 @@ void readRows(db::Database& db, const FractionAccountRequest& r, const QString& 
     Reader read{db, code, r.fraccoes, r.period.from(), r.period.to(context.today), rows};
     const QDate& s = read.start;
     const QDate& e = read.end;
-    const QString issuedInPeriod = QStringLiteral("A.DtEmissao >= ? AND A.DtEmissao <= ?");
 
+    // The notices issued in the period and what was paid of them, and of
+    // older ones, in the period and after: one read of their payment lines.
+    const std::vector<Notice> issued = read.notices(QStringLiteral("A.DtEmissao >= ? AND A.DtEmissao <= ?"), {s, e});
+    const std::map<std::int64_t, Paid> paid = read.payments(atraso);
+    auto paidOf = [&paid](std::int64_t code) {
+        const auto it = paid.find(code);
+        return it == paid.end() ? Paid() : it->second;
+    };
     // a: paid in the period; the notices written are remembered for kind b.
     std::set<std::int64_t> written;
-    read.noticesPaid(issuedInPeriod, {s, e}, QStringLiteral("R.Data >= ? AND R.Data <= ?"), {s, e},
-                     [&](const db::Row& a, Money soma) {
-                         const Money valor = printed(a.money(u"Valor"));
-                         // The values overdue leave out what was settled in the period.
-                         if (atraso && (valor <= Money() || soma == valor))
-                             return;
-                         read.notice(QStringLiteral("a"), a, valor, soma);
-                         written.insert(a.integer(u"CodAviso"));
-                     });
+    for (const Notice& a : issued) {
+        const Paid p = paidOf(a.codigo);
+        if (!p.dentro)
+            continue;
+        const Money valor = printed(a.valor);
+        // The values overdue leave out what was settled in the period.
+        if (atraso && (valor <= Money() || p.noPeriodo == valor))
+            continue;
+        read.notice(QStringLiteral("a"), a, valor, p.noPeriodo);
+        written.insert(a.codigo);
+    }
     // b: paid after the end.
-    read.noticesPaid(issuedInPeriod, {s, e}, QStringLiteral("R.Data > ?"), {e}, [&](const db::Row& a, Money soma) {
-        const Money valor = printed(a.money(u"Valor"));
-        if (atraso && (valor == Money() || soma == Money()))
-            return;
+    for (const Notice& a : issued) {
+        const Paid p = paidOf(a.codigo);
+        if (!p.depois)
+            continue;
+        const Money valor = printed(a.valor);
+        if (atraso && (valor == Money() || p.aposFim == Money()))
+            continue;
         Money debito;
-        if (!written.contains(a.integer(u"CodAviso")))
-            debito = atraso ? printed(a.money(u"Debito")) + soma : valor;
+        if (!written.contains(a.codigo))
+            debito = atraso ? printed(a.debito) + p.aposFim : valor;
         read.notice(QStringLiteral("b"), a, debito, Money());
-    });
+    }
     context.step(1, 4);
     // c: nothing paid.
-    {
-        db::Params params{code, s, e};
-        const QString fractions = inCodes(QStringLiteral("A.CodFraccao"), r.fraccoes, params);
-        db.forEach(QStringLiteral("SELECT A.CodAviso, A.NAviso, A.CodFraccao, A.CodZona, A.CodPagador, A.Descricao, "
-                                  "P.Descricao AS DescricaoProc, A.Valor, A.DtEmissao FROM TAviso A "
-                                  "LEFT JOIN TProcessamento P ON A.CodProc = P.CodProcessamento "
-                                  "WHERE A.CodCondominio = ? AND A.Valor = A.Debito AND A.DtEmissao >= ? AND A.DtEmissao <= ? "
-                                  "AND %1 ORDER BY A.CodAviso")
-                       .arg(fractions),
-                   params, [&](const db::Row& a) {
-                       read.notice(QStringLiteral("c"), a, printed(a.money(u"Valor")), Money());
-                       return true;
-                   });
-    }
+    for (const Notice& a : issued)
+        if (a.semPagamento)
+            read.notice(QStringLiteral("c"), a, printed(a.valor), Money());
     // d: older notices paid in the period.
-    if (!atraso)
-        read.noticesPaid(QStringLiteral("A.DtEmissao < ?"), {s}, QStringLiteral("R.Data >= ? AND R.Data <= ?"), {s, e},
-                         [&](const db::Row& a, Money soma) { read.notice(QStringLiteral("d"), a, Money(), soma); });
+    if (!atraso) {
+        std::vector<std::int64_t> issuedCodes;
+        for (const Notice& a : issued)
+            issuedCodes.push_back(a.codigo);
+        std::vector<db::Value> older;
+        for (const auto& [code, p] : paid)
+            if (p.dentro && !std::binary_search(issuedCodes.begin(), issuedCodes.end(), code))
+                older.emplace_back(code);
+        std::vector<Notice> notices;
+        forCodes(db,
+                 QStringLiteral("SELECT %1 FROM TAviso A LEFT JOIN TProcessamento P ON A.CodProc = P.CodProcessamento "
+                                "WHERE A.CodAviso IN (%2)")
+                     .arg(kNoticeColumns, QStringLiteral("%1")),
+                 older, [&notices](const db::Row& a) { notices.push_back(readNotice(a)); });
+        std::sort(notices.begin(), notices.end(), [](const Notice& x, const Notice& y) { return x.codigo < y.codigo; });
+        for (const Notice& a : notices)
+            if (a.emissao < s)
+                read.notice(QStringLiteral("d"), a, Money(), paidOf(a.codigo).noPeriodo);
+    }
     context.step(2, 4);
     if (r.excluirCreditos)
         return;
@@ -189,9 +290,7 @@ void readRows(db::Database& db, const FractionAccountRequest& r, const QString& 
                    });
     }
     // f: their uses in the period; g: the uses of older credits.
-    read.creditUses(QStringLiteral("f"), QStringLiteral("C.Data >= ? AND C.Data <= ?"), {s, e});
-    if (!atraso)
-        read.creditUses(QStringLiteral("g"), QStringLiteral("C.Data < ?"), {s});
+    read.creditUses(atraso);
     context.step(3, 4);
 }
 
@@ -205,44 +304,64 @@ report::Values layOut(const FractionAccountRequest& r, const Names& names, const
     report::Tabulation tab({QStringLiteral("debito"), QStringLiteral("credito")});
     tab.setLevels({{.pageBreak = r.quebrarPagina}});
     tab.addBalance(QStringLiteral("saldo"), QStringLiteral("debito"), QStringLiteral("credito"), Money(), true);
-    // By fraction, or by payer then fraction; within each, the rows as written.
-    std::vector<std::size_t> order(tabela1.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    auto groupOf = [&](const db::Row& row) {
-        return r.agruparEntidade ? QString::number(row.integer(u"Campo15")) : row.text(u"Campo13");
-    };
-    auto nameOf = [&](const db::Row& row) {
-        if (r.agruparEntidade) {
-            const auto it = names.pagadores.find(row.integer(u"Campo15"));
-            return it == names.pagadores.end() ? QString() : it->second;
-        }
-        return row.text(u"Campo13");
-    };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const QString na = nameOf(tabela1[a]);
-        const QString nb = nameOf(tabela1[b]);
-        if (na != nb)
-            return na < nb;
-        return groupOf(tabela1[a]) < groupOf(tabela1[b]);
-    });
-    for (const std::size_t i : order) {
-        const db::Row& row = tabela1[i];
-        const QString fraccao = row.text(u"Campo13");
-        const auto fn = names.fraccoes.find(fraccao);
-        report::Values t;
-        t.set(QStringLiteral("data"), row.date(u"Campo14"));
-        t.set(QStringLiteral("credito"), row.text(u"Campo1") == kCredito);
-        t.set(QStringLiteral("numero"), row.text(u"Campo11"));
-        t.set(QStringLiteral("descricao"), row.text(u"Campo2"));
-        t.set(QStringLiteral("fraccao"), fraccao.trimmed());
-        report::Values header;
-        header.set(QStringLiteral("fraccao"), fraccao.trimmed());
-        header.set(QStringLiteral("nomeFraccao"), fn == names.fraccoes.end() ? QString() : fn->second);
-        header.set(QStringLiteral("pagador"), nameOf(row));
-        tab.add(std::move(t), {row.money(u"Campo3"), row.money(u"Campo4")}, groupOf(row), header);
-    }
     report::Values v;
+    if (!tabela1.empty()) {
+        // The columns found once for the table; each row's group and name read once.
+        const std::vector<int> at = columnPositions(
+            tabela1.front(), {u"Campo1", u"Campo2", u"Campo3", u"Campo4", u"Campo11", u"Campo13", u"Campo14", u"Campo15"});
+        struct Key {
+            QString group;   // by fraction, or by payer
+            QString name;    // the fraction, or the payer's name
+        };
+        std::vector<Key> keys;
+        keys.reserve(tabela1.size());
+        for (const db::Row& row : tabela1) {
+            if (r.agruparEntidade) {
+                const std::int64_t payer = row.at(at[7]).toInt();
+                const auto it = names.pagadores.find(payer);
+                keys.push_back({QString::number(payer), it == names.pagadores.end() ? QString() : it->second});
+            } else {
+                const QString fraccao = row.at(at[5]).toText();
+                keys.push_back({fraccao, fraccao});
+            }
+        }
+        // By fraction, or by payer's name then payer; within each, the rows as written.
+        std::vector<std::size_t> order(tabela1.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+            if (keys[a].name != keys[b].name)
+                return keys[a].name < keys[b].name;
+            return keys[a].group < keys[b].group;
+        });
+        const QString data = QStringLiteral("data");
+        const QString credito = QStringLiteral("credito");
+        const QString numero = QStringLiteral("numero");
+        const QString descricao = QStringLiteral("descricao");
+        const QString fraccaoName = QStringLiteral("fraccao");
+        const QString* group = nullptr;
+        report::Values header;
+        for (const std::size_t i : order) {
+            const db::Row& row = tabela1[i];
+            const QString fraccao = row.at(at[5]).toText().trimmed();
+            report::Values t;
+            t.set(data, row.at(at[6]).toDate());
+            t.set(credito, row.at(at[0]).toText() == kCredito);
+            t.set(numero, row.at(at[4]).toText());
+            t.set(descricao, row.at(at[1]).toText());
+            t.set(fraccaoName, fraccao);
+            // A group's header is made when the group starts.
+            if (!group || *group != keys[i].group) {
+                const auto fn = names.fraccoes.find(row.at(at[5]).toText());
+                header = report::Values();
+                header.set(fraccaoName, fraccao);
+                header.set(QStringLiteral("nomeFraccao"), fn == names.fraccoes.end() ? QString() : fn->second);
+                header.set(QStringLiteral("pagador"), keys[i].name);
+            }
+            group = &keys[i].group;
+            tab.add(std::move(t), {row.at(at[2]).toMoney(), row.at(at[3]).toMoney()}, keys[i].group, header);
+        }
+    }
     tab.writeTo(v);
     v.set(QStringLiteral("detalhada"), r.detalhada);
     v.set(QStringLiteral("porEntidade"), r.agruparEntidade);

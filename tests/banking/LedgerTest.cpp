@@ -94,6 +94,28 @@ TEST_P(LedgerTest, AGeneratedMovementSettlesItsDocumentsWithTheirSignedSum)
     ASSERT_TRUE(gera({{tipodoc::Recibo, euros("100,00"), 1}, {tipodoc::Receita, euros("15,50"), 9}}).ok);
     EXPECT_EQ(movements().back().money(u"Valor"), euros("15,50"));
     EXPECT_EQ(links().size(), 5u);
+    // Listed twice, a document is linked and counted once.
+    ASSERT_TRUE(gera({{tipodoc::Despesa, euros("3"), 20}, {QStringLiteral("d "), euros("3"), 20}}).ok);
+    EXPECT_EQ(movements().back().money(u"Valor"), euros("-3,00"));
+    EXPECT_EQ(links().size(), 6u);
+}
+
+TEST_P(LedgerTest, AMovementOfManyDocumentsLinksEveryOne)
+{
+    // More documents than one statement takes, one of them linked before.
+    ASSERT_TRUE(gera({{tipodoc::Recibo, euros("1"), 350}}).ok);
+    std::vector<DocumentoMovimento> docs;
+    for (int i = 1; i <= 700; ++i)
+        docs.push_back({tipodoc::Recibo, euros("1"), i});
+    ASSERT_TRUE(gera(docs).ok);
+    const auto rows = movements();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].money(u"Valor"), euros("699"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(DISTINCT NidDocumento) FROM contas.TMovimentosDocumentos "
+                                         "WHERE NIDMovimento = ?"),
+                          {rows[1].integer(u"nid")})
+                  .toInt(),
+              699);
 }
 
 TEST_P(LedgerTest, AFailingGeneratorUndoesOnlyItsOwnWorkAndLeavesTheCallerAlive)

@@ -87,6 +87,11 @@ TEST(ReportCatalogue, EveryCatalogueTemplateLoadsAndFillsIn)
             Values v;
             v.set(QStringLiteral("titulo"), e.name);
             const ReportDocument doc = t.render(v, 0);
+            if (doc.fieldPage()) {
+                // A form: its fields, without page header or footer.
+                EXPECT_FALSE(doc.fieldPage()->fields.empty()) << e.number;
+                continue;
+            }
             EXPECT_FALSE(doc.bodyHtml().isEmpty()) << e.number;
             EXPECT_TRUE(doc.hasFooter()) << e.number;
         } catch (const ReportError& err) {

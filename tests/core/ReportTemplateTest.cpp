@@ -193,3 +193,62 @@ TEST(ReportTemplate, SubTemplatesComeOnlyFromTemplateFiles)
     page.set(QStringLiteral("C_rSub"), QStringLiteral("<script>x</script>"));
     EXPECT_EQ(paged.render(v, 0).headerHtml(page), QStringLiteral("<i>Raiz</i>"));
 }
+
+TEST(ReportTemplate, AFormsFieldsComeFromItsLayoutFileFilledInAsPlainText)
+{
+    QTemporaryDir custom;
+    test::writeTextFile(QDir(custom.path()).filePath(QStringLiteral("C_rFormaP.campos")),
+                        QStringLiteral("# a form\n"
+                                       "paper width=176 height=80.5\n"
+                                       "font family=\"DejaVu Sans Mono\" size=9\n"
+                                       "field x=128 y=9 width=42 height=6 align=right text=\"{{valor}} \\\"€\\\"\"\n"
+                                       "  # the words over two lines\n"
+                                       "field x=34 y=21 width=136 height=6 size=8 text={{extenso}}\n"
+                                       "more x=8 y=28 width=162 height=6 align=centre\n"));
+    const ReportTemplate t = ReportTemplate::fromText(
+        QStringLiteral("forma"), QStringLiteral("<!--lumiro:page fields=C_rForma-->"), custom.path());
+    Values v;
+    v.set(QStringLiteral("valor"), QStringLiteral("<1 & 2>")).set(QStringLiteral("extenso"), QStringLiteral("UM EURO"));
+    const ReportDocument doc = t.render(v, 0);
+    const FieldLayout* form = doc.fieldPage();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->paperMm, QSizeF(176, 80.5));
+    EXPECT_EQ(form->fontFamily, QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(form->fontSize, 9);
+    ASSERT_EQ(form->fields.size(), 3u);
+    // Values reach a form as they are, never escaped for HTML.
+    EXPECT_EQ(form->fields[0].text, QStringLiteral("<1 & 2> \"€\""));
+    EXPECT_EQ(form->fields[0].mm, QRectF(128, 9, 42, 6));
+    EXPECT_EQ(form->fields[0].align, FieldAlign::Right);
+    EXPECT_EQ(form->fields[1].text, QStringLiteral("UM EURO"));
+    EXPECT_EQ(form->fields[1].size, 8);
+    EXPECT_TRUE(form->fields[2].more);
+    EXPECT_EQ(form->fields[2].align, FieldAlign::Centre);
+    EXPECT_FALSE(ReportTemplate::fromText(QStringLiteral("lista"), QStringLiteral("<p>x</p>"), QString()).render(v, 0).fieldPage());
+
+    // Faults name the file and the line at fault.
+    const std::vector<std::pair<const char*, const char*>> faults{
+        {"paper width=176 height=80\nfield x=1 y=2 width=3 text=a\n", "linha 2"},           // no height
+        {"paper width=176 height=80\nfield x=1 y=2 width=-3 height=4\n", "width"},         // negative
+        {"paper width=176 height=80\nfield x=1 y=2 width=3 height=4 align=top\n", "align"},
+        {"paper width=176 height=80\nfield x=1 y=2 width=3 height=4 cor=azul\n", "cor"},
+        {"paper width=176 height=80\nfield x=1 y=2 width=3 height=4 text=\"aberto\n", "linha 2"},
+        {"paper width=176 height=80\nmore x=1 y=2 width=3 height=4\n", "linha 2"},           // continues nothing
+        {"paper width=176 height=80\ncampo x=1\n", "campo"},
+        {"field x=1 y=2 width=3 height=4\n", "paper"},
+        {"paper width=176 height=80\nfield x=1 y=2 width=3 height=4 text=\"{{#aberta}}\"\n", "C_rForma"},
+    };
+    for (const auto& [text, expected] : faults) {
+        test::writeTextFile(QDir(custom.path()).filePath(QStringLiteral("C_rFormaP.campos")), QString::fromUtf8(text));
+        const QString message = errorOf([&] {
+            ReportTemplate::fromText(QStringLiteral("forma"), QStringLiteral("<!--lumiro:page fields=C_rForma-->"),
+                                     custom.path());
+        });
+        EXPECT_TRUE(message.contains(QString::fromUtf8(expected))) << text << " -> " << message.toStdString();
+    }
+    // A layout that names a file outside the templates is refused.
+    EXPECT_FALSE(errorOf([&] {
+                     ReportTemplate::fromText(QStringLiteral("fora"), QStringLiteral("<!--lumiro:page fields=../x-->"),
+                                              custom.path());
+                 }).isEmpty());
+}

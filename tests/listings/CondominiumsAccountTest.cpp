@@ -175,6 +175,46 @@ TEST_P(CondominiumsAccountTest, TheFourBalancesOfEachScope)
     EXPECT_EQ(rows(all).first(), QStringLiteral("C001 200,00 200,00 0,00 0,00"));
 }
 
+// Expenses and revenues count by their own date, payments by the payment
+// date: a document paid before the day but dated after it is cash gone (or
+// come) and owed the other way, in its own scope only.
+TEST_P(CondominiumsAccountTest, ADocumentPaidBeforeItIsDatedCountsAsPaidOnly)
+{
+    auto document = [&](bool receita, std::int64_t cents, QDate data, QDate pago, const char* tipo) {
+        test::RowBuilder(QStringLiteral("TDespesa"))
+            .set(QStringLiteral("CodCondominio"), QStringLiteral("C002"))
+            .set(QStringLiteral("E"), receita)
+            .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
+            .set(QStringLiteral("DtDesp"), data)
+            .set(QStringLiteral("DtPag"), pago)
+            .set(QStringLiteral("Valor"), Money::fromCents(cents))
+            .insert(db());
+    };
+    document(false, 10000, QDate(2025, 4, 5), QDate(2025, 3, 25), "O");
+    document(true, 2000, QDate(2025, 4, 2), QDate(2025, 3, 28), "O");
+    document(false, 700, QDate(2025, 3, 3), QDate(2025, 3, 4), "F");
+    struct Case {
+        bool correntes, fundo;
+        QDate ate;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, false, QDate(2025, 3, 31), "C002 0,00 -80,00 -20,00 -100,00"},
+        {false, true, QDate(2025, 3, 31), "C002 -7,00 -7,00 0,00 0,00"},
+        {true, true, QDate(2025, 3, 31), "C002 -7,00 -87,00 -20,00 -100,00"},
+        {true, true, QDate(2025, 4, 30), "C002 -87,00 -87,00 0,00 0,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        CondominiumsAccountRequest r;
+        r.condominio = QStringLiteral("C002");
+        r.correntes = c.correntes;
+        r.fundoReserva = c.fundo;
+        r.ate = c.ate;
+        EXPECT_EQ(rows(r), QStringList{QString::fromUtf8(c.expected)});
+    }
+}
+
 TEST_P(CondominiumsAccountTest, BothScopesMeetTheBalanceSheet)
 {
     for (const QDate& dia : {QDate(2025, 3, 1), QDate(2025, 3, 10), QDate(2025, 3, 31), QDate(2025, 4, 30)})

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,58 @@ QStringList pdfPages(const QString& pdf)
     for (QString& page : pages)
         page = plainLines(page).join(QLatin1Char('\n'));
     return pages;
+}
+
+namespace {
+
+// pdftotext -bbox: an XHTML page of <page> elements holding <word> elements.
+QByteArray pdfBoxes(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                                          QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+double attribute(const QXmlStreamReader& xml, const char* name)
+{
+    return xml.attributes().value(QLatin1String(name)).toDouble();
+}
+
+} // namespace
+
+std::vector<PdfWord> pdfWords(const QString& pdf)
+{
+    std::vector<PdfWord> out;
+    QXmlStreamReader xml(pdfBoxes(pdf));
+    int page = -1;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            ++page;
+        } else if (xml.name() == QLatin1String("word")) {
+            PdfWord w;
+            w.page = page;
+            w.box = QRectF(QPointF(attribute(xml, "xMin"), attribute(xml, "yMin")),
+                           QPointF(attribute(xml, "xMax"), attribute(xml, "yMax")));
+            w.text = xml.readElementText();
+            out.push_back(w);
+        }
+    }
+    return out;
+}
+
+std::vector<QSizeF> pdfPageSizes(const QString& pdf)
+{
+    std::vector<QSizeF> out;
+    QXmlStreamReader xml(pdfBoxes(pdf));
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("page"))
+            out.emplace_back(attribute(xml, "width"), attribute(xml, "height"));
+    return out;
 }
 
 void expectGolden(const QString& actual, const QString& golden, bool rewrite)

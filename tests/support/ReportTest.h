@@ -4,6 +4,8 @@
 #include "core/report/Values.h"
 #include "core/ui/report/ReportPresenter.h"
 
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +82,17 @@ private:
 QString pdfText(const QString& pdf);
 // The same page by page (no line break after a page's last line).
 QStringList pdfPages(const QString& pdf);
+
+// The words of a PDF file with their boxes, in points from the top-left
+// corner of their page (pdftotext -bbox), page by page.
+struct PdfWord {
+    int page = 0;
+    QString text;
+    QRectF box;
+};
+std::vector<PdfWord> pdfWords(const QString& pdf);
+// The size of each page, in points.
+std::vector<QSizeF> pdfPageSizes(const QString& pdf);
 
 // Compares `actual` with the stored text at `golden`; with
 // LUMIRO_UPDATE_GOLDEN set, the stored text is first rewritten (on the

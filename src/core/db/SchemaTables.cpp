@@ -346,8 +346,10 @@ std::vector<Table> buildTables()
          // notices of a payer (the notice list by the payers' names).
          index("DtEmissao", {"DtEmissao", "CodAviso"}), index("ListaPagador", {"CodCondominio", "CodPagador"}),
          // A condominium's notices of a period, by issue or by due date (the
-         // current-account listings).
-         index("Emissao", {"CodCondominio", "DtEmissao"}), index("Vencimento", {"CodCondominio", "DtVencimento"}),
+         // current-account listings); the issued sums by kind of charge read
+         // without the rows.
+         index("EmissaoValor", {"CodCondominio", "DtEmissao", "TipoProc", "Valor"}),
+         index("Vencimento", {"CodCondominio", "DtVencimento"}),
          // The notices ledger's orders within a condominium, each ending with the key.
          index("LedgerNumero", {"CodCondominio", "NAviso", "CodAviso"}),
          index("LedgerData", {"CodCondominio", "DtEmissao", "CodAviso"}),
@@ -367,7 +369,8 @@ std::vector<Table> buildTables()
     t.push_back(mainTable("TLinhasRecibo",
         {integer("CodRecibo"), integer("CodDoc"), text("TipoDoc", 1), money("Valor")},
         {},
-        {index("CodRecibo", {"CodRecibo"}), index("CodDoc", {"CodDoc"}),
+        {// A receipt's lines, read without the rows.
+         index("Linhas", {"CodRecibo", "TipoDoc", "CodDoc", "Valor"}), index("CodDoc", {"CodDoc"}),
          // The lines of a notice or of a credit: the document and its kind.
          index("Documento", {"CodDoc", "TipoDoc"})}));
     t.push_back(mainTable("TCredito", join({{
@@ -397,7 +400,10 @@ std::vector<Table> buildTables()
          // Totals of a condominium's documents, read without the rows.
          index("Totais", {"CodCondominio", "CodDespesa", "Valor"}),
          // A condominium's documents of a period, by date or by date paid.
-         index("Data", {"CodCondominio", "DtDesp"}), index("Pagamento", {"CodCondominio", "DtPag"})}));
+         index("Data", {"CodCondominio", "DtDesp"}), index("Pagamento", {"CodCondominio", "DtPag"}),
+         // The highest number of a condominium's expenses and of its
+         // revenues, read by every numbering of one.
+         index("NDespesa", {"CodCondominio", "E", "NDespesa"}), index("NReceita", {"CodCondominio", "E", "NReceita"})}));
     // The index named PrimaryKey is neither primary nor unique: a document has
     // one line per zone. Totais sums a document's lines without the rows.
     t.push_back(mainTable("TLinhasDespesa",
@@ -540,21 +546,25 @@ const std::vector<ChangeMark>& changeMarks()
 
 const std::vector<RetiredIndex>& retiredIndexes()
 {
-    // TMovimentos.Conta (nidConta, DataMov) held the first columns of
-    // ListaData.
-    static const std::vector<RetiredIndex> retired{{QStringLiteral("TMovimentos"), QStringLiteral("Conta")}};
+    // Each held the first columns of a wider index: TMovimentos.Conta
+    // (nidConta, DataMov) of ListaData, TAviso.Emissao of EmissaoValor and
+    // TLinhasRecibo.CodRecibo of Linhas.
+    static const std::vector<RetiredIndex> retired{{QStringLiteral("TMovimentos"), QStringLiteral("Conta")},
+                                                   {QStringLiteral("TAviso"), QStringLiteral("Emissao")},
+                                                   {QStringLiteral("TLinhasRecibo"), QStringLiteral("CodRecibo")}};
     return retired;
 }
 
 int revision()
 {
-    return 15; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
+    return 17; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
               // 8: the listings' indexes; 9: the assemblies' and attendance's indexes;
               // 10: the change marks of the start-up checks, TMovimentos.Conta retired;
               // 11: the year-end reports' rights key;
               // 12: the expense check keeps its documents without a charge run marked;
               // 13: the occurrence list's indexes; 14: the rights keys of the miscellaneous listings and the summary tables;
-              // 15: the notices ledger's orders
+              // 15: the notices ledger's orders; 16: the expense and revenue numbers' indexes;
+              // 17: the notices' issued values and the receipt lines read from indexes
 }
 
 QString appVersion()

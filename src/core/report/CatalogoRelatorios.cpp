@@ -180,18 +180,24 @@ TemplateSource CatalogoRelatorios::caminhoRelatorio(int number, const QString& c
 
 TemplateSource CatalogoRelatorios::locateNamed(const QString& name, const QString& customFolder)
 {
+    return locateNamed(name, customFolder, extension());
+}
+
+TemplateSource CatalogoRelatorios::locateNamed(const QString& name, const QString& customFolder,
+                                               const QString& fileExtension)
+{
     // Names come from templates; only plain names reach the file system.
     if (!validName(name))
         throw ReportError(QStringLiteral("O nome de modelo \"%1\" não é válido.").arg(name));
     TemplateSource source;
     source.name = name;
-    const QString custom = QDir(customFolder).filePath(name + QStringLiteral("P") + extension());
+    const QString custom = QDir(customFolder).filePath(name + QStringLiteral("P") + fileExtension);
     if (!customFolder.isEmpty() && QFile::exists(custom)) {
         source.path = custom;
         source.customised = true;
         return source;
     }
-    const QString standard = standardFolder() + QLatin1Char('/') + name + extension();
+    const QString standard = standardFolder() + QLatin1Char('/') + name + fileExtension;
     if (!QFile::exists(standard))
         throw ReportError(QStringLiteral("O modelo \"%1\" não existe.").arg(name));
     source.path = standard;

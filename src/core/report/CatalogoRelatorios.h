@@ -49,6 +49,9 @@ public:
     // copy when present, otherwise the program's own. Throws ReportError when
     // neither exists.
     static TemplateSource locateNamed(const QString& name, const QString& customFolder);
+    // The same for a file of another kind beside the templates (".campos":
+    // the field layout of a form), customised as a template is.
+    static TemplateSource locateNamed(const QString& name, const QString& customFolder, const QString& fileExtension);
 };
 
 } // namespace lumiro::report

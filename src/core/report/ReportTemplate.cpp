@@ -84,6 +84,7 @@ struct Sections {
     QString body;
     QString footer;
     Orientation orientation = Orientation::Portrait;
+    QString fields; // the field layout of a form
 };
 
 Sections split(const QString& text)
@@ -101,6 +102,10 @@ Sections split(const QString& text)
         if (kind == QLatin1String("page")) {
             if (m.captured(2).contains(QLatin1String("landscape")))
                 s.orientation = Orientation::Landscape;
+            static const QRegularExpression fields(QStringLiteral("\\bfields=(\\S+)"));
+            const QRegularExpressionMatch f = fields.match(m.captured(2));
+            if (f.hasMatch())
+                s.fields = f.captured(1);
         } else if (kind == QLatin1String("header")) {
             current = &s.header;
         } else if (kind == QLatin1String("footer")) {
@@ -173,6 +178,7 @@ QString readTemplateFile(const QString& path, const QString& name)
 
 struct ReportTemplate::Compiled {
     Sections sections;
+    std::optional<FieldLayout> fields;
     QString style;
     std::vector<std::pair<QString, QString>> partials; // name, text
 };
@@ -267,6 +273,11 @@ ReportTemplate ReportTemplate::fromText(const QString& name, const QString& text
     collectPartials(name, compiled->sections.header + compiled->sections.body + compiled->sections.footer,
                     customFolder, compiled->partials, path);
     compiled->style = loadStyle(customFolder);
+    if (!compiled->sections.fields.isEmpty()) {
+        compiled->fields = FieldLayout::load(compiled->sections.fields, customFolder);
+        for (const FieldBox& box : compiled->fields->fields)
+            checkSyntax(box.text, compiled->sections.fields + FieldLayout::extension());
+    }
 
     ReportTemplate t;
     t.name_ = name;
@@ -301,6 +312,22 @@ ReportDocument ReportTemplate::render(const Values& values, const PageTotalSourc
     parts->languageOffset = languageOffset;
     parts->header = FILE_LOCAL::utf8(compiled_->sections.header);
     parts->footer = FILE_LOCAL::utf8(compiled_->sections.footer);
+    if (compiled_->fields) {
+        // A form's fields are plain text, drawn as they are.
+        auto fields = std::make_shared<FieldLayout>(*compiled_->fields);
+        for (FieldBox& box : fields->fields) {
+            if (box.text.isEmpty())
+                continue;
+            mustache::mustache text(FILE_LOCAL::utf8(box.text));
+            text.set_custom_escape([](const std::string& s) { return s; });
+            const std::string filled = text.render(ctx);
+            if (!text.is_valid())
+                throw ReportError(QStringLiteral("O modelo \"%1\" falhou ao ser preenchido: %2")
+                                      .arg(fields->name, QString::fromStdString(text.error_message())));
+            box.text = QString::fromStdString(filled);
+        }
+        doc.fields_ = std::move(fields);
+    }
     doc.parts_ = std::move(parts);
     // The page pieces are filled in once now, so that a fault in them shows
     // before any page is drawn.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/report/FieldLayout.h"
 #include "core/report/Tabulation.h"
 #include "core/report/Values.h"
 
@@ -28,6 +29,9 @@ public:
     QString headerHtml(const Values& pageValues) const;
     QString footerHtml(const Values& pageValues) const;
     const PageTotalSource& pageTotals() const { return pageTotals_; }
+    // A form's page: its fields at fixed places, their texts filled in
+    // (no body, header or footer then); null for a report laid out in pages.
+    const FieldLayout* fieldPage() const { return fields_.get(); }
 
 private:
     friend class ReportTemplate;
@@ -38,12 +42,15 @@ private:
     QString style_;
     PageTotalSource pageTotals_;
     std::shared_ptr<Parts> parts_;
+    std::shared_ptr<const FieldLayout> fields_;
 };
 
 // A report template: HTML with mustache sections, in three parts marked by
 // comments (any text before the first mark belongs to the body):
 //
 //   <!--lumiro:page orientation=landscape-->   optional, portrait otherwise
+//   <!--lumiro:page fields=C_rCheque-->   a form: the fields of the layout
+//                         file C_rCheque.campos at their places, nothing else
 //   <!--lumiro:header-->  painted at the top of every page
 //   <!--lumiro:body-->    the report itself, laid out over the pages
 //   <!--lumiro:footer-->  painted at the bottom of every page

@@ -3,6 +3,8 @@
 #include "core/Dates.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <type_traits>
 
 namespace lumiro::report {
@@ -58,6 +60,45 @@ QStringList names(const std::vector<std::pair<QString, T>>& entries)
     return out;
 }
 
+// The texts last made for some keys, one slot per key's hash, kept by each
+// thread: a listing prints the same dates and amounts row after row, and a
+// text made once and shared is one allocation less to make and to free.
+template <std::size_t Slots>
+class RecentTexts {
+public:
+    template <typename Make>
+    const QString& text(std::int64_t key, Make make)
+    {
+        Slot& slot = slots_[std::size_t((std::uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 54) % Slots];
+        if (!slot.used || slot.key != key) {
+            slot.text = make();
+            slot.key = key;
+            slot.used = true;
+        }
+        return slot.text;
+    }
+
+private:
+    struct Slot {
+        std::int64_t key = 0;
+        bool used = false;
+        QString text;
+    };
+    std::array<Slot, Slots> slots_{};
+};
+
+const QString& amountText(Money amount)
+{
+    thread_local RecentTexts<1024> made;
+    return made.text(amount.raw(), [amount] { return amount.format(2); });
+}
+
+const QString& dateText(const QDate& date)
+{
+    thread_local RecentTexts<1024> made;
+    return made.text(date.toJulianDay(), [&date] { return dates::format(date); });
+}
+
 } // namespace FILE_LOCAL
 } // namespace
 
@@ -100,14 +141,13 @@ Values& Values::set(const QString& name, bool flag)
 
 Values& Values::set(const QString& name, Money amount, int decimals)
 {
-    // A listing's amounts are often nought: their one text is shared.
-    static const QString zero = Money().format(2);
-    return set(name, amount == Money() && decimals == 2 ? zero : amount.format(decimals));
+    return set(name, decimals == 2 ? FILE_LOCAL::amountText(amount) : amount.format(decimals));
 }
 
 Values& Values::set(const QString& name, const QDate& date)
 {
-    return set(name, dates::format(date));
+    // An empty date gives an empty text.
+    return set(name, date.isValid() ? FILE_LOCAL::dateText(date) : QString());
 }
 
 std::vector<Values>& Values::list(const QString& name)

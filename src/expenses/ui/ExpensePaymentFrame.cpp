@@ -15,27 +15,31 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace lumiro::expenses::ui {
 
 using lumiro::ui::named;
 
-ExpensePaymentFrame::ExpensePaymentFrame(Session& session, bool receita, QWidget* parent)
+ExpensePaymentFrame::ExpensePaymentFrame(Session& session, bool receita, QWidget* parent,
+                                         const PaymentFrameOptions& options)
     : QGroupBox(session.text(receita ? txt::Recebimento : txt::Pagamento), parent)
     , session_(session)
     , receita_(receita)
+    , options_(options)
 {
     using namespace lumiro::ui;
     const auto t = [&session](int id) { return session.text(id); };
-    setObjectName(QStringLiteral("FramePagamento"));
-    dtPagamento_ = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("DtPagamento"));
+    setObjectName(options.frameName);
+    dtPagamento_ = named(new MaskedBox(QStringLiteral("##-##-####"), this), options.dateName);
     formaPag_ = named(new QComboBox(this), QStringLiteral("cmbFormaPag"));
     for (const banking::FormaPagamento& f : banking::formasPagamento())
         formaPag_->addItem(t(f.textId));
     formaPag_->setCurrentIndex(-1);
-    formaPag_->setEnabled(false);
+    formaPag_->setEnabled(!options.formNeedsDate);
     banco_ = named(new QComboBox(this), QStringLiteral("cmbBanco"));
     banco_->setEnabled(false);
     saldo_ = named(new QLabel(QStringLiteral("0,00"), this), QStringLiteral("TxSaldoContaBancaria"));
@@ -44,7 +48,16 @@ ExpensePaymentFrame::ExpensePaymentFrame(Session& session, bool receita, QWidget
     nCheque_ = textBox(this, QStringLiteral("txtNCheque"), 50);
     auto* pl = new QGridLayout(this);
     pl->addWidget(new QLabel(t(txt::Data).trimmed(), this), 0, 0);
-    pl->addWidget(dtPagamento_, 0, 1);
+    if (options.todayButton) {
+        auto* hoje = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdProcurar"));
+        connect(hoje, &QPushButton::clicked, this, [this] { dtPagamento_->setMaskedText(dates::format(QDate::currentDate())); });
+        auto* data = new QHBoxLayout;
+        data->addWidget(dtPagamento_, 1);
+        data->addWidget(hoje);
+        pl->addLayout(data, 0, 1);
+    } else {
+        pl->addWidget(dtPagamento_, 0, 1);
+    }
     pl->addWidget(new QLabel(t(txt::Forma), this), 0, 2);
     pl->addWidget(formaPag_, 0, 3);
     pl->addWidget(new QLabel(t(txt::ContaBancaria), this), 1, 0);
@@ -97,10 +110,24 @@ void ExpensePaymentFrame::limpa()
     contaEscolhida();
 }
 
+void ExpensePaymentFrame::limpaForma()
+{
+    escrevendo_ = true;
+    formaPag_->setCurrentIndex(-1);
+    banco_->setCurrentIndex(-1);
+    banco_->setEnabled(false);
+    nCheque_->clear();
+    nCheque_->setEnabled(true);
+    escrevendo_ = false;
+    contaEscolhida();
+    emit imprimeCheque(false);
+    emit formaAlterada(std::nullopt);
+}
+
 void ExpensePaymentFrame::activa(bool preenchido)
 {
     setEnabled(preenchido);
-    formaPag_->setEnabled(preenchido && dtPag().isValid());
+    formaPag_->setEnabled(preenchido && (!options_.formNeedsDate || dtPag().isValid()));
 }
 
 QDate ExpensePaymentFrame::dtPag() const
@@ -131,7 +158,7 @@ QString ExpensePaymentFrame::nDocPagam() const
 
 void ExpensePaymentFrame::pagamentoAlterado()
 {
-    if (escrevendo_)
+    if (escrevendo_ || !options_.formNeedsDate)
         return;
     const bool pago = dtPag().isValid();
     if (!pago && !masked::isEmpty(dtPagamento_->maskedText()))
@@ -153,6 +180,7 @@ void ExpensePaymentFrame::formaPagamentoEscolhida(int posicao)
         banco_->setEnabled(e.contaActiva);
         nCheque_->setEnabled(e.numeroActivo || posicao < 0);
     });
+    emit formaAlterada(posicao >= 0 ? std::optional<int>(posicao) : std::nullopt);
 }
 
 void ExpensePaymentFrame::contaEscolhida()

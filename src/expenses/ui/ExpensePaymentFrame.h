@@ -21,16 +21,27 @@ class MaskedBox;
 
 namespace lumiro::expenses::ui {
 
-// The payment frame of the expense record ("Pagamento", or "Recebimento"
-// for a revenue): the payment date, the form, the account with its balance
-// and the payment document's number. The form is offered once a date is
-// typed; choosing it picks the principal account and enables the boxes it
-// needs; the balance follows the account; a cheque's number is kept to its
-// digits.
+// How a window holds the payment frame: the names of the frame and of its
+// date box, the button that writes today's date, and whether the form waits
+// for a payment date (the expense record) or not (the payment run).
+struct PaymentFrameOptions {
+    QString frameName = QStringLiteral("FramePagamento");
+    QString dateName = QStringLiteral("DtPagamento");
+    bool todayButton = false;      // "cmdProcurar"
+    bool formNeedsDate = true;
+};
+
+// The payment frame of a document's payment ("Pagamento", or "Recebimento"
+// for a revenue), in the expense record and in the payment run: the payment
+// date, the form, the account with its balance and the payment document's
+// number. Choosing the form picks the principal account of the accounts
+// offered and enables the boxes it needs; the balance follows the account;
+// while the form is "Cheque" a cheque reader's line becomes its cheque
+// number.
 class ExpensePaymentFrame : public QGroupBox {
     Q_OBJECT
 public:
-    ExpensePaymentFrame(Session& session, bool receita, QWidget* parent);
+    ExpensePaymentFrame(Session& session, bool receita, QWidget* parent, const PaymentFrameOptions& options = {});
 
     // The accounts a document may be paid from; none chosen.
     void carregaContas(const ContasDoDocumento& contas);
@@ -38,6 +49,8 @@ public:
     void mostra(const QDate& dtPag, std::optional<int> formaPagamento, const QString& nDocPagam,
                 std::optional<std::size_t> conta);
     void limpa();
+    // No form, account or number any more; the date stays.
+    void limpaForma();
     // The form is offered while the record's frames are open and a payment
     // date is typed.
     void activa(bool preenchido);
@@ -48,9 +61,14 @@ public:
     QString contaTexto() const;             // the account as the list shows it; empty: none
     QString nDocPagam() const;
 
+    lumiro::ui::MaskedBox* dateBox() const { return dtPagamento_; }
+    QComboBox* formBox() const { return formaPag_; }
+
 signals:
     // The chosen form prints a cheque (or not).
     void imprimeCheque(bool sim);
+    // The form changed (also to none).
+    void formaAlterada(std::optional<int> posicao);
 
 private:
     void pagamentoAlterado();
@@ -60,6 +78,7 @@ private:
 
     Session& session_;
     bool receita_ = false;
+    PaymentFrameOptions options_;
     bool escrevendo_ = false;               // the frame writes a box itself
     std::optional<std::size_t> principal_;  // the principal account's entry in cmbBanco
     lumiro::ui::MaskedBox* dtPagamento_ = nullptr;

@@ -91,8 +91,9 @@ void ExpenseRecordWindow::grava(bool imprimir, bool modoImpressao)
 {
     PedidoGravacao pedido = pedidoGravacao();
     // A letter or a cheque tells a payment.
-    const bool carta = (!impCarta_->isHidden() && impCarta_->isChecked())
-        || (!impCheque_->isHidden() && impCheque_->isChecked());
+    const bool cartaPedida = !impCarta_->isHidden() && impCarta_->isChecked();
+    const bool chequePedido = !impCheque_->isHidden() && impCheque_->isChecked();
+    const bool carta = cartaPedida || chequePedido;
     if (!despesa_.receita && carta && !pedido.dtPag.isValid()) {
         lumiro::ui::mostraMensagem(this, session_, txt::DevePreencherOsDadosDePagamento, MessageKind::Warning);
         return;
@@ -129,7 +130,8 @@ void ExpenseRecordWindow::grava(bool imprimir, bool modoImpressao)
     // The payment letter and cheque of an expense, when asked for.
     if (!despesa_.receita && carta && registry_ && registry_->has(windows::ImpCartas))
         registry_->openModal(windows::ImpCartas,
-                             {&session_, this, QString(), ImpCartas{false, r.codDespesa}, std::nullopt});
+                             {&session_, this, QString(), ImpCartas{false, r.codDespesa, cartaPedida, chequePedido},
+                              std::nullopt});
     if (imprimir)
         imprimeJustificativo(r.codDespesa);
     if (documentoReceita_) {

@@ -46,10 +46,12 @@ struct ListDesp {
 };
 
 // What a saved expense hands the letter and cheque print: the one
-// document (not a payment run's lot).
+// document (not a payment run's lot), and which of the two were asked for.
 struct ImpCartas {
     bool lote = false;
     std::int64_t codDespesa = 0;
+    bool carta = true;
+    bool cheque = false;
 };
 
 // Registers the expense list.

@@ -111,16 +111,18 @@ void registerPaymentLetterWindow(lumiro::ui::WindowRegistry& registry)
         if (const auto* carta = std::any_cast<PedidoCarta>(&r.arguments)) {
             pedido = *carta;
         } else {
-            // One expense saved as paid: its payment as stored; the letter,
-            // and the cheque when it was paid by cheque.
+            // One expense saved as paid: its payment as stored, with the
+            // letter and the cheque as they were asked for (a cheque only for
+            // a payment by cheque).
             const ImpCartas despesa = r.argumentsAs<ImpCartas>();
             std::optional<PedidoCarta> lido;
-            lumiro::ui::runAction(r.parent, *r.session, FILE_LOCAL::kLocation,
-                                  [&] { lido = pedidoDaDespesa(r.session->db(), despesa.codDespesa, true, false); });
+            lumiro::ui::runAction(r.parent, *r.session, FILE_LOCAL::kLocation, [&] {
+                lido = pedidoDaDespesa(r.session->db(), despesa.codDespesa, despesa.carta, despesa.cheque);
+            });
             if (!lido)
                 return nullptr;
             pedido = *lido;
-            pedido.cheque = pedido.formaPagamento == banking::forma::Cheque;
+            pedido.cheque = pedido.cheque && pedido.formaPagamento == banking::forma::Cheque;
         }
         return new PaymentLetterWindow(*r.session, std::move(pedido), r.parent);
     });

@@ -1,15 +1,14 @@
 #include "PaymentRunWindow.h"
 
 #include "expenses/ExpenseForm.h"
-#include "banking/ui/BankBoxes.h"
 #include "expenses/ExpenseRecords.h"
 #include "expenses/PaymentLetter.h"
+#include "expenses/ui/ExpensePaymentFrame.h"
 #include "expenses/ui/ExpenseWindows.h"
 #include "expenses/ui/PaymentLetterWindow.h"
 
 #include "banking/FormaPagamento.h"
 #include "core/Dates.h"
-#include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/ui/CondominiumBox.h"
@@ -21,7 +20,6 @@
 #include "core/ui/NamedCombo.h"
 #include "core/ui/WindowRegistry.h"
 #include "entities/ThirdParties.h"
-#include "receivables/ChequeLine.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -44,7 +41,6 @@ using lumiro::ui::named;
 namespace {
 namespace FILE_LOCAL {
 const QString kLocation = QStringLiteral("9120");
-const QString kMaskData = QStringLiteral("##-##-####");
 } // namespace FILE_LOCAL
 
 // The order each title of columns 1 to 8 lists the documents in.
@@ -177,32 +173,11 @@ void PaymentRunWindow::buildChoice()
 
 void PaymentRunWindow::buildPayment()
 {
-    pagamento_ = named(new QGroupBox(session_.text(receita_ ? txt::Recebimento : txt::Pagamento), this),
-                       QStringLiteral("FraPagamento"));
-    data_ = named(new lumiro::ui::MaskedBox(FILE_LOCAL::kMaskData, pagamento_), QStringLiteral("mkbDtPAg"));
-    hoje_ = named(new QPushButton(QStringLiteral("..."), pagamento_), QStringLiteral("cmdProcurar"));
-    formaPag_ = named(new QComboBox(pagamento_), QStringLiteral("cmbFormaPag"));
-    for (const banking::FormaPagamento& f : banking::formasPagamento())
-        formaPag_->addItem(session_.text(f.textId));
-    formaPag_->setCurrentIndex(-1);
-    banco_ = named(new QComboBox(pagamento_), QStringLiteral("cmbBanco"));
-    saldo_ = named(new QLineEdit(QStringLiteral("0,00"), pagamento_), QStringLiteral("TxSaldoContaBancaria"));
-    saldo_->setReadOnly(true);
-    saldo_->setAlignment(Qt::AlignRight);
-    nCheque_ = named(new QLineEdit(pagamento_), QStringLiteral("txtNCheque"));
-    auto* pl = new QGridLayout(pagamento_);
-    pl->addWidget(new QLabel(session_.text(txt::Data), pagamento_), 0, 0);
-    pl->addWidget(data_, 0, 1);
-    pl->addWidget(hoje_, 0, 2);
-    pl->addWidget(new QLabel(session_.text(txt::Forma), pagamento_), 0, 3);
-    pl->addWidget(formaPag_, 0, 4);
-    pl->addWidget(new QLabel(session_.text(txt::ContaBancaria), pagamento_), 1, 0);
-    pl->addWidget(banco_, 1, 1, 1, 2);
-    pl->addWidget(new QLabel(session_.text(txt::Saldo), pagamento_), 1, 3);
-    pl->addWidget(saldo_, 1, 4);
-    pl->addWidget(new QLabel(session_.text(txt::NDocumento), pagamento_), 2, 0);
-    pl->addWidget(nCheque_, 2, 1, 1, 2);
-
+    pagamento_ = new ExpensePaymentFrame(session_, receita_, this,
+                                         {.frameName = QStringLiteral("FraPagamento"),
+                                          .dateName = QStringLiteral("mkbDtPAg"),
+                                          .todayButton = true,
+                                          .formNeedsDate = false});
     impressao_ = named(new QGroupBox(session_.text(txt::Impressao), this), QStringLiteral("Frame1"));
     carta_ = named(new QCheckBox(session_.text(txt::ImprimirCarta), impressao_), QStringLiteral("ChkImpCarta"));
     cheque_ = named(new QCheckBox(session_.text(txt::ImprimirCheque), impressao_), QStringLiteral("ChkImpCheque"));
@@ -219,18 +194,16 @@ void PaymentRunWindow::buildPayment()
     linha->addWidget(impressao_);
     addRow(linha);
 
-    connect(hoje_, &QPushButton::clicked, this,
-            [this] { data_->setMaskedText(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))); });
-    onLeave(data_, [this] {
-        if (dates::readBox(data_->maskedText()))
+    lumiro::ui::MaskedBox* data = pagamento_->dateBox();
+    onLeave(data, [this, data] {
+        if (dates::readBox(data->maskedText()))
             return true;
         lumiro::ui::mostraMensagem(this, session_, txt::DataInvalida, MessageKind::Warning);
-        data_->setMaskedText(QString());
+        data->setMaskedText(QString());
         return false;
     });
-    connect(formaPag_, qOverload<int>(&QComboBox::activated), this, [this] { formaEscolhida(); });
-    connect(banco_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { mostraSaldo(); });
-    connect(nCheque_, &QLineEdit::textEdited, this, [this] { chequeTyped(); });
+    connect(pagamento_, &ExpensePaymentFrame::imprimeCheque, this, [this](bool sim) { cheque_->setVisible(sim); });
+    connect(pagamento_, &ExpensePaymentFrame::formaAlterada, this, &PaymentRunWindow::formaEscolhida);
 }
 
 bool PaymentRunWindow::leaveThirdParty()
@@ -248,7 +221,7 @@ bool PaymentRunWindow::leaveThirdParty()
 void PaymentRunWindow::avaliaSeleccao()
 {
     const bool escolhido = fornecedor_->key() != 0;
-    pagamento_->setEnabled(escolhido);
+    pagamento_->activa(escolhido);
     impressao_->setEnabled(escolhido);
     if (!escolhido) {
         linhas_.clear();
@@ -355,20 +328,9 @@ void PaymentRunWindow::titulo(int column)
         listar();
 }
 
-std::optional<int> PaymentRunWindow::forma() const
-{
-    const int i = formaPag_->currentIndex();
-    return i < 0 ? std::nullopt : std::optional<int>(i);
-}
-
-std::int64_t PaymentRunWindow::conta() const
-{
-    return banking::ui::accountOf(banco_);
-}
-
 void PaymentRunWindow::carregaContas()
 {
-    banking::Choices::ContasDoMovimento contas;
+    ContasDoDocumento contas;
     const QString cod = condominio_->code();
     if (!run(FILE_LOCAL::kLocation, [&] {
             if (cod.isEmpty())
@@ -377,58 +339,14 @@ void PaymentRunWindow::carregaContas()
                 contas = banking::Choices::contasParaMovimento(session_.db(), cod);
         }))
         return;
-    const QSignalBlocker block(banco_);
-    banking::ui::fillAccounts(banco_, contas.contas);
-    principal_ = contas.principal;
-    mostraSaldo();
+    pagamento_->carregaContas(contas);
 }
 
-void PaymentRunWindow::mostraSaldo()
+void PaymentRunWindow::formaEscolhida(std::optional<int> forma)
 {
-    Money saldo;
-    const std::int64_t c = conta();
-    if (c != 0 && !run(FILE_LOCAL::kLocation, [&] { saldo = banking::Ledger::saldoConta(session_.db(), c); }))
-        return;
-    banking::ui::showBalance(saldo_, saldo.format(2, false), saldo.isNegative());
-}
-
-void PaymentRunWindow::formaEscolhida()
-{
-    const std::optional<int> f = forma();
-    if (!receita_)
-        cheque_->setVisible(f == banking::forma::Cheque);
-    carta_->setVisible(!receita_ && f != banking::forma::Outra && f != banking::forma::CTT);
-    if (!f)
-        return;
-    bool lanca = false;
-    run(FILE_LOCAL::kLocation, [&] {
-        lanca = banking::Ledger::lancamentoAutomatico(SetupRow::read(session_.db()), tipoDocMovimento(receita_),
-                                                      banking::letraDaPosicao(*f));
-    });
-    if (lanca) {
-        if (!receita_ && !condominio_->code().isEmpty())
-            carregaContas();
-        banco_->setEnabled(true);
-        banco_->setCurrentIndex(principal_ ? int(*principal_) : -1);
-    } else {
-        banco_->setCurrentIndex(-1);
-        banco_->setEnabled(false);
-    }
-    nCheque_->setEnabled(true);
-}
-
-void PaymentRunWindow::chequeTyped()
-{
-    if (forma() != banking::forma::Cheque)
-        return;
-    const QString text = nCheque_->text();
-    if (receivables::chequeLineUnread(text)) {
-        lumiro::ui::mostraMensagemProduto(this, session_.text(txt::PasseOChequePeloLeitorNovamente), MessageKind::Warning,
-                                          session_.languageOffset);
-        nCheque_->clear();
-    } else if (const std::optional<receivables::ChequeLine> linha = receivables::parseChequeLine(text)) {
-        nCheque_->setText(linha->cheque);
-    }
+    // The letter for every form but "Outra" and "CTT"; the cheque box
+    // follows the frame.
+    carta_->setVisible(!receita_ && forma != banking::forma::Outra && forma != banking::forma::CTT);
 }
 
 void PaymentRunWindow::gravar()
@@ -443,13 +361,10 @@ void PaymentRunWindow::gravar()
     p.receita = receita_;
     p.codFornecedor = fornecedor_->key();
     p.fornecedor = fornecedor_->name();
-    const Reading<QDate> data = dates::readBox(data_->maskedText());
-    p.dtPag = data ? data.value() : QDate();
-    if (data && !data.value().isValid())
-        p.dtPag = QDate();
-    p.formaPagamento = forma();
-    p.codConta = conta();
-    p.nDocPagam = nCheque_->text();
+    p.dtPag = pagamento_->dtPag();
+    p.formaPagamento = pagamento_->formaPagamento();
+    p.codConta = pagamento_->codConta();
+    p.nDocPagam = pagamento_->nDocPagam();
     p.linhas = linhas_;
     const std::optional<ResultadoPagamento> r =
         perform<ResultadoPagamento>(lumiro::ui::WorkProgress::Kind::Notice,
@@ -462,10 +377,10 @@ void PaymentRunWindow::gravar()
         switch (r->foco) {
         case FocoPagamento::Fornecedor: fornecedor_->setFocus(); break;
         case FocoPagamento::Data:
-            data_->setMaskedText(QString());
-            data_->setFocus();
+            pagamento_->dateBox()->setMaskedText(QString());
+            pagamento_->dateBox()->setFocus();
             break;
-        case FocoPagamento::Forma: formaPag_->setFocus(); break;
+        case FocoPagamento::Forma: pagamento_->formBox()->setFocus(); break;
         case FocoPagamento::Nenhum: break;
         }
         return;
@@ -474,11 +389,9 @@ void PaymentRunWindow::gravar()
         ofereceImpressao(p, *r);
     // Ready for the next run: the settled documents leave the list, the
     // remainders join it.
+    pagamento_->limpaForma();
     cheque_->setVisible(false);
     carta_->setVisible(false);
-    formaPag_->setCurrentIndex(-1);
-    banco_->setCurrentIndex(-1);
-    nCheque_->clear();
     listar();
     pagamento_->setEnabled(false);
     fornecedor_->setFocus();
@@ -497,7 +410,7 @@ void PaymentRunWindow::ofereceImpressao(const PedidoPagamento& p, const Resultad
     pedido.valor = r.total;
     pedido.formaPagamento = p.formaPagamento;
     pedido.nDocPagam = p.nDocPagam.trimmed();
-    pedido.banco = banco_->currentIndex() < 0 ? QString() : banco_->currentText().section(QLatin1Char('-'), 0, 0).trimmed();
+    pedido.banco = pagamento_->contaTexto().section(QLatin1Char('-'), 0, 0).trimmed();
     pedido.codFornecedor = p.codFornecedor;
     pedido.fornecedor = p.fornecedor;
     pedido.documentos = r.liquidados;
@@ -516,13 +429,12 @@ void PaymentRunWindow::ofereceImpressao(const PedidoPagamento& p, const Resultad
 
 void PaymentRunWindow::limpar()
 {
-    cheque_->setVisible(false);
-    carta_->setVisible(false);
     condominio_->clear();
     fornecedor_->setChoice(0, QString());
-    formaPag_->setCurrentIndex(-1);
-    data_->setMaskedText(QString());
-    nCheque_->clear();
+    pagamento_->limpa();
+    pagamento_->limpaForma();
+    cheque_->setVisible(false);
+    carta_->setVisible(false);
     carregaContas();
     linhas_.clear();
     mostraLinhas();

@@ -13,17 +13,17 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
 
 namespace lumiro::ui {
 class CondominiumBox;
 class DataGrid;
-class MaskedBox;
 class NamedCombo;
 class WindowRegistry;
 } // namespace lumiro::ui
 
 namespace lumiro::expenses::ui {
+
+class ExpensePaymentFrame;
 
 // "FrmPagDespesas": pays a third party's open expenses, or receives its open
 // revenues (mode "recebimento"), in one run. The third party and optionally
@@ -71,12 +71,8 @@ private:
     void actualizaTotais();
     bool celulaDeixada(int row);
     void titulo(int column);
-    void formaEscolhida();
+    void formaEscolhida(std::optional<int> forma);
     void carregaContas();
-    void mostraSaldo();
-    void chequeTyped();
-    std::optional<int> forma() const;
-    std::int64_t conta() const;
     bool leaveThirdParty();
     void ofereceImpressao(const PedidoPagamento& pedido, const ResultadoPagamento& resultado);
 
@@ -84,7 +80,6 @@ private:
     const bool receita_;
     FiltroPagamento filtro_;
     std::vector<LinhaPagamento> linhas_;
-    std::optional<std::size_t> principal_;
     int celula_ = -1; // the row of the amount cell last entered
 
     lumiro::ui::NamedCombo* fornecedor_ = nullptr;
@@ -93,13 +88,7 @@ private:
     lumiro::ui::DataGrid* grid_ = nullptr;
     QLineEdit* valorAtraso_ = nullptr;
     QLineEdit* valorPagar_ = nullptr;
-    QGroupBox* pagamento_ = nullptr;
-    lumiro::ui::MaskedBox* data_ = nullptr;
-    QPushButton* hoje_ = nullptr;
-    QComboBox* formaPag_ = nullptr;
-    QComboBox* banco_ = nullptr;
-    QLineEdit* saldo_ = nullptr;
-    QLineEdit* nCheque_ = nullptr;
+    ExpensePaymentFrame* pagamento_ = nullptr;
     QGroupBox* impressao_ = nullptr;
     QCheckBox* carta_ = nullptr;
     QCheckBox* cheque_ = nullptr;

@@ -5,6 +5,8 @@
 #include "core/report/reports/ExpenseProblemReport.h"
 #include "core/ui/report/PagedReport.h"
 #include "core/ui/report/Relatorios.h"
+#include "support/ReportTest.h"
+#include "support/TestFiles.h"
 #include "support/WidgetTest.h"
 
 #include <QDir>
@@ -304,4 +306,70 @@ TEST(ReportLayout, APageBreakOnAParagraphStartsTheNextPageWithThatParagraphAlone
     EXPECT_EQ(pages[1], QStringLiteral("Terceira linha\nQuarta linha\nQuinta linha\nainda a quinta"));
     EXPECT_EQ(pages[2], QStringLiteral("Sexta linha"));
     EXPECT_EQ(pages[3], QStringLiteral("Título\nSétima linha"));
+}
+
+TEST(ReportLayout, AFormsFieldsLandAtTheirPlacesOnItsOwnPaper)
+{
+    // A form of 176 x 80 mm: an amount at the right of its box, words that
+    // go on from the first line to the second, and a name far wider than
+    // its box.
+    QTemporaryDir custom;
+    test::writeTextFile(QDir(custom.path()).filePath(QStringLiteral("C_rFormaP.campos")),
+                        QStringLiteral("paper width=176 height=80\n"
+                                       "field x=128 y=9 width=42 height=6 align=right text=\"{{valor}}\"\n"
+                                       "field x=34 y=21 width=60 height=6 text=\"{{extenso}}\"\n"
+                                       "more x=8 y=28 width=162 height=6\n"
+                                       "field x=24 y=40 width=30 height=6 text=\"{{nome}}\"\n"));
+    Values v;
+    v.set(QStringLiteral("valor"), QStringLiteral("00000080,00"));
+    v.set(QStringLiteral("extenso"), QStringLiteral("MIL DUZENTOS E TRINTA E QUATRO EUROS E CINQUENTA E SEIS CÊNTIMOS"));
+    v.set(QStringLiteral("nome"), QStringLiteral("Companhia Geral de Limpezas e Manutenção de Edifícios"));
+    PagedReport report(ReportTemplate::fromText(QStringLiteral("forma"), QStringLiteral("<!--lumiro:page fields=C_rForma-->"),
+                                                custom.path())
+                           .render(v, 0));
+    ASSERT_EQ(report.pageCount(), 1);
+    EXPECT_EQ(report.plainText().count(QStringLiteral("00000080,00")), 1);
+
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("forma.pdf"));
+    report.writePdf(pdf);
+    const std::vector<QSizeF> sizes = test::pdfPageSizes(pdf);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width(), mmToPoints(176), 0.5);
+    EXPECT_NEAR(sizes[0].height(), mmToPoints(80), 0.5);
+
+    const double mm = mmToPoints(1);
+    const auto box = [](double x, double y, double w, double h) {
+        return QRectF(mmToPoints(x), mmToPoints(y), mmToPoints(w), mmToPoints(h));
+    };
+    const std::vector<test::PdfWord> words = test::pdfWords(pdf);
+    // The box each word lies in (within 1 mm), in the order drawn.
+    const std::vector<QRectF> boxes{box(128, 9, 42, 6), box(34, 21, 60, 6), box(8, 28, 162, 6), box(24, 40, 30, 6)};
+    std::vector<std::vector<test::PdfWord>> inBox(boxes.size());
+    for (const test::PdfWord& w : words) {
+        bool placed = false;
+        for (std::size_t b = 0; b < boxes.size() && !placed; ++b)
+            if (boxes[b].adjusted(-mm, -mm, mm, mm).contains(w.box)) {
+                inBox[b].push_back(w);
+                placed = true;
+            }
+        EXPECT_TRUE(placed) << w.text.toStdString() << " lies outside every field";
+    }
+    const auto joined = [](const std::vector<test::PdfWord>& ws) {
+        QStringList t;
+        for (const test::PdfWord& w : ws)
+            t << w.text;
+        return t.join(QLatin1Char(' '));
+    };
+    ASSERT_EQ(inBox[0].size(), 1u);
+    EXPECT_NEAR(inBox[0][0].box.right(), boxes[0].right(), mm);
+    // The words fill the first line from its start and go on at the start
+    // of the second.
+    ASSERT_FALSE(inBox[1].empty());
+    ASSERT_FALSE(inBox[2].empty());
+    EXPECT_NEAR(inBox[1].front().box.left(), boxes[1].left(), mm);
+    EXPECT_NEAR(inBox[2].front().box.left(), boxes[2].left(), mm);
+    EXPECT_EQ(joined(inBox[1]) + QLatin1Char(' ') + joined(inBox[2]), v.text(QStringLiteral("extenso")));
+    // The name is drawn whole inside its narrow box.
+    EXPECT_EQ(joined(inBox[3]), v.text(QStringLiteral("nome")));
 }

@@ -1,9 +1,10 @@
 // The payment letter and cheque window: opened by a committed payment run
 // and by an expense saved as paid; its checks of the place and the date;
 // the letter (report 26) and the cheque (report 28) previewed and matching
-// their stored texts.
+// their stored texts, the cheque's fields at the places of its layout.
 #include "expenses/ExpenseRecords.h"
 #include "expenses/PaymentLetter.h"
+#include "expenses/ui/ExpenseRecordWindow.h"
 #include "expenses/ui/ExpenseWindows.h"
 #include "expenses/ui/PaymentLetterWindow.h"
 #include "expenses/ui/PaymentRunWindow.h"
@@ -13,6 +14,7 @@
 
 #include "banking/FormaPagamento.h"
 #include "core/SetupRow.h"
+#include "core/report/FieldLayout.h"
 #include "core/TextIds.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/MaskedBox.h"
@@ -33,6 +35,7 @@
 
 using namespace lumiro;
 using namespace lumiro::expenses;
+using lumiro::expenses::ui::ExpenseRecordWindow;
 using lumiro::expenses::ui::PaymentLetterWindow;
 using lumiro::expenses::ui::PaymentRunWindow;
 
@@ -225,4 +228,130 @@ TEST_P(PaymentLetterWindowTest, TheLetterAndTheChequeMatchTheirStoredTexts)
                            QStringLiteral(LUMIRO_EXPENSES_GOLDEN_DIR "/") + QString::fromLatin1(c.golden),
                            GetParam() == db::Backend::Sqlite);
     }
+}
+
+TEST_P(PaymentLetterWindowTest, TheChequesFieldsLieAtThePlacesOfItsLayout)
+{
+    // A long amount, whose words go on to the cheque's second line.
+    PedidoCarta p;
+    p.valor = test::euros("1234567,89");
+    p.fornecedor = QStringLiteral("Serviços \"Alfa\" d'Água");
+    p.data = QDate(2024, 3, 20);
+    const report::ReportContext context{0, QStringLiteral("Ana"), QDateTime(QDate(2024, 3, 20), QTime(9, 30))};
+    const lumiro::ui::report::PresentedReport presented{
+        28, QString(), reports().build(kChequePagamento, db(), opcoesCheque(p, QStringLiteral("Porto"), p.data), context)};
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("cheque.pdf"));
+    lumiro::ui::report::reportPresenter().writePdf(session(), presented, pdf);
+
+    const report::FieldLayout layout = report::FieldLayout::load(QStringLiteral("C_rCheque"), QString());
+    const std::vector<QSizeF> sizes = test::pdfPageSizes(pdf);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width(), report::mmToPoints(layout.paperMm.width()), 0.5);
+    EXPECT_NEAR(sizes[0].height(), report::mmToPoints(layout.paperMm.height()), 0.5);
+
+    // Each word in the box of its field (within 1 mm), a line beginning at
+    // its box's left edge, or ending at its right edge when aligned right.
+    const double mm = report::mmToPoints(1);
+    std::vector<std::vector<test::PdfWord>> inBox(layout.fields.size());
+    std::vector<QRectF> boxes;
+    for (const report::FieldBox& f : layout.fields)
+        boxes.emplace_back(report::mmToPoints(f.mm.x()), report::mmToPoints(f.mm.y()), report::mmToPoints(f.mm.width()),
+                           report::mmToPoints(f.mm.height()));
+    for (const test::PdfWord& w : test::pdfWords(pdf)) {
+        bool placed = false;
+        for (std::size_t b = 0; b < boxes.size() && !placed; ++b)
+            if (boxes[b].adjusted(-mm, -mm, mm, mm).contains(w.box)) {
+                inBox[b].push_back(w);
+                placed = true;
+            }
+        EXPECT_TRUE(placed) << w.text.toStdString() << " lies outside the cheque's fields";
+    }
+    std::vector<QString> lines;
+    for (std::size_t b = 0; b < boxes.size(); ++b) {
+        ASSERT_FALSE(inBox[b].empty()) << "field " << b << " is empty";
+        if (layout.fields[b].align == report::FieldAlign::Right)
+            EXPECT_NEAR(inBox[b].back().box.right(), boxes[b].right(), mm) << b;
+        else
+            EXPECT_NEAR(inBox[b].front().box.left(), boxes[b].left(), mm) << b;
+        QStringList t;
+        for (const test::PdfWord& w : inBox[b])
+            t << w.text;
+        lines.push_back(t.join(QLatin1Char(' ')));
+    }
+    const report::Values v = presented.built.values;
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], QStringLiteral("01234567,89"));
+    EXPECT_FALSE(lines[1].isEmpty());
+    EXPECT_FALSE(lines[2].isEmpty());
+    EXPECT_EQ(lines[1] + QLatin1Char(' ') + lines[2], v.text(QStringLiteral("extenso")));
+    EXPECT_EQ(lines[3], QStringLiteral("Serviços \"Alfa\" d'Água"));
+    EXPECT_EQ(lines[4], QStringLiteral("Porto, 20-03-2024"));
+}
+
+TEST_P(PaymentLetterWindowTest, AnExpenseSavedAsPaidFromItsRecordPrintsWhatWasAskedFor)
+{
+    // The letter and the cheque are asked for apart: each alone gives only
+    // itself.
+    struct Case {
+        int forma;
+        const char* numero;
+        bool carta;
+        bool cheque;
+        int report;
+        const char* caption;
+    };
+    // The record asks for the budget and the charge run of the exercise.
+    db().exec(QStringLiteral("UPDATE TCondominio SET Exercicio = '2024' WHERE CodCondominio = 'A1'"));
+    test::addBudget2024(db(), QStringLiteral("A1"));
+    const std::int64_t processamento = test::RowBuilder(QStringLiteral("TProcessamento"))
+                                           .set(QStringLiteral("CodCondominio"), QStringLiteral("A1"))
+                                           .set(QStringLiteral("Exercicio"), QStringLiteral("2024"))
+                                           .set(QStringLiteral("TipoProc"), QStringLiteral("E"))
+                                           .set(QStringLiteral("Descricao"), QStringLiteral("Obras 2024"))
+                                           .insert(db(), QStringLiteral("CodProcessamento"));
+    db().exec(QStringLiteral("UPDATE TDespesa SET CodProc = ?, TipoProc = 'E'"), {processamento});
+    const std::vector<Case> cases{
+        {banking::forma::Transferencia, "TR-9", true, false, 26, "Carta"},
+        {banking::forma::Cheque, "5521", false, true, 28, "Cheque de pagamento"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        test::presenter().reset();
+        db().exec(QStringLiteral("UPDATE TDespesa SET DtPag = ? WHERE CodDespesa = ?"), {QDate(2024, 3, 22), documentos_[i]});
+        QStringList seen;
+        test::answerMessageBoxes(&seen, {QString(), QString()});
+        ExpenseRecordWindow w(session(), &registry_, QStringLiteral("alterar"),
+                              expenses::ui::Despesa{false, documentos_[i]});
+        test::prompter().disarm();
+        test::activate(&w);
+        child<QComboBox>(&w, "cmbFormaPag")->setCurrentIndex(c.forma);
+        child<QLineEdit>(&w, "txtNCheque")->setText(QString::fromLatin1(c.numero));
+        child<QCheckBox>(&w, "ChkImpCarta")->setChecked(c.carta);
+        ASSERT_EQ(child<QCheckBox>(&w, "ChkImpCheque")->isVisibleTo(&w), c.forma == banking::forma::Cheque);
+        child<QCheckBox>(&w, "ChkImpCheque")->setChecked(c.cheque);
+        bool opened = false;
+        test::whenModal<PaymentLetterWindow>([&](PaymentLetterWindow* l) {
+            opened = true;
+            EXPECT_EQ(child<lumiro::ui::MaskedBox>(l, "mkbDtCarta")->maskedText(), QStringLiteral("22-03-2024"));
+            child<QPushButton>(l, "btnImprimir")->click();
+            l->close();
+        });
+        seen.clear();
+        test::answerMessageBoxes(&seen, {QString(), QString(), QString()});
+        w.painel(1)->trigger();
+        test::prompter().disarm();
+        ASSERT_TRUE(opened) << c.numero << ": " << seen.join(QStringLiteral(" | ")).toStdString();
+        const auto& previews = test::presenter().previews();
+        ASSERT_EQ(previews.size(), 1u) << c.numero;
+        EXPECT_EQ(previews[0].number, c.report);
+        EXPECT_EQ(previews[0].caption, QString::fromUtf8(c.caption));
+        if (c.report == 26) {
+            EXPECT_EQ(previews[0].values.text(QStringLiteral("clausula")),
+                      QStringLiteral(" o comprovativo de transferência nº TR-9, de 50,00 € (CINQUENTA EUROS)"));
+        }
+    }
+    const auto& previews = test::presenter().previews();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0].values.text(QStringLiteral("valor")), QStringLiteral("00000030,00"));
 }

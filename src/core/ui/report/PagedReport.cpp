@@ -110,6 +110,13 @@ PagedReport::PagedReport(lumiro::report::ReportDocument document)
     style_.width = pageSize_.width() - margins_.left() - margins_.right();
     style_.font = QFont(QStringLiteral("DejaVu Sans"), 8);
     style_.styleSheet = document_.styleSheet();
+    if (const lumiro::report::FieldLayout* form = document_.fieldPage()) {
+        pageSize_ = QSizeF(lumiro::report::mmToPoints(form->paperMm.width()),
+                           lumiro::report::mmToPoints(form->paperMm.height()));
+        fields_ = placeFields(*form);
+        pageCount_ = 1;
+        return;
+    }
     layout();
 }
 
@@ -117,6 +124,9 @@ PagedReport::~PagedReport() = default;
 
 QPageLayout PagedReport::pageLayout() const
 {
+    if (const lumiro::report::FieldLayout* form = document_.fieldPage())
+        return QPageLayout(QPageSize(form->paperMm, QPageSize::Millimeter, document_.name(), QPageSize::ExactMatch),
+                           QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     return QPageLayout(QPageSize(QPageSize::A4),
                        document_.orientation() == lumiro::report::Orientation::Landscape ? QPageLayout::Landscape
                                                                                         : QPageLayout::Portrait,
@@ -388,6 +398,11 @@ void PagedReport::paintPage(QPainter& painter, int index, const QRectF& target, 
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / pageSize_.width(), target.height() / pageSize_.height());
+    if (document_.fieldPage()) {
+        paintFields(painter, fields_);
+        painter.restore();
+        return;
+    }
 
     paintMarginal(painter, *header_, index, QPointF(margins_.left(), margins_.top()));
 
@@ -486,6 +501,9 @@ QTextTable* sheetTable(const Sheet& sheet)
 QString PagedReport::plainText() const
 {
     QStringList lines;
+    for (const PlacedField& f : fields_)
+        if (!f.text.isEmpty())
+            lines << f.text;
     for (const Sheet& sheet : sheets_) {
         QTextTable* table = sheet.kind == Sheet::Kind::Rows ? sheetTable(sheet) : nullptr;
         if (!table) {

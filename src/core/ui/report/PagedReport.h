@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/report/ReportTemplate.h"
+#include "core/ui/report/FieldPage.h"
 #include "core/ui/report/PageMarginals.h"
 #include "core/ui/report/ReportSheets.h"
 
@@ -41,6 +42,9 @@ struct TextMatch {
 // that does not fit goes to the next page, which begins with the table's
 // heading again. The header and footer are laid out once and take each
 // page's values in place.
+//
+// A form (a document with a field page) is one page of its own paper size
+// with its fields drawn at their places.
 class PagedReport {
 public:
     explicit PagedReport(lumiro::report::ReportDocument document);
@@ -132,6 +136,7 @@ private:
     std::vector<std::vector<const Placement*>> sheetPlacements_; // per sheet, in page order
     std::vector<int> rowPages_;
     std::vector<lumiro::report::Values> pageValues_;
+    std::vector<PlacedField> fields_;     // a form's fields
 };
 
 } // namespace lumiro::ui::report
