@@ -40,9 +40,12 @@
 #include "listings/ui/MiscellaneousWindow.h"
 
 #include "core/Session.h"
+#include "core/TextIds.h"
+#include "core/ui/WorkWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTabWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -291,6 +294,43 @@ void registerSummary(db::Backend backend, const std::string& name, bool quotas)
     })->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
+// The least a window of that kind costs to open: the same frame (its two
+// commands and its six tabs) with no control on any page and no list read,
+// made and shown the same way.
+class EmptyFrame : public lumiro::ui::WorkWindow {
+public:
+    explicit EmptyFrame(Session& session)
+        : WorkWindow(session,
+                     {.objectName = QStringLiteral("l_frmValGerais"),
+                      .captionText = txt::ListagensDiversas,
+                      .commands = {{txt::Imprimir, QStringLiteral("Imprimir")}, {txt::Limpar, QStringLiteral("Limpar")}}})
+    {
+        auto* tabs = new QTabWidget(this);
+        for (int text : {txt::MapaDeCaixa, txt::DepositoDeCheques, txt::FraccoesEmContencioso, txt::RubricasOrcamentadas,
+                         txt::DeclaracaoDeIRS})
+            tabs->addTab(new QWidget(tabs), session.text(text));
+        addRow(tabs, 1);
+    }
+};
+
+// Makes, shows and paints a window: the milliseconds it took, and those of
+// the benchmark's thread.
+struct Opened {
+    double ms = 0;
+    double cpu = 0;
+};
+template <typename Make>
+Opened openedIn(Make make)
+{
+    const double c = bench::threadMilliseconds();
+    QElapsedTimer t;
+    t.start();
+    auto window = make();
+    window->show();
+    QCoreApplication::processEvents();
+    return {milliseconds(t), bench::threadMilliseconds() - c};
+}
+
 void registerWindow(db::Backend backend, const std::string& engine)
 {
     const std::string name = "miscellaneous_window/" + engine;
@@ -298,24 +338,30 @@ void registerWindow(db::Backend backend, const std::string& engine)
         Firm& f = *firms.at(backend);
         double open = 0;
         double raw = 0;
+        double frame = 0;
+        double cpu = 0;
+        double frameCpu = 0;
         for (auto _ : state) {
-            QElapsedTimer t;
-            t.start();
-            auto window = std::make_unique<listings::ui::MiscellaneousWindow>(f.session);
-            window->show();
-            QCoreApplication::processEvents();
-            const double ms = milliseconds(t);
-            state.SetIterationTime(ms / 1000);
-            open += ms;
-            window.reset();
+            const Opened opened =
+                openedIn([&] { return std::make_unique<listings::ui::MiscellaneousWindow>(f.session); });
+            state.SetIterationTime(opened.ms / 1000);
+            open += opened.ms;
+            cpu += opened.cpu;
             QElapsedTimer r;
             r.start();
             benchmark::DoNotOptimize(rawLists(f));
             raw += milliseconds(r);
+            const Opened empty = openedIn([&] { return std::make_unique<EmptyFrame>(f.session); });
+            frame += empty.ms;
+            frameCpu += empty.cpu;
         }
         const double n = double(state.iterations());
         state.counters["raw_ms"] = raw / n;
         state.counters["to_raw"] = raw > 0 ? open / raw : 0;
+        state.counters["cpu_ms"] = cpu / n;
+        state.counters["frame_ms"] = frame / n;
+        state.counters["to_frame"] = frame > 0 ? open / frame : 0;
+        state.counters["cpu_to_frame"] = frameCpu > 0 ? cpu / frameCpu : 0;
     })->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 

@@ -4,7 +4,9 @@
 // declarations laid out from them), beside raw reads of the same revenues,
 // their zone shares and the fractions of those zones in the same run
 // (`raw_ms`, and the ratio `to_raw`). The goals: within 1 s and three times
-// the raw reads, on both engines.
+// the raw reads, on both engines. `cpu_to_raw` is the same ratio on the
+// processor time of the benchmark's thread (steady when other programs load
+// the machine; on the server engine it leaves out the server's own work).
 //
 //   lumiro_tax_declaration_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                                [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
@@ -82,9 +84,12 @@ void registerAll(db::Backend backend)
         r.data = QDate(f.ano + 1, 3, 1);
         double total = 0;
         double raw = 0;
+        double cpu = 0;
+        double rawCpu = 0;
         std::size_t rows = 0;
         std::size_t owners = 0;
         for (auto _ : state) {
+            const double c0 = bench::threadMilliseconds();
             QElapsedTimer t;
             t.start();
             const listings::ListingOutcome outcome =
@@ -98,18 +103,22 @@ void registerAll(db::Backend backend)
             const auto* grupos = built.values.findList(QStringLiteral("grupos"));
             owners = grupos ? grupos->size() : 0;
             const double ms = milliseconds(t);
+            cpu += bench::threadMilliseconds() - c0;
             state.SetIterationTime(ms / 1000);
             total += ms;
+            const double c1 = bench::threadMilliseconds();
             QElapsedTimer u;
             u.start();
             benchmark::DoNotOptimize(rawReads(f));
             raw += milliseconds(u);
+            rawCpu += bench::threadMilliseconds() - c1;
         }
         const double n = double(state.iterations());
         state.counters["rows"] = double(rows);
         state.counters["owners"] = double(owners);
         state.counters["raw_ms"] = raw / n;
         state.counters["to_raw"] = raw > 0 ? total / raw : 0;
+        state.counters["cpu_to_raw"] = rawCpu > 0 ? cpu / rawCpu : 0;
         if (rows == 0 || owners == 0)
             state.SkipWithError("the declaration holds no revenue");
     })->Unit(benchmark::kMillisecond)->UseManualTime();

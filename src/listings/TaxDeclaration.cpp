@@ -88,7 +88,8 @@ std::vector<ZoneShare> zoneShares(db::Database& db, const Revenues& r)
 }
 
 // The fractions of the zones of `shares` that have a per-mille, by zone,
-// each zone's by condominium and code, and their owners.
+// each zone's by condominium and code, with their condominium's address
+// (a fraction whose condominium is gone is left out), and their owners.
 std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db, const std::vector<ZoneShare>& shares,
                                                                std::map<std::int64_t, Owner>* owners)
 {
@@ -97,8 +98,6 @@ std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db,
         if (s.permilagem != Money())
             wanted.insert(s.zona);
     std::map<std::int64_t, std::vector<Fraction>> zones;
-    // Each condominium's address, put on one line once.
-    std::map<QString, QString> addresses;
     // The zones' codes go as bound values, a few hundred at a time.
     constexpr std::size_t kChunk = 400;
     std::vector<std::int64_t> codes(wanted.begin(), wanted.end());
@@ -108,29 +107,75 @@ std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db,
         QStringList marks(qsizetype(n), QStringLiteral("?"));
         std::vector<int> at;
         db.forEach(QStringLiteral("SELECT F.CodZona, F.CodCondominio, F.CodFraccao, F.Nome, F.Permilagem, "
-                                  "F.CodProprietario, K.Morada, P.Nome AS Proprietario, P.NContribuinte FROM TFraccao F "
-                                  "INNER JOIN TCondominio K ON F.CodCondominio = K.CodCondominio "
+                                  "F.CodProprietario, P.Nome AS Proprietario, P.NContribuinte FROM TFraccao F "
                                   "LEFT JOIN TPagador P ON F.CodProprietario = P.CodPagador WHERE F.CodZona IN (")
                        + marks.join(u',') + u')',
                    params, [&](const db::Row& row) {
                    if (at.empty())
                        at = columnPositions(row, {u"CodZona", u"CodCondominio", u"CodFraccao", u"Nome", u"Permilagem",
-                                                  u"CodProprietario", u"Morada", u"Proprietario", u"NContribuinte"});
+                                                  u"CodProprietario", u"Proprietario", u"NContribuinte"});
                    Fraction f;
                    f.condominio = row.at(at[1]).toText();
                    f.codigo = row.at(at[2]).toText();
                    f.fraccao = f.codigo + QLatin1Char(' ') + row.at(at[3]).toText();
-                   auto address = addresses.find(f.condominio);
-                   if (address == addresses.end())
-                       address = addresses.emplace(f.condominio, addressOnOneLine(row.at(at[6]).toText())).first;
-                   f.morada = address->second;
                    f.permilagem = row.at(at[4]).isNull() ? Money() : row.at(at[4]).toMoney();
                    f.proprietario = row.at(at[5]).isNull() ? 0 : row.at(at[5]).toInt();
                    if (owners && f.proprietario != 0 && !owners->contains(f.proprietario))
-                       (*owners)[f.proprietario] = {row.at(at[7]).toText(), row.at(at[8]).toText()};
+                       (*owners)[f.proprietario] = {row.at(at[6]).toText(), row.at(at[7]).toText()};
                    zones[row.at(at[0]).toInt()].push_back(std::move(f));
                    return true;
                });
+    }
+    // The condominiums' addresses on one line, read once for all their
+    // fractions (codes compare as the database compares them).
+    std::map<QString, QString> folded;   // a fraction's condominium code, case folded
+    for (const auto& [zona, fractions] : zones)
+        for (const Fraction& f : fractions)
+            if (&f == &fractions.front() || f.condominio != (&f - 1)->condominio)
+                folded.try_emplace(f.condominio, f.condominio.toCaseFolded());
+    const std::set<QString> condominios = [&] {
+        std::set<QString> out;
+        for (const auto& [code, key] : folded)
+            out.insert(key);
+        return out;
+    }();
+    std::map<QString, QString> addresses;   // by folded code
+    const std::vector<QString> wantedCodes(condominios.begin(), condominios.end());
+    for (std::size_t from = 0; from < wantedCodes.size(); from += kChunk) {
+        const std::size_t n = std::min(kChunk, wantedCodes.size() - from);
+        db::Params params;
+        for (std::size_t i = from; i < from + n; ++i)
+            params.emplace_back(wantedCodes[i]);
+        QStringList marks(qsizetype(n), QStringLiteral("?"));
+        db.forEach(QStringLiteral("SELECT CodCondominio, Morada FROM TCondominio WHERE CodCondominio IN (")
+                       + marks.join(u',') + u')',
+                   params, [&](const db::Row& row) {
+                       addresses.emplace(row.text(u"CodCondominio").toCaseFolded(), addressOnOneLine(row.text(u"Morada")));
+                       return true;
+                   });
+    }
+    std::map<QString, const QString*> addressOf;   // by the fraction's code; none: the condominium is gone
+    for (const auto& [code, key] : folded)
+        if (const auto a = addresses.find(key); a != addresses.end())
+            addressOf.emplace(code, &a->second);
+    for (auto& [zona, fractions] : zones) {
+        std::vector<Fraction> kept;
+        kept.reserve(fractions.size());
+        // A zone's fractions are mostly of one condominium.
+        const QString* morada = nullptr;
+        QString last;
+        for (Fraction& f : fractions) {
+            if (!morada || f.condominio != last) {
+                last = f.condominio;
+                const auto address = addressOf.find(f.condominio);
+                morada = address != addressOf.end() ? address->second : nullptr;
+            }
+            if (!morada)
+                continue;
+            f.morada = *morada;
+            kept.push_back(std::move(f));
+        }
+        fractions = std::move(kept);
     }
     // The codes in the order the database gives text columns.
     const auto before = [](const Fraction& a, const Fraction& b) {

@@ -121,7 +121,16 @@ std::vector<Notice> NoticeWriter::write()
                             n.ano ? db::Value(QString::number(*n.ano)) : db::Value(), n.valor, n.valor,
                             n.descricao.isEmpty() ? db::Value() : db::Value(n.descricao), userCode_, now});
         }
-        db::insertRows(db_, QStringLiteral("TAviso"), columns, rows);
+        // A notice written alone (one entered by hand) answers its key from
+        // the same statement.
+        if (rows.size() == 1) {
+            db::Columns row;
+            for (qsizetype c = 0; c < columns.size(); ++c)
+                row.emplace_back(columns[c], rows.front()[std::size_t(c)]);
+            block.front().codAviso = db::insertRow(db_, QStringLiteral("TAviso"), row, QStringLiteral("CodAviso"));
+        } else {
+            db::insertRows(db_, QStringLiteral("TAviso"), columns, rows);
+        }
         numbering_.confirm(ContadorAviso, cod, first + int(block.size()) - 1);
         written.insert(written.end(), block.begin(), block.end());
     }

@@ -79,6 +79,7 @@ struct Notice {
     Money valor;                            // rounded to cents by the caller; Debito starts equal
     QString descricao;                      // a text of its own; empty (Null) for periodic notices
     int nAviso = 0;                         // set when written
+    std::int64_t codAviso = 0;              // set when written alone in its block; 0 otherwise
 };
 
 // The one writer of the notices of charge processing. The notices of a
@@ -99,7 +100,7 @@ public:
 
     // Writes every queued notice, one numbered block per condominium (in the
     // order the condominiums were first queued), and returns them with their
-    // numbers.
+    // numbers (and the key of a notice written alone in its block).
     std::vector<Notice> write();
 
 private:

@@ -30,14 +30,35 @@ QString valorDaCaixa(Money valor)
     return valor.roundHalfAway(2).format(2, false);
 }
 
-// The fraction a box's text names, as stored; empty for an empty box or a
-// fraction the condominium lacks.
-QString fraccaoDaCaixa(db::Database& db, const QString& codCondominio, const QString& texto)
+// What a save writes beside the boxes, read in one statement: the fraction
+// the box names as stored (empty for an empty box or a fraction the
+// condominium lacks) with its zone, and the chosen processing's key and kind.
+struct Referencias {
+    QString codFraccao;
+    std::optional<std::int64_t> codZona;
+    db::Value codProc;
+    QString tipoProc;
+};
+
+Referencias referencias(db::Database& db, const QString& codCondominio, const NoticeForm& form)
 {
-    if (texto.trimmed().isEmpty())
-        return QString();
-    const std::optional<FraccaoEscolha> f = ReceivingSelection::fraccao(db, codCondominio, texto);
-    return f ? f->codigo : QString();
+    const QString codigo = ReceivingSelection::codigoFraccao(form.fraccao);
+    const db::Row r = *db.queryOne(QStringLiteral("SELECT f.CodFraccao, f.CodZona, p.CodProcessamento, p.TipoProc "
+                                                  "FROM (SELECT 1 AS Um) u "
+                                                  "LEFT JOIN TFraccao f ON f.CodCondominio = ? AND f.CodFraccao = ? "
+                                                  "LEFT JOIN TProcessamento p ON p.CodProcessamento = ?"),
+                                   {codCondominio.trimmed(), codigo, form.codProcessamento});
+    Referencias out;
+    if (!codigo.isEmpty() && !r.isNull(u"CodFraccao")) {
+        out.codFraccao = r.text(u"CodFraccao");
+        if (!r.isNull(u"CodZona"))
+            out.codZona = r.integer(u"CodZona");
+    }
+    if (!r.isNull(u"CodProcessamento")) {
+        out.codProc = r.integer(u"CodProcessamento");
+        out.tipoProc = r.text(u"TipoProc").trimmed();
+    }
+    return out;
 }
 
 // The exercise of a notice's own processing, as text.
@@ -256,18 +277,17 @@ Result NoticeRecord::save(Session& session, const QString& codCondominio, Mode m
     const QDate vencimento = dates::readBox(form.dtVencimento).value();
     const Money valor = validators::readAmount(form.valor, kValor).value().roundHalfAway(2);
     const QString descricao = form.descricao.trimmed();
-    const QString codFraccao = fraccaoDaCaixa(db, codCondominio, form.fraccao);
-    const std::optional<std::int64_t> codZona =
-        codFraccao.isEmpty() ? std::nullopt : processing::fractionZone(db, codCondominio, codFraccao);
-    const auto proc = db.queryOne(QStringLiteral("SELECT CodProcessamento, TipoProc FROM TProcessamento "
-                                                 "WHERE CodProcessamento = ?"),
-                                  {form.codProcessamento});
-    const db::Value codProc = proc ? db::Value(proc->integer(u"CodProcessamento")) : db::Value();
-    const QString tipoProc = proc ? proc->text(u"TipoProc").trimmed() : QString();
+    const Referencias refs = referencias(db, codCondominio, form);
+    const QString& codFraccao = refs.codFraccao;
+    const std::optional<std::int64_t>& codZona = refs.codZona;
+    const db::Value& codProc = refs.codProc;
+    const QString& tipoProc = refs.tipoProc;
     const QDateTime now = QDateTime::currentDateTime();
 
     if (mode == Mode::Insert) {
-        const WorkstationLog log(session);
+        WorkstationLog log(session);
+        // The log's switch read once for the banner and every line after it.
+        log.holdSwitch();
         DocumentNumbering numbering(db, log, session.userCode);
         processing::NoticeWriter writer(db, numbering, session.userCode);
         try {
@@ -279,24 +299,20 @@ Result NoticeRecord::save(Session& session, const QString& codCondominio, Mode m
             n.codFraccao = codFraccao;
             n.codZona = codZona;
             n.codPagador = form.codPagador;
-            n.codProc = proc ? proc->integer(u"CodProcessamento") : 0;
+            n.codProc = codProc.isNull() ? 0 : codProc.toInt();
             n.tipo = processing::tipoProcessamento(tipoProc).value_or(processing::TipoProcessamento::Orcamento);
             n.dtEmissao = emissao;
             n.dtVencimento = vencimento;
             n.valor = valor;
             n.descricao = descricao;
             writer.add(n);
-            const int nAviso = writer.write().front().nAviso;
-            const std::int64_t codAviso =
-                db.queryOne(QStringLiteral("SELECT CodAviso FROM TAviso WHERE CodCondominio = ? AND NAviso = ? "
-                                           "ORDER BY CodAviso DESC")
-                                + db.dialect().limit(1),
-                            {codCondominio, nAviso})
-                    ->integer(u"CodAviso");
+            const processing::Notice written = writer.write().front();
+            const int nAviso = written.nAviso;
+            const std::int64_t codAviso = written.codAviso;
             log.escreveLog(QStringLiteral("Numero Aviso: ") + QString::number(nAviso));
             log.escreveLog(QStringLiteral("Codigo Aviso: ") + QString::number(codAviso));
             // The processing's own kind as stored, also one the kinds lack.
-            if (!processing::tipoProcessamento(tipoProc) || !proc)
+            if (!processing::tipoProcessamento(tipoProc) || codProc.isNull())
                 db.exec(QStringLiteral("UPDATE TAviso SET TipoProc = ?, CodProc = ? WHERE CodAviso = ?"),
                         {tipoProc.isEmpty() ? db::Value() : db::Value(tipoProc), codProc, codAviso});
             tx.commit();
@@ -376,7 +392,8 @@ NoticeRemoval NoticeRecord::remove(Session& session, std::int64_t codAviso)
     const QString cod = a->text(u"CodCondominio");
     const int nAviso = int(a->integer(u"NAviso"));
 
-    const WorkstationLog log(session);
+    WorkstationLog log(session);
+    log.holdSwitch();
     DocumentNumbering numbering(db, log, session.userCode);
     numbering.deletionBanner(QStringLiteral("Apagar Aviso"), cod, nAviso, QString::number(codAviso));
     try {

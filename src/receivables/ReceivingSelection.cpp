@@ -67,15 +67,21 @@ std::vector<FraccaoEscolha> ReceivingSelection::fraccoes(db::Database& db, const
     return out;
 }
 
-std::optional<FraccaoEscolha> ReceivingSelection::fraccao(db::Database& db, const QString& codCondominio,
-                                                          const QString& texto)
+QString ReceivingSelection::codigoFraccao(const QString& texto)
 {
     QString code = texto;
     const qsizetype dash = code.indexOf(QLatin1Char('-'));
     if (dash >= 0)
         code = code.left(dash);
     code = validators::alinhaDireita(code.trimmed().left(kFraccaoWidth), kFraccaoWidth);
-    if (code.trimmed().isEmpty())
+    return code.trimmed().isEmpty() ? QString() : code;
+}
+
+std::optional<FraccaoEscolha> ReceivingSelection::fraccao(db::Database& db, const QString& codCondominio,
+                                                          const QString& texto)
+{
+    const QString code = codigoFraccao(texto);
+    if (code.isEmpty())
         return std::nullopt;
     const std::optional<db::Row> r =
         db.queryOne(QStringLiteral("SELECT CodFraccao, Nome FROM TFraccao WHERE CodCondominio = ? AND CodFraccao = ?"),

@@ -104,6 +104,9 @@ public:
     // condominium has no such fraction.
     static std::optional<FraccaoEscolha> fraccao(db::Database& db, const QString& codCondominio,
                                                  const QString& texto);
+    // The stored code such a text names, whether or not it is stored; empty
+    // for a text without one.
+    static QString codigoFraccao(const QString& texto);
     // The fractions a payer owns or rents in a condominium, by code.
     static std::vector<FraccaoEscolha> fraccoesDoPagador(db::Database& db, const QString& codCondominio,
                                                          std::int64_t codPagador);

@@ -562,3 +562,43 @@ TEST_P(PaymentRunTest, TheOpenDocumentsOfTheThirdPartyByItsKey)
     EXPECT_EQ(d.dtVenc, QDate(2024, 4, 1));
     EXPECT_EQ(d.valor, test::euros("11"));
 }
+
+TEST_P(PaymentRunTest, ARunOfMoreDocumentsThanOneStatementTakesIsPaidWhole)
+{
+    // 300 documents of 3,00 over three zones, every other one paid in part:
+    // the documents are read, locked and written a few hundred at a time.
+    constexpr int kDocumentos = 300;
+    std::map<std::int64_t, QString> valores;
+    std::vector<std::int64_t> chaves;
+    {
+        db::Transaction tx(db());
+        for (int n = 1; n <= kDocumentos; ++n) {
+            const std::int64_t cod = documento(QStringLiteral("A1"), n, "3",
+                                               {{zonasA_[0], "1"}, {zonasA_[1], "1"}, {zonasA_[2], "1"}});
+            valores[cod] = n % 2 ? QStringLiteral("1") : QStringLiteral("3");
+            chaves.push_back(cod);
+        }
+        tx.commit();
+    }
+    const ResultadoPagamento r = paga(pedido(valores));
+    ASSERT_TRUE(r.pago()) << (r.mensagens.empty() ? std::string() : r.mensagens[0].texto.toStdString());
+    EXPECT_EQ(r.liquidados, chaves);
+    ASSERT_EQ(r.remanescentes.size(), std::size_t(kDocumentos / 2));
+    EXPECT_EQ(r.total, test::euros("600"));
+    for (std::size_t i = 0; i < chaves.size(); ++i) {
+        const db::Row d = linha(chaves[i]);
+        const bool parte = i % 2 == 0;
+        ASSERT_EQ(d.date(u"DtPag"), QDate(2024, 3, 20)) << i;
+        EXPECT_EQ(d.money(u"Valor"), test::euros(parte ? "1" : "3")) << i;
+        EXPECT_EQ(linhas(chaves[i]), parte ? eurs({"0,34", "0,33", "0,33"}) : eurs({"1", "1", "1"})) << i;
+    }
+    // Each remainder numbered once, in the order of the grid.
+    for (std::size_t i = 0; i < r.remanescentes.size(); ++i) {
+        const db::Row resto = linha(r.remanescentes[i]);
+        EXPECT_EQ(resto.integer(u"NDespesa"), kDocumentos + 1 + std::int64_t(i)) << i;
+        EXPECT_TRUE(resto.isNull(u"DtPag")) << i;
+        EXPECT_EQ(linhas(r.remanescentes[i]), eurs({"0,66", "0,67", "0,67"})) << i;
+    }
+    EXPECT_EQ(contador(QStringLiteral("A1")), kDocumentos + kDocumentos / 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentosDocumentos")).toInt(), kDocumentos);
+}

@@ -137,6 +137,8 @@ LUMIRO_BOTH_ENGINES(TaxDeclarationTest);
 TEST_P(TaxDeclarationTest, SplitsTheRevenuesReceivedInTheYearOverTheZonesFractionsByPerMille)
 {
     revenues();
+    // A fraction left in the zone by a condominium that is gone.
+    fraction("C404", "G", z1_, 100, ana_);
     const ListingOutcome outcome = run(individual("C001 - Aurora"));
     const ListingReport& r = report(outcome);
     EXPECT_EQ(r.number, 60);
@@ -144,7 +146,8 @@ TEST_P(TaxDeclarationTest, SplitsTheRevenuesReceivedInTheYearOverTheZonesFractio
     const QString ana = QString::number(ana_), rui = QString::number(rui_);
     // 300,00 in Z1 (600): 150 and 450; 100,00 in Z2 (300): 100 and 200, each
     // share held to four decimals. The other documents are of another year,
-    // not marked, not received, expenses, or of zones without a per-mille.
+    // not marked, not received, expenses, or of zones without a per-mille;
+    // the fraction of no condominium has no share.
     EXPECT_EQ(rows(asRows(r.criterios)),
               (QStringList{"C001|A Fracção A|75,0000|150|" + ana, "C001|B Fracção B|225,0000|450|" + rui,
                            "C001|C Fracção C|33,3333|100|" + ana, "C001|D Fracção D|66,6667|200|" + rui}));

@@ -51,9 +51,11 @@ ExpensePaymentFrame::ExpensePaymentFrame(Session& session, bool receita, QWidget
     if (options.todayButton) {
         auto* hoje = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdProcurar"));
         connect(hoje, &QPushButton::clicked, this, [this] { dtPagamento_->setMaskedText(dates::format(QDate::currentDate())); });
+        hoje->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* data = new QHBoxLayout;
-        data->addWidget(dtPagamento_, 1);
+        data->addWidget(dtPagamento_);
         data->addWidget(hoje);
+        data->addStretch(1);
         pl->addLayout(data, 0, 1);
     } else {
         pl->addWidget(dtPagamento_, 0, 1);

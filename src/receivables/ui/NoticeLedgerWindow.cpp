@@ -245,8 +245,14 @@ void NoticeLedgerWindow::abreRegisto(const QString& mode, std::int64_t codAviso)
     const QString key = codAviso ? QString::number(codAviso) : grid_->currentKey();
     registry_->openModal(windows::Aviso::name(),
                          {&session_, this, mode, windows::Aviso{condominio_->code(), codAviso}, std::nullopt});
-    // The record's changes show, its notice current again while listed.
-    if (grid_->listed()) {
+    // The record's changes show, its notice current again while listed;
+    // after inserting or altering only when the user wants it.
+    const records::Mode m = records::modeFromName(mode);
+    const bool relist = m == records::Mode::Insert || m == records::Mode::Alter
+                            ? lumiro::ui::pergunta(this, session_.text(txt::DesejaActualizarAGrelha),
+                                                   session_.languageOffset)
+                            : grid_->listed();
+    if (relist) {
         if (const std::optional<NoticeLedgerFilter> f = filtro())
             lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation,
                                   [&] { grid_->relist(noticeLedgerQuery(*f), key); });

@@ -121,6 +121,9 @@ NoticeRecordWindow::NoticeRecordWindow(Session& session, lumiro::ui::WindowRegis
         });
     onLeaveCorrecting(valor, QStringLiteral("1262"), [](QString& text) { return NoticeRecord::leaveValor(text); });
 
+    // "Recibos" and "Imprimir" lead the toolbar, before the record's own commands.
+    maintenance()->insertAction(command(Save), command(Recibos));
+    maintenance()->insertAction(command(Save), command(Imprimir));
     connect(command(Recibos), &QAction::triggered, this, &NoticeRecordWindow::recibos);
     connect(command(Imprimir), &QAction::triggered, this, &NoticeRecordWindow::imprimir);
 

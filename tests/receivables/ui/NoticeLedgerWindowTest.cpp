@@ -261,7 +261,12 @@ TEST_P(NoticeLedgerWindowTest, TheRecordOpensOnTheNoticeChosenAfterTheFractionFi
         ++row;
     w->grid()->setCurrentIndex(w->grid()->gridModel()->index(row, 1));
     box(w, "cmbFraccao")->setEditText(QStringLiteral("3B"));
+    // Asked whether to refresh the list after altering: yes.
+    QStringList seen;
+    test::answerMessageBoxes(&seen, {QStringLiteral("Sim")});
     w->command(NoticeLedgerWindow::Alterar)->trigger();
+    test::prompter().disarm();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Deseja actualizar a grelha?")});
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].mode, QStringLiteral("alterar"));
     EXPECT_EQ(QString::number(opened[0].codAviso), eleven);

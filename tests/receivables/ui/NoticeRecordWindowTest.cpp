@@ -11,6 +11,7 @@
 #include "support/ReportTest.h"
 
 #include <QAction>
+#include <QToolBar>
 
 using namespace lumiro;
 using lumiro::receivables::ui::NoticeLedgerWindow;
@@ -70,6 +71,44 @@ protected:
         ADD_FAILURE() << "notice " << n << " is not listed";
     }
     db::Row notice1() { return *db().queryOne(QStringLiteral("SELECT * FROM TAviso WHERE NAviso = 1")); }
+    // Answers yes to the ledger's question once the record has closed.
+    static void refreshes(QStringList* seen) { test::answerMessageBoxes(seen, {QStringLiteral("Sim")}); }
+    // Enters a notice of fraction 1's owner worth `valor` and saves it.
+    void enter(NoticeRecordWindow* w, const QString& valor)
+    {
+        pick(box(w, "cmbFraccao"), 0);
+        pick(box(w, "cmbPagador"), 0);
+        test::child<lumiro::ui::MaskedBox>(w, "mkbDtEmissao")->setMaskedText(QStringLiteral("01-03-2024"));
+        test::child<lumiro::ui::MaskedBox>(w, "MkbDtVenc")->setMaskedText(QStringLiteral("10-03-2024"));
+        pick(box(w, "cmbProcessamento"), 0);
+        line(w, "txtValor")->setText(valor);
+        test::answerMessageBoxes(nullptr, {QString()});
+        w->save();
+        test::prompter().disarm();
+    }
+    // The ledger's rows as "number value", and the stored notices it should
+    // list (condominium A, still owing), in the same form.
+    static QStringList listed(NoticeLedgerWindow* l)
+    {
+        QStringList rows;
+        for (int row = 0; row < l->grid()->rowCount(); ++row)
+            rows << l->grid()->text(row, receivables::LedgerNumero) + QLatin1Char(' ')
+                        + l->grid()->text(row, receivables::LedgerValor);
+        rows.sort();
+        return rows;
+    }
+    QStringList stored()
+    {
+        QStringList rows;
+        db().forEach(QStringLiteral("SELECT NAviso, Valor FROM TAviso WHERE CodCondominio = 'A' AND Debito <> 0"), {},
+                     [&](const db::Row& r) {
+                         rows << (r.isNull(u"NAviso") ? QString() : QString::number(r.integer(u"NAviso")))
+                                     + QLatin1Char(' ') + r.money(u"Valor").format(2, false);
+                         return true;
+                     });
+        rows.sort();
+        return rows;
+    }
 
     std::int64_t quotas = 0;
     std::unique_ptr<NoticeLedgerWindow> ledger_;
@@ -105,10 +144,11 @@ TEST_P(NoticeRecordWindowTest, AHandMadeNoticeEnteredFoundAlteredPrintedAndDelet
         test::prompter().disarm();
         // Ready for the next.
         EXPECT_TRUE(box(w, "cmbFraccao")->currentText().isEmpty());
+        refreshes(&seen);
     });
     l->command(NoticeLedgerWindow::Inserir)->trigger();
     EXPECT_EQ(caption, QStringLiteral("Aviso avulso"));
-    EXPECT_EQ(seen, QStringList{QStringLiteral("Aviso criado com o nº 1")});
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Aviso criado com o nº 1"), QStringLiteral("Deseja actualizar a grelha?")}));
     db::Row a = notice1();
     EXPECT_EQ(a.integer(u"CodPagador"), hugo);
     EXPECT_EQ(a.money(u"Valor"), test::eur("7,5"));
@@ -123,6 +163,7 @@ TEST_P(NoticeRecordWindowTest, AHandMadeNoticeEnteredFoundAlteredPrintedAndDelet
         EXPECT_EQ(box(w, "cmbProcessamento")->currentText(), QStringLiteral("Quotas 2024"));
         EXPECT_FALSE(w->command(NoticeRecordWindow::Recibos)->isEnabled());
         line(w, "txtValor")->setText(QStringLiteral("9"));
+        refreshes(nullptr);
         w->save();
         EXPECT_FALSE(w->isVisible()); // altered, it closes
     });
@@ -163,6 +204,80 @@ TEST_P(NoticeRecordWindowTest, AHandMadeNoticeEnteredFoundAlteredPrintedAndDelet
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT NAviso FROM TContador WHERE CodCondominio = 'A'")).toInt(), 0);
 }
 
+// "Recibos" and "Imprimir" lead the record's toolbar. Closed after inserting
+// or altering, the record leaves the ledger's list as it was unless the user
+// wants it refreshed; after a deletion the list is refreshed unasked, and a
+// consultation asks nothing.
+TEST_P(NoticeRecordWindowTest, TheLedgerIsRefreshedAfterAChangeOnlyWhenTheUserSaysSo)
+{
+    NoticeLedgerWindow* l = openLedger();
+    ASSERT_TRUE(l);
+    typeAndEnter(box(l, "CmbCondominio"), QStringLiteral("A"));
+    test::settle();
+    l->verCommand()->trigger();
+    ASSERT_EQ(listed(l), stored());
+
+    QStringList toolbar;
+    whenRecord([&](NoticeRecordWindow* w) {
+        for (const QAction* a : w->maintenance()->actions())
+            toolbar << a->objectName();
+        w->close();
+    });
+    test::answerMessageBoxes(nullptr, {QStringLiteral("Não")});
+    l->command(NoticeLedgerWindow::Inserir)->trigger();
+    test::prompter().disarm();
+    EXPECT_EQ(toolbar, (QStringList{QStringLiteral("Recibos"), QStringLiteral("Imprimir"), QStringLiteral("Gravar"),
+                                    QStringLiteral("Eliminar"), QStringLiteral("Limpar")}));
+
+    const struct {
+        records::Mode mode;
+        const char* valor;  // inserted, or notice 2's new value
+        const char* answer; // to the question; none: no question expected
+        bool refreshed;
+    } cases[] = {
+        {records::Mode::Insert, "12", "Não", false},  {records::Mode::Insert, "13", "Sim", true},
+        {records::Mode::Alter, "20", "Não", false},   {records::Mode::Alter, "30", "Sim", true},
+        {records::Mode::Delete, nullptr, nullptr, true}, {records::Mode::Consult, nullptr, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(records::modeName(c.mode).toStdString() + " " + (c.answer ? c.answer : "-"));
+        QStringList seen;
+        whenRecord([&](NoticeRecordWindow* w) {
+            if (c.mode == records::Mode::Insert) {
+                enter(w, QString::fromLatin1(c.valor));
+            } else if (c.mode == records::Mode::Alter) {
+                line(w, "txtValor")->setText(QString::fromLatin1(c.valor));
+                w->save();
+            } else if (c.mode == records::Mode::Delete) {
+                test::answerMessageBoxes(nullptr, {QString()});
+                w->remove();
+                test::prompter().disarm();
+            }
+            if (c.answer)
+                test::answerMessageBoxes(&seen, {QString::fromLatin1(c.answer)});
+        });
+        if (c.mode == records::Mode::Insert) {
+            l->command(NoticeLedgerWindow::Inserir)->trigger();
+        } else {
+            choose(l, c.mode == records::Mode::Consult ? 1 : 2);
+            if (c.mode == records::Mode::Consult)
+                emit l->grid()->rowActivated(l->grid()->currentRow());
+            else
+                l->command(c.mode == records::Mode::Alter ? NoticeLedgerWindow::Alterar : NoticeLedgerWindow::Eliminar)
+                    ->trigger();
+        }
+        test::prompter().disarm();
+        EXPECT_EQ(seen, c.answer ? QStringList{QStringLiteral("Deseja actualizar a grelha?")} : QStringList());
+        if (c.refreshed) {
+            EXPECT_EQ(listed(l), stored());
+        } else {
+            EXPECT_NE(listed(l), stored());
+        }
+    }
+    // Notice 2 was the one altered and deleted.
+    EXPECT_EQ(notice1().money(u"Valor"), test::eur("12"));
+}
+
 TEST_P(NoticeRecordWindowTest, APaidNoticeShowsItsReceiptsAndChangesOnlyItsDescription)
 {
     const std::int64_t a = notice(QStringLiteral("A"), QStringLiteral("   1"), rita, "30");
@@ -200,6 +315,7 @@ TEST_P(NoticeRecordWindowTest, APaidNoticeShowsItsReceiptsAndChangesOnlyItsDescr
         w->command(NoticeRecordWindow::Recibos)->trigger();
         line(w, "txtValor")->setText(QStringLiteral("99"));
         line(w, "txtDescricao")->setText(QStringLiteral("Quota de Março"));
+        refreshes(nullptr);
         w->save();
     });
     l->command(NoticeLedgerWindow::Alterar)->trigger();
