@@ -133,9 +133,12 @@ NoticeLedgerWindow::NoticeLedgerWindow(Session& session, lumiro::ui::WindowRegis
     connect(ver_, &QAction::triggered, this, &NoticeLedgerWindow::mostrarAvisos);
     connect(grid_, &DataGrid::sortRequested, this, [this] { mostrarAvisos(); });
     connect(grid_, &DataGrid::rowActivated, this, &NoticeLedgerWindow::consultar);
-    connect(condominio_, &CondominiumBox::accepted, this, [this] { preencheFraccoes(); });
-    connect(condominio_, &CondominiumBox::cleared, this, [this] { preencheFraccoes(); });
-    connect(condominio_, &CondominiumBox::refused, this, [this] { preencheFraccoes(); });
+    condominio_->keepsFilled(fraccao_, [this](const QString& code) {
+        lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
+            for (const FraccaoEscolha& f : ReceivingSelection::fraccoes(session_.db(), code))
+                fraccao_->addItem(f.item(), f.codigo);
+        });
+    });
     connect(condominio_->combo(), qOverload<int>(&QComboBox::activated), this, [this] { grid_->clear(); mostraTotais(); });
     onLeave(fraccao_, [this] { return fraccaoLida(); });
     onLeave(de_, [this] { return dataLida(de_); });
@@ -150,25 +153,6 @@ NoticeLedgerWindow::NoticeLedgerWindow(Session& session, lumiro::ui::WindowRegis
         }
         mostrarAvisos();
     });
-}
-
-void NoticeLedgerWindow::preencheFraccoes()
-{
-    // Checked again, the same condominium keeps its fraction.
-    const QString code = condominio_->code();
-    if (!code.isEmpty() && code == fraccoesDe_)
-        return;
-    fraccoesDe_ = code;
-    fraccao_->clear();
-    fraccao_->setEnabled(!code.isEmpty());
-    if (code.isEmpty())
-        return;
-    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
-        for (const FraccaoEscolha& f : ReceivingSelection::fraccoes(session_.db(), code))
-            fraccao_->addItem(f.item(), f.codigo);
-    });
-    fraccao_->setCurrentIndex(-1);
-    fraccao_->setEditText(QString());
 }
 
 bool NoticeLedgerWindow::fraccaoLida()

@@ -60,7 +60,6 @@ private:
     // The filter the boxes ask for; nullopt after a warning.
     std::optional<NoticeLedgerFilter> filtro();
     bool condominioEscolhido();
-    void preencheFraccoes();
     bool fraccaoLida();
     bool dataLida(lumiro::ui::MaskedBox* box);
     void consultar(int row);
@@ -81,7 +80,6 @@ private:
     lumiro::ui::ListGrid* grid_ = nullptr;
     QLabel* valor_ = nullptr;
     QLabel* totDebito_ = nullptr;
-    QString fraccoesDe_; // the condominium whose fractions the fraction box lists
 };
 
 } // namespace lumiro::receivables::ui
