@@ -100,6 +100,26 @@ int CondominiumBox::entryOf(const QString& code) const
     return -1;
 }
 
+bool CondominiumBox::named(int blankText, bool focus)
+{
+    if (!text().trimmed().isEmpty())
+        return true;
+    mostraMensagem(combo_->window(), session_, blankText, MessageKind::Warning);
+    if (focus)
+        combo_->setFocus();
+    return false;
+}
+
+bool CondominiumBox::chosen(int blankText)
+{
+    if (!named(blankText))
+        return false;
+    if (check() && !code().isEmpty())
+        return true;
+    combo_->setFocus();
+    return false;
+}
+
 bool CondominiumBox::check()
 {
     CondominiumAcceptance a;

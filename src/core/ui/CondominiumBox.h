@@ -59,6 +59,13 @@ public:
     // Reads the box's text: true when it names an active condominium or
     // nothing, false when it is refused (the warning shown).
     bool check();
+    // For a command that needs a condominium: false when the box is blank,
+    // after telling `blankText` and, with `focus`, putting the focus there.
+    bool named(int blankText, bool focus = true);
+    // The same, and the text read: true only when it names an accepted
+    // condominium; a blank box tells `blankText`, a refused text its own
+    // warning, and either way the focus goes to the box.
+    bool chosen(int blankText);
     // Chooses the entry of a code or of a "code - name" text and reads it
     // (accepted() tells it); false when no entry has that code.
     bool choose(const QString& codeOrItem);

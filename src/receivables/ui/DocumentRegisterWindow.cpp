@@ -195,12 +195,7 @@ bool DocumentRegisterWindow::dataLida(lumiro::ui::MaskedBox* box)
 
 bool DocumentRegisterWindow::condominioEscolhido()
 {
-    if (!condominio_->text().trimmed().isEmpty() && condominio_->check() && !condominio_->code().isEmpty())
-        return true;
-    if (condominio_->text().trimmed().isEmpty())
-        lumiro::ui::mostraMensagem(this, session_, setup_.noCondominiumText, MessageKind::Warning);
-    condominio_->combo()->setFocus();
-    return false;
+    return condominio_->chosen(setup_.noCondominiumText);
 }
 
 std::optional<DocumentRegisterWindow::Filtro> DocumentRegisterWindow::filtro()
@@ -311,10 +306,8 @@ void DocumentRegisterWindow::consultar(int row)
 
 void DocumentRegisterWindow::imprimir()
 {
-    if (condominio_->text().trimmed().isEmpty()) {
-        lumiro::ui::mostraMensagem(this, session_, setup_.noCondominiumText, MessageKind::Warning);
+    if (!condominio_->named(setup_.noCondominiumText, false))
         return;
-    }
     if (!registry_ || !registry_->has(windows::ImpDoc::name()))
         return;
     QStringList marked;
@@ -333,11 +326,8 @@ void DocumentRegisterWindow::imprimir()
 
 void DocumentRegisterWindow::listar()
 {
-    if (condominio_->text().trimmed().isEmpty()) {
-        lumiro::ui::mostraMensagem(this, session_, txt::PorFavorSeleccioneUmCondominio, MessageKind::Warning);
-        condominio_->combo()->setFocus();
+    if (!condominio_->named(txt::PorFavorSeleccioneUmCondominio))
         return;
-    }
     const std::optional<Filtro> f = filtro();
     if (!f)
         return;

@@ -187,12 +187,7 @@ bool NoticeLedgerWindow::dataLida(lumiro::ui::MaskedBox* box)
 
 bool NoticeLedgerWindow::condominioEscolhido()
 {
-    if (!condominio_->text().trimmed().isEmpty() && condominio_->check() && !condominio_->code().isEmpty())
-        return true;
-    if (condominio_->text().trimmed().isEmpty())
-        lumiro::ui::mostraMensagem(this, session_, txt::PorFavorSeleccioneUmCondominio, MessageKind::Warning);
-    condominio_->combo()->setFocus();
-    return false;
+    return condominio_->chosen(txt::PorFavorSeleccioneUmCondominio);
 }
 
 std::optional<NoticeLedgerFilter> NoticeLedgerWindow::filtro()
@@ -264,11 +259,8 @@ void NoticeLedgerWindow::abreRegisto(const QString& mode, std::int64_t codAviso)
 
 void NoticeLedgerWindow::inserir()
 {
-    if (condominio_->text().trimmed().isEmpty()) {
-        lumiro::ui::mostraMensagem(this, session_, txt::PorFavorSeleccioneUmCondominio, MessageKind::Warning);
-        condominio_->combo()->setFocus();
+    if (!condominio_->named(txt::PorFavorSeleccioneUmCondominio))
         return;
-    }
     abreRegisto(QStringLiteral("inserir"), 0);
 }
 
@@ -298,10 +290,8 @@ void NoticeLedgerWindow::consultar(int row)
 
 void NoticeLedgerWindow::imprimir()
 {
-    if (condominio_->text().trimmed().isEmpty()) {
-        lumiro::ui::mostraMensagem(this, session_, txt::PorFavorSeleccioneUmCondominio, MessageKind::Warning);
+    if (!condominio_->named(txt::PorFavorSeleccioneUmCondominio, false))
         return;
-    }
     if (!registry_ || !registry_->has(windows::ImpDoc::name()))
         return;
     QStringList marked;
@@ -325,11 +315,8 @@ namespace lumiro::receivables::ui {
 
 void NoticeLedgerWindow::listar()
 {
-    if (condominio_->text().trimmed().isEmpty()) {
-        lumiro::ui::mostraMensagem(this, session_, txt::PorFavorSeleccioneUmCondominio, MessageKind::Warning);
-        condominio_->combo()->setFocus();
+    if (!condominio_->named(txt::PorFavorSeleccioneUmCondominio))
         return;
-    }
     const std::optional<NoticeLedgerFilter> f = filtro();
     if (!f)
         return;
