@@ -7,8 +7,11 @@
 #include "core/TextIds.h"
 #include "core/report/Tabulation.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -32,6 +35,7 @@ struct Processing {
 };
 
 struct Receipt {
+    std::size_t aviso = 0;   // its notice's place among the notices
     std::int64_t codigo = 0;
     QString numero;
     QDate data;
@@ -52,9 +56,11 @@ struct Notice {
     Money valorGuardado;    // as stored
     Money debitoGuardado;
     Money linhasPagas;      // what its payment lines paid, each rounded to cents first
-    std::vector<Receipt> recibos;
+    std::size_t primeiroRecibo = 0;   // its receipts' place among the receipts, and their count
+    std::size_t recibos = 0;
     int lugar = 0;   // its processing's place in the grid
     QString nomePagador;
+    int fraccaoItem = 0;   // its fraction among the notices' fractions
 };
 
 // An amount as the listings print it: two decimals, halves away from zero.
@@ -95,8 +101,8 @@ private:
 using FractionNames = std::map<std::pair<QString, QString>, QString>;
 
 report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Processing>& processings,
-                      std::vector<Notice>& notices, const std::map<std::int64_t, QString>& pagadores,
-                      const FractionNames& fraccoes)
+                      std::vector<Notice>& notices, const std::vector<Receipt>& receipts,
+                      const std::map<std::int64_t, QString>& pagadores, const FractionNames& fraccoes)
 {
     const bool porEntidade = r.agruparEntidade;
     // A processing's place in the grid (a dozen of them: a scan), and each
@@ -110,12 +116,44 @@ report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Proce
         const auto it = pagadores.find(n.pagador);
         n.nomePagador = it != pagadores.end() ? it->second : QString();
     }
+    // The notices' fractions, each once (a condominium's few dozen): its code
+    // as printed, its name, and its place in code order, so the sort compares
+    // places rather than texts.
+    struct Fraction {
+        QString codigo;
+        QString impresso;
+        QString nome;
+        int lugar = 0;
+    };
+    std::vector<Fraction> fractions;
+    {
+        QHash<std::pair<QString, QString>, int> item;   // by condominium and fraction code
+        for (Notice& n : notices) {
+            const std::pair<QString, QString> key(n.condominio, n.fraccao);
+            auto it = item.find(key);
+            if (it == item.end()) {
+                const auto f = fraccoes.find(key);
+                fractions.push_back({n.fraccao, n.fraccao.trimmed(), f != fraccoes.end() ? f->second : QString()});
+                it = item.insert(key, int(fractions.size()) - 1);
+            }
+            n.fraccaoItem = it.value();
+        }
+        std::vector<int> byCode(fractions.size());
+        std::iota(byCode.begin(), byCode.end(), 0);
+        std::sort(byCode.begin(), byCode.end(),
+                  [&fractions](int a, int b) { return fractions[std::size_t(a)].codigo < fractions[std::size_t(b)].codigo; });
+        for (std::size_t i = 1; i < byCode.size(); ++i) {
+            const Fraction& before = fractions[std::size_t(byCode[i - 1])];
+            Fraction& f = fractions[std::size_t(byCode[i])];
+            f.lugar = before.lugar + (f.codigo != before.codigo ? 1 : 0);
+        }
+    }
     // Sorted by reference: a notice is too large to move about.
     std::vector<const Notice*> order;
     order.reserve(notices.size());
     for (const Notice& n : notices)
         order.push_back(&n);
-    std::stable_sort(order.begin(), order.end(), [porEntidade](const Notice* a, const Notice* b) {
+    std::stable_sort(order.begin(), order.end(), [porEntidade, &fractions](const Notice* a, const Notice* b) {
         if (porEntidade) {
             if (const int c = text::compare(a->nomePagador, b->nomePagador); c != 0)
                 return c < 0;
@@ -124,8 +162,10 @@ report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Proce
         }
         if (a->lugar != b->lugar)
             return a->lugar < b->lugar;
-        if (a->fraccao != b->fraccao)
-            return a->fraccao < b->fraccao;
+        const int fa = fractions[std::size_t(a->fraccaoItem)].lugar;
+        const int fb = fractions[std::size_t(b->fraccaoItem)].lugar;
+        if (fa != fb)
+            return fa < fb;
         if (a->numero != b->numero)
             return a->numero < b->numero;
         return a->codigo < b->codigo;
@@ -180,16 +220,17 @@ report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Proce
             const Notice& n = *order[i];
             report::Values row;
             row.set(QStringLiteral("semAvisos"), false);
-            row.set(QStringLiteral("fraccao"), n.fraccao.trimmed());
-            const auto f = fraccoes.find({n.condominio, n.fraccao});
-            row.set(QStringLiteral("nomeFraccao"), f != fraccoes.end() ? f->second : QString());
+            const Fraction& f = fractions[std::size_t(n.fraccaoItem)];
+            row.set(QStringLiteral("fraccao"), f.impresso);
+            row.set(QStringLiteral("nomeFraccao"), f.nome);
             row.set(QStringLiteral("pagador"), n.nomePagador);
             row.set(QStringLiteral("numero"), n.numero);
             row.set(QStringLiteral("descricao"), n.descricao);
             row.set(QStringLiteral("data"), n.emissao);
             std::vector<report::Values> recibos;
-            recibos.reserve(n.recibos.size());
-            for (const Receipt& rc : n.recibos) {
+            recibos.reserve(n.recibos);
+            for (std::size_t k = n.primeiroRecibo; k < n.primeiroRecibo + n.recibos; ++k) {
+                const Receipt& rc = receipts[k];
                 report::Values& v = recibos.emplace_back();
                 v.set(QStringLiteral("numero"), rc.numero);
                 v.set(QStringLiteral("data"), rc.data);
@@ -293,6 +334,7 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
     const std::vector<db::Value> payers(payerCodes.begin(), payerCodes.end());
     const std::vector<db::Value> condominiums(condominiumCodes.begin(), condominiumCodes.end());
     context.step(1, 3);
+    std::vector<FILE_LOCAL::Receipt> receipts;   // each notice's receipts together
     if (request.detalhada) {
         const FILE_LOCAL::NoticeIndex noticeAt(notices);
         forCodes(db,
@@ -308,17 +350,21 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
                      FILE_LOCAL::Notice& n = notices[*at];
                      const Money valor = l.at(4).toMoney();
                      n.linhasPagas += valor.roundHalfEven(2);
-                     n.recibos.push_back({l.at(1).toInt(), l.at(2).toText(), l.at(3).toDate(), FILE_LOCAL::printed(valor)});
+                     receipts.push_back({*at, l.at(1).toInt(), l.at(2).toText(), l.at(3).toDate(), FILE_LOCAL::printed(valor)});
                  });
         // Each notice's receipts by date, then as they were made.
-        for (FILE_LOCAL::Notice& n : notices)
-            if (n.recibos.size() > 1)
-                std::stable_sort(n.recibos.begin(), n.recibos.end(),
-                                 [](const FILE_LOCAL::Receipt& a, const FILE_LOCAL::Receipt& b) {
-                    if (a.data != b.data)
-                        return a.data < b.data;
-                    return a.codigo < b.codigo;
-                });
+        std::stable_sort(receipts.begin(), receipts.end(), [](const FILE_LOCAL::Receipt& a, const FILE_LOCAL::Receipt& b) {
+            if (a.aviso != b.aviso)
+                return a.aviso < b.aviso;
+            if (a.data != b.data)
+                return a.data < b.data;
+            return a.codigo < b.codigo;
+        });
+        for (std::size_t k = 0; k < receipts.size(); ++k) {
+            FILE_LOCAL::Notice& n = notices[receipts[k].aviso];
+            if (n.recibos++ == 0)
+                n.primeiroRecibo = k;
+        }
     } else {
         const Sums owingPaid = noticePayments(db, DocumentScope{.processamentos = codes, .owingOnly = true});
         for (FILE_LOCAL::Notice& n : notices)
@@ -349,7 +395,7 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
         const std::optional<db::Row> row = db.queryOne(QStringLiteral("SELECT Nome FROM TCondominio WHERE CodCondominio = ?"), {own});
         condominio = own + QStringLiteral(" - ") + (row ? row->text(u"Nome") : QString());
     }
-    report.values = FILE_LOCAL::layOut(request, processings, notices, pagadores, fraccoes);
+    report.values = FILE_LOCAL::layOut(request, processings, notices, receipts, pagadores, fraccoes);
     report.values.set(QStringLiteral("condominio"), condominio);
     report.values.set(QStringLiteral("exercicio"), *request.exercicio);
     return report;
