@@ -7,9 +7,13 @@
 #include "core/TextIds.h"
 #include "core/report/Tabulation.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <map>
-#include <set>
+#include <numeric>
+#include <optional>
+#include <utility>
 
 namespace lumiro::listings {
 
@@ -31,6 +35,7 @@ struct Processing {
 };
 
 struct Receipt {
+    std::size_t aviso = 0;   // its notice's place among the notices
     std::int64_t codigo = 0;
     QString numero;
     QDate data;
@@ -50,8 +55,12 @@ struct Notice {
     Money pago;
     Money valorGuardado;    // as stored
     Money debitoGuardado;
-    std::vector<Receipt> recibos;
+    Money linhasPagas;      // what its payment lines paid, each rounded to cents first
+    std::size_t primeiroRecibo = 0;   // its receipts' place among the receipts, and their count
+    std::size_t recibos = 0;
     int lugar = 0;   // its processing's place in the grid
+    QString nomePagador;
+    int fraccaoItem = 0;   // its fraction among the notices' fractions
 };
 
 // An amount as the listings print it: two decimals, halves away from zero.
@@ -65,34 +74,101 @@ std::vector<db::Value> asValues(const std::vector<std::int64_t>& codes)
     return {codes.begin(), codes.end()};
 }
 
+// The notices by code, to find a notice of a payment line without a node per notice.
+class NoticeIndex {
+public:
+    explicit NoticeIndex(const std::vector<Notice>& notices)
+    {
+        at_.reserve(notices.size());
+        for (std::size_t i = 0; i < notices.size(); ++i)
+            at_.emplace_back(notices[i].codigo, i);
+        std::sort(at_.begin(), at_.end());
+    }
+    // The place of notice `code` in the notices, or none.
+    std::optional<std::size_t> find(std::int64_t code) const
+    {
+        const auto it = std::lower_bound(at_.begin(), at_.end(), std::pair<std::int64_t, std::size_t>(code, 0));
+        if (it == at_.end() || it->first != code)
+            return std::nullopt;
+        return it->second;
+    }
+
+private:
+    std::vector<std::pair<std::int64_t, std::size_t>> at_;
+};
+
+// The fractions' names by condominium and fraction code.
+using FractionNames = std::map<std::pair<QString, QString>, QString>;
+
 report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Processing>& processings,
-                      std::vector<Notice>& notices, const std::map<std::int64_t, QString>& pagadores,
-                      const std::map<QString, QString>& fraccoes)
+                      std::vector<Notice>& notices, const std::vector<Receipt>& receipts,
+                      const std::map<std::int64_t, QString>& pagadores, const FractionNames& fraccoes)
 {
-    std::map<std::int64_t, int> place;   // a processing's place in the grid
-    for (std::size_t i = 0; i < processings.size(); ++i)
-        place[processings[i].codigo] = int(i);
-    auto payerName = [&pagadores](std::int64_t code) {
-        const auto it = pagadores.find(code);
-        return it != pagadores.end() ? it->second : QString();
-    };
     const bool porEntidade = r.agruparEntidade;
-    for (Notice& n : notices)
-        n.lugar = place[n.processamento];
-    std::stable_sort(notices.begin(), notices.end(), [&](const Notice& a, const Notice& b) {
-        if (porEntidade) {
-            if (const int c = text::compare(payerName(a.pagador), payerName(b.pagador)); c != 0)
-                return c < 0;
-            if (a.pagador != b.pagador)
-                return a.pagador < b.pagador;
+    // A processing's place in the grid (a dozen of them: a scan), and each
+    // notice's payer name, found once rather than at every comparison.
+    std::vector<int> perPlace(processings.size(), 0);   // notices per processing
+    for (Notice& n : notices) {
+        const auto p = std::find_if(processings.begin(), processings.end(),
+                                    [&n](const Processing& x) { return x.codigo == n.processamento; });
+        n.lugar = int(p - processings.begin());
+        ++perPlace[std::size_t(n.lugar)];
+        const auto it = pagadores.find(n.pagador);
+        n.nomePagador = it != pagadores.end() ? it->second : QString();
+    }
+    // The notices' fractions, each once (a condominium's few dozen): its code
+    // as printed, its name, and its place in code order, so the sort compares
+    // places rather than texts.
+    struct Fraction {
+        QString codigo;
+        QString impresso;
+        QString nome;
+        int lugar = 0;
+    };
+    std::vector<Fraction> fractions;
+    {
+        QHash<std::pair<QString, QString>, int> item;   // by condominium and fraction code
+        for (Notice& n : notices) {
+            const std::pair<QString, QString> key(n.condominio, n.fraccao);
+            auto it = item.find(key);
+            if (it == item.end()) {
+                const auto f = fraccoes.find(key);
+                fractions.push_back({n.fraccao, n.fraccao.trimmed(), f != fraccoes.end() ? f->second : QString()});
+                it = item.insert(key, int(fractions.size()) - 1);
+            }
+            n.fraccaoItem = it.value();
         }
-        if (a.lugar != b.lugar)
-            return a.lugar < b.lugar;
-        if (a.fraccao != b.fraccao)
-            return a.fraccao < b.fraccao;
-        if (a.numero != b.numero)
-            return a.numero < b.numero;
-        return a.codigo < b.codigo;
+        std::vector<int> byCode(fractions.size());
+        std::iota(byCode.begin(), byCode.end(), 0);
+        std::sort(byCode.begin(), byCode.end(),
+                  [&fractions](int a, int b) { return fractions[std::size_t(a)].codigo < fractions[std::size_t(b)].codigo; });
+        for (std::size_t i = 1; i < byCode.size(); ++i) {
+            const Fraction& before = fractions[std::size_t(byCode[i - 1])];
+            Fraction& f = fractions[std::size_t(byCode[i])];
+            f.lugar = before.lugar + (f.codigo != before.codigo ? 1 : 0);
+        }
+    }
+    // Sorted by reference: a notice is too large to move about.
+    std::vector<const Notice*> order;
+    order.reserve(notices.size());
+    for (const Notice& n : notices)
+        order.push_back(&n);
+    std::stable_sort(order.begin(), order.end(), [porEntidade, &fractions](const Notice* a, const Notice* b) {
+        if (porEntidade) {
+            if (const int c = text::compare(a->nomePagador, b->nomePagador); c != 0)
+                return c < 0;
+            if (a->pagador != b->pagador)
+                return a->pagador < b->pagador;
+        }
+        if (a->lugar != b->lugar)
+            return a->lugar < b->lugar;
+        const int fa = fractions[std::size_t(a->fraccaoItem)].lugar;
+        const int fb = fractions[std::size_t(b->fraccaoItem)].lugar;
+        if (fa != fb)
+            return fa < fb;
+        if (a->numero != b->numero)
+            return a->numero < b->numero;
+        return a->codigo < b->codigo;
     });
 
     report::Tabulation tab({QStringLiteral("valor"), QStringLiteral("pago"), QStringLiteral("divida")});
@@ -106,54 +182,67 @@ report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Proce
         h.set(QStringLiteral("avisos"), avisos);
         return h;
     };
-    std::map<std::pair<std::int64_t, std::int64_t>, int> counts;   // notices by payer (0: any) and processing
-    for (const Notice& n : notices)
-        ++counts[{porEntidade ? n.pagador : 0, n.processamento}];
-    // Each group's header, made once.
-    std::map<std::pair<std::int64_t, std::int64_t>, report::Values> headers;
-    for (const auto& [key, count] : counts)
-        headers.emplace(key, processingHeader(processings[std::size_t(place[key.second])], count));
+    // The group keys of the current row, given again to every row of a group.
+    std::vector<report::Tabulation::GroupKey> keys(2);
+    std::vector<Money> amounts(3);
 
     std::size_t next = 0;
     // A processing without notices still has its line when grouped by processing.
     auto emptyProcessingsBefore = [&](std::size_t upTo) {
         for (; next < upTo; ++next) {
             const Processing& p = processings[next];
-            if (counts.contains({0, p.codigo}))
+            if (perPlace[next] != 0)
                 continue;
             report::Values row;
             row.set(QStringLiteral("semAvisos"), true);
-            tab.add(row, {Money(), Money(), Money()},
-                    {{QString(), report::Values()}, {QString::number(p.codigo), processingHeader(p, 0)}});
+            tab.add(row, {Money(), Money(), Money()}, {{QString(), report::Values()}, {QString::number(p.codigo), processingHeader(p, 0)}});
         }
     };
-    for (const Notice& n : notices) {
+    // The sorted notices come in runs of one group (payer, when grouped by
+    // payer, and processing): its keys and header are made once per run.
+    for (std::size_t first = 0; first < order.size();) {
+        const Notice& lead = *order[first];
+        std::size_t end = first + 1;
+        while (end < order.size() && order[end]->lugar == lead.lugar && (!porEntidade || order[end]->pagador == lead.pagador))
+            ++end;
         if (!porEntidade)
-            emptyProcessingsBefore(std::size_t(n.lugar));
-        report::Values row;
-        row.set(QStringLiteral("semAvisos"), false);
-        row.set(QStringLiteral("fraccao"), n.fraccao.trimmed());
-        const auto f = fraccoes.find(n.condominio + QLatin1Char('|') + n.fraccao);
-        row.set(QStringLiteral("nomeFraccao"), f != fraccoes.end() ? f->second : QString());
-        row.set(QStringLiteral("pagador"), payerName(n.pagador));
-        row.set(QStringLiteral("numero"), n.numero);
-        row.set(QStringLiteral("descricao"), n.descricao);
-        row.set(QStringLiteral("data"), n.emissao);
-        std::vector<report::Values> recibos;
-        for (const Receipt& rc : n.recibos) {
-            report::Values v;
-            v.set(QStringLiteral("numero"), rc.numero);
-            v.set(QStringLiteral("data"), rc.data);
-            v.set(QStringLiteral("valor"), rc.valor);
-            recibos.push_back(std::move(v));
-        }
-        row.setList(QStringLiteral("recibos"), std::move(recibos));
+            emptyProcessingsBefore(std::size_t(lead.lugar));
         report::Values payer;
-        if (porEntidade)
-            payer.set(QStringLiteral("pagador"), payerName(n.pagador));
-        tab.add(std::move(row), {n.valor, n.pago, n.valor - n.pago},
-                {{porEntidade ? QString::number(n.pagador) : QString(), payer},
-                 {QString::number(n.processamento), headers.at({porEntidade ? n.pagador : 0, n.processamento})}});
+        if (porEntidade) {
+            payer.set(QStringLiteral("pagador"), lead.nomePagador);
+            keys[0] = {QString::number(lead.pagador), payer};
+        } else {
+            keys[0] = {};
+        }
+        keys[1] = {QString::number(lead.processamento),
+                   processingHeader(processings[std::size_t(lead.lugar)], int(end - first))};
+        for (std::size_t i = first; i < end; ++i) {
+            const Notice& n = *order[i];
+            report::Values row;
+            row.set(QStringLiteral("semAvisos"), false);
+            const Fraction& f = fractions[std::size_t(n.fraccaoItem)];
+            row.set(QStringLiteral("fraccao"), f.impresso);
+            row.set(QStringLiteral("nomeFraccao"), f.nome);
+            row.set(QStringLiteral("pagador"), n.nomePagador);
+            row.set(QStringLiteral("numero"), n.numero);
+            row.set(QStringLiteral("descricao"), n.descricao);
+            row.set(QStringLiteral("data"), n.emissao);
+            std::vector<report::Values> recibos;
+            recibos.reserve(n.recibos);
+            for (std::size_t k = n.primeiroRecibo; k < n.primeiroRecibo + n.recibos; ++k) {
+                const Receipt& rc = receipts[k];
+                report::Values& v = recibos.emplace_back();
+                v.set(QStringLiteral("numero"), rc.numero);
+                v.set(QStringLiteral("data"), rc.data);
+                v.set(QStringLiteral("valor"), rc.valor);
+            }
+            row.setList(QStringLiteral("recibos"), std::move(recibos));
+            amounts[0] = n.valor;
+            amounts[1] = n.pago;
+            amounts[2] = n.valor - n.pago;
+            tab.add(std::move(row), amounts, keys);
+        }
+        first = end;
     }
     if (!porEntidade)
         emptyProcessingsBefore(processings.size());
@@ -215,15 +304,14 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
     // (Only a notice still owing needs its lines for its paid part: paidPart().
     // The detailed account reads every line of the notices, and sums them.)
     std::vector<FILE_LOCAL::Notice> notices;
-    std::map<std::int64_t, std::size_t> noticeAt;
-    std::set<std::int64_t> payerCodes;
-    std::set<QString> condominiumCodes;
+    std::vector<std::int64_t> payerCodes;
+    std::vector<QString> condominiumCodes;
     forCodes(db,
              QStringLiteral("SELECT CodAviso, CodProc, CodCondominio, CodFraccao, CodPagador, NAviso, Descricao, DtEmissao, "
                             "Valor, Debito FROM TAviso WHERE CodProc IN (%1)"),
              FILE_LOCAL::asValues(codes), [&](const db::Row& a) {
                  // By position, as selected.
-                 FILE_LOCAL::Notice n;
+                 FILE_LOCAL::Notice& n = notices.emplace_back();
                  n.codigo = a.at(0).toInt();
                  n.processamento = a.at(1).toInt();
                  n.condominio = a.at(2).toText();
@@ -235,17 +323,20 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
                  n.valorGuardado = a.at(8).toMoney();
                  n.debitoGuardado = a.at(9).toMoney();
                  n.valor = FILE_LOCAL::printed(n.valorGuardado);
-                 payerCodes.insert(n.pagador);
-                 condominiumCodes.insert(n.condominio);
-                 noticeAt[n.codigo] = notices.size();
-                 notices.push_back(std::move(n));
+                 payerCodes.push_back(n.pagador);
+                 if (condominiumCodes.empty() || condominiumCodes.back() != n.condominio)
+                     condominiumCodes.push_back(n.condominio);
              });
+    std::sort(payerCodes.begin(), payerCodes.end());
+    payerCodes.erase(std::unique(payerCodes.begin(), payerCodes.end()), payerCodes.end());
+    std::sort(condominiumCodes.begin(), condominiumCodes.end());
+    condominiumCodes.erase(std::unique(condominiumCodes.begin(), condominiumCodes.end()), condominiumCodes.end());
     const std::vector<db::Value> payers(payerCodes.begin(), payerCodes.end());
     const std::vector<db::Value> condominiums(condominiumCodes.begin(), condominiumCodes.end());
     context.step(1, 3);
-    std::map<std::int64_t, Money> linesPaid;   // what each notice's lines paid, each rounded to cents first
-    Sums owingPaid;
+    std::vector<FILE_LOCAL::Receipt> receipts;   // each notice's receipts together
     if (request.detalhada) {
+        const FILE_LOCAL::NoticeIndex noticeAt(notices);
         forCodes(db,
                  QStringLiteral("SELECT L.CodDoc, R.CodRecibo, R.NRecibo, R.Data, L.Valor FROM TLinhasRecibo L "
                                 "INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
@@ -253,44 +344,43 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
                                 "WHERE L.TipoDoc = 'A' AND A.CodProc IN (%1)"),
                  FILE_LOCAL::asValues(codes), [&](const db::Row& l) {
                      // By position: CodDoc, CodRecibo, NRecibo, Data, Valor.
-                     const std::int64_t notice = l.at(0).toInt();
+                     const std::optional<std::size_t> at = noticeAt.find(l.at(0).toInt());
+                     if (!at)
+                         return;
+                     FILE_LOCAL::Notice& n = notices[*at];
                      const Money valor = l.at(4).toMoney();
-                     linesPaid[notice] += valor.roundHalfEven(2);
-                     const auto at = noticeAt.find(notice);
-                     if (at != noticeAt.end())
-                         notices[at->second].recibos.push_back(
-                             {l.at(1).toInt(), l.at(2).toText(), l.at(3).toDate(), FILE_LOCAL::printed(valor)});
+                     n.linhasPagas += valor.roundHalfEven(2);
+                     receipts.push_back({*at, l.at(1).toInt(), l.at(2).toText(), l.at(3).toDate(), FILE_LOCAL::printed(valor)});
                  });
         // Each notice's receipts by date, then as they were made.
-        for (FILE_LOCAL::Notice& n : notices)
-            std::stable_sort(n.recibos.begin(), n.recibos.end(),
-                             [](const FILE_LOCAL::Receipt& a, const FILE_LOCAL::Receipt& b) {
-                if (a.data != b.data)
-                    return a.data < b.data;
-                return a.codigo < b.codigo;
-            });
-    } else {
-        owingPaid = noticePayments(db, DocumentScope{.processamentos = codes, .owingOnly = true});
-    }
-    for (FILE_LOCAL::Notice& n : notices) {
-        Money lines;
-        if (request.detalhada) {
-            const auto it = linesPaid.find(n.codigo);
-            lines = it == linesPaid.end() ? Money() : it->second;
-        } else {
-            lines = owingPaid.of(n.codigo);
+        std::stable_sort(receipts.begin(), receipts.end(), [](const FILE_LOCAL::Receipt& a, const FILE_LOCAL::Receipt& b) {
+            if (a.aviso != b.aviso)
+                return a.aviso < b.aviso;
+            if (a.data != b.data)
+                return a.data < b.data;
+            return a.codigo < b.codigo;
+        });
+        for (std::size_t k = 0; k < receipts.size(); ++k) {
+            FILE_LOCAL::Notice& n = notices[receipts[k].aviso];
+            if (n.recibos++ == 0)
+                n.primeiroRecibo = k;
         }
-        n.pago = FILE_LOCAL::printed(paidPart(n.valorGuardado, n.debitoGuardado, lines));
+    } else {
+        const Sums owingPaid = noticePayments(db, DocumentScope{.processamentos = codes, .owingOnly = true});
+        for (FILE_LOCAL::Notice& n : notices)
+            n.linhasPagas = owingPaid.of(n.codigo);
     }
+    for (FILE_LOCAL::Notice& n : notices)
+        n.pago = FILE_LOCAL::printed(paidPart(n.valorGuardado, n.debitoGuardado, n.linhasPagas));
     context.step(2, 3);
 
     std::map<std::int64_t, QString> pagadores;
     forCodes(db, QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador IN (%1)"), payers,
              [&pagadores](const db::Row& r) { pagadores[r.integer(u"CodPagador")] = r.text(u"Nome"); });
-    std::map<QString, QString> fraccoes;
+    FILE_LOCAL::FractionNames fraccoes;
     forCodes(db, QStringLiteral("SELECT CodCondominio, CodFraccao, Nome FROM TFraccao WHERE CodCondominio IN (%1)"),
              condominiums, [&fraccoes](const db::Row& r) {
-                 fraccoes[r.text(u"CodCondominio") + QLatin1Char('|') + r.text(u"CodFraccao")] = r.text(u"Nome");
+                 fraccoes[{r.text(u"CodCondominio"), r.text(u"CodFraccao")}] = r.text(u"Nome");
              });
     if (!context.step(3, 3))
         return Cancelled{};
@@ -305,7 +395,7 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
         const std::optional<db::Row> row = db.queryOne(QStringLiteral("SELECT Nome FROM TCondominio WHERE CodCondominio = ?"), {own});
         condominio = own + QStringLiteral(" - ") + (row ? row->text(u"Nome") : QString());
     }
-    report.values = FILE_LOCAL::layOut(request, processings, notices, pagadores, fraccoes);
+    report.values = FILE_LOCAL::layOut(request, processings, notices, receipts, pagadores, fraccoes);
     report.values.set(QStringLiteral("condominio"), condominio);
     report.values.set(QStringLiteral("exercicio"), *request.exercicio);
     return report;
