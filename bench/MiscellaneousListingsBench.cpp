@@ -28,6 +28,12 @@
 // other programs load the machine; on the server engine it leaves out the
 // server's own work).
 //
+// Beside the window, two floors made and shown the same way in the same
+// loop: the empty frame of a window of that kind (`frame_ms`) and a bare
+// top-level widget holding one label (`bare_widget_ms`), what the platform
+// costs for any window at all; `raw_to_bare` is the raw read over the bare
+// widget (below 1/3, no window can open within three times the raw read).
+//
 // The options are those of lumiro_startup_bench. The goals: the window and
 // the deposit within 300 ms, the month's map within 1 s, the condominium's
 // year within 300 ms, each within three times the raw reads; the run with no
@@ -41,10 +47,12 @@
 
 #include "core/Session.h"
 #include "core/TextIds.h"
+#include "core/ui/ProgramStyle.h"
 #include "core/ui/WorkWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTabWidget>
 
 #include <benchmark/benchmark.h>
@@ -313,6 +321,14 @@ public:
     }
 };
 
+// The least any window costs: a top-level widget with one label.
+std::unique_ptr<QWidget> bareWidget()
+{
+    auto window = std::make_unique<QWidget>();
+    new QLabel(QStringLiteral("Listagens diversas"), window.get());
+    return window;
+}
+
 // Makes, shows and paints a window: the milliseconds it took, and those of
 // the benchmark's thread.
 struct Opened {
@@ -341,6 +357,8 @@ void registerWindow(db::Backend backend, const std::string& engine)
         double frame = 0;
         double cpu = 0;
         double frameCpu = 0;
+        double bare = 0;
+        double bareCpu = 0;
         for (auto _ : state) {
             const Opened opened =
                 openedIn([&] { return std::make_unique<listings::ui::MiscellaneousWindow>(f.session); });
@@ -354,6 +372,9 @@ void registerWindow(db::Backend backend, const std::string& engine)
             const Opened empty = openedIn([&] { return std::make_unique<EmptyFrame>(f.session); });
             frame += empty.ms;
             frameCpu += empty.cpu;
+            const Opened bareOne = openedIn(bareWidget);
+            bare += bareOne.ms;
+            bareCpu += bareOne.cpu;
         }
         const double n = double(state.iterations());
         state.counters["raw_ms"] = raw / n;
@@ -362,6 +383,9 @@ void registerWindow(db::Backend backend, const std::string& engine)
         state.counters["frame_ms"] = frame / n;
         state.counters["to_frame"] = frame > 0 ? open / frame : 0;
         state.counters["cpu_to_frame"] = frameCpu > 0 ? cpu / frameCpu : 0;
+        state.counters["bare_widget_ms"] = bare / n;
+        state.counters["bare_cpu_ms"] = bareCpu / n;
+        state.counters["raw_to_bare"] = bare > 0 ? raw / bare : 0;
     })->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
@@ -474,5 +498,6 @@ int main(int argc, char** argv)
 {
     bench::windowsOffscreen();
     QApplication app(argc, argv);
+    lumiro::ui::installProgramStyle();
     return bench::runFirmBenchmarks(argc, argv, firms, prepare, {registerAll});
 }

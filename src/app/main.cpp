@@ -10,6 +10,7 @@
 #include "core/Mail.h"
 #include "core/QtTranslations.h"
 #include "core/Session.h"
+#include "core/ui/ProgramStyle.h"
 #include "core/ui/WindowRegistry.h"
 #include "correspondence/DocumentTemplates.h"
 #include "correspondence/ui/AssemblyWindows.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumiro"));
+    lumiro::ui::installProgramStyle();
     // The program ends when the user leaves through the main window, never
     // because a start-up window closed.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -4,6 +4,8 @@
 #include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
+#include "core/ui/ProgramStyle.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -43,6 +45,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows under test are styled as the program styles them.
+    lumiro::ui::installProgramStyle();
     ::testing::InitGoogleTest(&argc, argv);
     lumiro::ui::setPrompter(&lumiro::test::prompter());
     lumiro::ui::report::setReportPresenter(&lumiro::test::presenter());
