@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
 using namespace lumiro;
 using namespace lumiro::report;
 
@@ -277,4 +281,45 @@ TEST(ReportValues, MergeOverridesEveryKindAndLeavesSharedCopiesAlone)
             EXPECT_EQ(shared.findList(QStringLiteral("linhas"))->size(), 2u);
         }
     }
+}
+
+TEST(ReportValues, TextsSetByPositionAreThoseSetOneByOne)
+{
+    const TextNames names{QStringLiteral("nome"), QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m10")};
+    const auto texts = [] {
+        return std::vector<QString>{QStringLiteral("Limpeza"), QStringLiteral("40,00"), QString(), QStringLiteral("1,00")};
+    };
+    // A new row, and rows already holding some of the names as a text, a flag or a list, or other names.
+    const std::vector<std::function<void(Values&)>> before{
+        [](Values&) {},
+        [](Values& v) { v.set(QStringLiteral("m2"), QStringLiteral("old")); },
+        [](Values& v) { v.set(QStringLiteral("m1"), true); },
+        [](Values& v) { v.append(QStringLiteral("m10")); },
+        [](Values& v) { v.set(QStringLiteral("m3"), QStringLiteral("kept")).set(QStringLiteral("m0"), false); },
+    };
+    for (std::size_t c = 0; c < before.size(); ++c) {
+        SCOPED_TRACE(testing::Message() << "case " << c);
+        Values byPosition;
+        Values oneByOne;
+        before[c](byPosition);
+        before[c](oneByOne);
+        std::vector<QString> given = texts();
+        byPosition.setTexts(names, given);
+        const std::vector<QString> expected = texts();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            oneByOne.set(names.at(i), expected[i]);
+        EXPECT_EQ(byPosition.textNames(), oneByOne.textNames());
+        EXPECT_EQ(byPosition.flagNames(), oneByOne.flagNames());
+        EXPECT_EQ(byPosition.listNames(), oneByOne.listNames());
+        for (const QString& n : oneByOne.textNames())
+            EXPECT_EQ(byPosition.text(n), oneByOne.text(n)) << qPrintable(n);
+        EXPECT_EQ(byPosition.text(QStringLiteral("m1")), QStringLiteral("40,00"));
+        EXPECT_FALSE(byPosition.flag(QStringLiteral("m1")));
+        EXPECT_EQ(byPosition.findList(QStringLiteral("m10")), nullptr);
+    }
+
+    std::vector<QString> tooFew{QStringLiteral("a")};
+    Values v;
+    EXPECT_THROW(v.setTexts(names, tooFew), std::invalid_argument);
+    EXPECT_THROW(TextNames({QStringLiteral("m1"), QStringLiteral("nome"), QStringLiteral("m1")}), std::invalid_argument);
 }

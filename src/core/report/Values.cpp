@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <type_traits>
 
 namespace lumiro::report {
@@ -12,15 +13,32 @@ namespace lumiro::report {
 namespace {
 namespace FILE_LOCAL {
 
+// Whether two names are the same. Names are short and most are shared
+// copies of one text: the same characters are the usual answer, and the
+// characters are compared here rather than in a call for each.
+bool sameName(const QString& a, const QString& b)
+{
+    const qsizetype size = a.size();
+    if (size != b.size())
+        return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    if (x == y)
+        return true;
+    for (qsizetype i = 0; i < size; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
+
 // The entry of `name` in `entries`, or their end. A row holds a dozen
 // entries: a scan comparing sizes first is quicker than keeping them sorted.
 template <typename Entries>
 auto find(Entries& entries, const QString& name)
 {
-    const qsizetype size = name.size();
     auto it = entries.begin();
     for (; it != entries.end(); ++it)
-        if (it->first.size() == size && it->first == name)
+        if (sameName(it->first, name))
             break;
     return it;
 }
@@ -102,6 +120,19 @@ const QString& dateText(const QDate& date)
 } // namespace FILE_LOCAL
 } // namespace
 
+TextNames::TextNames(std::initializer_list<QString> names) : names_(names)
+{
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (names_[i] == names_[j])
+                throw std::invalid_argument("a row's text is named once");
+}
+
+QString amountText(Money amount)
+{
+    return FILE_LOCAL::amountText(amount);
+}
+
 Values::Data& Values::own()
 {
     if (!d_)
@@ -124,6 +155,23 @@ Values& Values::set(const QString& name, const QString& text)
         if (!d.lists.empty())
             d.lists.erase(name);
     }
+    return *this;
+}
+
+Values& Values::setTexts(const TextNames& names, std::span<QString> texts)
+{
+    if (texts.size() != names.size())
+        throw std::invalid_argument("one text for each name of the row");
+    Data& d = own();
+    if (!d.texts.empty() || !d.flags.empty() || !d.lists.empty()) {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            set(names.at(i), std::move(texts[i]));
+        return *this;
+    }
+    // Nothing to replace: the names are known to differ.
+    d.texts.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        d.texts.emplace_back(names.at(i), std::move(texts[i]));
     return *this;
 }
 
