@@ -310,12 +310,12 @@ ListingOutcome listaQuadroResumo(db::Database& db, const SummaryTableRequest& re
         report::Values v;
         if (tabela1.empty())
             return v;
-        // A row's names made once: its name, its type and its twelve month cells.
-        static const report::TextNames names{QStringLiteral("nome"), QStringLiteral("tipo"), QStringLiteral("m0"),
-                                             QStringLiteral("m1"),   QStringLiteral("m2"),   QStringLiteral("m3"),
-                                             QStringLiteral("m4"),   QStringLiteral("m5"),   QStringLiteral("m6"),
-                                             QStringLiteral("m7"),   QStringLiteral("m8"),   QStringLiteral("m9"),
-                                             QStringLiteral("m10"),  QStringLiteral("m11")};
+        // A row's names made once for every table: its name, its type and its twelve month cells.
+        static const std::array<QString, 14> names{QStringLiteral("nome"), QStringLiteral("tipo"), QStringLiteral("m0"),
+                                                   QStringLiteral("m1"),   QStringLiteral("m2"),   QStringLiteral("m3"),
+                                                   QStringLiteral("m4"),   QStringLiteral("m5"),   QStringLiteral("m6"),
+                                                   QStringLiteral("m7"),   QStringLiteral("m8"),   QStringLiteral("m9"),
+                                                   QStringLiteral("m10"),  QStringLiteral("m11")};
         const std::vector<int> at =
             columnPositions(tabela1.front(), {u"Campo1", u"Campo2", u"Campo12", u"Campo3", u"Campo4", u"Campo5", u"Campo6",
                                               u"Campo7", u"Campo8", u"Campo9", u"Campo10", u"Campo18", u"Campo19", u"Campo20",
@@ -323,19 +323,21 @@ ListingOutcome listaQuadroResumo(db::Database& db, const SummaryTableRequest& re
         std::vector<report::Values> linhas;
         std::vector<report::Values> totais;
         linhas.reserve(tabela1.size());
-        std::array<QString, 14> texts;
         for (const db::Row& r : tabela1) {
             QString campo1 = r.at(at[0]).toText();
             if (campo1 == QLatin1String("MESES"))
                 continue;
             const bool total = !campo1.isEmpty();
-            texts[0] = total ? std::move(campo1) : r.at(at[1]).toText();
-            texts[1] = r.at(at[2]).toText();
+            report::Values& line = (total ? totais : linhas).emplace_back();
+            line.set(names[0], total ? std::move(campo1) : r.at(at[1]).toText());
+            line.set(names[1], r.at(at[2]).toText());
             for (std::size_t k = 0; k < 12; ++k) {
                 const db::Value& cell = r.at(at[3 + k]);
-                texts[2 + k] = cell.isNull() ? QString() : report::amountText(cell.toMoney());
+                if (cell.isNull())
+                    line.set(names[2 + k], QString());
+                else
+                    line.set(names[2 + k], cell.toMoney());
             }
-            (total ? totais : linhas).emplace_back().setTexts(names, texts);
         }
         if (!linhas.empty())
             v.setList(QStringLiteral("linhas"), std::move(linhas));

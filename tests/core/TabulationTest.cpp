@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <stdexcept>
-#include <vector>
-
 using namespace lumiro;
 using namespace lumiro::report;
 
@@ -283,43 +279,19 @@ TEST(ReportValues, MergeOverridesEveryKindAndLeavesSharedCopiesAlone)
     }
 }
 
-TEST(ReportValues, TextsSetByPositionAreThoseSetOneByOne)
+TEST(ReportValues, NamesOfOneLengthStayApartAndAnEqualNameReplaces)
 {
-    const TextNames names{QStringLiteral("nome"), QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("m10")};
-    const auto texts = [] {
-        return std::vector<QString>{QStringLiteral("Limpeza"), QStringLiteral("40,00"), QString(), QStringLiteral("1,00")};
-    };
-    // A new row, and rows already holding some of the names as a text, a flag or a list, or other names.
-    const std::vector<std::function<void(Values&)>> before{
-        [](Values&) {},
-        [](Values& v) { v.set(QStringLiteral("m2"), QStringLiteral("old")); },
-        [](Values& v) { v.set(QStringLiteral("m1"), true); },
-        [](Values& v) { v.append(QStringLiteral("m10")); },
-        [](Values& v) { v.set(QStringLiteral("m3"), QStringLiteral("kept")).set(QStringLiteral("m0"), false); },
-    };
-    for (std::size_t c = 0; c < before.size(); ++c) {
-        SCOPED_TRACE(testing::Message() << "case " << c);
-        Values byPosition;
-        Values oneByOne;
-        before[c](byPosition);
-        before[c](oneByOne);
-        std::vector<QString> given = texts();
-        byPosition.setTexts(names, given);
-        const std::vector<QString> expected = texts();
-        for (std::size_t i = 0; i < names.size(); ++i)
-            oneByOne.set(names.at(i), expected[i]);
-        EXPECT_EQ(byPosition.textNames(), oneByOne.textNames());
-        EXPECT_EQ(byPosition.flagNames(), oneByOne.flagNames());
-        EXPECT_EQ(byPosition.listNames(), oneByOne.listNames());
-        for (const QString& n : oneByOne.textNames())
-            EXPECT_EQ(byPosition.text(n), oneByOne.text(n)) << qPrintable(n);
-        EXPECT_EQ(byPosition.text(QStringLiteral("m1")), QStringLiteral("40,00"));
-        EXPECT_FALSE(byPosition.flag(QStringLiteral("m1")));
-        EXPECT_EQ(byPosition.findList(QStringLiteral("m10")), nullptr);
-    }
-
-    std::vector<QString> tooFew{QStringLiteral("a")};
     Values v;
-    EXPECT_THROW(v.setTexts(names, tooFew), std::invalid_argument);
-    EXPECT_THROW(TextNames({QStringLiteral("m1"), QStringLiteral("nome"), QStringLiteral("m1")}), std::invalid_argument);
+    for (int k = 0; k < 12; ++k)
+        v.set(QStringLiteral("m") + QString::number(k), Money::fromCents(k));
+    // The same names made again (other copies of the characters) replace, and a flag of one of them takes its place.
+    v.set(QString::fromLatin1("m1"), QStringLiteral("x"));
+    v.set(QString::fromLatin1("m11"), true);
+    EXPECT_EQ(v.textNames().size(), 11);
+    EXPECT_EQ(v.text(QStringLiteral("m1")), QStringLiteral("x"));
+    EXPECT_EQ(v.text(QStringLiteral("m10")), QStringLiteral("0,10"));
+    EXPECT_EQ(v.text(QStringLiteral("m2")), QStringLiteral("0,02"));
+    EXPECT_EQ(v.text(QStringLiteral("m11")), QString());
+    EXPECT_TRUE(v.flag(QStringLiteral("m11")));
+    EXPECT_FALSE(v.has(QStringLiteral("m12")));
 }

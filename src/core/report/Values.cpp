@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 #include <type_traits>
 
 namespace lumiro::report {
@@ -120,19 +119,6 @@ const QString& dateText(const QDate& date)
 } // namespace FILE_LOCAL
 } // namespace
 
-TextNames::TextNames(std::initializer_list<QString> names) : names_(names)
-{
-    for (std::size_t i = 0; i < names_.size(); ++i)
-        for (std::size_t j = 0; j < i; ++j)
-            if (names_[i] == names_[j])
-                throw std::invalid_argument("a row's text is named once");
-}
-
-QString amountText(Money amount)
-{
-    return FILE_LOCAL::amountText(amount);
-}
-
 Values::Data& Values::own()
 {
     if (!d_)
@@ -155,23 +141,6 @@ Values& Values::set(const QString& name, const QString& text)
         if (!d.lists.empty())
             d.lists.erase(name);
     }
-    return *this;
-}
-
-Values& Values::setTexts(const TextNames& names, std::span<QString> texts)
-{
-    if (texts.size() != names.size())
-        throw std::invalid_argument("one text for each name of the row");
-    Data& d = own();
-    if (!d.texts.empty() || !d.flags.empty() || !d.lists.empty()) {
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            set(names.at(i), std::move(texts[i]));
-        return *this;
-    }
-    // Nothing to replace: the names are known to differ.
-    d.texts.reserve(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        d.texts.emplace_back(names.at(i), std::move(texts[i]));
     return *this;
 }
 

@@ -8,30 +8,11 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <initializer_list>
 #include <map>
-#include <span>
 #include <utility>
 #include <vector>
 
 namespace lumiro::report {
-
-// The text names of a table's rows, made once for the whole table (a name
-// given twice is std::invalid_argument): each row then takes its texts by
-// position (Values::setTexts), none of its names searched for.
-class TextNames {
-public:
-    TextNames(std::initializer_list<QString> names);
-    std::size_t size() const { return names_.size(); }
-    const QString& at(std::size_t i) const { return names_[i]; }
-
-private:
-    std::vector<QString> names_;
-};
-
-// The text an amount is set as ("1.234,50"), shared with every other text
-// of the same amount made lately.
-QString amountText(Money amount);
 
 // What the building code hands to a template: named texts (already
 // formatted for print), flags for sections that appear or not, and lists of
@@ -48,12 +29,6 @@ public:
     Values& set(const QString& name, Money amount, int decimals = 2);
     // "dd-MM-yyyy"; an empty date gives an empty text
     Values& set(const QString& name, const QDate& date);
-
-    // Sets the text of each of `names` to the text in its place in `texts`
-    // (moved from), as set() one name after the other would;
-    // std::invalid_argument when their counts differ. Values holding nothing
-    // yet (a new row) take them in one block.
-    Values& setTexts(const TextNames& names, std::span<QString> texts);
 
     // The list `name`, created empty when missing; items keep their order.
     std::vector<Values>& list(const QString& name);
