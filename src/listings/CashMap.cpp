@@ -4,7 +4,6 @@
 
 #include "banking/FormaPagamento.h"
 
-#include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/TextCompare.h"
 #include "core/TextIds.h"
@@ -398,31 +397,18 @@ QString bankAndDocument(const QString& banco, const QString& documento)
 
 ListingOutcome listaMapaCaixa(db::Database& db, const CashMapRequest& request, const ListingContext& context)
 {
+    const auto filtro = condominiumAndManager(db, request.condominio, int(CashMapField::Condominio), request.gestor,
+                                              int(CashMapField::Gestor));
+    if (const auto* refusal = std::get_if<Refusal>(&filtro))
+        return *refusal;
+    const CondominiumAndManager& lido = std::get<CondominiumAndManager>(filtro);
+    // The condominium must be the manager's; a manager must have one.
+    if (!managerHasCondominium(db, lido))
+        return Refusal{txt::NaoExisteNenhumCondominioNestasCondicoes, int(CashMapField::None)};
     FILE_LOCAL::Scope scope;
-    if (!request.condominio.trimmed().isEmpty()) {
-        const CondominiumAcceptance accepted = acceptCondominium(db, request.condominio);
-        if (!accepted.accepted())
-            return Refusal{accepted.refusalText, int(CashMapField::Condominio)};
-        scope.condominio = accepted.codigo;
-    }
-    QString gestor;
-    if (!request.gestor.trimmed().isEmpty()) {
-        const std::optional<QString> found = managerCode(db, request.gestor);
-        if (!found)
-            return Refusal{txt::RegistoInexistente, int(CashMapField::Gestor)};
-        gestor = *found;
-        // The condominium must be the manager's; a manager must have one.
-        db::Params params{gestor};
-        QString where = QStringLiteral("CodGestor = ?");
-        if (!scope.condominio.isEmpty()) {
-            where += QStringLiteral(" AND CodCondominio = ?");
-            params.emplace_back(scope.condominio);
-        }
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM TCondominio WHERE ") + where, params).toInt() == 0)
-            return Refusal{txt::NaoExisteNenhumCondominioNestasCondicoes, int(CashMapField::None)};
-        if (scope.condominio.isEmpty())
-            scope.gestor = gestor;
-    }
+    scope.condominio = lido.condominio;
+    if (scope.condominio.isEmpty())
+        scope.gestor = lido.gestor;
     if (request.registadoPor) {
         scope.criadoPor = FILE_LOCAL::userCode(db, *request.registadoPor);
         if (scope.criadoPor.isEmpty())

@@ -2,7 +2,6 @@
 
 #include "listings/ListingFilters.h"
 
-#include "core/CondominiumChoice.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/Validators.h"
@@ -167,22 +166,11 @@ CashValue readCashBox(const QString& text)
 ListingOutcome listaDepositoCheques(db::Database& db, const ChequeDepositRequest& request, const ListingContext& context)
 {
     // A filter that cannot be read stops the listing: it never widens to every condominium.
-    QString code;
-    QString nome;
-    if (!request.condominio.trimmed().isEmpty()) {
-        const CondominiumAcceptance accepted = acceptCondominium(db, request.condominio);
-        if (!accepted.accepted())
-            return Refusal{accepted.refusalText, int(ChequeDepositField::Condominio)};
-        code = accepted.codigo;
-        nome = accepted.nome;
-    }
-    QString gestor;
-    if (!request.gestor.trimmed().isEmpty()) {
-        const std::optional<QString> found = managerCode(db, request.gestor);
-        if (!found)
-            return Refusal{txt::RegistoInexistente, int(ChequeDepositField::Gestor)};
-        gestor = *found;
-    }
+    const auto filtro = condominiumAndManager(db, request.condominio, int(ChequeDepositField::Condominio),
+                                              request.gestor, int(ChequeDepositField::Gestor));
+    if (const auto* refusal = std::get_if<Refusal>(&filtro))
+        return *refusal;
+    const auto& [code, nome, gestor] = std::get<CondominiumAndManager>(filtro);
     if (!context.step(0, 3))
         return Cancelled{};
 

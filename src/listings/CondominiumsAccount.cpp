@@ -3,7 +3,6 @@
 #include "listings/ListingFilters.h"
 #include "listings/Sums.h"
 
-#include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/EstadoCondominio.h"
 #include "core/TextIds.h"
@@ -76,23 +75,20 @@ ListingOutcome listaContaCorrenteCondominios(db::Database& db, const Condominium
     using F = CondominiumsAccountField;
     if (!request.correntes && !request.fundoReserva)
         return Refusal{txt::SeleccioneUmDosValores, int(F::Valores)};
+    const auto filtro = condominiumAndManager(db, request.condominio, int(F::Condominio), request.gestor, int(F::Gestor));
+    if (const auto* refusal = std::get_if<Refusal>(&filtro))
+        return *refusal;
+    const CondominiumAndManager& lido = std::get<CondominiumAndManager>(filtro);
     FILE_LOCAL::Scope scope;
-    if (!request.condominio.trimmed().isEmpty()) {
-        const CondominiumAcceptance accepted = acceptCondominium(db, request.condominio);
-        if (!accepted.accepted())
-            return Refusal{accepted.refusalText, int(F::Condominio)};
+    if (!lido.condominio.isEmpty()) {
         scope.where = QStringLiteral("K.CodCondominio = ?");
-        scope.params.emplace_back(accepted.codigo);
+        scope.params.emplace_back(lido.condominio);
     }
     QString gestorNome;
-    if (!request.gestor.trimmed().isEmpty()) {
-        // A manager that cannot be found stops the listing: it never widens to every manager.
-        const std::optional<QString> gestor = managerCode(db, request.gestor);
-        if (!gestor)
-            return Refusal{txt::RegistoInexistente, int(F::Gestor)};
+    if (!lido.gestor.isEmpty()) {
         gestorNome = request.gestor.trimmed();
         scope.where += (scope.where.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral("K.CodGestor = ?");
-        scope.params.emplace_back(*gestor);
+        scope.params.emplace_back(lido.gestor);
     }
     if (scope.where.isEmpty() || !gestorNome.isEmpty()) {
         scope.where += (scope.where.isEmpty() ? QString() : QStringLiteral(" AND ")) + QStringLiteral("K.Estado = ?");

@@ -2,56 +2,21 @@
 
 #include "listings/ListingFilters.h"
 
-#include "core/CondominiumChoice.h"
 #include "core/EstadoCondominio.h"
 #include "core/TextIds.h"
 #include "core/report/Tabulation.h"
 
 namespace lumiro::listings {
 
-namespace {
-namespace FILE_LOCAL {
-
-// The condominiums the chosen condominium and manager leave; false when
-// none is left.
-bool anyCondominium(db::Database& db, const QString& code, const QString& gestor)
-{
-    QString where;
-    db::Params params;
-    auto add = [&](const QString& condition, const QString& value) {
-        where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + condition;
-        params.emplace_back(value);
-    };
-    if (!code.isEmpty())
-        add(QStringLiteral("CodCondominio = ?"), code);
-    if (!gestor.isEmpty())
-        add(QStringLiteral("CodGestor = ?"), gestor);
-    return db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio") + where, params).has_value();
-}
-
-} // namespace FILE_LOCAL
-} // namespace
-
 ListingOutcome listaFraccoesContencioso(db::Database& db, const LitigationRequest& request, const ListingContext&)
 {
     if (request.period.start && request.period.end && *request.period.end < *request.period.start)
         return Refusal{txt::DataInvalidaADataFinalNao, int(LitigationField::Fim)};
-    QString code;
-    QString nome;
-    if (!request.condominio.trimmed().isEmpty()) {
-        const CondominiumAcceptance accepted = acceptCondominium(db, request.condominio);
-        if (!accepted.accepted())
-            return Refusal{accepted.refusalText, int(LitigationField::Condominio)};
-        code = accepted.codigo;
-        nome = accepted.nome;
-    }
-    QString gestor;
-    if (!request.gestor.trimmed().isEmpty()) {
-        const std::optional<QString> found = managerCode(db, request.gestor);
-        if (!found)
-            return Refusal{txt::RegistoInexistente, int(LitigationField::Gestor)};
-        gestor = *found;
-    }
+    const auto filtro = condominiumAndManager(db, request.condominio, int(LitigationField::Condominio), request.gestor,
+                                              int(LitigationField::Gestor));
+    if (const auto* refusal = std::get_if<Refusal>(&filtro))
+        return *refusal;
+    const auto& [code, nome, gestor] = std::get<CondominiumAndManager>(filtro);
     std::optional<std::int64_t> estado;
     if (!request.estado.trimmed().isEmpty()) {
         const std::optional<db::Row> found = db.queryOne(
@@ -61,7 +26,7 @@ ListingOutcome listaFraccoesContencioso(db::Database& db, const LitigationReques
             return Refusal{txt::RegistoInexistente, int(LitigationField::Estado)};
         estado = found->integer(u"CodEstadoContenc");
     }
-    if ((!code.isEmpty() || !gestor.isEmpty()) && !FILE_LOCAL::anyCondominium(db, code, gestor))
+    if (!managerHasCondominium(db, std::get<CondominiumAndManager>(filtro)))
         return Refusal{txt::NaoExisteNenhumCondominioNestasCondicoes, int(LitigationField::None)};
 
     QString where = QStringLiteral("F.DtInicioContenc IS NOT NULL AND K.Estado = ?");
