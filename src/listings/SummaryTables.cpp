@@ -46,20 +46,35 @@ db::Params row(const QString& campo1, const QString& campo2, const QString& camp
     return p;
 }
 
+// The texts of the processing types, made once.
+const std::array<QString, kProcessingTypes.size()>& typeTexts()
+{
+    static const std::array<QString, kProcessingTypes.size()> texts = [] {
+        std::array<QString, kProcessingTypes.size()> t;
+        for (std::size_t i = 0; i < kProcessingTypes.size(); ++i)
+            t[i] = QString::fromLatin1(kProcessingTypes[i]);
+        return t;
+    }();
+    return texts;
+}
+
 int typeIndex(const QString& tipo)
 {
-    for (std::size_t i = 0; i < kProcessingTypes.size(); ++i)
-        if (tipo.trimmed() == QLatin1String(kProcessingTypes[i]))
+    const QString trimmed = tipo.trimmed();
+    const auto& texts = typeTexts();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (trimmed == texts[i])
             return int(i);
     return -1;
 }
 
-// The sums of the period's documents: per key (a fraction or a heading),
-// per type (0..6; -1 for the plain table) and per month column.
-struct Grid {
-    std::map<std::pair<QString, int>, Cells> shown;
-    std::map<std::pair<QString, int>, Cells> forecast;
+// The sums of one key (a fraction or a heading) in the period: per type
+// (the plain table uses the first) and per month column.
+struct KeySums {
+    std::array<Cells, kProcessingTypes.size()> shown{};
+    std::array<Cells, kProcessingTypes.size()> forecast{};
 };
+using Grid = std::map<QString, KeySums>;
 
 // Reads the documents of `sql` (columns Chave, Tipo, Data, A and B: a key,
 // a processing type, a date and two stored amounts) and adds each into its
@@ -76,14 +91,14 @@ Grid readGrid(db::Database& db, const QString& sql, const db::Params& params, co
         const std::optional<int> k = m.columnOf(r.at(2).toDate());
         if (!k)
             return true;
-        const int tipo = porTipo ? typeIndex(r.at(1).toText()) : -1;
-        if (porTipo && tipo < 0)
+        const int tipo = porTipo ? typeIndex(r.at(1).toText()) : 0;
+        if (tipo < 0)
             return true;
-        const auto key = std::make_pair(r.at(0).toText(), tipo);
+        KeySums& sums = g[r.at(0).toText()];
         const Money a = r.at(3).toMoney().roundHalfEven(2);
         const Money b = r.at(4).toMoney().roundHalfEven(2);
-        g.shown[key][std::size_t(*k)] += paidPart ? a - b : b;
-        g.forecast[key][std::size_t(*k)] += paidPart ? a : b;
+        sums.shown[std::size_t(tipo)][std::size_t(*k)] += paidPart ? a - b : b;
+        sums.forecast[std::size_t(tipo)][std::size_t(*k)] += paidPart ? a : b;
         return true;
     });
     return g;
@@ -200,16 +215,17 @@ ListingOutcome listaQuadroResumo(db::Database& db, const SummaryTableRequest& re
         }
         db.forEach(QStringLiteral("SELECT CodFraccao, Nome FROM TFraccao WHERE ") + where + QStringLiteral(" ORDER BY CodFraccao"),
                    params, [&](const db::Row& f) {
-                       const QString fraccao = f.text(u"CodFraccao");
-                       const QString name = fraccao + QStringLiteral(" - ") + f.text(u"Nome");
+                       // By position: CodFraccao, Nome.
+                       const QString fraccao = f.at(0).toText();
+                       const QString name = fraccao + QStringLiteral(" - ") + f.at(1).toText();
+                       const auto found = grid.find(fraccao);
+                       const FILE_LOCAL::KeySums* sums = found == grid.end() ? nullptr : &found->second;
                        const int types = porTipo ? int(kProcessingTypes.size()) : 1;
                        for (int t = 0; t < types; ++t) {
-                           const auto key = std::make_pair(fraccao, porTipo ? t : -1);
-                           const auto shown = grid.shown.find(key);
-                           const FILE_LOCAL::Cells cells = shown == grid.shown.end() ? FILE_LOCAL::Cells{} : shown->second;
-                           if (const auto f2 = grid.forecast.find(key); f2 != grid.forecast.end())
+                           const FILE_LOCAL::Cells cells = sums ? sums->shown[std::size_t(t)] : FILE_LOCAL::Cells{};
+                           if (sums)
                                for (int k = 0; k < 12; ++k)
-                                   previsto[std::size_t(k)] += f2->second[std::size_t(k)];
+                                   previsto[std::size_t(k)] += sums->forecast[std::size_t(t)][std::size_t(k)];
                            for (int k = 0; k < 12; ++k)
                                subtotal[std::size_t(k)] += cells[std::size_t(k)];
                            // By type, the budget's row is always kept; another only with an amount in the period.
@@ -219,7 +235,7 @@ ListingOutcome listaQuadroResumo(db::Database& db, const SummaryTableRequest& re
                            if (porTipo && t > 0 && !any)
                                continue;
                            report.tabela1.add(FILE_LOCAL::row(QString(), porTipo ? name : name.left(50),
-                                                              porTipo ? QString::fromLatin1(kProcessingTypes[std::size_t(t)]) : QString(),
+                                                              porTipo ? FILE_LOCAL::typeTexts()[std::size_t(t)] : QString(),
                                                               cells, m.filled));
                        }
                        return true;
@@ -234,14 +250,15 @@ ListingOutcome listaQuadroResumo(db::Database& db, const SummaryTableRequest& re
                                 .arg(dateColumn, pagas ? QStringLiteral(" AND D.DtPag IS NOT NULL") : QString());
         const FILE_LOCAL::Grid grid = FILE_LOCAL::readGrid(db, sql, {code, receitas, from, until}, m, porTipo, false);
         db.forEach(QStringLiteral("SELECT CodRubrica, Nome FROM TRubrica ORDER BY CodRubrica"), {}, [&](const db::Row& h) {
+            // By position: CodRubrica, Nome.
+            const QString nome = h.at(1).toText();
+            const auto found = grid.find(h.at(0).toText());
             const int types = porTipo ? int(kProcessingTypes.size()) : 1;
             for (int t = 0; t < types; ++t) {
-                const auto shown = grid.shown.find(std::make_pair(h.text(u"CodRubrica"), porTipo ? t : -1));
-                const FILE_LOCAL::Cells cells = shown == grid.shown.end() ? FILE_LOCAL::Cells{} : shown->second;
+                const FILE_LOCAL::Cells cells = found == grid.end() ? FILE_LOCAL::Cells{} : found->second.shown[std::size_t(t)];
                 for (int k = 0; k < 12; ++k)
                     subtotal[std::size_t(k)] += cells[std::size_t(k)];
-                report.tabela1.add(FILE_LOCAL::row(QString(), h.text(u"Nome"),
-                                                   porTipo ? QString::fromLatin1(kProcessingTypes[std::size_t(t)]) : QString(),
+                report.tabela1.add(FILE_LOCAL::row(QString(), nome, porTipo ? FILE_LOCAL::typeTexts()[std::size_t(t)] : QString(),
                                                    cells, m.filled));
             }
             return true;
@@ -293,36 +310,39 @@ ListingOutcome listaQuadroResumo(db::Database& db, const SummaryTableRequest& re
         report::Values v;
         if (tabela1.empty())
             return v;
-        // The columns found once for the table, the names of the month cells made once.
-        static const std::array<QString, 12> cellNames = [] {
-            std::array<QString, 12> names;
-            for (int k = 0; k < 12; ++k)
-                names[std::size_t(k)] = QStringLiteral("m") + QString::number(k);
-            return names;
-        }();
+        // A row's names made once for every table: its name, its type and its twelve month cells.
+        static const std::array<QString, 14> names{QStringLiteral("nome"), QStringLiteral("tipo"), QStringLiteral("m0"),
+                                                   QStringLiteral("m1"),   QStringLiteral("m2"),   QStringLiteral("m3"),
+                                                   QStringLiteral("m4"),   QStringLiteral("m5"),   QStringLiteral("m6"),
+                                                   QStringLiteral("m7"),   QStringLiteral("m8"),   QStringLiteral("m9"),
+                                                   QStringLiteral("m10"),  QStringLiteral("m11")};
         const std::vector<int> at =
             columnPositions(tabela1.front(), {u"Campo1", u"Campo2", u"Campo12", u"Campo3", u"Campo4", u"Campo5", u"Campo6",
                                               u"Campo7", u"Campo8", u"Campo9", u"Campo10", u"Campo18", u"Campo19", u"Campo20",
                                               u"Campo21"});
-        const QString linhas = QStringLiteral("linhas");
-        const QString totais = QStringLiteral("totais");
-        const QString nome = QStringLiteral("nome");
-        const QString tipo = QStringLiteral("tipo");
+        std::vector<report::Values> linhas;
+        std::vector<report::Values> totais;
+        linhas.reserve(tabela1.size());
         for (const db::Row& r : tabela1) {
-            const QString campo1 = r.at(at[0]).toText();
+            QString campo1 = r.at(at[0]).toText();
             if (campo1 == QLatin1String("MESES"))
                 continue;
-            report::Values& line = v.append(campo1.isEmpty() ? linhas : totais);
-            line.set(nome, campo1.isEmpty() ? r.at(at[1]).toText() : campo1);
-            line.set(tipo, r.at(at[2]).toText());
+            const bool total = !campo1.isEmpty();
+            report::Values& line = (total ? totais : linhas).emplace_back();
+            line.set(names[0], total ? std::move(campo1) : r.at(at[1]).toText());
+            line.set(names[1], r.at(at[2]).toText());
             for (std::size_t k = 0; k < 12; ++k) {
                 const db::Value& cell = r.at(at[3 + k]);
                 if (cell.isNull())
-                    line.set(cellNames[k], QString());
+                    line.set(names[2 + k], QString());
                 else
-                    line.set(cellNames[k], cell.toMoney());
+                    line.set(names[2 + k], cell.toMoney());
             }
         }
+        if (!linhas.empty())
+            v.setList(QStringLiteral("linhas"), std::move(linhas));
+        if (!totais.empty())
+            v.setList(QStringLiteral("totais"), std::move(totais));
         return v;
     };
     return report;

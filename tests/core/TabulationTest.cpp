@@ -278,3 +278,20 @@ TEST(ReportValues, MergeOverridesEveryKindAndLeavesSharedCopiesAlone)
         }
     }
 }
+
+TEST(ReportValues, NamesOfOneLengthStayApartAndAnEqualNameReplaces)
+{
+    Values v;
+    for (int k = 0; k < 12; ++k)
+        v.set(QStringLiteral("m") + QString::number(k), Money::fromCents(k));
+    // The same names made again (other copies of the characters) replace, and a flag of one of them takes its place.
+    v.set(QString::fromLatin1("m1"), QStringLiteral("x"));
+    v.set(QString::fromLatin1("m11"), true);
+    EXPECT_EQ(v.textNames().size(), 11);
+    EXPECT_EQ(v.text(QStringLiteral("m1")), QStringLiteral("x"));
+    EXPECT_EQ(v.text(QStringLiteral("m10")), QStringLiteral("0,10"));
+    EXPECT_EQ(v.text(QStringLiteral("m2")), QStringLiteral("0,02"));
+    EXPECT_EQ(v.text(QStringLiteral("m11")), QString());
+    EXPECT_TRUE(v.flag(QStringLiteral("m11")));
+    EXPECT_FALSE(v.has(QStringLiteral("m12")));
+}

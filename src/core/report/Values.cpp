@@ -12,15 +12,32 @@ namespace lumiro::report {
 namespace {
 namespace FILE_LOCAL {
 
+// Whether two names are the same. Names are short and most are shared
+// copies of one text: the same characters are the usual answer, and the
+// characters are compared here rather than in a call for each.
+bool sameName(const QString& a, const QString& b)
+{
+    const qsizetype size = a.size();
+    if (size != b.size())
+        return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    if (x == y)
+        return true;
+    for (qsizetype i = 0; i < size; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
+
 // The entry of `name` in `entries`, or their end. A row holds a dozen
 // entries: a scan comparing sizes first is quicker than keeping them sorted.
 template <typename Entries>
 auto find(Entries& entries, const QString& name)
 {
-    const qsizetype size = name.size();
     auto it = entries.begin();
     for (; it != entries.end(); ++it)
-        if (it->first.size() == size && it->first == name)
+        if (sameName(it->first, name))
             break;
     return it;
 }
