@@ -140,10 +140,13 @@ struct Reader {
     // The payment lines of the condominium's notices of the marked fractions
     // issued up to the end (from the start only with `issuedFromStart`), on
     // receipts dated from the start, per notice: what was paid in the period
-    // and after its end.
+    // and after its end. A receipt pays its own condominium's notices: the
+    // receipts are taken by condominium too, so that a server reads the
+    // condominium's receipts and their lines through their indexes rather
+    // than every receipt line of the firm.
     std::map<std::int64_t, Paid> payments(bool issuedFromStart) const
     {
-        db::Params params{end, condominio, kAviso, end, start};
+        db::Params params{end, condominio, condominio, kAviso, end, start};
         QString issued = QStringLiteral("A.DtEmissao <= ?");
         if (issuedFromStart) {
             issued += QStringLiteral(" AND A.DtEmissao >= ?");
@@ -154,7 +157,8 @@ struct Reader {
         db.forEach(QStringLiteral("SELECT L.CodDoc, CASE WHEN R.Data <= ? THEN 1 ELSE 0 END AS NoPeriodo, L.Valor "
                                   "FROM TAviso A INNER JOIN TLinhasRecibo L ON L.CodDoc = A.CodAviso "
                                   "INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
-                                  "WHERE A.CodCondominio = ? AND L.TipoDoc = ? AND %1 AND R.Data >= ? AND %2")
+                                  "WHERE A.CodCondominio = ? AND R.CodCondominio = ? AND L.TipoDoc = ? AND %1 "
+                                  "AND R.Data >= ? AND %2")
                        .arg(issued, fractions),
                    params, [&out](const db::Row& l) {
                        // By position: CodDoc, NoPeriodo, Valor.
