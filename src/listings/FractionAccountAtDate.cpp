@@ -140,10 +140,14 @@ struct Reader {
     // The payment lines of the condominium's notices of the marked fractions
     // issued up to the end (from the start only with `issuedFromStart`), on
     // receipts dated from the start, per notice: what was paid in the period
-    // and after its end.
+    // and after its end. A receipt pays its own condominium's notices: the
+    // receipts are taken by condominium too and read first, then their lines
+    // and the notices by key, so that neither engine reads every receipt line
+    // of the firm (the embedded engine keeps a cross join's order; a server
+    // plans it as the inner join it is).
     std::map<std::int64_t, Paid> payments(bool issuedFromStart) const
     {
-        db::Params params{end, condominio, kAviso, end, start};
+        db::Params params{end, condominio, condominio, kAviso, end, start};
         QString issued = QStringLiteral("A.DtEmissao <= ?");
         if (issuedFromStart) {
             issued += QStringLiteral(" AND A.DtEmissao >= ?");
@@ -152,9 +156,10 @@ struct Reader {
         const QString fractions = inCodes(QStringLiteral("A.CodFraccao"), fraccoes, params);
         std::map<std::int64_t, Paid> out;
         db.forEach(QStringLiteral("SELECT L.CodDoc, CASE WHEN R.Data <= ? THEN 1 ELSE 0 END AS NoPeriodo, L.Valor "
-                                  "FROM TAviso A INNER JOIN TLinhasRecibo L ON L.CodDoc = A.CodAviso "
-                                  "INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
-                                  "WHERE A.CodCondominio = ? AND L.TipoDoc = ? AND %1 AND R.Data >= ? AND %2")
+                                  "FROM TRecibo R CROSS JOIN TLinhasRecibo L CROSS JOIN TAviso A "
+                                  "WHERE L.CodRecibo = R.CodRecibo AND A.CodAviso = L.CodDoc "
+                                  "AND A.CodCondominio = ? AND R.CodCondominio = ? AND L.TipoDoc = ? AND %1 "
+                                  "AND R.Data >= ? AND %2")
                        .arg(issued, fractions),
                    params, [&out](const db::Row& l) {
                        // By position: CodDoc, NoPeriodo, Valor.
