@@ -29,42 +29,60 @@ struct Scope {
     db::Params params;
 };
 
-// Sums per condominium and kind of row: `kind` is an SQL expression of a
-// small whole number (bits telling, say, reserve fund and revenue), each
-// kind summed apart, so that one reading of a table serves every figure.
-using KindSums = std::map<QString, std::map<int, Money>>;
+// Sums per condominium, one per column asked: each column an SQL
+// expression of the row's value rounded to cents (written "%1") that is
+// Null or 0 where the row does not count. Grouped by the condominium alone,
+// the rows are added in the order an index gives them, never sorted first.
+using ColumnSums = std::map<QString, std::vector<Money>>;
 
-KindSums sums(db::Database& db, const QString& sum, const QString& key, const QString& kind, const QString& from,
-              const QString& where, db::Params params, const Scope& scope)
+// `params` holds the values of the columns' "?" and then those of `where`.
+ColumnSums sums(db::Database& db, const QString& value, const QString& key, const QStringList& columns,
+                const QString& from, const QString& where, db::Params params, const Scope& scope)
 {
-    KindSums out;
+    const QString rounded = roundedValueSql(value, Rounding::HalfEven);
+    QStringList select;
+    for (const QString& column : columns)
+        select << QStringLiteral("CAST(SUM(%1) AS BIGINT)").arg(QString(column).arg(rounded));
+    ColumnSums out;
     params.insert(params.end(), scope.params.begin(), scope.params.end());
-    db.forEach(QStringLiteral("SELECT %1 AS Chave, %2 AS Tipo, %3 AS Soma FROM %4 WHERE %5 AND %1 IN (SELECT "
-                              "K.CodCondominio FROM TCondominio K WHERE %6) GROUP BY 1, 2")
-                   .arg(key, kind, roundedSumSql(sum, Rounding::HalfEven), from, where, scope.where),
-               params, [&out](const db::Row& r) {
-                   out[r.text(u"Chave")][int(r.integer(u"Tipo"))] += r.at(2).toMoney();
+    const std::size_t count = std::size_t(columns.size());
+    db.forEach(QStringLiteral("SELECT %1 AS Chave, %2 FROM %3 WHERE %4 AND %1 IN (SELECT K.CodCondominio FROM TCondominio K "
+                              "WHERE %5) GROUP BY %1")
+                   .arg(key, select.join(QStringLiteral(", ")), from, where, scope.where),
+               params, [&out, count](const db::Row& r) {
+                   std::vector<Money>& sums = out[r.at(0).toText()];
+                   sums.resize(count);
+                   for (std::size_t i = 0; i < count; ++i)
+                       sums[i] += r.at(int(i) + 1).toMoney();
                    return true;
                });
     return out;
 }
 
-// The sum of the kinds of `code` that `counted` accepts.
-template <typename Counted>
-Money of(const KindSums& m, const QString& code, Counted counted)
+// Column `i` of `code` (0 when the condominium has no rows).
+Money of(const ColumnSums& m, const QString& code, std::size_t i = 0)
 {
-    Money total;
     const auto it = m.find(code);
-    if (it != m.end())
-        for (const auto& [kind, value] : it->second)
-            if (counted(kind))
-                total += value;
-    return total;
+    return it == m.end() || i >= it->second.size() ? Money() : it->second[i];
 }
 
-// The kinds' bits: a row of the reserve fund; an extraordinary revenue (else
-// an expense); a document dated by the day; a document paid by the day.
-enum Kind { Fundo = 1, Receita = 2, Datado = 4, Pago = 8 };
+// The condition on a row's processing type that keeps the rows of the
+// scope listed: the reserve fund's, current management's (a document of no
+// processing is current management) or, with both, every row (empty).
+QString inScope(const QString& column, bool correntes, bool fundo, db::Params& params)
+{
+    if (correntes && fundo)
+        return QString();
+    params.emplace_back(kFundo);
+    return fundo ? column + QStringLiteral(" = ?")
+                 : QStringLiteral("(%1 IS NULL OR %1 <> ?)").arg(column);
+}
+
+// `where` and `condition` joined by AND (`condition` may be empty).
+QString both(const QString& where, const QString& condition)
+{
+    return condition.isEmpty() ? where : where + QStringLiteral(" AND ") + condition;
+}
 
 } // namespace FILE_LOCAL
 } // namespace
@@ -109,63 +127,57 @@ ListingOutcome listaContaCorrenteCondominios(db::Database& db, const Condominium
     const QDate ate = request.ate.value_or(context.today);
     const bool c = request.correntes;
     const bool f = request.fundoReserva;
+    using FILE_LOCAL::both;
+    using FILE_LOCAL::inScope;
     using FILE_LOCAL::sums;
-    using K = FILE_LOCAL::Kind;
-    // A row of the reserve fund or of current management (a document of no processing is current management).
-    auto fundo = [](const QString& column) {
-        return QStringLiteral("CASE WHEN %1 = ? THEN %2 ELSE 0 END").arg(column).arg(int(K::Fundo));
-    };
-    auto inScope = [c, f](int kind) { return (kind & K::Fundo) ? f : c; };
 
-    const auto avisos = sums(db, QStringLiteral("A.Valor"), QStringLiteral("A.CodCondominio"), fundo(QStringLiteral("A.TipoProc")),
-                             QStringLiteral("TAviso A"), QStringLiteral("A.DtEmissao <= ?"), {FILE_LOCAL::kFundo, ate}, scope);
-    // Expenses and revenues, dated or paid by the day, in one reading.
-    const auto despesas = sums(
-        db, QStringLiteral("D.Valor"), QStringLiteral("D.CodCondominio"),
-        fundo(QStringLiteral("D.TipoProc"))
-            + QStringLiteral(" + CASE WHEN D.E = ? THEN %1 ELSE 0 END + CASE WHEN D.DtDesp <= ? THEN %2 ELSE 0 END "
-                             "+ CASE WHEN D.DtPag <= ? THEN %3 ELSE 0 END")
-                  .arg(int(K::Receita))
-                  .arg(int(K::Datado))
-                  .arg(int(K::Pago)),
-        QStringLiteral("TDespesa D"), QStringLiteral("(D.DtDesp <= ? OR D.DtPag <= ?)"),
-        {FILE_LOCAL::kFundo, true, ate, ate, ate, ate}, scope);
-    // Receipt lines of notices by the day, of any charge, as the balance sheet reads them.
-    const auto linhas = sums(db, QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"), QStringLiteral("0"),
-                             QStringLiteral("TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo"),
-                             QStringLiteral("L.TipoDoc = ? AND R.Data <= ?"), {QStringLiteral("A"), ate}, scope);
-    // Of those, the lines of reserve-fund notices, where one scope is listed
-    // without the other: the fund's notices are read once, not looked up line by line.
+    db::Params avisosParams{ate};
+    const QString avisosWhere = both(QStringLiteral("A.DtEmissao <= ?"), inScope(QStringLiteral("A.TipoProc"), c, f, avisosParams));
+    const auto avisos = sums(db, QStringLiteral("A.Valor"), QStringLiteral("A.CodCondominio"), {QStringLiteral("%1")},
+                             QStringLiteral("TAviso A"), avisosWhere, avisosParams, scope);
+    // Expenses and revenues of the scope, dated or paid by the day, in one
+    // reading: expenses dated, revenues dated, expenses paid, revenues paid.
+    db::Params despesasParams{true, ate, true, ate, true, ate, true, ate, ate, ate};
+    const QString despesasWhere = both(QStringLiteral("(D.DtDesp <= ? OR D.DtPag <= ?)"),
+                                       inScope(QStringLiteral("D.TipoProc"), c, f, despesasParams));
+    const auto despesas = sums(db, QStringLiteral("D.Valor"), QStringLiteral("D.CodCondominio"),
+                               {QStringLiteral("CASE WHEN D.E = ? THEN 0 WHEN D.DtDesp <= ? THEN %1 END"),
+                                QStringLiteral("CASE WHEN D.E = ? AND D.DtDesp <= ? THEN %1 END"),
+                                QStringLiteral("CASE WHEN D.E = ? THEN 0 WHEN D.DtPag <= ? THEN %1 END"),
+                                QStringLiteral("CASE WHEN D.E = ? AND D.DtPag <= ? THEN %1 END")},
+                               QStringLiteral("TDespesa D"), despesasWhere, despesasParams, scope);
+    // Receipt lines by the day: of notices, of any charge, as the balance
+    // sheet reads them, and, with current management, of credits dated by
+    // the day (what receipts used of them), read together.
+    const QString recibos = QStringLiteral("TRecibo R INNER JOIN TLinhasRecibo L ON L.CodRecibo = R.CodRecibo");
+    const auto linhas =
+        c ? sums(db, QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"),
+                 {QStringLiteral("CASE WHEN L.TipoDoc = ? THEN %1 END"), QStringLiteral("CASE WHEN L.TipoDoc = ? THEN %1 END")},
+                 recibos,
+                 QStringLiteral("R.Data <= ? AND (L.TipoDoc = ? OR (L.TipoDoc = ? AND L.CodDoc IN "
+                                "(SELECT C.CodCredito FROM TCredito C WHERE C.Data <= ?)))"),
+                 {QStringLiteral("A"), QStringLiteral("C"), ate, QStringLiteral("A"), QStringLiteral("C"), ate}, scope)
+          : FILE_LOCAL::ColumnSums();
+    // The lines of reserve-fund notices, where one scope is listed without
+    // the other: the fund's notices are read once, not looked up line by line.
     const auto linhasFundo =
-        c != f ? sums(db, QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"), QStringLiteral("0"),
-                      QStringLiteral("TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo"),
+        c != f ? sums(db, QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"), {QStringLiteral("%1")}, recibos,
                       QStringLiteral("R.Data <= ? AND L.TipoDoc = ? AND L.CodDoc IN (SELECT A.CodAviso FROM TAviso A "
                                      "WHERE A.TipoProc = ?)"),
                       {ate, QStringLiteral("A"), FILE_LOCAL::kFundo}, scope)
-               : FILE_LOCAL::KindSums();
+               : FILE_LOCAL::ColumnSums();
     // Credits count with current management: their amount less what receipts used of them, both by the day.
-    FILE_LOCAL::KindSums creditos;
-    FILE_LOCAL::KindSums usados;
-    if (c) {
-        creditos = sums(db, QStringLiteral("C.Valor"), QStringLiteral("C.CodCondominio"), QStringLiteral("0"),
-                        QStringLiteral("TCredito C"), QStringLiteral("C.Data <= ?"), {ate}, scope);
-        usados = sums(db, QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"), QStringLiteral("0"),
-                      QStringLiteral("TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
-                                     "INNER JOIN TCredito C ON L.CodDoc = C.CodCredito"),
-                      QStringLiteral("L.TipoDoc = ? AND R.Data <= ? AND C.Data <= ?"), {QStringLiteral("C"), ate, ate},
-                      scope);
-    }
-    FILE_LOCAL::KindSums abertura;
-    for (const bool reserva : {false, true}) {
-        if (reserva ? !f : !c)
-            continue;
-        const auto zonas = sums(db, reserva ? QStringLiteral("Z.SaldoInicialFR") : QStringLiteral("Z.SaldoInicial"),
-                                QStringLiteral("Z.CodCondominio"), QStringLiteral("0"), QStringLiteral("TZona Z"),
-                                QStringLiteral("1 = 1"), {}, scope);
-        for (const auto& [code, byKind] : zonas)
-            for (const auto& [kind, value] : byKind)
-                abertura[code][kind] += value;
-    }
+    const auto creditos = c ? sums(db, QStringLiteral("C.Valor"), QStringLiteral("C.CodCondominio"), {QStringLiteral("%1")},
+                                   QStringLiteral("TCredito C"), QStringLiteral("C.Data <= ?"), {ate}, scope)
+                            : FILE_LOCAL::ColumnSums();
+    // Opening balances of the zones, of each scope listed.
+    auto abertura = [&](bool listed, const QString& column) {
+        return listed ? sums(db, column, QStringLiteral("Z.CodCondominio"), {QStringLiteral("%1")}, QStringLiteral("TZona Z"),
+                             QStringLiteral("1 = 1"), {}, scope)
+                      : FILE_LOCAL::ColumnSums();
+    };
+    const auto aberturaCorrente = abertura(c, QStringLiteral("Z.SaldoInicial"));
+    const auto aberturaFundo = abertura(f, QStringLiteral("Z.SaldoInicialFR"));
     context.step(1, 2);
 
     ListingReport report;
@@ -173,18 +185,16 @@ ListingOutcome listaContaCorrenteCondominios(db::Database& db, const Condominium
     report.captionText = txt::ContasCorrentes;
     report.tabela1.columns = FILE_LOCAL::kColumns;
     using FILE_LOCAL::of;
-    auto all = [](int) { return true; };
     for (const auto& [code, nome] : condominios) {
-        const Money emitidos = of(avisos, code, inScope);
-        const Money gastos = of(despesas, code, [&](int k) { return !(k & K::Receita) && (k & K::Datado) && inScope(k); });
-        const Money receitas = of(despesas, code, [&](int k) { return (k & K::Receita) && (k & K::Datado) && inScope(k); });
-        const Money pagas = of(despesas, code, [&](int k) { return !(k & K::Receita) && (k & K::Pago) && inScope(k); });
-        const Money recebidas = of(despesas, code, [&](int k) { return (k & K::Receita) && (k & K::Pago) && inScope(k); });
-        const Money avisosRecebidos = of(linhas, code, all);
-        const Money fundoRecebido = of(linhasFundo, code, all);
-        const Money recebido = c && f ? avisosRecebidos : f ? fundoRecebido : avisosRecebidos - fundoRecebido;
-        const Money credito = of(creditos, code, all) - of(usados, code, all);
-        const Money inicial = of(abertura, code, all);
+        const Money emitidos = of(avisos, code);
+        const Money gastos = of(despesas, code, 0);
+        const Money receitas = of(despesas, code, 1);
+        const Money pagas = of(despesas, code, 2);
+        const Money recebidas = of(despesas, code, 3);
+        const Money fundoRecebido = of(linhasFundo, code);
+        const Money recebido = c && f ? of(linhas, code, 0) : f ? fundoRecebido : of(linhas, code, 0) - fundoRecebido;
+        const Money credito = of(creditos, code) - of(linhas, code, 1);
+        const Money inicial = of(aberturaCorrente, code) + of(aberturaFundo, code);
         CondominiumBalances b;
         b.economico = emitidos - gastos + receitas + inicial;
         b.caixa = recebido + credito - pagas + recebidas + inicial;

@@ -23,17 +23,25 @@ QString where(const Sum& sum)
 } // namespace FILE_LOCAL
 } // namespace
 
-QString roundedSumSql(const QString& column, Rounding rounding)
+QString roundedValueSql(const QString& column, Rounding rounding)
 {
     // Stored amounts are whole ten-thousandths: v / 100 keeps the cents
-    // (towards zero on both engines), v % 100 the rest, with v's sign.
+    // (towards zero on both engines), v % 100 the rest, with v's sign. Most
+    // amounts are whole cents and are taken as they are, tested first: the
+    // expression runs for every row of large sums.
     QString sql = rounding == Rounding::HalfEven
-        ? QStringLiteral("CAST(SUM((v / 100 + CASE WHEN v % 100 > 50 OR (v % 100 = 50 AND (v / 100) % 2 <> 0) THEN 1 "
-                         "WHEN v % 100 < -50 OR (v % 100 = -50 AND (v / 100) % 2 <> 0) THEN -1 ELSE 0 END) * 100) AS BIGINT)")
-        : QStringLiteral("CAST(SUM((v / 100 + CASE WHEN v % 100 >= 50 THEN 1 WHEN v % 100 <= -50 THEN -1 ELSE 0 END) * 100) "
-                         "AS BIGINT)");
+        ? QStringLiteral("(CASE WHEN v % 100 = 0 THEN v ELSE (v / 100 + CASE WHEN v % 100 > 50 OR (v % 100 = 50 AND "
+                         "(v / 100) % 2 <> 0) THEN 1 WHEN v % 100 < -50 OR (v % 100 = -50 AND (v / 100) % 2 <> 0) THEN -1 "
+                         "ELSE 0 END) * 100 END)")
+        : QStringLiteral("(CASE WHEN v % 100 = 0 THEN v ELSE (v / 100 + CASE WHEN v % 100 >= 50 THEN 1 WHEN v % 100 <= -50 "
+                         "THEN -1 ELSE 0 END) * 100 END)");
     static const QRegularExpression placeholder(QStringLiteral("\\bv\\b"));
     return sql.replace(placeholder, FILE_LOCAL::plainColumn(column));
+}
+
+QString roundedSumSql(const QString& column, Rounding rounding)
+{
+    return QStringLiteral("CAST(SUM(%1) AS BIGINT)").arg(roundedValueSql(column, rounding));
 }
 
 Money sumOf(db::Database& db, const Sum& sum)

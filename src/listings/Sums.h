@@ -27,6 +27,10 @@ struct Sum {
     Rounding rounding = Rounding::HalfEven;
 };
 
+// The SQL expression of one value of `column` rounded to cents by
+// `rounding`, in whole ten-thousandths.
+QString roundedValueSql(const QString& column, Rounding rounding);
+
 // The SQL expression of the sum of `column`, each value rounded to cents
 // by `rounding`, in whole ten-thousandths (Null when no row).
 QString roundedSumSql(const QString& column, Rounding rounding);

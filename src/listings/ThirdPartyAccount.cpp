@@ -44,22 +44,44 @@ report::Values layOut(const ThirdPartyAccountRequest& r, const std::vector<db::R
 {
     report::Tabulation tab({QStringLiteral("valor"), QStringLiteral("pago"), QStringLiteral("saldo")});
     tab.setLevels({{.pageBreak = r.quebrarPagina}});
-    for (const db::Row& row : tabela1) {
-        const Money valor = row.money(u"Campo3");
-        const Money pago = row.money(u"Campo4");
-        const bool receita = row.integer(u"Campo16") != 0;
-        report::Values t;
-        t.set(QStringLiteral("data"), row.date(u"Campo14"));
-        t.set(QStringLiteral("receita"), receita);
-        t.set(QStringLiteral("numero"), row.text(u"Campo8"));
-        t.set(QStringLiteral("documento"), row.text(u"Campo9"));
-        t.set(QStringLiteral("dataPagamento"), row.date(u"Campo10"));
-        t.set(QStringLiteral("rubrica"), row.text(u"Campo12"));
-        t.set(QStringLiteral("condominio"), row.text(u"Campo2"));
-        t.set(QStringLiteral("nomeCondominio"), row.text(u"Campo13"));
+    if (!tabela1.empty()) {
+        // The columns found once for the table.
+        const std::vector<int> at =
+            columnPositions(tabela1.front(), {u"Campo1", u"Campo2", u"Campo3", u"Campo4", u"Campo8", u"Campo9", u"Campo10",
+                                              u"Campo12", u"Campo13", u"Campo14", u"Campo15", u"Campo16"});
+        const QString data = QStringLiteral("data");
+        const QString receita = QStringLiteral("receita");
+        const QString numero = QStringLiteral("numero");
+        const QString documento = QStringLiteral("documento");
+        const QString dataPagamento = QStringLiteral("dataPagamento");
+        const QString rubrica = QStringLiteral("rubrica");
+        const QString condominio = QStringLiteral("condominio");
+        const QString nomeCondominio = QStringLiteral("nomeCondominio");
+        // A third party's key and header, made when its rows start.
+        std::optional<std::int64_t> terceiro;
+        QString group;
         report::Values header;
-        header.set(QStringLiteral("terceiro"), row.text(u"Campo1"));
-        tab.add(std::move(t), {valor, pago, valor - pago}, QString::number(row.integer(u"Campo15")), header);
+        for (const db::Row& row : tabela1) {
+            const std::int64_t key = row.at(at[10]).toInt();
+            if (key != terceiro) {
+                terceiro = key;
+                group = QString::number(key);
+                header = report::Values();
+                header.set(QStringLiteral("terceiro"), row.at(at[0]).toText());
+            }
+            const Money valor = row.at(at[2]).toMoney();
+            const Money pago = row.at(at[3]).toMoney();
+            report::Values t;
+            t.set(data, row.at(at[9]).toDate());
+            t.set(receita, row.at(at[11]).toInt() != 0);
+            t.set(numero, row.at(at[4]).toText());
+            t.set(documento, row.at(at[5]).toText());
+            t.set(dataPagamento, row.at(at[6]).toDate());
+            t.set(rubrica, row.at(at[7]).toText());
+            t.set(condominio, row.at(at[1]).toText());
+            t.set(nomeCondominio, row.at(at[8]).toText());
+            tab.add(std::move(t), {valor, pago, valor - pago}, group, header);
+        }
     }
     report::Values v;
     tab.writeTo(v);
@@ -143,18 +165,22 @@ ListingOutcome listaContaCorrenteTerceiros(db::Database& db, const ThirdPartyAcc
                               "LEFT JOIN TFornecedor F ON D.CodFornecedor = F.CodFornecedor "
                               "LEFT JOIN TRubrica R ON D.CodRubrica = R.CodRubrica WHERE ")
                    + where
-                   + QStringLiteral(" ORDER BY F.Nome, D.CodFornecedor, %1, D.CodCondominio, D.CodDespesa").arg(dated),
+                   // With one third party chosen its name and key are the same on every row.
+                   + (request.fornecedor != 0 ? QStringLiteral(" ORDER BY %1, D.CodCondominio, D.CodDespesa")
+                                              : QStringLiteral(" ORDER BY F.Nome, D.CodFornecedor, %1, D.CodCondominio, D.CodDespesa"))
+                         .arg(dated),
                params, [&](const db::Row& d) {
-                   const bool receita = d.boolean(u"E");
+                   // The columns by their place in the query above.
+                   const bool receita = d.at(4).toBool();
                    // What the condominium owes the third party counts up, what it is owed down.
-                   const Money valor = receita ? -d.money(u"Valor").roundHalfEven() : d.money(u"Valor").roundHalfEven();
-                   const QDate pagamento = d.date(u"DtPag");
+                   const Money valor = receita ? -d.at(7).toMoney().roundHalfEven() : d.at(7).toMoney().roundHalfEven();
+                   const db::Value& dtPag = d.at(6);
+                   const QDate pagamento = dtPag.toDate();
                    const bool pago = pagamento.isValid() && pagamento <= ate;
-                   report.tabela1.add({d.text(u"Terceiro"), d.text(u"CodCondominio"), valor, pago ? valor : Money(),
-                                       receita ? d.text(u"NReceita") : d.text(u"NDespesa"), d.text(u"NDocumento"),
-                                       pago ? db::Value(pagamento) : db::Value(), d.text(u"Rubrica"),
-                                       d.text(u"NomeCondominio"), d.date(u"DtDesp"), d.integer(u"CodFornecedor"),
-                                       std::int64_t(receita ? 1 : 0)});
+                   report.tabela1.add({d.at(1).toText(), d.at(2).toText(), valor, pago ? valor : Money(),
+                                       (receita ? d.at(9) : d.at(8)).toText(), d.at(10).toText(),
+                                       pago ? dtPag : db::Value(), d.at(11).toText(), d.at(3).toText(), d.at(5),
+                                       d.at(0).toInt(), std::int64_t(receita ? 1 : 0)});
                    return true;
                });
     if (!context.step(1, 1))

@@ -58,6 +58,9 @@ TEST_P(SumsTest, EachValueIsRoundedToCentsThenAdded)
         {{150, 150}, Rounding::HalfEven, 4},
         {{50, 50, 50}, Rounding::HalfAway, 3},
         {{12345678, 51, -2650}, Rounding::HalfEven, 123457 + 1 - 26},
+        // Whole cents are kept as they are, beside values that round.
+        {{100, -300, 1234500, 150}, Rounding::HalfEven, 1 - 3 + 12345 + 2},
+        {{100, -300, 1234500, -50}, Rounding::HalfAway, 1 - 3 + 12345 - 1},
         {{}, Rounding::HalfEven, 0},                  // no row
     };
     std::int64_t doc = 0;
