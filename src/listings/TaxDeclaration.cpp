@@ -8,6 +8,8 @@
 #include "core/TextIds.h"
 #include "core/report/Tabulation.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -62,9 +64,20 @@ struct Fraction {
 };
 
 struct Owner {
+    std::int64_t codigo = 0;
     QString nome;
     QString contribuinte;
 };
+
+// The owners of a run's fractions, by code (each once).
+using Owners = std::vector<Owner>;
+
+const Owner* findOwner(const Owners& owners, std::int64_t codigo)
+{
+    const auto o = std::lower_bound(owners.begin(), owners.end(), codigo,
+                                    [](const Owner& a, std::int64_t c) { return a.codigo < c; });
+    return o != owners.end() && o->codigo == codigo ? &*o : nullptr;
+}
 
 // The zone shares of the revenues, by condominium and revenue, each
 // revenue's smallest first.
@@ -91,15 +104,16 @@ std::vector<ZoneShare> zoneShares(db::Database& db, const Revenues& r)
 // each zone's by condominium and code, with their condominium's address
 // (a fraction whose condominium is gone is left out), and their owners.
 std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db, const std::vector<ZoneShare>& shares,
-                                                               std::map<std::int64_t, Owner>* owners)
+                                                               Owners* owners)
 {
     std::set<std::int64_t> wanted;
     for (const ZoneShare& s : shares)
         if (s.permilagem != Money())
             wanted.insert(s.zona);
     std::map<std::int64_t, std::vector<Fraction>> zones;
-    // The zones' codes go as bound values, a few hundred at a time.
-    constexpr std::size_t kChunk = 400;
+    // The zones' codes go as bound values, up to 900 at a time (within the
+    // embedded engine's oldest limit of 999): a firm's batch in one reading.
+    constexpr std::size_t kChunk = 900;
     std::vector<std::int64_t> codes(wanted.begin(), wanted.end());
     for (std::size_t from = 0; from < codes.size(); from += kChunk) {
         const std::size_t n = std::min(kChunk, codes.size() - from);
@@ -120,11 +134,19 @@ std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db,
                    f.fraccao = f.codigo + QLatin1Char(' ') + row.at(at[3]).toText();
                    f.permilagem = row.at(at[4]).isNull() ? Money() : row.at(at[4]).toMoney();
                    f.proprietario = row.at(at[5]).isNull() ? 0 : row.at(at[5]).toInt();
-                   if (owners && f.proprietario != 0 && !owners->contains(f.proprietario))
-                       (*owners)[f.proprietario] = {row.at(at[6]).toText(), row.at(at[7]).toText()};
+                   if (owners && f.proprietario != 0)
+                       owners->push_back({f.proprietario, row.at(at[6]).toText(), row.at(at[7]).toText()});
                    zones[row.at(at[0]).toInt()].push_back(std::move(f));
                    return true;
                });
+    }
+    if (owners) {
+        // An owner of several fractions was read once per fraction.
+        std::stable_sort(owners->begin(), owners->end(),
+                         [](const Owner& a, const Owner& b) { return a.codigo < b.codigo; });
+        owners->erase(std::unique(owners->begin(), owners->end(),
+                                  [](const Owner& a, const Owner& b) { return a.codigo == b.codigo; }),
+                      owners->end());
     }
     // The condominiums' addresses on one line, read once for all their
     // fractions (codes compare as the database compares them).
@@ -186,8 +208,10 @@ std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db,
         }
         return text::compare(a.codigo, b.codigo) < 0;
     };
+    // Mostly read in that order already.
     for (auto& [zona, fractions] : zones)
-        std::stable_sort(fractions.begin(), fractions.end(), before);
+        if (!std::is_sorted(fractions.begin(), fractions.end(), before))
+            std::stable_sort(fractions.begin(), fractions.end(), before);
     return zones;
 }
 
@@ -210,8 +234,7 @@ void split(const std::vector<ZoneShare>& shares, const std::map<std::int64_t, st
     }
 }
 
-std::vector<RevenueShare> sharesOf(db::Database& db, const Revenues& r, const QString& code,
-                                   std::map<std::int64_t, Owner>* owners)
+std::vector<RevenueShare> sharesOf(db::Database& db, const Revenues& r, const QString& code, Owners* owners)
 {
     std::vector<RevenueShare> out;
     const std::vector<ZoneShare> shares = zoneShares(db, r);
@@ -224,8 +247,7 @@ std::vector<RevenueShare> sharesOf(db::Database& db, const Revenues& r, const QS
 // The shares of the year's revenues of the condominiums `codes`, in their
 // order, each row under the code as given: one reading of the revenues and
 // one of the fractions for the whole run.
-std::vector<RevenueShare> sharesOfYear(db::Database& db, int year, const QStringList& codes,
-                                       std::map<std::int64_t, Owner>& owners)
+std::vector<RevenueShare> sharesOfYear(db::Database& db, int year, const QStringList& codes, Owners& owners)
 {
     std::vector<RevenueShare> out;
     // The codes go as bound values, a few hundred at a time.
@@ -252,13 +274,8 @@ std::vector<RevenueShare> sharesOfYear(db::Database& db, int year, const QString
 }
 
 // A name as it sorts: without accents and case.
-QString sortName(const QString& nome)
+QString sortNameOf(const QString& nome)
 {
-    bool ascii = true;
-    for (const QChar c : nome)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii)
-        return nome.toCaseFolded();
     QString folded;
     for (const QChar c : nome.normalized(QString::NormalizationForm_D))
         if (c.category() != QChar::Mark_NonSpacing)
@@ -266,8 +283,29 @@ QString sortName(const QString& nome)
     return folded.toCaseFolded();
 }
 
+// The same, a character at a time for the names written below U+0300 (the
+// Latin letters with their accents: none of them is a combining mark, so
+// each one decomposes and folds on its own), whose folds are made once.
+QString sortName(const QString& nome)
+{
+    static const std::vector<QString> folds = [] {
+        std::vector<QString> out(0x300);
+        for (char16_t c = 0; c < 0x300; ++c)
+            out[c] = sortNameOf(QString(QChar(c)));
+        return out;
+    }();
+    QVarLengthArray<QChar, 64> folded;
+    for (const QChar c : nome) {
+        if (c.unicode() >= folds.size())
+            return sortNameOf(nome);
+        const QString& f = folds[c.unicode()];
+        folded.append(f.constData(), f.size());
+    }
+    return QString(folded.constData(), folded.size());
+}
+
 // The declarations: one per owner (by name), each fraction's shares added.
-report::Values layOut(const std::vector<db::Row>& criterios, const std::map<std::int64_t, Owner>& owners)
+report::Values layOut(const std::vector<db::Row>& criterios, const Owners& owners)
 {
     struct Line {
         std::int64_t proprietario;
@@ -279,36 +317,40 @@ report::Values layOut(const std::vector<db::Row>& criterios, const std::map<std:
     };
     std::vector<Line> shares;
     shares.reserve(criterios.size());
-    // The owners in the order their declarations come: by name as it sorts,
-    // then by code (0, or an owner gone from the register: a blank name).
-    std::map<std::int64_t, QString> sortNames;
+    std::vector<std::int64_t> codes;   // the owners of the rows, each once, in order
     std::vector<int> at;
     for (const db::Row& row : criterios) {
         if (at.empty())
             at = columnPositions(row, {u"Campo1", u"Campo3", u"Campo4", u"Campo6", u"Campo7", u"Campo8"});
         const std::int64_t owner = row.at(at[5]).isNull() ? 0 : row.at(at[5]).toInt();
-        if (!sortNames.contains(owner)) {
-            const auto o = owners.find(owner);
-            sortNames.emplace(owner, sortName(o != owners.end() ? o->second.nome : QString()));
-        }
+        codes.push_back(owner);
         shares.push_back({owner, row.at(at[2]).toText(), row.at(at[1]).toText(), row.at(at[4]).toMoney(),
                           row.at(at[0]).toText(), row.at(at[3]).toMoney()});
     }
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    const auto indexOf = [&codes](std::int64_t owner) {
+        return std::size_t(std::lower_bound(codes.begin(), codes.end(), owner) - codes.begin());
+    };
+    // The owners in the order their declarations come: by name as it sorts,
+    // then by code (0, or an owner gone from the register: a blank name).
     std::vector<std::pair<QString, std::int64_t>> order;
-    order.reserve(sortNames.size());
-    for (auto& [owner, name] : sortNames)
-        order.emplace_back(std::move(name), owner);
+    order.reserve(codes.size());
+    for (const std::int64_t owner : codes) {
+        const Owner* o = findOwner(owners, owner);
+        order.emplace_back(sortName(o ? o->nome : QString()), owner);
+    }
     std::sort(order.begin(), order.end());
-    std::map<std::int64_t, std::size_t> rank;
+    std::vector<std::size_t> rank(codes.size());   // by the owner's place in `codes`
     for (std::size_t i = 0; i < order.size(); ++i)
-        rank.emplace(order[i].second, i);
+        rank[indexOf(order[i].second)] = i;
 
     // A fraction's shares in one line, in the owners' order, then by
     // condominium and fraction; a line keeps what its first share says.
     std::vector<std::pair<std::size_t, Line*>> sorted;
     sorted.reserve(shares.size());
     for (Line& share : shares)
-        sorted.emplace_back(rank.at(share.proprietario), &share);
+        sorted.emplace_back(rank[indexOf(share.proprietario)], &share);
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first)
             return a.first < b.first;
@@ -333,9 +375,9 @@ report::Values layOut(const std::vector<db::Row>& criterios, const std::map<std:
         if (l.proprietario != headed) {
             headed = l.proprietario;
             report::Values header;
-            const auto o = owners.find(l.proprietario);
-            header.set(QStringLiteral("proprietario"), o != owners.end() ? o->second.nome : QString());
-            header.set(QStringLiteral("contribuinte"), o != owners.end() ? o->second.contribuinte : QString());
+            const Owner* o = findOwner(owners, l.proprietario);
+            header.set(QStringLiteral("proprietario"), o ? o->nome : QString());
+            header.set(QStringLiteral("contribuinte"), o ? o->contribuinte : QString());
             group[0] = {QString::number(l.proprietario), std::move(header)};
         }
         report::Values v;
@@ -401,7 +443,7 @@ ListingOutcome listaDeclaracaoIRS(db::Database& db, const TaxDeclarationRequest&
     report.number = 60;
     report.captionText = txt::DeclaracaoDeRendimentosPrediais;
     report.criterios.columns = FILE_LOCAL::kColumns;
-    auto owners = std::make_shared<std::map<std::int64_t, FILE_LOCAL::Owner>>();
+    auto owners = std::make_shared<FILE_LOCAL::Owners>();
     if (!context.step(0, 1))
         return Cancelled{};
     const std::vector<RevenueShare> shares = FILE_LOCAL::sharesOfYear(db, *year, codes, *owners);
