@@ -79,15 +79,15 @@ const Owner* findOwner(const Owners& owners, std::int64_t codigo)
     return o != owners.end() && o->codigo == codigo ? &*o : nullptr;
 }
 
-// The zone shares of the revenues, by condominium and revenue, each
-// revenue's smallest first.
+// The zone shares of the revenues, by revenue (so each condominium's in the
+// order of its revenues), each revenue's smallest first.
 std::vector<ZoneShare> zoneShares(db::Database& db, const Revenues& r)
 {
     std::vector<ZoneShare> shares;
     db.forEach(QStringLiteral("SELECT D.CodCondominio, L.CodZona, L.Valor, Z.Permilagem FROM TDespesa D "
                               "INNER JOIN TLinhasDespesa L ON L.CodDespesa = D.CodDespesa "
                               "LEFT JOIN TZona Z ON Z.CodZona = L.CodZona WHERE ")
-                   + r.where + QStringLiteral(" ORDER BY D.CodCondominio, D.CodDespesa, L.Valor, L.CodZona"),
+                   + r.where + QStringLiteral(" ORDER BY D.CodDespesa, L.Valor, L.CodZona"),
                r.params, [&](const db::Row& row) {
                    ZoneShare s;
                    s.condominio = row.text(u"CodCondominio").trimmed();
@@ -131,7 +131,9 @@ std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db,
                    Fraction f;
                    f.condominio = row.at(at[1]).toText();
                    f.codigo = row.at(at[2]).toText();
-                   f.fraccao = f.codigo + QLatin1Char(' ') + row.at(at[3]).toText();
+                   const QString nome = row.at(at[3]).toText();
+                   f.fraccao.reserve(f.codigo.size() + 1 + nome.size());
+                   f.fraccao.append(f.codigo).append(QLatin1Char(' ')).append(nome);
                    f.permilagem = row.at(at[4]).isNull() ? Money() : row.at(at[4]).toMoney();
                    f.proprietario = row.at(at[5]).isNull() ? 0 : row.at(at[5]).toInt();
                    if (owners && f.proprietario != 0)
@@ -141,9 +143,9 @@ std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db,
                });
     }
     if (owners) {
-        // An owner of several fractions was read once per fraction.
-        std::stable_sort(owners->begin(), owners->end(),
-                         [](const Owner& a, const Owner& b) { return a.codigo < b.codigo; });
+        // An owner of several fractions was read once per fraction, the same
+        // each time.
+        std::sort(owners->begin(), owners->end(), [](const Owner& a, const Owner& b) { return a.codigo < b.codigo; });
         owners->erase(std::unique(owners->begin(), owners->end(),
                                   [](const Owner& a, const Owner& b) { return a.codigo == b.codigo; }),
                       owners->end());
@@ -215,9 +217,10 @@ std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db,
     return zones;
 }
 
-// Each zone share over its zone's fractions.
-void split(const std::vector<ZoneShare>& shares, const std::map<std::int64_t, std::vector<Fraction>>& zones,
-           const QString& code, std::vector<RevenueShare>& out)
+// Each zone share over its zone's fractions: `take(fraction, share)` for
+// each share that is not 0.
+template <typename Take>
+void split(const std::vector<ZoneShare>& shares, const std::map<std::int64_t, std::vector<Fraction>>& zones, Take&& take)
 {
     for (const ZoneShare& s : shares) {
         if (s.permilagem == Money())
@@ -229,7 +232,7 @@ void split(const std::vector<ZoneShare>& shares, const std::map<std::int64_t, st
             const Money valor = money::quotient(s.valor, f.permilagem, s.permilagem);
             if (valor == Money())
                 continue;
-            out.push_back({f.morada, f.fraccao, code, valor, f.permilagem, f.proprietario});
+            take(f, valor);
         }
     }
 }
@@ -240,16 +243,17 @@ std::vector<RevenueShare> sharesOf(db::Database& db, const Revenues& r, const QS
     const std::vector<ZoneShare> shares = zoneShares(db, r);
     if (shares.empty())
         return out;
-    split(shares, fractionsOfZones(db, shares, owners), code, out);
+    split(shares, fractionsOfZones(db, shares, owners), [&](const Fraction& f, Money valor) {
+        out.push_back({f.morada, f.fraccao, code, valor, f.permilagem, f.proprietario});
+    });
     return out;
 }
 
-// The shares of the year's revenues of the condominiums `codes`, in their
-// order, each row under the code as given: one reading of the revenues and
-// one of the fractions for the whole run.
-std::vector<RevenueShare> sharesOfYear(db::Database& db, int year, const QStringList& codes, Owners& owners)
+// The rows of the year's revenues of the condominiums `codes`, in their
+// order, each under the code as given: one reading of the revenues and one
+// of the fractions for the whole run.
+void sharesOfYear(db::Database& db, int year, const QStringList& codes, Owners& owners, WorkRows& rows)
 {
-    std::vector<RevenueShare> out;
     // The codes go as bound values, a few hundred at a time.
     constexpr qsizetype kChunk = 400;
     std::map<QString, std::vector<ZoneShare>> byCondominium;
@@ -257,7 +261,7 @@ std::vector<RevenueShare> sharesOfYear(db::Database& db, int year, const QString
         for (ZoneShare& s : zoneShares(db, ofYear(year, codes.mid(from, kChunk))))
             byCondominium[s.condominio].push_back(std::move(s));
     if (byCondominium.empty())
-        return out;
+        return;
     std::vector<ZoneShare> marked;
     for (const QString& code : codes) {
         const auto shares = byCondominium.find(code.trimmed());
@@ -267,10 +271,20 @@ std::vector<RevenueShare> sharesOfYear(db::Database& db, int year, const QString
     const std::map<std::int64_t, std::vector<Fraction>> zones = fractionsOfZones(db, marked, &owners);
     for (const QString& code : codes) {
         const auto shares = byCondominium.find(code.trimmed());
-        if (shares != byCondominium.end())
-            split(shares->second, zones, code, out);
+        if (shares == byCondominium.end())
+            continue;
+        split(shares->second, zones, [&](const Fraction& f, Money valor) {
+            db::Params row;
+            row.reserve(6);
+            row.emplace_back(f.morada);
+            row.emplace_back(f.fraccao);
+            row.emplace_back(code);
+            row.emplace_back(valor);
+            row.emplace_back(f.permilagem);
+            row.push_back(f.proprietario != 0 ? db::Value(f.proprietario) : db::Value());
+            rows.add(std::move(row));
+        });
     }
-    return out;
 }
 
 // A name as it sorts: without accents and case.
@@ -370,22 +384,23 @@ report::Values layOut(const std::vector<db::Row>& criterios, const Owners& owner
     tab.setLevels({{.pageBreak = true}});
     // Each owner's heading, made once for all of the owner's fractions.
     std::int64_t headed = -1;
-    std::vector<report::Tabulation::GroupKey> group(1);
+    QString key;
+    report::Values header;
     for (const Line& l : lines) {
         if (l.proprietario != headed) {
             headed = l.proprietario;
-            report::Values header;
+            header = report::Values();
             const Owner* o = findOwner(owners, l.proprietario);
             header.set(QStringLiteral("proprietario"), o ? o->nome : QString());
             header.set(QStringLiteral("contribuinte"), o ? o->contribuinte : QString());
-            group[0] = {QString::number(l.proprietario), std::move(header)};
+            key = QString::number(l.proprietario);
         }
         report::Values v;
         v.set(QStringLiteral("condominio"), l.condominio);
         v.set(QStringLiteral("morada"), l.morada);
         v.set(QStringLiteral("fraccao"), l.fraccao);
         v.set(QStringLiteral("permilagem"), l.permilagem, 3);
-        tab.add(std::move(v), {l.valor}, group);
+        tab.add(std::move(v), {l.valor}, key, header);
     }
     report::Values out;
     tab.writeTo(out);
@@ -446,11 +461,7 @@ ListingOutcome listaDeclaracaoIRS(db::Database& db, const TaxDeclarationRequest&
     auto owners = std::make_shared<FILE_LOCAL::Owners>();
     if (!context.step(0, 1))
         return Cancelled{};
-    const std::vector<RevenueShare> shares = FILE_LOCAL::sharesOfYear(db, *year, codes, *owners);
-    report.criterios.rows.reserve(shares.size());
-    for (const RevenueShare& s : shares)
-        report.criterios.add({s.morada, s.fraccao, s.condominio, s.valor, s.permilagem,
-                              s.proprietario != 0 ? db::Value(s.proprietario) : db::Value()});
+    FILE_LOCAL::sharesOfYear(db, *year, codes, *owners, report.criterios);
     context.step(1, 1);
     report.values.set(QStringLiteral("ano"), *year);
     report.values.set(QStringLiteral("localData"), placeAndDate(request.local, request.data.isValid() ? request.data : context.today, context.languageOffset));
