@@ -8,6 +8,8 @@
 #include "core/TextIds.h"
 #include "core/report/Tabulation.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -62,19 +64,30 @@ struct Fraction {
 };
 
 struct Owner {
+    std::int64_t codigo = 0;
     QString nome;
     QString contribuinte;
 };
 
-// The zone shares of the revenues, by condominium and revenue, each
-// revenue's smallest first.
+// The owners of a run's fractions, by code (each once).
+using Owners = std::vector<Owner>;
+
+const Owner* findOwner(const Owners& owners, std::int64_t codigo)
+{
+    const auto o = std::lower_bound(owners.begin(), owners.end(), codigo,
+                                    [](const Owner& a, std::int64_t c) { return a.codigo < c; });
+    return o != owners.end() && o->codigo == codigo ? &*o : nullptr;
+}
+
+// The zone shares of the revenues, by revenue (so each condominium's in the
+// order of its revenues), each revenue's smallest first.
 std::vector<ZoneShare> zoneShares(db::Database& db, const Revenues& r)
 {
     std::vector<ZoneShare> shares;
     db.forEach(QStringLiteral("SELECT D.CodCondominio, L.CodZona, L.Valor, Z.Permilagem FROM TDespesa D "
                               "INNER JOIN TLinhasDespesa L ON L.CodDespesa = D.CodDespesa "
                               "LEFT JOIN TZona Z ON Z.CodZona = L.CodZona WHERE ")
-                   + r.where + QStringLiteral(" ORDER BY D.CodCondominio, D.CodDespesa, L.Valor, L.CodZona"),
+                   + r.where + QStringLiteral(" ORDER BY D.CodDespesa, L.Valor, L.CodZona"),
                r.params, [&](const db::Row& row) {
                    ZoneShare s;
                    s.condominio = row.text(u"CodCondominio").trimmed();
@@ -91,15 +104,16 @@ std::vector<ZoneShare> zoneShares(db::Database& db, const Revenues& r)
 // each zone's by condominium and code, with their condominium's address
 // (a fraction whose condominium is gone is left out), and their owners.
 std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db, const std::vector<ZoneShare>& shares,
-                                                               std::map<std::int64_t, Owner>* owners)
+                                                               Owners* owners)
 {
     std::set<std::int64_t> wanted;
     for (const ZoneShare& s : shares)
         if (s.permilagem != Money())
             wanted.insert(s.zona);
     std::map<std::int64_t, std::vector<Fraction>> zones;
-    // The zones' codes go as bound values, a few hundred at a time.
-    constexpr std::size_t kChunk = 400;
+    // The zones' codes go as bound values, up to 900 at a time (within the
+    // embedded engine's oldest limit of 999): a firm's batch in one reading.
+    constexpr std::size_t kChunk = 900;
     std::vector<std::int64_t> codes(wanted.begin(), wanted.end());
     for (std::size_t from = 0; from < codes.size(); from += kChunk) {
         const std::size_t n = std::min(kChunk, codes.size() - from);
@@ -117,14 +131,24 @@ std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db,
                    Fraction f;
                    f.condominio = row.at(at[1]).toText();
                    f.codigo = row.at(at[2]).toText();
-                   f.fraccao = f.codigo + QLatin1Char(' ') + row.at(at[3]).toText();
+                   const QString nome = row.at(at[3]).toText();
+                   f.fraccao.reserve(f.codigo.size() + 1 + nome.size());
+                   f.fraccao.append(f.codigo).append(QLatin1Char(' ')).append(nome);
                    f.permilagem = row.at(at[4]).isNull() ? Money() : row.at(at[4]).toMoney();
                    f.proprietario = row.at(at[5]).isNull() ? 0 : row.at(at[5]).toInt();
-                   if (owners && f.proprietario != 0 && !owners->contains(f.proprietario))
-                       (*owners)[f.proprietario] = {row.at(at[6]).toText(), row.at(at[7]).toText()};
+                   if (owners && f.proprietario != 0)
+                       owners->push_back({f.proprietario, row.at(at[6]).toText(), row.at(at[7]).toText()});
                    zones[row.at(at[0]).toInt()].push_back(std::move(f));
                    return true;
                });
+    }
+    if (owners) {
+        // An owner of several fractions was read once per fraction, the same
+        // each time.
+        std::sort(owners->begin(), owners->end(), [](const Owner& a, const Owner& b) { return a.codigo < b.codigo; });
+        owners->erase(std::unique(owners->begin(), owners->end(),
+                                  [](const Owner& a, const Owner& b) { return a.codigo == b.codigo; }),
+                      owners->end());
     }
     // The condominiums' addresses on one line, read once for all their
     // fractions (codes compare as the database compares them).
@@ -186,14 +210,17 @@ std::map<std::int64_t, std::vector<Fraction>> fractionsOfZones(db::Database& db,
         }
         return text::compare(a.codigo, b.codigo) < 0;
     };
+    // Mostly read in that order already.
     for (auto& [zona, fractions] : zones)
-        std::stable_sort(fractions.begin(), fractions.end(), before);
+        if (!std::is_sorted(fractions.begin(), fractions.end(), before))
+            std::stable_sort(fractions.begin(), fractions.end(), before);
     return zones;
 }
 
-// Each zone share over its zone's fractions.
-void split(const std::vector<ZoneShare>& shares, const std::map<std::int64_t, std::vector<Fraction>>& zones,
-           const QString& code, std::vector<RevenueShare>& out)
+// Each zone share over its zone's fractions: `take(fraction, share)` for
+// each share that is not 0.
+template <typename Take>
+void split(const std::vector<ZoneShare>& shares, const std::map<std::int64_t, std::vector<Fraction>>& zones, Take&& take)
 {
     for (const ZoneShare& s : shares) {
         if (s.permilagem == Money())
@@ -205,29 +232,28 @@ void split(const std::vector<ZoneShare>& shares, const std::map<std::int64_t, st
             const Money valor = money::quotient(s.valor, f.permilagem, s.permilagem);
             if (valor == Money())
                 continue;
-            out.push_back({f.morada, f.fraccao, code, valor, f.permilagem, f.proprietario});
+            take(f, valor);
         }
     }
 }
 
-std::vector<RevenueShare> sharesOf(db::Database& db, const Revenues& r, const QString& code,
-                                   std::map<std::int64_t, Owner>* owners)
+std::vector<RevenueShare> sharesOf(db::Database& db, const Revenues& r, const QString& code, Owners* owners)
 {
     std::vector<RevenueShare> out;
     const std::vector<ZoneShare> shares = zoneShares(db, r);
     if (shares.empty())
         return out;
-    split(shares, fractionsOfZones(db, shares, owners), code, out);
+    split(shares, fractionsOfZones(db, shares, owners), [&](const Fraction& f, Money valor) {
+        out.push_back({f.morada, f.fraccao, code, valor, f.permilagem, f.proprietario});
+    });
     return out;
 }
 
-// The shares of the year's revenues of the condominiums `codes`, in their
-// order, each row under the code as given: one reading of the revenues and
-// one of the fractions for the whole run.
-std::vector<RevenueShare> sharesOfYear(db::Database& db, int year, const QStringList& codes,
-                                       std::map<std::int64_t, Owner>& owners)
+// The rows of the year's revenues of the condominiums `codes`, in their
+// order, each under the code as given: one reading of the revenues and one
+// of the fractions for the whole run.
+void sharesOfYear(db::Database& db, int year, const QStringList& codes, Owners& owners, WorkRows& rows)
 {
-    std::vector<RevenueShare> out;
     // The codes go as bound values, a few hundred at a time.
     constexpr qsizetype kChunk = 400;
     std::map<QString, std::vector<ZoneShare>> byCondominium;
@@ -235,7 +261,7 @@ std::vector<RevenueShare> sharesOfYear(db::Database& db, int year, const QString
         for (ZoneShare& s : zoneShares(db, ofYear(year, codes.mid(from, kChunk))))
             byCondominium[s.condominio].push_back(std::move(s));
     if (byCondominium.empty())
-        return out;
+        return;
     std::vector<ZoneShare> marked;
     for (const QString& code : codes) {
         const auto shares = byCondominium.find(code.trimmed());
@@ -245,20 +271,25 @@ std::vector<RevenueShare> sharesOfYear(db::Database& db, int year, const QString
     const std::map<std::int64_t, std::vector<Fraction>> zones = fractionsOfZones(db, marked, &owners);
     for (const QString& code : codes) {
         const auto shares = byCondominium.find(code.trimmed());
-        if (shares != byCondominium.end())
-            split(shares->second, zones, code, out);
+        if (shares == byCondominium.end())
+            continue;
+        split(shares->second, zones, [&](const Fraction& f, Money valor) {
+            db::Params row;
+            row.reserve(6);
+            row.emplace_back(f.morada);
+            row.emplace_back(f.fraccao);
+            row.emplace_back(code);
+            row.emplace_back(valor);
+            row.emplace_back(f.permilagem);
+            row.push_back(f.proprietario != 0 ? db::Value(f.proprietario) : db::Value());
+            rows.add(std::move(row));
+        });
     }
-    return out;
 }
 
 // A name as it sorts: without accents and case.
-QString sortName(const QString& nome)
+QString sortNameOf(const QString& nome)
 {
-    bool ascii = true;
-    for (const QChar c : nome)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii)
-        return nome.toCaseFolded();
     QString folded;
     for (const QChar c : nome.normalized(QString::NormalizationForm_D))
         if (c.category() != QChar::Mark_NonSpacing)
@@ -266,8 +297,29 @@ QString sortName(const QString& nome)
     return folded.toCaseFolded();
 }
 
+// The same, a character at a time for the names written below U+0300 (the
+// Latin letters with their accents: none of them is a combining mark, so
+// each one decomposes and folds on its own), whose folds are made once.
+QString sortName(const QString& nome)
+{
+    static const std::vector<QString> folds = [] {
+        std::vector<QString> out(0x300);
+        for (char16_t c = 0; c < 0x300; ++c)
+            out[c] = sortNameOf(QString(QChar(c)));
+        return out;
+    }();
+    QVarLengthArray<QChar, 64> folded;
+    for (const QChar c : nome) {
+        if (c.unicode() >= folds.size())
+            return sortNameOf(nome);
+        const QString& f = folds[c.unicode()];
+        folded.append(f.constData(), f.size());
+    }
+    return QString(folded.constData(), folded.size());
+}
+
 // The declarations: one per owner (by name), each fraction's shares added.
-report::Values layOut(const std::vector<db::Row>& criterios, const std::map<std::int64_t, Owner>& owners)
+report::Values layOut(const std::vector<db::Row>& criterios, const Owners& owners)
 {
     struct Line {
         std::int64_t proprietario;
@@ -279,36 +331,40 @@ report::Values layOut(const std::vector<db::Row>& criterios, const std::map<std:
     };
     std::vector<Line> shares;
     shares.reserve(criterios.size());
-    // The owners in the order their declarations come: by name as it sorts,
-    // then by code (0, or an owner gone from the register: a blank name).
-    std::map<std::int64_t, QString> sortNames;
+    std::vector<std::int64_t> codes;   // the owners of the rows, each once, in order
     std::vector<int> at;
     for (const db::Row& row : criterios) {
         if (at.empty())
             at = columnPositions(row, {u"Campo1", u"Campo3", u"Campo4", u"Campo6", u"Campo7", u"Campo8"});
         const std::int64_t owner = row.at(at[5]).isNull() ? 0 : row.at(at[5]).toInt();
-        if (!sortNames.contains(owner)) {
-            const auto o = owners.find(owner);
-            sortNames.emplace(owner, sortName(o != owners.end() ? o->second.nome : QString()));
-        }
+        codes.push_back(owner);
         shares.push_back({owner, row.at(at[2]).toText(), row.at(at[1]).toText(), row.at(at[4]).toMoney(),
                           row.at(at[0]).toText(), row.at(at[3]).toMoney()});
     }
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    const auto indexOf = [&codes](std::int64_t owner) {
+        return std::size_t(std::lower_bound(codes.begin(), codes.end(), owner) - codes.begin());
+    };
+    // The owners in the order their declarations come: by name as it sorts,
+    // then by code (0, or an owner gone from the register: a blank name).
     std::vector<std::pair<QString, std::int64_t>> order;
-    order.reserve(sortNames.size());
-    for (auto& [owner, name] : sortNames)
-        order.emplace_back(std::move(name), owner);
+    order.reserve(codes.size());
+    for (const std::int64_t owner : codes) {
+        const Owner* o = findOwner(owners, owner);
+        order.emplace_back(sortName(o ? o->nome : QString()), owner);
+    }
     std::sort(order.begin(), order.end());
-    std::map<std::int64_t, std::size_t> rank;
+    std::vector<std::size_t> rank(codes.size());   // by the owner's place in `codes`
     for (std::size_t i = 0; i < order.size(); ++i)
-        rank.emplace(order[i].second, i);
+        rank[indexOf(order[i].second)] = i;
 
     // A fraction's shares in one line, in the owners' order, then by
     // condominium and fraction; a line keeps what its first share says.
     std::vector<std::pair<std::size_t, Line*>> sorted;
     sorted.reserve(shares.size());
     for (Line& share : shares)
-        sorted.emplace_back(rank.at(share.proprietario), &share);
+        sorted.emplace_back(rank[indexOf(share.proprietario)], &share);
     std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first)
             return a.first < b.first;
@@ -328,22 +384,23 @@ report::Values layOut(const std::vector<db::Row>& criterios, const std::map<std:
     tab.setLevels({{.pageBreak = true}});
     // Each owner's heading, made once for all of the owner's fractions.
     std::int64_t headed = -1;
-    std::vector<report::Tabulation::GroupKey> group(1);
+    QString key;
+    report::Values header;
     for (const Line& l : lines) {
         if (l.proprietario != headed) {
             headed = l.proprietario;
-            report::Values header;
-            const auto o = owners.find(l.proprietario);
-            header.set(QStringLiteral("proprietario"), o != owners.end() ? o->second.nome : QString());
-            header.set(QStringLiteral("contribuinte"), o != owners.end() ? o->second.contribuinte : QString());
-            group[0] = {QString::number(l.proprietario), std::move(header)};
+            header = report::Values();
+            const Owner* o = findOwner(owners, l.proprietario);
+            header.set(QStringLiteral("proprietario"), o ? o->nome : QString());
+            header.set(QStringLiteral("contribuinte"), o ? o->contribuinte : QString());
+            key = QString::number(l.proprietario);
         }
         report::Values v;
         v.set(QStringLiteral("condominio"), l.condominio);
         v.set(QStringLiteral("morada"), l.morada);
         v.set(QStringLiteral("fraccao"), l.fraccao);
         v.set(QStringLiteral("permilagem"), l.permilagem, 3);
-        tab.add(std::move(v), {l.valor}, group);
+        tab.add(std::move(v), {l.valor}, key, header);
     }
     report::Values out;
     tab.writeTo(out);
@@ -401,14 +458,10 @@ ListingOutcome listaDeclaracaoIRS(db::Database& db, const TaxDeclarationRequest&
     report.number = 60;
     report.captionText = txt::DeclaracaoDeRendimentosPrediais;
     report.criterios.columns = FILE_LOCAL::kColumns;
-    auto owners = std::make_shared<std::map<std::int64_t, FILE_LOCAL::Owner>>();
+    auto owners = std::make_shared<FILE_LOCAL::Owners>();
     if (!context.step(0, 1))
         return Cancelled{};
-    const std::vector<RevenueShare> shares = FILE_LOCAL::sharesOfYear(db, *year, codes, *owners);
-    report.criterios.rows.reserve(shares.size());
-    for (const RevenueShare& s : shares)
-        report.criterios.add({s.morada, s.fraccao, s.condominio, s.valor, s.permilagem,
-                              s.proprietario != 0 ? db::Value(s.proprietario) : db::Value()});
+    FILE_LOCAL::sharesOfYear(db, *year, codes, *owners, report.criterios);
     context.step(1, 1);
     report.values.set(QStringLiteral("ano"), *year);
     report.values.set(QStringLiteral("localData"), placeAndDate(request.local, request.data.isValid() ? request.data : context.today, context.languageOffset));

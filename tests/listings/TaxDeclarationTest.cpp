@@ -213,14 +213,19 @@ TEST_P(TaxDeclarationTest, PrintsOneDeclarationPerOwnerWithItsFractionsAndTotalI
 TEST_P(TaxDeclarationTest, FractionsComeInTheOrderOfTheirCodesAndDeclarationsInTheOrderOfTheOwnersNames)
 {
     // Entered out of order, with codes and names whose case and accents
-    // would mislead a plain comparison.
+    // would mislead a plain comparison; an accent written as a letter and a
+    // combining mark sorts as the accented letter does.
     const std::int64_t zona = zone("C002", "Loja", Money::fromUnits(300));
     const std::int64_t beatriz = test::addPayer(db(), QStringLiteral("Beatriz"));
     const std::int64_t alvaro = test::addPayer(db(), QStringLiteral("Álvaro"));
     const std::int64_t ana = test::addPayer(db(), QStringLiteral("ana"));
+    const std::int64_t angela = test::addPayer(db(), QStringLiteral("Ângela"));
+    const std::int64_t agata = test::addPayer(db(), QStringLiteral("A\u0301gata"));
     fraction("C002", "c", zona, 100, beatriz);
     fraction("C002", "B", zona, 100, alvaro);
     fraction("C002", "a", zona, 100, ana);
+    fraction("C002", "e", zona, 100, angela);
+    fraction("C002", "d", zona, 100, agata);
     revenue("C002", QDate(2025, 4, 1), {{zona, 30000}});
 
     const ListingOutcome outcome = run(individual("C002"));
@@ -228,12 +233,12 @@ TEST_P(TaxDeclarationTest, FractionsComeInTheOrderOfTheirCodesAndDeclarationsInT
     QStringList split;
     for (const db::Row& row : asRows(built.criterios))
         split << row.text(u"Campo3").left(1);
-    EXPECT_EQ(split, (QStringList{"a", "B", "c"}));
+    EXPECT_EQ(split, (QStringList{"a", "B", "c", "d", "e"}));
     const report::Values v = built.layout(asRows(built.tabela1), asRows(built.criterios));
     QStringList owners;
     for (const report::Values& owner : *v.findList(QStringLiteral("grupos")))
         owners << owner.text(QStringLiteral("proprietario"));
-    EXPECT_EQ(owners, (QStringList{"Álvaro", "ana", "Beatriz"}));
+    EXPECT_EQ(owners, (QStringList{QStringLiteral("A\u0301gata"), "Álvaro", "ana", "Ângela", "Beatriz"}));
 }
 
 TEST_P(TaxDeclarationTest, ThePlaceAndDateLineNamesTheMonthInTheUsersLanguage)
