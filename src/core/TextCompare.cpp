@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 #include <unicode/uiter.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <stdexcept>
@@ -73,6 +74,62 @@ bool likeFolded(const std::u32string& p, std::size_t pi, const std::u32string& t
     return ti == t.size();
 }
 
+// The collation weight of an ASCII digit or letter: digits before letters,
+// each in its order, a letter's case not counted; -1 for any other byte.
+// Such characters have one weight each and nothing else to tell them apart
+// at this strength, so texts made only of them compare weight by weight.
+struct PlainWeights {
+    signed char of[256];
+    constexpr PlainWeights() : of()
+    {
+        for (int c = 0; c < 256; ++c)
+            of[c] = -1;
+        for (int c = '0'; c <= '9'; ++c)
+            of[c] = static_cast<signed char>(c - '0');
+        for (int c = 'a'; c <= 'z'; ++c) {
+            of[c] = static_cast<signed char>(10 + c - 'a');
+            of[c - 'a' + 'A'] = static_cast<signed char>(10 + c - 'a');
+        }
+    }
+};
+constexpr PlainWeights kPlain;
+
+// The comparison of two texts of ASCII digits and letters only, without the
+// collator (codes, numbers, most keys); `known` false for any other text.
+int comparePlain(std::string_view a, std::string_view b, bool& known)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    int result = 0;
+    std::size_t i = 0;
+    for (; i < common; ++i) {
+        const int x = kPlain.of[static_cast<unsigned char>(a[i])];
+        const int y = kPlain.of[static_cast<unsigned char>(b[i])];
+        if (x < 0 || y < 0) {
+            known = false;
+            return 0;
+        }
+        if (x != y) {
+            result = x < y ? -1 : 1;
+            break;
+        }
+    }
+    // The rest must be plain too: a later character could weigh nothing.
+    for (std::size_t j = i; j < a.size(); ++j)
+        if (kPlain.of[static_cast<unsigned char>(a[j])] < 0) {
+            known = false;
+            return 0;
+        }
+    for (std::size_t j = i; j < b.size(); ++j)
+        if (kPlain.of[static_cast<unsigned char>(b[j])] < 0) {
+            known = false;
+            return 0;
+        }
+    known = true;
+    if (result != 0)
+        return result;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 } // namespace
 
 int compare(std::string_view a, std::string_view b)
@@ -81,6 +138,10 @@ int compare(std::string_view a, std::string_view b)
     // compares a column with one value row after row, mostly equal.
     if (a == b)
         return 0;
+    bool known = false;
+    const int plain = comparePlain(a, b, known);
+    if (known)
+        return plain;
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult r = ucol_strcollUTF8(collator(), a.data(), int32_t(a.size()),
                                                 b.data(), int32_t(b.size()), &status);

@@ -1,5 +1,7 @@
 #include "AccountFigures.h"
 
+#include "core/TextCompare.h"
+
 #include <algorithm>
 #include <set>
 
@@ -27,6 +29,25 @@ QString inCodes(const QString& column, const std::vector<std::int64_t>& codes, d
         params.emplace_back(c);
     }
     return column + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+MarkedFractions::MarkedFractions(QStringList codes) : codes_(std::move(codes)) {}
+
+bool MarkedFractions::contains(const QString& code)
+{
+    if (codes_.isEmpty())
+        return true;
+    const auto known = known_.constFind(code);
+    if (known != known_.constEnd())
+        return *known;
+    bool found = false;
+    for (const QString& c : codes_)
+        if (c == code || text::equals(c, code)) {
+            found = true;
+            break;
+        }
+    known_.insert(code, found);
+    return found;
 }
 
 void forCodes(db::Database& db, const QString& select, const std::vector<db::Value>& codes,

@@ -6,6 +6,7 @@
 #include "core/Money.h"
 #include "core/db/Database.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,20 @@ struct DocumentScope {
 // ("1 = 1" for no code). `column` is the program's own.
 QString inCodes(const QString& column, const QStringList& codes, db::Params& params);
 QString inCodes(const QString& column, const std::vector<std::int64_t>& codes, db::Params& params);
+
+// The marked fractions (their stored codes; none: every fraction) as a
+// filter of rows already read: a code matches as it does in "IN" on the
+// stored columns, without regard to case. A server compares such texts
+// slowly row by row; here each code met is compared once and then known.
+class MarkedFractions {
+public:
+    explicit MarkedFractions(QStringList codes);
+    bool contains(const QString& code);
+
+private:
+    QStringList codes_;
+    QHash<QString, bool> known_;
+};
 
 // Visits the rows of `select` for each of `codes` (repeats read once), in
 // chunks of bound values: `select` is the program's own and holds "%1" where

@@ -66,15 +66,16 @@ struct Reader {
     }
 
     // What receipts dated as `dates` says paid of the marked fractions'
-    // notices ("A") or used of their credits ("C"), per payer of the receipt.
+    // notices ("A") or used of their credits ("C") in the receipt's own
+    // condominium, per payer of the receipt.
     Sums receiptLines(const QString& tipo, const QString& dates, const db::Params& dateParams) const
     {
         const bool aviso = tipo == kA;
         db::Params extra{tipo};
         extra.insert(extra.end(), dateParams.begin(), dateParams.end());
         return perPayer(QStringLiteral("TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo INNER JOIN ")
-                            + (aviso ? QStringLiteral("TAviso D ON L.CodDoc = D.CodAviso")
-                                     : QStringLiteral("TCredito D ON L.CodDoc = D.CodCredito")),
+                            + (aviso ? QStringLiteral("TAviso D ON L.CodDoc = D.CodAviso AND D.CodCondominio = R.CodCondominio")
+                                     : QStringLiteral("TCredito D ON L.CodDoc = D.CodCredito AND D.CodCondominio = R.CodCondominio")),
                         QStringLiteral("L.Valor"), QStringLiteral("R.CodCondominio"), QStringLiteral("D.CodFraccao"),
                         QStringLiteral("L.TipoDoc = ? AND ") + dates, extra, QStringLiteral("R.CodPagador"));
     }
@@ -105,27 +106,55 @@ struct Reader {
     std::map<std::int64_t, std::vector<Document>> documents(const QDate& start, const QDate& end) const
     {
         std::map<std::int64_t, std::vector<Document>> out;
+        // The condominium's notices and credits of the marked fractions, whatever their dates, by
+        // key: a receipt line of the period counts when it pays one of them. Reading them once
+        // costs less than looking each line's document up.
+        std::vector<std::int64_t> avisos;
+        std::vector<std::int64_t> creditos;
+        MarkedFractions marked(fraccoes);
         {
-            db::Params params{condominio, start, end};
-            const QString fractions = inCodes(QStringLiteral("A.CodFraccao"), fraccoes, params);
-            db.forEach(QStringLiteral("SELECT A.CodPagador, A.NAviso, A.CodFraccao, A.Descricao, P.Descricao AS DescricaoProc, "
-                                      "A.Valor, A.DtEmissao FROM TAviso A "
+            db.forEach(QStringLiteral("SELECT A.CodAviso, CASE WHEN A.DtEmissao >= ? AND A.DtEmissao <= ? THEN 1 ELSE 0 END "
+                                      "AS NoPeriodo, A.CodPagador, A.NAviso, A.CodFraccao, A.Descricao, "
+                                      "P.Descricao AS DescricaoProc, A.Valor, A.DtEmissao FROM TAviso A "
                                       "LEFT JOIN TProcessamento P ON A.CodProc = P.CodProcessamento "
-                                      "WHERE A.CodCondominio = ? AND A.DtEmissao >= ? AND A.DtEmissao <= ? AND %1")
-                           .arg(fractions),
-                       params, [&out](const db::Row& a) {
-                           // By position: CodPagador, NAviso, CodFraccao, Descricao, DescricaoProc, Valor, DtEmissao.
+                                      "WHERE A.CodCondominio = ?"),
+                       {start, end, condominio}, [&out, &avisos, &marked](const db::Row& a) {
+                           // By position: CodAviso, NoPeriodo, CodPagador, NAviso, CodFraccao, Descricao,
+                           // DescricaoProc, Valor, DtEmissao.
+                           if (!marked.contains(a.at(4).toText()))
+                               return true;
+                           avisos.push_back(a.at(0).toInt());
+                           if (a.at(1).toInt() == 0)
+                               return true;
                            // The processing's description, or the notice's own (also when the processing is gone).
-                           const QString proc = a.at(4).toText();
-                           out[a.at(0).toInt()].push_back({a.at(6).toDate(), 0, a.at(1).toInt(), kA, a.at(2).toText(),
-                                                           proc.trimmed().isEmpty() ? a.at(3).toText() : proc,
-                                                           -printed(a.at(5).toMoney())});
+                           const QString proc = a.at(6).toText();
+                           out[a.at(2).toInt()].push_back({a.at(8).toDate(), 0, a.at(3).toInt(), kA, a.at(4).toText(),
+                                                           proc.trimmed().isEmpty() ? a.at(5).toText() : proc,
+                                                           -printed(a.at(7).toMoney())});
                            return true;
                        });
         }
         {
+            db.forEach(QStringLiteral("SELECT C.CodCredito, CASE WHEN C.Data >= ? AND C.Data <= ? THEN 1 ELSE 0 END AS NoPeriodo, "
+                                      "C.CodPagador, C.NCredito, C.CodFraccao, C.Descricao, C.Valor, C.Data "
+                                      "FROM TCredito C WHERE C.CodCondominio = ?"),
+                       {start, end, condominio}, [&out, &creditos, &marked](const db::Row& c) {
+                           // By position: CodCredito, NoPeriodo, CodPagador, NCredito, CodFraccao, Descricao, Valor, Data.
+                           if (!marked.contains(c.at(4).toText()))
+                               return true;
+                           creditos.push_back(c.at(0).toInt());
+                           if (c.at(1).toInt() == 0)
+                               return true;
+                           out[c.at(2).toInt()].push_back({c.at(7).toDate(), 3, c.at(3).toInt(), kC, c.at(4).toText(),
+                                                           c.at(5).toText(), printed(c.at(6).toMoney())});
+                           return true;
+                       });
+        }
+        std::sort(avisos.begin(), avisos.end());
+        std::sort(creditos.begin(), creditos.end());
+        {
             // A receipt's notice lines and its credit lines, each kind summed apart (every line
-            // rounded to cents first), in one read.
+            // rounded to cents first).
             struct Receipt {
                 std::int64_t pagador = 0;
                 std::int64_t numero = 0;
@@ -136,27 +165,24 @@ struct Reader {
                 bool temCreditos = false;
             };
             std::map<std::int64_t, Receipt> receipts;
-            db::Params params{condominio, start, end};
-            const QString notices = inCodes(QStringLiteral("A.CodFraccao"), fraccoes, params);
-            const QString credits = inCodes(QStringLiteral("C.CodFraccao"), fraccoes, params);
             db.forEach(QStringLiteral("SELECT R.CodRecibo, R.CodPagador, R.NRecibo, R.Data, "
-                                      "CASE WHEN A.CodAviso IS NOT NULL THEN 1 ELSE 0 END AS Aviso, L.Valor "
-                                      "FROM TLinhasRecibo L INNER JOIN TRecibo R ON L.CodRecibo = R.CodRecibo "
-                                      "LEFT JOIN TAviso A ON L.TipoDoc = 'A' AND L.CodDoc = A.CodAviso "
-                                      "LEFT JOIN TCredito C ON L.TipoDoc = 'C' AND L.CodDoc = C.CodCredito "
-                                      "WHERE R.CodCondominio = ? AND R.Data >= ? AND R.Data <= ? "
-                                      "AND ((A.CodAviso IS NOT NULL AND %1) OR (C.CodCredito IS NOT NULL AND %2))")
-                           .arg(notices, credits),
-                       params, [&receipts](const db::Row& r) {
-                           // By position: CodRecibo, CodPagador, NRecibo, Data, Aviso, Valor.
+                                      "CASE WHEN L.TipoDoc = 'A' THEN 1 WHEN L.TipoDoc = 'C' THEN 2 ELSE 0 END AS Tipo, "
+                                      "L.CodDoc, L.Valor FROM TRecibo R CROSS JOIN TLinhasRecibo L "
+                                      "WHERE L.CodRecibo = R.CodRecibo AND R.CodCondominio = ? AND R.Data >= ? AND R.Data <= ?"),
+                       {condominio, start, end}, [&](const db::Row& r) {
+                           // By position: CodRecibo, CodPagador, NRecibo, Data, Tipo, CodDoc, Valor.
+                           const std::int64_t tipo = r.at(4).toInt();
+                           const std::vector<std::int64_t>* of = tipo == 1 ? &avisos : tipo == 2 ? &creditos : nullptr;
+                           if (!of || !std::binary_search(of->begin(), of->end(), r.at(5).toInt()))
+                               return true;
                            Receipt& receipt = receipts[r.at(0).toInt()];
                            if (!receipt.temAvisos && !receipt.temCreditos) {
                                receipt.pagador = r.at(1).toInt();
                                receipt.numero = r.at(2).toInt();
                                receipt.data = r.at(3).toDate();
                            }
-                           const Money valor = r.at(5).toMoney().roundHalfEven(2);
-                           if (r.at(4).toInt() != 0) {
+                           const Money valor = r.at(6).toMoney().roundHalfEven(2);
+                           if (tipo == 1) {
                                receipt.avisos += valor;
                                receipt.temAvisos = true;
                            } else {
@@ -172,19 +198,6 @@ struct Reader {
                 if (r.temCreditos)
                     out[r.pagador].push_back({r.data, 2, r.numero, kR, QString(), QString(), -r.creditos});
             }
-        }
-        {
-            db::Params params{condominio, start, end};
-            const QString fractions = inCodes(QStringLiteral("C.CodFraccao"), fraccoes, params);
-            db.forEach(QStringLiteral("SELECT C.CodPagador, C.NCredito, C.CodFraccao, C.Descricao, C.Valor, C.Data "
-                                      "FROM TCredito C WHERE C.CodCondominio = ? AND C.Data >= ? AND C.Data <= ? AND %1")
-                           .arg(fractions),
-                       params, [&out](const db::Row& c) {
-                           out[c.integer(u"CodPagador")].push_back({c.date(u"Data"), 3, c.integer(u"NCredito"), kC,
-                                                                    c.text(u"CodFraccao"), c.text(u"Descricao"),
-                                                                    printed(c.money(u"Valor"))});
-                           return true;
-                       });
         }
         for (auto& [payer, docs] : out)
             std::stable_sort(docs.begin(), docs.end(), [](const Document& a, const Document& b) {

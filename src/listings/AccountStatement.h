@@ -15,7 +15,9 @@ namespace lumiro::listings {
 
 // The movements of a receipt on the marked fractions: what it paid of their
 // notices, and, as a row of its own, what it used of their credits, negated.
-// The opening balance counts the same documents as the period's rows.
+// A receipt line counts when it pays a notice or credit of the receipt's own
+// condominium. The opening balance counts the same documents as the period's
+// rows.
 //
 // The listing: refuses a blank condominium (10441), one the condominium box
 // refuses (11904, 10906) and no marked fraction (11998); a payer without

@@ -124,46 +124,38 @@ struct Reader {
     {
         db::Params params{condominio};
         params.insert(params.end(), whereParams.begin(), whereParams.end());
-        const QString fractions = inCodes(QStringLiteral("A.CodFraccao"), fraccoes, params);
+        MarkedFractions marked(fraccoes);
         std::vector<Notice> out;
         db.forEach(QStringLiteral("SELECT %1 FROM TAviso A LEFT JOIN TProcessamento P ON A.CodProc = P.CodProcessamento "
-                                  "WHERE A.CodCondominio = ? AND %2 AND %3")
-                       .arg(kNoticeColumns, where, fractions),
-                   params, [&out](const db::Row& a) {
-                       out.push_back(readNotice(a));
+                                  "WHERE A.CodCondominio = ? AND %2")
+                       .arg(kNoticeColumns, where),
+                   params, [&out, &marked](const db::Row& a) {
+                       if (marked.contains(a.at(2).toText()))
+                           out.push_back(readNotice(a));
                        return true;
                    });
         std::sort(out.begin(), out.end(), [](const Notice& x, const Notice& y) { return x.codigo < y.codigo; });
         return out;
     }
 
-    // The payment lines of the condominium's notices of the marked fractions
-    // issued up to the end (from the start only with `issuedFromStart`), on
-    // receipts dated from the start, per notice: what was paid in the period
-    // and after its end. A receipt pays its own condominium's notices: the
-    // receipts are taken by condominium too and read first, then their lines
-    // and the notices by key, so that neither engine reads every receipt line
-    // of the firm (the embedded engine keeps a cross join's order; a server
-    // plans it as the inner join it is).
-    std::map<std::int64_t, Paid> payments(bool issuedFromStart) const
+    // The payment lines of `notices` (their keys in order) on the
+    // condominium's receipts dated from the start, per notice: what was paid
+    // in the period and after its end. A receipt pays its own condominium's
+    // notices: the receipts are taken by condominium and read first, then
+    // their lines, which are kept when they pay one of the notices already
+    // read (looking each line's notice up costs more than reading them once).
+    std::map<std::int64_t, Paid> payments(const std::vector<std::int64_t>& notices) const
     {
-        db::Params params{end, condominio, condominio, kAviso, end, start};
-        QString issued = QStringLiteral("A.DtEmissao <= ?");
-        if (issuedFromStart) {
-            issued += QStringLiteral(" AND A.DtEmissao >= ?");
-            params.emplace_back(start);
-        }
-        const QString fractions = inCodes(QStringLiteral("A.CodFraccao"), fraccoes, params);
         std::map<std::int64_t, Paid> out;
         db.forEach(QStringLiteral("SELECT L.CodDoc, CASE WHEN R.Data <= ? THEN 1 ELSE 0 END AS NoPeriodo, L.Valor "
-                                  "FROM TRecibo R CROSS JOIN TLinhasRecibo L CROSS JOIN TAviso A "
-                                  "WHERE L.CodRecibo = R.CodRecibo AND A.CodAviso = L.CodDoc "
-                                  "AND A.CodCondominio = ? AND R.CodCondominio = ? AND L.TipoDoc = ? AND %1 "
-                                  "AND R.Data >= ? AND %2")
-                       .arg(issued, fractions),
-                   params, [&out](const db::Row& l) {
+                                  "FROM TRecibo R CROSS JOIN TLinhasRecibo L "
+                                  "WHERE L.CodRecibo = R.CodRecibo AND R.CodCondominio = ? AND L.TipoDoc = ? AND R.Data >= ?"),
+                   {end, condominio, kAviso, start}, [&out, &notices](const db::Row& l) {
                        // By position: CodDoc, NoPeriodo, Valor.
-                       Paid& p = out[l.at(0).toInt()];
+                       const std::int64_t aviso = l.at(0).toInt();
+                       if (!std::binary_search(notices.begin(), notices.end(), aviso))
+                           return true;
+                       Paid& p = out[aviso];
                        const Money valor = l.at(2).toMoney().roundHalfEven(2);
                        if (l.at(1).toInt() != 0) {
                            p.noPeriodo += valor;
@@ -232,10 +224,26 @@ void readRows(db::Database& db, const FractionAccountRequest& r, const QString& 
     const QDate& s = read.start;
     const QDate& e = read.end;
 
-    // The notices issued in the period and what was paid of them, and of
-    // older ones, in the period and after: one read of their payment lines.
-    const std::vector<Notice> issued = read.notices(QStringLiteral("A.DtEmissao >= ? AND A.DtEmissao <= ?"), {s, e});
-    const std::map<std::int64_t, Paid> paid = read.payments(atraso);
+    // The notices issued up to the end (from the start for the values
+    // overdue) and what was paid of them in the period and after: one read of
+    // each. Those issued before the start count only by what was paid of
+    // them in the period (kind d).
+    std::vector<Notice> issued = atraso ? read.notices(QStringLiteral("A.DtEmissao >= ? AND A.DtEmissao <= ?"), {s, e})
+                                        : read.notices(QStringLiteral("A.DtEmissao <= ?"), {e});
+    std::map<std::int64_t, Paid> paid;
+    {
+        std::vector<std::int64_t> codes;
+        codes.reserve(issued.size());
+        for (const Notice& a : issued)
+            codes.push_back(a.codigo);
+        paid = read.payments(codes);
+    }
+    std::vector<Notice> older;
+    if (!atraso) {
+        const auto first = std::stable_partition(issued.begin(), issued.end(), [&s](const Notice& a) { return !(a.emissao < s); });
+        older.assign(std::make_move_iterator(first), std::make_move_iterator(issued.end()));
+        issued.erase(first, issued.end());
+    }
     // Each issued notice's payments, in the notices' order (both by code).
     std::vector<Paid> paidIssued(issued.size());
     {
@@ -280,25 +288,11 @@ void readRows(db::Database& db, const FractionAccountRequest& r, const QString& 
     for (const Notice& a : issued)
         if (a.semPagamento)
             read.notice(QStringLiteral("c"), a, printed(a.valor), Money());
-    // d: older notices paid in the period.
-    if (!atraso) {
-        std::vector<std::int64_t> issuedCodes;
-        for (const Notice& a : issued)
-            issuedCodes.push_back(a.codigo);
-        std::vector<db::Value> older;
-        for (const auto& [code, p] : paid)
-            if (p.dentro && !std::binary_search(issuedCodes.begin(), issuedCodes.end(), code))
-                older.emplace_back(code);
-        std::vector<Notice> notices;
-        forCodes(db,
-                 QStringLiteral("SELECT %1 FROM TAviso A LEFT JOIN TProcessamento P ON A.CodProc = P.CodProcessamento "
-                                "WHERE A.CodAviso IN (%2)")
-                     .arg(kNoticeColumns, QStringLiteral("%1")),
-                 older, [&notices](const db::Row& a) { notices.push_back(readNotice(a)); });
-        std::sort(notices.begin(), notices.end(), [](const Notice& x, const Notice& y) { return x.codigo < y.codigo; });
-        for (const Notice& a : notices)
-            if (a.emissao < s)
-                read.notice(QStringLiteral("d"), a, Money(), paid.at(a.codigo).noPeriodo);
+    // d: older notices paid in the period, in code order.
+    for (const Notice& a : older) {
+        const auto p = paid.find(a.codigo);
+        if (p != paid.end() && p->second.dentro)
+            read.notice(QStringLiteral("d"), a, Money(), p->second.noPeriodo);
     }
     context.step(2, 4);
     if (r.excluirCreditos)

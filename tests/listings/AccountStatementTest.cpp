@@ -167,6 +167,19 @@ TEST_P(AccountStatementTest, TheOpeningBalanceCountsTheMarkedFractionsOnly)
     EXPECT_TRUE(rows(r).isEmpty());
 }
 
+// A line of a receipt that pays a notice of another condominium (whose
+// fraction has a marked fraction's code) counts neither before the period
+// nor in it: the statement is the receipt's condominium's.
+TEST_P(AccountStatementTest, ALineOnAnotherCondominiumsNoticeCountsNowhere)
+{
+    const std::int64_t other = db().scalar(QStringLiteral("SELECT CodAviso FROM TAviso WHERE CodCondominio = 'C001' AND NAviso = 1")).toInt();
+    receipt("C002", rui_, 2, {2025, 4, 1}, {{'A', other, 7000}});
+    receipt("C002", rui_, 3, {2025, 5, 20}, {{'A', other, 2500}});
+    FractionAccountRequest r = request("C002", {"   1"});
+    r.period.start = QDate(2025, 5, 1);
+    EXPECT_EQ(rows(r), (QStringList{"1 Rui: -100,00", "A 3 1 -50,00 -150,00", "R 1  120,00 -30,00", "C 1 1 40,00 10,00"}));
+}
+
 // On a generated firm, every fraction marked and no dates: each payer's
 // closing balance is what its credits still hold less what its notices
 // still owe.
