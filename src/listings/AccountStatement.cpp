@@ -215,6 +215,7 @@ report::Values layOut(bool quebrar, const std::vector<db::Row>& tabela1)
 {
     report::Tabulation tab({QStringLiteral("movimento")});
     tab.setLevels({{.pageBreak = quebrar}});
+    tab.setRowMarks(false);
     report::Values v;
     if (!tabela1.empty()) {
         // The columns found once for the table.

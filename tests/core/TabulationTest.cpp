@@ -54,6 +54,24 @@ TEST(Tabulation, GroupsAreRunsOfOneKeyWithTheirSubtotals)
     EXPECT_EQ(t.total(QStringLiteral("credito")), eur(1002));
 }
 
+TEST(Tabulation, RowsWithoutMarksKeepTheirAmountsAndBalances)
+{
+    Tabulation t({QStringLiteral("debito")});
+    t.setRowMarks(false);
+    t.addBalance(QStringLiteral("saldo"), QStringLiteral("debito"));
+    t.add(named(QStringLiteral("a1")), {eur(100)}, QStringLiteral("A"));
+    t.add(named(QStringLiteral("a2")), {eur(250)}, QStringLiteral("A"));
+    Values v;
+    t.writeTo(v);
+    const auto& rows = *v.findList(QStringLiteral("linhas"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_FALSE(rows[1].has(QStringLiteral("linha")));
+    EXPECT_FALSE(rows[1].has(QStringLiteral("marca")));
+    EXPECT_EQ(rows[1].text(QStringLiteral("debito")), QStringLiteral("2,50"));
+    EXPECT_EQ(rows[1].text(QStringLiteral("saldo")), QStringLiteral("3,50"));
+    EXPECT_EQ(v.text(QStringLiteral("contagem")), QStringLiteral("2"));
+}
+
 TEST(Tabulation, RunningBalancesOverAllRowsOrPerGroup)
 {
     Tabulation t({QStringLiteral("debito"), QStringLiteral("credito")});

@@ -197,9 +197,11 @@ Values& Tabulation::addRow(Values v, const Money* amounts, std::size_t amountCou
             b.current -= row[std::size_t(b.minus)];
         v.set(b.name, b.current);
     }
-    const int linha = int(rows_.size()) + 1;
-    v.set(QStringLiteral("linha"), linha);
-    v.set(QStringLiteral("marca"), rowMark(linha));
+    if (rowMarks_) {
+        const int linha = int(rows_.size()) + 1;
+        v.set(QStringLiteral("linha"), linha);
+        v.set(QStringLiteral("marca"), rowMark(linha));
+    }
     for (int l = 0; l < levels; ++l)
         ++groups_[std::size_t(open_[std::size_t(l)])].count;
     rows_.push_back(std::move(v));

@@ -77,6 +77,10 @@ public:
     // breaks, unless set). std::invalid_argument outside 1..kMaxLevels.
     void setLevels(std::vector<Level> levels);
     int levelCount() const { return int(levels_.size()); }
+    // Whether rows carry "linha" and "marca" (they do unless turned off, for
+    // a template that uses neither: a row number and a mark are two texts
+    // made for each of thousands of rows).
+    void setRowMarks(bool on) { rowMarks_ = on; }
 
     // A running balance: `opening` plus `plus` minus `minus` (amount names;
     // `minus` may be empty) row after row; with `perGroup` it starts again
@@ -157,6 +161,7 @@ private:
     std::vector<int> rowGroups_;   // per row, its group at each level
     std::vector<Group> groups_;
     std::vector<Money> totals_;
+    bool rowMarks_ = true;
 };
 
 } // namespace lumiro::report
