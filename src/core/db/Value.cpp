@@ -1,6 +1,7 @@
 #include "Value.h"
 
 #include "core/Dates.h"
+#include "core/RecentTexts.h"
 
 #include <stdexcept>
 
@@ -8,8 +9,11 @@ namespace lumiro::db {
 
 Value::Value(const QDate& d)
 {
+    // Work rows store thousands of dates, mostly of a few hundred days: each
+    // day's text is made once and shared.
+    thread_local RecentTexts<1024> made;
     if (d.isValid())
-        v_ = dates::toStorage(d);
+        v_ = made.text(d.toJulianDay(), [&d] { return dates::toStorage(d); });
 }
 
 Value::Value(const QDateTime& dt)
