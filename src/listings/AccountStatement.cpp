@@ -252,6 +252,8 @@ report::Values layOut(bool quebrar, const std::vector<db::Row>& tabela1)
                 continue;
             }
             report::Values t;
+            // Its six texts: fraction, date, number, description, balance and the movement.
+            t.reserve(6);
             t.set(aviso, tipo == kA);
             t.set(recibo, tipo == kR);
             t.set(credito, tipo == kC);

@@ -52,7 +52,7 @@ bool put(std::vector<std::pair<QString, T>>& entries, const QString& name, T val
         it->second = std::move(value);
         return false;
     }
-    if (entries.empty())
+    if (entries.capacity() == 0)
         entries.reserve(std::is_same_v<T, bool> ? 4 : 16);
     entries.emplace_back(name, std::move(value));
     return true;
@@ -98,6 +98,12 @@ Values::Data& Values::own()
     if (!d_)
         d_ = new Data;
     return *d_;   // the non-const access detaches a shared copy
+}
+
+Values& Values::reserve(int texts)
+{
+    own().texts.reserve(std::size_t(std::max(texts, 0)));
+    return *this;
 }
 
 const Values::Data& Values::read() const

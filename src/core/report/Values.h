@@ -30,6 +30,10 @@ public:
     // "dd-MM-yyyy"; an empty date gives an empty text
     Values& set(const QString& name, const QDate& date);
 
+    // Room for `texts` texts, for a row of known size made by the thousand
+    // (a row otherwise gets room for a dozen and more).
+    Values& reserve(int texts);
+
     // The list `name`, created empty when missing; items keep their order.
     std::vector<Values>& list(const QString& name);
     // Appends an item to the list `name` and returns it.
