@@ -45,8 +45,9 @@ int main(int argc, char* argv[])
     session.install = lumiro::InstallSettings::load();
     // Attachments of messages to support that an ended program left behind.
     lumiro::maintenance::removeMailLeftovers(session.install.workstationFolder);
-    // Qt's own dialogs in Portuguese until the user's language is known.
-    lumiro::installQtTranslations(session.languageOffset);
+    // Qt's own dialogs and calendars in Portuguese until the user's language
+    // is known.
+    lumiro::useLanguage(session.languageOffset);
 
     // Every window library registers its windows here.
     lumiro::mail::DesktopMailer mailer;
@@ -82,7 +83,7 @@ int main(int argc, char* argv[])
     {
         lumiro::shell::ui::StartupFlow flow(session, startHooks);
         if (flow.run()) {
-            lumiro::installQtTranslations(session.languageOffset);
+            lumiro::useLanguage(session.languageOffset);
             // The program's plain text documents, where the user has none of
             // that name; a failure shows when a document is used.
             lumiro::correspondence::DocumentTemplates::of(session.install).seed();
