@@ -290,6 +290,13 @@ TEST_P(StructureWindowsTest, FractionsMovedFilteredDeletedAndLockedByActivation)
     c().filtroZona->setCurrentIndex(all);
     emit c().filtroZona->activated(all);
     EXPECT_EQ(c().fraccoes->rowCount(), 2);
+    // A zone clicked on the filter's open list (refilled as the box is
+    // entered) filters as one typed.
+    ASSERT_TRUE(test::clickEntry(c().filtroZona, QStringLiteral("Bloco Z")));
+    EXPECT_EQ(c().filtroZona->currentText(), QStringLiteral("Bloco Z"));
+    EXPECT_EQ(gridColumn(c().fraccoes, 1), QStringList{QStringLiteral("   2")});
+    ASSERT_TRUE(test::clickEntry(c().filtroZona, QStringLiteral("Todas as Zonas")));
+    EXPECT_EQ(c().fraccoes->rowCount(), 2);
 
     // Deleting: the record shows the condominium's new per-mille at once and
     // the stored one follows.
