@@ -212,8 +212,9 @@ TEST_P(Users, TheRightsWindowWritesOnlyRowsTheUserHas)
     EXPECT_FALSE(AccessRights::codeOfName(db(), QStringLiteral("Ninguém")));
     EXPECT_TRUE(AccessRights::userNames(db()).contains(QStringLiteral("Carla")));
 
-    AccessRights::save(db(), QStringLiteral("3"),
-                       {{QStringLiteral("Aviso"), {true, true, false, true}}, {QStringLiteral("Recibo"), {true, true, true, true}}});
+    ASSERT_FALSE(AccessRights::save(
+        session(), QStringLiteral("3"),
+        {{QStringLiteral("Aviso"), {true, true, false, true}}, {QStringLiteral("Recibo"), {true, true, true, true}}}));
     const rights::RightsRow aviso = rightsOf(db(), QStringLiteral("3"), QStringLiteral("Aviso"));
     EXPECT_TRUE(aviso.alterar);
     EXPECT_FALSE(aviso.inserir);
