@@ -394,7 +394,7 @@ TEST_P(SettingsFormDb, AmountBoxesRefuseWhatTheyCannotHold)
             b.tick(v);
             b.box(v) = QString::fromUtf8(typed);
             EXPECT_EQ(SettingsForm::validate(v), txt::ValorInvalido) << what;
-            EXPECT_ANY_THROW(SettingsForm::save(db(), v)) << what;
+            EXPECT_ANY_THROW(SettingsForm::save(session(), v)) << what;
             const db::Row after = row();
             for (int i = 0; i < before.size(); ++i)
                 EXPECT_TRUE(before.at(i) == after.at(i))

@@ -230,6 +230,7 @@ TEST_P(Users, NoPasswordIsStoredInClear)
     UserData ana = *UserRecord::load(db(), QStringLiteral("2"));
     UserRecord::write(session(), UserRecord::Mode::Alter, QStringLiteral("2"), ana, QStringLiteral("Cao"), {});
     session().userCode = QStringLiteral("2");
+    test::setRights(db(), QStringLiteral("2"), QStringLiteral("Utilizador"), 1, 1);
     ASSERT_EQ(PasswordChange::change(session(), QStringLiteral("cao"), QStringLiteral("Peixe"), QStringLiteral("Peixe")).outcome,
               PasswordChange::Outcome::Saved);
 
