@@ -190,6 +190,11 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
     ResultadoGravacao r;
     r.valor = p.valor;
     r.grelha = p.grelha;
+    // The user's right first, whichever window asks: nothing is asked nor
+    // written without it.
+    if (const records::Refusal refusal = rights::refusalWithout(
+            session, kRightsKey, insercao ? rights::Right::Inserir : rights::Right::Alterar))
+        return recusa(r, refusal.message.isEmpty() ? t(refusal.textId) : refusal.message, refusal.kind);
 
     // The boxes that open the record's frames.
     if (cod.isEmpty())
@@ -305,10 +310,6 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
                 return recusa(r, {});
         }
     }
-
-    if (const records::Refusal refusal = rights::refusalWithout(
-            session, kRightsKey, insercao ? rights::Right::Inserir : rights::Right::Alterar))
-        return recusa(r, refusal.message.isEmpty() ? t(refusal.textId) : refusal.message, refusal.kind);
 
     Documento documento = documentoDoPedido(db, pedido, *valor);
     // The log's switch is read once for the save's lines.

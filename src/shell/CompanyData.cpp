@@ -2,6 +2,7 @@
 
 #include "core/MaskedText.h"
 #include "core/Money.h"
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
@@ -38,8 +39,11 @@ QString CompanyData::validate(const CompanyValues& v, int languageOffset)
     return QString();
 }
 
-void CompanyData::save(db::Database& db, const CompanyValues& v)
+records::Refusal CompanyData::save(Session& session, const CompanyValues& v)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Licenca"), rights::Right::Alterar))
+        return r;
+    db::Database& db = session.db();
     db::Transaction tx(db);
     const db::Params params{masked::number(v.nif), v.morada, v.telefone, v.fax, v.email, v.crc, v.capSocial,
                             v.apegac.trimmed()};
@@ -57,6 +61,7 @@ void CompanyData::save(db::Database& db, const CompanyValues& v)
                     return p;
                 }());
     tx.commit();
+    return {};
 }
 
 Reading<std::optional<Money>> CompanyData::readCapital(const QString& text)

@@ -5,6 +5,7 @@
 #include "maintenance/ConsistencyReport.h"
 #include "maintenance/MaintenanceFixtures.h"
 
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/report/WorkTables.h"
@@ -46,7 +47,9 @@ protected:
         r.checks = std::move(checks);
         r.meses = meses;
         r.hoje = kHoje;
-        r.repairs = administrator;
+        // The repairs are asked for by the session's user.
+        session().userLevel = administrator ? rights::kAdministratorLevel : 1;
+        r.repairer = &session();
         return runConsistencyCheck(db(), r);
     }
     // The findings of one check, blank lines left out.
@@ -477,7 +480,6 @@ TEST_P(ConsistencyCheckTest, OneScanForStepsOfTheSameRowsListsWhatTheStepsListOn
     DocumentRun docRun;
     docRun.limite = futureLimit(kHoje, 12);
     docRun.meses = QStringLiteral("12");
-    docRun.repairs = false;
     for (Check box : {Check::Avisos, Check::Recibos, Check::Creditos, Check::Despesas}) {
         const std::vector<DocumentStep> steps = stepsOf(box);
         ProblemList oneByOne;

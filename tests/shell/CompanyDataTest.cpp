@@ -66,7 +66,7 @@ TEST_P(CompanyDataDb, SavedAndShownAgain)
     v.capSocial = QStringLiteral("50.000,00");
     v.crc = QStringLiteral("Lisboa");
     v.apegac = QStringLiteral("  0042 ");
-    CompanyData::save(db(), v);
+    ASSERT_FALSE(CompanyData::save(session(), v));
 
     const auto row = db().queryOne(QStringLiteral("SELECT * FROM TLicenca"));
     ASSERT_TRUE(row);
@@ -84,7 +84,7 @@ TEST_P(CompanyDataDb, SavedAndShownAgain)
 
     // A ten-digit number fits.
     v.nif = QStringLiteral("9876543210");
-    CompanyData::save(db(), v);
+    ASSERT_FALSE(CompanyData::save(session(), v));
     EXPECT_EQ(CompanyData::load(db()).nif, QStringLiteral("9876543210"));
 }
 

@@ -232,16 +232,20 @@ void CondominiumWindow::changeState(int index)
     const QString code = currentCode();
     if (code.isEmpty())
         return;
-    bool changed = false;
-    if (!run(QStringLiteral("821"),
-             [&] { changed = CondominiumState::change(session_.db(), code, estados::atComboIndex(index)); })) {
+    records::Result changed;
+    const bool ran =
+        run(QStringLiteral("821"), [&] { changed = CondominiumState::change(session_, code, estados::atComboIndex(index)); });
+    const bool refused = ran && changed.outcome == records::Result::Outcome::Refused;
+    if (refused)
+        lumiro::ui::mostraMensagem(this, session_, changed.refusal.textId, MessageKind::Warning);
+    if (!ran || refused) {
         run(QStringLiteral("821"), [&] {
             if (const auto row = CondominiumRecord::read(session_.db(), code))
                 c_.estado->setCurrentIndex(estados::comboIndex(estados::fromCode(row->text(u"Estado"))));
         });
         return;
     }
-    if (!changed)
+    if (!changed.isDone())
         return;
     const EstadoCondominio estado = estados::atComboIndex(index);
     setEditable(estado != EstadoCondominio::Inactivo);

@@ -107,7 +107,10 @@ void AccessWindow::save()
     if (!lumiro::ui::confirms(this, session_, records::Confirmation::Alter))
         return;
     try {
-        AccessRights::save(session_.db(), code_, grid_->rows());
+        if (const records::Refusal r = AccessRights::save(session_, code_, grid_->rows())) {
+            lumiro::ui::mostraMensagem(this, session_, r.textId, MessageKind::Warning);
+            return;
+        }
     } catch (const db::DbError& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("GravarAcessos"), e);
         return;

@@ -36,6 +36,7 @@ protected:
     {
         ReceivingWindowTest::seed();
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Recibo"), 1, 1, 0, 1);
+        test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
         test::budget2024(db(), QStringLiteral("A"));
         SetupRow::write(db(), {{QStringLiteral("NViasRecibos"), 1}});
         conta = account(QStringLiteral("BPI"), QStringLiteral("111"));

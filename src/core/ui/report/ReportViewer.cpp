@@ -39,7 +39,6 @@ namespace {
 
 // Narrowest preview: 9,300 twips at 15 twips a pixel.
 constexpr int kMinimumWidth = 620;
-const QString kCancelled = QStringLiteral("Impresso cancelada pelo utilizador.");
 
 // 1 is the page's width, 2 the whole page, other values percentages.
 constexpr int kZoomItems[] = {1, 2, 400, 300, 200, 150, 100, 75, 50, 25};
@@ -399,7 +398,8 @@ void ReportViewer::printWithDialog()
     dialog.setMinMax(1, report_->pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted) {
-        mostraMensagem(this, kCancelled, MessageKind::Warning, languageOffset_);
+        mostraMensagem(this, texto(txt::ImpressaoCanceladaPeloUtilizador, languageOffset_), MessageKind::Warning,
+                       languageOffset_);
         return;
     }
     // The printer the dialog chose, whatever was chosen before.
@@ -425,7 +425,8 @@ void ReportViewer::exportReport()
     dialog.setNameFilters(filters);
     dialog.selectFile(windowTitle().isEmpty() ? report_->document().name() : windowTitle());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        mostraMensagem(this, kCancelled, MessageKind::Warning, languageOffset_);
+        mostraMensagem(this, texto(txt::ImpressaoCanceladaPeloUtilizador, languageOffset_), MessageKind::Warning,
+                       languageOffset_);
         return;
     }
     const QString filter = dialog.selectedNameFilter();
