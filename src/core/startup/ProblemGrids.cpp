@@ -58,4 +58,10 @@ QString problemasRecibosCsvHeader()
     return QStringLiteral("Tipo;Código Condomínio;Nome Condomínio;Nº Doc;Fornecedor;Descrição;Tipo Problema");
 }
 
+csv::Kinds problemasRecibosCsvKinds()
+{
+    using csv::Kind;
+    return {Kind::Text, Kind::Text, Kind::Text, Kind::Value, Kind::Text, Kind::Text, Kind::Text};
+}
+
 } // namespace lumiro::startup

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CsvFile.h"
 #include "core/startup/ProblemDocuments.h"
 
 #include <QString>
@@ -29,5 +30,8 @@ QStringList problemasRecibosCells(const ExpenseProblem& problem);
 QString tituloProblemas();
 // The header line of the exported file; it names all seven columns.
 QString problemasRecibosCsvHeader();
+// What each of the seven columns holds: the document's number is a value,
+// the others texts (names and descriptions as typed).
+csv::Kinds problemasRecibosCsvKinds();
 
 } // namespace lumiro::startup

@@ -126,8 +126,8 @@ void FrmProblemasRecibos::print()
 
 void FrmProblemasRecibos::exportCsv()
 {
-    exportaGrelhaCSV(this, *quadro_, startup::tituloProblemas(), startup::problemasRecibosCsvHeader(), chooser_,
-                     languageOffset_);
+    exportaGrelhaCSV(this, *quadro_, startup::tituloProblemas(), startup::problemasRecibosCsvHeader(),
+                     startup::problemasRecibosCsvKinds(), chooser_, languageOffset_);
 }
 
 } // namespace lumiro::ui

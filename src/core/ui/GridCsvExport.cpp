@@ -20,7 +20,7 @@ QString escolheFicheiroCsv(QWidget* parent)
 }
 
 void exportaGrelhaCSV(QWidget* parent, const QTableView& grid, const QString& title, const QString& header,
-                      const CsvTargetChooser& choose, int languageOffset)
+                      const csv::Kinds& kinds, const CsvTargetChooser& choose, int languageOffset)
 {
     const QString path = choose ? choose(parent) : QString();
     if (path.isEmpty())
@@ -35,7 +35,7 @@ void exportaGrelhaCSV(QWidget* parent, const QTableView& grid, const QString& ti
             rows.push_back(cells);
         }
     }
-    switch (csv::writeFile(path, csv::gridFile(title, header, rows))) {
+    switch (csv::writeFile(path, csv::gridFile(title, header, rows, kinds))) {
     case csv::WriteResult::Written:
         mostraMensagem(parent, texto(txt::ExportacaoConcluida, languageOffset), MessageKind::Information,
                        languageOffset);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CsvFile.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,9 +18,10 @@ using CsvTargetChooser = std::function<QString(QWidget* parent)>;
 QString escolheFicheiroCsv(QWidget* parent);
 
 // Writes the data rows of `grid` (every visible column, left to right) to a
-// CSV file the user chooses, under the title line and the header line given,
-// and tells the user how it went. Cancelling writes and shows nothing.
+// CSV file the user chooses, owner-only, under the title line and the header
+// line given, each visible column's cells of its kind in `kinds`, and tells
+// the user how it went. Cancelling writes and shows nothing.
 void exportaGrelhaCSV(QWidget* parent, const QTableView& grid, const QString& title, const QString& header,
-                      const CsvTargetChooser& choose, int languageOffset);
+                      const csv::Kinds& kinds, const CsvTargetChooser& choose, int languageOffset);
 
 } // namespace lumiro::ui

@@ -6,6 +6,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "support/Captions.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -295,7 +296,10 @@ TEST_P(CondominiumWindowsTest, HeaderLabelsSortAndTheClientsFileIsWritten)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Clientes.txt"));
+    // Tax and bank numbers: for the user only, whatever the umask.
+    test::PermissiveUmask umask;
     const QStringList seen = answering(1, [&] { list_->exportClients(path); });
+    EXPECT_EQ(test::permissionBits(path), 0600);
     EXPECT_TRUE(seen.value(0).startsWith(QStringLiteral("Os dados de exportação foram criados em ")));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -107,6 +107,26 @@ TEST(ProblemWindows, ExportWritesTheVisibleCellsOfEveryRow)
     EXPECT_TRUE(readAll(path).contains("Nome Condomínio"));
 }
 
+// Names a spreadsheet would take for formulas are exported as texts; the
+// document's number is a value and stays as it is.
+TEST(ProblemWindows, ExportWritesNamesThatLookLikeFormulasAsTexts)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("problemas.csv"));
+    std::vector<ExpenseProblem> problems = twoProblems();
+    problems[0].fornecedor = QStringLiteral("=1+1");
+    problems[1].fornecedor = QStringLiteral("-25,50 Lda");
+    problems[1].rubrica = QStringLiteral("@Limpeza");
+    ui::FrmProblemasRecibos window(problems, 0, nullptr, [&](QWidget*) { return path; });
+    window.show();
+    test::answering(1, [&] { window.exportar()->trigger(); });
+    const QString text = QString::fromUtf8(readAll(path));
+    EXPECT_TRUE(text.contains(QStringLiteral("\"D\";\"0001\";\"Edifício \"\"Sol\"\"\";\"5\";\"'=1+1\";\"Limpeza\";")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"R\";\"0002\";\"Torre\";\"3\";\"'-25,50 Lda\";\"'@Limpeza\";")))
+        << text.toStdString();
+}
+
 TEST(ProblemWindows, CancelledOrFailedExport)
 {
     QTemporaryDir dir;

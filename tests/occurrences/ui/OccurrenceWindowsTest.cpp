@@ -19,6 +19,7 @@
 #include "shell/ui/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ReportTest.h"
+#include "support/TestFiles.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -405,7 +406,12 @@ TEST_P(OccurrenceWindowsTest, TheQueryListsPrintsAndExportsTheSameOccurrences)
     w->setChooser([&](QWidget*) { return target; });
     EXPECT_TRUE(answering(0, [&] { w->exportar(); }).isEmpty());
     target = dir.filePath(QStringLiteral("ocorrencias.csv"));
-    EXPECT_EQ(answering(1, [&] { w->exportar(); }), QStringList{QStringLiteral("Exportação concluída!")});
+    {
+        // Names and telephone numbers: for the user only, whatever the umask.
+        test::PermissiveUmask umask;
+        EXPECT_EQ(answering(1, [&] { w->exportar(); }), QStringList{QStringLiteral("Exportação concluída!")});
+    }
+    EXPECT_EQ(test::permissionBits(target), 0600);
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());

@@ -129,7 +129,11 @@ public:
             return true;
         }
         if (!painter_.isActive()) {
-            paged->preparePrinter(printer_);
+            try {
+                paged->preparePrinter(printer_);
+            } catch (const ReportError&) {
+                return failed();
+            }
             if (!painter_.begin(&printer_))
                 return failed();
             paged->printOn(printer_, painter_, false);

@@ -1,5 +1,6 @@
 #include "ReportViewer.h"
 
+#include "core/PrivateFiles.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/report/ReportError.h"
@@ -458,7 +459,8 @@ void ReportViewer::exportTo(const QString& path, const QString& format) const
         bytes = report_->plainText().toUtf8();
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !files::makeOwnerOnly(file) || file.write(bytes) != bytes.size()
+        || !file.commit())
         throw ReportError(QStringLiteral("Não foi possível escrever o ficheiro %1: %2").arg(path, file.errorString()));
 }
 
