@@ -69,10 +69,12 @@ Reading<std::optional<Money>> CompanyData::readCapital(const QString& text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::optional<Money>();
-    // As shown once left: grouped, two decimals.
-    if (const std::optional<Money> shown = Money::parse(t); shown && shown->format(2, true) == t)
-        return std::optional<Money>(*shown);
-    const Reading<Money> typed = validators::readAmount(t, kCapital);
+    // As shown once left: grouped, two decimals. Shown or typed, the value
+    // is one the box takes as typed (no minus, its digits), so that the box
+    // shown for editing reads back as the same value.
+    const std::optional<Money> shown = Money::parse(t);
+    const QString plain = shown && shown->format(2, true) == t ? shown->asTyped() : t;
+    const Reading<Money> typed = validators::readAmount(plain, kCapital);
     if (!typed)
         return Reading<std::optional<Money>>::refused(typed.refusal());
     return std::optional<Money>(typed.value());

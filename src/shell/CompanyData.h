@@ -59,7 +59,9 @@ public:
     static QString capitalForEditing(const QString& shown);
     static QString capitalShown(const QString& typed);
     // The one reading of the capital box, typed or shown: empty (no
-    // capital), an amount of two decimals at most, or its shown form.
+    // capital), an amount of two decimals at most, or its shown form; either
+    // way a value the box takes as typed (never negative, ten whole digits at
+    // most), so that what it shows for editing reads back as the same value.
     static Reading<std::optional<Money>> readCapital(const QString& text);
 };
 

@@ -447,7 +447,11 @@ TEST_P(ConsistencyCheckTest, AStoredValueIsNotADateWhenTheProgramCannotReadIt)
         {QStringLiteral("2025-2-28"), true},
         {QStringLiteral("28-02-2025"), true},
         {QStringLiteral("2025-02-2x"), true},
-        {QStringLiteral("2025/02/28"), false}, // the program reads it
+        {QStringLiteral("2024-02-29T10:30"), false},
+        {QStringLiteral("2025/02/28"), true},
+        {QStringLiteral("2024%02-29 13:45:00"), true},
+        {QStringLiteral("2024-02-29 BC"), true},
+        {QStringLiteral("2024-02-29x"), true},
         {QStringLiteral(""), true},
         {QStringLiteral("amanhã"), true},
         {std::int64_t(45000), true},

@@ -245,4 +245,9 @@ void ProcessingListWindow::eliminarPontual(std::int64_t codProcessamento)
         lumiro::ui::runAction(this, session_, QStringLiteral("ERR0910"), [&] { std::rethrow_exception(result.failure); });
 }
 
+DeletionWindow* ProcessingListWindow::deletionWindow() const
+{
+    return deletion_;
+}
+
 } // namespace lumiro::processing::ui
