@@ -165,6 +165,9 @@ TEST_P(AssemblyWindowsTest, AnAssemblyInsertedFromTheCondominiumIsAgendedAndItsA
     insert->trigger();
     EXPECT_TRUE(*assemblyMet);
     EXPECT_TRUE(*agendaMet);
+    test::settle();
+    EXPECT_EQ(r->controls().tabs->currentIndex(), condominiums::ui::TabAssembleias)
+        << "the condominium stays on its assemblies";
     ASSERT_EQ(count("TAssembleia"), 1);
     const db::Row stored = *db().queryOne(QStringLiteral("SELECT * FROM TAssembleia"));
     EXPECT_EQ(stored.date(u"Data"), QDate(2024, 4, 20));
