@@ -375,10 +375,14 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
     if (r.movimento && !r.movimento->ok)
         r.mensagens.push_back({t(txt::NaoFoiPossivelGravarAutomaticamenteO),
                                p.receita ? MessageKind::Warning : MessageKind::Information});
-    if (insercao)
-        r.mensagens.push_back({p.receita ? t(txt::EstaReceitaFoiLancadaComO) + QString::number(r.numero)
-                                         : t(txt::EstaDespesaFoiLancadaComO) + QString::number(r.numero),
-                               MessageKind::Information});
+    if (insercao) {
+        // "... com o nº 12": one blank before the number, whether or not the
+        // text ends with one.
+        QString lancada = t(p.receita ? txt::EstaReceitaFoiLancadaComO : txt::EstaDespesaFoiLancadaComO);
+        if (!lancada.endsWith(QLatin1Char(' ')))
+            lancada += QLatin1Char(' ');
+        r.mensagens.push_back({lancada + QString::number(r.numero), MessageKind::Information});
+    }
     else
         r.mensagens.push_back({t(txt::DocumentoAlterado), MessageKind::Information});
     return r;

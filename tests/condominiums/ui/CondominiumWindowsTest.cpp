@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 using namespace lumiro;
@@ -76,6 +78,11 @@ TEST_P(CondominiumWindowsTest, NewCondominiumTypedCheckedSavedFoundAlteredActiva
     CondominiumWindow* rec = open(records::Mode::Insert);
     ASSERT_TRUE(rec);
     EXPECT_FALSE(list_->isEnabled());
+    // The record stays above the list (and the list above the main window)
+    // and usable while the list waits for it.
+    ASSERT_TRUE(rec->windowHandle());
+    EXPECT_EQ(rec->windowHandle()->transientParent(), list_->windowHandle());
+    EXPECT_TRUE(rec->isEnabled());
     const CondominiumControls& c = rec->controls();
     EXPECT_FALSE(rec->navigation()->isVisible());
     EXPECT_FALSE(c.tabs->isTabEnabled(TabBancos));

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace lumiro;
 using namespace lumiro::occurrences;
 using lumiro::occurrences::ui::AgendaWindow;
@@ -135,11 +137,13 @@ TEST_P(OccurrenceWindowsTest, AnOccurrenceIsInsertedFromTheMenuAndConsultedFromT
     test::activate(rec);
     EXPECT_EQ(rec->windowTitle(), QStringLiteral("Inserir ocorrência"));
     EXPECT_FALSE(rec->registrationDate()->isEnabled());
-    EXPECT_TRUE(cmd(rec, "FecharOcorrencia")->isEnabled());
+    // A blank form holds no occurrence to close.
+    EXPECT_FALSE(cmd(rec, "FecharOcorrencia")->isEnabled());
     const QString registered = rec->registrationDate()->maskedText();
     EXPECT_EQ(registered, formats::dataMascara(QDate::currentDate()));
 
     fill(rec);
+    EXPECT_TRUE(cmd(rec, "FecharOcorrencia")->isEnabled());
     EXPECT_EQ(rec->reporterPhones()->text(), QStringLiteral("210 910"));
     rec->descriptionBox()->setPlainText(QStringLiteral("Fuga na garagem"));
     QStringList seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
@@ -149,6 +153,18 @@ TEST_P(OccurrenceWindowsTest, AnOccurrenceIsInsertedFromTheMenuAndConsultedFromT
     EXPECT_TRUE(rec->descriptionBox()->toPlainText().isEmpty());
     EXPECT_EQ(rec->registrationDate()->maskedText(), registered);
     EXPECT_TRUE(rec->payersOption()->isChecked());
+    // Closing the emptied form fills no date into it.
+    EXPECT_FALSE(cmd(rec, "FecharOcorrencia")->isEnabled());
+    const std::shared_ptr<bool> offered = std::make_shared<bool>(false);
+    test::whenModal<lumiro::occurrences::ui::OccurrenceClosingDialog>(
+        [offered](lumiro::occurrences::ui::OccurrenceClosingDialog* d) {
+            *offered = true;
+            d->closeOccurrence();
+        });
+    rec->closeOccurrence();
+    EXPECT_FALSE(*offered);
+    for (lumiro::ui::MaskedBox* box : {rec->noticeDate(), rec->startDate(), rec->endDate()})
+        EXPECT_EQ(box->maskedText(), QStringLiteral("__-__-____")) << box->objectName().toStdString();
     rec->close();
     test::settle();
     ASSERT_EQ(l->grid()->rowCount(), 1);

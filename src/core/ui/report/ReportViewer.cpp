@@ -377,9 +377,12 @@ void ReportViewer::setCopies(int copies)
 void ReportViewer::printDirect()
 {
     QPrinter& target = printer();
+    // The printer chosen cannot be used: the print dialog instead; what is
+    // chosen there serves the preview's later prints too.
     if (!printerRefusal_.isEmpty()) {
-        mostraMensagem(this, printerRefusal_, MessageKind::Warning, languageOffset_);
-        return;
+        if (!offerPrintDialog(this, target, printerRefusal_))
+            return;
+        printerRefusal_.clear();
     }
     try {
         report_->print(target);
