@@ -1,22 +1,24 @@
-#include "core/startup/ProblemDocuments.h"
-#include "core/ui/FrmProblemas.h"
-#include "core/ui/FrmProblemasRecibos.h"
-#include "core/ui/ProblemWindows.h"
+// The window of the expense and revenue documents with problems, shown after
+// the start-up checks when they found some: its grid, export and printing.
+#include "core/Money.h"
+#include "core/report/ReportRegistry.h"
+#include "expenses/ui/ExpenseWindows.h"
+#include "expenses/ui/FrmProblemasRecibos.h"
+#include "support/Fixtures.h"
+#include "support/ReportTest.h"
+#include "support/TestDatabase.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
 #include <QFile>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 using namespace lumiro;
-using startup::DocumentProblem;
-using startup::ExpenseProblem;
+using expenses::ExpenseProblem;
 
 namespace {
 
@@ -46,41 +48,13 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Closes the modal windows as they open, to the end of the test, and records
-// their names.
-void closeModalWindows(const std::shared_ptr<QStringList>& names)
-{
-    test::whenModalWindow([](QWidget*) { return true; }, [names](QWidget* w) {
-        *names << w->objectName();
-        closeModalWindows(names);
-        w->close();
-    });
-}
-
 } // namespace
 
-TEST(ProblemWindows, DocumentGridShowsHeadingRowsPerKind)
-{
-    ui::FrmProblemas window({{DocumentProblem::Kind::Aviso, QStringLiteral("0003"), 17},
-                             {DocumentProblem::Kind::Aviso, QStringLiteral("0003"), 18},
-                             {DocumentProblem::Kind::Credito, QStringLiteral("0004"), 2}},
-                            0);
-    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Atenção: estes documentos têm problemas!"));
-    QTableWidget* grid = window.quadro();
-    ASSERT_EQ(grid->rowCount(), 5);
-    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), QStringLiteral("N Documento"));
-    const char* expected[5][3] = {{"Aviso", "", ""}, {"", "0003", "17"}, {"", "0003", "18"},
-                                  {"Credito", "", ""}, {"", "0004", "2"}};
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(grid->item(r, c)->text(), QString::fromLatin1(expected[r][c])) << r << "," << c;
-}
-
-TEST(ProblemWindows, ExportWritesTheVisibleCellsOfEveryRow)
+TEST(ExpenseProblemsWindow, ExportWritesTheVisibleCellsOfEveryRow)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("problemas.csv"));
-    ui::FrmProblemasRecibos window(twoProblems(), 0, nullptr, [&](QWidget*) { return path; });
+    expenses::ui::FrmProblemasRecibos window(twoProblems(), 0, nullptr, [&](QWidget*) { return path; });
     EXPECT_FALSE(window.imprimir()->isEnabled()); // no printer wired
     EXPECT_EQ(window.imprimir()->text(), QStringLiteral("  Imprimir"));
     window.show();
@@ -107,11 +81,11 @@ TEST(ProblemWindows, ExportWritesTheVisibleCellsOfEveryRow)
     EXPECT_TRUE(readAll(path).contains("Nome Condomínio"));
 }
 
-TEST(ProblemWindows, CancelledOrFailedExport)
+TEST(ExpenseProblemsWindow, CancelledOrFailedExport)
 {
     QTemporaryDir dir;
     QString target;
-    ui::FrmProblemasRecibos window(twoProblems(), 0, nullptr, [&](QWidget*) { return target; });
+    expenses::ui::FrmProblemasRecibos window(twoProblems(), 0, nullptr, [&](QWidget*) { return target; });
     window.show();
 
     window.exportar()->trigger(); // cancelled: nothing written, nothing shown
@@ -125,15 +99,15 @@ TEST(ProblemWindows, CancelledOrFailedExport)
     EXPECT_EQ(seen, QString::fromUtf8("Ocorreu um erro na criação dos dados de exportação"));
 }
 
-TEST(ProblemWindows, PrintGetsTheRowsTheGridShows)
+TEST(ExpenseProblemsWindow, PrintGetsTheRowsTheGridShows)
 {
     std::vector<ExpenseProblem> printed;
     bool fail = false;
-    ui::FrmProblemasRecibos window(
+    expenses::ui::FrmProblemasRecibos window(
         twoProblems(), 0,
         [&](QWidget*, const std::vector<ExpenseProblem>& rows) {
             if (fail)
-                throw startup::PrintFailed("report engine");
+                throw expenses::PrintFailed("report engine");
             printed = rows;
         },
         [](QWidget*) { return QString(); });
@@ -154,17 +128,71 @@ TEST(ProblemWindows, PrintGetsTheRowsTheGridShows)
     EXPECT_TRUE(window.imprimir()->isEnabled());
 }
 
-TEST(ProblemWindows, OnlyWindowsWithRowsAreShownInOrder)
-{
-    startup::ProblemDocuments found;
-    found.expenses = twoProblems();
-    auto shown = std::make_shared<QStringList>();
-    closeModalWindows(shown);
-    ui::mostraProblemas(nullptr, found, 0, nullptr);
-    EXPECT_EQ(*shown, QStringList{QStringLiteral("frmProblemasRecibos")});
+// The start-up shows the window only when the check found a document; its
+// print button previews report 102 of the rows it shows.
+class ExpenseProblemsAtStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        expenses::registerExpenseProblemReport(reports_);
+        test_.session().reports = &reports_;
+        expenses::ui::addStartupChecks(checks_);
+    }
+    test::TestSession test_;
+    report::ReportRegistry reports_;
+    startup::StartupChecks checks_;
+};
 
-    found.documents.push_back({DocumentProblem::Kind::Recibo, QStringLiteral("0001"), 4});
-    shown->clear();
-    ui::mostraProblemas(nullptr, found, 0, nullptr);
-    EXPECT_EQ(*shown, (QStringList{QStringLiteral("frmProblemas"), QStringLiteral("frmProblemasRecibos")}));
+TEST_F(ExpenseProblemsAtStart, NothingFoundShowsNoWindow)
+{
+    bool shown = false;
+    test::whenModalWindow([](QWidget*) { return true; }, [&shown](QWidget* w) {
+        shown = true;
+        w->close();
+    });
+    ASSERT_TRUE(checks_.run(test_.db()).empty());
+    checks_.showFindings(test_.session());
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(ExpenseProblemsAtStart, TheDocumentsFoundAreShownAndPrinted)
+{
+    test::addCondominium(test_.db(), QStringLiteral("0001"), QStringLiteral("Álamos"));
+    test_.db().exec(QStringLiteral("INSERT INTO TDespesa (CodCondominio, E, NDespesa, Valor, CodProc) VALUES ('0001', 0, 12, ?, 1)"),
+                    {Money::fromUnits(10)});
+    ASSERT_TRUE(checks_.run(test_.db()).empty());
+    bool shown = false;
+    test::whenModal<expenses::ui::FrmProblemasRecibos>([&shown](expenses::ui::FrmProblemasRecibos* window) {
+        shown = true;
+        EXPECT_EQ(window->quadro()->rowCount(), 1);
+        window->imprimir()->trigger();
+        window->close();
+    });
+    checks_.showFindings(test_.session());
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const test::TestPresenter::Report& problems = test::presenter().previews()[0];
+    EXPECT_EQ(problems.caption, QStringLiteral("Documentos com problemas"));
+    EXPECT_TRUE(problems.text.contains(QStringLiteral("D\t12"))) << problems.text.toStdString();
+}
+
+TEST(ExpenseProblemsWindow, TheProblemDocumentsOpenInThePreview)
+{
+    test::TestSession test;
+    report::ReportRegistry reports;
+    expenses::registerExpenseProblemReport(reports);
+    test.session().reports = &reports;
+    QWidget caller;
+    caller.resize(300, 200);
+    caller.show();
+    ASSERT_TRUE(test::exposed(&caller));
+    test::addCondominium(test.db(), QStringLiteral("0001"), QStringLiteral("Álamos"));
+    EXPECT_TRUE(expenses::ui::mostraProblemasDespesas(
+        &caller, test.session(),
+        {{5, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 12, QStringLiteral("Luz"), QStringLiteral("Electricidade")}}));
+    ASSERT_EQ(test::presenter().previews().size(), 1u);
+    const test::TestPresenter::Report& problems = test::presenter().previews()[0];
+    EXPECT_EQ(problems.caption, QStringLiteral("Documentos com problemas"));
+    EXPECT_TRUE(problems.text.contains(QStringLiteral("D\t12\tLuz\tElectricidade"))) << problems.text.toStdString();
+    EXPECT_TRUE(caller.isEnabled());
 }
