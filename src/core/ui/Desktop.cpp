@@ -2,6 +2,8 @@
 
 #include "core/Log.h"
 #include "core/Session.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
 #include "core/OperatingSystem.h"
 #include "core/ui/MessageBox.h"
 
@@ -27,11 +29,12 @@ FileOpener setFileOpener(FileOpener opener)
     return std::exchange(fileOpener(), std::move(opener));
 }
 
-bool abreBrowser(QWidget* parent, const QString& url)
+bool abreBrowser(QWidget* parent, const QString& url, int languageOffset)
 {
     const QUrl target = QUrl::fromUserInput(url);
     if (!target.isValid() || !QDesktopServices::openUrl(target)) {
-        mostraMensagem(parent, QStringLiteral("Não foi possível encontrar o browser associado"), MessageKind::Error);
+        mostraMensagem(parent, texto(txt::NaoFoiPossivelEncontrarOBrowser, languageOffset), MessageKind::Error,
+                       languageOffset);
         return false;
     }
     return true;
@@ -56,11 +59,11 @@ bool mostraLog(QWidget* parent, Session& session)
 {
     const QString path = WorkstationLog(session).filePath();
     if (!os::ficheiroExiste(path)) {
-        mostraMensagem(parent, QStringLiteral("Ficheiro não existente"), MessageKind::Error, session.languageOffset);
+        mostraMensagem(parent, session.text(txt::FicheiroNaoExistente), MessageKind::Error, session.languageOffset);
         return false;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        mostraMensagem(parent, QStringLiteral("Impossível abrir o ficheiro de logs"), MessageKind::Error,
+        mostraMensagem(parent, session.text(txt::ImpossivelAbrirOFicheiroDeLogs), MessageKind::Error,
                        session.languageOffset);
         return false;
     }

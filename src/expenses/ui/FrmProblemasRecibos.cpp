@@ -43,7 +43,10 @@ FrmProblemasRecibos::FrmProblemasRecibos(std::vector<ExpenseProblem> problems, i
     , problems_(std::move(problems))
     , languageOffset_(languageOffset)
     , printer_(std::move(printer))
-    , chooser_(std::move(chooser))
+    , chooser_(chooser ? std::move(chooser)
+                       : lumiro::ui::CsvTargetChooser([languageOffset](QWidget* parent) {
+                             return lumiro::ui::escolheFicheiroCsv(parent, languageOffset);
+                         }))
     , quadro_(new QTableWidget(this))
     , manutencao_(new QToolBar(this))
     , lblAvisoDocs_(new QLabel(this))
@@ -119,10 +122,8 @@ void FrmProblemasRecibos::print()
     try {
         printer_(this, shownRows());
     } catch (const PrintFailed&) {
-        mostraMensagem(this,
-                       QStringLiteral("Não foi possível imprimir.\nPor favor tente novamente ou exporte a listagem "
-                                      "para CSV e imprima a partir do Excel."),
-                       MessageKind::Error, languageOffset_);
+        mostraMensagem(this, texto(txt::NaoFoiPossivelImprimirPorFavor, languageOffset_), MessageKind::Error,
+                       languageOffset_);
     } catch (const std::exception& e) {
         mostraMensagem(this,
                        texto(txt::OcorreuUmErroNaAplicacao_11587, languageOffset_) + QLatin1Char('\n')

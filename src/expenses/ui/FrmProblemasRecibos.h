@@ -33,9 +33,10 @@ using ImprimeProblemas =
 class FrmProblemasRecibos : public QDialog {
     Q_OBJECT
 public:
-    // Without a printer the print button stays disabled.
+    // Without a printer the print button stays disabled; without a chooser
+    // the export asks for its file with the program's dialog.
     FrmProblemasRecibos(std::vector<ExpenseProblem> problems, int languageOffset,
-                        ImprimeProblemas printer, lumiro::ui::CsvTargetChooser chooser = lumiro::ui::escolheFicheiroCsv,
+                        ImprimeProblemas printer, lumiro::ui::CsvTargetChooser chooser = {},
                         QWidget* parent = nullptr);
 
     QTableWidget* quadro() const { return quadro_; }
