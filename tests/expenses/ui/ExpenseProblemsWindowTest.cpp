@@ -7,10 +7,10 @@
 #include "support/Fixtures.h"
 #include "support/ReportTest.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
-#include <QFile>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -42,12 +42,6 @@ std::vector<ExpenseProblem> twoProblems()
     return {a, b};
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST(ExpenseProblemsWindow, ExportWritesTheVisibleCellsOfEveryRow)
@@ -71,14 +65,14 @@ TEST(ExpenseProblemsWindow, ExportWritesTheVisibleCellsOfEveryRow)
                             "\"R\";\"0002\";\"Torre\";\"3\";\"\";\"\";"
                             "\"Total diferente da soma dos valores parciais.\";\r\n")
               .toUtf8();
-    EXPECT_EQ(readAll(path), expected);
+    EXPECT_EQ(test::fileBytes(path), expected);
 
     // A hidden column is left out; the header line still names all seven.
     window.quadro()->setColumnHidden(2, true);
     test::answerNextMessageBox(&seen);
     window.exportar()->trigger();
-    EXPECT_TRUE(readAll(path).contains("\"D\";\"0001\";\"5\";"));
-    EXPECT_TRUE(readAll(path).contains("Nome Condomínio"));
+    EXPECT_TRUE(test::fileBytes(path).contains("\"D\";\"0001\";\"5\";"));
+    EXPECT_TRUE(test::fileBytes(path).contains("Nome Condomínio"));
 }
 
 TEST(ExpenseProblemsWindow, CancelledOrFailedExport)
