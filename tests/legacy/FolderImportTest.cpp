@@ -8,6 +8,10 @@
 #include "core/db/DatabaseOpener.h"
 #include "core/db/SqliteDatabase.h"
 #include "core/startup/StartupChecks.h"
+#include "entities/PayerBankNumbers.h"
+#include "expenses/ExpenseChecks.h"
+#include "occurrences/OccurrenceRights.h"
+#include "receivables/DocumentOwnerChecks.h"
 #include "legacy/FolderImport.h"
 #include "legacy/MdbSource.h"
 #include "shell/Login.h"
@@ -82,10 +86,16 @@ TEST_F(FolderImport, TheImportedFolderOpensPassesTheStartUpChecksAndItsUsersLogI
     EXPECT_FALSE(opened.created);
     EXPECT_FALSE(opened.upgraded);
     shell::StartupSequence::everyOpening(session.db());
-    const auto problems = startup::StartupChecks::run(session.db());
-    for (const auto& f : problems.failures)
-        ADD_FAILURE() << f.message.toStdString();
-    EXPECT_FALSE(problems.hasProblems());
+    // The checks of an opening, as the program adds them.
+    startup::StartupChecks checks;
+    occurrences::addStartupChecks(checks);
+    const auto documents = receivables::addStartupChecks(checks);
+    const auto expenseDocuments = expenses::addStartupChecks(checks);
+    entities::addStartupChecks(checks);
+    for (const auto& f : checks.run(session.db()))
+        ADD_FAILURE() << f.check.toStdString() << ": " << f.message.toStdString();
+    EXPECT_TRUE(documents->all().empty());
+    EXPECT_TRUE(expenseDocuments->empty());
     EXPECT_EQ(session.db().scalar(QStringLiteral("SELECT COUNT(*) FROM TRecibo")).toInt(), 4);
     EXPECT_EQ(shell::Login::authenticate(session, QStringLiteral("1"), QStringLiteral("segredo")).outcome,
               shell::Login::Outcome::Ok);

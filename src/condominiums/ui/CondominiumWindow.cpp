@@ -36,7 +36,6 @@ namespace {
 namespace FILE_LOCAL {
 enum Command { Imprimir = 3 };
 } // namespace FILE_LOCAL
-const QString kCoordinatesMissing = QStringLiteral("Forneça valores para latitude e longitude.");
 } // namespace
 
 CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
@@ -291,15 +290,17 @@ void CondominiumWindow::pickManager()
 void CondominiumWindow::openMap()
 {
     if (c_.latitude->text().trimmed().isEmpty() || c_.longitude->text().trimmed().isEmpty()) {
-        lumiro::ui::mostraMensagem(this, kCoordinatesMissing, MessageKind::Plain, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_.text(txt::FornecaValoresParaLatitudeELongitude), MessageKind::Plain,
+                                   session_.languageOffset);
         return;
     }
     const auto url = CondominiumRecord::mapUrl(c_.latitude->text(), c_.longitude->text());
     if (!url) {
-        lumiro::ui::mostraMensagem(this, kCoordinatesMissing, MessageKind::Plain, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_.text(txt::FornecaValoresParaLatitudeELongitude), MessageKind::Plain,
+                                   session_.languageOffset);
         return;
     }
-    lumiro::ui::abreBrowser(this, url->toString(QUrl::FullyEncoded));
+    lumiro::ui::abreBrowser(this, url->toString(QUrl::FullyEncoded), session_.languageOffset);
 }
 
 void CondominiumWindow::openAgenda()

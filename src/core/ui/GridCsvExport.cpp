@@ -11,11 +11,11 @@
 
 namespace lumiro::ui {
 
-QString escolheFicheiroCsv(QWidget* parent)
+QString escolheFicheiroCsv(QWidget* parent, int languageOffset)
 {
     // The file of that name is replaced without asking, as the export says.
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Destino - Seleccione o ficheiro de destino"), QString(),
-                                        QStringLiteral("Ficheiros de Dados (*.csv)"), nullptr,
+    return QFileDialog::getSaveFileName(parent, texto(txt::DestinoSeleccioneOFicheiroDeDestino, languageOffset),
+                                        QString(), texto(txt::FicheirosDeDadosCsv, languageOffset), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 

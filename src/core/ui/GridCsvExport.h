@@ -15,7 +15,7 @@ namespace lumiro::ui {
 using CsvTargetChooser = std::function<QString(QWidget* parent)>;
 
 // The file dialog "Destino - Seleccione o ficheiro de destino" for CSV files.
-QString escolheFicheiroCsv(QWidget* parent);
+QString escolheFicheiroCsv(QWidget* parent, int languageOffset = 0);
 
 // Writes the data rows of `grid` (every visible column, left to right) to a
 // CSV file the user chooses, owner-only, under the title line and the header

@@ -190,7 +190,7 @@ void ReceivingWindow::perguntaNotaCredito(PedidoRecibo& p, Money pago, const Pag
         return;
     QString question = session_.text(txt::CriarNotaDeCredito);
     if (p.pagamento.forma == banking::forma::Numerario)
-        question = QStringLiteral("Troco : ") + formats::duasDecimais(proposta->valor, true) + QStringLiteral(" €\n\n")
+        question = session_.text(txt::Troco) + formats::duasDecimais(proposta->valor, true) + QStringLiteral(" €\n\n")
                    + question;
     if (!ask(question))
         return;

@@ -33,7 +33,7 @@ AccessWindow::AccessWindow(Session& session, QWidget* parent)
     users_ = new QComboBox(this);
     users_->setObjectName(QStringLiteral("cmbUtilizador"));
     users_->setMinimumWidth(240);
-    grid_ = new RightsGrid({QStringLiteral("Descricao"), texto(txt::Consultar, lang), texto(txt::Alterar, lang),
+    grid_ = new RightsGrid({texto(txt::Descricao_14421, lang), texto(txt::Consultar, lang), texto(txt::Alterar, lang),
                             texto(txt::Inserir, lang), texto(txt::Eliminar, lang)},
                            127, 73, this);
     grid_->setObjectName(QStringLiteral("QUADRO1"));

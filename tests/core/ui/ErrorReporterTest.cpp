@@ -52,6 +52,12 @@ TEST(ErrorReporter, LogOfAWorkstationThatNeverLogged)
     test::answerNextMessageBox(&seen);
     EXPECT_FALSE(ui::mostraLog(nullptr, s.session()));
     EXPECT_EQ(seen, QStringLiteral("Ficheiro não existente"));
+
+    // In the user's language.
+    s.session().languageOffset = kSpanishOffset;
+    test::answerNextMessageBox(&seen);
+    EXPECT_FALSE(ui::mostraLog(nullptr, s.session()));
+    EXPECT_EQ(seen, QStringLiteral("Fichero inexistente"));
 }
 
 TEST(ComboValidation, InactiveCondominiumEmptiesTheCombo)

@@ -2,7 +2,7 @@
 // documents printed to a file printer make one PDF file; a printer that
 // cannot be used (missing, or no default one) gives the print dialog, by
 // the printing and by the preview's print command alike.
-#include "core/report/reports/ExpenseProblemReport.h"
+#include "core/report/Tabulation.h"
 #include "core/ui/report/ReportPresenter.h"
 #include "core/ui/report/ReportViewer.h"
 #include "support/ReportTest.h"
@@ -23,12 +23,24 @@ using lumiro::ui::report::PresentedReport;
 
 namespace {
 
-// A one-page document naming `supplier`.
+// A one-page document naming `supplier`: the layout of the problem
+// documents (102) with one expense.
 PresentedReport document(const QString& supplier)
 {
-    BuiltReport built = expenseProblemReport(
-        {{1, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 3, supplier, QStringLiteral("Luz")}});
-    return {kExpenseProblemReport, built.title, built};
+    Values row;
+    row.set(QStringLiteral("Tipo"), QStringLiteral("D"));
+    row.set(QStringLiteral("Numero"), 3);
+    row.set(QStringLiteral("Fornecedor"), supplier);
+    row.set(QStringLiteral("Rubrica"), QStringLiteral("Luz"));
+    Values header;
+    header.set(QStringLiteral("CodCondominio"), QStringLiteral("0001"));
+    header.set(QStringLiteral("NomeCondominio"), QStringLiteral("Álamos"));
+    Tabulation table;
+    table.add(row, {}, QStringLiteral("0001"), header);
+    BuiltReport built;
+    built.title = QStringLiteral("Documentos com problemas");
+    table.writeTo(built.values);
+    return {102, built.title, built};
 }
 
 const QString kMissing = QStringLiteral("Sala 9 (não instalada)");
