@@ -4,7 +4,7 @@
 // everyone was there before.
 #include "core/CsvFile.h"
 #include "core/Zip.h"
-#include "core/report/reports/ExpenseProblemReport.h"
+#include "core/report/Tabulation.h"
 #include "core/ui/GridCsvExport.h"
 #include "core/ui/report/PagedReport.h"
 #include "core/ui/report/ReportPresenter.h"
@@ -28,12 +28,23 @@ using lumiro::ui::report::PresentedReport;
 
 namespace {
 
+// A one-page document in the layout of the problem documents (102).
 PresentedReport problemDocument()
 {
-    report::BuiltReport built = report::expenseProblemReport(
-        {{1, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 3, QStringLiteral("Águas do Norte"),
-          QStringLiteral("Luz")}});
-    return {report::kExpenseProblemReport, built.title, built};
+    report::Values row;
+    row.set(QStringLiteral("Tipo"), QStringLiteral("D"));
+    row.set(QStringLiteral("Numero"), 3);
+    row.set(QStringLiteral("Fornecedor"), QStringLiteral("Águas do Norte"));
+    row.set(QStringLiteral("Rubrica"), QStringLiteral("Luz"));
+    report::Values header;
+    header.set(QStringLiteral("CodCondominio"), QStringLiteral("0001"));
+    header.set(QStringLiteral("NomeCondominio"), QStringLiteral("Álamos"));
+    report::Tabulation table;
+    table.add(row, {}, QStringLiteral("0001"), header);
+    report::BuiltReport built;
+    built.title = QStringLiteral("Documentos com problemas");
+    table.writeTo(built.values);
+    return {102, built.title, built};
 }
 
 } // namespace
