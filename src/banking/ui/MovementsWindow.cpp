@@ -261,6 +261,7 @@ void MovementsWindow::showFigures(const MovementFigures& r)
     total_->setText(Movements::amountText(r.total));
     if (r.saldoEmDia.isValid())
         em_->setText(Movements::saldoEmCaption(r.saldoEmDia, session_.languageOffset));
+    emit figuresShown();
 }
 
 void MovementsWindow::queryFailed(const std::exception& e)

@@ -57,6 +57,10 @@ public:
     // The account chosen; 0 for none.
     std::int64_t conta() const;
 
+signals:
+    // The four figures of the last query are shown.
+    void figuresShown();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
