@@ -11,8 +11,9 @@
 //
 // The options are those of lumiro_startup_bench; the firm it generates gets
 // one account of general use for each count of --long-accounts (default
-// 50000,200000), as lumiro_generate --long-accounts does. With a firm made
-// beforehand the benchmarks take its longest accounts. The goals: the first
+// 50000,200000; none with an empty list), as lumiro_generate --long-accounts
+// does. The benchmarks take the firm's longest accounts, as many as the list
+// names (one when it is empty). The goals: the first
 // screen within 100 ms, the figures within 100 ms more, at 50,000 and at
 // 200,000 movements in one account. Each benchmark also reports the
 // processor time of the program's thread (`cpu_ms`), which a loaded machine
@@ -105,11 +106,17 @@ Opening choose(banking::ui::MovementsWindow& w, const Account& a)
     w.repaint();
     o.firstScreen = milliseconds(t);
     const double cpu1 = bench::threadMilliseconds();
-    while (!shown)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    o.figures = milliseconds(t) - o.firstScreen;
-    o.figuresCpu = bench::threadMilliseconds() - cpu1;
     o.firstScreenCpu = cpu1 - cpu0;
+    if (shown) {
+        // Figures read before the first screen came with its whole wait.
+        o.figures = o.firstScreen;
+        o.figuresCpu = o.firstScreenCpu;
+    } else {
+        while (!shown)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        o.figures = milliseconds(t) - o.firstScreen;
+        o.figuresCpu = bench::threadMilliseconds() - cpu1;
+    }
     QObject::disconnect(c);
     o.bookBalance = w.findChild<QLabel*>(QStringLiteral("lblSaldoContabilistico"))->text();
     return o;
