@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -58,6 +59,7 @@ BenchDatabase::BenchDatabase(db::Backend backend, const Config& config)
         GeneratorOptions options;
         options.seed = config.seed;
         options.scale = config.scale;
+        options.longAccounts = config.longAccounts;
         const auto c = generateLargeDatabase(*db, options);
         std::printf("[%s] generated %lld documents (scale %g, seed %llu) in %.1f s\n", engine,
                     static_cast<long long>(c.documents()), config.scale, static_cast<unsigned long long>(config.seed),
@@ -115,6 +117,11 @@ bool readConfig(int& argc, char** argv, Config& config)
             config.dataFolder = value("--data-folder=");
         else if (arg.startsWith(QLatin1String("--server-database=")))
             config.serverDatabase = value("--server-database=");
+        else if (arg.startsWith(QLatin1String("--long-accounts="))) {
+            config.longAccounts.clear();
+            for (const QString& n : value("--long-accounts=").split(QLatin1Char(','), Qt::SkipEmptyParts))
+                config.longAccounts.push_back(std::max(1, n.toInt()));
+        }
         else if (arg.startsWith(QLatin1String("--engine="))) {
             const QString e = value("--engine=");
             config.sqlite = e == QLatin1String("sqlite") || e == QLatin1String("both");

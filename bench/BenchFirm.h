@@ -27,12 +27,13 @@ struct Config {
     bool postgres = false;
     QString dataFolder;
     QString serverDatabase;
+    std::vector<int> longAccounts; // generated: accounts of general use of this many movements
 };
 
 // Takes the benchmark's own options out of the arguments (the rest are for
 // the benchmark library):
 //   --scale=S --seed=N --engine=sqlite|postgres|both --data-folder=DIR
-//   --server-database=NAME
+//   --server-database=NAME --long-accounts=N,N...
 // The PostgreSQL variants run when a test server is configured
 // (LUMIRO_TEST_PG_HOST and friends). False, after a message, on a bad option.
 bool readConfig(int& argc, char** argv, Config& config);

@@ -106,9 +106,15 @@ Money Ledger::saldoConta(db::Database& db, std::int64_t codConta)
 
 Money Ledger::saldoContaData(db::Database& db, std::int64_t codConta, const QDate& dia)
 {
-    return db.scalar(QStringLiteral("SELECT SUM(Valor) FROM contas.TMovimentos WHERE nidConta = ? AND DataMov <= ?"),
+    return db.scalar(QStringLiteral("SELECT SUM(Valor) FROM contas.TMovimentos WHERE nidConta = ? AND ")
+                         + saldoContaDataCondition(),
                      {codConta, dia})
         .toMoney();
+}
+
+QString Ledger::saldoContaDataCondition()
+{
+    return QStringLiteral("DataMov <= ?");
 }
 
 Outcome Ledger::geraMovimentoDocumentos(db::Database& db, int languageOffset, std::int64_t codConta,

@@ -75,6 +75,10 @@ public:
     // SaldoContaData: the sum of the account's movements dated on or before
     // the day, reconciled or not.
     static Money saldoContaData(db::Database& db, std::int64_t codConta, const QDate& dia);
+    // The movements SaldoContaData counts, as a condition on
+    // contas.TMovimentos that takes the day, for a query that sums them
+    // beside other figures.
+    static QString saldoContaDataCondition();
 
     // GeraMovimentoDocumentos (GeraMovimentoDocumentosRubrica with a
     // heading): one "LM" movement of the account that settles the listed
