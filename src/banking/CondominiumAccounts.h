@@ -12,7 +12,9 @@
 
 // The bank accounts linked to a condominium (TContaCondom) and the
 // direct-debit authorisations of its owners, as the condominium record's
-// "Bancos" tab shows them.
+// "Bancos" tab shows them. They live here so that condominiums build on the
+// banking logic and not the other way round; the tab opens the account
+// windows by name.
 namespace lumiro::banking {
 
 struct LinkedAccount {

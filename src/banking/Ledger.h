@@ -24,6 +24,13 @@ class SetupRow;
 // movement at most; a movement made from documents keeps at least one link;
 // its value is the sum of its documents, expense payments counted negative.
 // A movement's value is positive for money into the account.
+//
+// The first rule holds also under two workstations: a unique index keeps one
+// link per document, the links are written several a statement and the one
+// the index refuses is left out, so a link another workstation made
+// meanwhile counts as the document being posted already, on both engines.
+// The receipt, credit and expense writers call the generators inside their
+// own transaction, where they fail alone (a savepoint).
 namespace lumiro::banking {
 
 // The kinds of documents a movement settles (TMovimentosDocumentos.TipoDoc),

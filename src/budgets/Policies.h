@@ -17,6 +17,11 @@
 // ("frmSeguros") and the policy record ("frmSeguro"), opened from the list or
 // from the condominium record's insurance tab. Only a policy marked Activa
 // counts for its condominium: the record shows it, processing bills it.
+// A save and an activation take the condominium's row first (and every
+// writer of a policy's updates the policy's row), then test again under
+// that lock what they checked before: the insurer and the condominium still
+// there, an update's period against the others. Two workstations never
+// leave two active policies, nor overlapping updates.
 namespace lumiro::budgets {
 
 enum class PolicyField { None, Companhia, Condominio, NApolice, DtInicio, DtFim };

@@ -18,6 +18,10 @@
 // label asks for and whether the list totals it; for the list its tables,
 // its key and the fields its filter offers. The list's query, the grid's
 // columns, the orders and the texts of its rows all come from the table.
+// Each order a list offers has an index on its columns ending with the key,
+// led by the column the list is always filtered by (core/db/SchemaTables.cpp),
+// so that a block read anywhere in the list costs the same; memo columns are
+// not indexed.
 namespace lumiro::lists {
 
 // How a column shows the value it selects; a missing value shows empty.

@@ -137,7 +137,12 @@ std::int64_t mulDivRoundHalfEven(std::int64_t a, std::int64_t b, std::int64_t di
 } // namespace lumiro
 
 // The rules of money that every subsystem shares: the share of an amount by
-// weights. Each caller names the rounding its rule asks for.
+// weights. Each caller names the rounding its rule asks for: the budget
+// windows' splits (budgets::budgetShare, held as currency, half to even),
+// the insurance split (exact, half to even), the periodic and insurance
+// notices (exact, half to even), the one-off grid (exact, half to even) and
+// notices (issued half to even, each spread month half away);
+// tests/processing/ShareRoundingTest.cpp pins each caller's.
 namespace lumiro::money {
 
 using Rounding = Money::Rounding;

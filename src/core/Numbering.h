@@ -67,6 +67,10 @@ public:
 // a counter moved elsewhere is detected and creation refused. The counter is
 // read with the row locked (the write lock of the caller's transaction), so
 // two programs writing to the same database cannot issue the same number.
+// A number is taken by raising the counter first (the update waits for a
+// writer holding the row, then locks it), and the highest stored number is
+// read after it in a statement of its own, so that it sees that writer's
+// documents; a counter that disagrees is put back and the document refused.
 class Numbering {
 public:
     Numbering(db::Database& db, const WorkstationLog& log) : db_(db), log_(log) {}

@@ -7,6 +7,13 @@ class QFileDevice;
 // Folders and files that hold the firm's data are for the user who runs the
 // program only, whatever the umask: folders 0700, files 0600. What exists
 // already (a data folder an administrator made) is left as it is.
+//
+// Every file written for the user or for another program is owner-only too,
+// made so before a byte is written: it is the default of the core writers
+// (csv::writeFile, zip::Writer, zip::writeArchive and extraction,
+// PagedReport::writePdf, a printer's PDF file through
+// PagedReport::preparePrinter, the report preview's exports), so that a new
+// export cannot forget it.
 namespace lumiro::files {
 
 // Creates `folder` when it does not exist (missing parents as usual), the

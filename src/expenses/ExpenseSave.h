@@ -22,6 +22,9 @@
 // lines, the old bank link removed and the new movement of a document paid
 // by a form that posts by itself. A request in, a result out; no widget is
 // read. The questions on the way are put through the caller's `Perguntar`.
+// The movement is posted by the ledger's generator in a savepoint of the
+// save's transaction: a failing generator leaves the document saved, and
+// the result's movement outcome says why it has no movement.
 namespace lumiro::expenses {
 
 // What the window holds when the save is asked for.

@@ -18,6 +18,9 @@
 // What every year-end report of a condominium shares: the amounts of its
 // formula fields, its title with the exercise or the period's years, the
 // period text, and the report period drawn from the exercise's budget.
+// Each year-end report is a listing of the listings' frame
+// (listings/Listing.h); year-end may use the listings' logic, never the
+// reverse.
 namespace lumiro::yearend {
 
 // An amount as the reports print it in a text: two decimals (half away),

@@ -13,7 +13,9 @@ namespace lumiro::budgets::ui {
 
 // frmImpCondominio, "Imprimir informação do condomínio": the information
 // sheets of the condominium shown in its record, chosen by ticks and
-// previewed one after the other. Opened modally by the condominium record.
+// previewed one after the other. Opened modally by the condominium record,
+// by name: it lives in budgets because the budget sheet needs the budget
+// logic, which builds on the condominiums'.
 class CondominiumSheetsWindow : public QDialog {
     Q_OBJECT
 public:
