@@ -5,7 +5,7 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/ui/ListGrid.h"
-#include "core/ui/RegisterWindow.h"
+#include "core/ui/RegisterFilters.h"
 
 #include <memory>
 #include <optional>
@@ -13,13 +13,6 @@
 
 class QAction;
 
-namespace lumiro::ui {
-class ChoiceFilter;
-class CondominiumFilter;
-class DateRangeFilter;
-class NamedFilter;
-class WindowRegistry;
-} // namespace lumiro::ui
 
 namespace lumiro::expenses::ui {
 

@@ -6,7 +6,7 @@
 #include "core/ListColumns.h"
 #include "core/Rights.h"
 #include "core/Session.h"
-#include "core/ui/RegisterWindow.h"
+#include "core/ui/RegisterFilters.h"
 
 #include <QDate>
 
@@ -17,26 +17,15 @@
 
 class QAction;
 
-namespace lumiro::ui {
-class CondominiumFilter;
-class DateRangeFilter;
-class EntryFilter;
-class WindowRegistry;
-} // namespace lumiro::ui
 
 namespace lumiro::receivables::ui {
 
-// The frame of the registers of receipts and credits: the documents of an
-// active condominium, filtered by payer (an item by its key, a name typed
-// by its first payer; an unknown name filters nothing) and by a range of
-// dates, read block by block in the order of the bold label, with the
-// totals of the whole filter. The list is read on demand ("Ver", a label,
-// Enter in the second date). The record commands open the register's
-// record window by name in their mode, a double click consults it; after it
-// closes the list is read again, the document's row current while still
-// listed. "Imprimir" hands the marked documents to the document print
-// dialog; "Listar" previews the list of the condominium's documents of the
-// period.
+// The registers of receipts and credits: the documents of an active
+// condominium by payer (an item by its key, a name typed by its first payer)
+// and dates, read at "Ver", a label or Enter in the second date. The record
+// commands open the register's record window by name, a double click
+// consults it. "Imprimir" hands the marked documents to the document print
+// dialog; "Listar" previews the list of the condominium's documents.
 class DocumentRegisterWindow : public lumiro::ui::RegisterWindow {
     Q_OBJECT
 public:

@@ -4,30 +4,20 @@
 
 #include "core/Rights.h"
 #include "core/Session.h"
-#include "core/ui/RegisterWindow.h"
+#include "core/ui/RegisterFilters.h"
 
 #include <optional>
 #include <vector>
 
 class QAction;
 
-namespace lumiro::ui {
-class ChoiceFilter;
-class CondominiumFilter;
-class DateRangeFilter;
-class EntryFilter;
-class WindowRegistry;
-} // namespace lumiro::ui
 
 namespace lumiro::receivables::ui {
 
-// "frmAvisos", "Avisos": the notices of an active condominium, filtered by
-// fraction, issue dates and debit (NoticeLedger), read block by block in the
-// order of the bold label, with the totals of the whole filter. The list is
-// read on demand ("Ver", a label, Enter in a date box, the debit choice).
-// The record commands open the notice record "frmAviso" by name with the
-// notice's key, and after it closes the notice's row is current again when
-// still listed; "Imprimir" hands the marked notices to the document print
+// "frmAvisos", "Avisos": the notices of an active condominium by fraction,
+// issue dates and debit (NoticeLedger), read at "Ver", a label, Enter in a
+// date box or the debit choice. The record commands open "frmAviso" with the
+// notice's key; "Imprimir" hands the marked notices to the document print
 // dialog (kind 4); "Listar" previews the condominium's list of documents.
 class NoticeLedgerWindow : public lumiro::ui::RegisterWindow {
     Q_OBJECT
