@@ -23,7 +23,7 @@ using ui::DateRangeFilter;
 
 namespace {
 
-const lists::Columns& noticeTable()
+const lists::Columns& registerTable()
 {
     static const lists::Columns table{
         .from = QStringLiteral("TAviso"),
@@ -51,7 +51,7 @@ public:
     NoticeRegister(Session& session, ui::WindowRegistry* registry, std::optional<rights::RightsRow> rights,
                    DateRangeFilter::Check check = DateRangeFilter::Check::Dates)
         : RegisterWindow(session, registry,
-                         {.objectName = QStringLiteral("frmAvisos"), .caption = txt::Avisos, .table = &noticeTable(),
+                         {.objectName = QStringLiteral("frmAvisos"), .caption = txt::Avisos, .table = &registerTable(),
                           .blockSize = 10, .location = QStringLiteral("1")})
     {
         commands = addToolbar(QStringLiteral("Manutencao"), {txt::Inserir, txt::Alterar, txt::Eliminar},
@@ -84,7 +84,7 @@ protected:
     lists::ListQuery query() const override
     {
         checked << QStringLiteral("query");
-        lists::ListQuery q = noticeTable().query();
+        lists::ListQuery q = registerTable().query();
         if (dates->first().isValid())
             q.where(QStringLiteral("DtEmissao >= ?"), {dates->first()});
         if (dates->last().isValid())
