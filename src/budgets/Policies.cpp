@@ -99,14 +99,39 @@ const PolicyColumns& policyColumns()
 
 } // namespace
 
-std::vector<QStringList> Policies::list(db::Database& db, std::optional<Filter> filter, lists::Condition condition,
-                                        const QString& value, int sortColumn)
+const lists::Columns& Policies::columns()
 {
-    lists::ListQuery q(QStringLiteral("s.CodSeguro, c.Nome AS Companhia, s.DtInicio, s.NApolice, s.CodCondominio, "
-                                      "k.Nome AS NomeCondominio, s.Activa"),
-                       QStringLiteral("TSeguro s LEFT JOIN TCompanhia c ON c.CodCompanhia = s.CodCompanhia "
-                                      "LEFT JOIN TCondominio k ON k.CodCondominio = s.CodCondominio"));
-    const db::Dialect& d = db.dialect();
+    using lists::Cell;
+    constexpr Qt::Alignment centre = Qt::AlignCenter;
+    static const lists::Columns t{
+        .from = QStringLiteral("TSeguro s LEFT JOIN TCompanhia c ON c.CodCompanhia = s.CodCompanhia "
+                               "LEFT JOIN TCondominio k ON k.CodCondominio = s.CodCondominio"),
+        .key = {QStringLiteral("s.CodSeguro")},
+        .columns = {{.select = QStringLiteral("s.CodSeguro"), .cell = Cell::Integer},
+                    {.caption = txt::Companhia, .width = 240, .select = QStringLiteral("c.Nome"),
+                     .order = {QStringLiteral("coalesce(c.Nome, '')")}},
+                    {.caption = txt::Inicio, .width = 80, .alignment = centre, .select = QStringLiteral("s.DtInicio"),
+                     .cell = Cell::Date, .order = {QStringLiteral("s.DtInicio")}},
+                    {.caption = txt::NApolice_11449, .width = 100, .select = QStringLiteral("s.NApolice"),
+                     .order = {QStringLiteral("s.NApolice")}},
+                    // A policy of no condominium shows none.
+                    {.caption = txt::Condominio, .width = 280,
+                     .select = QStringLiteral("k.Nome || ' - ' || s.CodCondominio"),
+                     .order = {QStringLiteral("coalesce(k.Nome, '')"), QStringLiteral("s.CodCondominio")}},
+                    {.caption = txt::Activo, .width = 40, .alignment = centre, .select = QStringLiteral("s.Activa"),
+                     .order = {QStringLiteral("s.Activa")},
+                     .text = [](const db::Value& v) { return v.toBool() ? QStringLiteral("X") : QString(); }}},
+        .fields = {{txt::Companhia, QStringLiteral("c.Nome"), {}},
+                   {txt::NApolice_11449, QStringLiteral("s.NApolice"), {}},
+                   {txt::Condominio, QStringLiteral("k.Nome"), {}}},
+    };
+    return t;
+}
+
+lists::ListQuery Policies::listQuery(const db::Dialect& d, std::optional<Filter> filter, lists::Condition condition,
+                                     const QString& value)
+{
+    lists::ListQuery q = columns().query();
     const db::Value v = bound(condition, value);
     if (filter == Filter::Companhia)
         q.where(QStringLiteral("(s.CodCompanhia = 0 OR s.CodCompanhia IN (SELECT CodCompanhia FROM TCompanhia WHERE ")
@@ -119,20 +144,14 @@ std::vector<QStringList> Policies::list(db::Database& db, std::optional<Filter> 
                     + nameTest(d, QStringLiteral("Nome"), condition) + QStringLiteral(" OR ")
                     + nameTest(d, QStringLiteral("CodCondominio"), condition) + QLatin1Char(')'),
                 {v, v});
-    static const char* const kOrders[] = {"coalesce(c.Nome, '')", "s.DtInicio", "s.NApolice",
-                                          "coalesce(k.Nome, ''), s.CodCondominio", "s.Activa"};
-    q.orderBy(QString::fromLatin1(kOrders[sortColumn >= 1 && sortColumn <= 5 ? sortColumn - 1 : 4])
-              + QStringLiteral(", s.CodSeguro"));
-    std::vector<QStringList> rows;
-    db.forEach(q.sql(d), q.params(), [&rows](const db::Row& r) {
-        const QString nome = r.text(u"NomeCondominio");
-        rows.push_back({QString::number(r.integer(u"CodSeguro")), r.text(u"Companhia"),
-                        formats::data(r.date(u"DtInicio")), r.text(u"NApolice"),
-                        r.isNull(u"NomeCondominio") ? QString() : nome + QStringLiteral(" - ") + r.text(u"CodCondominio"),
-                        r.boolean(u"Activa") ? QStringLiteral("X") : QString()});
-        return true;
-    });
-    return rows;
+    return q;
+}
+
+std::vector<QStringList> Policies::list(db::Database& db, std::optional<Filter> filter, lists::Condition condition,
+                                        const QString& value, int sortColumn)
+{
+    return columns().rows(db, listQuery(db.dialect(), filter, condition, value),
+                          sortColumn >= 1 && sortColumn <= 5 ? sortColumn : 5);
 }
 
 std::optional<PolicyForm> Policies::read(db::Database& db, std::int64_t codSeguro)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ListColumns.h"
 #include "core/ListQuery.h"
 #include "core/MonthMask.h"
 #include "core/Records.h"
@@ -58,6 +59,11 @@ public:
     // dates by date).
     static std::vector<QStringList> list(db::Database& db, std::optional<Filter> filter, lists::Condition condition,
                                          const QString& value, int sortColumn);
+    // The list's columns (each label orders the list), and its query for a
+    // filter, the value always bound.
+    static const lists::Columns& columns();
+    static lists::ListQuery listQuery(const db::Dialect& dialect, std::optional<Filter> filter,
+                                      lists::Condition condition, const QString& value);
 
     static std::optional<PolicyForm> read(db::Database& db, std::int64_t codSeguro);
     static bool isActive(db::Database& db, std::int64_t codSeguro);

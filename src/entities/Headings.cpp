@@ -39,30 +39,41 @@ Headings::Sort Headings::sortOfColumn(int column)
     }
 }
 
+const lists::Columns& Headings::list()
+{
+    using lists::Cell;
+    constexpr Qt::Alignment centre = Qt::AlignCenter;
+    static const QString nome = QStringLiteral("Nome");
+    // Flags are stored 1 and 0: the marked headings come first.
+    const auto flag = [](int caption, const char* column) {
+        const QString set = QStringLiteral("COALESCE(%1, 0)").arg(QLatin1String(column));
+        return lists::Column{.caption = caption,
+                             .width = 22,
+                             .alignment = centre,
+                             .select = set,
+                             .order = {QStringLiteral("1 - ") + set, nome},
+                             .text = [](const db::Value& v) { return v.toBool() ? QStringLiteral("X") : QString(); }};
+    };
+    static const lists::Columns t{
+        .from = QStringLiteral("TRubrica"),
+        .key = {QStringLiteral("CodRubrica")},
+        .columns = {{.select = QStringLiteral("CodRubrica"), .cell = Cell::Integer},
+                    {.caption = txt::Descricao_10696, .width = rubricas().columnWidth, .select = nome,
+                     .order = {nome}},
+                    {.caption = txt::NOrdem, .width = 62, .alignment = Qt::AlignRight | Qt::AlignVCenter,
+                     .select = QStringLiteral("NOrdem"), .cell = Cell::Integer,
+                     .order = {QStringLiteral("NOrdem"), nome}},
+                    flag(txt::Despesa, "DESPESA"), flag(txt::Receita, "RECEITA"), flag(txt::IRS, "IRS")},
+        .fields = {{txt::Nome, nome, {}}},
+    };
+    return t;
+}
+
 std::vector<QStringList> Headings::rows(db::Database& db, bool filtered, lists::Condition condition,
                                         const QString& value, Sort sort)
 {
-    lists::ListQuery q(QStringLiteral("CodRubrica, Nome, NOrdem, DESPESA, RECEITA, IRS"), QStringLiteral("TRubrica"));
-    if (filtered)
-        q.filter({txt::Nome, QStringLiteral("Nome"), {}}, condition, value);
-    // Flags are stored 1 and 0 (a Null flag is not set): the marked headings
-    // come first.
-    switch (sort) {
-    case Sort::Nome: q.orderBy(QStringLiteral("Nome, CodRubrica")); break;
-    case Sort::NOrdem: q.orderBy(QStringLiteral("NOrdem, Nome, CodRubrica")); break;
-    case Sort::Despesa: q.orderBy(QStringLiteral("COALESCE(DESPESA, 0) DESC, Nome, CodRubrica")); break;
-    case Sort::Receita: q.orderBy(QStringLiteral("COALESCE(RECEITA, 0) DESC, Nome, CodRubrica")); break;
-    case Sort::Irs: q.orderBy(QStringLiteral("COALESCE(IRS, 0) DESC, Nome, CodRubrica")); break;
-    }
-    const auto mark = [](bool on) { return on ? QStringLiteral("X") : QString(); };
-    std::vector<QStringList> out;
-    db.forEach(q.sql(db.dialect()), q.params(), [&](const db::Row& r) {
-        out.push_back({QString::number(r.integer(u"CodRubrica")), r.text(u"Nome"),
-                       r.isNull(u"NOrdem") ? QString() : QString::number(r.integer(u"NOrdem")),
-                       mark(r.boolean(u"DESPESA")), mark(r.boolean(u"RECEITA")), mark(r.boolean(u"IRS"))});
-        return true;
-    });
-    return out;
+    const lists::Filter filter{filtered ? std::optional(0) : std::nullopt, condition, value};
+    return list().rows(db, list().query(filter), int(sort) + 1);
 }
 
 HeadingForm Headings::cleared()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ListColumns.h"
 #include "core/ListQuery.h"
 #include "core/LookupRecord.h"
 #include "core/Session.h"
@@ -34,11 +35,15 @@ const records::Lookup& rubricas();
 
 class Headings {
 public:
-    // The list's order, from its bold title label: the name, the order
-    // number then the name, or a flag (marked headings first) then the name.
+    // The list's columns: key, name, order number, and "X" under each flag
+    // set (a flag stored Null is not set), filtered by the name. Each label
+    // orders the list: the name, the order number then the name, or a flag
+    // (marked headings first) then the name.
+    static const lists::Columns& list();
+    // The list's order, from its bold title label.
     enum class Sort { Nome, NOrdem, Despesa, Receita, Irs };
     static Sort sortOfColumn(int column);
-    // The list's rows: key, name, order number, and "X" under each flag set.
+    // The list's rows read whole in an order.
     static std::vector<QStringList> rows(db::Database& db, bool filtered, lists::Condition condition,
                                          const QString& value, Sort sort);
 

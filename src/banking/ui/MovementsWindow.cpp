@@ -11,7 +11,7 @@
 #include "core/ui/FormBoxes.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
-#include "core/ui/Toolbars.h"
+#include "core/ui/RegisterFilters.h"
 #include "core/ui/report/Relatorios.h"
 
 #include <QAction>
@@ -26,8 +26,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace lumiro::banking::ui {
@@ -41,25 +39,21 @@ const QEvent::Type kFiguresEvent = QEvent::Type(QEvent::registerEventType());
 } // namespace
 
 MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsRow> rights, QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , session_(session)
+    : RegisterWindow(session, nullptr,
+                     {.objectName = QStringLiteral("frmMovimentos"), .caption = txt::MovimentosBancarios,
+                      .table = &Movements::list(), .blockSize = 200, .location = QStringLiteral("ERR0910"),
+                      .size = {820, 620}},
+                     parent)
 {
     using namespace lumiro::ui;
     const auto t = [&session](int id) { return session.text(id); };
-    setObjectName(QStringLiteral("frmMovimentos"));
-    setWindowTitle(t(txt::MovimentosBancarios));
-
-    auto* manutencao = named(new QToolBar(this), QStringLiteral("Manutencao"));
-    commands_ = addCommands(manutencao, {t(txt::Inserir), t(txt::Alterar), t(txt::Eliminar), t(txt::Imprimir)},
-                            {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
-                             QStringLiteral("Imprimir")});
-    auto* tbTodos = named(new QToolBar(this), QStringLiteral("tbTodos"));
-    todos_ = addCommands(tbTodos, {t(txt::EliminarTodosOsMovimentos)}, {QStringLiteral("EliminarTodos")}).front();
-    auto* tarefas = named(new QToolBar(this), QStringLiteral("Tarefas"));
-    ver_ = addCommands(tarefas, {t(txt::Ver)}, {QStringLiteral("Ver")}).front();
-    command(Inserir)->setEnabled(rights && rights->inserir);
-    command(Alterar)->setEnabled(rights && rights->alterar);
-    command(Eliminar)->setEnabled(rights && rights->eliminar);
+    commands_ = addToolbar(QStringLiteral("Manutencao"), {txt::Inserir, txt::Alterar, txt::Eliminar, txt::Imprimir},
+                           {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
+                            QStringLiteral("Imprimir")});
+    todos_ = addToolbar(QStringLiteral("tbTodos"), {txt::EliminarTodosOsMovimentos}, {QStringLiteral("EliminarTodos")})
+                 .front();
+    ver_ = addToolbar(QStringLiteral("Tarefas"), {txt::Ver}, {QStringLiteral("Ver")}).front();
+    enableRecordCommands(commands_, rights);
     todos_->setEnabled(rights && rights->eliminar);
 
     // The selection.
@@ -87,27 +81,6 @@ MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsR
     sl->addWidget(manuais_, 4, 0, 1, 2);
     sl->addWidget(ordenacao_, 4, 2, 1, 2);
 
-    // The filter.
-    auto* filtro = named(new QGroupBox(t(txt::Filtro), this), QStringLiteral("Frame1"));
-    campo_ = named(new QComboBox(filtro), QStringLiteral("cmbCampo"));
-    campo_->addItems(Movements::fieldCaptions(session.languageOffset));
-    condicao_ = named(new QComboBox(filtro), QStringLiteral("cmbCondicao"));
-    condicao_->addItems(lists::conditionCaptions(session.languageOffset));
-    valor_ = textBox(filtro, QStringLiteral("txtValor"), 50);
-    auto* procurar = named(new QPushButton(t(txt::Procurar), filtro), QStringLiteral("cmdProcurar"));
-    auto* cancelar = named(new QPushButton(t(txt::Limpar), filtro), QStringLiteral("cmdCancelarProcura"));
-    for (QPushButton* b : {procurar, cancelar})
-        b->setAutoDefault(false);
-    auto* fl = new QGridLayout(filtro);
-    fl->addWidget(new QLabel(t(txt::Campo), filtro), 0, 0);
-    fl->addWidget(new QLabel(t(txt::Condicao), filtro), 0, 1);
-    fl->addWidget(new QLabel(t(txt::Valor), filtro), 0, 2);
-    fl->addWidget(campo_, 1, 0);
-    fl->addWidget(condicao_, 1, 1);
-    fl->addWidget(valor_, 1, 2);
-    fl->addWidget(procurar, 1, 3);
-    fl->addWidget(cancelar, 1, 4);
-
     // The balances.
     auto* saldos = named(new QGroupBox(t(txt::Saldos), this), QStringLiteral("fraSaldos"));
     const auto figure = [saldos](const char* name) {
@@ -124,32 +97,20 @@ MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsR
     bl->addRow(t(txt::TotalConferido), conferido_);
     bl->addRow(em_, saldoEm_);
 
-    grid_ = named(new ListGrid(session, Movements::list(), this), QStringLiteral("Quadro"));
-    grid_->setReadFailure([this](const db::DbError& e) { queryFailed(e); });
-    total_ = named(new QLabel(QStringLiteral("0,00"), this), QStringLiteral("lblTotal"));
-    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    auto* bars = new QHBoxLayout;
-    for (QToolBar* b : {manutencao, tbTodos, tarefas})
-        bars->addWidget(b);
-    bars->addStretch(1);
     auto* top = new QHBoxLayout;
     top->addWidget(seleccao, 2);
     top->addWidget(saldos, 1);
-    auto* totalRow = new QHBoxLayout;
-    totalRow->addStretch(1);
-    totalRow->addWidget(new QLabel(t(txt::Total), this));
-    totalRow->addWidget(total_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bars);
-    layout->addLayout(top);
-    layout->addWidget(filtro);
-    layout->addWidget(grid_, 1);
-    layout->addLayout(totalRow);
-    resize(820, 620);
+    body()->addLayout(top);
+    // The filter.
+    filtro_ = addFilter(std::make_unique<FieldFilter>(this, Movements::fieldCaptions(session.languageOffset), 50,
+                                                      [this] { ver(); }));
+    grid()->setReadFailure([this](const db::DbError& e) { queryFailed(e); });
+    total_ = named(new QLabel(QStringLiteral("0,00"), this), QStringLiteral("lblTotal"));
+    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addTotals({txt::Total}, {})->addWidget(total_);
 
     opener_ = new RecordOpener(this, session,
-                               {.grid = grid_,
+                               {.grid = grid(),
                                 .openLocation = QStringLiteral("ERR01064"),
                                 .disablesOwner = true,
                                 .reselect = RecordOpener::Reselect::KeepRow,
@@ -164,15 +125,11 @@ MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsR
     connect(command(Imprimir), &QAction::triggered, this, &MovementsWindow::imprimir);
     connect(todos_, &QAction::triggered, this, &MovementsWindow::eliminarTodos);
     connect(ver_, &QAction::triggered, this, &MovementsWindow::ver);
-    connect(procurar, &QPushButton::clicked, this, &MovementsWindow::ver);
-    connect(cancelar, &QPushButton::clicked, this, &MovementsWindow::clearFilter);
     connect(condominio_, qOverload<int>(&QComboBox::activated), this, &MovementsWindow::fillAccounts);
     connect(banco_, qOverload<int>(&QComboBox::activated), this, &MovementsWindow::consulta);
     connect(rubrica_, qOverload<int>(&QComboBox::activated), this, &MovementsWindow::consulta);
-    connect(campo_, qOverload<int>(&QComboBox::currentIndexChanged), this, &MovementsWindow::fieldChosen);
-    connect(grid_, &DataGrid::sortRequested, this, &MovementsWindow::consulta);
-    connect(grid_, &DataGrid::rowActivated, this, &MovementsWindow::consultar);
-    connect(valor_, &QLineEdit::returnPressed, this, &MovementsWindow::ver);
+    connect(grid(), &DataGrid::rowActivated, this, &MovementsWindow::consultar);
+    connect(filtro_->valueBox(), &QLineEdit::returnPressed, this, &MovementsWindow::ver);
     for (MaskedBox* box : {desde_, ate_})
         connect(box, &QLineEdit::editingFinished, this, [this, box] {
             if (!dates::readBox(box->maskedText()))
@@ -188,9 +145,7 @@ MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsR
             rubrica_->addItem(c.text, QVariant::fromValue(c.key));
         fillAccounts();
     });
-    campo_->setCurrentIndex(0);
-    condicao_->setCurrentIndex(0);
-    fieldChosen();
+    filtro_->choose(0, 0);
 }
 
 QAction* MovementsWindow::command(int c) const
@@ -219,24 +174,8 @@ void MovementsWindow::fillAccounts()
             banco_->addItem(c.text, QVariant::fromValue(c.key));
         banco_->setCurrentIndex(-1);
     });
-    grid_->clear();
+    grid()->clear();
     showFigures({});
-}
-
-void MovementsWindow::fieldChosen()
-{
-    const bool chosen = campo_->currentIndex() >= 0;
-    condicao_->setEnabled(chosen);
-    valor_->setEnabled(chosen);
-}
-
-void MovementsWindow::clearFilter()
-{
-    campo_->setCurrentIndex(-1);
-    condicao_->setCurrentIndex(-1);
-    valor_->clear();
-    fieldChosen();
-    consulta();
 }
 
 MovementsSelection MovementsWindow::selection() const
@@ -249,9 +188,9 @@ MovementsSelection MovementsWindow::selection() const
     const Reading<QDate> ate = dates::readBox(ate_->maskedText());
     s.desde = desde ? desde.value() : QDate();
     s.ate = ate ? ate.value() : QDate();
-    s.campo = Movements::fieldAt(campo_->currentIndex());
-    s.condicao = lists::conditionAt(condicao_->currentIndex()).value_or(lists::Condition::Parte);
-    s.valor = valor_->text();
+    s.campo = Movements::fieldAt(filtro_->fieldBox()->currentIndex());
+    s.condicao = lists::conditionAt(filtro_->conditionBox()->currentIndex()).value_or(lists::Condition::Parte);
+    s.valor = filtro_->valueBox()->text();
     s.apenasManuais = manuais_->isChecked();
     return s;
 }
@@ -276,7 +215,7 @@ void MovementsWindow::queryFailed(const std::exception& e)
                                MessageKind::Warning, session_.languageOffset);
 }
 
-void MovementsWindow::consulta()
+bool MovementsWindow::readList()
 {
     pending_.reset();
     MovementsSelection s;
@@ -285,21 +224,22 @@ void MovementsWindow::consulta()
         s = selection();
         listing = Movements::listing(session_.db(), s);
         if (listing.query)
-            grid_->relist(*listing.query, grid_->currentKey());
+            grid()->relist(*listing.query, grid()->currentKey());
         else
-            grid_->clear();
+            grid()->clear();
     } catch (const std::exception& e) {
         // The grid keeps what it showed.
         queryFailed(e);
-        return;
+        return false;
     }
     // No row listed: every figure 0, at once.
-    if (grid_->rowCount() > 0)
+    if (grid()->rowCount() > 0)
         figuresLater(s, listing);
     else
         showFigures({});
     if (listing.refusal != 0)
         lumiro::ui::mostraMensagem(this, session_, listing.refusal, MessageKind::Warning);
+    return true;
 }
 
 void MovementsWindow::figuresLater(const MovementsSelection& s, const MovementsListing& listing)
@@ -340,7 +280,7 @@ void MovementsWindow::ver()
 
 bool MovementsWindow::openable(int refusalText, MessageKind kind)
 {
-    if (Movements::openable(grid_->text(grid_->currentRow(), Movements::Origem)))
+    if (Movements::openable(grid()->text(grid()->currentRow(), Movements::Origem)))
         return true;
     lumiro::ui::mostraMensagem(this, session_.text(refusalText), kind, session_.languageOffset);
     return false;
@@ -357,9 +297,9 @@ void MovementsWindow::inserir()
 
 void MovementsWindow::alterar()
 {
-    if (conta() == 0 || grid_->rowCount() == 0 || !openable(txt::NaoEPossivelAlterarOMovimento, MessageKind::Warning))
+    if (conta() == 0 || grid()->rowCount() == 0 || !openable(txt::NaoEPossivelAlterarOMovimento, MessageKind::Warning))
         return;
-    const bool reconciled = !grid_->text(grid_->currentRow(), Movements::DataValor).isEmpty();
+    const bool reconciled = !grid()->text(grid()->currentRow(), Movements::DataValor).isEmpty();
     if (reconciled && !lumiro::ui::pergunta(this, session_.text(txt::MovimentoConferidoPretendeAlterar),
                                             session_.languageOffset))
         return;
@@ -368,9 +308,9 @@ void MovementsWindow::alterar()
 
 void MovementsWindow::eliminar()
 {
-    if (grid_->rowCount() == 0 || !openable(txt::NaoEPossivelEliminarOMovimento, MessageKind::Warning))
+    if (grid()->rowCount() == 0 || !openable(txt::NaoEPossivelEliminarOMovimento, MessageKind::Warning))
         return;
-    const bool reconciled = !grid_->text(grid_->currentRow(), Movements::DataValor).isEmpty();
+    const bool reconciled = !grid()->text(grid()->currentRow(), Movements::DataValor).isEmpty();
     if (reconciled && !lumiro::ui::pergunta(this, session_.text(txt::MovimentoConferidoPretendeEliminar),
                                             session_.languageOffset, true))
         return;
@@ -379,9 +319,9 @@ void MovementsWindow::eliminar()
 
 void MovementsWindow::consultar(int row)
 {
-    if (grid_->keyAt(row).isEmpty())
+    if (grid()->keyAt(row).isEmpty())
         return;
-    grid_->selectRow(row);
+    grid()->selectRow(row);
     if (!openable(txt::NaoEPossivelConsultarOMovimento, MessageKind::Information))
         return;
     opener_->open(records::Mode::Consult);

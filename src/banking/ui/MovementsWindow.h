@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/ui/ListGrid.h"
 #include "core/ui/RecordOpener.h"
+#include "core/ui/RegisterWindow.h"
 
 #include <QWidget>
 
@@ -15,10 +16,9 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace lumiro::ui {
+class FieldFilter;
 class MaskedBox;
 }
 
@@ -31,7 +31,7 @@ class MovementWindow;
 // balance, the reconciled total, the balance at a day and the total of the
 // rows; it opens the movement record, deletes every movement of the account
 // and prints report 77. The rules live in Movements and MovementsReport.
-class MovementsWindow : public QWidget {
+class MovementsWindow : public lumiro::ui::RegisterWindow {
     Q_OBJECT
 public:
     enum Command { Inserir = 0, Alterar = 1, Eliminar = 2, Imprimir = 3 };
@@ -39,7 +39,8 @@ public:
     MovementsWindow(Session& session, std::optional<rights::RightsRow> rights, QWidget* parent = nullptr);
 
     // ConsultaMovimentosBancarios: the grid and the four figures again.
-    void consulta();
+    void consulta() { readList(); }
+    bool readList() override;
     // The toolbar's commands, "Eliminar todos os movimentos" and "Ver".
     void inserir();
     void alterar();
@@ -52,7 +53,6 @@ public:
 
     QAction* command(int c) const;
     QAction* eliminarTodosCommand() const { return todos_; }
-    lumiro::ui::ListGrid* grid() const { return grid_; }
     MovementWindow* record() const;
     // The account chosen; 0 for none.
     std::int64_t conta() const;
@@ -68,8 +68,6 @@ protected:
 private:
     MovementsSelection selection() const;
     void fillAccounts();
-    void fieldChosen();
-    void clearFilter();
     // The movement of the current row may be opened; else the warning.
     bool openable(int refusalText, MessageKind kind);
     void showFigures(const MovementFigures& r);
@@ -80,7 +78,6 @@ private:
     // keeps what it showed.
     void queryFailed(const std::exception& e);
 
-    Session& session_;
     std::vector<QAction*> commands_;
     QAction* todos_ = nullptr;
     QAction* ver_ = nullptr;
@@ -91,15 +88,12 @@ private:
     lumiro::ui::MaskedBox* ate_ = nullptr;
     QCheckBox* manuais_ = nullptr;
     QComboBox* ordenacao_ = nullptr;
-    QComboBox* campo_ = nullptr;
-    QComboBox* condicao_ = nullptr;
-    QLineEdit* valor_ = nullptr;
+    lumiro::ui::FieldFilter* filtro_ = nullptr;
     QLabel* contabilistico_ = nullptr;
     QLabel* conferido_ = nullptr;
     QLabel* em_ = nullptr;
     QLabel* saldoEm_ = nullptr;
     QLabel* total_ = nullptr;
-    lumiro::ui::ListGrid* grid_ = nullptr;
     lumiro::ui::RecordOpener* opener_ = nullptr;
     // The figures still to be read for the last query.
     struct PendingFigures {

@@ -6,6 +6,7 @@
 #include "core/Formats.h"
 #include "core/TextIds.h"
 #include "core/ui/Leaving.h"
+#include "core/ui/BlockListModel.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
@@ -45,17 +46,10 @@ lumiro::ui::ListWindow::Setup listSetup(const Session& s)
     lumiro::ui::ListWindow::Setup setup;
     setup.objectName = QStringLiteral("frmSeguros");
     setup.captionText = txt::Seguros_11969;
-    setup.fields = {{txt::Companhia, QStringLiteral("Companhia"), {}},
-                    {txt::NApolice_11449, QStringLiteral("NApolice"), {}},
-                    {txt::Condominio, QStringLiteral("Condominio"), {}}};
-    const auto centre = Qt::AlignCenter;
-    setup.columns = {DataGrid::Column{{}, 0},
-                     DataGrid::Column{t(txt::Companhia), 240},
-                     DataGrid::Column{t(txt::Inicio), 80, centre},
-                     DataGrid::Column{t(txt::NApolice_11449), 100},
-                     DataGrid::Column{t(txt::Condominio), 280},
-                     DataGrid::Column{t(txt::Activo), 40, centre}};
-    setup.sortColumn = 1;
+    // A short list, read whole.
+    setup.table = &Policies::columns();
+    setup.blockSize = lumiro::ui::BlockListModel::kWhole;
+    setup.searchLocation = QStringLiteral("355");
     setup.commandTexts = {t(txt::Inserir), t(txt::Alterar), t(txt::Eliminar)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar")};
     // Consulting a policy needs the insurance right itself.
@@ -85,16 +79,13 @@ PolicyListWindow::PolicyListWindow(Session& session, lumiro::ui::WindowRegistry*
     search();
 }
 
-void PolicyListWindow::search()
+lists::ListQuery PolicyListWindow::query() const
 {
-    lumiro::ui::runAction(this, session_, QStringLiteral("355"), [this] {
-        const std::optional<int> field = chosenField();
-        std::optional<Policies::Filter> filter;
-        if (field && *field >= 0 && *field <= 2)
-            filter = Policies::Filter(*field);
-        fillGrid(Policies::list(session_.db(), filter, condition(), filterValue(), grid()->sortColumn()),
-                 grid()->currentKey());
-    });
+    const std::optional<int> field = chosenField();
+    std::optional<Policies::Filter> filter;
+    if (field && *field >= 0 && *field <= 2)
+        filter = Policies::Filter(*field);
+    return Policies::listQuery(session_.db().dialect(), filter, condition(), filterValue());
 }
 
 void PolicyListWindow::setActivity(bool on)

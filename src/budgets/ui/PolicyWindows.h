@@ -19,12 +19,12 @@ class PolicyListWindow : public lumiro::ui::ListWindow {
 public:
     PolicyListWindow(Session& session, lumiro::ui::WindowRegistry* registry, std::optional<rights::RightsRow> rights,
                      QWidget* parent = nullptr);
-    void search() override;
     QAction* activateCommand() const { return activar_; }
     QAction* deactivateCommand() const { return desactivar_; }
 
 protected:
     lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
+    lists::ListQuery query() const override;
 
 private:
     void setActivity(bool on);

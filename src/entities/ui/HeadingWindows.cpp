@@ -1,7 +1,9 @@
 #include "HeadingWindows.h"
 
 #include "core/WindowArguments.h"
+#include "core/ui/BlockListModel.h"
 #include "core/ui/ErrorReporter.h"
+#include "core/ui/FormBoxes.h"
 #include "core/ui/Picker.h"
 
 #include <QCheckBox>
@@ -13,21 +15,14 @@ namespace {
 
 lumiro::ui::ListWindow::Setup headingListSetup(const Session& s)
 {
-    using lumiro::ui::DataGrid;
-    constexpr Qt::Alignment centre = Qt::AlignCenter;
     const records::Lookup& r = rubricas();
     lumiro::ui::ListWindow::Setup setup;
     setup.objectName = r.listName;
     setup.captionText = r.listCaption;
-    setup.fields = {{txt::Nome, QStringLiteral("Nome"), {}}};
-    // The flags are titled by their first letter.
-    setup.columns = {DataGrid::Column{{}, 0},
-                     DataGrid::Column{s.text(txt::Descricao_10696), r.columnWidth},
-                     DataGrid::Column{s.text(txt::NOrdem), 62, Qt::AlignRight | Qt::AlignVCenter},
-                     DataGrid::Column{s.text(txt::Despesa).left(1), 22, centre},
-                     DataGrid::Column{s.text(txt::Receita).left(1), 22, centre},
-                     DataGrid::Column{s.text(txt::IRS).left(1), 22, centre}};
-    setup.sortColumn = 1;
+    // A short list, read whole.
+    setup.table = &Headings::list();
+    setup.blockSize = lumiro::ui::BlockListModel::kWhole;
+    setup.searchLocation = r.listName;
     setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar")};
     setup.clearEmptiesFilter = true;
@@ -114,20 +109,14 @@ db::Columns HeadingWindow::moreColumns() const
 HeadingListWindow::HeadingListWindow(Session& session, const lumiro::ui::WindowRequest& request)
     : ListWindow(session, headingListSetup(session), request.rights, request.parent)
 {
+    // The flags are titled by their first letter.
+    const auto t = [&session](int id) { return session.text(id).trimmed(); };
+    grid()->gridModel()->setHeaders({QString(), t(txt::Descricao_10696), t(txt::NOrdem), t(txt::Despesa).left(1),
+                                     t(txt::Receita).left(1), t(txt::IRS).left(1)});
     if (request.mode == lumiro::ui::pickerMode())
         choosePicker(0, request.argumentsAs<windows::Picker>().nome);
     resize(520, 460);
     search();
-}
-
-void HeadingListWindow::search()
-{
-    lumiro::ui::runAction(this, session_, setup_.objectName, [this] {
-        const auto field = chosenField();
-        fillGrid(Headings::rows(session_.db(), field.has_value(), condition(), filterValue(),
-                                Headings::sortOfColumn(grid()->sortColumn())),
-                 grid()->currentKey());
-    });
 }
 
 lumiro::ui::RecordWindow* HeadingListWindow::createRecord(records::Mode mode, const QStringList& keys,

@@ -47,7 +47,6 @@ class HeadingListWindow : public lumiro::ui::ListWindow {
 public:
     HeadingListWindow(Session& session, const lumiro::ui::WindowRequest& request);
 
-    void search() override;
     HeadingWindow* record() const { return static_cast<HeadingWindow*>(ListWindow::record()); }
 
 protected:

@@ -8,258 +8,137 @@
 
 #include "entities/ThirdParties.h"
 
-#include "core/Dates.h"
 #include "core/TextIds.h"
-#include "core/WorkCriteria.h"
-#include "core/ui/CondominiumBox.h"
-#include "core/ui/ErrorReporter.h"
-#include "core/ui/FormBoxes.h"
-#include "core/ui/Leaving.h"
 #include "core/ui/MarkColumn.h"
-#include "core/ui/MaskedBox.h"
-#include "core/ui/MessageBox.h"
-#include "core/ui/NamedCombo.h"
-#include "core/ui/Toolbars.h"
+#include "core/ui/RegisterFilters.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/report/Relatorios.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 namespace lumiro::expenses::ui {
 
-namespace {
-namespace FILE_LOCAL {
-const QString kMaskData = QStringLiteral("##-##-####");
-const QString kLocation = QStringLiteral("ERR0910");
-} // namespace FILE_LOCAL
-} // namespace
+using namespace lumiro::ui;
 
-using lumiro::ui::named;
-
-ExpenseListWindow::ExpenseListWindow(Session& session, lumiro::ui::WindowRegistry* registry, bool receitas,
+ExpenseListWindow::ExpenseListWindow(Session& session, WindowRegistry* registry, bool receitas,
                                      std::optional<rights::RightsRow> rights, QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , session_(session)
-    , registry_(registry)
-    , list_(receitas)
+    : ExpenseListWindow(session, registry, std::make_unique<ExpenseList>(receitas), rights, parent)
 {
-    using namespace lumiro::ui;
-    const auto t = [&session](int id) { return session.text(id); };
-    setObjectName(windows::Despesas);
-    setWindowTitle(t(receitas ? txt::Receitas : txt::Despesas));
+}
 
-    auto* manutencao = named(new QToolBar(this), QStringLiteral("Manutencao"));
-    commands_ = addCommands(manutencao, {t(txt::Inserir), t(txt::Alterar), t(txt::Eliminar), t(txt::Imprimir)},
-                            {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
-                             QStringLiteral("Imprimir")});
-    auto* tarefas = named(new QToolBar(this), QStringLiteral("Tarefas"));
-    ver_ = addCommands(tarefas, {t(receitas ? txt::VerReceitas : txt::VerDespesas)}, {QStringLiteral("Ver")}).front();
-    auto* transferencias = named(new QToolBar(this), QStringLiteral("Transferencias"));
-    transferencias_ =
-        addCommands(transferencias, {t(txt::OrdensDeTransferencia)}, {QStringLiteral("OrdensTransferencia")}).front();
-    transferencias_->setEnabled(false);
-    // The record and the listings are other windows, which may not be there.
-    const bool record = registry_ && registry_->has(windows::Despesa);
-    command(Inserir)->setEnabled(record && rights && rights->inserir);
-    command(Alterar)->setEnabled(record && rights && rights->alterar);
-    command(Eliminar)->setEnabled(record && rights && rights->eliminar);
-    command(Imprimir)->setEnabled(registry_ && registry_->has(windows::ListDesp));
-    for (QAction* a : commands_)
-        if (!a->isEnabled() && !record)
-            a->setToolTip(WindowRegistry::unavailableText(session.languageOffset));
-
-    auto* filtros = named(new QGroupBox(this), QStringLiteral("fraFiltros"));
-    condominio_ = CondominiumBox::create(filtros, session,
-                                         {.unknownText = txt::CondominioInexistente_10446,
-                                          .clearKeys = {Qt::Key_Backspace}},
-                                         QStringLiteral("CmbCondominio"));
-    fornecedor_ = named(new NamedCombo(filtros), QStringLiteral("cmbFornecedor"));
-    de_ = named(new MaskedBox(FILE_LOCAL::kMaskData, filtros), QStringLiteral("mkbDtDe"));
-    ate_ = named(new MaskedBox(FILE_LOCAL::kMaskData, filtros), QStringLiteral("mkbDtAte"));
-    consulta_ = named(new QComboBox(filtros), QStringLiteral("CboConsulta"));
-    consulta_->addItems(consultaCaptions(session.languageOffset));
-    consulta_->setCurrentIndex(int(Consulta::Todas));
-    auto* fl = new QGridLayout(filtros);
-    fl->addWidget(new QLabel(t(txt::Condominio), filtros), 0, 0);
-    fl->addWidget(condominio_->combo(), 0, 1, 1, 3);
-    fl->addWidget(new QLabel(t(txt::Terceiro), filtros), 1, 0);
-    fl->addWidget(fornecedor_, 1, 1, 1, 3);
-    fl->addWidget(new QLabel(t(txt::De_10676), filtros), 2, 0);
-    fl->addWidget(de_, 2, 1);
-    fl->addWidget(new QLabel(t(txt::Ate_10276), filtros), 2, 2);
-    fl->addWidget(ate_, 2, 3);
-    fl->addWidget(new QLabel(t(txt::Seleccao), filtros), 3, 0);
-    fl->addWidget(consulta_, 3, 1);
-
-    grid_ = named(new ListGrid(session, list_.table(), this), QStringLiteral("Quadro"));
-    grid_->setReadLocation(FILE_LOCAL::kLocation);
+ExpenseListWindow::ExpenseListWindow(Session& session, WindowRegistry* registry, std::unique_ptr<ExpenseList> list,
+                                     std::optional<rights::RightsRow> rights, QWidget* parent)
     // A firm's years of documents: a screen's worth at a time.
-    grid_->setBlockSize(100);
-    headerBand(grid_);
-    total_ = named(new QLabel(QStringLiteral("0,00"), this), QStringLiteral("LBValor"));
-    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    : RegisterWindow(session, registry,
+                     {.objectName = windows::Despesas, .caption = list->receitas() ? txt::Receitas : txt::Despesas,
+                      .table = &list->table(), .location = QStringLiteral("ERR0910"), .size = {980, 600}},
+                     parent)
+    , list_(std::move(list))
+{
+    commands_ = addToolbar(QStringLiteral("Manutencao"), {txt::Inserir, txt::Alterar, txt::Eliminar, txt::Imprimir},
+                           {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
+                            QStringLiteral("Imprimir")});
+    ver_ = addToolbar(QStringLiteral("Tarefas"), {receitas() ? txt::VerReceitas : txt::VerDespesas},
+                      {QStringLiteral("Ver")})
+               .front();
+    transferencias_ = addToolbar(QStringLiteral("Transferencias"), {txt::OrdensDeTransferencia},
+                                 {QStringLiteral("OrdensTransferencia")})
+                          .front();
+    transferencias_->setEnabled(false);
+    enableRecordCommands(commands_, rights, windows::Despesa);
+    enableWhenRegistered(command(Imprimir), windows::ListDesp);
 
-    auto* bars = new QHBoxLayout;
-    for (QToolBar* b : {manutencao, tarefas, transferencias})
-        bars->addWidget(b);
-    bars->addStretch(1);
-    auto* totalRow = new QHBoxLayout;
-    totalRow->addStretch(1);
-    totalRow->addWidget(new QLabel(t(txt::Total), this));
-    totalRow->addWidget(total_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bars);
-    layout->addWidget(filtros);
-    layout->addWidget(grid_, 1);
-    layout->addLayout(totalRow);
-    resize(980, 600);
+    addFilterFrame(QStringLiteral("fraFiltros"));
+    auto condominio = std::make_unique<CondominiumFilter>(
+        this, CondominiumFilter::Options{
+                  .box = {.unknownText = txt::CondominioInexistente_10446, .clearKeys = {Qt::Key_Backspace}}});
+    auto fornecedor = std::make_unique<NamedFilter>(
+        this, NamedFilter::Options{.name = QStringLiteral("cmbFornecedor"),
+                                   .label = txt::Terceiro,
+                                   .rows = &entities::ThirdPartyList::choices,
+                                   .byName = &terceiroDeNome,
+                                   .unknownText = txt::TerceiroInexistente});
+    // The dates are read first.
+    datas_ = addFilter(std::make_unique<DateRangeFilter>(
+        this, DateRangeFilter::Options{
+                  .firstLabel = txt::De_10676, .lastLabel = txt::Ate_10276, .check = DateRangeFilter::Check::Pair}));
+    condominio_ = addFilter(std::move(condominio));
+    fornecedor_ = addFilter(std::move(fornecedor));
+    consulta_ = addFilter(std::make_unique<ChoiceFilter>(this, txt::Seleccao, QStringLiteral("CboConsulta"),
+                                                         consultaCaptions(session.languageOffset),
+                                                         int(Consulta::Todas)));
+    addTotals({txt::Total}, {QStringLiteral("LBValor")});
 
     connect(command(Inserir), &QAction::triggered, this, &ExpenseListWindow::inserir);
     connect(command(Alterar), &QAction::triggered, this, &ExpenseListWindow::alterar);
     connect(command(Eliminar), &QAction::triggered, this, &ExpenseListWindow::eliminar);
     connect(command(Imprimir), &QAction::triggered, this, &ExpenseListWindow::imprimir);
-    connect(ver_, &QAction::triggered, this, &ExpenseListWindow::mostrarDespesas);
+    readsOn(ver_);
     connect(transferencias_, &QAction::triggered, this, &ExpenseListWindow::ordensTransferencia);
-    connect(grid_, &DataGrid::sortRequested, this, &ExpenseListWindow::titleClicked);
-    connect(grid_, &DataGrid::rowActivated, this, &ExpenseListWindow::marcar);
-    onLeave(fornecedor_, [this] { return leaveThirdParty(); });
-    onLeave(de_, [this] { return leaveDate(de_, true); });
-    onLeave(ate_, [this] { return leaveDate(ate_, false); });
-    connect(de_, &QLineEdit::returnPressed, this, [this] {
-        if (criteria::checkDatePair(de_->maskedText(), ate_->maskedText(), true)
-            == txt::DataInvalidaSuperiorADataDe_10659)
-            leaveDate(de_, true);
-        else
-            focusLater(ate_);
-    });
-    connect(ate_, &QLineEdit::returnPressed, this, [this] {
-        if (criteria::checkDatePair(de_->maskedText(), ate_->maskedText(), false)
-            == txt::DataInvalidaInferiorADataInicial_10657)
-            leaveDate(ate_, false);
-        else
-            mostrarDespesas();
-    });
-
-    runAction(this, session_, FILE_LOCAL::kLocation, [this] { fillThirdParties(); });
+    connect(grid(), &DataGrid::rowActivated, this, &ExpenseListWindow::marcar);
 }
 
-void ExpenseListWindow::fillThirdParties()
-{
-    fornecedor_->setRows(entities::ThirdPartyList::choices(session_.db()));
-    fornecedor_->setChoice(0, QString());
-}
+ExpenseListWindow::~ExpenseListWindow() = default;
 
-bool ExpenseListWindow::leaveDate(lumiro::ui::MaskedBox* box, bool fromStart)
-{
-    const int refusal = criteria::checkDatePair(de_->maskedText(), ate_->maskedText(), fromStart);
-    if (refusal == 0)
-        return true;
-    lumiro::ui::mostraMensagem(this, session_, refusal, MessageKind::Warning);
-    box->setMaskedText(QString());
-    return true;
-}
-
-bool ExpenseListWindow::leaveThirdParty()
-{
-    const QString name = fornecedor_->name();
-    if (name.isEmpty() || fornecedor_->key() != 0)
-        return true;
-    // A name typed in full chooses its first third party.
-    std::optional<std::int64_t> key;
-    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] { key = terceiroDeNome(session_.db(), name); });
-    if (key)
-        fornecedor_->setChoice(*key, name);
-    const bool found = key.has_value();
-    if (!found)
-        lumiro::ui::mostraMensagem(this, session_, txt::TerceiroInexistente, MessageKind::Warning);
-    return found;
-}
-
-std::optional<ExpenseFilter> ExpenseListWindow::filtro()
+ExpenseFilter ExpenseListWindow::filtro() const
 {
     ExpenseFilter f;
-    f.receitas = list_.receitas();
-    const Reading<QDate> de = dates::readBox(de_->maskedText());
-    const Reading<QDate> ate = dates::readBox(ate_->maskedText());
-    if (!de || !ate) {
-        lumiro::ui::mostraMensagem(this, session_, txt::DataInvalida, MessageKind::Warning);
-        return std::nullopt;
-    }
-    f.de = de.value();
-    f.ate = ate.value();
-    if (!condominio_->text().trimmed().isEmpty() && !condominio_->check())
-        return std::nullopt;
+    f.receitas = list_->receitas();
+    f.de = datas_->first();
+    f.ate = datas_->last();
     f.codCondominio = condominio_->code();
-    if (!leaveThirdParty())
-        return std::nullopt;
     f.codFornecedor = fornecedor_->key();
-    f.consulta = Consulta(std::max(consulta_->currentIndex(), 0));
+    f.consulta = Consulta(consulta_->index());
     return f;
 }
 
-bool ExpenseListWindow::mostrarDespesas()
+lists::ListQuery ExpenseListWindow::query() const
+{
+    return list_->query(filtro());
+}
+
+bool ExpenseListWindow::readList()
 {
     consultado_.clear();
     transferencias_->setEnabled(false);
-    total_->setText(QStringLiteral("0,00"));
-    const std::optional<ExpenseFilter> f = filtro();
-    if (!f)
+    zeroTotals();
+    if (!RegisterWindow::readList())
         return false;
-    const bool listed = lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation,
-                                              [&] { grid_->relist(list_.query(*f), grid_->currentKey()); });
-    if (!listed)
-        return false;
-    consultado_ = f->codCondominio;
-    total_->setText(total());
-    transferencias_->setEnabled(permiteOrdensTransferencia(*f));
+    const ExpenseFilter f = filtro();
+    consultado_ = f.codCondominio;
+    transferencias_->setEnabled(permiteOrdensTransferencia(f));
     return true;
 }
 
 QString ExpenseListWindow::total() const
 {
-    const std::vector<Money>& totals = grid_->totals();
+    const std::vector<Money>& totals = grid()->totals();
     return (totals.empty() ? Money() : totals.front()).roundHalfAway(2).format(2, false);
 }
 
-void ExpenseListWindow::titleClicked(int column)
+void ExpenseListWindow::sortAsked(int column)
 {
-    list_.clicked(column);
-    mostrarDespesas();
+    list_->clicked(column);
+    readList();
 }
 
 void ExpenseListWindow::marcar(int row)
 {
-    lumiro::ui::MarkColumn* marks = grid_->markColumn();
-    if (marks && row >= 0 && row < grid_->rowCount())
+    MarkColumn* marks = grid()->markColumn();
+    if (marks && row >= 0 && row < grid()->rowCount())
         marks->setMarked(row, !marks->marked(row));
 }
 
 void ExpenseListWindow::openRecord(const QString& mode, std::int64_t codDespesa)
 {
-    if (!registry_ || !registry_->has(windows::Despesa))
-        return;
-    const Despesa args{list_.receitas(), codDespesa, condominio_->text(), fornecedor_->name()};
-    registry_->openModal(windows::Despesa, {&session_, this, mode, args, std::nullopt});
-    // Third parties added from the record can be chosen here too.
-    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [this] {
-        const std::int64_t key = fornecedor_->key();
-        const QString name = fornecedor_->name();
-        fillThirdParties();
-        fornecedor_->setChoice(key, key ? name : QString());
-    });
-    // The record's changes show when the list has rows.
-    if (grid_->rowCount() > 0)
-        mostrarDespesas();
-    raise();
-    activateWindow();
+    // Third parties added from the record can be chosen here too; the
+    // record's changes show when the list has rows.
+    RegisterWindow::openRecord(
+        {.window = windows::Despesa,
+         .mode = mode,
+         .arguments = Despesa{list_->receitas(), codDespesa, condominio_->box()->text(), fornecedor_->name()},
+         .refresh = Refresh::WhenRows,
+         .closed = [this] { fornecedor_->refill(); }});
 }
 
 void ExpenseListWindow::inserir()
@@ -269,42 +148,36 @@ void ExpenseListWindow::inserir()
 
 void ExpenseListWindow::alterar()
 {
-    const QString key = grid_->currentKey();
+    const QString key = grid()->currentKey();
     if (!key.isEmpty())
         openRecord(QStringLiteral("alterar"), key.toLongLong());
 }
 
 void ExpenseListWindow::eliminar()
 {
-    const QString key = grid_->currentKey();
+    const QString key = grid()->currentKey();
     if (!key.isEmpty())
         openRecord(QStringLiteral("eliminar"), key.toLongLong());
 }
 
 void ExpenseListWindow::imprimir()
 {
-    if (!registry_ || !registry_->has(windows::ListDesp))
+    if (!hasWindow(windows::ListDesp))
         return;
-    ListDesp args{list_.receitas(), condominio_->code(), fornecedor_->key(), {}, {}};
-    if (const Reading<QDate> de = dates::readBox(de_->maskedText()))
-        args.de = de.value();
-    if (const Reading<QDate> ate = dates::readBox(ate_->maskedText()))
-        args.ate = ate.value();
-    registry_->open(windows::ListDesp, {&session_, this, QString(), args, std::nullopt},
-                    lumiro::ui::Presentation::Modeless);
+    const ListDesp args{list_->receitas(), condominio_->code(), fornecedor_->key(), datas_->first(), datas_->last()};
+    registry_->open(windows::ListDesp, {&session_, this, QString(), args, std::nullopt}, Presentation::Modeless);
 }
 
 void ExpenseListWindow::ordensTransferencia()
 {
     if (!transferencias_->isEnabled())
         return;
-    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [this] {
-        const QStringList keys = grid_->markedKeys();
+    run([this] {
+        const QStringList keys = grid()->markedKeys();
         if (keys.isEmpty())
             return;
-        lumiro::ui::report::showReport(
-            this, session_, kTransferOrders, TransferOrdersOptions{consultado_, keys},
-            lumiro::ui::report::ReportTitles::captioned(session_.text(txt::OrdensDeTrasferencias)));
+        lumiro::ui::report::showReport(this, session_, kTransferOrders, TransferOrdersOptions{consultado_, keys},
+                           lumiro::ui::report::ReportTitles::captioned(session_.text(txt::OrdensDeTrasferencias)));
     });
 }
 

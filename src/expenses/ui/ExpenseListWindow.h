@@ -5,22 +5,14 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/ui/ListGrid.h"
+#include "core/ui/RegisterFilters.h"
 
-#include <QWidget>
-
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QAction;
-class QComboBox;
-class QLabel;
 
-namespace lumiro::ui {
-class CondominiumBox;
-class MaskedBox;
-class NamedCombo;
-class WindowRegistry;
-} // namespace lumiro::ui
 
 namespace lumiro::expenses::ui {
 
@@ -31,18 +23,20 @@ namespace lumiro::expenses::ui {
 // click marks an expense for the transfer orders, printed as report 101 for
 // the condominium of the last query once that query asked for the unpaid
 // expenses of one condominium. The list is filled only on demand.
-class ExpenseListWindow : public QWidget {
+class ExpenseListWindow : public lumiro::ui::RegisterWindow {
     Q_OBJECT
 public:
     enum Command { Inserir = 0, Alterar = 1, Eliminar = 2, Imprimir = 3 };
 
     ExpenseListWindow(Session& session, lumiro::ui::WindowRegistry* registry, bool receitas,
                       std::optional<rights::RightsRow> rights, QWidget* parent = nullptr);
+    ~ExpenseListWindow() override;
 
-    bool receitas() const { return list_.receitas(); }
+    bool receitas() const { return list_->receitas(); }
     // Mostrar_Despesas: the grid by the filters and the bold title; false
     // when a box refused (its warning shown) or the query failed.
-    bool mostrarDespesas();
+    bool mostrarDespesas() { return readList(); }
+    bool readList() override;
     // The record commands and the printing of the transfer orders.
     void inserir();
     void alterar();
@@ -55,36 +49,31 @@ public:
     QAction* command(Command c) const { return commands_[std::size_t(c)]; }
     QAction* verCommand() const { return ver_; }
     QAction* transferenciasCommand() const { return transferencias_; }
-    lumiro::ui::ListGrid* grid() const { return grid_; }
     // The total of the last query ("0,00" when none).
     QString total() const;
     // The condominium of the last query, empty when it was not filtered by
     // one (the transfer-orders toolbar's tag).
     const QString& condominioConsultado() const { return consultado_; }
 
+protected:
+    lists::ListQuery query() const override;
+    void sortAsked(int column) override;
+
 private:
-    // The filter the boxes ask for; nullopt when a date box holds a text
-    // that is not a date (the warning shown).
-    std::optional<ExpenseFilter> filtro();
-    bool leaveDate(lumiro::ui::MaskedBox* box, bool fromStart);
-    bool leaveThirdParty();
-    void fillThirdParties();
-    void titleClicked(int column);
+    // The list outlives the grid over its table.
+    ExpenseListWindow(Session& session, lumiro::ui::WindowRegistry* registry, std::unique_ptr<ExpenseList> list,
+                      std::optional<rights::RightsRow> rights, QWidget* parent);
+    ExpenseFilter filtro() const;
     void openRecord(const QString& mode, std::int64_t codDespesa);
 
-    Session& session_;
-    lumiro::ui::WindowRegistry* registry_;
-    ExpenseList list_;
+    std::unique_ptr<ExpenseList> list_;
     std::vector<QAction*> commands_;
     QAction* ver_ = nullptr;
     QAction* transferencias_ = nullptr;
-    lumiro::ui::CondominiumBox* condominio_ = nullptr;
-    lumiro::ui::NamedCombo* fornecedor_ = nullptr;
-    lumiro::ui::MaskedBox* de_ = nullptr;
-    lumiro::ui::MaskedBox* ate_ = nullptr;
-    QComboBox* consulta_ = nullptr;
-    lumiro::ui::ListGrid* grid_ = nullptr;
-    QLabel* total_ = nullptr;
+    lumiro::ui::CondominiumFilter* condominio_ = nullptr;
+    lumiro::ui::NamedFilter* fornecedor_ = nullptr;
+    lumiro::ui::DateRangeFilter* datas_ = nullptr;
+    lumiro::ui::ChoiceFilter* consulta_ = nullptr;
     QString consultado_;
 };
 

@@ -5,6 +5,7 @@
 #include "core/Formats.h"
 #include "core/TextIds.h"
 #include "core/ui/BlockListModel.h"
+#include "core/ui/ComboValidation.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/Leaving.h"
@@ -13,7 +14,6 @@
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/NamedCombo.h"
-#include "core/ui/Toolbars.h"
 #include "core/ui/report/Relatorios.h"
 #include "occurrences/OccurrenceRecord.h"
 #include "occurrences/OccurrenceSheet.h"
@@ -27,11 +27,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace lumiro::occurrences::ui {
@@ -60,25 +58,24 @@ using lumiro::ui::NamedCombo;
 using lumiro::ui::named;
 
 OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::WindowRegistry* registry, QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , session_(session)
-    , registry_(registry)
+    // The export and the print follow every row the grid shows.
+    : RegisterWindow(session, registry,
+                     {.objectName = QStringLiteral("frmGrelhaListagem"), .caption = txt::ConsultaDeOcorrencias,
+                      .table = &searchColumns(), .blockSize = lumiro::ui::BlockListModel::kWhole,
+                      .location = FILE_LOCAL::kLocation, .size = {980, 620}},
+                     parent)
     , choose_([language = session.languageOffset](QWidget* p) { return FILE_LOCAL::exportTarget(p, language); })
 {
     using namespace lumiro::ui;
     const auto t = [&session](int id) { return session.text(id); };
-    setObjectName(QStringLiteral("frmGrelhaListagem"));
-    setWindowTitle(t(txt::ConsultaDeOcorrencias));
-
-    auto* bar = named(new QToolBar(this), QStringLiteral("Manutencao"));
     const std::vector<QAction*> actions =
-        addCommands(bar, {t(txt::Estados), t(txt::Visualizar), t(txt::Imprimir), t(txt::Limpar), t(txt::Exportar_12325)},
-                    {QStringLiteral("Estados"), QStringLiteral("Visualizar"), QStringLiteral("Imprimir"),
-                     QStringLiteral("Limpar"), QStringLiteral("Exportar")});
+        addToolbar(QStringLiteral("Manutencao"), {txt::Estados, txt::Visualizar, txt::Imprimir, txt::Limpar, txt::Exportar_12325},
+                   {QStringLiteral("Estados"), QStringLiteral("Visualizar"), QStringLiteral("Imprimir"),
+                    QStringLiteral("Limpar"), QStringLiteral("Exportar")});
     std::copy(actions.begin(), actions.end(), commands_.begin());
     command(Exportar)->setVisible(false);
 
-    auto* filtros = new QGroupBox(this);
+    QGroupBox* filtros = addFilterFrame(QString());
     modo_ = named(new QComboBox(filtros), QStringLiteral("cboDataOcorencia"));
     modo_->addItems({t(txt::Dia), t(txt::IntervaloDeDatas)});
     dia_ = named(new MaskedBox(FILE_LOCAL::kDateMask, filtros), QStringLiteral("mskdia"));
@@ -108,7 +105,7 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
     detalhada_ = named(new QRadioButton(t(txt::Detalhada), filtros), QStringLiteral("optDetalhada"));
     resumida_->setChecked(true);
 
-    auto* fl = new QGridLayout(filtros);
+    QGridLayout* fl = filterGrid();
     fl->addWidget(modo_, 0, 0);
     fl->addWidget(dia_, 0, 1);
     fl->addWidget(deLabel_, 0, 2);
@@ -136,19 +133,9 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
     kinds->addWidget(detalhada_);
     fl->addLayout(kinds, 1, 6, 2, 2);
 
-    grid_ = named(new ListGrid(session, searchColumns(), this), QStringLiteral("Quadro"));
-    grid_->setReadLocation(FILE_LOCAL::kLocation);
-    // The export and the print follow every row the grid shows.
-    grid_->setBlockSize(BlockListModel::kWhole);
-    headerBand(grid_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(bar);
-    layout->addWidget(filtros);
-    layout->addWidget(grid_, 1);
-    resize(980, 620);
-
     connect(command(Estados), &QAction::triggered, this, &OccurrenceQueryWindow::estados);
-    connect(command(Visualizar), &QAction::triggered, this, &OccurrenceQueryWindow::visualizar);
+    readsOn(command(Visualizar));
+    addCheck([this] { return checked(); });
     connect(command(Imprimir), &QAction::triggered, this, &OccurrenceQueryWindow::imprimir);
     connect(command(Limpar), &QAction::triggered, this, &OccurrenceQueryWindow::limpar);
     connect(command(Exportar), &QAction::triggered, this, &OccurrenceQueryWindow::exportar);
@@ -172,16 +159,15 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
         return true;
     });
     connect(condominio_, qOverload<int>(&QComboBox::activated), this, &OccurrenceQueryWindow::fillEquipment);
-    connect(grid_, &DataGrid::rowActivated, this, &OccurrenceQueryWindow::consult);
-    connect(grid_, &DataGrid::sortRequested, this, [this] {
-        if (grid_->listed())
-            runAction(this, session_, FILE_LOCAL::kLocation, [this] { grid_->relist(grid_->query()); });
-    });
+    connect(grid(), &DataGrid::rowActivated, this, &OccurrenceQueryWindow::consult);
     // Delete or Backspace clears a pick.
     for (QComboBox* box : {condominio_, static_cast<QComboBox*>(fornecedor_), static_cast<QComboBox*>(tipo_),
                            static_cast<QComboBox*>(tipoIntervencao_), static_cast<QComboBox*>(tipoEquipamento_),
                            equipamento_})
-        box->installEventFilter(this);
+        clearsChoiceOnKeys(box, {Qt::Key_Delete, Qt::Key_Backspace}, [box] {
+            if (auto* named = qobject_cast<NamedCombo*>(box))
+                named->setChoice(0, QString());
+        });
 
     runAction(this, session_, FILE_LOCAL::kLocation, [this] {
         db::Database& db = session_.db();
@@ -204,19 +190,15 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
     dateModeChosen();
 }
 
-bool OccurrenceQueryWindow::eventFilter(QObject* watched, QEvent* event)
+void OccurrenceQueryWindow::sortAsked(int)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        auto* box = qobject_cast<QComboBox*>(watched);
-        if (box && (key == Qt::Key_Delete || key == Qt::Key_Backspace)) {
-            if (auto* named = qobject_cast<NamedCombo*>(box))
-                named->setChoice(0, QString());
-            box->setCurrentIndex(-1);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    if (grid()->listed())
+        run([this] { grid()->relist(grid()->query()); });
+}
+
+lists::ListQuery OccurrenceQueryWindow::query() const
+{
+    return searchQuery(criteria());
 }
 
 void OccurrenceQueryWindow::dateModeChosen()
@@ -287,17 +269,14 @@ bool OccurrenceQueryWindow::checked()
     return false;
 }
 
-bool OccurrenceQueryWindow::visualizar()
+bool OccurrenceQueryWindow::readList()
 {
     command(Exportar)->setVisible(false);
-    if (!checked())
+    if (!RegisterWindow::readList(QString()))
         return false;
-    const OccurrenceCriteria c = criteria();
-    if (!lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [this, &c] { grid_->relist(searchQuery(c)); }))
-        return false;
-    const bool rows = grid_->rowCount() > 0;
+    const bool rows = grid()->rowCount() > 0;
     if (!rows)
-        lumiro::ui::mostraMensagem(this, session_, txt::NaoExistemRegistosNestasCondicoes, MessageKind::Warning);
+        warn(txt::NaoExistemRegistosNestasCondicoes);
     command(Exportar)->setVisible(rows);
     return rows;
 }
@@ -327,10 +306,10 @@ void OccurrenceQueryWindow::exportar()
     if (path.isEmpty())
         return;
     std::vector<QStringList> rows;
-    for (int r = 0; r < grid_->rowCount(); ++r) {
+    for (int r = 0; r < grid()->rowCount(); ++r) {
         QStringList cells;
         for (int c = 1; c < int(searchColumns().columns.size()); ++c)
-            cells << grid_->text(r, c);
+            cells << grid()->text(r, c);
         rows.push_back(cells);
     }
     switch (csv::writeFile(path, exportFile(rows))) {
@@ -358,7 +337,7 @@ void OccurrenceQueryWindow::limpar()
     }
     modo_->setCurrentIndex(1);
     dateModeChosen();
-    grid_->clear();
+    grid()->clear();
 }
 
 void OccurrenceQueryWindow::estados()
@@ -375,7 +354,7 @@ void OccurrenceQueryWindow::estados()
 
 void OccurrenceQueryWindow::consult(int row)
 {
-    const QString key = grid_->keyAt(row);
+    const QString key = grid()->keyAt(row);
     if (key.isEmpty())
         return;
     auto* record = new OccurrenceWindow(session_, registry_, records::Mode::Consult, {key}, key,

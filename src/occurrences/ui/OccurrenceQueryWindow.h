@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "core/ui/GridCsvExport.h"
+#include "core/ui/RegisterWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "occurrences/OccurrenceSearch.h"
 
@@ -29,7 +30,7 @@ namespace lumiro::occurrences::ui {
 // click consults one in the occurrence record, "Imprimir" previews the
 // summary (79) or the sheets (78) of the same occurrences, and "Exportar"
 // writes the 25 columns of every row to a file. It only reads.
-class OccurrenceQueryWindow : public QWidget {
+class OccurrenceQueryWindow : public lumiro::ui::RegisterWindow {
     Q_OBJECT
 public:
     enum Command { Estados = 0, Visualizar = 1, Imprimir = 2, Limpar = 3, Exportar = 4 };
@@ -46,7 +47,6 @@ public:
     lumiro::ui::NamedCombo* supplierBox() const { return fornecedor_; }
     QComboBox* equipmentBox() const { return equipamento_; }
     QCheckBox* stateBox(OccurrenceState s) const { return estados_.at(std::size_t(s)); }
-    lumiro::ui::ListGrid* grid() const { return grid_; }
     QAction* command(Command c) const { return commands_.at(std::size_t(c)); }
     // The export's file chooser (the file dialog, data or spreadsheet
     // files, unless a test gives one).
@@ -54,14 +54,19 @@ public:
 
     // The criteria as the boxes hold them.
     OccurrenceCriteria criteria() const;
-    bool visualizar();
+    // "Visualizar": the occurrences of the criteria, the first row current;
+    // none found is said.
+    bool visualizar() { return readList(); }
+    bool readList() override;
     void imprimir();
     void exportar();
     void limpar();
     void estados();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    lists::ListQuery query() const override;
+    // A label orders the rows listed, the criteria as they were.
+    void sortAsked(int column) override;
 
 private:
     // The date checks; false after the refusal's message.
@@ -71,8 +76,6 @@ private:
     void fillEquipment();
     void consult(int row);
 
-    Session& session_;
-    lumiro::ui::WindowRegistry* registry_ = nullptr;
     std::array<QAction*, 5> commands_{};
     QComboBox* modo_ = nullptr;
     lumiro::ui::MaskedBox* dia_ = nullptr;
@@ -92,7 +95,6 @@ private:
     QComboBox* equipamento_ = nullptr;
     QComboBox* gestor_ = nullptr;
     std::array<QCheckBox*, 5> estados_{};
-    lumiro::ui::ListGrid* grid_ = nullptr;
     lumiro::ui::CsvTargetChooser choose_;
 };
 

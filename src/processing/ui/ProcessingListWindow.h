@@ -3,6 +3,7 @@
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/ui/ListGrid.h"
+#include "core/ui/RegisterWindow.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,10 +13,9 @@
 #include <optional>
 
 class QAction;
-class QComboBox;
-class QLineEdit;
 
 namespace lumiro::ui {
+class FieldFilter;
 class WindowRegistry;
 } // namespace lumiro::ui
 
@@ -43,7 +43,7 @@ struct OneOffOpening {
 // and year; the list stays disabled until that window closes and then
 // searches again. The toolbar follows the rights row: "Alterar" the alter
 // right, "Eliminar" the delete right.
-class ProcessingListWindow : public QWidget {
+class ProcessingListWindow : public lumiro::ui::RegisterWindow {
     Q_OBJECT
 public:
     enum Command { Alterar = 0, Eliminar = 1 };
@@ -63,24 +63,20 @@ public:
     void consultar(int row);
 
     QAction* command(Command c) const;
-    lumiro::ui::ListGrid* grid() const { return grid_; }
     // The deletion window opened for a periodic row, while it is open.
     DeletionWindow* deletionWindow() const;
     // The one-off window opened for change or consult, while it is open.
     QWidget* oneOffWindow() const { return oneOff_; }
 
+protected:
+    lists::ListQuery query() const override;
+
 private:
-    void campoEscolhido();
     void abreProcessamento(const QString& mode, int row);
     void eliminarPontual(std::int64_t codProcessamento);
 
-    Session& session_;
-    lumiro::ui::WindowRegistry* registry_;
     QAction* commands_[2] = {};
-    QComboBox* campo_ = nullptr;
-    QComboBox* condicao_ = nullptr;
-    QLineEdit* valor_ = nullptr;
-    lumiro::ui::ListGrid* grid_ = nullptr;
+    lumiro::ui::FieldFilter* filtro_ = nullptr;
     QPointer<DeletionWindow> deletion_;
     QPointer<QWidget> oneOff_;
 };

@@ -6,9 +6,9 @@
 #include "core/ListColumns.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "core/ui/RegisterFilters.h"
 
 #include <QDate>
-#include <QWidget>
 
 #include <any>
 #include <functional>
@@ -16,30 +16,17 @@
 #include <vector>
 
 class QAction;
-class QComboBox;
-class QLabel;
 
-namespace lumiro::ui {
-class CondominiumBox;
-class ListGrid;
-class MaskedBox;
-class WindowRegistry;
-} // namespace lumiro::ui
 
 namespace lumiro::receivables::ui {
 
-// The frame of the registers of receipts and credits: the documents of an
-// active condominium, filtered by payer (an item by its key, a name typed
-// by its first payer; an unknown name filters nothing) and by a range of
-// dates, read block by block in the order of the bold label, with the
-// totals of the whole filter. The list is read on demand ("Ver", a label,
-// Enter in the second date). The record commands open the register's
-// record window by name in their mode, a double click consults it; after it
-// closes the list is read again, the document's row current while still
-// listed. "Imprimir" hands the marked documents to the document print
-// dialog; "Listar" previews the list of the condominium's documents of the
-// period.
-class DocumentRegisterWindow : public QWidget {
+// The registers of receipts and credits: the documents of an active
+// condominium by payer (an item by its key, a name typed by its first payer)
+// and dates, read at "Ver", a label or Enter in the second date. The record
+// commands open the register's record window by name, a double click
+// consults it. "Imprimir" hands the marked documents to the document print
+// dialog; "Listar" previews the list of the condominium's documents.
+class DocumentRegisterWindow : public lumiro::ui::RegisterWindow {
     Q_OBJECT
 public:
     enum Command { Inserir = 0, Alterar = 1, Eliminar = 2, Imprimir = 3, Listar = 4 };
@@ -87,7 +74,7 @@ public:
 
     // The list by the filters; false when a box refused (its warning shown)
     // or the read failed.
-    bool mostrar();
+    bool mostrar() { return readList(); }
     void inserir();
     void alterar();
     void eliminar();
@@ -99,29 +86,22 @@ public:
     // A command, or null when the register has none such.
     QAction* command(Command c) const { return commands_[std::size_t(c)]; }
     QAction* verCommand() const { return ver_; }
-    lumiro::ui::ListGrid* grid() const { return grid_; }
+
+protected:
+    lists::ListQuery query() const override;
 
 private:
-    std::optional<Filtro> filtro();
-    bool condominioEscolhido();
-    bool pagadorLido();
-    bool dataLida(lumiro::ui::MaskedBox* box);
     std::int64_t pagadorEscolhido();
     void consultar(int row);
-    void abreRegisto(const QString& mode, const QString& key);
-    void mostraTotais();
+    void abreRegisto(records::Mode mode, const QString& key);
 
-    Session& session_;
-    lumiro::ui::WindowRegistry* registry_;
     const Setup setup_;
     std::vector<QAction*> commands_;
     QAction* ver_ = nullptr;
-    lumiro::ui::CondominiumBox* condominio_ = nullptr;
-    QComboBox* pagador_ = nullptr;
-    lumiro::ui::MaskedBox* de_ = nullptr;
-    lumiro::ui::MaskedBox* ate_ = nullptr;
-    lumiro::ui::ListGrid* grid_ = nullptr;
-    std::vector<QLabel*> totais_;
+    lumiro::ui::CondominiumFilter* condominio_ = nullptr;
+    lumiro::ui::EntryFilter* pagador_ = nullptr;
+    lumiro::ui::DateRangeFilter* datas_ = nullptr;
+    std::int64_t codPagador_ = 0; // the payer the last read of the filters named
 };
 
 } // namespace lumiro::receivables::ui

@@ -8,6 +8,7 @@
 #include "core/TextProcedures.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/FormBoxes.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/NamedCombo.h"

@@ -167,6 +167,39 @@ TEST_P(ReceiptWindowsTest, TheRegisterFindsReceiptsByDayAndPayerAndPrintsTheMark
     EXPECT_EQ(test::presenter().printed().size(), 2u);
 }
 
+// The payer box is left with a payer's name or blank; an unknown name is
+// refused and emptied, the focus kept there.
+TEST_P(ReceiptWindowsTest, ThePayerBoxIsLeftWithAPayersNameOrBlank)
+{
+    DocumentRegisterWindow* w = listed();
+    ASSERT_TRUE(w);
+    QComboBox* pagador = box(w, "cmbPagador");
+    QLineEdit* de = line(w, "mkbDtDe");
+    struct Case {
+        const char* typed;
+        QStringList warnings;
+        bool left;
+    };
+    const Case cases[] = {{"Rita Faria-Lopes", {}, true},
+                          {"", {}, true},
+                          {"Ninguém", {QStringLiteral("Registo inexistente!")}, false}};
+    for (const Case& c : cases) {
+        pagador->setFocus();
+        pagador->setEditText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(test::answering(int(c.warnings.size()), [&] {
+                      de->setFocus();
+                      test::settle();
+                  }),
+                  c.warnings)
+            << c.typed;
+        EXPECT_EQ(de->hasFocus(), c.left) << c.typed;
+        EXPECT_EQ(pagador->hasFocus(), !c.left) << c.typed;
+        if (!c.left) {
+            EXPECT_EQ(pagador->currentText(), QString()) << c.typed;
+        }
+    }
+}
+
 TEST_P(ReceiptWindowsTest, AReceiptAlteredFromTheRegisterIsCurrentAgainAfterwards)
 {
     DocumentRegisterWindow* w = listed();
