@@ -1,11 +1,23 @@
 // Rendering of a large listing: the condominium list filled with N rows,
-// laid out in pages and written to a PDF file.
+// laid out in pages and written to a PDF file (BM_ReportToPdf), beside the
+// toolkit's own print of the same body (one text document printed to a PDF
+// writer) measured once in the same run: `toolkit_ms`, and `to_toolkit`, the
+// report's time over the toolkit's. The parts on their own: filling the
+// template, laying out, and painting a laid-out report into a PDF file. The
+// CPU column is the program's thread; the layout shares its work with the
+// layout threads. The goal: 2,000 rows to PDF within 0.4 s.
 #include "core/Money.h"
 #include "core/report/ReportTemplate.h"
 #include "core/report/Tabulation.h"
 #include "core/ui/report/PagedReport.h"
 
+#include <QElapsedTimer>
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +47,26 @@ Values condominiumRows(int n)
     return v;
 }
 
+// The toolkit's own print of the same body: one text document in the
+// report's font and style sheet, laid out in A4 pages and printed to a PDF
+// file; its time in milliseconds.
+double toolkitPrint(const ReportDocument& doc, const QString& pdf)
+{
+    QElapsedTimer t;
+    t.start();
+    QTextDocument text;
+    text.setUndoRedoEnabled(false);
+    text.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    text.setDefaultStyleSheet(doc.styleSheet());
+    text.setHtml(doc.bodyHtml());
+    QPdfWriter writer(pdf);
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(28, 28, 28, 28),
+                                     QPageLayout::Point));
+    text.print(&writer);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 void BM_ReportToPdf(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -43,12 +75,19 @@ void BM_ReportToPdf(benchmark::State& state)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
     int pages = 0;
+    double total = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         ui::report::PagedReport report(tmpl.render(values, 0));
         report.writePdf(pdf);
+        total += double(t.nsecsElapsed()) / 1e6;
         pages = report.pageCount();
     }
+    const double toolkit = toolkitPrint(tmpl.render(values, 0), dir.filePath(QStringLiteral("toolkit.pdf")));
     state.counters["pages"] = pages;
+    state.counters["toolkit_ms"] = toolkit;
+    state.counters["to_toolkit"] = toolkit > 0 ? total / double(state.iterations()) / toolkit : 0;
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_ReportToPdf)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -76,4 +115,17 @@ void BM_LayoutOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LayoutOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Painting alone: a report laid out once, written to a PDF file again and again.
+void BM_PaintOnly(benchmark::State& state)
+{
+    const ReportTemplate tmpl = ReportTemplate::load(30, QString());
+    const ui::report::PagedReport report(tmpl.render(condominiumRows(int(state.range(0))), 0));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
+    for (auto _ : state)
+        report.writePdf(pdf);
+    state.counters["pages"] = report.pageCount();
+}
+BENCHMARK(BM_PaintOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
 }

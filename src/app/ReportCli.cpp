@@ -16,6 +16,7 @@
 #include "core/TextIds.h"
 #include "core/db/DatabaseOpener.h"
 #include "core/report/CatalogoRelatorios.h"
+#include "core/report/PdfHeap.h"
 #include "core/report/ReportError.h"
 #include "core/report/StandardValues.h"
 #include "core/report/WorkTables.h"
@@ -32,6 +33,7 @@ using namespace lumiro;
 
 int main(int argc, char* argv[])
 {
+    report::keepHeapForPdfPages();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -117,6 +117,9 @@ private:
     // The plain rows [firstRow, endRow) of a table sheet, line by line.
     void drawPlainRows(QPainter& painter, const Sheet& sheet, const QPointF& at, int firstRow, int endRow, int highlight,
                        int length) const;
+    // A plain row's blocks, each as its layout draws it, the painter at the
+    // sheet's top.
+    void drawRowBlocks(QPainter& painter, const Sheet& sheet, int row, int highlight, int length) const;
     double bodyTop() const;
 
     lumiro::report::ReportDocument document_;
