@@ -4,7 +4,7 @@
 
 #include "core/db/DatabaseOpener.h"
 #include "core/db/DbError.h"
-#include "core/startup/StartupChecks.h"
+#include "generator/FirmChecks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -69,16 +69,17 @@ BenchDatabase::BenchDatabase(db::Backend backend, const Config& config)
     QElapsedTimer t;
     t.start();
     auto db = db::openDatabases(settings_);
-    const startup::ProblemDocuments found = startup::StartupChecks::run(*db);
+    const FirmChecks found;
+    const std::vector<startup::CheckFailure> failures = found.checks.run(*db);
     std::printf("[%s] first start-up checks: %.0f ms; %zu documents and %zu expense documents listed, "
                 "%lld receipts repaired, %lld payers cleaned, %zu checks failed\n",
-                engine, double(t.nsecsElapsed()) / 1e6, found.documents.size(), found.expenses.size(),
-                static_cast<long long>(found.repairedReceipts), static_cast<long long>(found.payersCleaned),
-                found.failures.size());
-    for (const auto& f : found.failures)
-        std::printf("  check failed: %s: %s\n", qPrintable(startup::checkName(f.check)), qPrintable(f.message));
+                engine, double(t.nsecsElapsed()) / 1e6, found.documents->all().size(), found.expenseDocuments->size(),
+                static_cast<long long>(found.documents->repairedReceipts), static_cast<long long>(*found.payersCleaned),
+                failures.size());
+    for (const auto& f : failures)
+        std::printf("  check failed: %s: %s\n", qPrintable(f.check), qPrintable(f.message));
     std::fflush(stdout);
-    if (!found.failures.empty())
+    if (!failures.empty())
         throw std::runtime_error("a start-up check failed");
     open_ = std::move(db);
 }

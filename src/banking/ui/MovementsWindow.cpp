@@ -404,7 +404,7 @@ void MovementsWindow::eliminarTodos()
             lumiro::ui::mostraMensagem(this, session_, txt::ContaInexistente, MessageKind::Warning);
             return;
         }
-        const Outcome outcome = Ledger::eliminaMovimentosConta(session_.db(), session_.languageOffset, codConta);
+        const Outcome outcome = Ledger::eliminaMovimentosConta(session_, codConta);
         lumiro::ui::mostraMensagem(this, outcome.message, outcome.kind, session_.languageOffset);
         consulta();
     });
