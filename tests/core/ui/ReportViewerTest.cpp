@@ -184,13 +184,15 @@ TEST(ReportViewer, OnePageReportHasNoNavigation)
 
 TEST(ReportViewer, SizedByTheMainWindowButNeverNarrowerThanItsMinimum)
 {
+    // The main window fits the test screen (800 by 800), as every shown window is fitted to its screen.
     QMainWindow main;
-    main.resize(1000, 800);
+    main.resize(760, 700);
     main.show();
     ASSERT_TRUE(test::exposed(&main));
+    ASSERT_EQ(main.size(), QSize(760, 700));
     ReportViewer wide(sectionedReport(1), 0, &main);
     wide.prepare(QStringLiteral("Largo"), &main);
-    EXPECT_EQ(wide.size(), QSize(900, 720));
+    EXPECT_EQ(wide.size(), QSize(684, 630));
 
     main.resize(500, 400);
     ReportViewer narrow(sectionedReport(1), 0, &main);

@@ -215,6 +215,8 @@ TEST_P(UsersWindowTest, ChangingOnesOwnPassword)
 {
     test::addUser(db(), QStringLiteral("2"), QStringLiteral("Ana"), 3, QStringLiteral("porto"));
     session().userCode = QStringLiteral("2");
+    // Changing one's password takes the alter right on the users.
+    test::setRights(db(), QStringLiteral("2"), QStringLiteral("Utilizador"), 1, 1, 0, 0);
     PasswordWindow window(session());
     window.show();
     auto* current = test::child<QLineEdit>(&window, "txtSenha");
