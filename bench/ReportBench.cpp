@@ -2,7 +2,9 @@
 // laid out in pages and written to a PDF file (BM_ReportToPdf), beside the
 // toolkit's own print of the same body (one text document printed to a PDF
 // writer) measured once in the same run: `toolkit_ms`, and `to_toolkit`, the
-// report's time over the toolkit's. The parts on their own: filling the
+// report's time over the toolkit's; `toolkit_cpu_ms` and `to_toolkit_cpu` the
+// same in the program's thread's time, which a loaded machine disturbs less.
+// The parts on their own: filling the
 // template, laying out, and painting a laid-out report into a PDF file. The
 // CPU column is the program's thread; the layout shares its work with the
 // layout threads. The goal: 2,000 rows to PDF within 0.4 s.
@@ -20,6 +22,8 @@
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 using namespace lumiro;
 using namespace lumiro::report;
@@ -47,13 +51,27 @@ Values condominiumRows(int n)
     return v;
 }
 
+// The time the calling thread has run, in milliseconds.
+double threadMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+struct Times {
+    double ms = 0;
+    double cpuMs = 0;
+};
+
 // The toolkit's own print of the same body: one text document in the
 // report's font and style sheet, laid out in A4 pages and printed to a PDF
-// file; its time in milliseconds.
-double toolkitPrint(const ReportDocument& doc, const QString& pdf)
+// file.
+Times toolkitPrint(const ReportDocument& doc, const QString& pdf)
 {
     QElapsedTimer t;
     t.start();
+    const double cpu = threadMs();
     QTextDocument text;
     text.setUndoRedoEnabled(false);
     text.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 8));
@@ -64,7 +82,7 @@ double toolkitPrint(const ReportDocument& doc, const QString& pdf)
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(28, 28, 28, 28),
                                      QPageLayout::Point));
     text.print(&writer);
-    return double(t.nsecsElapsed()) / 1e6;
+    return {double(t.nsecsElapsed()) / 1e6, threadMs() - cpu};
 }
 
 void BM_ReportToPdf(benchmark::State& state)
@@ -75,19 +93,24 @@ void BM_ReportToPdf(benchmark::State& state)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
     int pages = 0;
-    double total = 0;
+    Times total;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        const double cpu = threadMs();
         ui::report::PagedReport report(tmpl.render(values, 0));
         report.writePdf(pdf);
-        total += double(t.nsecsElapsed()) / 1e6;
+        total.ms += double(t.nsecsElapsed()) / 1e6;
+        total.cpuMs += threadMs() - cpu;
         pages = report.pageCount();
     }
-    const double toolkit = toolkitPrint(tmpl.render(values, 0), dir.filePath(QStringLiteral("toolkit.pdf")));
+    const Times toolkit = toolkitPrint(tmpl.render(values, 0), dir.filePath(QStringLiteral("toolkit.pdf")));
+    const double n = double(state.iterations());
     state.counters["pages"] = pages;
-    state.counters["toolkit_ms"] = toolkit;
-    state.counters["to_toolkit"] = toolkit > 0 ? total / double(state.iterations()) / toolkit : 0;
+    state.counters["toolkit_ms"] = toolkit.ms;
+    state.counters["to_toolkit"] = toolkit.ms > 0 ? total.ms / n / toolkit.ms : 0;
+    state.counters["toolkit_cpu_ms"] = toolkit.cpuMs;
+    state.counters["to_toolkit_cpu"] = toolkit.cpuMs > 0 ? total.cpuMs / n / toolkit.cpuMs : 0;
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_ReportToPdf)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
