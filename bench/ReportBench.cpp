@@ -9,9 +9,9 @@
 // CPU column is the program's thread; the layout shares its work with the
 // layout threads. The goal: 2,000 rows to PDF within 0.4 s.
 #include "core/Money.h"
+#include "core/gui/report/PagedReport.h"
 #include "core/report/ReportTemplate.h"
 #include "core/report/Tabulation.h"
-#include "core/ui/report/PagedReport.h"
 
 #include <QElapsedTimer>
 #include <QFont>

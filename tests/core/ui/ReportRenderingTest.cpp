@@ -1,9 +1,10 @@
+#include "core/gui/report/PagedReport.h"
 #include "core/report/CatalogoRelatorios.h"
 #include "core/report/ReportError.h"
 #include "core/report/ReportTemplate.h"
 #include "core/report/StandardValues.h"
-#include "core/ui/report/PagedReport.h"
 #include "core/ui/report/Relatorios.h"
+#include "core/ui/report/ReportPrinter.h"
 #include "support/ReportTest.h"
 #include "support/TestFiles.h"
 #include "support/WidgetTest.h"
@@ -188,7 +189,7 @@ TEST(ReportLayout, PrintsToAPrinterInItsPageRange)
     printer.setOutputFileName(out.filePath(QStringLiteral("impresso.pdf")));
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(2, 3);
-    report.print(printer);
+    ui::report::print(report, printer);
     const QStringList pages = pdfPages(printer.outputFileName());
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].endsWith(QStringLiteral("Página 2 de %1").arg(report.pageCount())));

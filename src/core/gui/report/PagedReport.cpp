@@ -12,7 +12,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -637,54 +636,6 @@ void PagedReport::writePdf(const QString& path) const
     }
     if (!file.commit())
         throw ReportError(QStringLiteral("Não foi possível escrever o ficheiro %1: %2").arg(path, file.errorString()));
-}
-
-void PagedReport::preparePrinter(QPrinter& printer) const
-{
-    // Printed to a file, the file is its owner's only before the printer
-    // writes into it.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
-        && !files::prepareOwnerOnly(printer.outputFileName()))
-        throw ReportError(QStringLiteral("Não foi possível escrever o ficheiro %1.").arg(printer.outputFileName()));
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout());
-    if (printer.docName().isEmpty())
-        printer.setDocName(document_.name());
-}
-
-void PagedReport::print(QPrinter& printer) const
-{
-    preparePrinter(printer);
-    int first = 1;
-    int last = pageCount_;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::max(1, printer.fromPage());
-        last = std::min(pageCount_, printer.toPage() > 0 ? printer.toPage() : pageCount_);
-    }
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(QStringLiteral("Não foi possível imprimir."));
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF target(QPointF(0, 0), paper.size());
-    for (int page = first; page <= last; ++page) {
-        if (page > first)
-            printer.newPage();
-        paintPage(painter, page - 1, target);
-    }
-    painter.end();
-}
-
-void PagedReport::printOn(QPrinter& printer, QPainter& painter, bool afterOtherPages) const
-{
-    for (int page = 0; page < pageCount_; ++page) {
-        if (page > 0 || afterOtherPages) {
-            if (page == 0)
-                printer.setPageLayout(pageLayout());
-            printer.newPage();
-        }
-        const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-        paintPage(painter, page, QRectF(QPointF(0, 0), paper.size()));
-    }
 }
 
 } // namespace lumiro::ui::report
