@@ -1,11 +1,15 @@
 // Main of the benchmarks: a GUI application on the offscreen platform, for
-// the benchmarks that lay out and draw pages.
+// the benchmarks that lay out and draw pages, with the heap set up as the
+// program sets it.
+#include "core/report/PdfHeap.h"
+
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
+    lumiro::report::keepHeapForPdfPages();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -1,13 +1,29 @@
 // Rendering of a large listing: the condominium list filled with N rows,
-// laid out in pages and written to a PDF file.
+// laid out in pages and written to a PDF file (BM_ReportToPdf), beside the
+// toolkit's own print of the same body (one text document printed to a PDF
+// writer) measured once in the same run: `toolkit_ms`, and `to_toolkit`, the
+// report's time over the toolkit's; `toolkit_cpu_ms` and `to_toolkit_cpu` the
+// same in the program's thread's time, which a loaded machine disturbs less.
+// The parts on their own: filling the
+// template, laying out, and painting a laid-out report into a PDF file. The
+// CPU column is the program's thread; the layout shares its work with the
+// layout threads. The goal: 2,000 rows to PDF within 0.4 s.
 #include "core/Money.h"
+#include "core/gui/report/PagedReport.h"
 #include "core/report/ReportTemplate.h"
 #include "core/report/Tabulation.h"
-#include "core/ui/report/PagedReport.h"
 
+#include <QElapsedTimer>
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 using namespace lumiro;
 using namespace lumiro::report;
@@ -35,6 +51,40 @@ Values condominiumRows(int n)
     return v;
 }
 
+// The time the calling thread has run, in milliseconds.
+double threadMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+struct Times {
+    double ms = 0;
+    double cpuMs = 0;
+};
+
+// The toolkit's own print of the same body: one text document in the
+// report's font and style sheet, laid out in A4 pages and printed to a PDF
+// file.
+Times toolkitPrint(const ReportDocument& doc, const QString& pdf)
+{
+    QElapsedTimer t;
+    t.start();
+    const double cpu = threadMs();
+    QTextDocument text;
+    text.setUndoRedoEnabled(false);
+    text.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    text.setDefaultStyleSheet(doc.styleSheet());
+    text.setHtml(doc.bodyHtml());
+    QPdfWriter writer(pdf);
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(28, 28, 28, 28),
+                                     QPageLayout::Point));
+    text.print(&writer);
+    return {double(t.nsecsElapsed()) / 1e6, threadMs() - cpu};
+}
+
 void BM_ReportToPdf(benchmark::State& state)
 {
     const int rows = int(state.range(0));
@@ -43,12 +93,24 @@ void BM_ReportToPdf(benchmark::State& state)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
     int pages = 0;
+    Times total;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const double cpu = threadMs();
         ui::report::PagedReport report(tmpl.render(values, 0));
         report.writePdf(pdf);
+        total.ms += double(t.nsecsElapsed()) / 1e6;
+        total.cpuMs += threadMs() - cpu;
         pages = report.pageCount();
     }
+    const Times toolkit = toolkitPrint(tmpl.render(values, 0), dir.filePath(QStringLiteral("toolkit.pdf")));
+    const double n = double(state.iterations());
     state.counters["pages"] = pages;
+    state.counters["toolkit_ms"] = toolkit.ms;
+    state.counters["to_toolkit"] = toolkit.ms > 0 ? total.ms / n / toolkit.ms : 0;
+    state.counters["toolkit_cpu_ms"] = toolkit.cpuMs;
+    state.counters["to_toolkit_cpu"] = toolkit.cpuMs > 0 ? total.cpuMs / n / toolkit.cpuMs : 0;
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_ReportToPdf)->Arg(300)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -76,4 +138,17 @@ void BM_LayoutOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LayoutOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Painting alone: a report laid out once, written to a PDF file again and again.
+void BM_PaintOnly(benchmark::State& state)
+{
+    const ReportTemplate tmpl = ReportTemplate::load(30, QString());
+    const ui::report::PagedReport report(tmpl.render(condominiumRows(int(state.range(0))), 0));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
+    for (auto _ : state)
+        report.writePdf(pdf);
+    state.counters["pages"] = report.pageCount();
+}
+BENCHMARK(BM_PaintOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
 }

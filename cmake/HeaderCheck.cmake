@@ -6,7 +6,7 @@
 # build and the test HeadersStandAlone builds it (ninja goes on after a
 # failure, so that every such header is listed). Each header is checked for
 # syntax only, by clang, over a precompiled header of its family (the Qt and
-# standard headers of lumiro_pch_logic or lumiro_pch_ui, with their template
+# standard headers of lumiro_pch_logic, lumiro_pch_gui or lumiro_pch_ui, with their template
 # instantiations made once): no project header is in it, so a project header
 # that needs another included before it still fails. Clang rather than the
 # build's compiler: a GCC precompiled header leaves every template it needs
@@ -29,7 +29,7 @@ endif()
 
 file(GLOB_RECURSE lumiro_checked_headers CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/*.h")
 
-foreach(family logic ui)
+foreach(family logic gui ui)
   set(host lumiro_pch_${family})
   set(defs "$<TARGET_PROPERTY:${host},COMPILE_DEFINITIONS>")
   # The system's own folder stays last, where the compiler has it.
@@ -63,6 +63,8 @@ foreach(header IN LISTS lumiro_checked_headers)
   file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/src" "${header}")
   if(rel MATCHES "(^|/)ui/" OR rel MATCHES "^app/")
     set(family ui)
+  elseif(rel MATCHES "(^|/)gui/")
+    set(family gui)
   else()
     set(family logic)
   endif()

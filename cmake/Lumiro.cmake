@@ -1,7 +1,9 @@
 # One logic library (QtCore only, no widgets) and one window library per
-# subsystem; both reuse a shared precompiled header of their family. Sources
-# are found by folder: everything under src/<subsystem>/ except ui/ is logic,
-# everything under ui/ is windows.
+# subsystem; each reuses a shared precompiled header of its family. Sources
+# are found by folder: everything under src/<subsystem>/ except ui/ and gui/
+# is logic, everything under ui/ is windows, and what draws without widgets
+# (QtGui only: the report page layout) is under gui/, a library of its own
+# that programs without windows link.
 
 function(lumiro_sources out dir)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
@@ -9,15 +11,19 @@ function(lumiro_sources out dir)
 endfunction()
 
 # lumiro_subsystem(<name> [DEPS <logic libs>] [UI_DEPS <ui libs>] [LIBS <external>])
-# creates lumiro_<name> from src/<name> and, when src/<name>/ui exists,
-# lumiro_<name>_ui from it.
+# creates lumiro_<name> from src/<name>, lumiro_<name>_gui from
+# src/<name>/gui when it exists, and lumiro_<name>_ui from src/<name>/ui
+# when it exists (linking the gui library).
 function(lumiro_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS;LIBS" ${ARGN})
   set(dir "${PROJECT_SOURCE_DIR}/src/${name}")
   lumiro_sources(all "${dir}")
   set(logic "")
+  set(gui "")
   foreach(f IN LISTS all)
-    if(NOT f MATCHES "/ui/")
+    if(f MATCHES "/gui/")
+      list(APPEND gui "${f}")
+    elseif(NOT f MATCHES "/ui/")
       list(APPEND logic "${f}")
     endif()
   endforeach()
@@ -26,10 +32,18 @@ function(lumiro_subsystem name)
   target_link_libraries(lumiro_${name} PUBLIC Qt6::Core ${ARG_DEPS} ${ARG_LIBS})
   target_precompile_headers(lumiro_${name} REUSE_FROM lumiro_pch_logic)
 
+  set(gui_lib "")
+  if(gui)
+    set(gui_lib lumiro_${name}_gui)
+    add_library(${gui_lib} STATIC ${gui})
+    target_link_libraries(${gui_lib} PUBLIC lumiro_${name} Qt6::Gui)
+    target_precompile_headers(${gui_lib} REUSE_FROM lumiro_pch_gui)
+  endif()
+
   if(EXISTS "${dir}/ui")
     lumiro_sources(ui "${dir}/ui")
     add_library(lumiro_${name}_ui STATIC ${ui})
-    target_link_libraries(lumiro_${name}_ui PUBLIC lumiro_${name} Qt6::Widgets Qt6::PrintSupport ${ARG_UI_DEPS})
+    target_link_libraries(lumiro_${name}_ui PUBLIC lumiro_${name} ${gui_lib} Qt6::Widgets Qt6::PrintSupport ${ARG_UI_DEPS})
     target_precompile_headers(lumiro_${name}_ui REUSE_FROM lumiro_pch_ui)
   endif()
 endfunction()

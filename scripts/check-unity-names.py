@@ -10,7 +10,7 @@ root_dir=sys.argv[1] if len(sys.argv)>1 else os.path.join(os.path.dirname(os.pat
 def target(path):
     rel=os.path.relpath(path,root_dir)
     parts=rel.split('/')
-    if parts[0] in ('src','tests'): return parts[0]+'/'+parts[1]+('/ui' if '/ui/' in rel else '')
+    if parts[0] in ('src','tests'): return parts[0]+'/'+parts[1]+('/ui' if '/ui/' in rel else '/gui' if '/gui/' in rel else '')
     # bench/: the generator is one library; every other source belongs to
     # its own benchmark program (with the shared firm set-up).
     if parts[0]=='bench' and parts[1]!='generator': return 'bench/'+parts[1]

@@ -15,11 +15,12 @@
 #include "core/Session.h"
 #include "core/TextIds.h"
 #include "core/db/DatabaseOpener.h"
+#include "core/gui/report/PresentedReport.h"
 #include "core/report/CatalogoRelatorios.h"
+#include "core/report/PdfHeap.h"
 #include "core/report/ReportError.h"
 #include "core/report/StandardValues.h"
 #include "core/report/WorkTables.h"
-#include "core/ui/report/ReportPresenter.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -32,6 +33,7 @@ using namespace lumiro;
 
 int main(int argc, char* argv[])
 {
+    report::keepHeapForPdfPages();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -99,7 +101,7 @@ int main(int argc, char* argv[])
             values.set(QStringLiteral("dataImpressao"), QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm")));
             report::GenericTable::fromWorkTables(values).writeTo(values);
         }
-        ui::report::reportPresenter().writePdf(session, {number, title, {title, values, pageTotals}}, output);
+        ui::report::layOut(session, {number, title, {title, values, pageTotals}})->writePdf(output);
     } catch (const report::ReportError& e) {
         err << e.message() << '\n';
         return 1;

@@ -10,6 +10,7 @@
 #include "core/Mail.h"
 #include "core/QtTranslations.h"
 #include "core/Session.h"
+#include "core/report/PdfHeap.h"
 #include "core/startup/StartupChecks.h"
 #include "core/ui/ProgramStyle.h"
 #include "core/ui/WindowRegistry.h"
@@ -39,6 +40,7 @@
 
 int main(int argc, char* argv[])
 {
+    lumiro::report::keepHeapForPdfPages();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumiro"));
     lumiro::ui::installProgramStyle();

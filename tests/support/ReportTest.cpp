@@ -1,6 +1,6 @@
 #include "support/ReportTest.h"
 
-#include "core/ui/report/PagedReport.h"
+#include "core/gui/report/PagedReport.h"
 #include "support/WidgetTest.h"
 
 #include <QComboBox>

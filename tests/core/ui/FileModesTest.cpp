@@ -4,10 +4,11 @@
 // everyone was there before.
 #include "core/CsvFile.h"
 #include "core/Zip.h"
+#include "core/gui/report/PagedReport.h"
 #include "core/report/Tabulation.h"
 #include "core/ui/GridCsvExport.h"
-#include "core/ui/report/PagedReport.h"
 #include "core/ui/report/ReportPresenter.h"
+#include "core/ui/report/ReportPrinter.h"
 #include "core/ui/report/ReportViewer.h"
 #include "support/TestDatabase.h"
 #include "support/TestFiles.h"
@@ -85,7 +86,7 @@ TEST(FileModes, EveryKindOfFileWrittenForTheUserIsTheOwnersOnly)
              QPrinter printer(QPrinter::HighResolution);
              printer.setOutputFormat(QPrinter::PdfFormat);
              printer.setOutputFileName(p);
-             paged->print(printer);
+             ui::report::print(*paged, printer);
          }},
         {"lote.pdf",
          [&](const QString& p) {

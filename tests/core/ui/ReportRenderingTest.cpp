@@ -1,15 +1,17 @@
+#include "core/gui/report/PagedReport.h"
 #include "core/report/CatalogoRelatorios.h"
 #include "core/report/ReportError.h"
 #include "core/report/ReportTemplate.h"
 #include "core/report/StandardValues.h"
-#include "core/ui/report/PagedReport.h"
 #include "core/ui/report/Relatorios.h"
+#include "core/ui/report/ReportPrinter.h"
 #include "support/ReportTest.h"
 #include "support/TestFiles.h"
 #include "support/WidgetTest.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 
 using namespace lumiro;
@@ -186,7 +189,7 @@ TEST(ReportLayout, PrintsToAPrinterInItsPageRange)
     printer.setOutputFileName(out.filePath(QStringLiteral("impresso.pdf")));
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(2, 3);
-    report.print(printer);
+    ui::report::print(report, printer);
     const QStringList pages = pdfPages(printer.outputFileName());
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].endsWith(QStringLiteral("Página 2 de %1").arg(report.pageCount())));
@@ -255,6 +258,68 @@ TEST(ReportLayout, LongTablesKeepEachRowWholeUnderItsHeadingOnEveryPage)
     ASSERT_EQ(csv.size(), 401);
     EXPECT_EQ(csv[0], QStringLiteral("Número;Texto"));
     EXPECT_EQ(csv[400], QStringLiteral("400;termo 400"));
+}
+
+TEST(ReportLayout, TextWithAFormatOfItsOwnKeepsItAmongPlainRows)
+{
+    // Plain rows (no border, no background) are drawn from their glyphs; a
+    // coloured text and a link among them keep their colour and their link,
+    // and a found text its mark, the other rows drawn as without it.
+    QString rows;
+    for (int i = 1; i <= 40; ++i)
+        rows += QStringLiteral("<tr><td>linha %1</td><td>%2</td></tr>")
+                    .arg(i)
+                    .arg(i == 20   ? QStringLiteral("<span style=\"color:#ff0000\">vermelho</span>")
+                         : i == 30 ? QStringLiteral("<a href=\"https://exemplo.pt/ajuda\">ajuda</a>")
+                                   : QStringLiteral("simples %1").arg(i));
+    const QString text = QStringLiteral("<!--lumiro:body--><table width=\"100%\"><thead><tr><th width=\"50%\">A</th>"
+                                        "<th width=\"50%\">B</th></tr></thead>%1</table>")
+                             .arg(rows);
+    PagedReport report(ReportTemplate::fromText(QStringLiteral("formatos"), text, QString()).render(Values(), 0));
+    ASSERT_EQ(report.pageCount(), 1);
+
+    const auto rowsWith = [](const QImage& image, auto colour) {
+        std::vector<int> rows;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (colour(image.pixelColor(x, y))) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    const auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 100 && c.blue() < 100; };
+    const auto yellow = [](const QColor& c) { return c.red() > 200 && c.green() > 200 && c.blue() < 100; };
+    constexpr double kScale = 2.0;
+    const QImage page = report.pageImage(0, kScale);
+    EXPECT_FALSE(rowsWith(page, red).empty()) << "the coloured text lost its colour";
+    EXPECT_TRUE(rowsWith(page, yellow).empty());
+
+    const ui::report::TextMatch found = report.find(QStringLiteral("simples 19"));
+    ASSERT_TRUE(found.valid());
+    const QImage marked = report.pageImage(0, kScale, &found);
+    const std::vector<int> markRows = rowsWith(marked, yellow);
+    ASSERT_FALSE(markRows.empty()) << "the found text is not marked";
+    // The mark covers one line of text, where the found text is.
+    EXPECT_LT(markRows.back() - markRows.front(), 14 * kScale);
+    EXPECT_NEAR(markRows.front(), found.top * kScale, 4 * kScale);
+    for (int y = 0; y < page.height(); ++y) {
+        if (y >= markRows.front() && y <= markRows.back())
+            continue;
+        ASSERT_EQ(std::memcmp(page.constScanLine(y), marked.constScanLine(y), std::size_t(page.bytesPerLine())), 0)
+                << "line " << y << " changed away from the found text";
+    }
+
+    const QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("formatos.pdf"));
+    report.writePdf(pdf);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("https://exemplo.pt/ajuda")) << "the link was lost";
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("linha 19 simples 19\nlinha 20 vermelho\nlinha 21 simples 21")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("linha 30 ajuda\nlinha 31 simples 31")));
 }
 
 TEST(ReportLayout, ARowTallerThanAPageIsCutWhereThePagesEnd)

@@ -6,6 +6,7 @@
 #include "core/report/ReportError.h"
 #include "core/report/ReportTemplate.h"
 #include "core/ui/report/Relatorios.h"
+#include "core/ui/report/ReportPrinter.h"
 #include "core/ui/report/ReportViewer.h"
 
 #include <QApplication>
@@ -18,13 +19,6 @@
 namespace lumiro::ui::report {
 
 using lumiro::report::ReportError;
-
-std::unique_ptr<PagedReport> layOut(const Session& session, const PresentedReport& report)
-{
-    const auto tmpl = lumiro::report::ReportTemplate::load(
-        report.number, lumiro::report::CatalogoRelatorios::customFolder(session.install));
-    return std::make_unique<PagedReport>(tmpl.render(report.built.values, report.built.pageTotals, session.languageOffset));
-}
 
 std::unique_ptr<PagedReport> layOutShowing(QWidget* parent, const Session& session, const PresentedReport& report)
 {
@@ -149,7 +143,7 @@ public:
             return false;
         if (printer_.outputFormat() != QPrinter::PdfFormat) {
             try {
-                paged->print(printer_);
+                ui::report::print(*paged, printer_);
             } catch (const ReportError&) {
                 return failed();
             }
@@ -157,15 +151,15 @@ public:
         }
         if (!painter_.isActive()) {
             try {
-                paged->preparePrinter(printer_);
+                preparePrinter(*paged, printer_);
             } catch (const ReportError&) {
                 return failed();
             }
             if (!painter_.begin(&printer_))
                 return failed();
-            paged->printOn(printer_, painter_, false);
+            printOn(*paged, printer_, painter_, false);
         } else {
-            paged->printOn(printer_, painter_, true);
+            printOn(*paged, printer_, painter_, true);
         }
         return true;
     }

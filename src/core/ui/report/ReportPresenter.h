@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/Session.h"
+#include "core/gui/report/PagedReport.h"
+#include "core/gui/report/PresentedReport.h"
 #include "core/report/ReportRegistry.h"
-#include "core/ui/report/PagedReport.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,21 +18,8 @@ namespace lumiro::ui::report {
 
 class ReportViewer;
 
-// A built report on its way to the user: its number (which names its
-// template), the preview's caption and its values, the page header's
-// standard values among them.
-struct PresentedReport {
-    int number = 0;
-    QString caption;
-    lumiro::report::BuiltReport built;
-    int copies = 1;      // the copies a print started from the preview makes
-};
-
-// The report laid out in A4 pages from its template (the installation's
-// customised copy first), its captions in the session user's language.
-// Throws lumiro::report::ReportError.
-std::unique_ptr<PagedReport> layOut(const Session& session, const PresentedReport& report);
-// The same, showing why over `parent` when it cannot be laid out (null then).
+// A report laid out as layOut (core/gui/report/PresentedReport.h) does,
+// showing why over `parent` when it cannot be laid out (null then).
 std::unique_ptr<PagedReport> layOutShowing(QWidget* parent, const Session& session, const PresentedReport& report);
 
 // The system's printers as printing sees them: the default printer's name

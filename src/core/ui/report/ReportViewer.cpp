@@ -7,6 +7,7 @@
 #include "core/ui/MessageBox.h"
 #include "core/ui/report/Relatorios.h"
 #include "core/ui/report/ReportPresenter.h"
+#include "core/ui/report/ReportPrinter.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -385,7 +386,7 @@ void ReportViewer::printDirect()
         printerRefusal_.clear();
     }
     try {
-        report_->print(target);
+        print(*report_, target);
     } catch (const ReportError&) {
         const QString where =
             target.outputFormat() == QPrinter::PdfFormat ? target.outputFileName() : target.printerName();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Session.h"
-#include "core/ui/report/PagedReport.h"
+#include "core/gui/report/PagedReport.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/gui/report/ReportSheets.h"
 #include "core/report/ReportTemplate.h"
-#include "core/ui/report/ReportSheets.h"
 
 #include <QString>
 

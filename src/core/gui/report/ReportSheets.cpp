@@ -5,6 +5,8 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -112,6 +114,56 @@ bool plainCell(const QTextTableCell& cell)
         if (it.currentFrame() || !plainBlock(it.currentBlock()))
             return false;
     return true;
+}
+
+// Text the page may draw from its glyphs alone: black in the painter's pen,
+// without decoration, background, anchor (a link or a row mark) or object.
+bool bareText(const QTextBlock& block)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (f.foreground().style() != Qt::NoBrush || f.background().style() != Qt::NoBrush || f.isAnchor()
+            || f.fontUnderline() || f.fontOverline() || f.fontStrikeOut()
+            || f.underlineStyle() != QTextCharFormat::NoUnderline || f.textOutline().style() != Qt::NoPen
+            || f.objectType() != QTextFormat::NoObject || f.verticalAlignment() != QTextCharFormat::AlignNormal)
+            return false;
+    }
+    return true;
+}
+
+// The glyphs of a row's blocks at their places in the sheet, one run a
+// font; empty when a block's text is not bare.
+std::vector<QGlyphRun> rowGlyphs(const Sheet& sheet, int row)
+{
+    std::vector<QGlyphRun> runs;
+    std::vector<QList<quint32>> glyphs;
+    std::vector<QList<QPointF>> positions;
+    int n = sheet.rowBlocks[std::size_t(row)];
+    for (QTextBlock b = sheet.document().findBlockByNumber(n); b.isValid() && n < sheet.rowBlocks[std::size_t(row) + 1];
+         b = b.next(), ++n) {
+        if (!bareText(b))
+            return {};
+        const QPointF at = sheet.blockOffsets[std::size_t(n)] + b.layout()->position();
+        // The range is given: a block's layout does not know its own text.
+        for (const QGlyphRun& run : b.layout()->glyphRuns(0, b.length())) {
+            std::size_t k = 0;
+            while (k < runs.size() && runs[k].rawFont() != run.rawFont())
+                ++k;
+            if (k == runs.size()) {
+                runs.emplace_back().setRawFont(run.rawFont());
+                glyphs.emplace_back();
+                positions.emplace_back();
+            }
+            glyphs[k] += run.glyphIndexes();
+            for (const QPointF& p : run.positions())
+                positions[k].append(at + p);
+        }
+    }
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        runs[k].setGlyphIndexes(glyphs[k]);
+        runs[k].setPositions(positions[k]);
+    }
+    return runs;
 }
 
 void addMarks(Sheet& sheet, const QTextBlock& block, QAbstractTextDocumentLayout* layout)
@@ -230,6 +282,23 @@ void measureRows(Sheet& sheet, QTextTable* table, double scale)
                 break;
             }
         }
+    sheet.rowBlocks.resize(std::size_t(rows) + 1);
+    for (int r = 0; r < rows; ++r)
+        sheet.rowBlocks[std::size_t(r)] = doc.findBlock(table->cellAt(r, 0).firstPosition()).blockNumber();
+    sheet.rowBlocks[std::size_t(rows)] = doc.findBlock(table->lastPosition() + 1).blockNumber();
+    sheet.blockOffsets.assign(std::size_t(doc.blockCount()), QPointF());
+    for (int r = 0; r < rows; ++r) {
+        if (!sheet.plainRows[std::size_t(r)])
+            continue;
+        int n = sheet.rowBlocks[std::size_t(r)];
+        for (QTextBlock b = doc.findBlockByNumber(n); b.isValid() && n < sheet.rowBlocks[std::size_t(r) + 1];
+             b = b.next(), ++n)
+            sheet.blockOffsets[std::size_t(n)] = layout->blockBoundingRect(b).topLeft() - b.layout()->position();
+    }
+    sheet.rowGlyphs.assign(std::size_t(rows), {});
+    for (int r = 0; r < rows; ++r)
+        if (sheet.plainRows[std::size_t(r)])
+            sheet.rowGlyphs[std::size_t(r)] = rowGlyphs(sheet, r);
     const QTextFormat::PageBreakFlags policy = table->format().pageBreakPolicy();
     for (int r = sheet.headingRows; r < rows;) {
         // The unit runs to the last row that a cell of its rows spans.

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/gui/report/FieldPage.h"
+#include "core/gui/report/PageMarginals.h"
+#include "core/gui/report/ReportSheets.h"
 #include "core/report/ReportTemplate.h"
-#include "core/ui/report/FieldPage.h"
-#include "core/ui/report/PageMarginals.h"
-#include "core/ui/report/ReportSheets.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -15,7 +15,6 @@
 #include <vector>
 
 class QPainter;
-class QPrinter;
 class QTextDocument;
 
 namespace lumiro::ui::report {
@@ -33,7 +32,7 @@ struct TextMatch {
 // (table headings repeat on each page), and each page gets its header and
 // footer with the page number, the page count and the page totals. Pages
 // are measured in points (1/72 inch) and drawn at any scale: on screen, to
-// a PDF file or to a printer.
+// a PDF file or to a printer (core/ui/report/ReportPrinter.h).
 //
 // The body is not laid out as one document: it is cut into sheets (flowing
 // content, and runs of rows of its tables, each run under the table's
@@ -79,17 +78,7 @@ public:
     // Writes the pages to a PDF file; the file appears only when complete.
     // Throws lumiro::report::ReportError.
     void writePdf(const QString& path) const;
-    // Prints the pages (the printer's page range when it has one). Throws
-    // lumiro::report::ReportError when the printer cannot be used.
-    void print(QPrinter& printer) const;
-    // Sets `printer` up for this report's pages before its painter begins;
-    // a PDF file it prints to is made owner-only first. Throws
-    // lumiro::report::ReportError when that file cannot be made so.
-    void preparePrinter(QPrinter& printer) const;
-    // Paints every page with `painter`, already begun on `printer`, after
-    // pages painted there before when `afterOtherPages` (one job holding
-    // several reports).
-    void printOn(QPrinter& printer, QPainter& painter, bool afterOtherPages) const;
+    // Printing on a QPrinter: core/ui/report/ReportPrinter.h.
 
     // The page (0-based) of each numbered row of the body (row marks), -1
     // for rows not found: the page totals' rows. Empty for a report without
@@ -119,6 +108,9 @@ private:
     // The plain rows [firstRow, endRow) of a table sheet, line by line.
     void drawPlainRows(QPainter& painter, const Sheet& sheet, const QPointF& at, int firstRow, int endRow, int highlight,
                        int length) const;
+    // A plain row's blocks, each as its layout draws it, the painter at the
+    // sheet's top.
+    void drawRowBlocks(QPainter& painter, const Sheet& sheet, int row, int highlight, int length) const;
     double bodyTop() const;
 
     lumiro::report::ReportDocument document_;

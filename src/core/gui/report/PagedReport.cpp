@@ -8,10 +8,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -366,19 +366,34 @@ void PagedReport::drawBand(QPainter& painter, const Sheet& sheet, const QPointF&
 void PagedReport::drawPlainRows(QPainter& painter, const Sheet& sheet, const QPointF& at, int firstRow, int endRow,
                                 int highlight, int length) const
 {
-    // The rows' blocks follow each other in the document, row by row.
-    QTextTable* table = sheet.rowsTable;
-    const int from = table->cellAt(firstRow, 0).firstPosition();
-    const int to = endRow < table->rows() ? table->cellAt(endRow, 0).firstPosition()
-                                          : table->lastPosition() + 1;
-    QAbstractTextDocumentLayout* layout = sheet.document().documentLayout();
     painter.save();
     painter.translate(at);
     painter.setPen(Qt::black);
-    for (QTextBlock block = sheet.document().findBlock(from); block.isValid() && block.position() < to;
-         block = block.next()) {
+    // A row of bare text as its glyphs, unless it holds the found text (a
+    // found text lies in one block).
+    const int marked = highlight >= 0 ? sheet.document().findBlock(highlight).blockNumber() : -1;
+    for (int r = firstRow; r < endRow; ++r) {
+        const std::vector<QGlyphRun>& glyphs = sheet.rowGlyphs[std::size_t(r)];
+        const bool found = marked >= sheet.rowBlocks[std::size_t(r)] && marked < sheet.rowBlocks[std::size_t(r) + 1];
+        if (!glyphs.empty() && !found) {
+            for (const QGlyphRun& run : glyphs)
+                painter.drawGlyphRun(QPointF(0, 0), run);
+            continue;
+        }
+        drawRowBlocks(painter, sheet, r, highlight, length);
+    }
+    painter.restore();
+}
+
+void PagedReport::drawRowBlocks(QPainter& painter, const Sheet& sheet, int row, int highlight, int length) const
+{
+    // The row's blocks follow each other in the document.
+    int n = sheet.rowBlocks[std::size_t(row)];
+    const int end = sheet.rowBlocks[std::size_t(row) + 1];
+    for (QTextBlock block = sheet.document().findBlockByNumber(n); block.isValid() && n < end;
+         block = block.next(), ++n) {
         QTextLayout* tl = block.layout();
-        const QPointF offset = layout->blockBoundingRect(block).topLeft() - tl->position();
+        const QPointF offset = sheet.blockOffsets[std::size_t(n)];
         QList<QTextLayout::FormatRange> marks;
         if (highlight >= 0 && highlight < block.position() + block.length() && highlight + length > block.position()) {
             QTextLayout::FormatRange range;
@@ -390,7 +405,6 @@ void PagedReport::drawPlainRows(QPainter& painter, const Sheet& sheet, const QPo
         }
         tl->draw(&painter, offset, marks);
     }
-    painter.restore();
 }
 
 void PagedReport::paintPage(QPainter& painter, int index, const QRectF& target, const TextMatch* highlight) const
@@ -409,7 +423,16 @@ void PagedReport::paintPage(QPainter& painter, int index, const QRectF& target, 
     paintMarginal(painter, *header_, index, QPointF(margins_.left(), margins_.top()));
 
     const int marked = highlight && highlight->valid() ? sheetOf(highlight->position) : -1;
-    for (const Placement& p : pages_[std::size_t(index)]) {
+    const std::vector<Placement>& placed = pages_[std::size_t(index)];
+    for (std::size_t i = 0; i < placed.size();) {
+        // The places of one sheet that follow each other on the page are
+        // drawn as one band: the painter's state is set once for them.
+        const Placement& p = placed[i];
+        double bottom = p.bottom;
+        for (++i; i < placed.size() && placed[i].sheet == p.sheet && std::abs(placed[i].top - bottom) < kBandEpsilon
+                  && std::abs(placed[i].at - placed[i].top - (p.at - p.top)) < kBandEpsilon;
+             ++i)
+            bottom = placed[i].bottom;
         const Sheet& sheet = sheets_[std::size_t(p.sheet)];
         const int local = marked == p.sheet ? highlight->position - sheetStarts_[std::size_t(p.sheet)] : -1;
         const int length = local >= 0 ? highlight->length : 0;
@@ -419,11 +442,11 @@ void PagedReport::paintPage(QPainter& painter, int index, const QRectF& target, 
         // row taller than a page) is drawn by the document.
         const std::vector<double>& tops = sheet.rowTops;
         const auto first = std::lower_bound(tops.begin(), tops.end(), p.top - kBandEpsilon);
-        const auto last = std::lower_bound(tops.begin(), tops.end(), p.bottom - kBandEpsilon);
+        const auto last = std::lower_bound(tops.begin(), tops.end(), bottom - kBandEpsilon);
         const bool aligned = sheet.rowsTable && first != tops.end() && last != tops.end()
-                             && std::abs(*first - p.top) < kBandEpsilon && std::abs(*last - p.bottom) < kBandEpsilon;
+                             && std::abs(*first - p.top) < kBandEpsilon && std::abs(*last - bottom) < kBandEpsilon;
         if (!aligned) {
-            drawBand(painter, sheet, at, p.top, p.bottom, local, length);
+            drawBand(painter, sheet, at, p.top, bottom, local, length);
             continue;
         }
         int r = int(first - tops.begin());
@@ -613,54 +636,6 @@ void PagedReport::writePdf(const QString& path) const
     }
     if (!file.commit())
         throw ReportError(QStringLiteral("Não foi possível escrever o ficheiro %1: %2").arg(path, file.errorString()));
-}
-
-void PagedReport::preparePrinter(QPrinter& printer) const
-{
-    // Printed to a file, the file is its owner's only before the printer
-    // writes into it.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
-        && !files::prepareOwnerOnly(printer.outputFileName()))
-        throw ReportError(QStringLiteral("Não foi possível escrever o ficheiro %1.").arg(printer.outputFileName()));
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout());
-    if (printer.docName().isEmpty())
-        printer.setDocName(document_.name());
-}
-
-void PagedReport::print(QPrinter& printer) const
-{
-    preparePrinter(printer);
-    int first = 1;
-    int last = pageCount_;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::max(1, printer.fromPage());
-        last = std::min(pageCount_, printer.toPage() > 0 ? printer.toPage() : pageCount_);
-    }
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(QStringLiteral("Não foi possível imprimir."));
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF target(QPointF(0, 0), paper.size());
-    for (int page = first; page <= last; ++page) {
-        if (page > first)
-            printer.newPage();
-        paintPage(painter, page - 1, target);
-    }
-    painter.end();
-}
-
-void PagedReport::printOn(QPrinter& printer, QPainter& painter, bool afterOtherPages) const
-{
-    for (int page = 0; page < pageCount_; ++page) {
-        if (page > 0 || afterOtherPages) {
-            if (page == 0)
-                printer.setPageLayout(pageLayout());
-            printer.newPage();
-        }
-        const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-        paintPage(painter, page, QRectF(QPointF(0, 0), paper.size()));
-    }
 }
 
 } // namespace lumiro::ui::report

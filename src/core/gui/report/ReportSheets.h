@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QPointF>
 #include <QString>
 
 #include <memory>
@@ -70,6 +72,17 @@ struct Sheet {
     QTextTable* rowsTable = nullptr;
     std::vector<double> rowTops;
     std::vector<bool> plainRows;
+    // The number of each row's first block (and, last, of the block after
+    // the table), and where the layout of each block of a plain row is drawn
+    // from (by block number; measured when the sheet is laid out, since the
+    // document finds a cell's place only slowly).
+    std::vector<int> rowBlocks;
+    std::vector<QPointF> blockOffsets;
+    // The glyphs of each plain row whose text has no format of its own
+    // (colour, decoration, anchor, object): one run a font, at their places
+    // in the sheet, which the page draws as few text items rather than one a
+    // cell. Empty for the other rows, which are drawn block by block.
+    std::vector<std::vector<QGlyphRun>> rowGlyphs;
 
     // The margins a document leaves out at its top and bottom (the first
     // paragraph's top margin, the last one's bottom margin, a table's own
