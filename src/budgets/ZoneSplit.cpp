@@ -142,7 +142,7 @@ CellsTotal cellsTotal(const QStringList& cells)
     for (int i = 0; i < cells.size(); ++i) {
         if (cells[i].trimmed().isEmpty())
             continue;
-        const std::optional<Money> v = readPlain(cells[i]);
+        const std::optional<Money> v = kZoneCell.read(cells[i]);
         if (!v) {
             if (t.unreadable < 0)
                 t.unreadable = i;
@@ -161,7 +161,7 @@ bool correctFirstCell(QStringList& cells, Money value)
     if (!t.anyNumeric())
         return false;
     QString& first = cells[t.firstNumeric];
-    first = plainText(*readPlain(first) - (t.sum - value));
+    first = plainText(*kZoneCell.read(first) - (t.sum - value));
     return true;
 }
 

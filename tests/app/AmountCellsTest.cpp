@@ -1,0 +1,104 @@
+// The typed amount cells of every grid of the program, one row a grid: what
+// a run of keys leaves in the cell, what a cell reads as, and how an amount
+// is shown in it. Each grid's column comes from its own subsystem, so that a
+// grid typing by another rule than its own shows here.
+#include "budgets/BudgetRules.h"
+
+#include "core/AmountColumn.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace lumiro;
+
+namespace {
+
+constexpr char kBack = '\b'; // Backspace among the keys typed
+
+Money amount(const char* text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+} // namespace
+
+TEST(AmountCellsTest, KeysTypedIntoEachGridsCell)
+{
+    const struct {
+        const char* grid;
+        AmountColumn column;
+        const char* cell; // before
+        const char* keys; // typed one by one; "\b" is Backspace
+        const char* after;
+    } cases[] = {
+        // Budget zone grids (heading, reserve fund): digits and commas, "."
+        // as ",", a minus only into an empty cell, other keys ignored.
+        {"budget zones", budgets::kZoneCell, "12", "3", "123"},
+        {"budget zones", budgets::kZoneCell, "12", ".", "12,"},
+        {"budget zones", budgets::kZoneCell, "12", ",", "12,"},
+        {"budget zones", budgets::kZoneCell, "1,2", ",", "1,2,"},
+        {"budget zones", budgets::kZoneCell, "", "-", "-"},
+        {"budget zones", budgets::kZoneCell, "1", "-", "1"},
+        {"budget zones", budgets::kZoneCell, "12", "a", "12"},
+        {"budget zones", budgets::kZoneCell, "12", "\b", "1"},
+        {"budget zones", budgets::kZoneCell, "", "\b", ""},
+        // Manual split over a zone's fractions: no minus at all.
+        {"fraction split", budgets::kFractionCell, "", "-", ""},
+        {"fraction split", budgets::kFractionCell, "66,67", "\b6-", "66,66"},
+    };
+    for (const auto& c : cases) {
+        QString cell = QString::fromLatin1(c.cell);
+        for (const char* k = c.keys; *k; ++k) {
+            const QChar key = *k == kBack ? AmountColumn::kBackspace : QChar::fromLatin1(*k);
+            cell = c.column.afterKey(cell, key).value_or(cell);
+        }
+        EXPECT_EQ(cell, QString::fromLatin1(c.after)) << c.grid << ": \"" << c.cell << "\" + " << c.keys;
+    }
+}
+
+TEST(AmountCellsTest, WhatEachGridsCellReadsAs)
+{
+    const struct {
+        const char* grid;
+        AmountColumn column;
+        const char* text;
+        std::optional<const char*> amount; // none: no amount
+    } cases[] = {
+        // Budget grids: four decimals, halves to even; a leading minus.
+        {"budget zones", budgets::kZoneCell, " 12.5 ", "12,5"},
+        {"budget zones", budgets::kZoneCell, ",5", "0,5"},
+        {"budget zones", budgets::kZoneCell, "1,00005", "1"},
+        {"budget zones", budgets::kZoneCell, "1,00015", "1,0002"},
+        {"budget zones", budgets::kZoneCell, "-0,5", "-0,5"},
+        {"budget zones", budgets::kZoneCell, "", {}},
+        {"budget zones", budgets::kZoneCell, " ", {}},
+        {"budget zones", budgets::kZoneCell, "X", {}},
+        {"budget zones", budgets::kZoneCell, "-", {}},
+        {"budget zones", budgets::kZoneCell, ",", {}},
+        {"budget zones", budgets::kZoneCell, "1,2,3", {}},
+        {"budget zones", budgets::kZoneCell, "1-", {}},
+        {"budget zones", budgets::kZoneCell, "1.234,5", {}},
+        {"budget zones", budgets::kZoneCell, "12a", {}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Money> read = c.column.read(QString::fromLatin1(c.text));
+        EXPECT_EQ(read, c.amount ? std::optional<Money>(amount(*c.amount)) : std::nullopt)
+            << c.grid << ": \"" << c.text << "\"";
+    }
+}
+
+TEST(AmountCellsTest, HowEachGridShowsAnAmount)
+{
+    const struct {
+        const char* grid;
+        AmountColumn column;
+        const char* amount;
+        const char* shown;
+    } cases[] = {
+        {"budget zones", budgets::kZoneCell, "1234,50", "1234,5"},
+        {"budget zones", budgets::kZoneCell, "-0,125", "-0,125"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.column.shown(amount(c.amount)), QString::fromLatin1(c.shown)) << c.grid << ": " << c.amount;
+}
