@@ -3,6 +3,8 @@
 // is shown in it. Each grid's column comes from its own subsystem, so that a
 // grid typing by another rule than its own shows here.
 #include "budgets/BudgetRules.h"
+#include "processing/OneOffDistribution.h"
+#include "processing/OneOffSimulation.h"
 
 #include "core/AmountColumn.h"
 
@@ -46,6 +48,15 @@ TEST(AmountCellsTest, KeysTypedIntoEachGridsCell)
         // Manual split over a zone's fractions: no minus at all.
         {"fraction split", budgets::kFractionCell, "", "-", ""},
         {"fraction split", budgets::kFractionCell, "66,67", "\b6-", "66,66"},
+        // One-off processing's fractions: a minus anywhere, commas as many
+        // as typed; the amounts are checked when the processing is written.
+        {"one-off fractions", processing::oneoff::kAmountCell, "", "1.5", "1,5"},
+        {"one-off fractions", processing::oneoff::kAmountCell, "", "-1-2,,x ", "-1-2,,"},
+        {"one-off fractions", processing::oneoff::kAmountCell, "12", "\b\b\b", ""},
+        // One-off simulation's first share: one comma, no minus.
+        {"one-off simulation", processing::kShareCell, "", "12.5,x3", "12,53"},
+        {"one-off simulation", processing::kShareCell, "12,53", "\b", "12,5"},
+        {"one-off simulation", processing::kShareCell, "", "-", ""},
     };
     for (const auto& c : cases) {
         QString cell = QString::fromLatin1(c.cell);
@@ -80,6 +91,12 @@ TEST(AmountCellsTest, WhatEachGridsCellReadsAs)
         {"budget zones", budgets::kZoneCell, "1-", {}},
         {"budget zones", budgets::kZoneCell, "1.234,5", {}},
         {"budget zones", budgets::kZoneCell, "12a", {}},
+        {"one-off fractions", processing::oneoff::kAmountCell, "1234.5", "1234,5"},
+        {"one-off fractions", processing::oneoff::kAmountCell, "-1-2", {}},
+        // Simulation shares: halves away from zero; a computed share may be
+        // negative.
+        {"one-off simulation", processing::kShareCell, "1,00005", "1,0001"},
+        {"one-off simulation", processing::kShareCell, "-33,33", "-33,33"},
     };
     for (const auto& c : cases) {
         const std::optional<Money> read = c.column.read(QString::fromLatin1(c.text));
@@ -98,6 +115,7 @@ TEST(AmountCellsTest, HowEachGridShowsAnAmount)
     } cases[] = {
         {"budget zones", budgets::kZoneCell, "1234,50", "1234,5"},
         {"budget zones", budgets::kZoneCell, "-0,125", "-0,125"},
+        {"one-off fractions", processing::oneoff::kAmountCell, "100", "100"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.column.shown(amount(c.amount)), QString::fromLatin1(c.shown)) << c.grid << ": " << c.amount;
