@@ -2,7 +2,6 @@
 
 #include "budgets/BudgetRules.h"
 
-#include <QLatin1Char>
 
 namespace lumiro::budgets {
 
@@ -163,19 +162,6 @@ bool correctFirstCell(QStringList& cells, Money value)
     QString& first = cells[t.firstNumeric];
     first = plainText(*kZoneCell.read(first) - (t.sum - value));
     return true;
-}
-
-std::optional<QString> typedIntoCell(const QString& cell, QChar key, bool backspace, bool minusAllowed)
-{
-    if (backspace)
-        return cell.left(cell.size() - 1);
-    if (key == QLatin1Char('.'))
-        key = QLatin1Char(',');
-    if ((key >= QLatin1Char('0') && key <= QLatin1Char('9')) || key == QLatin1Char(','))
-        return cell + key;
-    if (key == QLatin1Char('-') && minusAllowed && cell.isEmpty())
-        return cell + key;
-    return std::nullopt;
 }
 
 std::vector<Money> zoneFractionShares(const SplitZone& zone, const std::vector<SplitFraction>& fractions, Money value,

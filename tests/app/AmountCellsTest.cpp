@@ -5,6 +5,7 @@
 #include "budgets/BudgetRules.h"
 #include "processing/OneOffDistribution.h"
 #include "processing/OneOffSimulation.h"
+#include "expenses/ZoneSplit.h"
 
 #include "core/AmountColumn.h"
 
@@ -57,6 +58,9 @@ TEST(AmountCellsTest, KeysTypedIntoEachGridsCell)
         {"one-off simulation", processing::kShareCell, "", "12.5,x3", "12,53"},
         {"one-off simulation", processing::kShareCell, "12,53", "\b", "12,5"},
         {"one-off simulation", processing::kShareCell, "", "-", ""},
+        // An expense's zone shares: a minus only into an empty cell.
+        {"expense zones", expenses::kValorZona, "", "-3.7-", "-3,7"},
+        {"expense zones", expenses::kValorZona, "0,00", "\b\b\b\b-", "-"},
     };
     for (const auto& c : cases) {
         QString cell = QString::fromLatin1(c.cell);
@@ -116,6 +120,8 @@ TEST(AmountCellsTest, HowEachGridShowsAnAmount)
         {"budget zones", budgets::kZoneCell, "1234,50", "1234,5"},
         {"budget zones", budgets::kZoneCell, "-0,125", "-0,125"},
         {"one-off fractions", processing::oneoff::kAmountCell, "100", "100"},
+        {"expense zones", expenses::kValorZona, "0", "0,00"},
+        {"expense zones", expenses::kValorZona, "12,345", "12,35"}, // halves away from zero
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.column.shown(amount(c.amount)), QString::fromLatin1(c.shown)) << c.grid << ": " << c.amount;
