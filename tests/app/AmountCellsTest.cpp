@@ -5,6 +5,7 @@
 #include "budgets/BudgetRules.h"
 #include "processing/OneOffDistribution.h"
 #include "processing/OneOffSimulation.h"
+#include "expenses/PaymentRun.h"
 #include "expenses/ZoneSplit.h"
 
 #include "core/AmountColumn.h"
@@ -61,6 +62,11 @@ TEST(AmountCellsTest, KeysTypedIntoEachGridsCell)
         // An expense's zone shares: a minus only into an empty cell.
         {"expense zones", expenses::kValorZona, "", "-3.7-", "-3,7"},
         {"expense zones", expenses::kValorZona, "0,00", "\b\b\b\b-", "-"},
+        // A payment run's amounts: ten characters at most, no minus; other
+        // keys ignored.
+        {"payment run", expenses::kValorPagamento, "", "12x34.5678901", "1234,56789"},
+        {"payment run", expenses::kValorPagamento, "1234,56789", "\b", "1234,5678"},
+        {"payment run", expenses::kValorPagamento, "", "-1 ", "1"},
     };
     for (const auto& c : cases) {
         QString cell = QString::fromLatin1(c.cell);
@@ -101,6 +107,12 @@ TEST(AmountCellsTest, WhatEachGridsCellReadsAs)
         // negative.
         {"one-off simulation", processing::kShareCell, "1,00005", "1,0001"},
         {"one-off simulation", processing::kShareCell, "-33,33", "-33,33"},
+        // Payment run: to the cent, halves to even; a negative document's
+        // whole value, double-clicked into the cell, reads.
+        {"payment run", expenses::kValorPagamento, "10,005", "10"},
+        {"payment run", expenses::kValorPagamento, "10,015", "10,02"},
+        {"payment run", expenses::kValorPagamento, "-3,00", "-3"},
+        {"payment run", expenses::kValorPagamento, "1,2,3", {}},
     };
     for (const auto& c : cases) {
         const std::optional<Money> read = c.column.read(QString::fromLatin1(c.text));
@@ -122,6 +134,7 @@ TEST(AmountCellsTest, HowEachGridShowsAnAmount)
         {"one-off fractions", processing::oneoff::kAmountCell, "100", "100"},
         {"expense zones", expenses::kValorZona, "0", "0,00"},
         {"expense zones", expenses::kValorZona, "12,345", "12,35"}, // halves away from zero
+        {"payment run", expenses::kValorPagamento, "1234,5", "1234,50"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.column.shown(amount(c.amount)), QString::fromLatin1(c.shown)) << c.grid << ": " << c.amount;
