@@ -7,6 +7,7 @@
 #include "processing/OneOffSimulation.h"
 #include "expenses/PaymentRun.h"
 #include "expenses/ZoneSplit.h"
+#include "receivables/Allocation.h"
 
 #include "core/AmountColumn.h"
 
@@ -67,6 +68,12 @@ TEST(AmountCellsTest, KeysTypedIntoEachGridsCell)
         {"payment run", expenses::kValorPagamento, "", "12x34.5678901", "1234,56789"},
         {"payment run", expenses::kValorPagamento, "1234,56789", "\b", "1234,5678"},
         {"payment run", expenses::kValorPagamento, "", "-1 ", "1"},
+        // Receiving: a notice's amount holds ten characters, a credit's has
+        // no limit of its own; no minus in either.
+        {"receiving notices", receivables::celulaLiquidar(), "", "7.25", "7,25"},
+        {"receiving notices", receivables::celulaLiquidar(), "", "12345678901\b", "123456789"},
+        {"receiving notices", receivables::celulaLiquidar(), "", "-5", "5"},
+        {"receiving credits", receivables::celulaCreditar(), "", "123456789012", "123456789012"},
     };
     for (const auto& c : cases) {
         QString cell = QString::fromLatin1(c.cell);
