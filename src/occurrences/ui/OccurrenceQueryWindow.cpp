@@ -5,6 +5,7 @@
 #include "core/Formats.h"
 #include "core/TextIds.h"
 #include "core/ui/BlockListModel.h"
+#include "core/ui/ComboValidation.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/Leaving.h"
@@ -27,7 +28,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -181,7 +181,10 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
     for (QComboBox* box : {condominio_, static_cast<QComboBox*>(fornecedor_), static_cast<QComboBox*>(tipo_),
                            static_cast<QComboBox*>(tipoIntervencao_), static_cast<QComboBox*>(tipoEquipamento_),
                            equipamento_})
-        box->installEventFilter(this);
+        lumiro::ui::clearsChoiceOnKeys(box, {Qt::Key_Delete, Qt::Key_Backspace}, [box] {
+            if (auto* named = qobject_cast<NamedCombo*>(box))
+                named->setChoice(0, QString());
+        });
 
     runAction(this, session_, FILE_LOCAL::kLocation, [this] {
         db::Database& db = session_.db();
@@ -202,21 +205,6 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
     dia_->setMaskedText(formats::dataMascara(QDate::currentDate()));
     modo_->setCurrentIndex(1);
     dateModeChosen();
-}
-
-bool OccurrenceQueryWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        auto* box = qobject_cast<QComboBox*>(watched);
-        if (box && (key == Qt::Key_Delete || key == Qt::Key_Backspace)) {
-            if (auto* named = qobject_cast<NamedCombo*>(box))
-                named->setChoice(0, QString());
-            box->setCurrentIndex(-1);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void OccurrenceQueryWindow::dateModeChosen()

@@ -60,9 +60,6 @@ public:
     void limpar();
     void estados();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // The date checks; false after the refusal's message.
     bool checked();
