@@ -41,7 +41,7 @@ void removeHeading(db::Database& db, std::int64_t codOrcamento, std::int64_t cod
 // A cell that counts as no value for a common heading: empty, no amount, 0.
 bool noValue(const QString& cell)
 {
-    const std::optional<Money> v = readPlain(cell);
+    const std::optional<Money> v = kZoneCell.read(cell);
     return !v || v->isZero();
 }
 
@@ -155,7 +155,7 @@ Result gravarRubrica(Session& session, std::int64_t codOrcamento, const QString&
         const std::optional<SplitZone> zone = splitZone(db, cod, zones[i].codZona);
         if (!zone)
             continue;
-        const Money value = readPlain(cell).value_or(Money());
+        const Money value = kZoneCell.read(cell).value_or(Money());
         db::insertRow(db, QStringLiteral("TOrcRubrica"),
                       {{QStringLiteral("CodOrcamento"), codOrcamento},
                        {QStringLiteral("CodZona"), zone->codZona},

@@ -6,29 +6,12 @@ namespace lumiro::budgets {
 
 QString plainText(Money amount)
 {
-    return amount.asTyped();
+    return kZoneCell.shown(amount);
 }
 
 QString centsText(Money amount)
 {
     return plainText(amount.roundHalfEven(2));
-}
-
-std::optional<Money> readPlain(const QString& text)
-{
-    QString t = text.trimmed();
-    const bool negative = t.startsWith(QLatin1Char('-'));
-    if (negative)
-        t.remove(0, 1);
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    if (t.count(QLatin1Char(',')) > 1)
-        return std::nullopt;
-    const qsizetype comma = t.indexOf(QLatin1Char(','));
-    const QStringView whole = comma < 0 ? QStringView(t) : QStringView(t).left(comma);
-    const QStringView fraction = comma < 0 ? QStringView() : QStringView(t).mid(comma + 1);
-    if (whole.isEmpty() && fraction.isEmpty())
-        return std::nullopt;
-    return Money::fromDigits(negative, whole, fraction, 4, Money::Rounding::HalfEven);
 }
 
 Money budgetShare(Money value, Money weight, Money divisor)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AmountColumn.h"
 #include "core/Money.h"
 #include "core/MonthMask.h"
 
@@ -16,17 +17,19 @@
 // month masks of a budget's zones.
 namespace lumiro::budgets {
 
+// The typed amount cells of the budget grids: the zone grids of the
+// heading and reserve-fund windows take a leading minus, the manual split
+// over a zone's fractions none. A cell reads to four decimals, halves to
+// even: "-" alone, "X" or "1,2,3" are no amount.
+inline constexpr AmountColumn kZoneCell{.minus = AmountColumn::Minus::Leading};
+inline constexpr AmountColumn kFractionCell{};
+
 // An amount as the budget grids show it: decimal comma, no thousands
 // separator, no trailing zeros ("33,3", "100", "1234,5", "-0,5").
 QString plainText(Money amount);
 // The same of the amount rounded to cents, half to even: a share or a
 // total as the grids show it.
 QString centsText(Money amount);
-// Reads a grid cell back: an optional leading "-", digits and at most one
-// decimal separator ("," or "." typed for it), blanks around ignored; more
-// than four decimals are rounded half to even. nullopt for anything else
-// (empty, "X", "1,2,3", "1-").
-std::optional<Money> readPlain(const QString& text);
 
 // One share of a budget's split: value × weight / divisor taken as a
 // currency value (four decimals), then rounded to cents, half to even each

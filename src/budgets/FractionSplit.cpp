@@ -17,7 +17,7 @@ const QString kNoShare = QStringLiteral("0,00");
 // A share that counts as none: empty, no amount, or under one unit.
 bool underOne(const QString& cell)
 {
-    const std::optional<Money> v = readPlain(cell);
+    const std::optional<Money> v = kFractionCell.read(cell);
     return !v || v->wholeUnits() == 0;
 }
 
@@ -110,7 +110,7 @@ void FractionSplit::toggle(int row)
     if (kind_ == Kind::Heading) {
         if (cell.trimmed().isEmpty())
             return;
-        const std::optional<Money> v = readPlain(cell);
+        const std::optional<Money> v = kFractionCell.read(cell);
         cell = v && v->isZero() ? chosenMark() : QString();
     } else {
         cell = underOne(cell) ? chosenMark() : QString();
@@ -139,17 +139,6 @@ void FractionSplit::recompute()
             continue;
         r.cell = divisor.isZero() ? kNoShare : centsText(budgetShare(zoneValue_, weight(r), divisor));
     }
-}
-
-bool FractionSplit::type(int row, QChar key, bool backspace)
-{
-    if (row < 0 || row >= int(rows_.size()))
-        return false;
-    const std::optional<QString> typed = typedIntoCell(rows_[std::size_t(row)].cell, key, backspace, false);
-    if (!typed)
-        return false;
-    rows_[std::size_t(row)].cell = *typed;
-    return true;
 }
 
 void FractionSplit::setCell(int row, const QString& text)
@@ -194,7 +183,7 @@ Result FractionSplit::save(Session& session) const
     for (const FractionShareRow& r : rows_) {
         if (r.codShare == 0)
             continue;
-        const Money value = readPlain(r.cell).value_or(Money()).roundHalfEven(2);
+        const Money value = kFractionCell.read(r.cell).value_or(Money()).roundHalfEven(2);
         // A share row rewritten by another save meanwhile: nothing is kept.
         if (db.exec(sql, {value, r.codShare, codOrcamento_}) == 0)
             return Result::missing(txt::AsReparticoesDasFraccoesForamAlteradas);

@@ -62,9 +62,7 @@ public:
     // the key against the sum of the chosen rows' weights ("E": an equal
     // share of their number), rounded to cents; "0,00" where that sum is 0.
     void recompute();
-    // A key typed into a row's share: digits and "," (". " read as ","),
-    // Backspace; nothing else. Nothing is recomputed.
-    bool type(int row, QChar key, bool backspace);
+    // A row's share as typed (kFractionCell). Nothing is recomputed.
     void setCell(int row, const QString& text);
 
     // Verificar_Particao.

@@ -27,7 +27,7 @@ bool automatic(const QString& mode)
 // to cents; an empty text is 0.
 Money quotaOf(const QString& text)
 {
-    return readPlain(text).value_or(Money()).roundHalfEven(2);
+    return kZoneCell.read(text).value_or(Money()).roundHalfEven(2);
 }
 
 } // namespace

@@ -83,7 +83,7 @@ Result gravarFR(Session& session, std::int64_t codOrcamento, const QString& codC
         if (!zone)
             continue;
         const QString cell = form.cells[int(i)].trimmed();
-        const Money value = readPlain(cell).value_or(Money());
+        const Money value = kZoneCell.read(cell).value_or(Money());
         const Money stored = value.roundHalfEven(2);
         const db::Value valorFR = stored.isZero() ? db::Value() : db::Value(stored);
         const std::int64_t changed = db.exec(

@@ -2,7 +2,6 @@
 
 #include "budgets/BudgetRules.h"
 
-#include <QLatin1Char>
 
 namespace lumiro::budgets {
 
@@ -142,7 +141,7 @@ CellsTotal cellsTotal(const QStringList& cells)
     for (int i = 0; i < cells.size(); ++i) {
         if (cells[i].trimmed().isEmpty())
             continue;
-        const std::optional<Money> v = readPlain(cells[i]);
+        const std::optional<Money> v = kZoneCell.read(cells[i]);
         if (!v) {
             if (t.unreadable < 0)
                 t.unreadable = i;
@@ -161,21 +160,8 @@ bool correctFirstCell(QStringList& cells, Money value)
     if (!t.anyNumeric())
         return false;
     QString& first = cells[t.firstNumeric];
-    first = plainText(*readPlain(first) - (t.sum - value));
+    first = plainText(*kZoneCell.read(first) - (t.sum - value));
     return true;
-}
-
-std::optional<QString> typedIntoCell(const QString& cell, QChar key, bool backspace, bool minusAllowed)
-{
-    if (backspace)
-        return cell.left(cell.size() - 1);
-    if (key == QLatin1Char('.'))
-        key = QLatin1Char(',');
-    if ((key >= QLatin1Char('0') && key <= QLatin1Char('9')) || key == QLatin1Char(','))
-        return cell + key;
-    if (key == QLatin1Char('-') && minusAllowed && cell.isEmpty())
-        return cell + key;
-    return std::nullopt;
 }
 
 std::vector<Money> zoneFractionShares(const SplitZone& zone, const std::vector<SplitFraction>& fractions, Money value,

@@ -3,7 +3,6 @@
 #include "core/Money.h"
 #include "core/db/Database.h"
 
-#include <QChar>
 #include <QString>
 #include <QStringList>
 
@@ -75,12 +74,6 @@ CellsTotal cellsTotal(const QStringList& cells);
 // "Act. zonas": the first cell holding an amount takes the difference, so
 // that the cells add up to `value`. False when no cell holds an amount.
 bool correctFirstCell(QStringList& cells, Money value);
-
-// A key typed into a value cell of the budget grids: a digit or "," is
-// appended ("." stands for ","), "-" only into an empty cell when
-// `minusAllowed`, Backspace takes the last character; nullopt for any other
-// key (the cell is left as it is).
-std::optional<QString> typedIntoCell(const QString& cell, QChar key, bool backspace, bool minusAllowed);
 
 // RepartirPorFraccoes: each fraction's share of a zone's value by `key`:
 // its weight against the zone's own weight field (not the sum of its

@@ -222,41 +222,18 @@ std::vector<DocumentoAberto> documentosAbertos(db::Database& db, const FiltroPag
     return out;
 }
 
-QString teclaValor(const QString& valor, QChar tecla, bool backspace)
-{
-    if (backspace)
-        return valor.left(valor.size() - 1);
-    if (!tecla.isDigit() && tecla != QLatin1Char(',') && tecla != QLatin1Char('.'))
-        return valor;
-    if (valor.size() >= kValorMaxPagamento)
-        return valor;
-    return valor + (tecla == QLatin1Char('.') ? QChar(QLatin1Char(',')) : tecla);
-}
-
 QString alternaValor(const LinhaPagamento& linha)
 {
     if (!linha.valor.trimmed().isEmpty())
         return QString();
-    return linha.documento.valor.format(2, false);
-}
-
-std::optional<Money> valorDigitado(const QString& texto)
-{
-    QString t = texto.trimmed();
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    const qsizetype virgula = t.indexOf(QLatin1Char(','));
-    if (virgula != t.lastIndexOf(QLatin1Char(',')) || t == QLatin1String(","))
-        return std::nullopt;
-    const QStringView inteira = virgula < 0 ? QStringView(t) : QStringView(t).left(virgula);
-    const QStringView decimais = virgula < 0 ? QStringView() : QStringView(t).mid(virgula + 1);
-    return Money::fromDigits(false, inteira, decimais, 2, Money::Rounding::HalfEven);
+    return kValorPagamento.shown(linha.documento.valor);
 }
 
 int verificaValorCelula(const LinhaPagamento& linha, bool receita)
 {
     if (linha.valor.trimmed().isEmpty())
         return 0;
-    const std::optional<Money> quantia = valorDigitado(linha.valor);
+    const std::optional<Money> quantia = kValorPagamento.read(linha.valor);
     if (!quantia)
         return txt::ValorInvalido;
     if (excede(linha.documento.valor, *quantia))
@@ -268,7 +245,7 @@ bool marcada(const LinhaPagamento& linha)
 {
     if (linha.valor.trimmed().isEmpty())
         return false;
-    const std::optional<Money> quantia = valorDigitado(linha.valor);
+    const std::optional<Money> quantia = kValorPagamento.read(linha.valor);
     return !quantia || !quantia->isZero() || linha.documento.valor.isZero();
 }
 
@@ -277,7 +254,7 @@ TotaisPagamento totais(const std::vector<LinhaPagamento>& linhas)
     TotaisPagamento t;
     for (const LinhaPagamento& l : linhas) {
         t.emDivida += l.documento.valor;
-        if (const std::optional<Money> q = valorDigitado(l.valor))
+        if (const std::optional<Money> q = kValorPagamento.read(l.valor))
             t.aPagar += *q;
     }
     return t;
@@ -360,7 +337,7 @@ ResultadoPagamento PaymentRun::paga(Session& session, const PedidoPagamento& p)
         return FILE_LOCAL::recusa(r, t(txt::PorFavorPreenchaAContaBancaria));
     // The amounts, row by row in grid order.
     for (const LinhaPagamento* l : marcadas) {
-        const std::optional<Money> quantia = valorDigitado(l->valor);
+        const std::optional<Money> quantia = kValorPagamento.read(l->valor);
         if (!quantia)
             return FILE_LOCAL::recusa(r, t(p.receita ? txt::ValorInvalidoPorFavorInsiraUma : txt::ValorInvalidoPorFavorInsiraUm),
                           MessageKind::Warning);
@@ -401,7 +378,7 @@ ResultadoPagamento PaymentRun::paga(Session& session, const PedidoPagamento& p)
         db::Params valores; // each document's key and amount
         for (const LinhaPagamento* l : marcadas) {
             const DocumentoAberto& listado = l->documento;
-            const Money quantia = *valorDigitado(l->valor);
+            const Money quantia = *kValorPagamento.read(l->valor);
             const auto d = guardados.find(listado.codDespesa);
             if (d == guardados.end() || !d->second.isNull(u"DtPag") || d->second.boolean(u"E") != p.receita
                 || d->second.money(u"Valor").roundHalfEven(2) != listado.valor

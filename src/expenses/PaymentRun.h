@@ -1,6 +1,7 @@
 #pragma once
 
 #include "banking/Ledger.h"
+#include "core/AmountColumn.h"
 #include "core/MessageKind.h"
 #include "core/Money.h"
 #include "core/Session.h"
@@ -63,21 +64,18 @@ struct LinhaPagamento {
     QString valor;
 };
 
-// The amount column's typing. The longest amount a cell holds.
-constexpr int kValorMaxPagamento = 10;
-// The cell after a key: a digit, "," or "." (kept as ",") is appended
-// while the amount is shorter than its longest; Backspace takes the last
-// character; any other key leaves it as it was.
-QString teclaValor(const QString& valor, QChar tecla, bool backspace);
+// The amount column: digits and commas ("." as ",") up to ten characters,
+// no minus; Enter is the window's. An amount reads to the cent, halves to
+// even (a cell may hold a negative document's whole value); a whole value
+// is shown with two decimals.
+inline constexpr AmountColumn kValorPagamento{
+    .maxLength = 10, .decimals = 2, .shownDecimals = 2, .enterMovesDown = false};
 // A double click: a blank cell takes the document's whole value, any other
 // is cleared.
 QString alternaValor(const LinhaPagamento& linha);
 // The message of a cell left with this amount, 0 when it is accepted (or
 // blank): not a number, or beyond the document's value.
 int verificaValorCelula(const LinhaPagamento& linha, bool receita);
-// An amount as typed, "." read as ",", to the cent (halves to even); none
-// when it is not a number.
-std::optional<Money> valorDigitado(const QString& texto);
 // Whether a row takes part in the run: an amount typed, other than 0 on a
 // document of some value (0 there would close the document for nothing and
 // carry its whole value to a new one).

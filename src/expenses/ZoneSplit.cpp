@@ -58,12 +58,12 @@ std::int64_t orcamentoDoExercicio(db::Database& db, const QString& codCondominio
 // The share of `valor` that `peso` carries of `total`, as the grid shows it.
 QString parte(Money valor, Money peso, Money total)
 {
-    return money::share(valor, peso, total, money::Rounding::HalfAway).format(2, false);
+    return kValorZona.shown(money::share(valor, peso, total, money::Rounding::HalfAway));
 }
 
 const QString& zero()
 {
-    static const QString z = Money().format(2, false);
+    static const QString z = kValorZona.shown(Money());
     return z;
 }
 

@@ -2,6 +2,7 @@
 
 #include "expenses/ExpenseForm.h"
 
+#include "core/AmountColumn.h"
 #include "core/Money.h"
 #include "core/db/Database.h"
 
@@ -27,6 +28,10 @@ enum class Metodo { Orcamento, Facturacao, Proporcional, Equitativa, Manual };
 Metodo metodoDoCodigo(const QString& code);
 // The code stored for a method (TDespesa.Reparticao).
 QString codigoDoMetodo(Metodo metodo);
+
+// The share cell of the zone grid: digits and commas ("." as ","), a minus
+// only into an empty cell; a share is shown with two decimals ("0,00").
+inline constexpr AmountColumn kValorZona{.minus = AmountColumn::Minus::Leading, .shownDecimals = 2};
 
 // One row of the zone grid: its zone, the "X" mark and the share as its cell
 // holds it (empty: none; typed by hand under "Manual").

@@ -1,7 +1,5 @@
 #include "OneOffDistribution.h"
 
-#include "budgets/BudgetRules.h"
-
 #include "core/TextCompare.h"
 
 #include <algorithm>
@@ -121,12 +119,12 @@ void sortRows(std::vector<GridRow>& rows, int column)
 
 std::optional<Money> readAmount(const QString& text)
 {
-    return budgets::readPlain(text);
+    return kAmountCell.read(text);
 }
 
 QString amountText(Money amount)
 {
-    return budgets::plainText(amount);
+    return kAmountCell.shown(amount);
 }
 
 void repartirValores(db::Database& db, const QString& codCondominio, Base base, const QString& total,

@@ -2,6 +2,7 @@
 
 #include "processing/ProcessingRecords.h"
 
+#include "core/AmountColumn.h"
 #include "core/Money.h"
 #include "core/db/Database.h"
 
@@ -63,6 +64,10 @@ std::vector<GridRow> fractionRows(db::Database& db, const QString& codCondominio
 // weight, 4 amount): cells that both read as numbers compare as numbers,
 // others as names. Rows that compare equal keep their order.
 void sortRows(std::vector<GridRow>& rows, int column);
+
+// The grid's amount cell: digits, commas and minus signs go in as typed
+// ("." as ","), unchecked until the amounts are read.
+inline constexpr AmountColumn kAmountCell{.minus = AmountColumn::Minus::Anywhere};
 
 // A typed amount: an optional leading "-", digits and at most one decimal
 // comma ("." typed for it); more than four decimals are rounded half to

@@ -12,20 +12,10 @@ namespace {
 // as the comma.
 const validators::AmountBox kTotalBox{.maxLength = 20, .wholeDigits = 14, .decimals = 4, .minusAllowed = true, .pointIsComma = true};
 
-// A share of the grid as a number: digits with at most one comma (a share
-// typed by hand may be "12," or ",5"); 0 when empty or unreadable.
+// A share of the grid as a number; 0 when empty or unreadable.
 Money shareValue(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return Money();
-    const bool negative = t.startsWith(QLatin1Char('-'));
-    const QStringView digits = QStringView(t).mid(negative ? 1 : 0);
-    const qsizetype comma = digits.indexOf(QLatin1Char(','));
-    const auto value = comma < 0 ? Money::fromDigits(negative, digits, {}, 4, Money::Rounding::HalfAway)
-                                 : Money::fromDigits(negative, digits.left(comma), digits.mid(comma + 1), 4,
-                                                     Money::Rounding::HalfAway);
-    return value.value_or(Money());
+    return kShareCell.read(text).value_or(Money());
 }
 
 } // namespace
@@ -92,7 +82,7 @@ void OneOffSimulation::repartir(const std::array<QString, 3>& totals, Simulation
             const Money share = base == SimulationBase::Equitativa
                                     ? oneoff::gridShare(total[k], Money::fromUnits(1), Money::fromUnits(marked))
                                     : oneoff::gridShare(total[k], r.peso, sum);
-            r.partes[k] = share.asTyped();
+            r.partes[k] = kShareCell.shown(share);
         }
     }
 }
@@ -108,25 +98,10 @@ void OneOffSimulation::toggle(int row)
             share.clear();
 }
 
-void OneOffSimulation::type(int row, QChar key)
+void OneOffSimulation::setTyped(int row, const QString& share)
 {
-    if (row < 0 || row >= rowCount())
-        return;
-    QString& share = rows_[std::size_t(row)].partes[0];
-    if (key == QLatin1Char('.'))
-        key = QLatin1Char(',');
-    if (key == QLatin1Char(',') ? share.contains(key) : !key.isDigit() || key.unicode() > '9')
-        return;
-    share += key;
-}
-
-void OneOffSimulation::backspace(int row)
-{
-    if (row < 0 || row >= rowCount())
-        return;
-    QString& share = rows_[std::size_t(row)].partes[0];
-    if (!share.isEmpty())
-        share.chop(1);
+    if (row >= 0 && row < rowCount())
+        rows_[std::size_t(row)].partes[0] = share;
 }
 
 QStringList OneOffSimulation::cells(int row) const

@@ -32,6 +32,11 @@ Reading<Money> readSimulationTotal(const QString& boxText);
 // The zone of the condominium with that name; nullopt when it has none.
 std::optional<std::int64_t> simulationZone(db::Database& db, const QString& codCondominio, const QString& zoneName);
 
+// The first share's cell, where a share is typed: digits and one comma
+// ("." as ","), no minus. A share reads to four decimals, halves away from
+// zero; an empty or unreadable one prints as 0.
+inline constexpr AmountColumn kShareCell{.oneComma = true, .rounding = Money::Rounding::HalfAway};
+
 class OneOffSimulation {
 public:
     // Grid columns.
@@ -65,12 +70,9 @@ public:
     // an unmarked one is marked. The caller recomputes.
     void toggle(int row);
 
-    // Typing in the first share's column: a digit, or "," ("." reads as
-    // ","), goes at the end of the row's first share; Backspace takes the
-    // last character off. A second comma is not taken. Only that share
-    // changes; a recomputation overwrites it on a marked row.
-    void type(int row, QChar key);
-    void backspace(int row);
+    // The first share of a row as typed into its cell (kShareCell). Only
+    // that share changes; a recomputation overwrites it on a marked row.
+    void setTyped(int row, const QString& share);
 
     const std::vector<Row>& rows() const { return rows_; }
     int rowCount() const { return int(rows_.size()); }

@@ -36,6 +36,16 @@ validators::AmountBox caixaCreditar()
     return box;
 }
 
+AmountColumn celulaLiquidar()
+{
+    return {.maxLength = caixaLiquidar().maxLength};
+}
+
+AmountColumn celulaCreditar()
+{
+    return {};
+}
+
 Reading<std::optional<Money>> leLiquidar(const QString& texto, Money debito, bool permiteRecibosNegativos)
 {
     if (texto.trimmed().isEmpty())

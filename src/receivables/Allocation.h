@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AmountColumn.h"
 #include "core/Money.h"
 #include "core/Reading.h"
 #include "core/Validators.h"
@@ -24,6 +25,10 @@ namespace lumiro::receivables {
 // characters, a credit's has no limit of its own.
 validators::AmountBox caixaLiquidar();
 validators::AmountBox caixaCreditar();
+// The two mark columns' cells as keys type them (a notice's no longer than
+// its box).
+AmountColumn celulaLiquidar();
+AmountColumn celulaCreditar();
 
 // The amount marked on a notice, read when its cell is left: blank is no
 // mark; a text that is no amount is refused (12175). On a notice whose

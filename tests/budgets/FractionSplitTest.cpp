@@ -99,11 +99,8 @@ TEST_P(FractionSplitTest, EqualSharesMustAddUpBeforeTheyAreStored)
     const FractionSplit::Check c = s.check();
     EXPECT_EQ(c.outcome, Outcome::Disagrees);
     EXPECT_EQ(c.sum, eur("200,01"));
-    // Typed: the last character taken back, another put in.
-    EXPECT_TRUE(s.type(2, QChar(), true));
-    EXPECT_TRUE(s.type(2, QLatin1Char('6'), false));
-    EXPECT_FALSE(s.type(2, QLatin1Char('-'), false));
-    EXPECT_EQ(s.rows()[2].cell, QStringLiteral("66,66"));
+    // A share typed over (the keys themselves: tests/app/AmountCellsTest).
+    s.setCell(2, QStringLiteral("66,66"));
     EXPECT_EQ(s.check().outcome, Outcome::Agrees);
     ASSERT_TRUE(s.save(session()).isDone());
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("66,67"), QStringLiteral("66,67"), QStringLiteral("66,66")}));

@@ -1,5 +1,5 @@
 // The split of a value between zones as the heading and reserve-fund grids
-// show it, the comparison with the value, and the keys typed into a cell.
+// show it, and the comparison with the value.
 #include "budgets/BudgetHeadings.h"
 #include "budgets/ReserveFund.h"
 #include "budgets/ZoneSplit.h"
@@ -71,29 +71,6 @@ TEST(ZoneSplitTest, TheZonesAreComparedAndTheFirstValueTakesTheDifference)
     EXPECT_FALSE(correctFirstCell(none, eur("10")));
     // A cell that is no amount is found, not read as 0.
     EXPECT_EQ(cellsTotal(cells({"10", "X", ","})).unreadable, 1);
-}
-
-TEST(ZoneSplitTest, KeysTypedIntoACell)
-{
-    const struct {
-        const char* cell;
-        char key;
-        bool backspace;
-        bool minus;
-        std::optional<const char*> result;
-    } cases[] = {
-        {"12", '3', false, false, "123"}, {"12", '.', false, false, "12,"}, {"12", ',', false, false, "12,"},
-        {"", '-', false, true, "-"},      {"1", '-', false, true, {}},      {"", '-', false, false, {}},
-        {"12", 'a', false, true, {}},     {"12", 0, true, false, "1"},      {"", 0, true, false, ""},
-    };
-    for (const auto& c : cases) {
-        const auto typed =
-            typedIntoCell(QString::fromLatin1(c.cell), QChar::fromLatin1(c.key), c.backspace, c.minus);
-        EXPECT_EQ(typed.has_value(), c.result.has_value()) << c.cell << " " << c.key;
-        if (typed && c.result) {
-            EXPECT_EQ(*typed, QString::fromLatin1(*c.result)) << c.cell << " " << c.key;
-        }
-    }
 }
 
 TEST(ZoneSplitTest, TheAnnualValueAndTheReserveTotalAreRead)

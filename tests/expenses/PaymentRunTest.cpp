@@ -293,15 +293,9 @@ TEST(PaymentRunRules, MovementDescriptionsInBothLayouts)
                   QString::fromUtf8(c.esperado));
 }
 
-TEST(PaymentRunRules, TheAmountCellTakesTenCharactersAndNoMoreThanTheValue)
+TEST(PaymentRunRules, TheAmountCellTakesNoMoreThanTheValue)
 {
-    // Typing: "." kept as ",", the eleventh character ignored, other keys ignored.
-    QString v;
-    for (const QChar k : QStringLiteral("12x34.5678901"))
-        v = teclaValor(v, k, false);
-    EXPECT_EQ(v, QStringLiteral("1234,56789"));
-    EXPECT_EQ(teclaValor(v, QChar(), true), QStringLiteral("1234,5678"));
-
+    // The keys typed into the cell: tests/app/AmountCellsTest.
     struct Case {
         const char* valor;
         const char* documento;
@@ -317,6 +311,8 @@ TEST(PaymentRunRules, TheAmountCellTakesTenCharactersAndNoMoreThanTheValue)
         {"1,2,3", "10", false, txt::ValorInvalido},
         {",", "10", false, txt::ValorInvalido},
         {"5", "-3", false, 0},   // beyond a negative value means below it
+        {"-3,00", "-3", false, 0}, // a negative document's whole value, double-clicked
+        {"-4", "-3", false, txt::ValorInvalidoExcedeOValorDa_12181},
         {"0", "0", false, 0},
     };
     for (const Case& c : cases) {

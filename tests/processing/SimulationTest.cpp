@@ -149,14 +149,11 @@ TEST_P(SimulationTest, ASharePrintedIsTheOneShownAndTitlesFollowTheirTotals)
     OneOffSimulation sim;
     sim.load(db(), QStringLiteral("C001"), QString(), SimulationBase::Proporcional);
     sim.toggle(2);
-    // Typing goes into the first share only; "." is the comma, a second
-    // comma is not taken.
-    for (const QChar c : QStringLiteral("12.5,x3"))
-        sim.type(2, c);
-    EXPECT_EQ(sim.cells(2)[OneOffSimulation::Parte1], QStringLiteral("12,53"));
-    EXPECT_EQ(sim.cells(2)[OneOffSimulation::Parte2], QString());
-    sim.backspace(2);
+    // A share typed goes into the first share only (the keys themselves:
+    // tests/app/AmountCellsTest).
+    sim.setTyped(2, QStringLiteral("12,5"));
     EXPECT_EQ(sim.cells(2)[OneOffSimulation::Parte1], QStringLiteral("12,5"));
+    EXPECT_EQ(sim.cells(2)[OneOffSimulation::Parte2], QString());
 
     sim.repartir({QStringLiteral("800"), QStringLiteral("0"), QStringLiteral("0")}, SimulationBase::Proporcional);
     OneOffSimulationPrint print;

@@ -34,7 +34,7 @@ QWidget* zoneReserveWindow(const lumiro::ui::WindowRequest& r)
 {
     BudgetContext* context = shownBudget(r);
     const BudgetWindowRequest zone = r.argumentsAs<BudgetWindowRequest>();
-    const std::optional<Money> value = readPlain(zone.valor);
+    const std::optional<Money> value = kZoneCell.read(zone.valor);
     if (!context || !value || context->budget().reserveIsPercentage())
         return nullptr;
     Session& session = *r.session;

@@ -59,10 +59,9 @@ FractionSplitWindow::FractionSplitWindow(Session& session, BudgetContext* contex
                              {t(txt::Perm), 700 / 15, Qt::AlignRight | Qt::AlignVCenter, lumiro::ui::DataGrid::perMilleSample()},
                              {valueCaption, 1060 / 15, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("1000000,00")},
                              {heading ? QStringLiteral("CodOrcFraccao") : t(txt::Cod), 0}},
-                            Valor, this);
+                            Valor, kFractionCell, false, this);
     quadro_->setObjectName(QStringLiteral("Quadro"));
     quadro_->horizontalHeader()->setSectionsClickable(false);
-    quadro_->setOnlyInValueColumn(true);
     quadro_->setTyping(true);
     quadro_->setMinimumHeight(180);
     std::vector<QStringList> rows;

@@ -150,7 +150,7 @@ void HeadingsListWindow::cellDoubleClicked(int row, int column)
         const std::int64_t codZona = zoneCodes_[std::size_t(column - FirstZone)];
         FractionSplit split =
             FractionSplit::ofHeading(session_.db(), context_->budget().codCondominio, context_->budget().codOrcamento,
-                                     quadro_->keyAt(row).toLongLong(), codZona, readPlain(value).value_or(Money()));
+                                     quadro_->keyAt(row).toLongLong(), codZona, kZoneCell.read(value).value_or(Money()));
         FractionSplitWindow dialog(session_, context_, std::move(split),
                                    quadro_->gridModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
                                    value, quadro_->text(row, Nome), this);

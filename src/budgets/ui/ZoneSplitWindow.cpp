@@ -80,11 +80,10 @@ ZoneSplitWindow::ZoneSplitWindow(Session& session, BudgetContext* context, const
     quadro_ = new ValueGrid({{QString(), 0},
                              {t(txt::Zona) + QStringLiteral("    "), 2700 / 15},
                              {t(txt::Valor), 800 / 15, Qt::AlignCenter, QStringLiteral("1000000,00")}},
-                            kZoneValueColumn, this);
+                            kZoneValueColumn, kZoneCell, true, this);
     quadro_->setObjectName(QStringLiteral("Quadro"));
     quadro_->horizontalHeader()->setSectionsClickable(false);
     quadro_->setMinimumHeight(140);
-    quadro_->setMinusAllowed(true);
 
     auto* selZonas = new QToolBar(this);
     selZonas->setObjectName(QStringLiteral("SelZonas"));

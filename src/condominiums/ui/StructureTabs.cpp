@@ -2,6 +2,7 @@
 
 #include "condominiums/CondominiumTabs.h"
 #include "core/TextIds.h"
+#include "core/ui/ComboValidation.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/Leaving.h"
 #include "core/ui/MessageBox.h"
@@ -9,7 +10,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolBar>
@@ -89,22 +89,10 @@ StructureTabs::StructureTabs(QWidget* record, Session& session, lumiro::ui::Wind
     connect(c_.fraccoes, &lumiro::ui::DataGrid::rowActivated, fractions_, &RecordOpener::consult);
     connect(c_.filtroZona, qOverload<int>(&QComboBox::activated), this, &StructureTabs::showFractions);
     connect(c_.filtroZona->lineEdit(), &QLineEdit::returnPressed, this, &StructureTabs::showFractions);
-    c_.filtroZona->installEventFilter(this);
+    // Backspace clears the choice: every zone again.
+    lumiro::ui::clearsChoiceOnKeys(c_.filtroZona, {Qt::Key_Backspace}, [this] { showFractions(); });
     // The zones again as the box is entered (not as its own list closes).
     lumiro::ui::onFocusIn(c_.filtroZona, [this] { fillFilter(); });
-}
-
-bool StructureTabs::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == c_.filtroZona && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
-        // Backspace clears the choice: every zone again.
-        c_.filtroZona->setCurrentIndex(-1);
-        c_.filtroZona->clearEditText();
-        showFractions();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void StructureTabs::show(const QString& code)

@@ -49,9 +49,6 @@ public:
     ZoneWindow* zoneWindow() const { return static_cast<ZoneWindow*>(zones_->record()); }
     FractionWindow* fractionWindow() const { return static_cast<FractionWindow*>(fractions_->record()); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void applyRights(const std::vector<QAction*>& commands, const std::optional<rights::RightsRow>& row);
     void fillFilter();

@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,20 +31,6 @@ namespace {
 namespace FILE_LOCAL {
 const QString kLocation = QStringLiteral("frmListDesp");
 const QString kMaskData = QStringLiteral("##-##-####");
-
-// Backspace in the processing kind leaves none chosen.
-class Limpa : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
-            static_cast<QComboBox*>(watched)->setCurrentIndex(-1);
-            return true;
-        }
-        return false;
-    }
-};
 } // namespace FILE_LOCAL
 } // namespace
 
@@ -71,7 +56,8 @@ ExpenseListingsWindow::ExpenseListingsWindow(Session& session, const ListDesp& p
     processamento_ = named(new QComboBox(this), QStringLiteral("cmbProcessamento"));
     processamento_->addItems({t(txt::Orcamento), t(txt::FundoDeReserva), t(txt::Seguro), t(txt::Extraordinario)});
     processamento_->setCurrentIndex(-1);
-    processamento_->installEventFilter(new FILE_LOCAL::Limpa(processamento_));
+    // Backspace in the processing kind leaves none chosen.
+    lumiro::ui::clearsChoiceOnKeys(processamento_, {Qt::Key_Backspace});
     de_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("mkbDtDe"));
     ate_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("mkbDtAte"));
     listagem_ = named(new QComboBox(this), QStringLiteral("cmbListagem"));

@@ -11,6 +11,7 @@
 #include "core/Dates.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "core/ui/AmountCell.h"
 #include "core/ui/CondominiumBox.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ErrorReporter.h"
@@ -28,7 +29,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -102,7 +102,14 @@ PaymentRunWindow::PaymentRunWindow(Session& session, lumiro::ui::WindowRegistry*
     lumiro::ui::headerBand(grid_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setSortColumn(Condominio);
-    grid_->installEventFilter(this);
+    auto* liquidar = new lumiro::ui::AmountCell(
+        grid_, {.column = Liquidar, .rule = kValorPagamento, .takesKeys = [this](int row) {
+                    return row < int(linhas_.size());
+                }});
+    connect(liquidar, &lumiro::ui::AmountCell::typed, this, [this](int row) {
+        linhas_[std::size_t(row)].valor = grid_->text(row, Liquidar);
+        actualizaTotais();
+    });
     addRow(grid_, 1);
     valorAtraso_ = named(new QLineEdit(QStringLiteral("0,00"), this), QStringLiteral("txtValorAtraso"));
     valorPagar_ = named(new QLineEdit(QStringLiteral("0,00"), this), QStringLiteral("txtValorPagar"));
@@ -291,27 +298,6 @@ bool PaymentRunWindow::celulaDeixada(int row)
     }
     actualizaTotais();
     return refusal == 0;
-}
-
-bool PaymentRunWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QModelIndex current = grid_->currentIndex();
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (!enter && current.isValid() && current.column() == Liquidar && current.row() < int(linhas_.size())) {
-            const bool backspace = key->key() == Qt::Key_Backspace;
-            const QString text = key->text();
-            if (backspace || (text.size() == 1 && !text[0].isSpace() && text[0].isPrint())) {
-                LinhaPagamento& l = linhas_[std::size_t(current.row())];
-                l.valor = teclaValor(l.valor, backspace ? QChar() : text[0], backspace);
-                grid_->gridModel()->setText(current.row(), Liquidar, l.valor);
-                actualizaTotais();
-                return true;
-            }
-        }
-    }
-    return WorkWindow::eventFilter(watched, event);
 }
 
 void PaymentRunWindow::titulo(int column)

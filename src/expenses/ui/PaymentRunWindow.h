@@ -60,9 +60,6 @@ public:
     // "Ver despesa": the current row's document, read-only.
     void verDespesa();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildChoice();
     void buildPayment();

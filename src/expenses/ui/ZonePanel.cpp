@@ -1,8 +1,7 @@
 #include "ZonePanel.h"
 
-#include "budgets/ZoneSplit.h"
-
 #include "core/TextIds.h"
+#include "core/ui/AmountCell.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/MessageBox.h"
@@ -10,7 +9,6 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -59,7 +57,17 @@ ZonePanel::ZonePanel(Session& session, QWidget* parent)
     limparTudo_ = named(new QAction(t(txt::LimparTudo_12911), grid_), QStringLiteral("LimparTudo"));
     grid_->addAction(seleccionarTudo_);
     grid_->addAction(limparTudo_);
-    grid_->installEventFilter(this);
+    // Under "Manual" the shares of the marked zones are typed.
+    auto* valor = new lumiro::ui::AmountCell(grid_, {.column = FILE_LOCAL::Valor,
+                                                     .rule = kValorZona,
+                                                     .takesKeys = [this](int row) {
+                                                         return optMan_->isChecked() && std::size_t(row) < grelha_.size()
+                                                             && grelha_[std::size_t(row)].marcada;
+                                                     }});
+    connect(valor, &lumiro::ui::AmountCell::typed, this, [this](int row) {
+        grelha_[std::size_t(row)].valor = grid_->text(row, FILE_LOCAL::Valor);
+        escreve();
+    });
     auto* zl = new QVBoxLayout(zonas_);
     zl->addWidget(grid_);
 
@@ -122,7 +130,7 @@ void ZonePanel::mostraLinhas(const std::vector<LinhaDespesa>& linhas)
         for (ZonaGrelha& z : grelha_)
             if (z.codZona == l.codZona && !l.valor.isZero()) {
                 z.marcada = true;
-                z.valor = l.valor.roundHalfAway(2).format(2, false);
+                z.valor = kValorZona.shown(l.valor);
             }
     escreve();
 }
@@ -196,38 +204,10 @@ void ZonePanel::duploClique(int row, int column)
         return;
     ZonaGrelha& z = grelha_[std::size_t(row)];
     z.marcada = !z.marcada;
-    z.valor = z.marcada ? Money().format(2, false) : QString();
+    z.valor = z.marcada ? kValorZona.shown(Money()) : QString();
     escreve();
     if (optPropor_->isChecked() || optEquit_->isChecked())
         emit repartir();
-}
-
-bool ZonePanel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != grid_ || event->type() != QEvent::KeyPress || !optMan_->isChecked())
-        return QObject::eventFilter(watched, event);
-    const QModelIndex current = grid_->currentIndex();
-    const int row = current.row();
-    if (current.column() != FILE_LOCAL::Valor || row < 0 || std::size_t(row) >= grelha_.size()
-        || !grelha_[std::size_t(row)].marcada)
-        return QObject::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (std::size_t(row) + 1 < grelha_.size())
-            grid_->setCurrentIndex(grid_->model()->index(row + 1, FILE_LOCAL::Valor));
-        return true;
-    }
-    const bool backspace = key->key() == Qt::Key_Backspace;
-    const QString text = key->text();
-    if (!backspace && (text.size() != 1 || !text[0].isPrint()))
-        return QObject::eventFilter(watched, event); // moving about the grid
-    QString& cell = grelha_[std::size_t(row)].valor;
-    if (const std::optional<QString> typed =
-            budgets::typedIntoCell(cell, backspace ? QChar() : text[0], backspace, true)) {
-        cell = *typed;
-        escreve();
-    }
-    return true;
 }
 
 bool ZonePanel::verifica(QWidget* janela, QLineEdit* valor)

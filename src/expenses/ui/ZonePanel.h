@@ -81,9 +81,6 @@ signals:
     // dropped): the window calls aplica with its request.
     void repartir();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void escreve();
     void marcaTodas();

@@ -3,14 +3,12 @@
 #include "processing/ui/BatchResultWindows.h"
 
 #include "core/TextIds.h"
+#include "core/ui/AmountCell.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MarkColumn.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
-
-#include <algorithm>
 
 namespace lumiro::processing::ui {
 
@@ -43,7 +41,9 @@ OneOffGrid::OneOffGrid(Session& session, QWidget* parent, std::function<bool()> 
         sortRows(r, column);
         setRows(r);
     });
-    grid_->installEventFilter(this);
+    // Nothing is spread again: the amount typed is the one billed.
+    new lumiro::ui::AmountCell(grid_,
+                               {.column = Valor, .rule = kAmountCell, .takesKeys = [this](int) { return marking_; }});
     // After the mark column's own filter: it sees only what passes here.
     grid_->viewport()->installEventFilter(this);
 }
@@ -97,34 +97,6 @@ void OneOffGrid::marksApplied()
     emit marksChanged();
 }
 
-bool OneOffGrid::typed(QKeyEvent* key)
-{
-    const QModelIndex current = grid_->currentIndex();
-    if (!marking_ || !current.isValid() || current.column() != Valor)
-        return false;
-    const int row = current.row();
-    const QString cell = grid_->text(row, Valor);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        const int next = std::min(row + 1, grid_->rowCount() - 1);
-        grid_->setCurrentIndex(grid_->gridModel()->index(next, Valor));
-        return true;
-    }
-    if (key->key() == Qt::Key_Backspace) {
-        if (!cell.isEmpty())
-            grid_->gridModel()->setText(row, Valor, cell.left(cell.size() - 1));
-        return true;
-    }
-    const QString text = key->text();
-    if (text.size() != 1)
-        return false;
-    const QChar c = text.at(0);
-    if (!c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('-') && c != QLatin1Char('.'))
-        return false;
-    // Nothing is spread again: the amount typed is the one billed.
-    grid_->gridModel()->setText(row, Valor, cell + (c == QLatin1Char('.') ? QChar(QLatin1Char(',')) : c));
-    return true;
-}
-
 bool OneOffGrid::refusesDoubleClick(QMouseEvent* mouse) const
 {
     const QModelIndex index = grid_->indexAt(mouse->position().toPoint());
@@ -133,8 +105,6 @@ bool OneOffGrid::refusesDoubleClick(QMouseEvent* mouse) const
 
 bool OneOffGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grid_ && event->type() == QEvent::KeyPress)
-        return typed(static_cast<QKeyEvent*>(event));
     if (watched == grid_->viewport()) {
         // Swallowed here, a refused double click never reaches the marks.
         if (event->type() == QEvent::MouseButtonDblClick)

@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class QKeyEvent;
 class QMouseEvent;
 class QWidget;
 
@@ -29,9 +28,9 @@ namespace lumiro::processing::ui {
 // amount, once a total is typed, marks or unmarks its row; the pop-up of the
 // mark column marks, clears or inverts rows; a row that loses its mark loses
 // its amount, and marksChanged() asks the window to spread the total again;
-// an amount is typed at the end of the current row's amount cell ("." as
-// ","), Backspace takes its last character and Enter moves to the next row's
-// amount. A click on a heading sorts the rows, in every mode.
+// an amount is typed into the current row's amount cell (oneoff::kAmountCell)
+// and Enter moves to the next row's amount. A click on a heading sorts the
+// rows, in every mode.
 class OneOffGrid : public QObject {
     Q_OBJECT
 public:
@@ -61,7 +60,6 @@ protected:
 
 private:
     void marksApplied();
-    bool typed(QKeyEvent* key);
     bool refusesDoubleClick(QMouseEvent* mouse) const;
 
     Session& session_;

@@ -4,6 +4,7 @@
 #include "processing/ui/BaseOptions.h"
 
 #include "core/TextIds.h"
+#include "core/ui/AmountCell.h"
 #include "core/ui/ComboValidation.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/InputFilters.h"
@@ -14,57 +15,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace lumiro::processing::ui {
 
 using lumiro::ui::DataGrid;
-
-namespace {
-
-// Typing in the first share's column of the grid: the key goes to the
-// simulation's row; Enter goes to the next row.
-class ShareTyping : public QObject {
-public:
-    ShareTyping(DataGrid* grid, OneOffSimulation& simulation, std::function<void()> shown)
-        : QObject(grid), grid_(grid), simulation_(simulation), shown_(std::move(shown))
-    {
-        grid->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const int row = grid_->currentRow();
-        if (watched != grid_ || event->type() != QEvent::KeyPress || row < 0
-            || grid_->currentIndex().column() != OneOffSimulation::Parte1)
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (row + 1 < grid_->rowCount())
-                grid_->setCurrentIndex(grid_->model()->index(row + 1, OneOffSimulation::Parte1));
-            return true;
-        }
-        if (key->key() == Qt::Key_Backspace)
-            simulation_.backspace(row);
-        else if (!key->text().isEmpty())
-            simulation_.type(row, key->text().at(0));
-        else
-            return false;
-        shown_();
-        grid_->setCurrentIndex(grid_->model()->index(row, OneOffSimulation::Parte1));
-        return true;
-    }
-
-private:
-    DataGrid* grid_;
-    OneOffSimulation& simulation_;
-    std::function<void()> shown_;
-};
-
-} // namespace
 
 OneOffSimulationWindow::OneOffSimulationWindow(Session& session, QWidget* parent)
     : WorkWindow(session,
@@ -127,7 +83,9 @@ OneOffSimulationWindow::OneOffSimulationWindow(Session& session, QWidget* parent
     grid_->horizontalHeader()->setSectionsClickable(false);
     lumiro::ui::headerBand(grid_);
     addRow(grid_, 1);
-    new ShareTyping(grid_, simulation_, [this] { showRows(); });
+    auto* share = new lumiro::ui::AmountCell(grid_, {.column = OneOffSimulation::Parte1, .rule = kShareCell});
+    connect(share, &lumiro::ui::AmountCell::typed, this,
+            [this](int row) { simulation_.setTyped(row, grid_->text(row, OneOffSimulation::Parte1)); });
     resize(760, 600);
 
     onCommand(Limpar, [this] { limpar(); });

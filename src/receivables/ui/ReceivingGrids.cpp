@@ -3,6 +3,7 @@
 #include "core/Dates.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
+#include "core/ui/AmountCell.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
@@ -11,7 +12,6 @@
 
 #include <QEvent>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -85,8 +85,13 @@ ReceivingGrids::ReceivingGrids(Session& session, QWidget* window)
         lumiro::ui::headerBand(grid);
         grid->setSelectionBehavior(QAbstractItemView::SelectItems);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->installEventFilter(this);
         grid->viewport()->installEventFilter(this);
+        // Enter on the last row reads the cell, as leaving it does.
+        const bool avisos = grid == avisos_;
+        auto* marca = new lumiro::ui::AmountCell(grid, {.column = avisos ? int(AvisoLiquidar) : int(CreditoUsar),
+                                                        .rule = avisos ? celulaLiquidar() : celulaCreditar(),
+                                                        .enterOnLastRow = [this, grid](int row) { leave(grid, row); }});
+        connect(marca, &lumiro::ui::AmountCell::typed, this, &ReceivingGrids::recount);
         // Leaving a mark cell for another cell reads it.
         connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, grid](const QModelIndex& current, const QModelIndex& previous) {
@@ -252,48 +257,9 @@ void ReceivingGrids::toggle(DataGrid* grid, int row)
     leave(grid, row);
 }
 
-bool ReceivingGrids::typed(DataGrid* grid, QKeyEvent* key)
-{
-    const int mark = grid == avisos_ ? int(AvisoLiquidar) : int(CreditoUsar);
-    const QModelIndex current = grid->currentIndex();
-    if (!current.isValid() || current.column() != mark)
-        return false;
-    const int row = current.row();
-    const QString cell = grid->text(row, mark);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (row + 1 >= grid->rowCount())
-            leave(grid, row);
-        else
-            grid->setCurrentIndex(grid->gridModel()->index(row + 1, mark));
-        return true;
-    }
-    if (key->key() == Qt::Key_Backspace) {
-        if (!cell.isEmpty()) {
-            grid->gridModel()->setText(row, mark, cell.left(cell.size() - 1));
-            recount();
-        }
-        return true;
-    }
-    const QString text = key->text();
-    if (text.size() != 1 || !text.at(0).isPrint())
-        return false; // moving about the grid
-    const QChar c = text.at(0);
-    if (!c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('.'))
-        return true;
-    // A notice's amount holds at most 10 characters; a credit's has no
-    // limit of its own.
-    if (grid == avisos_ && cell.size() >= caixaLiquidar().maxLength)
-        return true;
-    grid->gridModel()->setText(row, mark, cell + (c == QLatin1Char('.') ? QChar(QLatin1Char(',')) : c));
-    recount();
-    return true;
-}
-
 bool ReceivingGrids::eventFilter(QObject* watched, QEvent* event)
 {
     for (DataGrid* grid : {avisos_, creditos_}) {
-        if (watched == grid && event->type() == QEvent::KeyPress)
-            return typed(grid, static_cast<QKeyEvent*>(event));
         if (watched == grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
             const QModelIndex index = grid->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
             if (index.isValid())

@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class QKeyEvent;
 class QLineEdit;
 class QModelIndex;
 class QWidget;
@@ -81,7 +80,6 @@ protected:
 private:
     lumiro::ui::DataGrid* makeGrid(const std::vector<std::pair<int, int>>& captions, const QString& name,
                                    int markColumn);
-    bool typed(lumiro::ui::DataGrid* grid, QKeyEvent* key);
     void toggle(lumiro::ui::DataGrid* grid, int row);
     bool leave(lumiro::ui::DataGrid* grid, int row);
     void recount();

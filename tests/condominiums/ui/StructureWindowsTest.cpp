@@ -295,6 +295,10 @@ TEST_P(StructureWindowsTest, FractionsMovedFilteredDeletedAndLockedByActivation)
     ASSERT_TRUE(test::clickEntry(c().filtroZona, QStringLiteral("Bloco Z")));
     EXPECT_EQ(c().filtroZona->currentText(), QStringLiteral("Bloco Z"));
     EXPECT_EQ(gridColumn(c().fraccoes, 1), QStringList{QStringLiteral("   2")});
+    // Backspace clears the filter's choice: every zone's fractions again.
+    QTest::keyClick(c().filtroZona, Qt::Key_Backspace);
+    EXPECT_TRUE(c().filtroZona->currentText().isEmpty());
+    EXPECT_EQ(c().fraccoes->rowCount(), 2);
     ASSERT_TRUE(test::clickEntry(c().filtroZona, QStringLiteral("Todas as Zonas")));
     EXPECT_EQ(c().fraccoes->rowCount(), 2);
 
