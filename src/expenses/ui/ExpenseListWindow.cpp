@@ -130,6 +130,7 @@ ExpenseListWindow::ExpenseListWindow(Session& session, lumiro::ui::WindowRegistr
     connect(transferencias_, &QAction::triggered, this, &ExpenseListWindow::ordensTransferencia);
     connect(grid_, &DataGrid::sortRequested, this, &ExpenseListWindow::titleClicked);
     connect(grid_, &DataGrid::rowActivated, this, &ExpenseListWindow::marcar);
+    connect(grid_, &ListGrid::totalled, this, [this] { total_->setText(total()); });
     onLeave(fornecedor_, [this] { return leaveThirdParty(); });
     onLeave(de_, [this] { return leaveDate(de_, true); });
     onLeave(ate_, [this] { return leaveDate(ate_, false); });
@@ -225,6 +226,9 @@ bool ExpenseListWindow::mostrarDespesas()
 
 QString ExpenseListWindow::total() const
 {
+    // Empty from a list's first screen until its totals are read.
+    if (!grid_->totalsRead())
+        return {};
     const std::vector<Money>& totals = grid_->totals();
     return (totals.empty() ? Money() : totals.front()).roundHalfAway(2).format(2, false);
 }

@@ -133,6 +133,7 @@ DocumentRegisterWindow::DocumentRegisterWindow(Session& session, lumiro::ui::Win
     connect(ver_, &QAction::triggered, this, &DocumentRegisterWindow::mostrar);
     connect(grid_, &DataGrid::sortRequested, this, [this] { mostrar(); });
     connect(grid_, &DataGrid::rowActivated, this, &DocumentRegisterWindow::consultar);
+    connect(grid_, &ListGrid::totalled, this, &DocumentRegisterWindow::mostraTotais);
     condominio_->keepsFilled(pagador_, [this](const QString& code) {
         lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
             for (const banking::KeyedChoice& p : setup_.pagadores(session_.db(), code))
@@ -232,9 +233,12 @@ bool DocumentRegisterWindow::mostrar()
 
 void DocumentRegisterWindow::mostraTotais()
 {
-    const std::vector<Money>& totals = grid_->listed() ? grid_->totals() : std::vector<Money>{};
+    // Empty from a list's first screen until its totals are read.
+    const bool toCome = grid_->listed() && !grid_->totalsRead();
+    const std::vector<Money>& totals = grid_->listed() && !toCome ? grid_->totals() : std::vector<Money>{};
     for (std::size_t i = 0; i < totais_.size(); ++i)
-        totais_[i]->setText((i < totals.size() ? totals[i] : Money()).roundHalfAway(2).format(2, false));
+        totais_[i]->setText(toCome ? QString()
+                                   : (i < totals.size() ? totals[i] : Money()).roundHalfAway(2).format(2, false));
 }
 
 void DocumentRegisterWindow::abreRegisto(const QString& mode, const QString& key)

@@ -133,6 +133,7 @@ NoticeLedgerWindow::NoticeLedgerWindow(Session& session, lumiro::ui::WindowRegis
     connect(ver_, &QAction::triggered, this, &NoticeLedgerWindow::mostrarAvisos);
     connect(grid_, &DataGrid::sortRequested, this, [this] { mostrarAvisos(); });
     connect(grid_, &DataGrid::rowActivated, this, &NoticeLedgerWindow::consultar);
+    connect(grid_, &ListGrid::totalled, this, &NoticeLedgerWindow::mostraTotais);
     condominio_->keepsFilled(fraccao_, [this](const QString& code) {
         lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
             for (const FraccaoEscolha& f : ReceivingSelection::fraccoes(session_.db(), code))
@@ -225,9 +226,11 @@ bool NoticeLedgerWindow::mostrarAvisos()
 
 void NoticeLedgerWindow::mostraTotais()
 {
-    const std::vector<Money>& totals = grid_->listed() ? grid_->totals() : std::vector<Money>{};
+    // Empty from a list's first screen until its totals are read.
+    const bool toCome = grid_->listed() && !grid_->totalsRead();
+    const std::vector<Money>& totals = grid_->listed() && !toCome ? grid_->totals() : std::vector<Money>{};
     const auto text = [&](std::size_t i) {
-        return (i < totals.size() ? totals[i] : Money()).roundHalfAway(2).format(2, false);
+        return toCome ? QString() : (i < totals.size() ? totals[i] : Money()).roundHalfAway(2).format(2, false);
     };
     valor_->setText(text(0));
     totDebito_->setText(text(1));
