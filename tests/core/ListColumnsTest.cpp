@@ -1,3 +1,4 @@
+#include "core/ListBlocks.h"
 #include "core/ListColumns.h"
 #include "core/TextIds.h"
 #include "support/Fixtures.h"
@@ -213,3 +214,31 @@ TEST_P(ListColumnsTest, TotalsLeaveOutTheLookupsTheirRowsDoNotNeed)
     }
 }
 
+// A list ordered by a lookup's column, read block by block, orders its rows
+// without the lookups that only show, then reads each block's rows with
+// them: the same rows, in the same order, as the list read whole (notices
+// without a payer last); and so does an order of the notice's own columns.
+TEST_P(ListColumnsTest, BlocksReadWithoutTheLookupsAreTheWholeListsRows)
+{
+    addPayers();
+    const lists::Columns& t = payerTable();
+    for (const int column : {1, 2})
+        for (const lists::Filter& filter : {lists::Filter{}, lists::Filter{0, lists::Condition::Equal, QStringLiteral("A")}}) {
+            const lists::ListQuery q = t.query(filter);
+            const std::vector<QStringList> whole = t.rows(db(), q, column);
+            lists::BlockReader reader(db(), q, t.order(column, q), 2);
+            std::vector<QStringList> blocks;
+            for (std::vector<db::Row> block = reader.next(); !block.empty() && reader.blocksRead() < 10; block = reader.next())
+                for (const db::Row& r : block)
+                    blocks.push_back(t.texts(r));
+            EXPECT_EQ(blocks, whole) << "column " << column << (filter.field ? ", fraction A" : "");
+            EXPECT_EQ(whole.size(), filter.field ? 3u : 5u);
+        }
+    // By name descending: Rita, Hugo, then the notices without a name, each
+    // part's ties by key descending.
+    const std::vector<QStringList> byName = t.rows(db(), t.query(), 2);
+    QStringList names;
+    for (const QStringList& row : byName)
+        names << row[1] + QLatin1Char(':') + row[2];
+    EXPECT_EQ(names, (QStringList{"4:Rita", "2:Rita", "3:Hugo", "5:", "1:"}));
+}
