@@ -5,9 +5,15 @@
 // and a list of 100,000 notices of the firm marked whole ("Selecionar
 // tudo") and handed over. Each benchmark reports, beside its time, the time
 // of reading the same list whole into texts in the same run (`whole_ms`) and
-// their ratio (`to_whole`); the memory benchmark reports what opening each
-// list adds to the program's resident memory, beside reading the long list
-// whole.
+// their ratio (`to_whole`); a first screen (the first block painted) also
+// its time in this thread's processor (`cpu_ms`), the time until its totals
+// are shown after it (`totals_ms`) and what the first screen took before
+// the totals followed it, measured in the same run (the first block by one
+// ordered query, the totals through the display joins, and painting the
+// window: `before_ms`, `before_cpu_ms`, and the ratios `to_before`,
+// `cpu_to_before`); the memory benchmark reports what
+// opening each list adds to the program's resident memory, beside reading
+// the long list whole.
 //
 //   lumiro_list_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                     [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
@@ -53,8 +59,10 @@ const lists::Columns& noticeTable()
     using lists::Cell;
     static const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     static const lists::Columns table{
-        .from = QStringLiteral("TAviso a INNER JOIN TPagador g ON g.CodPagador = a.CodPagador "
-                               "INNER JOIN TProcessamento p ON p.CodProcessamento = a.CodProc"),
+        .from = QStringLiteral("TAviso a"),
+        .lookups = {{QStringLiteral("LEFT JOIN TPagador g ON g.CodPagador = a.CodPagador"), QStringLiteral("g")},
+                    {QStringLiteral("LEFT JOIN TProcessamento p ON p.CodProcessamento = a.CodProc"),
+                     QStringLiteral("p")}},
         .key = {QStringLiteral("a.CodAviso")},
         .columns = {{.select = QStringLiteral("a.CodAviso"), .cell = Cell::Integer},
                     {.caption = txt::Aviso, .width = 43, .select = QStringLiteral("a.NAviso"), .cell = Cell::Integer,
@@ -78,7 +86,8 @@ const lists::Columns& noticeTable()
     return table;
 }
 
-// A notice list window: the table's notices of one fixed condition.
+// A notice list window: the table's notices of one fixed condition, listed
+// and shown (painted by the event loop).
 class NoticeList : public ui::ListWindow {
 public:
     NoticeList(Session& session, QString condition, db::Value value)
@@ -89,7 +98,6 @@ public:
         resize(1000, 700);
         search();
         show();
-        QApplication::processEvents();
     }
 
     lists::ListQuery query() const override
@@ -145,14 +153,110 @@ double residentMegabytes()
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
-std::unique_ptr<NoticeList> condominiumList(Firm& f)
+// The lists opened, not yet painted, their totals to come.
+std::unique_ptr<NoticeList> openCondominiumList(Firm& f)
 {
     return std::make_unique<NoticeList>(f.session, QStringLiteral("a.CodCondominio = ?"), db::Value(f.largest));
 }
 
-std::unique_ptr<NoticeList> longList(Firm& f)
+std::unique_ptr<NoticeList> openLongList(Firm& f)
 {
     return std::make_unique<NoticeList>(f.session, QStringLiteral("a.CodAviso <= ?"), db::Value(f.lastOfLong));
+}
+
+// The lists opened and shown, their totals read.
+std::unique_ptr<NoticeList> settled(std::unique_ptr<NoticeList> list)
+{
+    QApplication::processEvents();
+    return list;
+}
+
+std::unique_ptr<NoticeList> condominiumList(Firm& f)
+{
+    return settled(openCondominiumList(f));
+}
+
+std::unique_ptr<NoticeList> longList(Firm& f)
+{
+    return settled(openLongList(f));
+}
+
+// A time on the clock and in this thread's processor (where the embedded
+// engine works), which still compares like with like on a busy machine.
+struct Took {
+    double ms = 0;
+    double cpu = 0;
+    Took& operator+=(const Took& o)
+    {
+        ms += o.ms;
+        cpu += o.cpu;
+        return *this;
+    }
+};
+
+class Stopwatch {
+public:
+    Stopwatch() { t_.start(); }
+    Took took() const { return {milliseconds(t_), bench::threadMilliseconds() - cpu_}; }
+
+private:
+    QElapsedTimer t_;
+    double cpu_ = bench::threadMilliseconds();
+};
+
+// What a list's first screen took before its totals followed it: the first
+// block of `list`'s query in `column`'s order by one ordered query, and the
+// totals of the whole filter through the list's joins (the window's
+// painting is added to it).
+Took readBefore(Firm& f, const NoticeList& list, int column)
+{
+    db::Database& db = f.session.db();
+    const Stopwatch w;
+    const lists::SortOrder order = noticeTable().order(column, list.query());
+    const QString direction = order.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    lists::ListQuery block = list.query();
+    block.nulls(order.valued(), false);
+    block.orderBy(order.columns.join(direction + QStringLiteral(", ")) + direction);
+    block.limit(100);
+    benchmark::DoNotOptimize(db.query(block.sql(db.dialect()), block.params()).size());
+    const lists::ListQuery totals = list.query().withSelect(QStringLiteral("SUM(a.Valor), SUM(a.Debito)"));
+    benchmark::DoNotOptimize(db.queryOne(totals.sql(db.dialect()), totals.params()));
+    return w.took();
+}
+
+struct Screen {
+    Took first;        // the first screen
+    double totals = 0; // until the totals are shown
+    Took paint;        // painting the window alone, once more
+};
+
+// The first screen, then the totals shown after it, from `w`'s start: the
+// window painted as the event loop paints it next, then the loop run.
+Screen firstScreenThenTotals(ui::ListWindow& list, const Stopwatch& w)
+{
+    Screen s;
+    list.repaint();
+    s.first = w.took();
+    QApplication::processEvents();
+    if (!list.listGrid()->totalsRead())
+        throw std::runtime_error("the list's totals were not read");
+    s.totals = w.took().ms;
+    const Stopwatch p;
+    list.repaint();
+    s.paint = p.took();
+    return s;
+}
+
+// The counters of a first screen beside what it took before, over the run.
+void reportBefore(benchmark::State& state, const Took& first, double totals, const Took& before)
+{
+    const double n = double(state.iterations());
+    state.counters["cpu_ms"] = first.cpu / n;
+    state.counters["totals_ms"] = totals / n;
+    state.counters["before_ms"] = before.ms / n;
+    state.counters["before_cpu_ms"] = before.cpu / n;
+    state.counters["to_before"] = before.ms > 0 ? first.ms / before.ms : 0;
+    state.counters["cpu_to_before"] = before.cpu > 0 ? first.cpu / before.cpu : 0;
 }
 
 // Reading the same list whole into texts, as a list read at once does.
@@ -215,19 +319,26 @@ void registerMemory(db::Backend backend)
 
 void registerAll(db::Backend backend)
 {
-    // Opening the list: the window, its first block in the first order, its
-    // totals, shown; the condominium's list and the long one.
+    // Opening the list: the window and its first block in the first order,
+    // painted, then its totals shown after it; the condominium's list and
+    // the long one.
     auto firstScreen = [](std::unique_ptr<NoticeList> (*open)(Firm&)) {
         return [open](Firm& f, benchmark::State& state) {
             double total = 0;
+            Took first;
+            double totals = 0;
+            Took before;
             double whole = 0;
             for (auto _ : state) {
-                QElapsedTimer t;
-                t.start();
+                const Stopwatch w;
                 auto list = open(f);
-                const double ms = milliseconds(t);
-                state.SetIterationTime(ms / 1000);
-                total += ms;
+                const Screen screen = firstScreenThenTotals(*list, w);
+                state.SetIterationTime(screen.first.ms / 1000);
+                total += screen.first.ms;
+                first += screen.first;
+                totals += screen.totals;
+                before += readBefore(f, *list, Numero);
+                before += screen.paint;
                 if (whole == 0) {
                     whole = wholeReading(f, *list, Numero);
                     state.counters["notices"] = double(list->listGrid()->keys().size());
@@ -235,26 +346,33 @@ void registerAll(db::Backend backend)
                 state.counters["rows_read"] = list->grid()->rowCount();
             }
             report(state, total, whole);
+            reportBefore(state, first, totals, before);
         };
     };
-    registerBenchmark("notices_first_screen", backend, firstScreen(&condominiumList));
-    registerBenchmark("notices_first_screen_long_list", backend, firstScreen(&longList));
+    registerBenchmark("notices_first_screen", backend, firstScreen(&openCondominiumList));
+    registerBenchmark("notices_first_screen_long_list", backend, firstScreen(&openLongList));
     // A click on each ordering label: the list read again from its start.
     for (const int column : {Numero, Data, Fraccao, Processamento, Condomino, Valor, Debito}) {
         const std::string name = "notices_resort_" + noticeTable().order(column).columns.first().mid(2).toStdString();
         registerBenchmark(name, backend, [column](Firm& f, benchmark::State& state) {
             auto list = condominiumList(f);
             double total = 0;
+            Took first;
+            double totals = 0;
+            Took before;
             for (auto _ : state) {
-                QElapsedTimer t;
-                t.start();
+                const Stopwatch w;
                 list->grid()->horizontalHeader()->sectionClicked(column);
-                QApplication::processEvents();
-                const double ms = milliseconds(t);
-                state.SetIterationTime(ms / 1000);
-                total += ms;
+                const Screen screen = firstScreenThenTotals(*list, w);
+                state.SetIterationTime(screen.first.ms / 1000);
+                total += screen.first.ms;
+                first += screen.first;
+                totals += screen.totals;
+                before += readBefore(f, *list, column);
+                before += screen.paint;
             }
             report(state, total, wholeReading(f, *list, column));
+            reportBefore(state, first, totals, before);
         });
     }
     // Scrolling: each next block, ever deeper into the list.

@@ -2,11 +2,17 @@
 // condominium's documents (report 72) on the large database of a management
 // firm, over its condominium with the most notices: the ledger's first
 // screen in each of its seven orders (the list read from its start in the
-// order of the label clicked, its first block shown and the totals of the
-// whole filter), beside reading the same list whole into texts in the same
-// run (`whole_ms`, `to_whole`); and report 72 of every document of that
-// condominium (its years of notices, receipts and credits) built and laid
-// out in pages, beside the raw reads of its rows (`raw_ms`, `to_raw`).
+// order of the label clicked and its first block painted), then its totals
+// of the whole filter shown after it (`totals_ms`, from the click), with
+// the first screen's time in this thread's processor (`cpu_ms`), beside what
+// the first screen took before the totals followed it, measured in the same
+// run: the first block read by the plain ordered query, the totals through
+// the display joins and painting the window (`before_ms`, `before_cpu_ms`;
+// the ratios `to_before`, `cpu_to_before`), and reading the
+// same list whole into texts (`whole_ms`, `to_whole`); and report 72 of
+// every document of that condominium (its years of notices, receipts and
+// credits) built and laid out in pages, beside the raw reads of its rows
+// (`raw_ms`, `to_raw`).
 //
 //   lumiro_ledger_bench [--scale=S] [--seed=N] [--engine=sqlite|postgres|both]
 //                       [--data-folder=DIR] [--server-database=NAME] [benchmark flags]
@@ -23,6 +29,7 @@
 
 #include "budgets/DalOrcamento.h"
 #include "core/Dates.h"
+#include "core/ListColumns.h"
 #include "core/report/ReportRegistry.h"
 #include "core/ui/CondominiumBox.h"
 #include "core/ui/ListGrid.h"
@@ -84,6 +91,39 @@ std::unique_ptr<receivables::ui::NoticeLedgerWindow> ledgerOf(Firm& f)
         throw std::runtime_error("the ledger did not list the condominium");
     QApplication::processEvents();
     return w;
+}
+
+// The processor time of this thread, where the embedded engine works: it
+// still compares like with like on a busy machine.
+double cpuMilliseconds()
+{
+    return bench::threadMilliseconds();
+}
+
+// What the ledger's first screen read before its totals followed it: the
+// first block of `query` in `column`'s order by one ordered query, and the
+// totals of the whole filter through the list's joins. Adds to `ms` and `cpu`.
+void readBefore(Firm& f, const lists::ListQuery& query, int column, double& ms, double& cpu)
+{
+    const lists::Columns& table = receivables::noticeLedger();
+    db::Database& db = f.session.db();
+    QElapsedTimer t;
+    t.start();
+    const double c = cpuMilliseconds();
+    const lists::SortOrder order = table.order(column, query);
+    const QString direction = order.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    lists::ListQuery block = query;
+    block.nulls(order.valued(), false);
+    block.orderBy(order.columns.join(direction + QStringLiteral(", ")) + direction);
+    block.limit(100);
+    benchmark::DoNotOptimize(db.query(block.sql(db.dialect()), block.params()).size());
+    QStringList sums;
+    for (int col : table.totalColumns())
+        sums << QStringLiteral("SUM(%1)").arg(table.columns[std::size_t(col)].select);
+    const lists::ListQuery totals = query.withSelect(sums.join(QStringLiteral(", ")));
+    benchmark::DoNotOptimize(db.queryOne(totals.sql(db.dialect()), totals.params()));
+    ms += milliseconds(t);
+    cpu += cpuMilliseconds() - c;
 }
 
 // The raw reads of the report's rows: each table's documents of the
@@ -157,15 +197,40 @@ void registerAll(db::Backend backend)
             auto w = ledgerOf(f);
             QHeaderView* header = w->grid()->horizontalHeader();
             double total = 0;
+            double cpu = 0;
+            double totals = 0;
+            double before = 0;
+            double beforeCpu = 0;
             for (auto _ : state) {
                 QElapsedTimer t;
                 t.start();
+                const double c = cpuMilliseconds();
                 emit header->sectionClicked(column);
-                QApplication::processEvents();
+                // The first screen: painted as the event loop paints it next.
+                w->repaint();
                 const double ms = milliseconds(t);
+                cpu += cpuMilliseconds() - c;
+                QApplication::processEvents();
+                if (!w->grid()->totalsRead())
+                    throw std::runtime_error("the ledger's totals were not read");
+                totals += milliseconds(t);
                 state.SetIterationTime(ms / 1000);
                 total += ms;
+                // The window painted once more, as the first screen before.
+                t.restart();
+                const double p = cpuMilliseconds();
+                w->repaint();
+                before += milliseconds(t);
+                beforeCpu += cpuMilliseconds() - p;
+                readBefore(f, w->grid()->query(), column, before, beforeCpu);
             }
+            const double n = double(state.iterations());
+            state.counters["cpu_ms"] = cpu / n;
+            state.counters["totals_ms"] = totals / n;
+            state.counters["before_ms"] = before / n;
+            state.counters["before_cpu_ms"] = beforeCpu / n;
+            state.counters["to_before"] = before > 0 ? total / before : 0;
+            state.counters["cpu_to_before"] = beforeCpu > 0 ? cpu / beforeCpu : 0;
             QElapsedTimer t;
             t.start();
             const std::vector<QStringList> all =
@@ -175,7 +240,7 @@ void registerAll(db::Backend backend)
             state.counters["blocks_read"] = w->grid()->listModel()->blocksRead();
             state.counters["notices"] = double(all.size());
             state.counters["whole_ms"] = whole;
-            state.counters["to_whole"] = whole > 0 ? total / double(state.iterations()) / whole : 0;
+            state.counters["to_whole"] = whole > 0 ? total / n / whole : 0;
         });
     }
     registerBenchmark("document_list_72", backend, [](Firm& f, benchmark::State& state) {

@@ -14,6 +14,25 @@ QString orderAlias(int i)
     return QStringLiteral("lumiro_ordem_%1").arg(i);
 }
 
+// The most keys a block's rows are looked up by at once.
+constexpr int kMostKeys = 1000;
+
+// Whether the order of `query`'s blocks is better read without the lookups
+// that only show. An order through a lookup's column passes over every row
+// of the filter, joined and sorted, before its first block: then only the
+// lookups it needs are joined for that, and the others to the block's rows
+// alone, found by their keys. An order of the list's own columns walks an
+// index and stops at the block's end: one query serves it.
+bool ordersWithoutLookups(db::Database& db, const ListQuery& query, const SortOrder& order, int limit)
+{
+    if (order.keyColumns != 1 || limit > kMostKeys)
+        return false;
+    const QString probe = order.columns.join(QStringLiteral(", "));
+    const QString ordered = query.narrowed(probe).sql(db.dialect());
+    const QString filtered = query.narrowed(order.key().first()).withSelect(probe).sql(db.dialect());
+    return ordered != filtered && ordered != query.withSelect(probe).sql(db.dialect());
+}
+
 } // namespace
 
 BlockReader::BlockReader(db::Database& db, ListQuery query, SortOrder order, int blockSize)
@@ -45,33 +64,58 @@ std::vector<db::Row> BlockReader::read(int limit)
     const QStringList valued = order_.valued();
     const int n = int(valued.size());
 
-    ListQuery q = query_;
     QStringList columns;
+    std::vector<bool> without;
     for (int i = 0; i < n; ++i) {
-        const bool without = (part_ >> (n - 1 - i)) & 1;
-        q.nulls({valued[i]}, without);
-        if (!without)
+        without.push_back((part_ >> (n - 1 - i)) & 1);
+        if (!without.back())
             columns << valued[i];
     }
     columns += order_.key();
-
     QStringList aliases;
     for (int i = 0; i < int(columns.size()); ++i)
         aliases << columns[i] + QStringLiteral(" AS ") + orderAlias(i);
-    q.alsoSelect(aliases.join(QStringLiteral(", ")));
+    const QString selected = aliases.join(QStringLiteral(", "));
+    const QString orderBy = columns.join(direction + QStringLiteral(", ")) + direction;
+
+    ListQuery q = query_;
+    for (int i = 0; i < n; ++i)
+        q.nulls({valued[i]}, without[std::size_t(i)]);
+    const bool byKeys = ordersWithoutLookups(db_, query_, order_, limit);
+    if (byKeys)
+        q = q.narrowed(selected);
+    else
+        q.alsoSelect(selected);
     if (!last_.empty())
         q.after(columns, last_, order_.descending);
-    q.orderBy(columns.join(direction + QStringLiteral(", ")) + direction);
+    q.orderBy(orderBy);
     q.limit(limit);
 
     std::vector<db::Row> rows = db_.query(q.sql(db_.dialect()), q.params());
+    const int read = int(rows.size());
     if (!rows.empty()) {
         const db::Row& lastRow = rows.back();
         last_.clear();
         for (int i = 0; i < int(columns.size()); ++i)
             last_.push_back(lastRow.at(lastRow.size() - int(columns.size()) + i));
     }
-    if (int(rows.size()) < limit) {
+    if (byKeys && !rows.empty()) {
+        // The block's rows with their lookups, by the keys just read.
+        db::Params keys;
+        for (const db::Row& r : rows)
+            keys.push_back(r.at(r.size() - 1));
+        const QStringList marks(qsizetype(keys.size()), QStringLiteral("?"));
+        ListQuery block = query_;
+        block.alsoSelect(selected);
+        block.where(order_.key().first() + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                    keys);
+        block.orderBy(orderBy);
+        // The same rows again: an engine that walks the order's index stops
+        // at the last of them.
+        block.limit(int(keys.size()));
+        rows = db_.query(block.sql(db_.dialect()), block.params());
+    }
+    if (read < limit) {
         // This part of the list is over: the next one, or the end.
         ++part_;
         last_.clear();

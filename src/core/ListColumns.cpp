@@ -16,6 +16,8 @@ QStringList Columns::selected() const
 ListQuery Columns::query() const
 {
     ListQuery q(selected().join(QStringLiteral(", ")), from);
+    for (const Lookup& l : lookups)
+        q.lookup(l);
     if (distinct)
         q.distinct();
     return q;
@@ -113,7 +115,7 @@ std::vector<Money> Columns::totals(db::Database& db, const ListQuery& query) con
     QStringList sums;
     for (int c : totalled)
         sums << QStringLiteral("SUM(%1)").arg(columns[std::size_t(c)].select);
-    const ListQuery q = query.withSelect(sums.join(QStringLiteral(", ")));
+    const ListQuery q = query.narrowed(sums.join(QStringLiteral(", ")));
     const std::optional<db::Row> row = db.queryOne(q.sql(db.dialect()), q.params());
     std::vector<Money> out;
     for (int i = 0; i < int(totalled.size()); ++i)

@@ -55,6 +55,9 @@ struct Column {
 class Columns {
 public:
     QString from{};                    // the tables, with their joins
+    // The joins after them that only bring a column to show (the totals
+    // read the rows without them).
+    std::vector<Lookup> lookups{};
     QStringList key{};                 // the key's expressions in key order; column 0 shows the first
     std::vector<Column> columns{};     // column 0: the key, hidden
     std::vector<FilterField> fields{}; // the filter's field combo, in order
@@ -79,7 +82,8 @@ public:
     std::vector<int> totalColumns() const;
 
     // The totals of the total columns over every row of `query`, by one
-    // aggregate query; in the order of totalColumns().
+    // aggregate query without the lookups that only show; in the order of
+    // totalColumns().
     std::vector<Money> totals(db::Database& db, const ListQuery& query) const;
     // The keys (column 0) of every row of `query` in the order of
     // `column`'s label, reading the keys alone.

@@ -3,6 +3,8 @@
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
+#include <QRegularExpression>
+
 #include <stdexcept>
 
 namespace lumiro::lists {
@@ -99,6 +101,12 @@ ListQuery& ListQuery::filter(const FilterField& field, Condition condition, cons
     return *this;
 }
 
+ListQuery& ListQuery::lookup(const Lookup& lookup)
+{
+    lookups_.push_back(lookup);
+    return *this;
+}
+
 ListQuery& ListQuery::where(const QString& condition, const db::Params& values)
 {
     Clause c;
@@ -156,6 +164,46 @@ ListQuery ListQuery::withSelect(const QString& select) const
     return q;
 }
 
+namespace {
+
+// Whether `sql` names a column of `name` ("name.column"), as a whole name.
+bool namesColumnOf(const QString& sql, const QString& name)
+{
+    const QRegularExpression qualified(QStringLiteral("(^|[^\\w.])") + QRegularExpression::escape(name)
+                                           + QStringLiteral("\\s*\\."),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return qualified.match(sql).hasMatch();
+}
+
+} // namespace
+
+ListQuery ListQuery::narrowed(const QString& select) const
+{
+    ListQuery q = withSelect(select);
+    // What the rows need: the select, every condition and the filter's joins.
+    QStringList needs{select};
+    needs += joins_;
+    for (const Clause& c : clauses_)
+        needs << c.column << c.orColumns << c.columns;
+    const QString needed = needs.join(QLatin1Char('\n'));
+    std::vector<bool> kept(lookups_.size());
+    for (std::size_t i = 0; i < lookups_.size(); ++i)
+        kept[i] = namesColumnOf(needed, lookups_[i].name);
+    // A kept lookup may join through another.
+    for (bool more = true; more;) {
+        more = false;
+        for (std::size_t i = 0; i < lookups_.size(); ++i)
+            for (std::size_t j = 0; j < lookups_.size(); ++j)
+                if (kept[i] && !kept[j] && namesColumnOf(lookups_[i].join, lookups_[j].name))
+                    kept[j] = more = true;
+    }
+    q.lookups_.clear();
+    for (std::size_t i = 0; i < lookups_.size(); ++i)
+        if (kept[i])
+            q.lookups_.push_back(lookups_[i]);
+    return q;
+}
+
 ListQuery& ListQuery::after(const QStringList& columns, const db::Params& values, bool descending)
 {
     if (columns.isEmpty() || columns.size() != qsizetype(values.size()))
@@ -189,6 +237,8 @@ ListQuery& ListQuery::limit(int rows)
 QString ListQuery::sql(const db::Dialect& dialect) const
 {
     QString s = QStringLiteral("SELECT ") + (distinct_ ? QStringLiteral("DISTINCT ") : QString()) + select_ + QStringLiteral(" FROM ") + from_;
+    for (const Lookup& l : lookups_)
+        s += QLatin1Char(' ') + l.join;
     for (const QString& j : joins_)
         s += QLatin1Char(' ') + j;
     for (std::size_t i = 0; i < clauses_.size(); ++i) {

@@ -40,6 +40,16 @@ struct FilterField {
     QStringList orColumns{};
 };
 
+// A join that only brings a column to show: a LEFT JOIN on the partner's
+// key, so that it neither drops nor repeats a row of the list. `name` is
+// what its columns are qualified by (the table or its alias). A query that
+// needs the rows alone (the totals) leaves it out unless something it keeps
+// names it.
+struct Lookup {
+    QString join;
+    QString name;
+};
+
 // A list's filter as its boxes hold it: the field's position in the list's
 // field combo (none: every row the list can show), the condition and the
 // typed value, which is always bound.
@@ -72,6 +82,8 @@ public:
     // The typed value compared with the field's column. "Parte" with an
     // empty value matches every row that the join keeps.
     ListQuery& filter(const FilterField& field, Condition condition, const QString& value);
+    // A join of `lookup`'s kind after the tables (before the filter's own).
+    ListQuery& lookup(const Lookup& lookup);
     // A fixed condition of the caller ("TMovimentos.nidConta = ?"), with the
     // values of its placeholders; several are joined with AND.
     ListQuery& where(const QString& condition, const db::Params& values);
@@ -92,6 +104,10 @@ public:
     // The same rows with another select: the tables and filters kept, no
     // order and no limit (the list's keys, its totals).
     ListQuery withSelect(const QString& select) const;
+    // The same rows with another select, without the lookups that neither
+    // that select, the filters nor a join kept names: the rows' totals, or
+    // their keys, read without the joins that only show.
+    ListQuery narrowed(const QString& select) const;
     // Rows that come after `values` in the order of `columns`, compared as
     // a whole ("(a, b) > (?, ?)", "<" when descending); the values are bound.
     ListQuery& after(const QStringList& columns, const db::Params& values, bool descending);
@@ -117,6 +133,7 @@ private:
     bool distinct_ = false;
     QStringList ties_;
     QString from_;
+    std::vector<Lookup> lookups_;
     QStringList joins_;
     std::vector<Clause> clauses_;
     QString order_;

@@ -30,7 +30,9 @@ const lists::Columns& creditRegister()
     static const QString credito = QStringLiteral("TCredito.Credito");
     static const QString descricao = QStringLiteral("TCredito.Descricao");
     static const lists::Columns t{
-        .from = QStringLiteral("TCredito LEFT JOIN TPagador ON TPagador.CodPagador = TCredito.CodPagador"),
+        .from = QStringLiteral("TCredito"),
+        .lookups = {{QStringLiteral("LEFT JOIN TPagador ON TPagador.CodPagador = TCredito.CodPagador"),
+                     QStringLiteral("TPagador")}},
         .key = {QStringLiteral("TCredito.CodCredito")},
         .columns = {{.select = QStringLiteral("TCredito.CodCredito"), .cell = Cell::Integer},
                     {.caption = txt::Numero, .width = px(800), .alignment = left, .select = numero,

@@ -27,8 +27,11 @@ const lists::Columns& noticeLedger()
     static const QString valor = QStringLiteral("TAviso.Valor");
     static const QString debito = QStringLiteral("TAviso.Debito");
     static const lists::Columns t{
-        .from = QStringLiteral("TAviso LEFT JOIN TPagador ON TPagador.CodPagador = TAviso.CodPagador "
-                               "LEFT JOIN TProcessamento ON TProcessamento.CodProcessamento = TAviso.CodProc"),
+        .from = QStringLiteral("TAviso"),
+        .lookups = {{QStringLiteral("LEFT JOIN TPagador ON TPagador.CodPagador = TAviso.CodPagador"),
+                     QStringLiteral("TPagador")},
+                    {QStringLiteral("LEFT JOIN TProcessamento ON TProcessamento.CodProcessamento = TAviso.CodProc"),
+                     QStringLiteral("TProcessamento")}},
         .key = {QStringLiteral("TAviso.CodAviso")},
         .columns = {{.select = QStringLiteral("TAviso.CodAviso"), .cell = Cell::Integer},
                     {.caption = txt::Aviso, .width = ledgerPx(650), .alignment = left, .select = numero,

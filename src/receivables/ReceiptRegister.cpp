@@ -24,7 +24,9 @@ const lists::Columns& receiptRegister()
     static const QString pagador = QStringLiteral("TPagador.Nome");
     static const QString valor = QStringLiteral("TRecibo.Valor");
     static const lists::Columns t{
-        .from = QStringLiteral("TRecibo LEFT JOIN TPagador ON TPagador.CodPagador = TRecibo.CodPagador"),
+        .from = QStringLiteral("TRecibo"),
+        .lookups = {{QStringLiteral("LEFT JOIN TPagador ON TPagador.CodPagador = TRecibo.CodPagador"),
+                     QStringLiteral("TPagador")}},
         .key = {QStringLiteral("TRecibo.CodRecibo")},
         .columns = {{.select = QStringLiteral("TRecibo.CodRecibo"), .cell = Cell::Integer},
                     {.caption = txt::NRecibo, .width = registerPx(900), .alignment = left, .select = numero,

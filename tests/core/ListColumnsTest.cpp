@@ -1,5 +1,7 @@
+#include "core/ListBlocks.h"
 #include "core/ListColumns.h"
 #include "core/TextIds.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,30 @@ const lists::Columns& noticeTable()
     return table;
 }
 
+// The notices with their payer's name, shown through two lookups ("h"
+// joins through "g", the same payer, as a second table would) and ordered
+// by the first.
+const lists::Columns& payerTable()
+{
+    static const lists::Columns t{
+        .from = QStringLiteral("TAviso"),
+        .lookups = {{QStringLiteral("LEFT JOIN TPagador g ON g.CodPagador = TAviso.CodPagador"), QStringLiteral("g")},
+                    {QStringLiteral("LEFT JOIN TPagador h ON h.CodPagador = g.CodPagador"), QStringLiteral("h")}},
+        .key = {QStringLiteral("TAviso.CodAviso")},
+        .columns = {{.select = QStringLiteral("TAviso.CodAviso"), .cell = Cell::Integer},
+                    {.caption = txt::Aviso, .width = 50, .select = QStringLiteral("TAviso.NAviso"),
+                     .cell = Cell::Integer, .order = {QStringLiteral("TAviso.NAviso")}},
+                    {.caption = txt::Nome, .width = 90, .select = QStringLiteral("h.Nome"),
+                     .order = {QStringLiteral("g.Nome")}, .descending = true},
+                    {.caption = txt::Valor, .width = 70, .select = QStringLiteral("TAviso.Valor"),
+                     .cell = Cell::Amount, .total = true}},
+        .fields = {{txt::Fraccao, QStringLiteral("TAviso.CodFraccao"), {}},
+                   {txt::Nome, QStringLiteral("g.Nome"), {}},
+                   {txt::Nome, QStringLiteral("h.Nome"), {}}},
+    };
+    return t;
+}
+
 class ListColumnsTest : public test::EngineTest {
 protected:
     void seed() override
@@ -50,6 +76,15 @@ protected:
                                      "VALUES (?, ?, ?, ?, ?)"),
                       {r.number, QString::fromLatin1(r.fraction), QDate(2024, 3, r.number),
                        Money::fromCents(r.valueCents), Money::fromCents(r.debitCents)});
+    }
+    // Notice 1 has no payer, notice 5 one that is gone.
+    void addPayers()
+    {
+        const std::int64_t rita = test::addPayer(db(), QStringLiteral("Rita"));
+        const std::int64_t hugo = test::addPayer(db(), QStringLiteral("Hugo"));
+        for (const auto& [number, payer] :
+             {std::pair{2, rita}, std::pair{3, hugo}, std::pair{4, rita}, std::pair{5, hugo + 100}})
+            db().exec(QStringLiteral("UPDATE TAviso SET CodPagador = ? WHERE NAviso = ?"), {payer, number});
     }
 };
 LUMIRO_BOTH_ENGINES(ListColumnsTest);
@@ -136,4 +171,74 @@ TEST_P(ListColumnsTest, RowsKeysAndTotalsOfTheSameFilter)
     const lists::ListQuery none = t.query(lists::Filter{0, lists::Condition::Equal, QStringLiteral("Z")});
     EXPECT_EQ(t.totals(db(), none), (std::vector<Money>{Money(), Money()})) << "no rows: nothing to add";
     EXPECT_TRUE(t.keys(db(), none, 1).isEmpty());
+}
+
+// The totals read the rows of the filter without the joins that only show a
+// payer's name: a lookup stays only when the filter, a total or another
+// lookup kept names it, and the rows summed are those the list shows, a
+// notice whose payer is gone or missing included.
+TEST_P(ListColumnsTest, TotalsLeaveOutTheLookupsTheirRowsDoNotNeed)
+{
+    addPayers();
+    const lists::Columns& t = payerTable();
+    struct Case {
+        const char* what;
+        lists::Filter filter;
+        const char* condition; // a fixed condition too, when not null
+        QStringList joined;
+        qint64 cents;
+    };
+    using lists::Condition;
+    const Case cases[] = {
+        {"every row", {}, nullptr, {}, 3257},
+        {"a column of the notice", {0, Condition::Equal, QStringLiteral("A")}, nullptr, {}, 3056},
+        {"a payer's column that is not a lookup's", {}, "TAviso.CodPagador IS NOT NULL", {}, 3057},
+        {"the first lookup's name", {1, Condition::Parte, QStringLiteral("rit")}, nullptr, {"g"}, 2006},
+        {"the second's, joined through the first", {2, Condition::Equal, QStringLiteral("hugo")}, nullptr, {"g", "h"}, 1050},
+    };
+    for (const Case& c : cases) {
+        lists::ListQuery q = t.query(c.filter);
+        if (c.condition)
+            q.where(QString::fromLatin1(c.condition), {});
+        Money listed;
+        for (const QStringList& row : t.rows(db(), q, 1))
+            listed += *Money::parse(row[3]);
+        EXPECT_EQ(listed, Money::fromCents(c.cents)) << c.what << ": the rows the list shows";
+        EXPECT_EQ(t.totals(db(), q), std::vector<Money>{Money::fromCents(c.cents)}) << c.what;
+
+        const QString sql = q.narrowed(QStringLiteral("SUM(TAviso.Valor)")).sql(db().dialect());
+        for (const char* name : {"g", "h"})
+            EXPECT_EQ(sql.contains(QStringLiteral("JOIN TPagador %1 ").arg(QLatin1String(name))),
+                      c.joined.contains(QLatin1String(name)))
+                << c.what << ", lookup " << name << ": " << sql.toStdString();
+    }
+}
+
+// A list ordered by a lookup's column, read block by block, orders its rows
+// without the lookups that only show, then reads each block's rows with
+// them: the same rows, in the same order, as the list read whole (notices
+// without a payer last); and so does an order of the notice's own columns.
+TEST_P(ListColumnsTest, BlocksReadWithoutTheLookupsAreTheWholeListsRows)
+{
+    addPayers();
+    const lists::Columns& t = payerTable();
+    for (const int column : {1, 2})
+        for (const lists::Filter& filter : {lists::Filter{}, lists::Filter{0, lists::Condition::Equal, QStringLiteral("A")}}) {
+            const lists::ListQuery q = t.query(filter);
+            const std::vector<QStringList> whole = t.rows(db(), q, column);
+            lists::BlockReader reader(db(), q, t.order(column, q), 2);
+            std::vector<QStringList> blocks;
+            for (std::vector<db::Row> block = reader.next(); !block.empty() && reader.blocksRead() < 10; block = reader.next())
+                for (const db::Row& r : block)
+                    blocks.push_back(t.texts(r));
+            EXPECT_EQ(blocks, whole) << "column " << column << (filter.field ? ", fraction A" : "");
+            EXPECT_EQ(whole.size(), filter.field ? 3u : 5u);
+        }
+    // By name descending: Rita, Hugo, then the notices without a name, each
+    // part's ties by key descending.
+    const std::vector<QStringList> byName = t.rows(db(), t.query(), 2);
+    QStringList names;
+    for (const QStringList& row : byName)
+        names << row[1] + QLatin1Char(':') + row[2];
+    EXPECT_EQ(names, (QStringList{"4:Rita", "2:Rita", "3:Hugo", "5:", "1:"}));
 }

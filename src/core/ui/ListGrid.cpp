@@ -3,9 +3,30 @@
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MarkColumn.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <utility>
 
 namespace lumiro::ui {
+
+namespace {
+
+// Asks a grid for the totals of its list `listing`. Posted below the
+// priority of the window's paint requests, so that the first screen is
+// painted before the totals are read.
+class TotalsEvent : public QEvent {
+public:
+    explicit TotalsEvent(int listing) : QEvent(type()), listing(listing) {}
+    static QEvent::Type type()
+    {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+    const int listing;
+};
+
+} // namespace
 
 std::vector<DataGrid::Column> ListGrid::gridColumns(const Session& session, const lists::Columns& table)
 {
@@ -34,12 +55,7 @@ ListGrid::ListGrid(Session& session, const lists::Columns& table, QWidget* paren
         blocks_->setMarkColumn(mark);
         marks_ = new MarkColumn(this, mark, session.languageOffset, false);
     }
-    connect(blocks_, &BlockListModel::readFailed, this, [this](const db::DbError& e) {
-        if (readFailure_)
-            readFailure_(e);
-        else
-            trataErro(this, session_, readLocation_, e);
-    });
+    connect(blocks_, &BlockListModel::readFailed, this, &ListGrid::readFailed);
     connect(this, &DataGrid::sortRequested, this, [this] { reordered_ = true; });
 }
 
@@ -49,7 +65,15 @@ void ListGrid::relist(const lists::ListQuery& query, const QString& keepKey)
     const bool reordered = std::exchange(reordered_, false);
     blocks_->list(query, table_.order(sortColumn(), query), sortColumn());
     listed_ = true;
-    totals_ = table_.totals(session_.db(), query);
+    totals_.assign(table_.totalColumns().size(), Money());
+    totalsState_ = totals_.empty() ? TotalsState::Read : TotalsState::ToCome;
+    ++listing_;
+    // A list that ends within its first block adds up no more rows than it
+    // just read: its totals come with it.
+    if (blocks_->atEnd())
+        readTotals();
+    else if (totalsState_ == TotalsState::ToCome)
+        QCoreApplication::postEvent(this, new TotalsEvent(listing_), Qt::LowEventPriority - 1);
     setHorizontalScrollBarPolicy(blocks_->rowCount() == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     int row = -1;
     if (!keepKey.isEmpty() && !reordered) {
@@ -66,8 +90,52 @@ void ListGrid::clear()
     blocks_->setRows({});
     listed_ = false;
     totals_.assign(table_.totalColumns().size(), Money());
+    totalsState_ = TotalsState::Read;
+    ++listing_;
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     emit relisted();
+    emit totalled();
+}
+
+void ListGrid::readFailed(const db::DbError& error)
+{
+    if (readFailure_)
+        readFailure_(error);
+    else
+        trataErro(this, session_, readLocation_, error);
+}
+
+const std::vector<Money>& ListGrid::totals()
+{
+    readTotals();
+    return totals_;
+}
+
+void ListGrid::readTotals()
+{
+    if (totalsState_ != TotalsState::ToCome)
+        return;
+    try {
+        totals_ = table_.totals(session_.db(), query());
+        totalsState_ = TotalsState::Read;
+    } catch (const db::DbError& e) {
+        totalsState_ = TotalsState::Failed;
+        emit totalled();
+        readFailed(e);
+        return;
+    }
+    emit totalled();
+}
+
+void ListGrid::customEvent(QEvent* event)
+{
+    if (event->type() != TotalsEvent::type()) {
+        DataGrid::customEvent(event);
+        return;
+    }
+    // Totals asked for a list since read again are that list's no more.
+    if (static_cast<TotalsEvent*>(event)->listing == listing_)
+        readTotals();
 }
 
 QStringList ListGrid::keys() const
@@ -97,6 +165,8 @@ QStringList ListGrid::markedKeys() const
 
 QString ListGrid::totalText(int column) const
 {
+    if (!totalsRead())
+        return {};
     const std::vector<int> columns = table_.totalColumns();
     for (std::size_t i = 0; i < columns.size() && i < totals_.size(); ++i)
         if (columns[i] == column)

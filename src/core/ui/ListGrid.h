@@ -36,10 +36,12 @@ public:
     void setReadFailure(std::function<void(const db::DbError&)> report) { readFailure_ = std::move(report); }
 
     // Reads the list of `query` from its start in the order of the bold
-    // label: the rows, the marks and the totals are the new list's. The row
-    // of `keepKey` stays current when it is found up to the row it was on,
-    // else the first row; after a click on a label, the first row. An
-    // engine failure is thrown, the rows shown kept.
+    // label: the rows and the marks are the new list's; its totals follow
+    // once the first block is shown (totalled), or come with it when the
+    // list ends within that block. The row of `keepKey` stays current when
+    // it is found up to the row it was on, else the first row; after a
+    // click on a label, the first row. An engine failure is thrown, the
+    // rows shown kept.
     void relist(const lists::ListQuery& query, const QString& keepKey = {});
     // Empties the grid (no list chosen).
     void clear();
@@ -54,17 +56,34 @@ public:
     QStringList markedKeys() const;
     MarkColumn* markColumn() const { return marks_; }
 
-    // The totals of the table's total columns over the whole list, and the
-    // text of a column's total (empty for a column without one).
-    const std::vector<Money>& totals() const { return totals_; }
+    // The totals of the table's total columns over the whole list. They
+    // are read after the first screen, from the event loop, so that a long
+    // list shows its rows first; asked for before that, they are read at
+    // once. A failure to read them goes where a failure to read on goes,
+    // and leaves them zero.
+    const std::vector<Money>& totals();
+    // Whether the totals of the list shown are read (not still to come,
+    // and not failed).
+    bool totalsRead() const { return totalsState_ == TotalsState::Read; }
+    // The text of a column's total: empty for a column without one, and
+    // while the totals are not read.
     QString totalText(int column) const;
 
 signals:
-    // The list was read again from its start: new rows and totals.
+    // The list was read again from its start: new rows, its totals to come.
     void relisted();
+    // The totals changed: read for the list shown, or emptied with it.
+    void totalled();
+
+protected:
+    void customEvent(QEvent* event) override;
 
 private:
+    enum class TotalsState { Read, ToCome, Failed };
+
     static std::vector<DataGrid::Column> gridColumns(const Session& session, const lists::Columns& table);
+    void readFailed(const db::DbError& error);
+    void readTotals();
 
     Session& session_;
     const lists::Columns& table_;
@@ -74,6 +93,8 @@ private:
     std::function<void(const db::DbError&)> readFailure_;
     bool reordered_ = false; // a label was clicked: the next list shows its first row
     std::vector<Money> totals_;
+    TotalsState totalsState_ = TotalsState::Read;
+    int listing_ = 0; // counts the lists read: totals asked for an older one are not read
     bool listed_ = false;
 };
 

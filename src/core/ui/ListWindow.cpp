@@ -100,11 +100,14 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
             labels.push_back(label);
         }
         layout->addWidget(footer);
-        connect(list_, &ListGrid::relisted, this, [this, labels] {
+        // Empty from a new list's first screen until its totals are read.
+        const auto show = [this, labels] {
             const std::vector<int> columns = setup_.table->totalColumns();
             for (std::size_t i = 0; i < labels.size(); ++i)
                 labels[i]->setText(list_->totalText(columns[i]));
-        });
+        };
+        connect(list_, &ListGrid::relisted, this, show);
+        connect(list_, &ListGrid::totalled, this, show);
     }
 
     std::optional<rights::RightsRow> row = rights;

@@ -43,6 +43,7 @@ RegisterWindow::RegisterWindow(Session& session, WindowRegistry* registry, Setup
     connect(grid_, &DataGrid::sortRequested, this, [this](int column) { sortAsked(column); });
     // The totals shown are always the list's: a new list or an emptied grid.
     connect(grid_, &ListGrid::relisted, this, &RegisterWindow::showTotals);
+    connect(grid_, &ListGrid::totalled, this, &RegisterWindow::showTotals);
 }
 
 RegisterWindow::~RegisterWindow() = default;
@@ -181,6 +182,12 @@ QHBoxLayout* RegisterWindow::addTotals(const std::vector<int>& captions, const Q
 
 void RegisterWindow::showTotals()
 {
+    // Empty from a new list's first screen until its totals are read.
+    if (grid_->listed() && !grid_->totalsRead()) {
+        for (QLabel* l : totals_)
+            l->clear();
+        return;
+    }
     const std::vector<Money>& totals = grid_->listed() ? grid_->totals() : std::vector<Money>{};
     for (std::size_t i = 0; i < totals_.size(); ++i)
         totals_[i]->setText((i < totals.size() ? totals[i] : Money()).roundHalfAway(2).format(2, false));

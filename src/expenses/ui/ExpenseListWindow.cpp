@@ -112,6 +112,9 @@ bool ExpenseListWindow::readList()
 
 QString ExpenseListWindow::total() const
 {
+    // Empty from a list's first screen until its totals are read.
+    if (!grid()->totalsRead())
+        return {};
     const std::vector<Money>& totals = grid()->totals();
     return (totals.empty() ? Money() : totals.front()).roundHalfAway(2).format(2, false);
 }

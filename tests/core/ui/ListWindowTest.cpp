@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using namespace lumiro;
@@ -84,6 +85,26 @@ private:
         setup.readLocation = QStringLiteral("2");
         return setup;
     }
+};
+
+// Calls `seen` on each event of `type` that `watched` receives.
+class EventSpy : public QObject {
+public:
+    EventSpy(QObject* watched, QEvent::Type type, std::function<void()> seen)
+        : type_(type), seen_(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type_)
+            seen_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
 };
 
 struct Notice {
@@ -233,40 +254,86 @@ TEST_P(ListWindowTest, TiesKeepTheKeyOrderAcrossBlocksInEveryOrder)
     EXPECT_EQ(list.grid()->sortColumn(), Numero);
 }
 
-TEST_P(ListWindowTest, TotalsAreOfTheWholeFilterAndAFailedReadKeepsTheRowsShown)
+// A list shows its first block before its totals: they are read from the
+// event loop once the first screen is painted, for the list shown only,
+// or at once when asked for before that.
+TEST_P(ListWindowTest, TotalsFollowTheFirstScreenAndAreOfTheWholeFilter)
 {
     NoticeList list(session());
+    const auto total = [&list](int column) {
+        return test::child<QLabel>(&list, qPrintable(QStringLiteral("lblTotal%1").arg(column)))->text();
+    };
     Money value;
     Money debit;
     for (const Notice& n : notices_) {
         value += n.value;
         debit += n.debit;
     }
-    EXPECT_EQ(test::child<QLabel>(&list, "lblTotal4")->text(), value.format(2, false));
-    EXPECT_EQ(test::child<QLabel>(&list, "lblTotal5")->text(), debit.format(2, false));
+    EXPECT_EQ(list.grid()->rowCount(), 50);
+    EXPECT_FALSE(list.listGrid()->totalsRead());
+    EXPECT_EQ(total(Valor), QString()) << "no figure before the totals are read";
+    ASSERT_TRUE(test::activate(&list));
+    EXPECT_EQ(total(Valor), value.format(2, false));
+    EXPECT_EQ(total(Debito), debit.format(2, false));
 
-    // The filter: fraction "a" (and "A", "Á" alike).
+    // Shown: the grid is painted first, then the totals read.
+    QStringList happened;
+    EventSpy painted(list.grid()->viewport(), QEvent::Paint, [&] { happened << QStringLiteral("paint"); });
+    int totalled = 0;
+    QObject::connect(list.listGrid(), &ui::ListGrid::totalled, &list, [&] {
+        happened << QStringLiteral("totals");
+        ++totalled;
+    });
+    list.search();
+    // The filter: fraction "a" (and "A", "Á" alike), searched before the
+    // loop ran: the totals of the list it replaced are never read.
     test::child<QComboBox>(&list, "cmbCampo")->setCurrentIndex(1);
     test::child<QLineEdit>(&list, "txtValor")->setText(QStringLiteral("a"));
     test::child<QComboBox>(&list, "cmbCondicao")->setCurrentIndex(int(lists::Condition::Equal));
     test::child<QPushButton>(&list, "cmdProcurar")->click();
+    EXPECT_EQ(total(Valor), QString());
+    test::settle();
+    ASSERT_FALSE(happened.isEmpty());
+    EXPECT_EQ(happened.first(), QStringLiteral("paint"));
+    EXPECT_EQ(happened.last(), QStringLiteral("totals"));
+    EXPECT_EQ(totalled, 1);
     value = Money();
+    debit = Money();
     int count = 0;
     for (const Notice& n : notices_)
         if (!n.fraction.isEmpty() && text::compare(n.fraction, QStringLiteral("a")) == 0) {
             value += n.value;
+            debit += n.debit;
             ++count;
         }
-    EXPECT_EQ(test::child<QLabel>(&list, "lblTotal4")->text(), value.format(2, false));
+    EXPECT_EQ(total(Valor), value.format(2, false));
     EXPECT_EQ(list.listGrid()->keys().size(), count);
 
+    // Asked for at once, they are read at once, and not again.
+    list.search();
+    EXPECT_EQ(list.listGrid()->totals(), (std::vector<Money>{value, debit}));
+    EXPECT_EQ(total(Debito), debit.format(2, false));
+    test::settle();
+    EXPECT_EQ(totalled, 2);
+}
+
+TEST_P(ListWindowTest, AFailedReadIsReportedAndKeepsTheRowsShown)
+{
+    NoticeList list(session());
+    // The table gone once the first block is read: the totals, then the
+    // next block, fail to the error reporter under the read location.
     db().exec(QStringLiteral("DROP TABLE TAviso"));
     QStringList seen;
     test::answerMessageBoxes(&seen, {QString(), QString(), QString()});
+    test::settle();
+    EXPECT_EQ(seen.size(), 1) << "the totals' failure";
     list.grid()->selectRow(200);
     test::prompter().disarm();
-    ASSERT_FALSE(seen.isEmpty()) << "the failure goes to the error reporter";
-    EXPECT_TRUE(seen.first().startsWith(QStringLiteral("Erro 2,"))) << seen.first().toStdString();
+    ASSERT_GE(seen.size(), 2) << "the next block's failure";
+    for (const QString& message : seen)
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Erro 2,"))) << message.toStdString();
+    EXPECT_EQ(test::child<QLabel>(&list, "lblTotal4")->text(), QString()) << "no figure for totals not read";
+    EXPECT_EQ(list.listGrid()->totals(), (std::vector<Money>{Money(), Money()}));
     EXPECT_EQ(list.grid()->rowCount(), 50) << "the rows shown stay";
     EXPECT_FALSE(list.listGrid()->listModel()->canFetchMore({}));
 }

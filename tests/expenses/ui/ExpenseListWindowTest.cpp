@@ -264,6 +264,8 @@ TEST_P(ExpenseListWindowTest, OpeningReadsOneBlockAndTheTotalCoversTheWholeFilte
     w->verCommand()->trigger();
     EXPECT_EQ(w->grid()->listModel()->blocksRead(), 1);
     EXPECT_LT(w->grid()->rowCount(), 254);
+    test::settle(); // the total follows the first screen
+    EXPECT_EQ(w->grid()->listModel()->blocksRead(), 1);
     EXPECT_EQ(w->total(), QStringLiteral("394,84")); // 144,84 and 250 × 1,00
 }
 

@@ -219,6 +219,8 @@ TEST_P(NoticeLedgerWindowTest, AThousandNoticesMarkedWholeAndARangeMarked)
     lumiro::ui::BlockListModel* model = w->grid()->listModel();
     EXPECT_EQ(model->blocksRead(), 1);
     EXPECT_EQ(w->grid()->rowCount(), 200);
+    test::settle(); // the totals follow the first screen
+    EXPECT_EQ(model->blocksRead(), 1);
     EXPECT_EQ(label(w, "LBTotDebito"), QStringLiteral("1055,00")); // the whole list's, read or not
 
     // "Seleccionar tudo" with 200 read hands every key over, in the list's order.
