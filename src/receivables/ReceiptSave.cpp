@@ -3,7 +3,8 @@
 #include "receivables/ReceiptRecords.h"
 
 #include "banking/FormaPagamento.h"
-#include "budgets/DalOrcamento.h"
+#include "budgets/Exercise.h"
+#include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/ErrorReport.h"
 #include "core/Log.h"
@@ -57,29 +58,23 @@ bool porVariosCondominios(const PedidoRecibo& p)
     alteradoEntretanto(db, what);
 }
 
-// The condominium's budget for its current exercise must hold the date.
+// The condominium must be active and its budget for the current exercise
+// must hold the date.
 RecusaRecibo exercicio(db::Database& db, const QString& c, const QDate& data, bool varios, int lang)
 {
-    const std::optional<db::Row> cond =
-        db.queryOne(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {c});
-    if (!cond)
-        return {};
-    bool numeric = false;
-    const int ano = cond->text(u"Exercicio").trimmed().toInt(&numeric);
-    const std::optional<budgets::DalOrcamento::Budget> budget =
-        numeric ? budgets::DalOrcamento::budgetOf(db, c, ano) : std::nullopt;
-    if (!budget)
+    const CondominiumAcceptance condominio = acceptCondominium(db, c);
+    if (!condominio.accepted())
+        return {condominio.refusalText, {}, MessageKind::Warning};
+    const budgets::ExerciseDates exercise = budgets::currentExerciseDates(db, condominio.codigo);
+    if (!exercise.hasBudget())
         return {varios ? txt::OrcamentoInexistenteNesteExercicio : txt::NaoFoiEncontradoOrcamentoParaEste, {},
                 MessageKind::Warning};
-    if (data >= budget->dtInicio && data <= budget->dtFim)
+    if (exercise.holds(data))
         return {};
-    RecusaRecibo r;
-    r.kind = MessageKind::Information;
-    r.mensagem = texto(varios ? txt::OReciboNaoPodeSerCriado_11549 : txt::OReciboNaoPodeSerCriado_11548, lang)
-                 + QLatin1Char('\n') + texto(varios ? txt::DeveraSerEntre : txt::TemDeEstarEntre, lang)
-                 + QLatin1Char(' ') + dates::format(budget->dtInicio) + QLatin1Char(' ') + texto(txt::E, lang)
-                 + QLatin1Char(' ') + dates::format(budget->dtFim);
-    return r;
+    return {0,
+            exercise.outside(varios ? txt::OReciboNaoPodeSerCriado_11549 : txt::OReciboNaoPodeSerCriado_11548,
+                             varios ? txt::DeveraSerEntre : txt::TemDeEstarEntre, lang),
+            MessageKind::Information};
 }
 
 // One receipt of condominium `c`: the row, the lines of its notices and
