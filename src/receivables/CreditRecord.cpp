@@ -170,7 +170,7 @@ records::Refusal CreditRecord::verificaData(records::Mode mode, const Form& form
         return {};
     if (mode == records::Mode::Insert) {
         const RecusaRecibo r = ReceiptSave::verificaDataCredito(db, condominio_, data);
-        return r.recusado() ? records::Refusal(r.texto, CreditoField::Data) : records::Refusal();
+        return r ? records::Refusal(r.textId, CreditoField::Data) : records::Refusal();
     }
     const std::optional<db::Row> antes = db.queryOne(
         QStringLiteral("SELECT Data FROM TCredito WHERE CodCredito = "

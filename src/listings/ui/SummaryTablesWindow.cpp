@@ -145,10 +145,10 @@ void SummaryTablesWindow::imprime()
         request.zona = zona_->currentData().toLongLong();
     request.tabela = table();
     request.porTipo = porTipo_->isChecked();
-    const CriteriaRefusal refusal = checkSummaryCriteria(request);
-    if (refusal.textId != 0) {
+    const Refusal refusal = checkSummaryCriteria(request);
+    if (refusal) {
         tell(session_.text(refusal.textId),
-             refusal.field == SummaryTableField::Condominio ? MessageKind::Information : MessageKind::Warning);
+             refusal.focuses(SummaryTableField::Condominio) ? MessageKind::Information : MessageKind::Warning);
         return;
     }
     run(setup_.location, [this, request] {
