@@ -6,10 +6,9 @@
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/RecordColumns.h"
-#include "core/Rights.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
-#include "core/db/RowWrite.h"
 
 namespace lumiro::banking {
 
@@ -54,6 +53,17 @@ std::int64_t tipoDeNome(db::Database& db, const QString& nome)
     return db.scalar(QStringLiteral("SELECT CodTipoConta FROM contas.TTipoConta WHERE Nome = ? ORDER BY CodTipoConta"),
                      {nome.trimmed()})
         .toInt();
+}
+
+const records::RecordWriter<AccountForm>& accountWriter()
+{
+    static const records::RecordWriter<AccountForm> writer({.rightsKey = Accounts::rightsKey(),
+                                                            .table = QStringLiteral("contas.TConta"),
+                                                            .keyColumn = QStringLiteral("CodConta"),
+                                                            .missingText = txt::RegistoInexistente,
+                                                            .removeMissingText = txt::ContaInexistente},
+                                                           accountColumns());
+    return writer;
 }
 
 } // namespace
@@ -133,26 +143,16 @@ records::Refusal Accounts::check(db::Database& db, const AccountForm& f)
 
 records::Result Accounts::save(Session& session, const AccountForm& f, records::Mode mode)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (const records::Refusal refusal = check(db, f))
-        return records::Result::refused(refusal);
-    AccountForm written = f;
-    written.codTipoConta = tipoDeNome(db, f.tipoConta);
-    const db::Columns columns = accountColumns().values(written);
-    std::int64_t key = 0;
-    if (mode == records::Mode::Insert) {
-        key = db::insertRow(db, QStringLiteral("contas.TConta"), columns, QStringLiteral("CodConta"));
-    } else {
-        key = f.codigo.trimmed().toLongLong();
-        if (!exists(db, key))
-            return records::Result::missing(txt::RegistoInexistente);
-        db::updateRow(db, QStringLiteral("contas.TConta"), columns, {{QStringLiteral("CodConta"), key}});
-    }
-    tx.commit();
-    return records::Result::done(QString::number(key));
+    return accountWriter().save(
+        session, mode, f, f.codigo.trimmed().toLongLong(),
+        {.check = [&f](db::Database& db) { return check(db, f); },
+         .more =
+             [&f](db::Database& db, db::Columns& values) {
+                 // The type is written by the key its name has when saved.
+                 for (auto& [column, value] : values)
+                     if (column == QLatin1String("CodTipoConta"))
+                         value = tipoDeNome(db, f.tipoConta);
+             }});
 }
 
 bool Accounts::exists(db::Database& db, std::int64_t codConta)
@@ -162,19 +162,13 @@ bool Accounts::exists(db::Database& db, std::int64_t codConta)
 
 records::Result Accounts::remove(Session& session, std::int64_t codConta)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (!exists(db, codConta))
-        return records::Result::missing(txt::ContaInexistente);
-    if (!db.scalar(QStringLiteral("SELECT CodContaCondom FROM TContaCondom WHERE CodConta = ?"), {codConta}).isNull())
-        return records::Result::refused(records::Refusal(txt::ExistemCondominiosComEstaContaAssociada));
-    if (Ledger::temMovimentos(db, codConta))
-        return records::Result::refused(records::Refusal(txt::ExistemMovimentosBancariosNestaConta));
-    db.exec(QStringLiteral("DELETE FROM contas.TConta WHERE CodConta = ?"), {codConta});
-    tx.commit();
-    return records::Result::done(QString::number(codConta));
+    return accountWriter().remove(session, codConta, {.check = [codConta](db::Database& db) {
+        if (!db.scalar(QStringLiteral("SELECT CodContaCondom FROM TContaCondom WHERE CodConta = ?"), {codConta}).isNull())
+            return records::Refusal(txt::ExistemCondominiosComEstaContaAssociada);
+        if (Ledger::temMovimentos(db, codConta))
+            return records::Refusal(txt::ExistemMovimentosBancariosNestaConta);
+        return records::Refusal();
+    }});
 }
 
 std::optional<AccountForm> AccountRecord::read(const QString& key) const

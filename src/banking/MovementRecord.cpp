@@ -7,10 +7,9 @@
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/RecordColumns.h"
-#include "core/Rights.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
-#include "core/db/RowWrite.h"
 
 namespace lumiro::banking {
 
@@ -65,6 +64,11 @@ const MovementColumns& movementColumns()
             [](const MovementForm& f) { return db::Value(f.nidRubrica); })};
     return table;
 }
+
+namespace FILE_LOCAL {
+const records::RowTable kMovementTable{Transfer::rightsKey(), QStringLiteral("contas.TMovimentos"),
+                                       QStringLiteral("nid")};
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -141,56 +145,42 @@ records::Refusal MovementRecord::check(db::Database& db, const MovementForm& f, 
 records::Result MovementRecord::save(Session& session, std::optional<std::int64_t> nid, std::int64_t conta,
                                      const MovementForm& f)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, Transfer::rightsKey(),
-                                                          nid ? rights::Right::Alterar : rights::Right::Inserir))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    std::optional<StoredMovement> stored;
-    if (nid) {
-        stored = read(db, *nid);
-        if (!stored)
-            return records::Result::missing(txt::RegistoInexistente);
-        if (generated(stored->aplicacao)) {
-            // Its account, date and amount are its documents'.
-            if (!dates::readBox(f.dtValor))
-                return records::Result::refused({txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtValor});
-            db::updateRow(db, QStringLiteral("contas.TMovimentos"),
-                          movementColumns().values(f, {QStringLiteral("DataValor"), QStringLiteral("Descricao")}),
-                          {{QStringLiteral("nid"), *nid}});
-            tx.commit();
-            return records::Result::done(QString::number(*nid));
-        }
-    }
-    if (const records::Refusal refusal = check(db, f, conta))
-        return records::Result::refused(refusal);
-    MovementForm written = f;
-    written.nidRubrica = Choices::rubricaDeNome(db, f.rubrica).value_or(0);
-    db::Columns columns = movementColumns().values(written);
-    columns.emplace_back(QStringLiteral("nidConta"), conta);
-    std::int64_t key = 0;
-    if (nid) {
-        key = *nid;
-        db::updateRow(db, QStringLiteral("contas.TMovimentos"), columns, {{QStringLiteral("nid"), key}});
-    } else {
-        columns.emplace_back(QStringLiteral("Aplicacao"), origem::Manual);
-        key = db::insertRow(db, QStringLiteral("contas.TMovimentos"), columns, QStringLiteral("nid"));
-    }
-    tx.commit();
-    return records::Result::done(QString::number(key));
+    // A movement its documents generated keeps their account, date and
+    // amount: only its value date and description change.
+    bool generatedRow = false;
+    const auto columns = [&] {
+        if (generatedRow)
+            return movementColumns().values(f, {QStringLiteral("DataValor"), QStringLiteral("Descricao")});
+        MovementForm written = f;
+        written.nidRubrica = Choices::rubricaDeNome(session.db(), f.rubrica).value_or(0);
+        db::Columns values = movementColumns().values(written);
+        values.emplace_back(QStringLiteral("nidConta"), conta);
+        if (!nid)
+            values.emplace_back(QStringLiteral("Aplicacao"), origem::Manual);
+        return values;
+    };
+    return records::writeRow(
+        session, FILE_LOCAL::kMovementTable, nid ? records::Mode::Alter : records::Mode::Insert,
+        nid ? db::Value(*nid) : db::Value(), columns, {.check = [&](db::Database& db) {
+            if (nid) {
+                const std::optional<StoredMovement> stored = read(db, *nid);
+                generatedRow = stored && generated(stored->aplicacao);
+                if (generatedRow)
+                    return dates::readBox(f.dtValor)
+                               ? records::Refusal()
+                               : records::Refusal(txt::PorFavorInsiraUmaDataValida_11757, MovementField::DtValor);
+            }
+            return check(db, f, conta);
+        }});
 }
 
 records::Result MovementRecord::remove(Session& session, std::int64_t nid)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, Transfer::rightsKey(), rights::Right::Eliminar))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM contas.TMovimentosDocumentos WHERE NIDMovimento = ?"), {nid});
-    if (db.exec(QStringLiteral("DELETE FROM contas.TMovimentos WHERE nid = ?"), {nid}) == 0)
-        return records::Result::missing(txt::RegistoInexistente);
-    tx.commit();
-    return records::Result::done(QString::number(nid));
+    return records::removeRow(session, FILE_LOCAL::kMovementTable, nid, {.before = [nid](db::Database& db) {
+                                  db.exec(QStringLiteral("DELETE FROM contas.TMovimentosDocumentos "
+                                                         "WHERE NIDMovimento = ?"),
+                                          {nid});
+                              }});
 }
 
 } // namespace lumiro::banking

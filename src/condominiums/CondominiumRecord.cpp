@@ -292,7 +292,7 @@ Refusal CondominiumRecord::validate(db::Database& db, records::Mode mode, const 
     if (const Refusal r = checkValorMatricial(valor))
         return r;
     if (const PenaltyRefusal r = PenaltySettings::check(f.penalty))
-        return {r.textId, fieldOf(r.box)};
+        return {r.textId, fieldOf(PenaltyBox::ofField(r.field))};
     if (mode == records::Mode::Insert)
         if (const Refusal r = checkCode(db, f.codigo))
             return r;

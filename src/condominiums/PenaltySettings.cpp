@@ -142,7 +142,7 @@ bool PenaltySettings::checkFixedValue(QString& text)
 PenaltyRefusal PenaltySettings::check(const PenaltyForm& form)
 {
     const auto refused = [](const Reading<Money>& r, PenaltyBox::Kind kind, int month = 0) {
-        return r ? PenaltyRefusal{} : PenaltyRefusal{r.refusal(), {kind, month}};
+        return r ? PenaltyRefusal{} : PenaltyRefusal{r.refusal(), PenaltyBox{kind, month}.field()};
     };
     if (form.jurosMora)
         if (const PenaltyRefusal r = refused(rateOf(form.txJurosMora), PenaltyBox::JurosMora))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/Records.h"
 #include "core/SetupRow.h"
 #include "core/Validators.h"
 #include "core/db/Database.h"
@@ -36,17 +37,20 @@ struct PenaltyForm {
     bool operator==(const PenaltyForm&) const = default;
 };
 
-// A box of the tab, for a refusal's focus.
+// A box of the tab, for a refusal's focus. A refusal's field numbers it: its
+// kind, the month added for a month's rate.
 struct PenaltyBox {
     enum Kind { None, JurosMora, JurosComp, ValorFixo, TaxaAnual, TaxaMes };
     Kind kind = None;
     int month = 0; // 0 to 11, for TaxaMes
+
+    int field() const { return int(kind) + (kind == TaxaMes ? month : 0); }
+    static PenaltyBox ofField(int field)
+    {
+        return field >= TaxaMes ? PenaltyBox{TaxaMes, field - TaxaMes} : PenaltyBox{Kind(field), 0};
+    }
 };
-struct PenaltyRefusal {
-    int textId = 0;
-    PenaltyBox box;
-    explicit operator bool() const { return textId != 0; }
-};
+using PenaltyRefusal = records::Refusal;
 
 // What the tab shows and what the save writes.
 class PenaltySettings {

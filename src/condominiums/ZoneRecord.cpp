@@ -2,11 +2,10 @@
 
 #include "condominiums/CondominiumTotals.h"
 #include "core/RecordColumns.h"
-#include "core/Rights.h"
+#include "core/RecordWriter.h"
 #include "core/TextCompare.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
-#include "core/db/RowWrite.h"
 
 namespace lumiro::condominiums {
 
@@ -31,6 +30,14 @@ const ZoneColumns& zoneColumns()
 bool exists(db::Database& db, const QString& sql, const db::Params& params)
 {
     return db.queryOne(sql + db.dialect().limit(1), params).has_value();
+}
+
+const records::RecordWriter<ZoneForm>& zoneWriter()
+{
+    static const records::RecordWriter<ZoneForm> writer(
+        {ZoneRecord::rightsKey(), QStringLiteral("TZona"), QStringLiteral("CodZona"), txt::ZonaInexistente},
+        zoneColumns());
+    return writer;
 }
 
 } // namespace
@@ -120,31 +127,26 @@ records::Refusal ZoneRecord::validate(db::Database& db, const QString& condomini
 records::Result ZoneRecord::save(Session& session, const QString& condominiumIn, records::Mode mode,
                                  const ZoneForm& form)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
     const QString condominium = condominiumIn.trimmed();
-    db::Transaction tx(db);
-    // Checked again inside the transaction: another workstation may have
-    // added the name since the box was left.
-    if (const records::Refusal r = checkName(db, condominium, form.nome, form.codZona))
-        return records::Result::refused(r);
-    db::Columns values = zoneColumns().values(form);
-    values.emplace_back(QStringLiteral("CodCondominio"), condominium);
-    std::int64_t key = form.codZona;
-    if (mode == records::Mode::Insert) {
-        for (const char* total : {"NFraccoes", "Permilagem", "PermilagemAux1", "PermilagemAux2", "PermSeg", "NFracSeg"})
-            values.emplace_back(QString::fromLatin1(total), 0);
-        key = db::insertRow(db, QStringLiteral("TZona"), values, QStringLiteral("CodZona"));
-        CondominiumTotals::recompute(db, condominium);
-    } else {
-        if (!db.queryOne(QStringLiteral("SELECT CodZona FROM TZona WHERE CodZona = ?") + db.dialect().forUpdate(),
-                         {key}))
-            return records::Result::missing(txt::ZonaInexistente);
-        db::updateRow(db, QStringLiteral("TZona"), values, {{QStringLiteral("CodZona"), key}});
-    }
-    tx.commit();
-    return records::Result::done(QString::number(key));
+    const bool inserting = mode == records::Mode::Insert;
+    return zoneWriter().save(
+        session, mode, form, form.codZona,
+        {// Checked again inside the transaction: another workstation may
+         // have added the name since the box was left.
+         .check = [&](db::Database& db) { return checkName(db, condominium, form.nome, form.codZona); },
+         .more =
+             [&](db::Database&, db::Columns& values) {
+                 values.emplace_back(QStringLiteral("CodCondominio"), condominium);
+                 if (inserting)
+                     for (const char* total :
+                          {"NFraccoes", "Permilagem", "PermilagemAux1", "PermilagemAux2", "PermSeg", "NFracSeg"})
+                         values.emplace_back(QString::fromLatin1(total), 0);
+             },
+         .after =
+             [&](db::Database& db, const db::Value&) {
+                 if (inserting)
+                     CondominiumTotals::recompute(db, condominium);
+             }});
 }
 
 int ZoneRecord::deletionRefusal(db::Database& db, std::int64_t codZona)
@@ -168,25 +170,25 @@ int ZoneRecord::deletionRefusal(db::Database& db, std::int64_t codZona)
 
 records::Result ZoneRecord::remove(Session& session, std::int64_t codZona)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TZona WHERE CodZona = ?")
-                                     + db.dialect().forUpdate(),
-                                 {codZona});
-    if (!row)
-        return records::Result::missing(txt::ZonaInexistente);
-    if (const int reason = deletionRefusal(db, codZona))
-        return records::Result::refused(records::Refusal(reason));
-    // What may still name the zone: insurance shares and rows left by no
-    // budget.
-    for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR", "TOrcRubrica", "TOrcSegFrac", "TOrcZona"})
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE CodZona = ?").arg(QString::fromLatin1(table)), {codZona});
-    db.exec(QStringLiteral("DELETE FROM TZona WHERE CodZona = ?"), {codZona});
-    CondominiumTotals::recompute(db, row->text(u"CodCondominio"));
-    tx.commit();
-    return records::Result::done();
+    QString condominium;
+    return zoneWriter().remove(
+        session, codZona,
+        {.check =
+             [&](db::Database& db) {
+                 condominium = db.scalar(QStringLiteral("SELECT CodCondominio FROM TZona WHERE CodZona = ?"), {codZona})
+                                   .toText();
+                 const int reason = deletionRefusal(db, codZona);
+                 return reason != 0 ? records::Refusal(reason) : records::Refusal();
+             },
+         // What may still name the zone: insurance shares and rows left by
+         // no budget.
+         .before =
+             [codZona](db::Database& db) {
+                 for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR", "TOrcRubrica", "TOrcSegFrac", "TOrcZona"})
+                     db.exec(QStringLiteral("DELETE FROM %1 WHERE CodZona = ?").arg(QString::fromLatin1(table)),
+                             {codZona});
+             },
+         .after = [&condominium](db::Database& db) { CondominiumTotals::recompute(db, condominium); }});
 }
 
 std::optional<ZoneForm> ZoneRecord::read(const QString& key) const

@@ -1,18 +1,18 @@
 #include "LookupRecord.h"
 
-#include "core/Rights.h"
+#include "core/RecordWriter.h"
 
 namespace lumiro::records {
 
 namespace {
 
-bool rowExists(db::Database& db, const Lookup& lookup, std::int64_t key, bool lock)
+RowTable lookupRowTable(const Lookup& lookup)
 {
-    return db
-        .queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(lookup.keyColumn, lookup.table)
-                      + (lock ? db.dialect().forUpdate() : QString()),
-                  {key})
-        .has_value();
+    return {.rightsKey = lookup.rightsKey,
+            .table = lookup.table,
+            .keyColumn = lookup.keyColumn,
+            .missingText = lookup.missingText,
+            .newKey = lookup.keyByProgram ? RowTable::NewKey::Next : RowTable::NewKey::Engine};
 }
 
 } // namespace
@@ -56,32 +56,16 @@ Refusal LookupRecord::validate(db::Database& db, const Lookup& lookup, const QSt
 Result LookupRecord::save(Session& session, const Lookup& lookup, Mode mode, std::int64_t key, const QString& name,
                           const db::Columns& more)
 {
-    if (const Refusal r = rights::refusalWithout(session, lookup.rightsKey, rights::rightOf(mode)))
-        return Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    // Checked again inside the transaction: another workstation may have
-    // stored the name since the box was left.
-    if (const Refusal r = checkName(db, lookup, name, mode == Mode::Insert ? 0 : key))
-        return Result::refused(r);
-    db::Columns values{{lookup.nameColumn, name.trimmed()}};
-    values.insert(values.end(), more.begin(), more.end());
-    if (mode == Mode::Insert) {
-        if (lookup.keyByProgram) {
-            key = db.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(lookup.keyColumn, lookup.table))
-                      .toInt();
-            values.emplace(values.begin(), lookup.keyColumn, key);
-            db::insertRow(db, lookup.table, values);
-        } else {
-            key = db::insertRow(db, lookup.table, values, lookup.keyColumn);
-        }
-    } else {
-        if (!rowExists(db, lookup, key, true))
-            return Result::missing(lookup.missingText);
-        db::updateRow(db, lookup.table, values, {{lookup.keyColumn, key}});
-    }
-    tx.commit();
-    return Result::done(QString::number(key));
+    return writeRow(
+        session, lookupRowTable(lookup), mode, key,
+        [&] {
+            db::Columns values{{lookup.nameColumn, name.trimmed()}};
+            values.insert(values.end(), more.begin(), more.end());
+            return values;
+        },
+        // Checked again inside the transaction: another workstation may have
+        // stored the name since the box was left.
+        {.check = [&](db::Database& db) { return checkName(db, lookup, name, mode == Mode::Insert ? 0 : key); }});
 }
 
 QString LookupRecord::deletionText(const Lookup& lookup, int reasonText, int languageOffset)
@@ -101,17 +85,10 @@ int LookupRecord::deletionRefusal(db::Database& db, const Lookup& lookup, std::i
 
 Result LookupRecord::remove(Session& session, const Lookup& lookup, std::int64_t key)
 {
-    if (const Refusal r = rights::refusalWithout(session, lookup.rightsKey, rights::Right::Eliminar))
-        return Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (!rowExists(db, lookup, key, true))
-        return Result::missing(lookup.missingText);
-    if (const int reason = deletionRefusal(db, lookup, key))
-        return Result::refused(Refusal(reason));
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(lookup.table, lookup.keyColumn), {key});
-    tx.commit();
-    return Result::done();
+    return removeRow(session, lookupRowTable(lookup), key, {.check = [&](db::Database& db) {
+                         const int reason = deletionRefusal(db, lookup, key);
+                         return reason != 0 ? Refusal(reason) : Refusal();
+                     }});
 }
 
 } // namespace lumiro::records

@@ -25,9 +25,10 @@ bool asksConfirmation(const SetupRow& setup, Confirmation action);
 // The standard question of an action.
 int confirmationQuestion(Confirmation action);
 
-// A check that stops a save or an entry: the warning to show and the field
-// whose box gets the focus. Fields are the record's own enumeration, whose
-// first value (0) is None; the record window binds each to its box.
+// A check that stops a save, an entry, a listing or a run: the warning to
+// show and the field whose box gets the focus. Fields are the record's own
+// enumeration, whose first value (0) is None; the window binds each to its
+// box. Every refusal of the program is one of these.
 struct Refusal {
     int textId = 0;
     int field = 0;
@@ -41,6 +42,8 @@ struct Refusal {
 
     Refusal() = default;
     explicit Refusal(int text) : textId(text) {}
+    // A field numbered by its owner (a listing's boxes).
+    Refusal(int text, int f) : textId(text), field(f) {}
     template <typename Field>
         requires std::is_enum_v<Field>
     Refusal(int text, Field f) : textId(text), field(int(f)) {}
@@ -54,6 +57,12 @@ struct Refusal {
     }
 
     // The same refusal shown as an information.
+    static Refusal informing(int text)
+    {
+        Refusal r(text);
+        r.kind = MessageKind::Information;
+        return r;
+    }
     template <typename Field>
         requires std::is_enum_v<Field>
     static Refusal informing(int text, Field f)

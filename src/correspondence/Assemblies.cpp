@@ -1,9 +1,8 @@
 #include "Assemblies.h"
 
 #include "core/RecordColumns.h"
-#include "core/Rights.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
-#include "core/db/RowWrite.h"
 
 #include <QFileInfo>
 
@@ -80,6 +79,13 @@ const AssemblyColumns& assemblyColumns()
     return table;
 }
 
+const records::RecordWriter<AssemblyForm>& writer()
+{
+    static const records::RecordWriter<AssemblyForm> w({AssemblyRecord::rightsKey(), QStringLiteral("TAssembleia"),
+                                                        QStringLiteral("CodAssembleia"), txt::AssembleiaInexistente},
+                                                       assemblyColumns());
+    return w;
+}
 } // namespace FILE_LOCAL
 } // namespace
 
@@ -115,46 +121,24 @@ records::Refusal AssemblyRecord::validate(const AssemblyForm& form)
 records::Result AssemblyRecord::save(Session& session, const QString& condominiumIn, records::Mode mode,
                                      const AssemblyForm& formIn)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
-        return records::Result::refused(r);
-    if (const records::Refusal r = validate(formIn))
-        return records::Result::refused(r);
     AssemblyForm form = formIn;
     for (FILE_LOCAL::Moment m : {&AssemblyForm::data, &AssemblyForm::alternativa, &AssemblyForm::fim})
         form.*m = FILE_LOCAL::toMinute(form.*m);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    db::Columns values = FILE_LOCAL::assemblyColumns().values(form);
-    values.emplace_back(QStringLiteral("CodCondominio"), condominiumIn.trimmed());
-    std::int64_t key = form.codAssembleia;
-    if (mode == records::Mode::Insert) {
-        key = db::insertRow(db, QStringLiteral("TAssembleia"), values, QStringLiteral("CodAssembleia"));
-    } else {
-        if (!db.queryOne(QStringLiteral("SELECT CodAssembleia FROM TAssembleia WHERE CodAssembleia = ?")
-                             + db.dialect().forUpdate(),
-                         {key}))
-            return records::Result::missing(txt::AssembleiaInexistente);
-        db::updateRow(db, QStringLiteral("TAssembleia"), values, {{QStringLiteral("CodAssembleia"), key}});
-    }
-    tx.commit();
-    return records::Result::done(QString::number(key));
+    return FILE_LOCAL::writer().save(
+        session, mode, form, form.codAssembleia,
+        {.check = [&formIn](db::Database&) { return validate(formIn); },
+         .more =
+             [&condominiumIn](db::Database&, db::Columns& values) {
+                 values.emplace_back(QStringLiteral("CodCondominio"), condominiumIn.trimmed());
+             }});
 }
 
 records::Result AssemblyRecord::remove(Session& session, std::int64_t codAssembleia)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (!db.queryOne(QStringLiteral("SELECT CodAssembleia FROM TAssembleia WHERE CodAssembleia = ?")
-                         + db.dialect().forUpdate(),
-                     {codAssembleia}))
-        return records::Result::missing(txt::AssembleiaInexistente);
     // The attendance goes with its assembly, or neither goes.
-    db.exec(QStringLiteral("DELETE FROM TPresenca WHERE CodAssembleia = ?"), {codAssembleia});
-    db.exec(QStringLiteral("DELETE FROM TAssembleia WHERE CodAssembleia = ?"), {codAssembleia});
-    tx.commit();
-    return records::Result::done();
+    return FILE_LOCAL::writer().remove(session, codAssembleia, {.before = [codAssembleia](db::Database& db) {
+        db.exec(QStringLiteral("DELETE FROM TPresenca WHERE CodAssembleia = ?"), {codAssembleia});
+    }});
 }
 
 bool AssemblyRecord::attachmentMissing(const QString& path)

@@ -1,6 +1,7 @@
 #include "Contacts.h"
 
 #include "core/RecordColumns.h"
+#include "core/RecordWriter.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/db/RowWrite.h"
@@ -35,13 +36,18 @@ const ContactColumns& contactColumns()
     return table;
 }
 
-bool contactExists(db::Database& db, std::int64_t codContacto, bool lock)
+const records::RecordWriter<ContactForm>& contactWriter()
 {
-    return db
-        .queryOne(QStringLiteral("SELECT CodContacto FROM TContacto WHERE CodContacto = ?")
-                      + (lock ? db.dialect().forUpdate() : QString()),
-                  {codContacto})
-        .has_value();
+    static const records::RecordWriter<ContactForm> writer(
+        {ContactRecord::rightsKey(), QStringLiteral("TContacto"), QStringLiteral("CodContacto"),
+         txt::ContactoInexistente},
+        contactColumns());
+    return writer;
+}
+
+bool contactTypeExists(db::Database& db, std::int64_t codTipo)
+{
+    return db.queryOne(QStringLiteral("SELECT CodTipo FROM TTipo WHERE CodTipo = ?"), {codTipo}).has_value();
 }
 
 } // namespace
@@ -118,46 +124,34 @@ records::Refusal ContactRecord::validate(db::Database& db, const ContactForm& fo
 
 records::Result ContactRecord::save(Session& session, records::Mode mode, const ContactForm& form)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (const records::Refusal r = validate(db, form))
-        return records::Result::refused(r);
-    db::Columns values = contactColumns().values(form);
-    const bool typeExists
-        = db.queryOne(QStringLiteral("SELECT CodTipo FROM TTipo WHERE CodTipo = ?"), {form.codTipo}).has_value();
-    std::int64_t key = form.codContacto;
-    if (mode == records::Mode::Insert) {
-        if (!typeExists)
-            return records::Result::refused({txt::NomeETipoSaoCamposDe, ContactField::Tipo});
-        values.emplace_back(QStringLiteral("CodTipo"), form.codTipo);
-        key = db::insertRow(db, QStringLiteral("TContacto"), values, QStringLiteral("CodContacto"));
-    } else {
-        if (!contactExists(db, key, true))
-            return records::Result::missing(txt::ContactoInexistente);
-        if (typeExists)
-            values.emplace_back(QStringLiteral("CodTipo"), form.codTipo);
-        db::updateRow(db, QStringLiteral("TContacto"), values, {{QStringLiteral("CodContacto"), key}});
-    }
-    tx.commit();
-    return records::Result::done(QString::number(key));
+    // A new contact needs its type; an altered one keeps its stored type
+    // when the one shown is gone.
+    return contactWriter().save(
+        session, mode, form, form.codContacto,
+        {.check =
+             [&](db::Database& db) {
+                 if (const records::Refusal r = validate(db, form))
+                     return r;
+                 if (mode == records::Mode::Insert && !contactTypeExists(db, form.codTipo))
+                     return records::Refusal(txt::NomeETipoSaoCamposDe, ContactField::Tipo);
+                 return records::Refusal();
+             },
+         .more =
+             [&form](db::Database& db, db::Columns& values) {
+                 if (contactTypeExists(db, form.codTipo))
+                     values.emplace_back(QStringLiteral("CodTipo"), form.codTipo);
+             }});
 }
 
 records::Result ContactRecord::remove(Session& session, std::int64_t codContacto)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (!contactExists(db, codContacto, true))
-        return records::Result::missing(txt::ContactoInexistente);
-    if (db.queryOne(QStringLiteral("SELECT CodContacto FROM TContCond WHERE CodContacto = ?") + db.dialect().limit(1),
-                    {codContacto}))
-        return records::Result::refused(records::Refusal(txt::ExistemCondominiosComEsteContacto));
-    db.exec(QStringLiteral("DELETE FROM TContacto WHERE CodContacto = ?"), {codContacto});
-    tx.commit();
-    return records::Result::done();
+    return contactWriter().remove(session, codContacto, {.check = [codContacto](db::Database& db) {
+        return db.queryOne(QStringLiteral("SELECT CodContacto FROM TContCond WHERE CodContacto = ?")
+                               + db.dialect().limit(1),
+                           {codContacto})
+                   ? records::Refusal(txt::ExistemCondominiosComEsteContacto)
+                   : records::Refusal();
+    }});
 }
 
 ContactLinks::Outcome ContactLinks::link(Session& session, const QString& condominium, std::int64_t codContacto,
@@ -170,7 +164,7 @@ ContactLinks::Outcome ContactLinks::link(Session& session, const QString& condom
     }
     db::Database& db = session.db();
     db::Transaction tx(db);
-    if (!contactExists(db, codContacto, false))
+    if (!records::lockRow(db, contactWriter().table(), codContacto))
         return Outcome::Missing;
     if (db.queryOne(QStringLiteral("SELECT CodContacto FROM TContCond WHERE CodCondominio = ? AND CodContacto = ?"),
                     {condominium.trimmed(), codContacto}))

@@ -1,10 +1,10 @@
 #include "Payers.h"
 
 #include "core/Dates.h"
-#include "core/Rights.h"
 #include "core/Formats.h"
 #include "core/MaskedText.h"
 #include "core/RecordColumns.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/TextProcedures.h"
 #include "core/Texts.h"
@@ -94,13 +94,12 @@ const PayerColumns& payerColumns()
     return table;
 }
 
-bool payerExists(db::Database& db, std::int64_t codPagador, bool lock)
+const records::RecordWriter<PayerForm>& payerWriter()
 {
-    return db
-        .queryOne(QStringLiteral("SELECT CodPagador FROM TPagador WHERE CodPagador = ?")
-                      + (lock ? db.dialect().forUpdate() : QString()),
-                  {codPagador})
-        .has_value();
+    static const records::RecordWriter<PayerForm> writer(
+        {PayerRecord::rightsKey(), QStringLiteral("TPagador"), QStringLiteral("CodPagador"), txt::PagadorInexistente},
+        payerColumns());
+    return writer;
 }
 
 // The key of a named row: the key chosen when its row still exists, else
@@ -398,69 +397,56 @@ bool PayerRecord::renames(records::Mode mode, const PayerForm& form)
 
 records::Result PayerRecord::save(Session& session, records::Mode mode, const PayerForm& form)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
     const int lang = session.languageOffset;
-    db::Transaction tx(db);
-    if (const records::Refusal r = validate(db, mode, form, lang))
-        return records::Result::refused(r);
-    if (const records::Refusal r = checkDocument(form.tipoDoc, form.biPagador))
-        return records::Result::refused(r);
-    db::Columns values = payerColumns().values(form);
-    values.emplace_back(QStringLiteral("CodTipo"), resolveNamed(db, QStringLiteral("TTipo"), QStringLiteral("CodTipo"),
-                                                                QStringLiteral("Descricao"), form.codTipo, form.tipo));
-    values.emplace_back(QStringLiteral("CodProcurador"),
-                        resolveNamed(db, QStringLiteral("TProcurador"), QStringLiteral("CodProcurador"),
-                                     QStringLiteral("Nome"), form.codProcurador, form.procurador));
-    const int kind = form.tipoDoc >= 0 && form.tipoDoc <= 3 ? form.tipoDoc : 0;
-    values.emplace_back(QStringLiteral("TipoDoc"), std::int64_t(kind));
-    values.emplace_back(QStringLiteral("BIPagador"),
-                        kind == 0 ? QString() : QString(form.biPagador).remove(masked::kPrompt).trimmed());
-    std::int64_t key = form.codPagador;
-    if (mode == records::Mode::Insert) {
-        key = db::insertRow(db, QStringLiteral("TPagador"), values, QStringLiteral("CodPagador"));
-    } else {
-        if (!payerExists(db, key, true))
-            return records::Result::missing(txt::PagadorInexistente);
-        db::updateRow(db, QStringLiteral("TPagador"), values, {{QStringLiteral("CodPagador"), key}});
-    }
-    tx.commit();
-    return records::Result::done(QString::number(key));
+    return payerWriter().save(
+        session, mode, form, form.codPagador,
+        {.check =
+             [&](db::Database& db) {
+                 if (const records::Refusal r = validate(db, mode, form, lang))
+                     return r;
+                 return checkDocument(form.tipoDoc, form.biPagador);
+             },
+         .more =
+             [&form](db::Database& db, db::Columns& values) {
+                 values.emplace_back(QStringLiteral("CodTipo"),
+                                     resolveNamed(db, QStringLiteral("TTipo"), QStringLiteral("CodTipo"),
+                                                  QStringLiteral("Descricao"), form.codTipo, form.tipo));
+                 values.emplace_back(QStringLiteral("CodProcurador"),
+                                     resolveNamed(db, QStringLiteral("TProcurador"), QStringLiteral("CodProcurador"),
+                                                  QStringLiteral("Nome"), form.codProcurador, form.procurador));
+                 const int kind = form.tipoDoc >= 0 && form.tipoDoc <= 3 ? form.tipoDoc : 0;
+                 values.emplace_back(QStringLiteral("TipoDoc"), std::int64_t(kind));
+                 values.emplace_back(QStringLiteral("BIPagador"),
+                                     kind == 0 ? QString() : QString(form.biPagador).remove(masked::kPrompt).trimmed());
+             }});
 }
 
 records::Result PayerRecord::remove(Session& session, std::int64_t codPagador)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (!payerExists(db, codPagador, true))
-        return records::Result::missing(txt::PagadorInexistente);
-    const struct {
-        const char* sql;
-        int reason;
-        int uses; // how many times the key is bound
-    } checks[] = {
-        {"SELECT CodPagador FROM TAviso WHERE CodPagador = ? AND CodFraccao IS NOT NULL AND CodFraccao <> ''",
-         txt::ExistemAvisosComEstePagadorAssociado, 1},
-        {"SELECT CodPagador FROM TRecibo WHERE CodPagador = ?", txt::ExistemRecibosComEstePagadorAssociado, 1},
-        {"SELECT CodPagador FROM TCredito WHERE CodPagador = ?", txt::ExistemCreditosComEstePagadorAssociado, 1},
-        {"SELECT CodFraccao FROM TFraccao WHERE CodProprietario = ? OR CodInquilino = ?",
-         txt::ExistemFraccoesComEstePagadorAssociado, 2},
-        // Notices without a fraction and authorisations keep the payer too:
-        // they would name a payer that no longer exists.
-        {"SELECT CodPagador FROM TAviso WHERE CodPagador = ?", txt::ExistemAvisosComEstePagadorAssociado, 1},
-        {"SELECT IdEntidade FROM TAdcsPagadores WHERE IdEntidade = ?", txt::ExistemAutorizacoesDeDebitoDirectoCom, 1},
-    };
-    for (const auto& check : checks) {
-        db::Params params(std::size_t(check.uses), db::Value(codPagador));
-        if (anyRow(db, QString::fromLatin1(check.sql), params))
-            return records::Result::refused(records::Refusal(check.reason));
-    }
-    db.exec(QStringLiteral("DELETE FROM TPagador WHERE CodPagador = ?"), {codPagador});
-    tx.commit();
-    return records::Result::done();
+    return payerWriter().remove(session, codPagador, {.check = [codPagador](db::Database& db) {
+        const struct {
+            const char* sql;
+            int reason;
+            int uses; // how many times the key is bound
+        } checks[] = {
+            {"SELECT CodPagador FROM TAviso WHERE CodPagador = ? AND CodFraccao IS NOT NULL AND CodFraccao <> ''",
+             txt::ExistemAvisosComEstePagadorAssociado, 1},
+            {"SELECT CodPagador FROM TRecibo WHERE CodPagador = ?", txt::ExistemRecibosComEstePagadorAssociado, 1},
+            {"SELECT CodPagador FROM TCredito WHERE CodPagador = ?", txt::ExistemCreditosComEstePagadorAssociado, 1},
+            {"SELECT CodFraccao FROM TFraccao WHERE CodProprietario = ? OR CodInquilino = ?",
+             txt::ExistemFraccoesComEstePagadorAssociado, 2},
+            // Notices without a fraction and authorisations keep the payer too:
+            // they would name a payer that no longer exists.
+            {"SELECT CodPagador FROM TAviso WHERE CodPagador = ?", txt::ExistemAvisosComEstePagadorAssociado, 1},
+            {"SELECT IdEntidade FROM TAdcsPagadores WHERE IdEntidade = ?", txt::ExistemAutorizacoesDeDebitoDirectoCom, 1},
+        };
+        for (const auto& check : checks) {
+            db::Params params(std::size_t(check.uses), db::Value(codPagador));
+            if (anyRow(db, QString::fromLatin1(check.sql), params))
+                return records::Refusal(check.reason);
+        }
+        return records::Refusal();
+    }});
 }
 
 std::optional<QString> PayerRecord::proposedAddress(db::Database& db, const QString& condominium, std::int64_t codZona,

@@ -1,9 +1,8 @@
 #include "Proxies.h"
 
 #include "core/RecordColumns.h"
-#include "core/Rights.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
-#include "core/db/RowWrite.h"
 
 namespace lumiro::entities {
 
@@ -32,13 +31,13 @@ const ProxyColumns& proxyColumns()
     return table;
 }
 
-bool proxyExists(db::Database& db, std::int64_t codProcurador, bool lock)
+const records::RecordWriter<ProxyForm>& proxyWriter()
 {
-    return db
-        .queryOne(QStringLiteral("SELECT CodProcurador FROM TProcurador WHERE CodProcurador = ?")
-                      + (lock ? db.dialect().forUpdate() : QString()),
-                  {codProcurador})
-        .has_value();
+    static const records::RecordWriter<ProxyForm> writer(
+        {ProxyRecord::rightsKey(), QStringLiteral("TProcurador"), QStringLiteral("CodProcurador"),
+         txt::ProcuradorInexistente},
+        proxyColumns());
+    return writer;
 }
 
 } // namespace
@@ -110,39 +109,19 @@ records::Refusal ProxyRecord::validate(db::Database& db, const ProxyForm& form)
 
 records::Result ProxyRecord::save(Session& session, records::Mode mode, const ProxyForm& form)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (const records::Refusal r = validate(db, form))
-        return records::Result::refused(r);
-    const db::Columns values = proxyColumns().values(form);
-    std::int64_t key = form.codProcurador;
-    if (mode == records::Mode::Insert) {
-        key = db::insertRow(db, QStringLiteral("TProcurador"), values, QStringLiteral("CodProcurador"));
-    } else {
-        if (!proxyExists(db, key, true))
-            return records::Result::missing(txt::ProcuradorInexistente);
-        db::updateRow(db, QStringLiteral("TProcurador"), values, {{QStringLiteral("CodProcurador"), key}});
-    }
-    tx.commit();
-    return records::Result::done(QString::number(key));
+    return proxyWriter().save(session, mode, form, form.codProcurador,
+                              {.check = [&form](db::Database& db) { return validate(db, form); }});
 }
 
 records::Result ProxyRecord::remove(Session& session, std::int64_t codProcurador)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (!proxyExists(db, codProcurador, true))
-        return records::Result::missing(txt::ProcuradorInexistente);
-    if (db.queryOne(QStringLiteral("SELECT CodProcurador FROM TPagador WHERE CodProcurador = ?") + db.dialect().limit(1),
-                    {codProcurador}))
-        return records::Result::refused(records::Refusal(txt::ExistemPagadoresComEsteProcurador));
-    db.exec(QStringLiteral("DELETE FROM TProcurador WHERE CodProcurador = ?"), {codProcurador});
-    tx.commit();
-    return records::Result::done();
+    return proxyWriter().remove(session, codProcurador, {.check = [codProcurador](db::Database& db) {
+        return db.queryOne(QStringLiteral("SELECT CodProcurador FROM TPagador WHERE CodProcurador = ?")
+                               + db.dialect().limit(1),
+                           {codProcurador})
+                   ? records::Refusal(txt::ExistemPagadoresComEsteProcurador)
+                   : records::Refusal();
+    }});
 }
 
 std::optional<ProxyForm> ProxyRecord::read(const QString& key) const

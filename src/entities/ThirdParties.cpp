@@ -1,10 +1,9 @@
 #include "ThirdParties.h"
 
 #include "core/MaskedText.h"
-#include "core/Rights.h"
 #include "core/RecordColumns.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
-#include "core/db/RowWrite.h"
 
 namespace lumiro::entities {
 
@@ -44,13 +43,13 @@ const ThirdPartyColumns& thirdPartyColumns()
     return table;
 }
 
-bool thirdPartyExists(db::Database& db, std::int64_t codFornecedor, bool lock)
+const records::RecordWriter<ThirdPartyForm>& thirdPartyWriter()
 {
-    return db
-        .queryOne(QStringLiteral("SELECT CodFornecedor FROM TFornecedor WHERE CodFornecedor = ?")
-                      + (lock ? db.dialect().forUpdate() : QString()),
-                  {codFornecedor})
-        .has_value();
+    static const records::RecordWriter<ThirdPartyForm> writer(
+        {ThirdPartyRecord::rightsKey(), QStringLiteral("TFornecedor"), QStringLiteral("CodFornecedor"),
+         txt::TerceiroInexistente},
+        thirdPartyColumns());
+    return writer;
 }
 
 // The type of a third party: the one chosen while it exists, else the first
@@ -191,50 +190,33 @@ records::Refusal ThirdPartyRecord::validate(db::Database& db, const ThirdPartyFo
 
 records::Result ThirdPartyRecord::save(Session& session, records::Mode mode, const ThirdPartyForm& form)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (const records::Refusal r = validate(db, form))
-        return records::Result::refused(r);
-    db::Columns values = thirdPartyColumns().values(form);
-    values.emplace_back(QStringLiteral("CodTipo"), thirdPartyType(db, form.codTipo, form.tipo));
-    std::int64_t key = form.codFornecedor;
-    if (mode == records::Mode::Insert) {
-        key = db::insertRow(db, QStringLiteral("TFornecedor"), values, QStringLiteral("CodFornecedor"));
-    } else {
-        if (!thirdPartyExists(db, key, true))
-            return records::Result::missing(txt::TerceiroInexistente);
-        db::updateRow(db, QStringLiteral("TFornecedor"), values, {{QStringLiteral("CodFornecedor"), key}});
-    }
-    tx.commit();
-    return records::Result::done(QString::number(key));
+    return thirdPartyWriter().save(
+        session, mode, form, form.codFornecedor,
+        {.check = [&form](db::Database& db) { return validate(db, form); },
+         .more =
+             [&form](db::Database& db, db::Columns& values) {
+                 values.emplace_back(QStringLiteral("CodTipo"), thirdPartyType(db, form.codTipo, form.tipo));
+             }});
 }
 
 records::Result ThirdPartyRecord::remove(Session& session, std::int64_t codFornecedor)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (!thirdPartyExists(db, codFornecedor, true))
-        return records::Result::missing(txt::TerceiroInexistente);
-    const auto names = [&db, codFornecedor](const char* table) {
-        return db
-            .queryOne(QStringLiteral("SELECT CodFornecedor FROM %1 WHERE CodFornecedor = ?").arg(QLatin1String(table))
-                          + db.dialect().limit(1),
-                      {codFornecedor})
-            .has_value();
-    };
-    if (names("TDespesa"))
-        return records::Result::refused(records::Refusal(txt::ExistemDespesasOuReceitasComEste));
-    // Occurrences and equipment keep the third party too: they would name a
-    // third party that no longer exists.
-    if (names("TOcorrencia") || names("TEquipamento"))
-        return records::Result::refused(records::Refusal(txt::ExistemOcorrenciasOuEquipamentosComEste));
-    db.exec(QStringLiteral("DELETE FROM TFornecedor WHERE CodFornecedor = ?"), {codFornecedor});
-    tx.commit();
-    return records::Result::done();
+    return thirdPartyWriter().remove(session, codFornecedor, {.check = [codFornecedor](db::Database& db) {
+        const auto names = [&db, codFornecedor](const char* table) {
+            return db
+                .queryOne(QStringLiteral("SELECT CodFornecedor FROM %1 WHERE CodFornecedor = ?").arg(QLatin1String(table))
+                              + db.dialect().limit(1),
+                          {codFornecedor})
+                .has_value();
+        };
+        if (names("TDespesa"))
+            return records::Refusal(txt::ExistemDespesasOuReceitasComEste);
+        // Occurrences and equipment keep the third party too: they would name a
+        // third party that no longer exists.
+        if (names("TOcorrencia") || names("TEquipamento"))
+            return records::Refusal(txt::ExistemOcorrenciasOuEquipamentosComEste);
+        return records::Refusal();
+    }});
 }
 
 std::optional<ThirdPartyForm> ThirdPartyRecord::read(const QString& key) const

@@ -4,6 +4,7 @@
 #include "banking/Ledger.h"
 #include "receivables/ChequeLine.h"
 
+#include "budgets/Exercise.h"
 #include "core/TextIds.h"
 #include "core/TextProcedures.h"
 #include "core/Texts.h"
@@ -89,9 +90,8 @@ std::vector<Escolha> processamentos(db::Database& db, const QString& codCondomin
 
 QString exercicioDoCondominio(db::Database& db, const QString& codCondominio)
 {
-    const std::optional<db::Row> r =
-        db.queryOne(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {codCondominio.trimmed()});
-    return r ? r->text(u"Exercicio") : QStringLiteral("0000");
+    const std::optional<int> exercicio = budgets::currentExercise(db, codCondominio);
+    return exercicio ? QString::number(*exercicio) : QStringLiteral("0000");
 }
 
 std::vector<ZonaDespesa> zonasDoCondominio(db::Database& db, const QString& codCondominio)

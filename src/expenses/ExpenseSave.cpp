@@ -3,7 +3,8 @@
 #include "expenses/ExpenseRecords.h"
 
 #include "banking/FormaPagamento.h"
-#include "budgets/DalOrcamento.h"
+#include "budgets/Exercise.h"
+#include "core/CondominiumChoice.h"
 #include "core/ErrorReport.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
@@ -214,14 +215,14 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
             return recusa(r, t(txt::PorFavorInsiraAContaBancaria));
     }
 
-    // Only the condominium's current exercise takes documents; a print
-    // panel still prints a stored document of a closed one.
-    const std::optional<db::Row> condominio =
-        db.queryOne(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {cod});
-    if (!condominio)
-        return recusa(r, t(txt::OcorreuUmErroNaAplicacao_11587), MessageKind::Error);
-    const QString exercicioActual = condominio->text(u"Exercicio").trimmed();
-    if (p.exercicio.trimmed().toInt() != exercicioActual.toInt()) {
+    // Only the current exercise of an active condominium takes documents; a
+    // print panel still prints a stored document of a closed exercise or of
+    // a condominium no longer active.
+    const CondominiumAcceptance condominio = acceptCondominium(db, cod, txt::OcorreuUmErroNaAplicacao_11587);
+    if (condominio.outcome == CondominiumAcceptance::Outcome::Unknown)
+        return recusa(r, t(condominio.refusalText), MessageKind::Error);
+    const int exercicioActual = budgets::currentExercise(db, cod).value_or(0);
+    if (p.exercicio.trimmed().toInt() != exercicioActual || condominio.refused()) {
         if (p.modoImpressao && !insercao) {
             if (!db.queryOne(QStringLiteral("SELECT CodDespesa FROM TDespesa WHERE CodDespesa = ?"), {p.codDespesa}))
                 return recusa(r, {});
@@ -229,6 +230,8 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
             r.codDespesa = p.codDespesa;
             return r;
         }
+        if (condominio.refused())
+            return recusa(r, t(condominio.refusalText));
         return recusa(r,
                       p.receita ? t(txt::SoPoderaEfectuarAlteracoesSeO_12262) + QLatin1Char('\n')
                               + t(txt::SePretendeEfectuarORecebimentoDa)
@@ -280,18 +283,16 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
                           : MessageKind::Error);
 
     // The document's date lies in its exercise's budget period.
-    const QString exercicioOrcamento = insercao ? exercicioActual : p.exercicio.trimmed();
-    const std::optional<budgets::DalOrcamento::Budget> orcamento =
-        budgets::DalOrcamento::budgetOf(db, cod, exercicioOrcamento.toInt());
-    if (!orcamento)
+    const budgets::ExerciseDates periodo =
+        budgets::exerciseDates(db, cod, insercao ? exercicioActual : p.exercicio.trimmed().toInt());
+    if (!periodo.hasBudget())
         return recusa(r, t(txt::OrcamentoInexistenteNesteExercicio), MessageKind::Warning,
                       FocoGravacao::DataDocumento);
-    if (!orcamento->inForce(p.dtDesp))
+    if (!periodo.holds(p.dtDesp))
         return recusa(r,
-                      t(txt::ODocumentoNaoPodeSerCriado) + QLatin1Char('\r')
-                          + t(insercao ? txt::DeveraSerEntre : txt::ADataDeveraSerEntre) + QLatin1Char(' ')
-                          + orcamento->dtInicio.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char(' ') + t(txt::E)
-                          + QLatin1Char(' ') + orcamento->dtFim.toString(QStringLiteral("dd-MM-yyyy")),
+                      periodo.outside(txt::ODocumentoNaoPodeSerCriado,
+                                      insercao ? txt::DeveraSerEntre : txt::ADataDeveraSerEntre, lang,
+                                      QLatin1Char('\r')),
                       MessageKind::Warning, FocoGravacao::DataDocumento);
 
     int estadoPerguntado = 0;

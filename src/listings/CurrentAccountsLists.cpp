@@ -74,15 +74,4 @@ std::optional<NamedList> headingsOfFilter(int filter)
     }
 }
 
-std::optional<int> condominiumExercise(db::Database& db, const QString& code)
-{
-    const auto row = db.queryOne(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"),
-                                 {code.trimmed()});
-    if (!row)
-        return std::nullopt;
-    bool ok = false;
-    const int year = row->text(u"Exercicio").trimmed().toInt(&ok);
-    return ok ? std::optional<int>(year) : std::nullopt;
-}
-
 } // namespace lumiro::listings

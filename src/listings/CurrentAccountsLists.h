@@ -35,8 +35,5 @@ std::int64_t namedKey(db::Database& db, NamedList list, const QString& name);
 // expenses only, 2 revenues only; nothing for no filter.
 std::optional<NamedList> headingsOfFilter(int filter);
 
-// The current exercise of condominium `code`; none when it has none or the
-// condominium is unknown.
-std::optional<int> condominiumExercise(db::Database& db, const QString& code);
 
 } // namespace lumiro::listings

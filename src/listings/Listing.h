@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Records.h"
 #include "core/db/Database.h"
 #include "core/report/ReportOptions.h"
 #include "core/report/ReportRegistry.h"
@@ -28,10 +29,7 @@ namespace lumiro::listings {
 
 // Why a listing does not run: the warning's text id and the field (the
 // listing's own numbering of its window's boxes) that takes the focus.
-struct Refusal {
-    int textId = 0;
-    int field = 0;
-};
+using Refusal = records::Refusal;
 
 // The user cancelled the run: nothing is shown.
 struct Cancelled {};

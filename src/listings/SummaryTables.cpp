@@ -128,7 +128,7 @@ MonthColumns monthColumns(const QDate& inicio, const QDate& fim)
     return m;
 }
 
-CriteriaRefusal checkSummaryCriteria(const SummaryTableRequest& r)
+Refusal checkSummaryCriteria(const SummaryTableRequest& r)
 {
     if (r.condominio.trimmed().isEmpty())
         return {txt::PorFavorPreenchaOCondominio, SummaryTableField::Condominio};
@@ -170,9 +170,8 @@ int summaryCaption(SummaryTable table, bool porTipo)
 
 ListingOutcome listaQuadroResumo(db::Database& db, const SummaryTableRequest& request, const ListingContext& context)
 {
-    const CriteriaRefusal refusal = checkSummaryCriteria(request);
-    if (refusal.textId != 0)
-        return Refusal{refusal.textId, int(refusal.field)};
+    if (const Refusal refusal = checkSummaryCriteria(request))
+        return refusal;
     const CondominiumAcceptance accepted = acceptCondominium(db, request.condominio);
     if (!accepted.accepted())
         return Refusal{accepted.refusalText, int(SummaryTableField::Condominio)};

@@ -52,11 +52,7 @@ inline constexpr std::array<const char*, 7> kProcessingTypes{"O", "F", "S", "E",
 // The check of the window's criteria, in its order: a blank condominium
 // (11761), an exercise that is not a number (10927), a start (10645) or an
 // end (10644) that is not a date; 0 when they pass.
-struct CriteriaRefusal {
-    int textId = 0;
-    SummaryTableField field = SummaryTableField::None;
-};
-CriteriaRefusal checkSummaryCriteria(const SummaryTableRequest& request);
+Refusal checkSummaryCriteria(const SummaryTableRequest& request);
 
 // The budget dates of a condominium's exercise (the box's text, read as a
 // year); none when the exercise is not a number or has no budget.

@@ -2,9 +2,8 @@
 
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
-#include "core/Rights.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
-#include "core/db/RowWrite.h"
 #include "occurrences/Actions.h"
 #include "occurrences/AgendaCycles.h"
 
@@ -12,7 +11,6 @@ namespace lumiro::occurrences {
 
 namespace {
 
-const QString kTable = QStringLiteral("TAgenda");
 
 bool isZero(const QDateTime& dt)
 {
@@ -37,6 +35,11 @@ std::int64_t lockedAction(db::Database& db, std::int64_t key)
                                  {key});
     return row ? row->integer(u"CodAccao") : 0;
 }
+
+namespace FILE_LOCAL {
+const records::RowTable kTaskTable{TaskRecord::rightsKey(), QStringLiteral("TAgenda"), QStringLiteral("CodAgenda"),
+                                   txt::AgendaInexistente};
+} // namespace FILE_LOCAL
 
 } // namespace
 
@@ -170,61 +173,42 @@ records::Refusal TaskRecord::validate(db::Database& db, TaskForm& form)
 
 records::Result TaskRecord::save(Session& session, records::Mode mode, const TaskForm& shown)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
-        return records::Result::refused(r);
     db::Database& db = session.db();
     TaskForm form = shown;
-    db::Transaction tx(db);
-    // Checked again under the transaction: the action may have been deleted
-    // by another workstation since the box was left.
-    if (const records::Refusal r = validate(db, form))
-        return records::Result::refused(r);
-    if (lockedAction(db, form.codAccao) == 0)
-        return records::Result::refused({txt::AccaoInexistente, TaskField::Accao});
-    const bool inserting = mode == records::Mode::Insert;
-    if (!inserting
-        && !db.queryOne(QStringLiteral("SELECT CodAgenda FROM TAgenda WHERE CodAgenda = ?") + db.dialect().forUpdate(),
-                        {form.codAgenda}))
-        return records::Result::missing(txt::AgendaInexistente);
-
-    const QString gestor = userIfExists(db, form.gestor);
-    const db::Columns values{
-        {QStringLiteral("Data"), form.data.date()},
-        {QStringLiteral("Hora"), form.data.time().toString(QStringLiteral("HH:mm"))},
-        {QStringLiteral("CodAccao"), form.codAccao},
-        {QStringLiteral("CodCondominio"), storedCondominium(db, form.condominio)},
-        {QStringLiteral("CodGestor"), gestor.isEmpty() ? db::Value() : db::Value(gestor)},
-        {QStringLiteral("Obs"), form.obs.trimmed()},
-        {QStringLiteral("Recursiva"), form.recursiva},
-        {QStringLiteral("Ciclo"),
-         form.recursiva ? db::Value(cycleName(form.ciclo, session.languageOffset)) : db::Value()},
-        {QStringLiteral("TarefaConcluida"), form.concluida},
-        // An open task carries the zero date; a concluded one the picker's
-        // value, Null when the picker was left empty.
-        {QStringLiteral("DataConclusao"),
-         form.concluida ? db::Value(form.conclusao) : db::Value(QDateTime(dates::zeroDate(), QTime(0, 0)))},
+    const auto columns = [&] {
+        const QString gestor = userIfExists(db, form.gestor);
+        return db::Columns{
+            {QStringLiteral("Data"), form.data.date()},
+            {QStringLiteral("Hora"), form.data.time().toString(QStringLiteral("HH:mm"))},
+            {QStringLiteral("CodAccao"), form.codAccao},
+            {QStringLiteral("CodCondominio"), storedCondominium(db, form.condominio)},
+            {QStringLiteral("CodGestor"), gestor.isEmpty() ? db::Value() : db::Value(gestor)},
+            {QStringLiteral("Obs"), form.obs.trimmed()},
+            {QStringLiteral("Recursiva"), form.recursiva},
+            {QStringLiteral("Ciclo"),
+             form.recursiva ? db::Value(cycleName(form.ciclo, session.languageOffset)) : db::Value()},
+            {QStringLiteral("TarefaConcluida"), form.concluida},
+            // An open task carries the zero date; a concluded one the
+            // picker's value, Null when the picker was left empty.
+            {QStringLiteral("DataConclusao"),
+             form.concluida ? db::Value(form.conclusao) : db::Value(QDateTime(dates::zeroDate(), QTime(0, 0)))},
+        };
     };
-    std::int64_t key = form.codAgenda;
-    if (inserting)
-        key = db::insertRow(db, kTable, values, QStringLiteral("CodAgenda"));
-    else
-        db::updateRow(db, kTable, values, {{QStringLiteral("CodAgenda"), key}});
-    tx.commit();
-    return records::Result::done(QString::number(key));
+    return records::writeRow(session, FILE_LOCAL::kTaskTable, mode, form.codAgenda, columns,
+                             {// Checked again under the transaction: the action may have been
+                              // deleted by another workstation since the box was left.
+                              .check = [&form](db::Database& db) {
+                                  if (const records::Refusal r = validate(db, form))
+                                      return r;
+                                  if (lockedAction(db, form.codAccao) == 0)
+                                      return records::Refusal(txt::AccaoInexistente, TaskField::Accao);
+                                  return records::Refusal();
+                              }});
 }
 
 records::Result TaskRecord::remove(Session& session, std::int64_t codAgenda)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (!db.queryOne(QStringLiteral("SELECT CodAgenda FROM TAgenda WHERE CodAgenda = ?") + db.dialect().forUpdate(),
-                     {codAgenda}))
-        return records::Result::missing(txt::AgendaInexistente);
-    db.exec(QStringLiteral("DELETE FROM TAgenda WHERE CodAgenda = ?"), {codAgenda});
-    tx.commit();
-    return records::Result::done();
+    return records::removeRow(session, FILE_LOCAL::kTaskTable, codAgenda);
 }
 
 QString storedCondominium(db::Database& db, const QString& boxText)

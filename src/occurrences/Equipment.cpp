@@ -4,7 +4,7 @@
 #include "core/EstadoCondominio.h"
 #include "core/Formats.h"
 #include "core/RecordColumns.h"
-#include "core/Rights.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/RowWrite.h"
@@ -30,6 +30,16 @@ const Table& columns()
          Table::written("CodFornecedor", [](const EquipmentForm& f) { return db::Value(f.codFornecedor); })},
         Table::months(&EquipmentForm::meses)};
     return t;
+}
+
+const records::RecordWriter<EquipmentForm>& equipmentWriter()
+{
+    static const records::RecordWriter<EquipmentForm> w({.rightsKey = EquipmentRecord::rightsKey(),
+                                                         .table = QStringLiteral("TEquipamento"),
+                                                         .keyColumn = QStringLiteral("CodEquipamento"),
+                                                         .newKey = records::RowTable::NewKey::Typed},
+                                                        columns());
+    return w;
 }
 
 std::vector<std::pair<std::int64_t, QString>> keyed(db::Database& db, const QString& sql, const db::Params& params = {})
@@ -180,49 +190,28 @@ records::Refusal EquipmentRecord::validate(db::Database& db, records::Mode mode,
 
 records::Result EquipmentRecord::save(Session& session, records::Mode mode, const EquipmentForm& shown)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    EquipmentForm form = shown;
     // Checked again under the transaction: another workstation may have
-    // stored the code since.
-    if (const records::Refusal r = validate(db, mode, form))
-        return records::Result::refused(r);
-    const QString codigo = form.codigo.trimmed();
-    db::Columns values = columns().values(form);
-    values.emplace_back(QStringLiteral("CodCondominio"), storedCondominium(db, form.condominio));
-    if (mode == records::Mode::Insert) {
-        values.emplace(values.begin(), QStringLiteral("CodEquipamento"), codigo);
-        db::insertRow(db, QStringLiteral("TEquipamento"), values);
-    } else {
-        if (!db.queryOne(QStringLiteral("SELECT CodEquipamento FROM TEquipamento WHERE CodEquipamento = ?")
-                             + db.dialect().forUpdate(),
-                         {codigo}))
-            return records::Result::missing(txt::RegistoInexistente);
-        db::updateRow(db, QStringLiteral("TEquipamento"), values, {{QStringLiteral("CodEquipamento"), codigo}});
-    }
-    tx.commit();
-    return records::Result::done(codigo);
+    // stored the code since. The checks complete the form that is written.
+    EquipmentForm form = shown;
+    return equipmentWriter().save(session, mode, form, form.codigo.trimmed(),
+                         {.check = [&](db::Database& db) { return validate(db, mode, form); },
+                          .more =
+                              [&form](db::Database& db, db::Columns& values) {
+                                  values.emplace_back(QStringLiteral("CodCondominio"),
+                                                      storedCondominium(db, form.condominio));
+                              }});
 }
 
 records::Result EquipmentRecord::remove(Session& session, const QString& codigo)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
     const QString code = codigo.trimmed();
-    if (!db.queryOne(QStringLiteral("SELECT CodEquipamento FROM TEquipamento WHERE CodEquipamento = ?")
-                         + db.dialect().forUpdate(),
-                     {code}))
-        return records::Result::missing(txt::RegistoInexistente);
-    if (db.queryOne(QStringLiteral("SELECT CodEquipamento FROM TOcorrencia WHERE CodEquipamento = ?") + db.dialect().limit(1),
-                    {code}))
-        return records::Result::refused(records::Refusal(txt::ExistemOcorrenciasComEsteEquipamento));
-    db.exec(QStringLiteral("DELETE FROM TEquipamento WHERE CodEquipamento = ?"), {code});
-    tx.commit();
-    return records::Result::done();
+    return equipmentWriter().remove(session, code, {.check = [&code](db::Database& db) {
+        return db.queryOne(QStringLiteral("SELECT CodEquipamento FROM TOcorrencia WHERE CodEquipamento = ?")
+                               + db.dialect().limit(1),
+                           {code})
+                   ? records::Refusal(txt::ExistemOcorrenciasComEsteEquipamento)
+                   : records::Refusal();
+    }});
 }
 
 QString EquipmentRecord::deletionText(int languageOffset)

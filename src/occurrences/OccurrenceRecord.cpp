@@ -4,9 +4,8 @@
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/ListQuery.h"
-#include "core/Rights.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
-#include "core/db/RowWrite.h"
 #include "occurrences/Equipment.h"
 #include "occurrences/OccurrenceClosing.h"
 
@@ -62,6 +61,17 @@ db::Value storedDate(const QString& box)
 bool filled(const QString& box)
 {
     return !typedDigits(box).isEmpty();
+}
+
+const records::RowTable kOccurrenceTable{OccurrenceRecord::rightsKey(), QStringLiteral("TOcorrencia"),
+                                         QStringLiteral("idOcorrencia")};
+
+// The number box as the row's key: Null (no row) when it is not a number.
+db::Value occurrenceKey(const QString& numero)
+{
+    bool ok = false;
+    const std::int64_t n = numero.trimmed().toLongLong(&ok);
+    return ok ? db::Value(n) : db::Value();
 }
 
 } // namespace FILE_LOCAL
@@ -312,70 +322,44 @@ records::Refusal OccurrenceRecord::validate(db::Database& db, OccurrenceForm& fo
 records::Result OccurrenceRecord::save(Session& session, records::Mode mode, const OccurrenceForm& shown)
 {
     using namespace FILE_LOCAL;
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::rightOf(mode)))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
     OccurrenceForm form = shown;
-    // Checked again under the transaction: a row named may be gone since.
-    if (const records::Refusal r = validate(db, form))
-        return records::Result::refused(r);
-    db::Columns values{
-        {QStringLiteral("CodCondominio"), condominiumCode(form.condominio)},
-        {QStringLiteral("CodContacto"), form.codContacto},
-        {QStringLiteral("Data_Ocorrencia"), storedDate(form.dataOcorrencia)},
-        {QStringLiteral("Hora_Ocorrencia"), storedTime(form.horaOcorrencia)},
-        {QStringLiteral("TipoContacto"), form.reporter == Reporter::Payer ? QStringLiteral("C") : QStringLiteral("O")},
-        {QStringLiteral("idTipoOcorrencia"), form.idTipo},
-        {QStringLiteral("Desc_Ocorrencia"), form.descricao},
-        {QStringLiteral("CodFornecedor"), form.codFornecedor},
-        {QStringLiteral("Data_Participacao"), storedDate(form.dataComunicacao)},
-        {QStringLiteral("Hora_Participacao"), storedTime(form.horaComunicacao)},
-        {QStringLiteral("Tecnico"), form.tecnico},
-        {QStringLiteral("Data_Intervencao"), storedDate(form.dataInicio)},
-        {QStringLiteral("Hora_intervencao"), storedTime(form.horaInicio)},
-        {QStringLiteral("Data_Conclusao"), storedDate(form.dataFim)},
-        {QStringLiteral("Hora_Conclusao"), storedTime(form.horaFim)},
-        {QStringLiteral("Desc_Conclusao"), form.descIntervencao},
-        {QStringLiteral("idTipoIntervencao"), form.idTipoIntervencao},
-        {QStringLiteral("CodEquipamento"), form.codEquipamento},
-        {QStringLiteral("Custo"), validators::readAmount(form.custo, costBox()).value()},
-        {QStringLiteral("Documento"), form.documento},
-        {QStringLiteral("DataLancamento"), storedDate(form.dataLancamento)},
-    };
-    std::int64_t numero = 0;
-    if (mode == records::Mode::Insert) {
-        values.emplace_back(QStringLiteral("CodUtilizador"), session.userCode);
-        numero = db::insertRow(db, QStringLiteral("TOcorrencia"), values, QStringLiteral("idOcorrencia"));
-    } else {
-        bool ok = false;
-        numero = form.numero.trimmed().toLongLong(&ok);
-        if (!ok
-            || !db.queryOne(QStringLiteral("SELECT idOcorrencia FROM TOcorrencia WHERE idOcorrencia = ?")
-                                + db.dialect().forUpdate(),
-                            {numero}))
-            return records::Result::missing(txt::RegistoInexistente);
+    const auto columns = [&] {
+        db::Columns values{
+            {QStringLiteral("CodCondominio"), condominiumCode(form.condominio)},
+            {QStringLiteral("CodContacto"), form.codContacto},
+            {QStringLiteral("Data_Ocorrencia"), storedDate(form.dataOcorrencia)},
+            {QStringLiteral("Hora_Ocorrencia"), storedTime(form.horaOcorrencia)},
+            {QStringLiteral("TipoContacto"), form.reporter == Reporter::Payer ? QStringLiteral("C") : QStringLiteral("O")},
+            {QStringLiteral("idTipoOcorrencia"), form.idTipo},
+            {QStringLiteral("Desc_Ocorrencia"), form.descricao},
+            {QStringLiteral("CodFornecedor"), form.codFornecedor},
+            {QStringLiteral("Data_Participacao"), storedDate(form.dataComunicacao)},
+            {QStringLiteral("Hora_Participacao"), storedTime(form.horaComunicacao)},
+            {QStringLiteral("Tecnico"), form.tecnico},
+            {QStringLiteral("Data_Intervencao"), storedDate(form.dataInicio)},
+            {QStringLiteral("Hora_intervencao"), storedTime(form.horaInicio)},
+            {QStringLiteral("Data_Conclusao"), storedDate(form.dataFim)},
+            {QStringLiteral("Hora_Conclusao"), storedTime(form.horaFim)},
+            {QStringLiteral("Desc_Conclusao"), form.descIntervencao},
+            {QStringLiteral("idTipoIntervencao"), form.idTipoIntervencao},
+            {QStringLiteral("CodEquipamento"), form.codEquipamento},
+            {QStringLiteral("Custo"), validators::readAmount(form.custo, costBox()).value()},
+            {QStringLiteral("Documento"), form.documento},
+            {QStringLiteral("DataLancamento"), storedDate(form.dataLancamento)},
+        };
         // The registering user stays.
-        db::updateRow(db, QStringLiteral("TOcorrencia"), values, {{QStringLiteral("idOcorrencia"), numero}});
-    }
-    tx.commit();
-    return records::Result::done(QString::number(numero));
+        if (mode == records::Mode::Insert)
+            values.emplace_back(QStringLiteral("CodUtilizador"), session.userCode);
+        return values;
+    };
+    // Checked again under the transaction: a row named may be gone since.
+    return records::writeRow(session, kOccurrenceTable, mode, occurrenceKey(form.numero), columns,
+                             {.check = [&form](db::Database& db) { return validate(db, form); }});
 }
 
 records::Result OccurrenceRecord::remove(Session& session, const QString& numero)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
-        return records::Result::refused(r);
-    bool ok = false;
-    const std::int64_t n = numero.trimmed().toLongLong(&ok);
-    if (!ok)
-        return records::Result::missing(txt::RegistoInexistente);
-    db::Database& db = session.db();
-    db::Transaction tx(db);
-    if (db.exec(QStringLiteral("DELETE FROM TOcorrencia WHERE idOcorrencia = ?"), {n}) == 0)
-        return records::Result::missing(txt::RegistoInexistente);
-    tx.commit();
-    return records::Result::done();
+    return records::removeRow(session, FILE_LOCAL::kOccurrenceTable, FILE_LOCAL::occurrenceKey(numero));
 }
 
 QStringList OccurrenceRecord::condominiums(db::Database& db)

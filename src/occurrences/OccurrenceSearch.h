@@ -2,6 +2,7 @@
 
 #include "core/ListColumns.h"
 #include "core/ListQuery.h"
+#include "core/Records.h"
 #include "occurrences/OccurrenceRecord.h"
 
 #include <QByteArray>
@@ -41,13 +42,9 @@ struct OccurrenceCriteria {
 
 // The date checks, the first failing one: the criterion incomplete (11527),
 // the interval's first day (10645) or last day (10644), the day (10647);
-// 0 when the dates read. `box` names the box refused (1 day, 2 first day,
-// 3 last day; 0 none).
-struct CriteriaRefusal {
-    int text = 0;
-    int box = 0;
-    explicit operator bool() const { return text != 0; }
-};
+// 0 when the dates read. Its field names the box refused (1 day, 2 first
+// day, 3 last day; 0 none).
+using CriteriaRefusal = records::Refusal;
 CriteriaRefusal checkCriteria(const OccurrenceCriteria& criteria);
 
 // The query's 25 columns after the hidden key, nine shown; the occurrences

@@ -119,7 +119,7 @@ std::vector<std::int64_t> occurrencesOf(db::Database& db, const OccurrenceSheetO
     if (!options.criteria)
         return {options.ocorrencia};
     if (checkCriteria(*options.criteria))
-        throw std::invalid_argument(texto(checkCriteria(*options.criteria).text, 0).toStdString());
+        throw std::invalid_argument(texto(checkCriteria(*options.criteria).textId, 0).toStdString());
     std::vector<std::int64_t> out;
     for (const QString& key : searchColumns().keys(db, searchQuery(*options.criteria), 1))
         out.push_back(key.toLongLong());

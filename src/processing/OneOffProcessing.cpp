@@ -1,6 +1,7 @@
 #include "OneOffProcessing.h"
 
 #include "budgets/DalOrcamento.h"
+#include "budgets/Exercise.h"
 
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
@@ -36,16 +37,13 @@ namespace FILE_LOCAL {
 Exercise exerciseOf(db::Database& db, const QString& codCondominio)
 {
     Exercise e;
-    const auto row = db.queryOne(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {codCondominio});
-    if (!row || row->isNull(u"Exercicio"))
+    e.exercicio = budgets::currentExercise(db, codCondominio);
+    if (!e.exercicio)
         return e;
-    e.exercicio = int(row->integer(u"Exercicio"));
     e.periodo = DalOrcamento::periodo(*e.exercicio);
-    const auto inicio = DalOrcamento::startOf(db, codCondominio, *e.exercicio);
-    const auto fim = DalOrcamento::endOf(db, codCondominio, *e.exercicio);
-    if (inicio && fim) {
-        e.inicio = *inicio;
-        e.fim = *fim;
+    if (const budgets::ExerciseDates period = budgets::exerciseDates(db, codCondominio, e.exercicio); period.budget) {
+        e.inicio = period.budget->dtInicio;
+        e.fim = period.budget->dtFim;
     }
     return e;
 }
@@ -54,9 +52,7 @@ Exercise exerciseOf(db::Database& db, const QString& codCondominio)
 // The warning of an issue date outside the exercise.
 QString outsideExercise(const Exercise& e, int lang)
 {
-    return texto(txt::OProcessamentoNaoPodeSerCriado, lang) + QLatin1Char('\n') + texto(txt::DeveraSerEntre, lang)
-           + QLatin1Char(' ') + dates::format(e.inicio) + QLatin1Char(' ') + texto(txt::E, lang) + QLatin1Char(' ')
-           + dates::format(e.fim);
+    return budgets::outsidePeriod(txt::OProcessamentoNaoPodeSerCriado, txt::DeveraSerEntre, e.inicio, e.fim, lang);
 }
 
 // A grid row that bills: its fraction and amount.
@@ -471,9 +467,7 @@ bool MonthGrid::anyMarked() const
 
 std::optional<MonthGrid> exerciseMonths(db::Database& db, const QString& codCondominio)
 {
-    const auto exercicio =
-        db.scalar(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {codCondominio});
-    return exerciseMonths(db, codCondominio, exercicio.isNull() ? std::nullopt : std::optional<int>(int(exercicio.toInt())));
+    return exerciseMonths(db, codCondominio, budgets::currentExercise(db, codCondominio));
 }
 
 std::optional<MonthGrid> exerciseMonths(db::Database& db, const QString& codCondominio, std::optional<int> exercicio)

@@ -1,6 +1,7 @@
 #include "PeriodicSimulation.h"
 
 #include "budgets/DalOrcamento.h"
+#include "budgets/Exercise.h"
 
 #include "core/CondominiumChoice.h"
 #include "core/MaskedText.h"
@@ -46,12 +47,10 @@ std::optional<QString> periodoDoCondominio(db::Database& db, const QString& codC
 {
     if (codCondominio.trimmed().isEmpty())
         return std::nullopt;
-    const auto row = db.queryOne(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"),
-                                 {codCondominio.trimmed()});
-    if (!row)
+    const std::optional<int> exercicio = budgets::currentExercise(db, codCondominio);
+    if (!exercicio)
         return std::nullopt;
-    const QString exercicio = row->isNull(u"Exercicio") ? QString() : QString::number(row->integer(u"Exercicio"));
-    return exercicio.leftJustified(4, QLatin1Char('_'), true);
+    return QString::number(*exercicio).leftJustified(4, QLatin1Char('_'), true);
 }
 
 QStringList PeriodicSimulationRow::cells() const

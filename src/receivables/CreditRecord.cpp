@@ -6,7 +6,8 @@
 
 #include "banking/FormaPagamento.h"
 #include "banking/Ledger.h"
-#include "budgets/DalOrcamento.h"
+#include "budgets/Exercise.h"
+#include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
@@ -152,28 +153,24 @@ records::Refusal CreditRecord::verificaData(records::Mode mode, const Form& form
                                             const SetupRow& setup)
 {
     db::Database& db = session_->db();
-    const int lang = session_->languageOffset;
-    if (const std::optional<db::Row> cond =
-            db.queryOne(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {condominio_})) {
-        bool numeric = false;
-        const int ano = cond->text(u"Exercicio").trimmed().toInt(&numeric);
-        const std::optional<budgets::DalOrcamento::Budget> budget =
-            numeric ? budgets::DalOrcamento::budgetOf(db, condominio_, ano) : std::nullopt;
-        if (!budget)
+    const CondominiumAcceptance condominio = acceptCondominium(db, condominio_);
+    if (condominio.refused())
+        return {condominio.refusalText, CreditoField::None};
+    if (condominio.accepted()) {
+        const budgets::ExerciseDates exercise = budgets::currentExerciseDates(db, condominio.codigo);
+        if (!exercise.hasBudget())
             return {txt::OrcamentoInexistenteNesteExercicio, CreditoField::Data};
-        if (data < budget->dtInicio || data > budget->dtFim)
+        if (!exercise.holds(data))
             return records::Refusal::composed(
                 txt::OCreditoNaoPodeSerCriado,
-                texto(txt::OCreditoNaoPodeSerCriado, lang) + QLatin1Char('\n') + texto(txt::DeveraSerEntre, lang)
-                    + QLatin1Char(' ') + dates::format(budget->dtInicio) + QLatin1Char(' ') + texto(txt::E, lang)
-                    + QLatin1Char(' ') + dates::format(budget->dtFim),
+                exercise.outside(txt::OCreditoNaoPodeSerCriado, txt::DeveraSerEntre, session_->languageOffset),
                 CreditoField::Data);
     }
     if (!setup.seqDtRecibo())
         return {};
     if (mode == records::Mode::Insert) {
         const RecusaRecibo r = ReceiptSave::verificaDataCredito(db, condominio_, data);
-        return r.recusado() ? records::Refusal(r.texto, CreditoField::Data) : records::Refusal();
+        return r ? records::Refusal(r.textId, CreditoField::Data) : records::Refusal();
     }
     const std::optional<db::Row> antes = db.queryOne(
         QStringLiteral("SELECT Data FROM TCredito WHERE CodCredito = "

@@ -2,7 +2,8 @@
 
 #include "receivables/ReceiptRecords.h"
 
-#include "budgets/DalOrcamento.h"
+#include "budgets/Exercise.h"
+#include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
@@ -196,8 +197,8 @@ std::vector<NoticeProcessing> NoticeRecord::processamentos(db::Database& db, con
 
 QString NoticeRecord::exercicioDoCondominio(db::Database& db, const QString& codCondominio)
 {
-    const auto c = db.queryOne(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {codCondominio});
-    return c ? c->text(u"Exercicio").trimmed() : QString();
+    const std::optional<int> exercicio = budgets::currentExercise(db, codCondominio);
+    return exercicio ? QString::number(*exercicio) : QString();
 }
 
 Refusal NoticeRecord::leaveValor(QString& text)
@@ -226,28 +227,26 @@ Refusal NoticeRecord::validate(db::Database& db, const QString& codCondominio, M
     if (d > vencimento.value())
         return Refusal(txt::ADataDeVencimentoNaoPode, NoticeField::DtVencimento);
 
-    const auto condominium =
-        db.queryOne(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {codCondominio});
-    if (!condominium)
-        return Refusal(txt::CondominioInexistente_10446, NoticeField::None);
-    const QString exercicioCondominio = condominium->text(u"Exercicio").trimmed();
-    const QString exercicio = mode == Mode::Insert ? exercicioCondominio : exercicioDoAviso(db, form.codAviso);
-    bool numeric = false;
-    const int ano = exercicio.toInt(&numeric);
-    const std::optional<budgets::DalOrcamento::Budget> budget =
-        numeric ? budgets::DalOrcamento::budgetOf(db, codCondominio, ano) : std::nullopt;
-    if (!budget)
-        return Refusal(txt::NaoFoiEncontradoOrcamentoParaEste, NoticeField::None);
-    if (d < budget->dtInicio || d > budget->dtFim) {
-        const auto t = [languageOffset](int id) { return texto(id, languageOffset); };
-        return Refusal::composed(txt::OAvisoNaoPodeSerCriado,
-                                 t(txt::OAvisoNaoPodeSerCriado) + QStringLiteral("\n") + t(txt::ADataDeveraSerEntre)
-                                     + QStringLiteral(" ") + dates::format(budget->dtInicio) + QStringLiteral(" ")
-                                     + t(txt::E) + QStringLiteral(" ") + dates::format(budget->dtFim),
-                                 NoticeField::DtEmissao);
+    const CondominiumAcceptance condominium = acceptCondominium(db, codCondominio, txt::CondominioInexistente_10446);
+    if (!condominium.accepted())
+        return Refusal(condominium.refused() ? condominium.refusalText : int(txt::CondominioInexistente_10446),
+                       NoticeField::None);
+    const std::optional<int> exercicioCondominio = budgets::currentExercise(db, codCondominio);
+    std::optional<int> exercicio = exercicioCondominio;
+    if (mode != Mode::Insert) {
+        bool numeric = false;
+        const int ano = exercicioDoAviso(db, form.codAviso).toInt(&numeric);
+        exercicio = numeric ? std::optional<int>(ano) : std::nullopt;
     }
+    const budgets::ExerciseDates period = budgets::exerciseDates(db, codCondominio, exercicio);
+    if (!period.hasBudget())
+        return Refusal(txt::NaoFoiEncontradoOrcamentoParaEste, NoticeField::None);
+    if (!period.holds(d))
+        return Refusal::composed(txt::OAvisoNaoPodeSerCriado,
+                                 period.outside(txt::OAvisoNaoPodeSerCriado, txt::ADataDeveraSerEntre, languageOffset),
+                                 NoticeField::DtEmissao);
     // Only notices of the condominium's current exercise are altered.
-    if (mode == Mode::Alter && budget->periodo.trimmed().toInt() != exercicioCondominio.toInt())
+    if (mode == Mode::Alter && period.budget->periodo.trimmed().toInt() != exercicioCondominio.value_or(0))
         return Refusal::informing(txt::SoPoderaEfectuarAlteracoesSeO_12374, NoticeField::None);
 
     if (SetupRow::read(db).seqDtAviso()) {

@@ -67,12 +67,9 @@ records::Refusal verificaData(Session& session, const QString& condominio, std::
 {
     db::Database& db = session.db();
     const RecusaRecibo exercicio = ReceiptSave::verificaExercicio(db, condominio, data, session.languageOffset);
-    if (exercicio.recusado()) {
-        records::Refusal r = exercicio.mensagem.isEmpty()
-                                 ? records::Refusal(exercicio.texto, ReciboField::Data)
-                                 : records::Refusal::composed(txt::OReciboNaoPodeSerCriado_11548,
-                                                              exercicio.mensagem, ReciboField::Data);
-        r.kind = exercicio.kind;
+    if (exercicio) {
+        records::Refusal r = exercicio;
+        r.field = int(ReciboField::Data);
         return r;
     }
     if (SetupRow::read(db).seqDtRecibo()) {

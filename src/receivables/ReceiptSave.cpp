@@ -3,7 +3,8 @@
 #include "receivables/ReceiptRecords.h"
 
 #include "banking/FormaPagamento.h"
-#include "budgets/DalOrcamento.h"
+#include "budgets/Exercise.h"
+#include "core/CondominiumChoice.h"
 #include "core/Dates.h"
 #include "core/ErrorReport.h"
 #include "core/Log.h"
@@ -57,28 +58,21 @@ bool porVariosCondominios(const PedidoRecibo& p)
     alteradoEntretanto(db, what);
 }
 
-// The condominium's budget for its current exercise must hold the date.
+// The condominium must be active and its budget for the current exercise
+// must hold the date.
 RecusaRecibo exercicio(db::Database& db, const QString& c, const QDate& data, bool varios, int lang)
 {
-    const std::optional<db::Row> cond =
-        db.queryOne(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {c});
-    if (!cond)
+    const CondominiumAcceptance condominio = acceptCondominium(db, c);
+    if (!condominio.accepted())
+        return RecusaRecibo(condominio.refusalText);
+    const budgets::ExerciseDates exercise = budgets::currentExerciseDates(db, condominio.codigo);
+    if (!exercise.hasBudget())
+        return RecusaRecibo(varios ? txt::OrcamentoInexistenteNesteExercicio : txt::NaoFoiEncontradoOrcamentoParaEste);
+    if (exercise.holds(data))
         return {};
-    bool numeric = false;
-    const int ano = cond->text(u"Exercicio").trimmed().toInt(&numeric);
-    const std::optional<budgets::DalOrcamento::Budget> budget =
-        numeric ? budgets::DalOrcamento::budgetOf(db, c, ano) : std::nullopt;
-    if (!budget)
-        return {varios ? txt::OrcamentoInexistenteNesteExercicio : txt::NaoFoiEncontradoOrcamentoParaEste, {},
-                MessageKind::Warning};
-    if (data >= budget->dtInicio && data <= budget->dtFim)
-        return {};
-    RecusaRecibo r;
-    r.kind = MessageKind::Information;
-    r.mensagem = texto(varios ? txt::OReciboNaoPodeSerCriado_11549 : txt::OReciboNaoPodeSerCriado_11548, lang)
-                 + QLatin1Char('\n') + texto(varios ? txt::DeveraSerEntre : txt::TemDeEstarEntre, lang)
-                 + QLatin1Char(' ') + dates::format(budget->dtInicio) + QLatin1Char(' ') + texto(txt::E, lang)
-                 + QLatin1Char(' ') + dates::format(budget->dtFim);
+    const int firstLine = varios ? txt::OReciboNaoPodeSerCriado_11549 : txt::OReciboNaoPodeSerCriado_11548;
+    RecusaRecibo r = RecusaRecibo::informing(firstLine);
+    r.message = exercise.outside(firstLine, varios ? txt::DeveraSerEntre : txt::TemDeEstarEntre, lang);
     return r;
 }
 
@@ -212,7 +206,7 @@ RecusaRecibo ReceiptSave::verificaDataCredito(db::Database& db, const QString& c
                                    "(SELECT MAX(CodCredito) FROM TCredito WHERE CodCondominio = ?)"),
                     {codCondominio.trimmed()});
     if (last && last->date(u"Data").isValid() && last->date(u"Data") > data)
-        return {txt::DataDoCreditoInvalidaInferiorA, {}, MessageKind::Warning};
+        return RecusaRecibo(txt::DataDoCreditoInvalidaInferiorA);
     return {};
 }
 
@@ -244,7 +238,7 @@ RecusaRecibo ReceiptSave::verifica(db::Database& db, const PedidoRecibo& p)
                                "(SELECT MAX(CodRecibo) FROM TRecibo WHERE CodCondominio = ?)"),
                 {c});
             if (last && last->date(u"Data").isValid() && last->date(u"Data") > p.data)
-                return {txt::DataDoReciboInvalidaInferiorA, {}, MessageKind::Warning};
+                return RecusaRecibo(txt::DataDoReciboInvalidaInferiorA);
         }
     Money total;
     for (const AvisoAPagar& a : p.avisos)
@@ -252,14 +246,14 @@ RecusaRecibo ReceiptSave::verifica(db::Database& db, const PedidoRecibo& p)
     for (const CreditoAUsar& u : p.creditos)
         total -= u.valor;
     if (!negativos && total.isNegative())
-        return {txt::ValorDoReciboNegativoNaoE, {}, MessageKind::Warning};
+        return RecusaRecibo(txt::ValorDoReciboNegativoNaoE);
     if (p.avisos.empty() && (!negativos || p.creditos.empty()))
-        return {txt::NaoEPossivelGravarReciboPois, {}, MessageKind::Warning};
+        return RecusaRecibo(txt::NaoEPossivelGravarReciboPois);
     if (ReceivingSelection::formaLanca(setup, p.pagamento.forma)) {
         if (!p.dataMovimento.isValid() || p.dataMovimento < p.data)
-            return {txt::ADataDoMovimentoBancarioNao, {}, MessageKind::Information};
+            return RecusaRecibo::informing(txt::ADataDoMovimentoBancarioNao);
         if (p.codConta == 0)
-            return {txt::PorFavorInsiraAContaBancaria, {}, MessageKind::Information};
+            return RecusaRecibo::informing(txt::PorFavorInsiraAContaBancaria);
     }
     return {};
 }
@@ -274,14 +268,14 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
     if (!right && p.associaConta)
         right = rights::refusalWithout(session, QStringLiteral("Pagador"), rights::Right::Alterar);
     if (right) {
-        out.recusa = {right.textId, {}, MessageKind::Warning};
+        out.recusa = RecusaRecibo(right.textId);
         return out;
     }
     db::Database& db = session.db();
     const int lang = session.languageOffset;
     // Every receipt is addressed to a payer.
     if (p.codPagador <= 0) {
-        out.recusa = {txt::SeleccionarCondomino, {}, MessageKind::Warning};
+        out.recusa = RecusaRecibo(txt::SeleccionarCondomino);
         return out;
     }
     const SetupRow setup = SetupRow::read(db);
@@ -290,7 +284,7 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
     const QStringList condominios = condominiosDosRecibos(p);
     // A credit note belongs to one condominium's receipt.
     if (p.nota && condominios.size() != 1) {
-        out.recusa = {txt::NaoPodeCriarCreditosSemSeleccionar, {}, MessageKind::Warning};
+        out.recusa = RecusaRecibo(txt::NaoPodeCriarCreditosSemSeleccionar);
         return out;
     }
     const WorkstationLog log(session);
@@ -301,7 +295,7 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
             numbering.runBanner(QStringLiteral("Recebimento por Condómino"));
         for (const QString& c : condominios) {
             const RecusaRecibo recusa = exercicio(db, c, p.data, varios, lang);
-            if (recusa.recusado()) {
+            if (recusa) {
                 if (numbering.bannerOpen())
                     numbering.closeBanner();
                 out.recusa = recusa;
@@ -327,7 +321,7 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
             // Checked again under the transaction: another workstation may
             // have written a later credit since the window asked.
             const RecusaRecibo recusa = verificaDataCredito(db, condominios.front(), p.nota->data);
-            if (recusa.recusado()) {
+            if (recusa) {
                 out.recusa = recusa;
                 out.recibos.clear();
                 return out; // rolled back

@@ -6,6 +6,7 @@
 #include "banking/Ledger.h"
 #include "core/MessageKind.h"
 #include "core/Money.h"
+#include "core/Records.h"
 #include "core/Session.h"
 
 #include <QDate>
@@ -87,14 +88,9 @@ struct ReciboGravado {
     Money valor;
 };
 
-// Why a save did not start or was undone: a text id, or a composed message
-// (a period), and its kind.
-struct RecusaRecibo {
-    int texto = 0;
-    QString mensagem;
-    MessageKind kind = MessageKind::Warning;
-    bool recusado() const { return texto != 0 || !mensagem.isEmpty(); }
-};
+// Why a save did not start or was undone: a text id, with the composed
+// message when it says more (a period), and its kind.
+using RecusaRecibo = records::Refusal;
 
 struct CreditoGravado {
     std::int64_t codCredito = 0;

@@ -665,7 +665,7 @@ TEST_P(ConsultOnlyWriters, EveryWriterRefusesAndWritesNothing)
              p.avisos = {{aviso, c1, Money::fromUnits(40)}};
              // An over-payment kept as a credit note.
              p.nota = receivables::ReceiptSave::propostaCredito(p, Money::fromUnits(50));
-             return s.text(receivables::ReceiptSave::grava(s, p).recusa.texto);
+             return s.text(receivables::ReceiptSave::grava(s, p).recusa.textId);
          }},
         {"litigation lifted", kNoRight,
          [&](Session& s) { return said(s, receivables::retiraContencioso(s, {c1, QStringLiteral("   1")})); }},

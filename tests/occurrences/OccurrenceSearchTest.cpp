@@ -94,8 +94,8 @@ TEST(OccurrenceCriteria, TheDateChecksInOrder)
         criteria.deBox = QString::fromLatin1(c.deBox);
         criteria.ateBox = QString::fromLatin1(c.ateBox);
         const CriteriaRefusal r = checkCriteria(criteria);
-        EXPECT_EQ(r.text, c.text) << c.diaBox << " " << c.deBox << " " << c.ateBox;
-        EXPECT_EQ(r.box, c.box) << c.diaBox << " " << c.deBox << " " << c.ateBox;
+        EXPECT_EQ(r.textId, c.text) << c.diaBox << " " << c.deBox << " " << c.ateBox;
+        EXPECT_EQ(r.field, c.box) << c.diaBox << " " << c.deBox << " " << c.ateBox;
     }
 }
 

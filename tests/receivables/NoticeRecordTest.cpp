@@ -386,7 +386,7 @@ TEST_P(NoticeRecordTest, ADeletionRacingAReceiptNeverLeavesALineWithoutItsNotice
             p.pagamento.forma = 0; // cash, posted by hand
             p.avisos = {{a, QStringLiteral("A"), eur("10")}};
             try {
-                return !ReceiptSave::grava(s, p).recusa.recusado();
+                return !ReceiptSave::grava(s, p).recusa;
             } catch (const std::exception&) {
                 return false; // refused: the notice went meanwhile
             }

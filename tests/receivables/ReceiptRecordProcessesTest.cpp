@@ -169,7 +169,7 @@ TEST(ReceiptRecordCrash, KilledAtRandomMomentsEachAlterationAndDeletionIsWholeOr
             p.creditos = {{credito, QStringLiteral("A"), eur("1,00")}};
             if (i % 2 == 1)
                 p.nota = receivables::ReceiptSave::propostaCredito(p, eur("11,00"));
-            ASSERT_FALSE(receivables::ReceiptSave::grava(t.session(), p).recusa.recusado());
+            ASSERT_FALSE(receivables::ReceiptSave::grava(t.session(), p).recusa);
         }
         tx.commit();
     }
@@ -227,7 +227,7 @@ TEST_P(ReceiptRecordProcessesTest, AReceiptDeletedWhileAnotherProgramPaysItsNoti
         receivables::PedidoRecibo p = FILE_LOCAL::pedido(rita, conta);
         p.avisos = {{n1, QStringLiteral("A"), eur("4,00")}, {n2, QStringLiteral("A"), eur("3,00")}};
         const receivables::ResultadoRecibo saved = receivables::ReceiptSave::grava(session(), p);
-        ASSERT_FALSE(saved.recusa.recusado());
+        ASSERT_FALSE(saved.recusa);
         const std::optional<receivables::ReciboForm> form =
             record.read(QString::number(saved.recibos.at(0).codRecibo));
         ASSERT_TRUE(form);

@@ -98,7 +98,7 @@ protected:
     ResultadoRecibo grava(const PedidoRecibo& p)
     {
         ResultadoRecibo r = ReceiptSave::grava(session(), p);
-        EXPECT_FALSE(r.recusa.recusado());
+        EXPECT_FALSE(r.recusa);
         return r;
     }
     // A receipt of A paying a new notice of `valor` in full.

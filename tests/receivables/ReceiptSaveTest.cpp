@@ -104,9 +104,9 @@ TEST_P(ReceiptSaveTest, NoticesPaidGiveOneNumberedReceiptAndLowerTheDebits)
     PedidoRecibo p = pedido();
     p.avisos = {{a40, QStringLiteral("A"), eur("40")}, {a60, QStringLiteral("A"), eur("60")},
                 {a50, QStringLiteral("A"), eur("30")}};
-    EXPECT_FALSE(ReceiptSave::verifica(db(), p).recusado());
+    EXPECT_FALSE(ReceiptSave::verifica(db(), p));
     const ResultadoRecibo r = ReceiptSave::grava(session(), p);
-    ASSERT_FALSE(r.recusa.recusado());
+    ASSERT_FALSE(r.recusa);
     ASSERT_EQ(r.recibos.size(), 1u);
     EXPECT_EQ(r.recibos[0].nRecibo, 5);
     EXPECT_EQ(r.recibos[0].valor, eur("130"));
@@ -177,13 +177,13 @@ TEST_P(ReceiptSaveTest, TheChecksBeforeAnythingIsWritten)
         PedidoRecibo p = pedido();
         p.avisos = {{a10, QStringLiteral("A"), eur("10")}};
         c.change(p);
-        EXPECT_EQ(ReceiptSave::verifica(db(), p).texto, c.refusal) << c.what;
+        EXPECT_EQ(ReceiptSave::verifica(db(), p).textId, c.refusal) << c.what;
     }
     // With negative receipts allowed, credits alone may be used.
     SetupRow::write(db(), {{QStringLiteral("PermiteRecibosNegativos"), true}});
     PedidoRecibo p = pedido();
     p.creditos = {{c30, QStringLiteral("A"), eur("30")}};
-    EXPECT_FALSE(ReceiptSave::verifica(db(), p).recusado());
+    EXPECT_FALSE(ReceiptSave::verifica(db(), p));
 }
 
 TEST_P(ReceiptSaveTest, PerPayerOneReceiptPerCondominiumInTheOrderTheyFirstOccur)
@@ -215,21 +215,21 @@ TEST_P(ReceiptSaveTest, ADateOutsideTheExerciseOrABadCounterWritesNothing)
     p.avisos = {{a10, QStringLiteral("A"), eur("10")}};
     p.data = QDate(2025, 1, 2);
     ResultadoRecibo r = ReceiptSave::grava(session(), p);
-    EXPECT_EQ(r.recusa.mensagem, QStringLiteral("O recibo não pode ser criado com datas fora do exercício!\n"
+    EXPECT_EQ(r.recusa.message, QStringLiteral("O recibo não pode ser criado com datas fora do exercício!\n"
                                                  "tem de estar entre 01-01-2024 e 31-12-2024"));
     EXPECT_TRUE(r.recibos.empty());
     // Per payer, over several condominiums, its own texts.
     p.modo = ModoRecebimento::PorCondomino;
     p.condominio.clear();
     r = ReceiptSave::grava(session(), p);
-    EXPECT_TRUE(r.recusa.mensagem.startsWith(QStringLiteral("O recibo não pode ser criado fora do exercício!\nDeverá ser entre")))
-        << r.recusa.mensagem.toStdString();
+    EXPECT_TRUE(r.recusa.message.startsWith(QStringLiteral("O recibo não pode ser criado fora do exercício!\nDeverá ser entre")))
+        << r.recusa.message.toStdString();
     db().exec(QStringLiteral("DELETE FROM TOrcamento WHERE CodCondominio = 'B'"));
     const std::int64_t b10 = notice(QStringLiteral("B"), "10,00");
     p.data = kDia;
     p.avisos.push_back({b10, QStringLiteral("B"), eur("10")});
     r = ReceiptSave::grava(session(), p);
-    EXPECT_EQ(r.recusa.texto, txt::OrcamentoInexistenteNesteExercicio);
+    EXPECT_EQ(r.recusa.textId, txt::OrcamentoInexistenteNesteExercicio);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TRecibo"), 0);
     EXPECT_EQ(debit(a10), eur("10"));
 
@@ -372,7 +372,7 @@ TEST_P(ReceiptSaveTest, AnOverPaymentBecomesACreditNoteOfTheReceipt)
     nota->descricao = QStringLiteral(" troco ");
     p.nota = nota;
     const ResultadoRecibo r = ReceiptSave::grava(session(), p);
-    ASSERT_FALSE(r.recusa.recusado());
+    ASSERT_FALSE(r.recusa);
     ASSERT_EQ(r.recibos.size(), 1u);
     ASSERT_TRUE(r.nota);
     EXPECT_EQ(r.nota->nCredito, 4);
@@ -431,7 +431,7 @@ TEST_P(ReceiptSaveTest, AnOverPaymentBecomesACreditNoteOfTheReceipt)
     PedidoRecibo varios = pedido(ModoRecebimento::PorCondomino);
     varios.avisos = {{a30, QStringLiteral("A"), eur("30")}, {b10, QStringLiteral("B"), eur("10")}};
     varios.nota = nota;
-    EXPECT_EQ(ReceiptSave::grava(session(), varios).recusa.texto, txt::NaoPodeCriarCreditosSemSeleccionar);
+    EXPECT_EQ(ReceiptSave::grava(session(), varios).recusa.textId, txt::NaoPodeCriarCreditosSemSeleccionar);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TRecibo"), 2);
 }
 
@@ -445,12 +445,12 @@ TEST_P(ReceiptSaveTest, ACreditNoteDatedBeforeTheLastCreditIsRefused)
     const QDate before = kDia.addDays(-1);
     // Without the setting any date goes.
     SetupRow::write(db(), {{QStringLiteral("SeqDtRecibo"), false}});
-    EXPECT_FALSE(ReceiptSave::verificaDataCredito(db(), QStringLiteral("A"), before).recusado());
+    EXPECT_FALSE(ReceiptSave::verificaDataCredito(db(), QStringLiteral("A"), before));
     SetupRow::write(db(), {{QStringLiteral("SeqDtRecibo"), true}});
-    EXPECT_EQ(ReceiptSave::verificaDataCredito(db(), QStringLiteral("A"), before).texto,
+    EXPECT_EQ(ReceiptSave::verificaDataCredito(db(), QStringLiteral("A"), before).textId,
               txt::DataDoCreditoInvalidaInferiorA);
-    EXPECT_FALSE(ReceiptSave::verificaDataCredito(db(), QStringLiteral("A"), kDia).recusado());
-    EXPECT_FALSE(ReceiptSave::verificaDataCredito(db(), QStringLiteral("B"), before).recusado());
+    EXPECT_FALSE(ReceiptSave::verificaDataCredito(db(), QStringLiteral("A"), kDia));
+    EXPECT_FALSE(ReceiptSave::verificaDataCredito(db(), QStringLiteral("B"), before));
 
     // Under the transaction too: nothing is written.
     PedidoRecibo p = pedido();
@@ -458,7 +458,7 @@ TEST_P(ReceiptSaveTest, ACreditNoteDatedBeforeTheLastCreditIsRefused)
     p.nota = ReceiptSave::propostaCredito(p, eur("80"));
     ASSERT_TRUE(p.nota);
     p.nota->data = before;
-    EXPECT_EQ(ReceiptSave::grava(session(), p).recusa.texto, txt::DataDoCreditoInvalidaInferiorA);
+    EXPECT_EQ(ReceiptSave::grava(session(), p).recusa.textId, txt::DataDoCreditoInvalidaInferiorA);
     EXPECT_EQ(count("SELECT COUNT(*) FROM TRecibo"), 0);
     EXPECT_EQ(debit(a75), eur("75"));
     p.nota->data = kDia;
@@ -478,11 +478,11 @@ TEST_P(ReceiptSaveTest, TheChequesAccountIsStoredOnThePayerWithTheReceipt)
     // Refused with the receipt: the payer keeps what he had.
     p.data = QDate(2025, 1, 2);
     p.associaConta = ContaDoPagador{QStringLiteral(" CGD "), QStringLiteral("40211355012")};
-    EXPECT_TRUE(ReceiptSave::grava(session(), p).recusa.recusado());
+    EXPECT_TRUE(ReceiptSave::grava(session(), p).recusa);
     EXPECT_FALSE(ReceiptSave::pagadorTemConta(db(), rita));
 
     p.data = kDia;
-    ASSERT_FALSE(ReceiptSave::grava(session(), p).recusa.recusado());
+    ASSERT_FALSE(ReceiptSave::grava(session(), p).recusa);
     const std::optional<db::Row> r =
         db().queryOne(QStringLiteral("SELECT Banco, NConta, NIB FROM TPagador WHERE CodPagador = ?"), {rita});
     ASSERT_TRUE(r);

@@ -1,6 +1,7 @@
 #include "BudgetWindows.h"
 
 #include "budgets/BudgetRules.h"
+#include "budgets/Exercise.h"
 #include "budgets/FractionSplit.h"
 #include "budgets/Insurers.h"
 #include "budgets/ui/BudgetPrintWindow.h"
@@ -56,10 +57,7 @@ void registerWindows(lumiro::ui::WindowRegistry& registry)
         const QString code = sheets.condominio.trimmed();
         int exercicio = sheets.exercicio.value_or(0);
         if (!sheets.exercicio)
-            exercicio = static_cast<int>(
-                r.session->db()
-                    .scalar(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {code})
-                    .toInt());
+            exercicio = currentExercise(r.session->db(), code).value_or(0);
         return new CondominiumSheetsWindow(*r.session, code, exercicio, r.parent);
     });
     registry.add(QStringLiteral("frmOrcamentos"), [&registry](const lumiro::ui::WindowRequest& r) -> QWidget* {

@@ -8,6 +8,7 @@
 #include "listings/ui/ListingRunner.h"
 #include "listings/ui/SelectionGridViews.h"
 
+#include "budgets/Exercise.h"
 #include "core/Dates.h"
 #include "core/EstadoCondominio.h"
 #include "core/TextIds.h"
@@ -482,7 +483,7 @@ void CurrentAccountsWindow::buildProcessamento()
 
 void CurrentAccountsWindow::condominioProcessamentoAccepted(const QString& code)
 {
-    const std::optional<int> year = condominiumExercise(session_.db(), code);
+    const std::optional<int> year = budgets::currentExercise(session_.db(), code);
     exercicio_->setMaskedText(year ? QString::number(*year).rightJustified(4, QLatin1Char('_')) : QString());
     processamentos_->fill(code, year.value_or(0));
 }

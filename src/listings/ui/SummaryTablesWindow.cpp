@@ -4,6 +4,7 @@
 #include "listings/CurrentAccountsLists.h"
 #include "listings/ui/ListingRunner.h"
 
+#include "budgets/Exercise.h"
 #include "core/Dates.h"
 #include "core/MessageKind.h"
 #include "core/TextIds.h"
@@ -85,7 +86,7 @@ SummaryTablesWindow::~SummaryTablesWindow() = default;
 
 void SummaryTablesWindow::condominiumAccepted(const QString& code)
 {
-    const std::optional<int> year = condominiumExercise(session_.db(), code);
+    const std::optional<int> year = budgets::currentExercise(session_.db(), code);
     exercicio_->setMaskedText(year ? QString::number(*year) : QString());
     fillZones(code);
     tableChosen();
@@ -144,10 +145,10 @@ void SummaryTablesWindow::imprime()
         request.zona = zona_->currentData().toLongLong();
     request.tabela = table();
     request.porTipo = porTipo_->isChecked();
-    const CriteriaRefusal refusal = checkSummaryCriteria(request);
-    if (refusal.textId != 0) {
+    const Refusal refusal = checkSummaryCriteria(request);
+    if (refusal) {
         tell(session_.text(refusal.textId),
-             refusal.field == SummaryTableField::Condominio ? MessageKind::Information : MessageKind::Warning);
+             refusal.focuses(SummaryTableField::Condominio) ? MessageKind::Information : MessageKind::Warning);
         return;
     }
     run(setup_.location, [this, request] {

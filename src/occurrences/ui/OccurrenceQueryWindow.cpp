@@ -258,11 +258,11 @@ bool OccurrenceQueryWindow::checked()
     const CriteriaRefusal refusal = checkCriteria(criteria());
     if (!refusal)
         return true;
-    lumiro::ui::mostraMensagem(this, session_, refusal.text, MessageKind::Warning);
+    lumiro::ui::mostraMensagem(this, session_, refusal.textId, MessageKind::Warning);
     MaskedBox* boxes[] = {nullptr, dia_, de_, ate_};
-    if (MaskedBox* box = boxes[refusal.box]) {
+    if (MaskedBox* box = boxes[refusal.field]) {
         // A date that does not read is emptied; an incomplete criterion is kept.
-        if (refusal.text != txt::OCriterioDeDatasEDe)
+        if (refusal.textId != txt::OCriterioDeDatasEDe)
             box->setMaskedText(QString());
         box->setFocus();
     }

@@ -180,8 +180,8 @@ void CreditNoteDialog::grava(bool imprimir)
     if (!lumiro::ui::runAction(this, session_, kCreditLocation,
                                [&] { recusa = ReceiptSave::verificaDataCredito(session_.db(), request_.condominio, data.value()); }))
         return;
-    if (recusa.recusado()) {
-        lumiro::ui::mostraMensagem(this, session_, recusa.texto, recusa.kind);
+    if (recusa) {
+        lumiro::ui::mostraMensagem(this, session_, recusa.textId, recusa.kind);
         data_->setFocus();
         return;
     }

@@ -271,8 +271,8 @@ void ReceivingWindow::gravarDados(const PagadorEscolhido& pagador, Money pago)
         setCommandEnabled(Gravar, true);
         return;
     }
-    if (recusa.recusado()) {
-        tell(recusa.mensagem.isEmpty() ? session_.text(recusa.texto) : recusa.mensagem, recusa.kind);
+    if (recusa) {
+        tell(recusa.message.isEmpty() ? session_.text(recusa.textId) : recusa.message, recusa.kind);
         setCommandEnabled(Gravar, true);
         return;
     }
@@ -289,11 +289,11 @@ void ReceivingWindow::gravarDados(const PagadorEscolhido& pagador, Money pago)
     }
     ResultadoRecibo result;
     const bool saved = run(kSaveLocation, [&] { result = ReceiptSave::grava(session_, p); });
-    if (saved && result.recusa.recusado()) {
-        tell(result.recusa.mensagem.isEmpty() ? session_.text(result.recusa.texto) : result.recusa.mensagem,
+    if (saved && result.recusa) {
+        tell(result.recusa.message.isEmpty() ? session_.text(result.recusa.textId) : result.recusa.message,
              result.recusa.kind);
-        if (result.recusa.texto == txt::NaoFoiEncontradoOrcamentoParaEste
-            || result.recusa.texto == txt::OrcamentoInexistenteNesteExercicio)
+        if (result.recusa.textId == txt::NaoFoiEncontradoOrcamentoParaEste
+            || result.recusa.textId == txt::OrcamentoInexistenteNesteExercicio)
             data_->setFocus();
         setCommandEnabled(Gravar, true);
         return;

@@ -7,6 +7,7 @@
 #include "yearend/ThirdPartyBalance.h"
 #include "yearend/TrialBalance.h"
 
+#include "budgets/Exercise.h"
 #include "listings/CurrentAccountsLists.h"
 #include "listings/ui/ListingRunner.h"
 
@@ -236,7 +237,7 @@ QString YearEndWindow::codCondominio() const
 
 void YearEndWindow::mostraExercicioCondominio()
 {
-    const std::optional<int> year = listings::condominiumExercise(session_.db(), codCondominio());
+    const std::optional<int> year = budgets::currentExercise(session_.db(), codCondominio());
     exercicio_->setMaskedText(year ? QString::number(*year).rightJustified(4, QLatin1Char('_')) : QString());
 }
 

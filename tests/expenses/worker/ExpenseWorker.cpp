@@ -18,6 +18,7 @@
 #include "expenses/ExpenseSave.h"
 
 #include "banking/FormaPagamento.h"
+#include "budgets/Exercise.h"
 #include "core/InstallSettings.h"
 #include "core/Numbering.h"
 #include "core/db/DatabaseOpener.h"
@@ -57,9 +58,7 @@ int main(int argc, char* argv[])
         };
         PedidoGravacao base;
         base.codCondominio = cod;
-        base.exercicio = db.scalar(QStringLiteral("SELECT Exercicio FROM TCondominio WHERE CodCondominio = ?"), {cod})
-                             .toText()
-                             .trimmed();
+        base.exercicio = QString::number(budgets::currentExercise(db, cod).value_or(0));
         base.codFornecedor = primeiro(QStringLiteral("SELECT MIN(CodFornecedor) FROM TFornecedor"));
         base.fornecedor = QStringLiteral("Worker");
         base.codRubrica = primeiro(QStringLiteral("SELECT MIN(CodRubrica) FROM TRubrica"));

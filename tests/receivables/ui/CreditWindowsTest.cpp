@@ -148,7 +148,7 @@ TEST_P(CreditWindowsTest, AnAdvanceEnteredPostedAndUsedInAReceipt)
     p.pagamento.forma = banking::forma::Cheque;
     p.avisos = {{aviso, QStringLiteral("A"), eur("12")}};
     p.creditos = {{cod, QStringLiteral("A"), eur("12")}};
-    ASSERT_FALSE(receivables::ReceiptSave::grava(session(), p).recusa.recusado());
+    ASSERT_FALSE(receivables::ReceiptSave::grava(session(), p).recusa);
     w->verCommand()->trigger();
     EXPECT_EQ(label(w, "LBTotDebito"), QStringLiteral("18,00"));
 

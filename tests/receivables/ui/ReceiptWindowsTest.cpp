@@ -61,7 +61,7 @@ protected:
         p.dataMovimento = dia;
         p.avisos = {{a, QStringLiteral("A"), eur(valor)}};
         const receivables::ResultadoRecibo r = receivables::ReceiptSave::grava(session(), p);
-        EXPECT_FALSE(r.recusa.recusado());
+        EXPECT_FALSE(r.recusa);
         return r.recibos.at(0).codRecibo;
     }
     DocumentRegisterWindow* openRegister()

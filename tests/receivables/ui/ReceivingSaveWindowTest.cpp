@@ -163,7 +163,7 @@ TEST_P(ReceivingSaveWindowTest, TheClerkWhoSavesSecondIsToldTheNoticeWasPaidElse
     p.data = QDate(2024, 6, 10);
     p.pagamento.forma = banking::forma::Cheque;
     p.avisos = {{a40, QStringLiteral("A"), eur("40")}};
-    ASSERT_FALSE(receivables::ReceiptSave::grava(*other.session, p).recusa.recusado());
+    ASSERT_FALSE(receivables::ReceiptSave::grava(*other.session, p).recusa);
     ASSERT_EQ(receipts(), 1);
 
     test::whenModal<PayerRequestDialog>([](PayerRequestDialog* d) {

@@ -123,8 +123,8 @@ int main(int argc, char* argv[])
             return 3;
         try {
             const receivables::ResultadoRecibo r = receivables::ReceiptSave::grava(session, p);
-            if (r.recusa.recusado() || r.recibos.size() != 1)
-                out << "error refused " << r.recusa.texto << "\n";
+            if (r.recusa.textId != 0 || r.recibos.size() != 1)
+                out << "error refused " << r.recusa.textId << "\n";
             else
                 out << "saved " << r.recibos[0].nRecibo << "\n";
         } catch (const NumberingError&) {

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/RecordColumns.h"
+#include "core/Records.h"
+#include "core/Session.h"
+#include "core/TextIds.h"
+
+#include <QString>
+
+#include <functional>
+
+// One way a record's row is written. Every record register saves the same
+// way: the user's right for the mode, one transaction, the row to alter or
+// delete held until the commit (gone: the record's "does not exist"
+// warning), the record's checks repeated under that lock (another
+// workstation may have written since the window checked), the row inserted
+// or updated from the record's columns, rows that go with it written in the
+// same transaction, commit. A failed statement throws db::DbError and
+// nothing is kept.
+//
+//     const records::RecordWriter<ProxyForm> writer({rightsKey(), "TProcurador", "CodProcurador",
+//                                                   txt::ProcuradorInexistente}, proxyColumns());
+//     return writer.save(session, mode, form, form.codProcurador, {.check = [&](db::Database& db) {...}});
+namespace lumiro::records {
+
+// Where a record's rows live and which right writes them.
+struct RowTable {
+    QString rightsKey;
+    QString table;     // "TFornecedor", or an accounts table "contas.TConta"
+    QString keyColumn; // "CodFornecedor"
+    int missingText = txt::RegistoInexistente;
+    // The deletion's warning for a row gone, where the record words it
+    // otherwise than its save (0: missingText).
+    int removeMissingText = 0;
+    // How a new row gets its key: numbered by the engine, the form's typed
+    // code, or the highest code plus one (taken under the write lock).
+    enum class NewKey { Engine, Typed, Next };
+    NewKey newKey = NewKey::Engine;
+};
+
+// The record's own steps around the writing of its row.
+struct WriteSteps {
+    // The checks, run inside the transaction once the row to alter is held.
+    std::function<Refusal(db::Database&)> check{};
+    // The columns the record computes from the database (a type's code from
+    // its name), added to the column table's.
+    std::function<void(db::Database&, db::Columns&)> more{};
+    // Rows written with the record's, in the same transaction; `key` is the
+    // row's (the new one's after an insert).
+    std::function<void(db::Database&, const db::Value& key)> after{};
+};
+
+// Whether the row of `key` exists; inside a transaction that writes, its row
+// is held until the transaction ends.
+bool lockRow(db::Database& db, const RowTable& table, const db::Value& key);
+
+// The save of a row whose columns are already known: see RecordWriter.
+Result writeRow(Session& session, const RowTable& table, Mode mode, const db::Value& key,
+                const std::function<db::Columns()>& columns, const WriteSteps& steps = {});
+
+// The record's own steps around the deletion of its row.
+struct RemoveSteps {
+    // The checks once the row is held: a refusal keeps the row (the rows
+    // that name it).
+    std::function<Refusal(db::Database&)> check{};
+    // Rows that go with it, deleted before it.
+    std::function<void(db::Database&)> before{};
+    // What follows from its going (totals recomputed), once it is deleted.
+    std::function<void(db::Database&)> after{};
+};
+
+// The deletion of a row: the delete right, one transaction, the row held
+// (gone: missing), the steps, the row deleted, commit. Done with the key.
+Result removeRow(Session& session, const RowTable& table, const db::Value& key, const RemoveSteps& steps = {});
+
+template <typename Form>
+class RecordWriter {
+public:
+    RecordWriter(RowTable table, const ColumnTable<Form>& columns) : table_(std::move(table)), columns_(&columns) {}
+
+    // Saves `form` as the row of `key` (a new row for Insert: `key` is the
+    // typed code, or ignored when the engine numbers rows). Done with the
+    // row's key as text.
+    Result save(Session& session, Mode mode, const Form& form, const db::Value& key, const WriteSteps& steps = {}) const
+    {
+        return writeRow(session, table_, mode, key, [&] { return columns_->values(form); }, steps);
+    }
+    Result remove(Session& session, const db::Value& key, const RemoveSteps& steps = {}) const
+    {
+        return removeRow(session, table_, key, steps);
+    }
+    const RowTable& table() const { return table_; }
+
+private:
+    RowTable table_;
+    const ColumnTable<Form>* columns_;
+};
+
+} // namespace lumiro::records

@@ -1,0 +1,175 @@
+#include "core/RecordWriter.h"
+#include "support/Fixtures.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace lumiro;
+using namespace lumiro::records;
+
+namespace {
+
+struct NameForm {
+    QString nome;
+    QString morada;
+};
+using NameColumns = ColumnTable<NameForm>;
+
+const NameColumns& nameColumns()
+{
+    static const NameColumns t{NameColumns::text("Nome", &NameForm::nome),
+                               NameColumns::text("Morada", &NameForm::morada)};
+    return t;
+}
+
+const QString kKey = QStringLiteral("Procurador");
+
+class RecordWriterTest : public test::EngineTest {
+protected:
+    void seed() override { test::setRights(db(), session().userCode, kKey, 1, 1, 1, 1); }
+
+    RowTable proxies() const
+    {
+        return {kKey, QStringLiteral("TProcurador"), QStringLiteral("CodProcurador"), txt::ProcuradorInexistente};
+    }
+    QStringList names()
+    {
+        QStringList out;
+        db().forEach(QStringLiteral("SELECT Nome, Morada FROM TProcurador ORDER BY CodProcurador"), {},
+                     [&out](const db::Row& r) {
+                         out << r.text(u"Nome") + QLatin1Char('/') + r.text(u"Morada");
+                         return true;
+                     });
+        return out;
+    }
+};
+LUMIRO_BOTH_ENGINES(RecordWriterTest);
+
+TEST_P(RecordWriterTest, InsertsAndAltersFromTheColumnsWithTheRowsThatGoWithIt)
+{
+    const RecordWriter<NameForm> writer(proxies(), nameColumns());
+    db::Value afterKey;
+    const Result inserted = writer.save(session(), Mode::Insert, {QStringLiteral(" Ana "), QStringLiteral("Rua 1")}, {},
+                                        {.more = [](db::Database&, db::Columns& c) {
+                                             c.emplace_back(QStringLiteral("Obs"), QStringLiteral("nova"));
+                                         },
+                                         .after = [&afterKey](db::Database&, const db::Value& k) { afterKey = k; }});
+    ASSERT_TRUE(inserted.isDone());
+    EXPECT_EQ(afterKey.toText(), inserted.key);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Obs FROM TProcurador WHERE CodProcurador = ?"), {afterKey}).toText(),
+              QStringLiteral("nova"));
+
+    const Result altered =
+        writer.save(session(), Mode::Alter, {QStringLiteral("Ana Maria"), QStringLiteral("Rua 2")}, afterKey);
+    EXPECT_EQ(altered, Result::done(inserted.key));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Ana Maria/Rua 2")});
+}
+
+// Each refusal leaves the table as it was, and the steps after a refusal
+// never run.
+TEST_P(RecordWriterTest, ARefusalWritesNothing)
+{
+    const RecordWriter<NameForm> writer(proxies(), nameColumns());
+    ASSERT_TRUE(writer.save(session(), Mode::Insert, {QStringLiteral("Rui"), QStringLiteral("Rua 3")}, {}).isDone());
+    const QStringList before = names();
+    struct Case {
+        const char* what;
+        Mode mode;
+        db::Value key;
+        bool right;
+        Refusal check;
+        Result expected;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"no right", Mode::Insert, {}, false, {}, Result::refused(Refusal(txt::OUtilizadorNaoTemPermissaoPara_11555)),
+         false},
+        {"the check", Mode::Insert, {}, true, Refusal(txt::NomeJaExistenteNaoEPermitido),
+         Result::refused(Refusal(txt::NomeJaExistenteNaoEPermitido)), true},
+        {"row gone", Mode::Alter, db::Value(std::int64_t(999)), true, {}, Result::missing(txt::ProcuradorInexistente),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::setRights(db(), session().userCode, kKey, 1, c.right, c.right, c.right);
+        bool checked = false;
+        bool after = false;
+        const Result r = writer.save(session(), c.mode, {QStringLiteral("Outro"), {}}, c.key,
+                                     {.check =
+                                          [&](db::Database&) {
+                                              checked = true;
+                                              return c.check;
+                                          },
+                                      .after = [&after](db::Database&, const db::Value&) { after = true; }});
+        EXPECT_EQ(r, c.expected);
+        EXPECT_EQ(checked, c.checked);
+        EXPECT_FALSE(after);
+        EXPECT_EQ(names(), before);
+    }
+}
+
+TEST_P(RecordWriterTest, AFailureOfARowThatGoesWithItUndoesTheRecord)
+{
+    const RecordWriter<NameForm> writer(proxies(), nameColumns());
+    EXPECT_THROW(writer.save(session(), Mode::Insert, {QStringLiteral("Eva"), {}}, {},
+                             {.after = [](db::Database& db, const db::Value&) {
+                                  db.exec(QStringLiteral("INSERT INTO TNaoExiste VALUES (1)"));
+                              }}),
+                 std::exception);
+    EXPECT_TRUE(names().isEmpty());
+}
+
+TEST_P(RecordWriterTest, ANewRowTakesTheNextCodeOrTheTypedOne)
+{
+    test::setRights(db(), session().userCode, QStringLiteral("TipoConta"), 1, 1, 1, 1);
+    db().exec(QStringLiteral("INSERT INTO contas.TTipoConta (CodTipoConta, Nome) VALUES (7, 'Ordem')"));
+    const auto save = [&](RowTable::NewKey newKey, const db::Value& key, const QString& nome) {
+        return writeRow(session(),
+                        {QStringLiteral("TipoConta"), QStringLiteral("contas.TTipoConta"),
+                         QStringLiteral("CodTipoConta"), txt::TipoDeContaInexistente, 0, newKey},
+                        Mode::Insert, key, [&] { return db::Columns{{QStringLiteral("Nome"), nome}}; });
+    };
+    EXPECT_EQ(save(RowTable::NewKey::Next, {}, QStringLiteral("Prazo")), Result::done(QStringLiteral("8")));
+    EXPECT_EQ(save(RowTable::NewKey::Typed, db::Value(std::int64_t(20)), QStringLiteral("Poupança")),
+              Result::done(QStringLiteral("20")));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Nome FROM contas.TTipoConta WHERE CodTipoConta = 8")).toText(),
+              QStringLiteral("Prazo"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Nome FROM contas.TTipoConta WHERE CodTipoConta = 20")).toText(),
+              QStringLiteral("Poupança"));
+}
+
+TEST_P(RecordWriterTest, ARemovalHoldsTheRowChecksItAndTakesItsRowsWithIt)
+{
+    RowTable table = proxies();
+    table.removeMissingText = txt::RegistoInexistente;
+    const RecordWriter<NameForm> writer(table, nameColumns());
+    const db::Value key(writer.save(session(), Mode::Insert, {QStringLiteral("Rui"), {}}, {}).key.toLongLong());
+    QStringList steps;
+    const RemoveSteps counted{.check =
+                                  [&](db::Database&) {
+                                      steps << QStringLiteral("check");
+                                      return Refusal();
+                                  },
+                              .before = [&](db::Database&) { steps << QStringLiteral("before"); },
+                              .after =
+                                  [&](db::Database& db) {
+                                      // The row is gone when what follows from its going runs.
+                                      steps << (lockRow(db, table, key) ? QStringLiteral("held")
+                                                                        : QStringLiteral("after"));
+                                  }};
+
+    EXPECT_EQ(writer.remove(session(), key, {.check = [](db::Database&) { return Refusal(txt::RegistoInexistente); }}),
+              Result::refused(Refusal(txt::RegistoInexistente)));
+    EXPECT_EQ(names().size(), 1);
+    EXPECT_EQ(writer.remove(session(), key, counted), Result::done(key.toText()));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("check"), QStringLiteral("before"), QStringLiteral("after")}));
+    EXPECT_TRUE(names().isEmpty());
+    // Gone: the deletion's own warning, and no step runs.
+    steps.clear();
+    EXPECT_EQ(writer.remove(session(), key, counted), Result::missing(txt::RegistoInexistente));
+    EXPECT_TRUE(steps.isEmpty());
+}
+
+} // namespace
