@@ -1,7 +1,16 @@
 # One logic library (QtCore only, no widgets) and one window library per
-# subsystem; both reuse a shared precompiled header of their family. Sources
-# are found by folder: everything under src/<subsystem>/ except ui/ is logic,
-# everything under ui/ is windows.
+# subsystem. Sources are found by folder: everything under src/<subsystem>/
+# except ui/ is logic, everything under ui/ is windows.
+
+# lumiro_test_code(<target>...): targets made of test code only (test
+# programs, their support libraries and workers) are compiled without
+# optimisation, which takes a fraction of the compiler's time; the libraries
+# they test keep the build type's own.
+function(lumiro_test_code)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE -O0)
+  endforeach()
+endfunction()
 
 function(lumiro_sources out dir)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
@@ -24,13 +33,11 @@ function(lumiro_subsystem name)
   add_library(lumiro_${name} STATIC ${logic})
   target_include_directories(lumiro_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(lumiro_${name} PUBLIC Qt6::Core ${ARG_DEPS} ${ARG_LIBS})
-  target_precompile_headers(lumiro_${name} REUSE_FROM lumiro_pch_logic)
 
   if(EXISTS "${dir}/ui")
     lumiro_sources(ui "${dir}/ui")
     add_library(lumiro_${name}_ui STATIC ${ui})
     target_link_libraries(lumiro_${name}_ui PUBLIC lumiro_${name} Qt6::Widgets Qt6::PrintSupport ${ARG_UI_DEPS})
-    target_precompile_headers(lumiro_${name}_ui REUSE_FROM lumiro_pch_ui)
   endif()
 endfunction()
 
@@ -38,6 +45,7 @@ endfunction()
 # GoogleTest executable test_<name>; tests/<name>/ui/*.cpp become
 # test_<name>_ui, which drives real windows offscreen (QTest clicks and keys
 # inside GoogleTest, with a QApplication made by the shared main).
+# Each test suite is a ctest entry (SuiteTests.cmake).
 function(lumiro_subsystem_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   set(dir "${PROJECT_SOURCE_DIR}/tests/${name}")
@@ -45,16 +53,14 @@ function(lumiro_subsystem_tests name)
   if(logic)
     add_executable(test_${name} ${logic})
     target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} lumiro_testsupport GTest::gtest GTest::gtest_main Qt6::Core)
-    target_precompile_headers(test_${name} REUSE_FROM lumiro_pch_gtest)
-    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    lumiro_test_code(test_${name})
+    lumiro_suite_tests(test_${name})
   endif()
   file(GLOB ui CONFIGURE_DEPENDS "${dir}/ui/*.cpp" "${dir}/ui/*.h")
   if(ui)
     add_executable(test_${name}_ui ${ui})
     target_link_libraries(test_${name}_ui PRIVATE ${ARG_DEPS} lumiro_testsupport_ui GTest::gtest Qt6::Test Qt6::Widgets)
-    target_precompile_headers(test_${name}_ui REUSE_FROM lumiro_pch_gtest_ui)
-    gtest_discover_tests(test_${name}_ui DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    lumiro_test_code(test_${name}_ui)
+    lumiro_suite_tests(test_${name}_ui)
   endif()
 endfunction()

@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Runs every test of a build through ctest, on both database engines: the
 # PostgreSQL tests get a throw-away server for the length of the run.
+#   scripts/run-tests.sh [stress] [build_dir] [jobs]
+# "stress" runs only the tests labelled stress (the crash tests that kill
+# programs at random moments), each with its full number of kills.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+labels=()
+if [ "${1:-}" = stress ]; then
+  shift
+  export LUMIRO_STRESS=1
+  labels=(-L stress)
+fi
 build_dir=${1:-build}
 jobs=${2:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
@@ -18,4 +27,4 @@ pg_env=$(bash scripts/pg-test-server.sh start "$pg_dir") || {
 }
 eval "$pg_env"
 
-ctest --test-dir "$build_dir" --output-on-failure -j"$jobs"
+ctest --test-dir "$build_dir" --output-on-failure -j"$jobs" "${labels[@]}"

@@ -1,1 +1,0 @@
-// Host of a shared precompiled header.
