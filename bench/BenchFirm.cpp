@@ -4,7 +4,7 @@
 
 #include "core/db/DatabaseOpener.h"
 #include "core/db/DbError.h"
-#include "core/startup/StartupChecks.h"
+#include "generator/FirmChecks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,6 +107,7 @@ BenchDatabase::BenchDatabase(db::Backend backend, const Config& config)
         GeneratorOptions options;
         options.seed = config.seed;
         options.scale = config.scale;
+        options.longAccounts = config.longAccounts;
         const auto c = generateLargeDatabase(*db, options);
         std::printf("[%s] generated %lld documents (scale %g, seed %llu) in %.1f s\n", engine,
                     static_cast<long long>(c.documents()), config.scale, static_cast<unsigned long long>(config.seed),
@@ -116,16 +117,17 @@ BenchDatabase::BenchDatabase(db::Backend backend, const Config& config)
     QElapsedTimer t;
     t.start();
     auto db = db::openDatabases(settings_);
-    const startup::ProblemDocuments found = startup::StartupChecks::run(*db);
+    const FirmChecks found;
+    const std::vector<startup::CheckFailure> failures = found.checks.run(*db);
     std::printf("[%s] first start-up checks: %.0f ms; %zu documents and %zu expense documents listed, "
                 "%lld receipts repaired, %lld payers cleaned, %zu checks failed\n",
-                engine, double(t.nsecsElapsed()) / 1e6, found.documents.size(), found.expenses.size(),
-                static_cast<long long>(found.repairedReceipts), static_cast<long long>(found.payersCleaned),
-                found.failures.size());
-    for (const auto& f : found.failures)
-        std::printf("  check failed: %s: %s\n", qPrintable(startup::checkName(f.check)), qPrintable(f.message));
+                engine, double(t.nsecsElapsed()) / 1e6, found.documents->all().size(), found.expenseDocuments->size(),
+                static_cast<long long>(found.documents->repairedReceipts), static_cast<long long>(*found.payersCleaned),
+                failures.size());
+    for (const auto& f : failures)
+        std::printf("  check failed: %s: %s\n", qPrintable(f.check), qPrintable(f.message));
     std::fflush(stdout);
-    if (!found.failures.empty())
+    if (!failures.empty())
         throw std::runtime_error("a start-up check failed");
     open_ = std::move(db);
 }
@@ -179,6 +181,11 @@ bool readConfig(int& argc, char** argv, Config& config)
             config.firm = Config::Firm::Make;
         else if (arg == QLatin1String("--drop-firm"))
             config.firm = Config::Firm::Drop;
+        else if (arg.startsWith(QLatin1String("--long-accounts="))) {
+            config.longAccounts.clear();
+            for (const QString& n : value("--long-accounts=").split(QLatin1Char(','), Qt::SkipEmptyParts))
+                config.longAccounts.push_back(std::max(1, n.toInt()));
+        }
         else if (arg.startsWith(QLatin1String("--engine="))) {
             const QString e = value("--engine=");
             config.sqlite = e == QLatin1String("sqlite") || e == QLatin1String("both");

@@ -30,12 +30,13 @@ struct Config {
     // Work on a copy of the firm named by dataFolder and serverDatabase.
     bool copy = false;
     enum class Firm { Benchmark, Make, Drop } firm = Firm::Benchmark;
+    std::vector<int> longAccounts; // generated: accounts of general use of this many movements
 };
 
 // Takes the benchmark's own options out of the arguments (the rest are for
 // the benchmark library):
 //   --scale=S --seed=N --engine=sqlite|postgres|both --data-folder=DIR
-//   --server-database=NAME --copy --make-firm --drop-firm
+//   --server-database=NAME --long-accounts=N,N... --copy --make-firm --drop-firm
 // The PostgreSQL variants run when a test server is configured
 // (LUMIRO_TEST_PG_HOST and friends). A firm named by --data-folder or
 // --server-database that is not there yet is generated there and kept.

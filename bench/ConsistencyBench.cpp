@@ -15,6 +15,8 @@
 #include "BenchFirm.h"
 
 #include "maintenance/ConsistencyCheck.h"
+#include "core/Rights.h"
+#include "core/Session.h"
 
 #include "core/db/DatabaseOpener.h"
 
@@ -59,12 +61,23 @@ const char* const kRawScans[] = {
     "SELECT CodProcessamento, CodCondominio, Data, DataVenc FROM TProcessamento",
 };
 
+// The user the runs repair as.
+Session& administrator()
+{
+    static Session s = [] {
+        Session a;
+        a.userLevel = rights::kAdministratorLevel;
+        return a;
+    }();
+    return s;
+}
+
 maintenance::ConsistencyResult check(db::Database& db)
 {
     maintenance::ConsistencyRequest r;
     r.checks = kChecks;
     r.hoje = QDate::currentDate();
-    r.repairs = true;
+    r.repairer = &administrator();
     return maintenance::runConsistencyCheck(db, r);
 }
 
@@ -76,7 +89,7 @@ maintenance::ConsistencyResult checkValues(db::Database& db)
     for (const BatchCondominium& c : maintenance::everyCondominium(db))
         r.valores << c.codigo;
     r.hoje = QDate::currentDate();
-    r.repairs = true;
+    r.repairer = &administrator();
     return maintenance::runConsistencyCheck(db, r);
 }
 
@@ -112,7 +125,6 @@ void profileSteps(db::Database& db, const std::string& engine)
     maintenance::DocumentRun run;
     run.limite = maintenance::futureLimit(QDate::currentDate(), 12);
     run.meses = QStringLiteral("12");
-    run.repairs = false;
     std::vector<std::pair<double, QString>> times;
     for (const maintenance::DocumentStep& step : maintenance::documentSteps()) {
         maintenance::ProblemList problems;

@@ -15,7 +15,9 @@
 #include "core/InstallSettings.h"
 #include "core/SetupRow.h"
 #include "core/db/DatabaseOpener.h"
-#include "core/startup/StartupChecks.h"
+#include "entities/PayerBankNumbers.h"
+#include "generator/FirmChecks.h"
+#include "occurrences/OccurrenceRights.h"
 
 #include <QCoreApplication>
 
@@ -26,7 +28,6 @@
 #include <memory>
 
 using namespace lumiro;
-using startup::StartupChecks;
 
 namespace {
 
@@ -34,6 +35,13 @@ using bench::BenchDatabase;
 using bench::Config;
 
 std::map<db::Backend, std::unique_ptr<BenchDatabase>> databases;
+
+// The checks of an opening.
+const startup::StartupChecks& startupChecks()
+{
+    static const bench::FirmChecks firm;
+    return firm.checks;
+}
 
 // What the login window reads before it shows the user list.
 void readLoginData(db::Database& db)
@@ -62,31 +70,31 @@ void registerAll(db::Backend backend)
     // The whole sequence of an opening: databases, checks, login data.
     registerBenchmark("startup_sequence", backend, [](BenchDatabase& d) {
         auto db = db::openDatabases(d.settings());
-        benchmark::DoNotOptimize(StartupChecks::run(*db));
+        benchmark::DoNotOptimize(startupChecks().run(*db));
         readLoginData(*db);
     });
     registerBenchmark("open_databases", backend, [](BenchDatabase& d) {
         benchmark::DoNotOptimize(db::openDatabases(d.settings()));
     });
     registerBenchmark("startup_checks", backend,
-                      [](BenchDatabase& d) { benchmark::DoNotOptimize(StartupChecks::run(d.connection())); });
+                      [](BenchDatabase& d) { benchmark::DoNotOptimize(startupChecks().run(d.connection())); });
     registerBenchmark("check_occurrence_rights", backend, [](BenchDatabase& d) {
-        benchmark::DoNotOptimize(StartupChecks::grantOccurrenceRights(d.connection()));
+        benchmark::DoNotOptimize(occurrences::grantOccurrenceRights(d.connection()));
     });
     registerBenchmark("check_notices", backend, [](BenchDatabase& d) {
-        benchmark::DoNotOptimize(StartupChecks::noticesWithoutOwner(d.connection()));
+        benchmark::DoNotOptimize(receivables::noticesWithoutOwner(d.connection()));
     });
     registerBenchmark("check_receipts", backend, [](BenchDatabase& d) {
-        benchmark::DoNotOptimize(StartupChecks::receiptsWithoutPayer(d.connection()));
+        benchmark::DoNotOptimize(receivables::receiptsWithoutPayer(d.connection()));
     });
     registerBenchmark("check_credits", backend, [](BenchDatabase& d) {
-        benchmark::DoNotOptimize(StartupChecks::creditsWithoutPayer(d.connection()));
+        benchmark::DoNotOptimize(receivables::creditsWithoutPayer(d.connection()));
     });
     registerBenchmark("check_expenses", backend, [](BenchDatabase& d) {
-        benchmark::DoNotOptimize(StartupChecks::expenseDocuments(d.connection()));
+        benchmark::DoNotOptimize(expenses::expenseDocuments(d.connection()));
     });
     registerBenchmark("check_payer_bank_numbers", backend, [](BenchDatabase& d) {
-        benchmark::DoNotOptimize(StartupChecks::cleanPayerBankNumbers(d.connection()));
+        benchmark::DoNotOptimize(entities::cleanPayerBankNumbers(d.connection()));
     });
     registerBenchmark("login_data", backend, [](BenchDatabase& d) { readLoginData(d.connection()); });
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache mold
+  build-essential cmake ninja-build pkg-config ccache mold clang
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
   libsqlcipher-dev libicu-dev libpq-dev libssl-dev
   libkainjow-mustache-dev libminizip-dev zlib1g-dev

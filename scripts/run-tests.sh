@@ -15,6 +15,8 @@ fi
 build_dir=${1:-build}
 jobs=${2:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
+# The test that compiles each header alone runs a build of its own.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}
 
 pg_dir=$(mktemp -d /tmp/lumiro-pg.XXXXXX)
 trap 'bash scripts/pg-test-server.sh stop "$pg_dir"' EXIT

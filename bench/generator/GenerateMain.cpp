@@ -31,7 +31,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption port(QStringLiteral("server-port"), QStringLiteral("Server port (postgres)."), QStringLiteral("PORT"));
     const QCommandLineOption database(QStringLiteral("server-database"), QStringLiteral("An empty database on the server (postgres)."), QStringLiteral("NAME"));
     const QCommandLineOption user(QStringLiteral("server-user"), QStringLiteral("Server login (postgres)."), QStringLiteral("USER"));
-    parser.addOptions({seed, scale, years, lastYear, engine, dataFolder, host, port, database, user});
+    const QCommandLineOption longAccounts(QStringLiteral("long-accounts"),
+                                          QStringLiteral("Accounts of general use of this many movements each, "
+                                                         "comma-separated (default none)."),
+                                          QStringLiteral("N,N..."));
+    parser.addOptions({seed, scale, years, lastYear, engine, dataFolder, host, port, database, user, longAccounts});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -64,8 +68,15 @@ int main(int argc, char* argv[])
     bool yearsOk = true, lastOk = true;
     options.years = parser.value(years).toInt(&yearsOk);
     options.lastYear = parser.value(lastYear).toInt(&lastOk);
-    if (!ok || !scaleOk || !yearsOk || !lastOk || options.scale <= 0 || options.years < 1) {
-        err << "--seed, --scale, --years and --last-year take positive numbers\n";
+    bool longOk = true;
+    if (parser.isSet(longAccounts))
+        for (const QString& n : parser.value(longAccounts).split(QLatin1Char(','))) {
+            bool numberOk = false;
+            options.longAccounts.push_back(n.trimmed().toInt(&numberOk));
+            longOk = longOk && numberOk && options.longAccounts.back() > 0;
+        }
+    if (!ok || !scaleOk || !yearsOk || !lastOk || !longOk || options.scale <= 0 || options.years < 1) {
+        err << "--seed, --scale, --years, --last-year and --long-accounts take positive numbers\n";
         return 2;
     }
 

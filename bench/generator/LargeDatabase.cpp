@@ -167,6 +167,47 @@ PlantedFaults plantFaults(Database& db, Random& r, const Keys& first, const Keys
     return f;
 }
 
+// Accounts of general use with many movements each, from streams of their
+// own: movements on every day of the history, most made from documents, one
+// in six typed by hand under a heading, those of the last month not yet
+// reconciled.
+void writeLongAccounts(Database& db, const SharedData& shared, Keys& keys, const GeneratorOptions& options,
+                       const History& history, GeneratedCounts& counts)
+{
+    static const char* const kTexts[] = {"Rec. %1 T", "Rec. %1 MB", "Rec. %1 DD", "Desp. %1 Ch", "Desp. %1 T"};
+    static const char* const kManual[] = {"Comissão de manutenção %1", "Transferência %1", "Juros %1", "Imposto do selo %1"};
+    const std::int64_t days = history.first.daysTo(history.last) + 1;
+    const QDate reconciledTo = history.last.addMonths(-1);
+    for (std::size_t a = 0; a < options.longAccounts.size(); ++a) {
+        const int n = options.longAccounts[a];
+        Random r = Random::derived(options.seed, 2000000 + a);
+        Transaction tx(db);
+        const std::int64_t conta = ++keys.conta;
+        BatchInsert contas(db, QStringLiteral("contas.TConta"),
+                           {"CodConta", "Banco", "Conta", "CodTipoConta", "NIB", "DtAbertura", "Titular"});
+        contas.add({conta, QStringLiteral("Banco de Movimentos"), QString::number(n), 4, names::nib(r), history.first,
+                    QStringLiteral("Gestão de Condomínios")});
+        contas.flush();
+        BatchInsert movimentos(db, QStringLiteral("contas.TMovimentos"),
+                               {"nid", "nidConta", "DataMov", "DataValor", "Valor", "Descricao", "nidRubrica", "Aplicacao"});
+        for (int k = 0; k < n; ++k) {
+            const QDate day = history.first.addDays(days * k / std::max(n, 1));
+            const bool manual = r.percent(16);
+            const db::Value valorData = day > reconciledTo ? db::Value() : db::Value(day.addDays(r.between(0, 3)));
+            const QString text = QString::fromUtf8(manual ? r.pick(kManual) : r.pick(kTexts)).arg(k + 1);
+            const db::Value rubrica = manual && !shared.headingCodes.empty()
+                                          ? db::Value(shared.headingCodes[std::size_t(
+                                                r.between(0, std::int64_t(shared.headingCodes.size()) - 1))])
+                                          : db::Value();
+            movimentos.add({++keys.movimento, conta, day, valorData, Money::fromCents(r.between(-150000, 250000)), text,
+                            rubrica, manual ? QStringLiteral("MR") : QStringLiteral("LM")});
+        }
+        movimentos.flush();
+        counts.movements += movimentos.rowsWritten();
+        tx.commit();
+    }
+}
+
 // The server's key generators continue after the keys written here.
 void advanceServerKeys(Database& db)
 {
@@ -249,6 +290,7 @@ GeneratedCounts generateLargeDatabase(Database& db, const GeneratorOptions& opti
             progress(QStringLiteral("%1 of %2 condominiums").arg(c + 1).arg(condominiums));
     }
 
+    writeLongAccounts(db, shared, keys, options, history, counts);
     counts.faults = plantFaults(db, master, first, keys, options.scale);
     advanceServerKeys(db);
     if (triggersOff)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace lumiro::bench {
 
@@ -18,6 +19,10 @@ struct GeneratorOptions {
     double scale = 1.0;
     int years = 10;          // monthly history, up to December of lastYear
     int lastYear = 2024;
+    // Bank accounts of general use, one for each count, holding that many
+    // movements spread over the history: the movements window on one long
+    // account (the rest of the firm is the same with or without them).
+    std::vector<int> longAccounts;
 };
 
 // Faults planted on purpose, so that the start-up checks find something.

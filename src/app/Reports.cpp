@@ -10,6 +10,7 @@
 #include "correspondence/ReserveFundDeclaration.h"
 #include "correspondence/CollectionLetterReport.h"
 #include "entities/Payers.h"
+#include "expenses/ExpenseProblemReport.h"
 #include "expenses/PaymentLetter.h"
 #include "expenses/TransferOrders.h"
 #include "listings/AccountStatement.h"
@@ -45,7 +46,6 @@ namespace lumiro::app {
 
 void registerReports(report::ReportRegistry& registry)
 {
-    report::registerCoreReports(registry);
     condominiums::registerReports(registry);
     entities::registerReports(registry);
     budgets::registerReports(registry);
@@ -80,6 +80,7 @@ void registerReports(report::ReportRegistry& registry)
     occurrences::registerReports(registry);
     expenses::registerReports(registry);
     expenses::registerPaymentReports(registry);
+    expenses::registerExpenseProblemReport(registry);
     yearend::registerBalanceSheetReport(registry);
     yearend::registerJustificationReports(registry);
     yearend::registerAnalysisReports(registry);

@@ -2,10 +2,7 @@
 
 #include "core/Log.h"
 #include "core/report/WorkTables.h"
-#include "core/startup/StartupChecks.h"
 #include "core/ui/ErrorReporter.h"
-#include "core/ui/ProblemWindows.h"
-#include "core/ui/report/Relatorios.h"
 
 #include <QLockFile>
 
@@ -13,35 +10,27 @@ namespace lumiro::app {
 
 namespace {
 
-// Prints the rows the expense problem window shows through report 102.
-void printExpenseProblems(Session& session, QWidget* parent, const std::vector<startup::ExpenseProblem>& rows)
+// Runs the start-up checks, reports those that failed (the error reporter
+// for the one the user is shown, the workstation's log for the others), then
+// shows what they found.
+bool runStartupChecks(Session& session, const startup::StartupChecks& checks)
 {
-    if (!ui::report::mostraProblemasDespesas(parent, session, report::expenseProblemRows(rows)))
-        throw startup::PrintFailed("report 102");
-}
-
-bool runStartupChecks(Session& session)
-{
-    const startup::ProblemDocuments found = startup::StartupChecks::run(session.db());
+    const std::vector<startup::CheckFailure> failures = checks.run(session.db());
     WorkstationLog log(session);
-    for (const startup::CheckFailure& f : found.failures) {
-        if (f.shownToUser()) {
+    for (const startup::CheckFailure& f : failures) {
+        if (f.shownToUser) {
             ui::trataErro(nullptr, session, QString::number(f.legacyNumber), PendingError{f.legacyNumber, f.message});
         } else {
-            log.escreveErroLog(startup::checkName(f.check) + QStringLiteral(": ") + f.message);
+            log.escreveErroLog(f.check + QStringLiteral(": ") + f.message);
         }
     }
-    if (found.hasProblems())
-        ui::mostraProblemas(nullptr, found, session.languageOffset,
-                            [&session](QWidget* parent, const std::vector<startup::ExpenseProblem>& rows) {
-                                printExpenseProblems(session, parent, rows);
-                            });
+    checks.showFindings(session);
     return true;
 }
 
 } // namespace
 
-shell::ui::StartupFlow::Hooks startupHooks()
+shell::ui::StartupFlow::Hooks startupHooks(std::shared_ptr<const startup::StartupChecks> checks)
 {
     shell::ui::StartupFlow::Hooks hooks;
     // A lock file left by a program that ended is taken over and released.
@@ -52,7 +41,7 @@ shell::ui::StartupFlow::Hooks startupHooks()
     };
     // Names are kept as typed: with bound values an apostrophe or a hyphen
     // breaks nothing, so there is no per-start rewrite of names.
-    hooks.sequence.startupChecks = runStartupChecks;
+    hooks.sequence.startupChecks = [checks](Session& session) { return runStartupChecks(session, *checks); };
     return hooks;
 }
 

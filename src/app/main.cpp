@@ -10,17 +10,20 @@
 #include "core/Mail.h"
 #include "core/QtTranslations.h"
 #include "core/Session.h"
+#include "core/startup/StartupChecks.h"
 #include "core/ui/ProgramStyle.h"
 #include "core/ui/WindowRegistry.h"
 #include "correspondence/DocumentTemplates.h"
 #include "correspondence/ui/AssemblyWindows.h"
 #include "correspondence/ui/CorrespondenceWindows.h"
+#include "entities/PayerBankNumbers.h"
 #include "entities/ui/EntityWindows.h"
 #include "expenses/ui/ExpenseWindows.h"
 #include "expenses/ui/PaymentRunWindow.h"
 #include "listings/ui/ListingsWindows.h"
 #include "maintenance/SupportMail.h"
 #include "maintenance/ui/MaintenanceWindows.h"
+#include "occurrences/OccurrenceRights.h"
 #include "occurrences/ui/OccurrenceWindows.h"
 #include "processing/ui/ProcessingWindows.h"
 #include "receivables/ui/ReceivablesWindows.h"
@@ -31,6 +34,8 @@
 
 #include <QApplication>
 #include <QDate>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -45,8 +50,9 @@ int main(int argc, char* argv[])
     session.install = lumiro::InstallSettings::load();
     // Attachments of messages to support that an ended program left behind.
     lumiro::maintenance::removeMailLeftovers(session.install.workstationFolder);
-    // Qt's own dialogs in Portuguese until the user's language is known.
-    lumiro::installQtTranslations(session.languageOffset);
+    // Qt's own dialogs and calendars in Portuguese until the user's language
+    // is known.
+    lumiro::useLanguage(session.languageOffset);
 
     // Every window library registers its windows here.
     lumiro::mail::DesktopMailer mailer;
@@ -67,6 +73,14 @@ int main(int argc, char* argv[])
     lumiro::correspondence::ui::registerWindows(registry);
     lumiro::occurrences::ui::registerWindows(registry);
 
+    // Every subsystem adds the start-up checks of its own tables, in the
+    // order they run, with the windows of what they find.
+    auto checks = std::make_shared<lumiro::startup::StartupChecks>();
+    lumiro::occurrences::addStartupChecks(*checks);
+    lumiro::receivables::ui::addStartupChecks(*checks);
+    lumiro::expenses::ui::addStartupChecks(*checks);
+    lumiro::entities::addStartupChecks(*checks);
+
     // Every subsystem registers the builders of its reports, by number.
     lumiro::report::ReportRegistry reports;
     lumiro::app::registerReports(reports);
@@ -75,14 +89,14 @@ int main(int argc, char* argv[])
     // Steps that other subsystems contribute to the start: the stale lock of
     // the work database, the per-start data fixes and the start-up checks
     // (start-up flow), and the emptying of the work tables (main window).
-    const lumiro::shell::ui::StartupFlow::Hooks startHooks = lumiro::app::startupHooks();
+    const lumiro::shell::ui::StartupFlow::Hooks startHooks = lumiro::app::startupHooks(checks);
     const lumiro::shell::ui::MainWindow::Hooks windowHooks = lumiro::app::mainWindowHooks();
 
     int rc = 0;
     {
         lumiro::shell::ui::StartupFlow flow(session, startHooks);
         if (flow.run()) {
-            lumiro::installQtTranslations(session.languageOffset);
+            lumiro::useLanguage(session.languageOffset);
             // The program's plain text documents, where the user has none of
             // that name; a failure shows when a document is used.
             lumiro::correspondence::DocumentTemplates::of(session.install).seed();

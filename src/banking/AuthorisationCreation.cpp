@@ -2,6 +2,7 @@
 
 #include "banking/Adc.h"
 #include "core/Dates.h"
+#include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -144,9 +145,13 @@ int AuthorisationCreation::mudaNumero(ProposedAdc& row, const QString& typed, co
     return 0;
 }
 
-CreationOutcome AuthorisationCreation::grava(db::Database& db, const QString& condominio,
-                                             const std::vector<ProposedAdc>& rows, int offset)
+CreationOutcome AuthorisationCreation::grava(Session& session, const QString& condominio,
+                                             const std::vector<ProposedAdc>& rows)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Alterar))
+        return {false, session.text(r.textId), MessageKind::Warning};
+    db::Database& db = session.db();
+    const int offset = session.languageOffset;
     const QString code = condominio.trimmed();
     auto existe = [&](const QString& numero) {
         return CreationOutcome{false,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MessageKind.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 
 #include <QDate>
@@ -87,9 +88,9 @@ public:
     // number written, in one transaction. A number already used in the
     // condominium, or twice among the rows, refuses the whole writing
     // ("Já existe uma ADC com o número ..."); a failure of the engine is
-    // thrown, nothing written. Done: "Autorizações criadas".
-    static CreationOutcome grava(db::Database& db, const QString& condominio, const std::vector<ProposedAdc>& rows,
-                                 int languageOffset);
+    // thrown, nothing written. Done: "Autorizações criadas". Refused first,
+    // nothing written, for a user without the right the window needs.
+    static CreationOutcome grava(Session& session, const QString& condominio, const std::vector<ProposedAdc>& rows);
 };
 
 } // namespace lumiro::banking

@@ -80,13 +80,18 @@ QStringList CondominiumAccounts::gridRow(const LinkedAccount& r)
             columnText(r, LinkedColumn::Principal), QString::number(r.codContaCondom)};
 }
 
-void CondominiumAccounts::marcaPrincipal(db::Database& db, const QString& codCondominio, std::int64_t codContaCondom)
+LinkOutcome CondominiumAccounts::marcaPrincipal(Session& session, const QString& codCondominio,
+                                                std::int64_t codContaCondom)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, Accounts::rightsKey(), rights::Right::Alterar))
+        return {r.textId};
+    db::Database& db = session.db();
     db::Transaction tx(db);
     db.exec(QStringLiteral("UPDATE TContaCondom SET ContaPrincipal = CASE WHEN CodContaCondom = ? THEN 1 ELSE 0 END "
                            "WHERE CodCondominio = ?"),
             {codContaCondom, codCondominio.trimmed()});
     tx.commit();
+    return {};
 }
 
 LinkOutcome CondominiumAccounts::liga(Session& session, const QString& codCondominio, std::int64_t codConta)

@@ -53,8 +53,9 @@ public:
     static QStringList gridRow(const LinkedAccount& row);
 
     // "Principal": the chosen link becomes the condominium's one principal
-    // account, the others lose the mark.
-    static void marcaPrincipal(db::Database& db, const QString& codCondominio, std::int64_t codContaCondom);
+    // account, the others lose the mark. Changing the links needs the alter
+    // right on "Conta".
+    static LinkOutcome marcaPrincipal(Session& session, const QString& codCondominio, std::int64_t codContaCondom);
 
     // Links an account to the condominium (the link picker): refused with
     // "Conta inexistente!" when the account is gone and "Conta já existente

@@ -1,8 +1,10 @@
 #include "Ledger.h"
 
 #include "FormaPagamento.h"
+#include "Transfer.h"
 
 #include "core/ErrorReport.h"
+#include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -104,9 +106,15 @@ Money Ledger::saldoConta(db::Database& db, std::int64_t codConta)
 
 Money Ledger::saldoContaData(db::Database& db, std::int64_t codConta, const QDate& dia)
 {
-    return db.scalar(QStringLiteral("SELECT SUM(Valor) FROM contas.TMovimentos WHERE nidConta = ? AND DataMov <= ?"),
+    return db.scalar(QStringLiteral("SELECT SUM(Valor) FROM contas.TMovimentos WHERE nidConta = ? AND ")
+                         + saldoContaDataCondition(),
                      {codConta, dia})
         .toMoney();
+}
+
+QString Ledger::saldoContaDataCondition()
+{
+    return QStringLiteral("DataMov <= ?");
 }
 
 Outcome Ledger::geraMovimentoDocumentos(db::Database& db, int languageOffset, std::int64_t codConta,
@@ -333,8 +341,12 @@ void Ledger::defineContaPrincipal(db::Database& db, const QString& codCondominio
             {links.front().integer(u"CodContaCondom")});
 }
 
-Outcome Ledger::eliminaMovimentosConta(db::Database& db, int languageOffset, std::int64_t codConta)
+Outcome Ledger::eliminaMovimentosConta(Session& session, std::int64_t codConta)
 {
+    const int languageOffset = session.languageOffset;
+    if (const records::Refusal r = rights::refusalWithout(session, Transfer::rightsKey(), rights::Right::Eliminar))
+        return {false, session.text(r.textId), MessageKind::Warning};
+    db::Database& db = session.db();
     try {
         db::Transaction tx(db);
         db.exec(QStringLiteral("DELETE FROM contas.TMovimentosDocumentos WHERE NIDMovimento IN "

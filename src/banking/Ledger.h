@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "core/MessageKind.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 
 #include <QDate>
@@ -74,6 +75,10 @@ public:
     // SaldoContaData: the sum of the account's movements dated on or before
     // the day, reconciled or not.
     static Money saldoContaData(db::Database& db, std::int64_t codConta, const QDate& dia);
+    // The movements SaldoContaData counts, as a condition on
+    // contas.TMovimentos that takes the day, for a query that sums them
+    // beside other figures.
+    static QString saldoContaDataCondition();
 
     // GeraMovimentoDocumentos (GeraMovimentoDocumentosRubrica with a
     // heading): one "LM" movement of the account that settles the listed
@@ -152,7 +157,9 @@ public:
 
     // EliminaMovimentosConta: every movement of the account and its document
     // links, in one transaction. The outcome says so, or names the failure.
-    static Outcome eliminaMovimentosConta(db::Database& db, int languageOffset, std::int64_t codConta);
+    // Refused first, nothing written, without the delete right on the
+    // movements.
+    static Outcome eliminaMovimentosConta(Session& session, std::int64_t codConta);
 
     // Whether the account has any movement.
     static bool temMovimentos(db::Database& db, std::int64_t codConta);

@@ -105,56 +105,77 @@ MovementsListing Movements::listing(db::Database& db, const MovementsSelection& 
         result.refusal = txt::ContaInexistente;
         return result;
     }
-    lists::ListQuery q = list().query();
-    q.where(QStringLiteral("nidConta = ?"), {s.conta});
-    q.where(QStringLiteral("DataMov >= ? AND DataMov <= ?"),
-            {s.desde.isValid() ? s.desde : firstDay(), s.ate.isValid() ? s.ate : kLastDay});
+    // The conditions on the account's movements, each with its values.
+    std::vector<std::pair<QString, db::Params>> conditions;
+    conditions.push_back({QStringLiteral("DataMov >= ? AND DataMov <= ?"),
+                          {s.desde.isValid() ? s.desde : firstDay(), s.ate.isValid() ? s.ate : kLastDay}});
     if (!s.rubrica.trimmed().isEmpty()) {
         const std::optional<std::int64_t> rubrica = Choices::rubricaDeNome(db, s.rubrica);
         if (!rubrica) {
             result.refusal = txt::RubricaInexistente;
             return result;
         }
-        q.where(QStringLiteral("nidRubrica = ?"), {*rubrica});
+        conditions.push_back({QStringLiteral("nidRubrica = ?"), {*rubrica}});
     }
     if (const std::optional<Filter> filter = filterOf(s)) {
         // The window offers no "Começa": taken as "Parte".
         const lists::Condition condicao =
             s.condicao == lists::Condition::Comeca ? lists::Condition::Parte : s.condicao;
         if (condicao != lists::Condition::Parte)
-            q.where(filter->column + QLatin1Char(' ') + lists::operatorText(condicao) + QStringLiteral(" ?"),
-                    {filter->value});
+            conditions.push_back(
+                {filter->column + QLatin1Char(' ') + lists::operatorText(condicao) + QStringLiteral(" ?"), {filter->value}});
         else if (*s.campo == MovementFilterField::Descricao)
-            q.filter({0, filter->column, {}}, lists::Condition::Parte, filter->value.toText());
+            conditions.push_back({db.dialect().like(filter->column), {lists::containsPattern(filter->value.toText())}});
         else if (*s.campo == MovementFilterField::Valor)
             // Its digits as typed, in the amount as the user would type it.
-            q.filter({0, lists::typedAmount(QStringLiteral("Valor")), {}}, lists::Condition::Parte, filter->digits);
+            conditions.push_back({db.dialect().like(lists::typedAmount(QStringLiteral("Valor"))),
+                                  {lists::containsPattern(filter->digits)}});
         else
-            q.where(filter->column + QStringLiteral(" = ?"), {filter->value});
+            conditions.push_back({filter->column + QStringLiteral(" = ?"), {filter->value}});
     }
     if (s.apenasManuais)
-        q.where(QStringLiteral("Aplicacao = ?"), {origem::Manual});
+        conditions.push_back({QStringLiteral("Aplicacao = ?"), {origem::Manual}});
+
+    lists::ListQuery q = list().query();
+    q.where(QStringLiteral("nidConta = ?"), {s.conta});
+    QStringList listed;
+    for (const auto& [condition, values] : conditions) {
+        q.where(condition, values);
+        listed << QLatin1Char('(') + condition + QLatin1Char(')');
+        result.listedValues.insert(result.listedValues.end(), values.begin(), values.end());
+    }
     result.query = q;
+    result.conta = s.conta;
+    result.listed = listed.join(QStringLiteral(" AND "));
     return result;
 }
 
-MovementFigures Movements::figures(db::Database& db, const MovementsSelection& s, const lists::ListQuery& listed,
+MovementFigures Movements::figures(db::Database& db, const MovementsSelection& s, const MovementsListing& listing,
                                    const QDate& today)
 {
     MovementFigures f;
-    // One query for the listed rows: whether there are any, and their total.
-    const lists::ListQuery sums = listed.withSelect(QStringLiteral("COUNT(*), SUM(Valor)"));
-    const std::optional<db::Row> listedSums = db.queryOne(sums.sql(db.dialect()), sums.params());
-    if (!listedSums || listedSums->at(0).toInt() == 0)
+    if (!listing.query)
         return f;
-    f.total = listedSums->at(1).toMoney();
-    f.contabilistico = Ledger::saldoConta(db, s.conta);
-    f.conferido = db.scalar(QStringLiteral("SELECT SUM(Valor) FROM contas.TMovimentos "
-                                           "WHERE nidConta = ? AND DataValor IS NOT NULL"),
-                            {s.conta})
-                      .toMoney();
-    f.saldoEmDia = s.ate.isValid() ? s.ate : today;
-    f.saldoEm = Ledger::saldoContaData(db, s.conta, f.saldoEmDia);
+    const QDate dia = s.ate.isValid() ? s.ate : today;
+    // Conditional sums in one pass over the account: the rows listed (their
+    // total, or none when no row is listed: each listed row adds a value),
+    // every movement, the reconciled ones, those up to the day.
+    db::Params values = listing.listedValues;
+    values.push_back(dia);
+    values.push_back(listing.conta);
+    const std::optional<db::Row> sums = db.queryOne(
+        QStringLiteral("SELECT SUM(CASE WHEN %1 THEN COALESCE(Valor, 0) END), SUM(Valor), "
+                       "SUM(CASE WHEN DataValor IS NOT NULL THEN Valor END), SUM(CASE WHEN %2 THEN Valor END) "
+                       "FROM contas.TMovimentos WHERE nidConta = ?")
+            .arg(listing.listed, Ledger::saldoContaDataCondition()),
+        values);
+    if (!sums || sums->at(0).isNull())
+        return f;
+    f.total = sums->at(0).toMoney();
+    f.contabilistico = sums->at(1).toMoney();
+    f.conferido = sums->at(2).toMoney();
+    f.saldoEmDia = dia;
+    f.saldoEm = sums->at(3).toMoney();
     return f;
 }
 

@@ -37,6 +37,11 @@ struct MovementsSelection {
 struct MovementsListing {
     int refusal = 0;
     std::optional<lists::ListQuery> query;
+    std::int64_t conta = 0;
+    // Which of the account's movements the query lists, as one condition
+    // with its values.
+    QString listed;
+    db::Params listedValues;
 };
 
 // The four figures of the window; every one 0 when nothing is listed.
@@ -68,9 +73,12 @@ public:
     // in a description's value is searched as "´", as descriptions are
     // typed.
     static MovementsListing listing(db::Database& db, const MovementsSelection& selection);
-    // CalculaSaldos for the movements `listed` of the selection.
+    // CalculaSaldos for what `listing` lists, "até" or `today` the day of
+    // the balance at a day: one pass over the account's movements, which
+    // the index TMovimentos.ListaDataSaldos covers unless a description is
+    // filtered.
     static MovementFigures figures(db::Database& db, const MovementsSelection& selection,
-                                   const lists::ListQuery& listed, const QDate& today);
+                                   const MovementsListing& listing, const QDate& today);
     // The start of a period without "Desde o dia".
     static QDate firstDay();
     // An amount as the window shows it: "0,50", "-12,00".

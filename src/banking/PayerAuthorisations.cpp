@@ -1,5 +1,6 @@
 #include "PayerAuthorisations.h"
 
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/RowWrite.h"
@@ -24,6 +25,16 @@ bool numeroDeOutro(db::Database& db, std::int64_t codPagador, const QString& con
                                      "WHERE CodCondominio = ? AND NumeroADC = ? AND IdEntidade <> ?"),
                       {condominio.trimmed(), numeroADC, codPagador})
                 .isNull();
+}
+
+// The payer's authorisations are part of his record: they are written with
+// the alter right on the payers.
+std::optional<AdcOutcome> semDireito(Session& session)
+{
+    if (const records::Refusal r =
+            rights::refusalWithout(session, PayerAuthorisations::rightsKey(), rights::Right::Alterar))
+        return AdcOutcome{false, session.text(r.textId), MessageKind::Warning};
+    return std::nullopt;
 }
 
 } // namespace
@@ -102,9 +113,13 @@ QString PayerAuthorisations::valida(const AdcEntry& e, const std::vector<PayerAd
            failed.join(QStringLiteral("\n\n"));
 }
 
-AdcOutcome PayerAuthorisations::grava(db::Database& db, std::int64_t codPagador, const AdcEntry& e,
-                                      const QString& condominioItem, int offset)
+AdcOutcome PayerAuthorisations::grava(Session& session, std::int64_t codPagador, const AdcEntry& e,
+                                      const QString& condominioItem)
 {
+    if (const std::optional<AdcOutcome> refused = semDireito(session))
+        return *refused;
+    db::Database& db = session.db();
+    const int offset = session.languageOffset;
     const QString numeroADC = e.numero.trimmed() + e.digitos.trimmed();
     db::Transaction tx(db);
     adc::lockCondominium(db, e.condominio);
@@ -120,9 +135,13 @@ AdcOutcome PayerAuthorisations::grava(db::Database& db, std::int64_t codPagador,
     return {true, texto(txt::FoiCriadaAADCN, offset) + QLatin1Char(' ') + numeroADC, MessageKind::Information};
 }
 
-AdcOutcome PayerAuthorisations::altera(db::Database& db, std::int64_t codPagador, const AdcEntry& e,
-                                       const QString& condominioItem, int offset)
+AdcOutcome PayerAuthorisations::altera(Session& session, std::int64_t codPagador, const AdcEntry& e,
+                                       const QString& condominioItem)
 {
+    if (const std::optional<AdcOutcome> refused = semDireito(session))
+        return *refused;
+    db::Database& db = session.db();
+    const int offset = session.languageOffset;
     const QString numeroADC = e.numero.trimmed() + e.digitos.trimmed();
     db::Transaction tx(db);
     adc::lockCondominium(db, e.condominio);
@@ -139,9 +158,13 @@ AdcOutcome PayerAuthorisations::altera(db::Database& db, std::int64_t codPagador
     return {true, texto(txt::ADCAlterada, offset), MessageKind::Information};
 }
 
-AdcOutcome PayerAuthorisations::elimina(db::Database& db, std::int64_t codPagador, const QString& condominio,
-                                        const QString& numeroADC, int offset)
+AdcOutcome PayerAuthorisations::elimina(Session& session, std::int64_t codPagador, const QString& condominio,
+                                        const QString& numeroADC)
 {
+    if (const std::optional<AdcOutcome> refused = semDireito(session))
+        return *refused;
+    db::Database& db = session.db();
+    const int offset = session.languageOffset;
     try {
         db.exec(QStringLiteral("DELETE FROM TAdcsPagadores WHERE CodCondominio = ? AND IdEntidade = ?"),
                 {condominio.trimmed(), codPagador});

@@ -2,6 +2,7 @@
 
 #include "banking/Adc.h"
 #include "core/MessageKind.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -75,23 +76,25 @@ public:
     // equal to those computed.
     static QString valida(const AdcEntry& entry, const std::vector<PayerAdc>& lista, int languageOffset);
 
+    // The three writers below are refused first, nothing written, for a user
+    // without the alter right on the payers (rightsKey()), whoever calls.
     // GravarADC: refused with "Já existe uma ADC com o número <n>" and "no
     // condomínio <entry>" when the condominium has that number; otherwise
     // the authorisation is added with situation "00" ("Foi criada a ADC nº
     // <n>"). A failure of the engine is thrown to the caller.
-    static AdcOutcome grava(db::Database& db, std::int64_t codPagador, const AdcEntry& entry,
-                            const QString& condominioItem, int languageOffset);
+    static AdcOutcome grava(Session& session, std::int64_t codPagador, const AdcEntry& entry,
+                            const QString& condominioItem);
     // The change of the payer's authorisation for the condominium: its
     // number and state ("ADC alterada."); refused as above when another
     // authorisation of the condominium has the number; "Não foi possível
     // alterar a ADC" when it is gone.
-    static AdcOutcome altera(db::Database& db, std::int64_t codPagador, const AdcEntry& entry,
-                             const QString& condominioItem, int languageOffset);
+    static AdcOutcome altera(Session& session, std::int64_t codPagador, const AdcEntry& entry,
+                             const QString& condominioItem);
     // The deletion of the payer's authorisation for the condominium: "A ADC
     // nº <n> foi eliminada."; a failure "Não foi possível eliminar a ADC nº
     // <n>.".
-    static AdcOutcome elimina(db::Database& db, std::int64_t codPagador, const QString& condominio,
-                              const QString& numeroADC, int languageOffset);
+    static AdcOutcome elimina(Session& session, std::int64_t codPagador, const QString& condominio,
+                              const QString& numeroADC);
 };
 
 } // namespace lumiro::banking

@@ -1,5 +1,6 @@
 #include "PostingGeneration.h"
 
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
@@ -35,9 +36,13 @@ int PostingGeneration::check(const PostingRequest& r)
     return 0;
 }
 
-Outcome PostingGeneration::gera(db::Database& db, int offset, const PostingRequest& r,
-                                const std::vector<PostingRow>& marcados)
+Outcome PostingGeneration::gera(Session& session, const PostingRequest& r, const std::vector<PostingRow>& marcados)
 {
+    if (session.userLevel != rights::kAdministratorLevel)
+        if (const records::Refusal refusal = rights::refusalWithout(session, Postings::rightsKey(), rights::Right::Inserir))
+            return {false, session.text(refusal.textId), MessageKind::Warning};
+    db::Database& db = session.db();
+    const int offset = session.languageOffset;
     const Outcome done{true, texto(txt::InsercaoDeMovimentosEfectuadaComSucesso, offset), MessageKind::Warning};
     // A single movement always carries the typed description.
     const QString typed = r.descricao.left(kDescricaoMax);

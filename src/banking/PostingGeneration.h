@@ -2,6 +2,7 @@
 
 #include "banking/Ledger.h"
 #include "banking/Postings.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 
 #include <QDate>
@@ -45,9 +46,10 @@ public:
     // documents is not kept. The outcome names the failure ("Ocorreu um
     // erro ao gerar movimentos. - <n> - <description>"), nothing written
     // then; on success it carries "Inserção de movimentos efectuada com
-    // sucesso.".
-    static Outcome gera(db::Database& db, int languageOffset, const PostingRequest& request,
-                        const std::vector<PostingRow>& marcados);
+    // sucesso.". The window opens with any right on the postings; writing
+    // them needs the insert right (an administrator always may): refused
+    // first, nothing written, otherwise.
+    static Outcome gera(Session& session, const PostingRequest& request, const std::vector<PostingRow>& marcados);
 };
 
 } // namespace lumiro::banking

@@ -3,6 +3,7 @@
 #include "banking/Adc.h"
 #include "banking/Movements.h"
 #include "core/Dates.h"
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
@@ -69,10 +70,13 @@ std::pair<int, int> Reconciliation::mesProposto(const QDate& today)
     return {before.month(), before.year()};
 }
 
-ReconciliationResult Reconciliation::confere(db::Database& db, int offset,
-                                             const std::vector<ReconciliationEntry>& entries, int mes,
-                                             const QString& ano)
+ReconciliationResult Reconciliation::confere(Session& session, const std::vector<ReconciliationEntry>& entries,
+                                             int mes, const QString& ano)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Inserir))
+        return {false, session.text(r.textId), MessageKind::Warning};
+    db::Database& db = session.db();
+    const int offset = session.languageOffset;
     // Every day is checked before the first write.
     std::vector<std::pair<std::int64_t, QDate>> writes;
     for (const ReconciliationEntry& e : entries) {

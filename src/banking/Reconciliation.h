@@ -2,6 +2,7 @@
 
 #include "core/MessageKind.h"
 #include "core/Money.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 
 #include <QDate>
@@ -63,9 +64,10 @@ public:
     // and nothing is written. Then every movement with a day gets that value
     // date, all in one transaction; a movement deleted meanwhile is skipped.
     // Without any day: the warning "Por favor seleccione os movimentos a
-    // conferir.".
-    static ReconciliationResult confere(db::Database& db, int languageOffset,
-                                        const std::vector<ReconciliationEntry>& entries, int mes, const QString& ano);
+    // conferir.". Reconciling needs the insert right on rightsKey(): refused
+    // first, nothing written, otherwise.
+    static ReconciliationResult confere(Session& session, const std::vector<ReconciliationEntry>& entries, int mes,
+                                        const QString& ano);
 };
 
 } // namespace lumiro::banking

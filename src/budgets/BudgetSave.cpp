@@ -136,10 +136,11 @@ SaveOutcome gravarDados(Session& session, const SaveRequest& request, SaveKind k
 {
     db::Database& db = session.db();
     const bool altering = kind == SaveKind::Alteration;
-    if (altering) {
-        if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Alterar))
-            return SaveOutcome::refusedWith(r);
-    }
+    // A creation's last step is written with the insert right the creation
+    // needs, whoever calls it.
+    if (const Refusal r =
+            rights::refusalWithout(session, rightsKey(), altering ? rights::Right::Alterar : rights::Right::Inserir))
+        return SaveOutcome::refusedWith(r);
     SaveOutcome outcome = checks(db, request, altering);
     if (!outcome.saved())
         return outcome;

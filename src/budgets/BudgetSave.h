@@ -98,7 +98,8 @@ SaveOutcome checkSave(db::Database& db, const SaveRequest& request);
 // later belong to later exercises and are not looked for).
 enum class SaveKind { Alteration, Creation };
 
-// Gravar_Dados: the user's alter right (altering), the checks, then in one
+// Gravar_Dados: the user's alter right (altering; the insert right for the
+// last step of a creation), the checks, then in one
 // transaction every zone row's month masks (a missing TOrcZona row added),
 // the budget's dates, and the end of the previous exercise's budget moved
 // to the day before the start when it ended on it. A zone or the budget gone

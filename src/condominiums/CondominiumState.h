@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/EstadoCondominio.h"
+#include "core/Records.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -13,10 +15,11 @@ class CondominiumState {
 public:
     // Changes the state in one transaction. Activating first recomputes the
     // stored totals of the zones and of the condominium from its fractions
-    // (CondominiumTotals). The other states store only the code. Returns
-    // false (nothing written) when the condominium does not exist. Throws
+    // (CondominiumTotals). The other states store only the code. Missing
+    // (nothing written) when the condominium does not exist; refused first,
+    // nothing written, without the alter right on "Condominio". Throws
     // db::DbError; a failure keeps the previous state and totals.
-    static bool change(db::Database& db, const QString& code, EstadoCondominio estado);
+    static records::Result change(Session& session, const QString& code, EstadoCondominio estado);
 
     // Whether the structure (zones, fractions, per-mille keys, opening
     // balances, billing rules) of a condominium is locked: only while it is

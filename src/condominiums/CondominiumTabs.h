@@ -2,6 +2,8 @@
 
 #include "core/MonthMask.h"
 
+#include "core/Records.h"
+#include "core/Session.h"
 #include "core/db/Database.h"
 
 #include <QString>
@@ -60,14 +62,18 @@ public:
     // capital, premium, "X" for the active one; sorted on a column (1 to 7:
     // dates by date, amounts by amount, any other on the active mark).
     static GridRows policyUpdates(db::Database& db, qint64 codSeguro, int sortColumn = 1);
-    // "Activar": the update becomes its policy's only active one;
-    // "Desactivar": it stops being active. One transaction each; false when
-    // the update is gone.
     // The policy's active update ("Lançar valores" splits it); nullopt
     // when none is active.
     static std::optional<qint64> activeUpdate(db::Database& db, qint64 codSeguro);
-    static bool activateUpdate(db::Database& db, qint64 codActSeguro);
-    static bool deactivateUpdate(db::Database& db, qint64 codActSeguro);
+    // Where the active update is chosen: the condominium record's updates
+    // (rights key "ActSeguro") or the policy's list of updates ("Seguro").
+    enum class UpdatesOf { CondominiumRecord, Policy };
+    // "Activar": the update becomes its policy's only active one;
+    // "Desactivar": it stops being active. One transaction each; missing
+    // when the update is gone. Refused first, nothing written, without the
+    // alter right on the key of where it is chosen.
+    static records::Result activateUpdate(Session& session, UpdatesOf from, qint64 codActSeguro);
+    static records::Result deactivateUpdate(Session& session, UpdatesOf from, qint64 codActSeguro);
     // Assemblies: key, date, time, alternative date and time, "E"
     // (extraordinary) or "O", "S" when a file is attached or "N", notes on one
     // line, then the attached file's path; most recent first (date, then

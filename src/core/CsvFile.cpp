@@ -3,13 +3,38 @@
 #include "core/PrivateFiles.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace lumiro::csv {
 
-QString cell(const QString& text)
+namespace {
+
+Kind kindAt(const Kinds& kinds, qsizetype i)
 {
-    QString t = text;
+    return i < qsizetype(kinds.size()) ? kinds[std::size_t(i)] : Kind::Text;
+}
+
+} // namespace
+
+QString inert(const QString& text, Kind kind)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (kind == Kind::Value || text.isEmpty() || !formulaStarts.contains(text.front()))
+        return text;
+    return QLatin1Char('\'') + text;
+}
+
+Kind kindShown(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?\\s?\\d{1,3}(\\.?\\d{3})*(,\\d+)?\\s?(€|%)?$"));
+    return number.match(text.trimmed()).hasMatch() ? Kind::Value : Kind::Text;
+}
+
+QString cell(const QString& text, Kind kind)
+{
+    QString t = inert(text, kind);
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     t.replace(QLatin1Char('\r'), QLatin1Char(' '));
     t.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -17,35 +42,37 @@ QString cell(const QString& text)
     return QLatin1Char('"') + t + QStringLiteral("\";");
 }
 
-QString line(const QStringList& cells)
+QString line(const QStringList& cells, const Kinds& kinds)
 {
     QString out;
-    for (const QString& c : cells)
-        out += cell(c);
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        out += cell(cells[i], kindAt(kinds, i));
     return out;
 }
 
-QByteArray gridFile(const QString& title, const QString& header, const std::vector<QStringList>& rows)
+QByteArray gridFile(const QString& title, const QString& header, const std::vector<QStringList>& rows,
+                    const Kinds& kinds)
 {
     QString text = title + QStringLiteral("\r\n") + header + QStringLiteral("\r\n");
     for (const QStringList& r : rows)
-        text += line(r) + QStringLiteral("\r\n");
+        text += line(r, kinds) + QStringLiteral("\r\n");
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-QString record(const QStringList& values)
+QString record(const QStringList& values, const Kinds& kinds)
 {
     QStringList cells;
-    for (QString v : values)
-        cells << QLatin1Char('"') + v.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    for (qsizetype i = 0; i < values.size(); ++i)
+        cells << QLatin1Char('"') + inert(values[i], kindAt(kinds, i)).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+                     + QLatin1Char('"');
     return cells.join(QLatin1Char(';'));
 }
 
-QByteArray recordsFile(const QStringList& header, const std::vector<QStringList>& records)
+QByteArray recordsFile(const QStringList& header, const std::vector<QStringList>& records, const Kinds& kinds)
 {
     QString text = record(header) + QStringLiteral("\r\n");
     for (const QStringList& r : records)
-        text += record(r) + QStringLiteral("\r\n");
+        text += record(r, kinds) + QStringLiteral("\r\n");
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 

@@ -50,13 +50,26 @@ std::optional<QDate> parse(const QString& text)
     const QStringList parts = t.split(QLatin1Char('-'));
     if (parts.size() != 3)
         return std::nullopt;
-    bool okD = false, okM = false, okY = false;
-    const int d = parts[0].trimmed().toInt(&okD);
-    const int m = parts[1].trimmed().toInt(&okM);
-    const int y = parts[2].trimmed().toInt(&okY);
-    if (!okD || !okM || !okY || parts[2].trimmed().size() != 4)
+    // Each part is ASCII digits only: no sign, blank or other character
+    // ("01-01-+024" is no year 24). Day and month of one or two digits, the
+    // year of four.
+    const auto number = [](const QString& part, int maxDigits) -> std::optional<int> {
+        if (part.isEmpty() || part.size() > maxDigits)
+            return std::nullopt;
+        int value = 0;
+        for (const QChar c : part) {
+            if (!validators::isAsciiDigit(c))
+                return std::nullopt;
+            value = value * 10 + c.digitValue();
+        }
+        return value;
+    };
+    const std::optional<int> d = number(parts[0], 2);
+    const std::optional<int> m = number(parts[1], 2);
+    const std::optional<int> y = parts[2].size() == 4 ? number(parts[2], 4) : std::nullopt;
+    if (!d || !m || !y)
         return std::nullopt;
-    const QDate date(y, m, d);
+    const QDate date(*y, *m, *d);
     if (!date.isValid())
         return std::nullopt;
     return date;
@@ -111,27 +124,54 @@ QString toStorage(const QDate& d)
     return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
-QDate fromStorage(const QString& text)
+namespace {
+
+// The time that may follow a stored date: "hh:mm", "hh:mm:ss" or
+// "hh:mm:ss" with a fraction of a second, digits where digits stand.
+bool isStoredTime(QStringView t)
+{
+    const auto digitsAt = [&t](qsizetype from, qsizetype count) {
+        for (qsizetype i = from; i < from + count; ++i)
+            if (i >= t.size() || !validators::isAsciiDigit(t[i]))
+                return false;
+        return true;
+    };
+    if (t.size() < 5 || !digitsAt(0, 2) || t[2] != u':' || !digitsAt(3, 2))
+        return false;
+    if (t.size() == 5)
+        return true;
+    if (t.size() < 8 || t[5] != u':' || !digitsAt(6, 2))
+        return false;
+    if (t.size() == 8)
+        return true;
+    return t[8] == u'.' && t.size() > 9 && digitsAt(9, t.size() - 9);
+}
+
+} // namespace
+
+std::optional<QDate> fromStorage(QStringView text)
 {
     if (text.isEmpty())
         return QDate();
-    // Storage may hold a date or a date with a time. The usual "yyyy-MM-dd"
-    // is read digit by digit (a listing reads thousands); anything else as
-    // an ISO date.
-    if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
-        int digits[8];
-        int n = 0;
-        for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9')
-                break;
-            digits[n++] = c - u'0';
-        }
-        const int year = n == 8 ? digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3] : 0;
-        if (year >= 1)
-            return QDate(year, digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
+    // "yyyy-MM-dd", every digit ASCII, alone or followed by a time; read
+    // digit by digit (a listing reads thousands).
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    if (text.size() > 10 && !((text[10] == u' ' || text[10] == u'T') && isStoredTime(text.mid(11))))
+        return std::nullopt;
+    int digits[8];
+    int n = 0;
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        digits[n++] = c - u'0';
     }
-    return QDate::fromString(text.left(10), Qt::ISODate);
+    const QDate date(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
+                     digits[6] * 10 + digits[7]);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
 }
 
 QString toStorage(const QDateTime& dt)
@@ -141,17 +181,15 @@ QString toStorage(const QDateTime& dt)
 
 QDateTime dateTimeFromStorage(const QString& text)
 {
-    if (text.isEmpty())
+    const std::optional<QDate> day = fromStorage(text);
+    if (!day || !day->isValid())
         return QDateTime();
-    QDateTime dt = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (!dt.isValid())
-        dt = QDateTime::fromString(text.left(19), Qt::ISODate);
-    if (!dt.isValid()) {
-        const QDate d = fromStorage(text);
-        if (d.isValid())
-            dt = QDateTime(d, QTime(0, 0));
-    }
-    return dt;
+    if (text.size() == 10)
+        return QDateTime(*day, QTime(0, 0));
+    // The seconds' fraction, when the server gives one, is not kept.
+    const QTime time = QTime::fromString(text.mid(11, 8), text.size() >= 19 ? QStringLiteral("hh:mm:ss")
+                                                                             : QStringLiteral("hh:mm"));
+    return time.isValid() ? QDateTime(*day, time) : QDateTime();
 }
 
 QDate zeroDate()

@@ -31,9 +31,16 @@ std::optional<QDate> parse(const QString& text);
 // is refused with txt::DataInvalida.
 Reading<QDate> readBox(const QString& boxText);
 
-// Storage bridge: "yyyy-MM-dd" and back; empty or unreadable text is Null.
+// Storage bridge: "yyyy-MM-dd" and back. fromStorage reads that form alone
+// or followed by a time ("2024-02-29 13:45:00", "2024-02-29T13:45"), of a
+// real calendar date: the empty text is the empty date (Null); any other
+// text is no stored date and gives nullopt, never another day. Readers of
+// the database (db::Value::toDate) log such a text and read it as Null.
 QString toStorage(const QDate& d);
-QDate fromStorage(const QString& text);
+std::optional<QDate> fromStorage(QStringView text);
+// "yyyy-MM-dd hh:mm:ss" and back; a stored date alone is its midnight. The
+// empty text, and a text that is no stored date and time, give an invalid
+// date-time.
 QString toStorage(const QDateTime& dt);
 QDateTime dateTimeFromStorage(const QString& text);
 

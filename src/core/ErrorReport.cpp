@@ -8,10 +8,12 @@ namespace lumiro {
 
 namespace {
 
-// The fixed texts of the reporter, by error number.
+// The fixed texts of the reporter, by error number. They come from the text
+// table, in the user's language and with their accented letters (the older
+// program kept them as literals in a code page that lost those letters).
 struct Row {
     std::initializer_list<int> numbers;
-    const char* text;
+    int text;
     MessageKind kind;
     ErrorAction action;
 };
@@ -19,28 +21,16 @@ struct Row {
 const Row* rowFor(int number)
 {
     static const Row rows[] = {
-        {{3003, 3343}, "Ocorreu um erro na base de dados.", MessageKind::Error, ErrorAction::CheckDatabase},
-        {{3008}, "Esta tabela j foi aberta exclusiva por outro utilizador", MessageKind::Error, ErrorAction::None},
-        {{3009, 3046, 3158, 3186, 3187, 3197, 3211, 3212},
-         "Existe outro utilizador a aceder a este registo... impossivel, neste momento, efectuar essa operao; tente "
-         "mais tarde",
-         MessageKind::Information,
+        {{3003, 3343}, txt::OcorreuUmErroNaBaseDe, MessageKind::Error, ErrorAction::CheckDatabase},
+        {{3008}, txt::EstaTabelaJaFoiAbertaExclusiva, MessageKind::Error, ErrorAction::None},
+        {{3009, 3046, 3158, 3186, 3187, 3197, 3211, 3212}, txt::ExisteOutroUtilizadorAAcederA, MessageKind::Information,
          ErrorAction::None},
-        {{3022}, "Registo j existente! ", MessageKind::Error, ErrorAction::None},
-        {{3189, 3218, 3260},
-         "Este registo j est a ser alterado por outro utilizador ",
-         MessageKind::Error,
-         ErrorAction::None},
-        {{3261},
-         "O Programa est interdito, momentaneamente, a novos acessos...Tente mais tarde ",
-         MessageKind::Error,
-         ErrorAction::EndProgram},
-        {{3356},
-         "Este programa no est preparado para se acedido em rede.\nEst a ser usado por outro utilizador. ",
-         MessageKind::Error,
-         ErrorAction::EndProgram},
-        {{errors::kPrintCancelled}, "Impresso cancelada pelo utilizador.", MessageKind::Warning, ErrorAction::None},
-        {{errors::kDocumentObject}, "Seleccione novamente o documento.", MessageKind::Error, ErrorAction::None},
+        {{3022}, txt::RegistoJaExistente, MessageKind::Error, ErrorAction::None},
+        {{3189, 3218, 3260}, txt::EsteRegistoJaEstaASer, MessageKind::Error, ErrorAction::None},
+        {{3261}, txt::OProgramaEstaInterditoMomentaneamenteA, MessageKind::Error, ErrorAction::EndProgram},
+        {{3356}, txt::EsteProgramaNaoEstaPreparadoPara, MessageKind::Error, ErrorAction::EndProgram},
+        {{errors::kPrintCancelled}, txt::ImpressaoCanceladaPeloUtilizador, MessageKind::Warning, ErrorAction::None},
+        {{errors::kDocumentObject}, txt::SeleccioneNovamenteODocumento, MessageKind::Error, ErrorAction::None},
     };
     for (const Row& r : rows)
         for (int n : r.numbers)
@@ -53,6 +43,8 @@ const Row* rowFor(int number)
 
 PendingError pendingError(const std::exception& e)
 {
+    if (const auto* changed = dynamic_cast<const ChangedMeanwhile*>(&e))
+        return {changed->legacyNumber(), changed->engineMessage(), changed->reasonText()};
     if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
         return {dbe->legacyNumber(), dbe->engineMessage()};
     if (const auto* pe = dynamic_cast<const ProgramError*>(&e))
@@ -82,18 +74,19 @@ ErrorMessage trataErro(const QString& local, const PendingError& error, int lang
     const QString first = QStringLiteral("Erro ") + local + QStringLiteral(", VB-") + QString::number(error.number);
     QString rest;
     if (error.number == 3317) {
-        rest = local == QLatin1String("Recebimentos")
-                   ? QStringLiteral("O valor em dbito do aviso no pode ser menor que zero.")
-                   : QStringLiteral("Regra de validao invlida.");
+        rest = texto(local == QLatin1String("Recebimentos") ? txt::OValorEmDebitoDoAviso : txt::RegraDeValidacaoInvalida,
+                     languageOffset);
         m.kind = MessageKind::Error;
     } else if (const Row* row = rowFor(error.number)) {
-        rest = QString::fromUtf8(row->text);
+        rest = texto(row->text, languageOffset);
         m.kind = row->kind;
         m.action = row->action;
     } else {
         rest = texto(txt::OcorreuUmErroNaAplicacao_11587, languageOffset) + QLatin1Char('\n') + error.description;
         m.kind = MessageKind::Error;
     }
+    if (error.reasonText != 0)
+        rest += QLatin1Char('\n') + texto(error.reasonText, languageOffset);
     m.text = first + QLatin1Char('\n') + rest;
     return m;
 }

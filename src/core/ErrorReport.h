@@ -2,6 +2,7 @@
 
 #include "core/MessageKind.h"
 #include "core/db/Database.h"
+#include "core/db/DbError.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,21 @@ private:
     QString description_;
 };
 
+// A write refused because its row changed since the user saw it (a notice
+// paid meanwhile at another workstation): the engine's refusal of the value
+// (3317), which the reporter shows with one more line saying why.
+class ChangedMeanwhile : public db::DbError {
+public:
+    ChangedMeanwhile(db::Backend backend, const QString& what, int reasonText)
+        : db::DbError(backend, QString(), what, db::legacy::ValidationRule), reasonText_(reasonText)
+    {
+    }
+    int reasonText() const { return reasonText_; }
+
+private:
+    int reasonText_;
+};
+
 namespace errors {
 // The legacy runtime's overflow: an amount beyond what Money holds.
 constexpr int kOverflow = 6;
@@ -40,6 +56,7 @@ constexpr int kInternal = 51;
 struct PendingError {
     int number = 0;        // 0: no error
     QString description;
+    int reasonText = 0;    // a text saying why, shown after the number's text; 0 for none
 };
 // The number and description of a caught failure: the legacy number of an
 // engine failure, the program's own number, or errors::kInternal.

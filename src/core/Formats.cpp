@@ -2,6 +2,8 @@
 
 #include "core/Dates.h"
 
+#include <algorithm>
+
 namespace lumiro::formats {
 
 QString data(const QDate& d)
@@ -49,6 +51,8 @@ QString duasDecimais(Money m, bool wholeZero)
 QString tamanhoTexto(std::int64_t bytes)
 {
     static const char* const units[] = {" bytes", " Kb", " Mb", " Gb"};
+    // No size is negative: a count below 0 (an unknown size) shows as none.
+    bytes = std::max<std::int64_t>(bytes, 0);
     // The value is bytes / 1024^unit; the unit rises while the value is above 1024.
     int unit = 0;
     std::int64_t divisor = 1;

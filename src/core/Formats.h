@@ -43,7 +43,7 @@ QString duasDecimais(Money m, bool wholeZero);
 // TamanhoTexto: a size in bytes with its unit: " bytes" up to 1024, then
 // " Kb", " Mb" and " Gb" above 1024 of the previous unit, with at most two
 // decimals (halves to even) and the decimal comma: 1024 gives "1024 bytes",
-// 1536 gives "1,5 Kb".
+// 1536 gives "1,5 Kb". A negative count gives "0 bytes".
 QString tamanhoTexto(std::int64_t bytes);
 
 // DataMascara: the text of a masked date box: "__-__-____" for an empty date,

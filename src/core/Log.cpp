@@ -2,7 +2,7 @@
 
 #include "core/PrivateFiles.h"
 #include "core/Session.h"
-#include "core/Shell.h"
+#include "core/OperatingSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +45,7 @@ WorkstationLog::WorkstationLog(db::Database& db, QString dataFolder, QString hos
     : db_(db)
 {
     if (hostName.isEmpty())
-        hostName = shell::leVariavelAmbiente(6);
+        hostName = os::leVariavelAmbiente(6);
     path_ = QDir(dataFolder).filePath(fileName(hostName));
 }
 

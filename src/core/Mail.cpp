@@ -1,6 +1,6 @@
 #include "Mail.h"
 
-#include "core/Shell.h"
+#include "core/OperatingSystem.h"
 
 namespace lumiro::mail {
 
@@ -14,7 +14,7 @@ Outcome DesktopMailer::compose(const Message& message)
     const QStringList arguments = xdgEmailArguments(message);
     if (arguments.isEmpty())
         return Outcome::Failed;
-    return shell::iniciaPrograma(program_, arguments) ? Outcome::HandedOver : Outcome::NotStarted;
+    return os::iniciaPrograma(program_, arguments) ? Outcome::HandedOver : Outcome::NotStarted;
 }
 
 bool plainRecipient(const QString& address)

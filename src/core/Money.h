@@ -160,4 +160,11 @@ Money quotient(Money value, Money weight, Money total);
 // of a split may add up to a few cents more or less than the value.
 Money share(Money value, Money weight, Money total, Rounding rounding, Held held = Held::Exact);
 
+// An amount as the listings print it: to cents, halves away from zero (the
+// legacy Format "0.00"), so that what a listing adds up is what it shows.
+inline Money printed(Money value)
+{
+    return value.roundHalfAway(2);
+}
+
 } // namespace lumiro::money

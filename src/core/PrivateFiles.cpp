@@ -36,4 +36,12 @@ bool makeOwnerOnly(QFileDevice& file)
                                | QFileDevice::WriteUser);
 }
 
+bool prepareOwnerOnly(const QString& path)
+{
+    if (!createPrivateFile(path))
+        return false;
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                           | QFileDevice::WriteUser);
+}
+
 } // namespace lumiro::files

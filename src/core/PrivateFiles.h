@@ -22,4 +22,9 @@ bool createPrivateFile(const QString& path);
 // replaces (a QSaveFile's new file takes that one's). False when it cannot.
 bool makeOwnerOnly(QFileDevice& file);
 
+// For a file that another writer fills in place (a printer's PDF file): made
+// owner-only before that writer opens it, created empty when missing. The
+// writer truncates it and keeps its mode. False when it cannot.
+bool prepareOwnerOnly(const QString& path);
+
 } // namespace lumiro::files

@@ -12,6 +12,23 @@
 
 namespace lumiro {
 
+QLocale languageLocale(int languageOffset)
+{
+    return languageOffset == kSpanishOffset ? QLocale(QLocale::Spanish, QLocale::Spain)
+                                            : QLocale(QLocale::Portuguese, QLocale::Portugal);
+}
+
+void setLanguageLocale(int languageOffset)
+{
+    QLocale::setDefault(languageLocale(languageOffset));
+}
+
+void useLanguage(int languageOffset)
+{
+    setLanguageLocale(languageOffset);
+    installQtTranslations(languageOffset);
+}
+
 QString qtTranslationsFolder()
 {
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -27,8 +44,8 @@ bool installQtTranslations(int languageOffset, const QString& folder)
     // Portuguese, whose catalogue is old and lacks most of the dialogs'
     // texts, then Brazilian Portuguese for every text it lacks.
     const std::vector<QLocale> locales = languageOffset == kSpanishOffset
-                                             ? std::vector<QLocale>{QLocale(QLocale::Spanish, QLocale::Spain)}
-                                             : std::vector<QLocale>{QLocale(QLocale::Portuguese, QLocale::Portugal),
+                                             ? std::vector<QLocale>{languageLocale(languageOffset)}
+                                             : std::vector<QLocale>{languageLocale(languageOffset),
                                                                     QLocale(QLocale::Portuguese, QLocale::Brazil)};
     std::vector<std::unique_ptr<QTranslator>> found;
     for (const QLocale& locale : locales) {

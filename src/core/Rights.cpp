@@ -56,12 +56,14 @@ Right rightOf(records::Mode mode)
     return Right::Consultar;
 }
 
-records::Refusal refusalWithout(Session& session, const QString& key, Right right)
+records::Refusal refusalWithout(Session& session, const QString& key, Right right, int refusalText)
 {
     const auto row = readRow(session.db(), session.userCode, key);
     if (!row)
         return records::Refusal(txt::RegistoInexistente);
-    return has(*row, right) ? records::Refusal() : records::Refusal(txt::OUtilizadorNaoTemPermissaoPara_11555);
+    if (has(*row, right))
+        return {};
+    return records::Refusal(refusalText != 0 ? refusalText : int(txt::OUtilizadorNaoTemPermissaoPara_11555));
 }
 
 std::optional<RightsRow> readRow(db::Database& db, const QString& userCode, const QString& key)

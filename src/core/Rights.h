@@ -29,9 +29,10 @@ Right rightOf(records::Mode mode);
 
 // What every writer checks first: whether the logged-in user holds `right`
 // on `key`. No refusal when he does; without a rights row for the key
-// "Registo inexistente!", without the right "O utilizador não tem
-// permissão para aceder a esta opção".
-records::Refusal refusalWithout(Session& session, const QString& key, Right right);
+// "Registo inexistente!", without the right `refusalText`, by default "O
+// utilizador não tem permissão para aceder a esta opção" (a command whose
+// menu entry refuses with a text of its own refuses its writer with it).
+records::Refusal refusalWithout(Session& session, const QString& key, Right right, int refusalText = 0);
 
 // The user's row for a key (keys compare without regard to case); nullopt
 // when the user has none. A right counts as granted when its stored value is

@@ -162,7 +162,14 @@ KeyOutcome filtraTeclaValor(const QString& currentText, QChar key, const AmountB
         after.remove(caret.selectionStart, selected);
         at = caret.selectionStart;
     }
-    after.insert(std::clamp(at, 0, int(after.size())), typed);
+    at = std::clamp(at, 0, int(after.size()));
+    // A minus stands first: nothing goes in before it ("0-3" is no amount).
+    int first = 0;
+    while (first < after.size() && after.at(first).isSpace())
+        ++first;
+    if (first < after.size() && after.at(first) == QLatin1Char('-') && at <= first)
+        return {KeyOutcome::Drop, {}};
+    after.insert(at, typed);
     if (box.pointIsComma)
         after.replace(QLatin1Char('.'), QLatin1Char(','));
     after = after.trimmed();

@@ -280,7 +280,7 @@ bool extractCurrent(unzFile u, const unz_file_info64& info, const QString& targe
 {
     const QString part = target + QStringLiteral(".part");
     QFile out(part);
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && files::makeOwnerOnly(out)
               && readCurrent(u, info, limit, [&out](const char* bytes, qint64 n) { return out.write(bytes, n) == n; })
               && out.flush();
     out.close();
@@ -358,9 +358,15 @@ bool writeArchive(const QStringList& files, const QString& archive, const WriteO
 {
     const QString part = archive + QStringLiteral(".part");
     QFile::remove(part);
-    zipFile z = zipOpen64(QFile::encodeName(part).constData(), APPEND_STATUS_CREATE);
-    if (!z)
+    // Owner-only before minizip writes a byte; it truncates the file and
+    // keeps its mode.
+    if (!files::prepareOwnerOnly(part))
         return false;
+    zipFile z = zipOpen64(QFile::encodeName(part).constData(), APPEND_STATUS_CREATE);
+    if (!z) {
+        QFile::remove(part);
+        return false;
+    }
     bool ok = true;
     int handled = 0;
     for (const QString& path : files) {
@@ -374,10 +380,6 @@ bool writeArchive(const QStringList& files, const QString& archive, const WriteO
             progress(handled);
     }
     ok = zipClose(z, nullptr) == ZIP_OK && ok;
-    if (ok) {
-        QFile written(part);
-        ok = written.open(QIODevice::ReadWrite) && files::makeOwnerOnly(written);
-    }
     if (ok)
         ok = db::livepair::renameOver(part, archive);
     if (!ok)

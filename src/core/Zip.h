@@ -32,7 +32,8 @@ struct WriteOptions {
 // complete): deflate at level 9, each entry with its file's modification
 // time, made on Unix with its name in UTF-8 (flagged so), in ZIP64 form
 // when a file or the archive needs it; files are read in blocks, never
-// whole. A missing or empty file adds no entry. False, with nothing at
+// whole; the archive is owner-only from its first byte. A missing or empty
+// file adds no entry. False, with nothing at
 // `archive` changed and nothing left behind, when it cannot be written.
 bool writeArchive(const QStringList& files, const QString& archive, const WriteOptions& options = {},
                   const Progress& progress = {});
@@ -41,7 +42,7 @@ bool writeArchive(const QStringList& files, const QString& archive, const WriteO
 // missing), their folders made under it. An entry named with an absolute
 // path, a drive letter or a ".." component, or whose target would not lie
 // inside `folder`, refuses the whole archive before anything is written, and
-// so does an entry larger than `maxEntryBytes`. False when the archive
+// so does an entry larger than `maxEntryBytes`. The files are owner-only. False when the archive
 // cannot be read whole; the files written before a failure are removed.
 bool extractArchive(const QString& archive, const QString& folder, qint64 maxEntryBytes,
                     const Progress& progress = {});
@@ -64,11 +65,12 @@ enum class Method { Stored, Deflated };
 // A new archive at `path`, written entry by entry to a new file beside it
 // that replaces any file of that name only once commit() closes it whole;
 // dropped without commit (or on a failure) nothing is left behind. The file
-// is owner-only when asked (archives of personal data).
+// is owner-only (archives and documents of personal data), unless a caller
+// asks for the umask's mode for a file that holds none.
 class Writer {
 public:
-    enum class Readers { AsUmask, OwnerOnly };
-    explicit Writer(const QString& path, Readers readers = Readers::AsUmask);
+    enum class Readers { OwnerOnly, AsUmask };
+    explicit Writer(const QString& path, Readers readers = Readers::OwnerOnly);
     ~Writer();
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;

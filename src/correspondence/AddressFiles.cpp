@@ -193,7 +193,9 @@ std::vector<QStringList> collectionAddressRecords(db::Database& db, const Letter
 
 csv::WriteResult writeAddressFile(const QString& path, const std::vector<QStringList>& records)
 {
-    return csv::writeFile(path, csv::recordsFile(addressFileFields(), records), csv::Readers::OwnerOnly);
+    using csv::Kind;
+    static const csv::Kinds kinds{Kind::Text, Kind::Text, Kind::Text, Kind::Text, Kind::Text, Kind::Value, Kind::Text};
+    return csv::writeFile(path, csv::recordsFile(addressFileFields(), records, kinds), csv::Readers::OwnerOnly);
 }
 
 bool isProgramPath(const InstallSettings& install, const QString& path)

@@ -56,7 +56,8 @@ std::vector<QStringList> collectionAddressRecords(db::Database& db, const Letter
 int collectionAddressRefusal(const LetterRequest& request);
 
 // Writes the records at `path`, owner-only (personal data); a file there is
-// replaced only once the new one is whole.
+// replaced only once the new one is whole. The per-mille is a value; every
+// other field is a text, kept from being read as a formula.
 csv::WriteResult writeAddressFile(const QString& path, const std::vector<QStringList>& records);
 
 // Whether `path` lies in the program's own folders (the data folder's

@@ -1,6 +1,6 @@
 #include "DocumentTemplates.h"
 
-#include "core/Shell.h"
+#include "core/OperatingSystem.h"
 #include "core/TextIds.h"
 
 #include <QDir>
@@ -65,7 +65,7 @@ bool DocumentTemplates::seed() const
         });
         if (present || QFileInfo(target).exists() || QFileInfo(target).isSymLink())
             continue;
-        if (!shell::copiaFicheiro(QStringLiteral(":/templates/") + documentName(kind), target).ok)
+        if (!os::copiaFicheiro(QStringLiteral(":/templates/") + documentName(kind), target).ok)
             ok = false;
     }
     return ok;
@@ -137,7 +137,7 @@ bool DocumentTemplates::adopt(const QString& name, DocumentKind kind, QString* e
         return fail(QStringLiteral("%1: not a document of %2").arg(name, folder_));
     if (source == path(kind))
         return true;
-    const shell::CopyResult copied = shell::copiaFicheiro(source, placeOf(kind));
+    const os::CopyResult copied = os::copiaFicheiro(source, placeOf(kind));
     return copied.ok || fail(copied.message);
 }
 

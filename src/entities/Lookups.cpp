@@ -62,7 +62,7 @@ const records::Lookup& estadosContencioso()
         .listName = QStringLiteral("frmEstadosContenc"),
         .listCaption = txt::EstadosDeContencioso_10902,
         .recordName = QStringLiteral("frmEstadoContenc"),
-        .recordCaption = txt::EstadoDeContencioso,
+        .recordCaption = txt::EstadoDeContencioso_10898,
         .modeCaptions = {txt::InserirEstadoDeContencioso, txt::AlterarEstadoDeContencioso,
                          txt::EliminarEstadoDeContencioso, txt::ConsultarEstadoDeContencioso},
     };

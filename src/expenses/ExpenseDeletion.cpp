@@ -39,6 +39,10 @@ ResultadoEliminacao ExpenseDeletion::elimina(Session& session, std::int64_t codD
     db::Database& db = session.db();
     const int lang = session.languageOffset;
     const auto t = [lang](int id) { return texto(id, lang); };
+    // The user's right first, whichever window asks: nothing is asked nor
+    // written without it.
+    if (const records::Refusal refusal = rights::refusalWithout(session, kRightsKey, rights::Right::Eliminar))
+        return FILE_LOCAL::recusa(refusal.message.isEmpty() ? t(refusal.textId) : refusal.message, refusal.kind);
     const SetupRow setup = SetupRow::read(db);
     if (setup.confElim() && !perguntar({Questao::Tipo::ConfirmaEliminar, t(txt::ConfirmaEliminar), {}}).sim)
         return {};
@@ -53,8 +57,6 @@ ResultadoEliminacao ExpenseDeletion::elimina(Session& session, std::int64_t codD
     if (estado != 0
         && !perguntar({Questao::Tipo::MovimentoConferido, ExpenseSave::perguntaConferido(estado, lang), {}}).sim)
         return {};
-    if (const records::Refusal refusal = rights::refusalWithout(session, kRightsKey, rights::Right::Eliminar))
-        return FILE_LOCAL::recusa(refusal.message.isEmpty() ? t(refusal.textId) : refusal.message, refusal.kind);
 
     const TipoContador tipo = contadorDe(d->receita);
     // The log's switch is read once for the deletion's lines.

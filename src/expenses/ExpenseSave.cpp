@@ -190,6 +190,11 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
     ResultadoGravacao r;
     r.valor = p.valor;
     r.grelha = p.grelha;
+    // The user's right first, whichever window asks: nothing is asked nor
+    // written without it.
+    if (const records::Refusal refusal = rights::refusalWithout(
+            session, kRightsKey, insercao ? rights::Right::Inserir : rights::Right::Alterar))
+        return recusa(r, refusal.message.isEmpty() ? t(refusal.textId) : refusal.message, refusal.kind);
 
     // The boxes that open the record's frames.
     if (cod.isEmpty())
@@ -306,10 +311,6 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
         }
     }
 
-    if (const records::Refusal refusal = rights::refusalWithout(
-            session, kRightsKey, insercao ? rights::Right::Inserir : rights::Right::Alterar))
-        return recusa(r, refusal.message.isEmpty() ? t(refusal.textId) : refusal.message, refusal.kind);
-
     Documento documento = documentoDoPedido(db, pedido, *valor);
     // The log's switch is read once for the save's lines.
     WorkstationLog log(session);
@@ -374,10 +375,14 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
     if (r.movimento && !r.movimento->ok)
         r.mensagens.push_back({t(txt::NaoFoiPossivelGravarAutomaticamenteO),
                                p.receita ? MessageKind::Warning : MessageKind::Information});
-    if (insercao)
-        r.mensagens.push_back({p.receita ? t(txt::EstaReceitaFoiLancadaComO) + QString::number(r.numero)
-                                         : t(txt::EstaDespesaFoiLancadaComO) + QString::number(r.numero),
-                               MessageKind::Information});
+    if (insercao) {
+        // "... com o nº 12": one blank before the number, whether or not the
+        // text ends with one.
+        QString lancada = t(p.receita ? txt::EstaReceitaFoiLancadaComO : txt::EstaDespesaFoiLancadaComO);
+        if (!lancada.endsWith(QLatin1Char(' ')))
+            lancada += QLatin1Char(' ');
+        r.mensagens.push_back({lancada + QString::number(r.numero), MessageKind::Information});
+    }
     else
         r.mensagens.push_back({t(txt::DocumentoAlterado), MessageKind::Information});
     return r;

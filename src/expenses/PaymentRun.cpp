@@ -334,6 +334,9 @@ ResultadoPagamento PaymentRun::paga(Session& session, const PedidoPagamento& p)
     const int lang = session.languageOffset;
     const auto t = [lang](int id) { return texto(id, lang); };
     ResultadoPagamento r;
+    // The user's right first, whichever window asks.
+    if (const records::Refusal refusal = rights::refusalWithout(session, kRightsKey, rights::Right::Alterar))
+        return FILE_LOCAL::recusa(r, refusal.message.isEmpty() ? t(refusal.textId) : refusal.message, refusal.kind);
 
     if (p.codFornecedor == 0)
         return FILE_LOCAL::recusa(r, t(txt::InsiraOTerceiro), MessageKind::Information, FocoPagamento::Fornecedor);
@@ -365,9 +368,6 @@ ResultadoPagamento PaymentRun::paga(Session& session, const PedidoPagamento& p)
             return FILE_LOCAL::recusa(r, t(p.receita ? txt::ValorInvalidoOValorAReceber : txt::ValorInvalidoOValorAPagar),
                           MessageKind::Warning);
     }
-    if (const records::Refusal refusal = rights::refusalWithout(session, kRightsKey, rights::Right::Alterar))
-        return FILE_LOCAL::recusa(r, refusal.message.isEmpty() ? t(refusal.textId) : refusal.message, refusal.kind);
-
     const TipoContador tipo = contadorDe(p.receita);
     const QString colunaN = colunaNumero(p.receita);
     // "Numerário" and "Outra" name no account; otherwise the account chosen,

@@ -1,5 +1,6 @@
 #include "legacy/FolderImport.h"
 
+#include "core/BuildFolder.h"
 #include "core/db/DatabaseOpener.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 
 namespace lumiro::legacy {
@@ -45,12 +45,14 @@ ImportReport importIntoNewFolder(Source& source, const InstallSettings& settings
         throw ImportRefused(notImported(texto(txt::NaoFoiPossivelCriarAPasta, language).arg(parent), language));
 
     // Built beside the target (the same file system, so the rename is one
-    // step), owner-only, under a name the program never opens.
-    QTemporaryDir building(QDir(parent).filePath(QStringLiteral(".lumiro-import-XXXXXX")));
-    if (!building.isValid())
+    // step), owner-only, under a name the program never opens, held by this
+    // import while it works; the folders of imports stopped dead go first.
+    files::removeAbandonedBuildFolders(parent, files::importFolderPrefix);
+    const std::unique_ptr<files::BuildFolder> building = files::BuildFolder::make(parent, files::importFolderPrefix);
+    if (!building)
         throw ImportRefused(notImported(texto(txt::NaoFoiPossivelCriarUmaPasta, language).arg(parent), language));
     InstallSettings temporary = settings;
-    temporary.dataFolder = building.path();
+    temporary.dataFolder = building->path();
     ImportReport report;
     try {
         auto db = db::openDatabases(temporary);
@@ -60,9 +62,9 @@ ImportReport importIntoNewFolder(Source& source, const InstallSettings& settings
     }
 
     if (!QFileInfo::exists(target)) {
-        if (!db::livepair::renameOver(building.path(), target))
+        if (!db::livepair::renameOver(building->path(), target))
             throw ImportRefused(notImported(texto(txt::APasta1NaoPodeSer, language).arg(target), language));
-        building.setAutoRemove(false);
+        building->renamedTo(target);
     } else if (!db::livepair::renameOver(temporary.databaseFolder(), settings.databaseFolder())) {
         throw ImportRefused(
             notImported(texto(txt::APasta1NaoPodeSer, language).arg(settings.databaseFolder()), language));

@@ -10,9 +10,11 @@ namespace lumiro::legacy {
 // built under a temporary name beside the target (created with the schema
 // and the reference rows, the pair written in one transaction) and renamed
 // into place only when complete, so that the target is either absent or
-// complete, also when the program is killed meanwhile. A target that holds
-// database files is refused, and so is an installation on the server.
-// ImportRefused says why; nothing is left behind then.
+// complete, also when the program is killed meanwhile; the temporary folders
+// that imports killed so left beside it are removed by the next import (and
+// by the program's start, core/BuildFolder.h). A target that holds database
+// files is refused, and so is an installation on the server. ImportRefused
+// says why; nothing is left behind then.
 ImportReport importIntoNewFolder(Source& source, const InstallSettings& settings, const ImportOptions& options = {});
 
 } // namespace lumiro::legacy

@@ -1,6 +1,7 @@
 #include "AccountStatement.h"
 
 #include "listings/AccountFigures.h"
+#include "listings/AccountRows.h"
 #include "listings/Sums.h"
 
 #include "core/CondominiumChoice.h"
@@ -39,11 +40,6 @@ struct Document {
     QString descricao;
     Money movimento;
 };
-
-Money printed(Money m)
-{
-    return m.roundHalfEven(2);
-}
 
 // The documents of a condominium's marked fractions, per payer.
 struct Reader {
@@ -130,7 +126,7 @@ struct Reader {
                            const QString proc = a.at(6).toText();
                            out[a.at(2).toInt()].push_back({a.at(8).toDate(), 0, a.at(3).toInt(), kA, a.at(4).toText(),
                                                            proc.trimmed().isEmpty() ? a.at(5).toText() : proc,
-                                                           -printed(a.at(7).toMoney())});
+                                                           -a.at(7).toMoney().roundHalfEven(2)});
                            return true;
                        });
         }
@@ -146,7 +142,7 @@ struct Reader {
                            if (c.at(1).toInt() == 0)
                                return true;
                            out[c.at(2).toInt()].push_back({c.at(7).toDate(), 3, c.at(3).toInt(), kC, c.at(4).toText(),
-                                                           c.at(5).toText(), printed(c.at(6).toMoney())});
+                                                           c.at(5).toText(), c.at(6).toMoney().roundHalfEven(2)});
                            return true;
                        });
         }
@@ -297,10 +293,7 @@ ListingOutcome listaExtractoCC(db::Database& db, const FractionAccountRequest& r
     const auto documents = read.documents(start, end);
     context.step(2, 3);
 
-    ListingReport report;
-    report.number = 63;
-    report.captionText = txt::ContasCorrentes;
-    report.tabela1.columns = FILE_LOCAL::kColumns;
+    ListingReport report = accountReport(63, FILE_LOCAL::kColumns);
     std::int64_t seq = 0;
     std::vector<std::int64_t> withDocuments;
     for (const auto& [payer, docs] : documents)
@@ -344,15 +337,7 @@ ListingOutcome listaExtractoCC(db::Database& db, const FractionAccountRequest& r
 
 void registerAccountStatementReport(report::ReportRegistry& registry)
 {
-    using Request = FractionAccountRequest;
-    registerListing<Request>(
-        registry, report::ReportNumber<Request>{63},
-        [](db::Database& db, const Request& request, const ListingContext& context) {
-            Request r = request;
-            r.fraccoes = storedFractionCodes(r.fraccoes);
-            return listaExtractoCC(db, r, context);
-        },
-        fractionAccountFields());
+    registerFractionListing(registry, {63}, &listaExtractoCC);
 }
 
 } // namespace lumiro::listings

@@ -1,5 +1,6 @@
 #include "CondominiumsAccount.h"
 
+#include "listings/AccountRows.h"
 #include "listings/ListingFilters.h"
 #include "listings/Sums.h"
 
@@ -180,10 +181,7 @@ ListingOutcome listaContaCorrenteCondominios(db::Database& db, const Condominium
     const auto aberturaFundo = abertura(f, QStringLiteral("Z.SaldoInicialFR"));
     context.step(1, 2);
 
-    ListingReport report;
-    report.number = 32;
-    report.captionText = txt::ContasCorrentes;
-    report.tabela1.columns = FILE_LOCAL::kColumns;
+    ListingReport report = accountReport(32, FILE_LOCAL::kColumns);
     using FILE_LOCAL::of;
     for (const auto& [code, nome] : condominios) {
         const Money emitidos = of(avisos, code);

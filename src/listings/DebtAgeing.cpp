@@ -1,13 +1,13 @@
 #include "DebtAgeing.h"
 
 #include "listings/AccountFigures.h"
+#include "listings/AccountRows.h"
 #include "listings/CurrentAccountsLists.h"
 #include "listings/ListingFilters.h"
 #include "listings/Period.h"
 
 #include "core/CondominiumChoice.h"
 #include "core/EstadoCondominio.h"
-#include "core/TextCompare.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/report/Tabulation.h"
@@ -57,28 +57,10 @@ constexpr std::size_t kFirstBucket = 5;
 constexpr int kBucketTexts[kAgeBuckets] = {txt::NaoVencido,  txt::Ate30Dias,    txt::De31A60Dias,
                                            txt::De61A90Dias, txt::De91A180Dias, txt::MaisDe180Dias};
 
-Money printed(Money m)
-{
-    return m.roundHalfAway(2);
-}
-
-struct Document {
-    QString numero;
-    QString descricao;
-    Money valor;
-};
-struct Names {
-    std::map<std::int64_t, Document> avisos;
-    std::map<std::int64_t, Document> creditos;
-    std::map<QString, QString> condominios;
-    std::map<QString, QString> fraccoes;
-    std::map<std::int64_t, QString> pagadores;
-};
-
 // The rows of the chosen condominiums, each kind read once for all of
 // them; false when the user cancelled.
 bool ageingRows(db::Database& db, const QStringList& condominiums, const AgeingRequest& r, const QDate& start,
-                const QDate& end, const ListingContext& context, WorkRows& rows, Names& names)
+                const QDate& end, const ListingContext& context, WorkRows& rows, AccountNames& names)
 {
     const DocumentScope scope{.condominios = condominiums};
     constexpr int kSteps = 4;
@@ -96,8 +78,8 @@ bool ageingRows(db::Database& db, const QStringList& condominiums, const AgeingR
                    + where + QStringLiteral(" ORDER BY CodAviso"),
                params, [&](const db::Row& a) {
                    const std::int64_t cod = a.integer(u"CodAviso");
-                   rows.add({kA, db::Value(), printed(paidPart(a.money(u"Valor"), a.money(u"Debito"), paid.of(cod))), cod,
-                             a.text(u"CodFraccao"), a.text(u"CodCondominio"), a.date(u"DtVencimento"),
+                   rows.add({kA, db::Value(), money::printed(paidPart(a.money(u"Valor"), a.money(u"Debito"), paid.of(cod))),
+                             cod, a.text(u"CodFraccao"), a.text(u"CodCondominio"), a.date(u"DtVencimento"),
                              a.integer(u"CodPagador")});
                    names.avisos[cod] = {a.text(u"NAviso"), a.text(u"Descricao"), a.money(u"Valor")};
                    return true;
@@ -113,7 +95,7 @@ bool ageingRows(db::Database& db, const QStringList& condominiums, const AgeingR
                    + where + QStringLiteral(" ORDER BY CodCredito"),
                params, [&](const db::Row& c) {
                    const std::int64_t cod = c.integer(u"CodCredito");
-                   rows.add({kC, db::Value(), printed(c.money(u"Credito")), cod, c.text(u"CodFraccao"),
+                   rows.add({kC, db::Value(), money::printed(c.money(u"Credito")), cod, c.text(u"CodFraccao"),
                              c.text(u"CodCondominio"), c.date(u"Data"), c.integer(u"CodPagador")});
                    names.creditos[cod] = {c.text(u"NCredito"), c.text(u"Descricao"), Money()};
                    return true;
@@ -127,67 +109,37 @@ bool ageingRows(db::Database& db, const QStringList& condominiums, const AgeingR
     const Sums paidInPeriod = noticePayments(db, scope, period);
     olderNoticesPaidIn(db, scope, start, period, !r.excluirPagPosteriores, [&](const db::Row& a) {
         const std::int64_t cod = a.integer(u"CodAviso");
-        rows.add({kA, kAntigo, printed(paidInPeriod.of(cod)), cod, a.text(u"CodFraccao"), a.text(u"CodCondominio"),
-                  a.date(u"DtVencimento"), a.integer(u"CodPagador")});
+        rows.add({kA, kAntigo, money::printed(paidInPeriod.of(cod)), cod, a.text(u"CodFraccao"),
+                  a.text(u"CodCondominio"), a.date(u"DtVencimento"), a.integer(u"CodPagador")});
         names.avisos[cod] = {a.text(u"NAviso"), a.text(u"Descricao"), a.money(u"Valor")};
     });
     return context.step(3, kSteps);
 }
 
-void readNames(db::Database& db, const QStringList& condominiums, const WorkRows& rows, Names& names)
-{
-    const std::vector<db::Value> codes(condominiums.begin(), condominiums.end());
-    forCodes(db, QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio WHERE CodCondominio IN (%1)"), codes,
-             [&names](const db::Row& r) { names.condominios[r.text(u"CodCondominio")] = r.text(u"Nome"); });
-    forCodes(db, QStringLiteral("SELECT CodCondominio, CodFraccao, Nome FROM TFraccao WHERE CodCondominio IN (%1)"), codes,
-             [&names](const db::Row& r) {
-                 names.fraccoes[r.text(u"CodCondominio") + QLatin1Char('|') + r.text(u"CodFraccao")] = r.text(u"Nome");
-             });
-    const qsizetype at = rows.columns.indexOf(QStringLiteral("Campo15"));
-    std::vector<db::Value> payers;
-    for (const db::Params& row : rows.rows)
-        payers.push_back(row[std::size_t(at)]);
-    forCodes(db, QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador IN (%1)"), payers,
-             [&names](const db::Row& r) { names.pagadores[r.integer(u"CodPagador")] = r.text(u"Nome"); });
-}
-
-struct Line {
-    QString condominio;
-    QString pagador;
-    std::int64_t codPagador = 0;
-    QString fraccao;
-    int kind = 0;   // 0 a notice of the period, 1 a credit, 2 an older notice
-    QDate data;
-    int ordem = 0;
-    report::Values texts;
-    std::vector<Money> amounts;
-};
-
-report::Values layOut(const AgeingRequest& r, const QDate& fim, const Names& names, const std::vector<db::Row>& tabela1,
-                      int languageOffset)
+report::Values layOut(const AgeingRequest& r, const QDate& fim, const AccountNames& names,
+                      const std::vector<db::Row>& tabela1, int languageOffset)
 {
     QString bucketTexts[kAgeBuckets];
     for (int b = 0; b < kAgeBuckets; ++b)
         bucketTexts[b] = texto(kBucketTexts[b], languageOffset);
-    std::vector<Line> lines;
+    std::vector<AccountLine> lines;
     int ordem = 0;
     for (const db::Row& row : tabela1) {
-        Line l;
+        AccountLine l;
         l.ordem = ordem++;
         l.condominio = row.text(u"Campo13");
         l.fraccao = row.text(u"Campo12");
         l.codPagador = row.isNull(u"Campo15") ? 0 : row.integer(u"Campo15");
-        const auto p = names.pagadores.find(l.codPagador);
-        l.pagador = p != names.pagadores.end() ? p->second : QString();
+        l.pagador = names.payer(l.codPagador);
         l.data = row.date(u"Campo14");
         const bool credito = row.text(u"Campo1") == kC;
         const bool antigo = row.text(u"Campo2") == kAntigo;
+        // Notices of the period, then credits, then older notices.
         l.kind = credito ? 1 : antigo ? 2 : 0;
         const std::int64_t doc = row.integer(u"Campo11");
         const Money campo3 = row.money(u"Campo3");
         l.amounts.assign(std::size_t(kAmounts.size()), Money());
-        const auto& named = credito ? names.creditos : names.avisos;
-        const auto d = named.find(doc);
+        const AccountDocument* d = names.document(credito, doc);
         report::Values& t = l.texts;
         if (credito) {
             l.amounts[2] = -campo3;
@@ -195,7 +147,7 @@ report::Values layOut(const AgeingRequest& r, const QDate& fim, const Names& nam
         } else if (antigo) {
             l.amounts[4] = campo3;
         } else {
-            const Money valor = d != named.end() ? printed(d->second.valor) : Money();
+            const Money valor = d ? money::printed(d->valor) : Money();
             const Money open = valor - campo3;
             const AgeBucket bucket = ageBucket(l.data, fim);
             l.amounts[0] = valor;
@@ -210,29 +162,13 @@ report::Values layOut(const AgeingRequest& r, const QDate& fim, const Names& nam
         t.set(QStringLiteral("antigo"), antigo);
         t.set(QStringLiteral("aviso"), !credito && !antigo);
         t.set(QStringLiteral("fraccao"), l.fraccao.trimmed());
-        t.set(QStringLiteral("numero"), d != named.end() ? d->second.numero : QString());
-        t.set(QStringLiteral("descricao"), d != named.end() ? d->second.descricao : QString());
+        t.set(QStringLiteral("numero"), d ? d->numero : QString());
+        t.set(QStringLiteral("descricao"), d ? d->descricao : QString());
         lines.push_back(std::move(l));
     }
     const bool porPagador = r.ordenarPagador || r.agruparPagador;
     const bool porFraccao = !r.agruparPagador;
-    std::stable_sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
-        if (a.condominio != b.condominio)
-            return a.condominio < b.condominio;
-        if (porPagador) {
-            if (const int c = text::compare(a.pagador, b.pagador); c != 0)
-                return c < 0;
-            if (a.codPagador != b.codPagador)
-                return a.codPagador < b.codPagador;
-        }
-        if (porFraccao && a.fraccao != b.fraccao)
-            return a.fraccao < b.fraccao;
-        if (a.kind != b.kind)
-            return a.kind < b.kind;
-        if (a.data != b.data)
-            return a.data < b.data;
-        return a.ordem < b.ordem;
-    });
+    sortLines(lines, porPagador, porFraccao);
 
     report::Tabulation tab(kAmounts);
     tab.setLevels({{}, {}, {}});
@@ -240,7 +176,9 @@ report::Values layOut(const AgeingRequest& r, const QDate& fim, const Names& nam
     std::map<QString, report::Values> condominiumHeaders;
     std::map<std::int64_t, report::Values> payerHeaders;
     std::map<QString, report::Values> fractionHeaders;
-    for (Line& l : lines) {
+    report::Values withFraction;
+    withFraction.set(QStringLiteral("temFraccao"), porFraccao);
+    for (AccountLine& l : lines) {
         auto p = payerHeaders.find(l.codPagador);
         if (p == payerHeaders.end()) {
             report::Values h;
@@ -248,20 +186,11 @@ report::Values layOut(const AgeingRequest& r, const QDate& fim, const Names& nam
             h.set(QStringLiteral("pagador"), l.pagador);
             p = payerHeaders.emplace(l.codPagador, std::move(h)).first;
         }
-        const QString key = l.condominio + QLatin1Char('|') + l.fraccao;
-        auto f = fractionHeaders.find(key);
-        if (f == fractionHeaders.end()) {
-            report::Values h;
-            h.set(QStringLiteral("temFraccao"), porFraccao);
-            h.set(QStringLiteral("fraccao"), l.fraccao.trimmed());
-            const auto fn = names.fraccoes.find(key);
-            h.set(QStringLiteral("nomeFraccao"), fn != names.fraccoes.end() ? fn->second : QString());
-            f = fractionHeaders.emplace(key, std::move(h)).first;
-        }
         tab.add(std::move(l.texts), l.amounts,
                 {{l.condominio, condominiumHeader(condominiumHeaders, l.condominio, names.condominios)},
                  {porPagador ? QString::number(l.codPagador) : QString(), p->second},
-                 {porFraccao ? l.fraccao : QString(), f->second}});
+                 {porFraccao ? l.fraccao : QString(),
+                  fractionHeader(fractionHeaders, l.condominio, l.fraccao, names, withFraction)}});
     }
     report::Values v;
     tab.writeTo(v);
@@ -299,17 +228,17 @@ ListingOutcome verAntiguidadeDividas(db::Database& db, const AgeingRequest& requ
     // Without an end, the debts up to today, and their age at today.
     const QDate start = request.inicio.value_or(noStart());
     const QDate end = request.fim.value_or(context.today);
-    auto names = std::make_shared<FILE_LOCAL::Names>();
-    ListingReport report;
-    report.number = request.resumida ? 6 : 5;
-    report.captionText = txt::ContasCorrentes;
-    report.tabela1.columns = FILE_LOCAL::kColumns;
+    auto names = std::make_shared<AccountNames>();
+    ListingReport report = accountReport(request.resumida ? 6 : 5, FILE_LOCAL::kColumns);
     if (!context.step(0, 4)
         || !FILE_LOCAL::ageingRows(db, condominiums, request, start, end, context, report.tabela1, *names))
         return Cancelled{};
     if (report.tabela1.empty())
         return Refusal{txt::NaoExistemAvisosNemCreditosPara, int(AgeingField::None)};
-    FILE_LOCAL::readNames(db, condominiums, report.tabela1, *names);
+    const std::vector<db::Value> codes(condominiums.begin(), condominiums.end());
+    names->readCondominiums(db, codes);
+    names->readFractions(db, codes);
+    names->readPayers(db, report.tabela1, QStringLiteral("Campo15"));
     if (!context.step(4, 4))
         return Cancelled{};
 

@@ -1,16 +1,14 @@
 #include "FractionAccount.h"
 
 #include "listings/AccountFigures.h"
+#include "listings/AccountRows.h"
 
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
-#include "core/TextCompare.h"
 #include "core/TextIds.h"
 #include "core/report/Tabulation.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
 #include <memory>
 
 namespace lumiro::listings {
@@ -31,42 +29,6 @@ namespace FILE_LOCAL {
 const QString kA = QStringLiteral("A");
 const QString kC = QStringLiteral("C");
 
-// What the rows name, read with them: the documents' numbers and
-// descriptions, the fractions' and payers' names.
-struct Document {
-    QString numero;
-    QString descricao;
-    Money valor;
-};
-struct Names {
-    std::map<std::int64_t, Document> avisos;
-    std::map<std::int64_t, Document> creditos;
-    std::map<std::int64_t, QString> recibos;
-    std::map<QString, QString> fraccoes;
-    std::map<std::int64_t, QString> pagadores;
-};
-
-// The condominium's fractions and every payer of the rows, one query each.
-void readNames(db::Database& db, const QString& condominio, Names& names)
-{
-    db.forEach(QStringLiteral("SELECT CodFraccao, Nome FROM TFraccao WHERE CodCondominio = ?"), {condominio},
-               [&names](const db::Row& r) {
-                   names.fraccoes[r.text(u"CodFraccao")] = r.text(u"Nome");
-                   return true;
-               });
-}
-
-// The names of the payers the rows name, read by their codes.
-void readPayers(db::Database& db, const WorkRows& rows, const QString& column, Names& names)
-{
-    const qsizetype at = rows.columns.indexOf(column);
-    std::vector<db::Value> codes;
-    for (const db::Params& row : rows.rows)
-        codes.push_back(row[std::size_t(at)]);
-    forCodes(db, QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador IN (%1)"), codes,
-             [&names](const db::Row& r) { names.pagadores[r.integer(u"CodPagador")] = r.text(u"Nome"); });
-}
-
 // Notices and credits ("Conta corrente", "Valores por liquidar"): the
 // columns of Tabela1 they fill.
 const QStringList kOpenColumns{QStringLiteral("Campo1"),  QStringLiteral("Campo2"),  QStringLiteral("Campo3"),
@@ -78,14 +40,8 @@ const QStringList kPaidColumns{QStringLiteral("Campo1"),  QStringLiteral("Campo2
                                QStringLiteral("Campo13"), QStringLiteral("Campo14"), QStringLiteral("Campo15"),
                                QStringLiteral("Campo16")};
 
-// An amount as the listings print it: two decimals, halves away from zero.
-Money printed(Money m)
-{
-    return m.roundHalfAway(2);
-}
-
 void openRows(db::Database& db, const FractionAccountRequest& r, const QString& code, const ListingContext& context,
-              WorkRows& rows, Names& names)
+              WorkRows& rows, AccountNames& names)
 {
     const bool porLiquidar = r.listagem == AccountListing::PorLiquidar;
     const DocumentScope scope{code, r.fraccoes};
@@ -106,8 +62,8 @@ void openRows(db::Database& db, const FractionAccountRequest& r, const QString& 
                    + where + QStringLiteral(" ORDER BY CodAviso"),
                params, [&](const db::Row& a) {
                    const std::int64_t cod = a.integer(u"CodAviso");
-                   rows.add({kA, QString(), printed(paidPart(a.money(u"Valor"), a.money(u"Debito"), paid.of(cod))), cod,
-                             a.text(u"CodFraccao"), a.text(u"CodCondominio"), a.date(u"DtEmissao"),
+                   rows.add({kA, QString(), money::printed(paidPart(a.money(u"Valor"), a.money(u"Debito"), paid.of(cod))),
+                             cod, a.text(u"CodFraccao"), a.text(u"CodCondominio"), a.date(u"DtEmissao"),
                              a.integer(u"CodPagador")});
                    names.avisos[cod] = {a.text(u"NAviso"), a.text(u"Descricao"), a.money(u"Valor")};
                    return true;
@@ -147,7 +103,7 @@ void openRows(db::Database& db, const FractionAccountRequest& r, const QString& 
 }
 
 void paidRows(db::Database& db, const FractionAccountRequest& r, const QString& code, const ListingContext& context,
-              WorkRows& rows, Names& names)
+              WorkRows& rows, AccountNames& names)
 {
     // Without an end: up to 01-01-2100 after a start, else up to today.
     const QDate missingEnd = r.period.start ? noEnd() : context.today;
@@ -168,7 +124,7 @@ void paidRows(db::Database& db, const FractionAccountRequest& r, const QString& 
                        + QStringLiteral(" ORDER BY TRecibo.Data, TRecibo.CodRecibo"),
                    params, [&](const db::Row& l) {
                        const std::int64_t doc = l.integer(u"CodDoc");
-                       const Money value = printed(l.money(u"Valor"));
+                       const Money value = money::printed(l.money(u"Valor"));
                        rows.add({tipo, QStringLiteral("R"), aviso ? value : -value, aviso ? db::Value(doc) : db::Value(),
                                  aviso ? db::Value() : db::Value(doc), l.text(u"CodCondominio"), l.text(u"CodFraccao"),
                                  l.date(u"Data"), l.integer(u"CodRecibo"), l.integer(u"CodPagador")});
@@ -186,31 +142,21 @@ void paidRows(db::Database& db, const FractionAccountRequest& r, const QString& 
                    + where + QStringLiteral(" ORDER BY Data, CodCredito"),
                params, [&](const db::Row& c) {
                    const std::int64_t cod = c.integer(u"CodCredito");
-                   rows.add({kC, kC, printed(c.money(u"Valor")), db::Value(), cod, c.text(u"CodCondominio"),
+                   rows.add({kC, kC, money::printed(c.money(u"Valor")), db::Value(), cod, c.text(u"CodCondominio"),
                              c.text(u"CodFraccao"), c.date(u"Data"), db::Value(), c.integer(u"CodPagador")});
                    names.creditos[cod] = {c.text(u"NCredito"), c.text(u"Descricao"), Money()};
                    return true;
                });
 }
 
-// One row of the report, from a row read back.
-struct Line {
-    QString fraccao;
-    QString pagador;        // the payer's name
-    std::int64_t codPagador = 0;
-    QDate data;
-    int ordem = 0;          // its place among the rows written
-    report::Values texts;
-    std::vector<Money> amounts;
-};
-
-report::Values layOut(const FractionAccountRequest& r, const Names& names, const std::vector<db::Row>& tabela1)
+report::Values layOut(const FractionAccountRequest& r, const QString& code, const AccountNames& names,
+                      const std::vector<db::Row>& tabela1)
 {
     const bool liquidados = r.listagem == AccountListing::Liquidados;
-    std::vector<Line> lines;
+    std::vector<AccountLine> lines;
     int ordem = 0;
     for (const db::Row& row : tabela1) {
-        Line l;
+        AccountLine l;
         l.ordem = ordem++;
         const QString kind = row.text(u"Campo1");
         const QString sub = row.text(u"Campo2");
@@ -233,8 +179,8 @@ report::Values layOut(const FractionAccountRequest& r, const Names& names, const
                 // A notice due before the period: what it received in it.
                 l.amounts = {Money(), campo3, Money()};
             } else {
-                const auto it = names.avisos.find(doc);
-                const Money valor = it != names.avisos.end() ? it->second.valor : Money();
+                const AccountDocument* aviso = names.document(false, doc);
+                const Money valor = aviso ? aviso->valor : Money();
                 l.amounts = {valor, campo3, valor - campo3};
             }
             t.set(QStringLiteral("anterior"), !sub.isEmpty());
@@ -243,36 +189,21 @@ report::Values layOut(const FractionAccountRequest& r, const Names& names, const
             l.codPagador = row.integer(u"Campo16");
             credito = kind == kC;
             doc = kind == kA ? row.integer(u"Campo11") : row.integer(u"Campo17");
-            const auto recibo = names.recibos.find(row.integer(u"Campo15"));
-            t.set(QStringLiteral("recibo"), recibo != names.recibos.end() ? recibo->second : QString());
+            t.set(QStringLiteral("recibo"), names.receipt(row.integer(u"Campo15")));
             t.set(QStringLiteral("usoCredito"), credito && sub == QStringLiteral("R"));
             t.set(QStringLiteral("novoCredito"), credito && sub == kC);
             l.amounts = {row.money(u"Campo10")};
         }
-        const auto& named = credito ? names.creditos : names.avisos;
-        const auto it = named.find(doc);
+        const AccountDocument* d = names.document(credito, doc);
         t.set(QStringLiteral("credito"), credito);
-        t.set(QStringLiteral("numero"), it != named.end() ? it->second.numero : QString());
-        t.set(QStringLiteral("descricao"), it != named.end() ? it->second.descricao : QString());
-        const auto payer = names.pagadores.find(l.codPagador);
-        l.pagador = payer != names.pagadores.end() ? payer->second : QString();
+        t.set(QStringLiteral("numero"), d ? d->numero : QString());
+        t.set(QStringLiteral("descricao"), d ? d->descricao : QString());
+        l.pagador = names.payer(l.codPagador);
         lines.push_back(std::move(l));
     }
 
     const bool porEntidade = r.agruparEntidade;
-    std::stable_sort(lines.begin(), lines.end(), [porEntidade](const Line& a, const Line& b) {
-        if (porEntidade) {
-            if (const int c = text::compare(a.pagador, b.pagador); c != 0)
-                return c < 0;
-            if (a.codPagador != b.codPagador)
-                return a.codPagador < b.codPagador;
-        }
-        if (a.fraccao != b.fraccao)
-            return a.fraccao < b.fraccao;
-        if (a.data != b.data)
-            return a.data < b.data;
-        return a.ordem < b.ordem;
-    });
+    sortLines(lines, porEntidade, true);
 
     report::Tabulation tab(liquidados ? QStringList{QStringLiteral("valor")}
                                       : QStringList{QStringLiteral("valor"), QStringLiteral("pago"), QStringLiteral("divida")});
@@ -283,7 +214,7 @@ report::Values layOut(const FractionAccountRequest& r, const Names& names, const
     tab.setLevels(levels);
     if (!liquidados)
         tab.addLevelBalance(QStringLiteral("saldo"), QStringLiteral("divida"), QString(), Money(), int(levels.size()) - 1);
-    for (Line& l : lines) {
+    for (AccountLine& l : lines) {
         std::vector<report::Tabulation::GroupKey> keys;
         if (porEntidade) {
             report::Values h;
@@ -292,8 +223,7 @@ report::Values layOut(const FractionAccountRequest& r, const Names& names, const
         }
         report::Values h;
         h.set(QStringLiteral("fraccao"), l.fraccao.trimmed());
-        const auto f = names.fraccoes.find(l.fraccao);
-        h.set(QStringLiteral("nomeFraccao"), f != names.fraccoes.end() ? f->second : QString());
+        h.set(QStringLiteral("nomeFraccao"), names.fraction(code, l.fraccao));
         if (porEntidade)
             h.set(QStringLiteral("pagador"), l.pagador);
         keys.push_back({l.fraccao, h});
@@ -321,31 +251,25 @@ ListingOutcome listaContaCorrenteFraccoes(db::Database& db, const FractionAccoun
         return *refused;
     const CondominiumAcceptance& condominium = std::get<CondominiumAcceptance>(chosen);
     const QString code = condominium.codigo;
-    auto names = std::make_shared<FILE_LOCAL::Names>();
-    ListingReport report;
-    report.number = fractionAccountReport(request.listagem, request.agruparEntidade, request.detalhada);
-    report.captionText = txt::ContasCorrentes;
+    auto names = std::make_shared<AccountNames>();
     const bool liquidados = request.listagem == AccountListing::Liquidados;
-    report.tabela1.columns = liquidados ? FILE_LOCAL::kPaidColumns : FILE_LOCAL::kOpenColumns;
-    if (!context.step(0, 3))
-        return Cancelled{};
-    if (liquidados)
-        FILE_LOCAL::paidRows(db, request, code, context, report.tabela1, *names);
-    else
-        FILE_LOCAL::openRows(db, request, code, context, report.tabela1, *names);
-    if (!context.step(3, 3))
+    ListingReport report =
+        accountReport(fractionAccountReport(request.listagem, request.agruparEntidade, request.detalhada),
+                      liquidados ? FILE_LOCAL::kPaidColumns : FILE_LOCAL::kOpenColumns);
+    const auto read = liquidados ? FILE_LOCAL::paidRows : FILE_LOCAL::openRows;
+    if (!readSteps(context, 3, [&] { read(db, request, code, context, report.tabela1, *names); }))
         return Cancelled{};
     if (report.tabela1.empty())
         return Refusal{txt::NaoExistemAvisosNemCreditosPara, int(FractionAccountField::None)};
-    FILE_LOCAL::readNames(db, code, *names);
-    FILE_LOCAL::readPayers(db, report.tabela1, liquidados ? QStringLiteral("Campo16") : QStringLiteral("Campo15"), *names);
+    names->readFractions(db, code);
+    names->readPayers(db, report.tabela1, liquidados ? QStringLiteral("Campo16") : QStringLiteral("Campo15"));
 
     report.values.set(QStringLiteral("condominio"), condominium.item());
     report.values.set(QStringLiteral("periodo"),
                       periodText(request.period, liquidados ? kUpToToday : kOpenPeriod, context.today,
                                  context.languageOffset));
-    report.layout = [request, names](const std::vector<db::Row>& tabela1, const std::vector<db::Row>&) {
-        return FILE_LOCAL::layOut(request, *names, tabela1);
+    report.layout = [request, code, names](const std::vector<db::Row>& tabela1, const std::vector<db::Row>&) {
+        return FILE_LOCAL::layOut(request, code, *names, tabela1);
     };
     return report;
 }
@@ -384,18 +308,24 @@ report::OptionFields<FractionAccountRequest> fractionAccountFields()
     return f;
 }
 
-void registerFractionAccountReports(report::ReportRegistry& registry)
+void registerFractionListing(report::ReportRegistry& registry, std::initializer_list<int> numbers,
+                             FractionListing listing)
 {
     using Request = FractionAccountRequest;
-    for (int number : {35, 36, 8, 9, 10, 89, 90, 93})
+    for (int number : numbers)
         registerListing<Request>(
             registry, report::ReportNumber<Request>{number},
-            [](db::Database& db, const Request& request, const ListingContext& context) {
+            [listing](db::Database& db, const Request& request, const ListingContext& context) {
                 Request r = request;
                 r.fraccoes = storedFractionCodes(r.fraccoes);
-                return listaContaCorrenteFraccoes(db, r, context);
+                return listing(db, r, context);
             },
             fractionAccountFields());
+}
+
+void registerFractionAccountReports(report::ReportRegistry& registry)
+{
+    registerFractionListing(registry, {35, 36, 8, 9, 10, 89, 90, 93}, &listaContaCorrenteFraccoes);
 }
 
 } // namespace lumiro::listings

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <variant>
 
 // The current account of a condominium's marked fractions: the notices
@@ -80,6 +81,13 @@ QStringList storedFractionCodes(const QStringList& typed);
 
 // The command-line options of the listings of the fractions page (below).
 report::OptionFields<FractionAccountRequest> fractionAccountFields();
+
+// Registers reports `numbers` as built by `listing` from a request of the
+// fractions page, whose fractions a command line gives as typed (the
+// listing reads them as stored), with the options above.
+using FractionListing = ListingOutcome (*)(db::Database&, const FractionAccountRequest&, const ListingContext&);
+void registerFractionListing(report::ReportRegistry& registry, std::initializer_list<int> numbers,
+                             FractionListing listing);
 
 // Registers its eight reports by number. Command-line options:
 // "condominio", "fraccoes" (codes, "1,2"; blanks of stored codes may be

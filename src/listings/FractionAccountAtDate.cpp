@@ -1,6 +1,7 @@
 #include "FractionAccountAtDate.h"
 
 #include "listings/AccountFigures.h"
+#include "listings/AccountRows.h"
 #include "listings/Sums.h"
 
 #include "core/CondominiumChoice.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <set>
 
 namespace lumiro::listings {
 
@@ -211,11 +211,6 @@ struct Reader {
     }
 };
 
-Money printed(Money m)
-{
-    return m.roundHalfEven(2);
-}
-
 void readRows(db::Database& db, const FractionAccountRequest& r, const QString& code, const ListingContext& context,
               WorkRows& rows)
 {
@@ -262,7 +257,7 @@ void readRows(db::Database& db, const FractionAccountRequest& r, const QString& 
         const Paid& p = paidIssued[i];
         if (!p.dentro)
             continue;
-        const Money valor = printed(a.valor);
+        const Money valor = a.valor.roundHalfEven(2);
         // The values overdue leave out what was settled in the period.
         if (atraso && (valor <= Money() || p.noPeriodo == valor))
             continue;
@@ -275,19 +270,19 @@ void readRows(db::Database& db, const FractionAccountRequest& r, const QString& 
         const Paid& p = paidIssued[i];
         if (!p.depois)
             continue;
-        const Money valor = printed(a.valor);
+        const Money valor = a.valor.roundHalfEven(2);
         if (atraso && (valor == Money() || p.aposFim == Money()))
             continue;
         Money debito;
         if (!written[i])
-            debito = atraso ? printed(a.debito) + p.aposFim : valor;
+            debito = atraso ? a.debito.roundHalfEven(2) + p.aposFim : valor;
         read.notice(QStringLiteral("b"), a, debito, Money());
     }
     context.step(1, 4);
     // c: nothing paid.
     for (const Notice& a : issued)
         if (a.semPagamento)
-            read.notice(QStringLiteral("c"), a, printed(a.valor), Money());
+            read.notice(QStringLiteral("c"), a, a.valor.roundHalfEven(2), Money());
     // d: older notices paid in the period, in code order.
     for (const Notice& a : older) {
         const auto p = paid.find(a.codigo);
@@ -307,7 +302,8 @@ void readRows(db::Database& db, const FractionAccountRequest& r, const QString& 
                                   "WHERE C.CodCondominio = ? AND C.Data >= ? AND C.Data <= ? AND %1 ORDER BY C.CodCredito")
                        .arg(fractions),
                    params, [&](const db::Row& c) {
-                       read.credit(QStringLiteral("e"), c, c.date(u"Data"), Money(), printed(c.money(u"Valor")));
+                       read.credit(QStringLiteral("e"), c, c.date(u"Data"), Money(),
+                                   c.money(u"Valor").roundHalfEven(2));
                        return true;
                    });
     }
@@ -316,12 +312,8 @@ void readRows(db::Database& db, const FractionAccountRequest& r, const QString& 
     context.step(3, 4);
 }
 
-struct Names {
-    std::map<QString, QString> fraccoes;
-    std::map<std::int64_t, QString> pagadores;
-};
-
-report::Values layOut(const FractionAccountRequest& r, const Names& names, const std::vector<db::Row>& tabela1)
+report::Values layOut(const FractionAccountRequest& r, const QString& code, const AccountNames& names,
+                      const std::vector<db::Row>& tabela1)
 {
     report::Tabulation tab({QStringLiteral("debito"), QStringLiteral("credito")});
     tab.setLevels({{.pageBreak = r.quebrarPagina}});
@@ -340,8 +332,7 @@ report::Values layOut(const FractionAccountRequest& r, const Names& names, const
         for (const db::Row& row : tabela1) {
             if (r.agruparEntidade) {
                 const std::int64_t payer = row.at(at[7]).toInt();
-                const auto it = names.pagadores.find(payer);
-                keys.push_back({QString::number(payer), it == names.pagadores.end() ? QString() : it->second});
+                keys.push_back({QString::number(payer), names.payer(payer)});
             } else {
                 const QString fraccao = row.at(at[5]).toText();
                 keys.push_back({fraccao, fraccao});
@@ -374,10 +365,9 @@ report::Values layOut(const FractionAccountRequest& r, const Names& names, const
             t.set(fraccaoName, fraccao);
             // A group's header is made when the group starts.
             if (!group || *group != keys[i].group) {
-                const auto fn = names.fraccoes.find(row.at(at[5]).toText());
                 header = report::Values();
                 header.set(fraccaoName, fraccao);
-                header.set(QStringLiteral("nomeFraccao"), fn == names.fraccoes.end() ? QString() : fn->second);
+                header.set(QStringLiteral("nomeFraccao"), names.fraction(code, row.at(at[5]).toText()));
                 header.set(QStringLiteral("pagador"), keys[i].name);
             }
             group = &keys[i].group;
@@ -404,28 +394,14 @@ ListingOutcome listaContaCorrenteExclPagPost(db::Database& db, const FractionAcc
         return Cancelled{};
 
     const QString code = condominium.codigo;
-    ListingReport report;
-    report.number = fractionAccountAtDateReport(request);
-    report.captionText = txt::ContasCorrentes;
-    report.tabela1.columns = FILE_LOCAL::kColumns;
+    ListingReport report = accountReport(fractionAccountAtDateReport(request), FILE_LOCAL::kColumns);
     FILE_LOCAL::readRows(db, request, code, context, report.tabela1);
     if (!context.step(4, 4))
         return Cancelled{};
 
-    auto names = std::make_shared<FILE_LOCAL::Names>();
-    db.forEach(QStringLiteral("SELECT CodFraccao, Nome FROM TFraccao WHERE CodCondominio = ?"), {code},
-               [&names](const db::Row& r) {
-                   names->fraccoes[r.text(u"CodFraccao")] = r.text(u"Nome");
-                   return true;
-               });
-    const qsizetype payerColumn = report.tabela1.columns.indexOf(QStringLiteral("Campo15"));
-    std::set<std::int64_t> payerCodes;
-    for (const db::Params& row : report.tabela1.rows)
-        if (!row[std::size_t(payerColumn)].isNull())
-            payerCodes.insert(row[std::size_t(payerColumn)].toInt());
-    const std::vector<db::Value> payers(payerCodes.begin(), payerCodes.end());
-    forCodes(db, QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador IN (%1)"), payers,
-             [&names](const db::Row& r) { names->pagadores[r.integer(u"CodPagador")] = r.text(u"Nome"); });
+    auto names = std::make_shared<AccountNames>();
+    names->readFractions(db, code);
+    names->readPayers(db, report.tabela1, QStringLiteral("Campo15"));
 
     const bool atraso = request.listagem == AccountListing::PorLiquidar;
     report.values.set(QStringLiteral("condominio"), condominium.codigo);
@@ -435,24 +411,15 @@ ListingOutcome listaContaCorrenteExclPagPost(db::Database& db, const FractionAcc
                       atraso ? texto(txt::ValoresEmAtrasoExcluindoPagamentos, context.languageOffset) : QString());
     report.values.set(QStringLiteral("periodo"),
                       periodText(request.period, kUpToTodayJoinedWithA, context.today, context.languageOffset));
-    report.layout = [request, names](const std::vector<db::Row>& tabela1, const std::vector<db::Row>&) {
-        return FILE_LOCAL::layOut(request, *names, tabela1);
+    report.layout = [request, code, names](const std::vector<db::Row>& tabela1, const std::vector<db::Row>&) {
+        return FILE_LOCAL::layOut(request, code, *names, tabela1);
     };
     return report;
 }
 
 void registerFractionAccountAtDateReports(report::ReportRegistry& registry)
 {
-    using Request = FractionAccountRequest;
-    for (int number : {40, 41})
-        registerListing<Request>(
-            registry, report::ReportNumber<Request>{number},
-            [](db::Database& db, const Request& request, const ListingContext& context) {
-                Request r = request;
-                r.fraccoes = storedFractionCodes(r.fraccoes);
-                return listaContaCorrenteExclPagPost(db, r, context);
-            },
-            fractionAccountFields());
+    registerFractionListing(registry, {40, 41}, &listaContaCorrenteExclPagPost);
 }
 
 } // namespace lumiro::listings

@@ -1,5 +1,6 @@
 #include "OutstandingValues.h"
 
+#include "listings/AccountRows.h"
 #include "listings/CurrentAccountsLists.h"
 #include "listings/ListingFilters.h"
 
@@ -70,20 +71,11 @@ void fillAddressees(db::Database& db, WorkRows& rows)
     }
 }
 
-struct Line {
-    report::Values texts;
-    Money valor;   // a notice's debit, a credit's balance as a deduction
-    QString condominio;
-    QString fraccao;
-    QDate data;
-    int ordem = 0;
-};
-
 struct Payer {
     std::int64_t codigo = 0;
     QString nome;        // the payer's own name, for the order
     report::Values header;
-    std::vector<Line> lines;
+    std::vector<AccountLine> lines;   // amounts: a notice's debit, a credit's balance as a deduction
 };
 
 report::Values layOut(const OutstandingRequest& r, const std::map<std::int64_t, QString>& nomes,
@@ -110,12 +102,12 @@ report::Values layOut(const OutstandingRequest& r, const std::map<std::int64_t, 
         }
         const bool credito = row.at(at[6]).toMoney() != Money();
         const Money valor = row.at(at[5]).toMoney();
-        Line l;
+        AccountLine l;
         l.ordem = ordem++;
         l.condominio = row.at(at[4]).toText();
         l.fraccao = row.at(at[2]).toText();
         l.data = row.at(at[9]).toDate();
-        l.valor = credito ? -valor : valor;
+        l.amounts = {credito ? -valor : valor};
         l.texts.set(QStringLiteral("credito"), credito);
         l.texts.set(QStringLiteral("condominio"), l.condominio);
         l.texts.set(QStringLiteral("fraccao"), l.fraccao.trimmed());
@@ -139,18 +131,10 @@ report::Values layOut(const OutstandingRequest& r, const std::map<std::int64_t, 
     const QString valor = QStringLiteral("valor");
     report::Tabulation tab({valor});
     for (Payer* p : ordered) {
-        std::stable_sort(p->lines.begin(), p->lines.end(), [](const Line& a, const Line& b) {
-            if (a.condominio != b.condominio)
-                return a.condominio < b.condominio;
-            if (a.fraccao != b.fraccao)
-                return a.fraccao < b.fraccao;
-            if (a.data != b.data)
-                return a.data < b.data;
-            return a.ordem < b.ordem;
-        });
+        sortLines(p->lines, false, true);
         const QString key = QString::number(p->codigo);
-        for (Line& l : p->lines)
-            tab.add(std::move(l.texts), {l.valor}, key, p->header);
+        for (AccountLine& l : p->lines)
+            tab.add(std::move(l.texts), l.amounts, key, p->header);
     }
     tab.keepGroups(valor, r.minimo, r.maximo, r.ordemValor);
     report::Values v;

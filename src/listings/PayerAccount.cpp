@@ -1,6 +1,7 @@
 #include "PayerAccount.h"
 
 #include "listings/AccountFigures.h"
+#include "listings/AccountRows.h"
 
 #include "core/CondominiumChoice.h"
 #include "core/EstadoCondominio.h"
@@ -30,25 +31,6 @@ const QString kA = QStringLiteral("A");
 const QString kC = QStringLiteral("C");
 const QString kR = QStringLiteral("R");
 
-struct Document {
-    QString numero;
-    QString descricao;
-    Money valor;
-};
-// What the rows name: documents, receipts, condominiums and fractions.
-struct Names {
-    std::map<std::int64_t, Document> avisos;
-    std::map<std::int64_t, Document> creditos;
-    std::map<std::int64_t, QString> recibos;
-    std::map<QString, QString> condominios;
-    std::map<QString, QString> fraccoes;   // by condominium and fraction code
-};
-
-QString fractionKey(const QString& condominio, const QString& fraccao)
-{
-    return condominio + QLatin1Char('|') + fraccao;
-}
-
 // Notices and credits: the columns of Tabela1 they fill.
 const QStringList kOpenColumns{QStringLiteral("Campo1"),  QStringLiteral("Campo3"),  QStringLiteral("Campo11"),
                                QStringLiteral("Campo12"), QStringLiteral("Campo13"), QStringLiteral("Campo14"),
@@ -58,11 +40,6 @@ const QStringList kPaidColumns{QStringLiteral("Campo1"),  QStringLiteral("Campo2
                                QStringLiteral("Campo11"), QStringLiteral("Campo12"), QStringLiteral("Campo13"),
                                QStringLiteral("Campo14"), QStringLiteral("Campo15"), QStringLiteral("Campo16"),
                                QStringLiteral("Campo17")};
-
-Money printed(Money m)
-{
-    return m.roundHalfAway(2);
-}
 
 // The documents of `table` (aliased D) of the payer, in the chosen
 // condominium, without inactive condominiums when asked: the FROM and WHERE
@@ -87,7 +64,7 @@ QString scoped(const PayerAccountRequest& r, const QString& code, const QString&
 }
 
 void openRows(db::Database& db, const PayerAccountRequest& r, const QString& code, const ListingContext& context,
-              WorkRows& rows, Names& names)
+              WorkRows& rows, AccountNames& names)
 {
     const bool porLiquidar = r.listagem == AccountListing::PorLiquidar;
     // Documents dated up to the end, or up to today without one.
@@ -106,7 +83,7 @@ void openRows(db::Database& db, const PayerAccountRequest& r, const QString& cod
                    + where + QStringLiteral(" ORDER BY D.CodAviso"),
                params, [&](const db::Row& a) {
                    const std::int64_t cod = a.integer(u"CodAviso");
-                   rows.add({kA, printed(paidPart(a.money(u"Valor"), a.money(u"Debito"), paid.of(cod))), cod,
+                   rows.add({kA, money::printed(paidPart(a.money(u"Valor"), a.money(u"Debito"), paid.of(cod))), cod,
                              a.text(u"CodFraccao"), a.text(u"CodCondominio"), a.date(u"DtEmissao"),
                              a.integer(u"CodPagador")});
                    names.avisos[cod] = {a.text(u"NAviso"), a.text(u"Descricao"), a.money(u"Valor")};
@@ -128,8 +105,8 @@ void openRows(db::Database& db, const PayerAccountRequest& r, const QString& cod
                    const std::int64_t cod = c.integer(u"CodCredito");
                    const Money value = porLiquidar ? c.money(u"Credito")
                                                    : creditLeftInPeriod(c.money(u"Valor"), used.of(cod));
-                   rows.add({kC, printed(value), cod, c.text(u"CodFraccao"), c.text(u"CodCondominio"), c.date(u"Data"),
-                             c.integer(u"CodPagador")});
+                   rows.add({kC, money::printed(value), cod, c.text(u"CodFraccao"), c.text(u"CodCondominio"),
+                             c.date(u"Data"), c.integer(u"CodPagador")});
                    names.creditos[cod] = {c.text(u"NCredito"), c.text(u"Descricao"), c.money(u"Valor")};
                    return true;
                });
@@ -142,7 +119,7 @@ QDate paidUntil()
 }
 
 void paidRows(db::Database& db, const PayerAccountRequest& r, const QString& code, const ListingContext& context,
-              WorkRows& rows, Names& names)
+              WorkRows& rows, AccountNames& names)
 {
     // Receipt lines of the payer's receipts, paying notices, then using credits.
     for (const QString& tipo : {kA, kC}) {
@@ -169,7 +146,7 @@ void paidRows(db::Database& db, const PayerAccountRequest& r, const QString& cod
                        + where + QStringLiteral(" ORDER BY L.CodRecibo, L.CodDoc"),
                    params, [&](const db::Row& l) {
                        const std::int64_t doc = l.integer(u"CodDoc");
-                       const Money value = printed(l.money(u"Valor"));
+                       const Money value = money::printed(l.money(u"Valor"));
                        rows.add({tipo, kR, aviso ? value : -value, aviso ? db::Value(doc) : db::Value(),
                                  l.text(u"CodCondominio"), l.text(u"CodFraccao"), l.date(u"Data"), l.integer(u"CodRecibo"),
                                  l.integer(u"CodPagador"), aviso ? db::Value() : db::Value(doc)});
@@ -188,45 +165,21 @@ void paidRows(db::Database& db, const PayerAccountRequest& r, const QString& cod
                    + where + QStringLiteral(" ORDER BY D.CodCredito"),
                params, [&](const db::Row& c) {
                    const std::int64_t cod = c.integer(u"CodCredito");
-                   rows.add({kC, kC, printed(c.money(u"Valor")), db::Value(), c.text(u"CodCondominio"),
+                   rows.add({kC, kC, money::printed(c.money(u"Valor")), db::Value(), c.text(u"CodCondominio"),
                              c.text(u"CodFraccao"), c.date(u"Data"), db::Value(), c.integer(u"CodPagador"), cod});
                    names.creditos[cod] = {c.text(u"NCredito"), c.text(u"Descricao"), Money()};
                    return true;
                });
 }
 
-// The names of the condominiums and fractions of the rows, one query each.
-void readPlaces(db::Database& db, const WorkRows& rows, const QString& condominioColumn, Names& names)
-{
-    const qsizetype at = rows.columns.indexOf(condominioColumn);
-    std::vector<db::Value> codes;
-    for (const db::Params& row : rows.rows)
-        codes.push_back(row[std::size_t(at)]);
-    forCodes(db, QStringLiteral("SELECT CodCondominio, Nome FROM TCondominio WHERE CodCondominio IN (%1)"), codes,
-             [&names](const db::Row& r) { names.condominios[r.text(u"CodCondominio")] = r.text(u"Nome"); });
-    forCodes(db, QStringLiteral("SELECT CodCondominio, CodFraccao, Nome FROM TFraccao WHERE CodCondominio IN (%1)"),
-             codes, [&names](const db::Row& r) {
-                 names.fraccoes[fractionKey(r.text(u"CodCondominio"), r.text(u"CodFraccao"))] = r.text(u"Nome");
-             });
-}
-
-struct Line {
-    QString condominio;
-    QString fraccao;
-    QDate data;
-    int ordem = 0;
-    report::Values texts;
-    std::vector<Money> amounts;
-};
-
-report::Values layOut(const PayerAccountRequest& r, const Names& names, const std::vector<db::Row>& tabela1)
+report::Values layOut(const PayerAccountRequest& r, const AccountNames& names, const std::vector<db::Row>& tabela1)
 {
     const bool liquidados = r.listagem == AccountListing::Liquidados;
     const bool porLiquidar = r.listagem == AccountListing::PorLiquidar;
-    std::vector<Line> lines;
+    std::vector<AccountLine> lines;
     int ordem = 0;
     for (const db::Row& row : tabela1) {
-        Line l;
+        AccountLine l;
         l.ordem = ordem++;
         l.data = row.date(u"Campo14");
         const bool credito = row.text(u"Campo1") == kC;
@@ -237,13 +190,7 @@ report::Values layOut(const PayerAccountRequest& r, const Names& names, const st
             l.fraccao = row.text(u"Campo13");
             doc = credito ? row.integer(u"Campo17") : row.integer(u"Campo11");
             const bool novoCredito = row.text(u"Campo2") == kC;
-            QString recibo;
-            if (novoCredito) {
-                recibo = QString();
-            } else if (const auto it = names.recibos.find(row.integer(u"Campo15")); it != names.recibos.end()) {
-                recibo = it->second;
-            }
-            t.set(QStringLiteral("recibo"), recibo);
+            t.set(QStringLiteral("recibo"), novoCredito ? QString() : names.receipt(row.integer(u"Campo15")));
             t.set(QStringLiteral("usoCredito"), credito && !novoCredito);
             t.set(QStringLiteral("novoCredito"), novoCredito);
             l.amounts = {row.money(u"Campo10")};
@@ -255,8 +202,8 @@ report::Values layOut(const PayerAccountRequest& r, const Names& names, const st
             if (credito) {
                 l.amounts = {Money(), campo3, -campo3};
             } else {
-                const auto it = names.avisos.find(doc);
-                const Money valor = it != names.avisos.end() ? printed(it->second.valor) : Money();
+                const AccountDocument* aviso = names.document(false, doc);
+                const Money valor = aviso ? money::printed(aviso->valor) : Money();
                 l.amounts = {valor, campo3, valor - campo3};
             }
             // The values outstanding leave out what is settled.
@@ -264,23 +211,14 @@ report::Values layOut(const PayerAccountRequest& r, const Names& names, const st
                 continue;
             t.set(QStringLiteral("anterior"), false);
         }
-        const auto& named = credito ? names.creditos : names.avisos;
-        const auto it = named.find(doc);
+        const AccountDocument* d = names.document(credito, doc);
         t.set(QStringLiteral("data"), l.data);
         t.set(QStringLiteral("credito"), credito);
-        t.set(QStringLiteral("numero"), it != named.end() ? it->second.numero : QString());
-        t.set(QStringLiteral("descricao"), it != named.end() ? it->second.descricao : QString());
+        t.set(QStringLiteral("numero"), d ? d->numero : QString());
+        t.set(QStringLiteral("descricao"), d ? d->descricao : QString());
         lines.push_back(std::move(l));
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-        if (a.condominio != b.condominio)
-            return a.condominio < b.condominio;
-        if (a.fraccao != b.fraccao)
-            return a.fraccao < b.fraccao;
-        if (a.data != b.data)
-            return a.data < b.data;
-        return a.ordem < b.ordem;
-    });
+    sortLines(lines, false, true);
 
     report::Tabulation tab(liquidados ? QStringList{QStringLiteral("valor")}
                                       : QStringList{QStringLiteral("valor"), QStringLiteral("pago"), QStringLiteral("divida")});
@@ -290,19 +228,10 @@ report::Values layOut(const PayerAccountRequest& r, const Names& names, const st
     // Each group's header, made once.
     std::map<QString, report::Values> condominiumHeaders;
     std::map<QString, report::Values> fractionHeaders;
-    for (Line& l : lines) {
-        const QString key = fractionKey(l.condominio, l.fraccao);
-        auto f = fractionHeaders.find(key);
-        if (f == fractionHeaders.end()) {
-            report::Values h;
-            h.set(QStringLiteral("fraccao"), l.fraccao.trimmed());
-            const auto fn = names.fraccoes.find(key);
-            h.set(QStringLiteral("nomeFraccao"), fn != names.fraccoes.end() ? fn->second : QString());
-            f = fractionHeaders.emplace(key, std::move(h)).first;
-        }
+    for (AccountLine& l : lines) {
         tab.add(std::move(l.texts), l.amounts,
                 {{l.condominio, condominiumHeader(condominiumHeaders, l.condominio, names.condominios)},
-                 {l.fraccao, f->second}});
+                 {l.fraccao, fractionHeader(fractionHeaders, l.condominio, l.fraccao, names)}});
     }
     report::Values v;
     tab.writeTo(v);
@@ -333,23 +262,18 @@ ListingOutcome listaContaCorrenteCondomino(db::Database& db, const PayerAccountR
     }
 
     const bool liquidados = request.listagem == AccountListing::Liquidados;
-    auto names = std::make_shared<FILE_LOCAL::Names>();
-    ListingReport report;
-    report.number = payerAccountReport(request.listagem, request.detalhada);
-    report.captionText = txt::ContasCorrentes;
-    report.tabela1.columns = liquidados ? FILE_LOCAL::kPaidColumns : FILE_LOCAL::kOpenColumns;
-    if (!context.step(0, 3))
-        return Cancelled{};
-    if (liquidados)
-        FILE_LOCAL::paidRows(db, request, code, context, report.tabela1, *names);
-    else
-        FILE_LOCAL::openRows(db, request, code, context, report.tabela1, *names);
-    if (!context.step(3, 3))
+    auto names = std::make_shared<AccountNames>();
+    ListingReport report = accountReport(payerAccountReport(request.listagem, request.detalhada),
+                                         liquidados ? FILE_LOCAL::kPaidColumns : FILE_LOCAL::kOpenColumns);
+    const auto read = liquidados ? FILE_LOCAL::paidRows : FILE_LOCAL::openRows;
+    if (!readSteps(context, 3, [&] { read(db, request, code, context, report.tabela1, *names); }))
         return Cancelled{};
     if (!liquidados && report.tabela1.empty())
         return Refusal{txt::NaoExistemAvisosNemCreditosPara, int(PayerAccountField::None)};
-    FILE_LOCAL::readPlaces(db, report.tabela1, liquidados ? QStringLiteral("Campo12") : QStringLiteral("Campo13"),
-                           *names);
+    const std::vector<db::Value> places =
+        columnValues(report.tabela1, liquidados ? QStringLiteral("Campo12") : QStringLiteral("Campo13"));
+    names->readCondominiums(db, places);
+    names->readFractions(db, places);
 
     report.values.set(QStringLiteral("pagador"), payer->text(u"Nome"));
     report.values.set(QStringLiteral("condominio"), item);

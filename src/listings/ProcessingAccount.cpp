@@ -1,6 +1,7 @@
 #include "ProcessingAccount.h"
 
 #include "listings/AccountFigures.h"
+#include "listings/AccountRows.h"
 
 #include "core/CondominiumChoice.h"
 #include "core/TextCompare.h"
@@ -63,12 +64,6 @@ struct Notice {
     int fraccaoItem = 0;   // its fraction among the notices' fractions
 };
 
-// An amount as the listings print it: two decimals, halves away from zero.
-Money printed(Money m)
-{
-    return m.roundHalfAway(2);
-}
-
 std::vector<db::Value> asValues(const std::vector<std::int64_t>& codes)
 {
     return {codes.begin(), codes.end()};
@@ -97,12 +92,9 @@ private:
     std::vector<std::pair<std::int64_t, std::size_t>> at_;
 };
 
-// The fractions' names by condominium and fraction code.
-using FractionNames = std::map<std::pair<QString, QString>, QString>;
-
 report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Processing>& processings,
                       std::vector<Notice>& notices, const std::vector<Receipt>& receipts,
-                      const std::map<std::int64_t, QString>& pagadores, const FractionNames& fraccoes)
+                      const AccountNames& names)
 {
     const bool porEntidade = r.agruparEntidade;
     // A processing's place in the grid (a dozen of them: a scan), and each
@@ -113,8 +105,7 @@ report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Proce
                                     [&n](const Processing& x) { return x.codigo == n.processamento; });
         n.lugar = int(p - processings.begin());
         ++perPlace[std::size_t(n.lugar)];
-        const auto it = pagadores.find(n.pagador);
-        n.nomePagador = it != pagadores.end() ? it->second : QString();
+        n.nomePagador = names.payer(n.pagador);
     }
     // The notices' fractions, each once (a condominium's few dozen): its code
     // as printed, its name, and its place in code order, so the sort compares
@@ -132,8 +123,7 @@ report::Values layOut(const ProcessingAccountRequest& r, const std::vector<Proce
             const std::pair<QString, QString> key(n.condominio, n.fraccao);
             auto it = item.find(key);
             if (it == item.end()) {
-                const auto f = fraccoes.find(key);
-                fractions.push_back({n.fraccao, n.fraccao.trimmed(), f != fraccoes.end() ? f->second : QString()});
+                fractions.push_back({n.fraccao, n.fraccao.trimmed(), names.fraction(n.condominio, n.fraccao)});
                 it = item.insert(key, int(fractions.size()) - 1);
             }
             n.fraccaoItem = it.value();
@@ -322,16 +312,13 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
                  n.emissao = a.at(7).toDate();
                  n.valorGuardado = a.at(8).toMoney();
                  n.debitoGuardado = a.at(9).toMoney();
-                 n.valor = FILE_LOCAL::printed(n.valorGuardado);
+                 n.valor = money::printed(n.valorGuardado);
                  payerCodes.push_back(n.pagador);
                  if (condominiumCodes.empty() || condominiumCodes.back() != n.condominio)
                      condominiumCodes.push_back(n.condominio);
              });
-    std::sort(payerCodes.begin(), payerCodes.end());
-    payerCodes.erase(std::unique(payerCodes.begin(), payerCodes.end()), payerCodes.end());
     std::sort(condominiumCodes.begin(), condominiumCodes.end());
     condominiumCodes.erase(std::unique(condominiumCodes.begin(), condominiumCodes.end()), condominiumCodes.end());
-    const std::vector<db::Value> payers(payerCodes.begin(), payerCodes.end());
     const std::vector<db::Value> condominiums(condominiumCodes.begin(), condominiumCodes.end());
     context.step(1, 3);
     std::vector<FILE_LOCAL::Receipt> receipts;   // each notice's receipts together
@@ -350,7 +337,8 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
                      FILE_LOCAL::Notice& n = notices[*at];
                      const Money valor = l.at(4).toMoney();
                      n.linhasPagas += valor.roundHalfEven(2);
-                     receipts.push_back({*at, l.at(1).toInt(), l.at(2).toText(), l.at(3).toDate(), FILE_LOCAL::printed(valor)});
+                     receipts.push_back(
+                         {*at, l.at(1).toInt(), l.at(2).toText(), l.at(3).toDate(), money::printed(valor)});
                  });
         // Each notice's receipts by date, then as they were made.
         std::stable_sort(receipts.begin(), receipts.end(), [](const FILE_LOCAL::Receipt& a, const FILE_LOCAL::Receipt& b) {
@@ -371,23 +359,16 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
             n.linhasPagas = owingPaid.of(n.codigo);
     }
     for (FILE_LOCAL::Notice& n : notices)
-        n.pago = FILE_LOCAL::printed(paidPart(n.valorGuardado, n.debitoGuardado, n.linhasPagas));
+        n.pago = money::printed(paidPart(n.valorGuardado, n.debitoGuardado, n.linhasPagas));
     context.step(2, 3);
 
-    std::map<std::int64_t, QString> pagadores;
-    forCodes(db, QStringLiteral("SELECT CodPagador, Nome FROM TPagador WHERE CodPagador IN (%1)"), payers,
-             [&pagadores](const db::Row& r) { pagadores[r.integer(u"CodPagador")] = r.text(u"Nome"); });
-    FILE_LOCAL::FractionNames fraccoes;
-    forCodes(db, QStringLiteral("SELECT CodCondominio, CodFraccao, Nome FROM TFraccao WHERE CodCondominio IN (%1)"),
-             condominiums, [&fraccoes](const db::Row& r) {
-                 fraccoes[{r.text(u"CodCondominio"), r.text(u"CodFraccao")}] = r.text(u"Nome");
-             });
+    AccountNames names;
+    names.readPayers(db, std::move(payerCodes));
+    names.readFractions(db, condominiums);
     if (!context.step(3, 3))
         return Cancelled{};
 
-    ListingReport report;
-    report.number = processingAccountReport(request.detalhada);
-    report.captionText = txt::ContasCorrentes;
+    ListingReport report = accountReport(processingAccountReport(request.detalhada));
     // The condominium of the processings printed, whatever the box says now.
     QString condominio = condominium.item();
     if (!processings.empty() && processings.front().condominio != condominium.codigo) {
@@ -395,7 +376,7 @@ ListingOutcome listaContaCorrenteProcessamentos(db::Database& db, const Processi
         const std::optional<db::Row> row = db.queryOne(QStringLiteral("SELECT Nome FROM TCondominio WHERE CodCondominio = ?"), {own});
         condominio = own + QStringLiteral(" - ") + (row ? row->text(u"Nome") : QString());
     }
-    report.values = FILE_LOCAL::layOut(request, processings, notices, receipts, pagadores, fraccoes);
+    report.values = FILE_LOCAL::layOut(request, processings, notices, receipts, names);
     report.values.set(QStringLiteral("condominio"), condominio);
     report.values.set(QStringLiteral("exercicio"), *request.exercicio);
     return report;

@@ -1,5 +1,6 @@
 #include "ThirdPartyAccount.h"
 
+#include "listings/AccountRows.h"
 #include "listings/ListingFilters.h"
 
 #include "core/CondominiumChoice.h"
@@ -154,10 +155,7 @@ ListingOutcome listaContaCorrenteTerceiros(db::Database& db, const ThirdPartyAcc
     if (!context.step(0, 1))
         return Cancelled{};
 
-    ListingReport report;
-    report.number = request.detalhada ? 33 : 38;
-    report.captionText = txt::ContasCorrentes;
-    report.tabela1.columns = FILE_LOCAL::kColumns;
+    ListingReport report = accountReport(request.detalhada ? 33 : 38, FILE_LOCAL::kColumns);
     db.forEach(QStringLiteral("SELECT D.CodFornecedor, F.Nome AS Terceiro, D.CodCondominio, K.Nome AS NomeCondominio, "
                               "D.E, D.DtDesp, D.DtPag, D.Valor, D.NDespesa, D.NReceita, D.NDocumento, "
                               "R.Nome AS Rubrica FROM TDespesa D "

@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "core/DataFolderLock.h"
+#include "core/Dates.h"
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/TextIds.h"
@@ -12,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 
+#include <optional>
 #include <stdexcept>
 
 namespace lumiro::maintenance {
@@ -52,6 +55,85 @@ void removeFiles(const QStringList& paths)
         QFile::remove(p);
         QFile::remove(p + QStringLiteral("-journal"));
     }
+}
+
+// The stamp of a pair of copies, the same row in the table of each file.
+const QString kStampTable = QStringLiteral("BackupPair");
+
+struct PairStamp {
+    QString id;
+    QDateTime madeAt;
+};
+
+// A new identity for the pair being copied: 128 random bits and the time.
+PairStamp drawStamp()
+{
+    QString id;
+    for (int i = 0; i < 4; ++i)
+        id += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    return {id, QDateTime::currentDateTimeUtc()};
+}
+
+// The stamp a file of `db` carries ("main" or the accounts schema); none
+// for a file copied before copies were stamped, or one whose stamp is not
+// whole.
+std::optional<PairStamp> readStamp(db::Database& db, const QString& schema)
+{
+    const QString table = schema + QLatin1Char('.') + kStampTable;
+    if (!db.tableExists(table))
+        return std::nullopt;
+    std::optional<PairStamp> found;
+    int rows = 0;
+    db.forEach(QStringLiteral("SELECT PairId, MadeAt FROM ") + table, {}, [&](const db::Row& row) {
+        ++rows;
+        const QDateTime madeAt = QDateTime::fromString(row.text(u"MadeAt"), Qt::ISODate);
+        if (!row.text(u"PairId").isEmpty() && madeAt.isValid())
+            found = PairStamp{row.text(u"PairId"), madeAt};
+        return true;
+    });
+    return rows == 1 ? found : std::nullopt;
+}
+
+// Writes `stamp` into the copy `file`, alone in its own transaction (a
+// copy not yet renamed into place: a stop half-way leaves it to be made
+// again). A stamp it may carry already (a copy of a restored pair) is
+// replaced.
+void writeStamp(const QString& file, const QString& key, const PairStamp& stamp)
+{
+    auto copy = db::SqliteDatabase::open(file, key, db::SqliteDatabase::OpenMode::Existing);
+    if (!copy->keyWorks())
+        throw std::runtime_error("the copy does not open with the key");
+    db::Transaction tx(*copy);
+    copy->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (PairId TEXT NOT NULL, MadeAt TEXT NOT NULL)").arg(kStampTable));
+    copy->exec(QStringLiteral("DELETE FROM ") + kStampTable);
+    copy->exec(QStringLiteral("INSERT INTO %1 (PairId, MadeAt) VALUES (?, ?)").arg(kStampTable),
+               {stamp.id, stamp.madeAt.toUTC().toString(Qt::ISODate)});
+    tx.commit();
+}
+
+// Takes the stamp out of a copy about to go live: a live file carries none,
+// so a copy of it made by hand never passes for half of a stamped pair.
+void dropStamp(const QString& file, const QString& key)
+{
+    auto copy = db::SqliteDatabase::open(file, key, db::SqliteDatabase::OpenMode::Existing);
+    if (!copy->keyWorks())
+        throw std::runtime_error("the copy does not open with the key");
+    copy->exec(QStringLiteral("DROP TABLE IF EXISTS ") + kStampTable);
+}
+
+// For a pair copied before copies were stamped: every receipt that a bank
+// movement of the accounts file settles is in the main file. An accounts
+// file newer than its main file names receipts the main file lacks.
+bool receiptsOfMovementsExist(db::Database& db)
+{
+    const QString links = db::schema::accountsSchema + QStringLiteral(".TMovimentosDocumentos");
+    if (!db.tableExists(links) || !db.tableExists(QStringLiteral("TRecibo")))
+        return true;
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 d WHERE UPPER(d.TipoDoc) = 'R' AND NOT EXISTS "
+                                    "(SELECT 1 FROM TRecibo r WHERE r.CodRecibo = d.NidDocumento)")
+                         .arg(links))
+               .toInt()
+           == 0;
 }
 
 // The shared lock of the open connection made exclusive for a scope, and
@@ -97,7 +179,7 @@ Outcome backupSqlite(Session& session, const CopyChoice& target, const Steps& st
         return failure(QStringLiteral("cannot finish the earlier backup to %1").arg(target.main));
     removeFiles({mainPart, contasPart});
     try {
-        copyOpenPair(*db, mainPart, contasPart, steps);
+        copyOpenPair(*db, s.databasePassword, mainPart, contasPart, steps);
         call(steps, QStringLiteral("verified"));
         // Both copies are whole before either target is replaced; from the
         // marker on, the pair is finished rather than undone.
@@ -165,16 +247,32 @@ Outcome backupServer(Session& session, const CopyChoice& target)
     return success(txt::CopiaDeSegurancaEfectuadaComSucesso);
 }
 
-Outcome restoreSqlite(Session& session, const CopyChoice& source, const Steps& steps)
+Outcome restoreSqlite(Session& session, const CopyChoice& source, const Steps& steps, const ConfirmRestore& confirm)
 {
     const InstallSettings& s = session.install;
-    switch (checkPair(source.main, source.contas, s.databasePassword)) {
+    QDateTime madeAt;
+    switch (checkPair(source.main, source.contas, s.databasePassword, CheckDepth::Whole, &madeAt)) {
     case PairCheck::NotOurs:
         return {false, txt::OFicheiroEscolhidoNaoEUma, 0, MessageKind::Warning, QStringLiteral("not a sound pair")};
     case PairCheck::Newer:
         return {false, txt::ACopiaDeSegurancaFoiFeita, 0, MessageKind::Warning, QStringLiteral("newer revision")};
+    case PairCheck::Apart:
+        return {false, txt::OsFicheirosEscolhidosNaoSaoDa, 0, MessageKind::Warning,
+                QStringLiteral("the two files were not copied together")};
     case PairCheck::Sound:
         break;
+    }
+    // Everything entered since the copy was made goes: the user says so
+    // before anything is closed, and is not asked while another program
+    // holds the databases (the restore would stop there).
+    if (confirm) {
+        if (auto* db = dynamic_cast<db::SqliteDatabase*>(session.database.get())) {
+            const ExclusiveScope alone(*db, s.databaseFolder());
+            if (!alone.ok())
+                return inUseElsewhere();
+        }
+        if (!confirm(RestoreQuestion{source.main, madeAt}))
+            return {false, 0, 0, MessageKind::Information, QStringLiteral("not confirmed")};
     }
     // The program's own connection goes first: its lock is shared.
     session.database.reset();
@@ -191,6 +289,9 @@ Outcome restoreSqlite(Session& session, const CopyChoice& source, const Steps& s
     const QString contasNew = s.accountsDatabasePath() + QStringLiteral(".new");
     std::unique_ptr<db::Database> opened;
     QString problem;
+    // What a restore stopped dead left of its copies (a journal among them)
+    // never meets the new ones.
+    removeFiles({mainNew, contasNew});
     try {
         if (!db::livepair::copyDurably(source.main, mainNew))
             throw std::runtime_error("cannot copy the main file");
@@ -198,6 +299,9 @@ Outcome restoreSqlite(Session& session, const CopyChoice& source, const Steps& s
         if (!db::livepair::copyDurably(source.contas, contasNew))
             throw std::runtime_error("cannot copy the accounts file");
         call(steps, QStringLiteral("accounts copied"));
+        dropStamp(mainNew, s.databasePassword);
+        dropStamp(contasNew, s.databasePassword);
+        call(steps, QStringLiteral("unstamped"));
         // Byte copies of a pair fully checked above: the quick check reads
         // them back through the key.
         if (checkPair(mainNew, contasNew, s.databasePassword, CheckDepth::Quick) != PairCheck::Sound)
@@ -244,7 +348,14 @@ Outcome inUseElsewhere()
             QStringLiteral("in use elsewhere")};
 }
 
-PairCheck checkPair(const QString& main, const QString& accounts, const QString& key, CheckDepth depth)
+QString RestoreQuestion::text(const Session& session) const
+{
+    return session.text(txt::VaiReporACopiaDeSeguranca)
+        .arg(QDir::toNativeSeparators(main), dates::formatDateTime(madeAt.toLocalTime()));
+}
+
+PairCheck checkPair(const QString& main, const QString& accounts, const QString& key, CheckDepth depth,
+                    QDateTime* madeAt)
 {
     if (!QFileInfo(main).isFile() || !QFileInfo(accounts).isFile() || QFileInfo(main).size() == 0
         || QFileInfo(accounts).size() == 0)
@@ -263,13 +374,28 @@ PairCheck checkPair(const QString& main, const QString& accounts, const QString&
         if (db::schema::storedRevision(*db, db::schema::Store::Main) > db::schema::revision()
             || db::schema::storedRevision(*db, db::schema::Store::Accounts) > db::schema::revision())
             return PairCheck::Newer;
+        if (depth == CheckDepth::Whole) {
+            const std::optional<PairStamp> mainStamp = readStamp(*db, QStringLiteral("main"));
+            const std::optional<PairStamp> accountsStamp = readStamp(*db, db::schema::accountsSchema);
+            const bool stamped = db->tableExists(QStringLiteral("main.") + kStampTable)
+                                 || db->tableExists(db::schema::accountsSchema + QLatin1Char('.') + kStampTable);
+            if (stamped) {
+                if (!mainStamp || !accountsStamp || mainStamp->id != accountsStamp->id)
+                    return PairCheck::Apart;
+            } else if (!receiptsOfMovementsExist(*db)) {
+                return PairCheck::Apart;
+            }
+            if (madeAt)
+                *madeAt = mainStamp ? mainStamp->madeAt : QFileInfo(main).lastModified();
+        }
     } catch (const db::DbError&) {
         return PairCheck::NotOurs;
     }
     return PairCheck::Sound;
 }
 
-void copyOpenPair(db::SqliteDatabase& db, const QString& main, const QString& accounts, const Steps& steps)
+void copyOpenPair(db::SqliteDatabase& db, const QString& key, const QString& main, const QString& accounts,
+                  const Steps& steps)
 {
     // One read state for both files: the pair matches. The shared lock of
     // each file is taken by reading it; while it is held no program can
@@ -288,6 +414,13 @@ void copyOpenPair(db::SqliteDatabase& db, const QString& main, const QString& ac
     // before any restore.
     if (!db.schemaFileEquals(QStringLiteral("main"), main) || !db.schemaFileEquals(db::schema::accountsSchema, accounts))
         throw std::runtime_error("the copies differ from the files");
+    // One identity for both, drawn while the read state that both copies
+    // come from is held.
+    const PairStamp stamp = drawStamp();
+    writeStamp(main, key, stamp);
+    call(steps, QStringLiteral("main stamped"));
+    writeStamp(accounts, key, stamp);
+    call(steps, QStringLiteral("stamped"));
 }
 
 bool finishInterruptedBackup(const CopyChoice& pair)
@@ -310,13 +443,13 @@ Outcome backup(Session& session, const CopyChoice& target, const Steps& steps)
     return backupSqlite(session, target, steps);
 }
 
-Outcome restore(Session& session, const CopyChoice& source, const Steps& steps)
+Outcome restore(Session& session, const CopyChoice& source, const Steps& steps, const ConfirmRestore& confirm)
 {
     if (session.userLevel != rights::kAdministratorLevel)
         return {false, txt::SomenteUtilizadoresComNivelDe, 0, MessageKind::Error, QStringLiteral("not an administrator")};
     if (session.install.backend == db::Backend::Postgres)
         return {false, txt::ComOServidorDeBaseDe, 0, MessageKind::Information, QStringLiteral("server engine")};
-    return restoreSqlite(session, source, steps);
+    return restoreSqlite(session, source, steps, confirm);
 }
 
 } // namespace lumiro::maintenance

@@ -36,7 +36,7 @@ QStringList snapshotDatabases(Session& session, const QString& folder, const Ste
         throw std::runtime_error("no embedded database open");
     const QString main = dir.filePath(QStringLiteral("Lumiro.db"));
     const QString accounts = dir.filePath(QStringLiteral("Contas.db"));
-    copyOpenPair(*db, main, accounts, steps);
+    copyOpenPair(*db, session.install.databasePassword, main, accounts, steps);
     return {main, accounts};
 }
 

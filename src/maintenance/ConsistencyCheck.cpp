@@ -2,7 +2,6 @@
 
 #include "maintenance/ValuesCheck.h"
 
-#include "core/Rights.h"
 #include "core/Session.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -50,14 +49,13 @@ std::vector<BatchCondominium> everyCondominium(db::Database& db)
     return out;
 }
 
-ConsistencyRequest ConsistencyRequest::forUser(const Session& session, std::vector<Check> checks,
-                                               const QString& meses)
+ConsistencyRequest ConsistencyRequest::forUser(Session& session, std::vector<Check> checks, const QString& meses)
 {
     ConsistencyRequest r;
     r.checks = std::move(checks);
     r.meses = meses;
     r.hoje = QDate::currentDate();
-    r.repairs = session.userLevel == rights::kAdministratorLevel;
+    r.repairer = &session;
     r.languageOffset = session.languageOffset;
     return r;
 }
@@ -71,11 +69,11 @@ ConsistencyResult runConsistencyCheck(db::Database& db, const ConsistencyRequest
     DocumentRun run;
     run.limite = futureLimit(request.hoje, months.value());
     run.meses = request.meses.trimmed().isEmpty() ? QStringLiteral("0") : request.meses.trimmed();
-    run.repairs = request.repairs;
+    run.repairer = request.repairer;
     run.languageOffset = request.languageOffset;
 
     ConsistencyResult result;
-    result.repairsAllowed = request.repairs;
+    result.repairsAllowed = repairsAllowed(run);
     for (Check box : {Check::Avisos, Check::Recibos, Check::Creditos, Check::Despesas, Check::Orcamentos,
                       Check::Rubricas, Check::Processamentos}) {
         if (std::find(request.checks.begin(), request.checks.end(), box) == request.checks.end())

@@ -36,10 +36,12 @@ struct ConsistencyRequest {
     QStringList valores;         // the condominiums whose notice values are checked, in order
     QString meses = QStringLiteral("12"); // the months box as typed
     QDate hoje;                         // today
-    bool repairs = false;               // the user may repair: only an administrator
+    // The user who asks for the repairs (only an administrator's are made);
+    // none: findings only.
+    Session* repairer = nullptr;
     int languageOffset = 0;
     // Builds a request for the user of `session`.
-    static ConsistencyRequest forUser(const Session& session, std::vector<Check> checks, const QString& meses);
+    static ConsistencyRequest forUser(Session& session, std::vector<Check> checks, const QString& meses);
 };
 
 // Where a run is: the check under way (its status text) and its step.

@@ -46,7 +46,6 @@ void registerReports(report::ReportRegistry& registry)
                               Check::Orcamentos, Check::Rubricas, Check::Processamentos};
             request.meses = options.meses;
             request.hoje = QDate::currentDate();
-            request.repairs = false;
             request.languageOffset = context.languageOffset;
             built.values = consistencyValues(runConsistencyCheck(db, request).problems.entries());
             return built;

@@ -1,6 +1,7 @@
 #include "DocumentChecks.h"
 
 #include "core/Money.h"
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/Database.h"
@@ -426,15 +427,16 @@ void takeRows(db::Database& db, const DocumentStep& step, const std::vector<db::
     std::vector<Problem> entries;
     std::int64_t changed = 0;
     std::int64_t withheld = 0;
+    const bool repairs = repairsAllowed(run);
     std::optional<db::Transaction> tx;
-    if (run.repairs && !seen.empty())
+    if (repairs && !seen.empty())
         tx.emplace(db);
     for (const db::Row& row : seen) {
         Problem p = found(step, row, run);
         p.descricao = texto(r.descricao, run);
         if (!row.date(source).isValid()) {
             p.accao = texto(r.unrepairable, run);
-        } else if (!run.repairs) {
+        } else if (!repairs) {
             p.accao = texto(r.withheld, run);
             ++withheld;
         } else if (db.exec(update, {row[key]}) == 1) {
@@ -456,6 +458,11 @@ void takeRows(db::Database& db, const DocumentStep& step, const std::vector<db::
 }
 
 } // namespace
+
+bool repairsAllowed(const DocumentRun& run)
+{
+    return run.repairer && rights::administratorOnly(*run.repairer).allowed;
+}
 
 void runStep(db::Database& db, const DocumentStep& step, const DocumentRun& run, ProblemList& problems,
              RepairCounts& counts)

@@ -10,6 +10,10 @@
 #include <functional>
 #include <vector>
 
+namespace lumiro {
+struct Session;
+}
+
 namespace lumiro::db {
 class Database;
 }
@@ -93,9 +97,15 @@ int stepCount(Check box);
 struct DocumentRun {
     QDate limite;              // today plus N calendar months: later dates are future-date findings
     QString meses;             // N as the months box shows it, for the descriptions
-    bool repairs = true;       // the user may repair (an administrator); otherwise findings only
+    // The user who asks for the repairs; none: findings only. Whether he
+    // may make them is decided where they are written (repairsAllowed).
+    Session* repairer = nullptr;
     int languageOffset = 0;
 };
+
+// Whether the run's repairs are made: its user is an administrator.
+// Otherwise every repair is withheld and counted as such.
+bool repairsAllowed(const DocumentRun& run);
 
 // Rows each repair changed, and rows a repair would have changed had the
 // user been allowed to repair.

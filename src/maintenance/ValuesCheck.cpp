@@ -45,6 +45,7 @@ void checkValues(db::Database& db, const QString& condominio, const DocumentRun&
                  RepairCounts& counts)
 {
     const auto t = [&run](int id) { return lumiro::texto(id, run.languageOffset); };
+    const bool repairs = repairsAllowed(run);
     std::vector<std::optional<Problem>> entries;
     std::vector<Reset> resets;
     db.forEach(QString::fromLatin1(kNotices), {condominio}, [&](const db::Row& row) {
@@ -57,7 +58,7 @@ void checkValues(db::Database& db, const QString& condominio, const DocumentRun&
             if (valor.toMoney() == debito.toMoney())
                 return true;
             p.descricao = t(txt::AvisoSemReciboComDebitoDiferente) + amount(debito);
-            p.accao = run.repairs ? t(txt::DebitoRepostoNoValorDoAviso) + amount(valor) : t(txt::PorReporSoUmAdministradorPode);
+            p.accao = repairs ? t(txt::DebitoRepostoNoValorDoAviso) + amount(valor) : t(txt::PorReporSoUmAdministradorPode);
             resets.push_back({row.integer(u"CodAviso"), debito, entries.size()});
             entries.emplace_back(std::move(p));
             return true;
@@ -72,7 +73,7 @@ void checkValues(db::Database& db, const QString& condominio, const DocumentRun&
     });
 
     const std::size_t kind = std::size_t(Repair::DebitReset) - 1;
-    if (run.repairs && !resets.empty()) {
+    if (repairs && !resets.empty()) {
         // Each reset tests again what the reading saw: a notice paid or
         // changed by another workstation since is left alone.
         const QString reset = QString::fromLatin1(kReset);

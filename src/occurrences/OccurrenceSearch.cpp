@@ -1,5 +1,6 @@
 #include "OccurrenceSearch.h"
 
+#include "core/CsvFile.h"
 #include "core/Dates.h"
 #include "core/TextIds.h"
 #include "occurrences/OccurrenceClosing.h"
@@ -170,9 +171,20 @@ QString exportHeader()
 
 QByteArray exportFile(const std::vector<QStringList>& rows)
 {
+    // The kind of each cell is its column's (after the hidden key): numbers,
+    // dates and the cost are values, the rest texts as typed.
+    csv::Kinds kinds;
+    const std::vector<lists::Column>& columns = searchColumns().columns;
+    for (std::size_t c = 1; c < columns.size(); ++c) {
+        const lists::Cell cell = columns[c].cell;
+        const bool value = cell == lists::Cell::Integer || cell == lists::Cell::Date || cell == lists::Cell::Amount
+                           || cell == lists::Cell::TypedAmount;
+        kinds.push_back(value ? csv::Kind::Value : csv::Kind::Text);
+    }
     QString text = exportHeader() + QStringLiteral("\r\n");
     for (const QStringList& row : rows) {
-        for (QString cell : row) {
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            QString cell = csv::inert(row[c], c < qsizetype(kinds.size()) ? kinds[std::size_t(c)] : csv::Kind::Text);
             cell.replace(QLatin1Char('"'), QStringLiteral("\"\"")).replace(QLatin1Char('\r'), QLatin1Char(' '));
             text += QLatin1Char('"') + cell + QStringLiteral("\";");
         }

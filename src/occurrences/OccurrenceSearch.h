@@ -64,7 +64,8 @@ QStringList stateHelpLines();
 // The export: the header line of the 25 columns, then each row's 25 cells,
 // each in double quotes with its quotes doubled and its carriage returns as
 // blanks (its line feeds kept) and followed by ";"; lines end in CR LF, the
-// text is UTF-8 with a byte-order mark.
+// text is UTF-8 with a byte-order mark. A text cell that a spreadsheet
+// would read as a formula gets an apostrophe before it (core/CsvFile.h).
 QString exportHeader();
 QByteArray exportFile(const std::vector<QStringList>& rows);
 

@@ -162,7 +162,8 @@ OneOffResult Press::run()
 {
     result_.outcome = OneOffOutcome::Stopped;
     // The user bills with the insert right on "ProcAvisos".
-    if (const records::Refusal r = rights::refusalWithout(session_, QStringLiteral("ProcAvisos"), rights::Right::Inserir)) {
+    if (const records::Refusal r = rights::refusalWithout(session_, QStringLiteral("ProcAvisos"), rights::Right::Inserir,
+                                                          txt::UtilizadorSemPermissaoParaEfectuar)) {
         stop(r.textId);
         return result_;
     }
@@ -569,11 +570,16 @@ std::optional<StoredOneOff> carregarProcessamento(db::Database& db, std::int64_t
     return s;
 }
 
-bool gravarAlteracao(db::Database& db, std::int64_t codProcessamento, const QString& descricao, bool pluriAnual)
+records::Result gravarAlteracao(Session& session, std::int64_t codProcessamento, const QString& descricao,
+                                bool pluriAnual)
 {
-    return db.exec(QStringLiteral("UPDATE TProcessamento SET Descricao = ?, PluriAnual = ? WHERE CodProcessamento = ?"),
-                   {descricao.trimmed(), pluriAnual, codProcessamento})
-           > 0;
+    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Processamento"), rights::Right::Alterar))
+        return records::Result::refused(r);
+    const bool found =
+        session.db().exec(QStringLiteral("UPDATE TProcessamento SET Descricao = ?, PluriAnual = ? WHERE CodProcessamento = ?"),
+                          {descricao.trimmed(), pluriAnual, codProcessamento})
+        > 0;
+    return found ? records::Result::done(QString::number(codProcessamento)) : records::Result::missing(txt::RegistoInexistente);
 }
 
 } // namespace lumiro::processing::oneoff

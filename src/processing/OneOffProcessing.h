@@ -5,6 +5,7 @@
 
 #include "core/MessageKind.h"
 #include "core/Money.h"
+#include "core/Records.h"
 #include "core/Session.h"
 
 #include <QDate>
@@ -166,7 +167,10 @@ struct StoredOneOff {
 // The processing and its notices; nullopt when it is not stored.
 std::optional<StoredOneOff> carregarProcessamento(db::Database& db, std::int64_t codProcessamento);
 // Saves what a change may change: the description (trimmed) and the
-// multi-year flag. False when the processing is no longer stored.
-bool gravarAlteracao(db::Database& db, std::int64_t codProcessamento, const QString& descricao, bool pluriAnual);
+// multi-year flag. Missing when the processing is no longer stored; refused
+// first, nothing written, without the alter right on "Processamento" (the
+// list of processings opens a processing for change with it).
+records::Result gravarAlteracao(Session& session, std::int64_t codProcessamento, const QString& descricao,
+                                bool pluriAnual);
 
 } // namespace lumiro::processing::oneoff

@@ -3,6 +3,7 @@
 #include "core/Dates.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/DbError.h"
@@ -72,6 +73,12 @@ bool PenaltyPosting::allPosted() const
 
 PenaltyPosting criarAvisosPenalizacoes(Session& session, const QDate& data, const std::vector<PenaltyPostingRow>& rows)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Processamento"), rights::Right::Inserir,
+                                                          txt::UtilizadorSemPermissaoParaEfectuar)) {
+        PenaltyPosting refused;
+        refused.recusa = r;
+        return refused;
+    }
     db::Database& db = session.db();
     const int lang = session.languageOffset;
     const WorkstationLog log(session);

@@ -3,6 +3,7 @@
 #include "processing/PenaltyCalculation.h"
 #include "processing/ProcessingRecords.h"
 
+#include "core/Records.h"
 #include "core/Session.h"
 
 #include <QDate>
@@ -30,6 +31,8 @@ struct PenaltyPosting {
     std::vector<std::optional<PenaltyAmounts>> valores;
     // The notices written, in the order of their numbers.
     std::vector<Notice> avisos;
+    // Refused before anything was written: the user may not bill.
+    records::Refusal recusa;
 
     bool allPosted() const;
 };
@@ -42,7 +45,9 @@ struct PenaltyPosting {
 // before C before P, issued and due on D, of the row's fraction (and its
 // zone), payer and exercise, numbered as every notice is (NoticeWriter).
 // A failure (a numbering mismatch, a condominium without its counter row,
-// an engine error) throws and nothing of the posting stays.
+// an engine error) throws and nothing of the posting stays. A user without
+// the insert right on "Processamento" is refused first ("Utilizador sem
+// permissão para efectuar processamentos!"), nothing written.
 PenaltyPosting criarAvisosPenalizacoes(Session& session, const QDate& data, const std::vector<PenaltyPostingRow>& rows);
 
 } // namespace lumiro::processing

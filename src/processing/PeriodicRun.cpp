@@ -767,7 +767,8 @@ RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask, const 
     const bool individual = request.mode == RunMode::Individual;
 
     // The user bills with the insert right on "Processamento".
-    if (const records::Refusal r = rights::refusalWithout(session_, QStringLiteral("Processamento"), rights::Right::Inserir))
+    if (const records::Refusal r = rights::refusalWithout(session_, QStringLiteral("Processamento"), rights::Right::Inserir,
+                                                          txt::UtilizadorSemPermissaoParaEfectuar))
         return refused(texto(r.textId, lang), MessageKind::Warning, RunFocus::None);
 
     // 1. The condominium of an individual run: an active one, however the

@@ -19,7 +19,8 @@ namespace {
 // Processings are deleted with the delete right on "Processamento".
 records::Refusal deletionRefusal(Session& session)
 {
-    return rights::refusalWithout(session, QStringLiteral("Processamento"), rights::Right::Eliminar);
+    return rights::refusalWithout(session, QStringLiteral("Processamento"), rights::Right::Eliminar,
+                                  txt::UtilizadorSemAcessoParaEliminar);
 }
 
 // A document's bank movement is reconciled: the deletion rolls back whole.

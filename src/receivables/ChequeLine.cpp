@@ -23,24 +23,35 @@ bool digits(const QString& text)
     return !text.isEmpty();
 }
 
+// The four marks in place: the reader has typed a whole line.
+bool marked(const QString& text)
+{
+    return text.size() >= 38 && at(text, 9) == QLatin1Char('<') && at(text, 22) == QLatin1Char('+')
+        && at(text, 34) == QLatin1Char('>') && at(text, 38) == QLatin1Char('+');
+}
+
+QString chequeNumber(const QString& text)
+{
+    return span(text, 24, 33);
+}
+
 } // namespace
 
 std::optional<ChequeLine> parseChequeLine(const QString& text)
 {
-    if (text.size() < 38)
+    if (!marked(text))
         return std::nullopt;
-    if (at(text, 9) != QLatin1Char('<') || at(text, 22) != QLatin1Char('+') || at(text, 34) != QLatin1Char('>')
-        || at(text, 38) != QLatin1Char('+'))
-        return std::nullopt;
-    ChequeLine out{span(text, 1, 4), span(text, 11, 21), span(text, 24, 33)};
-    if (!digits(out.banco) || !digits(out.conta))
+    ChequeLine out{span(text, 1, 4), span(text, 11, 21), chequeNumber(text)};
+    if (!digits(out.banco) || !digits(out.conta) || !digits(out.cheque))
         return std::nullopt;
     return out;
 }
 
 bool chequeLineUnread(const QString& text)
 {
-    return text.contains(QLatin1Char('?'));
+    // The cheque number goes on into the receipt and the movement's
+    // description: anything but digits there is a misread.
+    return text.contains(QLatin1Char('?')) || (marked(text) && !digits(chequeNumber(text)));
 }
 
 QString siglaBanco(db::Database& db, const QString& codigo)

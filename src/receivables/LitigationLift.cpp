@@ -66,13 +66,17 @@ bool podeRetirarContencioso(Session& session)
     return rights::requireRight(session, QStringLiteral("Fraccao"), rights::Right::Alterar, 0).allowed;
 }
 
-void retiraContencioso(db::Database& db, const FraccaoPaga& f)
+records::Refusal retiraContencioso(Session& session, const FraccaoPaga& f)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Fraccao"), rights::Right::Alterar))
+        return r;
+    db::Database& db = session.db();
     db::Transaction tx(db);
     db.exec(QStringLiteral("UPDATE TFraccao SET DtInicioContenc = NULL, CodEstadoContenc = 0 "
                            "WHERE CodCondominio = ? AND CodFraccao = ?"),
             {f.condominio.trimmed(), f.fraccao});
     tx.commit();
+    return {};
 }
 
 } // namespace lumiro::receivables

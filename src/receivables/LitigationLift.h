@@ -2,6 +2,7 @@
 
 #include "receivables/ReceivingSelection.h"
 
+#include "core/Records.h"
 #include "core/Session.h"
 #include "core/db/Database.h"
 
@@ -38,7 +39,8 @@ QString perguntaRetirarContencioso(ModoRecebimento modo, const FraccaoPaga& f, i
 bool podeRetirarContencioso(Session& session);
 
 // Clears the litigation start date and sets the state to none, in a
-// transaction of its own.
-void retiraContencioso(db::Database& db, const FraccaoPaga& f);
+// transaction of its own; refused first, nothing written, for a user who may
+// not alter fractions.
+records::Refusal retiraContencioso(Session& session, const FraccaoPaga& f);
 
 } // namespace lumiro::receivables

@@ -5,6 +5,7 @@
 #include "banking/FormaPagamento.h"
 #include "budgets/DalOrcamento.h"
 #include "core/Dates.h"
+#include "core/ErrorReport.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/Rights.h"
@@ -39,6 +40,21 @@ bool porVariosCondominios(const PedidoRecibo& p)
 [[noreturn]] void alteradoEntretanto(db::Database& db, const QString& what)
 {
     throw db::DbError(db.backend(), QString(), what, db::legacy::ValidationRule);
+}
+
+// A notice whose debit cannot take the amount: when its debit is no longer
+// the one the window listed, another workstation paid it meanwhile, and the
+// message says so; otherwise the amount exceeds the debit (negative receipts
+// allowed) and the refusal is the engine's alone.
+[[noreturn]] void avisoRecusado(db::Database& db, const AvisoAPagar& a)
+{
+    const QString what = QStringLiteral("TAviso ") + QString::number(a.codAviso);
+    if (a.debitoListado) {
+        const db::Value now = db.scalar(QStringLiteral("SELECT Debito FROM TAviso WHERE CodAviso = ?"), {a.codAviso});
+        if (now.isNull() || now.toMoney() != *a.debitoListado)
+            throw ChangedMeanwhile(db.backend(), what, txt::EntretantoOAvisoFoiPagoNoutro);
+    }
+    alteradoEntretanto(db, what);
 }
 
 // The condominium's budget for its current exercise must hold the date.
@@ -108,7 +124,7 @@ ReciboGravado escreveRecibo(db::Database& db, const QString& user, const PedidoR
         if (!sameCondominium(a.condominio, c))
             continue;
         if (!baixaDebito(db, a.codAviso, a.valor))
-            alteradoEntretanto(db, QStringLiteral("TAviso ") + QString::number(a.codAviso));
+            avisoRecusado(db, a);
         linha(a.codAviso, TipoLinhaRecibo::Aviso, a.valor);
     }
     for (const CreditoAUsar& u : p.creditos) {
@@ -250,9 +266,19 @@ RecusaRecibo ReceiptSave::verifica(db::Database& db, const PedidoRecibo& p)
 
 ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
 {
+    ResultadoRecibo out;
+    // Only a user who may make receipts, whichever window asks; keeping the
+    // cheque's account writes the payer's record too.
+    records::Refusal right = rights::refusalWithout(session, QStringLiteral("Recebimentos"), rights::Right::Inserir,
+                                                    txt::UtilizadorNaoAutorizadoParaFazerRecibos);
+    if (!right && p.associaConta)
+        right = rights::refusalWithout(session, QStringLiteral("Pagador"), rights::Right::Alterar);
+    if (right) {
+        out.recusa = {right.textId, {}, MessageKind::Warning};
+        return out;
+    }
     db::Database& db = session.db();
     const int lang = session.languageOffset;
-    ResultadoRecibo out;
     // Every receipt is addressed to a payer.
     if (p.codPagador <= 0) {
         out.recusa = {txt::SeleccionarCondomino, {}, MessageKind::Warning};

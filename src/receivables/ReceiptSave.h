@@ -28,6 +28,9 @@ struct AvisoAPagar {
     std::int64_t codAviso = 0;
     QString condominio;
     Money valor; // with the notice's sign
+    // The debit the window listed, when it listed one: a stored debit that
+    // differs at the save was paid or changed at another workstation since.
+    std::optional<Money> debitoListado{};
 };
 
 struct CreditoAUsar {
@@ -117,10 +120,16 @@ public:
     // marked (11381), and for a form that posts the movement's date (10068)
     // and account (11745).
     static RecusaRecibo verifica(db::Database& db, const PedidoRecibo& pedido);
+    // Refused first, nothing written, for a user without the insert right on
+    // "Recebimentos" ("Utilizador não autorizado para fazer recibos!"), or,
+    // when the cheque's account is to be kept, without the alter right on
+    // "Pagador".
     // Saves in one transaction, with the credit note when one is asked for
     // (one receipt only; its number follows the credit counter). A budget missing or a date outside the
     // exercise refuses with its message, nothing written. A notice or credit
-    // paid, used or removed meanwhile throws the validation error (3317),
+    // paid, used or removed meanwhile throws the validation error (3317; a
+    // notice whose listed debit changed meanwhile as ChangedMeanwhile, which
+    // says so),
     // a counter out of step the numbering anomaly: the transaction is undone
     // whole. A movement that cannot be written leaves the receipts saved and
     // says so in `movimento`.

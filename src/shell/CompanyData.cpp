@@ -2,6 +2,7 @@
 
 #include "core/MaskedText.h"
 #include "core/Money.h"
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 
@@ -38,8 +39,11 @@ QString CompanyData::validate(const CompanyValues& v, int languageOffset)
     return QString();
 }
 
-void CompanyData::save(db::Database& db, const CompanyValues& v)
+records::Refusal CompanyData::save(Session& session, const CompanyValues& v)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Licenca"), rights::Right::Alterar))
+        return r;
+    db::Database& db = session.db();
     db::Transaction tx(db);
     const db::Params params{masked::number(v.nif), v.morada, v.telefone, v.fax, v.email, v.crc, v.capSocial,
                             v.apegac.trimmed()};
@@ -57,6 +61,7 @@ void CompanyData::save(db::Database& db, const CompanyValues& v)
                     return p;
                 }());
     tx.commit();
+    return {};
 }
 
 Reading<std::optional<Money>> CompanyData::readCapital(const QString& text)
@@ -64,10 +69,12 @@ Reading<std::optional<Money>> CompanyData::readCapital(const QString& text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::optional<Money>();
-    // As shown once left: grouped, two decimals.
-    if (const std::optional<Money> shown = Money::parse(t); shown && shown->format(2, true) == t)
-        return std::optional<Money>(*shown);
-    const Reading<Money> typed = validators::readAmount(t, kCapital);
+    // As shown once left: grouped, two decimals. Shown or typed, the value
+    // is one the box takes as typed (no minus, its digits), so that the box
+    // shown for editing reads back as the same value.
+    const std::optional<Money> shown = Money::parse(t);
+    const QString plain = shown && shown->format(2, true) == t ? shown->asTyped() : t;
+    const Reading<Money> typed = validators::readAmount(plain, kCapital);
     if (!typed)
         return Reading<std::optional<Money>>::refused(typed.refusal());
     return std::optional<Money>(typed.value());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Reading.h"
+#include "core/Records.h"
+#include "core/Session.h"
 #include "core/Validators.h"
 #include "core/db/Database.h"
 
@@ -36,8 +38,9 @@ public:
     // typed, "Valor inválido!" for a capital that is not an amount the box
     // holds; empty when the values may be saved.
     static QString validate(const CompanyValues& v, int languageOffset);
-    // Writes every field but the name into the company row, in one statement.
-    static void save(db::Database& db, const CompanyValues& v);
+    // Writes every field but the name into the company row, in one statement;
+    // refused first, nothing written, without the alter right on "Licenca".
+    static records::Refusal save(Session& session, const CompanyValues& v);
 
     // The company's name comes with the installation: the first start asks
     // for it while the company row holds none, and the company window only
@@ -56,7 +59,9 @@ public:
     static QString capitalForEditing(const QString& shown);
     static QString capitalShown(const QString& typed);
     // The one reading of the capital box, typed or shown: empty (no
-    // capital), an amount of two decimals at most, or its shown form.
+    // capital), an amount of two decimals at most, or its shown form; either
+    // way a value the box takes as typed (never negative, ten whole digits at
+    // most), so that what it shows for editing reads back as the same value.
     static Reading<std::optional<Money>> readCapital(const QString& text);
 };
 

@@ -1,5 +1,6 @@
 #include "PasswordChange.h"
 
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "shell/PasswordHash.h"
 
@@ -32,6 +33,9 @@ PasswordChange::Result PasswordChange::change(Session& session, const QString& c
                                  {session.userCode});
     if (!row)
         return {Outcome::UserNotFound, session.text(txt::UtilizadorInexistente)};
+    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Utilizador"), rights::Right::Alterar,
+                                                          txt::UtilizadorSemPermissaoParaAlterarA))
+        return {Outcome::Refused, session.text(r.textId)};
     if (!password::verify(current, row->text(u"Senha")))
         return {Outcome::WrongCurrent, session.text(txt::SenhaActualErrada)};
     if (const int refusal = checkNewPassword(newPassword, confirmation))

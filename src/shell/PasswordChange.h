@@ -16,12 +16,16 @@ public:
         WrongCurrent,   // the current password does not match
         Mismatch,       // new password and confirmation differ
         EmptyNew,       // an empty new password is refused
+        Refused,        // the user may not change his password: nothing written
     };
     struct Result {
         Outcome outcome = Outcome::NothingToDo;
         QString message; // the warning to show, empty for none
     };
 
+    // A user whose rights row for "Utilizador" lacks the alter right is
+    // refused ("Utilizador sem permissão para alterar a senha de acesso."),
+    // as the menu command refuses him.
     static Result change(Session& session, const QString& current, const QString& newPassword,
                          const QString& confirmation);
 

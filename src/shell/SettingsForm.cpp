@@ -1,6 +1,7 @@
 #include "SettingsForm.h"
 
 #include "core/MaskedText.h"
+#include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -298,11 +299,15 @@ std::vector<std::pair<QString, db::Value>> SettingsForm::columns(db::Database& d
     return c;
 }
 
-void SettingsForm::save(db::Database& db, const SettingsValues& v)
+records::Refusal SettingsForm::save(Session& session, const SettingsValues& v)
 {
+    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Parametros"), rights::Right::Alterar))
+        return r;
+    db::Database& db = session.db();
     db::Transaction tx(db);
     SetupRow::write(db, columns(db, v));
     tx.commit();
+    return {};
 }
 
 std::optional<SettingsValues::ReserveFund> SettingsForm::reserveFundOfText(const QString& text, int languageOffset)

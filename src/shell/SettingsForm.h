@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Records.h"
+#include "core/Session.h"
 #include "core/Validators.h"
 #include "core/db/Database.h"
 
@@ -101,8 +103,9 @@ public:
     // The columns of the settings row that a save writes, with their values.
     // Throws for a box that validate() refuses: nothing unreadable is stored.
     static std::vector<std::pair<QString, db::Value>> columns(db::Database& db, const SettingsValues& v);
-    // Writes the whole row in one statement, inside a transaction.
-    static void save(db::Database& db, const SettingsValues& v);
+    // Writes the whole row in one statement, inside a transaction; refused
+    // first, nothing written, without the alter right on "Parametros".
+    static records::Refusal save(Session& session, const SettingsValues& v);
 
     // Reactions while editing.
     // The reserve-fund combo's typed text: Percentagem, Manual, None for an

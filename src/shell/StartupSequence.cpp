@@ -1,9 +1,12 @@
 #include "StartupSequence.h"
 
+#include "core/BuildFolder.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/db/DatabaseOpener.h"
 #include "shell/PasswordHash.h"
+
+#include <QFileInfo>
 
 namespace lumiro::shell {
 
@@ -48,6 +51,11 @@ void StartupSequence::everyOpening(db::Database& db)
 StartupSequence::Result StartupSequence::run(Session& session) const
 {
     Result result;
+    // What imports stopped dead left beside the data folder (an import that
+    // is running holds its folder and keeps it).
+    if (!session.install.dataFolder.isEmpty())
+        files::removeAbandonedBuildFolders(QFileInfo(QFileInfo(session.install.dataFolder).absoluteFilePath()).absolutePath(),
+                                           files::importFolderPrefix);
     try {
         db::OpenReport report;
         session.database = db::openDatabases(session.install, &report);

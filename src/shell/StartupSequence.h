@@ -9,7 +9,8 @@
 namespace lumiro::shell {
 
 // The steps that bring the program from nothing open to a database ready for
-// the login, in order: open the main and accounts databases with the
+// the login, in order: remove the folders that imports stopped dead left
+// beside the data folder, open the main and accounts databases with the
 // database password (converting files still keyed with the old one), check
 // and upgrade the schema version, attach the accounts database, apply the
 // per-start fixes and run the start-up checks. Other parts of the program

@@ -286,8 +286,11 @@ std::optional<QString> AccessRights::codeOfName(db::Database& db, const QString&
     return row->text(u"CodUtilizador");
 }
 
-void AccessRights::save(db::Database& db, const QString& code, const std::vector<RightsGridRow>& rows)
+records::Refusal AccessRights::save(Session& session, const QString& code, const std::vector<RightsGridRow>& rows)
 {
+    if (const records::Refusal r = administratorsOnly(session))
+        return r;
+    db::Database& db = session.db();
     db::Transaction tx(db);
     for (const RightsGridRow& r : rows)
         db.exec(QStringLiteral("UPDATE TAcessos SET Consultar = ?, Alterar = ?, Inserir = ?, Eliminar = ? "
@@ -295,6 +298,7 @@ void AccessRights::save(db::Database& db, const QString& code, const std::vector
                 {flag(r.rights.consultar), flag(r.rights.alterar), flag(r.rights.inserir), flag(r.rights.eliminar),
                  code, r.key});
     tx.commit();
+    return {};
 }
 
 } // namespace lumiro::shell

@@ -99,8 +99,9 @@ public:
     // The code of the first user with this name.
     static std::optional<QString> codeOfName(db::Database& db, const QString& name);
     // Writes the four rights of each row whose key the user has; rows of keys
-    // the user has no row for are passed over.
-    static void save(db::Database& db, const QString& code, const std::vector<RightsGridRow>& rows);
+    // the user has no row for are passed over. An administrator's command:
+    // refused first for anyone else, nothing written.
+    static records::Refusal save(Session& session, const QString& code, const std::vector<RightsGridRow>& rows);
 };
 
 } // namespace lumiro::shell

@@ -130,7 +130,7 @@ TEST_P(AuthorisationsTest, OwnersWhoPayByDirectDebitAreProposedWithTheNextNumber
                              "<UltimaSequencia>0</UltimaSequencia><UltimoFicheiro></UltimoFicheiro></Banco>"));
 
     // Written: the counter keeps the highest number given.
-    const CreationOutcome done = AuthorisationCreation::grava(db(), QStringLiteral("C1"), rows, 0);
+    const CreationOutcome done = AuthorisationCreation::grava(session(), QStringLiteral("C1"), rows);
     EXPECT_TRUE(done.ok);
     EXPECT_EQ(done.message, texto(txt::AutorizacoesCriadas));
     EXPECT_EQ(authorisations(QStringLiteral("C1")),
@@ -162,7 +162,7 @@ TEST_P(AuthorisationsTest, NumbersUsedInTheCondominiumAreSkippedAndAFailureWrite
     // A retyped number already used refuses the writing whole.
     ASSERT_EQ(AuthorisationCreation::mudaNumero(rows[1], QStringLiteral("42"), QStringLiteral("123456")), 0);
     EXPECT_EQ(rows[1].numero, QStringLiteral("000000042"));
-    CreationOutcome refused = AuthorisationCreation::grava(db(), QStringLiteral("C1"), rows, 0);
+    CreationOutcome refused = AuthorisationCreation::grava(session(), QStringLiteral("C1"), rows);
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.message.startsWith(texto(txt::JaExisteUmaADCComO))) << refused.message.toStdString();
     EXPECT_EQ(authorisations(QStringLiteral("C1")).size(), 1);
@@ -175,7 +175,7 @@ TEST_P(AuthorisationsTest, NumbersUsedInTheCondominiumAreSkippedAndAFailureWrite
     ASSERT_EQ(AuthorisationCreation::mudaNumero(rows[1], QStringLiteral("7"), QStringLiteral("123456")), 0);
     db().exec(QStringLiteral("INSERT INTO TAdcsPagadores (IdEntidade, CodCondominio, NumeroADC, EstadoADC) VALUES (?, ?, ?, ?)"),
               {rows[2].codPagador, QStringLiteral("C1"), QStringLiteral("00000009999"), QStringLiteral("1")});
-    refused = AuthorisationCreation::grava(db(), QStringLiteral("C1"), rows, 0);
+    refused = AuthorisationCreation::grava(session(), QStringLiteral("C1"), rows);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.message, texto(txt::JaExisteUmaADCComO) + QStringLiteral(" 00000009999\n") + texto(txt::NoCondominio)
                                    + QStringLiteral(" C1"));
@@ -186,7 +186,7 @@ TEST_P(AuthorisationsTest, NumbersUsedInTheCondominiumAreSkippedAndAFailureWrite
     db().exec(QStringLiteral("DELETE FROM TAdcsPagadores WHERE IdEntidade = ?"), {rows[2].codPagador});
     test::failOn(db(), QStringLiteral("BEFORE INSERT"), QStringLiteral("TAdcsPagadores"),
                  QStringLiteral("NEW.IdEntidade = %1").arg(rows[2].codPagador));
-    EXPECT_ANY_THROW(AuthorisationCreation::grava(db(), QStringLiteral("C1"), rows, 0));
+    EXPECT_ANY_THROW(AuthorisationCreation::grava(session(), QStringLiteral("C1"), rows));
     EXPECT_EQ(authorisations(QStringLiteral("C1")).size(), 1);
     EXPECT_EQ(stored(), 41);
 }
@@ -201,13 +201,13 @@ TEST_P(AuthorisationsTest, TheNumbersEndAtNineDigits)
     EXPECT_EQ(rows[1].normalizado.size(), adc::kDigitosNormalizado);
     EXPECT_TRUE(rows[2].numero.isEmpty());
     EXPECT_TRUE(rows[2].normalizado.isEmpty());
-    CreationOutcome refused = AuthorisationCreation::grava(db(), QStringLiteral("C1"), rows, 0);
+    CreationOutcome refused = AuthorisationCreation::grava(session(), QStringLiteral("C1"), rows);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.message, texto(txt::OsNumerosDeAutorizacaoDesteCondominio));
     EXPECT_TRUE(authorisations(QStringLiteral("C1")).isEmpty());
     // Left out, the rest is written.
     rows[2].marcado = false;
-    EXPECT_TRUE(AuthorisationCreation::grava(db(), QStringLiteral("C1"), rows, 0).ok);
+    EXPECT_TRUE(AuthorisationCreation::grava(session(), QStringLiteral("C1"), rows).ok);
     EXPECT_EQ(stored(), adc::kNumeroMaximo);
 
     // A number typed in the row editor is nine digits at most, digits only.
@@ -229,14 +229,15 @@ TEST_P(AuthorisationsTest, TwoWorkstationsCreatingTheSameAuthorisations)
     ASSERT_EQ(rows.size(), 3u);
     std::vector<ProposedAdc> retyped = rows;
     ASSERT_EQ(AuthorisationCreation::mudaNumero(retyped[0], QStringLiteral("500"), QStringLiteral("123456")), 0);
+    test::setRights(db(), QStringLiteral("U1"), AuthorisationCreation::rightsKey(), 1, 1, 0, 0);
     for (const auto& [what, second] : {std::pair{"the same numbers", rows}, std::pair{"another number", retyped}}) {
         SCOPED_TRACE(what);
         db().exec(QStringLiteral("DELETE FROM TAdcsPagadores"));
         auto a = test::workstation(folder(), QStringLiteral("U1"));
         auto b = test::workstation(folder(), QStringLiteral("U1"));
         const auto [first, loser] = test::race(
-            a, b, [&](Session& s) { return AuthorisationCreation::grava(s.db(), QStringLiteral("C1"), rows, 0); },
-            [&](Session& s) { return AuthorisationCreation::grava(s.db(), QStringLiteral("C1"), second, 0); });
+            a, b, [&](Session& s) { return AuthorisationCreation::grava(s, QStringLiteral("C1"), rows); },
+            [&](Session& s) { return AuthorisationCreation::grava(s, QStringLiteral("C1"), second); });
         EXPECT_TRUE(first.ok);
         EXPECT_FALSE(loser.ok);
         EXPECT_EQ(loser.message, texto(txt::JaExisteUmaADCComO) + QLatin1Char(' ') + rows[0].normalizado + QLatin1Char('\n')
@@ -268,7 +269,7 @@ TEST_P(AuthorisationsTest, ThePayersAuthorisationsAreCheckedAddedChangedAndDelet
     e.digitos = adc::digitosControlo(123456, 7);
     EXPECT_EQ(PayerAuthorisations::valida(e, {}, 0), QString());
 
-    AdcOutcome o = PayerAuthorisations::grava(db(), ana, e, condominios[0].item(), 0);
+    AdcOutcome o = PayerAuthorisations::grava(session(), ana, e, condominios[0].item());
     EXPECT_TRUE(o.ok);
     EXPECT_EQ(o.message, texto(txt::FoiCriadaAADCN) + QStringLiteral(" 000000007") + e.digitos);
     std::vector<PayerAdc> lista = PayerAuthorisations::lista(db(), ana);
@@ -285,16 +286,16 @@ TEST_P(AuthorisationsTest, ThePayersAuthorisationsAreCheckedAddedChangedAndDelet
         << again.toStdString();
     // Rui asks for the same number in C1.
     AdcEntry ruiEntry = e;
-    o = PayerAuthorisations::grava(db(), rui, ruiEntry, condominios[0].item(), 0);
+    o = PayerAuthorisations::grava(session(), rui, ruiEntry, condominios[0].item());
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.message, texto(txt::JaExisteUmaADCComO) + QStringLiteral(" 000000007") + e.digitos + QLatin1Char('\n') +
                              texto(txt::NoCondominio) + QStringLiteral(" C1   - Sol"));
     // A second authorisation of Ana for C1 is refused by the key.
-    EXPECT_ANY_THROW(PayerAuthorisations::grava(db(), ana, [&] {
+    EXPECT_ANY_THROW(PayerAuthorisations::grava(session(), ana, [&] {
         AdcEntry other = e;
         other.numero = QStringLiteral("000000008");
         return other;
-    }(), condominios[0].item(), 0));
+    }(), condominios[0].item()));
 
     // Change: state and number.
     AdcEntry change = e;
@@ -302,19 +303,19 @@ TEST_P(AuthorisationsTest, ThePayersAuthorisationsAreCheckedAddedChangedAndDelet
     change.estado = adc::Estado::Enviada;
     change.numero = QStringLiteral("000000009");
     change.digitos = adc::digitosControlo(123456, 9);
-    o = PayerAuthorisations::altera(db(), ana, change, condominios[0].item(), 0);
+    o = PayerAuthorisations::altera(session(), ana, change, condominios[0].item());
     EXPECT_TRUE(o.ok);
     EXPECT_EQ(o.message, texto(txt::ADCAlterada));
     lista = PayerAuthorisations::lista(db(), ana);
     EXPECT_EQ(lista[0].estado, QStringLiteral("4"));
     EXPECT_EQ(lista[0].numero(), QStringLiteral("000000009"));
-    o = PayerAuthorisations::altera(db(), rui, change, condominios[0].item(), 0);
+    o = PayerAuthorisations::altera(session(), rui, change, condominios[0].item());
     EXPECT_FALSE(o.ok); // the number is Ana's in C1
     change.numero = QStringLiteral("000000010");
-    o = PayerAuthorisations::altera(db(), rui, change, condominios[0].item(), 0);
+    o = PayerAuthorisations::altera(session(), rui, change, condominios[0].item());
     EXPECT_EQ(o.message, texto(txt::NaoFoiPossivelAlterarAADC));
 
-    o = PayerAuthorisations::elimina(db(), ana, QStringLiteral("C1"), lista[0].numeroADC, 0);
+    o = PayerAuthorisations::elimina(session(), ana, QStringLiteral("C1"), lista[0].numeroADC);
     EXPECT_TRUE(o.ok);
     EXPECT_EQ(o.message, texto(txt::AADCN) + QLatin1Char(' ') + lista[0].numeroADC + QLatin1Char(' ') + texto(txt::FoiEliminada));
     EXPECT_TRUE(PayerAuthorisations::lista(db(), ana).empty());

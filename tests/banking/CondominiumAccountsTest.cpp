@@ -47,7 +47,7 @@ TEST_P(CondominiumAccountsTest, LinksKeepOnePrincipalAccount)
 
     // "Principal" on the second clears the first.
     const auto links = CondominiumAccounts::linked(db(), QStringLiteral("C1"));
-    CondominiumAccounts::marcaPrincipal(db(), QStringLiteral("C1"), links[1].codContaCondom);
+    ASSERT_TRUE(CondominiumAccounts::marcaPrincipal(session(), QStringLiteral("C1"), links[1].codContaCondom).done());
     EXPECT_EQ(principals(QStringLiteral("C1")), (std::vector<bool>{false, true}));
 
     // The other condominium's links are its own.

@@ -292,7 +292,7 @@ TEST_P(LedgerTest, BalancesCountEveryMovementUpToTheirDay)
     EXPECT_EQ(Ledger::saldoConta(db(), big), euros("3"));
     EXPECT_TRUE(Ledger::temMovimentos(db(), big));
 
-    const Outcome gone = Ledger::eliminaMovimentosConta(db(), 0, contaA);
+    const Outcome gone = Ledger::eliminaMovimentosConta(session(), contaA);
     EXPECT_TRUE(gone.ok);
     EXPECT_EQ(gone.message, texto(txt::EliminouOsMovimentosComSucesso));
     EXPECT_FALSE(Ledger::temMovimentos(db(), contaA));
@@ -305,7 +305,7 @@ TEST_P(LedgerTest, DeletingAnAccountsMovementsTakesTheirLinksWithThem)
     ASSERT_TRUE(Ledger::geraMovimentoDocumentos(db(), 0, contaB, QStringLiteral("B"), kDia,
                                                 {{tipodoc::Recibo, euros("5"), 2}})
                     .ok);
-    EXPECT_TRUE(Ledger::eliminaMovimentosConta(db(), 0, contaA).ok);
+    EXPECT_TRUE(Ledger::eliminaMovimentosConta(session(), contaA).ok);
     EXPECT_EQ(movements().size(), 1u);
     ASSERT_EQ(links().size(), 1u);
     EXPECT_EQ(links()[0].documento, 2);

@@ -38,7 +38,7 @@ protected:
         Listed out{listing.refusal, {}, {}};
         if (listing.query) {
             out.rows = Movements::list().rows(db(), *listing.query, title);
-            out.figures = Movements::figures(db(), s, *listing.query, kToday);
+            out.figures = Movements::figures(db(), s, listing, kToday);
         }
         return out;
     }
@@ -143,16 +143,30 @@ TEST_P(MovementsTest, FiltersReadTheirValueAsTheFieldHoldsIt)
         {MovementFilterField::Descricao, C::Parte, "%", {}},
         {MovementFilterField::Descricao, C::Less, "H", {"Gás", "Água d´Ouro"}},
     };
+    // The total is that of the rows listed, the account's figures stay whole.
+    const auto expectFigures = [](const Listed& r, const char* value) {
+        Money listed;
+        for (const QStringList& row : r.rows)
+            listed = listed + Money::parse(row.at(Movements::Valor)).value_or(Money());
+        EXPECT_EQ(r.figures.total, listed) << value;
+        EXPECT_EQ(r.figures.contabilistico, r.rows.empty() ? Money() : euros("138,20")) << value;
+    };
     for (const Case& c : cases) {
-        EXPECT_EQ(descriptions(run(filter(c.field, c.condition, c.value))), c.expected) << c.value;
+        const Listed r = run(filter(c.field, c.condition, c.value));
+        EXPECT_EQ(descriptions(r), c.expected) << c.value;
+        expectFigures(r, c.value);
     }
 
     MovementsSelection manual;
     manual.apenasManuais = true;
-    EXPECT_EQ(descriptions(run(manual, Movements::Valor)), (std::vector<QString>{"Água d´Ouro", "Gás"}));
+    Listed r = run(manual, Movements::Valor);
+    EXPECT_EQ(descriptions(r), (std::vector<QString>{"Água d´Ouro", "Gás"}));
+    expectFigures(r, "manuais");
     MovementsSelection heading;
     heading.rubrica = QStringLiteral(" água ");
-    EXPECT_EQ(descriptions(run(heading)), (std::vector<QString>{"Água d´Ouro"}));
+    r = run(heading);
+    EXPECT_EQ(descriptions(r), (std::vector<QString>{"Água d´Ouro"}));
+    expectFigures(r, "rubrica");
     heading.rubrica = QStringLiteral("Nenhuma");
     EXPECT_EQ(run(heading).refusal, txt::RubricaInexistente);
     MovementsSelection missing;

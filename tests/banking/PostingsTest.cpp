@@ -202,7 +202,7 @@ TEST_P(PostingsTest, MarkedDocumentsBecomeOneMovementOrOneEach)
     single.descricao = QStringLiteral("Depósito");
     single.dataUnico = QDate(2024, 3, 10);
     ASSERT_EQ(PostingGeneration::check(single), 0);
-    Outcome o = PostingGeneration::gera(db(), 0, single, rows);
+    Outcome o = PostingGeneration::gera(session(), single, rows);
     EXPECT_TRUE(o.ok) << o.message.toStdString();
     EXPECT_EQ(o.message, texto(txt::InsercaoDeMovimentosEfectuadaComSucesso));
     std::vector<db::Row> m = movements();
@@ -213,7 +213,7 @@ TEST_P(PostingsTest, MarkedDocumentsBecomeOneMovementOrOneEach)
     EXPECT_EQ(m[0].text(u"Aplicacao"), origem::Documentos);
     EXPECT_EQ(links(), 3);
     // Posting them again adds nothing and is no failure.
-    EXPECT_TRUE(PostingGeneration::gera(db(), 0, single, rows).ok);
+    EXPECT_TRUE(PostingGeneration::gera(session(), single, rows).ok);
     EXPECT_EQ(movements().size(), 1u);
 
     // The same documents one by one, each with its own date.
@@ -223,7 +223,7 @@ TEST_P(PostingsTest, MarkedDocumentsBecomeOneMovementOrOneEach)
     own.modo = PostingMode::IndividualDataDocumento;
     own.conta = conta;
     own.dataIndividual = QDate(2024, 4, 1);
-    ASSERT_TRUE(PostingGeneration::gera(db(), 0, own, rows).ok);
+    ASSERT_TRUE(PostingGeneration::gera(session(), own, rows).ok);
     m = movements();
     ASSERT_EQ(m.size(), 3u);
     EXPECT_EQ(m[0].money(u"Valor"), euros("100"));
@@ -238,7 +238,7 @@ TEST_P(PostingsTest, MarkedDocumentsBecomeOneMovementOrOneEach)
     // Again with a fixed day: every document is linked already, nothing is written.
     PostingRequest fixed = own;
     fixed.modo = PostingMode::IndividualData;
-    EXPECT_TRUE(PostingGeneration::gera(db(), 0, fixed, rows).ok);
+    EXPECT_TRUE(PostingGeneration::gera(session(), fixed, rows).ok);
     EXPECT_EQ(movements().size(), 3u);
 }
 
@@ -264,7 +264,7 @@ TEST_P(PostingsTest, TwoWorkstationsPostingTheSameDocuments)
         r.dataUnico = r.dataIndividual = kDiaLanc;
         auto a = test::workstation(folder(), QStringLiteral("U1"));
         auto b = test::workstation(folder(), QStringLiteral("U1"));
-        auto post = [&](Session& s) { return PostingGeneration::gera(s.db(), 0, r, rows); };
+        auto post = [&](Session& s) { return PostingGeneration::gera(s, r, rows); };
         const auto [first, second] = test::race(a, b, post, post);
         EXPECT_TRUE(first.ok) << first.message.toStdString();
         EXPECT_TRUE(second.ok) << second.message.toStdString();
@@ -286,7 +286,7 @@ TEST_P(PostingsTest, AFailedGenerationWritesNothing)
     r.conta = conta;
     r.dataIndividual = kDiaLanc;
     rows[1].entidade = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
-    const Outcome o = PostingGeneration::gera(db(), 0, r, rows);
+    const Outcome o = PostingGeneration::gera(session(), r, rows);
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.kind, MessageKind::Error);
     EXPECT_TRUE(o.message.startsWith(texto(txt::OcorreuUmErroAoGerarMovimentos) + QStringLiteral(" - ")))

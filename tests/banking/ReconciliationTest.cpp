@@ -57,7 +57,7 @@ TEST_P(ReconciliationTest, OpenMovementsOfBothOriginsAreListedInTheChosenOrder)
 TEST_P(ReconciliationTest, TheTypedDaysBecomeValueDatesOfTheChosenMonth)
 {
     // A March movement reconciled on 2 April: the listing is not limited to the month.
-    const ReconciliationResult done = Reconciliation::confere(db(), 0, entries(QStringLiteral("2"), QString()), 4,
+    const ReconciliationResult done = Reconciliation::confere(session(), entries(QStringLiteral("2"), QString()), 4,
                                                               QStringLiteral("2024"));
     EXPECT_TRUE(done.written);
     EXPECT_EQ(done.message, texto(txt::DadosConferidos));
@@ -69,7 +69,7 @@ TEST_P(ReconciliationTest, TheTypedDaysBecomeValueDatesOfTheChosenMonth)
 
 TEST_P(ReconciliationTest, OneImpossibleDateWritesNothing)
 {
-    const ReconciliationResult refused = Reconciliation::confere(db(), 0, entries(QStringLiteral("2"), QStringLiteral("31")),
+    const ReconciliationResult refused = Reconciliation::confere(session(), entries(QStringLiteral("2"), QStringLiteral("31")),
                                                                  4, QStringLiteral("2024"));
     EXPECT_FALSE(refused.written);
     EXPECT_EQ(refused.kind, MessageKind::Warning);
@@ -79,13 +79,13 @@ TEST_P(ReconciliationTest, OneImpossibleDateWritesNothing)
     EXPECT_FALSE(dataValor(marco).isValid());
 
     const ReconciliationResult none =
-        Reconciliation::confere(db(), 0, entries(QStringLiteral(" "), QString()), 4, QStringLiteral("2024"));
+        Reconciliation::confere(session(), entries(QStringLiteral(" "), QString()), 4, QStringLiteral("2024"));
     EXPECT_FALSE(none.written);
     EXPECT_EQ(none.message, texto(txt::PorFavorSeleccioneOsMovimentosA));
     // A movement deleted meanwhile is skipped.
     const std::vector<ReconciliationEntry> listed = entries(QStringLiteral("1"), QStringLiteral("1"));
     db().exec(QStringLiteral("DELETE FROM contas.TMovimentos WHERE nid = ?"), {recibo});
-    EXPECT_TRUE(Reconciliation::confere(db(), 0, listed, 5, QStringLiteral("2024")).written);
+    EXPECT_TRUE(Reconciliation::confere(session(), listed, 5, QStringLiteral("2024")).written);
     EXPECT_EQ(dataValor(marco), QDate(2024, 5, 1));
 }
 

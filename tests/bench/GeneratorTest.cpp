@@ -1,6 +1,6 @@
 #include "generator/LargeDatabase.h"
 
-#include "core/startup/StartupChecks.h"
+#include "generator/FirmChecks.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -63,13 +63,13 @@ TEST_P(Generator, StartupChecksFindThePlantedFaults)
     EXPECT_GT(c.movements, 0);
 
     const bench::PlantedFaults& f = c.faults;
-    const startup::ProblemDocuments found = startup::StartupChecks::run(db());
-    EXPECT_TRUE(found.failures.empty());
-    EXPECT_EQ(found.repairedReceipts, f.receiptsRepairable);
-    EXPECT_EQ(found.payersCleaned, f.payersWithPlaceholders);
-    EXPECT_EQ(std::int64_t(found.documents.size()),
+    const bench::FirmChecks found;
+    EXPECT_TRUE(found.checks.run(db()).empty());
+    EXPECT_EQ(found.documents->repairedReceipts, f.receiptsRepairable);
+    EXPECT_EQ(*found.payersCleaned, f.payersWithPlaceholders);
+    EXPECT_EQ(std::int64_t(found.documents->all().size()),
               f.noticesWithoutFraction + f.noticesWithoutPayer + f.receiptsUnrepairable + f.creditsWithoutPayer);
-    EXPECT_EQ(std::int64_t(found.expenses.size()), f.expensesUnbalanced + f.expensesWithoutLines + f.expensesWithoutRun);
+    EXPECT_EQ(std::int64_t(found.expenseDocuments->size()), f.expensesUnbalanced + f.expensesWithoutLines + f.expensesWithoutRun);
 
     EXPECT_THROW(bench::generateLargeDatabase(db(), small()), std::runtime_error);
     const std::int64_t before = db().scalar(QStringLiteral("SELECT MAX(CodAviso) FROM TAviso")).toInt();

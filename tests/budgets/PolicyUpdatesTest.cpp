@@ -357,14 +357,17 @@ TEST_P(PolicyUpdatesTest, ActivationLeavesOneActiveUpdateAndTheGridSortsAmountsB
     const std::int64_t a = addUpdate(db(), policy, "01-01-2022", "31-12-2022", "120", true);
     const std::int64_t b = addUpdate(db(), policy, "01-01-2023", "31-12-2023", "95", false);
     addUpdate(db(), policy, "01-01-2024", "31-12-2024", "1000", false);
-    ASSERT_TRUE(condominiums::CondominiumTabs::activateUpdate(db(), b));
+    // The policy's list of updates chooses the active one with the alter right on the policies.
+    test::setRights(db(), session().userCode, QStringLiteral("Seguro"), 1, 1, 0, 0);
+    using condominiums::CondominiumTabs;
+    ASSERT_TRUE(CondominiumTabs::activateUpdate(session(), CondominiumTabs::UpdatesOf::Policy, b).isDone());
     EXPECT_EQ(updates(), (QStringList{QStringLiteral("01-01-2022 120,00 "), QStringLiteral("01-01-2023 95,00 X"),
                                       QStringLiteral("01-01-2024 1000,00 ")}));
     QStringList premiums;
     for (const QStringList& row : PolicyUpdates::list(db(), policy, 6))
         premiums << row[6];
     EXPECT_EQ(premiums, (QStringList{QStringLiteral("95,00"), QStringLiteral("120,00"), QStringLiteral("1000,00")}));
-    ASSERT_TRUE(condominiums::CondominiumTabs::deactivateUpdate(db(), b));
+    ASSERT_TRUE(CondominiumTabs::deactivateUpdate(session(), CondominiumTabs::UpdatesOf::Policy, b).isDone());
     EXPECT_FALSE(PolicyUpdates::active(db(), policy));
     EXPECT_FALSE(PolicyUpdates::isActive(db(), a));
 }

@@ -39,7 +39,7 @@ TEST_P(CondominiumStateTest, ActivationRecomputesZoneAndCondominiumTotals)
     test::addCondominium(db(), QStringLiteral("B9"), QStringLiteral("Outro"));
     test::addFraction(db(), QStringLiteral("B9"), QStringLiteral("A"), 0, Money::fromUnits(999));
 
-    ASSERT_TRUE(CondominiumState::change(db(), QStringLiteral("A1"), EstadoCondominio::Activo));
+    ASSERT_TRUE(CondominiumState::change(session(), QStringLiteral("A1"), EstadoCondominio::Activo).isDone());
     EXPECT_EQ(zone(z1).money(u"Permilagem"), Money::fromUnits(750));
     EXPECT_EQ(zone(z1).money(u"PermSeg"), Money::fromUnits(400));
     EXPECT_EQ(zone(z1).integer(u"NFracSeg"), 1);
@@ -55,10 +55,11 @@ TEST_P(CondominiumStateTest, ActivationRecomputesZoneAndCondominiumTotals)
     EXPECT_EQ(c.integer(u"NFracSegur"), 1);
     EXPECT_EQ(c.integer(u"NZonas"), 3);
 
-    ASSERT_TRUE(CondominiumState::change(db(), QStringLiteral("A1"), EstadoCondominio::Inactivo));
+    ASSERT_TRUE(CondominiumState::change(session(), QStringLiteral("A1"), EstadoCondominio::Inactivo).isDone());
     EXPECT_EQ(condominium(QStringLiteral("A1")).text(u"Estado"), QStringLiteral("3"));
     EXPECT_EQ(condominium(QStringLiteral("A1")).integer(u"NZonas"), 3);
-    EXPECT_FALSE(CondominiumState::change(db(), QStringLiteral("ZZ"), EstadoCondominio::Activo));
+    EXPECT_EQ(CondominiumState::change(session(), QStringLiteral("ZZ"), EstadoCondominio::Activo).outcome,
+              records::Result::Outcome::Missing);
 }
 
 TEST_P(CondominiumStateTest, DeletionIsRefusedInOrderWhileRowsReferToTheCondominium)

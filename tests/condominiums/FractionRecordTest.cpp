@@ -388,7 +388,7 @@ TEST_P(FractionRecordTest, ActivationAndFractionSavesComputeTheSameTotals)
         EXPECT_EQ(c.integer(u"NFraccoes"), 4) << when;
         EXPECT_EQ(c.integer(u"NZonas"), 2) << when;
     };
-    ASSERT_TRUE(CondominiumState::change(db(), QStringLiteral("C1"), EstadoCondominio::Activo));
+    ASSERT_TRUE(CondominiumState::change(session(), QStringLiteral("C1"), EstadoCondominio::Activo).isDone());
     check("activation");
 
     db().exec(QStringLiteral("UPDATE TZona SET Permilagem = 0, NFraccoes = 0"));

@@ -29,6 +29,52 @@ TEST(CsvFile, GridFileHasMarkTitleHeaderAndOneLinePerRow)
     EXPECT_EQ(csv::gridFile(QStringLiteral("T"), QStringLiteral("H"), {}), QByteArray("\xEF\xBB\xBFT\r\nH\r\n"));
 }
 
+// A text cell that a spreadsheet would read as a formula gets an apostrophe
+// before it; a value (a number, an amount, a date) is written as it is.
+TEST(CsvFile, TextsThatLookLikeFormulasAreWrittenAsTextsAndValuesAsTheyAre)
+{
+    using csv::Kind;
+    struct Case {
+        const char* text;
+        Kind kind;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"=1+1", Kind::Text, "'=1+1"},
+        {"=HYPERLINK(\"http://x\")", Kind::Text, "'=HYPERLINK(\"http://x\")"},
+        {"+351 912 000 000", Kind::Text, "'+351 912 000 000"},
+        {"-25,50 Lda", Kind::Text, "'-25,50 Lda"},
+        {"@SOMA(A1)", Kind::Text, "'@SOMA(A1)"},
+        {"\tx", Kind::Text, "'\tx"},
+        {"\rx", Kind::Text, "'\rx"},
+        {"Sol = Lua", Kind::Text, "Sol = Lua"},
+        {"", Kind::Text, ""},
+        {"-25,50", Kind::Value, "-25,50"},
+        {"+3", Kind::Value, "+3"},
+        {"01-02-2025", Kind::Value, "01-02-2025"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(csv::inert(QString::fromUtf8(c.text), c.kind), QString::fromUtf8(c.written)) << c.text;
+
+    // Each writer applies its columns' kinds; a cell without one is a text.
+    const csv::Kinds kinds{Kind::Text, Kind::Value};
+    EXPECT_EQ(csv::line({QStringLiteral("=1"), QStringLiteral("-2"), QStringLiteral("-3")}, kinds),
+              QStringLiteral("\"'=1\";\"-2\";\"'-3\";"));
+    EXPECT_EQ(csv::record({QStringLiteral("=\"a\""), QStringLiteral("-2")}, kinds), QStringLiteral("\"'=\"\"a\"\"\";\"-2\""));
+    EXPECT_TRUE(csv::gridFile(QStringLiteral("T"), QStringLiteral("H"), {{QStringLiteral("@x"), QStringLiteral("-1")}}, kinds)
+                    .endsWith("\"'@x\";\"-1\";\r\n"));
+}
+
+// A report's cells are known only as shown: those that read as the program's
+// numbers and amounts are values, everything else texts.
+TEST(CsvFile, ACellKnownOnlyAsShownIsAValueWhenItReadsAsANumber)
+{
+    for (const char* value : {"-25,50", "-1.234,50 €", "+3", "-5%", "-1234567,5", "12"})
+        EXPECT_EQ(csv::kindShown(QString::fromUtf8(value)), csv::Kind::Value) << value;
+    for (const char* text : {"-25,50 Lda", "=1+1", "-", "-1.2.3", "@12", "-12,5x", "+351 912 000 000"})
+        EXPECT_EQ(csv::kindShown(QString::fromUtf8(text)), csv::Kind::Text) << text;
+}
+
 TEST(CsvFile, WritingReplacesAFileAndReportsAFailure)
 {
     QTemporaryDir dir;

@@ -153,15 +153,20 @@ TEST(DatabaseOpen, OlderSchemaGetsMissingColumnsAndIndexes)
         db->exec(QStringLiteral("CREATE TABLE TZonaOld AS SELECT CodZona, CodCondominio FROM TZona"));
         db->exec(QStringLiteral("DROP TABLE TZona"));
         db->exec(QStringLiteral("ALTER TABLE TZonaOld RENAME TO TZona"));
-        // An index of an older revision that this one retired.
+        // Indexes of an older revision that this one retired or widened.
         db->exec(QStringLiteral("CREATE INDEX contas.TMovimentos_Conta ON TMovimentos (nidConta, DataMov)"));
+        db->exec(QStringLiteral("DROP INDEX contas.TMovimentos_ListaDataSaldos"));
+        db->exec(QStringLiteral("CREATE INDEX contas.TMovimentos_ListaData ON TMovimentos (nidConta, DataMov, nid)"));
         db->exec(QStringLiteral("UPDATE SchemaRevision SET Revision = 0"));
     }
     OpenReport report;
     auto db = folder.open(&report);
     EXPECT_TRUE(report.upgraded);
     EXPECT_TRUE(db->indexesOf(QStringLiteral("TCondominio")).contains(QStringLiteral("TCondominio_Nome")));
-    EXPECT_FALSE(db->indexesOf(QStringLiteral("contas.TMovimentos")).contains(QStringLiteral("TMovimentos_Conta")));
+    const QStringList movements = db->indexesOf(QStringLiteral("contas.TMovimentos"));
+    EXPECT_FALSE(movements.contains(QStringLiteral("TMovimentos_Conta")));
+    EXPECT_FALSE(movements.contains(QStringLiteral("TMovimentos_ListaData")));
+    EXPECT_TRUE(movements.contains(QStringLiteral("TMovimentos_ListaDataSaldos")));
     EXPECT_TRUE(db->columnsOf(QStringLiteral("TZona")).contains(QStringLiteral("Permilagem")));
     EXPECT_EQ(schema::storedRevision(*db), schema::revision());
 }

@@ -1,5 +1,9 @@
 #include "core/Dates.h"
 #include "core/TextIds.h"
+#include "core/db/Value.h"
+
+#include <QStringList>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,11 @@ TEST(Dates, FormatAndParseDayFirst)
     EXPECT_FALSE(dates::parse(QStringLiteral("29-02-1900")));
     EXPECT_FALSE(dates::parse(QStringLiteral("31-04-2026")));
     EXPECT_FALSE(dates::parse(QStringLiteral("07-03-26")));
+    // Each part is ASCII digits only: no sign, blank or stray character.
+    for (const char* text : {"01-01-+024", "+1-01-2024", "01--1-2024", "01- 1-2024", "01-01-2024x", "1e-01-2024",
+                             "01-01-2\xEF\xBC\x90" "24", "001-01-2024", "01-01-02024"})
+        EXPECT_FALSE(dates::parse(QString::fromUtf8(text))) << text;
+    EXPECT_EQ(dates::parse(QStringLiteral(" 01.01.0024 ")), QDate(24, 1, 1));
     // The empty mask is an empty date, not an error.
     const auto empty = dates::parse(QStringLiteral("__-__-____"));
     ASSERT_TRUE(empty.has_value());
@@ -25,9 +34,6 @@ TEST(Dates, FormatAndParseDayFirst)
 TEST(Dates, StorageIsIso)
 {
     EXPECT_EQ(dates::toStorage(QDate(2026, 12, 14)), QStringLiteral("2026-12-14"));
-    EXPECT_EQ(dates::fromStorage(QStringLiteral("2026-12-14")), QDate(2026, 12, 14));
-    EXPECT_EQ(dates::fromStorage(QStringLiteral("2026-12-14 10:30:00")), QDate(2026, 12, 14));
-    EXPECT_FALSE(dates::fromStorage(QString()).isValid());
     const QDateTime dt(QDate(2026, 1, 2), QTime(3, 4, 5));
     EXPECT_EQ(dates::dateTimeFromStorage(dates::toStorage(dt)), dt);
 
@@ -36,9 +42,71 @@ TEST(Dates, StorageIsIso)
         EXPECT_EQ(dates::toStorage(d), d.toString(Qt::ISODate));
         EXPECT_EQ(dates::fromStorage(dates::toStorage(d)), d) << qPrintable(d.toString(Qt::ISODate));
     }
-    // What is not a day of the calendar reads as no date, never as another day.
-    for (const char* text : {"2025-02-30", "2025-13-01", "abcd-ef-gh", "2025-01"})
-        EXPECT_FALSE(dates::fromStorage(QString::fromLatin1(text)).isValid()) << text;
+}
+
+// A stored date is "yyyy-MM-dd" of a real day, alone or with a time; the
+// empty text is no date (Null). Anything else is refused, never read as
+// another day or as Null without a word.
+TEST(Dates, OnlyStoredDatesAreReadFromStorage)
+{
+    const struct {
+        const char* stored;
+        std::optional<QDate> date;
+        QTime time; // of dateTimeFromStorage, when a date is read
+    } cases[] = {
+        {"2026-12-14", QDate(2026, 12, 14), QTime(0, 0)},
+        {"2026-12-14 10:30:00", QDate(2026, 12, 14), QTime(10, 30)},
+        {"2024-02-29T13:45", QDate(2024, 2, 29), QTime(13, 45)},
+        {"2024-02-29 13:45:00.250", QDate(2024, 2, 29), QTime(13, 45)},
+        {"", QDate(), QTime()},
+        {"2024%02-29 13:45:00", std::nullopt, {}},
+        {"2024-02%29", std::nullopt, {}},
+        {"2024/02/29", std::nullopt, {}},
+        {"+024-02-29", std::nullopt, {}},
+        {"2024-+2-29", std::nullopt, {}},
+        {" 2024-02-29", std::nullopt, {}},
+        {"2024-02-29x", std::nullopt, {}},
+        {"2024-02-29 BC", std::nullopt, {}},
+        {"2024-02-29 13", std::nullopt, {}},
+        {"2024-02-29 13:4x", std::nullopt, {}},
+        {"2024-02-29 13:45:00.", std::nullopt, {}},
+        {"2024-\xEF\xBC\x90" "2-29", std::nullopt, {}},
+        {"2025-02-29", std::nullopt, {}},
+        {"2025-13-01", std::nullopt, {}},
+        {"0000-01-01", std::nullopt, {}},
+        {"abcd-ef-gh", std::nullopt, {}},
+        {"2025-01", std::nullopt, {}},
+        {"45000", std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        const QString stored = QString::fromUtf8(c.stored);
+        EXPECT_EQ(dates::fromStorage(stored), c.date) << c.stored;
+        const QDateTime dt = dates::dateTimeFromStorage(stored);
+        EXPECT_EQ(dt, c.date && c.date->isValid() ? QDateTime(*c.date, c.time) : QDateTime()) << c.stored;
+    }
+}
+
+// Read from the database, a value that is no date is read as none, and the
+// log names it.
+TEST(Dates, AStoredValueThatIsNoDateIsLogged)
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& where,
+                                                                const QString& text) {
+        if (QLatin1String(where.category) == QLatin1String("lumiro.storage"))
+            logged.append(text);
+    });
+    EXPECT_EQ(db::Value(QStringLiteral("2024-02-29")).toDate(), QDate(2024, 2, 29));
+    EXPECT_FALSE(db::Value().toDate().isValid());
+    EXPECT_FALSE(db::Value(QString()).toDate().isValid());
+    EXPECT_TRUE(logged.isEmpty());
+    EXPECT_FALSE(db::Value(QStringLiteral("2024%02-29 13:45:00")).toDate().isValid());
+    EXPECT_FALSE(db::Value(QStringLiteral("2024-02-29 25")).toDateTime().isValid());
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("2024%02-29 13:45:00"))) << logged[0].toStdString();
+    EXPECT_TRUE(logged[1].contains(QStringLiteral("2024-02-29 25"))) << logged[1].toStdString();
 }
 
 // A date box is read once, for its check and its save: a full date, or an

@@ -23,28 +23,28 @@ TEST(ErrorReport, MessagesByErrorNumber)
         ErrorAction action;
     };
     const Case cases[] = {
-        {"Recebimentos", 3317, "", "Erro Recebimentos, VB-3317\nO valor em dbito do aviso no pode ser menor que zero.",
+        {"Recebimentos", 3317, "", "Erro Recebimentos, VB-3317\nO valor em débito do aviso não pode ser menor que zero.",
          MessageKind::Error, ErrorAction::None},
-        {"1417", 3317, "", "Erro 1417, VB-3317\nRegra de validao invlida.", MessageKind::Error, ErrorAction::None},
+        {"1417", 3317, "", "Erro 1417, VB-3317\nRegra de validação inválida.", MessageKind::Error, ErrorAction::None},
         {"1000", 3021, "No current record.", "Erro 1000, VB-3021\nOcorreu um erro na aplicação.\nNo current record.",
          MessageKind::Error, ErrorAction::None},
-        {"ERR0840", 3022, "", "Erro ERR0840, VB-3022\nRegisto j existente! ", MessageKind::Error, ErrorAction::None},
+        {"ERR0840", 3022, "", "Erro ERR0840, VB-3022\nRegisto já existente! ", MessageKind::Error, ErrorAction::None},
         {"1268", 3046, "",
-         "Erro 1268, VB-3046\nExiste outro utilizador a aceder a este registo... impossivel, neste "
-         "momento, efectuar essa operao; tente mais tarde",
+         "Erro 1268, VB-3046\nExiste outro utilizador a aceder a este registo... impossível, neste "
+         "momento, efectuar essa operação; tente mais tarde",
          MessageKind::Information, ErrorAction::None},
-        {"1268", 3218, "", "Erro 1268, VB-3218\nEste registo j est a ser alterado por outro utilizador ",
+        {"1268", 3218, "", "Erro 1268, VB-3218\nEste registo já está a ser alterado por outro utilizador ",
          MessageKind::Error, ErrorAction::None},
-        {"1", 3008, "", "Erro 1, VB-3008\nEsta tabela j foi aberta exclusiva por outro utilizador", MessageKind::Error,
+        {"1", 3008, "", "Erro 1, VB-3008\nEsta tabela já foi aberta exclusiva por outro utilizador", MessageKind::Error,
          ErrorAction::None},
         {"1", 3261, "",
-         "Erro 1, VB-3261\nO Programa est interdito, momentaneamente, a novos acessos...Tente mais tarde ",
+         "Erro 1, VB-3261\nO Programa está interdito, momentaneamente, a novos acessos...Tente mais tarde ",
          MessageKind::Error, ErrorAction::EndProgram},
         {"1", 3356, "",
-         "Erro 1, VB-3356\nEste programa no est preparado para se acedido em rede.\nEst a ser usado por "
+         "Erro 1, VB-3356\nEste programa não está preparado para ser acedido em rede.\nEstá a ser usado por "
          "outro utilizador. ",
          MessageKind::Error, ErrorAction::EndProgram},
-        {"2", 20545, "", "Erro 2, VB-20545\nImpresso cancelada pelo utilizador.", MessageKind::Warning,
+        {"2", 20545, "", "Erro 2, VB-20545\nImpressão cancelada pelo utilizador.", MessageKind::Warning,
          ErrorAction::None},
         {"2", 31027, "", "Erro 2, VB-31027\nSeleccione novamente o documento.", MessageKind::Error, ErrorAction::None},
         {"3", 3343, "", "Erro 3, VB-3343\nOcorreu um erro na base de dados.", MessageKind::Error,
@@ -61,6 +61,21 @@ TEST(ErrorReport, MessagesByErrorNumber)
         EXPECT_EQ(m.kind, c.kind);
         EXPECT_EQ(m.action, c.action);
     }
+}
+
+// The fixed texts speak the user's language; a notice paid at another
+// workstation while this one was saving says so after the refusal.
+TEST(ErrorReport, FixedTextsInTheUsersLanguageAndTheReasonAfterThem)
+{
+    EXPECT_EQ(trataErro(QStringLiteral("1"), PendingError{3022, {}}, kSpanishOffset, kEmail).text,
+              QString::fromUtf8("Erro 1, VB-3022\n¡Registro ya existente! "));
+    const ChangedMeanwhile paid(db::Backend::Sqlite, QStringLiteral("TAviso 7"), txt::EntretantoOAvisoFoiPagoNoutro);
+    EXPECT_EQ(trataErro(QStringLiteral("Recebimentos"), paid, 0, kEmail).text,
+              QString::fromUtf8("Erro Recebimentos, VB-3317\nO valor em débito do aviso não pode ser menor que zero.\n"
+                                "Entretanto, o aviso foi pago noutro posto de trabalho."));
+    EXPECT_EQ(trataErro(QStringLiteral("Recebimentos"), paid, kSpanishOffset, kEmail).text,
+              QString::fromUtf8("Erro Recebimentos, VB-3317\nEl valor pendiente del aviso no puede ser menor que cero.\n"
+                                "Mientras tanto, el aviso ha sido pagado en otro puesto de trabajo."));
 }
 
 TEST(ErrorReport, NoPendingErrorShowsNothing)
@@ -120,7 +135,7 @@ TEST_P(ErrorReportEngine, EngineFailuresArriveWithTheirLegacyNumbers)
         FAIL() << "duplicate accepted";
     } catch (const std::exception& e) {
         const ErrorMessage m = trataErro(QStringLiteral("1000"), e, 0, kEmail);
-        EXPECT_EQ(m.text, QStringLiteral("Erro 1000, VB-3022\nRegisto j existente! "));
+        EXPECT_EQ(m.text, QString::fromUtf8("Erro 1000, VB-3022\nRegisto já existente! "));
     }
     const auto problems = checkDatabase(db());
     if (GetParam() == db::Backend::Sqlite) {

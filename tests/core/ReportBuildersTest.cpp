@@ -1,6 +1,6 @@
 #include "core/SetupRow.h"
+#include "core/report/ReportRegistry.h"
 #include "core/report/StandardValues.h"
-#include "core/report/reports/ExpenseProblemReport.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
@@ -21,31 +21,6 @@ TEST_P(StandardValues, NameTheCompany)
     EXPECT_EQ(v.text(QStringLiteral("titulo")), QStringLiteral("Condomínios"));
     EXPECT_EQ(v.text(QStringLiteral("dataImpressao")), QStringLiteral("05-03-2024 09:07"));
     EXPECT_EQ(v.text(QStringLiteral("utilizador")), QStringLiteral("Ana"));
-}
-
-TEST(ExpenseProblems, EachDocumentOnceGroupedByCondominium)
-{
-    std::vector<ExpenseProblemRow> rows = {
-        {11, false, QStringLiteral("0002"), QStringLiteral("Zimbro"), 7, QStringLiteral("Águas"), QStringLiteral("Água")},
-        {12, true, QStringLiteral("0001"), QStringLiteral("Álamos"), 2, QStringLiteral("Banco"), QStringLiteral("Juros")},
-        {13, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 9, QStringLiteral("Luz SA"), QStringLiteral("Electricidade")},
-        // The same expense found by a second check.
-        {11, false, QStringLiteral("0002"), QStringLiteral("Zimbro"), 7, QStringLiteral("Águas"), QStringLiteral("Água")},
-        {14, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 3, QStringLiteral("Elevadores"), QStringLiteral("Manutenção")},
-    };
-    const Values v = expenseProblemValues(rows);
-    EXPECT_EQ(v.text(QStringLiteral("contagem")), QStringLiteral("4"));
-    const auto& groups = *v.findList(QStringLiteral("grupos"));
-    ASSERT_EQ(groups.size(), 2u);
-    EXPECT_EQ(groups[0].text(QStringLiteral("CodCondominio")), QStringLiteral("0001"));
-    EXPECT_EQ(groups[0].text(QStringLiteral("NomeCondominio")), QStringLiteral("Álamos"));
-    EXPECT_EQ(groups[0].text(QStringLiteral("contagem")), QStringLiteral("3"));
-    QStringList firstGroup;
-    for (const Values& r : *groups[0].findList(QStringLiteral("linhas")))
-        firstGroup << r.text(QStringLiteral("Tipo")) + r.text(QStringLiteral("Numero"));
-    EXPECT_EQ(firstGroup, (QStringList{QStringLiteral("D3"), QStringLiteral("D9"), QStringLiteral("R2")}));
-    EXPECT_EQ(groups[1].text(QStringLiteral("contagem")), QStringLiteral("1"));
-    EXPECT_TRUE(expenseProblemValues({}).findList(QStringLiteral("grupos"))->empty());
 }
 
 TEST(CopyNames, FirstFourCopiesAreNamed)
@@ -69,11 +44,22 @@ struct OtherOptions {
 
 TEST_P(ReportRegistryTest, BuildsByNumberFromItsOwnOptionsUnderTheStandardValues)
 {
+    // A report that counts the condominiums in the state its option names.
+    struct SampleOptions {
+        QString estado = QStringLiteral("2");
+    };
+    const ReportNumber<SampleOptions> sample{102};
     ReportRegistry registry;
-    registerCoreReports(registry);
-    EXPECT_EQ(registry.numbers(), std::vector<int>{kExpenseProblemReport});
-    EXPECT_THROW(registry.add(kExpenseProblemReport,
-                              [](db::Database&, const ExpenseProblemOptions&, const ReportContext&) { return BuiltReport(); }),
+    registry.add(sample, [](db::Database& d, const SampleOptions& options, const ReportContext&) {
+        BuiltReport built;
+        built.title = QStringLiteral("Condomínios contados");
+        built.values.set(QStringLiteral("contagem"),
+                         d.scalar(QStringLiteral("SELECT COUNT(*) FROM TCondominio WHERE Estado = ?"), {options.estado})
+                             .toInt());
+        return built;
+    });
+    EXPECT_EQ(registry.numbers(), std::vector<int>{102});
+    EXPECT_THROW(registry.add(sample, [](db::Database&, const SampleOptions&, const ReportContext&) { return BuiltReport(); }),
                  std::logic_error)
         << "a number is registered once";
     EXPECT_THROW(registry.add(ReportNumber<OtherOptions>{7}, OptionsBuilder<OtherOptions>()), std::logic_error);
@@ -83,32 +69,23 @@ TEST_P(ReportRegistryTest, BuildsByNumberFromItsOwnOptionsUnderTheStandardValues
     EXPECT_THROW(registry.build(ReportNumber<OtherOptions>{102}, db(), OtherOptions(), at), std::logic_error)
         << "102 takes its own options";
 
-    // Without rows, report 102 lists what the expense check finds now: a
-    // document of an active condominium whose lines do not make its total.
+    // Built from the database under the page header's standard values.
     db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão, Lda")});
     test::addCondominium(db(), QStringLiteral("0001"), QStringLiteral("Álamos"));
-    db().exec(QStringLiteral("INSERT INTO TDespesa (CodCondominio, E, NDespesa, Valor, CodProc) VALUES ('0001', 0, 4, ?, 1)"),
-              {Money::fromUnits(10)});
-    BuiltReport built = registry.build(kExpenseProblemReport, db(), ExpenseProblemOptions(), at);
-    EXPECT_EQ(built.title, QStringLiteral("Documentos com problemas"));
+    BuiltReport built = registry.build(sample, db(), SampleOptions(), at);
+    EXPECT_EQ(built.title, QStringLiteral("Condomínios contados"));
     EXPECT_EQ(built.values.text(QStringLiteral("titulo")), built.title);
     EXPECT_EQ(built.values.text(QStringLiteral("empresa")), QStringLiteral("Gestão, Lda"));
     EXPECT_EQ(built.values.text(QStringLiteral("utilizador")), QStringLiteral("Ana Sá"));
     EXPECT_EQ(built.values.text(QStringLiteral("dataImpressao")), QStringLiteral("05-03-2024 09:07"));
     EXPECT_EQ(built.values.text(QStringLiteral("contagem")), QStringLiteral("1"));
-    const auto& groups = *built.values.findList(QStringLiteral("grupos"));
-    ASSERT_EQ(groups.size(), 1u);
-    EXPECT_EQ(groups[0].text(QStringLiteral("NomeCondominio")), QStringLiteral("Álamos"));
-    EXPECT_EQ(registry.buildFromArguments(kExpenseProblemReport, db(), {}, at).values.text(QStringLiteral("contagem")),
+    EXPECT_EQ(registry.buildFromArguments(sample, db(), {}, at).values.text(QStringLiteral("contagem")),
               QStringLiteral("1"));
-    EXPECT_THROW(registry.buildFromArguments(kExpenseProblemReport, db(), {QStringLiteral("states=2")}, at),
-                 std::invalid_argument)
-        << "102 takes no command-line option";
+    EXPECT_THROW(registry.buildFromArguments(sample, db(), {QStringLiteral("states=2")}, at), std::invalid_argument)
+        << "a report without command-line fields takes no option";
 
-    // The rows a window hands over, titled as it asks.
-    ExpenseProblemOptions shown;
-    shown.rows = std::vector<ExpenseProblemRow>{};
-    built = registry.build(kExpenseProblemReport, db(), shown, at, QStringLiteral("Outro título"));
+    // Titled as the caller asks.
+    built = registry.build(sample, db(), SampleOptions{QStringLiteral("3")}, at, QStringLiteral("Outro título"));
     EXPECT_EQ(built.title, QStringLiteral("Outro título"));
     EXPECT_EQ(built.values.text(QStringLiteral("titulo")), QStringLiteral("Outro título"));
     EXPECT_EQ(built.values.text(QStringLiteral("contagem")), QStringLiteral("0"));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace lumiro;
 using namespace lumiro::textos;
 
@@ -37,6 +39,9 @@ TEST(TextProcedures, SizesAndMasks)
         {0, "0 bytes"},          {1024, "1024 bytes"},     {1536, "1,5 Kb"},
         {1025, "1 Kb"},          {1048576, "1024 Kb"},     {1048577, "1 Mb"},
         {3221225472LL, "3 Gb"},  {1234567, "1,18 Mb"},     {2621440, "2,5 Mb"},
+        // No size is negative: an unknown one (-1) shows as none.
+        {-1, "0 bytes"},         {std::numeric_limits<std::int64_t>::min(), "0 bytes"},
+        {std::numeric_limits<std::int64_t>::max(), "8589934592 Gb"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formats::tamanhoTexto(c.bytes), QString::fromUtf8(c.text)) << c.bytes;

@@ -148,6 +148,31 @@ TEST(Validators, AmountBoxesReadWhatTheyShowOrRefuse)
             << k.text << " + " << k.key << " at " << k.caret.position;
     EXPECT_EQ(filtraTeclaValor(QStringLiteral("1,234"), QLatin1Char('5'), perMille, {5}).action, O::Keep);
     EXPECT_EQ(filtraTeclaValor(QStringLiteral("1,2345"), QLatin1Char('6'), perMille, {6}).action, O::Refuse);
+
+    // A leading minus stays first: a key typed before it is dropped ("0-",
+    // "00,-3" are no amounts), one typed after it or over it goes in.
+    const AmountBox withMinus{.maxLength = 14, .minusAllowed = true, .pointIsComma = true};
+    const struct {
+        const char* text;
+        char key;
+        Caret caret;
+        O::Action expected;
+    } minus[] = {
+        {"-", '0', {0}, O::Drop},
+        {"-3", '5', {0}, O::Drop},
+        {"-3", ',', {0}, O::Drop},
+        {"-3", '.', {0}, O::Drop},
+        {" -3", '0', {1}, O::Drop},
+        {"-", '0', {1}, O::Keep},
+        {"-3", '5', {1}, O::Keep},
+        {"-3", '5', {0, 0, 1}, O::Keep},  // typed over the minus
+        {"", '-', {0}, O::Keep},
+        {"3", '-', {0}, O::Drop},         // the basic rule: a minus in a blank box only
+    };
+    for (const auto& k : minus)
+        EXPECT_EQ(filtraTeclaValor(QString::fromLatin1(k.text), QLatin1Char(k.key), withMinus, k.caret).action,
+                  k.expected)
+            << k.text << " + " << k.key << " at " << k.caret.position;
 }
 
 TEST(Validators, AlignmentAndMonths)

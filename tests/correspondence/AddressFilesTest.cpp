@@ -216,6 +216,40 @@ TEST_P(AddressFilesTest, TheFileKeepsTheAddressLinesInsideTheirValue)
     EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 }
 
+// Names a spreadsheet would take for formulas are written as texts; the
+// per-mille is a value and stays as it is. The records themselves (what the
+// merged letters read) keep the names as typed.
+TEST_P(AddressFilesTest, NamesThatLookLikeFormulasAreWrittenAsTexts)
+{
+    const auto formula = test::payerRow(QStringLiteral("=1+1"))
+                             .set(QStringLiteral("Morada"), QStringLiteral("@Rua A\n+351 Braga"))
+                             .insert(db(), QStringLiteral("CodPagador"));
+    const auto amount = test::payerRow(QStringLiteral("-25,50 Lda"))
+                            .set(QStringLiteral("Morada"), QStringLiteral("Rua B"))
+                            .insert(db(), QStringLiteral("CodPagador"));
+    fraction("   E", formula, 0, Money::parse(QStringLiteral("12,5")).value());
+    fraction("   F", amount, 0, Money::fromUnits(3));
+    const std::vector<QStringList> written = records(Addressee::Proprietario, false, {QStringLiteral("   E"), QStringLiteral("   F")});
+    // Each record by its fraction.
+    const auto byFraction = [](const std::vector<QStringList>& rows, const QString& code) {
+        for (const QStringList& r : rows)
+            if (r.value(4) == code)
+                return r;
+        return QStringList();
+    };
+    EXPECT_EQ(byFraction(written, QStringLiteral("   E")).value(1), QStringLiteral("=1+1"));
+    EXPECT_EQ(byFraction(written, QStringLiteral("   F")).value(1), QStringLiteral("-25,50 Lda"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Moradas.csv"));
+    ASSERT_EQ(writeAddressFile(path, written), csv::WriteResult::Written);
+    const std::vector<QStringList> read = readRecords(test::fileBytes(path));
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(byFraction(read, QStringLiteral("   F")), (QStringList{"", "'-25,50 Lda", "Rua B", "", "   F", "3", ""}));
+    EXPECT_EQ(byFraction(read, QStringLiteral("   E")),
+              (QStringList{"", "'=1+1", "'@Rua A\n+351 Braga", "", "   E", "12,5", ""}));
+}
+
 TEST_P(AddressFilesTest, TheProgramsOwnFoldersAreRefused)
 {
     const InstallSettings& install = session().install;

@@ -196,7 +196,7 @@ TEST_P(ExpenseSaveTest, EachKindIsNumberedByItsCounterCaughtUpWhenBehindAndRefus
     EXPECT_EQ(r.numero, 5);
     EXPECT_EQ(contador("NDespesa"), 5);
     ASSERT_EQ(r.mensagens.size(), 1u);
-    EXPECT_EQ(r.mensagens[0].texto, QStringLiteral("Esta despesa foi lançada com o nº5"));
+    EXPECT_EQ(r.mensagens[0].texto, QStringLiteral("Esta despesa foi lançada com o nº 5")) << "a blank before the number";
     EXPECT_EQ(r.mensagens[0].kind, MessageKind::Information);
     const std::optional<Documento> d = leDocumento(db(), r.codDespesa);
     ASSERT_TRUE(d);
@@ -208,7 +208,7 @@ TEST_P(ExpenseSaveTest, EachKindIsNumberedByItsCounterCaughtUpWhenBehindAndRefus
     EXPECT_EQ(d->linhas, (std::vector<LinhaDespesa>{{zonas_[1], Money::fromCents(6000)},
                                                     {zonas_[2], Money::fromCents(3000)}}));
 
-    // The first revenue: its own counter, and the number after a blank.
+    // The first revenue: its own counter, and the number after one blank too.
     r = grava(pedido(true));
     ASSERT_TRUE(r.gravado());
     EXPECT_EQ(r.mensagens.at(0).texto, QStringLiteral("Esta receita foi lançada com o nº 1"));

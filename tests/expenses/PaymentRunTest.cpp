@@ -24,9 +24,11 @@
 
 using namespace lumiro;
 using namespace lumiro::expenses;
-using Desfecho = ResultadoPagamento::Desfecho;
 
 namespace {
+namespace FILE_LOCAL {
+using Desfecho = ResultadoPagamento::Desfecho;
+} // namespace FILE_LOCAL
 
 std::vector<Money> eurs(std::initializer_list<const char*> l)
 {
@@ -366,7 +368,7 @@ TEST_P(PaymentRunTest, EachCheckRefusesInItsOrderWithNothingWritten)
         PedidoPagamento p = pedido({{a, QStringLiteral("5")}});
         c.muda(p);
         const ResultadoPagamento r = paga(p);
-        EXPECT_EQ(r.desfecho, Desfecho::Recusado) << c.what;
+        EXPECT_EQ(r.desfecho, FILE_LOCAL::Desfecho::Recusado) << c.what;
         ASSERT_EQ(r.mensagens.size(), 1u) << c.what;
         EXPECT_EQ(r.mensagens[0].texto, c.mensagem) << c.what;
         EXPECT_EQ(r.foco, c.foco) << c.what;
@@ -374,7 +376,7 @@ TEST_P(PaymentRunTest, EachCheckRefusesInItsOrderWithNothingWritten)
     // The writer's own right: altering documents.
     test::setRights(db(), QStringLiteral("XX"), kRightsKey, 1, 0, 1, 1);
     const ResultadoPagamento r = paga(pedido({{a, QStringLiteral("5")}}));
-    EXPECT_EQ(r.desfecho, Desfecho::Recusado);
+    EXPECT_EQ(r.desfecho, FILE_LOCAL::Desfecho::Recusado);
     ASSERT_EQ(r.mensagens.size(), 1u);
     EXPECT_EQ(estado(), antes);
 }
@@ -403,7 +405,7 @@ TEST_P(PaymentRunTest, ACondominiumWithoutItsCounterRowRefusesTheWholeRun)
     db().exec(QStringLiteral("DELETE FROM TContador WHERE CodCondominio = 'B2'"));
     const QString antes = estado();
     const ResultadoPagamento r = paga(pedido({{a, QStringLiteral("11")}, {c, QStringLiteral("3")}}));
-    EXPECT_EQ(r.desfecho, Desfecho::Recusado);
+    EXPECT_EQ(r.desfecho, FILE_LOCAL::Desfecho::Recusado);
     ASSERT_EQ(r.mensagens.size(), 1u);
     EXPECT_EQ(r.mensagens[0].texto, anomalyMessage(0, session().install.supportEmail));
     EXPECT_EQ(r.mensagens[0].kind, MessageKind::Error);
@@ -412,7 +414,8 @@ TEST_P(PaymentRunTest, ACondominiumWithoutItsCounterRowRefusesTheWholeRun)
     // A counter behind the documents stored is refused the same way.
     db().exec(QStringLiteral("INSERT INTO TContador (CodCondominio, NDespesa, NReceita) VALUES ('B2', 5, 0)"));
     const QString atrasado = estado();
-    EXPECT_EQ(paga(pedido({{a, QStringLiteral("11")}, {c, QStringLiteral("3")}})).desfecho, Desfecho::Recusado);
+    EXPECT_EQ(paga(pedido({{a, QStringLiteral("11")}, {c, QStringLiteral("3")}})).desfecho,
+              FILE_LOCAL::Desfecho::Recusado);
     EXPECT_EQ(estado(), atrasado);
 }
 
@@ -427,7 +430,7 @@ TEST_P(PaymentRunTest, AFailureMidRunKeepsNothingAndNamesTheError)
                  QStringLiteral("NEW.CodZona = %1").arg(zonasA_[1]));
     const ResultadoPagamento r = paga(pedido({{a, QStringLiteral("2")}, {c, QStringLiteral("3")}}));
     test::stopFailing(db(), QStringLiteral("TLinhasDespesa"));
-    EXPECT_EQ(r.desfecho, Desfecho::Falhou);
+    EXPECT_EQ(r.desfecho, FILE_LOCAL::Desfecho::Falhou);
     ASSERT_EQ(r.mensagens.size(), 1u);
     const QString m = r.mensagens[0].texto;
     EXPECT_TRUE(m.startsWith(texto(txt::OcorreuUmErroAoEfectuarO_11577, 0))) << m.toStdString();
@@ -460,7 +463,7 @@ TEST_P(PaymentRunTest, ADocumentPaidElsewhereSinceItWasListedRefusesTheRun)
     db().exec(QStringLiteral("UPDATE TDespesa SET DtPag = ? WHERE CodDespesa = ?"), {QDate(2024, 3, 15), b});
     QString antes = estado();
     ResultadoPagamento r = paga(p);
-    EXPECT_EQ(r.desfecho, Desfecho::Recusado);
+    EXPECT_EQ(r.desfecho, FILE_LOCAL::Desfecho::Recusado);
     ASSERT_EQ(r.mensagens.size(), 1u);
     EXPECT_EQ(r.mensagens[0].texto, texto(txt::UmDosDocumentosMarcadosFoiPago, 0));
     EXPECT_EQ(estado(), antes);
@@ -469,7 +472,7 @@ TEST_P(PaymentRunTest, ADocumentPaidElsewhereSinceItWasListedRefusesTheRun)
     db().exec(QStringLiteral("UPDATE TDespesa SET Valor = ? WHERE CodDespesa = ?"), {test::euros("12"), a});
     antes = estado();
     r = paga(p);
-    EXPECT_EQ(r.desfecho, Desfecho::Recusado);
+    EXPECT_EQ(r.desfecho, FILE_LOCAL::Desfecho::Recusado);
     EXPECT_EQ(estado(), antes);
 }
 

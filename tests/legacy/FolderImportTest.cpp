@@ -2,11 +2,16 @@
 // program opens its folders; files the reading library cannot read refused.
 #include "legacy/LegacyPairs.h"
 
+#include "core/BuildFolder.h"
 #include "core/Session.h"
 #include "core/TextIds.h"
 #include "core/db/DatabaseOpener.h"
 #include "core/db/SqliteDatabase.h"
 #include "core/startup/StartupChecks.h"
+#include "entities/PayerBankNumbers.h"
+#include "expenses/ExpenseChecks.h"
+#include "occurrences/OccurrenceRights.h"
+#include "receivables/DocumentOwnerChecks.h"
 #include "legacy/FolderImport.h"
 #include "legacy/MdbSource.h"
 #include "shell/Login.h"
@@ -71,6 +76,8 @@ TEST_F(FolderImport, TheImportedFolderOpensPassesTheStartUpChecksAndItsUsersLogI
     const auto report = importIntoNewFolder(pair, settings_);
     EXPECT_EQ(report.steps.size(), 19);
     EXPECT_EQ(leftBeside(), QStringList{QStringLiteral("importada")});
+    // The lock that held the folder while it was built went with it.
+    EXPECT_FALSE(QFileInfo::exists(QDir(settings_.dataFolder).filePath(QStringLiteral("Lumiro.lock"))));
 
     db::OpenReport opened;
     Session session;
@@ -79,10 +86,16 @@ TEST_F(FolderImport, TheImportedFolderOpensPassesTheStartUpChecksAndItsUsersLogI
     EXPECT_FALSE(opened.created);
     EXPECT_FALSE(opened.upgraded);
     shell::StartupSequence::everyOpening(session.db());
-    const auto problems = startup::StartupChecks::run(session.db());
-    for (const auto& f : problems.failures)
-        ADD_FAILURE() << f.message.toStdString();
-    EXPECT_FALSE(problems.hasProblems());
+    // The checks of an opening, as the program adds them.
+    startup::StartupChecks checks;
+    occurrences::addStartupChecks(checks);
+    const auto documents = receivables::addStartupChecks(checks);
+    const auto expenseDocuments = expenses::addStartupChecks(checks);
+    entities::addStartupChecks(checks);
+    for (const auto& f : checks.run(session.db()))
+        ADD_FAILURE() << f.check.toStdString() << ": " << f.message.toStdString();
+    EXPECT_TRUE(documents->all().empty());
+    EXPECT_TRUE(expenseDocuments->empty());
     EXPECT_EQ(session.db().scalar(QStringLiteral("SELECT COUNT(*) FROM TRecibo")).toInt(), 4);
     EXPECT_EQ(shell::Login::authenticate(session, QStringLiteral("1"), QStringLiteral("segredo")).outcome,
               shell::Login::Outcome::Ok);
@@ -215,4 +228,37 @@ TEST_F(FolderImport, RefusalsAreInTheLanguageAsked)
         EXPECT_EQ(refusalOf([&] { lumiro::legacy::importPair(fresh.db(), newer, options); }), c.tooNew);
         EXPECT_EQ(refusalOf([&] { lumiro::legacy::importPair(fresh.db(), badFlag, options); }), c.value);
     }
+}
+
+// The program's start in a data folder removes the folders that imports
+// stopped dead left beside it, and nothing else: not a folder an import is
+// building, not a link, not another name.
+TEST_F(FolderImport, TheProgramsStartRemovesTheFoldersOfImportsStoppedDead)
+{
+    const QDir beside(folder_.path());
+    writeFile(beside.filePath(QStringLiteral(".lumiro-import-k1ll3d/BDados/Lumiro.db")), "meio importado");
+    writeFile(beside.filePath(QStringLiteral(".lumiro-import-Ab12Cd/Lumiro.lock")), "");
+    writeFile(beside.filePath(QStringLiteral(".lumiro-import-x/ficheiro")), "outro nome");
+    writeFile(beside.filePath(QStringLiteral("alvo-import/ficheiro")), "apontado");
+    ASSERT_TRUE(QFile::link(beside.filePath(QStringLiteral("alvo-import")), beside.filePath(QStringLiteral(".lumiro-import-ln0000"))));
+    auto working = files::BuildFolder::make(folder_.path(), files::importFolderPrefix);
+    ASSERT_TRUE(working);
+    writeFile(QDir(working->path()).filePath(QStringLiteral("BDados/Lumiro.db")), "a importar");
+
+    Session session;
+    session.install = settings_;
+    ASSERT_TRUE(shell::StartupSequence().run(session).ok);
+
+    QStringList expected{QStringLiteral(".lumiro-import-ln0000"), QStringLiteral(".lumiro-import-x"),
+                         QDir(working->path()).dirName(), QStringLiteral("alvo-import"), QStringLiteral("importada")};
+    expected.sort();
+    QStringList left = leftBeside();
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(QFileInfo::exists(beside.filePath(QStringLiteral("alvo-import/ficheiro"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(working->path()).filePath(QStringLiteral("BDados/Lumiro.db"))));
+    // Its builder gone without renaming it, the folder goes with it.
+    const QString workingPath = working->path();
+    working.reset();
+    EXPECT_FALSE(QFileInfo::exists(workingPath));
 }

@@ -82,3 +82,41 @@ TEST(ImportCrash, KilledAtRandomMomentsTheNewFolderIsAbsentOrComplete)
     RecordProperty("absent", absent);
     RecordProperty("complete", completed);
 }
+
+// An import killed while it writes leaves its temporary folder beside the
+// target; the next import removes it before building its own, and one that
+// finishes leaves none.
+TEST(ImportCrash, TheFolderOfAKilledImportIsRemovedByTheNextOne)
+{
+    test::ensureApplication();
+    test::TestDataFolder folder;
+    InstallSettings settings = folder.settings();
+    const QString parent = QDir(folder.path()).filePath(QStringLiteral("novas"));
+    ASSERT_TRUE(QDir().mkpath(parent));
+    settings.dataFolder = QDir(parent).filePath(QStringLiteral("importada"));
+    const QProcessEnvironment env = test::workerEnvironment(settings, folder.path(), 10000);
+    const auto building = [&parent] {
+        return QDir(parent).entryList({QStringLiteral(".lumiro-import-*")},
+                                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const auto run = [&](const QStringList& stopAt) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(LUMIRO_IMPORT_WORKER), QStringList{settings.dataFolder, QStringLiteral("50")} + stopAt);
+        EXPECT_TRUE(test::waitReady(p));
+        p.write("go\n");
+        EXPECT_TRUE(p.waitForFinished(-1));
+        return p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
+    };
+
+    for (int kill = 0; kill < 3; ++kill) {
+        SCOPED_TRACE(kill);
+        ASSERT_EQ(run({QStringLiteral("TRecibo")}), -1);
+        EXPECT_EQ(building().size(), 1) << building().join(u' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(settings.dataFolder));
+    }
+    ASSERT_EQ(run({}), 0);
+    EXPECT_TRUE(building().isEmpty()) << building().join(u' ').toStdString();
+    auto db = db::openDatabases(settings);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM TRecibo")).toInt(), 50);
+}

@@ -112,7 +112,7 @@ TEST_F(BackupCrashTest, ABackupKilledAtAnyMomentNeverCutsAnOlderBackupShort)
         const char* step;
         int nth;
     } moments[] = {{"main copy", 1}, {"block", 1}, {"block", 2}, {"accounts copy", 1}, {"copied", 1},
-                   {"verified", 1}, {"main renamed", 1}};
+                   {"main stamped", 1}, {"stamped", 1}, {"verified", 1}, {"main renamed", 1}};
     for (const auto& m : moments) {
         SCOPED_TRACE(testing::Message() << m.step << " " << m.nth);
         ASSERT_EQ(run({QStringLiteral("backup"), main, QString::fromLatin1(m.step), QString::number(m.nth)}), -1);
@@ -142,8 +142,8 @@ TEST_F(BackupCrashTest, ARestoreKilledAtAnyMomentLeavesTheOldPairOrTheRestoredOn
         auto d = db::openDatabases(folder_.settings());
         add(*d, QStringLiteral("C2"));
     }
-    for (const char* step : {"main copied", "accounts copied", "safety copies", "marker", "main renamed",
-                             "accounts renamed", "reopened"}) {
+    for (const char* step : {"main copied", "accounts copied", "unstamped", "safety copies", "marker",
+                             "main renamed", "accounts renamed", "reopened"}) {
         SCOPED_TRACE(step);
         ASSERT_EQ(run({QStringLiteral("restore"), main, QString::fromLatin1(step), QStringLiteral("1")}), -1);
         EXPECT_EQ(liveState(), QStringLiteral("2/2"));

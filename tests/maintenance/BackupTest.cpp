@@ -15,6 +15,7 @@
 #include "support/TestDatabase.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,7 +135,7 @@ TEST_P(BackupTest, AFailureAtAnyStepLeavesNoNewFileAndAnOlderBackupAsItWas)
     const QByteArray oldContas = test::maintenance::digest(c.contas);
     test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Edifício Lua"));
 
-    for (const char* step : {"main copy", "accounts copy", "verified"}) {
+    for (const char* step : {"main copy", "accounts copy", "main stamped", "stamped", "verified"}) {
         SCOPED_TRACE(step);
         const Outcome o = backup(session(), c, failAt(QString::fromLatin1(step)));
         EXPECT_FALSE(o.done);
@@ -218,10 +219,14 @@ TEST_P(BackupTest, ARestorePutsTheChosenPairInPlaceAndOpensIt)
 TEST_P(BackupTest, ARestoreIsRefusedBeforeAnythingIsClosedForAUserOrAFileNotFitForIt)
 {
     if (!embedded()) {
-        // On the server, for anyone: its administrator restores the dump.
-        const Outcome o = restore(session(), CopyChoice{copyPath(QStringLiteral("Lumiro.db")), {}, 0, {}});
+        // On the server, for anyone and without a question: its
+        // administrator restores the dump.
+        bool asked = false;
+        const Outcome o = restore(session(), CopyChoice{copyPath(QStringLiteral("Lumiro.db")), {}, 0, {}}, {},
+                                  [&asked](const RestoreQuestion&) { return asked = true; });
         EXPECT_FALSE(o.done);
         EXPECT_EQ(o.text, txt::ComOServidorDeBaseDe);
+        EXPECT_FALSE(asked);
         return;
     }
     const CopyChoice good = pair(QStringLiteral("Lumiro-bom.db"));
@@ -292,8 +297,8 @@ TEST_P(BackupTest, AFailureAtAnyStepOfARestoreLeavesBothLiveFilesAsBefore)
     const QByteArray liveMain = test::maintenance::digest(mainPath());
     const QByteArray liveAccounts = test::maintenance::digest(accountsPath());
 
-    for (const char* step : {"main copied", "accounts copied", "safety copies", "marker", "main renamed",
-                             "accounts renamed", "reopened"}) {
+    for (const char* step : {"main copied", "accounts copied", "unstamped", "safety copies", "marker",
+                             "main renamed", "accounts renamed", "reopened"}) {
         SCOPED_TRACE(step);
         const Outcome o = restore(session(), source, failAt(QString::fromLatin1(step)));
         EXPECT_FALSE(o.done);
@@ -352,6 +357,166 @@ TEST_P(BackupTest, AReplacementStoppedHalfWayIsUndoneByTheNextOpening)
         EXPECT_EQ(state(*reopened), QStringLiteral("2/1"));
         EXPECT_FALSE(db::livepair::replacementPending(s));
     }
+}
+
+// The stamp a file of a pair carries: "<id>" or "none".
+QString stampOf(const QString& file, const QString& key)
+{
+    auto d = db::SqliteDatabase::open(file, key, db::SqliteDatabase::OpenMode::Existing);
+    if (!d->tableExists(QStringLiteral("BackupPair")))
+        return QStringLiteral("none");
+    return d->scalar(QStringLiteral("SELECT PairId FROM BackupPair")).toText();
+}
+
+// A pair of files put together under the names of a restore's choice.
+void assemble(const QString& main, const QString& contas, const QString& intoMain, const QString& intoContas)
+{
+    ASSERT_TRUE(QFile::copy(main, intoMain));
+    ASSERT_TRUE(QFile::copy(contas, intoContas));
+}
+
+// A copy as the program made them before copies were stamped.
+void unstamp(const QString& file, const QString& key)
+{
+    auto d = db::SqliteDatabase::open(file, key, db::SqliteDatabase::OpenMode::Existing);
+    d->exec(QStringLiteral("DROP TABLE BackupPair"));
+}
+
+TEST_P(BackupTest, ARestoreTakesOnlyTwoFilesCopiedTogetherAndAsksBeforeReplacingAnything)
+{
+    if (!embedded())
+        GTEST_SKIP() << "embedded engine only";
+    const QString key = session().install.databasePassword;
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    const CopyChoice first = pair(QStringLiteral("Lumiro-segunda.db"));
+    ASSERT_TRUE(backup(session(), first).done);
+    const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
+    test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Edifício Lua"));
+    db().exec(QStringLiteral("INSERT INTO contas.TConta (Banco, Conta) VALUES (?, ?)"),
+              {QStringLiteral("Banco B"), QStringLiteral("2")});
+    const CopyChoice second = pair(QStringLiteral("Lumiro-terca.db"));
+    ASSERT_TRUE(backup(session(), second).done);
+    // One stamp in both files of a backup, another for each backup.
+    EXPECT_EQ(stampOf(first.main, key), stampOf(first.contas, key));
+    EXPECT_EQ(stampOf(second.main, key), stampOf(second.contas, key));
+    EXPECT_NE(stampOf(first.main, key), stampOf(second.main, key));
+    EXPECT_EQ(stampOf(mainPath(), key), QStringLiteral("none"));
+    test::addCondominium(db(), QStringLiteral("C3"), QStringLiteral("Edifício Mar"));
+
+    // Pairs whose two files were not copied together: two backups mixed
+    // either way, a backup's main file beside the live accounts file, and a
+    // stamped main file beside an accounts file whose stamp is gone.
+    assemble(first.main, second.contas, copyPath(QStringLiteral("Lumiro-a.db")), copyPath(QStringLiteral("Contas-a.db")));
+    assemble(second.main, first.contas, copyPath(QStringLiteral("Lumiro-b.db")), copyPath(QStringLiteral("Contas-b.db")));
+    assemble(second.main, accountsPath(), copyPath(QStringLiteral("Lumiro-c.db")), copyPath(QStringLiteral("Contas-c.db")));
+    assemble(second.main, second.contas, copyPath(QStringLiteral("Lumiro-d.db")), copyPath(QStringLiteral("Contas-d.db")));
+    unstamp(copyPath(QStringLiteral("Contas-d.db")), key);
+    const QByteArray liveMain = test::maintenance::digest(mainPath());
+    const QByteArray liveAccounts = test::maintenance::digest(accountsPath());
+    int asked = 0;
+    for (const char* name : {"Lumiro-a.db", "Lumiro-b.db", "Lumiro-c.db", "Lumiro-d.db"}) {
+        SCOPED_TRACE(name);
+        const db::Database* open = session().database.get();
+        const Outcome o = restore(session(), chooseRestoreSource(session().install, copyPath(QString::fromLatin1(name))),
+                                  {}, [&asked](const RestoreQuestion&) { return ++asked, true; });
+        EXPECT_FALSE(o.done);
+        EXPECT_EQ(o.text, txt::OsFicheirosEscolhidosNaoSaoDa);
+        EXPECT_EQ(o.kind, MessageKind::Warning);
+        EXPECT_EQ(session().database.get(), open) << "the databases were closed";
+        EXPECT_EQ(test::maintenance::digest(mainPath()), liveMain);
+        EXPECT_EQ(test::maintenance::digest(accountsPath()), liveAccounts);
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(state(db()), QStringLiteral("3/2"));
+
+    // The pair of one backup: the question names it and the time it was
+    // made; "no" leaves everything as it was, "yes" restores it.
+    std::vector<RestoreQuestion> questions;
+    const CopyChoice source = chooseRestoreSource(session().install, first.main);
+    const Outcome declined = restore(session(), source, {}, [&](const RestoreQuestion& q) {
+        questions.push_back(q);
+        return false;
+    });
+    EXPECT_FALSE(declined.done);
+    EXPECT_EQ(declined.text, 0);
+    EXPECT_EQ(test::maintenance::digest(mainPath()), liveMain);
+    EXPECT_EQ(test::maintenance::digest(accountsPath()), liveAccounts);
+    EXPECT_EQ(state(db()), QStringLiteral("3/2"));
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].main, first.main);
+    EXPECT_GE(questions[0].madeAt, before);
+    EXPECT_LE(questions[0].madeAt, after);
+    EXPECT_TRUE(questions[0].text(session()).contains(QDir::toNativeSeparators(first.main)));
+
+    const Outcome o = restore(session(), source, {}, [](const RestoreQuestion&) { return true; });
+    ASSERT_TRUE(o.done) << o.detail.toStdString();
+    EXPECT_EQ(state(db()), QStringLiteral("1/1"));
+    // The live pair carries no stamp: a copy of one of its files made by
+    // hand never passes for half of that backup.
+    session().database.reset();
+    EXPECT_EQ(stampOf(mainPath(), key), QStringLiteral("none"));
+    EXPECT_EQ(stampOf(accountsPath(), key), QStringLiteral("none"));
+}
+
+TEST_P(BackupTest, APairCopiedBeforeCopiesWereStampedIsRestoredOnlyWhenItsAccountsNameNoMissingReceipt)
+{
+    if (!embedded())
+        GTEST_SKIP() << "embedded engine only";
+    const QString key = session().install.databasePassword;
+    // A receipt settled by a bank movement, in both files.
+    const std::int64_t first = test::maintenance::addReceipt(db(), 1);
+    db().exec(QStringLiteral("INSERT INTO contas.TMovimentosDocumentos (NIDMovimento, NidDocumento, TipoDoc) "
+                             "VALUES (1, ?, 'R')"),
+              {first});
+    const CopyChoice older = pair(QStringLiteral("Lumiro-velha.db"));
+    ASSERT_TRUE(backup(session(), older).done);
+    // A later receipt, also settled by a movement (its kind in small letters,
+    // as an older program may have written it).
+    const std::int64_t later = test::maintenance::addReceipt(db(), 2);
+    db().exec(QStringLiteral("INSERT INTO contas.TMovimentosDocumentos (NIDMovimento, NidDocumento, TipoDoc) "
+                             "VALUES (2, ?, 'r')"),
+              {later});
+    const CopyChoice newer = pair(QStringLiteral("Lumiro-nova.db"));
+    ASSERT_TRUE(backup(session(), newer).done);
+    for (const QString& f : {older.main, older.contas, newer.main, newer.contas})
+        unstamp(f, key);
+
+    struct Case {
+        const char* name;
+        QString main;
+        QString contas;
+        bool restored;
+    };
+    const Case cases[] = {
+        // The older main file with the newer accounts file: a movement names
+        // a receipt the main file lacks.
+        {"Lumiro-misto", older.main, newer.contas, false},
+        {"Lumiro-inteiro", older.main, older.contas, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString main = copyPath(QString::fromLatin1(k.name) + QStringLiteral(".db"));
+        const QString contas = copyPath(QString::fromLatin1(k.name).replace(QStringLiteral("Lumiro"), QStringLiteral("Contas"))
+                                        + QStringLiteral(".db"));
+        assemble(k.main, k.contas, main, contas);
+        const QByteArray liveMain = test::maintenance::digest(mainPath());
+        QDateTime madeAt;
+        const Outcome o = restore(session(), chooseRestoreSource(session().install, main), {},
+                                  [&madeAt](const RestoreQuestion& q) {
+                                      madeAt = q.madeAt;
+                                      return true;
+                                  });
+        EXPECT_EQ(o.done, k.restored) << o.detail.toStdString();
+        if (k.restored) {
+            // An unstamped copy is dated by its main file.
+            EXPECT_EQ(madeAt, QFileInfo(main).lastModified());
+        } else {
+            EXPECT_EQ(o.text, txt::OsFicheirosEscolhidosNaoSaoDa);
+            EXPECT_FALSE(madeAt.isValid()) << "asked about a pair refused";
+            EXPECT_EQ(test::maintenance::digest(mainPath()), liveMain);
+        }
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TRecibo")).toInt(), 1);
 }
 
 TEST_P(BackupTest, TheServersDumpHoldsBothSchemasAndIsListed)

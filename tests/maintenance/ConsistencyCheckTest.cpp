@@ -5,6 +5,7 @@
 #include "maintenance/ConsistencyReport.h"
 #include "maintenance/MaintenanceFixtures.h"
 
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/report/WorkTables.h"
@@ -46,7 +47,9 @@ protected:
         r.checks = std::move(checks);
         r.meses = meses;
         r.hoje = kHoje;
-        r.repairs = administrator;
+        // The repairs are asked for by the session's user.
+        session().userLevel = administrator ? rights::kAdministratorLevel : 1;
+        r.repairer = &session();
         return runConsistencyCheck(db(), r);
     }
     // The findings of one check, blank lines left out.
@@ -444,7 +447,11 @@ TEST_P(ConsistencyCheckTest, AStoredValueIsNotADateWhenTheProgramCannotReadIt)
         {QStringLiteral("2025-2-28"), true},
         {QStringLiteral("28-02-2025"), true},
         {QStringLiteral("2025-02-2x"), true},
-        {QStringLiteral("2025/02/28"), false}, // the program reads it
+        {QStringLiteral("2024-02-29T10:30"), false},
+        {QStringLiteral("2025/02/28"), true},
+        {QStringLiteral("2024%02-29 13:45:00"), true},
+        {QStringLiteral("2024-02-29 BC"), true},
+        {QStringLiteral("2024-02-29x"), true},
         {QStringLiteral(""), true},
         {QStringLiteral("amanhã"), true},
         {std::int64_t(45000), true},
@@ -477,7 +484,6 @@ TEST_P(ConsistencyCheckTest, OneScanForStepsOfTheSameRowsListsWhatTheStepsListOn
     DocumentRun docRun;
     docRun.limite = futureLimit(kHoje, 12);
     docRun.meses = QStringLiteral("12");
-    docRun.repairs = false;
     for (Check box : {Check::Avisos, Check::Recibos, Check::Creditos, Check::Despesas}) {
         const std::vector<DocumentStep> steps = stepsOf(box);
         ProblemList oneByOne;

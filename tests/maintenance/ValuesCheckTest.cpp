@@ -5,6 +5,7 @@
 #include "maintenance/MaintenanceFixtures.h"
 #include "maintenance/ValuesCheck.h"
 
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "receivables/ReceiptRecords.h"
@@ -53,7 +54,8 @@ protected:
         r.checks = {Check::Valores};
         r.valores = valores;
         r.hoje = kHoje;
-        r.repairs = administrator;
+        session().userLevel = administrator ? rights::kAdministratorLevel : 1;
+        r.repairer = &session();
         return runConsistencyCheck(db(), r);
     }
     std::int64_t notice(std::int64_t numero, db::Value valor, db::Value debito, const QString& condominio = QStringLiteral("C1"))
@@ -177,7 +179,7 @@ TEST_P(ValuesCheckTest, AReceiptSavedMeanwhileIsNeverUndoneByAReset)
 
         auto check = [](Session& s) {
             DocumentRun run;
-            run.repairs = true;
+            run.repairer = &s;
             ProblemList problems;
             RepairCounts counts;
             checkValues(s.db(), QStringLiteral("C1"), run, problems, counts);
@@ -248,7 +250,7 @@ TEST_P(ValuesCheckTest, AReceiptCommittedBetweenTheReadingAndTheResetStays)
         tx.commit();
     });
     DocumentRun run;
-    run.repairs = true;
+    run.repairer = a.session.get();
     ProblemList problems;
     RepairCounts counts;
     checkValues(a.session->db(), QStringLiteral("C1"), run, problems, counts);

@@ -232,6 +232,11 @@ TEST(OccurrenceExport, CellsAreQuotedTheirCarriageReturnsBlankAndEveryLineEndsIn
         row << QString();
     row[14] = QStringLiteral("Sr. Costa");         // a hidden column
     row[20] = QStringLiteral("a;b\"c\r\nsegunda"); // the description
+    // A text a spreadsheet would take for a formula is written as a text;
+    // the cost is a value, written as it is.
+    row[6] = QStringLiteral("=HYPERLINK(\"http://x\")");
+    row[15] = QStringLiteral("-25,50 Lda");
+    row[13] = QStringLiteral("-25,50");
     const QByteArray file = exportFile({row});
     ASSERT_TRUE(file.startsWith("\xEF\xBB\xBF"));
     const QString text = QString::fromUtf8(file.mid(3));
@@ -260,6 +265,9 @@ TEST(OccurrenceExport, CellsAreQuotedTheirCarriageReturnsBlankAndEveryLineEndsIn
     ASSERT_EQ(cells.size(), 25);
     EXPECT_EQ(cells[20], QStringLiteral("a;b\"c \nsegunda"));
     EXPECT_EQ(cells[14], QStringLiteral("Sr. Costa"));
+    EXPECT_EQ(cells[6], QStringLiteral("'=HYPERLINK(\"http://x\")"));
+    EXPECT_EQ(cells[15], QStringLiteral("'-25,50 Lda"));
+    EXPECT_EQ(cells[13], QStringLiteral("-25,50"));
 }
 
 LUMIRO_BOTH_ENGINES(OccurrenceSearchTest);

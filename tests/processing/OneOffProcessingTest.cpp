@@ -529,12 +529,12 @@ TEST_P(OneOffTest, LoadsAndChangesAStoredProcessing)
     EXPECT_EQ(s->linhas[1].valor, QStringLiteral("40"));
     EXPECT_EQ(s->linhas[2].peso, QStringLiteral("750"));
 
-    EXPECT_TRUE(gravarAlteracao(db(), cod, QStringLiteral("  "), true));
+    EXPECT_TRUE(gravarAlteracao(session(), cod, QStringLiteral("  "), true).isDone());
     const auto p = db().queryOne(QStringLiteral("SELECT Descricao, PluriAnual, Valor FROM TProcessamento"));
     EXPECT_EQ(p->text(u"Descricao"), QString());
     EXPECT_TRUE(p->boolean(u"PluriAnual"));
     EXPECT_EQ(p->money(u"Valor"), eur("200"));
-    EXPECT_FALSE(gravarAlteracao(db(), cod + 1, QStringLiteral("x"), false));
+    EXPECT_EQ(gravarAlteracao(session(), cod + 1, QStringLiteral("x"), false), records::Result::missing(txt::RegistoInexistente));
     EXPECT_FALSE(carregarProcessamento(db(), cod + 1));
 
     // Its notices print as one document each, or one per payer.

@@ -19,7 +19,7 @@ bool meetsTheRule(const QString& t)
     if (t.size() < 38 || t[8] != QLatin1Char('<') || t[21] != QLatin1Char('+') || t[33] != QLatin1Char('>')
         || t[37] != QLatin1Char('+'))
         return false;
-    for (int i : {0, 1, 2, 3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+    for (int i : {0, 1, 2, 3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32})
         if (!t[i].isDigit() || t[i].unicode() > 127)
             return false;
     return true;
@@ -33,6 +33,7 @@ TEST(ChequeLineTest, TheLinesReadAndRefused)
         const char* what;
         QString text;
         std::optional<ChequeLine> read;
+        bool unread = false; // the cheque is passed again
     };
     QString letter = kLine;
     letter[15] = QLatin1Char('A');
@@ -40,6 +41,11 @@ TEST(ChequeLineTest, TheLinesReadAndRefused)
     bankLetter[2] = QLatin1Char('x');
     QString noMark = kLine;
     noMark[33] = QLatin1Char('+');
+    // A control character would go on into the receipt and the movement.
+    QString control = kLine;
+    control[27] = QChar(0x1b);
+    QString chequeLetter = kLine;
+    chequeLetter[32] = QLatin1Char('A');
     const Case cases[] = {
         {"a line", kLine, ChequeLine{QStringLiteral("0018"), QStringLiteral("40211355012"), QStringLiteral("0000987123")}},
         {"with more typed after it", kLine + QStringLiteral("12"),
@@ -49,11 +55,16 @@ TEST(ChequeLineTest, TheLinesReadAndRefused)
         {"a letter in the bank code", bankLetter, std::nullopt},
         {"a mark missing", noMark, std::nullopt},
         {"empty", QString(), std::nullopt},
+        {"an unread character", QStringLiteral("0018?000<"), std::nullopt, true},
+        {"a control character in the cheque number", control, std::nullopt, true},
+        {"a letter in the cheque number", chequeLetter, std::nullopt, true},
+        // Still being typed: the cheque number is looked at once the line is whole.
+        {"a control character before the last mark", control.left(37), std::nullopt},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(parseChequeLine(c.text), c.read) << c.what;
-    EXPECT_TRUE(chequeLineUnread(QStringLiteral("0018?000<")));
-    EXPECT_FALSE(chequeLineUnread(kLine));
+        EXPECT_EQ(chequeLineUnread(c.text), c.unread) << c.what;
+    }
 }
 
 TEST(ChequeLineTest, MutatedLinesNeverCrashAndReadOnlyWhenTheyMeetTheRule)

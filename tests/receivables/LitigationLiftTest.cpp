@@ -83,7 +83,7 @@ TEST_P(LitigationLiftTest, TheLiftClearsOnlyItsFraction)
 {
     const FraccaoPaga one = fraction("1", true);
     const FraccaoPaga two = fraction("2", true);
-    retiraContencioso(db(), one);
+    EXPECT_FALSE(retiraContencioso(session(), one));
     const std::optional<db::Row> r = db().queryOne(
         QStringLiteral("SELECT DtInicioContenc, CodEstadoContenc FROM TFraccao WHERE CodFraccao = ?"), {one.fraccao});
     ASSERT_TRUE(r);

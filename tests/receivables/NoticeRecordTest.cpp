@@ -30,6 +30,7 @@ protected:
         test::addUser(db(), QStringLiteral("U1"), QStringLiteral("Ana"), 3, QStringLiteral("x"));
         session().userCode = QStringLiteral("U1");
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Aviso"), 1, 1, 1, 1);
+        test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
         test::insertCondominium(db(), test::condominiumRow(QStringLiteral("B"), QStringLiteral("Bela Vista")));
         test::budget2024(db(), QStringLiteral("A"));

@@ -32,6 +32,8 @@ std::int64_t makeFirm(db::Database& db, int notices, int credits)
     test::budget2024(db, QStringLiteral("A"));
     const std::int64_t rita = test::receivingPayer(db, QStringLiteral("Rita"));
     test::receivingFraction(db, QStringLiteral("A"), QStringLiteral("   1"), QStringLiteral("R/C"), rita);
+    // The program's clerk makes receipts.
+    test::setRights(db, QStringLiteral("W1"), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
     for (int i = 0; i < notices; ++i)
         test::RowBuilder(QStringLiteral("TAviso"))
             .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
@@ -162,6 +164,8 @@ TEST_P(ReceiptProcessesTest, SixProgramsPayNoticesOfOneCondominiumAtOnce)
     const std::int64_t rita = test::receivingPayer(db(), QStringLiteral("Rita"));
     test::receivingFraction(db(), QStringLiteral("A"), QStringLiteral("   1"), QStringLiteral("R/C"), rita);
     constexpr int kWorkers = 6;
+    for (int i = 0; i < kWorkers; ++i)
+        test::setRights(db(), QStringLiteral("W%1").arg(i), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
     std::vector<std::int64_t> avisos;
     for (int i = 0; i < kWorkers; ++i)
         avisos.push_back(test::RowBuilder(QStringLiteral("TAviso"))

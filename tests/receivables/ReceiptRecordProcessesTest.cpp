@@ -38,6 +38,7 @@ std::pair<std::int64_t, std::int64_t> makeFirm(Session& session)
     db::Transaction tx(db);
     test::addUser(db, QStringLiteral("U1"), QStringLiteral("Ana"), 1);
     test::setRights(db, QStringLiteral("U1"), QStringLiteral("Recibo"), 1, 1, 0, 1);
+    test::setRights(db, QStringLiteral("U1"), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
     session.userCode = QStringLiteral("U1");
     SetupRow::write(db, {{QStringLiteral("RT"), true}});
     test::insertCondominium(db, test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));

@@ -42,6 +42,7 @@ protected:
         session().userCode = QStringLiteral("U1");
         test::addUser(db(), QStringLiteral("U1"), QStringLiteral("Ana"), 1);
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Recibo"), 1, 1, 0, 1);
+        test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
         test::noConfirmations(db());
         SetupRow::write(db(), {{QStringLiteral("RT"), true}});
         for (const char* c : {"A", "B"}) {

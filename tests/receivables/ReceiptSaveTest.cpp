@@ -28,6 +28,9 @@ protected:
     void seed() override
     {
         session().userCode = QStringLiteral("U1");
+        // A clerk who makes receipts and may keep a cheque's account on the payer.
+        test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
+        test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Pagador"), 1, 1, 0, 0);
         for (const char* c : {"A", "B"}) {
             test::insertCondominium(db(), test::condominiumRow(QString::fromLatin1(c), QStringLiteral("Cond ") + c));
             budget(QString::fromLatin1(c));

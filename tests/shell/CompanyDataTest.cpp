@@ -23,15 +23,29 @@ TEST(CompanyData, CapitalBox)
 
     // The capital is an amount of two decimals at most, typed or as shown;
     // anything else is refused at the save, never stored as another number.
+    // A shown form takes no value the box would refuse typed (a minus, more
+    // whole digits), and what is saved reads back, through the box's text for
+    // editing, as the same value.
     CompanyValues v;
     v.nif = QStringLiteral("5_________");
     struct Reading { const char* capital; bool saved; };
     const Reading readings[] = {{"", true},           {"12345,67", true},   {"12.345,67", true}, {"1,5", true},
                                 {"12,34567", false},  {"1,234567", false},  {"0,00001", false},  {"0,00495", false},
-                                {"12.34", true},      {"1,2,3", false},     {"cinco mil", false}, {"99999999999", false}};
+                                {"12.34", true},      {"1,2,3", false},     {"cinco mil", false}, {"99999999999", false},
+                                {"-1,00", false},     {"-1", false},        {"-0,00", false},    {"-1.234,50", false},
+                                {"9.999.999.999,99", true},                 {"99.999.999.999,00", false},
+                                {"0,00", true}};
     for (const Reading& r : readings) {
-        v.capSocial = QString::fromUtf8(r.capital);
+        const QString capital = QString::fromUtf8(r.capital);
+        v.capSocial = capital;
         EXPECT_EQ(CompanyData::validate(v, 0), r.saved ? QString() : texto(txt::ValorInvalido)) << r.capital;
+        if (!r.saved)
+            continue;
+        const QString stored = CompanyData::capitalShown(capital);
+        const QString editing = CompanyData::capitalForEditing(stored);
+        ASSERT_TRUE(CompanyData::readCapital(editing)) << r.capital;
+        EXPECT_EQ(CompanyData::readCapital(editing).value(), CompanyData::readCapital(capital).value()) << r.capital;
+        EXPECT_EQ(CompanyData::capitalShown(editing), stored) << r.capital;
     }
     EXPECT_EQ(CompanyData::capitalShown(QStringLiteral("0,00")), QStringLiteral("0,00"));
     EXPECT_EQ(CompanyData::capitalShown(QStringLiteral("0,00495")), QStringLiteral("0,00495"));
@@ -66,7 +80,7 @@ TEST_P(CompanyDataDb, SavedAndShownAgain)
     v.capSocial = QStringLiteral("50.000,00");
     v.crc = QStringLiteral("Lisboa");
     v.apegac = QStringLiteral("  0042 ");
-    CompanyData::save(db(), v);
+    ASSERT_FALSE(CompanyData::save(session(), v));
 
     const auto row = db().queryOne(QStringLiteral("SELECT * FROM TLicenca"));
     ASSERT_TRUE(row);
@@ -84,7 +98,7 @@ TEST_P(CompanyDataDb, SavedAndShownAgain)
 
     // A ten-digit number fits.
     v.nif = QStringLiteral("9876543210");
-    CompanyData::save(db(), v);
+    ASSERT_FALSE(CompanyData::save(session(), v));
     EXPECT_EQ(CompanyData::load(db()).nif, QStringLiteral("9876543210"));
 }
 

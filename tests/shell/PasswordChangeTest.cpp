@@ -18,6 +18,7 @@ protected:
         if (IsSkipped())
             return;
         test::addUser(db(), QStringLiteral("4"), QStringLiteral("Rui"), 2, QStringLiteral("porto"));
+        test::setRights(db(), QStringLiteral("4"), QStringLiteral("Utilizador"), 1, 1);
         session().userCode = QStringLiteral("4");
         session().userLevel = 2;
     }

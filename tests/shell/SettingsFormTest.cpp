@@ -223,7 +223,7 @@ TEST_P(SettingsFormDb, SavingWhatWasShownKeepsTheRow)
                            {"TipoPenaliz", "A"}, {"PenasPecAnual", Money::fromCents(1225)}, {"NDiasAtraso", 12},
                            {"EntidadeUnicre", "12345"}, {"NViasAvisos", 3}});
     const auto before = db().queryOne(QStringLiteral("SELECT * FROM TSetup"));
-    SettingsForm::save(db(), valid(db()));
+    ASSERT_FALSE(SettingsForm::save(session(), valid(db())));
     const auto after = db().queryOne(QStringLiteral("SELECT * FROM TSetup"));
     ASSERT_TRUE(before && after);
     for (int i = 0; i < before->size(); ++i) {
@@ -261,7 +261,7 @@ TEST_P(SettingsFormDb, WhatASaveWrites)
     v.cabCorresp = QChar();
     v.penalizaVencimento = false;
     v.lancaPagamentos[2] = true;
-    SettingsForm::save(db(), v);
+    ASSERT_FALSE(SettingsForm::save(session(), v));
 
     SetupRow s = SetupRow::read(db());
     EXPECT_EQ(s.fr(), QStringLiteral("P"));
@@ -289,7 +289,7 @@ TEST_P(SettingsFormDb, WhatASaveWrites)
     v.avisoAgenda = QLatin1Char('N');
     v.tipoPenaliz = QLatin1Char('F');
     v.pecValorFixo = QStringLiteral("3.56");
-    SettingsForm::save(db(), v);
+    ASSERT_FALSE(SettingsForm::save(session(), v));
     s = SetupRow::read(db());
     EXPECT_EQ(s.fr(), QStringLiteral("M"));
     EXPECT_EQ(s.frPerc(), Money());
@@ -302,7 +302,7 @@ TEST_P(SettingsFormDb, WhatASaveWrites)
     v.tipoPenaliz = QLatin1Char('M');
     v.pecTaxaMes[0] = QStringLiteral("1_,__");
     v.pecTaxaMes[11] = QStringLiteral("__,__");
-    SettingsForm::save(db(), v);
+    ASSERT_FALSE(SettingsForm::save(session(), v));
     s = SetupRow::read(db());
     EXPECT_EQ(s.tipoPenaliz(), QStringLiteral("M"));
     EXPECT_EQ(s.penasPecMes(1), Money::fromUnits(10));
@@ -313,7 +313,7 @@ TEST_P(SettingsFormDb, WhatASaveWrites)
     for (bool checked : {true, false}) {
         v.penasPec = checked;
         v.tipoPenaliz = checked ? QChar() : QLatin1Char('M');
-        SettingsForm::save(db(), v);
+        ASSERT_FALSE(SettingsForm::save(session(), v));
         s = SetupRow::read(db());
         EXPECT_EQ(s.tipoPenaliz(), QString()) << checked;
         EXPECT_EQ(s.penasPecMes(1), Money()) << checked;
@@ -322,7 +322,7 @@ TEST_P(SettingsFormDb, WhatASaveWrites)
     // No agenda option selected: nobody is reminded.
     v.avisoAgenda = QChar();
     v.gestor = QStringLiteral("Rita");
-    SettingsForm::save(db(), v);
+    ASSERT_FALSE(SettingsForm::save(session(), v));
     EXPECT_EQ(SetupRow::read(db()).avisoAgenda(), QStringLiteral("N"));
 }
 
@@ -332,12 +332,12 @@ TEST_P(SettingsFormDb, LoggingFollowsTheSavedSwitch)
     QFile::remove(log.filePath());
     SettingsValues v = valid(db());
     v.writeLogs = false;
-    SettingsForm::save(db(), v);
+    ASSERT_FALSE(SettingsForm::save(session(), v));
     log.escreveLog(QStringLiteral("antes"));
     EXPECT_FALSE(QFile::exists(log.filePath()));
 
     v.writeLogs = true;
-    SettingsForm::save(db(), v);
+    ASSERT_FALSE(SettingsForm::save(session(), v));
     log.escreveLog(QStringLiteral("depois"));
     QFile file(log.filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -394,7 +394,7 @@ TEST_P(SettingsFormDb, AmountBoxesRefuseWhatTheyCannotHold)
             b.tick(v);
             b.box(v) = QString::fromUtf8(typed);
             EXPECT_EQ(SettingsForm::validate(v), txt::ValorInvalido) << what;
-            EXPECT_ANY_THROW(SettingsForm::save(db(), v)) << what;
+            EXPECT_ANY_THROW(SettingsForm::save(session(), v)) << what;
             const db::Row after = row();
             for (int i = 0; i < before.size(); ++i)
                 EXPECT_TRUE(before.at(i) == after.at(i))
@@ -405,7 +405,7 @@ TEST_P(SettingsFormDb, AmountBoxesRefuseWhatTheyCannotHold)
         b.tick(v);
         b.box(v) = b.largest;
         ASSERT_EQ(SettingsForm::validate(v), 0) << b.name;
-        SettingsForm::save(db(), v);
+        ASSERT_FALSE(SettingsForm::save(session(), v));
         EXPECT_EQ(row().money(b.column), b.largestValue) << b.name;
         SettingsValues shown = SettingsForm::load(db());
         EXPECT_EQ(b.box(shown), b.largest) << b.name;
@@ -425,7 +425,7 @@ TEST_P(SettingsFormDb, AmountBoxesRefuseWhatTheyCannotHold)
     EXPECT_EQ(v.txJurosMora, QStringLiteral("-5"));
     EXPECT_EQ(v.pecValorFixo, QStringLiteral("12,5"));
     ASSERT_EQ(SettingsForm::validate(v), 0);
-    SettingsForm::save(db(), v);
+    ASSERT_FALSE(SettingsForm::save(session(), v));
     const db::Row again = row();
     for (const char* column : {"FRPerc", "txJuroMora", "PenasPecVFixo"})
         EXPECT_EQ(wide.money(QString::fromLatin1(column)), again.money(QString::fromLatin1(column))) << column;

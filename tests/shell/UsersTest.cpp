@@ -212,8 +212,9 @@ TEST_P(Users, TheRightsWindowWritesOnlyRowsTheUserHas)
     EXPECT_FALSE(AccessRights::codeOfName(db(), QStringLiteral("Ninguém")));
     EXPECT_TRUE(AccessRights::userNames(db()).contains(QStringLiteral("Carla")));
 
-    AccessRights::save(db(), QStringLiteral("3"),
-                       {{QStringLiteral("Aviso"), {true, true, false, true}}, {QStringLiteral("Recibo"), {true, true, true, true}}});
+    ASSERT_FALSE(AccessRights::save(
+        session(), QStringLiteral("3"),
+        {{QStringLiteral("Aviso"), {true, true, false, true}}, {QStringLiteral("Recibo"), {true, true, true, true}}}));
     const rights::RightsRow aviso = rightsOf(db(), QStringLiteral("3"), QStringLiteral("Aviso"));
     EXPECT_TRUE(aviso.alterar);
     EXPECT_FALSE(aviso.inserir);
@@ -229,6 +230,7 @@ TEST_P(Users, NoPasswordIsStoredInClear)
     UserData ana = *UserRecord::load(db(), QStringLiteral("2"));
     UserRecord::write(session(), UserRecord::Mode::Alter, QStringLiteral("2"), ana, QStringLiteral("Cao"), {});
     session().userCode = QStringLiteral("2");
+    test::setRights(db(), QStringLiteral("2"), QStringLiteral("Utilizador"), 1, 1);
     ASSERT_EQ(PasswordChange::change(session(), QStringLiteral("cao"), QStringLiteral("Peixe"), QStringLiteral("Peixe")).outcome,
               PasswordChange::Outcome::Saved);
 

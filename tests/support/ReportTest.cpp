@@ -1,8 +1,12 @@
 #include "support/ReportTest.h"
 
 #include "core/ui/report/PagedReport.h"
+#include "support/WidgetTest.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QXmlStreamReader>
 
@@ -78,6 +82,43 @@ std::unique_ptr<ui::report::ReportPrinting> TestPresenter::startPrintingOn(QWidg
 void TestPresenter::writePdf(const Session& session, const ui::report::PresentedReport& report, const QString& path)
 {
     ui::report::qtReportPresenter().writePdf(session, report, path);
+}
+
+std::shared_ptr<bool> answerPrintDialog(const QString& pdf, QString* title)
+{
+    auto met = std::make_shared<bool>(false);
+    whenModal<QPrintDialog>([met, pdf, title](QPrintDialog* dialog) {
+        *met = true;
+        if (title)
+            *title = dialog->windowTitle();
+        if (pdf.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // The toolkit's dialog lists the system's printers, then its file
+        // printer last.
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        EXPECT_TRUE(printers && file) << "the print dialog's printer list and file box";
+        if (!printers || !file) {
+            dialog->reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->count() - 1);
+        file->setText(pdf);
+        dialog->accept();
+    });
+    return met;
+}
+
+UsingPrinters::UsingPrinters(ui::report::SystemPrinters printers)
+{
+    ui::report::setSystemPrinters(std::move(printers));
+}
+
+UsingPrinters::~UsingPrinters()
+{
+    ui::report::setSystemPrinters(std::nullopt);
 }
 
 namespace {

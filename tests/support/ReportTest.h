@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace lumiro::test {
@@ -75,6 +76,22 @@ public:
 
 private:
     ui::report::ReportPresenter* before_;
+};
+
+// Meets the next print dialog the program offers (core/ui/report/
+// ReportPresenter.h, offerPrintDialog): keeps its title in `title` (when
+// given), then picks its file printer with `pdf` as the file and prints; an
+// empty `pdf` cancels the dialog. Whether a dialog came: `*met`.
+std::shared_ptr<bool> answerPrintDialog(const QString& pdf, QString* title = nullptr);
+
+// The printers of the machine as printing sees them, for a scope (none by
+// default), whatever the machine the test runs on; the system's after it.
+class UsingPrinters {
+public:
+    explicit UsingPrinters(ui::report::SystemPrinters printers = {});
+    ~UsingPrinters();
+    UsingPrinters(const UsingPrinters&) = delete;
+    UsingPrinters& operator=(const UsingPrinters&) = delete;
 };
 
 // The text of a PDF file as pdftotext lays it out (-layout), each line's

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace lumiro::test {
 
@@ -57,5 +58,25 @@ private:
     rlimit saved_{};
     void (*handler_)(int) = nullptr;
 };
+
+// While it lives, files are made under the usual permissive umask (022):
+// a file its writer leaves to the umask is then readable by everyone.
+class PermissiveUmask {
+public:
+    PermissiveUmask() : saved_(::umask(022)) {}
+    ~PermissiveUmask() { ::umask(saved_); }
+    PermissiveUmask(const PermissiveUmask&) = delete;
+    PermissiveUmask& operator=(const PermissiveUmask&) = delete;
+
+private:
+    mode_t saved_;
+};
+
+// The permission bits of a file (0600, 0644...); -1 when it does not exist.
+inline int permissionBits(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
 
 } // namespace lumiro::test

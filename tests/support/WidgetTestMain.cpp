@@ -4,6 +4,7 @@
 #include "support/ReportTest.h"
 #include "support/WidgetTest.h"
 
+#include "core/QtTranslations.h"
 #include "core/ui/ProgramStyle.h"
 
 #include <QApplication>
@@ -45,8 +46,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The windows under test are styled as the program styles them.
+    // The windows under test are styled as the program styles them, in the
+    // locale it sets for a Portuguese user.
     lumiro::ui::installProgramStyle();
+    lumiro::setLanguageLocale(0);
     ::testing::InitGoogleTest(&argc, argv);
     lumiro::ui::setPrompter(&lumiro::test::prompter());
     lumiro::ui::report::setReportPresenter(&lumiro::test::presenter());

@@ -265,7 +265,7 @@ void AuthorisationCreationWindow::gravaAutorizacoes()
     CreationOutcome outcome;
     // A failure rolls every row back and is reported; the list stays open.
     if (!lumiro::ui::runAction(this, session_, QStringLiteral("SDD_CriacaoADCs.GravarAutorizacoes"), [&] {
-            outcome = AuthorisationCreation::grava(session_.db(), condominio_, rows_, session_.languageOffset);
+            outcome = AuthorisationCreation::grava(session_, condominio_, rows_);
         }))
         return;
     if (outcome.ok) {

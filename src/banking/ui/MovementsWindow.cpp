@@ -18,6 +18,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +35,7 @@ namespace lumiro::banking::ui {
 namespace {
 namespace FILE_LOCAL {
 const QString kMaskData = QStringLiteral("##-##-####");
+const QEvent::Type kFiguresEvent = QEvent::Type(QEvent::registerEventType());
 } // namespace FILE_LOCAL
 
 } // namespace
@@ -261,6 +264,7 @@ void MovementsWindow::showFigures(const MovementFigures& r)
     total_->setText(Movements::amountText(r.total));
     if (r.saldoEmDia.isValid())
         em_->setText(Movements::saldoEmCaption(r.saldoEmDia, session_.languageOffset));
+    emit figuresShown();
 }
 
 void MovementsWindow::queryFailed(const std::exception& e)
@@ -274,25 +278,55 @@ void MovementsWindow::queryFailed(const std::exception& e)
 
 void MovementsWindow::consulta()
 {
+    pending_.reset();
+    MovementsSelection s;
     MovementsListing listing;
-    MovementFigures figures;
     try {
-        const MovementsSelection s = selection();
+        s = selection();
         listing = Movements::listing(session_.db(), s);
-        if (listing.query) {
+        if (listing.query)
             grid_->relist(*listing.query, grid_->currentKey());
-            figures = Movements::figures(session_.db(), s, *listing.query, QDate::currentDate());
-        } else {
+        else
             grid_->clear();
-        }
     } catch (const std::exception& e) {
         // The grid keeps what it showed.
         queryFailed(e);
         return;
     }
-    showFigures(figures);
+    // No row listed: every figure 0, at once.
+    if (grid_->rowCount() > 0)
+        figuresLater(s, listing);
+    else
+        showFigures({});
     if (listing.refusal != 0)
         lumiro::ui::mostraMensagem(this, session_, listing.refusal, MessageKind::Warning);
+}
+
+void MovementsWindow::figuresLater(const MovementsSelection& s, const MovementsListing& listing)
+{
+    for (QLabel* l : {contabilistico_, conferido_, saldoEm_, total_})
+        l->clear();
+    pending_ = PendingFigures{s, listing};
+    // The window's paint is posted at low priority: posted after it at the
+    // same priority, the figures are read once the first screen is shown.
+    QCoreApplication::postEvent(this, new QEvent(FILE_LOCAL::kFiguresEvent), Qt::LowEventPriority);
+}
+
+void MovementsWindow::customEvent(QEvent* event)
+{
+    if (event->type() != FILE_LOCAL::kFiguresEvent || !pending_) {
+        QWidget::customEvent(event);
+        return;
+    }
+    const PendingFigures asked = *std::exchange(pending_, std::nullopt);
+    MovementFigures figures;
+    try {
+        figures = Movements::figures(session_.db(), asked.selection, asked.listing, QDate::currentDate());
+    } catch (const std::exception& e) {
+        queryFailed(e);
+        return;
+    }
+    showFigures(figures);
 }
 
 void MovementsWindow::ver()
@@ -370,7 +404,7 @@ void MovementsWindow::eliminarTodos()
             lumiro::ui::mostraMensagem(this, session_, txt::ContaInexistente, MessageKind::Warning);
             return;
         }
-        const Outcome outcome = Ledger::eliminaMovimentosConta(session_.db(), session_.languageOffset, codConta);
+        const Outcome outcome = Ledger::eliminaMovimentosConta(session_, codConta);
         lumiro::ui::mostraMensagem(this, outcome.message, outcome.kind, session_.languageOffset);
         consulta();
     });

@@ -57,8 +57,13 @@ public:
     // The account chosen; 0 for none.
     std::int64_t conta() const;
 
+signals:
+    // The four figures of the last query are shown.
+    void figuresShown();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     MovementsSelection selection() const;
@@ -68,6 +73,9 @@ private:
     // The movement of the current row may be opened; else the warning.
     bool openable(int refusalText, MessageKind kind);
     void showFigures(const MovementFigures& r);
+    // The figures of a listing with rows, once the grid's first screen is
+    // painted: the labels stay blank until then. A later query drops them.
+    void figuresLater(const MovementsSelection& s, const MovementsListing& listing);
     // A failed query: its number and description in a warning; the grid
     // keeps what it showed.
     void queryFailed(const std::exception& e);
@@ -93,6 +101,12 @@ private:
     QLabel* total_ = nullptr;
     lumiro::ui::ListGrid* grid_ = nullptr;
     lumiro::ui::RecordOpener* opener_ = nullptr;
+    // The figures still to be read for the last query.
+    struct PendingFigures {
+        MovementsSelection selection;
+        MovementsListing listing;
+    };
+    std::optional<PendingFigures> pending_;
 };
 
 } // namespace lumiro::banking::ui

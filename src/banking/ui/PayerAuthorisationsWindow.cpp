@@ -270,8 +270,7 @@ void PayerAuthorisationsWindow::gravar()
     AdcOutcome outcome;
     // A failure of the engine is reported; the window stays in new entry.
     if (!lumiro::ui::runAction(this, session_, QStringLiteral("SDD_ADCsPagador.GravarADC"), [&] {
-            outcome = PayerAuthorisations::grava(session_.db(), codPagador_, e, condominio_->text(),
-                                                 session_.languageOffset);
+            outcome = PayerAuthorisations::grava(session_, codPagador_, e, condominio_->text());
         }))
         return;
     lumiro::ui::mostraMensagem(this, outcome.message, outcome.kind, session_.languageOffset);
@@ -302,8 +301,7 @@ void PayerAuthorisationsWindow::alterarCancelar()
     }
     AdcOutcome outcome;
     if (!lumiro::ui::runAction(this, session_, QStringLiteral("SDD_ADCsPagador.Alterar"), [&] {
-            outcome = PayerAuthorisations::altera(session_.db(), codPagador_, e, condominio_->text().trimmed(),
-                                                  session_.languageOffset);
+            outcome = PayerAuthorisations::altera(session_, codPagador_, e, condominio_->text().trimmed());
             if (outcome.ok)
                 preencheADCs();
         }))
@@ -325,7 +323,7 @@ void PayerAuthorisationsWindow::eliminar()
                               session_.languageOffset, true))
         return;
     const AdcOutcome outcome =
-        PayerAuthorisations::elimina(session_.db(), codPagador_, a.condominio, a.numeroADC, session_.languageOffset);
+        PayerAuthorisations::elimina(session_, codPagador_, a.condominio, a.numeroADC);
     if (outcome.ok) {
         lumiro::ui::runAction(this, session_, QStringLiteral("SDD_ADCsPagador"), [this] { preencheADCs(); });
         if (lista_.empty()) {

@@ -212,7 +212,7 @@ void PostingDialog::gerar()
     Outcome outcome;
     {
         lumiro::ui::WaitCursor wait;
-        outcome = PostingGeneration::gera(session_.db(), session_.languageOffset, r, marcados_);
+        outcome = PostingGeneration::gera(session_, r, marcados_);
     }
     lumiro::ui::mostraMensagem(this, outcome.message, outcome.kind, session_.languageOffset);
     if (outcome.ok)

@@ -200,8 +200,7 @@ void ReconciliationWindow::confere()
         entries.push_back({movimentos_[std::size_t(r)], grid_->text(r, ColDia)});
     ReconciliationResult result;
     if (!lumiro::ui::runAction(this, session_, QStringLiteral("frmConferir"), [&] {
-            result = Reconciliation::confere(session_.db(), session_.languageOffset, entries,
-                                             mes_->currentData().toInt(), ano_->maskedText());
+            result = Reconciliation::confere(session_, entries, mes_->currentData().toInt(), ano_->maskedText());
         }))
         return;
     lumiro::ui::mostraMensagem(this, result.message, result.kind, session_.languageOffset);

@@ -71,7 +71,7 @@ NewBudgetWindow::NewBudgetWindow(Session& session, const QString& codCondominio,
     copyRow->addWidget(coeficiente_);
     copyRow->addStretch(1);
 
-    auto* aviso = new QLabel(QStringLiteral("Aviso ! "), this);
+    auto* aviso = new QLabel(t(txt::Aviso) + QStringLiteral(" ! "), this);
     aviso->setObjectName(QStringLiteral("lblAviso"));
     inserirButton_ = new QPushButton(t(txt::Inserir), this);
     inserirButton_->setObjectName(QStringLiteral("btnInserir"));

@@ -387,12 +387,15 @@ void UpdatesListWindow::setActivity(bool on)
     const QString key = grid_->currentKey();
     if (key.isEmpty() || !altering_)
         return;
+    using condominiums::CondominiumTabs;
+    records::Result result;
     lumiro::ui::runAction(this, session_, QStringLiteral("1413"), [&] {
-        if (on)
-            condominiums::CondominiumTabs::activateUpdate(session_.db(), key.toLongLong());
-        else
-            condominiums::CondominiumTabs::deactivateUpdate(session_.db(), key.toLongLong());
+        constexpr auto from = CondominiumTabs::UpdatesOf::Policy;
+        result = on ? CondominiumTabs::activateUpdate(session_, from, key.toLongLong())
+                    : CondominiumTabs::deactivateUpdate(session_, from, key.toLongLong());
     });
+    if (result.outcome == records::Result::Outcome::Refused)
+        lumiro::ui::mostraMensagem(this, session_, result.refusal.textId, MessageKind::Warning);
     refill();
 }
 

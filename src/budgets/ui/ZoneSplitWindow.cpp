@@ -261,7 +261,8 @@ bool ZoneSplitWindow::verificarParticao(bool zoneRequired)
                            + session_.text(txt::NaoCoincideComOValorTotal) + QLatin1Char('\n')
                            + session_.text(txt::ComoDesejaActualizar);
     switch (lumiro::ui::mensagemBotoes(
-        this, prompt, {session_.text(txt::ActTotal), session_.text(txt::ActZonas), session_.text(txt::Cancelar)})) {
+        this, prompt, {session_.text(txt::ActTotal), session_.text(txt::ActZonas), session_.text(txt::Cancelar)},
+        session_.languageOffset)) {
     case 3:
         valor_->setText(plainText(total.sum));
         return true;

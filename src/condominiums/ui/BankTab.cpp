@@ -179,8 +179,13 @@ void BankTab::principal()
     const QString link = c_.bancos->text(row, kLinkColumn);
     if (row < 0 || c_.bancos->keyAt(row).isEmpty() || link.isEmpty())
         return;
+    banking::LinkOutcome outcome;
     lumiro::ui::runAction(record_, session_, QStringLiteral("1413"),
-                          [&] { CondominiumAccounts::marcaPrincipal(session_.db(), code_, link.toLongLong()); });
+                          [&] { outcome = CondominiumAccounts::marcaPrincipal(session_, code_, link.toLongLong()); });
+    if (!outcome.done()) {
+        lumiro::ui::mostraMensagem(record_, session_, outcome.refusal, MessageKind::Warning);
+        return;
+    }
     showAccounts();
     const int again = [&] {
         for (int r = 0; r < c_.bancos->rowCount(); ++r)

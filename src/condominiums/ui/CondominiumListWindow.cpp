@@ -162,7 +162,7 @@ void CondominiumListWindow::exportClients(const QString& chosenPath)
             return;
         }
         if (csv::writeFile(path, CondominiumList::clientsFile(clients)) != csv::WriteResult::Written)
-            throw std::runtime_error(QStringLiteral("O ficheiro %1 não pode ser escrito.").arg(path).toStdString());
+            throw std::runtime_error(session_.text(txt::OFicheiro1NaoPodeSer).arg(path).toStdString());
         wait.release();
         lumiro::ui::mostraMensagem(this,
                                    session_.text(txt::OsDadosDeExportacaoForamCriados) + QLatin1Char(' ')

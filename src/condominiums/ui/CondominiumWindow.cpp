@@ -36,7 +36,6 @@ namespace {
 namespace FILE_LOCAL {
 enum Command { Imprimir = 3 };
 } // namespace FILE_LOCAL
-const QString kCoordinatesMissing = QStringLiteral("Forneça valores para latitude e longitude.");
 } // namespace
 
 CondominiumWindow::CondominiumWindow(Session& session, lumiro::ui::WindowRegistry* registry, records::Mode mode,
@@ -232,16 +231,20 @@ void CondominiumWindow::changeState(int index)
     const QString code = currentCode();
     if (code.isEmpty())
         return;
-    bool changed = false;
-    if (!run(QStringLiteral("821"),
-             [&] { changed = CondominiumState::change(session_.db(), code, estados::atComboIndex(index)); })) {
+    records::Result changed;
+    const bool ran =
+        run(QStringLiteral("821"), [&] { changed = CondominiumState::change(session_, code, estados::atComboIndex(index)); });
+    const bool refused = ran && changed.outcome == records::Result::Outcome::Refused;
+    if (refused)
+        lumiro::ui::mostraMensagem(this, session_, changed.refusal.textId, MessageKind::Warning);
+    if (!ran || refused) {
         run(QStringLiteral("821"), [&] {
             if (const auto row = CondominiumRecord::read(session_.db(), code))
                 c_.estado->setCurrentIndex(estados::comboIndex(estados::fromCode(row->text(u"Estado"))));
         });
         return;
     }
-    if (!changed)
+    if (!changed.isDone())
         return;
     const EstadoCondominio estado = estados::atComboIndex(index);
     setEditable(estado != EstadoCondominio::Inactivo);
@@ -287,15 +290,17 @@ void CondominiumWindow::pickManager()
 void CondominiumWindow::openMap()
 {
     if (c_.latitude->text().trimmed().isEmpty() || c_.longitude->text().trimmed().isEmpty()) {
-        lumiro::ui::mostraMensagem(this, kCoordinatesMissing, MessageKind::Plain, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_.text(txt::FornecaValoresParaLatitudeELongitude), MessageKind::Plain,
+                                   session_.languageOffset);
         return;
     }
     const auto url = CondominiumRecord::mapUrl(c_.latitude->text(), c_.longitude->text());
     if (!url) {
-        lumiro::ui::mostraMensagem(this, kCoordinatesMissing, MessageKind::Plain, session_.languageOffset);
+        lumiro::ui::mostraMensagem(this, session_.text(txt::FornecaValoresParaLatitudeELongitude), MessageKind::Plain,
+                                   session_.languageOffset);
         return;
     }
-    lumiro::ui::abreBrowser(this, url->toString(QUrl::FullyEncoded));
+    lumiro::ui::abreBrowser(this, url->toString(QUrl::FullyEncoded), session_.languageOffset);
 }
 
 void CondominiumWindow::openAgenda()

@@ -199,7 +199,7 @@ void FractionControls::build(QWidget* owner, const Session& s)
         dtInicioContenc = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtInicioConten"));
         dtInicioContenc->setToolTip(t(txt::DataDeInicioDeContencioso));
         estadoContenc = nameBox(f, QStringLiteral("cmbEstConten"));
-        estadoContenc->setToolTip(QStringLiteral("Estado de Contencioso"));
+        estadoContenc->setToolTip(t(txt::EstadoDeContencioso_14409));
         cmdEstadoContenc = pickerButton(f, QStringLiteral("CmdEstConten"));
         l->addWidget(named(new QLabel(t(txt::Inicio), f), QStringLiteral("lblDtInicioConten")), 0, 0);
         l->addWidget(dtInicioContenc, 0, 1);

@@ -5,6 +5,7 @@
 #include "core/Validators.h"
 #include "core/ui/ChooserDialog.h"
 #include "core/ui/MessageBox.h"
+#include "core/ui/RecordOpener.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -277,6 +278,7 @@ void FractionWindow::openZone()
     if (!zoneWindow_)
         return;
     zoneWindow_->setAttribute(Qt::WA_DeleteOnClose, true);
+    lumiro::ui::keepAbove(zoneWindow_, this);
     zoneWindow_->setWindowModality(Qt::ApplicationModal);
     // The zone on screen when the zone record closes is the fraction's zone
     // (while the zone box may change).

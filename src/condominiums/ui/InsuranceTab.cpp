@@ -220,12 +220,14 @@ void InsuranceTab::setActivity(bool on)
     const QString key = c_.actualizacoes->currentKey();
     if (key.isEmpty())
         return;
+    records::Result result;
     lumiro::ui::runAction(record_, session_, QStringLiteral("1413"), [&] {
-        if (on)
-            CondominiumTabs::activateUpdate(session_.db(), key.toLongLong());
-        else
-            CondominiumTabs::deactivateUpdate(session_.db(), key.toLongLong());
+        constexpr auto from = CondominiumTabs::UpdatesOf::CondominiumRecord;
+        result = on ? CondominiumTabs::activateUpdate(session_, from, key.toLongLong())
+                    : CondominiumTabs::deactivateUpdate(session_, from, key.toLongLong());
     });
+    if (result.outcome == records::Result::Outcome::Refused)
+        lumiro::ui::mostraMensagem(record_, session_, result.refusal.textId, MessageKind::Warning);
     refresh();
 }
 

@@ -3,6 +3,7 @@
 #include "condominiums/CondominiumTabs.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Toolbars.h"
 
@@ -89,21 +90,19 @@ StructureTabs::StructureTabs(QWidget* record, Session& session, lumiro::ui::Wind
     connect(c_.filtroZona, qOverload<int>(&QComboBox::activated), this, &StructureTabs::showFractions);
     connect(c_.filtroZona->lineEdit(), &QLineEdit::returnPressed, this, &StructureTabs::showFractions);
     c_.filtroZona->installEventFilter(this);
+    // The zones again as the box is entered (not as its own list closes).
+    lumiro::ui::onFocusIn(c_.filtroZona, [this] { fillFilter(); });
 }
 
 bool StructureTabs::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == c_.filtroZona) {
-        if (event->type() == QEvent::FocusIn) {
-            fillFilter();
-        } else if (event->type() == QEvent::KeyPress
-                   && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
-            // Backspace clears the choice: every zone again.
-            c_.filtroZona->setCurrentIndex(-1);
-            c_.filtroZona->clearEditText();
-            showFractions();
-            return true;
-        }
+    if (watched == c_.filtroZona && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
+        // Backspace clears the choice: every zone again.
+        c_.filtroZona->setCurrentIndex(-1);
+        c_.filtroZona->clearEditText();
+        showFractions();
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -497,10 +497,12 @@ std::vector<Table> buildTables()
         {autoNumber("nid"), integer("nidConta"), date("DataMov"), date("DataValor"), money("Valor"),
          text("Descricao"), integer("nidRubrica"), text("Aplicacao", 2)},
         {"nid"},
-        // An account's movements by date: the movements window and the balances.
-        // The movements window's orders, read block by block; ListaData also
-        // serves an account's movements of a period (the balances).
-        {index("ListaData", {"nidConta", "DataMov", "nid"}), index("ListaDataValor", {"nidConta", "DataValor", "nid"}),
+        // The movements window's orders, read block by block. ListaDataSaldos
+        // also serves an account's movements of a period, and holds every
+        // column that the balances and the window's figures sum or test but
+        // the description, so that they are read from it alone.
+        {index("ListaDataSaldos", {"nidConta", "DataMov", "nid", "DataValor", "Valor", "nidRubrica", "Aplicacao"}),
+         index("ListaDataValor", {"nidConta", "DataValor", "nid"}),
          index("ListaValor", {"nidConta", "Valor", "nid"}), index("ListaDescricao", {"nidConta", "Descricao", "nid"})}));
     t.push_back(accountsTable("TMovimentosDocumentos",
         {autoNumber("NID"), integer("NIDMovimento"), integer("NidDocumento"), text("TipoDoc", 2)},
@@ -547,9 +549,11 @@ const std::vector<ChangeMark>& changeMarks()
 const std::vector<RetiredIndex>& retiredIndexes()
 {
     // Each held the first columns of a wider index: TMovimentos.Conta
-    // (nidConta, DataMov) of ListaData, TAviso.Emissao of EmissaoValor and
+    // (nidConta, DataMov) and TMovimentos.ListaData (nidConta, DataMov, nid)
+    // of ListaDataSaldos, TAviso.Emissao of EmissaoValor and
     // TLinhasRecibo.CodRecibo of Linhas.
     static const std::vector<RetiredIndex> retired{{QStringLiteral("TMovimentos"), QStringLiteral("Conta")},
+                                                   {QStringLiteral("TMovimentos"), QStringLiteral("ListaData")},
                                                    {QStringLiteral("TAviso"), QStringLiteral("Emissao")},
                                                    {QStringLiteral("TLinhasRecibo"), QStringLiteral("CodRecibo")}};
     return retired;
@@ -557,14 +561,15 @@ const std::vector<RetiredIndex>& retiredIndexes()
 
 int revision()
 {
-    return 17; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
+    return 18; // 4: TAviso.DtEmissao; 5: the lists' orders; 6: TAviso.ListaPagador; 7: TCredito's bank widths;
               // 8: the listings' indexes; 9: the assemblies' and attendance's indexes;
               // 10: the change marks of the start-up checks, TMovimentos.Conta retired;
               // 11: the year-end reports' rights key;
               // 12: the expense check keeps its documents without a charge run marked;
               // 13: the occurrence list's indexes; 14: the rights keys of the miscellaneous listings and the summary tables;
               // 15: the notices ledger's orders; 16: the expense and revenue numbers' indexes;
-              // 17: the notices' issued values and the receipt lines read from indexes
+              // 17: the notices' issued values and the receipt lines read from indexes;
+              // 18: the movements' balances read from an index
 }
 
 QString appVersion()

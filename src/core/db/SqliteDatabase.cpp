@@ -53,7 +53,7 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 }
 
 // notadate(value): 1 when a stored value is there but the program cannot
-// read it as a date ("yyyy-MM-dd", optionally followed by a time), else 0.
+// read it as a date ("yyyy-MM-dd", alone or followed by a time), else 0.
 void notADateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const int type = sqlite3_value_type(argv[0]);
@@ -65,11 +65,11 @@ void notADateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_int(ctx, 1);
         return;
     }
-    // The stored form "yyyy-MM-dd" of a real date is read from its bytes;
-    // anything else as the program reads it.
+    // The usual "yyyy-MM-dd" of a real date is read from its bytes; anything
+    // else as the program reads it.
     const auto* p = reinterpret_cast<const unsigned char*>(sqlite3_value_text(argv[0]));
     const int n = sqlite3_value_bytes(argv[0]);
-    if (p && n >= 10 && p[4] == '-' && p[7] == '-') {
+    if (p && n == 10 && p[4] == '-' && p[7] == '-') {
         int digits[8];
         int k = 0;
         for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
@@ -80,13 +80,12 @@ void notADateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         if (k == 8) {
             const QDate d(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
                           digits[6] * 10 + digits[7]);
-            if (d.isValid()) {
-                sqlite3_result_int(ctx, 0);
-                return;
-            }
+            sqlite3_result_int(ctx, d.isValid() ? 0 : 1);
+            return;
         }
     }
-    sqlite3_result_int(ctx, dates::fromStorage(textArg(argv[0])).isValid() ? 0 : 1);
+    const std::optional<QDate> d = dates::fromStorage(textArg(argv[0]));
+    sqlite3_result_int(ctx, d && d->isValid() ? 0 : 1);
 }
 
 } // namespace

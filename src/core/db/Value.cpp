@@ -3,6 +3,9 @@
 #include "core/Dates.h"
 #include "core/RecentTexts.h"
 
+#include <QLoggingCategory>
+
+#include <atomic>
 #include <stdexcept>
 
 namespace lumiro::db {
@@ -83,14 +86,49 @@ Money Value::toMoney() const
     return Money::fromRaw(toInt());
 }
 
+Q_LOGGING_CATEGORY(storageLog, "lumiro.storage")
+
+namespace {
+
+// A stored value that should be a date and is none: the database was written
+// by hand or by another program. The reader goes on with no date; the log
+// says which text it met (the first ones only: a listing may read a whole
+// column of them).
+void unreadableDate(const QString& stored)
+{
+    static std::atomic<int> logged{0};
+    constexpr int kMostLogged = 100;
+    const int n = logged.fetch_add(1, std::memory_order_relaxed);
+    if (n < kMostLogged)
+        qCWarning(storageLog, "a stored value is not a date, read as none: \"%s\"", qUtf8Printable(stored));
+    else if (n == kMostLogged)
+        qCWarning(storageLog, "further stored values that are not dates are not logged");
+}
+
+} // namespace
+
 QDate Value::toDate() const
 {
-    return dates::fromStorage(toText());
+    if (isNull())
+        return QDate();
+    const QString text = toText();
+    const std::optional<QDate> d = dates::fromStorage(text);
+    if (!d) {
+        unreadableDate(text);
+        return QDate();
+    }
+    return *d;
 }
 
 QDateTime Value::toDateTime() const
 {
-    return dates::dateTimeFromStorage(toText());
+    if (isNull())
+        return QDateTime();
+    const QString text = toText();
+    const QDateTime dt = dates::dateTimeFromStorage(text);
+    if (!dt.isValid() && !text.isEmpty())
+        unreadableDate(text);
+    return dt;
 }
 
 int Row::indexOf(QStringView name) const

@@ -1,7 +1,6 @@
 #include "ReportRegistry.h"
 
 #include "core/report/StandardValues.h"
-#include "core/report/reports/ExpenseProblemReport.h"
 
 #include <stdexcept>
 
@@ -53,13 +52,6 @@ BuiltReport ReportRegistry::buildFromArguments(int number, db::Database& db, con
                                                const ReportContext& context, const QString& title) const
 {
     return finish(db, find(number).buildFromArguments(db, arguments, context), context, title);
-}
-
-void registerCoreReports(ReportRegistry& registry)
-{
-    registry.add(kExpenseProblemReport, [](db::Database& db, const ExpenseProblemOptions& options, const ReportContext&) {
-        return expenseProblemReport(db, options);
-    });
 }
 
 } // namespace lumiro::report

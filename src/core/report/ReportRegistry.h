@@ -103,8 +103,4 @@ private:
     std::map<int, Entry> builders_;
 };
 
-// Registers the reports that core builds itself: the expense and revenue
-// documents with problems of the start-up checks (102).
-void registerCoreReports(ReportRegistry& registry);
-
 } // namespace lumiro::report

@@ -157,17 +157,17 @@ DataGrid::DataGrid(const std::vector<Column>& columns, GridModel* model, QWidget
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
-    // A cell's text has the focus frame's margin on either side.
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
     for (int i = 0; i < int(columns.size()); ++i) {
         const Column& c = columns[std::size_t(i)];
         if (c.width <= 0)
             setColumnHidden(i, true);
         else
-            setColumnWidth(i, std::max({c.width, c.fits.isEmpty() ? 0 : fontMetrics().horizontalAdvance(c.fits) + margins,
-                                        captionWidth(c.caption)}));
+            setColumnWidth(i, std::max({c.width, c.fits.isEmpty() ? 0 : cellWidth(c.fits), captionWidth(c.caption)}));
     }
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitDates(0, model_->rowCount() - 1); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { fitDates(first, last); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (std::size_t(section) < orders_.size() && !orders_[std::size_t(section)])
             return;
@@ -178,6 +178,47 @@ DataGrid::DataGrid(const std::vector<Column>& columns, GridModel* model, QWidget
         if (index.isValid())
             emit rowActivated(index.row());
     });
+}
+
+namespace {
+
+// A date as the program shows it: "dd-mm-yyyy", alone or before its time.
+bool shownDate(const QString& text)
+{
+    if (text.size() < 10 || (text.size() > 10 && text.at(10) != QLatin1Char(' ')))
+        return false;
+    for (int i = 0; i < 10; ++i) {
+        const bool dash = i == 2 || i == 5;
+        if (dash ? text.at(i) != QLatin1Char('-') : !text.at(i).isDigit())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int DataGrid::cellWidth(const QString& text) const
+{
+    // A cell's text has the focus frame's margin on either side.
+    return fontMetrics().horizontalAdvance(text) + 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+}
+
+void DataGrid::fitDates(int first, int last)
+{
+    // The rows a view shows first tell; a long list is not read for it.
+    last = std::min(last, first + 200);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        int widest = columnWidth(c);
+        for (int r = first; r <= last; ++r) {
+            const QString text = model_->text(r, c);
+            if (shownDate(text))
+                widest = std::max(widest, cellWidth(text));
+        }
+        if (widest > columnWidth(c))
+            setColumnWidth(c, widest);
+    }
 }
 
 int DataGrid::captionWidth(const QString& caption) const

@@ -13,7 +13,8 @@
 // usually the row's key (width 0 hides it), no row header, and a header strip
 // whose labels sort: a click on a label makes it bold and asks the window to
 // sort by its column (the window refills the grid in that order). The bold
-// label is the sort state while the window is open.
+// label is the sort state while the window is open. A date the grid shows is
+// never cut: its column widens to it.
 namespace lumiro::ui {
 
 class GridModel : public QAbstractTableModel {
@@ -78,6 +79,8 @@ public:
     // The widest per-mille value, "1000,0000": per-mille and area columns
     // show such values without "...".
     static QString perMilleSample() { return QStringLiteral("1000,0000"); }
+    // A date as grids show it, "dd-mm-yyyy": date columns show it whole.
+    static QString dateSample() { return QStringLiteral("00-00-0000"); }
 
     explicit DataGrid(const std::vector<Column>& columns, QWidget* parent = nullptr);
     // A grid over a model of its own (a list read block by block); the grid
@@ -122,6 +125,11 @@ signals:
 private:
     // The width that shows a header text whole, also in bold.
     int captionWidth(const QString& caption) const;
+    // The width that shows a cell's text whole.
+    int cellWidth(const QString& text) const;
+    // A date is never cut ("01-01-…"): the column of a date among the rows
+    // `first` to `last` (the first 200 of them) widens to show it whole.
+    void fitDates(int first, int last);
 
     GridModel* model_;
     std::vector<bool> orders_;

@@ -2,7 +2,9 @@
 
 #include "core/Log.h"
 #include "core/Session.h"
-#include "core/Shell.h"
+#include "core/TextIds.h"
+#include "core/Texts.h"
+#include "core/OperatingSystem.h"
 #include "core/ui/MessageBox.h"
 
 #include <QDesktopServices>
@@ -27,11 +29,12 @@ FileOpener setFileOpener(FileOpener opener)
     return std::exchange(fileOpener(), std::move(opener));
 }
 
-bool abreBrowser(QWidget* parent, const QString& url)
+bool abreBrowser(QWidget* parent, const QString& url, int languageOffset)
 {
     const QUrl target = QUrl::fromUserInput(url);
     if (!target.isValid() || !QDesktopServices::openUrl(target)) {
-        mostraMensagem(parent, QStringLiteral("Não foi possível encontrar o browser associado"), MessageKind::Error);
+        mostraMensagem(parent, texto(txt::NaoFoiPossivelEncontrarOBrowser, languageOffset), MessageKind::Error,
+                       languageOffset);
         return false;
     }
     return true;
@@ -40,27 +43,27 @@ bool abreBrowser(QWidget* parent, const QString& url)
 bool abreFicheiro(QWidget* parent, const QString& path, const QString& failureText)
 {
     const auto fail = [&](int shellCode) {
-        mostraMensagem(parent, failureText.isEmpty() ? shell::mensagemErroShell(shellCode) : failureText,
+        mostraMensagem(parent, failureText.isEmpty() ? os::mensagemErroShell(shellCode) : failureText,
                        MessageKind::Error);
         return false;
     };
-    if (!shell::ficheiroExiste(path))
-        return fail(shell::kShellFileNotFound);
+    if (!os::ficheiroExiste(path))
+        return fail(os::kShellFileNotFound);
     const bool opened = fileOpener() ? fileOpener()(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     if (!opened)
-        return fail(shell::kShellNoAssociation);
+        return fail(os::kShellNoAssociation);
     return true;
 }
 
 bool mostraLog(QWidget* parent, Session& session)
 {
     const QString path = WorkstationLog(session).filePath();
-    if (!shell::ficheiroExiste(path)) {
-        mostraMensagem(parent, QStringLiteral("Ficheiro não existente"), MessageKind::Error, session.languageOffset);
+    if (!os::ficheiroExiste(path)) {
+        mostraMensagem(parent, session.text(txt::FicheiroNaoExistente), MessageKind::Error, session.languageOffset);
         return false;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-        mostraMensagem(parent, QStringLiteral("Impossível abrir o ficheiro de logs"), MessageKind::Error,
+        mostraMensagem(parent, session.text(txt::ImpossivelAbrirOFicheiroDeLogs), MessageKind::Error,
                        session.languageOffset);
         return false;
     }
@@ -69,7 +72,7 @@ bool mostraLog(QWidget* parent, Session& session)
 
 bool copiaFicheiro(QWidget* parent, const QString& source, const QString& target)
 {
-    const shell::CopyResult r = shell::copiaFicheiro(source, target);
+    const os::CopyResult r = os::copiaFicheiro(source, target);
     if (!r.ok)
         mostraMensagem(parent, r.message, MessageKind::Error);
     return r.ok;

@@ -15,7 +15,7 @@ namespace lumiro::ui {
 
 // AbreBrowser: opens a web address in the desktop's browser; tells the user
 // when there is none.
-bool abreBrowser(QWidget* parent, const QString& url);
+bool abreBrowser(QWidget* parent, const QString& url, int languageOffset = 0);
 // Opens a file with the desktop's application for its type; a missing file
 // or a type without application is told with the shell texts, or with
 // `failureText` (an error box) when the caller has its own.

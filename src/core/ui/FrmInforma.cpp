@@ -16,7 +16,7 @@ FrmInforma::FrmInforma(int languageOffset)
     setObjectName(QStringLiteral("FrmInforma"));
     // A notice: it never takes the keyboard from its window.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    message_ = new QLabel(texto(txt::PorFavorAguarde, languageOffset) + QLatin1Char('\n')
+    message_ = new QLabel(texto(txt::PorFavorAguarde_11738, languageOffset) + QLatin1Char('\n')
                               + texto(txt::ProcessandoInformacao, languageOffset),
                           this);
     message_->setObjectName(QStringLiteral("Message"));

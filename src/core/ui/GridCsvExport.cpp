@@ -11,16 +11,16 @@
 
 namespace lumiro::ui {
 
-QString escolheFicheiroCsv(QWidget* parent)
+QString escolheFicheiroCsv(QWidget* parent, int languageOffset)
 {
     // The file of that name is replaced without asking, as the export says.
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Destino - Seleccione o ficheiro de destino"), QString(),
-                                        QStringLiteral("Ficheiros de Dados (*.csv)"), nullptr,
+    return QFileDialog::getSaveFileName(parent, texto(txt::DestinoSeleccioneOFicheiroDeDestino, languageOffset),
+                                        QString(), texto(txt::FicheirosDeDadosCsv, languageOffset), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
 void exportaGrelhaCSV(QWidget* parent, const QTableView& grid, const QString& title, const QString& header,
-                      const CsvTargetChooser& choose, int languageOffset)
+                      const csv::Kinds& kinds, const CsvTargetChooser& choose, int languageOffset)
 {
     const QString path = choose ? choose(parent) : QString();
     if (path.isEmpty())
@@ -35,7 +35,7 @@ void exportaGrelhaCSV(QWidget* parent, const QTableView& grid, const QString& ti
             rows.push_back(cells);
         }
     }
-    switch (csv::writeFile(path, csv::gridFile(title, header, rows))) {
+    switch (csv::writeFile(path, csv::gridFile(title, header, rows, kinds))) {
     case csv::WriteResult::Written:
         mostraMensagem(parent, texto(txt::ExportacaoConcluida, languageOffset), MessageKind::Information,
                        languageOffset);

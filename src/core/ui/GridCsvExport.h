@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CsvFile.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,12 +15,13 @@ namespace lumiro::ui {
 using CsvTargetChooser = std::function<QString(QWidget* parent)>;
 
 // The file dialog "Destino - Seleccione o ficheiro de destino" for CSV files.
-QString escolheFicheiroCsv(QWidget* parent);
+QString escolheFicheiroCsv(QWidget* parent, int languageOffset = 0);
 
 // Writes the data rows of `grid` (every visible column, left to right) to a
-// CSV file the user chooses, under the title line and the header line given,
-// and tells the user how it went. Cancelling writes and shows nothing.
+// CSV file the user chooses, owner-only, under the title line and the header
+// line given, each visible column's cells of its kind in `kinds`, and tells
+// the user how it went. Cancelling writes and shows nothing.
 void exportaGrelhaCSV(QWidget* parent, const QTableView& grid, const QString& title, const QString& header,
-                      const CsvTargetChooser& choose, int languageOffset);
+                      const csv::Kinds& kinds, const CsvTargetChooser& choose, int languageOffset);
 
 } // namespace lumiro::ui

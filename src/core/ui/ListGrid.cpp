@@ -10,8 +10,11 @@ namespace lumiro::ui {
 std::vector<DataGrid::Column> ListGrid::gridColumns(const Session& session, const lists::Columns& table)
 {
     std::vector<DataGrid::Column> out;
-    for (const lists::Column& c : table.columns)
-        out.emplace_back(c.caption ? session.text(c.caption).trimmed() : QString(), c.width, c.alignment, c.fits);
+    for (const lists::Column& c : table.columns) {
+        // A date column shows a whole date whatever width it was given.
+        const QString fits = c.fits.isEmpty() && c.cell == lists::Cell::Date ? DataGrid::dateSample() : c.fits;
+        out.emplace_back(c.caption ? session.text(c.caption).trimmed() : QString(), c.width, c.alignment, fits);
+    }
     return out;
 }
 

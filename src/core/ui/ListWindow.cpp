@@ -67,6 +67,10 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     filterLayout->addWidget(clear, 1, 4);
     ownFilters_ = new QHBoxLayout;
     filterLayout->addLayout(ownFilters_, 2, 0, 1, 5);
+    // The value box takes the width the filter has to spare, and holds a
+    // typed value readably however narrow the window.
+    filterLayout->setColumnStretch(2, 1);
+    value_->setMinimumWidth(value_->fontMetrics().averageCharWidth() * 20);
 
     if (setup_.table) {
         list_ = new ListGrid(session, *setup_.table, this);

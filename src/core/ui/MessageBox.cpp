@@ -150,9 +150,9 @@ bool confirmaOkCancelar(QWidget* parent, const QString& text, MessageKind kind, 
     return current()->okCancel(parent, text, kind, languageOffset);
 }
 
-int mensagemBotoes(QWidget* parent, const QString& prompt, const std::array<QString, 3>& captions)
+int mensagemBotoes(QWidget* parent, const QString& prompt, const std::array<QString, 3>& captions, int languageOffset)
 {
-    return 3 + current()->choose(parent, QStringLiteral("Repartição de Valores"), prompt, captions);
+    return 3 + current()->choose(parent, texto(txt::ReparticaoDeValores_14415, languageOffset), prompt, captions);
 }
 
 } // namespace lumiro::ui

@@ -64,6 +64,7 @@ bool confirmaOkCancelar(QWidget* parent, const QString& text, MessageKind kind, 
 
 // Three buttons with captions chosen by the caller; returns 3, 4 or 5 for the
 // first, second and third button (the box cannot be closed otherwise).
-int mensagemBotoes(QWidget* parent, const QString& prompt, const std::array<QString, 3>& captions);
+int mensagemBotoes(QWidget* parent, const QString& prompt, const std::array<QString, 3>& captions,
+                   int languageOffset = 0);
 
 } // namespace lumiro::ui

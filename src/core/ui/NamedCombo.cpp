@@ -1,5 +1,6 @@
 #include "NamedCombo.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace lumiro::ui {
@@ -53,7 +54,10 @@ std::int64_t NamedCombo::key() const
 void NamedCombo::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
-    emit focused();
+    // The focus coming back from the box's own list is no entry: the list
+    // closes on the entry chosen, which a refill now would lose.
+    if (event->reason() != Qt::PopupFocusReason)
+        emit focused();
 }
 
 } // namespace lumiro::ui

@@ -30,7 +30,8 @@ public:
     QString name() const { return currentText().trimmed(); }
 
 signals:
-    // The box got the focus (the window refills its list).
+    // The box was entered (the window refills its list); not when the focus
+    // comes back from the box's own open list.
     void focused();
 
 protected:

@@ -1,5 +1,7 @@
 #include "ProgramStyle.h"
 
+#include "core/ui/ScreenFit.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QIcon>
@@ -41,6 +43,7 @@ private:
 
 void installProgramStyle()
 {
+    installScreenFit();
     if (dynamic_cast<ProgramStyle*>(QApplication::style()))
         return;
     QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));

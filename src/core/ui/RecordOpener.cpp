@@ -4,6 +4,8 @@
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 
+#include <QWindow>
+
 namespace lumiro::ui {
 
 bool consultAllowed(QWidget* parent, Session& session, const QString& rightsKey)
@@ -13,6 +15,18 @@ bool consultAllowed(QWidget* parent, Session& session, const QString& rightsKey)
     for (const QString& w : warnings)
         mostraMensagem(parent, w, MessageKind::Warning, session.languageOffset);
     return allowed == 1;
+}
+
+void keepAbove(QWidget* window, QWidget* owner)
+{
+    if (window->parentWidget() || !owner)
+        return;
+    QWidget* ownerWindow = owner->window();
+    // Both windows exist on the window system before they are tied.
+    window->winId();
+    ownerWindow->winId();
+    if (window->windowHandle() && ownerWindow->windowHandle())
+        window->windowHandle()->setTransientParent(ownerWindow->windowHandle());
 }
 
 RecordOpener::RecordOpener(QWidget* owner, Session& session, Setup setup)
@@ -58,6 +72,7 @@ void RecordOpener::open(records::Mode mode)
     if (!created || !record_)
         return;
     record_->setAttribute(Qt::WA_DeleteOnClose, true);
+    keepAbove(record_, owner_);
     if (setup_.modal)
         record_->setWindowModality(Qt::ApplicationModal);
     lastSaved_.clear();

@@ -16,10 +16,16 @@ namespace lumiro::ui {
 // grid): the check's warnings are shown; true when granted.
 bool consultAllowed(QWidget* parent, Session& session, const QString& rightsKey);
 
+// Keeps a window without a parent above `owner`'s window, as a child window
+// stays above its parent, without making it a child: an owner disabled
+// while the window is open would disable a child window with it.
+void keepAbove(QWidget* window, QWidget* owner);
+
 // Opens the record window of a grid's rows (a list window's grid, or a grid
 // on a record's tab) one at a time, refreshes the grid whenever the record
 // saves or deletes a row, and once it closes refreshes the grid again and
-// makes a row current again.
+// makes a row current again. The record stays above the window that opened
+// it (keepAbove).
 class RecordOpener : public QObject {
     Q_OBJECT
 public:

@@ -39,8 +39,13 @@ public:
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn && tabs_ && tabs_->widget(tabs_->currentIndex()) == tabs_->currentWidget())
-            tabs_->setCurrentIndex(index_);
+        // The focus coming back with its window (a dialog over it closed, the
+        // user back from another window) leaves the tab the user is on.
+        if (event->type() == QEvent::FocusIn && tabs_ && tabs_->widget(tabs_->currentIndex()) == tabs_->currentWidget()) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                tabs_->setCurrentIndex(index_);
+        }
         return QObject::eventFilter(watched, event);
     }
 

@@ -101,7 +101,7 @@ QWidget* CorrespondenceWindow::buildTab0()
     boxes->addWidget(copia1_, 2, 1);
     boxes->addWidget(label(txt::IncluirCreditos), 2, 2);
     boxes->addWidget(creditos_, 2, 3);
-    boxes->addWidget(label(txt::EstadoDeContencioso), 3, 0);
+    boxes->addWidget(label(txt::EstadoDeContencioso_10898), 3, 0);
     boxes->addWidget(contencioso_, 3, 1);
     boxes->addWidget(label(txt::Texto), 3, 2);
     auto* textRow = new QHBoxLayout;

@@ -94,8 +94,8 @@ ThirdPartyWindow::ThirdPartyWindow(Session& session, lumiro::ui::WindowRegistry*
     typeRow->addWidget(tipo_, 1);
     typeRow->addWidget(btnTipo_);
     auto* fields = new QFormLayout;
-    fields->addRow(QString(), codigo_);
-    fields->addRow(QString(), tratamento_);
+    fields->addRow(session.text(txt::Codigo_10403), codigo_);
+    fields->addRow(session.text(txt::Tratamento), tratamento_);
     fields->addRow(session.text(txt::Nome), nome);
     fields->addRow(session.text(txt::Tipo), typeRow);
     fields->addRow(session.text(txt::Contribuinte), contribuinte);

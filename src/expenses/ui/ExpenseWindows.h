@@ -9,6 +9,10 @@ namespace lumiro::ui {
 class WindowRegistry;
 } // namespace lumiro::ui
 
+namespace lumiro::startup {
+class StartupChecks;
+} // namespace lumiro::startup
+
 // The expense windows by name, with what their openers hand them.
 namespace lumiro::expenses::ui {
 
@@ -56,5 +60,11 @@ struct ImpCartas {
 
 // Registers the expense list.
 void registerWindows(lumiro::ui::WindowRegistry& registry);
+
+// Adds the start-up check of the expense and revenue documents, and the
+// window of those with problems ("frmProblemasRecibos",
+// FrmProblemasRecibos.h), shown when there are some; it prints them through
+// report 102.
+void addStartupChecks(startup::StartupChecks& checks);
 
 } // namespace lumiro::expenses::ui

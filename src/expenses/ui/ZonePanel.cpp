@@ -249,7 +249,8 @@ AcertoZonas ZonePanel::pergunta(QWidget* janela, Money soma) const
     janela->setEnabled(false);
     const int escolha = lumiro::ui::mensagemBotoes(
         janela, perguntaReparticao(soma, session_.languageOffset),
-        {session_.text(txt::ActTotal), session_.text(txt::ActZonas), session_.text(txt::Cancelar)});
+        {session_.text(txt::ActTotal), session_.text(txt::ActZonas), session_.text(txt::Cancelar)},
+        session_.languageOffset);
     janela->setEnabled(true);
     return escolha == 3 ? AcertoZonas::ActTotal : escolha == 4 ? AcertoZonas::ActZonas : AcertoZonas::Cancelar;
 }

@@ -5,6 +5,7 @@
 #include "listings/ui/ListingRunner.h"
 
 #include "core/Dates.h"
+#include "core/TextIds.h"
 #include "core/ui/MaskedBox.h"
 
 #include <QLabel>
@@ -21,12 +22,9 @@ DirectDebitPage::DirectDebitPage(MiscellaneousWindow& window) : MiscellaneousPag
     ate_ = new MaskedBox(QStringLiteral("##-##-####"), widget());
     ate_->setObjectName(QStringLiteral("mkbDtAteBAnco"));
     ate_->setMaskedText(dates::format(today_));
-    auto* banco = new QLabel(QStringLiteral("Banco"), widget());
-    banco->setObjectName(QStringLiteral("Labels17"));
-    auto* ate = new QLabel(QStringLiteral("Até"), widget());
-    ate->setObjectName(QStringLiteral("Labels18"));
-    auto* nota = new QLabel(QStringLiteral("Esta era para débito em conta"), widget());
-    nota->setObjectName(QStringLiteral("Label1"));
+    QLabel* banco = label(txt::Banco, QStringLiteral("Labels17"));
+    QLabel* ate = label(txt::Ate_10276, QStringLiteral("Labels18"));
+    QLabel* nota = label(txt::EstaEraParaDebitoEmConta, QStringLiteral("Label1"));
 
     row({banco, banco_});
     row({ate, ate_});

@@ -35,7 +35,7 @@ TaxDeclarationPage::TaxDeclarationPage(MiscellaneousWindow& window)
     data_->setCalendarPopup(true);
     QLabel* localLabel = label(txt::Local, QStringLiteral("Labels22"));
     QLabel* dataLabel = label(txt::Data, QStringLiteral("Labels23"));
-    const QString tip = QStringLiteral("Para impressão na declaração");
+    const QString tip = session_.text(txt::ParaImpressaoNaDeclaracao);
     for (QWidget* w : std::initializer_list<QWidget*>{local_, data_, localLabel, dataLabel})
         w->setToolTip(tip);
 

@@ -156,14 +156,20 @@ void BackupWindow::iniciar()
         tell(session_.text(txt::FecheAsOutrasJanelasDoLumiro), MessageKind::Warning);
         return;
     }
+    // The restore asks, once the pair has passed its checks, before anything
+    // is replaced; "Não" is the default.
+    const ConfirmRestore confirm = [this](const RestoreQuestion& q) { return ask(q.text(session_), true); };
     aguarde_->setVisible(true);
     const std::optional<Outcome> outcome = perform<Outcome>(lumiro::ui::WorkProgress::Kind::Notice,
                                                             [&](lumiro::ui::WorkProgress&) {
                                                                 return backingUp ? backup(session_, c, steps_)
-                                                                                 : restore(session_, c, steps_);
+                                                                                 : restore(session_, c, steps_, confirm);
                                                             });
     aguarde_->setVisible(false);
     if (!outcome)
+        return;
+    // A restore the user did not confirm has nothing to tell.
+    if (outcome->text == 0)
         return;
     tell(outcome->message(session_), outcome->kind);
     if (!outcome->done)

@@ -22,7 +22,9 @@ namespace lumiro::maintenance::ui {
 // runs the chosen operation under the notice and tells its outcome; after a
 // success the window closes, after a failure it stays open. A restore waits
 // until the program's other windows are closed: it replaces the databases
-// they work on.
+// they work on; and once the pair chosen has passed its checks it asks
+// (default "Não"), naming the copy and when it was made, before anything is
+// replaced.
 class BackupWindow : public lumiro::ui::WorkWindow {
     Q_OBJECT
 public:

@@ -68,8 +68,9 @@ void MailWindow::enviar()
     if (!outcome || !outcome->text)
         return;
     tell(outcome->message(session_), outcome->kind);
-    // The Part's window closes after any answer of the mail layer; a refusal
-    // before it (no address, a failed archive) keeps it for another try.
+    // The window closes once the mail layer has answered, whatever it said;
+    // a refusal before it (no address, a failed archive) keeps it open for
+    // another try.
     if (outcome->done || outcome->text == txt::ProcessoCanceladoOuComErros
         || outcome->text == txt::NaoFoiPossivelIniciarAAplicacao)
         close();

@@ -12,9 +12,8 @@ RepairWindow::RepairWindow(Session& session, QWidget* parent)
     : WorkWindow(session,
                  {.objectName = QStringLiteral("frmRepararBd"),
                   .captionText = txt::RepararBaseDeDados,
-                  .commands = {{txt::Reparar, QStringLiteral("btnReparar")}},
-                  .shape = Shape::Buttons,
-                  .exitButton = true,
+                  // The toolbar above the texts, as the last of them says.
+                  .commands = {{txt::Reparar, QStringLiteral("Reparar")}, {txt::Sair, QStringLiteral("Sair")}},
                   .location = QStringLiteral("frmRepararBd")},
                  parent)
 {
@@ -29,6 +28,7 @@ RepairWindow::RepairWindow(Session& session, QWidget* parent)
     progresso_->setObjectName(QStringLiteral("Label1"));
     addRow(progresso_);
     onCommand(0, [this] { reparar(); });
+    onCommand(1, [this] { close(); });
 }
 
 void RepairWindow::reparar()

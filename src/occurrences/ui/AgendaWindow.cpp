@@ -40,6 +40,44 @@ lumiro::ui::RecordWindow::Setup agendaSetup()
             .cancelLocation = QStringLiteral("701")};
 }
 
+// The conclusion picker, empty at its lowest value: a user who starts to
+// set an empty one (a click, a step of the keys or the wheel) starts from
+// the current day and time, never from that value.
+class ConclusionPicker : public QDateTimeEdit {
+public:
+    ConclusionPicker(QDate today, QWidget* parent) : QDateTimeEdit(parent), today_(today) {}
+
+    void stepBy(int steps) override
+    {
+        if (starting_ || startsFromNow())
+            return;
+        QDateTimeEdit::stepBy(steps);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        // The press that starts an empty picker shows the current day and
+        // time, not a step away from them; it may still open the calendar.
+        starting_ = startsFromNow();
+        QDateTimeEdit::mousePressEvent(event);
+        starting_ = false;
+    }
+
+private:
+    bool startsFromNow()
+    {
+        if (dateTime() != AgendaWindow::noConclusion())
+            return false;
+        const QTime now = QTime::currentTime();
+        setDateTime(QDateTime(today_, QTime(now.hour(), now.minute())));
+        return true;
+    }
+
+    QDate today_;
+    bool starting_ = false;
+};
+
 } // namespace
 
 QDateTime AgendaWindow::noConclusion()
@@ -74,7 +112,7 @@ AgendaWindow::AgendaWindow(Session& session, lumiro::ui::WindowRegistry* registr
     for (const Cycle& c : cycles())
         ciclo_->addItem(session.text(c.textId));
     concluida_ = named(new QCheckBox(session.text(txt::ConcluidaEm), this), QStringLiteral("chkEstado"));
-    conclusao_ = named(new QDateTimeEdit(this), QStringLiteral("dtConclusao"));
+    conclusao_ = named(new ConclusionPicker(today, this), QStringLiteral("dtConclusao"));
     conclusao_->setDisplayFormat(QStringLiteral("dd-MM-yyyy H:mm"));
     // The picker may be left empty: its lowest value shows blank.
     conclusao_->setMinimumDateTime(noConclusion());
@@ -125,6 +163,12 @@ AgendaWindow::AgendaWindow(Session& session, lumiro::ui::WindowRegistry* registr
     // Ticking "Recursiva" proposes "Diária"; unticking drops the cycle.
     connect(recursiva_, &QCheckBox::clicked, this, [this](bool on) {
         ciclo_->setCurrentIndex(on ? 0 : -1);
+        updateEnabling();
+    });
+    // The conclusion date is the concluded task's: unticking empties it.
+    connect(concluida_, &QCheckBox::clicked, this, [this](bool on) {
+        if (!on)
+            conclusao_->setDateTime(noConclusion());
         updateEnabling();
     });
     connect(cmdAccao_, &QPushButton::clicked, this, &AgendaWindow::pickAction);
@@ -195,7 +239,7 @@ void AgendaWindow::applyEnabling()
     recursiva_->setEnabled(on);
     ciclo_->setEnabled(on && recursiva_->isChecked());
     concluida_->setEnabled(on);
-    conclusao_->setEnabled(on);
+    conclusao_->setEnabled(on && concluida_->isChecked());
     cmdAccao_->setEnabled(on && registry_ && registry_->has(accoes().listName));
 }
 

@@ -43,12 +43,14 @@ const QString kDateMask = QStringLiteral("##-##-####");
 
 // The export's file: a data file, or a spreadsheet's name for the same
 // text, replaced without asking.
-QString exportTarget(QWidget* parent)
+QString exportTarget(QWidget* parent, int languageOffset)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Destino - Seleccione o ficheiro de destino"), QString(),
-                                        QStringLiteral("Ficheiros de Dados (*.csv);;Ficheiros Excel (*.xls);;"
-                                                       "Todos os ficheiros (*.*)"),
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(
+        parent, texto(txt::DestinoSeleccioneOFicheiroDeDestino, languageOffset), QString(),
+        QStringList{texto(txt::FicheirosDeDadosCsv, languageOffset), texto(txt::FicheirosExcelXls, languageOffset),
+                    texto(txt::TodosOsFicheiros, languageOffset)}
+            .join(QStringLiteral(";;")),
+        nullptr, QFileDialog::DontConfirmOverwrite);
 }
 } // namespace FILE_LOCAL
 } // namespace
@@ -61,7 +63,7 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
     : QWidget(parent, Qt::Window)
     , session_(session)
     , registry_(registry)
-    , choose_(&FILE_LOCAL::exportTarget)
+    , choose_([language = session.languageOffset](QWidget* p) { return FILE_LOCAL::exportTarget(p, language); })
 {
     using namespace lumiro::ui;
     const auto t = [&session](int id) { return session.text(id); };

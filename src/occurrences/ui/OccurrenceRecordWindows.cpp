@@ -322,6 +322,7 @@ OccurrenceWindow::OccurrenceWindow(Session& session, lumiro::ui::WindowRegistry*
     connect(command(GravarImprimir), &QAction::triggered, this, &OccurrenceWindow::saveAndPrint);
     connect(command(AlterarDataRegisto), &QAction::triggered, this, &OccurrenceWindow::unlockRegistration);
     connect(command(FecharOcorrencia), &QAction::triggered, this, &OccurrenceWindow::closeOccurrence);
+    connect(condominio_, &QComboBox::currentTextChanged, this, &OccurrenceWindow::enableClosing);
     connect(agendar_, &QPushButton::clicked, this, &OccurrenceWindow::schedulePosting);
     connect(this, &RecordWindow::removed, this, [this] { inform(txt::RegistoEliminado); });
 
@@ -432,9 +433,23 @@ void OccurrenceWindow::applyEnabling()
         print->setEnabled(writes);
     if (QAction* unlock = command(AlterarDataRegisto))
         unlock->setEnabled(mayChangeRegistration_);
-    if (QAction* closing = command(FecharOcorrencia))
-        closing->setEnabled(writes);
+    enableClosing();
     agendar_->setEnabled(writes && agendaAvailable());
+}
+
+bool OccurrenceWindow::holdsOccurrence() const
+{
+    // Altering: the occurrence loaded. Inserting: the one being typed once
+    // its condominium is named; the form emptied after a save holds none.
+    if (mode() == records::Mode::Alter)
+        return true;
+    return mode() == records::Mode::Insert && !condominio_->currentText().trimmed().isEmpty();
+}
+
+void OccurrenceWindow::enableClosing()
+{
+    if (QAction* closing = command(FecharOcorrencia))
+        closing->setEnabled(holdsOccurrence());
 }
 
 void OccurrenceWindow::afterSave(const records::Result& result)
@@ -481,6 +496,8 @@ void OccurrenceWindow::unlockRegistration()
 
 void OccurrenceWindow::closeOccurrence()
 {
+    if (!holdsOccurrence())
+        return;
     const OccurrenceForm f = form();
     const ClosingBoxes record{f.dataOcorrencia, f.horaOcorrencia, f.dataComunicacao, f.horaComunicacao,
                               f.dataInicio,     f.horaInicio,     f.dataFim,         f.horaFim};

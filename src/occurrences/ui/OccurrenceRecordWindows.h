@@ -78,7 +78,8 @@ public:
     // time take input.
     void unlockRegistration();
     // "Fechar ocorrência": the closing window over the record, which fills
-    // the record's dates and times when it closes the occurrence.
+    // the record's dates and times when it closes the occurrence. Only an
+    // occurrence the record holds is closed (holdsOccurrence).
     void closeOccurrence();
     // The posting's task: the agenda's task window on the posting date
     // (today when there is none).
@@ -100,6 +101,10 @@ private:
     void scheduleMaintenance(const QString& numero);
     void openAgenda(const QDate& date, const QString& notes);
     bool agendaAvailable() const;
+    // Whether the form holds an occurrence to close: the one loaded when
+    // altering, the one being typed (its condominium named) when inserting.
+    bool holdsOccurrence() const;
+    void enableClosing();
 
     lumiro::ui::WindowRegistry* registry_ = nullptr;
     bool mayChangeRegistration_ = false; // the user's alter right on "Ocorrencias"

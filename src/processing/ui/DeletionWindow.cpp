@@ -94,4 +94,9 @@ void DeletionWindow::eliminar()
     }
 }
 
+FrmElimProcLote* DeletionWindow::resultados() const
+{
+    return elimProcLote_;
+}
+
 } // namespace lumiro::processing::ui

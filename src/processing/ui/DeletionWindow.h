@@ -38,7 +38,7 @@ public:
     // btnEliminar: the checks, the questions and the deletion.
     void eliminar();
     // The batch window, null until a batch deletion first shows it.
-    FrmElimProcLote* resultados() const { return elimProcLote_; }
+    FrmElimProcLote* resultados() const;
 
 private:
     void mostraMesAno();

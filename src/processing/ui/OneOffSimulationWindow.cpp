@@ -108,7 +108,7 @@ OneOffSimulationWindow::OneOffSimulationWindow(Session& session, QWidget* parent
     zonas_->setObjectName(QStringLiteral("chkZonas"));
     values->addWidget(zonas_, 6, 1);
     body()->addLayout(values);
-    bases_ = new BaseOptions(session, txt::ReparticaoDeValores, this);
+    bases_ = new BaseOptions(session, txt::ReparticaoDeValores_11921, this);
     addRow(bases_);
 
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;

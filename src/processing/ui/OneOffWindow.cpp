@@ -573,13 +573,15 @@ void OneOffWindow::processar()
     if (const int refusal = gridNumberRefusal(rows))
         return warn(refusal);
     if (mode_ == Mode::Alterar) {
-        bool found = false;
+        records::Result saved;
         if (!run(QStringLiteral("1271"), [&] {
-                found = gravarAlteracao(session_.db(), codProcessamento_, descricao_->text(), pluriAnual_->isChecked());
+                saved = gravarAlteracao(session_, codProcessamento_, descricao_->text(), pluriAnual_->isChecked());
             }))
             return;
-        if (!found)
-            warn(txt::RegistoInexistente);
+        if (saved.outcome == records::Result::Outcome::Refused)
+            return warn(saved.refusal.textId);
+        if (!saved.isDone())
+            warn(saved.refusal.textId);
         else if (imprimir_->isChecked())
             imprimirProcessamento(codProcessamento_);
         close();

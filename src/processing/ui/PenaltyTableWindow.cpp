@@ -132,6 +132,10 @@ void PenaltyTableWindow::criarAvisos()
                                    [&] { result = criarAvisosPenalizacoes(session_, context_.data, posting); }))
             return;
     }
+    if (result.recusa) {
+        lumiro::ui::mostraMensagem(this, session_, result.recusa.textId, MessageKind::Warning);
+        return;
+    }
     QStringList notPosted;
     for (std::size_t i = 0; i < marked.size() && i < result.valores.size(); ++i) {
         const int r = marked[i];

@@ -236,4 +236,14 @@ void PeriodicWindow::imprimir(const RunRequest& r)
     setEnabled(true);
 }
 
+FrmProcLote* PeriodicWindow::resultadosLote() const
+{
+    return procLote_;
+}
+
+FrmElimProcLote* PeriodicWindow::recusados() const
+{
+    return elimProcLote_;
+}
+
 } // namespace lumiro::processing::ui

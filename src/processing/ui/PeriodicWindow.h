@@ -37,8 +37,8 @@ public:
     void limpar();
 
     // The result windows, null until a run first shows them.
-    FrmProcLote* resultadosLote() const { return procLote_; }
-    FrmElimProcLote* recusados() const { return elimProcLote_; }
+    FrmProcLote* resultadosLote() const;
+    FrmElimProcLote* recusados() const;
 
 private:
     void limparProcessamento();

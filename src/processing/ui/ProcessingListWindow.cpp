@@ -10,6 +10,7 @@
 #include "core/ui/ListGrid.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
+#include "core/ui/RecordOpener.h"
 #include "core/ui/Toolbars.h"
 #include "core/ui/WindowRegistry.h"
 #include "core/ui/report/PreparaRelatorio.h"
@@ -207,6 +208,7 @@ void ProcessingListWindow::eliminar()
     // A window of its own: the list is disabled while it is open.
     auto* w = new DeletionWindow(session_, nullptr, QDate(), preset);
     w->setAttribute(Qt::WA_DeleteOnClose, true);
+    lumiro::ui::keepAbove(w, this);
     deletion_ = w;
     setEnabled(false);
     connect(w, &QObject::destroyed, this, [this] {
@@ -243,6 +245,11 @@ void ProcessingListWindow::eliminarPontual(std::int64_t codProcessamento)
         lumiro::ui::mostraMensagem(this, m.text, m.kind, lang);
     if (result.failure)
         lumiro::ui::runAction(this, session_, QStringLiteral("ERR0910"), [&] { std::rethrow_exception(result.failure); });
+}
+
+DeletionWindow* ProcessingListWindow::deletionWindow() const
+{
+    return deletion_;
 }
 
 } // namespace lumiro::processing::ui

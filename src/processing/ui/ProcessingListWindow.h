@@ -65,7 +65,7 @@ public:
     QAction* command(Command c) const;
     lumiro::ui::ListGrid* grid() const { return grid_; }
     // The deletion window opened for a periodic row, while it is open.
-    DeletionWindow* deletionWindow() const { return deletion_; }
+    DeletionWindow* deletionWindow() const;
     // The one-off window opened for change or consult, while it is open.
     QWidget* oneOffWindow() const { return oneOff_; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/startup/StartupChecks.h"
 #include "core/ui/WindowRegistry.h"
 
 namespace lumiro::receivables::ui {
@@ -21,5 +22,10 @@ namespace lumiro::receivables::ui {
 //   request's mode ("inserir", "alterar", "eliminar", else consult) for the
 //   condominium and credit of its windows::Credito.
 void registerWindows(lumiro::ui::WindowRegistry& registry);
+
+// Adds the start-up checks of the notices, receipts and credits, and the
+// window of those that name no fraction or no payer ("frmProblemas",
+// FrmProblemas.h), shown when there are some.
+void addStartupChecks(startup::StartupChecks& checks);
 
 } // namespace lumiro::receivables::ui

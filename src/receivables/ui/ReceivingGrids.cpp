@@ -5,6 +5,7 @@
 #include "core/TextIds.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ErrorReporter.h"
+#include "core/ui/FormBoxes.h"
 #include "core/ui/Leaving.h"
 #include "core/ui/MessageBox.h"
 
@@ -26,9 +27,7 @@ constexpr int kTwips = 15;
 
 QLineEdit* totalBox(QWidget* parent, const QString& name)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true);
+    QLineEdit* box = lumiro::ui::shownBox(parent, name);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return box;
 }

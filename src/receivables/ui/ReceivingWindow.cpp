@@ -15,6 +15,7 @@
 #include "core/ui/ComboValidation.h"
 #include "core/ui/CondominiumBox.h"
 #include "core/ui/DataGrid.h"
+#include "core/ui/FormBoxes.h"
 #include "core/ui/InputFilters.h"
 #include "core/ui/Leaving.h"
 #include "core/ui/MaskedBox.h"
@@ -207,8 +208,8 @@ void ReceivingWindow::buildPayment()
 {
     auto t = [this](int id) { return session_.text(id); };
     auto* grid = new QGridLayout;
-    total_ = lineBox(this, QStringLiteral("txtTotal"));
-    total_->setReadOnly(true);
+    // The total is the marks' sum, shown only: the amount paid is what is typed.
+    total_ = lumiro::ui::shownBox(this, QStringLiteral("txtTotal"));
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     data_ = new MaskedBox(kDateMask, this);
     data_->setObjectName(QStringLiteral("mkbData"));
@@ -277,8 +278,7 @@ void ReceivingWindow::buildMovement()
     contas_ = new QComboBox(framePagamento_);
     contas_->setObjectName(QStringLiteral("cmbBanco"));
     contas_->setMinimumContentsLength(30);
-    saldo_ = lineBox(framePagamento_, QStringLiteral("TxSaldoContaBancaria"));
-    saldo_->setReadOnly(true);
+    saldo_ = lumiro::ui::shownBox(framePagamento_, QStringLiteral("TxSaldoContaBancaria"));
     saldo_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     dtMov_ = new MaskedBox(kDateMask, framePagamento_);
     dtMov_->setObjectName(QStringLiteral("mkbDtMov"));

@@ -148,8 +148,10 @@ PedidoRecibo ReceivingWindow::pedido(const PagadorEscolhido& pagador) const
     p.pagamento = dadosPagamento();
     const std::vector<std::optional<Money>> avisos = grids_->marcasAvisos();
     for (std::size_t r = 0; r < avisos.size(); ++r)
-        if (avisos[r])
-            p.avisos.push_back({grids_->avisosListados()[r].codAviso, grids_->avisosListados()[r].condominio, *avisos[r]});
+        if (avisos[r]) {
+            const AvisoAberto& listado = grids_->avisosListados()[r];
+            p.avisos.push_back({listado.codAviso, listado.condominio, *avisos[r], listado.debito});
+        }
     const std::vector<std::optional<Money>> creditos = grids_->marcasCreditos();
     for (std::size_t r = 0; r < creditos.size() && r < grids_->creditosListados().size(); ++r)
         if (creditos[r])
@@ -188,7 +190,7 @@ void ReceivingWindow::perguntaNotaCredito(PedidoRecibo& p, Money pago, const Pag
         return;
     QString question = session_.text(txt::CriarNotaDeCredito);
     if (p.pagamento.forma == banking::forma::Numerario)
-        question = QStringLiteral("Troco : ") + formats::duasDecimais(proposta->valor, true) + QStringLiteral(" €\n\n")
+        question = session_.text(txt::Troco) + formats::duasDecimais(proposta->valor, true) + QStringLiteral(" €\n\n")
                    + question;
     if (!ask(question))
         return;
@@ -222,8 +224,11 @@ void ReceivingWindow::retiraContencioso(const std::vector<FraccaoPaga>& pagas)
     for (const FraccaoPaga& f : fraccoes) {
         if (!ask(perguntaRetirarContencioso(modo_, f, session_.languageOffset), true))
             continue;
-        if (!run(kToolbarLocation, [&] { receivables::retiraContencioso(session_.db(), f); }))
+        records::Refusal refused;
+        if (!run(kToolbarLocation, [&] { refused = receivables::retiraContencioso(session_, f); }))
             return;
+        if (refused)
+            return warn(refused.textId);
     }
 }
 

@@ -143,7 +143,7 @@ bool AboutWindow::eventFilter(QObject* watched, QEvent* event)
             const bool inside = webSite_->rect().contains(mouse->position().toPoint());
             setLinkState(inside ? LinkState::Hover : LinkState::Rest);
             if (inside)
-                lumiro::ui::abreBrowser(this, webSite_->text());
+                lumiro::ui::abreBrowser(this, webSite_->text(), session_.languageOffset);
             return true;
         }
         break;

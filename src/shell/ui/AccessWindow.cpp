@@ -33,7 +33,7 @@ AccessWindow::AccessWindow(Session& session, QWidget* parent)
     users_ = new QComboBox(this);
     users_->setObjectName(QStringLiteral("cmbUtilizador"));
     users_->setMinimumWidth(240);
-    grid_ = new RightsGrid({QStringLiteral("Descricao"), texto(txt::Consultar, lang), texto(txt::Alterar, lang),
+    grid_ = new RightsGrid({texto(txt::Descricao_14421, lang), texto(txt::Consultar, lang), texto(txt::Alterar, lang),
                             texto(txt::Inserir, lang), texto(txt::Eliminar, lang)},
                            127, 73, this);
     grid_->setObjectName(QStringLiteral("QUADRO1"));
@@ -107,7 +107,10 @@ void AccessWindow::save()
     if (!lumiro::ui::confirms(this, session_, records::Confirmation::Alter))
         return;
     try {
-        AccessRights::save(session_.db(), code_, grid_->rows());
+        if (const records::Refusal r = AccessRights::save(session_, code_, grid_->rows())) {
+            lumiro::ui::mostraMensagem(this, session_, r.textId, MessageKind::Warning);
+            return;
+        }
     } catch (const db::DbError& e) {
         lumiro::ui::trataErro(this, session_, QStringLiteral("GravarAcessos"), e);
         return;

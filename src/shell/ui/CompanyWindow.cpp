@@ -151,7 +151,10 @@ void CompanyWindow::save()
         return;
     }
     try {
-        CompanyData::save(session_.db(), v);
+        if (const records::Refusal r = CompanyData::save(session_, v)) {
+            lumiro::ui::mostraMensagem(this, session_, r.textId, MessageKind::Warning);
+            return;
+        }
     } catch (const std::exception& e) {
         // The row was not written: the window stays open with the typed data.
         lumiro::ui::trataErro(this, session_, QStringLiteral("GravarEmpresa"), e);

@@ -41,12 +41,12 @@ HelpWindow::HelpWindow(const QString& caption, int languageOffset, QWidget* pare
     // Links between the pages open here; web and mail addresses with the
     // desktop's applications.
     browser_->setOpenLinks(false);
-    connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+    connect(browser_, &QTextBrowser::anchorClicked, this, [this, languageOffset](const QUrl& link) {
         const QUrl url = browser_->source().resolved(link);
         if (url.scheme() == QLatin1String("qrc"))
             browser_->setSource(url);
         else
-            lumiro::ui::abreBrowser(this, url.toString());
+            lumiro::ui::abreBrowser(this, url.toString(), languageOffset);
     });
 
     auto* bar = new QToolBar(this);

@@ -271,8 +271,8 @@ void MainWindow::startCalculator()
         if (!program.isEmpty() && QProcess::startDetached(program, {}))
             return;
     }
-    lumiro::ui::mostraMensagem(this, QStringLiteral("Não foi encontrada uma calculadora neste computador."),
-                               MessageKind::Warning, session_.languageOffset);
+    lumiro::ui::mostraMensagem(this, session_.text(txt::NaoFoiEncontradaUmaCalculadoraNeste), MessageKind::Warning,
+                               session_.languageOffset);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

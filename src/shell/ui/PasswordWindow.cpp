@@ -87,6 +87,7 @@ void PasswordWindow::save()
         newPassword_->setFocus();
         break;
     case PasswordChange::Outcome::NothingToDo:
+    case PasswordChange::Outcome::Refused:
         break;
     }
 }

@@ -368,7 +368,10 @@ void SettingsWindow::save()
         return;
     }
     try {
-        SettingsForm::save(session_.db(), v);
+        if (const records::Refusal r = SettingsForm::save(session_, v)) {
+            warn(r.textId);
+            return;
+        }
     } catch (const std::exception& e) {
         // Nothing was written; the window keeps what the user typed.
         lumiro::ui::trataErro(this, session_, QStringLiteral("GravarParametros"), e);

@@ -46,7 +46,7 @@ bool StartupFlow::run()
     title->setFont(big);
     message_ = new QLabel(QStringLiteral("..."), splash);
     message_->setObjectName(QStringLiteral("Message"));
-    auto* wait = new QLabel(QStringLiteral("Por favor aguarde"), splash);
+    auto* wait = new QLabel(session_.text(txt::PorFavorAguarde_14408), splash);
     auto* layout = new QVBoxLayout(splash);
     layout->setContentsMargins(40, 30, 40, 30);
     layout->addWidget(title);

@@ -29,6 +29,26 @@ using lumiro::test::euros;
 
 namespace {
 
+// Tells each event of one type that an object receives.
+class EventSpy : public QObject {
+public:
+    EventSpy(QObject* watched, QEvent::Type type, std::function<void()> seen)
+        : type_(type), seen_(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type_)
+            seen_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
+
 class MovementWindowsTest : public test::EngineTest {
 protected:
     void seed() override
@@ -48,11 +68,15 @@ protected:
         window_->show();
         return window_.get();
     }
-    void chooseAccount(std::int64_t conta)
+    // The account chosen and its figures shown (`wait`), or still to come.
+    void chooseAccount(std::int64_t conta, bool wait = true)
     {
         auto* banco = test::child<QComboBox>(window_.get(), "cmbBanco");
         banco->setCurrentIndex(banco->findData(QVariant::fromValue(conta)));
-        window_->consulta();
+        if (wait)
+            test::runUntil(window_.get(), &MovementsWindow::figuresShown, [this] { window_->consulta(); });
+        else
+            window_->consulta();
     }
     QString label(const char* name) { return test::child<QLabel>(window_.get(), name)->text(); }
     QStringList column(int c)
@@ -152,6 +176,38 @@ TEST_P(MovementWindowsTest, MovementsAreListedEnteredAndFiltered)
     // In consultation "Eliminar" follows the delete right.
     EXPECT_TRUE(r->command(lumiro::ui::RecordWindow::Delete)->isEnabled());
     closeRecord();
+}
+
+TEST_P(MovementWindowsTest, TheFiguresFollowTheFirstScreenOfTheLastQuery)
+{
+    test::addMovement(db(), contaA, {2024, 3, 5}, euros("12,70"), QStringLiteral("MR"), {2024, 3, 6});
+    test::addMovement(db(), contaA, {2024, 3, 7}, euros("13"));
+    MovementsWindow* w = open();
+    test::settle();
+    // What happens after the query, in order: the grid's paint, the figures.
+    QStringList order;
+    EventSpy paints(w->grid()->viewport(), QEvent::Paint, [&] { order << QStringLiteral("paint"); });
+    QObject::connect(w, &MovementsWindow::figuresShown, w, [&] { order << QStringLiteral("figures"); });
+    chooseAccount(contaA, false);
+    // The rows are there, the figures not yet.
+    EXPECT_EQ(w->grid()->rowCount(), 2);
+    EXPECT_EQ(label("lblSaldoContabilistico"), QString());
+    EXPECT_EQ(label("lblTotal"), QString());
+    test::runUntil(w, &MovementsWindow::figuresShown, [] {});
+    ASSERT_FALSE(order.isEmpty());
+    EXPECT_EQ(order.first(), QStringLiteral("paint"));
+    EXPECT_EQ(order.last(), QStringLiteral("figures"));
+    EXPECT_EQ(label("lblSaldoContabilistico"), QStringLiteral("25,70"));
+    EXPECT_EQ(label("lbltotalConferido"), QStringLiteral("12,70"));
+    EXPECT_EQ(label("lblTotal"), QStringLiteral("25,70"));
+
+    // An account without movements chosen before the figures of the first
+    // came: the first account's figures never show.
+    chooseAccount(contaA, false);
+    chooseAccount(contaB, false);
+    test::settle();
+    EXPECT_EQ(label("lblSaldoContabilistico"), QStringLiteral("0,00"));
+    EXPECT_EQ(label("lblTotal"), QStringLiteral("0,00"));
 }
 
 TEST_P(MovementWindowsTest, AGeneratedMovementChangesOnlyItsDescriptionAndValueDate)

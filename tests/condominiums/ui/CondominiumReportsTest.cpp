@@ -258,16 +258,3 @@ TEST_F(CondominiumReportsTest, ThePreviewPrintsTheListOnTheChosenPrinter)
     EXPECT_TRUE(text.contains(QStringLiteral("Código Nome Zonas Fracções Permil. Exerc. Estado"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("0001 Álamos"))) << text.toStdString();
 }
-
-TEST_F(CondominiumReportsTest, TheProblemDocumentsOpenInThePreview)
-{
-    test::addCondominium(session().db(), QStringLiteral("0001"), QStringLiteral("Álamos"));
-    report::registerCoreReports(reports_);
-    EXPECT_TRUE(ui::report::mostraProblemasDespesas(
-        &caller_, session(), {{5, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 12, QStringLiteral("Luz"), QStringLiteral("Electricidade")}}));
-    ASSERT_EQ(test::presenter().previews().size(), 1u);
-    const test::TestPresenter::Report& problems = test::presenter().previews()[0];
-    EXPECT_EQ(problems.caption, QStringLiteral("Documentos com problemas"));
-    EXPECT_TRUE(problems.text.contains(QStringLiteral("D\t12\tLuz\tElectricidade"))) << problems.text.toStdString();
-    EXPECT_TRUE(caller_.isEnabled());
-}

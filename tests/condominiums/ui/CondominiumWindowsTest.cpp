@@ -6,6 +6,7 @@
 #include "core/ui/WindowRegistry.h"
 #include "support/Captions.h"
 #include "support/Fixtures.h"
+#include "support/TestFiles.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +79,11 @@ TEST_P(CondominiumWindowsTest, NewCondominiumTypedCheckedSavedFoundAlteredActiva
     CondominiumWindow* rec = open(records::Mode::Insert);
     ASSERT_TRUE(rec);
     EXPECT_FALSE(list_->isEnabled());
+    // The record stays above the list (and the list above the main window)
+    // and usable while the list waits for it.
+    ASSERT_TRUE(rec->windowHandle());
+    EXPECT_EQ(rec->windowHandle()->transientParent(), list_->windowHandle());
+    EXPECT_TRUE(rec->isEnabled());
     const CondominiumControls& c = rec->controls();
     EXPECT_FALSE(rec->navigation()->isVisible());
     EXPECT_FALSE(c.tabs->isTabEnabled(TabBancos));
@@ -296,7 +304,10 @@ TEST_P(CondominiumWindowsTest, HeaderLabelsSortAndTheClientsFileIsWritten)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Clientes.txt"));
+    // Tax and bank numbers: for the user only, whatever the umask.
+    test::PermissiveUmask umask;
     const QStringList seen = answering(1, [&] { list_->exportClients(path); });
+    EXPECT_EQ(test::permissionBits(path), 0600);
     EXPECT_TRUE(seen.value(0).startsWith(QStringLiteral("Os dados de exportação foram criados em ")));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

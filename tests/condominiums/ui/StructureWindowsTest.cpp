@@ -3,6 +3,7 @@
 #include "condominiums/ui/CondominiumWindow.h"
 #include "core/ui/ChooserDialog.h"
 #include "core/ui/WindowRegistry.h"
+#include "support/ComboClicks.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -289,6 +290,13 @@ TEST_P(StructureWindowsTest, FractionsMovedFilteredDeletedAndLockedByActivation)
     c().filtroZona->setCurrentIndex(all);
     emit c().filtroZona->activated(all);
     EXPECT_EQ(c().fraccoes->rowCount(), 2);
+    // A zone clicked on the filter's open list (refilled as the box is
+    // entered) filters as one typed.
+    ASSERT_TRUE(test::clickEntry(c().filtroZona, QStringLiteral("Bloco Z")));
+    EXPECT_EQ(c().filtroZona->currentText(), QStringLiteral("Bloco Z"));
+    EXPECT_EQ(gridColumn(c().fraccoes, 1), QStringList{QStringLiteral("   2")});
+    ASSERT_TRUE(test::clickEntry(c().filtroZona, QStringLiteral("Todas as Zonas")));
+    EXPECT_EQ(c().fraccoes->rowCount(), 2);
 
     // Deleting: the record shows the condominium's new per-mille at once and
     // the stored one follows.
@@ -328,6 +336,83 @@ TEST_P(StructureWindowsTest, FractionsMovedFilteredDeletedAndLockedByActivation)
     EXPECT_EQ(seen, QStringList{QStringLiteral("Primeiro registo!")});
     EXPECT_FALSE(w->controls().proprietario->isEnabled());
     EXPECT_FALSE(cmd(w, "Gravar")->isEnabled());
+    w->close();
+}
+
+// Every name box of the fraction keeps the row chosen from its open list,
+// with the mouse or the keyboard, as it keeps a name typed: the list that
+// is refilled as the box is entered does not lose the choice that closes it.
+TEST_P(StructureWindowsTest, ANameBoxKeepsTheRowChosenFromItsOpenList)
+{
+    const auto y = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Y"));
+    const auto z = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Z"));
+    const auto ana = addPayer(QStringLiteral("Ana Lima"));
+    const auto rui = addPayer(QStringLiteral("Rui Sá"));
+    const auto named = [this](const char* table, const char* key, const char* name) {
+        return test::RowBuilder(QString::fromLatin1(table))
+            .set(QStringLiteral("Nome"), QString::fromUtf8(name))
+            .insert(db(), QString::fromLatin1(key));
+    };
+    const auto fidelidade = named("TCompanhia", "CodCompanhia", "Fidelidade");
+    const auto tranquilidade = named("TCompanhia", "CodCompanhia", "Tranquilidade");
+    const auto tribunal = named("TEstadoContenc", "CodEstadoContenc", "Tribunal");
+    const auto penhora = named("TEstadoContenc", "CodEstadoContenc", "Penhora");
+    openRecord();
+    tabs()->fractionCommand(StructureTabs::Inserir)->trigger();
+    FractionWindow* w = tabs()->fractionWindow();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(test::activate(w));
+    const FractionControls& f = w->controls();
+    typeAndEnter(f.codigo, QStringLiteral("7"));
+    typeAndEnter(f.nome, QStringLiteral("Loja"));
+    f.seguro->setCurrentIndex(Individual);
+    emit f.seguro->activated(Individual);
+    typeAndEnter(f.dtInicioContenc, QStringLiteral("01032024"));
+
+    // A name typed whole (the keyboard types no accent key by key), then Enter.
+    const auto typed = [](QComboBox* box, const QString& name) {
+        box->setFocus();
+        box->setEditText(name);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    // Each box: one row by the keyboard, a name typed, then the other row
+    // with the mouse, which the fraction keeps.
+    const struct {
+        lumiro::ui::NamedCombo* box;
+        QString keyed;
+        std::int64_t keyedKey;
+        QString clicked;
+        std::int64_t clickedKey;
+    } cases[] = {
+        {f.zona, QStringLiteral("Bloco Y"), y, QStringLiteral("Bloco Z"), z},
+        {f.proprietario, QStringLiteral("Ana Lima"), ana, QStringLiteral("Rui Sá"), rui},
+        {f.inquilino, QStringLiteral("Rui Sá"), rui, QStringLiteral("Ana Lima"), ana},
+        {f.companhia, QStringLiteral("Tranquilidade"), tranquilidade, QStringLiteral("Fidelidade"), fidelidade},
+        {f.estadoContenc, QStringLiteral("Tribunal"), tribunal, QStringLiteral("Penhora"), penhora},
+    };
+    for (const auto& c : cases) {
+        const std::string box = c.box->objectName().toStdString();
+        ASSERT_TRUE(test::keyEntry(c.box, c.keyed)) << box;
+        EXPECT_EQ(c.box->currentText(), c.keyed) << box;
+        EXPECT_EQ(c.box->key(), c.keyedKey) << box;
+        typed(c.box, c.clicked);
+        EXPECT_EQ(c.box->key(), c.clickedKey) << box;
+        typed(c.box, c.keyed);
+        ASSERT_TRUE(test::clickEntry(c.box, c.clicked)) << box;
+        EXPECT_EQ(c.box->currentText(), c.clicked) << box;
+        EXPECT_EQ(c.box->key(), c.clickedKey) << box;
+        f.obs->setFocus();
+        test::settle();
+        EXPECT_EQ(c.box->key(), c.clickedKey) << box << " after leaving it";
+    }
+    cmd(w, "Gravar")->trigger();
+    const auto row = FractionRecord::read(db(), QStringLiteral("A1"), QStringLiteral("7"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->integer(u"CodZona"), z);
+    EXPECT_EQ(row->integer(u"CodProprietario"), rui);
+    EXPECT_EQ(row->integer(u"CodInquilino"), ana);
+    EXPECT_EQ(row->integer(u"CodCompanhia"), fidelidade);
+    EXPECT_EQ(row->integer(u"CodEstadoContenc"), penhora);
     w->close();
 }
 

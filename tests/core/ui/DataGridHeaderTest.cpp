@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,27 @@ TEST(DataGridHeaderTest, HeaderTextsAreShownWhole)
     EXPECT_GT(rows.columnWidth(3), fm.horizontalAdvance(QStringLiteral("Prémio")));
     EXPECT_GT(rows.columnWidth(2) + rows.columnWidth(3), fm.horizontalAdvance(group));
     EXPECT_GE(rows.columnWidth(1), 20);
+}
+
+// A date a grid shows is never cut ("01-01-…"): its column widens to the
+// date, alone or with its time, as rows come in; other texts keep their
+// column's width.
+TEST(DataGridTest, ADateShownIsNeverCut)
+{
+    DataGrid grid({{QString(), 0}, {QStringLiteral("Data"), 20}, {QStringLiteral("Hora"), 20},
+                   {QStringLiteral("Nº"), 20}, {QStringLiteral("Obs"), 20}});
+    const auto fits = [&](int column, const QString& text) {
+        const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+        return grid.columnWidth(column) >= grid.fontMetrics().horizontalAdvance(text) + margins;
+    };
+    const int number = grid.columnWidth(3);
+    grid.setRows({{QStringLiteral("1"), QStringLiteral("28-02-2024"), QString(), QStringLiteral("123456789012"), QString()}});
+    EXPECT_TRUE(fits(1, QStringLiteral("28-02-2024")));
+    EXPECT_EQ(grid.columnWidth(3), number) << "a number is no date";
+
+    grid.setRows({});
+    EXPECT_TRUE(fits(1, QStringLiteral("28-02-2024"))) << "a column never narrows again";
+    grid.setRows({{QStringLiteral("2"), QString(), QStringLiteral("31-12-2099 18:30"), QStringLiteral("31-12"), QString()}});
+    EXPECT_TRUE(fits(2, QStringLiteral("31-12-2099 18:30")));
+    EXPECT_EQ(grid.columnWidth(3), number);
 }

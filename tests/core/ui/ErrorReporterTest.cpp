@@ -23,7 +23,7 @@ TEST(ErrorReporter, ShowsTheMessageAndEndsTheProgramWhenTold)
     QString seen;
     test::answerNextMessageBox(&seen);
     EXPECT_EQ(ui::trataErro(nullptr, s.session(), QStringLiteral("Recebimentos"), PendingError{3317, {}}), ErrorAction::None);
-    EXPECT_EQ(seen, QStringLiteral("Erro Recebimentos, VB-3317\nO valor em dbito do aviso no pode ser menor que zero."));
+    EXPECT_EQ(seen, QString::fromUtf8("Erro Recebimentos, VB-3317\nO valor em débito do aviso não pode ser menor que zero."));
 
     test::answerNextMessageBox(&seen);
     EXPECT_EQ(ui::trataErro(nullptr, s.session(), QStringLiteral("1"), NumberingError(QStringLiteral("x"))), ErrorAction::None);
@@ -52,6 +52,12 @@ TEST(ErrorReporter, LogOfAWorkstationThatNeverLogged)
     test::answerNextMessageBox(&seen);
     EXPECT_FALSE(ui::mostraLog(nullptr, s.session()));
     EXPECT_EQ(seen, QStringLiteral("Ficheiro não existente"));
+
+    // In the user's language.
+    s.session().languageOffset = kSpanishOffset;
+    test::answerNextMessageBox(&seen);
+    EXPECT_FALSE(ui::mostraLog(nullptr, s.session()));
+    EXPECT_EQ(seen, QStringLiteral("Fichero inexistente"));
 }
 
 TEST(ComboValidation, InactiveCondominiumEmptiesTheCombo)

@@ -25,7 +25,7 @@ TEST(FrmInforma, CoversItsWindowAndStepsAsideForTheWorksMessages)
         EXPECT_FALSE(notice.windowFlags() & Qt::WindowStaysOnTopHint) << "over its own window only";
         EXPECT_FALSE(button->isEnabled());
         EXPECT_NE(QApplication::overrideCursor(), nullptr);
-        EXPECT_EQ(notice.message(), texto(txt::PorFavorAguarde, 10000) + QLatin1Char('\n')
+        EXPECT_EQ(notice.message(), texto(txt::PorFavorAguarde_11738, 10000) + QLatin1Char('\n')
                                         + texto(txt::ProcessandoInformacao, 10000));
         {
             const ui::FrmInforma::Pause pause(&notice);

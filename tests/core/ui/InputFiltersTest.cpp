@@ -49,6 +49,10 @@ TEST(InputFilters, AmountBoxesTypeACommaForThePoint)
     ui::filtraValor(f.second, {.minusAllowed = true}, 0);
     QTest::keyClicks(f.second, QStringLiteral("-3-.2"));
     EXPECT_EQ(f.second->text(), QStringLiteral("-3,2"));
+    // Nothing goes in before the minus.
+    QTest::keyClick(f.second, Qt::Key_Home);
+    QTest::keyClicks(f.second, QStringLiteral("05"));
+    EXPECT_EQ(f.second->text(), QStringLiteral("-3,2"));
 }
 
 // An amount box stops typing at its length and never cuts a longer text

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -268,4 +269,33 @@ TEST_P(ListWindowTest, TotalsAreOfTheWholeFilterAndAFailedReadKeepsTheRowsShown)
     EXPECT_TRUE(seen.first().startsWith(QStringLiteral("Erro 2,"))) << seen.first().toStdString();
     EXPECT_EQ(list.grid()->rowCount(), 50) << "the rows shown stay";
     EXPECT_FALSE(list.listGrid()->listModel()->canFetchMore({}));
+}
+
+// Every date column of a list shows a whole date ("dd-mm-yyyy", not
+// "01-01-…"), whatever width its table gives it; other columns keep theirs.
+TEST(ListGridColumns, ADateColumnShowsAWholeDate)
+{
+    static const lists::Columns table{
+        .from = QStringLiteral("TAviso"),
+        .key = {QStringLiteral("CodAviso")},
+        .columns = {{.select = QStringLiteral("CodAviso"), .cell = Cell::Integer},
+                    {.width = 20, .select = QStringLiteral("DtEmissao"), .cell = Cell::Date},
+                    {.width = 20, .select = QStringLiteral("CodFraccao")},
+                    {.width = 20, .select = QStringLiteral("DtVenc"), .cell = Cell::Date},
+                    {.width = 20, .select = QStringLiteral("Obs")}},
+    };
+    test::TestSession s;
+    ui::ListGrid grid(s.session(), table);
+    // A cell's text has the focus frame's margin on either side.
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    const int date = grid.fontMetrics().horizontalAdvance(QStringLiteral("28-02-2024")) + margins;
+    for (int column : {1, 3})
+        EXPECT_GE(grid.columnWidth(column), date) << "column " << column << ", before any row";
+    const int plain = grid.columnWidth(2);
+    EXPECT_LT(plain, date);
+    grid.setRows({{QStringLiteral("1"), QStringLiteral("28-02-2024"), QStringLiteral("A"), QStringLiteral("31-12-2099"),
+                   QString()}});
+    for (int column : {1, 3})
+        EXPECT_GE(grid.columnWidth(column), date) << "column " << column;
+    EXPECT_EQ(grid.columnWidth(2), plain);
 }

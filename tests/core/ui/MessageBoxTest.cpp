@@ -46,6 +46,14 @@ TEST(MessageBox, ThreeButtonsReturnTheirNumbers)
               4);
     EXPECT_EQ(title, QStringLiteral("Repartição de Valores"));
     EXPECT_EQ(ui::tituloAplicacao(), QStringLiteral("Lumiro v.2.11.3"));
+
+    // Its title in the user's language.
+    whenBoxShown(QStringLiteral("Act. total"), [&title](QMessageBox* box) { title = box->windowTitle(); });
+    EXPECT_EQ(ui::mensagemBotoes(nullptr, QStringLiteral("¿Repartir?"),
+                                 {QStringLiteral("Act. total"), QStringLiteral("Act. zonas"), QStringLiteral("Cancelar")},
+                                 kSpanishOffset),
+              3);
+    EXPECT_EQ(title, QStringLiteral("Reparto de Valores"));
 }
 
 TEST(MessageBox, KindsGiveTheirIconsAndButtons)

@@ -10,6 +10,7 @@
 #include "support/Fixtures.h"
 #include "support/WidgetTest.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -249,6 +250,26 @@ TEST_F(RecordWindowTest, ATabTheUserChoosesStaysInFrontOfTheFocusRule)
     // The rule still works once the change is over.
     w->codigo->setFocus();
     EXPECT_EQ(w->tabs->currentIndex(), 0);
+}
+
+// The focus coming back with the window (a dialog over it closed) is not
+// the user moving it: the tab the user is on stays in front.
+TEST_F(RecordWindowTest, TheTabTheUserIsOnStaysWhenTheWindowIsActiveAgain)
+{
+    auto w = open(records::Mode::Alter, QStringLiteral("A"));
+    w->codigo->setFocus();
+    QTabBar* bar = w->tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    ASSERT_EQ(w->tabs->currentIndex(), 1);
+    ASSERT_TRUE(w->codigo->hasFocus());
+    {
+        QDialog over(w.get());
+        ASSERT_TRUE(test::activate(&over));
+        over.close();
+    }
+    ASSERT_TRUE(test::activate(w.get()));
+    EXPECT_TRUE(w->codigo->hasFocus());
+    EXPECT_EQ(w->tabs->currentIndex(), 1);
 }
 
 TEST_F(RecordWindowTest, SavingAsksConfirmsWritesAndGoesOnByMode)

@@ -2,7 +2,6 @@
 #include "core/report/ReportError.h"
 #include "core/report/ReportTemplate.h"
 #include "core/report/StandardValues.h"
-#include "core/report/reports/ExpenseProblemReport.h"
 #include "core/ui/report/PagedReport.h"
 #include "core/ui/report/Relatorios.h"
 #include "support/ReportTest.h"
@@ -98,12 +97,31 @@ TEST(ReportLayout, PageTotalsFollowTheRowsOfEachPage)
 
 TEST(ReportLayout, LandscapeTemplatesGiveLandscapePagesAndTablesExportAsText)
 {
-    std::vector<ExpenseProblemRow> rows = {
-        {1, false, QStringLiteral("0001"), QStringLiteral("Álamos"), 3, QStringLiteral("Luz; SA"), QStringLiteral("Electricidade \"verde\"")},
-        {2, true, QStringLiteral("0002"), QStringLiteral("Zimbro"), 1, QStringLiteral("Banco"), QStringLiteral("Juros")},
+    // The problem documents (102): a table under a heading per condominium.
+    Tabulation rows;
+    struct Row {
+        const char* tipo;
+        int numero;
+        QString fornecedor, rubrica, condominio, nome;
     };
-    const ReportTemplate problems = ReportTemplate::load(kExpenseProblemReport, QString());
-    PagedReport report(problems.render(expenseProblemValues(rows), 0));
+    for (const Row& r : {Row{"D", 3, QStringLiteral("Luz; SA"), QStringLiteral("Electricidade \"verde\""),
+                             QStringLiteral("0001"), QStringLiteral("Álamos")},
+                         Row{"R", 1, QStringLiteral("Banco"), QStringLiteral("Juros"), QStringLiteral("0002"),
+                             QStringLiteral("Zimbro")}}) {
+        Values row;
+        row.set(QStringLiteral("Tipo"), QString::fromLatin1(r.tipo));
+        row.set(QStringLiteral("Numero"), r.numero);
+        row.set(QStringLiteral("Fornecedor"), r.fornecedor);
+        row.set(QStringLiteral("Rubrica"), r.rubrica);
+        Values header;
+        header.set(QStringLiteral("CodCondominio"), r.condominio);
+        header.set(QStringLiteral("NomeCondominio"), r.nome);
+        rows.add(row, {}, r.condominio, header);
+    }
+    Values values;
+    rows.writeTo(values);
+    const ReportTemplate problems = ReportTemplate::load(102, QString());
+    PagedReport report(problems.render(values, 0));
     EXPECT_LT(report.pageSize().width(), report.pageSize().height());
     EXPECT_TRUE(report.isTable());
     const QByteArray bytes = report.csv();

@@ -252,7 +252,7 @@ TEST(ReportViewer, KeysExportAndCloseAndACancelledExportIsReported)
     test::runUntil(viewer.findChild<QToolButton*>(QStringLiteral("Exportar")), &QToolButton::clicked,
                    [&] { QTest::keyClick(text, Qt::Key_X, Qt::ControlModifier); });
     EXPECT_TRUE(dialogSeen);
-    EXPECT_EQ(warning, QStringLiteral("Impresso cancelada pelo utilizador."));
+    EXPECT_EQ(warning, QString::fromUtf8("Impressão cancelada pelo utilizador."));
 
     QApplication::setActiveWindow(&viewer);
     QTest::keyClick(&viewer, Qt::Key_S, Qt::ControlModifier);

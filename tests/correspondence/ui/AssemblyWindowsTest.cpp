@@ -142,6 +142,8 @@ TEST_P(AssemblyWindowsTest, AnAssemblyInsertedFromTheCondominiumIsAgendedAndItsA
     ASSERT_TRUE(r);
     QAction* insert = test::cmd(r, "InserirAssembleia");
     ASSERT_TRUE(insert && insert->isEnabled());
+    // The focus stays in the code box above the tabs, as the window left it.
+    ASSERT_TRUE(r->controls().codigo->hasFocus());
 
     // The new assembly: its first call, an end, its agenda, on the agenda.
     // The agenda proposes a meeting task of the condominium at the first call;
@@ -165,6 +167,10 @@ TEST_P(AssemblyWindowsTest, AnAssemblyInsertedFromTheCondominiumIsAgendedAndItsA
     insert->trigger();
     EXPECT_TRUE(*assemblyMet);
     EXPECT_TRUE(*agendaMet);
+    // The window system gives the condominium its activation back.
+    ASSERT_TRUE(test::activate(r));
+    EXPECT_EQ(r->controls().tabs->currentIndex(), condominiums::ui::TabAssembleias)
+        << "the condominium stays on its assemblies";
     ASSERT_EQ(count("TAssembleia"), 1);
     const db::Row stored = *db().queryOne(QStringLiteral("SELECT * FROM TAssembleia"));
     EXPECT_EQ(stored.date(u"Data"), QDate(2024, 4, 20));

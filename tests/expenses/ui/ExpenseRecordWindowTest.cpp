@@ -534,7 +534,7 @@ TEST_P(ExpenseRecordWindowTest, AnExpenseEnteredSplitAndPaidByTransferIsFoundInT
     ASSERT_EQ(seen.size(), 2) << seen.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(seen[0].contains(QStringLiteral("(0)"))) << seen[0].toStdString();
     EXPECT_TRUE(desactivada);
-    EXPECT_EQ(seen[1], QStringLiteral("Esta despesa foi lançada com o nº1"));
+    EXPECT_EQ(seen[1], QStringLiteral("Esta despesa foi lançada com o nº 1"));
     ASSERT_TRUE(w->documentoGravado());
     const std::int64_t cod = w->codigoGravado();
 

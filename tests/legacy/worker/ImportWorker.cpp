@@ -1,17 +1,20 @@
 // Imports a generated legacy pair into a new data folder, from a process of
 // its own, for the test that kills it at random moments.
 //
-//   legacy_import_worker <new data folder> <rows>
+//   legacy_import_worker <new data folder> <rows> [<table>]
 //
 // Reads the installation settings ($LUMIRO_SETTINGS) for the password, builds
 // the pair (the settings row, <rows> payers and <rows> receipts), prints
 // "ready", waits for a line on standard input, imports and prints "done".
+// With a table, the process kills itself (SIGKILL) when the import comes to
+// read that table's rows.
 #include "core/InstallSettings.h"
 #include "legacy/FolderImport.h"
 #include "legacy/MemorySource.h"
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -20,10 +23,31 @@ using namespace lumiro;
 using legacy::LegacyType;
 using File = legacy::Source::File;
 
+namespace {
+
+// The pair, read until the import comes to one table.
+class StoppingSource : public legacy::Source {
+public:
+    StoppingSource(legacy::Source& inner, QString stopAt) : inner_(inner), stopAt_(std::move(stopAt)) {}
+    std::vector<legacy::SourceTable> tables(File file) override { return inner_.tables(file); }
+    void rows(File file, const QString& table, const std::function<bool(const legacy::RawRow&)>& onRow) override
+    {
+        if (table == stopAt_)
+            std::raise(SIGKILL);
+        inner_.rows(file, table, onRow);
+    }
+
+private:
+    legacy::Source& inner_;
+    QString stopAt_;
+};
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return 2;
     const int rows = std::atoi(argv[2]);
     legacy::MemorySource pair;
@@ -46,7 +70,8 @@ int main(int argc, char* argv[])
     std::string line;
     std::getline(std::cin, line);
     try {
-        legacy::importIntoNewFolder(pair, settings);
+        StoppingSource source(pair, argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString());
+        legacy::importIntoNewFolder(source, settings);
     } catch (const legacy::ImportRefused& e) {
         std::cerr << e.message().toStdString() << std::endl;
         return 1;

@@ -15,9 +15,11 @@
 #include "support/TestDatabase.h"
 #include "support/WidgetTest.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -236,8 +238,81 @@ TEST_P(BackupWindowTest, ARestoreWaitsUntilTheOtherWindowsAreClosedAndThenPutsTh
 
     working.close();
     test::settle();
-    seen = test::answering(1, [&] { test::child<QPushButton>(&again, "btnIniciar")->click(); });
-    EXPECT_EQ(seen, QStringList{FILE_LOCAL::t(txt::RestauroDaBaseDeDadosEfectuada)});
+    // The question, answered "Sim", then the outcome.
+    seen = test::answering(2, [&] { test::child<QPushButton>(&again, "btnIniciar")->click(); });
+    EXPECT_EQ(seen.value(1), FILE_LOCAL::t(txt::RestauroDaBaseDeDadosEfectuada));
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")).toInt(), 1);
+}
+
+TEST_P(BackupWindowTest, ARestoreAsksFirstNamingTheCopyAndItsDateAndNoLeavesEverything)
+{
+    const bool embedded = GetParam() == db::Backend::Sqlite;
+    const QString copy = copyPath(embedded ? QStringLiteral("Lumiro-q.db") : QStringLiteral("Lumiro-q.dump"));
+    {
+        BackupWindow w(session(), false);
+        w.show();
+        w.setFileChooser(answers({copy}));
+        w.localizar();
+        test::answering(1, [&] { w.iniciar(); });
+    }
+    ASSERT_TRUE(QFile::exists(copy));
+    if (!embedded) {
+        // The dump is one file; a partner named as an accounts copy lets the
+        // choice through to the restore itself.
+        QFile partner(copyPath(QStringLiteral("Contas-q.dump")));
+        ASSERT_TRUE(partner.open(QIODevice::WriteOnly));
+    }
+    test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Edifício Lua"));
+
+    BackupWindow w(session(), false);
+    w.show();
+    w.restoreOption()->click();
+    w.setFileChooser(answers({copy}));
+    w.localizar();
+    const db::Database* before = session().database.get();
+    if (!embedded) {
+        // The server's copy is restored on the server: refused at once,
+        // nothing asked.
+        const QStringList seen = test::answering(1, [&] { test::child<QPushButton>(&w, "btnIniciar")->click(); });
+        EXPECT_EQ(seen, QStringList{FILE_LOCAL::t(txt::ComOServidorDeBaseDe)});
+        EXPECT_EQ(session().database.get(), before);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")).toInt(), 2);
+        return;
+    }
+    QString madeAt;
+    {
+        auto d = db::SqliteDatabase::open(copy, session().install.databasePassword,
+                                          db::SqliteDatabase::OpenMode::Existing);
+        madeAt = QDateTime::fromString(d->scalar(QStringLiteral("SELECT MadeAt FROM BackupPair")).toText(), Qt::ISODate)
+                     .toLocalTime()
+                     .toString(QStringLiteral("dd-MM-yyyy hh:mm"));
+    }
+    const QString question = QStringLiteral("Vai repor a cópia de segurança %1, de %2.\nTudo o que foi introduzido desde "
+                                            "essa data será substituído. Deseja continuar?")
+                                 .arg(QDir::toNativeSeparators(copy), madeAt);
+
+    // The real box: "Não" is its default; taking it leaves everything.
+    QString shown;
+    QString defaultCaption;
+    test::whenModal<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        defaultCaption = box->defaultButton() ? box->defaultButton()->text() : QString();
+        box->defaultButton()->click();
+    });
+    test::child<QPushButton>(&w, "btnIniciar")->click();
+    EXPECT_EQ(shown, question);
+    EXPECT_EQ(defaultCaption, FILE_LOCAL::t(txt::Nao));
+    EXPECT_EQ(session().database.get(), before);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")).toInt(), 2);
+    EXPECT_TRUE(w.isVisible());
+
+    // "Sim": the pair is restored and the window closes.
+    QStringList seen;
+    test::answerMessageBoxes(&seen, {FILE_LOCAL::t(txt::Sim), QString()});
+    test::child<QPushButton>(&w, "btnIniciar")->click();
+    test::prompter().disarm();
+    EXPECT_EQ(seen, (QStringList{question, FILE_LOCAL::t(txt::RestauroDaBaseDeDadosEfectuada)}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM TCondominio")).toInt(), 1);
+    EXPECT_FALSE(w.isVisible());
 }

@@ -11,7 +11,9 @@
 #include "support/TestDatabase.h"
 #include "support/WidgetTest.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -34,10 +36,13 @@ protected:
     {
         QStringList seen;
         test::whenModal<RepairWindow>([&](RepairWindow* w) {
-            seen = test::answering(1, [&] { test::child<QPushButton>(w, "btnReparar")->click(); });
+            // "Clique no botão 'Reparar' acima": the toolbar stands above the texts.
+            auto* tarefas = test::child<QToolBar>(w, "Tarefas");
+            EXPECT_LT(tarefas->geometry().bottom(), test::child<QLabel>(w, "Labels2")->geometry().top());
+            seen = test::answering(1, [&] { test::cmd(w, "Reparar")->trigger(); });
             *stayedOpen = w->isVisible();
             if (*stayedOpen)
-                test::child<QPushButton>(w, "btnSair")->click();
+                test::cmd(w, "Sair")->trigger();
         });
         lumiro::ui::WindowRequest request;
         request.session = &session();

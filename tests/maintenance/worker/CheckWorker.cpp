@@ -10,6 +10,7 @@
 #include "maintenance/ConsistencyCheck.h"
 
 #include "core/InstallSettings.h"
+#include "core/Rights.h"
 #include "core/Session.h"
 #include "core/db/DatabaseOpener.h"
 
@@ -46,7 +47,9 @@ int main(int argc, char* argv[])
                               maintenance::Check::Despesas};
         }
         request.hoje = QDate::currentDate();
-        request.repairs = true;
+        // The checks run as the administrator, who may repair.
+        session.userLevel = rights::kAdministratorLevel;
+        request.repairer = &session;
         const maintenance::ConsistencyResult r = maintenance::runConsistencyCheck(session.db(), request);
         out << "done " << r.repairs.total() << '\n';
         out.flush();

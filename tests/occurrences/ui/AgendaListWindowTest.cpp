@@ -3,6 +3,8 @@
 // the start-up list kept to the user's tasks, the shell's command and
 // prompt, and report 1 from the printing dialog and as stored texts.
 #include "core/Dates.h"
+#include "core/QtTranslations.h"
+#include "core/Texts.h"
 #include "core/LookupRecord.h"
 #include "core/report/ReportRegistry.h"
 #include "core/ui/NamedCombo.h"
@@ -28,6 +30,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -174,6 +179,35 @@ TEST_P(AgendaListWindowTest, TheDayShowsItsTasksByStateAndFilter)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Agenda do dia 12-03-2025"));
     // Still in the action's order, the task without one first.
     EXPECT_EQ(column(grid, 1), (QStringList{"10-03-2025", "08-03-2025 09:00", "12-03-2025 09:00"}));
+}
+
+// The calendar names the month and the days of the week in the user's
+// language, which the program makes the default locale; the grid's dates
+// stay the program's own "dd-mm-yyyy" whatever the language.
+TEST_P(AgendaListWindowTest, TheCalendarNamesMonthsAndDaysInTheUsersLanguage)
+{
+    task(QDateTime(kDay, QTime(11, 15)), QStringLiteral("Vistoria"));
+    const auto back = qScopeGuard([] { setLanguageLocale(0); });
+    const struct {
+        int offset;
+        const char* month;
+        const char* firstDay;
+    } cases[] = {{0, "março", "domingo"}, {kSpanishOffset, "marzo", "lun"}};
+    for (const auto& c : cases) {
+        setLanguageLocale(c.offset);
+        AgendaListWindow* w = openList();
+        ASSERT_TRUE(w);
+        const auto* month = w->calendar()->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        ASSERT_TRUE(month);
+        EXPECT_EQ(month->text(), QString::fromUtf8(c.month)) << c.offset;
+        const auto* days = w->calendar()->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_TRUE(days);
+        // The header row after the week numbers' column: the week begins on
+        // the language's first day, Sunday in Portugal and Monday in Spain.
+        EXPECT_EQ(days->model()->index(0, 1).data().toString(), QString::fromUtf8(c.firstDay)) << c.offset;
+        EXPECT_EQ(column(w->grid(), 1), QStringList{"10-03-2025 11:15"}) << c.offset;
+        windows_.clear();
+    }
 }
 
 TEST_P(AgendaListWindowTest, TasksAreInsertedAndConsultedFromTheList)

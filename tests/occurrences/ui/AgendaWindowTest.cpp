@@ -194,6 +194,42 @@ TEST_P(AgendaWindowTest, AConcludedMonthlyTaskSavedLeadsToItsNextOccurrence)
     EXPECT_EQ(w->dateBox()->dateTime(), QDateTime(kToday, QTime(0, 0)));
 }
 
+// "Concluída em" dates a concluded task. Unticked, its picker is empty and
+// locked; ticked, it stays empty until the user sets it, and a click or a
+// key on the empty picker starts from today, never from its lowest date
+// ("02-01-1900"); unticking empties it again.
+TEST_P(AgendaWindowTest, TheConclusionDateBelongsToAConcludedTaskAndStartsFromToday)
+{
+    TaskForm f = TaskRecord::empty(kToday);
+    f.accao = QStringLiteral("Limpezas");
+    AgendaWindow* w = openTask(Mode::Alter, insertTask(f));
+    QDateTimeEdit* picker = w->conclusionBox();
+    EXPECT_FALSE(picker->isEnabled());
+    EXPECT_EQ(picker->dateTime(), AgendaWindow::noConclusion());
+
+    QTest::mouseClick(w->concludedBox(), Qt::LeftButton);
+    ASSERT_TRUE(w->concludedBox()->isChecked());
+    EXPECT_TRUE(picker->isEnabled());
+    EXPECT_EQ(picker->dateTime(), AgendaWindow::noConclusion()) << "ticking alone sets no date";
+
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(8, picker->height() / 2));
+    EXPECT_EQ(picker->date(), kToday) << picker->text().toStdString();
+
+    QTest::mouseClick(w->concludedBox(), Qt::LeftButton);
+    EXPECT_EQ(picker->dateTime(), AgendaWindow::noConclusion());
+    EXPECT_FALSE(picker->isEnabled());
+
+    QTest::mouseClick(w->concludedBox(), Qt::LeftButton);
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_EQ(picker->date(), kToday) << picker->text().toStdString();
+    w->button(RecordWindow::Save)->click();
+    test::settle();
+    const db::Row saved = *db().queryOne(QStringLiteral("SELECT * FROM TAgenda"));
+    EXPECT_NE(saved.integer(u"TarefaConcluida"), 0);
+    EXPECT_EQ(saved.dateTime(u"DataConclusao").date(), kToday);
+}
+
 TEST_P(AgendaWindowTest, ConsultAndDeleteShowTheTaskLocked)
 {
     TaskForm f = TaskRecord::empty(kToday);

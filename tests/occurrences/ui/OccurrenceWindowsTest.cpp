@@ -19,6 +19,7 @@
 #include "shell/ui/MainWindow.h"
 #include "support/Fixtures.h"
 #include "support/ReportTest.h"
+#include "support/TestFiles.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
@@ -34,6 +35,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace lumiro;
 using namespace lumiro::occurrences;
@@ -134,11 +137,13 @@ TEST_P(OccurrenceWindowsTest, AnOccurrenceIsInsertedFromTheMenuAndConsultedFromT
     test::activate(rec);
     EXPECT_EQ(rec->windowTitle(), QStringLiteral("Inserir ocorrência"));
     EXPECT_FALSE(rec->registrationDate()->isEnabled());
-    EXPECT_TRUE(cmd(rec, "FecharOcorrencia")->isEnabled());
+    // A blank form holds no occurrence to close.
+    EXPECT_FALSE(cmd(rec, "FecharOcorrencia")->isEnabled());
     const QString registered = rec->registrationDate()->maskedText();
     EXPECT_EQ(registered, formats::dataMascara(QDate::currentDate()));
 
     fill(rec);
+    EXPECT_TRUE(cmd(rec, "FecharOcorrencia")->isEnabled());
     EXPECT_EQ(rec->reporterPhones()->text(), QStringLiteral("210 910"));
     rec->descriptionBox()->setPlainText(QStringLiteral("Fuga na garagem"));
     QStringList seen = answering(1, [&] { cmd(rec, "Gravar")->trigger(); });
@@ -148,6 +153,18 @@ TEST_P(OccurrenceWindowsTest, AnOccurrenceIsInsertedFromTheMenuAndConsultedFromT
     EXPECT_TRUE(rec->descriptionBox()->toPlainText().isEmpty());
     EXPECT_EQ(rec->registrationDate()->maskedText(), registered);
     EXPECT_TRUE(rec->payersOption()->isChecked());
+    // Closing the emptied form fills no date into it.
+    EXPECT_FALSE(cmd(rec, "FecharOcorrencia")->isEnabled());
+    const std::shared_ptr<bool> offered = std::make_shared<bool>(false);
+    test::whenModal<lumiro::occurrences::ui::OccurrenceClosingDialog>(
+        [offered](lumiro::occurrences::ui::OccurrenceClosingDialog* d) {
+            *offered = true;
+            d->closeOccurrence();
+        });
+    rec->closeOccurrence();
+    EXPECT_FALSE(*offered);
+    for (lumiro::ui::MaskedBox* box : {rec->noticeDate(), rec->startDate(), rec->endDate()})
+        EXPECT_EQ(box->maskedText(), QStringLiteral("__-__-____")) << box->objectName().toStdString();
     rec->close();
     test::settle();
     ASSERT_EQ(l->grid()->rowCount(), 1);
@@ -405,7 +422,12 @@ TEST_P(OccurrenceWindowsTest, TheQueryListsPrintsAndExportsTheSameOccurrences)
     w->setChooser([&](QWidget*) { return target; });
     EXPECT_TRUE(answering(0, [&] { w->exportar(); }).isEmpty());
     target = dir.filePath(QStringLiteral("ocorrencias.csv"));
-    EXPECT_EQ(answering(1, [&] { w->exportar(); }), QStringList{QStringLiteral("Exportação concluída!")});
+    {
+        // Names and telephone numbers: for the user only, whatever the umask.
+        test::PermissiveUmask umask;
+        EXPECT_EQ(answering(1, [&] { w->exportar(); }), QStringList{QStringLiteral("Exportação concluída!")});
+    }
+    EXPECT_EQ(test::permissionBits(target), 0600);
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());

@@ -1,7 +1,7 @@
 // The notices of a run printed from the processing window: what each copy
 // holds, read from the report presenter; and printed for real on the
-// printer the user chose: every copy of a run in one PDF file, a missing
-// printer named.
+// printer the user chose: every copy of a run in one PDF file; without a
+// usable printer, on the printer chosen in the print dialog.
 #include "processing/NoticeReport.h"
 #include "processing/ProcessingFixtures.h"
 #include "processing/ui/PeriodicWindow.h"
@@ -284,9 +284,8 @@ TEST_P(NoticePrintingTest, TheHeaderAndFooterFollowTheSettings)
 
 // The printer chosen in "Ficheiros > Impressora" is the one used: printed
 // to a file, every copy of every notice of the run lands in the one PDF
-// file, in order; a printer the system does not have is named, and nothing
-// is printed while the run stays done.
-TEST_P(NoticePrintingTest, ARunsNoticesPrintedToAFileLandInOnePdfAndAMissingPrinterIsNamed)
+// file, in order. Without a usable printer the print dialog is offered.
+TEST_P(NoticePrintingTest, ARunsNoticesPrintedToAFileLandInOnePdfAndWithoutAPrinterTheDialogIsOffered)
 {
     simpleCondominium(db(), QStringLiteral("P01"), 3);
     // The settings row's printer is the cash drawer's, not the notices'.
@@ -306,17 +305,47 @@ TEST_P(NoticePrintingTest, ARunsNoticesPrintedToAFileLandInOnePdfAndAMissingPrin
             << "notice " << p / 2 + 1;
     }
 
-    // A printer gone: its name in the message, no file, the run done.
-    db().exec(QStringLiteral("DELETE FROM TAviso"));
-    db().exec(QStringLiteral("DELETE FROM TProcessamento"));
-    db().exec(QStringLiteral("UPDATE TContador SET NAviso = 0"));
-    ASSERT_TRUE(QFile::remove(pdf));
-    session().printer = {QStringLiteral("Sala 9 (não instalada)"), QString()};
-    const QStringList seen = run(QStringLiteral("P01"), QString(), 2);
-    EXPECT_EQ(seen.value(0), QStringLiteral("A impressora Sala 9 (não instalada) não existe."));
-    const auto& shown = test::prompter().shown();
-    ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown[shown.size() - 2].kind, MessageKind::Warning);
-    EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TAviso")).toInt(), 3);
+    // No printer chosen and none by default: the print dialog is offered
+    // instead, titled with why; its file printer chosen, the whole run's
+    // notices land in that one file. A printer gone, the dialog cancelled:
+    // no file, the run done all the same.
+    const test::UsingPrinters none;
+    const struct {
+        PrinterChoice chosen;
+        const char* reason;
+        bool toFile;
+    } cases[] = {
+        {{}, "Não existe uma impressora predefinida.", true},
+        {{QStringLiteral("Sala 9 (não instalada)"), QString()}, "A impressora Sala 9 (não instalada) não existe.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        db().exec(QStringLiteral("DELETE FROM TAviso"));
+        db().exec(QStringLiteral("DELETE FROM TProcessamento"));
+        db().exec(QStringLiteral("UPDATE TContador SET NAviso = 0"));
+        QFile::remove(pdf);
+        session().printer = c.chosen;
+        const QString chosen = dir.filePath(QStringLiteral("escolhido.pdf"));
+        QFile::remove(chosen);
+        QString title;
+        const std::shared_ptr<bool> met = test::answerPrintDialog(c.toFile ? chosen : QString(), &title);
+        test::prompter().reset();
+        run(QStringLiteral("P01"), QString());
+        EXPECT_TRUE(*met) << "the print dialog was offered";
+        EXPECT_EQ(title, QString::fromUtf8(c.reason));
+        EXPECT_EQ(test::prompter().shown().size(), 1u) << "the run's own message alone";
+        EXPECT_FALSE(QFile::exists(pdf));
+        if (c.toFile) {
+            const QStringList chosenPages = test::pdfPages(chosen);
+            ASSERT_EQ(chosenPages.size(), 6) << "every copy of every notice in the one file";
+            for (int p = 0; p < 6; ++p)
+                EXPECT_TRUE(chosenPages[p].contains(QStringLiteral("\n%1 %2 ").arg(p / 2 + 1).arg(QChar(u'A' + p / 2))))
+                    << chosenPages[p].toStdString();
+        } else {
+            EXPECT_FALSE(QFile::exists(chosen));
+        }
+        EXPECT_EQ(session().printer.name, c.chosen.name) << "the choice served this run only";
+        EXPECT_TRUE(session().printer.outputFile.isEmpty());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TAviso")).toInt(), 3);
+    }
 }

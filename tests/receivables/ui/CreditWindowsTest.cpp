@@ -29,6 +29,7 @@ protected:
     {
         ReceivingWindowTest::seed();
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Credito"), 1, 1, 1, 1);
+        test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
         test::budget2024(db(), QStringLiteral("A"));
         conta = account(QStringLiteral("BPI"), QStringLiteral("111"));
         link(QStringLiteral("A"), conta, true);

@@ -7,6 +7,7 @@
 
 #include "core/ui/ListGrid.h"
 #include "core/ui/MarkColumn.h"
+#include "support/ComboClicks.h"
 #include "support/ReportTest.h"
 
 #include "receivables/DocumentListReport.h"
@@ -15,6 +16,8 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+
+#include <functional>
 
 using namespace lumiro;
 using lumiro::receivables::ui::DocumentPrintDialog;
@@ -310,6 +313,36 @@ TEST_P(NoticeLedgerWindowTest, ListarPreviewsTheDocumentsOfTheLedgersFilters)
     EXPECT_TRUE(avisos.flag(QStringLiteral("eAvisos")));
     ASSERT_EQ(avisos.findList(QStringLiteral("linhas"))->size(), 1u);
     EXPECT_EQ(avisos.findList(QStringLiteral("linhas"))->front().text(QStringLiteral("numero")), QStringLiteral("12"));
+}
+
+// The ledger reads when it is asked to: "Ver", a column title, Enter in a
+// date box or the debit choice, each with the filter it shows from its
+// opening, "só com valores em débito". Choosing the condominium (here with
+// the mouse) empties the list and reads nothing.
+TEST_P(NoticeLedgerWindowTest, EachWayOfAskingReadsWithTheDebitFilterOfTheOpening)
+{
+    NoticeLedgerWindow* w = openLedger();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(box(w, "cmbdebito")->currentText(), QStringLiteral("só com valores em débito"));
+    const std::pair<const char*, std::function<void()>> asks[] = {
+        {"Ver", [w] { w->verCommand()->trigger(); }},
+        {"a title", [w] { emit w->grid()->horizontalHeader()->sectionClicked(receivables::LedgerData); }},
+        {"Enter in a date box",
+         [w] {
+             line(w, "mkbDtAte")->setFocus();
+             QTest::keyClick(line(w, "mkbDtAte"), Qt::Key_Return);
+         }},
+        {"the debit choice", [w] { test::clickEntry(box(w, "cmbdebito"), QStringLiteral("só com valores em débito")); }},
+    };
+    for (const auto& [how, ask] : asks) {
+        ASSERT_TRUE(test::clickEntry(box(w, "CmbCondominio"), QStringLiteral("A - Jardins"))) << how;
+        EXPECT_EQ(box(w, "CmbCondominio")->currentText(), QStringLiteral("A - Jardins")) << how;
+        EXPECT_EQ(w->grid()->rowCount(), 0) << how;
+        ask();
+        // Rui's 5,00 and notices 11 and 12 owing; 13, paid, not listed.
+        EXPECT_EQ(w->grid()->rowCount(), 3) << how;
+        EXPECT_EQ(label(w, "LBTotDebito"), QStringLiteral("55,00")) << how;
+    }
 }
 
 LUMIRO_BOTH_ENGINES(NoticeLedgerWindowTest);

@@ -11,11 +11,15 @@
 
 #include "core/ui/ListGrid.h"
 #include "core/ui/MarkColumn.h"
+#include "support/ComboClicks.h"
 #include "support/ReportTest.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QHeaderView>
 #include <QToolBar>
+
+#include <functional>
 
 using namespace lumiro;
 using lumiro::receivables::ui::DocumentPrintDialog;
@@ -32,6 +36,7 @@ protected:
     {
         ReceivingWindowTest::seed();
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Recibo"), 1, 1, 0, 1);
+        test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
         test::budget2024(db(), QStringLiteral("A"));
         SetupRow::write(db(), {{QStringLiteral("NViasRecibos"), 1}});
         conta = account(QStringLiteral("BPI"), QStringLiteral("111"));
@@ -304,6 +309,31 @@ TEST_P(ReceiptWindowsTest, ListarPreviewsTheCondominiumsDocumentsWithTheReceipts
     const report::Values& recibos = r.values.findList(QStringLiteral("seccoes"))->front();
     EXPECT_TRUE(recibos.flag(QStringLiteral("eRecibos")));
     EXPECT_EQ(recibos.findList(QStringLiteral("linhas"))->size(), 3u);
+}
+
+// The register reads when it is asked to: "Ver recibos", a column title, or
+// Enter in the end date, with the filters it opens with (every payer, from
+// any date). Choosing the condominium (here with the mouse) empties the
+// list and reads nothing.
+TEST_P(ReceiptWindowsTest, EachWayOfAskingReadsTheCondominiumsReceipts)
+{
+    DocumentRegisterWindow* w = openRegister();
+    ASSERT_TRUE(w);
+    const std::pair<const char*, std::function<void()>> asks[] = {
+        {"Ver recibos", [w] { w->verCommand()->trigger(); }},
+        {"a title", [w] { emit w->grid()->horizontalHeader()->sectionClicked(receivables::RegistoNumero); }},
+        {"Enter in the end date", [w] { typeAndEnter(line(w, "mkbDtAte"), QStringLiteral("30042024")); }},
+    };
+    for (const auto& [how, ask] : asks) {
+        ASSERT_TRUE(test::clickEntry(box(w, "CmbCondominio"), QStringLiteral("A - Jardins"))) << how;
+        EXPECT_EQ(box(w, "CmbCondominio")->currentText(), QStringLiteral("A - Jardins")) << how;
+        EXPECT_TRUE(box(w, "cmbPagador")->isEnabled()) << how;
+        EXPECT_EQ(w->grid()->rowCount(), 0) << how;
+        ask();
+        ASSERT_EQ(w->grid()->rowCount(), 3) << how;
+        EXPECT_EQ(w->grid()->keyAt(0), QString::number(r3)) << how;
+        EXPECT_EQ(label(w, "LBValor"), QStringLiteral("29,50")) << how;
+    }
 }
 
 LUMIRO_BOTH_ENGINES(ReceiptWindowsTest);

@@ -172,6 +172,31 @@ TEST_P(ReceivingMarksTest, TotalsFollowTheMarksAndProposeTheAmountPaid)
     EXPECT_TRUE(line(w, "mkbValorPagar")->text().isEmpty());
 }
 
+// "Total a liquidar" and the grids' totals are the marks' sums, shown and
+// never typed: a click on one leaves the focus in the box that had it, so
+// that what is typed next goes there. The amount paid takes what is typed
+// and keeps it when it is left (a surplus becomes the credit note).
+TEST_P(ReceivingMarksTest, TheTotalsAreShownOnlyAndTheAmountPaidTakesWhatIsTyped)
+{
+    ritasNotices("10,00");
+    ReceivingWindow* w = ritaOnA1();
+    ASSERT_TRUE(w);
+    doubleClick(w->grids()->avisos(), 0);
+    QLineEdit* pago = line(w, "mkbValorPagar");
+    EXPECT_EQ(pago->text(), QStringLiteral("40"));
+    ASSERT_TRUE(test::activate(w));
+    pago->setFocus();
+    pago->selectAll();
+    for (const char* name : {"txtValorAtraso", "txtValorPagar", "txtCredito", "txtvalorCreditar", "txtTotal"}) {
+        QTest::mouseClick(line(w, name), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), pago) << name;
+    }
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(line(w, "txtTotal")->text(), QStringLiteral("40"));
+    EXPECT_EQ(pago->text(), QStringLiteral("77"));
+}
+
 TEST_P(ReceivingMarksTest, PerPayerWithoutACondominiumNoSurplusCanBePaid)
 {
     test::insertCondominium(db(), test::condominiumRow(QStringLiteral("G"), QStringLiteral("Golfinhos")));

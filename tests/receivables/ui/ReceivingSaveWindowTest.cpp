@@ -3,7 +3,9 @@
 // the account that serves only some of the condominiums marked.
 #include "ReceivingWindowFixture.h"
 
+#include "receivables/ReceiptSave.h"
 #include "receivables/ui/PayerRequestDialog.h"
+#include "support/TwoWorkstations.h"
 
 #include <QTest>
 
@@ -134,6 +136,48 @@ TEST_P(ReceivingSaveWindowTest, PerPayerTheAccountServesOnlyTheCondominiumsLinke
     // G's notice is still offered.
     ASSERT_EQ(avisos->rowCount(), 1);
     EXPECT_EQ(avisos->text(0, ReceivingGrids::AvisoChave), QString::number(g12));
+}
+
+// Two clerks pay the same notice: the one who saves second is told, with
+// its accents, that the notice's debit cannot go below zero and that it was
+// paid meanwhile at another workstation; nothing of the second is written.
+TEST_P(ReceivingSaveWindowTest, TheClerkWhoSavesSecondIsToldTheNoticeWasPaidElsewhere)
+{
+    ReceivingWindow* w = open("RecebimentosFraccao");
+    ASSERT_TRUE(w);
+    chooseFraction(w, QStringLiteral("A"), QStringLiteral("1"));
+    typeAndEnter(test::child<lumiro::ui::MaskedBox>(w, "mkbData"), QStringLiteral("10062024"));
+    lumiro::ui::DataGrid* avisos = w->grids()->avisos();
+    ASSERT_EQ(avisos->text(0, ReceivingGrids::AvisoChave), QString::number(a40));
+    doubleClick(avisos, 0);
+
+    // Meanwhile another program pays the notice whole.
+    test::addUser(db(), QStringLiteral("U2"), QStringLiteral("Bea"), 3, QStringLiteral("x"));
+    test::setRights(db(), QStringLiteral("U2"), QStringLiteral("Recebimentos"), 1, 1, 1, 1);
+    test::Workstation other = test::workstation(folder(), QStringLiteral("U2"));
+    receivables::PedidoRecibo p;
+    p.condominio = QStringLiteral("A");
+    p.fraccao = QStringLiteral("   1");
+    p.codPagador = rita;
+    p.nomePagador = QStringLiteral("Rita Faria-Lopes");
+    p.data = QDate(2024, 6, 10);
+    p.pagamento.forma = banking::forma::Cheque;
+    p.avisos = {{a40, QStringLiteral("A"), eur("40")}};
+    ASSERT_FALSE(receivables::ReceiptSave::grava(*other.session, p).recusa.recusado());
+    ASSERT_EQ(receipts(), 1);
+
+    test::whenModal<PayerRequestDialog>([](PayerRequestDialog* d) {
+        d->list()->setCurrentIndex(0);
+        test::child<QPushButton>(d, "btnConfirmar")->click();
+    });
+    const QStringList seen = test::answering(1, [&] { test::cmd(w, "Gravar")->trigger(); });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0], QString::fromUtf8("Erro Recebimentos, VB-3317\n"
+                                         "O valor em débito do aviso não pode ser menor que zero.\n"
+                                         "Entretanto, o aviso foi pago noutro posto de trabalho."));
+    EXPECT_EQ(receipts(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TLinhasRecibo")).toInt(), 1);
+    EXPECT_EQ(debit(a40), Money());
 }
 
 LUMIRO_BOTH_ENGINES(ReceivingSaveWindowTest);

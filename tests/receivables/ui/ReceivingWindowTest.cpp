@@ -3,6 +3,8 @@
 // and the accounts of the bank movement.
 #include "ReceivingWindowFixture.h"
 
+#include "support/ComboClicks.h"
+
 using namespace lumiro;
 using lumiro::receivables::ModoRecebimento;
 using lumiro::receivables::ui::ReceivingWindow;
@@ -37,6 +39,52 @@ TEST_P(ReceivingWindowTest, BothModesOpenFromTheMenuAndASecondCommandBringsTheWi
     EXPECT_EQ(items(box(porPagador, "cmbOpcao1")),
               (QStringList{QStringLiteral("Hugo Sá"), QStringLiteral("Rita Faria-Lopes"), QStringLiteral("Rui Antigo")}));
     EXPECT_TRUE(test::child<QPushButton>(porPagador, "CMDEntidades")->isVisibleTo(porPagador));
+}
+
+// Each box of the choice takes an entry clicked on its open list as it
+// takes one typed: per fraction the condominium, the fraction (its list
+// filled as the box is entered) and the payer; per payer the payer, whose
+// notices of every condominium show, then the condominium, which brings the
+// payer's credits there.
+TEST_P(ReceivingWindowTest, EveryBoxOfTheChoiceTakesAnEntryClickedOnItsList)
+{
+    notice(QStringLiteral("A"), QStringLiteral("   1"), rita, "12,50");
+    test::RowBuilder(QStringLiteral("TCredito"))
+        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
+        .set(QStringLiteral("CodPagador"), rita)
+        .set(QStringLiteral("Valor"), eur("10,00"))
+        .set(QStringLiteral("Credito"), eur("10,00"))
+        .insert(db(), QStringLiteral("CodCredito"));
+    ReceivingWindow* w = open("RecebimentosFraccao");
+    ASSERT_TRUE(w);
+    lumiro::ui::DataGrid* avisos = w->grids()->avisos();
+    lumiro::ui::DataGrid* creditos = w->grids()->creditos();
+    ASSERT_TRUE(test::clickEntry(box(w, "cmbOpcao1"), QStringLiteral("A - Jardins")));
+    EXPECT_EQ(box(w, "cmbOpcao1")->currentText(), QStringLiteral("A - Jardins"));
+    ASSERT_TRUE(test::clickEntry(box(w, "cmbOpcao2"), QStringLiteral("1 - R/C Esq")));
+    EXPECT_EQ(box(w, "cmbOpcao2")->currentText(), QStringLiteral("1 - R/C Esq"));
+    // Every payer's notice of the fraction, no credit before a payer.
+    EXPECT_EQ(avisos->rowCount(), 2);
+    EXPECT_EQ(creditos->rowCount(), 0);
+    ASSERT_TRUE(test::clickEntry(box(w, "cmbEntidade"), QStringLiteral("Rita Faria-Lopes - Proprietário")));
+    ASSERT_TRUE(w->escolha().pagador);
+    EXPECT_EQ(w->escolha().pagador->codPagador, rita);
+    EXPECT_EQ(avisos->rowCount(), 1);
+    EXPECT_EQ(creditos->rowCount(), 1);
+    w->close();
+    test::settle();
+
+    ReceivingWindow* p = open("RecebimentoCondomino");
+    ASSERT_TRUE(p);
+    ASSERT_TRUE(test::clickEntry(box(p, "cmbOpcao1"), QStringLiteral("Rita Faria-Lopes")));
+    EXPECT_EQ(box(p, "cmbOpcao1")->currentText(), QStringLiteral("Rita Faria-Lopes"));
+    ASSERT_TRUE(p->escolha().pagador);
+    EXPECT_EQ(p->grids()->avisos()->rowCount(), 1);
+    EXPECT_EQ(p->grids()->creditos()->rowCount(), 0);
+    ASSERT_TRUE(test::clickEntry(box(p, "cmbOpcao2"), QStringLiteral("A - Jardins")));
+    EXPECT_EQ(box(p, "cmbOpcao2")->currentText(), QStringLiteral("A - Jardins"));
+    EXPECT_EQ(p->grids()->avisos()->rowCount(), 1);
+    EXPECT_EQ(p->grids()->creditos()->rowCount(), 1);
 }
 
 TEST_P(ReceivingWindowTest, ATypedCondominiumThatIsNotActiveOrUnknownIsRefusedAndEmptied)

@@ -5,6 +5,8 @@
 #include "shell/ui/CompanyWindow.h"
 #include "support/WidgetTest.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -154,4 +156,71 @@ TEST_P(CompanyWindowTest, TheCapitalKeepsItsDecimals)
     EXPECT_TRUE(test::typeKeys(other, QStringLiteral("12345,67")).isEmpty());
     EXPECT_EQ(test::clickReadingMessage(&again, "btnGravar"), texto(txt::DadosActualizados));
     EXPECT_EQ(company().text(u"CapSocial"), QStringLiteral("12.345,67"));
+}
+
+// A pasted capital is read as a typed one: a value its box cannot hold (a
+// minus, more whole digits) is refused at the save and at the box, with
+// nothing stored; a value it holds is saved as shown, and a later visit of
+// the box (entered for editing, then left) keeps it as it is.
+TEST_P(CompanyWindowTest, APastedCapitalIsSavedOnlyAsTheBoxHoldsItAndSurvivesAVisit)
+{
+    db().exec(QStringLiteral("UPDATE TLicenca SET NContribuinte = 501234567, CapSocial = '5.000,00'"));
+    const auto paste = [](QLineEdit* box, const char* text) {
+        QApplication::setActiveWindow(box->window());
+        box->setFocus();
+        box->selectAll();
+        QApplication::clipboard()->setText(QString::fromUtf8(text));
+        box->paste();
+    };
+    // Leaves the box with Enter; the message it shows, if any.
+    const auto leave = [](QLineEdit* box) {
+        QString seen;
+        test::answerNextMessageBox(&seen);
+        QTest::keyClick(box, Qt::Key_Return);
+        test::prompter().disarm();
+        return seen;
+    };
+    for (const char* pasted : {"-1,00", "-1", "-1.234,50", "99.999.999.999,00"}) {
+        SCOPED_TRACE(pasted);
+        CompanyWindow w(session(), alterRight());
+        w.show();
+        auto* capital = test::child<QLineEdit>(&w, "mskCapital");
+        paste(capital, pasted);
+        EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::ValorInvalido));
+        EXPECT_EQ(company().text(u"CapSocial"), QStringLiteral("5.000,00"));
+        paste(capital, pasted);
+        EXPECT_EQ(leave(capital), texto(txt::ValorInvalido));
+        EXPECT_TRUE(capital->text().isEmpty());
+    }
+    const struct {
+        const char* pasted;
+        const char* stored;
+        const char* editing;
+    } sound[] = {
+        {"1.234,50", "1.234,50", "1234,5"},
+        {"1234.5", "1.234,50", "1234,5"},
+        {"9.999.999.999,99", "9.999.999.999,99", "9999999999,99"},
+        {"0,00", "0,00", "0"},
+    };
+    for (const auto& c : sound) {
+        SCOPED_TRACE(c.pasted);
+        {
+            CompanyWindow w(session(), alterRight());
+            w.show();
+            paste(test::child<QLineEdit>(&w, "mskCapital"), c.pasted);
+            EXPECT_EQ(test::clickReadingMessage(&w, "btnGravar"), texto(txt::DadosActualizados));
+            EXPECT_EQ(company().text(u"CapSocial"), QString::fromUtf8(c.stored));
+        }
+        CompanyWindow again(session(), alterRight());
+        again.show();
+        QApplication::setActiveWindow(&again);
+        auto* capital = test::child<QLineEdit>(&again, "mskCapital");
+        EXPECT_EQ(capital->text(), QString::fromUtf8(c.stored));
+        capital->setFocus();
+        EXPECT_EQ(capital->text(), QString::fromUtf8(c.editing));
+        EXPECT_TRUE(leave(capital).isEmpty());
+        EXPECT_EQ(capital->text(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(test::clickReadingMessage(&again, "btnGravar"), texto(txt::DadosActualizados));
+        EXPECT_EQ(company().text(u"CapSocial"), QString::fromUtf8(c.stored));
+    }
 }

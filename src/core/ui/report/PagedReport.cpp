@@ -1,5 +1,7 @@
 #include "PagedReport.h"
 
+#include "core/CsvFile.h"
+#include "core/PrivateFiles.h"
 #include "core/report/ReportError.h"
 #include "core/report/Tabulation.h"
 
@@ -568,9 +570,12 @@ QByteArray PagedReport::csv() const
                 if (heading.isEmpty())
                     heading = rows[r];
             }
+            // A report's cells are shown texts: a cell that reads as a
+            // number or amount is a value, any other a text kept from being
+            // read as a formula.
             QStringList fields;
             for (const QString& cell : rows[r])
-                fields << csvField(cell);
+                fields << csvField(csv::inert(cell, csv::kindShown(cell)));
             lines << fields.join(QLatin1Char(';'));
         }
     }
@@ -584,7 +589,8 @@ QByteArray PagedReport::csv() const
 void PagedReport::writePdf(const QString& path) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // A report holds names and amounts of people: for its owner only.
+    if (!file.open(QIODevice::WriteOnly) || !files::makeOwnerOnly(file))
         throw ReportError(QStringLiteral("Não foi possível escrever o ficheiro %1: %2").arg(path, file.errorString()));
     {
         QPdfWriter writer(&file);
@@ -611,6 +617,11 @@ void PagedReport::writePdf(const QString& path) const
 
 void PagedReport::preparePrinter(QPrinter& printer) const
 {
+    // Printed to a file, the file is its owner's only before the printer
+    // writes into it.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()
+        && !files::prepareOwnerOnly(printer.outputFileName()))
+        throw ReportError(QStringLiteral("Não foi possível escrever o ficheiro %1.").arg(printer.outputFileName()));
     printer.setFullPage(true);
     printer.setPageLayout(pageLayout());
     if (printer.docName().isEmpty())

@@ -82,7 +82,9 @@ public:
     // Prints the pages (the printer's page range when it has one). Throws
     // lumiro::report::ReportError when the printer cannot be used.
     void print(QPrinter& printer) const;
-    // Sets `printer` up for this report's pages before its painter begins.
+    // Sets `printer` up for this report's pages before its painter begins;
+    // a PDF file it prints to is made owner-only first. Throws
+    // lumiro::report::ReportError when that file cannot be made so.
     void preparePrinter(QPrinter& printer) const;
     // Paints every page with `painter`, already begun on `printer`, after
     // pages painted there before when `afterOtherPages` (one job holding

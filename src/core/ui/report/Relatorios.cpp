@@ -70,11 +70,6 @@ bool printCopies(ReportPrinting& printing, const PresentedReport& report, int co
     return true;
 }
 
-bool mostraProblemasDespesas(QWidget* caller, Session& session, const std::vector<ExpenseProblemRow>& rows)
-{
-    return showReport(caller, session, kExpenseProblemReport, ExpenseProblemOptions{rows});
-}
-
 CashDrawer gavetaDoSistema()
 {
     return CashDrawer([] { return QPrinterInfo::availablePrinterNames(); }, CashDrawer::spoolerSender());

@@ -3,7 +3,6 @@
 #include "core/report/CashDrawer.h"
 #include "core/report/ReportError.h"
 #include "core/report/ReportRegistry.h"
-#include "core/report/reports/ExpenseProblemReport.h"
 #include "core/ui/report/ReportPresenter.h"
 
 #include <QString>
@@ -86,10 +85,6 @@ bool printCopy(ReportPrinting& printing, const PresentedReport& report, int copy
 // copy once it is printed.
 bool printCopies(ReportPrinting& printing, const PresentedReport& report, int copies, int languageOffset,
                  const std::function<void(int copy)>& afterCopy = {});
-
-// The expense and revenue documents with problems (report 102) in the
-// preview window "Documentos com problemas".
-bool mostraProblemasDespesas(QWidget* caller, Session& session, const std::vector<lumiro::report::ExpenseProblemRow>& rows);
 
 // The cash drawer on this system's printers, sending through the spooler.
 lumiro::report::CashDrawer gavetaDoSistema();

@@ -5,13 +5,13 @@
 #include "core/report/CatalogoRelatorios.h"
 #include "core/report/ReportError.h"
 #include "core/report/ReportTemplate.h"
-#include "core/ui/MessageBox.h"
 #include "core/ui/report/Relatorios.h"
 #include "core/ui/report/ReportViewer.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -53,7 +53,25 @@ QString printerShown(const QPrinter& printer)
     return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
 }
 
+std::optional<SystemPrinters>& fixedPrinters()
+{
+    static std::optional<SystemPrinters> printers;
+    return printers;
+}
+
 } // namespace
+
+SystemPrinters systemPrinters()
+{
+    if (fixedPrinters())
+        return *fixedPrinters();
+    return {QPrinterInfo::defaultPrinterName(), QPrinterInfo::availablePrinterNames()};
+}
+
+void setSystemPrinters(std::optional<SystemPrinters> printers)
+{
+    fixedPrinters() = std::move(printers);
+}
 
 std::optional<QString> usePrinterChoice(QPrinter& printer, const PrinterChoice& choice, int languageOffset)
 {
@@ -62,12 +80,13 @@ std::optional<QString> usePrinterChoice(QPrinter& printer, const PrinterChoice& 
         printer.setOutputFileName(choice.outputFile);
         return std::nullopt;
     }
+    const SystemPrinters system = systemPrinters();
     QString name = choice.name.trimmed();
     if (name.isEmpty()) {
-        name = QPrinterInfo::defaultPrinterName();
+        name = system.defaultName;
         if (name.isEmpty())
             return texto(txt::NaoExisteUmaImpressoraPredefinida, languageOffset);
-    } else if (!QPrinterInfo::availablePrinterNames().contains(name))
+    } else if (!system.names.contains(name))
         return withPrinter(txt::AImpressoraImpressoraNaoExiste, name, languageOffset);
     printer.setOutputFormat(QPrinter::NativeFormat);
     printer.setPrinterName(name);
@@ -79,6 +98,16 @@ PrinterChoice printerChoiceOf(const QPrinter& printer)
     if (printer.outputFormat() == QPrinter::PdfFormat)
         return {QString(), printer.outputFileName()};
     return {printer.printerName(), QString()};
+}
+
+bool offerPrintDialog(QWidget* parent, QPrinter& printer, const QString& reason)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("dlgImpressora"));
+    dialog.setWindowTitle(reason);
+    // Every page of every document: no range, no selection.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 namespace {
@@ -105,14 +134,12 @@ public:
             painter_.end();
     }
 
+    // The printer chosen, or the one the user picks in the print dialog
+    // when that one cannot be used; false when the dialog is cancelled.
     bool open()
     {
         const std::optional<QString> refusal = usePrinterChoice(printer_, choice_, session_.languageOffset);
-        if (refusal) {
-            mostraMensagem(caller_, *refusal, MessageKind::Warning, session_.languageOffset);
-            return false;
-        }
-        return true;
+        return !refusal || offerPrintDialog(caller_, printer_, *refusal);
     }
 
     bool print(const PresentedReport& report) override
@@ -129,7 +156,11 @@ public:
             return true;
         }
         if (!painter_.isActive()) {
-            paged->preparePrinter(printer_);
+            try {
+                paged->preparePrinter(printer_);
+            } catch (const ReportError&) {
+                return failed();
+            }
             if (!painter_.begin(&printer_))
                 return failed();
             paged->printOn(printer_, painter_, false);

@@ -5,6 +5,7 @@
 #include "core/ui/report/PagedReport.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -33,12 +34,28 @@ std::unique_ptr<PagedReport> layOut(const Session& session, const PresentedRepor
 // The same, showing why over `parent` when it cannot be laid out (null then).
 std::unique_ptr<PagedReport> layOutShowing(QWidget* parent, const Session& session, const PresentedReport& report);
 
+// The system's printers as printing sees them: the default printer's name
+// (empty when the system has none) and the name of every printer.
+struct SystemPrinters {
+    QString defaultName;
+    QStringList names;
+};
+SystemPrinters systemPrinters();
+// Puts fixed printers in place of the system's, so that a test meets the
+// same printers on every machine; nullopt puts the system's back.
+void setSystemPrinters(std::optional<SystemPrinters> printers);
+
 // Points `printer` at the printer the user chose (or its file). The message
 // that refuses the choice, naming the printer, when the system has no such
 // printer (or no default printer when none was chosen).
 std::optional<QString> usePrinterChoice(QPrinter& printer, const PrinterChoice& choice, int languageOffset);
 // What a printer set up in the print dialog stands for.
 PrinterChoice printerChoiceOf(const QPrinter& printer);
+// The print dialog over `parent` on `printer`, offered when the printer the
+// user chose cannot be used: titled with `reason` (the message that refused
+// it), the system's printers and the file printer (PDF) to choose from.
+// False when the user cancels it.
+bool offerPrintDialog(QWidget* parent, QPrinter& printer, const QString& reason);
 
 // One printing of documents, one after the other, on the printer the user
 // chose. On a printer each document is a print job of its own; printed to a
@@ -64,8 +81,11 @@ public:
     // the preview closes. False when it could not be laid out (the reason
     // was shown).
     virtual bool preview(QWidget* caller, const Session& session, const PresentedReport& report) = 0;
-    // Starts a printing on the printer the user chose. Null when that
-    // printer cannot be used (the message, naming it, was shown).
+    // Starts a printing on the printer the user chose. When that printer
+    // cannot be used (none chosen and the system has no default printer, or
+    // one the system lacks), the print dialog is offered instead and the
+    // printer chosen there serves the whole printing. Null when the user
+    // cancels the dialog.
     virtual std::unique_ptr<ReportPrinting> startPrinting(QWidget* caller, const Session& session) = 0;
     // The same on the printer (or file) `choice` names, whatever the user
     // chose.

@@ -1,5 +1,6 @@
 #include "ReportViewer.h"
 
+#include "core/PrivateFiles.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/report/ReportError.h"
@@ -39,7 +40,6 @@ namespace {
 
 // Narrowest preview: 9,300 twips at 15 twips a pixel.
 constexpr int kMinimumWidth = 620;
-const QString kCancelled = QStringLiteral("Impresso cancelada pelo utilizador.");
 
 // 1 is the page's width, 2 the whole page, other values percentages.
 constexpr int kZoomItems[] = {1, 2, 400, 300, 200, 150, 100, 75, 50, 25};
@@ -126,7 +126,7 @@ void ReportViewer::buildUi()
     printBar_->setObjectName(QStringLiteral("tbImprimir"));
     exportButton_ = new QToolButton(printBar_);
     exportButton_->setObjectName(QStringLiteral("Exportar"));
-    exportButton_->setText(QStringLiteral("E&xportar"));
+    exportButton_->setText(texto(txt::Exportar_14401, languageOffset_));
     printBar_->addWidget(exportButton_);
     connect(exportButton_, &QToolButton::clicked, this, &ReportViewer::exportReport);
     printButton_ = new QToolButton(printBar_);
@@ -134,7 +134,7 @@ void ReportViewer::buildUi()
     printButton_->setText(QStringLiteral("Im&primir "));
     printButton_->setPopupMode(QToolButton::MenuButtonPopup);
     auto* menu = new QMenu(printButton_);
-    QAction* configure = menu->addAction(QStringLiteral("Configurar"));
+    QAction* configure = menu->addAction(texto(txt::Configurar, languageOffset_));
     configure->setObjectName(QStringLiteral("Configurar"));
     connect(configure, &QAction::triggered, this, &ReportViewer::configurePrinter);
     QAction* withDialog = menu->addAction(texto(txt::Imprimir, languageOffset_));
@@ -270,7 +270,7 @@ void ReportViewer::resizeEvent(QResizeEvent* event)
 
 QString ReportViewer::pageText() const
 {
-    return QStringLiteral("Página %1 de %2").arg(page_ + 1).arg(report_->pageCount());
+    return texto(txt::Pagina1De2, languageOffset_).arg(page_ + 1).arg(report_->pageCount());
 }
 
 void ReportViewer::updateZoom()
@@ -377,9 +377,12 @@ void ReportViewer::setCopies(int copies)
 void ReportViewer::printDirect()
 {
     QPrinter& target = printer();
+    // The printer chosen cannot be used: the print dialog instead; what is
+    // chosen there serves the preview's later prints too.
     if (!printerRefusal_.isEmpty()) {
-        mostraMensagem(this, printerRefusal_, MessageKind::Warning, languageOffset_);
-        return;
+        if (!offerPrintDialog(this, target, printerRefusal_))
+            return;
+        printerRefusal_.clear();
     }
     try {
         report_->print(target);
@@ -399,7 +402,8 @@ void ReportViewer::printWithDialog()
     dialog.setMinMax(1, report_->pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted) {
-        mostraMensagem(this, kCancelled, MessageKind::Warning, languageOffset_);
+        mostraMensagem(this, texto(txt::ImpressaoCanceladaPeloUtilizador, languageOffset_), MessageKind::Warning,
+                       languageOffset_);
         return;
     }
     // The printer the dialog chose, whatever was chosen before.
@@ -415,9 +419,11 @@ void ReportViewer::configurePrinter()
 
 void ReportViewer::exportReport()
 {
-    QStringList filters{QStringLiteral("PDF (*.pdf)"), QStringLiteral("Texto (*.txt)")};
+    const QString text = texto(txt::TextoTxt, languageOffset_);
+    const QString csv = QStringLiteral("CSV (*.csv)");
+    QStringList filters{QStringLiteral("PDF (*.pdf)"), text};
     if (report_->isTable())
-        filters << QStringLiteral("CSV (*.csv)");
+        filters << csv;
     QFileDialog dialog(this, texto(txt::Exportar_10977, languageOffset_));
     dialog.setObjectName(QStringLiteral("DialogoExportar"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -425,13 +431,14 @@ void ReportViewer::exportReport()
     dialog.setNameFilters(filters);
     dialog.selectFile(windowTitle().isEmpty() ? report_->document().name() : windowTitle());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        mostraMensagem(this, kCancelled, MessageKind::Warning, languageOffset_);
+        mostraMensagem(this, texto(txt::ImpressaoCanceladaPeloUtilizador, languageOffset_), MessageKind::Warning,
+                       languageOffset_);
         return;
     }
     const QString filter = dialog.selectedNameFilter();
-    const QString format = filter.startsWith(QLatin1String("CSV")) ? QStringLiteral("csv")
-                         : filter.startsWith(QLatin1String("Texto")) ? QStringLiteral("txt")
-                                                                     : QStringLiteral("pdf");
+    const QString format = filter == csv    ? QStringLiteral("csv")
+                         : filter == text ? QStringLiteral("txt")
+                                          : QStringLiteral("pdf");
     QString path = dialog.selectedFiles().constFirst();
     if (!path.endsWith(QLatin1Char('.') + format, Qt::CaseInsensitive))
         path += QLatin1Char('.') + format;
@@ -451,14 +458,15 @@ void ReportViewer::exportTo(const QString& path, const QString& format) const
     QByteArray bytes;
     if (format == QLatin1String("csv")) {
         if (!report_->isTable())
-            throw ReportError(QStringLiteral("Este relatório não é uma tabela."));
+            throw ReportError(texto(txt::EsteRelatorioNaoEUmaTabela, languageOffset_));
         bytes = report_->csv();
     } else {
         bytes = report_->plainText().toUtf8();
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ReportError(QStringLiteral("Não foi possível escrever o ficheiro %1: %2").arg(path, file.errorString()));
+    if (!file.open(QIODevice::WriteOnly) || !files::makeOwnerOnly(file) || file.write(bytes) != bytes.size()
+        || !file.commit())
+        throw ReportError(texto(txt::NaoFoiPossivelEscreverOFicheiro, languageOffset_).arg(path, file.errorString()));
 }
 
 } // namespace lumiro::ui::report

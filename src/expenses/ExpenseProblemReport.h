@@ -13,11 +13,9 @@ namespace lumiro::db {
 class Database;
 }
 
-namespace lumiro::startup {
-struct ExpenseProblem;
-}
+namespace lumiro::expenses {
 
-namespace lumiro::report {
+struct ExpenseProblem;
 
 // The list of expense and revenue documents with problems (report 102).
 struct ExpenseProblemRow {
@@ -36,22 +34,25 @@ struct ExpenseProblemOptions {
     std::optional<std::vector<ExpenseProblemRow>> rows;
 };
 
-inline constexpr ReportNumber<ExpenseProblemOptions> kExpenseProblemReport{102};
+inline constexpr report::ReportNumber<ExpenseProblemOptions> kExpenseProblemReport{102};
 
 // Each document once (by key), grouped by condominium in code order, within
 // it by kind and number. Values: "grupos" (CodCondominio, NomeCondominio,
 // "linhas" with Tipo "R"/"D", Numero, Fornecedor, Rubrica; "contagem") and
 // "contagem".
-Values expenseProblemValues(std::vector<ExpenseProblemRow> rows);
+report::Values expenseProblemValues(std::vector<ExpenseProblemRow> rows);
 
 // The documents the expense check of the start-up checks found, as rows.
-std::vector<ExpenseProblemRow> expenseProblemRows(const std::vector<startup::ExpenseProblem>& problems);
+std::vector<ExpenseProblemRow> expenseProblemRows(const std::vector<ExpenseProblem>& problems);
 
 // Report 102 of `rows`, titled "Documentos com problemas".
-BuiltReport expenseProblemReport(std::vector<ExpenseProblemRow> rows);
+report::BuiltReport expenseProblemReport(std::vector<ExpenseProblemRow> rows);
 
 // Report 102 as the registry builds it: the rows given, or the documents
 // that the expense check finds in the database now.
-BuiltReport expenseProblemReport(db::Database& db, const ExpenseProblemOptions& options);
+report::BuiltReport expenseProblemReport(db::Database& db, const ExpenseProblemOptions& options);
 
-} // namespace lumiro::report
+// Registers report 102.
+void registerExpenseProblemReport(report::ReportRegistry& registry);
+
+} // namespace lumiro::expenses

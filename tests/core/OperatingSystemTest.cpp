@@ -1,4 +1,4 @@
-#include "core/Shell.h"
+#include "core/OperatingSystem.h"
 #include "support/TestDatabase.h"
 #include "support/TestFiles.h"
 
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace lumiro::shell;
+using namespace lumiro::os;
 
 namespace {
 
@@ -29,7 +29,7 @@ QByteArray readFile(const QString& path)
 
 } // namespace
 
-TEST(Shell, FilesExistAndCopyExactly)
+TEST(OperatingSystem, FilesExistAndCopyExactly)
 {
     QTemporaryDir dir;
     const QString big = dir.filePath(QStringLiteral("big.bin"));
@@ -73,7 +73,7 @@ TEST(Shell, FilesExistAndCopyExactly)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
-TEST(Shell, EnvironmentByPosition)
+TEST(OperatingSystem, EnvironmentByPosition)
 {
     ASSERT_EQ(environmentNames().size(), 23);
     EXPECT_EQ(environmentNames()[6], QStringLiteral("COMPUTERNAME"));
@@ -91,14 +91,14 @@ TEST(Shell, EnvironmentByPosition)
     EXPECT_EQ(leVariavelAmbiente(19), QDir::tempPath());
 }
 
-TEST(Shell, ShellTexts)
+TEST(OperatingSystem, ShellTexts)
 {
     EXPECT_EQ(mensagemErroShell(2), QStringLiteral("Ficheiro não encontrado."));
     EXPECT_EQ(mensagemErroShell(31), QStringLiteral("Não há nenhum programa associado ao tipo de ficheiro."));
     EXPECT_EQ(mensagemErroShell(42), QStringLiteral("Erro desconhecido."));
 }
 
-TEST(Shell, ProgramsStartWithArgumentLists)
+TEST(OperatingSystem, ProgramsStartWithArgumentLists)
 {
     lumiro::test::ensureApplication();
     QTemporaryDir dir;

@@ -2,14 +2,15 @@
 
 #include "core/TextCompare.h"
 #include "core/report/Tabulation.h"
-#include "core/startup/StartupChecks.h"
+#include "expenses/ExpenseChecks.h"
 
 #include <algorithm>
 #include <set>
 
-namespace lumiro::report {
+namespace lumiro::expenses {
 
-Values expenseProblemValues(std::vector<ExpenseProblemRow> rows)
+
+report::Values expenseProblemValues(std::vector<ExpenseProblemRow> rows)
 {
     // The report selects documents by key: a document found by two checks
     // prints once.
@@ -26,45 +27,53 @@ Values expenseProblemValues(std::vector<ExpenseProblemRow> rows)
         return a.numero < b.numero;
     });
 
-    Tabulation table;
+    report::Tabulation table;
     for (const ExpenseProblemRow& r : rows) {
-        Values row;
+        report::Values row;
         row.set(QStringLiteral("Tipo"), r.receita ? QStringLiteral("R") : QStringLiteral("D"));
         row.set(QStringLiteral("Numero"), r.numero);
         row.set(QStringLiteral("Fornecedor"), r.fornecedor);
         row.set(QStringLiteral("Rubrica"), r.rubrica);
-        Values header;
+        report::Values header;
         header.set(QStringLiteral("CodCondominio"), r.codCondominio);
         header.set(QStringLiteral("NomeCondominio"), r.nomeCondominio);
         table.add(row, {}, r.codCondominio, header);
     }
 
-    Values v;
+    report::Values v;
     table.writeTo(v);
     return v;
 }
 
-std::vector<ExpenseProblemRow> expenseProblemRows(const std::vector<startup::ExpenseProblem>& problems)
+std::vector<ExpenseProblemRow> expenseProblemRows(const std::vector<ExpenseProblem>& problems)
 {
     std::vector<ExpenseProblemRow> rows;
     rows.reserve(problems.size());
-    for (const startup::ExpenseProblem& p : problems)
+    for (const ExpenseProblem& p : problems)
         rows.push_back({p.codDespesa, p.receita, p.condominio, p.nomeCondominio, p.numero, p.fornecedor, p.rubrica});
     return rows;
 }
 
-BuiltReport expenseProblemReport(std::vector<ExpenseProblemRow> rows)
+report::BuiltReport expenseProblemReport(std::vector<ExpenseProblemRow> rows)
 {
-    BuiltReport built;
+    report::BuiltReport built;
     built.title = QStringLiteral("Documentos com problemas");
     built.values = expenseProblemValues(std::move(rows));
     return built;
 }
 
-BuiltReport expenseProblemReport(db::Database& db, const ExpenseProblemOptions& options)
+report::BuiltReport expenseProblemReport(db::Database& db, const ExpenseProblemOptions& options)
 {
     return expenseProblemReport(options.rows ? *options.rows
-                                             : expenseProblemRows(startup::StartupChecks::expenseDocuments(db)));
+                                             : expenseProblemRows(expenseDocuments(db)));
 }
 
-} // namespace lumiro::report
+void registerExpenseProblemReport(report::ReportRegistry& registry)
+{
+    registry.add(kExpenseProblemReport,
+                 [](db::Database& db, const ExpenseProblemOptions& options, const report::ReportContext&) {
+                     return expenseProblemReport(db, options);
+                 });
+}
+
+} // namespace lumiro::expenses

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/startup/ProblemDocuments.h"
+#include "expenses/ExpenseChecks.h"
 #include "core/ui/GridCsvExport.h"
+#include "expenses/ExpenseProblemReport.h"
 
 #include <QDialog>
 
@@ -13,14 +14,18 @@ class QLabel;
 class QTableWidget;
 class QToolBar;
 
-namespace lumiro::ui {
+namespace lumiro {
+struct Session;
+}
+
+namespace lumiro::expenses::ui {
 
 // Prints the given problem documents (those the grid shows, in its order) as
 // report 102 ("C_rProblemasDespesas"), previewed over `parent` with the title
-// "Documentos com problemas". Throws startup::PrintFailed when the report
+// "Documentos com problemas". Throws PrintFailed when the report
 // cannot be printed; any other exception is an unexpected error.
 using ImprimeProblemas =
-    std::function<void(QWidget* parent, const std::vector<startup::ExpenseProblem>& rows)>;
+    std::function<void(QWidget* parent, const std::vector<ExpenseProblem>& rows)>;
 
 // frmProblemasRecibos: the expense and revenue documents whose zone lines do
 // not add up, that have none, or that have no charge run. Read-only; it can
@@ -28,9 +33,10 @@ using ImprimeProblemas =
 class FrmProblemasRecibos : public QDialog {
     Q_OBJECT
 public:
-    // Without a printer the print button stays disabled.
-    FrmProblemasRecibos(std::vector<startup::ExpenseProblem> problems, int languageOffset,
-                        ImprimeProblemas printer, CsvTargetChooser chooser = escolheFicheiroCsv,
+    // Without a printer the print button stays disabled; without a chooser
+    // the export asks for its file with the program's dialog.
+    FrmProblemasRecibos(std::vector<ExpenseProblem> problems, int languageOffset,
+                        ImprimeProblemas printer, lumiro::ui::CsvTargetChooser chooser = {},
                         QWidget* parent = nullptr);
 
     QTableWidget* quadro() const { return quadro_; }
@@ -38,16 +44,16 @@ public:
     QAction* exportar() const { return exportar_; }
 
     // The documents in the order the grid shows them.
-    std::vector<startup::ExpenseProblem> shownRows() const;
+    std::vector<ExpenseProblem> shownRows() const;
 
 private:
     void print();
     void exportCsv();
 
-    std::vector<startup::ExpenseProblem> problems_;
+    std::vector<ExpenseProblem> problems_;
     int languageOffset_;
     ImprimeProblemas printer_;
-    CsvTargetChooser chooser_;
+    lumiro::ui::CsvTargetChooser chooser_;
     QTableWidget* quadro_;
     QToolBar* manutencao_;
     QAction* imprimir_;
@@ -55,4 +61,8 @@ private:
     QLabel* lblAvisoDocs_;
 };
 
-} // namespace lumiro::ui
+// The expense and revenue documents with problems (report 102) in the
+// preview window "Documentos com problemas".
+bool mostraProblemasDespesas(QWidget* caller, Session& session, const std::vector<ExpenseProblemRow>& rows);
+
+} // namespace lumiro::expenses::ui

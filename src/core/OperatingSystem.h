@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-namespace lumiro::shell {
+// What the program asks of the operating system: its environment, files
+// that exist and their copies, the desktop's "open" results, and other
+// programs started.
+namespace lumiro::os {
 
 // The value of an environment variable named by its position in the fixed
 // list below (0 "username" ... 6 "COMPUTERNAME" ... 19 "TEMP" ... 22 "OS");
@@ -37,4 +40,4 @@ constexpr int kShellNoAssociation = 31;
 // without waiting for it; false when it cannot be started.
 bool iniciaPrograma(const QString& program, const QStringList& arguments = {});
 
-} // namespace lumiro::shell
+} // namespace lumiro::os

@@ -1,23 +1,29 @@
 #include "FrmProblemasRecibos.h"
 
+#include "core/Session.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
-#include "core/startup/ProblemGrids.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/ProblemGridSupport.h"
+#include "core/ui/report/Relatorios.h"
+#include "expenses/ui/ExpenseWindows.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace lumiro::ui {
+namespace lumiro::expenses::ui {
+
+using lumiro::ui::mostraMensagem;
 
 namespace {
-constexpr int kExpenseWidthsTwips[startup::kProblemasRecibosColumns] = {370, 850, 3000, 900, 2100, 2000, 3000};
-const Qt::Alignment kAlignment[startup::kProblemasRecibosColumns] = {
+constexpr int kExpenseWidthsTwips[kProblemasRecibosColumns] = {370, 850, 3000, 900, 2100, 2000, 3000};
+const Qt::Alignment kAlignment[kProblemasRecibosColumns] = {
     Qt::AlignLeft, Qt::AlignCenter, Qt::AlignLeft, Qt::AlignCenter, Qt::AlignLeft, Qt::AlignLeft, Qt::AlignLeft};
 
 QFrame* line(QWidget* parent, const char* name)
@@ -30,13 +36,17 @@ QFrame* line(QWidget* parent, const char* name)
 }
 } // namespace
 
-FrmProblemasRecibos::FrmProblemasRecibos(std::vector<startup::ExpenseProblem> problems, int languageOffset,
-                                         ImprimeProblemas printer, CsvTargetChooser chooser, QWidget* parent)
+FrmProblemasRecibos::FrmProblemasRecibos(std::vector<ExpenseProblem> problems, int languageOffset,
+                                         ImprimeProblemas printer, lumiro::ui::CsvTargetChooser chooser,
+                                         QWidget* parent)
     : QDialog(parent)
     , problems_(std::move(problems))
     , languageOffset_(languageOffset)
     , printer_(std::move(printer))
-    , chooser_(std::move(chooser))
+    , chooser_(chooser ? std::move(chooser)
+                       : lumiro::ui::CsvTargetChooser([languageOffset](QWidget* parent) {
+                             return lumiro::ui::escolheFicheiroCsv(parent, languageOffset);
+                         }))
     , quadro_(new QTableWidget(this))
     , manutencao_(new QToolBar(this))
     , lblAvisoDocs_(new QLabel(this))
@@ -48,7 +58,8 @@ FrmProblemasRecibos::FrmProblemasRecibos(std::vector<startup::ExpenseProblem> pr
     manutencao_->setObjectName(QStringLiteral("Manutencao"));
     manutencao_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const QStringList captions
-        = alignedToolbarCaptions({texto(txt::Imprimir, languageOffset), texto(txt::Exportar_10977, languageOffset)});
+        = lumiro::ui::alignedToolbarCaptions(
+            {texto(txt::Imprimir, languageOffset), texto(txt::Exportar_10977, languageOffset)});
     imprimir_ = manutencao_->addAction(captions[0]);
     exportar_ = manutencao_->addAction(captions[1]);
     imprimir_->setObjectName(QStringLiteral("Imprimir"));
@@ -63,18 +74,18 @@ FrmProblemasRecibos::FrmProblemasRecibos(std::vector<startup::ExpenseProblem> pr
 
     quadro_->setObjectName(QStringLiteral("Quadro"));
     QStringList headings;
-    for (int id : startup::problemasRecibosHeadingIds())
+    for (int id : problemasRecibosHeadingIds())
         headings << texto(id, languageOffset);
     std::vector<QStringList> rows;
     rows.reserve(problems_.size());
-    for (const startup::ExpenseProblem& p : problems_)
-        rows.push_back(startup::problemasRecibosCells(p));
-    fillReadOnlyGrid(*quadro_, headings, rows,
+    for (const ExpenseProblem& p : problems_)
+        rows.push_back(problemasRecibosCells(p));
+    lumiro::ui::fillReadOnlyGrid(*quadro_, headings, rows,
                      std::vector<Qt::Alignment>(std::begin(kAlignment), std::end(kAlignment)));
     int width = 0;
-    for (int c = 0; c < startup::kProblemasRecibosColumns; ++c) {
-        quadro_->setColumnWidth(c, twipsToPixels(kExpenseWidthsTwips[c]));
-        width += twipsToPixels(kExpenseWidthsTwips[c]);
+    for (int c = 0; c < kProblemasRecibosColumns; ++c) {
+        quadro_->setColumnWidth(c, lumiro::ui::twipsToPixels(kExpenseWidthsTwips[c]));
+        width += lumiro::ui::twipsToPixels(kExpenseWidthsTwips[c]);
     }
     // Which document each grid row shows, whatever the grid does to its rows.
     for (int r = 0; r < quadro_->rowCount(); ++r)
@@ -89,9 +100,9 @@ FrmProblemasRecibos::FrmProblemasRecibos(std::vector<startup::ExpenseProblem> pr
     resize(width + 60, 420);
 }
 
-std::vector<startup::ExpenseProblem> FrmProblemasRecibos::shownRows() const
+std::vector<ExpenseProblem> FrmProblemasRecibos::shownRows() const
 {
-    std::vector<startup::ExpenseProblem> out;
+    std::vector<ExpenseProblem> out;
     for (int r = 0; r < quadro_->rowCount(); ++r) {
         if (quadro_->isRowHidden(r))
             continue;
@@ -110,11 +121,9 @@ void FrmProblemasRecibos::print()
     imprimir_->setEnabled(false);
     try {
         printer_(this, shownRows());
-    } catch (const startup::PrintFailed&) {
-        mostraMensagem(this,
-                       QStringLiteral("Não foi possível imprimir.\nPor favor tente novamente ou exporte a listagem "
-                                      "para CSV e imprima a partir do Excel."),
-                       MessageKind::Error, languageOffset_);
+    } catch (const PrintFailed&) {
+        mostraMensagem(this, texto(txt::NaoFoiPossivelImprimirPorFavor, languageOffset_), MessageKind::Error,
+                       languageOffset_);
     } catch (const std::exception& e) {
         mostraMensagem(this,
                        texto(txt::OcorreuUmErroNaAplicacao_11587, languageOffset_) + QLatin1Char('\n')
@@ -126,8 +135,32 @@ void FrmProblemasRecibos::print()
 
 void FrmProblemasRecibos::exportCsv()
 {
-    exportaGrelhaCSV(this, *quadro_, startup::tituloProblemas(), startup::problemasRecibosCsvHeader(), chooser_,
-                     languageOffset_);
+    lumiro::ui::exportaGrelhaCSV(this, *quadro_, tituloProblemas(), problemasRecibosCsvHeader(),
+                                 problemasRecibosCsvKinds(), chooser_, languageOffset_);
 }
 
-} // namespace lumiro::ui
+bool mostraProblemasDespesas(QWidget* caller, Session& session, const std::vector<ExpenseProblemRow>& rows)
+{
+    return lumiro::ui::report::showReport(caller, session, kExpenseProblemReport, ExpenseProblemOptions{rows});
+}
+
+void addStartupChecks(startup::StartupChecks& checks)
+{
+    const std::shared_ptr<const std::vector<ExpenseProblem>> found = expenses::addStartupChecks(checks);
+    checks.addFindings([found](Session& session) {
+        if (found->empty())
+            return;
+        // The opening may be showing a busy pointer: the user reads this list.
+        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+        FrmProblemasRecibos window(
+            *found, session.languageOffset,
+            [&session](QWidget* parent, const std::vector<ExpenseProblem>& rows) {
+                if (!mostraProblemasDespesas(parent, session, expenseProblemRows(rows)))
+                    throw PrintFailed("report 102");
+            });
+        window.exec();
+        QApplication::restoreOverrideCursor();
+    });
+}
+
+} // namespace lumiro::expenses::ui

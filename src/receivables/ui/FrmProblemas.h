@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/startup/ProblemDocuments.h"
+#include "receivables/DocumentOwnerChecks.h"
 
 #include <QDialog>
 
@@ -8,14 +8,14 @@
 
 class QTableWidget;
 
-namespace lumiro::ui {
+namespace lumiro::receivables::ui {
 
 // frmProblemas: the notices, receipts and credits that name no fraction or
 // no payer, found at start-up. Read-only; start-up goes on when it closes.
 class FrmProblemas : public QDialog {
     Q_OBJECT
 public:
-    FrmProblemas(const std::vector<startup::DocumentProblem>& documents, int languageOffset,
+    FrmProblemas(const std::vector<DocumentProblem>& documents, int languageOffset,
                  QWidget* parent = nullptr);
 
     QTableWidget* quadro() const { return quadro_; }
@@ -24,4 +24,4 @@ private:
     QTableWidget* quadro_;
 };
 
-} // namespace lumiro::ui
+} // namespace lumiro::receivables::ui

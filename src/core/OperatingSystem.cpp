@@ -1,4 +1,4 @@
-#include "Shell.h"
+#include "OperatingSystem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 #include <QSaveFile>
 #include <QSysInfo>
 
-namespace lumiro::shell {
+namespace lumiro::os {
 
 const QStringList& environmentNames()
 {
@@ -99,4 +99,4 @@ bool iniciaPrograma(const QString& program, const QStringList& arguments)
     return QProcess::startDetached(program, arguments);
 }
 
-} // namespace lumiro::shell
+} // namespace lumiro::os
