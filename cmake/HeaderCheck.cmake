@@ -6,9 +6,8 @@
 # build and the test HeadersStandAlone builds it (ninja goes on after a
 # failure, so that every such header is listed). Each header is checked for
 # syntax only, by clang, over a precompiled header of its family (the Qt and
-# standard headers below, with their template instantiations made once, and
-# the flags of an empty library that links what the family's libraries
-# link): no project header is in it, so a project header
+# standard headers of lumiro_pch_logic or lumiro_pch_ui, with their template
+# instantiations made once): no project header is in it, so a project header
 # that needs another included before it still fails. Clang rather than the
 # build's compiler: a GCC precompiled header leaves every template it needs
 # to be instantiated again in each source, seconds per header, where clang's
@@ -30,26 +29,8 @@ endif()
 
 file(GLOB_RECURSE lumiro_checked_headers CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/*.h")
 
-set(family_headers_logic
-  <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QMap>
-  <QObject> <QSet> <QString> <QStringList> <QVariant>
-  <algorithm> <cstdint> <functional> <map> <memory> <optional> <stdexcept> <string> <variant> <vector>)
-set(family_headers_ui
-  <QByteArray> <QDate> <QDateTime> <QHash> <QList> <QMap> <QObject> <QSet> <QString> <QStringList> <QVariant>
-  <QAbstractTableModel> <QAction> <QApplication> <QComboBox> <QDialog> <QHBoxLayout> <QHeaderView>
-  <QLabel> <QLineEdit> <QMainWindow> <QMessageBox> <QPainter> <QPushButton> <QTableView> <QToolBar>
-  <QVBoxLayout> <QWidget>
-  <algorithm> <functional> <memory> <optional> <vector>)
-# The hosts of each family's flags: never built.
-file(CONFIGURE OUTPUT "${check_dir}/host.cpp" CONTENT "// The host of a family's flags.\n")
-add_library(lumiro_header_check_logic STATIC EXCLUDE_FROM_ALL "${check_dir}/host.cpp")
-target_link_libraries(lumiro_header_check_logic PUBLIC Qt6::Core)
-add_library(lumiro_header_check_ui STATIC EXCLUDE_FROM_ALL "${check_dir}/host.cpp")
-target_link_libraries(lumiro_header_check_ui PUBLIC Qt6::Widgets Qt6::PrintSupport)
-set_target_properties(lumiro_header_check_logic lumiro_header_check_ui PROPERTIES AUTOMOC OFF)
-
 foreach(family logic ui)
-  set(host lumiro_header_check_${family})
+  set(host lumiro_pch_${family})
   set(defs "$<TARGET_PROPERTY:${host},COMPILE_DEFINITIONS>")
   # The system's own folder stays last, where the compiler has it.
   set(incs "$<REMOVE_DUPLICATES:$<FILTER:$<TARGET_PROPERTY:${host},INCLUDE_DIRECTORIES>,EXCLUDE,^/usr/include/?$>>")
@@ -59,8 +40,9 @@ foreach(family logic ui)
       -I${PROJECT_SOURCE_DIR}/src -I${PROJECT_BINARY_DIR}/generated
       "$<$<BOOL:${incs}>:-isystem$<JOIN:${incs},$<SEMICOLON>-isystem>>")
 
+  get_target_property(family_headers ${host} PRECOMPILE_HEADERS)
   set(content "")
-  foreach(h IN LISTS family_headers_${family})
+  foreach(h IN LISTS family_headers)
     string(APPEND content "#include ${h}\n")
   endforeach()
   set(pch_header "${check_dir}/${family}.hxx")

@@ -1,14 +1,54 @@
 # One logic library (QtCore only, no widgets) and one window library per
-# subsystem. Sources are found by folder: everything under src/<subsystem>/
-# except ui/ is logic, everything under ui/ is windows.
+# subsystem; both reuse a shared precompiled header of their family. Sources
+# are found by folder: everything under src/<subsystem>/ except ui/ is logic,
+# everything under ui/ is windows.
 
 # lumiro_test_code(<target>...): targets made of test code only (test
 # programs, their support libraries and workers) are compiled without
 # optimisation, which takes a fraction of the compiler's time; the libraries
-# they test keep the build type's own.
+# they test keep the build type's own. A precompiled header serves only
+# targets of its own optimisation: the hosts of the test programs' headers
+# are test code too, and the workers, test code over the libraries' logic
+# family, go without one.
 function(lumiro_test_code)
   foreach(target IN LISTS ARGN)
     target_compile_options(${target} PRIVATE -O0)
+  endforeach()
+endfunction()
+
+# lumiro_moc_where_needed(<folder>): the targets of <folder> and of the
+# folders under it run moc only when one of their sources declares a Qt
+# object (Q_OBJECT and its kin). Elsewhere moc has nothing to do, yet its
+# step would run and its empty output be compiled, over the target's
+# precompiled header, for each program.
+function(lumiro_moc_where_needed folder)
+  get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    get_target_property(type ${target} TYPE)
+    if(NOT automoc OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(declares FALSE)
+    foreach(source IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}")
+      if(source MATCHES "\\.(cpp|h)$" AND EXISTS "${source}")
+        file(STRINGS "${source}" found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA" LIMIT_COUNT 1)
+        if(found)
+          set(declares TRUE)
+          break()
+        endif()
+      endif()
+    endforeach()
+    if(NOT declares)
+      set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    endif()
+  endforeach()
+  get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+  foreach(subfolder IN LISTS subfolders)
+    lumiro_moc_where_needed("${subfolder}")
   endforeach()
 endfunction()
 
@@ -33,11 +73,13 @@ function(lumiro_subsystem name)
   add_library(lumiro_${name} STATIC ${logic})
   target_include_directories(lumiro_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(lumiro_${name} PUBLIC Qt6::Core ${ARG_DEPS} ${ARG_LIBS})
+  target_precompile_headers(lumiro_${name} REUSE_FROM lumiro_pch_logic)
 
   if(EXISTS "${dir}/ui")
     lumiro_sources(ui "${dir}/ui")
     add_library(lumiro_${name}_ui STATIC ${ui})
     target_link_libraries(lumiro_${name}_ui PUBLIC lumiro_${name} Qt6::Widgets Qt6::PrintSupport ${ARG_UI_DEPS})
+    target_precompile_headers(lumiro_${name}_ui REUSE_FROM lumiro_pch_ui)
   endif()
 endfunction()
 
@@ -53,6 +95,7 @@ function(lumiro_subsystem_tests name)
   if(logic)
     add_executable(test_${name} ${logic})
     target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} lumiro_testsupport GTest::gtest GTest::gtest_main Qt6::Core)
+    target_precompile_headers(test_${name} REUSE_FROM lumiro_pch_gtest)
     lumiro_test_code(test_${name})
     lumiro_suite_tests(test_${name})
   endif()
@@ -60,6 +103,7 @@ function(lumiro_subsystem_tests name)
   if(ui)
     add_executable(test_${name}_ui ${ui})
     target_link_libraries(test_${name}_ui PRIVATE ${ARG_DEPS} lumiro_testsupport_ui GTest::gtest Qt6::Test Qt6::Widgets)
+    target_precompile_headers(test_${name}_ui REUSE_FROM lumiro_pch_gtest_ui)
     lumiro_test_code(test_${name}_ui)
     lumiro_suite_tests(test_${name}_ui)
   endif()
