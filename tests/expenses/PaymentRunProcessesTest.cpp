@@ -121,7 +121,8 @@ std::unique_ptr<QProcess> startPayer(const QProcessEnvironment& env, int runs, i
 
 QStringList finish(QProcess& p)
 {
-    EXPECT_TRUE(p.waitForFinished(120000));
+    // A worker timed to its end (test::timedRun) has ended already.
+    EXPECT_TRUE(p.state() == QProcess::NotRunning || p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("done"));
