@@ -7,8 +7,11 @@
 #include "generator/FirmChecks.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -28,27 +31,72 @@ db::ServerAddress testServer(const QString& database)
             qEnvironmentVariable("LUMIRO_TEST_PG_USER"), qEnvironmentVariable("LUMIRO_TEST_PG_PASSWORD")};
 }
 
+// Database names cannot be bound: those of the options are plain names.
+bool plainName(const QString& name)
+{
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
+}
+
+// Copies the files and folders under `from` into `to`.
+bool copyFolder(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        const bool copied = it.fileInfo().isDir() ? QDir().mkpath(target)
+                                                  : QDir().mkpath(QFileInfo(target).absolutePath()) && QFile::copy(path, target);
+        if (!copied)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 BenchDatabase::BenchDatabase(db::Backend backend, const Config& config)
 {
     settings_ = InstallSettings::defaults();
     settings_.backend = backend;
+    // Nothing goes to the user's own folders: the data folder (on the
+    // server engine, the log's) and the workstation's files are temporary.
+    settings_.dataFolder = dir_.filePath(QStringLiteral("data"));
+    settings_.workstationFolder = dir_.filePath(QStringLiteral("workstation"));
     bool generate = true;
     if (backend == db::Backend::Sqlite) {
-        settings_.dataFolder = config.dataFolder.isEmpty() ? dir_.path() : config.dataFolder;
+        if (config.copy && !config.dataFolder.isEmpty()) {
+            if (!copyFolder(config.dataFolder, settings_.dataFolder))
+                throw std::runtime_error("cannot copy the firm of " + config.dataFolder.toStdString());
+        } else if (!config.dataFolder.isEmpty()) {
+            settings_.dataFolder = config.dataFolder;
+        }
         generate = !QFile::exists(settings_.mainDatabasePath());
     } else {
         const db::ServerAddress a = testServer(QString());
         settings_.server = {a.host, a.port, config.serverDatabase, a.user};
         settings_.databasePassword = a.password;
-        if (config.serverDatabase.isEmpty()) {
-            // Database names cannot be bound; this one is made of digits.
+        const std::unique_ptr<db::PostgresDatabase> server = admin();
+        if (config.serverDatabase.isEmpty() || config.copy) {
+            // A name made of digits.
             dropOnExit_ = QStringLiteral("lumiro_bench_%1").arg(QCoreApplication::applicationPid());
-            admin()->exec(QStringLiteral("CREATE DATABASE %1").arg(dropOnExit_));
+            if (config.serverDatabase.isEmpty()) {
+                server->exec(QStringLiteral("CREATE DATABASE %1").arg(dropOnExit_));
+            } else {
+                server->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(dropOnExit_, config.serverDatabase));
+                generate = false;
+            }
             settings_.server.database = dropOnExit_;
         } else {
-            generate = false;
+            generate = server->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"),
+                                      {config.serverDatabase})
+                           .toInt()
+                       == 0;
+            if (generate)
+                server->exec(QStringLiteral("CREATE DATABASE %1").arg(config.serverDatabase));
         }
     }
     const char* engine = backend == db::Backend::Sqlite ? "sqlite" : "postgres";
@@ -95,6 +143,16 @@ BenchDatabase::~BenchDatabase()
     }
 }
 
+void BenchDatabase::drop(db::Backend backend, const Config& config)
+{
+    if (backend == db::Backend::Sqlite) {
+        if (!config.dataFolder.isEmpty() && !QDir(config.dataFolder).removeRecursively())
+            throw std::runtime_error("cannot remove " + config.dataFolder.toStdString());
+    } else if (!config.serverDatabase.isEmpty()) {
+        admin()->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(config.serverDatabase));
+    }
+}
+
 std::unique_ptr<db::PostgresDatabase> BenchDatabase::admin()
 {
     return db::PostgresDatabase::connect(testServer(QStringLiteral("postgres")));
@@ -117,6 +175,12 @@ bool readConfig(int& argc, char** argv, Config& config)
             config.dataFolder = value("--data-folder=");
         else if (arg.startsWith(QLatin1String("--server-database=")))
             config.serverDatabase = value("--server-database=");
+        else if (arg == QLatin1String("--copy"))
+            config.copy = true;
+        else if (arg == QLatin1String("--make-firm"))
+            config.firm = Config::Firm::Make;
+        else if (arg == QLatin1String("--drop-firm"))
+            config.firm = Config::Firm::Drop;
         else if (arg.startsWith(QLatin1String("--long-accounts="))) {
             config.longAccounts.clear();
             for (const QString& n : value("--long-accounts=").split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -139,36 +203,68 @@ bool readConfig(int& argc, char** argv, Config& config)
         std::fprintf(stderr, "the postgres benchmarks need a server: set LUMIRO_TEST_PG_HOST, _PORT, _USER, _PASSWORD\n");
         return false;
     }
+    if (!config.serverDatabase.isEmpty() && !plainName(config.serverDatabase)) {
+        std::fprintf(stderr, "--server-database takes a name of small letters, digits and \"_\"\n");
+        return false;
+    }
+    const bool named = (!config.sqlite || !config.dataFolder.isEmpty()) && (!config.postgres || !config.serverDatabase.isEmpty());
+    if ((config.copy || config.firm != Config::Firm::Benchmark) && !named) {
+        std::fprintf(stderr, "--copy, --make-firm and --drop-firm need the firm: --data-folder, and --server-database "
+                             "when a server is configured\n");
+        return false;
+    }
     return true;
 }
+
+namespace {
+
+// Runs `body`; 0, or 1 after a message on standard error when it failed.
+int reporting(const std::function<void()>& body)
+{
+    try {
+        body();
+        return 0;
+    } catch (const db::OpenError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "database error %d: %s\n", e.legacyNumber(), qPrintable(e.engineMessage()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
+}
+
+} // namespace
 
 int runBenchmarks(int& argc, char** argv, Config& config, const std::function<void(db::Backend)>& prepare,
                   const std::function<void()>& registerAll, const std::function<void()>& release)
 {
     if (!readConfig(argc, argv, config))
         return 2;
+    auto eachEngine = [&config](const std::function<void(db::Backend)>& body) {
+        for (const db::Backend backend : {db::Backend::Sqlite, db::Backend::Postgres}) {
+            if (backend == db::Backend::Sqlite ? config.sqlite : config.postgres)
+                body(backend);
+        }
+    };
+    if (config.firm != Config::Firm::Benchmark) {
+        return reporting([&] {
+            eachEngine([&config](db::Backend backend) {
+                BenchDatabase::drop(backend, config);
+                if (config.firm == Config::Firm::Make)
+                    BenchDatabase made(backend, config);
+            });
+        });
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
-    int status = 0;
-    try {
-        for (const db::Backend backend : {db::Backend::Sqlite, db::Backend::Postgres}) {
-            if (backend == db::Backend::Sqlite ? config.sqlite : config.postgres)
-                prepare(backend);
-        }
+    const int status = reporting([&] {
+        eachEngine(prepare);
         if (registerAll)
             registerAll();
         benchmark::RunSpecifiedBenchmarks();
-    } catch (const db::OpenError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        status = 1;
-    } catch (const db::DbError& e) {
-        std::fprintf(stderr, "database error %d: %s\n", e.legacyNumber(), qPrintable(e.engineMessage()));
-        status = 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        status = 1;
-    }
+    });
     release();
     benchmark::Shutdown();
     return status;

@@ -27,15 +27,25 @@ struct Config {
     bool postgres = false;
     QString dataFolder;
     QString serverDatabase;
+    // Work on a copy of the firm named by dataFolder and serverDatabase.
+    bool copy = false;
+    enum class Firm { Benchmark, Make, Drop } firm = Firm::Benchmark;
     std::vector<int> longAccounts; // generated: accounts of general use of this many movements
 };
 
 // Takes the benchmark's own options out of the arguments (the rest are for
 // the benchmark library):
 //   --scale=S --seed=N --engine=sqlite|postgres|both --data-folder=DIR
-//   --server-database=NAME --long-accounts=N,N...
+//   --server-database=NAME --long-accounts=N,N... --copy --make-firm --drop-firm
 // The PostgreSQL variants run when a test server is configured
-// (LUMIRO_TEST_PG_HOST and friends). False, after a message, on a bad option.
+// (LUMIRO_TEST_PG_HOST and friends). A firm named by --data-folder or
+// --server-database that is not there yet is generated there and kept.
+// --copy works on a copy of that firm (files copied into a temporary
+// folder, the server's database copied into a new one dropped at exit), so
+// that the benchmark leaves it as it was and sees no other's changes.
+// --make-firm generates that firm anew (after its first start) and ends;
+// --drop-firm removes it and ends: several benchmarks can share one firm
+// made once. False, after a message, on a bad option.
 bool readConfig(int& argc, char** argv, Config& config);
 
 // The body of a benchmark program's main(): reads the options into `config`,
@@ -60,6 +70,10 @@ public:
     // Closes that connection, for a benchmark whose session must be the only
     // program holding the files (a backup).
     void closeConnection() { open_.reset(); }
+
+    // Removes the firm named by the configuration (its folder, its server
+    // database).
+    static void drop(db::Backend backend, const Config& config);
 
 private:
     static std::unique_ptr<db::PostgresDatabase> admin();

@@ -10,13 +10,14 @@
 // The options are those of lumiro_startup_bench (the scale defaults to 1, the
 // full firm); a firm made beforehand by lumiro_generate is given with
 // --data-folder (SQLite) or --server-database (PostgreSQL), and its
-// condominiums are all made active. Each iteration times the run alone; then,
-// untimed, checks that it billed one notice per fraction, reads its notice
-// rows, takes the month back, inserts the same rows raw (timed) and takes
-// them back. Counters, each the median over the iterations: run_ms, raw_ms,
-// check_ms (the check after the run) and run_to_raw (the median of the
-// iterations' own ratios). --page-cache-mb runs the SQLite benchmark once per
-// page-cache size given (default: the installation setting); with
+// condominiums are all made active (and put back as they were at the end).
+// Each iteration times the run alone; then, untimed, checks that it billed
+// one notice per fraction, reads its notice rows, takes the month back,
+// inserts the same rows raw (timed) and takes them back. Counters, each the
+// median over the iterations: run_ms, raw_ms, check_ms (the check after the
+// run) and run_to_raw (the median of the iterations' own ratios).
+// --page-cache-mb runs the SQLite benchmark once per page-cache size given
+// (default: the installation setting); with
 // --benchmark_repetitions and --benchmark_enable_random_interleaving the
 // sizes are measured in alternation, in the same process.
 #include "BenchFirm.h"
@@ -43,6 +44,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace lumiro;
 
@@ -66,8 +68,14 @@ public:
         session_.install = data_.settings();
         session_.database = db::openDatabases(session_.install);
         session_.userCode = QStringLiteral("AM");
-        // The next exercise: the newest budget's period.
+        // The next exercise: the newest budget's period. Each condominium's
+        // state and exercise go back at the end.
         year_ = db().scalar(QStringLiteral("SELECT MAX(Periodo) FROM TOrcamento")).toText().toInt();
+        db().forEach(QStringLiteral("SELECT Estado, Exercicio, CodCondominio FROM TCondominio"), {},
+                     [this](const db::Row& r) {
+                         found_.push_back({r.at(0), r.at(1), r.at(2)});
+                         return true;
+                     });
         db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '2', Exercicio = ?"), {year_});
         // What an interrupted benchmark may have left of the month.
         const db::Value left = db().scalar(QStringLiteral("SELECT MIN(CodProcessamento) FROM TProcessamento "
@@ -94,6 +102,22 @@ public:
                     static_cast<long long>(fractions_));
         std::fflush(stdout);
     }
+
+    // The firm as it was found: a benchmark that follows finds it in its
+    // exercise.
+    ~Firm()
+    {
+        try {
+            db::Transaction tx(db());
+            for (const db::Params& row : found_)
+                db().exec(QStringLiteral("UPDATE TCondominio SET Estado = ?, Exercicio = ? WHERE CodCondominio = ?"), row);
+            tx.commit();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the condominiums' exercises were not put back: %s\n", e.what());
+        }
+    }
+    Firm(const Firm&) = delete;
+    Firm& operator=(const Firm&) = delete;
 
     db::Database& db() { return session_.db(); }
 
@@ -174,6 +198,7 @@ private:
 
     bench::BenchDatabase data_;
     Session session_;
+    std::vector<db::Params> found_;
     processing::RunRequest request_;
     int year_ = 0;
     std::int64_t fractions_ = 0;

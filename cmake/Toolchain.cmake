@@ -6,8 +6,9 @@ if(CMAKE_UNITY_BUILD)
   add_compile_options(-Wno-subobject-linkage)
 endif()
 
+# ccache, unless a launcher of its own was given.
 find_program(LUMIRO_CCACHE ccache)
-if(LUMIRO_CCACHE)
+if(LUMIRO_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${LUMIRO_CCACHE})
 endif()
 

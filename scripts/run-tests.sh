@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Runs every test of a build through ctest, on both database engines: the
 # PostgreSQL tests get a throw-away server for the length of the run.
+#   scripts/run-tests.sh [stress] [build_dir] [jobs]
+# "stress" runs only the tests labelled stress (the crash tests that kill
+# programs at random moments), each with its full number of kills.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+labels=()
+if [ "${1:-}" = stress ]; then
+  shift
+  export LUMIRO_STRESS=1
+  labels=(-L stress)
+fi
 build_dir=${1:-build}
 jobs=${2:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
@@ -20,4 +29,6 @@ pg_env=$(bash scripts/pg-test-server.sh start "$pg_dir") || {
 }
 eval "$pg_env"
 
-ctest --test-dir "$build_dir" --output-on-failure -j"$jobs"
+# A test that hangs (a window waiting on a dialog nobody answers) fails after
+# 25 minutes instead of holding the run for ever.
+ctest --test-dir "$build_dir" --output-on-failure --timeout 1500 -j"$jobs" "${labels[@]}"

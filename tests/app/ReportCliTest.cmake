@@ -2,9 +2,14 @@
 # condominium list (30, condominiums), the problem documents of the start-up
 # checks (102, core), the agenda (1, occurrences) and the bank movements (77,
 # banking), on a new
-# installation in a folder of its own.
-#   cmake -DREPORT_CLI=<lumiro-report> -DWORK=<folder> -P ReportCliTest.cmake
-file(REMOVE_RECURSE "${WORK}")
+# installation in a temporary folder of its own.
+#   cmake -DREPORT_CLI=<lumiro-report> -P ReportCliTest.cmake
+set(temp "$ENV{TMPDIR}")
+if(NOT temp)
+  set(temp /tmp)
+endif()
+string(RANDOM LENGTH 12 ALPHABET abcdefghijklmnopqrstuvwxyz0123456789 id)
+set(WORK "${temp}/lumiro-report-cli-${id}")
 file(MAKE_DIRECTORY "${WORK}")
 file(WRITE "${WORK}/Lumiro.ini" "[paths]\ndataFolder=${WORK}/data\nworkstationFolder=${WORK}/ws\n")
 set(ENV{LUMIRO_SETTINGS} "${WORK}/Lumiro.ini")

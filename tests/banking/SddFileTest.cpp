@@ -238,8 +238,10 @@ TEST(SddFile, InputsTheFileCannotHoldAreRefused)
     EXPECT_TRUE(registosDoFicheiro(construirEAN(last).texto));
 }
 
-// A million inputs that fit: every record of every file is 60 characters of
-// the file's.
+// Inputs that fit, drawn from a fixed seed: every record of every file is
+// 60 characters of the file's. Fields at their longest, with blanks at their
+// ends, characters whose capitals fall outside Latin-1 and years of fewer
+// than four digits come up within the first few hundred inputs.
 TEST(SddFile, EveryRecordOfAnyFittingInputIsOfTheFile)
 {
     std::mt19937 random(20240402);
@@ -261,7 +263,7 @@ TEST(SddFile, EveryRecordOfAnyFittingInputIsOfTheFile)
         return t;
     };
     const int operations[] = {0, 1, 3, 4};
-    for (int i = 0; i < 1'000'000; ++i) {
+    for (int i = 0; i < 50'000; ++i) {
         RegistoEAN r;
         r.tipoOperacao = operations[pick(0, 3)];
         r.idCredor = digits(1, 6);

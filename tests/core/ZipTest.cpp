@@ -307,31 +307,51 @@ TEST(Zip, OwnerOnlyArchivesAreMadeSoWhateverTheUmask)
               QFileDevice::Permissions());
 }
 
-// A file past 4 GiB needs the ZIP64 form. The file is sparse (only its few
-// written blocks take room on the disk) and the archive of its zeros is
-// small; the check streams, holding nothing whole in memory.
+namespace {
+
+// The checksum of `n` zero bytes, made from the checksums of runs of zeros
+// that double, without reading a byte.
+uLong crcOfZeros(qint64 n)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const Bytef zero = 0;
+    uLong run = crc32(crc32(0L, Z_NULL, 0), &zero, 1);
+    for (z_off64_t length = 1; n > 0; n >>= 1, run = crc32_combine64(run, run, length), length <<= 1) {
+        if (n & 1)
+            crc = crc32_combine64(crc, run, length);
+    }
+    return crc;
+}
+
+} // namespace
+
+// A file just past 4 GiB needs the ZIP64 form. The file is sparse (only its
+// few written blocks take room on the disk) and the archive of its zeros is
+// small; its checksum is worked out from where its bytes are, so that the
+// only reading of the 4 GiB is the archive's streamed check.
 TEST_F(ZipTest, AFileOverFourGibibytesGoesThroughZip64AndReadsBackWhole)
 {
-    const qint64 size = qint64(5) << 30;
+    const QByteArray mark("Lumiro!");
+    const qint64 size = (qint64(4) << 30) + (64 << 10);
+    const qint64 marks[] = {0, (qint64(4) << 30) + 4093, size - mark.size()};
     const QString big = path(QStringLiteral("grande.db"));
     {
         QFile f(big);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.resize(size));
-        for (const qint64 at : {qint64(0), (qint64(4) << 30) + 4093, size - 7}) {
+        for (const qint64 at : marks) {
             ASSERT_TRUE(f.seek(at));
-            ASSERT_EQ(f.write("Lumiro!", 7), 7);
+            ASSERT_EQ(f.write(mark), mark.size());
         }
     }
-    // The file's own checksum, read in blocks.
     uLong crc = crc32(0L, Z_NULL, 0);
-    {
-        QFile f(big);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QByteArray block(1 << 22, Qt::Uninitialized);
-        for (qint64 n; (n = f.read(block.data(), block.size())) > 0;)
-            crc = crc32(crc, reinterpret_cast<const Bytef*>(block.constData()), uInt(n));
+    qint64 at = 0;
+    for (const qint64 next : marks) {
+        crc = crc32_combine64(crc, crcOfZeros(next - at), next - at);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(mark.constData()), uInt(mark.size()));
+        at = next + mark.size();
     }
+    ASSERT_EQ(at, size);
 
     const QString archive = path(QStringLiteral("grande.zip"));
     int handled = 0;
@@ -346,7 +366,8 @@ TEST_F(ZipTest, AFileOverFourGibibytesGoesThroughZip64AndReadsBackWhole)
     EXPECT_EQ(reader.entries()[0].size, size);
 
     // The archive declares the file's checksum, and its bytes inflate to it
-    // (minizip's own reading of the declared size stops at 4 GiB).
+    // (minizip's own reading of the declared size stops at 4 GiB; the size
+    // read above is the ZIP64 one).
     unzFile u = unzOpen64(QFile::encodeName(archive).constData());
     ASSERT_NE(u, nullptr);
     ASSERT_EQ(unzGoToFirstFile(u), UNZ_OK);

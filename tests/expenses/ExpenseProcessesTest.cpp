@@ -10,16 +10,11 @@
 #include "support/TestDatabase.h"
 #include "support/Workers.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 
 using namespace lumiro;
-using lumiro::test::waitFirstLine;
 using lumiro::test::waitReady;
 using lumiro::test::workerEnvironment;
 
@@ -141,38 +136,26 @@ TEST(ExpenseCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachDocumentWholeOrA
     test::ensureApplication();
     test::TestSession t(db::Backend::Sqlite);
     db::Database& db = t.db();
-    constexpr int kKills = 25;
+    const int kills = test::killCount(20, 25);
     makeFirm(db);
     const QProcessEnvironment env = workerEnvironment(t.folder().settings(), t.folder().path(), 10000);
 
     // Ten documents in a row first: how long one takes once the database is
     // open.
     auto calibration = start(env, 10, QStringLiteral("W1"), true);
-    ASSERT_TRUE(waitReady(*calibration)) << calibration->readAllStandardError().toStdString();
-    QElapsedTimer clock;
-    clock.start();
-    calibration->write("go\n");
-    ASSERT_TRUE(calibration->waitForFinished(60000));
-    ASSERT_EQ(calibration->exitCode(), 0) << calibration->readAllStandardError().toStdString();
-    const double documentUs = double(clock.nsecsElapsed()) / 1000 / 10;
+    const double documentUs = test::timedRun(*calibration) / 10;
+    ASSERT_GT(documentUs, 0) << calibration->readAllStandardError().toStdString();
     const QString output = QString::fromUtf8(calibration->readAllStandardOutput());
     ASSERT_TRUE(output.contains(QLatin1String("altered"))) << output.toStdString();
     expectConsistent(db);
 
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    for (int i = 0; i < kKills; ++i) {
+    // Somewhere in the few documents after the first.
+    test::KillMoments moments = test::KillMoments::among(documentUs, 3);
+    SCOPED_TRACE("seed " + std::to_string(moments.seed()));
+    for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         auto worker = start(env, 1000, QStringLiteral("W1"), true);
-        ASSERT_TRUE(waitReady(*worker)) << worker->readAllStandardError().toStdString();
-        worker->write("go\n");
-        ASSERT_TRUE(worker->waitForBytesWritten(10000));
-        ASSERT_TRUE(waitFirstLine(*worker)) << worker->readAllStandardError().toStdString();
-        // Somewhere in the next few documents.
-        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, documentUs * 3)(random)));
-        worker->kill();
-        ASSERT_TRUE(worker->waitForFinished(30000));
+        ASSERT_TRUE(test::goAndKill(*worker, moments)) << worker->readAllStandardError().toStdString();
 
         const QStringList problems = static_cast<db::SqliteDatabase&>(db).integrityProblems();
         ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
@@ -180,7 +163,7 @@ TEST(ExpenseCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachDocumentWholeOrA
         if (HasFailure())
             return;
     }
-    EXPECT_GE(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 10 + kKills);
+    EXPECT_GE(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 10 + kills);
 }
 
 // Deletions killed at random moments leave every document, its lines, its
@@ -190,7 +173,7 @@ TEST(ExpenseCrash, DeletionsKilledAtRandomMomentsLeaveEachDocumentWholeOrAbsent)
     test::ensureApplication();
     test::TestSession t(db::Backend::Sqlite);
     db::Database& db = t.db();
-    constexpr int kKills = 15;
+    constexpr int kills = 15;
     makeFirm(db);
     const QProcessEnvironment env = workerEnvironment(t.folder().settings(), t.folder().path(), 10000);
     auto seeder = start(env, 60, QStringLiteral("W1"), false);
@@ -198,28 +181,17 @@ TEST(ExpenseCrash, DeletionsKilledAtRandomMomentsLeaveEachDocumentWholeOrAbsent)
 
     // Four deletions in a row first: how long one takes.
     auto calibration = start(env, 4, QStringLiteral("W1"), false, QStringLiteral("delete"));
-    ASSERT_TRUE(waitReady(*calibration)) << calibration->readAllStandardError().toStdString();
-    QElapsedTimer clock;
-    clock.start();
-    calibration->write("go\n");
-    ASSERT_TRUE(calibration->waitForFinished(60000));
-    const double deletionUs = double(clock.nsecsElapsed()) / 1000 / 4;
+    const double deletionUs = test::timedRun(*calibration) / 4;
+    ASSERT_GT(deletionUs, 0) << calibration->readAllStandardError().toStdString();
     ASSERT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 56);
     expectConsistent(db);
 
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    for (int i = 0; i < kKills; ++i) {
+    test::KillMoments moments = test::KillMoments::among(deletionUs, 3);
+    SCOPED_TRACE("seed " + std::to_string(moments.seed()));
+    for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         auto worker = start(env, 1000, QStringLiteral("W1"), false, QStringLiteral("delete"));
-        ASSERT_TRUE(waitReady(*worker)) << worker->readAllStandardError().toStdString();
-        worker->write("go\n");
-        ASSERT_TRUE(worker->waitForBytesWritten(10000));
-        ASSERT_TRUE(waitFirstLine(*worker)) << worker->readAllStandardError().toStdString();
-        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, deletionUs * 3)(random)));
-        worker->kill();
-        ASSERT_TRUE(worker->waitForFinished(30000));
+        ASSERT_TRUE(test::goAndKill(*worker, moments)) << worker->readAllStandardError().toStdString();
 
         const QStringList problems = static_cast<db::SqliteDatabase&>(db).integrityProblems();
         ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
@@ -227,7 +199,7 @@ TEST(ExpenseCrash, DeletionsKilledAtRandomMomentsLeaveEachDocumentWholeOrAbsent)
         if (HasFailure())
             return;
     }
-    EXPECT_LE(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 56 - kKills);
+    EXPECT_LE(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 56 - kills);
 }
 
 class ExpenseProcessesTest : public test::EngineTest {};

@@ -11,16 +11,11 @@
 #include "support/TestDatabase.h"
 #include "support/Workers.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 
 using namespace lumiro;
-using lumiro::test::waitFirstLine;
 using lumiro::test::waitReady;
 using lumiro::test::workerEnvironment;
 
@@ -126,7 +121,8 @@ std::unique_ptr<QProcess> startPayer(const QProcessEnvironment& env, int runs, i
 
 QStringList finish(QProcess& p)
 {
-    EXPECT_TRUE(p.waitForFinished(120000));
+    // A worker timed to its end (test::timedRun) has ended already.
+    EXPECT_TRUE(p.state() == QProcess::NotRunning || p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("done"));
@@ -152,30 +148,19 @@ TEST(PaymentRunCrash, KilledAtRandomMomentsEachRunIsWholeOrAbsent)
 
     // Five runs in a row first: how long one takes once the database is open.
     auto calibration = startPayer(env, 5, 4, QStringLiteral("W1"));
-    ASSERT_TRUE(waitReady(*calibration)) << calibration->readAllStandardError().toStdString();
-    QElapsedTimer clock;
-    clock.start();
-    calibration->write("go\n");
-    calibration->closeWriteChannel();
+    const double runUs = test::timedRun(*calibration) / 5;
+    ASSERT_GT(runUs, 0) << calibration->readAllStandardError().toStdString();
     const QStringList calibrated = finish(*calibration);
-    const double runUs = double(clock.nsecsElapsed()) / 1000 / 5;
     ASSERT_EQ(calibrated.filter(QStringLiteral("paid 4")).size(), 5) << calibrated.join(QLatin1Char('|')).toStdString();
     expectConsistentRuns(db, valores);
 
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
+    // Somewhere in the next few runs.
+    test::KillMoments moments = test::KillMoments::among(runUs, 3);
+    SCOPED_TRACE("seed " + std::to_string(moments.seed()));
     for (int i = 0; i < kKills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         auto worker = startPayer(env, 1000, 4, QStringLiteral("W1"));
-        ASSERT_TRUE(waitReady(*worker)) << worker->readAllStandardError().toStdString();
-        worker->write("go\n");
-        ASSERT_TRUE(worker->waitForBytesWritten(10000));
-        ASSERT_TRUE(waitFirstLine(*worker)) << worker->readAllStandardError().toStdString();
-        // Somewhere in the next few runs.
-        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, runUs * 3)(random)));
-        worker->kill();
-        ASSERT_TRUE(worker->waitForFinished(30000));
+        ASSERT_TRUE(test::goAndKill(*worker, moments)) << worker->readAllStandardError().toStdString();
 
         const QStringList problems = static_cast<db::SqliteDatabase&>(db).integrityProblems();
         ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();

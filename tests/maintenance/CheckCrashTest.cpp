@@ -126,9 +126,9 @@ TEST(ConsistencyCheckCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachRepairS
 
     test::KillMoments moments{double(runUs)};
     SCOPED_TRACE("seed " + std::to_string(moments.seed()));
-    constexpr int kKills = 40;
+    const int kills = test::killCount(20, 40);
     int partial = 0;
-    for (int i = 0; i < kKills; ++i) {
+    for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         breakAgain(db);
         ASSERT_TRUE(killOne(moments, env, {}));
@@ -191,7 +191,8 @@ TEST(ConsistencyCheckCrash, KilledDuringTheResetsEachCondominiumIsWholeOrAbsent)
     test::KillMoments moments{double(runUs)};
     SCOPED_TRACE("seed " + std::to_string(moments.seed()));
     int partial = 0;
-    for (int i = 0; i < 30; ++i) {
+    const int kills = test::killCount(20, 30);
+    for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         breakAgain();
         ASSERT_TRUE(killOne(moments, env, valores));

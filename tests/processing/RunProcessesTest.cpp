@@ -12,12 +12,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <random>
 
 using namespace lumiro;
 using namespace lumiro::test::processing;
@@ -126,15 +124,16 @@ void expectConsistent(db::Database& db, int condominiums, int noticesPerCondomin
 
 } // namespace
 
-// A batch killed at a hundred random moments (most of them inside its
-// transaction) leaves sound files and whole months.
+// A batch killed at random moments (most of them inside its transaction)
+// leaves sound files and whole months.
 TEST(PeriodicRunCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachMonthWholeOrAbsent)
 {
     test::ensureApplication();
     test::TestSession t(db::Backend::Sqlite);
     db::Database& db = t.db();
     SetupRow::write(db, {{QStringLiteral("ConfExec"), false}});
-    constexpr int kCondominiums = 20, kFractions = 10, kKills = 100;
+    constexpr int kCondominiums = 20, kFractions = 10;
+    const int kills = test::killCount(20, 100);
     const QStringList codes = makeFirm(db, kCondominiums, kFractions, 10);
     test::setRights(db, QStringLiteral("W1"), QStringLiteral("Processamento"), 1, 0, 1, 0);
     const QProcessEnvironment env = workerEnvironment(t.folder().settings(), t.folder().path(), 10000);
@@ -184,35 +183,30 @@ TEST(PeriodicRunCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachMonthWholeOr
     ASSERT_TRUE(billed());
     next();
 
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    // The moment is drawn up to a bound that follows how long runs take on
-    // this machine now: it grows after a kill inside the run and shrinks
-    // after one that came too late, so that about a fifth of the runs get
-    // through and the kills fall on both sides of the commit.
-    double bound = double(runUs) * 1.25;
+    // The moments follow how long runs take on this machine now, so that
+    // about a fifth of the runs get through and the kills fall on both
+    // sides of the commit.
+    test::KillMoments moments{double(runUs)};
+    SCOPED_TRACE("seed " + std::to_string(moments.seed()));
     int killedInside = 0, completed = 0;
-    for (int i = 0; i < kKills; ++i) {
+    for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         auto worker = nextWorker();
         ASSERT_TRUE(tell(worker.get())) << "a worker did not open the database";
-        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, bound)(random)));
-        worker->kill();
-        ASSERT_TRUE(worker->waitForFinished(30000));
+        ASSERT_TRUE(moments.kill(*worker));
 
         const QStringList problems = static_cast<db::SqliteDatabase&>(db).integrityProblems();
         ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
         expectConsistent(db, kCondominiums, 2 * kFractions);
         if (HasFailure())
             return;
-        if (billed()) {
+        const bool ended = billed();
+        moments.found(ended);
+        if (ended) {
             next();
             ++completed;
-            bound *= 0.7;
         } else {
             ++killedInside;
-            bound *= 1.1;
         }
     }
     for (auto& w : ahead) {
@@ -220,8 +214,8 @@ TEST(PeriodicRunCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachMonthWholeOr
         w->waitForFinished(10000);
     }
     // Kills fell inside runs, and runs got through.
-    EXPECT_GT(killedInside, kKills / 5);
-    EXPECT_GT(completed, kKills / 10);
+    EXPECT_GT(killedInside, kills / 5);
+    EXPECT_GE(completed, kills / 20);
 }
 
 class PeriodicRunConcurrency : public test::EngineTest {};

@@ -11,18 +11,13 @@
 
 #include "ReceivablesFixtures.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
-#include <random>
 
 using namespace lumiro;
 using lumiro::test::eur;
-using lumiro::test::waitFirstLine;
 using lumiro::test::waitReady;
 using lumiro::test::workerEnvironment;
 
@@ -129,37 +124,25 @@ TEST(ReceiptCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachReceiptWholeOrAb
     test::ensureApplication();
     test::TestSession t(db::Backend::Sqlite);
     db::Database& db = t.db();
-    constexpr int kKills = 30;
+    const int kills = test::killCount(20, 30);
     const std::int64_t rita = makeFirm(db, 400, 60);
     const QProcessEnvironment env = workerEnvironment(t.folder().settings(), t.folder().path(), 10000);
 
     // Ten receipts in a row first: how long one takes once the database is
     // open.
     auto calibration = startLoop(env, rita, 10);
-    ASSERT_TRUE(waitReady(*calibration)) << calibration->readAllStandardError().toStdString();
-    QElapsedTimer clock;
-    clock.start();
-    calibration->write("go\n");
-    ASSERT_TRUE(calibration->waitForFinished(60000));
-    ASSERT_EQ(calibration->exitCode(), 0) << calibration->readAllStandardError().toStdString();
-    const double receiptUs = double(clock.nsecsElapsed()) / 1000 / 10;
+    const double receiptUs = test::timedRun(*calibration) / 10;
+    ASSERT_GT(receiptUs, 0) << calibration->readAllStandardError().toStdString();
     ASSERT_EQ(count(db, "SELECT COUNT(*) FROM TRecibo"), 10);
 
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    for (int i = 0; i < kKills; ++i) {
+    // Somewhere in the few receipts after the first, which every run saves
+    // whatever the machine's load.
+    test::KillMoments moments = test::KillMoments::among(receiptUs, 3);
+    SCOPED_TRACE("seed " + std::to_string(moments.seed()));
+    for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         auto worker = startLoop(env, rita, 1000);
-        ASSERT_TRUE(waitReady(*worker)) << worker->readAllStandardError().toStdString();
-        worker->write("go\n");
-        ASSERT_TRUE(worker->waitForBytesWritten(10000));
-        // Somewhere in the few receipts after the first, which every run
-        // saves whatever the machine's load.
-        ASSERT_TRUE(waitFirstLine(*worker)) << worker->readAllStandardError().toStdString();
-        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, receiptUs * 3)(random)));
-        worker->kill();
-        ASSERT_TRUE(worker->waitForFinished(30000));
+        ASSERT_TRUE(test::goAndKill(*worker, moments)) << worker->readAllStandardError().toStdString();
 
         const QStringList problems = static_cast<db::SqliteDatabase&>(db).integrityProblems();
         ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();

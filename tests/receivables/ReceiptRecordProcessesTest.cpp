@@ -12,17 +12,12 @@
 
 #include "ReceivablesFixtures.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 
 using namespace lumiro;
 using lumiro::test::eur;
-using lumiro::test::waitFirstLine;
 using lumiro::test::waitReady;
 using lumiro::test::workerEnvironment;
 
@@ -178,28 +173,17 @@ TEST(ReceiptRecordCrash, KilledAtRandomMomentsEachAlterationAndDeletionIsWholeOr
 
     // Four operations in a row first: how long one takes.
     auto calibration = FILE_LOCAL::startWorker(env, 4);
-    ASSERT_TRUE(waitReady(*calibration)) << calibration->readAllStandardError().toStdString();
-    QElapsedTimer clock;
-    clock.start();
-    calibration->write("go\n");
-    ASSERT_TRUE(calibration->waitForFinished(60000));
-    ASSERT_EQ(calibration->exitCode(), 0) << calibration->readAllStandardError().toStdString();
-    const double operationUs = double(clock.nsecsElapsed()) / 1000 / 4;
+    const double operationUs = test::timedRun(*calibration) / 4;
+    ASSERT_GT(operationUs, 0) << calibration->readAllStandardError().toStdString();
     ASSERT_EQ(FILE_LOCAL::count(db, "SELECT COUNT(*) FROM TRecibo"), 118);
 
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    for (int i = 0; i < 25; ++i) {
+    test::KillMoments moments = test::KillMoments::among(operationUs, 3);
+    SCOPED_TRACE("seed " + std::to_string(moments.seed()));
+    const int kills = test::killCount(20, 25);
+    for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         auto worker = FILE_LOCAL::startWorker(env, 1000);
-        ASSERT_TRUE(waitReady(*worker)) << worker->readAllStandardError().toStdString();
-        worker->write("go\n");
-        ASSERT_TRUE(worker->waitForBytesWritten(10000));
-        ASSERT_TRUE(waitFirstLine(*worker)) << worker->readAllStandardError().toStdString();
-        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, operationUs * 3)(random)));
-        worker->kill();
-        ASSERT_TRUE(worker->waitForFinished(30000));
+        ASSERT_TRUE(test::goAndKill(*worker, moments)) << worker->readAllStandardError().toStdString();
 
         const QStringList problems = static_cast<db::SqliteDatabase&>(db).integrityProblems();
         ASSERT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();

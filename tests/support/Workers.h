@@ -5,6 +5,7 @@
 #include "core/InstallSettings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -64,29 +65,94 @@ inline bool waitFirstLine(QProcess& p)
     return true;
 }
 
-// The moments of the kills of a worker killed at random moments: random
-// below a bound that starts a little past a whole run, shrinks after a kill
-// that came after the end and grows after one that came before it, so that
-// the kills fall all along a run.
+// How many times a crash test kills its worker: `everyday` in the ordinary
+// run, enough to show each piece of work whole or absent, and `full` in the
+// stress run (LUMIRO_STRESS set, as `scripts/run-tests.sh stress` sets it),
+// which spreads the kills more finely.
+inline int killCount(int everyday, int full)
+{
+    return qEnvironmentVariableIsEmpty("LUMIRO_STRESS") ? everyday : full;
+}
+
+// The moments of the kills of a worker killed at random moments, drawn from
+// a seed of their own (seed(), for the failure's trace). Two spreads:
+// - along one whole run of a worker that does one piece of work and ends:
+//   random below a bound that starts a little past the whole run, shrinks
+//   after a kill that came after the end and grows after one that came
+//   before it (found()), so that the kills fall all along a run;
+// - among the next few operations of a worker that repeats one: counted
+//   from its first line (the first operation done), so that a kill falls
+//   after some work whatever the machine's load.
 class KillMoments {
 public:
-    explicit KillMoments(double runUs) : seed_(std::random_device{}()), random_(seed_), bound_(runUs * 1.25) {}
+    // Kills along a whole run of about `runUs` microseconds.
+    explicit KillMoments(double runUs)
+        : KillMoments(runUs * 1.25, false)
+    {
+    }
+    // Kills among the `operations` operations that follow a worker's first
+    // line, each of about `operationUs` microseconds.
+    static KillMoments among(double operationUs, int operations) { return KillMoments(operationUs * operations, true); }
+
     unsigned seed() const { return seed_; }
-    // Lets a started worker run for a random moment, kills it and waits for
-    // its end.
+    // Lets a started worker (told to go) run for a random moment, kills it
+    // and waits for its end; false when it ended before its first line (a
+    // worker that repeats) or outlived the kill.
     bool kill(QProcess& worker)
     {
+        if (afterFirstLine_ && !waitFirstLine(worker))
+            return false;
         QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, bound_)(random_)));
         worker.kill();
         return worker.waitForFinished(30000);
     }
-    // What the last kill found: the run ended before it, or not.
-    void found(bool ended) { bound_ *= ended ? 0.7 : 1.1; }
+    // What the last kill of a whole run found: the run ended before it, or
+    // not.
+    void found(bool ended)
+    {
+        if (!afterFirstLine_)
+            bound_ *= ended ? 0.7 : 1.1;
+    }
 
 private:
+    KillMoments(double bound, bool afterFirstLine)
+        : seed_(std::random_device{}())
+        , random_(seed_)
+        , bound_(bound)
+        , afterFirstLine_(afterFirstLine)
+    {
+    }
+
     unsigned seed_;
     std::mt19937 random_;
     double bound_;
+    bool afterFirstLine_;
 };
+
+// Tells a started worker to go, after its "ready" line, and kills it at the
+// next of `moments`; false when it was not ready, did not take the word, or
+// the kill found nothing to kill (see KillMoments::kill).
+inline bool goAndKill(QProcess& worker, KillMoments& moments)
+{
+    if (!waitReady(worker))
+        return false;
+    worker.write("go\n");
+    return worker.waitForBytesWritten(10000) && moments.kill(worker);
+}
+
+// Tells a started worker to go, after its "ready" line, and waits up to a
+// minute for its end: how long its work took, in microseconds; 0 when it
+// was not ready or did not end with status 0.
+inline double timedRun(QProcess& worker)
+{
+    if (!waitReady(worker))
+        return 0;
+    QElapsedTimer clock;
+    clock.start();
+    worker.write("go\n");
+    if (!worker.waitForFinished(60000) || worker.exitStatus() != QProcess::NormalExit || worker.exitCode() != 0)
+        return 0;
+    return double(clock.nsecsElapsed()) / 1000;
+}
 
 } // namespace lumiro::test

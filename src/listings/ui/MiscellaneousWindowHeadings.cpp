@@ -10,6 +10,7 @@
 #include "core/ui/MaskedBox.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 namespace lumiro::listings::ui {
 

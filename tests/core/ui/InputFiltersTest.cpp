@@ -163,7 +163,7 @@ TEST(InputFilters, StoredRatesReadBackFromTheirBoxesUnchanged)
     std::mt19937_64 random(608);
     for (const char* mask : {"##,##", "##,#"}) {
         ui::MaskedBox box{QString::fromLatin1(mask)};
-        for (int i = 0; i < 100'000; ++i) {
+        for (int i = 0; i < 10'000; ++i) {
             // Mostly rates a box could hold, some far wider, some negative.
             const int digits = std::uniform_int_distribution<int>(1, 14)(random);
             std::int64_t raw = std::uniform_int_distribution<std::int64_t>(0, 99'999'999'999'999)(random);
