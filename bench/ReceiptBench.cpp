@@ -138,7 +138,7 @@ public:
     std::int64_t save(const receivables::PedidoRecibo& p)
     {
         const receivables::ResultadoRecibo r = receivables::ReceiptSave::grava(session_, p);
-        if (r.recusa.recusado() || r.recibos.size() != 1 || !r.movimento || !r.movimento->ok)
+        if (r.recusa || r.recibos.size() != 1 || !r.movimento || !r.movimento->ok)
             throw std::runtime_error("the receipt was not saved whole");
         const std::int64_t lines = db().scalar(QStringLiteral("SELECT COUNT(*) FROM TLinhasRecibo WHERE CodRecibo = ?"),
                                                {r.recibos[0].codRecibo})

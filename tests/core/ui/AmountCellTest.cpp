@@ -67,7 +67,7 @@ TEST(AmountCellTest, KeysReachTheCellOnlyWhereTheGridTakesThem)
 {
     // Only in the amount column, only on rows that take keys, only while on.
     Grid g;
-    auto* cell = new AmountCell(&g.grid, {.column = kAmount, .takesKeys = [](int row) { return row != 1; }});
+    auto* cell = new AmountCell(&g.grid, {.column = kAmount, .rule = {}, .takesKeys = [](int row) { return row != 1; }});
     g.at(0, 0);
     QTest::keyClicks(&g.grid, QStringLiteral("7"));
     g.at(1, kAmount);
@@ -81,7 +81,7 @@ TEST(AmountCellTest, KeysReachTheCellOnlyWhereTheGridTakesThem)
 
     // Whatever the current column, where the grid says so.
     Grid any;
-    new AmountCell(&any.grid, {.column = kAmount, .anyColumn = true});
+    new AmountCell(&any.grid, {.column = kAmount, .rule = {}, .anyColumn = true});
     any.at(1, 0);
     QTest::keyClicks(&any.grid, QStringLiteral("42"));
     EXPECT_EQ(any.amount(1), QStringLiteral("42"));
