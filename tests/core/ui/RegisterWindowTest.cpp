@@ -123,6 +123,8 @@ TEST_P(RegisterWindowTest, TheListIsReadOnDemandThroughItsFiltersWithTheTotalsOf
     ASSERT_TRUE(w.readList());
     EXPECT_EQ(w.checked, (QStringList{QStringLiteral("own"), QStringLiteral("query")})) << "the filters, then the list";
     EXPECT_EQ(w.grid()->rowCount(), 10) << "one block";
+    EXPECT_EQ(label(&w, "LBValor"), QString()) << "the totals follow the first screen";
+    test::settle();
     EXPECT_EQ(label(&w, "LBValor"), QStringLiteral("465,00")) << "every notice, not the block read";
     EXPECT_EQ(label(&w, "LBTotDebito"), QStringLiteral("4,65"));
 
@@ -140,6 +142,7 @@ TEST_P(RegisterWindowTest, TheListIsReadOnDemandThroughItsFiltersWithTheTotalsOf
     ASSERT_TRUE(w.readList());
     EXPECT_EQ(w.grid()->rowCount(), 10);
     EXPECT_EQ(w.grid()->keyAt(0), keys_[10]);
+    test::settle();
     EXPECT_EQ(label(&w, "LBValor"), QStringLiteral("155,00"));
     w.grid()->selectRow(4);
     ASSERT_TRUE(w.readList());
@@ -179,6 +182,7 @@ TEST_P(RegisterWindowTest, AClosedRecordLeavesItsRowCurrentAndTheCommandsFollowT
     w.alter();
     EXPECT_EQ(opened, key);
     EXPECT_EQ(w.grid()->currentKey(), key) << "the record's row current again";
+    test::settle();
     EXPECT_EQ(label(&w, "LBValor"), QStringLiteral("1439,00")) << "its change in the totals";
 
     // Without the record window the commands are off and say why.
