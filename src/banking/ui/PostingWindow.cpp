@@ -11,6 +11,7 @@
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/MarkColumn.h"
+#include "core/ui/DateBoxes.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/report/PreparaRelatorio.h"
@@ -35,13 +36,6 @@ namespace {
 namespace FILE_LOCAL {
 const QString kMaskData = QStringLiteral("##-##-####");
 } // namespace FILE_LOCAL
-
-// A date box's date; an empty or unreadable box gives none.
-QDate dateOfBox(const lumiro::ui::MaskedBox* box)
-{
-    const Reading<QDate> d = dates::readBox(box->maskedText());
-    return d ? d.value() : QDate();
-}
 
 QListWidget* formList(QWidget* parent, const QString& name, Session& session,
                       const std::array<bool, kPostingForms>& preset)
@@ -203,8 +197,8 @@ void PostingDialog::gerar()
     r.conta = accountOf(banco_);
     r.descricaoAutomatica = automatica_->isChecked();
     r.descricao = descricao_->text();
-    r.dataUnico = dateOfBox(desdeMovimento_);
-    r.dataIndividual = dateOfBox(desde_);
+    r.dataUnico = lumiro::ui::dateOfBox(desdeMovimento_);
+    r.dataIndividual = lumiro::ui::dateOfBox(desde_);
     if (const int refusal = PostingGeneration::check(r)) {
         lumiro::ui::mostraMensagem(this, session_, refusal, MessageKind::Information);
         return;
@@ -362,8 +356,8 @@ PostingSelection PostingWindow::selection() const
 {
     PostingSelection s;
     s.condominio = condominio_->code();
-    s.desde = dateOfBox(desde_);
-    s.ate = dateOfBox(ate_);
+    s.desde = lumiro::ui::dateOfBox(desde_);
+    s.ate = lumiro::ui::dateOfBox(ate_);
     s.recibos = recibos_->isChecked();
     s.creditos = creditos_->isChecked();
     s.receitas = receitas_->isChecked();

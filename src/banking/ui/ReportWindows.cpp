@@ -8,6 +8,7 @@
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
+#include "core/ui/DateBoxes.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/report/Relatorios.h"
@@ -31,13 +32,6 @@ namespace {
 namespace FILE_LOCAL {
 const QString kMaskData = QStringLiteral("##-##-####");
 } // namespace FILE_LOCAL
-
-// A date box's date; an empty or unreadable box gives none.
-QDate dateOfReportBox(const lumiro::ui::MaskedBox* box)
-{
-    const Reading<QDate> d = dates::readBox(box->maskedText());
-    return d ? d.value() : QDate();
-}
 
 } // namespace
 
@@ -136,8 +130,8 @@ StatementOptions StatementWindow::options() const
 {
     StatementOptions o;
     o.conta = accountOf(banco_);
-    o.desde = dateOfReportBox(desde_);
-    o.ate = dateOfReportBox(ate_);
+    o.desde = lumiro::ui::dateOfBox(desde_);
+    o.ate = lumiro::ui::dateOfBox(ate_);
     o.baseado = baseado_->currentIndex() == 1 ? StatementDate::Valor : StatementDate::Movimento;
     o.ordem = ordenacao_->currentIndex() == 1 ? StatementDate::Valor : StatementDate::Movimento;
     o.estado = movimentos_[0]->isChecked()   ? StatementState::Conferidos

@@ -7,6 +7,7 @@
 #include "core/ui/FormBoxes.h"
 #include "core/ui/Leaving.h"
 #include "core/ui/ListGrid.h"
+#include "core/ui/DateBoxes.h"
 #include "core/ui/MaskedBox.h"
 
 #include <QComboBox>
@@ -27,11 +28,6 @@ QWidget* frameOf(RegisterWindow* window)
     return window->filterGrid()->parentWidget();
 }
 
-QDate dayOf(const MaskedBox* box)
-{
-    const Reading<QDate> read = dates::readBox(box->maskedText());
-    return read ? read.value() : QDate();
-}
 } // namespace FILE_LOCAL
 } // namespace
 
@@ -121,12 +117,12 @@ DateRangeFilter::DateRangeFilter(RegisterWindow* window, Options options)
 
 QDate DateRangeFilter::first() const
 {
-    return FILE_LOCAL::dayOf(first_);
+    return lumiro::ui::dateOfBox(first_);
 }
 
 QDate DateRangeFilter::last() const
 {
-    return FILE_LOCAL::dayOf(last_);
+    return lumiro::ui::dateOfBox(last_);
 }
 
 bool DateRangeFilter::left(MaskedBox* box)

@@ -15,6 +15,7 @@
 #include "core/ui/Desktop.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/Leaving.h"
+#include "core/ui/DateBoxes.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/NamedCombo.h"
 #include "core/ui/Picker.h"
@@ -89,12 +90,6 @@ bool built(Tab tab, Panel panel, const lumiro::ui::WindowRegistry* registry)
     case Panel::AvisosRecepcao: return tab == Tab::RegistosCtt;
     default: return false;
     }
-}
-
-QDate dateOf(const lumiro::ui::MaskedBox* box)
-{
-    const Reading<QDate> d = dates::readBox(box->maskedText());
-    return d ? d.value() : QDate();
 }
 
 } // namespace
@@ -236,16 +231,16 @@ Criteria CorrespondenceWindow::criteria() const
     c.criterio = options_[1]->isChecked() ? Criterion::Antiguidade
                  : options_[2]->isChecked() ? Criterion::Valores
                                             : Criterion::Datas;
-    c.desde1 = dateOf(desde1_);
-    c.ate1 = dateOf(ate1_);
+    c.desde1 = lumiro::ui::dateOfBox(desde1_);
+    c.ate1 = lumiro::ui::dateOfBox(ate1_);
     c.dias = int(readDigits(dias_->text()).value_or(0));
     c.valorMinimo = valorMinimo_;
     c.valorMaximo = valorMaximo_;
 
     c.pagador2 = pagador2_->key();
     c.condominio2 = condominiums_.at(Tab::CobrancaCondomino)->code();
-    c.desde2 = dateOf(desde2_);
-    c.ate2 = dateOf(ate2_);
+    c.desde2 = lumiro::ui::dateOfBox(desde2_);
+    c.ate2 = lumiro::ui::dateOfBox(ate2_);
     c.texto2 = textos2_->currentText().trimmed();
 
     c.condominio3 = condominiums_.at(Tab::Circulares)->code();

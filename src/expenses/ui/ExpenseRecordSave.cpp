@@ -15,6 +15,7 @@
 #include "core/ui/CondominiumBox.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/Leaving.h"
+#include "core/ui/DateBoxes.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/NamedCombo.h"
@@ -28,12 +29,6 @@ namespace lumiro::expenses::ui {
 
 namespace {
 namespace FILE_LOCAL {
-// A date box as a date; invalid when empty or not a date.
-QDate dataDaCaixa(const lumiro::ui::MaskedBox* box)
-{
-    const Reading<QDate> r = dates::readBox(box->maskedText());
-    return r ? r.value() : QDate();
-}
 } // namespace FILE_LOCAL
 } // namespace
 
@@ -55,8 +50,8 @@ PedidoGravacao ExpenseRecordWindow::pedidoGravacao() const
     p.irs = !irs_->isHidden() && irs_->isChecked();
     p.orcamentada = figuras_->aplicada();
     p.metodo = zonas_->metodo();
-    p.dtDesp = FILE_LOCAL::dataDaCaixa(dtDocumento_);
-    p.dtVenc = FILE_LOCAL::dataDaCaixa(dtVencimento_);
+    p.dtDesp = lumiro::ui::dateOfBox(dtDocumento_);
+    p.dtVenc = lumiro::ui::dateOfBox(dtVencimento_);
     p.dtPag = pagamento_->dtPag();
     p.valor = valor_->text();
     p.formaPagamento = pagamento_->formaPagamento();

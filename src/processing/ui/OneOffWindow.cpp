@@ -14,6 +14,7 @@
 #include "core/ui/InputFilters.h"
 #include "core/ui/Leaving.h"
 #include "core/ui/MarkColumn.h"
+#include "core/ui/DateBoxes.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
 
@@ -49,13 +50,6 @@ namespace FILE_LOCAL {
 // TProcessamento.Descricao holds 100 characters.
 constexpr int kDescriptionLength = 100;
 } // namespace FILE_LOCAL
-
-// The date a box holds; invalid when empty or unreadable.
-QDate boxDate(const lumiro::ui::MaskedBox* box)
-{
-    const Reading<QDate> r = dates::readBox(box->maskedText());
-    return r ? r.value() : QDate();
-}
 
 int caption(OneOffWindow::Mode mode)
 {
@@ -444,8 +438,8 @@ void OneOffWindow::dataDeixada()
 
 bool OneOffWindow::dataEnter()
 {
-    const QDate emissao = boxDate(data_);
-    const QDate vencimento = boxDate(dtVenc_);
+    const QDate emissao = lumiro::ui::dateOfBox(data_);
+    const QDate vencimento = lumiro::ui::dateOfBox(dtVenc_);
     if (emissao.isValid() && vencimento.isValid() && emissao > vencimento) {
         warn(txt::DataInvalidaSuperiorADataDe_10660);
         data_->setMaskedText(QString());
@@ -465,7 +459,7 @@ void OneOffWindow::vencimentoDeixado()
         dtVenc_->setMaskedText(QString());
         return;
     }
-    const QDate emissao = boxDate(data_);
+    const QDate emissao = lumiro::ui::dateOfBox(data_);
     if (emissao.isValid() && d.value() < emissao) {
         warn(txt::DataInvalidaInferiorADataDe_10651);
         dtVenc_->setMaskedText(QString());
@@ -592,8 +586,8 @@ void OneOffWindow::processar()
     r.codCondominio = codCondominio_;
     r.emissao = umaVez_->isChecked() ? Emissao::Unico : Emissao::Repartido;
     r.geracao = tipoGeracao_->currentIndex() == 1 ? Geracao::Varios : Geracao::UmProcessamento;
-    r.dataEmissao = boxDate(data_);
-    r.dataVencimento = boxDate(dtVenc_);
+    r.dataEmissao = lumiro::ui::dateOfBox(data_);
+    r.dataVencimento = lumiro::ui::dateOfBox(dtVenc_);
     if (tipo_->currentIndex() >= 0)
         r.tipo = kindEntries()[std::size_t(tipo_->currentIndex())].tipo;
     r.valor = valor_->text();
