@@ -80,7 +80,8 @@ struct Refusal {
 
 // How a save or a deletion ended: done (with the key of the row written), the
 // row missing (its "does not exist" warning), or refused (a save's refusal
-// with its field; a deletion's reason).
+// with its field; a deletion's reason; none when the record told the user
+// itself, the field still focused).
 struct Result {
     enum class Outcome { Done, Missing, Refused };
     Outcome outcome = Outcome::Done;

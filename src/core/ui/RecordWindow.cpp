@@ -306,9 +306,15 @@ bool RecordWindow::refuse(const records::Refusal& refusal)
     const Raised guard(checking_);
     mostraMensagem(this, refusal.message.isEmpty() ? session_.text(refusal.textId) : refusal.message, refusal.kind,
                    session_.languageOffset);
-    const Binding b = bindings_.value(refusal.field);
+    focusField(refusal.field);
+    return true;
+}
+
+void RecordWindow::focusField(int field)
+{
+    const Binding b = bindings_.value(field);
     if (!b.box)
-        return true;
+        return;
     if (tabs_) {
         int tab = b.tab;
         for (int t = 0; tab < 0 && t < tabs_->count(); ++t)
@@ -322,7 +328,6 @@ bool RecordWindow::refuse(const records::Refusal& refusal)
     // with Tab: the focus stays on the box.
     refused_ = true;
     QMetaObject::invokeMethod(this, [this] { refused_ = false; }, Qt::QueuedConnection);
-    return true;
 }
 
 void RecordWindow::onLeave(QLineEdit* box, const QString& location, std::function<records::Refusal()> check)
@@ -361,6 +366,12 @@ bool RecordWindow::reportsFailure(const records::Result& result, bool deleting)
         return true;
     case records::Result::Outcome::Refused:
         break;
+    }
+    // A refusal the record told already (its questions and messages shown as
+    // the write went): only its box is left to focus.
+    if (!result.refusal) {
+        focusField(result.refusal.field);
+        return true;
     }
     if (!deleting)
         return refuse(result.refusal);

@@ -241,6 +241,8 @@ private:
         int tab = -1;
     };
     void bindBox(int field, QWidget* box, int tab);
+    // Brings a field's tab forward and focuses its box.
+    void focusField(int field);
     void browse(records::Browser::Move (records::Browser::*move)());
     // Shows the result of a write: false when it was done.
     bool reportsFailure(const records::Result& result, bool deleting);

@@ -37,7 +37,8 @@ struct Thing {
 };
 
 // The rows the record shows, by key; "em uso" cannot be deleted, "avaria"
-// fails to save.
+// fails to save, "recusado" is refused by the record itself (its own
+// messages told the user) on saving and deleting.
 using Store = std::map<QString, Thing>;
 
 // A record with a key box above two tabs: the name on the first, the value
@@ -118,6 +119,8 @@ protected:
             throw std::runtime_error("disco cheio");
         if (mode() == records::Mode::Alter && !store_.count(t.codigo))
             return records::Result::missing(txt::RegistoInexistente);
+        if (const auto it = store_.find(t.codigo); it != store_.end() && it->second.nome == QStringLiteral("recusado"))
+            return records::Result::refused(records::Refusal(0, ThingField::Valor));
         store_[t.codigo] = t;
         return records::Result::done(t.codigo);
     }
@@ -128,6 +131,8 @@ protected:
             return records::Result::missing(txt::RegistoInexistente);
         if (store_[key].nome == QStringLiteral("em uso"))
             return records::Result::refused(records::Refusal(txt::ExistemZonasAssociadasAEsteCondominio));
+        if (store_[key].nome == QStringLiteral("recusado"))
+            return records::Result::refused({});
         store_.erase(key);
         return records::Result::done();
     }
@@ -339,6 +344,30 @@ TEST_F(RecordWindowTest, DeletingShowsARefusalsReasonOrDeletesAndCloses)
     EXPECT_FALSE(store_.count(QStringLiteral("B")));
     EXPECT_EQ(removed.count(), 1);
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(RecordWindowTest, ARefusalTheRecordToldItselfStopsTheStepAndFocusesOnlyItsBox)
+{
+    store_[QStringLiteral("R")] = {QStringLiteral("R"), QStringLiteral("recusado"), QStringLiteral("5")};
+    auto w = open(records::Mode::Alter, QStringLiteral("R"));
+    QSignalSpy saved(w.get(), &RecordWindow::saved);
+    QSignalSpy closed(w.get(), &RecordWindow::closed);
+    w->nome->setFocus();
+    w->valor->setText(QStringLiteral("6"));
+    EXPECT_TRUE(test::answering(0, [&] { w->save(); }).isEmpty());
+    EXPECT_EQ(saved.count(), 0);
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(store_[QStringLiteral("R")].valor, QStringLiteral("5"));
+    EXPECT_EQ(w->tabs->currentIndex(), 1);
+    EXPECT_TRUE(w->valor->hasFocus());
+
+    auto d = open(records::Mode::Delete, QStringLiteral("R"));
+    QSignalSpy removed(d.get(), &RecordWindow::removed);
+    EXPECT_TRUE(test::answering(0, [&] { d->remove(); }).isEmpty());
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(store_.count(QStringLiteral("R")));
 }
 
 TEST_F(RecordWindowTest, CancellingClearsAndShowsTheRowAgainWhenAltering)
