@@ -11,24 +11,13 @@
 
 namespace lumiro::expenses {
 
-Modo modoDoPedido(const QString& mode)
-{
-    if (mode == QLatin1String("inserir"))
-        return Modo::Inserir;
-    if (mode == QLatin1String("alterar"))
-        return Modo::Alterar;
-    if (mode == QLatin1String("eliminar"))
-        return Modo::Eliminar;
-    return Modo::Consultar;
-}
-
-int captionText(Modo modo, bool receita)
+int captionText(records::Mode modo, bool receita)
 {
     switch (modo) {
-    case Modo::Inserir: return receita ? txt::InserirReceita : txt::InserirDespesa;
-    case Modo::Alterar: return receita ? txt::AlterarReceita : txt::AlterarDespesa;
-    case Modo::Eliminar: return receita ? txt::EliminarReceita : txt::EliminarDespesa;
-    case Modo::Consultar: break;
+    case records::Mode::Insert: return receita ? txt::InserirReceita : txt::InserirDespesa;
+    case records::Mode::Alter: return receita ? txt::AlterarReceita : txt::AlterarDespesa;
+    case records::Mode::Delete: return receita ? txt::EliminarReceita : txt::EliminarDespesa;
+    case records::Mode::Consult: break;
     }
     return receita ? txt::ConsultarReceita : txt::ConsultarDespesa;
 }
@@ -38,15 +27,15 @@ QString tituloDocumento(bool receita, std::int64_t numero, int languageOffset)
     return texto(receita ? txt::ReceitaN : txt::DespesaN, languageOffset) + QLatin1Char(' ') + QString::number(numero);
 }
 
-std::vector<int> paineisVisiveis(Modo modo, bool receita, bool doPagamento)
+std::vector<int> paineisVisiveis(records::Mode modo, bool receita, bool doPagamento)
 {
     if (doPagamento)
         return {};
     switch (modo) {
-    case Modo::Inserir: return receita ? std::vector<int>{1, 2, 5, 6} : std::vector<int>{1, 2, 3};
-    case Modo::Alterar: return receita ? std::vector<int>{1, 2, 5, 6} : std::vector<int>{1, 2, 3, 7};
-    case Modo::Eliminar: return {4};
-    case Modo::Consultar: break;
+    case records::Mode::Insert: return receita ? std::vector<int>{1, 2, 5, 6} : std::vector<int>{1, 2, 3};
+    case records::Mode::Alter: return receita ? std::vector<int>{1, 2, 5, 6} : std::vector<int>{1, 2, 3, 7};
+    case records::Mode::Delete: return {4};
+    case records::Mode::Consult: break;
     }
     return {};
 }

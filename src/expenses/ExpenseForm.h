@@ -3,6 +3,7 @@
 #include "expenses/ExpenseRecords.h"
 
 #include "banking/Choices.h"
+#include "core/Records.h"
 #include "core/Money.h"
 #include "core/SetupRow.h"
 #include "core/WindowArguments.h"
@@ -16,23 +17,18 @@
 #include <vector>
 
 // The expense record window's rules that need no screen (frmDespesa): its
-// modes and captions, the lists it offers for a condominium, a stored
+// captions, the lists it offers for a condominium, a stored
 // document as the window shows it, and the checks of its boxes.
 namespace lumiro::expenses {
 
-// What the window was opened for.
-enum class Modo { Inserir, Alterar, Eliminar, Consultar };
-// The mode of a request: "inserir", "alterar", "eliminar"; anything else
-// consults.
-Modo modoDoPedido(const QString& mode);
 // The window's caption in a mode: "Inserir despesa", "Alterar receita", ...
-int captionText(Modo modo, bool receita);
+int captionText(records::Mode modo, bool receita);
 // The caption of a stored document: "Despesa nº 12", "Receita nº 3".
 QString tituloDocumento(bool receita, std::int64_t numero, int languageOffset);
 
 // The command panels of the record (1 to 7) shown in a mode: from a payment
 // run, read-only, none.
-std::vector<int> paineisVisiveis(Modo modo, bool receita, bool doPagamento);
+std::vector<int> paineisVisiveis(records::Mode modo, bool receita, bool doPagamento);
 
 // A row the window's combos offer: its key and its text.
 struct Escolha {

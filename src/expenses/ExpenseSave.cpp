@@ -186,7 +186,7 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
     db::Database& db = session.db();
     const int lang = session.languageOffset;
     const auto t = [lang](int id) { return texto(id, lang); };
-    const bool insercao = p.modo == Modo::Inserir;
+    const bool insercao = p.modo == records::Mode::Insert;
     const QString cod = p.codCondominio.trimmed();
     ResultadoGravacao r;
     r.valor = p.valor;

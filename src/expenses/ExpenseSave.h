@@ -29,7 +29,7 @@ namespace lumiro::expenses {
 
 // What the window holds when the save is asked for.
 struct PedidoGravacao {
-    Modo modo = Modo::Inserir;     // Inserir, or Alterar for a stored document
+    records::Mode modo = records::Mode::Insert; // Insert, or Alter for a stored document
     bool receita = false;
     bool imprimir = false;         // the print request: the justification after the save
     bool modoImpressao = false;    // run by a print panel: a stored document of a closed exercise is only printed

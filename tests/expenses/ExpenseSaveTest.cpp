@@ -443,7 +443,7 @@ TEST_P(ExpenseSaveTest, AFailureWhileWritingLeavesNothing)
     ASSERT_TRUE(r.gravado());
     const QString antes = estadoGuardado();
     PedidoGravacao p = pago();
-    p.modo = Modo::Alterar;
+    p.modo = records::Mode::Alter;
     p.codDespesa = r.codDespesa;
     p.valorInicial = Money::fromCents(9000);
     p.dataPagamentoInicial = p.dtPag;
@@ -461,7 +461,7 @@ TEST_P(ExpenseSaveTest, AlteringAPaidDocumentPostsItAgainAfterAskingWhenReconcil
     const std::int64_t cod = r.codDespesa;
     const std::int64_t primeiro = movimentoDe(cod)->integer(u"nid");
     PedidoGravacao p = pago();
-    p.modo = Modo::Alterar;
+    p.modo = records::Mode::Alter;
     p.codDespesa = cod;
     p.valorInicial = Money::fromCents(9000);
     p.dataPagamentoInicial = p.dtPag;
@@ -522,7 +522,7 @@ TEST_P(ExpenseSaveTest, AStoredDocumentOfAClosedExerciseIsOnlyPrintedFromThePrin
 {
     const std::int64_t cod = guardada(false, 1);
     PedidoGravacao p = pedido();
-    p.modo = Modo::Alterar;
+    p.modo = records::Mode::Alter;
     p.codDespesa = cod;
     p.exercicio = QStringLiteral("2023");
     p.valor = QStringLiteral("10");
@@ -543,7 +543,7 @@ TEST_P(ExpenseSaveTest, AnAlterationOfADocumentGoneMeanwhileIsRefused)
     const std::int64_t cod = guardada(false, 1);
     db().exec(QStringLiteral("DELETE FROM TDespesa WHERE CodDespesa = ?"), {cod});
     PedidoGravacao p = pedido();
-    p.modo = Modo::Alterar;
+    p.modo = records::Mode::Alter;
     p.codDespesa = cod;
     const ResultadoGravacao r = grava(p);
     EXPECT_EQ(r.desfecho, Desfecho::Recusado);

@@ -1,14 +1,13 @@
 // The expense record's save: the boxes read into a request for ExpenseSave,
-// its questions and messages shown, and the window left as the save asks.
+// its questions and messages shown, and the window left as the save asks;
+// the deletion's the same way.
 #include "ExpenseRecordWindow.h"
 
-#include "expenses/ExpenseDeletion.h"
 #include "expenses/ui/ExpenseBudgetFigures.h"
 #include "expenses/ui/ExpensePaymentFrame.h"
 #include "expenses/ui/RevenueDocumentDialog.h"
 #include "expenses/ui/ZonePanel.h"
 
-#include "core/SetupRow.h"
 #include "core/TextIds.h"
 
 #include "core/Dates.h"
@@ -27,17 +26,11 @@
 
 namespace lumiro::expenses::ui {
 
-namespace {
-namespace FILE_LOCAL {
-} // namespace FILE_LOCAL
-} // namespace
-
-PedidoGravacao ExpenseRecordWindow::pedidoGravacao() const
+void ExpenseRecordWindow::lePedido(FormularioDespesa& f) const
 {
-    PedidoGravacao p;
-    p.modo = modo_ == Modo::Inserir ? Modo::Inserir : Modo::Alterar;
-    p.receita = despesa_.receita;
-    p.codDespesa = despesa_.codDespesa;
+    PedidoGravacao& p = f.pedido;
+    p.imprimir = imprimir_;
+    p.modoImpressao = modoImpressao_;
     p.codCondominio = codigoCondominio();
     p.exercicio = exercicio_->text();
     p.codFornecedor = fornecedor_->name().isEmpty() ? 0 : fornecedor_->key();
@@ -58,9 +51,9 @@ PedidoGravacao ExpenseRecordWindow::pedidoGravacao() const
     p.codConta = pagamento_->codConta();
     p.nDocPagam = pagamento_->nDocPagam();
     p.grelha = zonas_->grelha();
-    p.valorInicial = valorInicial_;
-    p.dataPagamentoInicial = dataPagamentoInicial_;
-    return p;
+    // A letter or a cheque tells a payment.
+    f.carta = !impCarta_->isHidden() && impCarta_->isChecked();
+    f.cheque = !impCheque_->isHidden() && impCheque_->isChecked();
 }
 
 Resposta ExpenseRecordWindow::responde(const Questao& q)
@@ -82,27 +75,34 @@ Resposta ExpenseRecordWindow::responde(const Questao& q)
     return r;
 }
 
+void ExpenseRecordWindow::mostraMensagens(const std::vector<MensagemGravacao>& mensagens)
+{
+    for (const MensagemGravacao& m : mensagens)
+        lumiro::ui::mostraMensagem(this, m.texto, m.kind, session_.languageOffset);
+}
+
 void ExpenseRecordWindow::grava(bool imprimir, bool modoImpressao)
 {
-    PedidoGravacao pedido = pedidoGravacao();
-    // A letter or a cheque tells a payment.
-    const bool cartaPedida = !impCarta_->isHidden() && impCarta_->isChecked();
-    const bool chequePedido = !impCheque_->isHidden() && impCheque_->isChecked();
-    const bool carta = cartaPedida || chequePedido;
-    if (!despesa_.receita && carta && !pedido.dtPag.isValid()) {
-        lumiro::ui::mostraMensagem(this, session_, txt::DevePreencherOsDadosDePagamento, MessageKind::Warning);
-        return;
-    }
-    pedido.imprimir = imprimir;
-    pedido.modoImpressao = modoImpressao;
+    imprimir_ = imprimir;
+    modoImpressao_ = modoImpressao;
+    save();
+    imprimir_ = false;
+    modoImpressao_ = false;
+}
+
+records::Result ExpenseRecordWindow::writeRecord()
+{
     documentoGravado_ = false;
-    ResultadoGravacao r;
-    const bool correu = lumiro::ui::runAction(this, session_, QStringLiteral("1000"), [&] {
-        r = ExpenseSave::grava(session_, pedido, [this](const Questao& q) { return responde(q); });
-    });
+    records::Result result;
+    try {
+        result = RecordFrame::writeRecord();
+    } catch (...) {
+        // The zone-sum question disables the window while it is open.
+        setEnabled(true);
+        throw;
+    }
     setEnabled(true);
-    if (!correu)
-        return;
+    const ResultadoGravacao& r = record().gravacao();
     // The value or a zone as the zone-sum check corrected them.
     if (r.valor != valor_->text()) {
         escrevendo_ = true;
@@ -111,30 +111,30 @@ void ExpenseRecordWindow::grava(bool imprimir, bool modoImpressao)
     }
     if (r.grelha != zonas_->grelha())
         zonas_->carrega(r.grelha);
-    for (const MensagemGravacao& m : r.mensagens)
-        lumiro::ui::mostraMensagem(this, m.texto, m.kind, session_.languageOffset);
-    if (r.desfecho == ResultadoGravacao::Desfecho::Recusado) {
-        if (r.foco == FocoGravacao::Valor && valor_->isEnabled())
-            valor_->setFocus();
-        else if (r.foco == FocoGravacao::DataDocumento)
-            dtDocumento_->setFocus();
-        return;
+    mostraMensagens(r.mensagens);
+    if (result.isDone()) {
+        documentoGravado_ = true;
+        codigoGravado_ = r.codDespesa;
     }
-    documentoGravado_ = true;
-    codigoGravado_ = r.codDespesa;
+    return result;
+}
+
+void ExpenseRecordWindow::afterSave(const records::Result&)
+{
+    const ResultadoGravacao& r = record().gravacao();
+    const FormularioDespesa f = form();
     // The payment letter and cheque of an expense, when asked for.
-    if (!despesa_.receita && carta && registry_ && registry_->has(windows::ImpCartas))
+    if (!despesa_.receita && (f.carta || f.cheque) && registry_ && registry_->has(windows::ImpCartas))
         registry_->openModal(windows::ImpCartas,
-                             {&session_, this, QString(), ImpCartas{false, r.codDespesa, cartaPedida, chequePedido},
-                              std::nullopt});
-    if (imprimir)
+                             {&session_, this, QString(), ImpCartas{false, r.codDespesa, f.carta, f.cheque}, std::nullopt});
+    if (imprimir_)
         imprimeJustificativo(r.codDespesa);
     if (documentoReceita_) {
         RevenueDocumentDialog dialogo(session_, r.codDespesa, !*documentoReceita_,
                                       *documentoReceita_ ? contaDocumento_ : QString(), this);
         dialogo.exec();
     }
-    if (modo_ == Modo::Inserir && r.gravado()) {
+    if (mode() == records::Mode::Insert && r.gravado()) {
         // Ready for the next document of the same condominium and exercise.
         const QString condominio = condominio_->text();
         const QString exercicio = exercicio_->text();
@@ -146,24 +146,6 @@ void ExpenseRecordWindow::grava(bool imprimir, bool modoImpressao)
         return;
     }
     close();
-}
-
-void ExpenseRecordWindow::limpaPainel()
-{
-    bool confirma = false;
-    lumiro::ui::runAction(this, session_, QStringLiteral("1000"),
-                          [&] { confirma = SetupRow::read(session_.db()).confCanc(); });
-    if (confirma && !lumiro::ui::pergunta(this, session_.text(txt::ConfirmaCancelar), session_.languageOffset))
-        return;
-    if (modo_ == Modo::Inserir) {
-        limpa();
-    } else {
-        // The stored document as it was, its zones read again.
-        condominioCarregado_.clear();
-        lumiro::ui::runAction(this, session_, QStringLiteral("1000"), [&] { mostraDocumento(despesa_.codDespesa); });
-    }
-    if (!nDocumento_->isHidden() && nDocumento_->isEnabled())
-        nDocumento_->setFocus();
 }
 
 void ExpenseRecordWindow::imprimeDocumentoReceita(bool recibo)
@@ -178,18 +160,11 @@ void ExpenseRecordWindow::imprimeDocumentoReceita(bool recibo)
     documentoReceita_.reset();
 }
 
-void ExpenseRecordWindow::elimina()
+records::Result ExpenseRecordWindow::removeRecord()
 {
-    ResultadoEliminacao r;
-    const bool correu = lumiro::ui::runAction(this, session_, QStringLiteral("1000"), [&] {
-        r = ExpenseDeletion::elimina(session_, despesa_.codDespesa, [this](const Questao& q) { return responde(q); });
-    });
-    if (!correu)
-        return;
-    for (const MensagemGravacao& m : r.mensagens)
-        lumiro::ui::mostraMensagem(this, m.texto, m.kind, session_.languageOffset);
-    if (r.eliminado)
-        close();
+    const records::Result result = RecordFrame::removeRecord();
+    mostraMensagens(record().eliminacao().mensagens);
+    return result;
 }
 
 } // namespace lumiro::expenses::ui

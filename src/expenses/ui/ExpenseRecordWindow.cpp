@@ -31,14 +31,12 @@
 #include "core/ui/report/Relatorios.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDateTime>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,35 +50,51 @@ namespace FILE_LOCAL {
 const QString kMaskData = QStringLiteral("##-##-####");
 // The value box: digits and one comma, "." read as ",".
 constexpr validators::AmountBox kValorBox{.maxLength = 13, .pointIsComma = true};
+
+// The frame's commands: "Gravar", "Eliminar", "Limpar" and the four of the
+// document's prints; shown in a mode they keep the panels' order. No
+// browsing; the save and the deletion ask their own questions.
+lumiro::ui::RecordWindow::Setup setupOf(const Session& session, records::Mode mode, bool receita, bool doPagamento)
+{
+    const auto t = [&session](int id) { return session.text(id); };
+    const QString erros = QStringLiteral("1000");
+    return {.objectName = windows::Despesa,
+            .captionText = captionText(doPagamento ? records::Mode::Consult : mode, receita),
+            .extraCommands = {t(txt::GravarImprimir), t(txt::ImprimirDebito), t(txt::ImprimirRecibo), t(txt::Justificativo)},
+            .extraCommandNames = {QStringLiteral("GravarImprimir"), QStringLiteral("ImprimirDebito"),
+                                  QStringLiteral("ImprimirRecibo"), QStringLiteral("Justificativo")},
+            .browsing = false,
+            .openLocation = QStringLiteral("1262"),
+            .saveLocation = erros,
+            .removeLocation = erros,
+            .cancelLocation = erros,
+            .asksConfirmations = false};
+}
 } // namespace FILE_LOCAL
 } // namespace
 
 using lumiro::ui::named;
 
-ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowRegistry* registry, const QString& mode,
-                                         const Despesa& despesa, QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , session_(session)
+ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowRegistry* registry,
+                                         const QString& modeName, const Despesa& despesa, QWidget* parent)
+    : RecordFrame(session, records::modeFromName(modeName),
+                  FILE_LOCAL::setupOf(session, records::modeFromName(modeName), despesa.receita,
+                                      modeName == QLatin1String("pagamento")),
+                  DocumentRecord(session, despesa.receita, despesa.codDespesa,
+                                 [this](const Questao& q) { return responde(q); }),
+                  parent)
     , registry_(registry)
-    , modo_(modoDoPedido(mode))
-    , doPagamento_(mode == QLatin1String("pagamento"))
+    , doPagamento_(modeName == QLatin1String("pagamento"))
     , despesa_(despesa)
 {
     using namespace lumiro::ui;
     const auto t = [&session](int id) { return session.text(id); };
     const bool receita = despesa.receita;
-    setObjectName(windows::Despesa);
-    setWindowTitle(t(captionText(doPagamento_ ? Modo::Consultar : modo_, receita)));
 
-    // The command bar: seven panels, shown by mode.
-    auto* tarefas = named(new QToolBar(this), QStringLiteral("sbTarefa"));
-    paineis_ = addCommands(tarefas,
-                           {t(txt::Gravar), t(txt::Limpar), t(txt::GravarImprimir), t(txt::Eliminar),
-                            t(txt::ImprimirDebito), t(txt::ImprimirRecibo), t(txt::Justificativo)},
-                           {QStringLiteral("Gravar"), QStringLiteral("Limpar"), QStringLiteral("GravarImprimir"),
-                            QStringLiteral("Eliminar"), QStringLiteral("ImprimirDebito"), QStringLiteral("ImprimirRecibo"),
-                            QStringLiteral("Justificativo")});
-    const std::vector<int> shown = paineisVisiveis(modo_, receita, doPagamento_);
+    // The command bar: the frame's commands as the seven panels, shown by mode.
+    maintenance()->setObjectName(QStringLiteral("sbTarefa"));
+    paineis_ = {command(Save), command(Clear), command(3), command(Delete), command(4), command(5), command(6)};
+    const std::vector<int> shown = paineisVisiveis(mode(), receita, doPagamento_);
     for (int n = 1; n <= int(paineis_.size()); ++n) {
         painel(n)->setVisible(std::find(shown.begin(), shown.end(), n) != shown.end());
         painel(n)->setEnabled(false);
@@ -92,10 +106,7 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
             painel(n)->setEnabled(true);
             painel(n)->setToolTip(QString());
         }
-    connect(painel(1), &QAction::triggered, this, [this] { grava(false); });
-    connect(painel(2), &QAction::triggered, this, [this] { limpaPainel(); });
     connect(painel(3), &QAction::triggered, this, [this] { grava(true, true); });
-    connect(painel(4), &QAction::triggered, this, [this] { elimina(); });
     connect(painel(5), &QAction::triggered, this, [this] { imprimeDocumentoReceita(false); });
     connect(painel(6), &QAction::triggered, this, [this] { imprimeDocumentoReceita(true); });
     // The justification of a stored expense.
@@ -139,7 +150,7 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     // The due date into the agenda, while one is set (new documents only).
     agendar_ = named(new QPushButton(t(txt::Agendar), docForn), QStringLiteral("btnAgendar"));
     agendar_->setAutoDefault(false);
-    agendar_->setVisible(modo_ == Modo::Inserir);
+    agendar_->setVisible(mode() == records::Mode::Insert);
     agendar_->setEnabled(false);
     auto* dl = new QGridLayout(docForn);
     dl->addWidget(new QLabel(t(txt::Data).trimmed(), docForn), 0, 0);
@@ -201,7 +212,7 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
 
     barra_ = named(new QLabel(this), QStringLiteral("Barra"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tarefas);
+    layout->addLayout(commandRow());
     layout->addWidget(campos_, 1);
     layout->addWidget(barra_);
     resize(720, 760);
@@ -215,29 +226,29 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     onFocusIn(valor_, [this] { valor_->selectAll(); });
     onFocusIn(nDocumento_, [this] { nDocumento_->selectAll(); });
     connect(terceiro, &QPushButton::clicked, this, &ExpenseRecordWindow::abreTerceiros);
-    onLeave(valor_, [this] {
+    lumiro::ui::onLeave(valor_, [this] {
         const bool ok = deixaValor();
         if (ok)
             reparteValor();
         return ok;
     });
-    onLeave(dtVencimento_, [this] { return deixaVencimento(); });
-    onLeave(dtDocumento_, [this] { return deixaDataDocumento(); });
-    onLeave(descricao_, [this] {
+    lumiro::ui::onLeave(dtVencimento_, [this] { return deixaVencimento(); });
+    lumiro::ui::onLeave(dtDocumento_, [this] { return deixaDataDocumento(); });
+    lumiro::ui::onLeave(descricao_, [this] {
         reparteValor();
         return true;
     });
-    onLeave(nDocumento_, [this] {
+    lumiro::ui::onLeave(nDocumento_, [this] {
         reparteValor();
         return true;
     });
-    onLeave(fornecedor_, [this] {
+    lumiro::ui::onLeave(fornecedor_, [this] {
         reparteValor();
         const bool ok = deixaFornecedor();
         activaFrames();
         return ok;
     });
-    onLeave(rubrica_, [this] {
+    lumiro::ui::onLeave(rubrica_, [this] {
         const bool ok = deixaRubrica();
         if (ok)
             rubricaEscolhida();
@@ -248,7 +259,7 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
         if (!escrevendo_)
             rubricaEscolhida();
     });
-    onLeave(processamento_, [this] {
+    lumiro::ui::onLeave(processamento_, [this] {
         const bool ok = deixaProcessamento();
         processamentoEscolhido();
         activaFrames();
@@ -261,6 +272,16 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     connect(figuras_->caixa(), &QCheckBox::clicked, this, &ExpenseRecordWindow::orcamentadasClicado);
     connect(zonas_, &ZonePanel::repartir, this, &ExpenseRecordWindow::reparteValor);
 
+    // The request as the boxes hold it; a refused save or a clearing
+    // focuses these boxes.
+    boxes().add([this](FormularioDespesa& f) { lePedido(f); }, {});
+    bind(CampoDespesa::Valor, valor_);
+    bind(CampoDespesa::DataDocumento, dtDocumento_);
+    if (!receita) {
+        bind(CampoDespesa::NDocumento, nDocumento_);
+        setHomeField(CampoDespesa::NDocumento);
+    }
+
     runAction(this, session_, QStringLiteral("1262"), [&] {
         carregaFornecedores();
         // The headings of the mode, whatever the condominium.
@@ -268,18 +289,37 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
         escrevendo_ = true;
         dtDocumento_->setMaskedText(dates::format(QDate::currentDate()));
         escrevendo_ = false;
-        if (modo_ == Modo::Inserir) {
-            // A new document of the list's condominium and third party.
-            if (!despesa_.condominio.trimmed().isEmpty())
-                condominio_->choose(despesa_.condominio);
-            if (!despesa_.fornecedor.trimmed().isEmpty())
-                if (const std::optional<std::int64_t> key = terceiroDeNome(session_.db(), despesa_.fornecedor))
-                    fornecedor_->setChoice(*key, despesa_.fornecedor.trimmed());
-        } else {
-            mostraDocumento(despesa_.codDespesa);
-        }
-        activaFrames();
     });
+    const QString key = QString::number(despesa_.codDespesa);
+    start({key}, key);
+    activaFrames();
+}
+
+void ExpenseRecordWindow::newRecord()
+{
+    // A new document of the list's condominium and third party.
+    if (!despesa_.condominio.trimmed().isEmpty())
+        condominio_->choose(despesa_.condominio);
+    if (!despesa_.fornecedor.trimmed().isEmpty())
+        if (const std::optional<std::int64_t> key = terceiroDeNome(session_.db(), despesa_.fornecedor))
+            fornecedor_->setChoice(*key, despesa_.fornecedor.trimmed());
+}
+
+void ExpenseRecordWindow::showing(const FormularioDespesa& form)
+{
+    if (form.mostrado) {
+        // The stored document as it is now, its zones and accounts read again.
+        condominioCarregado_.clear();
+        mostraDocumento(*form.mostrado);
+    } else if (mode() == records::Mode::Insert) {
+        limpa();
+    }
+}
+
+QWidget* ExpenseRecordWindow::nextOnEnter(QWidget* from) const
+{
+    // From the exercise to the third party; elsewhere as Tab.
+    return from == exercicio_ ? fornecedor_ : nullptr;
 }
 
 QString ExpenseRecordWindow::codigoCondominio() const
@@ -306,10 +346,10 @@ void ExpenseRecordWindow::condominioEscolhido(const QString& codigo)
     }
     condominioCarregado_ = codigo;
     lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
-        if (modo_ == Modo::Inserir)
+        if (mode() == records::Mode::Insert)
             pagamento_->carregaContas(banking::Choices::contasParaMovimento(session_.db(), codigo));
         carregaZonas(codigo);
-        if (modo_ == Modo::Inserir) {
+        if (mode() == records::Mode::Insert) {
             exercicio_->setText(exercicioDoCondominio(session_.db(), codigo));
             processamento_->clear();
             for (const Escolha& e : processamentos(session_.db(), codigo, exercicio_->text()))
@@ -321,56 +361,45 @@ void ExpenseRecordWindow::condominioEscolhido(const QString& codigo)
     activaFrames();
 }
 
-void ExpenseRecordWindow::carregaZonas(const QString& codigo)
+void ExpenseRecordWindow::mostraDocumento(const DocumentoMostrado& m)
 {
-    zonas_->carrega(grelhaDoCondominio(session_.db(), codigo));
-    reparteValor();
-}
-
-void ExpenseRecordWindow::mostraDocumento(std::int64_t codDespesa)
-{
-    const std::optional<DocumentoMostrado> m = mostraDados(session_.db(), codDespesa);
-    if (!m)
-        return;
-    const Documento& d = m->documento;
+    const Documento& d = m.documento;
     escrevendo_ = true;
     setWindowTitle(tituloDocumento(d.receita, d.numero, session_.languageOffset));
     exercicio_->setText(d.exercicio);
-    if (!m->condominio.isEmpty())
-        condominio_->choose(m->condominio);
-    pagamento_->carregaContas(m->contas);
-    fornecedor_->setChoice(d.codFornecedor, m->fornecedor);
+    if (!m.condominio.isEmpty())
+        condominio_->choose(m.condominio);
+    pagamento_->carregaContas(m.contas);
+    fornecedor_->setChoice(d.codFornecedor, m.fornecedor);
     processamento_->clear();
-    for (const Escolha& e : m->processamentos)
+    for (const Escolha& e : m.processamentos)
         processamento_->addItem(e.nome, QVariant::fromValue(e.chave));
-    processamento_->setCurrentIndex(m->processamento ? int(*m->processamento) : -1);
-    if (m->processamento)
-        mostraTipoProcessamento(m->processamentos[*m->processamento].chave);
+    processamento_->setCurrentIndex(m.processamento ? int(*m.processamento) : -1);
+    if (m.processamento)
+        mostraTipoProcessamento(m.processamentos[*m.processamento].chave);
     else
         mostraCamposOrcamento(false);
     figuras_->setMarcada(d.orcamentada);
     if (d.orcamentada)
         carregaRubricas(true);
-    rubrica_->setChoice(d.codRubrica, m->rubrica);
+    rubrica_->setChoice(d.codRubrica, m.rubrica);
     descricao_->setText(d.descricao);
     nDocumento_->setText(d.nDocumento);
     if (d.dtDesp.isValid())
         dtDocumento_->setMaskedText(dates::format(d.dtDesp));
     dtVencimento_->setMaskedText(d.dtVenc.isValid() ? dates::format(d.dtVenc) : QString());
-    valor_->setText(m->valor);
-    barra_->setText(m->registo);
-    valorInicial_ = d.valor;
-    dataPagamentoInicial_ = d.dtPag;
+    valor_->setText(m.valor);
+    barra_->setText(m.registo);
     escrevendo_ = false;
-    pagamento_->mostra(d.dtPag, m->formaPagamento, d.nDocPagam, m->conta);
+    pagamento_->mostra(d.dtPag, m.formaPagamento, d.nDocPagam, m.conta);
     mostraOrcamentadoDispendido();
     verificaIRS();
     irs_->setChecked(d.irs);
     zonas_->mostraMetodo(metodoDoCodigo(d.reparticao));
     zonas_->mostraLinhas(d.linhas);
-    if (m->avisoConta)
-        lumiro::ui::mostraMensagem(this, session_, m->avisoConta, MessageKind::Warning);
-    if (modo_ == Modo::Eliminar || doPagamento_)
+    if (m.avisoConta)
+        lumiro::ui::mostraMensagem(this, session_, m.avisoConta, MessageKind::Warning);
+    if (mode() == records::Mode::Delete || doPagamento_)
         campos_->setEnabled(false);
     else
         condominio_->combo()->setEnabled(false);
@@ -464,28 +493,6 @@ void ExpenseRecordWindow::activaFrames()
     pagamento_->activa(preenchido);
 }
 
-void ExpenseRecordWindow::reparteValor()
-{
-    if (escrevendo_)
-        return;
-    lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
-        Reparticao pedido;
-        pedido.metodo = zonas_->metodo();
-        if (const QString valor = valor_->text().trimmed(); !valor.isEmpty())
-            pedido.valor = Money::parse(valor);
-        pedido.soOrcamentadas = figuras_->aplicada();
-        const QString codigo = codigoCondominio();
-        if (pedido.metodo == Metodo::Orcamento) {
-            if (codigo.isEmpty())
-                return;
-            pedido.orcamento = orcamentoPorZona(session_.db(), codigo, exercicio_->text(), rubrica_->key());
-        }
-        if (pedido.metodo == Metodo::Facturacao && processamento_->currentIndex() >= 0)
-            pedido.facturado = facturadoPorZona(session_.db(), processamento_->currentData().toLongLong());
-        zonas_->aplica(pedido);
-    });
-}
-
 void ExpenseRecordWindow::limpa()
 {
     escrevendo_ = true;
@@ -533,119 +540,6 @@ void ExpenseRecordWindow::imprimeJustificativo(std::int64_t codDespesa)
     });
 }
 
-bool ExpenseRecordWindow::verificaReparticao()
-{
-    return zonas_->verifica(this, valor_);
-}
-
-void ExpenseRecordWindow::processamentoEscolhido()
-{
-    lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
-        const int i = processamento_->currentIndex();
-        if (i < 0 || processamento_->currentText().trimmed().isEmpty())
-            mostraCamposOrcamento(false);
-        else
-            mostraTipoProcessamento(processamento_->itemData(i).toLongLong());
-    });
-    reparteValor();
-}
-
-void ExpenseRecordWindow::mostraTipoProcessamento(std::int64_t codProcessamento)
-{
-    // A budget processing splits by the heading's budget and shows it; any
-    // other by what it billed.
-    const bool orcamento = tipoDoProcessamento(session_.db(), codProcessamento) == QLatin1String("O");
-    mostraCamposOrcamento(orcamento);
-    zonas_->setBaseFacturacao(!orcamento);
-}
-
-void ExpenseRecordWindow::mostraCamposOrcamento(bool visivel)
-{
-    if (figuras_->mostra(visivel) && !escrevendo_)
-        orcamentadasClicado();
-}
-
-void ExpenseRecordWindow::carregaRubricas(bool soOrcamentadas)
-{
-    const std::vector<Escolha> escolhas =
-        soOrcamentadas ? rubricasOrcamentadas(session_.db(), codigoCondominio(), exercicio_->text(), despesa_.receita)
-                       : rubricasDoModo(session_.db(), despesa_.receita);
-    lumiro::ui::NamedCombo::Rows rows;
-    bool continua = false;
-    for (const Escolha& e : escolhas) {
-        rows.emplace_back(e.chave, e.nome);
-        continua = continua || e.chave == rubrica_->key();
-    }
-    rubrica_->setRows(rows);
-    // A heading the list no longer offers is dropped.
-    if (rubrica_->key() != 0 && !continua)
-        rubrica_->setChoice(0, QString());
-}
-
-void ExpenseRecordWindow::orcamentadasClicado()
-{
-    reparteValor();
-    lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
-        const bool marcada = figuras_->marcada();
-        if (figuras_->visivel() && !marcada) {
-            // Every heading offered: no budget to split by or to show.
-            mostraNotas(QString());
-            zonas_->activaPrimeira(false);
-            const Metodo m = zonas_->metodo();
-            if (m == Metodo::Orcamento || m == Metodo::Facturacao)
-                zonas_->escolheProporcional();
-            figuras_->zera();
-        }
-        if (!figuras_->visivel())
-            mostraNotas(QString());
-        figuras_->pintaFundo();
-        carregaRubricas(marcada);
-    });
-    reparteValor();
-    activaFrames();
-}
-
-void ExpenseRecordWindow::mostraNotas(const QString& notas)
-{
-    notas_->setToolTip(notas);
-    notas_->setVisible(!notas.isEmpty());
-}
-
-void ExpenseRecordWindow::mostraOrcamentadoDispendido()
-{
-    const QString codigo = codigoCondominio();
-    if (codigo.isEmpty() || !figuras_->marcada()) {
-        figuras_->zera();
-        return;
-    }
-    lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] {
-        const Orcamentado o = figuras_->le(codigo, exercicio_->text(), rubrica_->key());
-        mostraNotas(o.notas);
-        // Without a budget the first option has nothing to split by.
-        zonas_->activaPrimeira(!o.valor.isZero());
-        if (o.valor.isZero())
-            zonas_->escolheProporcional();
-    });
-}
-
-void ExpenseRecordWindow::rubricaEscolhida()
-{
-    if (!codigoCondominio().isEmpty()) {
-        mostraOrcamentadoDispendido();
-        reparteValor();
-    }
-    verificaIRS();
-}
-
-void ExpenseRecordWindow::verificaIRS()
-{
-    bool irs = false;
-    if (despesa_.receita && rubrica_->key() != 0)
-        lumiro::ui::runAction(this, session_, QStringLiteral("1262"), [&] { irs = rubricaComIRS(session_.db(), rubrica_->key()); });
-    irs_->setVisible(irs);
-    irs_->setChecked(irs);
-}
-
 void ExpenseRecordWindow::vencimentoAlterado()
 {
     const Reading<QDate> venc = dates::readBox(dtVencimento_->maskedText());
@@ -661,14 +555,6 @@ void ExpenseRecordWindow::agendaVencimento()
     registry_->openModal(lumiro::windows::Agenda::name(),
                          {&session_, this, QString(), tarefaVencimento(venc.value(), codigoCondominio()), std::nullopt});
     lumiro::ui::focusLater(valor_);
-}
-
-void ExpenseRecordWindow::notasRubrica()
-{
-    if (notas_->toolTip().isEmpty())
-        return;
-    lumiro::ui::mostraMensagem(this, notas_->toolTip(), MessageKind::Information, session_.languageOffset);
-    rubrica_->setFocus();
 }
 
 bool ExpenseRecordWindow::deixaProcessamento()
@@ -687,19 +573,6 @@ bool ExpenseRecordWindow::deixaProcessamento()
     processamento_->setCurrentIndex(-1);
     processamento_->setEditText(QString());
     return false;
-}
-
-void ExpenseRecordWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Enter moves on as Tab does; from the exercise to the third party.
-        if (QApplication::focusWidget() == exercicio_)
-            fornecedor_->setFocus();
-        else
-            focusNextChild();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace lumiro::expenses::ui

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "expenses/ExpenseForm.h"
-#include "expenses/ExpenseSave.h"
+#include "expenses/DocumentRecord.h"
 #include "expenses/ZoneSplit.h"
 #include "expenses/ui/ExpenseWindows.h"
 
 #include "core/Session.h"
-
-#include <QWidget>
+#include "core/ui/RecordFrame.h"
 
 #include <optional>
 #include <vector>
@@ -46,13 +44,14 @@ class ZonePanel;
 // the stored document again, "Eliminar" deletes it (ExpenseDeletion) and
 // "Justificativo" prints it; "Imprimir débito" and "Imprimir recibo" save a
 // revenue as a print panel and print its document (RevenueDocumentDialog).
-class ExpenseRecordWindow : public QWidget {
+// The record frame runs the saves, the clearing and the deletion over
+// DocumentRecord; its commands are the seven panels, without browsing.
+class ExpenseRecordWindow : public lumiro::ui::RecordFrame<DocumentRecord> {
     Q_OBJECT
 public:
-    ExpenseRecordWindow(Session& session, lumiro::ui::WindowRegistry* registry, const QString& mode,
+    ExpenseRecordWindow(Session& session, lumiro::ui::WindowRegistry* registry, const QString& modeName,
                         const Despesa& despesa, QWidget* parent = nullptr);
 
-    Modo modo() const { return modo_; }
     bool receita() const { return despesa_.receita; }
     // The command panels 1 to 7 ("Gravar" ... "Justificativo").
     QAction* painel(int n) const { return paineis_.at(std::size_t(n - 1)); }
@@ -78,12 +77,6 @@ public:
     // alteration closes it. `modoImpressao` is set by the print panels: a
     // stored document of a closed exercise is then only printed.
     void grava(bool imprimir, bool modoImpressao = false);
-    // "Limpar": after the confirmation the settings ask for, a new document
-    // is cleared and a stored one shown again.
-    void limpaPainel();
-    // Deletes the stored document (ExpenseDeletion); the window closes
-    // once it is deleted.
-    void elimina();
     // "Imprimir recibo" (or "Imprimir débito"): a receipt needs a payment
     // date; the save runs as a print panel and, when it saved or found the
     // document, its print dialog opens with the account as the save took it
@@ -95,7 +88,16 @@ public:
     ZonePanel* zonas() const { return zonas_; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // The frame's steps: a stored document shown (or a new one cleared), a
+    // new one started with the list's choices, the save's and the deletion's
+    // outcome shown and the window left as the save asks.
+    void showing(const FormularioDespesa& form) override;
+    void newRecord() override;
+    void applyEnabling() override {} // the frames open by the choices made (activaFrames)
+    records::Result writeRecord() override;
+    void afterSave(const records::Result& result) override;
+    records::Result removeRecord() override;
+    QWidget* nextOnEnter(QWidget* from) const override;
 
 private:
     void activaFrames();
@@ -113,7 +115,7 @@ private:
     void agendaVencimento();
     void notasRubrica();
     bool deixaProcessamento();
-    void mostraDocumento(std::int64_t codDespesa);
+    void mostraDocumento(const DocumentoMostrado& m);
     void carregaZonas(const QString& codigo);
     bool deixaValor();
     bool deixaVencimento();
@@ -121,25 +123,24 @@ private:
     bool deixaFornecedor();
     bool deixaRubrica();
     QString codigoCondominio() const;
-    PedidoGravacao pedidoGravacao() const;
+    void lePedido(FormularioDespesa& form) const;
     Resposta responde(const Questao& questao);
+    void mostraMensagens(const std::vector<MensagemGravacao>& mensagens);
     void imprimeJustificativo(std::int64_t codDespesa);
 
-    Session& session_;
     lumiro::ui::WindowRegistry* registry_;
-    Modo modo_;
     bool doPagamento_ = false;
     Despesa despesa_;
     bool escrevendo_ = false;              // the window writes a box itself
     QString condominioCarregado_;          // the condominium whose zones and accounts are loaded
     bool documentoGravado_ = false;
-    Money valorInicial_;                   // the stored document as shown
-    QDate dataPagamentoInicial_;
     std::int64_t codigoGravado_ = 0;
+    bool imprimir_ = false;                // while a save runs: its print request
+    bool modoImpressao_ = false;           // and whether a print panel runs it
     std::optional<bool> documentoReceita_; // while a revenue's print panel saves: the receipt (or the debit note)
     QString contaDocumento_;               // the account's text as that save took it
     QCheckBox* impCarta_ = nullptr;
-    std::vector<QAction*> paineis_;
+    std::vector<QAction*> paineis_;        // the frame's commands in the panels' order
     QWidget* campos_ = nullptr;
     lumiro::ui::CondominiumBox* condominio_ = nullptr;
     QLineEdit* exercicio_ = nullptr;

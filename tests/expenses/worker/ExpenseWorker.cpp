@@ -101,7 +101,7 @@ int main(int argc, char* argv[])
                                     : "refused\n");
                 } else if (altera && anterior && i % 3 == 2) {
                     PedidoGravacao p = *anterior;
-                    p.modo = Modo::Alterar;
+                    p.modo = records::Mode::Alter;
                     p.valorInicial = *Money::parse(p.valor);
                     p.dataPagamentoInicial = p.dtPag;
                     reparte(p, "45", "15,00", "30,00");
