@@ -9,7 +9,7 @@ QStringList Columns::selected() const
     QStringList out;
     for (const Column& c : columns)
         if (c.cell != Cell::Mark)
-            out << c.select;
+            out << c.select << c.alsoReads;
     return out;
 }
 
@@ -85,8 +85,20 @@ QStringList Columns::texts(const db::Row& row) const
 {
     QStringList out;
     int i = 0;
-    for (int c = 0; c < int(columns.size()); ++c)
-        out << (columns[std::size_t(c)].cell == Cell::Mark ? QString() : text(c, row.at(i++)));
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const Column& column = columns[std::size_t(c)];
+        if (column.cell == Cell::Mark) {
+            out << QString();
+        } else if (column.textOf) {
+            std::vector<db::Value> values;
+            for (int n = 0; n <= int(column.alsoReads.size()); ++n)
+                values.push_back(row.at(i++));
+            out << column.textOf(values);
+        } else {
+            out << text(c, row.at(i++));
+            i += int(column.alsoReads.size());
+        }
+    }
     return out;
 }
 

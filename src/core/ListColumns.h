@@ -50,6 +50,11 @@ struct Column {
     QString fits{};     // a value the column shows whole
     // The cell's text when the list words the value itself.
     std::function<QString(const db::Value&)> text{};
+    // A cell made of several values (a date and its time, a code and its
+    // name): the further expressions read after `select`, and the cell's
+    // text of them all, `select`'s value first.
+    QStringList alsoReads{};
+    std::function<QString(const std::vector<db::Value>&)> textOf{};
 };
 
 class Columns {

@@ -1,3 +1,4 @@
+#include "core/Dates.h"
 #include "core/ListBlocks.h"
 #include "core/ListColumns.h"
 #include "core/TextIds.h"
@@ -171,6 +172,30 @@ TEST_P(ListColumnsTest, RowsKeysAndTotalsOfTheSameFilter)
     const lists::ListQuery none = t.query(lists::Filter{0, lists::Condition::Equal, QStringLiteral("Z")});
     EXPECT_EQ(t.totals(db(), none), (std::vector<Money>{Money(), Money()})) << "no rows: nothing to add";
     EXPECT_TRUE(t.keys(db(), none, 1).isEmpty());
+}
+
+// A cell of several values reads them all, and every column after it (the
+// mark column between them too) still reads its own value.
+TEST_P(ListColumnsTest, ACellOfSeveralValuesLeavesTheNextColumnsTheirOwn)
+{
+    const lists::Columns t{
+        .from = QStringLiteral("TAviso"),
+        .key = {QStringLiteral("CodAviso")},
+        .columns = {{.select = QStringLiteral("CodAviso"), .cell = Cell::Integer},
+                    {.select = QStringLiteral("CodFraccao"), .alsoReads = {QStringLiteral("NAviso"), QStringLiteral("DtEmissao")},
+                     .textOf = [](const std::vector<db::Value>& v) {
+                         return v.at(0).toText() + QLatin1Char('/') + v.at(1).toText() + QLatin1Char(' ')
+                                + dates::format(v.at(2).toDate());
+                     }},
+                    {.cell = Cell::Mark},
+                    // Not worded by the list: its own value, the others read and passed over.
+                    {.select = QStringLiteral("NAviso"), .cell = Cell::Integer, .alsoReads = {QStringLiteral("CodFraccao")}},
+                    {.select = QStringLiteral("Valor"), .cell = Cell::Amount, .order = {QStringLiteral("Valor")}}},
+    };
+    const std::vector<QStringList> rows = t.rows(db(), t.query(), 4);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], (QStringList{"4", "C/5 05-03-2024", "", "5", "0,01"}));
+    EXPECT_EQ(rows[4], (QStringList{"3", "A/2 02-03-2024", "", "2", "19,99"}));
 }
 
 // The totals read the rows of the filter without the joins that only show a

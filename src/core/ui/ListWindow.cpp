@@ -80,12 +80,13 @@ ListWindow::ListWindow(Session& session, Setup setup, std::optional<rights::Righ
     } else {
         grid_ = new DataGrid(setup_.columns, this);
     }
-    grid_->setObjectName(QStringLiteral("Quadro"));
+    grid_->setObjectName(setup_.gridName);
     grid_->setSortColumn(setup_.sortColumn);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toolbar_);
     layout->addWidget(filter);
+    filter->setVisible(setup_.filterShown);
     layout->addWidget(grid_, 1);
     if (list_ && !setup_.table->totalColumns().empty()) {
         // The totals of the whole list under their columns.

@@ -74,6 +74,9 @@ public:
         bool comeca = false;                  // the condition combo also offers "Começa"
         QString openLocation;                 // error reporter's location when a record cannot open
         RecordOpener::Reselect reselect = RecordOpener::Reselect::Standard;
+        // The filter frame; a list of a record's few rows has none.
+        bool filterShown = true;
+        QString gridName = QStringLiteral("Quadro"); // the grid's object name
     };
 
     ListWindow(Session& session, Setup setup, std::optional<rights::RightsRow> rights, QWidget* parent = nullptr);
