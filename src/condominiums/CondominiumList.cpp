@@ -7,10 +7,65 @@
 namespace lumiro::condominiums {
 
 namespace {
-const QString kSelect = QStringLiteral(
-    "TCondominio.CodCondominio, TCondominio.Nome, TCondominio.NZonas, TCondominio.NFraccoes, "
-    "TCondominio.Permilagem, TCondominio.Exercicio, TCondominio.Estado");
+
+const QString kEstado = QStringLiteral("TCondominio.Estado");
+// With no state ticked the state column shows the stored code: it is then
+// read with this mark before it, which its wording takes off.
+const QString kStoredMark = QStringLiteral("#");
+
+lists::Columns columnsIn(int languageOffset)
+{
+    using lists::Cell;
+    constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const QString code = QStringLiteral("TCondominio.CodCondominio");
+    // Empty numbers sort as 0 on both engines (they place Nulls differently).
+    const auto number = [&code](const char* column) {
+        return QStringList{QStringLiteral("COALESCE(TCondominio.%1, 0)").arg(QLatin1String(column)), code};
+    };
+    return lists::Columns{
+        .from = QStringLiteral("TCondominio"),
+        .key = {code},
+        .columns = {{.select = code},
+                    {.caption = txt::Codigo_10403, .width = 55, .select = code, .order = {code}},
+                    {.caption = txt::Nome, .width = 270, .select = QStringLiteral("TCondominio.Nome"),
+                     .order = {QStringLiteral("TCondominio.Nome"), code}},
+                    {.caption = txt::Zonas, .width = 47, .alignment = right, .select = QStringLiteral("TCondominio.NZonas"),
+                     .cell = Cell::Integer, .order = number("NZonas")},
+                    {.caption = txt::Fraccoes, .width = 60, .alignment = right,
+                     .select = QStringLiteral("TCondominio.NFraccoes"), .cell = Cell::Integer, .order = number("NFraccoes")},
+                    {.caption = txt::Permil, .width = 60, .alignment = right,
+                     .select = QStringLiteral("TCondominio.Permilagem"), .order = number("Permilagem"),
+                     .fits = QStringLiteral("1000,0000"),
+                     .text = [](const db::Value& v) { return v.isNull() ? QString() : v.toMoney().format(3, false); }},
+                    {.caption = txt::Exerc, .width = 47, .alignment = right,
+                     .select = QStringLiteral("TCondominio.Exercicio"), .cell = Cell::Integer, .order = number("Exercicio")},
+                    {.caption = txt::Estado, .width = 80, .alignment = right, .select = kEstado, .order = {kEstado, code},
+                     .text = [languageOffset](const db::Value& v) {
+                         const QString estado = v.toText();
+                         if (estado.startsWith(kStoredMark))
+                             return estado.mid(kStoredMark.size());
+                         return texto(estados::nameText(estados::fromCode(estado)), languageOffset);
+                     }}},
+        .fields = CondominiumList::fields(),
+    };
+}
+
 } // namespace
+
+const lists::Columns& CondominiumList::columns(int languageOffset)
+{
+    // One table a language, each kept for the program's life.
+    static const lists::Columns portuguese = columnsIn(0);
+    if (languageOffset == 0)
+        return portuguese;
+    static const lists::Columns spanish = columnsIn(languageOffset);
+    return spanish;
+}
+
+CondominiumList::Sort CondominiumList::sortOf(int column)
+{
+    return column >= 1 && column <= 7 ? Sort(column - 1) : Sort::Exercicio;
+}
 
 const std::vector<lists::FilterField>& CondominiumList::fields()
 {
@@ -21,21 +76,6 @@ const std::vector<lists::FilterField>& CondominiumList::fields()
          QStringLiteral("INNER JOIN TUtilizador ON TUtilizador.CodUtilizador = TCondominio.CodGestor")},
     };
     return kFields;
-}
-
-// Empty numbers sort as 0 on both engines (they place Nulls differently).
-QString CondominiumList::orderOf(Sort sort)
-{
-    switch (sort) {
-    case Sort::Codigo: return QStringLiteral("TCondominio.CodCondominio");
-    case Sort::Nome: return QStringLiteral("TCondominio.Nome, TCondominio.CodCondominio");
-    case Sort::Zonas: return QStringLiteral("COALESCE(TCondominio.NZonas, 0), TCondominio.CodCondominio");
-    case Sort::Fraccoes: return QStringLiteral("COALESCE(TCondominio.NFraccoes, 0), TCondominio.CodCondominio");
-    case Sort::Permilagem: return QStringLiteral("COALESCE(TCondominio.Permilagem, 0), TCondominio.CodCondominio");
-    case Sort::Exercicio: return QStringLiteral("COALESCE(TCondominio.Exercicio, 0), TCondominio.CodCondominio");
-    case Sort::Estado: return QStringLiteral("TCondominio.Estado, TCondominio.CodCondominio");
-    }
-    return QStringLiteral("TCondominio.CodCondominio");
 }
 
 QString CondominiumList::reportOrder(Sort sort)
@@ -62,65 +102,46 @@ QStringList CondominiumList::States::codes() const
     return out;
 }
 
-lists::ListQuery CondominiumList::query(const Filter& filter, const States& states, Sort sort)
+lists::ListQuery CondominiumList::query(const Filter& filter, const States& states)
 {
-    lists::ListQuery q(kSelect, QStringLiteral("TCondominio"));
-    if (states.any()) {
-        if (filter.field)
-            q.filter(fields()[std::size_t(*filter.field)], filter.condition, filter.value);
-        if (!states.all())
-            q.anyOf(QStringLiteral("TCondominio.Estado"), states.codes());
+    const lists::Columns& table = columns(0);
+    if (!states.any()) {
+        QStringList select;
+        for (const lists::Column& c : table.columns)
+            select << (c.select == kEstado ? QStringLiteral("'%1' || COALESCE(%2, '')").arg(kStoredMark, kEstado) : c.select);
+        return lists::ListQuery(select.join(QStringLiteral(", ")), table.from);
     }
-    q.orderBy(orderOf(sort));
+    lists::ListQuery q = table.query();
+    if (filter.field)
+        q.filter(fields()[std::size_t(*filter.field)], filter.condition, filter.value);
+    if (!states.all())
+        q.anyOf(kEstado, states.codes());
     return q;
 }
 
 std::vector<CondominiumList::Line> CondominiumList::search(db::Database& db, const Filter& filter,
                                                            const States& states, Sort sort, int languageOffset)
 {
-    const lists::ListQuery q = query(filter, states, sort);
-    const bool texts = states.any();
     std::vector<Line> lines;
-    db.forEach(q.sql(db.dialect()), q.params(), [&](const db::Row& r) {
-        Line l;
-        l.code = r.at(0).toText();
-        l.nome = r.at(1).toText();
-        l.nZonas = r.at(2).isNull() ? QString() : QString::number(r.at(2).toInt());
-        l.nFraccoes = r.at(3).isNull() ? QString() : QString::number(r.at(3).toInt());
-        l.permilagem = r.at(4).isNull() ? QString() : r.at(4).toMoney().format(3, false);
-        l.exercicio = r.at(5).isNull() ? QString() : QString::number(r.at(5).toInt());
-        const QString estado = r.at(6).toText();
-        if (!texts)
-            l.estado = estado;
-        else
-            l.estado = texto(estados::nameText(estados::fromCode(estado)), languageOffset);
-        lines.push_back(std::move(l));
-        return true;
-    });
+    for (const QStringList& r : columns(languageOffset).rows(db, query(filter, states), columnOf(sort)))
+        lines.push_back({r.at(1), r.at(2), r.at(3), r.at(4), r.at(5), r.at(6), r.at(7)});
     return lines;
 }
 
 std::vector<CondominiumList::Client> CondominiumList::clients(db::Database& db, const Filter& filter,
                                                               const States& states, Sort sort)
 {
-    lists::ListQuery q(QStringLiteral("TCondominio.CodCondominio, TCondominio.NContribuinte, TCondominio.Nome, "
-                                      "TCondominio.Morada"),
-                       QStringLiteral("TCondominio"));
-    if (states.any()) {
-        if (filter.field)
-            q.filter(fields()[std::size_t(*filter.field)], filter.condition, filter.value);
-        if (!states.all())
-            q.anyOf(QStringLiteral("TCondominio.Estado"), states.codes());
-    }
-    q.orderBy(orderOf(sort));
+    // The listed condominiums in the list's order.
+    const lists::ListQuery q = query(filter, states).withSelect(
+        QStringLiteral("TCondominio.CodCondominio, TCondominio.NContribuinte, TCondominio.Nome, TCondominio.Morada"));
+    const std::vector<db::Row> rows = lists::readAll(db, q, columns(0).order(columnOf(sort)));
 
     std::vector<Client> out;
     std::vector<QString> codes;
-    db.forEach(q.sql(db.dialect()), q.params(), [&](const db::Row& r) {
+    for (const db::Row& r : rows) {
         codes.push_back(r.at(0).toText());
         out.push_back({r.at(2).toText(), r.at(1).toText(), r.at(3).toText(), QString()});
-        return true;
-    });
+    }
     for (std::size_t i = 0; i < out.size(); ++i) {
         const auto account = db.queryOne(
             QStringLiteral("SELECT CodConta FROM TContaCondom WHERE CodCondominio = ? AND ContaPrincipal = 1 "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ListColumns.h"
 #include "core/ListQuery.h"
 #include "core/db/Database.h"
 
@@ -23,7 +24,6 @@ public:
     // The sort labels: "Código", "Nome", "Zonas", "Fracções", "Permil.",
     // "Exerc.", "Estado".
     enum class Sort { Codigo, Nome, Zonas, Fraccoes, Permilagem, Exercicio, Estado };
-    static QString orderOf(Sort sort);
     // The settings row's `Ordenacao` for the report: "C", "N", "Z", "F",
     // otherwise "P".
     static QString reportOrder(Sort sort);
@@ -57,10 +57,18 @@ public:
         QString estado;
     };
 
-    // The list query. With no state ticked the field filter is not applied
-    // and the state column holds the stored code; otherwise the state texts
-    // "Construção", "Activo" and "Inactivo".
-    static lists::ListQuery query(const Filter& filter, const States& states, Sort sort);
+    // The list's columns in a language (the state's name is worded in it),
+    // key first, then one column per sort label in Sort's order.
+    static const lists::Columns& columns(int languageOffset);
+    // The list's rows, without order. With no state ticked the field filter
+    // is not applied and the state column holds the stored code; otherwise
+    // the state texts "Construção", "Activo" and "Inactivo".
+    static lists::ListQuery query(const Filter& filter, const States& states);
+    // The column of a sort label, and the label of a column (Exercicio for
+    // a column that has none).
+    static int columnOf(Sort sort) { return int(sort) + 1; }
+    static Sort sortOf(int column);
+    // The whole list in a sort's order.
     static std::vector<Line> search(db::Database& db, const Filter& filter, const States& states, Sort sort,
                                     int languageOffset);
 

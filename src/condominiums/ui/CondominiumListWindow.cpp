@@ -19,28 +19,16 @@ namespace lumiro::condominiums::ui {
 
 namespace {
 
-using lumiro::ui::DataGrid;
-using Sort = CondominiumList::Sort;
-
 enum Command { Inserir = 0, Alterar = 1, Eliminar = 2, Imprimir = 3, Exportar = 4 };
 
 lumiro::ui::ListWindow::Setup setupOf(const Session& s)
 {
     const auto t = [&s](int id) { return s.text(id); };
-    constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     lumiro::ui::ListWindow::Setup setup;
     setup.objectName = QStringLiteral("frmCondominios");
     setup.captionText = txt::Condominios_10449;
-    setup.fields = CondominiumList::fields();
-    setup.columns = {DataGrid::Column{{}, 0},
-                     DataGrid::Column{t(txt::Codigo_10403), 55},
-                     DataGrid::Column{t(txt::Nome), 270},
-                     DataGrid::Column{t(txt::Zonas), 47, right},
-                     DataGrid::Column{t(txt::Fraccoes), 60, right},
-                     DataGrid::Column{t(txt::Permil), 60, right, DataGrid::perMilleSample()},
-                     DataGrid::Column{t(txt::Exerc), 47, right},
-                     DataGrid::Column{t(txt::Estado), 80, right}};
-    setup.sortColumn = 1;
+    setup.table = &CondominiumList::columns(s.languageOffset);
+    setup.searchLocation = QStringLiteral("905");
     setup.commandTexts = {t(txt::Inserir), t(txt::Alterar), t(txt::Eliminar), t(txt::Imprimir), t(txt::Exportar_10977)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
                           QStringLiteral("Imprimir"), QStringLiteral("Exportar")};
@@ -99,22 +87,12 @@ CondominiumList::States CondominiumListWindow::states() const
 
 CondominiumList::Sort CondominiumListWindow::sort() const
 {
-    const int column = grid()->sortColumn();
-    return column >= 1 && column <= 7 ? Sort(column - 1) : Sort::Exercicio;
+    return CondominiumList::sortOf(grid()->sortColumn());
 }
 
-void CondominiumListWindow::search()
+lists::ListQuery CondominiumListWindow::query() const
 {
-    try {
-        const auto lines = CondominiumList::search(session_.db(), filter(), states(), sort(), session_.languageOffset);
-        std::vector<QStringList> rows;
-        rows.reserve(lines.size());
-        for (const CondominiumList::Line& l : lines)
-            rows.push_back({l.code, l.code, l.nome, l.nZonas, l.nFraccoes, l.permilagem, l.exercicio, l.estado});
-        fillGrid(std::move(rows), grid()->currentKey());
-    } catch (const std::exception& e) {
-        lumiro::ui::trataErro(this, session_, QStringLiteral("905"), e);
-    }
+    return CondominiumList::query(filter(), states());
 }
 
 void CondominiumListWindow::resetOwnFilters()

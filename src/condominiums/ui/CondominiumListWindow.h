@@ -19,7 +19,6 @@ public:
     CondominiumListWindow(Session& session, lumiro::ui::WindowRegistry* registry,
                           std::optional<rights::RightsRow> rights, QWidget* parent = nullptr);
 
-    void search() override;
     // The toolbar's commands.
     void print();
     // Writes the clients file; `path` empty asks for it with the file dialog.
@@ -31,6 +30,7 @@ public:
     CondominiumList::Sort sort() const;
 
 protected:
+    lists::ListQuery query() const override;
     void resetOwnFilters() override;
     lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
 
