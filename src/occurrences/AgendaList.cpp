@@ -4,7 +4,6 @@
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 
-#include <algorithm>
 
 namespace lumiro::occurrences {
 
@@ -68,20 +67,65 @@ const std::vector<lists::FilterField>& agendaFields()
     return fields;
 }
 
+const lists::Columns& agendaColumns()
+{
+    using lists::Cell;
+    const auto dateTime = [](const db::Value& v) {
+        const QDateTime when = v.toDateTime();
+        return when.isValid() && !dates::isZeroOrEmpty(when.date()) ? when.toString(QStringLiteral("dd-MM-yyyy HH:mm"))
+                                                                     : QString();
+    };
+    const QString key = QStringLiteral("TAgenda.CodAgenda");
+    // A task without an action, condominium or user comes first on both
+    // engines in that column's order.
+    static const lists::Columns t{
+        .from = QStringLiteral("TAgenda LEFT JOIN TAccao ON TAccao.CodAccao = TAgenda.CodAccao "
+                               "LEFT JOIN TCondominio ON TCondominio.CodCondominio = TAgenda.CodCondominio "
+                               "LEFT JOIN TUtilizador ON TUtilizador.CodUtilizador = TAgenda.CodGestor"),
+        .key = {key},
+        .columns = {{.select = key, .cell = Cell::Integer},
+                    {.caption = txt::DataHora, .width = 110, .select = QStringLiteral("TAgenda.Data"),
+                     .order = {QStringLiteral("TAgenda.Data"), QStringLiteral("TAgenda.Hora")},
+                     .fits = QStringLiteral("00-00-0000 00:00"), .alsoReads = {QStringLiteral("TAgenda.Hora")},
+                     .textOf = [](const std::vector<db::Value>& v) {
+                         QString when = dates::format(v.at(0).toDate());
+                         const QString hora = v.at(1).toText().trimmed();
+                         if (!hora.isEmpty() && hora != QLatin1String("00:00"))
+                             when += QLatin1Char(' ') + hora;
+                         return when;
+                     }},
+                    {.caption = txt::Accao, .width = 140, .select = QStringLiteral("TAccao.Descricao"),
+                     .order = {QStringLiteral("COALESCE(TAccao.Descricao, '')")}},
+                    {.caption = txt::Condominio, .width = 300, .select = QStringLiteral("TCondominio.CodCondominio"),
+                     .order = {QStringLiteral("COALESCE(TAgenda.CodCondominio, '')")},
+                     .alsoReads = {QStringLiteral("TCondominio.Nome")},
+                     .textOf = [](const std::vector<db::Value>& v) {
+                         return v.at(0).toText() + QStringLiteral(" - ") + v.at(1).toText();
+                     }},
+                    {.caption = txt::Gestor_11073, .width = 110, .select = QStringLiteral("TUtilizador.Nome"),
+                     .order = {QStringLiteral("COALESCE(TUtilizador.Nome, '')")}},
+                    {.width = 24, .alignment = Qt::AlignCenter, .select = QStringLiteral("TAgenda.TarefaConcluida"),
+                     .text = [](const db::Value& v) { return v.toInt() != 0 ? QStringLiteral("x") : QString(); }},
+                    {.caption = txt::Conclusao, .width = 110, .select = QStringLiteral("TAgenda.DataConclusao"),
+                     .order = {QStringLiteral("TAgenda.TarefaConcluida")}, .fits = QStringLiteral("00-00-0000 00:00"),
+                     .alsoReads = {QStringLiteral("TAgenda.TarefaConcluida")},
+                     .textOf = [dateTime](const std::vector<db::Value>& v) {
+                         return v.at(1).toInt() != 0 ? dateTime(v.at(0)) : QString();
+                     }}},
+        .fields = agendaFields(),
+        // No label is bold when the list opens: the tasks come in their key's order.
+        .sortColumn = -1,
+    };
+    return t;
+}
+
 std::optional<lists::ListQuery> agendaQuery(const AgendaListFilter& filter)
 {
     const std::optional<StateCondition> state = stateCondition(filter.states, filter.day);
     if (!state)
         return std::nullopt;
-    lists::ListQuery q(QStringLiteral("TAgenda.CodAgenda, TAgenda.Data, TAgenda.Hora, TAccao.Descricao, "
-                                      "TCondominio.CodCondominio, TCondominio.Nome AS NomeCondominio, "
-                                      "TUtilizador.Nome AS NomeGestor, TAgenda.TarefaConcluida, TAgenda.DataConclusao"),
-                       QStringLiteral("TAgenda LEFT JOIN TAccao ON TAccao.CodAccao = TAgenda.CodAccao "
-                                      "LEFT JOIN TCondominio ON TCondominio.CodCondominio = TAgenda.CodCondominio "
-                                      "LEFT JOIN TUtilizador ON TUtilizador.CodUtilizador = TAgenda.CodGestor"));
+    lists::ListQuery q = agendaColumns().query(filter.field);
     q.where(state->sql, state->params);
-    if (filter.field.field && *filter.field.field >= 0 && *filter.field.field < int(agendaFields().size()))
-        q.filter(agendaFields()[std::size_t(*filter.field.field)], filter.field.condition, filter.field.value);
     // The start-up list keeps to the user's tasks by the user's code,
     // whatever field the filter tests.
     if (filter.restriction) {
@@ -91,57 +135,15 @@ std::optional<lists::ListQuery> agendaQuery(const AgendaListFilter& filter)
         else
             q.where(QStringLiteral("TAgenda.CodGestor = ?"), {filter.restriction->userCode});
     }
-    switch (filter.order) {
-    case AgendaColumn::DataHora:
-        q.orderBy(QStringLiteral("TAgenda.Data, TAgenda.Hora, TAgenda.CodAgenda"));
-        break;
-    case AgendaColumn::Accao:
-        // Tasks without one come first on both engines.
-        q.orderBy(QStringLiteral("TAccao.Descricao IS NOT NULL, TAccao.Descricao, TAgenda.CodAgenda"));
-        break;
-    case AgendaColumn::Condominio:
-        q.orderBy(QStringLiteral("TAgenda.CodCondominio, TAgenda.CodAgenda"));
-        break;
-    case AgendaColumn::Gestor:
-        q.orderBy(QStringLiteral("TUtilizador.Nome IS NOT NULL, TUtilizador.Nome, TAgenda.CodAgenda"));
-        break;
-    default:
-        q.orderBy(QStringLiteral("TAgenda.CodAgenda"));
-        break;
-    }
     return q;
 }
 
 std::vector<QStringList> agendaRows(db::Database& db, const AgendaListFilter& filter)
 {
-    std::vector<QStringList> rows;
     const std::optional<lists::ListQuery> q = agendaQuery(filter);
     if (!q)
-        return rows;
-    db.forEach(q->sql(db.dialect()), q->params(), [&rows](const db::Row& r) {
-        QString when = dates::format(r.date(u"Data"));
-        const QString hora = r.text(u"Hora").trimmed();
-        if (!hora.isEmpty() && hora != QLatin1String("00:00"))
-            when += QLatin1Char(' ') + hora;
-        const bool concluded = r.integer(u"TarefaConcluida") != 0;
-        const QDateTime conclusao = r.dateTime(u"DataConclusao");
-        const bool shown = concluded && conclusao.isValid() && !dates::isZeroOrEmpty(conclusao.date());
-        rows.push_back({QString::number(r.integer(u"CodAgenda")), when, r.text(u"Descricao"),
-                        r.text(u"CodCondominio") + QStringLiteral(" - ") + r.text(u"NomeCondominio"),
-                        r.text(u"NomeGestor"), concluded ? QStringLiteral("x") : QString(),
-                        shown ? conclusao.toString(QStringLiteral("dd-MM-yyyy HH:mm")) : QString()});
-        return true;
-    });
-    if (filter.order == AgendaColumn::Conclusao)
-        sortOpenFirst(rows);
-    return rows;
-}
-
-void sortOpenFirst(std::vector<QStringList>& rows)
-{
-    std::stable_sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) {
-        return a.value(int(AgendaColumn::Marca)) < b.value(int(AgendaColumn::Marca));
-    });
+        return {};
+    return agendaColumns().rows(db, *q, int(filter.order));
 }
 
 } // namespace lumiro::occurrences

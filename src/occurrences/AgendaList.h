@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ListColumns.h"
 #include "core/ListQuery.h"
 #include "core/Session.h"
 #include "core/db/Database.h"
@@ -54,16 +55,16 @@ struct AgendaListFilter {
 // The filter's fields, in the order of the field box.
 const std::vector<lists::FilterField>& agendaFields();
 
-// The query of a filter; none for no state ticked (the grid is emptied).
-std::optional<lists::ListQuery> agendaQuery(const AgendaListFilter& filter);
-// The grid's rows (AgendaColumn order): the date with the time unless it
-// is empty or "00:00", " - " for a task without condominium, "x" and the
+// The list's columns (AgendaColumn order): the date with the time unless
+// it is empty or "00:00", " - " for a task without condominium, "x" and the
 // conclusion "dd-mm-yyyy HH:mm" of a concluded task (empty for none or the
-// zero date). Ordered by "Conclusão": open tasks first, each group in the
-// key's order.
+// zero date). Each label but the mark orders the list; ordered by
+// "Conclusão" the open tasks come first, each group in the key's order.
+const lists::Columns& agendaColumns();
+// The query of a filter, without order; none for no state ticked (the grid
+// is emptied).
+std::optional<lists::ListQuery> agendaQuery(const AgendaListFilter& filter);
+// The grid's rows in the filter's order.
 std::vector<QStringList> agendaRows(db::Database& db, const AgendaListFilter& filter);
-// Orders grid rows by their conclusion mark: open tasks first, each group
-// keeping its order.
-void sortOpenFirst(std::vector<QStringList>& rows);
 
 } // namespace lumiro::occurrences

@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/TextIds.h"
+#include "core/ui/BlockListModel.h"
 #include "core/ui/ErrorReporter.h"
 #include "occurrences/ui/AgendaPrintDialog.h"
 #include "occurrences/ui/AgendaWindow.h"
@@ -10,8 +11,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace lumiro::occurrences::ui {
 
@@ -22,21 +21,13 @@ lumiro::ui::ListWindow::Setup agendaListSetup(const Session& s)
     lumiro::ui::ListWindow::Setup setup;
     setup.objectName = QStringLiteral("frmAgendas");
     setup.captionText = txt::Agenda_10142;
-    setup.blockSize = 0;
+    // A day's tasks: a short list, read whole.
+    setup.table = &agendaColumns();
+    setup.blockSize = lumiro::ui::BlockListModel::kWhole;
     setup.searchLocation = QStringLiteral("755");
-    setup.fields = agendaFields();
     // No field is chosen at first; clearing the filter unchooses it again.
     setup.blankField = true;
     setup.clearEmptiesFilter = true;
-    setup.columns = {{QString(), 0},
-                     {s.text(txt::DataHora), 110, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("00-00-0000 00:00")},
-                     {s.text(txt::Accao), 140},
-                     {s.text(txt::Condominio), 300},
-                     {s.text(txt::Gestor_11073), 110},
-                     {QString(), 24, Qt::AlignCenter},
-                     {s.text(txt::Conclusao), 110, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("00-00-0000 00:00")}};
-    // No label is bold when the list opens: the tasks come in their order.
-    setup.sortColumn = -1;
     setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar), s.text(txt::Imprimir)};
     setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar"),
                           QStringLiteral("Imprimir")};
@@ -44,22 +35,6 @@ lumiro::ui::ListWindow::Setup agendaListSetup(const Session& s)
     setup.rightsKey = TaskRecord::rightsKey();
     setup.openLocation = QStringLiteral("ERR0758");
     return setup;
-}
-
-// The order a bold label gives, by its column.
-AgendaColumn orderOf(int column)
-{
-    switch (column) {
-    case int(AgendaColumn::DataHora):
-    case int(AgendaColumn::Accao):
-    case int(AgendaColumn::Condominio):
-    case int(AgendaColumn::Gestor):
-    case int(AgendaColumn::Conclusao):
-        return AgendaColumn(column);
-    default:
-        break;
-    }
-    return AgendaColumn::Key;
 }
 
 } // namespace
@@ -87,15 +62,6 @@ AgendaListWindow::AgendaListWindow(Session& session, lumiro::ui::WindowRegistry*
     }
     ownFilters()->addStretch();
     connect(calendar_, &QCalendarWidget::selectionChanged, this, [this] { search(); });
-    // The mark column does not sort; "Conclusão" sorts the rows on screen.
-    grid()->setOrdering({false, true, true, true, true, false, true});
-    disconnect(grid(), &lumiro::ui::DataGrid::sortRequested, this, nullptr);
-    connect(grid(), &lumiro::ui::DataGrid::sortRequested, this, [this](int column) {
-        if (orderOf(column) == AgendaColumn::Conclusao)
-            lumiro::ui::runAction(this, session_, QStringLiteral("755"), [this] { sortByConclusion(); });
-        else
-            search();
-    });
     if (QAction* imprimir = command(3))
         connect(imprimir, &QAction::triggered, this, &AgendaListWindow::print);
     if (request.mode == startupMode())
@@ -122,7 +88,6 @@ AgendaListFilter AgendaListWindow::currentFilter() const
     f.states = states();
     f.field = filter();
     f.restriction = restriction_;
-    f.order = orderOf(grid()->sortColumn());
     return f;
 }
 
@@ -131,25 +96,17 @@ void AgendaListWindow::search()
     // The frame searches once before the window's own boxes exist.
     if (!calendar_ || !states_[2])
         return;
-    lumiro::ui::runAction(this, session_, QStringLiteral("755"), [this] {
-        const AgendaListFilter f = currentFilter();
-        setWindowTitle(session_.text(txt::AgendaDoDia) + QLatin1Char(' ') + dates::format(f.day));
-        // No state ticked: no reading, and a grid without rows.
-        fillGrid(agendaRows(session_.db(), f), grid()->currentKey());
-    });
+    setWindowTitle(session_.text(txt::AgendaDoDia) + QLatin1Char(' ') + dates::format(currentFilter().day));
+    // No state ticked: no reading, and a grid without rows.
+    if (states() == 0)
+        listGrid()->clear();
+    else
+        ListWindow::search();
 }
 
-void AgendaListWindow::sortByConclusion()
+lists::ListQuery AgendaListWindow::query() const
 {
-    std::vector<QStringList> rows;
-    for (int r = 0; r < grid()->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c <= int(AgendaColumn::Conclusao); ++c)
-            row << grid()->text(r, c);
-        rows.push_back(row);
-    }
-    sortOpenFirst(rows);
-    fillGrid(std::move(rows), grid()->currentKey());
+    return agendaQuery(currentFilter()).value_or(agendaColumns().query());
 }
 
 lumiro::ui::RecordWindow* AgendaListWindow::createRecord(records::Mode mode, const QStringList& keys,

@@ -40,11 +40,10 @@ public:
 
 protected:
     lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
+    lists::ListQuery query() const override;
 
 private:
     AgendaListFilter currentFilter() const;
-    // The rows on screen ordered by their conclusion mark, without reading.
-    void sortByConclusion();
 
     lumiro::ui::WindowRegistry* registry_ = nullptr;
     QDate today_;
