@@ -174,21 +174,47 @@ CondominiumTabs::Policy CondominiumTabs::activePolicy(db::Database& db, const QS
     return p;
 }
 
+const lists::Columns& CondominiumTabs::policyUpdateColumns()
+{
+    using lists::Cell;
+    constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    constexpr Qt::Alignment centre = Qt::AlignCenter;
+    const auto shownDate = [](const db::Value& v) { return date(v); };
+    const auto shownAmount = [](const db::Value& v) { return amount(v); };
+    // Empty amounts sort as 0 on both engines.
+    static const lists::Columns t{
+        .from = QStringLiteral("TActSeguro"),
+        .key = {QStringLiteral("CodActSeguro")},
+        .columns = {{.select = QStringLiteral("CodActSeguro"), .cell = Cell::Integer},
+                    {.caption = txt::DataInicio, .width = 80, .alignment = centre, .select = QStringLiteral("DtInicio"),
+                     .order = {QStringLiteral("DtInicio")}, .text = shownDate},
+                    {.caption = txt::DataFim, .width = 80, .alignment = centre, .select = QStringLiteral("dtFim"),
+                     .order = {QStringLiteral("dtFim")}, .text = shownDate},
+                    {.caption = txt::DataVenc, .width = 80, .alignment = centre, .select = QStringLiteral("DtVencimento"),
+                     .order = {QStringLiteral("DtVencimento")}, .text = shownDate},
+                    {.caption = txt::Obrigat, .width = 90, .alignment = right, .select = QStringLiteral("Obrigat"),
+                     .order = {QStringLiteral("coalesce(Obrigat, 0)")}, .text = shownAmount},
+                    {.caption = txt::Capital, .width = 90, .alignment = right, .select = QStringLiteral("Capital"),
+                     .order = {QStringLiteral("coalesce(Capital, 0)")}, .text = shownAmount},
+                    {.caption = txt::Premio, .width = 90, .alignment = right, .select = QStringLiteral("Premio"),
+                     .order = {QStringLiteral("coalesce(Premio, 0)")}, .text = shownAmount},
+                    {.caption = txt::Activa, .width = 40, .alignment = centre, .select = QStringLiteral("Activo"),
+                     .order = {QStringLiteral("Activo")},
+                     .text = [](const db::Value& v) { return v.toBool() ? QStringLiteral("X") : QString(); }}},
+    };
+    return t;
+}
+
+lists::ListQuery CondominiumTabs::policyUpdatesQuery(qint64 codSeguro)
+{
+    lists::ListQuery q = policyUpdateColumns().query();
+    q.where(QStringLiteral("CodSeguro = ?"), {codSeguro});
+    return q;
+}
+
 GridRows CondominiumTabs::policyUpdates(db::Database& db, qint64 codSeguro, int sortColumn)
 {
-    static const char* const kOrders[] = {"DtInicio", "dtFim", "DtVencimento", "coalesce(Obrigat, 0)",
-                                          "coalesce(Capital, 0)", "coalesce(Premio, 0)", "Activo"};
-    const QString order = QString::fromLatin1(kOrders[sortColumn >= 1 && sortColumn <= 7 ? sortColumn - 1 : 6]);
-    return collect(db,
-                   QStringLiteral("SELECT CodActSeguro, DtInicio, dtFim, DtVencimento, Obrigat, Capital, Premio, Activo "
-                                  "FROM TActSeguro WHERE CodSeguro = ? ORDER BY ")
-                       + order + QStringLiteral(", CodActSeguro"),
-                   {codSeguro}, [](const db::Row& r) {
-                       return QStringList{QString::number(r.integer(u"CodActSeguro")), date(r[u"DtInicio"]),
-                                          date(r[u"dtFim"]), date(r[u"DtVencimento"]), amount(r[u"Obrigat"]),
-                                          amount(r[u"Capital"]), amount(r[u"Premio"]),
-                                          r.boolean(u"Activo") ? QStringLiteral("X") : QString()};
-                   });
+    return policyUpdateColumns().rows(db, policyUpdatesQuery(codSeguro), sortColumn >= 1 && sortColumn <= 7 ? sortColumn : 7);
 }
 
 std::optional<qint64> CondominiumTabs::activeUpdate(db::Database& db, qint64 codSeguro)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ListColumns.h"
 #include "core/MonthMask.h"
 
 #include "core/Records.h"
@@ -62,6 +63,9 @@ public:
     // capital, premium, "X" for the active one; sorted on a column (1 to 7:
     // dates by date, amounts by amount, any other on the active mark).
     static GridRows policyUpdates(db::Database& db, qint64 codSeguro, int sortColumn = 1);
+    // Those columns as a list's table, and the rows of a policy's updates.
+    static const lists::Columns& policyUpdateColumns();
+    static lists::ListQuery policyUpdatesQuery(qint64 codSeguro);
     // The policy's active update ("Lançar valores" splits it); nullopt
     // when none is active.
     static std::optional<qint64> activeUpdate(db::Database& db, qint64 codSeguro);

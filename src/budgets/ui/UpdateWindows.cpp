@@ -6,6 +6,7 @@
 #include "core/Formats.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
+#include "core/ui/BlockListModel.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/InputFilters.h"
@@ -284,107 +285,71 @@ void UpdateWindow::print()
     });
 }
 
+namespace {
+
+lumiro::ui::ListWindow::Setup updatesSetup(const Session& s)
+{
+    lumiro::ui::ListWindow::Setup setup;
+    setup.objectName = QStringLiteral("FrmSegActual");
+    setup.captionText = txt::ActualizacoesDeSeguro;
+    // A policy's few updates, read whole, without a filter.
+    setup.table = &condominiums::CondominiumTabs::policyUpdateColumns();
+    setup.blockSize = lumiro::ui::BlockListModel::kWhole;
+    setup.filterShown = false;
+    setup.gridName = QStringLiteral("QuadroSeguro");
+    setup.searchLocation = QStringLiteral("804");
+    setup.openLocation = QStringLiteral("ERR0840");
+    setup.commandTexts = {s.text(txt::Inserir), s.text(txt::Alterar), s.text(txt::Eliminar)};
+    setup.commandNames = {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar")};
+    return setup;
+}
+
+} // namespace
+
 UpdatesListWindow::UpdatesListWindow(Session& session, std::int64_t codSeguro, bool altering, QWidget* parent)
-    : QWidget(parent, Qt::Window)
-    , session_(session)
+    : ListWindow(session, updatesSetup(session), rights::RightsRow{true, altering, altering, altering}, parent)
     , codSeguro_(codSeguro)
     , altering_(altering)
 {
-    using namespace lumiro::ui;
-    setObjectName(QStringLiteral("FrmSegActual"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const auto t = [&session](int id) { return session.text(id); };
-    setWindowTitle(t(txt::ActualizacoesDeSeguro));
-    auto* toolbar = named(new QToolBar(this), QStringLiteral("Manutencao"));
-    for (auto [text, name] : {std::pair{txt::Inserir, "Inserir"}, std::pair{txt::Alterar, "Alterar"},
-                              std::pair{txt::Eliminar, "Eliminar"}}) {
-        QAction* a = toolbar->addAction(t(text));
-        a->setObjectName(QString::fromLatin1(name));
-        commands_.push_back(a);
-    }
-    toolbar->setVisible(altering_);
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    const auto centre = Qt::AlignCenter;
-    grid_ = named(new DataGrid({DataGrid::Column{{}, 0}, DataGrid::Column{t(txt::DataInicio), 80, centre},
-                                DataGrid::Column{t(txt::DataFim), 80, centre}, DataGrid::Column{t(txt::DataVenc), 80, centre},
-                                DataGrid::Column{t(txt::Obrigat), 90, right}, DataGrid::Column{t(txt::Capital), 90, right},
-                                DataGrid::Column{t(txt::Premio), 90, right}, DataGrid::Column{t(txt::Activa), 40, centre}},
-                               this),
-                  QStringLiteral("QuadroSeguro"));
-    grid_->setSortColumn(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolbar);
-    layout->addWidget(grid_, 1);
+    toolbar()->setVisible(altering_);
     resize(600, 320);
-    activar_ = new QAction(t(txt::Activar), this);
+    activar_ = new QAction(session.text(txt::Activar), this);
     activar_->setObjectName(QStringLiteral("ActivarOp"));
-    desactivar_ = new QAction(t(txt::Desactivar), this);
+    desactivar_ = new QAction(session.text(txt::Desactivar), this);
     desactivar_->setObjectName(QStringLiteral("DesactivarOp"));
     if (altering_) {
-        grid_->addAction(activar_);
-        grid_->addAction(desactivar_);
-        grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+        grid()->addAction(activar_);
+        grid()->addAction(desactivar_);
+        grid()->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
     activar_->setEnabled(altering_);
     desactivar_->setEnabled(altering_);
     connect(activar_, &QAction::triggered, this, [this] { setActivity(true); });
     connect(desactivar_, &QAction::triggered, this, [this] { setActivity(false); });
-    connect(grid_, &DataGrid::sortRequested, this, [this](int column) {
-        grid_->setSortColumn(column);
-        refill();
-    });
-    connect(commands_[0], &QAction::triggered, this, [this] { openUpdate(UpdateMode::Insert); });
-    connect(commands_[1], &QAction::triggered, this, [this] {
-        if (!grid_->currentKey().isEmpty())
-            openUpdate(UpdateMode::Alter);
-    });
-    connect(commands_[2], &QAction::triggered, this, [this] {
-        if (!grid_->currentKey().isEmpty())
-            openUpdate(UpdateMode::Delete);
-    });
-    connect(grid_, &DataGrid::rowActivated, this, [this](int) {
-        if (!grid_->currentKey().isEmpty())
-            openUpdate(UpdateMode::Consult);
-    });
-    refill();
+    search();
 }
 
-QAction* UpdatesListWindow::command(int index) const
+lists::ListQuery UpdatesListWindow::query() const
 {
-    return index >= 0 && index < int(commands_.size()) ? commands_[std::size_t(index)] : nullptr;
+    return condominiums::CondominiumTabs::policyUpdatesQuery(codSeguro_);
 }
 
-void UpdatesListWindow::refill()
+lumiro::ui::RecordWindow* UpdatesListWindow::createRecord(records::Mode mode, const QStringList&, const QString& key)
 {
-    lumiro::ui::runAction(this, session_, QStringLiteral("804"), [this] {
-        const QString key = grid_->currentKey();
-        grid_->setRows(PolicyUpdates::list(session_.db(), codSeguro_, grid_->sortColumn()));
-        grid_->selectRow(std::max(0, grid_->rowOfKey(key)));
-    });
-}
-
-UpdateWindow* UpdatesListWindow::openUpdate(UpdateMode mode)
-{
-    UpdateWindow* w = nullptr;
-    lumiro::ui::runAction(this, session_, QStringLiteral("ERR0840"), [&] {
-        w = new UpdateWindow(session_, UpdateContext::ofPolicy(session_.db(), codSeguro_, false), mode,
-                             mode == UpdateMode::Insert ? 0 : grid_->currentKey().toLongLong(), this);
-    });
-    if (!w)
-        return nullptr;
+    const UpdateMode modes[] = {UpdateMode::Insert, UpdateMode::Alter, UpdateMode::Delete, UpdateMode::Consult};
+    auto* w = new UpdateWindow(session_, UpdateContext::ofPolicy(session_.db(), codSeguro_, false),
+                               modes[int(mode)], key.toLongLong());
     if (!w->opened()) {
         w->deleteLater();
         return nullptr;
     }
-    connect(w, &UpdateWindow::closed, this, &UpdatesListWindow::refill);
-    w->setWindowModality(Qt::ApplicationModal);
-    w->QWidget::show();
     return w;
 }
 
 void UpdatesListWindow::setActivity(bool on)
 {
-    const QString key = grid_->currentKey();
+    const QString key = grid()->currentKey();
     if (key.isEmpty() || !altering_)
         return;
     using condominiums::CondominiumTabs;
@@ -396,7 +361,7 @@ void UpdatesListWindow::setActivity(bool on)
     });
     if (result.outcome == records::Result::Outcome::Refused)
         lumiro::ui::mostraMensagem(this, session_, result.refusal.textId, MessageKind::Warning);
-    refill();
+    search();
 }
 
 } // namespace lumiro::budgets::ui

@@ -2,6 +2,7 @@
 
 #include "budgets/PolicyUpdates.h"
 #include "core/ui/DataGrid.h"
+#include "core/ui/ListWindow.h"
 #include "core/ui/RecordFrame.h"
 #include "core/ui/WindowRegistry.h"
 
@@ -74,27 +75,23 @@ private:
 // The updates of the policy the policy record shows ("FrmSegActual"):
 // inserting, altering, deleting and activating them only while the policy
 // is being altered; otherwise they are only consulted.
-class UpdatesListWindow : public QWidget {
+class UpdatesListWindow : public lumiro::ui::ListWindow {
     Q_OBJECT
 public:
     UpdatesListWindow(Session& session, std::int64_t codSeguro, bool altering, QWidget* parent = nullptr);
 
-    lumiro::ui::DataGrid* grid() const { return grid_; }
-    QAction* command(int index) const;
     QAction* activateCommand() const { return activar_; }
     QAction* deactivateCommand() const { return desactivar_; }
-    void refill();
-    // The update window over the list, while it is open (for tests).
-    UpdateWindow* openUpdate(UpdateMode mode);
+
+protected:
+    lists::ListQuery query() const override;
+    lumiro::ui::RecordWindow* createRecord(records::Mode mode, const QStringList& keys, const QString& key) override;
 
 private:
     void setActivity(bool on);
 
-    Session& session_;
     std::int64_t codSeguro_ = 0;
     bool altering_ = false;
-    lumiro::ui::DataGrid* grid_ = nullptr;
-    std::vector<QAction*> commands_;
     QAction* activar_ = nullptr;
     QAction* desactivar_ = nullptr;
 };
