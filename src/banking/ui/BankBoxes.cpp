@@ -61,4 +61,13 @@ QLineEdit* digitsBox(QWidget* parent, const QString& name, int maxLength)
     return box;
 }
 
+QLabel* amountLabel(QWidget* parent, const QString& name)
+{
+    auto* label = new QLabel(QStringLiteral("0,00"), parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("-1.234.567,89")));
+    return label;
+}
+
 } // namespace lumiro::banking::ui

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -32,6 +33,9 @@ std::int64_t accountOf(const QComboBox* box);
 // Shows an account's balance in its box (a line box or a label) with the
 // box's colour: red below zero, yellow otherwise.
 void showBalance(QWidget* box, const QString& text, bool negative);
+// A label that shows an amount of the window ("0,00" at first), right
+// aligned and wide enough for "-1.234.567,89".
+QLabel* amountLabel(QWidget* parent, const QString& name);
 // A box that takes digits only, at most `maxLength` of them.
 QLineEdit* digitsBox(QWidget* parent, const QString& name, int maxLength);
 

@@ -4,6 +4,7 @@
 #include "banking/Choices.h"
 #include "banking/Ledger.h"
 #include "banking/MovementsReport.h"
+#include "banking/ui/BankBoxes.h"
 #include "banking/ui/MovementWindow.h"
 #include "core/Dates.h"
 #include "core/TextIds.h"
@@ -83,14 +84,9 @@ MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsR
 
     // The balances.
     auto* saldos = named(new QGroupBox(t(txt::Saldos), this), QStringLiteral("fraSaldos"));
-    const auto figure = [saldos](const char* name) {
-        auto* l = named(new QLabel(QStringLiteral("0,00"), saldos), QString::fromLatin1(name));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
-    contabilistico_ = figure("lblSaldoContabilistico");
-    conferido_ = figure("lbltotalConferido");
-    saldoEm_ = figure("lblSaldoEm");
+    contabilistico_ = amountLabel(saldos, QStringLiteral("lblSaldoContabilistico"));
+    conferido_ = amountLabel(saldos, QStringLiteral("lbltotalConferido"));
+    saldoEm_ = amountLabel(saldos, QStringLiteral("lblSaldoEm"));
     em_ = named(new QLabel(t(txt::SaldoEm), saldos), QStringLiteral("lblEm"));
     auto* bl = new QFormLayout(saldos);
     bl->addRow(t(txt::Contabilistico), contabilistico_);
