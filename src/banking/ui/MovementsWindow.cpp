@@ -8,6 +8,8 @@
 #include "banking/ui/MovementWindow.h"
 #include "core/Dates.h"
 #include "core/TextIds.h"
+#include "core/ui/AfterFirstScreen.h"
+#include "core/ui/DateBoxes.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/MaskedBox.h"
@@ -19,8 +21,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,7 +34,6 @@ namespace lumiro::banking::ui {
 namespace {
 namespace FILE_LOCAL {
 const QString kMaskData = QStringLiteral("##-##-####");
-const QEvent::Type kFiguresEvent = QEvent::Type(QEvent::registerEventType());
 } // namespace FILE_LOCAL
 
 } // namespace
@@ -127,10 +126,8 @@ MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsR
     connect(grid(), &DataGrid::rowActivated, this, &MovementsWindow::consultar);
     connect(filtro_->valueBox(), &QLineEdit::returnPressed, this, &MovementsWindow::ver);
     for (MaskedBox* box : {desde_, ate_})
-        connect(box, &QLineEdit::editingFinished, this, [this, box] {
-            if (!dates::readBox(box->maskedText()))
-                lumiro::ui::mostraMensagem(this, session_, txt::DataInvalida, MessageKind::Warning);
-        });
+        warnsWhenUnreadable(this, session_, box);
+    figures_ = new AfterFirstScreen(this);
 
     runAction(this, session_, QStringLiteral("1058"), [this] {
         condominio_->addItem(QString());
@@ -213,7 +210,7 @@ void MovementsWindow::queryFailed(const std::exception& e)
 
 bool MovementsWindow::readList()
 {
-    pending_.reset();
+    figures_->cancel();
     MovementsSelection s;
     MovementsListing listing;
     try {
@@ -242,27 +239,16 @@ void MovementsWindow::figuresLater(const MovementsSelection& s, const MovementsL
 {
     for (QLabel* l : {contabilistico_, conferido_, saldoEm_, total_})
         l->clear();
-    pending_ = PendingFigures{s, listing};
-    // The window's paint is posted at low priority: posted after it at the
-    // same priority, the figures are read once the first screen is shown.
-    QCoreApplication::postEvent(this, new QEvent(FILE_LOCAL::kFiguresEvent), Qt::LowEventPriority);
-}
-
-void MovementsWindow::customEvent(QEvent* event)
-{
-    if (event->type() != FILE_LOCAL::kFiguresEvent || !pending_) {
-        QWidget::customEvent(event);
-        return;
-    }
-    const PendingFigures asked = *std::exchange(pending_, std::nullopt);
-    MovementFigures figures;
-    try {
-        figures = Movements::figures(session_.db(), asked.selection, asked.listing, QDate::currentDate());
-    } catch (const std::exception& e) {
-        queryFailed(e);
-        return;
-    }
-    showFigures(figures);
+    figures_->post([this, s, listing] {
+        MovementFigures figures;
+        try {
+            figures = Movements::figures(session_.db(), s, listing, QDate::currentDate());
+        } catch (const std::exception& e) {
+            queryFailed(e);
+            return;
+        }
+        showFigures(figures);
+    });
 }
 
 void MovementsWindow::ver()

@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 
 namespace lumiro::ui {
+class AfterFirstScreen;
 class FieldFilter;
 class MaskedBox;
 }
@@ -63,7 +64,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void customEvent(QEvent* event) override;
 
 private:
     MovementsSelection selection() const;
@@ -95,12 +95,7 @@ private:
     QLabel* saldoEm_ = nullptr;
     QLabel* total_ = nullptr;
     lumiro::ui::RecordOpener* opener_ = nullptr;
-    // The figures still to be read for the last query.
-    struct PendingFigures {
-        MovementsSelection selection;
-        MovementsListing listing;
-    };
-    std::optional<PendingFigures> pending_;
+    lumiro::ui::AfterFirstScreen* figures_ = nullptr;
 };
 
 } // namespace lumiro::banking::ui

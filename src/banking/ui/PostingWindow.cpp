@@ -178,10 +178,7 @@ PostingWindow::PostingWindow(Session& session, std::optional<rights::RightsRow> 
     desde_->setMaskedText(today);
     ate_->setMaskedText(today);
     for (MaskedBox* box : {desde_, ate_})
-        connect(box, &QLineEdit::editingFinished, this, [this, box] {
-            if (!dates::readBox(box->maskedText()))
-                lumiro::ui::mostraMensagem(this, session_, txt::DataInvalida, MessageKind::Warning);
-        });
+        warnsWhenUnreadable(this, session_, box);
     connect(operacao, &QPushButton::clicked, this, &PostingWindow::consulta);
     connect(movimento_, &QPushButton::clicked, this, &PostingWindow::geraMovimentos);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);

@@ -94,10 +94,7 @@ StatementWindow::StatementWindow(Session& session, QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{condominioBox, banco_, desde_})
         w->installEventFilter(this);
     for (MaskedBox* box : {desde_, ate_})
-        connect(box, &QLineEdit::editingFinished, this, [this, box] {
-            if (!dates::readBox(box->maskedText()))
-                lumiro::ui::mostraMensagem(this, session_, txt::DataInvalida, MessageKind::Warning);
-        });
+        warnsWhenUnreadable(this, session_, box);
     connect(imprimir, &QPushButton::clicked, this, &StatementWindow::imprime);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/Dates.h"
+#include "core/Session.h"
 #include "core/ui/MaskedBox.h"
 
 #include <QDate>
+
+class QWidget;
 
 namespace lumiro::ui {
 
@@ -13,5 +16,9 @@ inline QDate dateOfBox(const MaskedBox* box)
     const Reading<QDate> d = dates::readBox(box->maskedText());
     return d ? d.value() : QDate();
 }
+
+// Leaving a date box that does not read as a date warns "Data inválida!"
+// over `window`; the box keeps what was typed.
+void warnsWhenUnreadable(QWidget* window, Session& session, MaskedBox* box);
 
 } // namespace lumiro::ui
