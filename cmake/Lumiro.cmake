@@ -8,13 +8,17 @@
 # lumiro_test_code(<target>...): targets made of test code only (test
 # programs, their support libraries and workers) are compiled without
 # optimisation, which takes a fraction of the compiler's time; the libraries
-# they test keep the build type's own. A precompiled header serves only
+# they test keep the build type's own. Each is compiled as one unity source:
+# the parsing of the headers and the code of the inline functions they share
+# is then done once per program instead of once per batch, nearly half the
+# compiler's time for a test program of a few batches. A precompiled header serves only
 # targets of its own optimisation: the hosts of the test programs' headers
 # are test code too, and the workers, test code over the libraries' logic
 # family, go without one.
 function(lumiro_test_code)
   foreach(target IN LISTS ARGN)
     target_compile_options(${target} PRIVATE -O0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 0)
   endforeach()
 endfunction()
 
