@@ -1,21 +1,21 @@
 #include "PayerAuthorisations.h"
 
-#include "core/Rights.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
-#include "core/db/RowWrite.h"
 
 namespace lumiro::banking {
 
 namespace {
 
-// "Já existe uma ADC com o número <n>" and "no condomínio <entry>".
-AdcOutcome numeroRepetido(const QString& numeroADC, const QString& condominioItem, int offset)
+// A number another authorisation of the condominium holds: "Já existe uma
+// ADC com o número <n>" and "no condomínio <entry>".
+records::Refusal numeroRepetido(const QString& numeroADC, const QString& condominioItem, int offset)
 {
-    return {false,
-            texto(txt::JaExisteUmaADCComO, offset) + QLatin1Char(' ') + numeroADC + QLatin1Char('\n') +
-                texto(txt::NoCondominio, offset) + QLatin1Char(' ') + condominioItem,
-            MessageKind::Warning};
+    records::Refusal r(txt::JaExisteUmaADCComO);
+    r.message = texto(txt::JaExisteUmaADCComO, offset) + QLatin1Char(' ') + numeroADC + QLatin1Char('\n') +
+                texto(txt::NoCondominio, offset) + QLatin1Char(' ') + condominioItem;
+    return r;
 }
 
 // Another payer's authorisation of the condominium holds the number.
@@ -27,14 +27,32 @@ bool numeroDeOutro(db::Database& db, std::int64_t codPagador, const QString& con
                 .isNull();
 }
 
-// The payer's authorisations are part of his record: they are written with
-// the alter right on the payers.
-std::optional<AdcOutcome> semDireito(Session& session)
+// A payer's authorisation of one condominium. The authorisations are part of
+// the payer's record: every write takes the alter right on the payers.
+const records::RowTable& authorisationRow()
 {
-    if (const records::Refusal r =
-            rights::refusalWithout(session, PayerAuthorisations::rightsKey(), rights::Right::Alterar))
-        return AdcOutcome{false, session.text(r.textId), MessageKind::Warning};
-    return std::nullopt;
+    static const records::RowTable table{.rightsKey = PayerAuthorisations::rightsKey(),
+                                         .table = QStringLiteral("TAdcsPagadores"),
+                                         .keyColumn = QStringLiteral("IdEntidade"),
+                                         .newKey = records::RowTable::NewKey::Typed,
+                                         .scopeColumn = QStringLiteral("CodCondominio"),
+                                         .right = rights::Right::Alterar};
+    return table;
+}
+
+// A write's outcome as the window shows it: a refusal's warning (the
+// composed one, or its text), the row gone, or `done`.
+AdcOutcome outcomeOf(Session& session, const records::Result& result, int missingText, AdcOutcome done)
+{
+    switch (result.outcome) {
+    case records::Result::Outcome::Done: break;
+    case records::Result::Outcome::Refused:
+        return {false, result.refusal.message.isEmpty() ? session.text(result.refusal.textId) : result.refusal.message,
+                MessageKind::Warning};
+    case records::Result::Outcome::Missing:
+        return {false, texto(missingText, session.languageOffset), MessageKind::Error};
+    }
+    return done;
 }
 
 } // namespace
@@ -116,65 +134,66 @@ QString PayerAuthorisations::valida(const AdcEntry& e, const std::vector<PayerAd
 AdcOutcome PayerAuthorisations::grava(Session& session, std::int64_t codPagador, const AdcEntry& e,
                                       const QString& condominioItem)
 {
-    if (const std::optional<AdcOutcome> refused = semDireito(session))
-        return *refused;
-    db::Database& db = session.db();
     const int offset = session.languageOffset;
     const QString numeroADC = e.numero.trimmed() + e.digitos.trimmed();
-    db::Transaction tx(db);
-    adc::lockCondominium(db, e.condominio);
-    if (adc::existeNumero(db, e.condominio, numeroADC))
-        return numeroRepetido(numeroADC, condominioItem, offset);
-    db::insertRow(db, QStringLiteral("TAdcsPagadores"),
-                  {{QStringLiteral("IdEntidade"), codPagador},
-                   {QStringLiteral("CodCondominio"), e.condominio.trimmed()},
-                   {QStringLiteral("NumeroADC"), numeroADC},
-                   {QStringLiteral("EstadoADC"), adc::codigo(e.estado)},
-                   {QStringLiteral("CodigoSituacao"), QStringLiteral("00")}});
-    tx.commit();
-    return {true, texto(txt::FoiCriadaAADCN, offset) + QLatin1Char(' ') + numeroADC, MessageKind::Information};
+    const records::Result result = records::writeRow(
+        session, authorisationRow(), records::Mode::Insert, {codPagador, e.condominio.trimmed()},
+        [&] {
+            return db::Columns{{QStringLiteral("NumeroADC"), numeroADC},
+                               {QStringLiteral("EstadoADC"), adc::codigo(e.estado)},
+                               {QStringLiteral("CodigoSituacao"), QStringLiteral("00")}};
+        },
+        {.first = [&](db::Database& db) {
+            adc::lockCondominium(db, e.condominio);
+            return adc::existeNumero(db, e.condominio, numeroADC) ? numeroRepetido(numeroADC, condominioItem, offset)
+                                                                  : records::Refusal();
+        }});
+    return outcomeOf(session, result, 0,
+                     {true, texto(txt::FoiCriadaAADCN, offset) + QLatin1Char(' ') + numeroADC,
+                      MessageKind::Information});
 }
 
 AdcOutcome PayerAuthorisations::altera(Session& session, std::int64_t codPagador, const AdcEntry& e,
                                        const QString& condominioItem)
 {
-    if (const std::optional<AdcOutcome> refused = semDireito(session))
-        return *refused;
-    db::Database& db = session.db();
     const int offset = session.languageOffset;
     const QString numeroADC = e.numero.trimmed() + e.digitos.trimmed();
-    db::Transaction tx(db);
-    adc::lockCondominium(db, e.condominio);
-    // No two authorisations of a condominium share a number.
-    if (numeroDeOutro(db, codPagador, e.condominio, numeroADC))
-        return numeroRepetido(numeroADC, condominioItem, offset);
-    const std::int64_t changed =
-        db.exec(QStringLiteral("UPDATE TAdcsPagadores SET NumeroADC = ?, EstadoADC = ? "
-                               "WHERE IdEntidade = ? AND CodCondominio = ?"),
-                {numeroADC, adc::codigo(e.estado), codPagador, e.condominio.trimmed()});
-    tx.commit();
-    if (changed == 0)
-        return {false, texto(txt::NaoFoiPossivelAlterarAADC, offset), MessageKind::Error};
-    return {true, texto(txt::ADCAlterada, offset), MessageKind::Information};
+    const records::Result result = records::writeRow(
+        session, authorisationRow(), records::Mode::Alter, {codPagador, e.condominio.trimmed()},
+        [&] {
+            return db::Columns{{QStringLiteral("NumeroADC"), numeroADC},
+                               {QStringLiteral("EstadoADC"), adc::codigo(e.estado)}};
+        },
+        {.first = [&](db::Database& db) {
+            adc::lockCondominium(db, e.condominio);
+            // No two authorisations of a condominium share a number.
+            return numeroDeOutro(db, codPagador, e.condominio, numeroADC)
+                       ? numeroRepetido(numeroADC, condominioItem, offset)
+                       : records::Refusal();
+        }});
+    return outcomeOf(session, result, txt::NaoFoiPossivelAlterarAADC,
+                     {true, texto(txt::ADCAlterada, offset), MessageKind::Information});
 }
 
 AdcOutcome PayerAuthorisations::elimina(Session& session, std::int64_t codPagador, const QString& condominio,
                                         const QString& numeroADC)
 {
-    if (const std::optional<AdcOutcome> refused = semDireito(session))
-        return *refused;
-    db::Database& db = session.db();
     const int offset = session.languageOffset;
+    const AdcOutcome done{true,
+                          texto(txt::AADCN, offset) + QLatin1Char(' ') + numeroADC + QLatin1Char(' ') +
+                              texto(txt::FoiEliminada, offset),
+                          MessageKind::Information};
+    records::Result result;
     try {
-        db.exec(QStringLiteral("DELETE FROM TAdcsPagadores WHERE CodCondominio = ? AND IdEntidade = ?"),
-                {condominio.trimmed(), codPagador});
+        result = records::removeRow(session, authorisationRow(), {codPagador, condominio.trimmed()});
     } catch (const std::exception&) {
         return {false, texto(txt::NaoFoiPossivelEliminarAADC, offset) + QLatin1Char(' ') + numeroADC + QLatin1Char('.'),
                 MessageKind::Error};
     }
-    return {true,
-            texto(txt::AADCN, offset) + QLatin1Char(' ') + numeroADC + QLatin1Char(' ') + texto(txt::FoiEliminada, offset),
-            MessageKind::Information};
+    // An authorisation another workstation deleted meanwhile is gone as asked.
+    if (result.outcome == records::Result::Outcome::Missing)
+        return done;
+    return outcomeOf(session, result, 0, done);
 }
 
 } // namespace lumiro::banking

@@ -2,6 +2,7 @@
 
 #include "budgets/BudgetRules.h"
 
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/db/RowWrite.h"
@@ -132,56 +133,60 @@ Refusal checkHeading(db::Database& db, HeadingForm& form, bool altering)
 Result gravarRubrica(Session& session, std::int64_t codOrcamento, const QString& codCondominio, const HeadingForm& form,
                      const std::vector<SplitZone>& zones, bool altering)
 {
-    if (const Refusal r = rights::refusalWithout(session, rightsKey(), altering ? rights::Right::Alterar : rights::Right::Inserir))
-        return Result::refused(r);
-    db::Database& db = session.db();
     const QString cod = codCondominio.trimmed();
-    db::Transaction t(db);
-    if (!lockBudget(db, codOrcamento))
-        return Result::missing(txt::OrcamentoInexistente);
-    const bool present = hasRows(db, codOrcamento, form.codRubrica);
-    if (altering && !present)
-        return Result::refused(Refusal(txt::EstaRubricaAindaNaoFoiLancada, HeadingField::Valor));
-    if (!altering && present)
-        return Result::refused(Refusal(txt::RubricaJaLancadaNaoEPossivel, HeadingField::Rubrica));
-    if (altering)
-        removeHeading(db, codOrcamento, form.codRubrica);
-    const QString key = keyLetter(form.key);
-    for (std::size_t i = 0; i < zones.size() && int(i) < form.cells.size(); ++i) {
-        const QString cell = form.cells[int(i)].trimmed();
-        if (cell.isEmpty())
-            continue;
-        // The zone as it is now; a zone removed meanwhile is left out.
-        const std::optional<SplitZone> zone = splitZone(db, cod, zones[i].codZona);
-        if (!zone)
-            continue;
-        const Money value = kZoneCell.read(cell).value_or(Money());
-        db::insertRow(db, QStringLiteral("TOrcRubrica"),
-                      {{QStringLiteral("CodOrcamento"), codOrcamento},
-                       {QStringLiteral("CodZona"), zone->codZona},
-                       {QStringLiteral("CodRubrica"), form.codRubrica},
-                       {QStringLiteral("Valor"), value.roundHalfEven(2)},
-                       {QStringLiteral("Pagamento"), key},
-                       {QStringLiteral("Reparticao"), assignmentLetter(form.automatic)},
-                       {QStringLiteral("Comum"), form.comum},
-                       {QStringLiteral("Obs"), form.obs}},
-                      QStringLiteral("CodOrcRubrica"));
-        const std::vector<SplitFraction> fractions = fractionsOfZone(db, cod, zone->codZona);
-        const std::vector<Money> shares = zoneFractionShares(*zone, fractions, value, form.key);
-        std::vector<db::Params> rows;
-        for (std::size_t f = 0; f < fractions.size(); ++f)
-            rows.push_back({codOrcamento, zone->codZona, form.codRubrica, fractions[f].codFraccao, shares[f]});
-        if (!rows.empty())
-            db::insertRows(db, QStringLiteral("TOrcFraccao"),
-                           {QStringLiteral("CodOrcamento"), QStringLiteral("CodZona"), QStringLiteral("CodRubrica"),
-                            QStringLiteral("CodFraccao"), QStringLiteral("Valor")},
-                           rows);
-    }
-    recomputeHeadingTotals(db, codOrcamento);
-    // The quotas launched before no longer follow the budget.
-    db.exec(QStringLiteral("UPDATE TOrcamento SET ValLancado = ? WHERE CodOrcamento = ?"), {false, codOrcamento});
-    t.commit();
-    return Result::done(QString::number(form.codRubrica));
+    Result result = records::writeUnder(
+        session, budgetRow(), altering ? rights::Right::Alterar : rights::Right::Inserir, codOrcamento,
+        {.check =
+             [&](db::Database& db) {
+                 const bool present = hasRows(db, codOrcamento, form.codRubrica);
+                 if (altering && !present)
+                     return Refusal(txt::EstaRubricaAindaNaoFoiLancada, HeadingField::Valor);
+                 if (!altering && present)
+                     return Refusal(txt::RubricaJaLancadaNaoEPossivel, HeadingField::Rubrica);
+                 return Refusal();
+             },
+         .after = [&](db::Database& db, const db::Value&) {
+             if (altering)
+                 removeHeading(db, codOrcamento, form.codRubrica);
+             const QString key = keyLetter(form.key);
+             for (std::size_t i = 0; i < zones.size() && int(i) < form.cells.size(); ++i) {
+                 const QString cell = form.cells[int(i)].trimmed();
+                 if (cell.isEmpty())
+                     continue;
+                 // The zone as it is now; a zone removed meanwhile is left out.
+                 const std::optional<SplitZone> zone = splitZone(db, cod, zones[i].codZona);
+                 if (!zone)
+                     continue;
+                 const Money value = kZoneCell.read(cell).value_or(Money());
+                 db::insertRow(db, QStringLiteral("TOrcRubrica"),
+                               {{QStringLiteral("CodOrcamento"), codOrcamento},
+                                {QStringLiteral("CodZona"), zone->codZona},
+                                {QStringLiteral("CodRubrica"), form.codRubrica},
+                                {QStringLiteral("Valor"), value.roundHalfEven(2)},
+                                {QStringLiteral("Pagamento"), key},
+                                {QStringLiteral("Reparticao"), assignmentLetter(form.automatic)},
+                                {QStringLiteral("Comum"), form.comum},
+                                {QStringLiteral("Obs"), form.obs}},
+                               QStringLiteral("CodOrcRubrica"));
+                 const std::vector<SplitFraction> fractions = fractionsOfZone(db, cod, zone->codZona);
+                 const std::vector<Money> shares = zoneFractionShares(*zone, fractions, value, form.key);
+                 std::vector<db::Params> rows;
+                 for (std::size_t f = 0; f < fractions.size(); ++f)
+                     rows.push_back({codOrcamento, zone->codZona, form.codRubrica, fractions[f].codFraccao, shares[f]});
+                 if (!rows.empty())
+                     db::insertRows(db, QStringLiteral("TOrcFraccao"),
+                                    {QStringLiteral("CodOrcamento"), QStringLiteral("CodZona"), QStringLiteral("CodRubrica"),
+                                     QStringLiteral("CodFraccao"), QStringLiteral("Valor")},
+                                    rows);
+             }
+             recomputeHeadingTotals(db, codOrcamento);
+             // The quotas launched before no longer follow the budget.
+             db.exec(QStringLiteral("UPDATE TOrcamento SET ValLancado = ? WHERE CodOrcamento = ?"), {false, codOrcamento});
+         }});
+    // Done with the heading's key, the row the window shows next.
+    if (result.isDone())
+        result.key = QString::number(form.codRubrica);
+    return result;
 }
 
 Result eliminaRubrica(Session& session, std::int64_t codOrcamento, std::int64_t codRubrica)

@@ -3,9 +3,8 @@
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/RecordColumns.h"
-#include "core/Rights.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
-#include "core/db/RowWrite.h"
 
 namespace lumiro::budgets {
 
@@ -62,6 +61,17 @@ std::optional<QString> lockedCondominium(db::Database& db, const QString& code)
                                      + db.dialect().forUpdate(),
                                  {code.trimmed()});
     return row ? std::optional(row->text(u"CodCondominio").trimmed()) : std::nullopt;
+}
+
+// A policy's row; a deletion finds it gone as the policy's own warning.
+const records::RowTable& policyTable()
+{
+    static const records::RowTable table{.rightsKey = QString::fromLatin1(Policies::kRightsKey),
+                                         .table = QStringLiteral("TSeguro"),
+                                         .keyColumn = QStringLiteral("CodSeguro"),
+                                         .missingText = txt::RegistoInexistente,
+                                         .removeMissingText = txt::SeguroInexistente};
+    return table;
 }
 
 Refusal refusalWithout(Session& session, rights::Right right)
@@ -203,67 +213,74 @@ Refusal Policies::validate(db::Database& db, const PolicyForm& form, const QStri
 Result Policies::save(Session& session, records::Mode mode, std::int64_t codSeguro, const PolicyForm& form,
                       const QString& condominium)
 {
-    if (const Refusal r = refusalWithout(session, rights::rightOf(mode)))
-        return Result::refused(r);
-    db::Database& db = session.db();
-    if (const Refusal r = validate(db, form, condominium))
-        return Result::refused(r);
     const bool fromCondominium = !condominium.isEmpty();
-    db::Transaction t(db);
-    // The condominium's row is taken first: two workstations saving a new
-    // policy of one condominium wait for each other here, so the second
-    // finds the first's policy when it makes the others inactive. The
-    // insurer and the condominium are looked up again under the lock: either
-    // may have been deleted since the check.
-    const std::optional<QString> codCondominio =
-        fromCondominium ? lockedCondominium(db, condominium) : condominiumCode(db, form.condominio, true);
-    if (!codCondominio)
-        return Result::refused(Refusal(txt::RegistoInexistente, PolicyField::Condominio));
-    const std::optional<std::int64_t> codCompanhia = insurerCode(db, form.companhia, true);
-    if (!codCompanhia)
-        return Result::refused(Refusal(txt::RegistoInexistente, PolicyField::Companhia));
+    const bool inserting = mode == records::Mode::Insert;
     PolicyForm written = form;
-    written.codCompanhia = *codCompanhia;
-    written.codCondominio = *codCondominio;
-    db::Columns columns = policyColumns().values(written);
-    if (mode == records::Mode::Alter) {
-        if (!db.queryOne(QStringLiteral("SELECT CodSeguro FROM TSeguro WHERE CodSeguro = ?") + db.dialect().forUpdate(),
-                         {codSeguro}))
-            return Result::missing(txt::RegistoInexistente);
-        db::updateRow(db, QStringLiteral("TSeguro"), columns, {{QStringLiteral("CodSeguro"), codSeguro}});
-    } else {
-        if (fromCondominium)
-            db.exec(QStringLiteral("UPDATE TSeguro SET Activa = ? WHERE CodCondominio = ?"), {false, *codCondominio});
-        columns.emplace_back(QStringLiteral("Activa"), fromCondominium);
-        codSeguro = db::insertRow(db, QStringLiteral("TSeguro"), columns, QStringLiteral("CodSeguro"));
-    }
-    t.commit();
-    return Result::done(QString::number(codSeguro));
+    return records::writeRow(
+        session, policyTable(), mode, codSeguro,
+        [&written] { return policyColumns().values(written); },
+        {.first =
+             [&](db::Database& db) {
+                 if (const Refusal r = validate(db, form, condominium))
+                     return r;
+                 // The condominium's row is taken first: two workstations
+                 // saving a new policy of one condominium wait for each other
+                 // here, so the second finds the first's policy when it makes
+                 // the others inactive. The insurer and the condominium are
+                 // looked up again under the lock: either may have been
+                 // deleted since the check.
+                 const std::optional<QString> codCondominio = fromCondominium
+                                                                  ? lockedCondominium(db, condominium)
+                                                                  : condominiumCode(db, form.condominio, true);
+                 if (!codCondominio)
+                     return Refusal(txt::RegistoInexistente, PolicyField::Condominio);
+                 const std::optional<std::int64_t> codCompanhia = insurerCode(db, form.companhia, true);
+                 if (!codCompanhia)
+                     return Refusal(txt::RegistoInexistente, PolicyField::Companhia);
+                 written.codCompanhia = *codCompanhia;
+                 written.codCondominio = *codCondominio;
+                 return Refusal();
+             },
+         .more =
+             [&](db::Database&, db::Columns& columns) {
+                 if (inserting)
+                     columns.emplace_back(QStringLiteral("Activa"), fromCondominium);
+             },
+         .after =
+             [&](db::Database& db, const db::Value& key) {
+                 // A policy made from its condominium is its active one.
+                 if (inserting && fromCondominium)
+                     db.exec(QStringLiteral("UPDATE TSeguro SET Activa = ? WHERE CodCondominio = ? AND CodSeguro <> ?"),
+                             {false, written.codCondominio, key});
+             }});
 }
 
 Result Policies::remove(Session& session, std::int64_t codSeguro, bool zeroFractions)
 {
-    if (const Refusal r = refusalWithout(session, rights::Right::Eliminar))
-        return Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction t(db);
-    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio, Activa FROM TSeguro WHERE CodSeguro = ?")
-                                     + db.dialect().forUpdate(),
-                                 {codSeguro});
-    if (!row)
-        return Result::missing(txt::SeguroInexistente);
-    const bool hadUpdate = db.queryOne(QStringLiteral("SELECT CodActSeguro FROM TActSeguro WHERE CodSeguro = ?")
-                                           + db.dialect().limit(1),
-                                       {codSeguro})
-                               .has_value();
-    db.exec(QStringLiteral("DELETE FROM TSeguro WHERE CodSeguro = ?"), {codSeguro});
-    if (zeroFractions && row->boolean(u"Activa") && hadUpdate)
-        db.exec(QStringLiteral("UPDATE TFraccao SET CapitalObrigat = ?, CapitalPagar = ?, QuotaSeg = ? "
-                               "WHERE CodCondominio = ?"),
-                {Money(), Money(), Money(), row->text(u"CodCondominio").trimmed()});
-    db.exec(QStringLiteral("DELETE FROM TActSeguro WHERE CodSeguro = ?"), {codSeguro});
-    t.commit();
-    return Result::done();
+    bool wasActive = false;
+    QString codCondominio;
+    bool hadUpdate = false;
+    return records::removeRow(
+        session, policyTable(), codSeguro,
+        {.before =
+             [&](db::Database& db) {
+                 const db::Row row = *db.queryOne(
+                     QStringLiteral("SELECT CodCondominio, Activa FROM TSeguro WHERE CodSeguro = ?"), {codSeguro});
+                 wasActive = row.boolean(u"Activa");
+                 codCondominio = row.text(u"CodCondominio").trimmed();
+                 hadUpdate = db.queryOne(QStringLiteral("SELECT CodActSeguro FROM TActSeguro WHERE CodSeguro = ?")
+                                             + db.dialect().limit(1),
+                                         {codSeguro})
+                                 .has_value();
+             },
+         .after =
+             [&](db::Database& db) {
+                 if (zeroFractions && wasActive && hadUpdate)
+                     db.exec(QStringLiteral("UPDATE TFraccao SET CapitalObrigat = ?, CapitalPagar = ?, QuotaSeg = ? "
+                                            "WHERE CodCondominio = ?"),
+                             {Money(), Money(), Money(), codCondominio});
+                 db.exec(QStringLiteral("DELETE FROM TActSeguro WHERE CodSeguro = ?"), {codSeguro});
+             }});
 }
 
 Result Policies::activate(Session& session, std::int64_t codSeguro)

@@ -3,6 +3,7 @@
 #include "budgets/BudgetContext.h"
 #include "budgets/BudgetRules.h"
 
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/db/RowWrite.h"
@@ -64,55 +65,53 @@ std::optional<ReserveForm> mostrarFR(db::Database& db, std::int64_t codOrcamento
 Result gravarFR(Session& session, std::int64_t codOrcamento, const QString& codCondominio, const ReserveForm& form,
                 const std::vector<SplitZone>& zones)
 {
-    if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Alterar))
-        return Result::refused(r);
-    if (cellsTotal(form.cells).unreadable >= 0)
-        return Result::refused(Refusal(txt::ValorInvalido));
-    db::Database& db = session.db();
     const QString cod = codCondominio.trimmed();
-    db::Transaction t(db);
-    if (!lockBudget(db, codOrcamento))
-        return Result::missing(txt::OrcamentoInexistente);
-    db.exec(QStringLiteral("DELETE FROM TOrcFraccaoFR WHERE CodOrcamento = ?"), {codOrcamento});
-    const QString key = keyLetter(form.key);
-    const QString assignment = assignmentLetter(form.automatic);
-    std::vector<db::Params> rows;
-    for (std::size_t i = 0; i < zones.size() && int(i) < form.cells.size(); ++i) {
-        // The zone as it is now; a zone removed meanwhile is left out.
-        const std::optional<SplitZone> zone = splitZone(db, cod, zones[i].codZona);
-        if (!zone)
-            continue;
-        const QString cell = form.cells[int(i)].trimmed();
-        const Money value = kZoneCell.read(cell).value_or(Money());
-        const Money stored = value.roundHalfEven(2);
-        const db::Value valorFR = stored.isZero() ? db::Value() : db::Value(stored);
-        const std::int64_t changed = db.exec(
-            QStringLiteral("UPDATE TOrcZona SET ValorFR = ?, PagamentoFR = ?, ReparticaoFR = ? "
-                           "WHERE CodOrcamento = ? AND CodZona = ?"),
-            {valorFR, key, assignment, codOrcamento, zone->codZona});
-        if (changed == 0)
-            db::insertRow(db, QStringLiteral("TOrcZona"),
-                          {{QStringLiteral("CodOrcamento"), codOrcamento},
-                           {QStringLiteral("CodZona"), zone->codZona},
-                           {QStringLiteral("ValorFR"), valorFR},
-                           {QStringLiteral("PagamentoFR"), key},
-                           {QStringLiteral("ReparticaoFR"), assignment}},
-                          QStringLiteral("CodOrcZona"));
-        if (cell.isEmpty())
-            continue;
-        const std::vector<SplitFraction> fractions = fractionsOfZone(db, cod, zone->codZona);
-        const std::vector<Money> shares = zoneFractionShares(*zone, fractions, value, form.key);
-        for (std::size_t f = 0; f < fractions.size(); ++f)
-            rows.push_back({codOrcamento, zone->codZona, fractions[f].codFraccao, shares[f]});
-    }
-    if (!rows.empty())
-        db::insertRows(db, QStringLiteral("TOrcFraccaoFR"),
-                       {QStringLiteral("CodOrcamento"), QStringLiteral("CodZona"), QStringLiteral("CodFraccao"),
-                        QStringLiteral("Valor")},
-                       rows);
-    recomputeReserveTotals(db, codOrcamento);
-    t.commit();
-    return Result::done(QString::number(codOrcamento));
+    return records::writeUnder(
+        session, budgetRow(), rights::Right::Alterar, codOrcamento,
+        {.first =
+             [&form](db::Database&) {
+                 return cellsTotal(form.cells).unreadable >= 0 ? Refusal(txt::ValorInvalido) : Refusal();
+             },
+         .after = [&](db::Database& db, const db::Value&) {
+             db.exec(QStringLiteral("DELETE FROM TOrcFraccaoFR WHERE CodOrcamento = ?"), {codOrcamento});
+             const QString key = keyLetter(form.key);
+             const QString assignment = assignmentLetter(form.automatic);
+             std::vector<db::Params> rows;
+             for (std::size_t i = 0; i < zones.size() && int(i) < form.cells.size(); ++i) {
+                 // The zone as it is now; a zone removed meanwhile is left out.
+                 const std::optional<SplitZone> zone = splitZone(db, cod, zones[i].codZona);
+                 if (!zone)
+                     continue;
+                 const QString cell = form.cells[int(i)].trimmed();
+                 const Money value = kZoneCell.read(cell).value_or(Money());
+                 const Money stored = value.roundHalfEven(2);
+                 const db::Value valorFR = stored.isZero() ? db::Value() : db::Value(stored);
+                 const std::int64_t changed = db.exec(
+                     QStringLiteral("UPDATE TOrcZona SET ValorFR = ?, PagamentoFR = ?, ReparticaoFR = ? "
+                                    "WHERE CodOrcamento = ? AND CodZona = ?"),
+                     {valorFR, key, assignment, codOrcamento, zone->codZona});
+                 if (changed == 0)
+                     db::insertRow(db, QStringLiteral("TOrcZona"),
+                                   {{QStringLiteral("CodOrcamento"), codOrcamento},
+                                    {QStringLiteral("CodZona"), zone->codZona},
+                                    {QStringLiteral("ValorFR"), valorFR},
+                                    {QStringLiteral("PagamentoFR"), key},
+                                    {QStringLiteral("ReparticaoFR"), assignment}},
+                                   QStringLiteral("CodOrcZona"));
+                 if (cell.isEmpty())
+                     continue;
+                 const std::vector<SplitFraction> fractions = fractionsOfZone(db, cod, zone->codZona);
+                 const std::vector<Money> shares = zoneFractionShares(*zone, fractions, value, form.key);
+                 for (std::size_t f = 0; f < fractions.size(); ++f)
+                     rows.push_back({codOrcamento, zone->codZona, fractions[f].codFraccao, shares[f]});
+             }
+             if (!rows.empty())
+                 db::insertRows(db, QStringLiteral("TOrcFraccaoFR"),
+                                {QStringLiteral("CodOrcamento"), QStringLiteral("CodZona"), QStringLiteral("CodFraccao"),
+                                 QStringLiteral("Valor")},
+                                rows);
+             recomputeReserveTotals(db, codOrcamento);
+         }});
 }
 
 } // namespace lumiro::budgets

@@ -1,6 +1,10 @@
 #include "ZoneSplit.h"
 
+#include "budgets/BudgetContext.h"
 #include "budgets/BudgetRules.h"
+
+#include "core/RecordWriter.h"
+#include "core/TextIds.h"
 
 
 namespace lumiro::budgets {
@@ -198,11 +202,18 @@ void recomputeReserveTotals(db::Database& db, std::int64_t codOrcamento)
             {prop, equit, codOrcamento});
 }
 
+const records::RowTable& budgetRow()
+{
+    static const records::RowTable table{.rightsKey = rightsKey(),
+                                         .table = QStringLiteral("TOrcamento"),
+                                         .keyColumn = QStringLiteral("CodOrcamento"),
+                                         .missingText = txt::OrcamentoInexistente};
+    return table;
+}
+
 bool lockBudget(db::Database& db, std::int64_t codOrcamento)
 {
-    return db.queryOne(QStringLiteral("SELECT CodOrcamento FROM TOrcamento WHERE CodOrcamento = ?") + db.dialect().forUpdate(),
-                       {codOrcamento})
-        .has_value();
+    return records::lockRow(db, budgetRow(), codOrcamento);
 }
 
 } // namespace lumiro::budgets

@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+namespace lumiro::records {
+struct RowTable;
+}
+
 // How a budgeted heading and the reserve fund are split between the zones
 // of a condominium and then over each zone's fractions, and the budget's
 // totals that follow from the splits. The heading window, the reserve-fund
@@ -88,6 +92,10 @@ void recomputeHeadingTotals(db::Database& db, std::int64_t codOrcamento);
 // ValFRProp (zones whose reserve-fund key is not "E") and ValFREquit ("E").
 void recomputeReserveTotals(db::Database& db, std::int64_t codOrcamento);
 
+// The budget's row, held while the rows that belong to it are written (its
+// headings, its reserve fund): the budget windows' rights, gone as
+// OrcamentoInexistente.
+const records::RowTable& budgetRow();
 // The budget's row held for the writer's transaction; false when it is gone.
 bool lockBudget(db::Database& db, std::int64_t codOrcamento);
 

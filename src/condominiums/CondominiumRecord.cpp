@@ -7,7 +7,7 @@
 #include "core/Formats.h"
 #include "core/MaskedText.h"
 #include "core/RecordColumns.h"
-#include "core/Rights.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
 #include "core/db/RowWrite.h"
@@ -310,49 +310,52 @@ QString CondominiumRecord::managerCode(db::Database& db, const QString& name)
 
 records::Result CondominiumRecord::save(Session& session, records::Mode mode, const CondominiumForm& f)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Condominio"), rights::rightOf(mode)))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
+    static const records::RecordWriter<CondominiumForm> writer({.rightsKey = QStringLiteral("Condominio"),
+                                                                .table = QStringLiteral("TCondominio"),
+                                                                .keyColumn = QStringLiteral("CodCondominio"),
+                                                                .missingText = txt::CondominioInexistente_10446,
+                                                                .newKey = records::RowTable::NewKey::Typed},
+                                                               condominiumColumns());
     const QString code = f.codigo.trimmed();
-
-    Columns c = condominiumColumns().values(f);
-    c.emplace_back(QStringLiteral("CodGestor"), managerCode(db, f.gestor));
-    for (auto& p : PenaltySettings::columns(f.penalty))
-        c.push_back(std::move(p));
-    if (!f.senhaFinancas.trimmed().isEmpty())
-        c.emplace_back(QStringLiteral("Senha_Financas"),
-                       taxoffice::protect(f.senhaFinancas.trimmed(), session.install.databasePassword));
-
-    db::Transaction tx(db);
-    const Columns key{{QStringLiteral("CodCondominio"), code}};
-    if (mode == records::Mode::Insert) {
-        Columns counters = key;
-        for (const CounterKind& k : counterKinds())
-            counters.emplace_back(QString::fromLatin1(k.counterColumn), masked::number(f.counter(k.tipo).text));
-        db::insertRow(db, QStringLiteral("TContador"), counters);
-        Columns row = key;
-        row.emplace_back(QStringLiteral("Estado"), estados::code(EstadoCondominio::EmConstrucao));
-        row.insert(row.end(), c.begin(), c.end());
-        db::insertRow(db, QStringLiteral("TCondominio"), row);
-        // A new condominium's totals are those of no zones and no fractions:
-        // zeros, not empty.
-        CondominiumTotals::recompute(db, code);
-    } else {
-        if (!db.queryOne(QStringLiteral("SELECT CodCondominio FROM TCondominio WHERE CodCondominio = ?")
-                             + db.dialect().forUpdate(),
-                         {code}))
-            return records::Result::missing(txt::CondominioInexistente_10446);
-        db::updateRow(db, QStringLiteral("TCondominio"), c, key);
-        // A counter is set only while no document of its kind exists, judged
-        // now, inside the transaction, not when the form was filled.
-        Columns counters;
-        for (const CounterKind& k : counterKinds())
-            if (f.counter(k.tipo).enabled && counterFree(db, k, code))
-                counters.emplace_back(QString::fromLatin1(k.counterColumn), masked::number(f.counter(k.tipo).text));
-        db::updateRow(db, QStringLiteral("TContador"), counters, key);
-    }
-    tx.commit();
-    return records::Result::done(code);
+    const bool inserting = mode == records::Mode::Insert;
+    return writer.save(
+        session, mode, f, code,
+        {.more =
+             [&](db::Database& db, Columns& c) {
+                 // A new condominium is under construction.
+                 if (inserting)
+                     c.emplace(c.begin(), QStringLiteral("Estado"), estados::code(EstadoCondominio::EmConstrucao));
+                 c.emplace_back(QStringLiteral("CodGestor"), managerCode(db, f.gestor));
+                 for (auto& p : PenaltySettings::columns(f.penalty))
+                     c.push_back(std::move(p));
+                 if (!f.senhaFinancas.trimmed().isEmpty())
+                     c.emplace_back(QStringLiteral("Senha_Financas"),
+                                    taxoffice::protect(f.senhaFinancas.trimmed(), session.install.databasePassword));
+             },
+         .after =
+             [&](db::Database& db, const db::Value&) {
+                 const Columns key{{QStringLiteral("CodCondominio"), code}};
+                 if (inserting) {
+                     Columns counters = key;
+                     for (const CounterKind& k : counterKinds())
+                         counters.emplace_back(QString::fromLatin1(k.counterColumn),
+                                               masked::number(f.counter(k.tipo).text));
+                     db::insertRow(db, QStringLiteral("TContador"), counters);
+                     // A new condominium's totals are those of no zones and
+                     // no fractions: zeros, not empty.
+                     CondominiumTotals::recompute(db, code);
+                     return;
+                 }
+                 // A counter is set only while no document of its kind exists,
+                 // judged now, inside the transaction, not when the form was
+                 // filled.
+                 Columns counters;
+                 for (const CounterKind& k : counterKinds())
+                     if (f.counter(k.tipo).enabled && counterFree(db, k, code))
+                         counters.emplace_back(QString::fromLatin1(k.counterColumn),
+                                               masked::number(f.counter(k.tipo).text));
+                 db::updateRow(db, QStringLiteral("TContador"), counters, key);
+             }});
 }
 
 std::optional<QUrl> CondominiumRecord::mapUrl(const QString& latitude, const QString& longitude)

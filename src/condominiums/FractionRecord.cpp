@@ -5,10 +5,9 @@
 #include "core/Formats.h"
 #include "core/MaskedText.h"
 #include "core/RecordColumns.h"
-#include "core/Rights.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
-#include "core/db/RowWrite.h"
 
 namespace lumiro::condominiums {
 
@@ -168,6 +167,18 @@ FractionRefusal checked(const QString& text, const validators::AmountBox& box, F
 {
     const Reading<Money> r = validators::readAmount(text, box);
     return r ? FractionRefusal{} : FractionRefusal{r.refusal(), field};
+}
+
+// A fraction's row: its code is unique within its condominium.
+const records::RowTable& fractionTable()
+{
+    static const records::RowTable table{.rightsKey = QStringLiteral("Fraccao"),
+                                         .table = QStringLiteral("TFraccao"),
+                                         .keyColumn = QStringLiteral("CodFraccao"),
+                                         .missingText = txt::FraccaoInexistente,
+                                         .newKey = records::RowTable::NewKey::Typed,
+                                         .scopeColumn = QStringLiteral("CodCondominio")};
+    return table;
 }
 
 } // namespace
@@ -451,38 +462,26 @@ bool FractionRecord::asksOptionalCapital(const FractionForm& f)
 records::Result FractionRecord::save(Session& session, const QString& condominiumIn, records::Mode mode,
                                      const FractionForm& f)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Fraccao"), rights::rightOf(mode)))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
     const QString condominium = condominiumIn.trimmed();
-    const QString code = key(f.codigo);
-
-    Columns c = commonColumns().values(f);
-    for (auto& column : (f.seguro == Individual ? individualColumns() : collectiveColumns()).values(f))
-        c.push_back(std::move(column));
-    c.emplace_back(QStringLiteral("CodCondominio"), condominium);
-
-    db::Transaction tx(db);
-    const bool found = db.queryOne(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodFraccao = ? "
-                                                  "AND CodCondominio = ?")
-                                       + db.dialect().forUpdate(),
-                                   {code, condominium})
-                           .has_value();
-    if (mode == records::Mode::Insert) {
-        if (found)
-            return records::Result::refused({txt::CodigoJaExistenteNaoEPermitido, FractionField::Codigo});
-        Columns row{{QStringLiteral("CodFraccao"), code}};
-        row.insert(row.end(), c.begin(), c.end());
-        db::insertRow(db, QStringLiteral("TFraccao"), row);
-    } else {
-        if (!found)
-            return records::Result::missing(txt::FraccaoInexistente);
-        db::updateRow(db, QStringLiteral("TFraccao"), c,
-                      {{QStringLiteral("CodFraccao"), code}, {QStringLiteral("CodCondominio"), condominium}});
-    }
-    CondominiumTotals::recompute(db, condominium);
-    tx.commit();
-    return records::Result::done(code);
+    const records::RowKey row{key(f.codigo), condominium};
+    return records::writeRow(
+        session, fractionTable(), mode, row,
+        [&f] {
+            Columns c = commonColumns().values(f);
+            for (auto& column : (f.seguro == Individual ? individualColumns() : collectiveColumns()).values(f))
+                c.push_back(std::move(column));
+            return c;
+        },
+        {.check =
+             [&](db::Database& db) {
+                 // A code typed by another workstation since the check.
+                 return mode == records::Mode::Insert && records::lockRow(db, fractionTable(), row)
+                            ? FractionRefusal{txt::CodigoJaExistenteNaoEPermitido, FractionField::Codigo}
+                            : FractionRefusal{};
+             },
+         .after = [&condominium](db::Database& db, const db::Value&) {
+             CondominiumTotals::recompute(db, condominium);
+         }});
 }
 
 FractionRecord::Totals FractionRecord::totals(db::Database& db, const QString& condominium)
@@ -509,31 +508,25 @@ int FractionDeletion::refusal(db::Database& db, const QString& condominium, cons
 
 records::Result FractionDeletion::remove(Session& session, const QString& condominiumIn, const QString& code)
 {
-    if (const records::Refusal r = rights::refusalWithout(session, QStringLiteral("Fraccao"), rights::Right::Eliminar))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
     const QString condominium = condominiumIn.trimmed();
     const QString fraction = FractionRecord::key(code);
-    db::Transaction tx(db);
-    if (!db.queryOne(QStringLiteral("SELECT CodFraccao FROM TFraccao WHERE CodFraccao = ? AND CodCondominio = ?")
-                         + db.dialect().forUpdate(),
-                     {fraction, condominium}))
-        return records::Result::missing(txt::FraccaoInexistente);
-    if (const int reason = refusal(db, condominium, fraction))
-        return records::Result::refused(records::Refusal(reason));
-    // Its shares in every budget of the condominium.
-    for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR"})
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE CodFraccao = ? AND CodOrcamento IN "
-                               "(SELECT CodOrcamento FROM TOrcamento WHERE CodCondominio = ?)")
-                    .arg(QString::fromLatin1(table)),
-                {fraction, condominium});
-    for (const char* table : {"TOrcSegFrac", "TPresenca"})
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE CodFraccao = ? AND CodCondominio = ?").arg(QString::fromLatin1(table)),
-                {fraction, condominium});
-    db.exec(QStringLiteral("DELETE FROM TFraccao WHERE CodFraccao = ? AND CodCondominio = ?"), {fraction, condominium});
-    CondominiumTotals::recompute(db, condominium);
-    tx.commit();
-    return records::Result::done();
+    return records::removeRow(
+        session, fractionTable(), {fraction, condominium},
+        {.check = [&](db::Database& db) { return records::Refusal(refusal(db, condominium, fraction)); },
+         .before =
+             [&](db::Database& db) {
+                 // Its shares in every budget of the condominium.
+                 for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR"})
+                     db.exec(QStringLiteral("DELETE FROM %1 WHERE CodFraccao = ? AND CodOrcamento IN "
+                                            "(SELECT CodOrcamento FROM TOrcamento WHERE CodCondominio = ?)")
+                                 .arg(QString::fromLatin1(table)),
+                             {fraction, condominium});
+                 for (const char* table : {"TOrcSegFrac", "TPresenca"})
+                     db.exec(QStringLiteral("DELETE FROM %1 WHERE CodFraccao = ? AND CodCondominio = ?")
+                                 .arg(QString::fromLatin1(table)),
+                             {fraction, condominium});
+             },
+         .after = [&condominium](db::Database& db) { CondominiumTotals::recompute(db, condominium); }});
 }
 
 } // namespace lumiro::condominiums

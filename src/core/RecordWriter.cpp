@@ -5,22 +5,51 @@
 
 namespace lumiro::records {
 
-bool lockRow(db::Database& db, const RowTable& table, const db::Value& key)
+namespace {
+
+// The row's key columns with their values: the WHERE of its lock, update and
+// deletion.
+db::Columns keyColumns(const RowTable& table, const RowKey& key)
 {
+    db::Columns out{{table.keyColumn, key.value}};
+    if (!table.scopeColumn.isEmpty())
+        out.emplace_back(table.scopeColumn, key.scope);
+    return out;
+}
+
+QString whereOf(const db::Columns& key, db::Params& params)
+{
+    QStringList terms;
+    for (const auto& [column, value] : key) {
+        terms << column + QStringLiteral(" = ?");
+        params.push_back(value);
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+bool lockRow(db::Database& db, const RowTable& table, const RowKey& key)
+{
+    db::Params params;
+    const QString where = whereOf(keyColumns(table, key), params);
     return db
-        .queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(table.keyColumn, table.table)
+        .queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(table.keyColumn, table.table, where)
                       + db.dialect().forUpdate(),
-                  {key})
+                  params)
         .has_value();
 }
 
-Result writeRow(Session& session, const RowTable& table, Mode mode, const db::Value& key,
+Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey& key,
                 const std::function<db::Columns()>& columns, const WriteSteps& steps)
 {
-    if (const Refusal r = rights::refusalWithout(session, table.rightsKey, rights::rightOf(mode)))
+    if (const Refusal r = rights::refusalWithout(session, table.rightsKey, table.right.value_or(rights::rightOf(mode))))
         return Result::refused(r);
     db::Database& db = session.db();
     db::Transaction tx(db);
+    if (steps.first)
+        if (const Refusal r = steps.first(db))
+            return Result::refused(r);
     if (mode != Mode::Insert && !lockRow(db, table, key))
         return Result::missing(table.missingText);
     if (steps.check)
@@ -29,8 +58,10 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const db::Va
     db::Columns values = columns();
     if (steps.more)
         steps.more(db, values);
-    db::Value written = key;
+    db::Value written = key.value;
     if (mode == Mode::Insert) {
+        if (!table.scopeColumn.isEmpty())
+            values.emplace_back(table.scopeColumn, key.scope);
         switch (table.newKey) {
         case RowTable::NewKey::Engine:
             written = db::Value(db::insertRow(db, table.table, values, table.keyColumn));
@@ -46,7 +77,7 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const db::Va
             break;
         }
     } else {
-        db::updateRow(db, table.table, values, {{table.keyColumn, key}});
+        db::updateRow(db, table.table, values, keyColumns(table, key));
     }
     if (steps.after)
         steps.after(db, written);
@@ -54,9 +85,18 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const db::Va
     return Result::done(written.toText());
 }
 
-Result removeRow(Session& session, const RowTable& table, const db::Value& key, const RemoveSteps& steps)
+Result writeUnder(Session& session, const RowTable& table, rights::Right right, const RowKey& key,
+                  const WriteSteps& steps)
 {
-    if (const Refusal r = rights::refusalWithout(session, table.rightsKey, rights::Right::Eliminar))
+    RowTable held = table;
+    held.right = right;
+    return writeRow(session, held, Mode::Alter, key, [] { return db::Columns{}; }, steps);
+}
+
+Result removeRow(Session& session, const RowTable& table, const RowKey& key, const RemoveSteps& steps)
+{
+    const rights::Right right = table.right.value_or(rights::Right::Eliminar);
+    if (const Refusal r = rights::refusalWithout(session, table.rightsKey, right))
         return Result::refused(r);
     db::Database& db = session.db();
     db::Transaction tx(db);
@@ -67,11 +107,13 @@ Result removeRow(Session& session, const RowTable& table, const db::Value& key, 
             return Result::refused(r);
     if (steps.before)
         steps.before(db);
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table.table, table.keyColumn), {key});
+    db::Params params;
+    const QString where = whereOf(keyColumns(table, key), params);
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table.table, where), params);
     if (steps.after)
         steps.after(db);
     tx.commit();
-    return Result::done(key.toText());
+    return Result::done(key.value.toText());
 }
 
 } // namespace lumiro::records

@@ -2,12 +2,16 @@
 
 #include "core/RecordColumns.h"
 #include "core/Records.h"
+#include "core/Rights.h"
 #include "core/Session.h"
 #include "core/TextIds.h"
 
 #include <QString>
 
+#include <concepts>
 #include <functional>
+#include <optional>
+#include <type_traits>
 
 // One way a record's row is written. Every record register saves the same
 // way: the user's right for the mode, one transaction, the row to alter or
@@ -36,10 +40,38 @@ struct RowTable {
     // code, or the highest code plus one (taken under the write lock).
     enum class NewKey { Engine, Typed, Next };
     NewKey newKey = NewKey::Engine;
+    // The column that names the row with keyColumn where a key is unique
+    // only within it (a fraction's code within its condominium); empty: the
+    // key alone.
+    QString scopeColumn{};
+    // The right every write of these rows takes, whatever the mode: rows
+    // that belong to another record are written with its right (a payer's
+    // debit authorisations with the payer's alter right); none: the mode's.
+    std::optional<rights::Right> right{};
+};
+
+// The key of one row: the key column's value, and the scope column's where
+// the table has one.
+struct RowKey {
+    db::Value value;
+    db::Value scope{};
+
+    RowKey(db::Value key = {}, db::Value within = {}) : value(std::move(key)), scope(std::move(within)) {}
+    // Any value a key column holds (a code, a number).
+    template <typename T>
+        requires(std::constructible_from<db::Value, T> && !std::same_as<std::remove_cvref_t<T>, db::Value>)
+    RowKey(T&& key) : value(std::forward<T>(key))
+    {
+    }
 };
 
 // The record's own steps around the writing of its row.
 struct WriteSteps {
+    // Rows of other tables the write holds, taken before the record's own
+    // row, and the checks on them: every writer that also holds such a row
+    // (a policy's condominium) takes it first, so two writers never wait on
+    // each other in opposite orders.
+    std::function<Refusal(db::Database&)> first{};
     // The checks, run inside the transaction once the row to alter is held.
     std::function<Refusal(db::Database&)> check{};
     // The columns the record computes from the database (a type's code from
@@ -52,11 +84,18 @@ struct WriteSteps {
 
 // Whether the row of `key` exists; inside a transaction that writes, its row
 // is held until the transaction ends.
-bool lockRow(db::Database& db, const RowTable& table, const db::Value& key);
+bool lockRow(db::Database& db, const RowTable& table, const RowKey& key);
 
 // The save of a row whose columns are already known: see RecordWriter.
-Result writeRow(Session& session, const RowTable& table, Mode mode, const db::Value& key,
+Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey& key,
                 const std::function<db::Columns()>& columns, const WriteSteps& steps = {});
+
+// Rows that belong to the row of `key` (an assembly's attendance, a
+// budget's headings) written while that row is held: `right` on the table's
+// rights key, one transaction, the row held (gone: missing), the steps, with
+// no column of the row itself changed; done with the row's key.
+Result writeUnder(Session& session, const RowTable& table, rights::Right right, const RowKey& key,
+                  const WriteSteps& steps);
 
 // The record's own steps around the deletion of its row.
 struct RemoveSteps {
@@ -71,7 +110,7 @@ struct RemoveSteps {
 
 // The deletion of a row: the delete right, one transaction, the row held
 // (gone: missing), the steps, the row deleted, commit. Done with the key.
-Result removeRow(Session& session, const RowTable& table, const db::Value& key, const RemoveSteps& steps = {});
+Result removeRow(Session& session, const RowTable& table, const RowKey& key, const RemoveSteps& steps = {});
 
 template <typename Form>
 class RecordWriter {
@@ -81,11 +120,11 @@ public:
     // Saves `form` as the row of `key` (a new row for Insert: `key` is the
     // typed code, or ignored when the engine numbers rows). Done with the
     // row's key as text.
-    Result save(Session& session, Mode mode, const Form& form, const db::Value& key, const WriteSteps& steps = {}) const
+    Result save(Session& session, Mode mode, const Form& form, const RowKey& key, const WriteSteps& steps = {}) const
     {
         return writeRow(session, table_, mode, key, [&] { return columns_->values(form); }, steps);
     }
-    Result remove(Session& session, const db::Value& key, const RemoveSteps& steps = {}) const
+    Result remove(Session& session, const RowKey& key, const RemoveSteps& steps = {}) const
     {
         return removeRow(session, table_, key, steps);
     }

@@ -1,7 +1,7 @@
 #include "Attendance.h"
 
 #include "correspondence/Assemblies.h"
-#include "core/Rights.h"
+#include "core/RecordWriter.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/db/RowWrite.h"
@@ -95,28 +95,25 @@ void Attendance::sort(std::vector<AttendanceRow>& rows, AttendanceSort by)
 records::Result Attendance::save(Session& session, const QString& condominiumIn, std::int64_t codAssembleia,
                                  const QStringList& presentFractions)
 {
-    if (const records::Refusal r =
-            rights::refusalWithout(session, AssemblyRecord::rightsKey(), rights::Right::Alterar))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
+    static const records::RowTable assembly{.rightsKey = AssemblyRecord::rightsKey(),
+                                            .table = QStringLiteral("TAssembleia"),
+                                            .keyColumn = QStringLiteral("CodAssembleia"),
+                                            .missingText = txt::AssembleiaInexistente};
     const QString condominium = condominiumIn.trimmed();
-    db::Transaction tx(db);
     // The assembly's row is held until the commit: another workstation's
     // save of the same attendance waits for this one to end.
-    if (!db.queryOne(QStringLiteral("SELECT CodAssembleia FROM TAssembleia WHERE CodAssembleia = ?")
-                         + db.dialect().forUpdate(),
-                     {codAssembleia}))
-        return records::Result::missing(txt::AssembleiaInexistente);
-    db.exec(QStringLiteral("DELETE FROM TPresenca WHERE CodAssembleia = ?"), {codAssembleia});
-    std::vector<db::Params> rows;
-    rows.reserve(std::size_t(presentFractions.size()));
-    for (const QString& fraction : presentFractions)
-        rows.push_back({codAssembleia, fraction, condominium});
-    db::insertRows(db, QStringLiteral("TPresenca"),
-                   {QStringLiteral("CodAssembleia"), QStringLiteral("CodFraccao"), QStringLiteral("CodCondominio")},
-                   rows);
-    tx.commit();
-    return records::Result::done(QString::number(codAssembleia));
+    return records::writeUnder(
+        session, assembly, rights::Right::Alterar, codAssembleia,
+        {.after = [&](db::Database& db, const db::Value&) {
+            db.exec(QStringLiteral("DELETE FROM TPresenca WHERE CodAssembleia = ?"), {codAssembleia});
+            std::vector<db::Params> rows;
+            rows.reserve(std::size_t(presentFractions.size()));
+            for (const QString& fraction : presentFractions)
+                rows.push_back({codAssembleia, fraction, condominium});
+            db::insertRows(db, QStringLiteral("TPresenca"),
+                           {QStringLiteral("CodAssembleia"), QStringLiteral("CodFraccao"), QStringLiteral("CodCondominio")},
+                           rows);
+        }});
 }
 
 bool Attendance::asksConfirmation(const SetupRow& setup)

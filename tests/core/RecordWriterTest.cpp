@@ -172,4 +172,76 @@ TEST_P(RecordWriterTest, ARemovalHoldsTheRowChecksItAndTakesItsRowsWithIt)
     EXPECT_TRUE(steps.isEmpty());
 }
 
+// A key unique only within its scope (a payer's authorisation of one
+// condominium): the save, the lock and the deletion reach the scope's row
+// alone. Rows that belong to another record take that record's right,
+// whatever the mode.
+TEST_P(RecordWriterTest, AScopedKeyReachesTheRowOfItsScopeOnly)
+{
+    const QString payers = QStringLiteral("Pagador");
+    test::setRights(db(), session().userCode, payers, 1, 1, 0, 0);
+    const RowTable adcs{.rightsKey = payers,
+                        .table = QStringLiteral("TAdcsPagadores"),
+                        .keyColumn = QStringLiteral("IdEntidade"),
+                        .newKey = RowTable::NewKey::Typed,
+                        .scopeColumn = QStringLiteral("CodCondominio"),
+                        .right = rights::Right::Alterar};
+    const auto save = [&](Mode mode, const char* condominium, const char* numero) {
+        return writeRow(session(), adcs, mode, {7, condominium},
+                        [&] { return db::Columns{{QStringLiteral("NumeroADC"), numero}}; });
+    };
+    const auto numbers = [&] {
+        QStringList out;
+        db().forEach(QStringLiteral("SELECT IdEntidade, CodCondominio, NumeroADC FROM TAdcsPagadores "
+                                    "ORDER BY CodCondominio"),
+                     {}, [&out](const db::Row& r) {
+                         out << r.text(u"IdEntidade") + QLatin1Char('/') + r.text(u"CodCondominio").trimmed()
+                                    + QLatin1Char('/') + r.text(u"NumeroADC").trimmed();
+                         return true;
+                     });
+        return out;
+    };
+    ASSERT_EQ(save(Mode::Insert, "C1", "1"), Result::done(QStringLiteral("7")));
+    ASSERT_EQ(save(Mode::Insert, "C2", "2"), Result::done(QStringLiteral("7")));
+    EXPECT_EQ(save(Mode::Alter, "C1", "3"), Result::done(QStringLiteral("7")));
+    EXPECT_EQ(save(Mode::Alter, "C3", "4"), Result::missing(txt::RegistoInexistente));
+    EXPECT_EQ(numbers(), (QStringList{QStringLiteral("7/C1/3"), QStringLiteral("7/C2/2")}));
+
+    EXPECT_EQ(removeRow(session(), adcs, {7, "C2"}), Result::done(QStringLiteral("7")));
+    EXPECT_EQ(numbers(), QStringList{QStringLiteral("7/C1/3")});
+    EXPECT_EQ(removeRow(session(), adcs, {7, "C2"}), Result::missing(txt::RegistoInexistente));
+
+    // Without the alter right, nothing is written, whatever the other rights.
+    test::setRights(db(), session().userCode, payers, 1, 0, 1, 1);
+    const Result refused = Result::refused(Refusal(txt::OUtilizadorNaoTemPermissaoPara_11555));
+    EXPECT_EQ(save(Mode::Insert, "C2", "5"), refused);
+    EXPECT_EQ(removeRow(session(), adcs, {7, "C1"}), refused);
+    EXPECT_EQ(numbers(), QStringList{QStringLiteral("7/C1/3")});
+}
+
+// The rows a write holds ahead of the record's are taken, and checked, before
+// the record's row: their refusal comes first, even for a row gone.
+TEST_P(RecordWriterTest, RowsTakenFirstAreCheckedBeforeTheRecordsRow)
+{
+    const RecordWriter<NameForm> writer(proxies(), nameColumns());
+    const db::Value key(writer.save(session(), Mode::Insert, {QStringLiteral("Rui"), {}}, {}).key.toLongLong());
+    QStringList steps;
+    const auto step = [&steps](const char* name, Refusal r = {}) {
+        return [&steps, name, r](db::Database&) {
+            steps << QString::fromLatin1(name);
+            return r;
+        };
+    };
+    EXPECT_EQ(writer.save(session(), Mode::Alter, {QStringLiteral("Ana"), {}}, key,
+                          {.first = step("first"), .check = step("check")}),
+              Result::done(key.toText()));
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("first"), QStringLiteral("check")}));
+    steps.clear();
+    EXPECT_EQ(writer.save(session(), Mode::Alter, {QStringLiteral("Eva"), {}}, db::Value(std::int64_t(999)),
+                          {.first = step("first", Refusal(txt::RegistoInexistente)), .check = step("check")}),
+              Result::refused(Refusal(txt::RegistoInexistente)));
+    EXPECT_EQ(steps, QStringList{QStringLiteral("first")});
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Ana/")});
+}
+
 } // namespace
