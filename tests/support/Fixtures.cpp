@@ -104,19 +104,113 @@ RowBuilder payerRow(const QString& name)
     return row;
 }
 
+namespace {
+
+// Gives a column its value when the spec gives one.
+void setGiven(RowBuilder& row, const QString& column, const Given& value)
+{
+    if (value)
+        row.set(column, *value);
+}
+
+} // namespace
+
+void addCondominium(db::Database& db, const CondominiumSpec& c)
+{
+    insertCondominium(db, condominiumRow(c.codigo, c.nome, c.estado)
+                              .set(QStringLiteral("Exercicio"), c.exercicio)
+                              .set(QStringLiteral("PagOrcamento"), c.pagOrcamento)
+                              .set(QStringLiteral("PagFR"), c.pagFR)
+                              .set(QStringLiteral("FR"), c.fr)
+                              .set(QStringLiteral("DiaEmisAviso"), c.diaEmisAviso)
+                              .set(QStringLiteral("DiaVenc"), c.diaVenc),
+                      c.counter);
+}
+
 void addCondominium(db::Database& db, const QString& code, const QString& name, const QString& estado)
 {
-    insertCondominium(db, condominiumRow(code, name, estado));
+    addCondominium(db, {.codigo = code,
+                        .nome = name,
+                        .estado = estado,
+                        .pagOrcamento = 0,
+                        .pagFR = 0,
+                        .fr = QString(),
+                        .diaEmisAviso = 0,
+                        .diaVenc = 0});
+}
+
+std::int64_t addZone(db::Database& db, const QString& code, const ZoneSpec& z)
+{
+    RowBuilder row = zoneRow(code, z.nome);
+    setGiven(row, QStringLiteral("Permilagem"), z.permilagem);
+    setGiven(row, QStringLiteral("NFraccoes"), z.nFraccoes);
+    setGiven(row, QStringLiteral("PermilagemAux1"), z.aux1);
+    setGiven(row, QStringLiteral("PermilagemAux2"), z.aux2);
+    return row.insert(db, QStringLiteral("CodZona"));
 }
 
 std::int64_t addZone(db::Database& db, const QString& code, const QString& name)
 {
-    return zoneRow(code, name).insert(db, QStringLiteral("CodZona"));
+    return addZone(db, code, ZoneSpec{.nome = name});
+}
+
+void addFraction(db::Database& db, const QString& condominio, const FractionSpec& f)
+{
+    RowBuilder row = fractionRow(condominio, f.codigo, f.zona);
+    setGiven(row, QStringLiteral("Permilagem"), f.permilagem);
+    setGiven(row, QStringLiteral("PermilagemAux1"), f.aux1);
+    setGiven(row, QStringLiteral("PermilagemAux2"), f.aux2);
+    setGiven(row, QStringLiteral("Nome"), f.nome);
+    setGiven(row, QStringLiteral("QuotaOrc"), f.quotaOrc);
+    setGiven(row, QStringLiteral("QuotaFR"), f.quotaFR);
+    setGiven(row, QStringLiteral("ActualOrc"), f.actualOrc);
+    setGiven(row, QStringLiteral("ActualFR"), f.actualFR);
+    setGiven(row, QStringLiteral("PercOrc_Prop"), f.percOrcProp);
+    setGiven(row, QStringLiteral("PercFr_Prop"), f.percFrProp);
+    setGiven(row, QStringLiteral("PercSeg_Prop"), f.percSegProp);
+    setGiven(row, QStringLiteral("PercExtr_Prop"), f.percExtrProp);
+    setGiven(row, QStringLiteral("CodProprietario"), f.proprietario);
+    setGiven(row, QStringLiteral("CodInquilino"), f.inquilino);
+    setGiven(row, QStringLiteral("CodCompanhia"), f.companhia);
+    setGiven(row, QStringLiteral("PagaSegColect"), f.pagaSegColect);
+    row.insert(db);
 }
 
 std::int64_t addPayer(db::Database& db, const QString& name)
 {
     return payerRow(name).insert(db, QStringLiteral("CodPagador"));
+}
+
+std::int64_t addBudget(db::Database& db, const QString& condominio, const BudgetSpec& b)
+{
+    RowBuilder row(QStringLiteral("TOrcamento"));
+    row.set(QStringLiteral("CodCondominio"), condominio)
+        .set(QStringLiteral("Periodo"), b.periodo)
+        .set(QStringLiteral("DtInicio"), b.inicio)
+        .set(QStringLiteral("DtFim"), b.fim);
+    setGiven(row, QStringLiteral("ValLancado"), b.lancado);
+    return row.insert(db, QStringLiteral("CodOrcamento"));
+}
+
+std::int64_t addNotice(db::Database& db, const QString& condominio, const NoticeSpec& n)
+{
+    RowBuilder row(QStringLiteral("TAviso"));
+    row.set(QStringLiteral("CodCondominio"), condominio).set(QStringLiteral("DtEmissao"), n.dtEmissao);
+    setGiven(row, QStringLiteral("Mes"), n.mes);
+    setGiven(row, QStringLiteral("Ano"), n.ano);
+    return row.insert(db, QStringLiteral("CodAviso"));
+}
+
+std::int64_t addReceipt(db::Database& db, const QString& condominio, const ReceiptSpec& r)
+{
+    RowBuilder row(QStringLiteral("TRecibo"));
+    row.set(QStringLiteral("CodCondominio"), condominio).set(QStringLiteral("Data"), r.data);
+    setGiven(row, QStringLiteral("NRecibo"), r.numero);
+    setGiven(row, QStringLiteral("CodPagador"), r.pagador);
+    setGiven(row, QStringLiteral("Valor"), r.valor);
+    setGiven(row, QStringLiteral("TipoDoc"), r.tipoDoc);
+    setGiven(row, QStringLiteral("NDocumento"), r.nDocumento);
+    return row.insert(db, QStringLiteral("CodRecibo"));
 }
 
 void addUser(db::Database& db, const QString& code, const QString& name, int level, const db::Value& passwordHash,

@@ -7,9 +7,11 @@
 #include "core/db/Database.h"
 #include "core/db/RowWrite.h"
 
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace lumiro::test {
 
@@ -37,8 +39,7 @@ private:
 
 // The rows of a condominium's structure, as the program's own writers leave
 // them (every column not given as RowBuilder fills it). Each is a row to
-// complete with set() and insert; the suites' own helpers give their usual
-// values on top.
+// complete with set() and insert.
 // A condominium: code, name, state ("2" active) and exercise 2024.
 RowBuilder condominiumRow(const QString& code, const QString& name, const QString& estado = QStringLiteral("2"));
 // Writes a condominium's row and, with `counter`, its document counters.
@@ -50,12 +51,98 @@ RowBuilder zoneRow(const QString& code, const QString& name);
 RowBuilder fractionRow(const QString& code, const QString& fraction, std::int64_t zone = 0);
 // A payer (insert it with its key "CodPagador").
 RowBuilder payerRow(const QString& name);
-// The same rows written at once, for a test that needs nothing on top: a
-// condominium with its counters, a zone (its key) and a payer (its key).
+
+// The test firm: one spec per kind of row, each field a named default that a
+// test overrides (designated initialisers, or assignments on a copy). A
+// field of type Given left empty is not written: the column takes what
+// RowBuilder gives it; a Given holding a Null value stores Null.
+using Given = std::optional<db::Value>;
+
+// A condominium billing its budget and reserve fund with periodicity 5, a
+// monthly reserve fund ("M"), exercise 2024, with its document counters.
+struct CondominiumSpec {
+    QString codigo = QStringLiteral("C1");
+    QString nome = QStringLiteral("Edifício Sol");
+    QString estado = QStringLiteral("2");
+    int exercicio = 2024;
+    db::Value pagOrcamento = 5;
+    db::Value pagFR = 5;
+    db::Value fr = QStringLiteral("M");
+    db::Value diaEmisAviso = 0;
+    db::Value diaVenc = 0;
+    bool counter = true;
+};
+void addCondominium(db::Database& db, const CondominiumSpec& c = {});
+// A condominium with nothing but its code, name and state (every other
+// column as RowBuilder fills it, exercise 2024), with its counters.
 void addCondominium(db::Database& db, const QString& code, const QString& name,
                     const QString& estado = QStringLiteral("2"));
+
+// A zone with its weights: per-mille, fraction count and auxiliary keys.
+struct ZoneSpec {
+    QString nome;
+    Given permilagem = {};
+    Given nFraccoes = {};
+    Given aux1 = {};
+    Given aux2 = {};
+};
+std::int64_t addZone(db::Database& db, const QString& code, const ZoneSpec& z);
 std::int64_t addZone(db::Database& db, const QString& code, const QString& name);
+
+// A fraction of a zone; its code stored as given (the program stores it
+// right-justified to four characters: "   A").
+struct FractionSpec {
+    QString codigo;
+    std::int64_t zona = 0; // 0: none, stored Null
+    Given permilagem = {};
+    Given aux1 = {};
+    Given aux2 = {};
+    Given nome = {};
+    Given quotaOrc = {};
+    Given quotaFR = {};
+    Given actualOrc = {};
+    Given actualFR = {};
+    Given percOrcProp = {};
+    Given percFrProp = {};
+    Given percSegProp = {};
+    Given percExtrProp = {};
+    Given proprietario = {};
+    Given inquilino = {};
+    Given companhia = {};
+    Given pagaSegColect = {};
+};
+void addFraction(db::Database& db, const QString& condominio, const FractionSpec& f);
+
+// A payer (its key).
 std::int64_t addPayer(db::Database& db, const QString& name);
+
+// A budget of a condominium over [inicio, fim].
+struct BudgetSpec {
+    QString periodo;
+    QDate inicio;
+    QDate fim;
+    Given lancado = {};
+};
+std::int64_t addBudget(db::Database& db, const QString& condominio, const BudgetSpec& b);
+
+// A notice of a condominium, issued on `dtEmissao`.
+struct NoticeSpec {
+    QDate dtEmissao;
+    Given mes = {};
+    Given ano = {};
+};
+std::int64_t addNotice(db::Database& db, const QString& condominio, const NoticeSpec& n);
+
+// A receipt of a condominium, dated `data`.
+struct ReceiptSpec {
+    QDate data;
+    Given numero = {};
+    Given pagador = {};
+    Given valor = {};
+    Given tipoDoc = {}; // the payment-form code
+    Given nDocumento = {};
+};
+std::int64_t addReceipt(db::Database& db, const QString& condominio, const ReceiptSpec& r);
 
 // A user row; `passwordHash` as stored (tests/shell/ShellFixtures.h gives a
 // user a password).
