@@ -25,83 +25,36 @@ inline QDate d(const char* ddmmyyyy)
     return QDate::fromString(QString::fromLatin1(ddmmyyyy), QStringLiteral("dd-MM-yyyy"));
 }
 
-struct CondominiumSpec {
-    QString codigo = QStringLiteral("C1");
-    QString nome = QStringLiteral("Edifício Sol");
-    QString estado = QStringLiteral("2");
-    int exercicio = 2024;
-    db::Value pagOrcamento = 5;
-    db::Value pagFR = 5;
-    QString fr = QStringLiteral("M");
-};
+using test::addBudget;
+using test::addCondominium;
+using test::addFraction;
+using test::addNotice;
+using test::addReceipt;
+using test::addZone;
+using test::CondominiumSpec;
+using test::FractionSpec;
+using test::ZoneSpec;
 
-inline void addCondominium(db::Database& db, const CondominiumSpec& c = {})
+// A fraction whose quotas follow the budget ("A") unless told, named after
+// its code ("Fracção 1"), with no fixed quotas (Null).
+inline void addBudgetFraction(db::Database& db, const QString& cod, FractionSpec f)
 {
-    insertCondominium(db, condominiumRow(c.codigo, c.nome, c.estado)
-                              .set(QStringLiteral("Exercicio"), c.exercicio)
-                              .set(QStringLiteral("PagOrcamento"), c.pagOrcamento)
-                              .set(QStringLiteral("PagFR"), c.pagFR)
-                              .set(QStringLiteral("FR"), c.fr),
-                      false);
+    const auto given = [](Given& field, db::Value value) {
+        if (!field)
+            field = std::move(value);
+    };
+    given(f.nome, QStringLiteral("Fracção ") + f.codigo.trimmed());
+    given(f.actualOrc, QStringLiteral("A"));
+    given(f.actualFR, QStringLiteral("A"));
+    given(f.quotaOrc, db::Value());
+    given(f.quotaFR, db::Value());
+    addFraction(db, cod, f);
 }
 
-inline std::int64_t addZone(db::Database& db, const QString& cod, const QString& nome, Money permilagem = {})
-{
-    return zoneRow(cod, nome).set(QStringLiteral("Permilagem"), permilagem).insert(db, QStringLiteral("CodZona"));
-}
-
-// A zone with its weights: per-mille, fraction count and auxiliary keys.
-struct ZoneSpec {
-    QString nome;
-    Money permilagem;
-    int nFraccoes = 0;
-    Money aux1 = {};
-    Money aux2 = {};
-};
-inline std::int64_t addZone(db::Database& db, const QString& cod, const ZoneSpec& z)
-{
-    return zoneRow(cod, z.nome)
-        .set(QStringLiteral("Permilagem"), z.permilagem)
-        .set(QStringLiteral("NFraccoes"), z.nFraccoes)
-        .set(QStringLiteral("PermilagemAux1"), z.aux1)
-        .set(QStringLiteral("PermilagemAux2"), z.aux2)
-        .insert(db, QStringLiteral("CodZona"));
-}
-
-// A fraction of a zone; its quotas follow the budget ("A") unless told.
-struct FractionFixture {
-    QString codigo;
-    std::int64_t zona = 0;
-    Money permilagem;
-    Money aux1 = {};
-    Money aux2 = {};
-    db::Value actualOrc = QStringLiteral("A");
-    db::Value actualFR = QStringLiteral("A");
-    db::Value quotaOrc = {};
-    db::Value quotaFR = {};
-};
-inline void addFraction(db::Database& db, const QString& cod, const FractionFixture& f)
-{
-    fractionRow(cod, f.codigo, f.zona)
-        .set(QStringLiteral("Nome"), QStringLiteral("Fracção ") + f.codigo.trimmed())
-        .set(QStringLiteral("Permilagem"), f.permilagem)
-        .set(QStringLiteral("PermilagemAux1"), f.aux1)
-        .set(QStringLiteral("PermilagemAux2"), f.aux2)
-        .set(QStringLiteral("ActualOrc"), f.actualOrc)
-        .set(QStringLiteral("ActualFR"), f.actualFR)
-        .set(QStringLiteral("QuotaOrc"), f.quotaOrc)
-        .set(QStringLiteral("QuotaFR"), f.quotaFR)
-        .insert(db);
-}
-
+// A budget whose period is the year it starts in.
 inline std::int64_t addBudget(db::Database& db, const QString& cod, int periodo, const QDate& inicio, const QDate& fim)
 {
-    return RowBuilder(QStringLiteral("TOrcamento"))
-        .set(QStringLiteral("CodCondominio"), cod)
-        .set(QStringLiteral("Periodo"), QString::number(periodo))
-        .set(QStringLiteral("DtInicio"), inicio)
-        .set(QStringLiteral("DtFim"), fim)
-        .insert(db, QStringLiteral("CodOrcamento"));
+    return addBudget(db, cod, BudgetSpec{.periodo = QString::number(periodo), .inicio = inicio, .fim = fim});
 }
 
 // A calendar-year budget.
@@ -160,16 +113,6 @@ inline void addRun(db::Database& db, const QString& cod, int exercicio, const QS
         .insert(db, QStringLiteral("CodProcessamento"));
 }
 
-inline void addNotice(db::Database& db, const QString& cod, const QDate& emissao, int mes, int ano)
-{
-    RowBuilder(QStringLiteral("TAviso"))
-        .set(QStringLiteral("CodCondominio"), cod)
-        .set(QStringLiteral("DtEmissao"), emissao)
-        .set(QStringLiteral("Mes"), QString::number(mes))
-        .set(QStringLiteral("Ano"), QString::number(ano))
-        .insert(db, QStringLiteral("CodAviso"));
-}
-
 inline void addExpense(db::Database& db, const QString& cod, int exercicio, const QDate& data)
 {
     RowBuilder(QStringLiteral("TDespesa"))
@@ -177,14 +120,6 @@ inline void addExpense(db::Database& db, const QString& cod, int exercicio, cons
         .set(QStringLiteral("Exercicio"), QString::number(exercicio))
         .set(QStringLiteral("DtDesp"), data)
         .insert(db, QStringLiteral("CodDespesa"));
-}
-
-inline void addReceipt(db::Database& db, const QString& cod, const QDate& data)
-{
-    RowBuilder(QStringLiteral("TRecibo"))
-        .set(QStringLiteral("CodCondominio"), cod)
-        .set(QStringLiteral("Data"), data)
-        .insert(db, QStringLiteral("CodRecibo"));
 }
 
 inline int count(db::Database& db, const QString& table, std::int64_t orc)

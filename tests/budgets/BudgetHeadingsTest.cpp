@@ -21,15 +21,15 @@ class BudgetHeadingsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        addCondominium(db());
+        addCondominium(db(), {.counter = false});
         session().userCode = QStringLiteral("U1");
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Orcamento"), 1, 1, 1, 1);
         // Zone A's own per-mille is 1000 while its fractions hold 600.
         zoneA = addZone(db(), c1, {QStringLiteral("Bloco A"), eur("1000"), 2});
         zoneB = addZone(db(), c1, {QStringLiteral("Bloco B"), eur("400"), 1});
-        addFraction(db(), c1, {QStringLiteral("   1"), zoneA, eur("300")});
-        addFraction(db(), c1, {QStringLiteral("   2"), zoneA, eur("300")});
-        addFraction(db(), c1, {QStringLiteral("   3"), zoneB, eur("400")});
+        addBudgetFraction(db(), c1, {QStringLiteral("   1"), zoneA, eur("300")});
+        addBudgetFraction(db(), c1, {QStringLiteral("   2"), zoneA, eur("300")});
+        addBudgetFraction(db(), c1, {QStringLiteral("   3"), zoneB, eur("400")});
         orc = addBudget(db(), c1, 2024);
         limpeza = addHeading(db(), QStringLiteral("Limpeza"), 1);
         agua = addHeading(db(), QStringLiteral("Água"), 2);
@@ -201,7 +201,7 @@ TEST_P(BudgetHeadingsTest, AlteringRewritesEveryRowOfTheHeading)
 TEST_P(BudgetHeadingsTest, DeletingAHeadingTakesItFromEveryZone)
 {
     const std::int64_t zoneC = addZone(db(), c1, {QStringLiteral("Garagens"), eur("100"), 1});
-    addFraction(db(), c1, {QStringLiteral("   4"), zoneC, eur("100")});
+    addBudgetFraction(db(), c1, {QStringLiteral("   4"), zoneC, eur("100")});
     ASSERT_TRUE(save(form(limpeza, "300", {"100", "100", "100"})).isDone());
     ASSERT_TRUE(save(form(agua, "30", {"30", "", ""}, SplitKey::Equitativa)).isDone());
     EXPECT_EQ(budgetField("ValProp"), eur("300"));
@@ -225,7 +225,7 @@ TEST_P(BudgetHeadingsTest, DeletingAHeadingTakesItFromEveryZone)
 
 TEST_P(BudgetHeadingsTest, APercentageReserveFundIsRebuiltFromTheShares)
 {
-    addFraction(db(), c1, {QStringLiteral("   5"), zoneB, eur("0")});
+    addBudgetFraction(db(), c1, {QStringLiteral("   5"), zoneB, eur("0")});
     // Zone A's first heading row is split by the first auxiliary key.
     addBudgetHeading(db(), orc, zoneA, limpeza, eur("312,5"), QStringLiteral("A"));
     for (auto [fraccao, valor] : {std::pair{"   1", "300"}, std::pair{"   2", "12,5"}})

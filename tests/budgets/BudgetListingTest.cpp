@@ -19,7 +19,7 @@ class BudgetListingTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        addCondominium(db());
+        addCondominium(db(), {.counter = false});
         orc = addBudget(db(), c1, 2024);
     }
     void heading(std::int64_t zona, std::int64_t rubrica, const char* valor, bool comum)
@@ -95,7 +95,7 @@ TEST_P(BudgetListingTest, ACommonHeadingMissingInAZoneStaysInTheZonesCarryingIt)
                            "T|Total|80,40",
                        }));
     // Another budget's rows and another condominium's zones stay out.
-    addCondominium(db(), {.codigo = QStringLiteral("XY9"), .nome = QStringLiteral("Torre Lua")});
+    addCondominium(db(), {.codigo = QStringLiteral("XY9"), .nome = QStringLiteral("Torre Lua"), .counter = false});
     addZone(db(), QStringLiteral("XY9"), QStringLiteral("Outra"));
     const std::int64_t other = addBudget(db(), c1, 2025);
     addBudgetHeading(db(), other, a, seguranca, eur("999"), QStringLiteral("P"));

@@ -22,7 +22,7 @@ class BudgetSaveTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        addCondominium(db());
+        addCondominium(db(), {.counter = false});
         session().userCode = QStringLiteral("U1");
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Orcamento"), 1, 1, 1, 1);
         zoneA = addZone(db(), c1, QStringLiteral("Bloco A"));
@@ -74,7 +74,7 @@ TEST_P(BudgetSaveTest, EditModeUnlocksTheDatesNothingDependsOn)
     EXPECT_TRUE(editLocks(db(), c1, 2009, d("31-12-2009")).fim);
 
     // A notice issued after the end locks both.
-    addNotice(db(), c1, d("05-01-2010"), 1, 2010);
+    addNotice(db(), c1, {.dtEmissao = d("05-01-2010"), .mes = QStringLiteral("1"), .ano = QStringLiteral("2010")});
     EXPECT_FALSE(editLocks(db(), c1, 2009, d("31-12-2009")).fim);
 }
 
@@ -82,14 +82,14 @@ TEST_P(BudgetSaveTest, DocumentsAfterTheEndAreFoundInOrder)
 {
     addBudget(db(), c1, 2009);
     EXPECT_EQ(laterDocuments(db(), c1, 2009, d("30-09-2009")), 0);
-    addReceipt(db(), c1, d("15-12-2009"));
+    addReceipt(db(), c1, {.data = d("15-12-2009")});
     EXPECT_EQ(laterDocuments(db(), c1, 2009, d("30-11-2009")), txt::ExistemRecibosComDataPosteriorA);
     EXPECT_EQ(laterDocuments(db(), c1, 2009, d("15-12-2009")), 0);
     addExpense(db(), c1, 2009, d("10-11-2009"));
     addExpense(db(), c1, 2010, d("10-12-2009")); // another exercise's
     EXPECT_EQ(laterDocuments(db(), c1, 2009, d("31-10-2009")), txt::ExistemDespesasReceitasComDataPosterior);
     // A notice of a later month though issued earlier.
-    addNotice(db(), c1, d("20-09-2009"), 10, 2009);
+    addNotice(db(), c1, {.dtEmissao = d("20-09-2009"), .mes = QStringLiteral("10"), .ano = QStringLiteral("2009")});
     EXPECT_EQ(laterDocuments(db(), c1, 2009, d("30-09-2009")), txt::ExistemAvisosPosterioresADataQue);
     addRun(db(), c1, 2009, QStringLiteral("O"), 10, 2009);
     EXPECT_EQ(laterDocuments(db(), c1, 2009, d("30-09-2009")), txt::ExistemProcessamentosPosterioresADataQue);
@@ -134,7 +134,7 @@ TEST_P(BudgetSaveTest, TheSaveChecksInOrderAndWritesNothingWhenRefused)
 {
     addBudget(db(), c1, 2023);
     const std::int64_t orc = addBudget(db(), c1, 2024);
-    addReceipt(db(), c1, d("15-12-2024"));
+    addReceipt(db(), c1, {.data = d("15-12-2024")});
     const struct {
         const char* inicio;
         const char* fim;
@@ -265,7 +265,8 @@ TEST_P(BudgetSaveTest, ADeletionTakesTheFiveTablesUnlessARunKeepsTheBudget)
 
     // The condominium as the box holds it: an unknown one, or one that is
     // not active by its code or by its list text, keeps its budget.
-    addCondominium(db(), {.codigo = QStringLiteral("X9"), .nome = QStringLiteral("Antigo"), .estado = QStringLiteral("3")});
+    addCondominium(db(), {.codigo = QStringLiteral("X9"), .nome = QStringLiteral("Antigo"),
+                          .estado = QStringLiteral("3"), .counter = false});
     const std::int64_t inactive = addBudget(db(), QStringLiteral("X9"), 2024);
     const struct {
         const char* box;

@@ -19,7 +19,7 @@ namespace {
 
 class BudgetViewTest : public test::EngineTest {
 protected:
-    void seed() override { addCondominium(db()); }
+    void seed() override { addCondominium(db(), {.counter = false}); }
     const QString c1 = QStringLiteral("C1");
 };
 
@@ -27,7 +27,8 @@ protected:
 
 TEST_P(BudgetViewTest, TheChosenCondominiumIsReadByItsCode)
 {
-    addCondominium(db(), {.codigo = QStringLiteral("D4"), .nome = QStringLiteral("Antigo"), .estado = QStringLiteral("3")});
+    addCondominium(db(), {.codigo = QStringLiteral("D4"), .nome = QStringLiteral("Antigo"),
+                          .estado = QStringLiteral("3"), .counter = false});
     EXPECT_EQ(condominiumCode(QStringLiteral(" C1 - Edifício Sol")), QStringLiteral("C1"));
     EXPECT_EQ(condominiumCode(QStringLiteral("C1")), QStringLiteral("C1"));
     const auto c = readCondominium(db(), QStringLiteral("C1 "));
@@ -72,8 +73,10 @@ TEST_P(BudgetViewTest, ANewExerciseMayOnlyBorderTheBudgets)
 
 TEST_P(BudgetViewTest, TheZoneGridShowsTotalsMonthsAndTheReserveFund)
 {
-    const std::int64_t a = addZone(db(), c1, QStringLiteral("Bloco A"), test::budgets::eur("600"));
-    const std::int64_t b = addZone(db(), c1, QStringLiteral("Bloco B"), test::budgets::eur("400"));
+    const std::int64_t a = addZone(db(), c1, {.nome = QStringLiteral("Bloco A"),
+                                              .permilagem = test::budgets::eur("600")});
+    const std::int64_t b = addZone(db(), c1, {.nome = QStringLiteral("Bloco B"),
+                                              .permilagem = test::budgets::eur("400")});
     addZone(db(), c1, QStringLiteral("Garagem"));
     const std::int64_t orc = addBudget(db(), c1, 2024);
     const std::int64_t limpeza = addHeading(db(), QStringLiteral("Limpeza"), 2);

@@ -18,8 +18,8 @@ class DalOrcamentoTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        addCondominium(db());
-        addCondominium(db(), {.codigo = QStringLiteral("C2"), .nome = QStringLiteral("Outro")});
+        addCondominium(db(), {.counter = false});
+        addCondominium(db(), {.codigo = QStringLiteral("C2"), .nome = QStringLiteral("Outro"), .counter = false});
     }
     const QString c1 = QStringLiteral("C1");
 };
@@ -94,16 +94,17 @@ TEST_P(DalOrcamentoTest, TheFirstPossibleDateFollowsWhatWasBilled)
 
     // A periodic run of March and a notice issued in April: the first of May.
     addRun(db(), c1, 2009, QStringLiteral("O"), 3, 2009);
-    addNotice(db(), c1, d("10-04-2009"), 4, 2009);
+    addNotice(db(), c1, {.dtEmissao = d("10-04-2009"), .mes = QStringLiteral("4"), .ano = QStringLiteral("2009")});
     EXPECT_EQ(DalOrcamento::dataMinPossivel(db(), c1), d("01-05-2009"));
     EXPECT_EQ(DalOrcamento::dataMinPossivel(db(), c1, 2009), d("01-05-2009"));
 
     // Another condominium's documents, a later exercise's run and a notice
     // after the budget's end count for nothing; a one-off run of the
     // exercise counts by its date.
-    addNotice(db(), QStringLiteral("C2"), d("10-09-2009"), 9, 2009);
+    addNotice(db(), QStringLiteral("C2"), {.dtEmissao = d("10-09-2009"), .mes = QStringLiteral("9"),
+                                           .ano = QStringLiteral("2009")});
     addRun(db(), c1, 2010, QStringLiteral("O"), 10, 2009);
-    addNotice(db(), c1, d("05-01-2010"), 1, 2010);
+    addNotice(db(), c1, {.dtEmissao = d("05-01-2010"), .mes = QStringLiteral("1"), .ano = QStringLiteral("2010")});
     EXPECT_EQ(DalOrcamento::dataMinPossivel(db(), c1), d("01-05-2009"));
     addRun(db(), c1, 2009, QStringLiteral("E"), 0, 0, 0, d("20-06-2009"));
     EXPECT_EQ(DalOrcamento::dataMinPossivel(db(), c1), d("01-07-2009"));

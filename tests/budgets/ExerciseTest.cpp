@@ -22,10 +22,11 @@ protected:
     {
         // The current exercise's budget runs from February: its period, not
         // the calendar year, bounds the dates.
-        addCondominium(db(), {.exercicio = 2025});
+        addCondominium(db(), {.exercicio = 2025, .counter = false});
         addBudget(db(), c1, 2024);
         addBudget(db(), c1, 2025, d("01-02-2025"), d("31-01-2026"));
-        addCondominium(db(), {.codigo = QStringLiteral("C2"), .nome = QStringLiteral("Sem orçamento")});
+        addCondominium(db(), {.codigo = QStringLiteral("C2"), .nome = QStringLiteral("Sem orçamento"),
+                              .counter = false});
     }
     const QString c1 = QStringLiteral("C1");
 };

@@ -23,13 +23,13 @@ class FractionSplitTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        addCondominium(db());
+        addCondominium(db(), {.counter = false});
         session().userCode = QStringLiteral("U1");
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Orcamento"), 1, 1, 1, 1);
         zone = addZone(db(), c1, {QStringLiteral("Bloco A"), eur("600"), 3, eur("6"), eur("0")});
-        addFraction(db(), c1, {QStringLiteral("   1"), zone, eur("100"), eur("1")});
-        addFraction(db(), c1, {QStringLiteral("   2"), zone, eur("200"), eur("2")});
-        addFraction(db(), c1, {QStringLiteral("   3"), zone, eur("300"), eur("3")});
+        addBudgetFraction(db(), c1, {QStringLiteral("   1"), zone, eur("100"), eur("1")});
+        addBudgetFraction(db(), c1, {QStringLiteral("   2"), zone, eur("200"), eur("2")});
+        addBudgetFraction(db(), c1, {QStringLiteral("   3"), zone, eur("300"), eur("3")});
         orc = addBudget(db(), c1, 2024);
         rubrica = addHeading(db(), QStringLiteral("Limpeza"));
     }
@@ -129,7 +129,7 @@ TEST_P(FractionSplitTest, ACommonHeadingNeedsEveryFraction)
 
 TEST_P(FractionSplitTest, AZonesReserveFundIsSplitByTheFundsKey)
 {
-    addFraction(db(), c1, {QStringLiteral("   4"), 0, eur("0")});
+    addBudgetFraction(db(), c1, {QStringLiteral("   4"), 0, eur("0")});
     ASSERT_TRUE(gravarFR(session(), orc, c1, {QStringLiteral("60"), SplitKey::PermAux1, true, {QStringLiteral("60")}},
                          splitZones(db(), c1))
                     .isDone());

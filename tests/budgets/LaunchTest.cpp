@@ -20,17 +20,19 @@ class LaunchTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        addCondominium(db());
+        addCondominium(db(), {.counter = false});
         session().userCode = QStringLiteral("U1");
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Orcamento"), 1, 1, 1, 1);
         zoneA = addZone(db(), c1, {QStringLiteral("Bloco A"), eur("600"), 2});
         zoneB = addZone(db(), c1, {QStringLiteral("Bloco B"), eur("400"), 1});
-        addFraction(db(), c1, {QStringLiteral("   1"), zoneA, eur("300")});
-        addFraction(db(), c1, {QStringLiteral("   2"), zoneA, eur("300"), {}, {}, QStringLiteral("M"),
-                               QStringLiteral("M"), eur("7,125"), {}});
-        addFraction(db(), c1, {QStringLiteral("   3"), zoneB, eur("400"), {}, {}, QStringLiteral(""), {}, eur("12,3456"),
-                               eur("5")});
-        addFraction(db(), c1, {QStringLiteral("   4"), 0, {}});
+        addBudgetFraction(db(), c1, {QStringLiteral("   1"), zoneA, eur("300")});
+        addBudgetFraction(db(), c1, {.codigo = QStringLiteral("   2"), .zona = zoneA, .permilagem = eur("300"),
+                                     .quotaOrc = eur("7,125"), .actualOrc = QStringLiteral("M"),
+                                     .actualFR = QStringLiteral("M")});
+        addBudgetFraction(db(), c1, {.codigo = QStringLiteral("   3"), .zona = zoneB, .permilagem = eur("400"),
+                                     .quotaOrc = eur("12,3456"), .quotaFR = eur("5"), .actualOrc = QStringLiteral(""),
+                                     .actualFR = db::Value()});
+        addBudgetFraction(db(), c1, {QStringLiteral("   4"), 0, {}});
         orc = addBudget(db(), c1, 2024);
         const std::int64_t r1 = addHeading(db(), QStringLiteral("Limpeza"));
         const std::int64_t r2 = addHeading(db(), QStringLiteral("Água"));

@@ -23,7 +23,7 @@ class NewBudgetTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        addCondominium(db(), {.pagOrcamento = 2, .pagFR = 4});
+        addCondominium(db(), {.pagOrcamento = 2, .pagFR = 4, .counter = false});
         session().userCode = QStringLiteral("U1");
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Orcamento"), 1, 0, 1, 0);
         zoneA = addZone(db(), c1, QStringLiteral("Bloco A"));

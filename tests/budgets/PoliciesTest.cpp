@@ -23,8 +23,9 @@ class PoliciesTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        addCondominium(db(), {.codigo = QStringLiteral("C1"), .nome = QStringLiteral("Edifício Sol")});
-        addCondominium(db(), {.codigo = QStringLiteral("XY9"), .nome = QStringLiteral("Torre Lua")});
+        addCondominium(db(), {.codigo = QStringLiteral("C1"), .nome = QStringLiteral("Edifício Sol"),
+                              .counter = false});
+        addCondominium(db(), {.codigo = QStringLiteral("XY9"), .nome = QStringLiteral("Torre Lua"), .counter = false});
         session().userCode = QStringLiteral("U1");
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Seguro"), 1, 1, 1, 1);
         fidelidade = addInsurer(db(), QStringLiteral("Fidelidade"));
@@ -72,7 +73,8 @@ TEST_P(PoliciesTest, TheListFiltersByInsurerNumberOrCondominiumAndSortsByTheLabe
     const auto p1 = QString::number(addPolicy(db(), {.companhia = fidelidade, .nApolice = QStringLiteral("B-2")}));
     const auto p2 = QString::number(addPolicy(db(), {.condominio = QStringLiteral("XY9"), .companhia = tranquilidade,
                                                      .nApolice = QStringLiteral("A-1")}));
-    const auto p3 = QString::number(addPolicy(db(), {.condominio = QStringLiteral("XY9"), .nApolice = QStringLiteral("C-3")}));
+    const auto p3 = QString::number(addPolicy(db(), {.condominio = QStringLiteral("XY9"),
+                                                     .nApolice = QStringLiteral("C-3")}));
     db().exec(QStringLiteral("UPDATE TSeguro SET DtInicio = ? WHERE CodSeguro = ?"), {d("05-02-2023"), p2.toLongLong()});
     db().exec(QStringLiteral("UPDATE TSeguro SET DtInicio = ? WHERE CodSeguro = ?"), {d("10-01-2025"), p3.toLongLong()});
 
@@ -198,7 +200,8 @@ TEST_P(PoliciesTest, ActivatingNeedsTheAlterRightAndEndsTheCondominiumsOtherPoli
 {
     const std::int64_t a = addPolicy(db(), {.nApolice = QStringLiteral("SAME")});
     const std::int64_t b = addPolicy(db(), {.nApolice = QStringLiteral("OTHER"), .activa = false});
-    const std::int64_t elsewhere = addPolicy(db(), {.condominio = QStringLiteral("XY9"), .nApolice = QStringLiteral("OTHER")});
+    const std::int64_t elsewhere = addPolicy(db(), {.condominio = QStringLiteral("XY9"),
+                                                    .nApolice = QStringLiteral("OTHER")});
 
     test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Seguro"), 1, 0, 1, 1);
     EXPECT_EQ(Policies::activate(session(), b).refusal.textId, txt::OUtilizadorNaoTemPermissaoPara_11555);

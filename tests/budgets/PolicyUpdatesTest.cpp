@@ -23,10 +23,10 @@ class PolicyUpdatesTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        addCondominium(db());
+        addCondominium(db(), {.counter = false});
         session().userCode = QStringLiteral("U1");
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("SegFraccoes"), 1, 1, 1, 1);
-        zone = addZone(db(), c1, QStringLiteral("Bloco A"), eur("1000"));
+        zone = addZone(db(), c1, {.nome = QStringLiteral("Bloco A"), .permilagem = eur("1000")});
         policy = addPolicy(db(), {});
     }
     void threeFractions(InsuredFraction a, InsuredFraction b, InsuredFraction c)

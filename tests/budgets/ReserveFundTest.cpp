@@ -20,16 +20,16 @@ class ReserveFundTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        addCondominium(db());
+        addCondominium(db(), {.counter = false});
         session().userCode = QStringLiteral("U1");
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Orcamento"), 1, 1, 1, 1);
         zoneA = addZone(db(), c1, {QStringLiteral("Bloco A"), eur("250"), 1, eur("10")});
         zoneB = addZone(db(), c1, {QStringLiteral("Bloco B"), eur("250"), 1, eur("10")});
         zoneC = addZone(db(), c1, {QStringLiteral("Bloco C"), eur("500"), 2, eur("20")});
-        addFraction(db(), c1, {QStringLiteral("   1"), zoneA, eur("250"), eur("10")});
-        addFraction(db(), c1, {QStringLiteral("   2"), zoneB, eur("250"), eur("10")});
-        addFraction(db(), c1, {QStringLiteral("   3"), zoneC, eur("200"), eur("5")});
-        addFraction(db(), c1, {QStringLiteral("   4"), zoneC, eur("300"), eur("15")});
+        addBudgetFraction(db(), c1, {QStringLiteral("   1"), zoneA, eur("250"), eur("10")});
+        addBudgetFraction(db(), c1, {QStringLiteral("   2"), zoneB, eur("250"), eur("10")});
+        addBudgetFraction(db(), c1, {QStringLiteral("   3"), zoneC, eur("200"), eur("5")});
+        addBudgetFraction(db(), c1, {QStringLiteral("   4"), zoneC, eur("300"), eur("15")});
         orc = addBudget(db(), c1, 2024);
         // The budget window's months, kept by the save.
         addZoneRow(db(), orc, zoneA, QStringLiteral("SSSSSSSSSSSS"), QStringLiteral("SNNNNNNNNNNN"));

@@ -10,8 +10,8 @@ namespace lumiro::test::budgets {
 
 inline void seedSheetFixture(db::Database& db)
 {
-    addCondominium(db, {.codigo = QStringLiteral("C1"), .nome = QStringLiteral("Edifício Sol")});
-    addCondominium(db, {.codigo = QStringLiteral("C2"), .nome = QStringLiteral("Torre Lua")});
+    addCondominium(db, {.codigo = QStringLiteral("C1"), .nome = QStringLiteral("Edifício Sol"), .counter = false});
+    addCondominium(db, {.codigo = QStringLiteral("C2"), .nome = QStringLiteral("Torre Lua"), .counter = false});
     db.exec(QStringLiteral("UPDATE TCondominio SET Morada = ?, NContribuinte = ?, NZonas = 2, NFraccoes = 3, "
                            "Permilagem = ?, ArtigoMatricial = ?, ValorMatricial = ?, CartorioNotarial = ?, Obs = ? "
                            "WHERE CodCondominio = ?"),
@@ -22,13 +22,13 @@ inline void seedSheetFixture(db::Database& db)
                                                               .permilagem = eur("700"), .nFraccoes = 2});
     const std::int64_t b = addZone(db, QStringLiteral("C1"), {.nome = QStringLiteral("Bloco B"),
                                                               .permilagem = eur("300"), .nFraccoes = 1});
-    addFraction(db, QStringLiteral("C1"), {.codigo = QStringLiteral("   1"), .zona = a, .permilagem = eur("400"),
+    addBudgetFraction(db, QStringLiteral("C1"), {.codigo = QStringLiteral("   1"), .zona = a, .permilagem = eur("400"),
                                            .quotaOrc = eur("40"), .quotaFR = eur("4")});
-    addFraction(db, QStringLiteral("C1"), {.codigo = QStringLiteral("   2"), .zona = a, .permilagem = eur("300"),
+    addBudgetFraction(db, QStringLiteral("C1"), {.codigo = QStringLiteral("   2"), .zona = a, .permilagem = eur("300"),
                                            .quotaOrc = eur("30"), .quotaFR = eur("3")});
-    addFraction(db, QStringLiteral("C1"), {.codigo = QStringLiteral("   3"), .zona = b, .permilagem = eur("300"),
+    addBudgetFraction(db, QStringLiteral("C1"), {.codigo = QStringLiteral("   3"), .zona = b, .permilagem = eur("300"),
                                            .quotaOrc = eur("30,25"), .quotaFR = eur("3")});
-    addFraction(db, QStringLiteral("C2"), {.codigo = QStringLiteral("   9"), .permilagem = eur("1000")});
+    addBudgetFraction(db, QStringLiteral("C2"), {.codigo = QStringLiteral("   9"), .permilagem = eur("1000")});
     const auto payer = [&](const char* nome) {
         return RowBuilder(QStringLiteral("TPagador")).set(QStringLiteral("Nome"), QString::fromUtf8(nome))
             .insert(db, QStringLiteral("CodPagador"));

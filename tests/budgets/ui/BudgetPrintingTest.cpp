@@ -48,10 +48,10 @@ protected:
         session().userLevel = 3;
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Orcamento"), 1, 1, 1, 1);
         db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
-        addCondominium(db());
-        addCondominium(db(), {.codigo = QStringLiteral("XY9"), .nome = QStringLiteral("Torre Lua")});
-        const std::int64_t a = addZone(db(), c1, QStringLiteral("Bloco A"), eur("600"));
-        const std::int64_t b = addZone(db(), c1, QStringLiteral("Bloco B"), eur("400"));
+        addCondominium(db(), {.counter = false});
+        addCondominium(db(), {.codigo = QStringLiteral("XY9"), .nome = QStringLiteral("Torre Lua"), .counter = false});
+        const std::int64_t a = addZone(db(), c1, {.nome = QStringLiteral("Bloco A"), .permilagem = eur("600")});
+        const std::int64_t b = addZone(db(), c1, {.nome = QStringLiteral("Bloco B"), .permilagem = eur("400")});
         addInsuredFraction(db(), c1, {.codigo = QStringLiteral("   1"), .permilagem = eur("350")}, a);
         addInsuredFraction(db(), c1, {.codigo = QStringLiteral("   2"), .permilagem = eur("250")}, a);
         addInsuredFraction(db(), c1, {.codigo = QStringLiteral("   3"), .permilagem = eur("400")}, b);

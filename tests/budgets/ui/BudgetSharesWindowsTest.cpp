@@ -53,12 +53,12 @@ protected:
         session().userName = QStringLiteral("Ana");
         session().userLevel = 3;
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Orcamento"), 1, 1, 1, 1);
-        addCondominium(db());
+        addCondominium(db(), {.counter = false});
         zoneA = addZone(db(), c1, {QStringLiteral("Bloco A"), eur("600"), 2});
         zoneB = addZone(db(), c1, {QStringLiteral("Bloco B"), eur("400"), 1});
-        addFraction(db(), c1, {QStringLiteral("   1"), zoneA, eur("300")});
-        addFraction(db(), c1, {QStringLiteral("   2"), zoneA, eur("300")});
-        addFraction(db(), c1, {QStringLiteral("   3"), zoneB, eur("400")});
+        addBudgetFraction(db(), c1, {QStringLiteral("   1"), zoneA, eur("300")});
+        addBudgetFraction(db(), c1, {QStringLiteral("   2"), zoneA, eur("300")});
+        addBudgetFraction(db(), c1, {QStringLiteral("   3"), zoneB, eur("400")});
         orc = addBudget(db(), c1, 2024);
         for (std::int64_t z : {zoneA, zoneB})
             addZoneRow(db(), orc, z, QStringLiteral("SSSSSSSSSSSS"), QStringLiteral("SSSSSSSSSSSS"));
@@ -206,7 +206,7 @@ TEST_P(BudgetSharesWindowsTest, TheHeadingWindowComparesTheZonesWithTheAnnualVal
     // Three zones of one fraction each.
     db().exec(QStringLiteral("UPDATE TZona SET NFraccoes = 1"));
     const std::int64_t zoneC = addZone(db(), c1, {QStringLiteral("Garagens"), eur("0"), 1});
-    addFraction(db(), c1, {QStringLiteral("   4"), zoneC, eur("0")});
+    addBudgetFraction(db(), c1, {QStringLiteral("   4"), zoneC, eur("0")});
     main_ = std::make_unique<shell::ui::MainWindow>(session(), registry_);
     BudgetedHeadingWindow h(session(), context(), &registry_, 0);
     h.show();

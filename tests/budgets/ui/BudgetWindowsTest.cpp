@@ -47,9 +47,9 @@ protected:
         session().userLevel = 3;
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Orcamento"), 1, 1, 1, 1);
         // Budget months left to the user, reserve-fund months quarterly.
-        addCondominium(db(), {.pagOrcamento = 5, .pagFR = 2});
-        zoneA = addZone(db(), c1, QStringLiteral("Bloco A"), eur("600"));
-        zoneB = addZone(db(), c1, QStringLiteral("Bloco B"), eur("400"));
+        addCondominium(db(), {.pagOrcamento = 5, .pagFR = 2, .counter = false});
+        zoneA = addZone(db(), c1, {.nome = QStringLiteral("Bloco A"), .permilagem = eur("600")});
+        zoneB = addZone(db(), c1, {.nome = QStringLiteral("Bloco B"), .permilagem = eur("400")});
         budgets::ui::registerWindows(registry_);
     }
     void TearDown() override
@@ -240,7 +240,8 @@ TEST_P(BudgetWindowsTest, ABudgetShowsItsZonesHeadingsAndTotals)
 
 TEST_P(BudgetWindowsTest, TheExerciseIsCheckedAndNewBudgetsOnlyBorderTheOthers)
 {
-    addCondominium(db(), {.codigo = QStringLiteral("X9"), .nome = QStringLiteral("Antigo"), .estado = QStringLiteral("3")});
+    addCondominium(db(), {.codigo = QStringLiteral("X9"), .nome = QStringLiteral("Antigo"),
+                          .estado = QStringLiteral("3"), .counter = false});
     addBudget(db(), c1, 2020);
     addBudget(db(), c1, 2021);
     db().exec(QStringLiteral("UPDATE TCondominio SET Exercicio = 2021 WHERE CodCondominio = 'C1'"));
@@ -375,7 +376,8 @@ TEST_P(BudgetWindowsTest, ADeletionAsksWithNoAsDefaultAndIsRefusedWhileARunKeeps
 // by its list text, has nothing shown or deleted.
 TEST_P(BudgetWindowsTest, ACommandRefusesACondominiumThatIsNotActiveLeftUncheckedInTheBox)
 {
-    addCondominium(db(), {.codigo = QStringLiteral("X9"), .nome = QStringLiteral("Antigo"), .estado = QStringLiteral("3")});
+    addCondominium(db(), {.codigo = QStringLiteral("X9"), .nome = QStringLiteral("Antigo"),
+                          .estado = QStringLiteral("3"), .counter = false});
     const std::int64_t old = addBudget(db(), QStringLiteral("X9"), 2024);
     addBudget(db(), c1, 2024);
     BudgetWindow* w = open();

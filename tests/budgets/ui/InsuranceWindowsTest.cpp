@@ -51,11 +51,11 @@ protected:
         session().userCode = QStringLiteral("U1");
         for (const char* key : {"Seguro", "ActSeguro", "SegFraccoes"})
             test::setRights(db(), QStringLiteral("U1"), QString::fromLatin1(key), 1, 1, 1, 1);
-        addCondominium(db(), {.codigo = c1, .nome = QStringLiteral("Edifício Sol")});
-        addCondominium(db(), {.codigo = QStringLiteral("XY9"), .nome = QStringLiteral("Torre Lua")});
+        addCondominium(db(), {.codigo = c1, .nome = QStringLiteral("Edifício Sol"), .counter = false});
+        addCondominium(db(), {.codigo = QStringLiteral("XY9"), .nome = QStringLiteral("Torre Lua"), .counter = false});
         fidelidade = addInsurer(db(), QStringLiteral("Fidelidade"));
         tranquilidade = addInsurer(db(), QStringLiteral("Tranquilidade"));
-        const std::int64_t zone = addZone(db(), c1, QStringLiteral("Bloco A"), eur("1000"));
+        const std::int64_t zone = addZone(db(), c1, {.nome = QStringLiteral("Bloco A"), .permilagem = eur("1000")});
         for (auto [cod, permilagem] : {std::pair{"   1", "600"}, std::pair{"   2", "250"}, std::pair{"   3", "150"}})
             addInsuredFraction(db(), c1, {.codigo = QString::fromLatin1(cod), .permilagem = eur(permilagem)}, zone);
         budgets::ui::registerWindows(registry_);
@@ -420,9 +420,11 @@ TEST_P(InsuranceWindowsTest, TheUpdateWindowPrintsTheCondominiumsActivePolicyAnd
     db().exec(QStringLiteral("UPDATE TActSeguro SET Obrigat = ?, Capital = ?, DtVencimento = ? WHERE CodActSeguro = ?"),
               {eur("90000"), eur("95500,25"), d("15-01-2024"), u});
     // Neither an inactive policy of the condominium nor another condominium's.
-    const std::int64_t old = addPolicy(db(), {.companhia = fidelidade, .nApolice = QStringLiteral("FD-OLD"), .activa = false});
+    const std::int64_t old = addPolicy(db(), {.companhia = fidelidade, .nApolice = QStringLiteral("FD-OLD"),
+                                              .activa = false});
     addUpdate(db(), old, "01-01-2022", "31-12-2022", "80", true);
-    const std::int64_t other = addPolicy(db(), {.condominio = QStringLiteral("XY9"), .nApolice = QStringLiteral("XY-1")});
+    const std::int64_t other = addPolicy(db(), {.condominio = QStringLiteral("XY9"),
+                                                .nApolice = QStringLiteral("XY-1")});
     addUpdate(db(), other, "01-01-2024", nullptr, "70", true);
 
     auto* w = open<UpdateWindow>(QStringLiteral("frmSegActValores"), QStringLiteral("consultar"),
