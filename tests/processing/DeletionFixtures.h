@@ -21,7 +21,7 @@ namespace lumiro::test::processing {
 inline void deletionCondominium(db::Database& db, const QString& cod, const QString& nome = QString(),
                                 const QString& estado = QStringLiteral("2"))
 {
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = cod;
     c.nome = nome.isEmpty() ? QStringLiteral("Edifício %1").arg(cod) : nome;
     c.estado = estado;

@@ -83,19 +83,19 @@ protected:
     std::int64_t condominium(const QString& cod, int fractions, std::optional<int> diaEmisAviso = 5,
                              const QString& mesesOrc = kEveryMonth)
     {
-        CondominiumSpec c;
+        CondominiumSpec c = chargedCondominium();
         c.codigo = cod;
         c.nome = QStringLiteral("Edifício %1").arg(cod);
         c.diaEmisAviso = diaEmisAviso;
         addCondominium(db(), c);
         const std::int64_t zona = addZone(db(), cod, QStringLiteral("Habitação"));
         for (int i = 0; i < fractions; ++i) {
-            FractionFixture f;
-            f.codigo = QString(QChar(u'A' + i));
+            FractionSpec f = chargedFraction();
+            f.codigo = fractionCode(QString(QChar(u'A' + i)));
             f.zona = zona;
             f.quotaOrc = eur("1200");
-            f.proprietario = addPayer(db(), QStringLiteral("Dono%1").arg(f.codigo));
-            f.inquilino = addPayer(db(), QStringLiteral("Inq%1").arg(f.codigo));
+            f.proprietario = addPayer(db(), QStringLiteral("Dono%1").arg(f.codigo.trimmed()));
+            f.inquilino = addPayer(db(), QStringLiteral("Inq%1").arg(f.codigo.trimmed()));
             addFraction(db(), cod, f);
             setInsurance(db(), cod, f.codigo, std::nullopt, Money::fromUnits(100));
         }
@@ -208,10 +208,10 @@ TEST_P(InsuranceNoticesTest, TheClosingPassBillsFractionsWithoutNoticesOfTheMont
     const std::int64_t orcamento = db().scalar(QStringLiteral("SELECT CodOrcamento FROM TOrcamento")).toInt();
     addBudgetZone(db(), orcamento, garagens, kNoMonth, kNoMonth);
     for (const char* g : {"G1", "G2"}) {
-        FractionFixture f;
-        f.codigo = QString::fromLatin1(g);
+        FractionSpec f = chargedFraction();
+        f.codigo = fractionCode(QString::fromLatin1(g));
         f.zona = garagens;
-        f.proprietario = addPayer(db(), QStringLiteral("Dono%1").arg(f.codigo));
+        f.proprietario = addPayer(db(), QStringLiteral("Dono%1").arg(f.codigo.trimmed()));
         addFraction(db(), cod, f);
         setInsurance(db(), cod, f.codigo, eur("60"), Money::fromUnits(100));
     }

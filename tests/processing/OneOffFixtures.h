@@ -18,33 +18,22 @@ namespace lumiro::test::processing {
 // The condominium of the one-off tests.
 inline const QString kOneOffCond = QStringLiteral("C001");
 
-struct OneOffFraction {
-    QString codigo;                       // right-justified when written
-    QString nome;
-    std::int64_t zona = 0;
-    std::optional<Money> permilagem;
-    std::optional<Money> aux1;
-    std::optional<std::int64_t> proprietario;
-    std::optional<std::int64_t> inquilino;
-    std::optional<Money> percExtrProp = Money::fromUnits(100);
-    std::optional<Money> percOrcProp = Money::fromUnits(100);
-    std::optional<Money> percFrProp = Money::fromUnits(100);
-    std::optional<Money> percSegProp = Money::fromUnits(100);
-};
-
-inline void addOneOffFraction(db::Database& db, const QString& cod, const OneOffFraction& f)
+// The one-off tests' fraction: no name, weight, owner or tenant (Null)
+// until the test gives them, no auxiliary weight (0), its owner paying the
+// whole of every charge. Its code is stored right-justified (fractionCode).
+inline FractionSpec oneOffFraction()
 {
-    fractionRow(cod, fractionCode(f.codigo), f.zona)
-        .set(QStringLiteral("Nome"), f.nome)
-        .set(QStringLiteral("Permilagem"), f.permilagem)
-        .set(QStringLiteral("PermilagemAux1"), f.aux1.value_or(Money()))
-        .set(QStringLiteral("CodProprietario"), f.proprietario)
-        .set(QStringLiteral("CodInquilino"), f.inquilino)
-        .set(QStringLiteral("PercExtr_Prop"), f.percExtrProp)
-        .set(QStringLiteral("PercOrc_Prop"), f.percOrcProp)
-        .set(QStringLiteral("PercFr_Prop"), f.percFrProp)
-        .set(QStringLiteral("PercSeg_Prop"), f.percSegProp)
-        .insert(db);
+    const Money all = Money::fromUnits(100);
+    return {.codigo = QString(),
+            .permilagem = db::Value(),
+            .aux1 = Money(),
+            .nome = QString(),
+            .percOrcProp = all,
+            .percFrProp = all,
+            .percSegProp = all,
+            .percExtrProp = all,
+            .proprietario = db::Value(),
+            .inquilino = db::Value()};
 }
 
 // "C001 - Edifício Sol", active, exercise `exercicio` with its budget from
@@ -52,7 +41,7 @@ inline void addOneOffFraction(db::Database& db, const QString& cod, const OneOff
 inline std::int64_t oneOffCondominium(db::Database& db, int exercicio = 2024, const QDate& inicio = QDate(2024, 1, 1),
                                       bool budget = true)
 {
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = kOneOffCond;
     c.nome = QStringLiteral("Edifício Sol");
     c.exercicio = exercicio;

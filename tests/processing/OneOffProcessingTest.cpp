@@ -71,15 +71,15 @@ protected:
     void fraction(const QString& codigo, std::optional<Money> permilagem, std::optional<std::int64_t> owner,
                   std::optional<std::int64_t> tenant = std::nullopt, std::optional<Money> percExtr = Money::fromUnits(100))
     {
-        OneOffFraction f;
-        f.codigo = codigo;
+        FractionSpec f = oneOffFraction();
+        f.codigo = fractionCode(codigo);
         f.nome = QStringLiteral("Fracção ") + codigo;
         f.zona = zona_;
         f.permilagem = permilagem;
         f.proprietario = owner;
         f.inquilino = tenant;
         f.percExtrProp = percExtr;
-        addOneOffFraction(db(), kOneOffCond, f);
+        addFraction(db(), kOneOffCond, f);
     }
     OneOffRequest unico(const QString& total, std::vector<GridRow> rows, const QDate& emissao = QDate(2024, 3, 15))
     {

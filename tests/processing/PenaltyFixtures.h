@@ -73,14 +73,14 @@ inline std::int64_t penaltyCondominium(db::Database& db, const QString& cod, std
                                        std::optional<std::int64_t> tenant = std::nullopt,
                                        const QString& fraccao = QStringLiteral("A"))
 {
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = cod;
     c.nome = QStringLiteral("Edifício %1").arg(cod);
     c.exercicio = 2024;
     addCondominium(db, c);
     const std::int64_t zona = addZone(db, cod, QStringLiteral("Geral"));
-    FractionFixture f;
-    f.codigo = fraccao;
+    FractionSpec f = chargedFraction();
+    f.codigo = fractionCode(fraccao);
     f.zona = zona;
     f.proprietario = owner;
     f.inquilino = tenant;

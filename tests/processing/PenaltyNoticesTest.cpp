@@ -29,8 +29,8 @@ protected:
         ana_ = addPayer(db(), QStringLiteral("Ana Lopes"));
         rui_ = addPayer(db(), QStringLiteral("Rui Sousa"));
         zona_ = penaltyCondominium(db(), kPenaltyCond, ana_, rui_);
-        FractionFixture b;
-        b.codigo = QStringLiteral("B");
+        FractionSpec b = chargedFraction();
+        b.codigo = fractionCode(QStringLiteral("B"));
         b.zona = zona_;
         b.proprietario = rui_;
         addFraction(db(), kPenaltyCond, b);
@@ -93,8 +93,8 @@ LUMIRO_BOTH_ENGINES(PenaltyNoticesTest);
 
 TEST_P(PenaltyNoticesTest, TableListsOwnerBeforeTenantWithTheirChargesAndCredit)
 {
-    FractionFixture c;
-    c.codigo = QStringLiteral("C"); // no payer: not listed
+    FractionSpec c = chargedFraction();
+    c.codigo = fractionCode(QStringLiteral("C")); // no payer: not listed
     c.zona = zona_;
     addFraction(db(), kPenaltyCond, c);
     // Credit of Ana in "A" up to D; a later one and one of Rui do not count.

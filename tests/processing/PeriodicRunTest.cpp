@@ -122,15 +122,15 @@ LUMIRO_BOTH_ENGINES(PeriodicRunTest);
 // The main case: budget 1200 split 30/70, reserve fund 240 paid by the owner.
 TEST_P(PeriodicRunTest, BillsAFractionsSharesInOrderWithConsecutiveNumbers)
 {
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = QStringLiteral("C001");
     c.nome = QStringLiteral("Edifício Sol");
     addCondominium(db(), c);
     const std::int64_t zona = addZone(db(), c.codigo, QStringLiteral("Habitação"));
     const std::int64_t dono = addPayer(db(), QStringLiteral("Ana Proprietária"));
     const std::int64_t inquilino = addPayer(db(), QStringLiteral("Rui Inquilino"));
-    FractionFixture f;
-    f.codigo = QStringLiteral("A");
+    FractionSpec f = chargedFraction();
+    f.codigo = fractionCode(QStringLiteral("A"));
     f.zona = zona;
     f.quotaOrc = eur("1200");
     f.quotaFR = eur("240");
@@ -229,14 +229,14 @@ TEST_P(PeriodicRunTest, AmountsAndDescriptionsOfTheMonth)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.cod);
         const QString cod = QString::fromLatin1(k.cod);
-        CondominiumSpec c;
+        CondominiumSpec c = chargedCondominium();
         c.codigo = cod;
         c.nome = QStringLiteral("Edifício ") + cod;
         c.pagOrcamento = k.pagOrcamento;
         addCondominium(db(), c);
         const std::int64_t zona = addZone(db(), cod, QStringLiteral("Geral"));
-        FractionFixture f;
-        f.codigo = QStringLiteral("A");
+        FractionSpec f = chargedFraction();
+        f.codigo = fractionCode(QStringLiteral("A"));
         f.zona = zona;
         f.quotaOrc = eur(k.quota);
         addFraction(db(), cod, f);
@@ -320,7 +320,7 @@ TEST_P(PeriodicRunTest, ChecksRefuseOrCancelBeforeAnythingIsWritten)
 TEST_P(PeriodicRunTest, ABatchStopsWhenAMarkedCondominiumHasNoBudgetForTheMonth)
 {
     simpleCondominium(db(), QStringLiteral("C001"), 2);
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = QStringLiteral("C002");
     c.nome = QStringLiteral("Edifício Lua");
     addCondominium(db(), c);
@@ -351,7 +351,7 @@ TEST_P(PeriodicRunTest, ABatchStopsWhenAMarkedCondominiumHasNoBudgetForTheMonth)
 TEST_P(PeriodicRunTest, AMonthWithoutABudgetSaysWhy)
 {
     simpleCondominium(db(), QStringLiteral("C001"), 2);
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = QStringLiteral("C002");
     addCondominium(db(), c);
     const QString nothing = texto(txt::NaoExistemValoresAProcessarNeste_11397) + QLatin1Char('\n');
@@ -433,14 +433,14 @@ TEST_P(PeriodicRunTest, ANumberingAnomalyRollsTheWholeRunBack)
 // An exercise that ends on the month's issue date: the month belongs to it.
 TEST_P(PeriodicRunTest, APeriodEndingOnTheIssueDateBillsUnderItsExercise)
 {
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = QStringLiteral("C001");
     c.nome = QStringLiteral("Edifício Sol");
     c.exercicio = 2024;
     addCondominium(db(), c);
     const std::int64_t zona = addZone(db(), c.codigo, QStringLiteral("Geral"));
-    FractionFixture f;
-    f.codigo = QStringLiteral("A");
+    FractionSpec f = chargedFraction();
+    f.codigo = fractionCode(QStringLiteral("A"));
     f.zona = zona;
     f.quotaOrc = eur("1200");
     addFraction(db(), c.codigo, f);
@@ -481,22 +481,22 @@ TEST_P(PeriodicRunTest, AQuotaWithoutTheOwnersPercentageIsRefusedNamingTheFracti
 // in the closing pass every fraction still without a notice of the month.
 TEST_P(PeriodicRunTest, TheInsuranceStepIsHandedTheFractionsOfBothPasses)
 {
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = QStringLiteral("C001");
     c.nome = QStringLiteral("Edifício Sol");
     c.exercicio = 2025;
     addCondominium(db(), c);
     const std::int64_t habitacao = addZone(db(), c.codigo, QStringLiteral("Habitação"));
     const std::int64_t garagens = addZone(db(), c.codigo, QStringLiteral("Garagens"));
-    FractionFixture f;
+    FractionSpec f = chargedFraction();
     f.zona = habitacao;
     f.quotaOrc = eur("1200");
-    f.codigo = QStringLiteral("A");
+    f.codigo = fractionCode(QStringLiteral("A"));
     addFraction(db(), c.codigo, f);
-    f.codigo = QStringLiteral("B");
+    f.codigo = fractionCode(QStringLiteral("B"));
     f.quotaOrc = Money(); // nothing to bill
     addFraction(db(), c.codigo, f);
-    f.codigo = QStringLiteral("G");
+    f.codigo = fractionCode(QStringLiteral("G"));
     f.zona = garagens;
     f.quotaOrc = eur("120");
     addFraction(db(), c.codigo, f);
@@ -539,13 +539,13 @@ TEST_P(PeriodicRunTest, TheInsuranceStepIsHandedTheFractionsOfBothPasses)
 // budget that bills nothing this month: both messages, in order.
 TEST_P(PeriodicRunTest, AnIndividualRunThatBillsNothingSaysTheMonthWasProcessed)
 {
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = QStringLiteral("C001");
     c.nome = QStringLiteral("Edifício Sol");
     addCondominium(db(), c);
     const std::int64_t zona = addZone(db(), c.codigo, QStringLiteral("Geral"));
-    FractionFixture f;
-    f.codigo = QStringLiteral("A");
+    FractionSpec f = chargedFraction();
+    f.codigo = fractionCode(QStringLiteral("A"));
     f.zona = zona;
     f.quotaOrc = eur("1200");
     addFraction(db(), c.codigo, f);
@@ -561,19 +561,19 @@ TEST_P(PeriodicRunTest, AnIndividualRunThatBillsNothingSaysTheMonthWasProcessed)
 
 TEST_P(PeriodicRunTest, BatchGridRowsAndTotals)
 {
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = QStringLiteral("C001");
     c.nome = QStringLiteral("Edifício Sol");
     c.diaEmisAviso = std::nullopt;
     c.diaVenc = std::nullopt;
     addCondominium(db(), c);
     const std::int64_t zona = addZone(db(), c.codigo, QStringLiteral("Geral"));
-    FractionFixture f;
+    FractionSpec f = chargedFraction();
     f.zona = zona;
     f.quotaOrc = eur("1200");
     f.quotaFR = eur("120");
     for (const char* code : {"A", "B"}) {
-        f.codigo = QString::fromLatin1(code);
+        f.codigo = fractionCode(QString::fromLatin1(code));
         addFraction(db(), c.codigo, f);
     }
     const std::int64_t orcamento = addBudget(db(), c.codigo, QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31));
@@ -656,7 +656,7 @@ TEST_P(PeriodicRunTest, TheServerStatementsOfACondominiumDoNotGrowWithItsFractio
     // Fractions in two zones; the owner pays the budget, the tenant the
     // reserve fund.
     const auto condominium = [this](const QString& cod, int fractions) {
-        CondominiumSpec c;
+        CondominiumSpec c = chargedCondominium();
         c.codigo = cod;
         c.nome = cod;
         addCondominium(db(), c);
@@ -664,8 +664,8 @@ TEST_P(PeriodicRunTest, TheServerStatementsOfACondominiumDoNotGrowWithItsFractio
         const std::int64_t owner = addPayer(db(), QStringLiteral("Dono ") + cod);
         const std::int64_t tenant = addPayer(db(), QStringLiteral("Inquilino ") + cod);
         for (int i = 0; i < fractions; ++i) {
-            FractionFixture f;
-            f.codigo = QString::number(i + 1);
+            FractionSpec f = chargedFraction();
+            f.codigo = fractionCode(QString::number(i + 1));
             f.zona = zones[i % 2];
             f.quotaOrc = Money::fromUnits(1200);
             f.quotaFR = Money::fromUnits(120);

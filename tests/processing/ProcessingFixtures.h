@@ -31,67 +31,54 @@ inline Money eur(const char* text)
     return *Money::parse(QString::fromUtf8(text));
 }
 
-struct CondominiumSpec {
-    QString codigo;
-    QString nome;
-    int exercicio = 2025;
-    std::optional<int> diaEmisAviso = 5;
-    std::optional<int> diaVenc = 8;
-    int pagOrcamento = 1;
-    int pagFR = 1;
-    QString estado = QStringLiteral("2");
-    bool counter = true;
-};
-
-inline void addCondominium(db::Database& db, const CondominiumSpec& c)
-{
-    insertCondominium(db, condominiumRow(c.codigo, c.nome, c.estado)
-                              .set(QStringLiteral("Exercicio"), c.exercicio)
-                              .set(QStringLiteral("DiaEmisAviso"), c.diaEmisAviso)
-                              .set(QStringLiteral("DiaVenc"), c.diaVenc)
-                              .set(QStringLiteral("PagOrcamento"), c.pagOrcamento)
-                              .set(QStringLiteral("PagFR"), c.pagFR),
-                      c.counter);
-}
-
+using test::addCondominium;
+using test::addFraction;
 using test::addPayer;
 using test::addZone;
+using test::CondominiumSpec;
+using test::FractionSpec;
 
-struct FractionFixture {
-    QString codigo;                      // right-justified to four characters when written
-    std::int64_t zona = 0;
-    std::optional<Money> quotaOrc;
-    std::optional<Money> quotaFR;
-    std::optional<Money> percOrcProp = Money::fromUnits(100);
-    std::optional<Money> percFrProp = Money::fromUnits(100);
-    std::optional<std::int64_t> proprietario;
-    std::optional<std::int64_t> inquilino;
-};
+// The charge runs' condominium: exercise 2025, notices issued on day 5 and
+// due on day 8, budget and reserve fund billed with periodicity 1, no
+// reserve-fund kind; code and name empty until the test gives them.
+inline CondominiumSpec chargedCondominium()
+{
+    return {.codigo = QString(),
+            .nome = QString(),
+            .exercicio = 2025,
+            .pagOrcamento = 1,
+            .pagFR = 1,
+            .fr = QString(),
+            .diaEmisAviso = 5,
+            .diaVenc = 8};
+}
+
+// The charge runs' fraction: its owner pays the whole budget and reserve
+// fund, and the collective insurance; no quotas, owner or tenant (Null)
+// until the test gives them. Its code is stored right-justified
+// (fractionCode).
+inline FractionSpec chargedFraction()
+{
+    return {.codigo = QString(),
+            .quotaOrc = db::Value(),
+            .quotaFR = db::Value(),
+            .percOrcProp = Money::fromUnits(100),
+            .percFrProp = Money::fromUnits(100),
+            .proprietario = db::Value(),
+            .inquilino = db::Value(),
+            .pagaSegColect = true};
+}
 
 inline QString fractionCode(const QString& code)
 {
     return code.rightJustified(4, QLatin1Char(' '));
 }
 
-inline void addFraction(db::Database& db, const QString& cod, const FractionFixture& f)
-{
-    fractionRow(cod, fractionCode(f.codigo), f.zona)
-        .set(QStringLiteral("QuotaOrc"), f.quotaOrc)
-        .set(QStringLiteral("QuotaFR"), f.quotaFR)
-        .set(QStringLiteral("PercOrc_Prop"), f.percOrcProp)
-        .set(QStringLiteral("PercFr_Prop"), f.percFrProp)
-        .set(QStringLiteral("CodProprietario"), f.proprietario)
-        .set(QStringLiteral("CodInquilino"), f.inquilino)
-        .set(QStringLiteral("PagaSegColect"), true)
-        .insert(db);
-}
-
+// A budget as the budget windows leave it, launched unless told.
 inline std::int64_t addBudget(db::Database& db, const QString& cod, const QString& periodo, const QDate& inicio,
                               const QDate& fim, bool lancado = true)
 {
-    return db.insert(QStringLiteral("INSERT INTO TOrcamento (CodCondominio, Periodo, DtInicio, DtFim, ValLancado) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     {cod, periodo, inicio, fim, lancado}, QStringLiteral("CodOrcamento"));
+    return test::addBudget(db, cod, {.periodo = periodo, .inicio = inicio, .fim = fim, .lancado = lancado});
 }
 
 inline void addBudgetZone(db::Database& db, std::int64_t orcamento, std::int64_t zona, const QString& mesesOrc,
@@ -137,14 +124,14 @@ const QString kNoMonth = QStringLiteral("NNNNNNNNNNNN");
 inline std::int64_t simpleCondominium(db::Database& db, const QString& cod, int fractions, Money quotaOrc = Money::fromUnits(1200),
                                       const QString& nome = QString())
 {
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = cod;
     c.nome = nome.isEmpty() ? QStringLiteral("Edifício %1").arg(cod) : nome;
     addCondominium(db, c);
     const std::int64_t zona = addZone(db, cod, QStringLiteral("Geral"));
     for (int i = 0; i < fractions; ++i) {
-        FractionFixture f;
-        f.codigo = QString(QChar(u'A' + i));
+        FractionSpec f = chargedFraction();
+        f.codigo = fractionCode(QString(QChar(u'A' + i)));
         f.zona = zona;
         f.quotaOrc = quotaOrc;
         f.proprietario = addPayer(db, QStringLiteral("Proprietário %1 %2").arg(cod).arg(i));

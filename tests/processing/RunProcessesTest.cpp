@@ -58,14 +58,14 @@ QStringList makeFirm(db::Database& db, int count, int fractions, int years)
     QStringList codes;
     db::Transaction tx(db);
     for (int i = 1; i <= count; ++i) {
-        CondominiumSpec c;
+        CondominiumSpec c = chargedCondominium();
         c.codigo = QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0'));
         c.nome = QStringLiteral("Edifício ") + c.codigo;
         addCondominium(db, c);
         const std::int64_t zona = addZone(db, c.codigo, QStringLiteral("Geral"));
         for (int f = 0; f < fractions; ++f) {
-            FractionFixture fixture;
-            fixture.codigo = QString(QChar(u'A' + f));
+            FractionSpec fixture = chargedFraction();
+            fixture.codigo = fractionCode(QString(QChar(u'A' + f)));
             fixture.zona = zona;
             fixture.quotaOrc = eur("1200");
             fixture.quotaFR = eur("120");

@@ -33,7 +33,7 @@ inline void budgetShare(db::Database& db, const char* table, std::int64_t orcame
 
 inline void simulationCondominium(db::Database& db)
 {
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = QStringLiteral("C001");
     c.nome = QStringLiteral("Edifício Sol");
     addCondominium(db, c);

@@ -150,7 +150,7 @@ TEST_P(NoticePrintingTest, CancellingThePrintingStopsBeforeTheNextDocument)
 TEST_P(NoticePrintingTest, GroupedOneDocumentPerPayer)
 {
     SetupRow::write(db(), {{QStringLiteral("AgruparAviso"), true}});
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = QStringLiteral("G01");
     c.nome = QStringLiteral("Galeria");
     addCondominium(db(), c);
@@ -162,8 +162,8 @@ TEST_P(NoticePrintingTest, GroupedOneDocumentPerPayer)
         std::optional<std::int64_t> dono;
     } fractions[] = {{"A", ana}, {"B", rui}, {"C", ana}, {"D", std::nullopt}};
     for (const auto& f : fractions) {
-        FractionFixture fixture;
-        fixture.codigo = QString::fromLatin1(f.fraccao);
+        FractionSpec fixture = chargedFraction();
+        fixture.codigo = fractionCode(QString::fromLatin1(f.fraccao));
         fixture.zona = zona;
         fixture.quotaOrc = eur("1200");
         fixture.proprietario = f.dono;
@@ -204,7 +204,7 @@ TEST_P(NoticePrintingTest, GroupedOneDocumentPerPayer)
 // One notice as printed, against the stored text.
 TEST_P(NoticePrintingTest, ANoticeMatchesTheStoredText)
 {
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = QStringLiteral("0042");
     c.nome = QStringLiteral("Edifício Miradouro");
     addCondominium(db(), c);
@@ -212,8 +212,8 @@ TEST_P(NoticePrintingTest, ANoticeMatchesTheStoredText)
     const std::int64_t zona = addZone(db(), c.codigo, QStringLiteral("Geral"));
     const std::int64_t dono = addPayer(db(), QStringLiteral("Maria Conceição Sá"));
     db().exec(QStringLiteral("UPDATE TPagador SET Morada = 'Av. da Liberdade, 7, 1250-140 Lisboa' WHERE CodPagador = ?"), {dono});
-    FractionFixture f;
-    f.codigo = QStringLiteral("B");
+    FractionSpec f = chargedFraction();
+    f.codigo = fractionCode(QStringLiteral("B"));
     f.zona = zona;
     f.quotaOrc = eur("1234,56");
     f.proprietario = dono;

@@ -55,13 +55,13 @@ protected:
         const char* codes[] = {"A", "B", "C"};
         const char* weights[] = {"500", "300", "200"};
         for (int i = 0; i < 3; ++i) {
-            OneOffFraction f;
-            f.codigo = QString::fromLatin1(codes[i]);
-            f.nome = QStringLiteral("Fracção ") + f.codigo;
+            FractionSpec f = oneOffFraction();
+            f.codigo = fractionCode(QString::fromLatin1(codes[i]));
+            f.nome = QStringLiteral("Fracção ") + QString::fromLatin1(codes[i]);
             f.zona = i == 2 ? loja : zona_;
             f.permilagem = eur(weights[i]);
             f.proprietario = i == 1 ? rui_ : ana_;
-            addOneOffFraction(db(), kOneOffCond, f);
+            addFraction(db(), kOneOffCond, f);
         }
     }
     void TearDown() override
@@ -75,12 +75,7 @@ protected:
         EXPECT_TRUE(test::activate(window_));
         return window_;
     }
-    template <typename T>
-    T* get(const char* name)
-    {
-        return child<T>(window_, name);
-    }
-    lumiro::ui::DataGrid* quadro() { return get<lumiro::ui::DataGrid>("Quadro"); }
+    lumiro::ui::DataGrid* quadro() { return child<lumiro::ui::DataGrid>(window_, "Quadro"); }
     static void doubleClick(lumiro::ui::DataGrid* grid, int r, int c)
     {
         const QRect cell = grid->visualRect(grid->gridModel()->index(r, c));
@@ -108,7 +103,7 @@ protected:
     }
     void acceptCondominium()
     {
-        typeAndEnter(get<QComboBox>("CmbCondominio"), kOneOffCond);
+        typeAndEnter(child<QComboBox>(window_, "CmbCondominio"), kOneOffCond);
         ASSERT_EQ(window_->codCondominio(), kOneOffCond);
     }
     QStringList press(int boxes)
@@ -130,21 +125,21 @@ TEST_P(OneOffWindowTest, AcceptsATypedCondominiumAndLocksIt)
 {
     open();
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Efectuar processamento pontual"));
-    EXPECT_EQ(get<QLineEdit>("TxDataEmissao")->text(), QStringLiteral("8"));
-    EXPECT_EQ(get<QLineEdit>("TxNDiasVencimento")->text(), QStringLiteral("10"));
-    auto* combo = get<QComboBox>("CmbCondominio");
+    EXPECT_EQ(child<QLineEdit>(window_, "TxDataEmissao")->text(), QStringLiteral("8"));
+    EXPECT_EQ(child<QLineEdit>(window_, "TxNDiasVencimento")->text(), QStringLiteral("10"));
+    auto* combo = child<QComboBox>(window_, "CmbCondominio");
     typeAndEnter(combo, kOneOffCond);
     EXPECT_EQ(combo->currentText(), QStringLiteral("C001 - Edifício Sol"));
     EXPECT_FALSE(combo->isEnabled());
-    EXPECT_TRUE(get<lumiro::ui::MaskedBox>("mkbData")->hasFocus());
+    EXPECT_TRUE(child<lumiro::ui::MaskedBox>(window_, "mkbData")->hasFocus());
     // Zones, fractions (every row marked) and the exercise's months from July.
-    auto* zona = get<QComboBox>("cmbZona");
+    auto* zona = child<QComboBox>(window_, "cmbZona");
     ASSERT_EQ(zona->count(), 2);
     EXPECT_EQ(zona->itemText(1), QStringLiteral("Lojas"));
     EXPECT_EQ(column(quadro(), 1), (QStringList{"   A", "   B", "   C"}));
     EXPECT_EQ(column(quadro(), 3), (QStringList{"500", "300", "200"}));
     EXPECT_EQ(column(quadro(), 5), (QStringList{"X", "X", "X"}));
-    auto* meses = get<lumiro::ui::DataGrid>("QuadroPeriodico");
+    auto* meses = child<lumiro::ui::DataGrid>(window_, "QuadroPeriodico");
     EXPECT_EQ(meses->text(0, 0), QStringLiteral("7"));
     EXPECT_EQ(meses->text(0, 1), QStringLiteral("J"));
     EXPECT_EQ(meses->text(2, 1), QStringLiteral("S"));
@@ -160,7 +155,7 @@ TEST_P(OneOffWindowTest, RefusesAnInactiveCondominiumFromAStaleList)
 {
     open();
     db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '3'"));
-    auto* combo = get<QComboBox>("CmbCondominio");
+    auto* combo = child<QComboBox>(window_, "CmbCondominio");
     for (const QString& typed : {QStringLiteral("C001 - Edifício Sol"), QStringLiteral("C001")}) {
         const QStringList seen = answering(1, [&] {
             combo->setFocus();
@@ -178,7 +173,7 @@ TEST_P(OneOffWindowTest, TotalBoxReadsAPointAsTheDecimalComma)
 {
     open();
     acceptCondominium();
-    auto* valor = get<QLineEdit>("txtValor");
+    auto* valor = child<QLineEdit>(window_, "txtValor");
     EXPECT_EQ(typeAndLeave(valor, QStringLiteral("1.234,5"), 1), QStringList{QStringLiteral("Valor inválido!")});
     EXPECT_EQ(valor->text(), QString());
     EXPECT_EQ(typeAndLeave(valor, QStringLiteral("1234.5"), 0), QStringList());
@@ -194,8 +189,8 @@ TEST_P(OneOffWindowTest, TotalBoxReadsAPointAsTheDecimalComma)
 TEST_P(OneOffWindowTest, MultiYearOnlyForExtraordinaryCharges)
 {
     open();
-    auto* tipo = get<QComboBox>("cmbProcessamento");
-    auto* plurianual = get<QCheckBox>("ChkPlurialAnual");
+    auto* tipo = child<QComboBox>(window_, "cmbProcessamento");
+    auto* plurianual = child<QCheckBox>(window_, "ChkPlurialAnual");
     EXPECT_EQ(tipo->count(), 6);
     EXPECT_TRUE(plurianual->isHidden());
     tipo->setCurrentIndex(3);
@@ -212,13 +207,13 @@ TEST_P(OneOffWindowTest, SpreadModeNeedsAnIssueDayAndAMonth)
 {
     open();
     acceptCondominium();
-    get<QRadioButton>("OptPeriodico")->click();
-    EXPECT_FALSE(get<lumiro::ui::MaskedBox>("mkbData")->isVisible());
-    EXPECT_TRUE(get<lumiro::ui::DataGrid>("QuadroPeriodico")->isVisible());
-    get<QComboBox>("cmbProcessamento")->setCurrentIndex(3);
-    get<QLineEdit>("txtDescricao")->setText(QStringLiteral("Pintura"));
-    typeAndLeave(get<QLineEdit>("txtValor"), QStringLiteral("100"), 0);
-    auto* dia = get<QLineEdit>("TxDataEmissao");
+    child<QRadioButton>(window_, "OptPeriodico")->click();
+    EXPECT_FALSE(child<lumiro::ui::MaskedBox>(window_, "mkbData")->isVisible());
+    EXPECT_TRUE(child<lumiro::ui::DataGrid>(window_, "QuadroPeriodico")->isVisible());
+    child<QComboBox>(window_, "cmbProcessamento")->setCurrentIndex(3);
+    child<QLineEdit>(window_, "txtDescricao")->setText(QStringLiteral("Pintura"));
+    typeAndLeave(child<QLineEdit>(window_, "txtValor"), QStringLiteral("100"), 0);
+    auto* dia = child<QLineEdit>(window_, "TxDataEmissao");
     // Letters are not typed into the day.
     typeAndLeave(dia, QStringLiteral("0x"), 0);
     EXPECT_EQ(dia->text(), QStringLiteral("0"));
@@ -227,11 +222,11 @@ TEST_P(OneOffWindowTest, SpreadModeNeedsAnIssueDayAndAMonth)
     EXPECT_EQ(press(1), QStringList{texto(txt::PorFavorSeleccioneOMesDe)});
 
     // September and January of the exercise from July, in one processing each.
-    auto* meses = get<lumiro::ui::DataGrid>("QuadroPeriodico");
+    auto* meses = child<lumiro::ui::DataGrid>(window_, "QuadroPeriodico");
     for (int row : {2, 6})
         doubleClick(meses, row, 2);
     EXPECT_EQ(meses->text(2, 2), QStringLiteral("X"));
-    get<QComboBox>("CboTipoProcessamento")->setCurrentIndex(1);
+    child<QComboBox>(window_, "CboTipoProcessamento")->setCurrentIndex(1);
     EXPECT_EQ(press(1), QStringList{texto(txt::ProcessamentoPontualProcessadoComSucesso)});
     const auto dates = db().query(QStringLiteral("SELECT Data, Valor FROM TProcessamento ORDER BY CodProcessamento"));
     ASSERT_EQ(dates.size(), 2u);
@@ -241,7 +236,7 @@ TEST_P(OneOffWindowTest, SpreadModeNeedsAnIssueDayAndAMonth)
     EXPECT_EQ(count(QStringLiteral("TAviso")), 6);
     // Cleared for the next processing.
     EXPECT_TRUE(window_->codCondominio().isEmpty());
-    EXPECT_TRUE(get<QRadioButton>("OptUmaVez")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(window_, "OptUmaVez")->isChecked());
 }
 
 TEST_P(OneOffWindowTest, SingleIssueFromEqualSharesAndMarks)
@@ -249,19 +244,19 @@ TEST_P(OneOffWindowTest, SingleIssueFromEqualSharesAndMarks)
     open();
     acceptCondominium();
     EXPECT_EQ(press(1), QStringList{texto(txt::CamposDePreenchimentoObrigatorioNaoEstao)});
-    EXPECT_TRUE(get<lumiro::ui::MaskedBox>("mkbData")->hasFocus());
-    typeAndLeave(get<lumiro::ui::MaskedBox>("mkbData"), QStringLiteral("15082025"), 0);
-    EXPECT_EQ(typeAndLeave(get<lumiro::ui::MaskedBox>("MkbDtVenc"), QStringLiteral("14082025"), 1),
+    EXPECT_TRUE(child<lumiro::ui::MaskedBox>(window_, "mkbData")->hasFocus());
+    typeAndLeave(child<lumiro::ui::MaskedBox>(window_, "mkbData"), QStringLiteral("15082025"), 0);
+    EXPECT_EQ(typeAndLeave(child<lumiro::ui::MaskedBox>(window_, "MkbDtVenc"), QStringLiteral("14082025"), 1),
               QStringList{texto(txt::DataInvalidaInferiorADataDe_10651)});
-    EXPECT_EQ(get<lumiro::ui::MaskedBox>("MkbDtVenc")->maskedText(), QStringLiteral("__-__-____"));
-    typeAndLeave(get<lumiro::ui::MaskedBox>("MkbDtVenc"), QStringLiteral("25082025"), 0);
+    EXPECT_EQ(child<lumiro::ui::MaskedBox>(window_, "MkbDtVenc")->maskedText(), QStringLiteral("__-__-____"));
+    typeAndLeave(child<lumiro::ui::MaskedBox>(window_, "MkbDtVenc"), QStringLiteral("25082025"), 0);
     // A new issue date moves a due date typed by the condominium's 8 days.
-    typeAndLeave(get<lumiro::ui::MaskedBox>("mkbData"), QStringLiteral("16082025"), 0);
-    EXPECT_EQ(get<lumiro::ui::MaskedBox>("MkbDtVenc")->maskedText(), QStringLiteral("24-08-2025"));
-    get<QComboBox>("cmbProcessamento")->setCurrentIndex(3);
-    get<QLineEdit>("txtDescricao")->setText(QStringLiteral("Elevador"));
-    get<QRadioButton>("OptEquit")->click();
-    typeAndLeave(get<QLineEdit>("txtValor"), QStringLiteral("100"), 0);
+    typeAndLeave(child<lumiro::ui::MaskedBox>(window_, "mkbData"), QStringLiteral("16082025"), 0);
+    EXPECT_EQ(child<lumiro::ui::MaskedBox>(window_, "MkbDtVenc")->maskedText(), QStringLiteral("24-08-2025"));
+    child<QComboBox>(window_, "cmbProcessamento")->setCurrentIndex(3);
+    child<QLineEdit>(window_, "txtDescricao")->setText(QStringLiteral("Elevador"));
+    child<QRadioButton>(window_, "OptEquit")->click();
+    typeAndLeave(child<QLineEdit>(window_, "txtValor"), QStringLiteral("100"), 0);
     EXPECT_EQ(column(quadro(), 4), (QStringList{"33,33", "33,33", "33,33"}));
 
     // A double click on an amount unmarks the row and spreads again.
@@ -282,7 +277,7 @@ TEST_P(OneOffWindowTest, SingleIssueFromEqualSharesAndMarks)
     EXPECT_TRUE(seen[0].endsWith(QStringLiteral("Deverá ser entre 01-07-2024 e 30-06-2025")));
     EXPECT_EQ(count(QStringLiteral("TProcessamento")), 0);
 
-    get<lumiro::ui::MaskedBox>("mkbData")->setMaskedText(QStringLiteral("15-03-2025"));
+    child<lumiro::ui::MaskedBox>(window_, "mkbData")->setMaskedText(QStringLiteral("15-03-2025"));
     // The grid adds up to 101,5: Yes takes it as the total. The notice covers
     // the window while it works and steps aside for each of its questions.
     auto noticeShown = [] {
@@ -306,14 +301,14 @@ TEST_P(OneOffWindowTest, SingleIssueFromEqualSharesAndMarks)
     EXPECT_EQ(seen[1], texto(txt::ProcessamentoPontualProcessadoComSucesso));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Valor FROM TProcessamento")).toMoney(), eur("101,5"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(Valor) FROM TAviso")).toMoney(), eur("101,5"));
-    EXPECT_EQ(get<QLineEdit>("txtValor")->text(), QString());
+    EXPECT_EQ(child<QLineEdit>(window_, "txtValor")->text(), QString());
 }
 
 TEST_P(OneOffWindowTest, ZoneBoxFiltersTheFractions)
 {
     open();
     acceptCondominium();
-    auto* zona = get<QComboBox>("cmbZona");
+    auto* zona = child<QComboBox>(window_, "cmbZona");
     EXPECT_EQ(typeAndLeave(zona, QStringLiteral("Garagens"), 1), QStringList{texto(txt::RegistoInexistente)});
     EXPECT_EQ(zona->currentText(), QString());
     EXPECT_EQ(quadro()->rowCount(), 3);
@@ -341,22 +336,22 @@ TEST_P(OneOffWindowTest, ConsultAndChangeOfAStoredProcessing)
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Consultar processamento"));
     EXPECT_FALSE(cmd(window_, "Processar")->isEnabled());
     EXPECT_FALSE(cmd(window_, "Limpar")->isEnabled());
-    EXPECT_FALSE(get<QLineEdit>("txtDescricao")->isEnabled());
-    EXPECT_TRUE(get<QCheckBox>("optImprimir")->isHidden());
-    EXPECT_EQ(get<QComboBox>("CmbCondominio")->currentText(), QStringLiteral("C001 - Edifício Sol"));
-    EXPECT_EQ(get<QLineEdit>("txtValor")->text(), QStringLiteral("80"));
-    EXPECT_EQ(get<QComboBox>("cmbZona")->currentText(), QStringLiteral("Geral"));
+    EXPECT_FALSE(child<QLineEdit>(window_, "txtDescricao")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>(window_, "optImprimir")->isHidden());
+    EXPECT_EQ(child<QComboBox>(window_, "CmbCondominio")->currentText(), QStringLiteral("C001 - Edifício Sol"));
+    EXPECT_EQ(child<QLineEdit>(window_, "txtValor")->text(), QStringLiteral("80"));
+    EXPECT_EQ(child<QComboBox>(window_, "cmbZona")->currentText(), QStringLiteral("Geral"));
     EXPECT_EQ(column(quadro(), 4), (QStringList{"30", "50"}));
     delete window_.data();
 
     open(OneOffWindow::Mode::Alterar, cod);
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Alterar processamento"));
     EXPECT_TRUE(cmd(window_, "Processar")->text().trimmed() == QStringLiteral("Gravar"));
-    EXPECT_FALSE(get<QLineEdit>("txtValor")->isEnabled());
-    EXPECT_FALSE(get<QComboBox>("cmbProcessamento")->isEnabled());
-    EXPECT_FALSE(get<QCheckBox>("ChkPlurialAnual")->isHidden());
-    get<QLineEdit>("txtDescricao")->setText(QStringLiteral("  Telhado e caleiras "));
-    get<QCheckBox>("ChkPlurialAnual")->setChecked(true);
+    EXPECT_FALSE(child<QLineEdit>(window_, "txtValor")->isEnabled());
+    EXPECT_FALSE(child<QComboBox>(window_, "cmbProcessamento")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(window_, "ChkPlurialAnual")->isHidden());
+    child<QLineEdit>(window_, "txtDescricao")->setText(QStringLiteral("  Telhado e caleiras "));
+    child<QCheckBox>(window_, "ChkPlurialAnual")->setChecked(true);
     window_->setAttribute(Qt::WA_DeleteOnClose, true);
     EXPECT_EQ(press(0), QStringList());
     test::settle();
@@ -405,14 +400,14 @@ TEST_P(OneOffWindowTest, PrintsTheNoticesOfTheProcessingJustWritten)
     processing::registerReports(reports());
     open();
     acceptCondominium();
-    get<lumiro::ui::MaskedBox>("mkbData")->setMaskedText(QStringLiteral("10-10-2024"));
-    get<lumiro::ui::MaskedBox>("MkbDtVenc")->setMaskedText(QStringLiteral("20-10-2024"));
-    get<QComboBox>("cmbProcessamento")->setCurrentIndex(3);
-    get<QLineEdit>("txtDescricao")->setText(QStringLiteral("Fachada"));
-    typeAndLeave(get<QLineEdit>("txtValor"), QStringLiteral("1000"), 0);
-    get<QCheckBox>("optImprimir")->setChecked(true);
-    EXPECT_FALSE(get<QPlainTextEdit>("txtMensagem")->isHidden());
-    get<QPlainTextEdit>("txtMensagem")->setPlainText(QStringLiteral("Pagar até dia 20"));
+    child<lumiro::ui::MaskedBox>(window_, "mkbData")->setMaskedText(QStringLiteral("10-10-2024"));
+    child<lumiro::ui::MaskedBox>(window_, "MkbDtVenc")->setMaskedText(QStringLiteral("20-10-2024"));
+    child<QComboBox>(window_, "cmbProcessamento")->setCurrentIndex(3);
+    child<QLineEdit>(window_, "txtDescricao")->setText(QStringLiteral("Fachada"));
+    typeAndLeave(child<QLineEdit>(window_, "txtValor"), QStringLiteral("1000"), 0);
+    child<QCheckBox>(window_, "optImprimir")->setChecked(true);
+    EXPECT_FALSE(child<QPlainTextEdit>(window_, "txtMensagem")->isHidden());
+    child<QPlainTextEdit>(window_, "txtMensagem")->setPlainText(QStringLiteral("Pagar até dia 20"));
     EXPECT_EQ(press(1), QStringList{texto(txt::ProcessamentoPontualProcessadoComSucesso)});
     const auto& copies = test::presenter().printed();
     ASSERT_EQ(copies.size(), 3u);

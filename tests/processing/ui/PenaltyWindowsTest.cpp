@@ -54,8 +54,8 @@ protected:
         ana_ = addPayer(db(), QStringLiteral("Ana Lopes"));
         rui_ = addPayer(db(), QStringLiteral("Rui Sousa"));
         const std::int64_t zona = penaltyCondominium(db(), kPenaltyCond, ana_, rui_);
-        FractionFixture b;
-        b.codigo = QStringLiteral("B");
+        FractionSpec b = chargedFraction();
+        b.codigo = fractionCode(QStringLiteral("B"));
         b.zona = zona;
         b.proprietario = rui_;
         addFraction(db(), kPenaltyCond, b);
@@ -77,7 +77,7 @@ protected:
         }
         db().exec(QStringLiteral("UPDATE TContador SET NAviso = 2"));
         for (const char* cod : {"P2", "P9"}) {
-            CondominiumSpec c;
+            CondominiumSpec c = chargedCondominium();
             c.codigo = QString::fromLatin1(cod);
             c.nome = QStringLiteral("Edifício %1").arg(c.codigo);
             c.estado = c.codigo == QLatin1String("P9") ? QStringLiteral("3") : QStringLiteral("2");
@@ -92,12 +92,7 @@ protected:
         EXPECT_TRUE(test::activate(window_.get()));
         return window_.get();
     }
-    template <typename T>
-    T* get(const char* name)
-    {
-        return child<T>(window_.get(), name);
-    }
-    lumiro::ui::MaskedBox* data() { return get<lumiro::ui::MaskedBox>("mkbData"); }
+    lumiro::ui::MaskedBox* data() { return child<lumiro::ui::MaskedBox>(window_.get(), "mkbData"); }
     // Presses "Calcular valores", runs `inTable` on the penalty table it
     // opens and closes the table if `inTable` left it open.
     void calculate(const std::function<void(PenaltyTableWindow*)>& inTable)
@@ -139,8 +134,8 @@ TEST_P(PenaltyWindowsTest, TheDateIsCheckedOnLeavingAndByTheButton)
     open();
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Penalizações"));
     EXPECT_EQ(data()->maskedText(), QStringLiteral("31-03-2024"));
-    EXPECT_TRUE(get<QRadioButton>("optIndividual")->isChecked());
-    EXPECT_EQ(get<QComboBox>("cmbCondominio")->currentText(), QStringLiteral("P1 - Edifício P1"));
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "optIndividual")->isChecked());
+    EXPECT_EQ(child<QComboBox>(window_.get(), "cmbCondominio")->currentText(), QStringLiteral("P1 - Edifício P1"));
     EXPECT_EQ(window_->property("dataPenalizacao").toDate(), kToday);
 
     auto leaveWith = [this](const QString& digits) {
@@ -170,7 +165,7 @@ TEST_P(PenaltyWindowsTest, TheDateIsCheckedOnLeavingAndByTheButton)
 TEST_P(PenaltyWindowsTest, TheCondominiumIsCheckedBeforeTheTableOpens)
 {
     open();
-    auto* combo = get<QComboBox>("cmbCondominio");
+    auto* combo = child<QComboBox>(window_.get(), "cmbCondominio");
     combo->setEditText(QStringLiteral("  "));
     EXPECT_EQ(refusals(1), QStringList{QStringLiteral("Insira o condomínio a calcular penalizações!")});
     // An inactive condominium, by its code or by its list text.
@@ -195,18 +190,18 @@ TEST_P(PenaltyWindowsTest, TheCondominiumIsCheckedBeforeTheTableOpens)
 TEST_P(PenaltyWindowsTest, TheBatchListsTheActiveCondominiumsMarkedAndOpensTheTable)
 {
     open();
-    auto* quadro = get<lumiro::ui::DataGrid>("Quadro");
+    auto* quadro = child<lumiro::ui::DataGrid>(window_.get(), "Quadro");
     EXPECT_FALSE(quadro->isVisible());
-    get<QRadioButton>("OptLote")->click();
+    child<QRadioButton>(window_.get(), "OptLote")->click();
     EXPECT_TRUE(quadro->isVisible());
-    EXPECT_FALSE(get<QComboBox>("cmbCondominio")->isVisible());
+    EXPECT_FALSE(child<QComboBox>(window_.get(), "cmbCondominio")->isVisible());
     EXPECT_EQ(column(quadro, 0), (QStringList{QStringLiteral("P1"), QStringLiteral("P2")}));
     EXPECT_EQ(column(quadro, 2), QStringList(2, QStringLiteral("X")));
     // Unmarked, then back to one condominium and to the batch: marked anew.
     quadro->gridModel()->setText(0, 2, QString());
-    get<QRadioButton>("optIndividual")->click();
+    child<QRadioButton>(window_.get(), "optIndividual")->click();
     EXPECT_EQ(quadro->rowCount(), 0);
-    get<QRadioButton>("OptLote")->click();
+    child<QRadioButton>(window_.get(), "OptLote")->click();
     EXPECT_EQ(column(quadro, 2), QStringList(2, QStringLiteral("X")));
 
     quadro->gridModel()->setText(1, 2, QString()); // P2 left out
@@ -226,7 +221,7 @@ TEST_P(PenaltyWindowsTest, TheBatchListsTheActiveCondominiumsMarkedAndOpensTheTa
         EXPECT_TRUE(t->grid()->isColumnHidden(PenaltyTableWindow::CodPagador));
     });
     EXPECT_TRUE(window_->isEnabled());
-    EXPECT_TRUE(get<QRadioButton>("OptLote")->isChecked()) << "the window stays as it was";
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "OptLote")->isChecked()) << "the window stays as it was";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TProcessamento")), 0) << "closing the table writes nothing";
 }
 
@@ -382,7 +377,7 @@ TEST_P(PenaltyWindowsTest, AMonthAfterAPeriodicRunPenaltiesArePosted)
 
     window_ = std::make_unique<PenaltiesWindow>(session(), nullptr, QDate(2025, 2, 28));
     ASSERT_TRUE(test::activate(window_.get()));
-    auto* combo = get<QComboBox>("cmbCondominio");
+    auto* combo = child<QComboBox>(window_.get(), "cmbCondominio");
     combo->setCurrentIndex(combo->findText(QStringLiteral("C1 - Sol Nascente")));
     calculate([](PenaltyTableWindow* t) {
         // 100,00 issued on 05-01-2025 and due 8 days later: 46 days late.

@@ -56,13 +56,8 @@ protected:
         return window_.get();
     }
     PeriodicWindow* w() { return window_.get(); }
-    template <typename T>
-    T* get(const char* name)
-    {
-        return child<T>(window_.get(), name);
-    }
-    QString status() { return get<QLabel>("painelMes")->text(); }
-    lumiro::ui::DataGrid* quadro() { return get<lumiro::ui::DataGrid>("Quadro"); }
+    QString status() { return child<QLabel>(window_.get(), "painelMes")->text(); }
+    lumiro::ui::DataGrid* quadro() { return child<lumiro::ui::DataGrid>(window_.get(), "Quadro"); }
     QStringList marks()
     {
         QStringList out;
@@ -73,13 +68,13 @@ protected:
     // Chooses a condominium from the combo's list and the month by its index.
     void choose(const QString& cod, int mes)
     {
-        auto* combo = get<QComboBox>("cmbCondominio");
+        auto* combo = child<QComboBox>(window_.get(), "cmbCondominio");
         for (int i = 0; i < combo->count(); ++i)
             if (combo->itemText(i).startsWith(cod + QLatin1Char(' '))) {
                 combo->setCurrentIndex(i);
                 emit combo->activated(i);
             }
-        auto* month = get<QComboBox>("cmbMes");
+        auto* month = child<QComboBox>(window_.get(), "cmbMes");
         month->setCurrentIndex(mes - 1);
         emit month->activated(mes - 1);
     }
@@ -92,7 +87,7 @@ protected:
     std::int64_t count(const QString& sql, const db::Params& params = {}) { return db().scalar(sql, params).toInt(); }
     void condominium(const QString& cod, const QString& nome, const QString& estado = QStringLiteral("2"))
     {
-        CondominiumSpec c;
+        CondominiumSpec c = chargedCondominium();
         c.codigo = cod;
         c.nome = nome;
         c.estado = estado;
@@ -109,13 +104,13 @@ TEST_P(PeriodicWindowTest, ProposesTheNextMonthAndChecksTheYear)
 {
     open(QDate(2024, 12, 20));
     EXPECT_EQ(w()->windowTitle(), QStringLiteral("Processamento periódico"));
-    EXPECT_EQ(get<QComboBox>("cmbMes")->currentText(), QStringLiteral("Janeiro"));
-    EXPECT_EQ(get<lumiro::ui::MaskedBox>("mkbAno")->maskedText(), QStringLiteral("2025"));
+    EXPECT_EQ(child<QComboBox>(window_.get(), "cmbMes")->currentText(), QStringLiteral("Janeiro"));
+    EXPECT_EQ(child<lumiro::ui::MaskedBox>(window_.get(), "mkbAno")->maskedText(), QStringLiteral("2025"));
     EXPECT_EQ(status(), QStringLiteral("Processamento do mês de Janeiro de 2025"));
-    EXPECT_TRUE(get<QRadioButton>("optIndividual")->isChecked());
-    EXPECT_TRUE(get<QCheckBox>("optImprimir")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "optIndividual")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(window_.get(), "optImprimir")->isChecked());
 
-    auto* ano = get<lumiro::ui::MaskedBox>("mkbAno");
+    auto* ano = child<lumiro::ui::MaskedBox>(window_.get(), "mkbAno");
     for (const char* refused : {"1900", "2100"}) {
         SCOPED_TRACE(refused);
         const QStringList seen = answering(1, [&] { typeAndEnter(ano, QString::fromLatin1(refused)); });
@@ -134,18 +129,18 @@ TEST_P(PeriodicWindowTest, ProposesTheNextMonthAndChecksTheYear)
     // An empty year passes the box; the button refuses it.
     ano->setMaskedText(QString());
     condominium(QStringLiteral("C1"), QStringLiteral("Sol"));
-    get<QComboBox>("cmbCondominio")->setEditText(QStringLiteral("C1"));
+    child<QComboBox>(window_.get(), "cmbCondominio")->setEditText(QStringLiteral("C1"));
     EXPECT_EQ(confirm(1), QStringList{QStringLiteral("Mês e ano são de preenchimento obrigatório!")});
-    EXPECT_TRUE(get<QComboBox>("cmbMes")->hasFocus());
+    EXPECT_TRUE(child<QComboBox>(window_.get(), "cmbMes")->hasFocus());
     EXPECT_EQ(answering(1, [this] {
-                  get<QComboBox>("cmbCondominio")->setEditText(QString());
+                  child<QComboBox>(window_.get(), "cmbCondominio")->setEditText(QString());
                   cmd(w(), "Confirmar")->trigger();
               }),
               QStringList{QStringLiteral("Condomínio é de preenchimento obrigatório!")});
 
     // "Limpar" proposes the month again.
     cmd(w(), "Limpar")->trigger();
-    EXPECT_EQ(get<lumiro::ui::MaskedBox>("mkbAno")->maskedText(), QStringLiteral("2025"));
+    EXPECT_EQ(child<lumiro::ui::MaskedBox>(window_.get(), "mkbAno")->maskedText(), QStringLiteral("2025"));
     EXPECT_EQ(status(), QStringLiteral("Processamento do mês de Janeiro de 2025"));
 
     // Any other month: the next one of the same year.
@@ -158,7 +153,7 @@ TEST_P(PeriodicWindowTest, ProposesTheNextMonthAndChecksTheYear)
 // quarters: April is the fourth quarter, March bills nothing.
 TEST_P(PeriodicWindowTest, TheDescriptionsOfTheChosenMonth)
 {
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = QStringLiteral("J01");
     c.nome = QStringLiteral("Jardim");
     c.exercicio = 2024;
@@ -172,36 +167,36 @@ TEST_P(PeriodicWindowTest, TheDescriptionsOfTheChosenMonth)
 
     // The code typed and left: the combo shows code and name, and the
     // month's descriptions follow.
-    auto* combo = get<QComboBox>("cmbCondominio");
+    auto* combo = child<QComboBox>(window_.get(), "cmbCondominio");
     answering(0, [&] { typeAndEnter(combo, QStringLiteral("J01")); });
     EXPECT_EQ(combo->currentText(), QStringLiteral("J01 - Jardim"));
     EXPECT_FALSE(combo->hasFocus());
-    EXPECT_TRUE(get<QWidget>("FrameDescricoes")->isVisible());
-    EXPECT_FALSE(get<QLineEdit>("TxDescricaoProcessamentoO")->isVisible()) << "March, the month proposed, bills nothing";
+    EXPECT_TRUE(child<QWidget>(window_.get(), "FrameDescricoes")->isVisible());
+    EXPECT_FALSE(child<QLineEdit>(window_.get(), "TxDescricaoProcessamentoO")->isVisible()) << "March, the month proposed, bills nothing";
     choose(QStringLiteral("J01"), 10);
-    EXPECT_EQ(get<QLineEdit>("TxDescricaoProcessamentoO")->text(), QStringLiteral("Quota - 2º trimestre"));
+    EXPECT_EQ(child<QLineEdit>(window_.get(), "TxDescricaoProcessamentoO")->text(), QStringLiteral("Quota - 2º trimestre"));
 
     choose(QStringLiteral("J01"), 4);
-    auto* o = get<QLineEdit>("TxDescricaoProcessamentoO");
+    auto* o = child<QLineEdit>(window_.get(), "TxDescricaoProcessamentoO");
     EXPECT_TRUE(o->isVisible());
     EXPECT_EQ(o->text(), QStringLiteral("Quota - 4º trimestre"));
-    EXPECT_FALSE(get<QLineEdit>("TxDescricaoProcessamentoF")->isVisible());
-    EXPECT_TRUE(get<QLineEdit>("TxDescricaoProcessamentoS")->isVisible());
-    EXPECT_EQ(get<QLineEdit>("TxDescricaoProcessamentoS")->text(), QStringLiteral("Pagamento de seguro"));
+    EXPECT_FALSE(child<QLineEdit>(window_.get(), "TxDescricaoProcessamentoF")->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(window_.get(), "TxDescricaoProcessamentoS")->isVisible());
+    EXPECT_EQ(child<QLineEdit>(window_.get(), "TxDescricaoProcessamentoS")->text(), QStringLiteral("Pagamento de seguro"));
     EXPECT_EQ(status(), QStringLiteral("Processamento do mês de Abril de 2025"));
 
     choose(QStringLiteral("J01"), 3);
     EXPECT_FALSE(o->isVisible());
     EXPECT_TRUE(o->text().isEmpty());
-    EXPECT_FALSE(get<QLineEdit>("TxDescricaoProcessamentoS")->isVisible());
+    EXPECT_FALSE(child<QLineEdit>(window_.get(), "TxDescricaoProcessamentoS")->isVisible());
 
     // A batch leaves every description to the run.
     choose(QStringLiteral("J01"), 4);
-    get<QRadioButton>("OptLote")->click();
-    auto* month = get<QComboBox>("cmbMes");
+    child<QRadioButton>(window_.get(), "OptLote")->click();
+    auto* month = child<QComboBox>(window_.get(), "cmbMes");
     emit month->activated(month->currentIndex());
     EXPECT_TRUE(o->text().isEmpty());
-    EXPECT_TRUE(get<QLineEdit>("TxDescricaoProcessamentoS")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(window_.get(), "TxDescricaoProcessamentoS")->text().isEmpty());
 }
 
 // The settings' questions: "Confirma?" before a run, the quotas not
@@ -212,7 +207,7 @@ TEST_P(PeriodicWindowTest, TheQuestionsBeforeARunOrAClear)
     db().exec(QStringLiteral("UPDATE TOrcamento SET ValLancado = 0"));
     SetupRow::write(db(), {{QStringLiteral("ConfExec"), true}, {QStringLiteral("ConfCanc"), true}});
     open();
-    get<QCheckBox>("optImprimir")->setChecked(false);
+    child<QCheckBox>(window_.get(), "optImprimir")->setChecked(false);
     choose(QStringLiteral("C001"), 3);
 
     QStringList seen;
@@ -236,16 +231,16 @@ TEST_P(PeriodicWindowTest, TheQuestionsBeforeARunOrAClear)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso")), 1);
 
     // Clearing asks first; No leaves the window as it is.
-    get<QPlainTextEdit>("txtMensagem")->setPlainText(QStringLiteral("Obrigado"));
+    child<QPlainTextEdit>(window_.get(), "txtMensagem")->setPlainText(QStringLiteral("Obrigado"));
     test::answerMessageBoxes(&seen, {texto(txt::Nao)});
     cmd(w(), "Limpar")->trigger();
-    EXPECT_EQ(get<QPlainTextEdit>("txtMensagem")->toPlainText(), QStringLiteral("Obrigado"));
-    EXPECT_EQ(get<QComboBox>("cmbCondominio")->currentText(), QStringLiteral("C001 - Edifício C001"));
+    EXPECT_EQ(child<QPlainTextEdit>(window_.get(), "txtMensagem")->toPlainText(), QStringLiteral("Obrigado"));
+    EXPECT_EQ(child<QComboBox>(window_.get(), "cmbCondominio")->currentText(), QStringLiteral("C001 - Edifício C001"));
     test::answerMessageBoxes(&seen, {texto(txt::Sim)});
     cmd(w(), "Limpar")->trigger();
-    EXPECT_TRUE(get<QPlainTextEdit>("txtMensagem")->toPlainText().isEmpty());
-    EXPECT_TRUE(get<QComboBox>("cmbCondominio")->currentText().isEmpty());
-    EXPECT_EQ(get<QComboBox>("cmbMes")->currentText(), QStringLiteral("Março"));
+    EXPECT_TRUE(child<QPlainTextEdit>(window_.get(), "txtMensagem")->toPlainText().isEmpty());
+    EXPECT_TRUE(child<QComboBox>(window_.get(), "cmbCondominio")->currentText().isEmpty());
+    EXPECT_EQ(child<QComboBox>(window_.get(), "cmbMes")->currentText(), QStringLiteral("Março"));
     EXPECT_EQ(seen.last(), QStringLiteral("Confirma cancelar?"));
 }
 
@@ -255,9 +250,9 @@ TEST_P(PeriodicWindowTest, TheBatchGridMarksRowsByRangeAndDoubleClick)
         condominium(QStringLiteral("C%1").arg(i), QStringLiteral("Edifício %1").arg(i),
                     i == 3 ? QStringLiteral("3") : QStringLiteral("2"));
     open();
-    get<QRadioButton>("OptLote")->click();
+    child<QRadioButton>(window_.get(), "OptLote")->click();
     EXPECT_TRUE(quadro()->isVisible());
-    EXPECT_FALSE(get<QComboBox>("cmbCondominio")->isVisible());
+    EXPECT_FALSE(child<QComboBox>(window_.get(), "cmbCondominio")->isVisible());
     QStringList codes;
     for (int r = 0; r < quadro()->rowCount(); ++r)
         codes << quadro()->text(r, 0);
@@ -300,9 +295,9 @@ TEST_P(PeriodicWindowTest, TheBatchGridMarksRowsByRangeAndDoubleClick)
     EXPECT_EQ(marks()[2], X);
 
     // Back to one condominium: the grid is hidden, the combo shown.
-    get<QRadioButton>("optIndividual")->click();
+    child<QRadioButton>(window_.get(), "optIndividual")->click();
     EXPECT_FALSE(quadro()->isVisible());
-    EXPECT_TRUE(get<QComboBox>("cmbCondominio")->isVisible());
+    EXPECT_TRUE(child<QComboBox>(window_.get(), "cmbCondominio")->isVisible());
 }
 
 // Each run ends with the outcome's message: billed, nothing to bill, billed
@@ -311,7 +306,7 @@ TEST_P(PeriodicWindowTest, RunsEndWithTheirOutcome)
 {
     simpleCondominium(db(), QStringLiteral("C001"), 2);
     simpleCondominium(db(), QStringLiteral("C002"), 1);
-    CondominiumSpec n;
+    CondominiumSpec n = chargedCondominium();
     n.codigo = QStringLiteral("N01");
     n.nome = QStringLiteral("Nada");
     addCondominium(db(), n);
@@ -319,7 +314,7 @@ TEST_P(PeriodicWindowTest, RunsEndWithTheirOutcome)
     addBudgetZone(db(), addBudget(db(), n.codigo, QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31)), zona,
                   kNoMonth, kNoMonth);
     open();
-    get<QCheckBox>("optImprimir")->setChecked(false);
+    child<QCheckBox>(window_.get(), "optImprimir")->setChecked(false);
 
     choose(QStringLiteral("C001"), 3);
     EXPECT_EQ(confirm(1), QStringList{QStringLiteral("Mês processado com sucesso!")});
@@ -329,7 +324,7 @@ TEST_P(PeriodicWindowTest, RunsEndWithTheirOutcome)
     EXPECT_EQ(confirm(1), QStringList{QStringLiteral("Não existem valores a processar neste mês!")});
 
     // A batch over the two, one of them billed before: the other is billed.
-    get<QRadioButton>("OptLote")->click();
+    child<QRadioButton>(window_.get(), "OptLote")->click();
     quadro()->gridModel()->setText(2, 2, QString()); // N01 unmarked
     EXPECT_EQ(confirm(1), QStringList{QStringLiteral("Mês processado com sucesso!")});
     FrmProcLote* lote = w()->resultadosLote();
@@ -350,13 +345,13 @@ TEST_P(PeriodicWindowTest, RunsEndWithTheirOutcome)
 // frmProcLote: a row per condominium; column 7 is the sum of columns 4 to 6.
 TEST_P(PeriodicWindowTest, TheBatchResultGridTotalsEachCondominium)
 {
-    CondominiumSpec c;
+    CondominiumSpec c = chargedCondominium();
     c.codigo = QStringLiteral("T01");
     c.nome = QStringLiteral("Torre");
     addCondominium(db(), c);
     const std::int64_t zona = addZone(db(), c.codigo, QStringLiteral("Geral"));
-    FractionFixture f;
-    f.codigo = QStringLiteral("A");
+    FractionSpec f = chargedFraction();
+    f.codigo = fractionCode(QStringLiteral("A"));
     f.zona = zona;
     f.quotaOrc = eur("1200");
     f.quotaFR = eur("120");
@@ -367,9 +362,9 @@ TEST_P(PeriodicWindowTest, TheBatchResultGridTotalsEachCondominium)
     addBudgetZone(db(), addBudget(db(), c.codigo, QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31)), zona,
                   kEveryMonth, kEveryMonth);
     open();
-    get<QCheckBox>("optImprimir")->setChecked(false);
-    get<QRadioButton>("OptLote")->click();
-    auto* month = get<QComboBox>("cmbMes");
+    child<QCheckBox>(window_.get(), "optImprimir")->setChecked(false);
+    child<QRadioButton>(window_.get(), "OptLote")->click();
+    auto* month = child<QComboBox>(window_.get(), "cmbMes");
     month->setCurrentIndex(2);
     EXPECT_EQ(confirm(1), QStringList{QStringLiteral("Mês processado com sucesso!")});
     const auto* grid = w()->resultadosLote()->grid();
@@ -388,9 +383,9 @@ TEST_P(PeriodicWindowTest, CancellingABatchHalfwayLeavesNothing)
     for (const char* cod : {"C001", "C002", "C003"})
         simpleCondominium(db(), QString::fromLatin1(cod), 2);
     open();
-    get<QCheckBox>("optImprimir")->setChecked(false);
-    get<QRadioButton>("OptLote")->click();
-    get<QComboBox>("cmbMes")->setCurrentIndex(2);
+    child<QCheckBox>(window_.get(), "optImprimir")->setChecked(false);
+    child<QRadioButton>(window_.get(), "OptLote")->click();
+    child<QComboBox>(window_.get(), "cmbMes")->setCurrentIndex(2);
 
     // Cancel once the first condominium is billed.
     int shownAt = -1;
@@ -438,9 +433,9 @@ TEST_P(PeriodicWindowTest, RefusedCondominiumsAreListed)
               {QDate(2025, 9, 5)});
     db().exec(QStringLiteral("UPDATE TContador SET NAviso = 1 WHERE CodCondominio = 'C002'"));
     open();
-    get<QCheckBox>("optImprimir")->setChecked(false);
-    get<QRadioButton>("OptLote")->click();
-    get<QComboBox>("cmbMes")->setCurrentIndex(2);
+    child<QCheckBox>(window_.get(), "optImprimir")->setChecked(false);
+    child<QRadioButton>(window_.get(), "OptLote")->click();
+    child<QComboBox>(window_.get(), "cmbMes")->setCurrentIndex(2);
     EXPECT_EQ(confirm(1), QStringList{QStringLiteral("Mês processado com sucesso!")});
     FrmElimProcLote* refused = w()->recusados();
     ASSERT_NE(refused, nullptr);
@@ -466,7 +461,7 @@ TEST_P(PeriodicWindowTest, AFailedRunIsReportedAfterTheCoverGoes)
     simpleCondominium(db(), QStringLiteral("C001"), 2);
     db().exec(QStringLiteral("DELETE FROM TContador"));
     open();
-    get<QCheckBox>("optImprimir")->setChecked(false);
+    child<QCheckBox>(window_.get(), "optImprimir")->setChecked(false);
     choose(QStringLiteral("C001"), 3);
     bool coveredWhileShown = true;
     test::prompter().arm({QString(), {}, [&] {
@@ -487,7 +482,7 @@ TEST_P(PeriodicWindowTest, ASpanishUserReadsTheWindowInSpanish)
 {
     session().languageOffset = kSpanishOffset;
     open();
-    get<QRadioButton>("OptLote")->click();
+    child<QRadioButton>(window_.get(), "OptLote")->click();
     EXPECT_EQ(test::portugueseCaptions(w()), QStringList());
 }
 
@@ -501,8 +496,8 @@ TEST_P(PeriodicWindowTest, ACondominiumThatIsNotActiveIsRefusedByTheBoxAndByTheR
     addPolicy(db(), QStringLiteral("S009"), {3});
     db().exec(QStringLiteral("UPDATE TCondominio SET Estado = '3'"));
     open();
-    get<QCheckBox>("optImprimir")->setChecked(false);
-    auto* combo = get<QComboBox>("cmbCondominio");
+    child<QCheckBox>(window_.get(), "optImprimir")->setChecked(false);
+    auto* combo = child<QComboBox>(window_.get(), "cmbCondominio");
     EXPECT_EQ(combo->count(), 0) << "the list holds the active condominiums";
     for (const char* typed : {"S009 - Edifício S009", "S009"}) {
         SCOPED_TRACE(typed);
@@ -518,7 +513,7 @@ TEST_P(PeriodicWindowTest, ACondominiumThatIsNotActiveIsRefusedByTheBoxAndByTheR
         EXPECT_TRUE(combo->hasFocus());
 
         combo->setEditText(QString::fromUtf8(typed));
-        get<QComboBox>("cmbMes")->setCurrentIndex(2);
+        child<QComboBox>(window_.get(), "cmbMes")->setCurrentIndex(2);
         EXPECT_EQ(confirm(1), QStringList{QStringLiteral("Este condomínio não está activo!")});
         EXPECT_TRUE(combo->currentText().isEmpty());
     }
