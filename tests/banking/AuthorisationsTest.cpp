@@ -66,12 +66,18 @@ protected:
         ana = test::addPayer(db(), QStringLiteral("Ana"), QStringLiteral("003300000000000000011"), QStringLiteral("3"));
         rui = test::addPayer(db(), QStringLiteral("Rui"), QStringLiteral("003500000000000000022"), QStringLiteral("3"));
         eva = test::addPayer(db(), QStringLiteral("Eva"), QStringLiteral("999900000000000000033"), QStringLiteral("3"));
-        test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("A"), ana);
-        test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("B"), ana); // two fractions: listed once
-        test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("C"), rui);
-        test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("D"), eva);
-        test::addFraction(db(), QStringLiteral("C2"), QStringLiteral("A"), rui, ana); // Ana rents in C2
-        test::addFraction(db(), QStringLiteral("C3"), QStringLiteral("A"), ana);
+        test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("A"), .proprietario = ana,
+                                                       .inquilino = db::Value()});
+        test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("B"), .proprietario = ana,
+                                                       .inquilino = db::Value()}); // two fractions: listed once
+        test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("C"), .proprietario = rui,
+                                                       .inquilino = db::Value()});
+        test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("D"), .proprietario = eva,
+                                                       .inquilino = db::Value()});
+        test::addFraction(db(), QStringLiteral("C2"), {.codigo = QStringLiteral("A"), .proprietario = rui,
+                                                       .inquilino = ana}); // Ana rents in C2
+        test::addFraction(db(), QStringLiteral("C3"), {.codigo = QStringLiteral("A"), .proprietario = ana,
+                                                       .inquilino = db::Value()});
         // Two banks of our own instead of the delivered ones.
         db().exec(QStringLiteral("DELETE FROM TInstituicoesCredito"));
         db().exec(QStringLiteral("INSERT INTO TInstituicoesCredito (Codigo, Sigla, Nome, Identificacao) VALUES (?, ?, ?, ?)"),
@@ -101,8 +107,10 @@ TEST_P(AuthorisationsTest, OwnersWhoPayByDirectDebitAreProposedWithTheNextNumber
     const std::int64_t tenant = test::addPayer(db(), QStringLiteral("Inquilino"), QStringLiteral("0033"), QStringLiteral("3"));
     const std::int64_t noNib = test::addPayer(db(), QStringLiteral("Sem NIB"), QString(), QStringLiteral("3"));
     const std::int64_t cash = test::addPayer(db(), QStringLiteral("Numerário"), QStringLiteral("0033"), QStringLiteral("1"));
-    test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("E"), noNib, tenant);
-    test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("F"), cash);
+    test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("E"), .proprietario = noNib,
+                                                   .inquilino = tenant});
+    test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("F"), .proprietario = cash,
+                                                   .inquilino = db::Value()});
 
     const std::vector<CreditInstitution> banks = AuthorisationCreation::bancos(db());
     ASSERT_EQ(banks.size(), 2u);
@@ -141,7 +149,8 @@ TEST_P(AuthorisationsTest, OwnersWhoPayByDirectDebitAreProposedWithTheNextNumber
     // Nobody left to propose; a new owner gets 45.
     EXPECT_TRUE(AuthorisationCreation::propostas(db(), QStringLiteral("C1"), QStringLiteral("123456"), banks).empty());
     const std::int64_t novo = test::addPayer(db(), QStringLiteral("Zé"), QStringLiteral("0033"), QStringLiteral("3"));
-    test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("G"), novo);
+    test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("G"), .proprietario = novo,
+                                                   .inquilino = db::Value()});
     rows = AuthorisationCreation::propostas(db(), QStringLiteral("C1"), QStringLiteral("123456"), banks);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].numero, QStringLiteral("000000045"));

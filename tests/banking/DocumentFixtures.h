@@ -29,15 +29,6 @@ inline std::int64_t addSupplier(db::Database& db, const QString& nome)
     return RowBuilder(QStringLiteral("TFornecedor")).set(QStringLiteral("Nome"), nome).insert(db, QStringLiteral("CodFornecedor"));
 }
 
-inline void addFraction(db::Database& db, const QString& condominio, const QString& fraccao, std::int64_t owner,
-                        std::int64_t tenant = 0)
-{
-    fractionRow(condominio, fraccao)
-        .set(QStringLiteral("CodProprietario"), owner == 0 ? db::Value() : db::Value(owner))
-        .set(QStringLiteral("CodInquilino"), tenant == 0 ? db::Value() : db::Value(tenant))
-        .insert(db);
-}
-
 // A receipt; `tipoDoc` the payment-form code (a Null value for none).
 inline std::int64_t addReceipt(db::Database& db, const QString& condominio, int numero, const QDate& data,
                                std::int64_t pagador, Money valor, const db::Value& tipoDoc = QStringLiteral("D"),

@@ -38,13 +38,4 @@ inline RowBuilder ownerPaysAll(RowBuilder row)
     return row;
 }
 
-inline void addFraction(db::Database& db, const QString& code, const QString& fraction, std::int64_t zone,
-                        Money permilagem, std::int64_t companhia = 0)
-{
-    fractionRow(code, fraction, zone)
-        .set(QStringLiteral("Permilagem"), permilagem)
-        .set(QStringLiteral("CodCompanhia"), companhia)
-        .insert(db);
-}
-
 } // namespace lumiro::test

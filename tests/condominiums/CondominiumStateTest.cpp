@@ -32,12 +32,17 @@ TEST_P(CondominiumStateTest, ActivationRecomputesZoneAndCondominiumTotals)
     const auto z2 = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco B"));
     const auto empty = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Garagem"));
     db().exec(QStringLiteral("UPDATE TZona SET Permilagem = ?, NFraccoes = 9 WHERE CodZona = ?"), {Money::fromUnits(5), empty});
-    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("A"), z1, Money::fromUnits(400), 3);
-    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("B"), z1, Money::fromUnits(350));
-    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("C"), z2, Money::fromUnits(250));
-    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("D"), 0, Money::fromRaw(5)); // no zone
+    test::addFraction(db(), QStringLiteral("A1"), {.codigo = QStringLiteral("A"), .zona = z1,
+                                                   .permilagem = Money::fromUnits(400), .companhia = 3});
+    test::addFraction(db(), QStringLiteral("A1"), {.codigo = QStringLiteral("B"), .zona = z1,
+                                                   .permilagem = Money::fromUnits(350)});
+    test::addFraction(db(), QStringLiteral("A1"), {.codigo = QStringLiteral("C"), .zona = z2,
+                                                   .permilagem = Money::fromUnits(250)});
+    test::addFraction(db(), QStringLiteral("A1"), {.codigo = QStringLiteral("D"), .zona = 0,
+                                                   .permilagem = Money::fromRaw(5)}); // no zone
     test::addCondominium(db(), QStringLiteral("B9"), QStringLiteral("Outro"));
-    test::addFraction(db(), QStringLiteral("B9"), QStringLiteral("A"), 0, Money::fromUnits(999));
+    test::addFraction(db(), QStringLiteral("B9"), {.codigo = QStringLiteral("A"), .zona = 0,
+                                                   .permilagem = Money::fromUnits(999)});
 
     ASSERT_TRUE(CondominiumState::change(session(), QStringLiteral("A1"), EstadoCondominio::Activo).isDone());
     EXPECT_EQ(zone(z1).money(u"Permilagem"), Money::fromUnits(750));

@@ -374,10 +374,13 @@ TEST_P(FractionRecordTest, ActivationAndFractionSavesComputeTheSameTotals)
     const auto a = test::addZone(db(), QStringLiteral("C1"), QStringLiteral("A"));
     const auto b = test::addZone(db(), QStringLiteral("C1"), QStringLiteral("B"));
     test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Três"), QStringLiteral("1"));
-    test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("   1"), a, Money::fromUnits(400));
-    test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("   2"), a, Money::fromUnits(350));
-    test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("   3"), b, Money::fromUnits(250));
-    test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("   4"), 0, Money());
+    test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("   1"), .zona = a,
+                                                   .permilagem = Money::fromUnits(400)});
+    test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("   2"), .zona = a,
+                                                   .permilagem = Money::fromUnits(350)});
+    test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("   3"), .zona = b,
+                                                   .permilagem = Money::fromUnits(250)});
+    test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("   4"), .zona = 0, .permilagem = Money()});
     const auto check = [&](const char* when) {
         EXPECT_EQ(zone(a).money(u"Permilagem"), Money::fromUnits(750)) << when;
         EXPECT_EQ(zone(a).integer(u"NFraccoes"), 2) << when;

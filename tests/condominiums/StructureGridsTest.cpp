@@ -57,9 +57,12 @@ TEST_P(StructureGridsTest, FractionsOfOneZoneOrOfAllSortedByTheBoldLabel)
     const auto norte = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Norte"));
     const auto sul = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Sul"));
     test::addZone(db(), QStringLiteral("B1"), QStringLiteral("Leste"));
-    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("   1"), sul, Money::fromUnits(300));
-    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("   2"), norte, Money::fromUnits(500));
-    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("   3"), sul, Money::fromUnits(200));
+    test::addFraction(db(), QStringLiteral("A1"), {.codigo = QStringLiteral("   1"), .zona = sul,
+                                                   .permilagem = Money::fromUnits(300)});
+    test::addFraction(db(), QStringLiteral("A1"), {.codigo = QStringLiteral("   2"), .zona = norte,
+                                                   .permilagem = Money::fromUnits(500)});
+    test::addFraction(db(), QStringLiteral("A1"), {.codigo = QStringLiteral("   3"), .zona = sul,
+                                                   .permilagem = Money::fromUnits(200)});
 
     EXPECT_EQ(CondominiumTabs::zoneFilterEntries(db(), QStringLiteral("A1")),
               (QStringList{"Todas as Zonas", "Norte", "Sul"}));

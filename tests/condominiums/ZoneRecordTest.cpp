@@ -161,7 +161,8 @@ TEST_P(ZoneRecordTest, DeletionIsRefusedWhileRowsNeedTheZoneAndTakesWhatIsLeftWi
 
     // Each reason in turn, the first of the order named; the message as shown.
     db().exec(QStringLiteral("INSERT INTO TAviso (CodCondominio, CodZona) VALUES ('A1', ?)"), zone);
-    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("   1"), z, Money::fromUnits(10));
+    test::addFraction(db(), QStringLiteral("A1"), {.codigo = QStringLiteral("   1"), .zona = z,
+                                                   .permilagem = Money::fromUnits(10)});
     auto r = ZoneRecord::remove(session(), z);
     EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
     EXPECT_EQ(r.refusal.textId, txt::ExistemAvisosComEstaZonaAssociada);
@@ -226,7 +227,8 @@ TEST_P(ZoneRecordTest, EachStructureWriterNeedsTheUsersRightOnItsKey)
 {
     test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"), QStringLiteral("1"));
     const std::int64_t zone = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco A"));
-    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("   1"), zone, Money::fromUnits(1000));
+    test::addFraction(db(), QStringLiteral("A1"), {.codigo = QStringLiteral("   1"), .zona = zone,
+                                                   .permilagem = Money::fromUnits(1000)});
     session().userCode = QStringLiteral("XX");
     ZoneForm newZone;
     newZone.nome = QStringLiteral("Bloco B");

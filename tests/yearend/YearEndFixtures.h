@@ -146,12 +146,7 @@ private:
 inline std::int64_t addBudget(db::Database& db, const QString& condominio, const char* periodo, const QDate& inicio,
                               const QDate& fim)
 {
-    return RowBuilder(QStringLiteral("TOrcamento"))
-        .set(QStringLiteral("CodCondominio"), condominio)
-        .set(QStringLiteral("Periodo"), QString::fromLatin1(periodo))
-        .set(QStringLiteral("DtInicio"), inicio)
-        .set(QStringLiteral("DtFim"), fim)
-        .insert(db, QStringLiteral("CodOrcamento"));
+    return addBudget(db, condominio, BudgetSpec{.periodo = QString::fromLatin1(periodo), .inicio = inicio, .fim = fim});
 }
 
 // A budget heading of expenses or of revenues.

@@ -44,10 +44,14 @@ protected:
         ana = test::addPayer(db(), QStringLiteral("Ana"), QStringLiteral("003300000000000000011"), QStringLiteral("3"));
         rui = test::addPayer(db(), QStringLiteral("Rui"), QStringLiteral("003500000000000000022"), QStringLiteral("3"));
         eva = test::addPayer(db(), QStringLiteral("Eva"), QStringLiteral("999900000000000000033"), QStringLiteral("3"));
-        test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("A"), ana);
-        test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("B"), rui);
-        test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("C"), eva);
-        test::addFraction(db(), QStringLiteral("C2"), QStringLiteral("A"), rui, ana);
+        test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("A"), .proprietario = ana,
+                                                       .inquilino = db::Value()});
+        test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("B"), .proprietario = rui,
+                                                       .inquilino = db::Value()});
+        test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("C"), .proprietario = eva,
+                                                       .inquilino = db::Value()});
+        test::addFraction(db(), QStringLiteral("C2"), {.codigo = QStringLiteral("A"), .proprietario = rui,
+                                                       .inquilino = ana});
         SetupRow::write(db(), {{QStringLiteral("NumeroUltimaAutorizacao"), 41}});
         registerWindows(registry_);
     }

@@ -76,7 +76,8 @@ protected:
         test::setRights(db(), QStringLiteral("1"), QStringLiteral("Assembleia"), 1, 1, 1, 1);
         test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Edifício Sol"), QStringLiteral("1"));
         const std::int64_t zone = test::addZone(db(), QStringLiteral("C1"), QStringLiteral("Habitação"));
-        test::addFraction(db(), QStringLiteral("C1"), QStringLiteral("   A"), zone, eur("600"));
+        test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("   A"), .zona = zone,
+                                                       .permilagem = eur("600")});
         const std::int64_t insurer =
             RowBuilder(QStringLiteral("TCompanhia")).set(QStringLiteral("Nome"), QStringLiteral("Fidelidade")).insert(db(), QStringLiteral("CodCompanhia"));
         policy_ = RowBuilder(QStringLiteral("TSeguro"))

@@ -143,7 +143,8 @@ TEST_P(StructureWindowsTest, ZonesAreInsertedAlteredAndRefusedDeletionFromTheZon
     EXPECT_FALSE(tabs()->zoneWindow());
 
     // A zone with a fraction is not deleted.
-    test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("   1"), blocoA, Money::fromUnits(10));
+    test::addFraction(db(), QStringLiteral("A1"), {.codigo = QStringLiteral("   1"), .zona = blocoA,
+                                                   .permilagem = Money::fromUnits(10)});
     c().zonas->selectRow(c().zonas->rowOfKey(QString::number(blocoA)));
     tabs()->zoneCommand(StructureTabs::Eliminar)->trigger();
     zone = tabs()->zoneWindow();

@@ -42,7 +42,8 @@ protected:
                                             test::validForm(QStringLiteral("A1"), QStringLiteral("Jardins")))
                         .isDone());
         zone_ = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco"));
-        test::addFraction(db(), QStringLiteral("A1"), QStringLiteral("   1"), zone_, Money::fromUnits(10));
+        test::addFraction(db(), QStringLiteral("A1"), {.codigo = QStringLiteral("   1"), .zona = zone_,
+                                                       .permilagem = Money::fromUnits(10)});
         const std::int64_t owner =
             test::addPayer(db(), QStringLiteral("Ana"));
         const Money all = Money::fromUnits(100);
