@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 using namespace lumiro;
+using lumiro::test::child;
 using namespace lumiro::expenses;
 using lumiro::expenses::ui::ExpenseListWindow;
 using lumiro::expenses::ui::ExpenseListingsWindow;
@@ -76,8 +77,6 @@ protected:
         db::insertRows(db(), QStringLiteral("TLinhasDespesa"),
                        {QStringLiteral("CodDespesa"), QStringLiteral("CodZona"), QStringLiteral("Valor")}, rows);
     }
-    template <typename T>
-    static T* child(QWidget* w, const char* name) { return test::child<T>(w, name); }
 
     std::int64_t sul_ = 0, norte_ = 0, garagem_ = 0, obras_ = 0, limpezas_ = 0, limpeza_ = 0, agua_ = 0;
     lumiro::ui::WindowRegistry registry_;

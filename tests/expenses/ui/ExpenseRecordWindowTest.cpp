@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 using namespace lumiro;
+using lumiro::test::child;
 using namespace lumiro::expenses;
 using lumiro::expenses::ui::Despesa;
 using lumiro::expenses::ui::ExpenseListWindow;
@@ -125,8 +126,6 @@ protected:
         test::activate(w.get());
         return w;
     }
-    template <typename T>
-    static T* child(QWidget* w, const char* name) { return test::child<T>(w, name); }
     QStringList leave(QWidget* box, QWidget* to)
     {
         QStringList seen;

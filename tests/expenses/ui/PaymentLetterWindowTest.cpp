@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 using namespace lumiro;
+using lumiro::test::child;
 using namespace lumiro::expenses;
 using lumiro::expenses::ui::ExpenseRecordWindow;
 using lumiro::expenses::ui::PaymentLetterWindow;
@@ -78,11 +79,6 @@ protected:
     {
         test::prompter().reset();
         test::presenter().reset();
-    }
-    template <typename T>
-    static T* child(QWidget* w, const char* name)
-    {
-        return test::child<T>(w, name);
     }
     static void choose(QComboBox* box, int index)
     {

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 using namespace lumiro;
+using lumiro::test::child;
 using namespace lumiro::expenses;
 using lumiro::expenses::ui::PaymentRunWindow;
 
@@ -79,11 +80,6 @@ protected:
                                                     rights::RightsRow{true, true, true, true});
         test::activate(w.get());
         return w;
-    }
-    template <typename T>
-    static T* child(QWidget* w, const char* name)
-    {
-        return test::child<T>(w, name);
     }
     // A combo's item chosen as a click does.
     static void choose(QComboBox* box, int index)

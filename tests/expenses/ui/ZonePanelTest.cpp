@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 using namespace lumiro;
+using lumiro::test::child;
 using namespace lumiro::expenses;
 using lumiro::expenses::ui::Despesa;
 using lumiro::expenses::ui::ExpenseRecordWindow;
@@ -98,8 +99,6 @@ protected:
         test::activate(w.get());
         return w;
     }
-    template <typename T>
-    static T* child(QWidget* w, const char* name) { return test::child<T>(w, name); }
     // Types `text` into a box and leaves it, as a user does; the messages
     // shown on the way.
     QStringList type(QWidget* w, const char* box, const QString& text)

@@ -118,15 +118,10 @@ protected:
         EXPECT_TRUE(test::activate(window_.get()));
         return window_.get();
     }
-    template <typename T>
-    T* get(const char* name)
-    {
-        return child<T>(window_.get(), name);
-    }
-    QComboBox* combo(const char* name) { return get<QComboBox>(name); }
-    lumiro::ui::MaskedBox* masked(const char* name) { return get<lumiro::ui::MaskedBox>(name); }
-    lumiro::ui::DataGrid* grid(const char* name) { return get<lumiro::ui::DataGrid>(name); }
-    QTabWidget* tabs() { return get<QTabWidget>("SSTab1"); }
+    QComboBox* combo(const char* name) { return child<QComboBox>(window_.get(), name); }
+    lumiro::ui::MaskedBox* masked(const char* name) { return child<lumiro::ui::MaskedBox>(window_.get(), name); }
+    lumiro::ui::DataGrid* grid(const char* name) { return child<lumiro::ui::DataGrid>(window_.get(), name); }
+    QTabWidget* tabs() { return child<QTabWidget>(window_.get(), "SSTab1"); }
 
     // Types `text` into a box from its start and leaves it with Tab; returns
     // the messages shown.
@@ -239,7 +234,7 @@ TEST_P(CurrentAccountsWindowTest, OpensOnTheFractionsPageWithItsListsFilled)
     combo("cmbCCorrente")->setCurrentIndex(3);
     EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled());
     combo("cmbCCorrente")->setCurrentIndex(0);
-    get<QCheckBox>("chkExclPagPost")->setChecked(true);
+    child<QCheckBox>(window_.get(), "chkExclPagPost")->setChecked(true);
     EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled());
 }
 
@@ -270,15 +265,15 @@ TEST_P(CurrentAccountsWindowTest, TheListingChoiceSetsItsDependentControls)
     open();
     auto* tipo = combo("cmbListagem");
     auto* agrupar = combo("CboAgrupar");
-    auto* excCreditos = get<QCheckBox>("ChkExcCreditos");
-    auto* exclPagPost = get<QCheckBox>("chkExclPagPost");
+    auto* excCreditos = child<QCheckBox>(window_.get(), "ChkExcCreditos");
+    auto* exclPagPost = child<QCheckBox>(window_.get(), "chkExclPagPost");
     combo("cmbCCorrente")->setCurrentIndex(3); // "Extracto C.C."
     EXPECT_EQ(tipo->currentIndex(), 1);
     EXPECT_FALSE(tipo->isEnabled());
     EXPECT_EQ(agrupar->currentIndex(), 1);
     EXPECT_FALSE(agrupar->isEnabled());
-    EXPECT_TRUE(get<QCheckBox>("chKAgruparEntidade")->isChecked());
-    EXPECT_TRUE(get<QCheckBox>("chkQuebrarEntidade")->isVisible());
+    EXPECT_TRUE(child<QCheckBox>(window_.get(), "chKAgruparEntidade")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(window_.get(), "chkQuebrarEntidade")->isVisible());
     EXPECT_FALSE(excCreditos->isVisible());
     EXPECT_FALSE(exclPagPost->isVisible());
 
@@ -286,7 +281,7 @@ TEST_P(CurrentAccountsWindowTest, TheListingChoiceSetsItsDependentControls)
     EXPECT_TRUE(tipo->isEnabled());
     EXPECT_EQ(agrupar->currentIndex(), 0);
     EXPECT_TRUE(agrupar->isEnabled());
-    EXPECT_FALSE(get<QCheckBox>("chkQuebrarEntidade")->isVisible());
+    EXPECT_FALSE(child<QCheckBox>(window_.get(), "chkQuebrarEntidade")->isVisible());
     EXPECT_TRUE(excCreditos->isVisible());
     EXPECT_TRUE(exclPagPost->isVisible());
 
@@ -344,16 +339,16 @@ TEST_P(CurrentAccountsWindowTest, UntickingTheAmountFilterRemovesBothBounds)
 {
     open();
     tabs()->setCurrentIndex(5);
-    get<QCheckBox>("ChkFiltrarValores")->setChecked(true);
-    auto* de = get<QLineEdit>("TxValor0");
-    auto* ate = get<QLineEdit>("TxValor1");
+    child<QCheckBox>(window_.get(), "ChkFiltrarValores")->setChecked(true);
+    auto* de = child<QLineEdit>(window_.get(), "TxValor0");
+    auto* ate = child<QLineEdit>(window_.get(), "TxValor1");
     ASSERT_TRUE(de->isEnabled());
     EXPECT_TRUE(typeAndLeave(de, QStringLiteral("250"), 0).isEmpty());
     EXPECT_TRUE(typeAndLeave(ate, QStringLiteral("900"), 0).isEmpty());
     EXPECT_EQ(window_->amountBounds().minimo, Money::fromUnits(250));
     EXPECT_EQ(window_->amountBounds().maximo, Money::fromUnits(900));
 
-    get<QCheckBox>("ChkFiltrarValores")->setChecked(false);
+    child<QCheckBox>(window_.get(), "ChkFiltrarValores")->setChecked(false);
     EXPECT_EQ(de->text(), QStringLiteral("0"));
     EXPECT_EQ(ate->text(), QStringLiteral("0"));
     EXPECT_FALSE(de->isEnabled());
@@ -361,7 +356,7 @@ TEST_P(CurrentAccountsWindowTest, UntickingTheAmountFilterRemovesBothBounds)
     EXPECT_EQ(window_->amountBounds().maximo, AmountBounds::none().maximo);
 
     // A text that is not an amount puts "0" back and keeps the focus.
-    get<QCheckBox>("ChkFiltrarValores")->setChecked(true);
+    child<QCheckBox>(window_.get(), "ChkFiltrarValores")->setChecked(true);
     EXPECT_TRUE(typeAndLeave(de, QStringLiteral("abc"), 0).isEmpty());
     EXPECT_EQ(de->text(), QStringLiteral("0"));
     EXPECT_TRUE(de->hasFocus());
@@ -372,28 +367,28 @@ TEST_P(CurrentAccountsWindowTest, EachLimparGivesItsPageBackAndFocusesItsFirstBo
     open();
     chooseC001();
     combo("cmbCCorrente")->setCurrentIndex(1);
-    get<QCheckBox>("ChkExcCreditos")->setChecked(true);
+    child<QCheckBox>(window_.get(), "ChkExcCreditos")->setChecked(true);
     masked("mkbDtDe")->setMaskedText(QStringLiteral("01-01-2025"));
     tabs()->setCurrentIndex(1);
     typeAndLeave(combo("cmbCondominio1"), QStringLiteral("C001"), 0);
-    get<QRadioButton>("optGrupo0")->setChecked(true);
+    child<QRadioButton>(window_.get(), "optGrupo0")->setChecked(true);
     tabs()->setCurrentIndex(2);
-    get<QCheckBox>("ChkExcluirCondominiosInactivos")->setChecked(false);
+    child<QCheckBox>(window_.get(), "ChkExcluirCondominiosInactivos")->setChecked(false);
     combo("cmbCCorrente2")->setCurrentIndex(2);
     tabs()->setCurrentIndex(3);
     combo("CmbFiltro")->setCurrentIndex(2);
-    get<QCheckBox>("chkInactivos")->setChecked(true);
+    child<QCheckBox>(window_.get(), "chkInactivos")->setChecked(true);
     tabs()->setCurrentIndex(4);
-    get<QCheckBox>("chkValCorrentes")->setChecked(false);
+    child<QCheckBox>(window_.get(), "chkValCorrentes")->setChecked(false);
     combo("cmbGestor")->setCurrentIndex(0);
     tabs()->setCurrentIndex(5);
-    get<QRadioButton>("optOrdem0")->setChecked(true);
-    get<QCheckBox>("DataInicioConsultaMarcada")->setChecked(true);
+    child<QRadioButton>(window_.get(), "optOrdem0")->setChecked(true);
+    child<QCheckBox>(window_.get(), "DataInicioConsultaMarcada")->setChecked(true);
     tabs()->setCurrentIndex(6);
     EXPECT_EQ(masked("mskDataDividas")->maskedText(), QStringLiteral("30-06-2025"));
     masked("mskDataDividas")->setMaskedText(QString());
-    get<QRadioButton>("optAntiguidadeDividas0")->setChecked(true);
-    EXPECT_FALSE(get<QGroupBox>("FrameOrdenacao")->isVisible());
+    child<QRadioButton>(window_.get(), "optAntiguidadeDividas0")->setChecked(true);
+    EXPECT_FALSE(child<QGroupBox>(window_.get(), "FrameOrdenacao")->isVisible());
 
     struct Page {
         int index;
@@ -405,44 +400,44 @@ TEST_P(CurrentAccountsWindowTest, EachLimparGivesItsPageBackAndFocusesItsFirstBo
          [&] {
              EXPECT_TRUE(combo("cmbCondominio")->currentText().isEmpty());
              EXPECT_EQ(combo("cmbCCorrente")->currentIndex(), 0);
-             EXPECT_FALSE(get<QCheckBox>("ChkExcCreditos")->isChecked());
+             EXPECT_FALSE(child<QCheckBox>(window_.get(), "ChkExcCreditos")->isChecked());
              EXPECT_TRUE(validators::dataVazia(masked("mkbDtDe")->maskedText()));
              EXPECT_EQ(grid("Quadro")->rowCount(), 0);
          }},
         {1, "cmbCondominio1",
          [&] {
              EXPECT_EQ(masked("mkbExercicio")->maskedText(), QStringLiteral("____"));
-             EXPECT_TRUE(get<QRadioButton>("optGrupo1")->isChecked());
+             EXPECT_TRUE(child<QRadioButton>(window_.get(), "optGrupo1")->isChecked());
              // The processings stay.
              EXPECT_EQ(grid("Quadro1")->rowCount(), 3);
          }},
         {2, "cmbEntidade",
          [&] {
-             EXPECT_TRUE(get<QCheckBox>("ChkExcluirCondominiosInactivos")->isChecked());
+             EXPECT_TRUE(child<QCheckBox>(window_.get(), "ChkExcluirCondominiosInactivos")->isChecked());
              EXPECT_EQ(combo("cmbCCorrente2")->currentIndex(), 0);
          }},
         {3, "cmbFornecedor",
          [&] {
              EXPECT_EQ(combo("CmbFiltro")->currentIndex(), -1);
              EXPECT_EQ(combo("cmbRubrica")->count(), 0);
-             EXPECT_FALSE(get<QCheckBox>("chkInactivos")->isChecked());
+             EXPECT_FALSE(child<QCheckBox>(window_.get(), "chkInactivos")->isChecked());
          }},
         {4, "cmbCondominio4",
          [&] {
-             EXPECT_TRUE(get<QCheckBox>("chkValCorrentes")->isChecked());
+             EXPECT_TRUE(child<QCheckBox>(window_.get(), "chkValCorrentes")->isChecked());
              EXPECT_EQ(combo("cmbGestor")->currentIndex(), -1);
          }},
         {5, "CboCondominioGeral",
          [&] {
-             EXPECT_TRUE(get<QRadioButton>("optOrdem1")->isChecked());
-             EXPECT_FALSE(get<QCheckBox>("DataInicioConsultaMarcada")->isChecked());
-             EXPECT_FALSE(get<QDateEdit>("DataInicioConsulta")->isEnabled());
+             EXPECT_TRUE(child<QRadioButton>(window_.get(), "optOrdem1")->isChecked());
+             EXPECT_FALSE(child<QCheckBox>(window_.get(), "DataInicioConsultaMarcada")->isChecked());
+             EXPECT_FALSE(child<QDateEdit>(window_.get(), "DataInicioConsulta")->isEnabled());
          }},
         {6, "cboCondominio",
          [&] {
              EXPECT_EQ(masked("mskDataDividas")->maskedText(), QStringLiteral("30-06-2025"));
-             EXPECT_TRUE(get<QRadioButton>("optAntiguidadeDividas1")->isChecked());
-             EXPECT_TRUE(get<QGroupBox>("FrameOrdenacao")->isVisible());
+             EXPECT_TRUE(child<QRadioButton>(window_.get(), "optAntiguidadeDividas1")->isChecked());
+             EXPECT_TRUE(child<QGroupBox>(window_.get(), "FrameOrdenacao")->isVisible());
          }},
     };
     for (const Page& p : pages) {
@@ -451,7 +446,7 @@ TEST_P(CurrentAccountsWindowTest, EachLimparGivesItsPageBackAndFocusesItsFirstBo
         QApplication::processEvents();
         SCOPED_TRACE(p.index);
         p.expect();
-        EXPECT_EQ(QApplication::focusWidget(), get<QWidget>(p.focus));
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(window_.get(), p.focus));
     }
 }
 
@@ -561,14 +556,14 @@ TEST_P(CurrentAccountsWindowTest, PrintingThePayersCurrentAccountListsTheChosenP
     test::presenter().reset();
     EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
               QStringList{session().text(txt::CondominoEDePreenchimentoObrigatorio)});
-    auto* entidade = get<lumiro::ui::NamedCombo>("cmbEntidade");
+    auto* entidade = child<lumiro::ui::NamedCombo>(window_.get(), "cmbEntidade");
     EXPECT_TRUE(answering(0, [&] {
                     entidade->setFocus();
                     entidade->lineEdit()->setText(QStringLiteral("Ana Sá"));
                     QTest::keyClick(entidade, Qt::Key_Tab);
                 }).isEmpty());
     // The page's own "Excluir créditos", clear after "Limpar".
-    EXPECT_FALSE(get<QCheckBox>("ChkExcCreditosCondomino")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(window_.get(), "ChkExcCreditosCondomino")->isChecked());
     answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
     ASSERT_EQ(test::presenter().previews().size(), 1u);
     const auto& report = test::presenter().previews().front();
@@ -622,14 +617,14 @@ TEST_P(CurrentAccountsWindowTest, PrintingTheGeneralPageListsTheValuesOutstandin
     open();
     tabs()->setCurrentIndex(5);
     // Bounds the wrong way round: refused before the run.
-    get<QCheckBox>("ChkFiltrarValores")->setChecked(true);
-    get<QLineEdit>("TxValor0")->setText(QStringLiteral("500"));
-    get<QLineEdit>("TxValor1")->setText(QStringLiteral("100"));
+    child<QCheckBox>(window_.get(), "ChkFiltrarValores")->setChecked(true);
+    child<QLineEdit>(window_.get(), "TxValor0")->setText(QStringLiteral("500"));
+    child<QLineEdit>(window_.get(), "TxValor1")->setText(QStringLiteral("100"));
     test::presenter().reset();
     EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
               QStringList{session().text(txt::OValorMinimoNaoPodeSer)});
     EXPECT_TRUE(test::presenter().previews().empty());
-    get<QCheckBox>("ChkFiltrarValores")->setChecked(false);
+    child<QCheckBox>(window_.get(), "ChkFiltrarValores")->setChecked(false);
     answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
     ASSERT_EQ(test::presenter().previews().size(), 1u);
     const auto& report = test::presenter().previews().front();
@@ -679,13 +674,13 @@ TEST_P(CurrentAccountsWindowTest, PrintingTheThirdPartiesAccountListsOnlyTheChos
     tabs()->setCurrentIndex(3);
     // A typed manager that is no user: the warning, nothing shown.
     test::presenter().reset();
-    get<lumiro::ui::NamedCombo>("cmbUtilizadores")->lineEdit()->setText(QStringLiteral("Ninguém"));
+    child<lumiro::ui::NamedCombo>(window_.get(), "cmbUtilizadores")->lineEdit()->setText(QStringLiteral("Ninguém"));
     EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
               QStringList{session().text(txt::RegistoInexistente)});
     EXPECT_TRUE(test::presenter().previews().empty());
-    get<lumiro::ui::NamedCombo>("cmbUtilizadores")->setChoice(0, QString());
+    child<lumiro::ui::NamedCombo>(window_.get(), "cmbUtilizadores")->setChoice(0, QString());
     // The second "Obras Silva" picked from the list.
-    auto* fornecedor = get<lumiro::ui::NamedCombo>("cmbFornecedor");
+    auto* fornecedor = child<lumiro::ui::NamedCombo>(window_.get(), "cmbFornecedor");
     fornecedor->setChoice(silva[1], QStringLiteral("Obras Silva"));
     answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
     ASSERT_EQ(test::presenter().previews().size(), 1u);
@@ -707,12 +702,12 @@ TEST_P(CurrentAccountsWindowTest, PrintingTheCondominiumsAccountGivesEachActiveC
     tabs()->setCurrentIndex(4);
     // Neither scope: the warning, nothing shown.
     test::presenter().reset();
-    get<QCheckBox>("chkValCorrentes")->setChecked(false);
+    child<QCheckBox>(window_.get(), "chkValCorrentes")->setChecked(false);
     EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
               QStringList{session().text(txt::SeleccioneUmDosValores)});
     EXPECT_TRUE(test::presenter().previews().empty());
     // C001 with a manager that does not manage it: none found.
-    get<QCheckBox>("chkValCorrentes")->setChecked(true);
+    child<QCheckBox>(window_.get(), "chkValCorrentes")->setChecked(true);
     typeAndLeave(combo("cmbCondominio4"), QStringLiteral("C002"), 0);
     combo("cmbGestor")->setCurrentText(QStringLiteral("Gestora"));
     EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
@@ -754,7 +749,7 @@ TEST_P(CurrentAccountsWindowTest, PrintingTheStatementAndTheAccountAtTheEndOfThe
     }
     // "Conta corrente" excluding later payments, by fraction: the notice owed.
     combo("cmbCCorrente")->setCurrentIndex(0);
-    get<QCheckBox>("chkExclPagPost")->setChecked(true);
+    child<QCheckBox>(window_.get(), "chkExclPagPost")->setChecked(true);
     masked("mkbDtAte")->setMaskedText(QStringLiteral("31-01-2025"));
     test::presenter().reset();
     answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });

@@ -98,14 +98,9 @@ protected:
         EXPECT_TRUE(test::activate(window_.get()));
         return window_.get();
     }
-    template <typename T>
-    T* get(const char* name)
-    {
-        return child<T>(window_.get(), name);
-    }
-    QComboBox* combo(const char* name) { return get<QComboBox>(name); }
-    QTabWidget* tabs() { return get<QTabWidget>("aTab"); }
-    QCheckBox* tick(const char* date) { return get<QCheckBox>((std::string(date) + "Marcada").c_str()); }
+    QComboBox* combo(const char* name) { return child<QComboBox>(window_.get(), name); }
+    QTabWidget* tabs() { return child<QTabWidget>(window_.get(), "aTab"); }
+    QCheckBox* tick(const char* date) { return child<QCheckBox>(window_.get(), (std::string(date) + "Marcada").c_str()); }
     void page(int index)
     {
         tabs()->setCurrentIndex(index);
@@ -138,7 +133,7 @@ protected:
             QApplication::processEvents();
         });
     }
-    bool shown(const char* name) { return !get<QWidget>(name)->isHidden(); }
+    bool shown(const char* name) { return !child<QWidget>(window_.get(), name)->isHidden(); }
 
     std::unique_ptr<MiscellaneousWindow> window_;
 };
@@ -184,20 +179,20 @@ TEST_P(MiscellaneousWindowTest, OpensWithItsPagesAndListsFilled)
     // Page 0: every method ticked, the type frame waiting for a condominium,
     // the dates unticked from the month's first day to today.
     for (int i = 0; i < kPaymentMethods; ++i)
-        EXPECT_TRUE(get<QCheckBox>(QStringLiteral("chkFormaPagamento%1").arg(i).toLatin1().constData())->isChecked());
-    EXPECT_FALSE(get<QGroupBox>("FrameTipo")->isEnabled());
+        EXPECT_TRUE(child<QCheckBox>(window_.get(), QStringLiteral("chkFormaPagamento%1").arg(i).toLatin1().constData())->isChecked());
+    EXPECT_FALSE(child<QGroupBox>(window_.get(), "FrameTipo")->isEnabled());
     EXPECT_FALSE(tick("dtInicioCaixa")->isChecked());
-    EXPECT_EQ(get<QDateEdit>("dtInicioCaixa")->date(), QDate(2025, 6, 1));
-    EXPECT_TRUE(get<QRadioButton>("optOrder2")->isChecked());
+    EXPECT_EQ(child<QDateEdit>(window_.get(), "dtInicioCaixa")->date(), QDate(2025, 6, 1));
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "optOrder2")->isChecked());
     // Page 1: today to today, the account box shown and the cash box hidden.
     EXPECT_TRUE(tick("DtInicioDeposito")->isChecked());
-    EXPECT_EQ(get<QDateEdit>("DtFimDeposito")->date(), FILE_LOCAL::kToday);
+    EXPECT_EQ(child<QDateEdit>(window_.get(), "DtFimDeposito")->date(), FILE_LOCAL::kToday);
     EXPECT_TRUE(shown("cboContasGerais"));
     EXPECT_FALSE(shown("txtNumerario"));
     // Page 5: the current year, "Individual", the place not printed.
-    EXPECT_EQ(get<lumiro::ui::MaskedBox>("MkeAno")->maskedText(), QStringLiteral("2025"));
-    EXPECT_TRUE(get<QRadioButton>("optIndividual")->isChecked());
-    EXPECT_EQ(get<QLineEdit>("txtLocal")->text(), QString());
+    EXPECT_EQ(child<lumiro::ui::MaskedBox>(window_.get(), "MkeAno")->maskedText(), QStringLiteral("2025"));
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "optIndividual")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(window_.get(), "txtLocal")->text(), QString());
     // "Imprimir" runs the listing of every page.
     for (int p : {0, 1, 2, 3, 5}) {
         page(p);
@@ -234,7 +229,7 @@ TEST_P(MiscellaneousWindowTest, TheCashBoxReadsAnAmountAndShowsItWithTwoDecimals
     open();
     page(1);
     choose("cmbCondominio2", 0);
-    auto* box = get<QLineEdit>("txtNumerario");
+    auto* box = child<QLineEdit>(window_.get(), "txtNumerario");
     struct Case {
         const char* typed;
         const char* shown;
@@ -257,7 +252,7 @@ TEST_P(MiscellaneousWindowTest, PrintingTheDepositPassesTheCashAndTheCondominium
     open();
     page(1);
     choose("cmbCondominio2", 0);
-    typeAndLeave(get<QLineEdit>("txtNumerario"), QStringLiteral("1234,5"), 0);
+    typeAndLeave(child<QLineEdit>(window_.get(), "txtNumerario"), QStringLiteral("1234,5"), 0);
     test::presenter().reset();
     answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
     ASSERT_EQ(test::presenter().previews().size(), 1u);
@@ -284,13 +279,13 @@ TEST_P(MiscellaneousWindowTest, PrintingTheCashMapPassesThePagesChoices)
 {
     open();
     choose("cmbCondominio1", 0);
-    get<QRadioButton>("optTipo1")->setChecked(true);
-    get<QRadioButton>("optOrder0")->setChecked(true);
-    get<QCheckBox>("chkAgrupar")->setChecked(false);
+    child<QRadioButton>(window_.get(), "optTipo1")->setChecked(true);
+    child<QRadioButton>(window_.get(), "optOrder0")->setChecked(true);
+    child<QCheckBox>(window_.get(), "chkAgrupar")->setChecked(false);
     combo("cboUtilizador")->setCurrentIndex(combo("cboUtilizador")->findText(QStringLiteral("Rui")));
     // Only cheques: no box but "Cheque" ticked.
     for (int i = 0; i < kPaymentMethods; ++i)
-        get<QCheckBox>(QStringLiteral("chkFormaPagamento%1").arg(i).toLatin1().constData())->setChecked(i == 1);
+        child<QCheckBox>(window_.get(), QStringLiteral("chkFormaPagamento%1").arg(i).toLatin1().constData())->setChecked(i == 1);
     db().exec(QStringLiteral("UPDATE TRecibo SET CriadoPor = '08'"));
     test::presenter().reset();
     answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
@@ -329,12 +324,12 @@ TEST_P(MiscellaneousWindowTest, DatesInTheWrongOrderAreRefusedAndUnticked)
     // Page 0: an end before the start unticks the start.
     tick("dtInicioCaixa")->setChecked(true);
     tick("dtFimCaixa")->setChecked(true);
-    get<QDateEdit>("dtInicioCaixa")->setDate(QDate(2025, 6, 10));
-    get<QDateEdit>("dtFimCaixa")->setDate(QDate(2025, 6, 5));
+    child<QDateEdit>(window_.get(), "dtInicioCaixa")->setDate(QDate(2025, 6, 10));
+    child<QDateEdit>(window_.get(), "dtFimCaixa")->setDate(QDate(2025, 6, 5));
     EXPECT_EQ(answering(1,
                         [&] {
                             // Leaving the box (Tab moves between its day, month and year).
-                            get<QDateEdit>("dtFimCaixa")->setFocus();
+                            child<QDateEdit>(window_.get(), "dtFimCaixa")->setFocus();
                             combo("cboUtilizador")->setFocus();
                             QApplication::processEvents();
                         }),
@@ -345,21 +340,21 @@ TEST_P(MiscellaneousWindowTest, DatesInTheWrongOrderAreRefusedAndUnticked)
     // Page 1: Enter in the last day unticks it instead of printing; in the
     // first day it unticks the first.
     page(1);
-    get<QDateEdit>("DtInicioDeposito")->setDate(QDate(2025, 6, 10));
-    get<QDateEdit>("DtFimDeposito")->setDate(QDate(2025, 6, 5));
+    child<QDateEdit>(window_.get(), "DtInicioDeposito")->setDate(QDate(2025, 6, 10));
+    child<QDateEdit>(window_.get(), "DtFimDeposito")->setDate(QDate(2025, 6, 5));
     test::presenter().reset();
     EXPECT_EQ(answering(1,
                         [&] {
-                            get<QDateEdit>("DtFimDeposito")->setFocus();
-                            QTest::keyClick(get<QDateEdit>("DtFimDeposito"), Qt::Key_Return);
+                            child<QDateEdit>(window_.get(), "DtFimDeposito")->setFocus();
+                            QTest::keyClick(child<QDateEdit>(window_.get(), "DtFimDeposito"), Qt::Key_Return);
                         }),
               QStringList{session().text(txt::DataInvalidaInferiorADataInicial_10657)});
     EXPECT_FALSE(tick("DtFimDeposito")->isChecked());
     tick("DtFimDeposito")->setChecked(true);
     EXPECT_EQ(answering(1,
                         [&] {
-                            get<QDateEdit>("DtInicioDeposito")->setFocus();
-                            QTest::keyClick(get<QDateEdit>("DtInicioDeposito"), Qt::Key_Return);
+                            child<QDateEdit>(window_.get(), "DtInicioDeposito")->setFocus();
+                            QTest::keyClick(child<QDateEdit>(window_.get(), "DtInicioDeposito"), Qt::Key_Return);
                         }),
               QStringList{session().text(txt::DataInvalidaSuperiorADataDe_10659)});
     EXPECT_FALSE(tick("DtInicioDeposito")->isChecked());
@@ -367,7 +362,7 @@ TEST_P(MiscellaneousWindowTest, DatesInTheWrongOrderAreRefusedAndUnticked)
 
     // Page 5: a year of three digits keeps the focus.
     page(5);
-    auto* ano = get<lumiro::ui::MaskedBox>("MkeAno");
+    auto* ano = child<lumiro::ui::MaskedBox>(window_.get(), "MkeAno");
     EXPECT_EQ(typeAndLeave(ano, QStringLiteral("202"), 1), QStringList{session().text(txt::PorFavorInsiraUmAnoValido)});
     EXPECT_EQ(QApplication::focusWidget(), ano);
 }
@@ -375,23 +370,23 @@ TEST_P(MiscellaneousWindowTest, DatesInTheWrongOrderAreRefusedAndUnticked)
 TEST_P(MiscellaneousWindowTest, TheTypeFrameFollowsTheCondominiumOfTheCashMap)
 {
     open();
-    get<QRadioButton>("optTipo1")->setChecked(true);
+    child<QRadioButton>(window_.get(), "optTipo1")->setChecked(true);
     choose("cmbCondominio1", 1);
-    EXPECT_TRUE(get<QGroupBox>("FrameTipo")->isEnabled());
-    EXPECT_TRUE(get<QRadioButton>("optTipo0")->isChecked());
+    EXPECT_TRUE(child<QGroupBox>(window_.get(), "FrameTipo")->isEnabled());
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "optTipo0")->isChecked());
     combo("cmbCondominio1")->setFocus();
     QTest::keyClick(combo("cmbCondominio1"), Qt::Key_Delete);
     EXPECT_EQ(combo("cmbCondominio1")->currentText(), QString());
-    EXPECT_FALSE(get<QGroupBox>("FrameTipo")->isEnabled());
+    EXPECT_FALSE(child<QGroupBox>(window_.get(), "FrameTipo")->isEnabled());
 }
 
 TEST_P(MiscellaneousWindowTest, LoteMarksEveryActiveCondominiumAndTheMenuInvertsThem)
 {
     open();
     page(5);
-    get<QRadioButton>("OptLote")->click();
+    child<QRadioButton>(window_.get(), "OptLote")->click();
     test::settle();
-    auto* grid = get<lumiro::ui::DataGrid>("Quadro");
+    auto* grid = child<lumiro::ui::DataGrid>(window_.get(), "Quadro");
     EXPECT_TRUE(shown("Quadro"));
     EXPECT_FALSE(shown("CmbCondominio"));
     ASSERT_EQ(grid->rowCount(), 2);
@@ -402,7 +397,7 @@ TEST_P(MiscellaneousWindowTest, LoteMarksEveryActiveCondominiumAndTheMenuInverts
     menu->findChild<QAction*>(QStringLiteral("mnuInverterTudo"))->trigger();
     for (int r = 0; r < 2; ++r)
         EXPECT_EQ(grid->text(r, 2), QString());
-    get<QRadioButton>("optIndividual")->click();
+    child<QRadioButton>(window_.get(), "optIndividual")->click();
     test::settle();
     EXPECT_FALSE(shown("Quadro"));
     EXPECT_TRUE(shown("CmbCondominio"));
@@ -417,32 +412,32 @@ TEST_P(MiscellaneousWindowTest, EachLimparGivesItsPageBack)
     combo("cmbGestor1")->setCurrentIndex(0);
     combo("cboUtilizador")->setCurrentIndex(1);
     tick("dtInicioCaixa")->setChecked(true);
-    get<QCheckBox>("chkFormaPagamento3")->setChecked(false);
-    get<QCheckBox>("chkAgrupar")->setChecked(false);
-    get<QRadioButton>("OptShow2")->setChecked(true);
-    get<QRadioButton>("optOrder0")->setChecked(true);
+    child<QCheckBox>(window_.get(), "chkFormaPagamento3")->setChecked(false);
+    child<QCheckBox>(window_.get(), "chkAgrupar")->setChecked(false);
+    child<QRadioButton>(window_.get(), "OptShow2")->setChecked(true);
+    child<QRadioButton>(window_.get(), "optOrder0")->setChecked(true);
     limpar();
     EXPECT_EQ(combo("cmbCondominio1")->currentText(), QString());
     EXPECT_EQ(combo("cmbGestor1")->currentIndex(), -1);
     EXPECT_EQ(combo("cboUtilizador")->currentIndex(), 1);   // kept
     EXPECT_FALSE(tick("dtInicioCaixa")->isChecked());
-    EXPECT_TRUE(get<QCheckBox>("chkFormaPagamento3")->isChecked());
-    EXPECT_TRUE(get<QCheckBox>("chkAgrupar")->isChecked());
-    EXPECT_TRUE(get<QRadioButton>("OptShow0")->isChecked());
-    EXPECT_TRUE(get<QRadioButton>("optOrder2")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(window_.get(), "chkFormaPagamento3")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(window_.get(), "chkAgrupar")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "OptShow0")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "optOrder2")->isChecked());
     EXPECT_EQ(QApplication::focusWidget(), combo("cmbCondominio1"));
 
     // Page 1: the boxes' visibility stays as it was.
     page(1);
     choose("cmbCondominio2", 0);
-    typeAndLeave(get<QLineEdit>("txtNumerario"), QStringLiteral("50"), 0);
+    typeAndLeave(child<QLineEdit>(window_.get(), "txtNumerario"), QStringLiteral("50"), 0);
     tick("DtFimDeposito")->setChecked(false);
-    get<QDateEdit>("DtInicioDeposito")->setDate(QDate(2025, 1, 1));
+    child<QDateEdit>(window_.get(), "DtInicioDeposito")->setDate(QDate(2025, 1, 1));
     limpar();
     EXPECT_EQ(combo("cmbCondominio2")->currentText(), QString());
     EXPECT_TRUE(tick("DtFimDeposito")->isChecked());
-    EXPECT_EQ(get<QDateEdit>("DtInicioDeposito")->date(), FILE_LOCAL::kToday);
-    EXPECT_EQ(get<QLineEdit>("txtNumerario")->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(child<QDateEdit>(window_.get(), "DtInicioDeposito")->date(), FILE_LOCAL::kToday);
+    EXPECT_EQ(child<QLineEdit>(window_.get(), "txtNumerario")->text(), QStringLiteral("0,00"));
     EXPECT_EQ(window_->numerario(), Money());
     EXPECT_TRUE(shown("txtNumerario"));
     EXPECT_FALSE(shown("cboContasGerais"));
@@ -459,20 +454,20 @@ TEST_P(MiscellaneousWindowTest, EachLimparGivesItsPageBack)
     // Page 3: no format chosen.
     page(3);
     combo("cmbRubrica")->setCurrentIndex(0);
-    get<lumiro::ui::MaskedBox>("mkbExercicio")->setMaskedText(QStringLiteral("2024"));
+    child<lumiro::ui::MaskedBox>(window_.get(), "mkbExercicio")->setMaskedText(QStringLiteral("2024"));
     limpar();
     EXPECT_EQ(combo("cmbRubrica")->currentText(), QString());
-    EXPECT_EQ(get<lumiro::ui::MaskedBox>("mkbExercicio")->maskedText(), QStringLiteral("____"));
+    EXPECT_EQ(child<lumiro::ui::MaskedBox>(window_.get(), "mkbExercicio")->maskedText(), QStringLiteral("____"));
     EXPECT_EQ(combo("cmbListagem4")->currentIndex(), -1);
 
     // Page 5: the settings row's place whether printed or not.
     page(5);
-    get<QRadioButton>("OptLote")->click();
-    get<lumiro::ui::MaskedBox>("MkeAno")->setMaskedText(QStringLiteral("2020"));
+    child<QRadioButton>(window_.get(), "OptLote")->click();
+    child<lumiro::ui::MaskedBox>(window_.get(), "MkeAno")->setMaskedText(QStringLiteral("2020"));
     limpar();
-    EXPECT_EQ(get<QLineEdit>("txtLocal")->text(), QStringLiteral("Lisboa"));
-    EXPECT_EQ(get<lumiro::ui::MaskedBox>("MkeAno")->maskedText(), QStringLiteral("2025"));
-    EXPECT_TRUE(get<QRadioButton>("optIndividual")->isChecked());
+    EXPECT_EQ(child<QLineEdit>(window_.get(), "txtLocal")->text(), QStringLiteral("Lisboa"));
+    EXPECT_EQ(child<lumiro::ui::MaskedBox>(window_.get(), "MkeAno")->maskedText(), QStringLiteral("2025"));
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "optIndividual")->isChecked());
     EXPECT_FALSE(shown("Quadro"));
 }
 
@@ -495,15 +490,15 @@ TEST_P(MiscellaneousWindowTest, TheHiddenDirectDebitPageHasItsControlsAndPrintsI
     EXPECT_FALSE(tabs()->isTabVisible(MiscellaneousWindow::DebitoConta));
     tabs()->setTabVisible(MiscellaneousWindow::DebitoConta, true);
     page(MiscellaneousWindow::DebitoConta);
-    EXPECT_EQ(get<lumiro::ui::MaskedBox>("mkbDtAteBAnco")->maskedText(), QStringLiteral("30-06-2025"));
-    EXPECT_EQ(get<QLabel>("Labels17")->text(), QStringLiteral("Banco"));
+    EXPECT_EQ(child<lumiro::ui::MaskedBox>(window_.get(), "mkbDtAteBAnco")->maskedText(), QStringLiteral("30-06-2025"));
+    EXPECT_EQ(child<QLabel>(window_.get(), "Labels17")->text(), QStringLiteral("Banco"));
     test::presenter().reset();
     answering(0, [&] {
-        get<QLineEdit>("txtBanco")->setFocus();
-        QTest::keyClicks(get<QLineEdit>("txtBanco"), QStringLiteral(" CGD "));
-        QTest::keyClick(get<QLineEdit>("txtBanco"), Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), get<QWidget>("mkbDtAteBAnco"));
-        QTest::keyClick(get<QWidget>("mkbDtAteBAnco"), Qt::Key_Return);
+        child<QLineEdit>(window_.get(), "txtBanco")->setFocus();
+        QTest::keyClicks(child<QLineEdit>(window_.get(), "txtBanco"), QStringLiteral(" CGD "));
+        QTest::keyClick(child<QLineEdit>(window_.get(), "txtBanco"), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(window_.get(), "mkbDtAteBAnco"));
+        QTest::keyClick(child<QWidget>(window_.get(), "mkbDtAteBAnco"), Qt::Key_Return);
     });
     ASSERT_EQ(test::presenter().previews().size(), 1u);
     const auto& report = test::presenter().previews().front();
@@ -512,12 +507,12 @@ TEST_P(MiscellaneousWindowTest, TheHiddenDirectDebitPageHasItsControlsAndPrintsI
     EXPECT_TRUE(report.text.contains(QStringLiteral("C001\tA\t41\t01-06-2025\t45,00"))) << report.text.toStdString();
 
     // An empty date: the warning, the focus in the box and no list.
-    get<lumiro::ui::MaskedBox>("mkbDtAteBAnco")->setMaskedText(QString());
+    child<lumiro::ui::MaskedBox>(window_.get(), "mkbDtAteBAnco")->setMaskedText(QString());
     test::presenter().reset();
     EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
               QStringList{session().text(txt::DataEDePreenchimentoObrigatorio)});
     EXPECT_TRUE(test::presenter().previews().empty());
-    EXPECT_EQ(QApplication::focusWidget(), get<QWidget>("mkbDtAteBAnco"));
+    EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(window_.get(), "mkbDtAteBAnco"));
 }
 
 TEST_P(MiscellaneousWindowTest, PrintsTheFractionsInLitigationAfterCheckingTheDatesOrder)
@@ -537,8 +532,8 @@ TEST_P(MiscellaneousWindowTest, PrintsTheFractionsInLitigationAfterCheckingTheDa
     // The last day before the first: the warning, the last day unticked, nothing run.
     tick("DtInicioContencioso")->setChecked(true);
     tick("DtFimContencioso")->setChecked(true);
-    get<QDateEdit>("DtInicioContencioso")->setDate(QDate(2025, 6, 1));
-    get<QDateEdit>("DtFimContencioso")->setDate(QDate(2025, 1, 1));
+    child<QDateEdit>(window_.get(), "DtInicioContencioso")->setDate(QDate(2025, 6, 1));
+    child<QDateEdit>(window_.get(), "DtFimContencioso")->setDate(QDate(2025, 1, 1));
     test::presenter().reset();
     EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
               QStringList{session().text(txt::DataInvalidaADataFinalNao)});
@@ -546,7 +541,7 @@ TEST_P(MiscellaneousWindowTest, PrintsTheFractionsInLitigationAfterCheckingTheDa
     EXPECT_TRUE(test::presenter().previews().empty());
 
     // Enter in the state box runs it: C001's fraction since 01-01-2025.
-    get<QDateEdit>("DtInicioContencioso")->setDate(QDate(2025, 1, 1));
+    child<QDateEdit>(window_.get(), "DtInicioContencioso")->setDate(QDate(2025, 1, 1));
     choose("cmbCondominio3", 0);
     combo("cmbEstCont")->setCurrentIndex(combo("cmbEstCont")->findText(QStringLiteral("Penhora")));
     answering(0, [&] {
@@ -566,7 +561,7 @@ TEST_P(MiscellaneousWindowTest, TheBudgetedHeadingsAskForTheYearAndComeOutDetail
 {
     open();
     page(MiscellaneousWindow::Rubricas);
-    auto* exercicio = get<lumiro::ui::MaskedBox>("mkbExercicio");
+    auto* exercicio = child<lumiro::ui::MaskedBox>(window_.get(), "mkbExercicio");
     test::presenter().reset();
     for (const char* typed : {"", "20"}) {
         SCOPED_TRACE(typed);
@@ -616,13 +611,13 @@ TEST_P(MiscellaneousWindowTest, PrintsTheTaxDeclarationOfOneCondominiumOrOfTheMa
         .insert(db());
     open();
     page(MiscellaneousWindow::DeclaracaoIRS);
-    EXPECT_EQ(get<QLineEdit>("txtLocal")->text(), QStringLiteral("Porto"));
+    EXPECT_EQ(child<QLineEdit>(window_.get(), "txtLocal")->text(), QStringLiteral("Porto"));
     // "Individual" without a condominium.
     test::presenter().reset();
     EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
               QStringList{session().text(txt::PorFavorSeleccioneOCondominio)});
     choose("CmbCondominio", 1);
-    get<QDateEdit>("dtIRS")->setDate(QDate(2025, 12, 1));
+    child<QDateEdit>(window_.get(), "dtIRS")->setDate(QDate(2025, 12, 1));
     answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
     ASSERT_EQ(test::presenter().previews().size(), 1u);
     const auto& report = test::presenter().previews().front();
@@ -632,9 +627,9 @@ TEST_P(MiscellaneousWindowTest, PrintsTheTaxDeclarationOfOneCondominiumOrOfTheMa
     EXPECT_TRUE(report.text.contains(QStringLiteral("C002\t\tA Loja\t1.000,000\t1.200,00"))) << report.text.toStdString();
 
     // "Lote" with every mark cleared.
-    get<QRadioButton>("OptLote")->click();
+    child<QRadioButton>(window_.get(), "OptLote")->click();
     test::settle();
-    auto* grid = get<lumiro::ui::DataGrid>("Quadro");
+    auto* grid = child<lumiro::ui::DataGrid>(window_.get(), "Quadro");
     grid->findChild<QMenu*>(QStringLiteral("mnuMenuGrid"))->findChild<QAction*>(QStringLiteral("mnuLimparTudo"))->trigger();
     test::presenter().reset();
     EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),

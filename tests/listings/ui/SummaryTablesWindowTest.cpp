@@ -70,15 +70,10 @@ protected:
         window_ = std::make_unique<SummaryTablesWindow>(session());
         EXPECT_TRUE(test::activate(window_.get()));
     }
-    template <typename T>
-    T* get(const char* name)
-    {
-        return child<T>(window_.get(), name);
-    }
-    lumiro::ui::MaskedBox* masked(const char* name) { return get<lumiro::ui::MaskedBox>(name); }
+    lumiro::ui::MaskedBox* masked(const char* name) { return child<lumiro::ui::MaskedBox>(window_.get(), name); }
     void chooseC001()
     {
-        auto* box = get<QComboBox>("cmbCondominio");
+        auto* box = child<QComboBox>(window_.get(), "cmbCondominio");
         box->setCurrentIndex(0);
         emit box->activated(0);
         test::settle();
@@ -93,27 +88,27 @@ TEST_P(SummaryTablesWindowTest, TheCondominiumBringsItsExerciseBudgetDatesAndZon
 {
     open();
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Quadros resumo"));
-    EXPECT_TRUE(get<QRadioButton>("optListagem0")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "optListagem0")->isChecked());
     chooseC001();
     EXPECT_EQ(masked("mkbExercicio")->maskedText(), QStringLiteral("2025"));
     EXPECT_EQ(masked("mkbDtInicialOrcamento")->maskedText(), QStringLiteral("01-01-2025"));
     EXPECT_EQ(masked("mkbDtFinalOrcamento")->maskedText(), QStringLiteral("31-12-2025"));
-    EXPECT_EQ(get<QComboBox>("cmbZona")->count(), 3);   // a blank entry and the two zones
-    EXPECT_TRUE(get<QComboBox>("cmbZona")->isEnabled());
+    EXPECT_EQ(child<QComboBox>(window_.get(), "cmbZona")->count(), 3);   // a blank entry and the two zones
+    EXPECT_TRUE(child<QComboBox>(window_.get(), "cmbZona")->isEnabled());
 
     // An expense table: no zone; a quota table again: the zones back.
-    get<QRadioButton>("optListagem1")->click();
-    EXPECT_FALSE(get<QComboBox>("cmbZona")->isEnabled());
-    EXPECT_EQ(get<QComboBox>("cmbZona")->count(), 0);
-    get<QRadioButton>("optListagem3")->click();
-    EXPECT_EQ(get<QComboBox>("cmbZona")->count(), 3);
+    child<QRadioButton>(window_.get(), "optListagem1")->click();
+    EXPECT_FALSE(child<QComboBox>(window_.get(), "cmbZona")->isEnabled());
+    EXPECT_EQ(child<QComboBox>(window_.get(), "cmbZona")->count(), 0);
+    child<QRadioButton>(window_.get(), "optListagem3")->click();
+    EXPECT_EQ(child<QComboBox>(window_.get(), "cmbZona")->count(), 3);
 
     // An exercise without budget empties both dates; printing then refuses.
     masked("mkbExercicio")->setMaskedText(QStringLiteral("2024"));
     EXPECT_EQ(masked("mkbDtInicialOrcamento")->maskedText(), QStringLiteral("__-__-____"));
     EXPECT_EQ(masked("mkbDtFinalOrcamento")->maskedText(), QStringLiteral("__-__-____"));
     test::presenter().reset();
-    EXPECT_EQ(answering(1, [&] { get<QPushButton>("btnImprimir")->click(); }),
+    EXPECT_EQ(answering(1, [&] { child<QPushButton>(window_.get(), "btnImprimir")->click(); }),
               QStringList{session().text(txt::DataInicialInvalida)});
     EXPECT_TRUE(test::presenter().previews().empty());
 }
@@ -121,11 +116,11 @@ TEST_P(SummaryTablesWindowTest, TheCondominiumBringsItsExerciseBudgetDatesAndZon
 TEST_P(SummaryTablesWindowTest, PrintingPreviewsTheChosenTable)
 {
     open();
-    EXPECT_EQ(answering(1, [&] { get<QPushButton>("btnImprimir")->click(); }),
+    EXPECT_EQ(answering(1, [&] { child<QPushButton>(window_.get(), "btnImprimir")->click(); }),
               QStringList{session().text(txt::PorFavorPreenchaOCondominio)});
     chooseC001();
     test::presenter().reset();
-    answering(0, [&] { get<QPushButton>("btnImprimir")->click(); });
+    answering(0, [&] { child<QPushButton>(window_.get(), "btnImprimir")->click(); });
     ASSERT_EQ(test::presenter().previews().size(), 1u);
     const auto& report = test::presenter().previews().front();
     EXPECT_EQ(report.number, 88);
@@ -145,10 +140,10 @@ TEST_P(SummaryTablesWindowTest, PrintingPreviewsTheChosenTable)
     EXPECT_TRUE(test::pdfText(path).contains(QStringLiteral("Previsto Receber")));
 
     // Separated by type, the outstanding quotas.
-    get<QRadioButton>("optListagem3")->click();
-    get<QCheckBox>("chkSepararPorTipo")->setChecked(true);
+    child<QRadioButton>(window_.get(), "optListagem3")->click();
+    child<QCheckBox>(window_.get(), "chkSepararPorTipo")->setChecked(true);
     test::presenter().reset();
-    answering(0, [&] { get<QPushButton>("btnImprimir")->click(); });
+    answering(0, [&] { child<QPushButton>(window_.get(), "btnImprimir")->click(); });
     ASSERT_EQ(test::presenter().previews().size(), 1u);
     EXPECT_EQ(test::presenter().previews().front().caption, QStringLiteral("Mapa de quotas por liquidar por processamento"));
     EXPECT_TRUE(test::presenter().previews().front().values.flag(QStringLiteral("porLiquidar")));

@@ -119,15 +119,10 @@ protected:
         EXPECT_TRUE(test::activate(window_.get()));
         return window_.get();
     }
-    template <typename T>
-    T* get(const char* name)
-    {
-        return child<T>(window_.get(), name);
-    }
-    lumiro::ui::MaskedBox* masked(const char* name) { return get<lumiro::ui::MaskedBox>(name); }
+    lumiro::ui::MaskedBox* masked(const char* name) { return child<lumiro::ui::MaskedBox>(window_.get(), name); }
     void chooseC001()
     {
-        auto* combo = get<QComboBox>("cmbCondominio");
+        auto* combo = child<QComboBox>(window_.get(), "cmbCondominio");
         combo->setCurrentIndex(0);
         emit combo->activated(0);
     }
@@ -141,7 +136,7 @@ TEST_P(YearEndWindowTest, ACondominiumBringsItsExerciseAndBudgetDates)
 {
     open();
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Relatórios de exercício"));
-    auto* combo = get<QComboBox>("cmbCondominio");
+    auto* combo = child<QComboBox>(window_.get(), "cmbCondominio");
     ASSERT_EQ(combo->count(), 1);
     EXPECT_EQ(combo->itemText(0), QStringLiteral("C001 - Edifício Sol"));
     EXPECT_EQ(combo->currentIndex(), -1);
@@ -163,25 +158,25 @@ TEST_P(YearEndWindowTest, TheReportChoiceShowsItsCriteriaAndTheBalanceSheetAsksO
     open();
     // Every report can be chosen.
     for (int i = 0; i < 8; ++i)
-        EXPECT_TRUE(get<QRadioButton>(QStringLiteral("optListagem%1").arg(i).toLatin1().constData())->isEnabled()) << i;
-    EXPECT_TRUE(get<QGroupBox>("FrameListagem0")->isVisible());
+        EXPECT_TRUE(child<QRadioButton>(window_.get(), QStringLiteral("optListagem%1").arg(i).toLatin1().constData())->isEnabled()) << i;
+    EXPECT_TRUE(child<QGroupBox>(window_.get(), "FrameListagem0")->isVisible());
     EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled());
 
     // "Separar despesas e receitas" only while both kinds are ticked.
-    auto* separar = get<QCheckBox>("chkDespesasReceitas2");
-    get<QCheckBox>("chkDespesasReceitas1")->setChecked(false);
+    auto* separar = child<QCheckBox>(window_.get(), "chkDespesasReceitas2");
+    child<QCheckBox>(window_.get(), "chkDespesasReceitas1")->setChecked(false);
     EXPECT_FALSE(separar->isEnabled());
     EXPECT_FALSE(separar->isChecked());
-    get<QCheckBox>("chkDespesasReceitas1")->setChecked(true);
+    child<QCheckBox>(window_.get(), "chkDespesasReceitas1")->setChecked(true);
     EXPECT_TRUE(separar->isEnabled());
     EXPECT_FALSE(separar->isChecked());
 
-    get<QRadioButton>("optListagem4")->click();
+    child<QRadioButton>(window_.get(), "optListagem4")->click();
     EXPECT_FALSE(masked("mkbExercicio")->isVisible());
-    EXPECT_FALSE(get<QLabel>("lblDesde")->isVisible());
-    EXPECT_EQ(get<QLabel>("lblAte")->text(), QStringLiteral("Até"));
+    EXPECT_FALSE(child<QLabel>(window_.get(), "lblDesde")->isVisible());
+    EXPECT_EQ(child<QLabel>(window_.get(), "lblAte")->text(), QStringLiteral("Até"));
     for (const char* frame : {"FrameListagem0", "FrameListagem1", "FrameListagem2", "FrameListagem3"})
-        EXPECT_FALSE(get<QGroupBox>(frame)->isVisible()) << frame;
+        EXPECT_FALSE(child<QGroupBox>(window_.get(), frame)->isVisible()) << frame;
     EXPECT_TRUE(cmd(window_.get(), "Imprimir")->isEnabled());
 
     // Enter moves on and runs nothing.
@@ -196,7 +191,7 @@ TEST_P(YearEndWindowTest, TheReportChoiceShowsItsCriteriaAndTheBalanceSheetAsksO
 TEST_P(YearEndWindowTest, PrintingTheBalanceSheetPreviewsReport16)
 {
     open();
-    get<QRadioButton>("optListagem4")->click();
+    child<QRadioButton>(window_.get(), "optListagem4")->click();
     // No condominium: told, nothing shown.
     EXPECT_EQ(answering(1, [&] { cmd(window_.get(), "Imprimir")->trigger(); }),
               QStringList{session().text(txt::PorFavorPreenchaOCondominio)});
@@ -253,11 +248,11 @@ TEST_P(YearEndWindowTest, PrintingTheBudgetJustificationWithoutZonesPreviewsRepo
 
     // Neither kind ticked: both are ticked again and the report covers both.
     masked("mkbDtFinalOrcamento")->setMaskedText(QStringLiteral("30-06-2025"));
-    get<QCheckBox>("chkDespesasReceitas0")->setChecked(false);
-    get<QCheckBox>("chkDespesasReceitas1")->setChecked(false);
+    child<QCheckBox>(window_.get(), "chkDespesasReceitas0")->setChecked(false);
+    child<QCheckBox>(window_.get(), "chkDespesasReceitas1")->setChecked(false);
     answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
-    EXPECT_TRUE(get<QCheckBox>("chkDespesasReceitas0")->isChecked());
-    EXPECT_TRUE(get<QCheckBox>("chkDespesasReceitas1")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(window_.get(), "chkDespesasReceitas0")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(window_.get(), "chkDespesasReceitas1")->isChecked());
     ASSERT_EQ(test::presenter().previews().size(), 1u);
     const auto& report = test::presenter().previews().front();
     EXPECT_EQ(report.number, 71);
@@ -320,10 +315,10 @@ TEST_P(YearEndWindowTest, TheBudgetJustificationsToPdfMatchTheirStoredText)
 TEST_P(YearEndWindowTest, PrintingTheExerciseAnalysisPreviewsReport2)
 {
     open();
-    get<QRadioButton>("optListagem3")->click();
-    EXPECT_TRUE(get<QGroupBox>("FrameListagem3")->isVisible());
-    EXPECT_TRUE(get<QRadioButton>("Option30")->isEnabled());
-    EXPECT_TRUE(get<QRadioButton>("Option31")->isChecked());
+    child<QRadioButton>(window_.get(), "optListagem3")->click();
+    EXPECT_TRUE(child<QGroupBox>(window_.get(), "FrameListagem3")->isVisible());
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "Option30")->isEnabled());
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "Option31")->isChecked());
     chooseC001();
     test::presenter().reset();
     answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
@@ -390,9 +385,9 @@ TEST_P(YearEndWindowTest, TheExerciseAnalysisByZonesFromTheWindowToPdfMatchesIts
     docs.receipt({2025, 6, 2}, {{'A', docs.notice("O", {2025, 6, 1}, "180"), "180"}, {'C', credito, "20"}});
 
     open();
-    get<QRadioButton>("optListagem3")->click();
-    get<QRadioButton>("Option30")->click();
-    get<QCheckBox>("ChkAnalEcon")->setChecked(true);
+    child<QRadioButton>(window_.get(), "optListagem3")->click();
+    child<QRadioButton>(window_.get(), "Option30")->click();
+    child<QCheckBox>(window_.get(), "ChkAnalEcon")->setChecked(true);
     chooseC001();
     test::presenter().reset();
     answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
@@ -412,7 +407,7 @@ TEST_P(YearEndWindowTest, TheExerciseAnalysisByZonesFromTheWindowToPdfMatchesIts
 
     // "Limpar" puts the analysis back without zones.
     cmd(window_.get(), "Limpar")->trigger();
-    EXPECT_TRUE(get<QRadioButton>("Option31")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "Option31")->isChecked());
 
     QTemporaryDir dir;
     lumiro::ui::report::PresentedReport presented;
@@ -432,9 +427,9 @@ TEST_P(YearEndWindowTest, TheExerciseAnalysisByZonesFromTheWindowToPdfMatchesIts
 TEST_P(YearEndWindowTest, PrintingTheTrialBalancePreviewsReport3)
 {
     open();
-    get<QRadioButton>("optListagem6")->click();
-    EXPECT_TRUE(get<QRadioButton>("optListagem6")->isEnabled());
-    EXPECT_TRUE(get<QRadioButton>("optListagem7")->isEnabled());
+    child<QRadioButton>(window_.get(), "optListagem6")->click();
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "optListagem6")->isEnabled());
+    EXPECT_TRUE(child<QRadioButton>(window_.get(), "optListagem7")->isEnabled());
     chooseC001();
     masked("mkbDtFinalOrcamento")->setMaskedText(QStringLiteral("30-06-2025"));
     test::presenter().reset();
@@ -450,7 +445,7 @@ TEST_P(YearEndWindowTest, PrintingTheTrialBalancePreviewsReport3)
     EXPECT_EQ(report.values.text(QStringLiteral("bancosFimFR")), QStringLiteral("500,00"));
     EXPECT_TRUE(window_->isEnabled());
 
-    get<QRadioButton>("optListagem7")->click();
+    child<QRadioButton>(window_.get(), "optListagem7")->click();
     test::presenter().reset();
     answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
     ASSERT_EQ(test::presenter().previews().size(), 1u);
@@ -576,10 +571,10 @@ TEST_P(YearEndWindowTest, PrintingTheFractionsBalancePerPayerPreviewsReport23)
 {
     balanceFixture();
     open();
-    get<QRadioButton>("optListagem1")->click();
-    EXPECT_TRUE(get<QGroupBox>("FrameListagem1")->isVisible());
-    get<QCheckBox>("chkSepararPagadores")->setChecked(true);
-    get<QRadioButton>("Option40")->click();
+    child<QRadioButton>(window_.get(), "optListagem1")->click();
+    EXPECT_TRUE(child<QGroupBox>(window_.get(), "FrameListagem1")->isVisible());
+    child<QCheckBox>(window_.get(), "chkSepararPagadores")->setChecked(true);
+    child<QRadioButton>(window_.get(), "Option40")->click();
     chooseC001();
     test::presenter().reset();
     answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
@@ -590,8 +585,8 @@ TEST_P(YearEndWindowTest, PrintingTheFractionsBalancePerPayerPreviewsReport23)
     EXPECT_TRUE(report.values.flag(QStringLiteral("agruparZonas")));
     EXPECT_EQ((*report.values.findList(QStringLiteral("total")))[0].text(QStringLiteral("saldo")), QStringLiteral("-517,75"));
 
-    get<QRadioButton>("optListagem2")->click();
-    get<QCheckBox>("chkExcluirSaldosNulos")->setChecked(true);
+    child<QRadioButton>(window_.get(), "optListagem2")->click();
+    child<QCheckBox>(window_.get(), "chkExcluirSaldosNulos")->setChecked(true);
     test::presenter().reset();
     answering(0, [&] { cmd(window_.get(), "Imprimir")->trigger(); });
     ASSERT_EQ(test::presenter().previews().size(), 1u);
