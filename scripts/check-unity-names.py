@@ -18,7 +18,8 @@ def target(path):
 libs=collections.defaultdict(lambda: collections.defaultdict(set))
 pat_const=re.compile(r'^(?:inline\s+)?(?:static\s+)?(?:constexpr|const)\s+[\w:<>]+(?:\s*\*)?\s+(\w+)\s*(?:\[|=|\{|;)', re.M)
 pat_enum=re.compile(r'^enum\s+(class\s+)?(\w+)[^{;]*\{([^}]*)\}', re.M)
-pat_func=re.compile(r'^(?:static\s+|inline\s+)?[\w:<>,\*&]+(?:\s+[\w:<>,\*&]+)*?\s+\*?&?(\w+)\s*\([^;{]*\)\s*(?:const\s*)?\{', re.M)
+# A parameter's default may be an empty brace pair: "const db::Params& params = {}".
+pat_func=re.compile(r'^(?:static\s+|inline\s+)?[\w:<>,\*&]+(?:\s+[\w:<>,\*&]+)*?\s+\*?&?(\w+)\s*\([^;{]*(?:=\s*\{\}[^;{]*)*\)\s*(?:const\s*)?\{', re.M)
 pat_struct=re.compile(r'^(?:struct|class)\s+(\w+)\s*(?:final\s*)?[:{]', re.M)
 pat_alias=re.compile(r'^using\s+(\w+)\s*=', re.M)
 def anonymous_chunks(s):

@@ -42,9 +42,4 @@ inline std::int64_t addMovement(db::Database& db, std::int64_t conta, const QDat
                      {conta, data, dataValor, valor, descricao, rubrica, origem}, QStringLiteral("nid"));
 }
 
-inline std::int64_t countOf(db::Database& db, const QString& sql, const db::Params& params = {})
-{
-    return db.scalar(sql, params).toInt();
-}
-
 } // namespace lumiro::test

@@ -46,29 +46,24 @@ void makeFirm(db::Database& db)
     tx.commit();
 }
 
-std::int64_t count(db::Database& db, const QString& sql, const db::Params& params = {})
-{
-    return db.scalar(sql, params).toInt();
-}
-
 // What every state of the database must keep, whatever moment a save
 // stopped at: each document whole (its lines adding to its value, a paid
 // one linked to a movement worth its share), each kind numbered once and
 // its counter at the highest number.
 void expectConsistent(db::Database& db)
 {
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa d WHERE d.Valor <> "
+    EXPECT_EQ(test::countOf(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa d WHERE d.Valor <> "
                                        "(SELECT COALESCE(SUM(l.Valor), 0) FROM TLinhasDespesa l "
                                        "WHERE l.CodDespesa = d.CodDespesa)")),
               0)
         << "documents whose lines do not add up";
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM TLinhasDespesa l WHERE NOT EXISTS "
+    EXPECT_EQ(test::countOf(db, QStringLiteral("SELECT COUNT(*) FROM TLinhasDespesa l WHERE NOT EXISTS "
                                        "(SELECT 1 FROM TDespesa d WHERE d.CodDespesa = l.CodDespesa)")),
               0)
         << "lines without their document";
     for (const bool receita : {false, true}) {
         const QString tipo = receita ? QStringLiteral("RE") : QStringLiteral("D");
-        EXPECT_EQ(count(db,
+        EXPECT_EQ(test::countOf(db,
                         QStringLiteral("SELECT COUNT(*) FROM TDespesa d WHERE d.E = ? AND d.DtPag IS NOT NULL "
                                        "AND NOT EXISTS (SELECT 1 FROM contas.TMovimentosDocumentos k "
                                        "JOIN contas.TMovimentos m ON m.nid = k.NidMovimento "
@@ -78,14 +73,14 @@ void expectConsistent(db::Database& db)
                   0)
             << "a paid document without its movement, kind " << tipo.toStdString();
         const QString coluna = receita ? QStringLiteral("NReceita") : QStringLiteral("NDespesa");
-        EXPECT_EQ(count(db,
+        EXPECT_EQ(test::countOf(db,
                         QStringLiteral("SELECT COUNT(*) FROM TContador c WHERE c.%1 <> (SELECT COALESCE(MAX(d.%1), 0) "
                                        "FROM TDespesa d WHERE d.CodCondominio = c.CodCondominio AND d.E = ?)")
                             .arg(coluna),
                         {receita}),
                   0)
             << "the counter apart from the highest number, " << coluna.toStdString();
-        EXPECT_EQ(count(db,
+        EXPECT_EQ(test::countOf(db,
                         QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM TDespesa WHERE E = ? "
                                        "GROUP BY CodCondominio, %1 HAVING COUNT(*) > 1) n")
                             .arg(coluna),
@@ -93,7 +88,7 @@ void expectConsistent(db::Database& db)
                   0)
             << "a number given twice, " << coluna.toStdString();
     }
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentos m WHERE NOT EXISTS "
+    EXPECT_EQ(test::countOf(db, QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentos m WHERE NOT EXISTS "
                                        "(SELECT 1 FROM contas.TMovimentosDocumentos k WHERE k.NidMovimento = m.nid)")),
               0)
         << "a movement without its document";
@@ -163,7 +158,7 @@ TEST(ExpenseCrash, KilledAtRandomMomentsTheFilesStaySoundAndEachDocumentWholeOrA
         if (HasFailure())
             return;
     }
-    EXPECT_GE(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 10 + kills);
+    EXPECT_GE(test::countOf(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 10 + kills);
 }
 
 // Deletions killed at random moments leave every document, its lines, its
@@ -183,7 +178,7 @@ TEST(ExpenseCrash, DeletionsKilledAtRandomMomentsLeaveEachDocumentWholeOrAbsent)
     auto calibration = start(env, 4, QStringLiteral("W1"), false, QStringLiteral("delete"));
     const double deletionUs = test::timedRun(*calibration) / 4;
     ASSERT_GT(deletionUs, 0) << calibration->readAllStandardError().toStdString();
-    ASSERT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 56);
+    ASSERT_EQ(test::countOf(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 56);
     expectConsistent(db);
 
     test::KillMoments moments = test::KillMoments::among(deletionUs, 3);
@@ -199,7 +194,7 @@ TEST(ExpenseCrash, DeletionsKilledAtRandomMomentsLeaveEachDocumentWholeOrAbsent)
         if (HasFailure())
             return;
     }
-    EXPECT_LE(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 56 - kills);
+    EXPECT_LE(test::countOf(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 56 - kills);
 }
 
 class ExpenseProcessesTest : public test::EngineTest {};
@@ -231,7 +226,7 @@ TEST_P(ExpenseProcessesTest, TheNewestDocumentsAreDeletedWhileAnotherProgramInse
             deleted += l == QLatin1String("deleted") ? 1 : 0;
         }
     }
-    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 4 + saved - deleted);
+    EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT COUNT(*) FROM TDespesa")), 4 + saved - deleted);
     // No number twice, each counter at the highest number of its kind.
     expectConsistent(db());
 }
@@ -281,9 +276,9 @@ TEST_P(ExpenseProcessesTest, SeveralProgramsSaveExpensesAndRevenuesOfOneCondomin
         ASSERT_EQ(int(numeros.size()), salvos) << coluna.toStdString();
         for (int i = 0; i < salvos; ++i)
             EXPECT_EQ(numeros[std::size_t(i)], i + 1) << coluna.toStdString();
-        EXPECT_EQ(count(db(), QStringLiteral("SELECT %1 FROM TContador WHERE CodCondominio = 'A'").arg(coluna)), salvos);
+        EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT %1 FROM TContador WHERE CodCondominio = 'A'").arg(coluna)), salvos);
     }
-    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM TLinhasDespesa")), 2 * (despesas + receitas));
+    EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT COUNT(*) FROM TLinhasDespesa")), 2 * (despesas + receitas));
     expectConsistent(db());
 }
 

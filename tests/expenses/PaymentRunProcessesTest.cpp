@@ -62,11 +62,6 @@ std::map<QString, Money> makePaymentFirm(db::Database& db, int documentos)
     return valores;
 }
 
-std::int64_t count(db::Database& db, const QString& sql, const db::Params& params = {})
-{
-    return db.scalar(sql, params).toInt();
-}
-
 // What every state of the database must keep, whatever moment a run stopped
 // at: each document's lines adding to its value; each document of the firm
 // worth, with the remainders made from it, what it was worth (a run whole
@@ -74,7 +69,7 @@ std::int64_t count(db::Database& db, const QString& sql, const db::Params& param
 // in one movement worth minus their sum, every movement with its documents.
 void expectConsistentRuns(db::Database& db, const std::map<QString, Money>& valores)
 {
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa d WHERE d.Valor <> "
+    EXPECT_EQ(test::countOf(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa d WHERE d.Valor <> "
                                        "(SELECT COALESCE(SUM(l.Valor), 0) FROM TLinhasDespesa l "
                                        "WHERE l.CodDespesa = d.CodDespesa)")),
               0)
@@ -85,26 +80,26 @@ void expectConsistentRuns(db::Database& db, const std::map<QString, Money>& valo
         return true;
     });
     EXPECT_EQ(somas, valores) << "a document settled in part without its remainder";
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM TContador c WHERE c.NDespesa <> (SELECT COALESCE(MAX(d.NDespesa), 0) "
+    EXPECT_EQ(test::countOf(db, QStringLiteral("SELECT COUNT(*) FROM TContador c WHERE c.NDespesa <> (SELECT COALESCE(MAX(d.NDespesa), 0) "
                                        "FROM TDespesa d WHERE d.CodCondominio = c.CodCondominio AND d.E = ?)"),
                     {false}),
               0)
         << "a counter apart from the highest number";
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT CodCondominio, NDespesa FROM TDespesa "
+    EXPECT_EQ(test::countOf(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT CodCondominio, NDespesa FROM TDespesa "
                                        "GROUP BY CodCondominio, NDespesa HAVING COUNT(*) > 1) n")),
               0)
         << "a number given twice";
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa d WHERE d.DtPag IS NOT NULL AND "
+    EXPECT_EQ(test::countOf(db, QStringLiteral("SELECT COUNT(*) FROM TDespesa d WHERE d.DtPag IS NOT NULL AND "
                                        "(SELECT COUNT(*) FROM contas.TMovimentosDocumentos k "
                                        "WHERE k.NidDocumento = d.CodDespesa AND k.TipoDoc = 'D') <> 1")),
               0)
         << "a paid document not in exactly one movement";
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentosDocumentos k WHERE NOT EXISTS "
+    EXPECT_EQ(test::countOf(db, QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentosDocumentos k WHERE NOT EXISTS "
                                        "(SELECT 1 FROM TDespesa d WHERE d.CodDespesa = k.NidDocumento "
                                        "AND d.DtPag IS NOT NULL)")),
               0)
         << "a movement linked to an open or missing document";
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentos m WHERE m.Valor <> -(SELECT "
+    EXPECT_EQ(test::countOf(db, QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentos m WHERE m.Valor <> -(SELECT "
                                        "COALESCE(SUM(d.Valor), 0) FROM contas.TMovimentosDocumentos k JOIN TDespesa d "
                                        "ON d.CodDespesa = k.NidDocumento WHERE k.NidMovimento = m.nid)")),
               0)
@@ -168,7 +163,7 @@ TEST(PaymentRunCrash, KilledAtRandomMomentsEachRunIsWholeOrAbsent)
         if (HasFailure())
             return;
     }
-    EXPECT_GT(count(db, QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentos")), 5 + kKills);
+    EXPECT_GT(test::countOf(db, QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentos")), 5 + kKills);
 }
 
 // Two programs pay the same documents at once, listed before either began:
@@ -182,7 +177,7 @@ TEST_P(PaymentRunConcurrency, TwoProgramsPayingTheSameDocumentsPayEachOnce)
     constexpr int kRounds = 4, kPerRun = 6;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const std::int64_t pagosAntes = count(db(), QStringLiteral("SELECT COUNT(*) FROM TDespesa WHERE DtPag IS NOT NULL"));
+        const std::int64_t pagosAntes = test::countOf(db(), QStringLiteral("SELECT COUNT(*) FROM TDespesa WHERE DtPag IS NOT NULL"));
         auto a = startPayer(env, 1, kPerRun, QStringLiteral("W1"));
         auto b = startPayer(env, 1, kPerRun, QStringLiteral("W2"));
         ASSERT_TRUE(waitReady(*a)) << a->readAllStandardError().toStdString();
@@ -198,8 +193,8 @@ TEST_P(PaymentRunConcurrency, TwoProgramsPayingTheSameDocumentsPayEachOnce)
         EXPECT_EQ(int(la[0] == winner) + int(lb[0] == winner), 1) << la[0].toStdString() << " / " << lb[0].toStdString();
         const QString loser = la[0] == winner ? lb[0] : la[0];
         EXPECT_TRUE(loser == QLatin1String("refused") || loser == QLatin1String("failed")) << loser.toStdString();
-        EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM TDespesa WHERE DtPag IS NOT NULL")) - pagosAntes, kPerRun);
-        EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentos")), round + 1);
+        EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT COUNT(*) FROM TDespesa WHERE DtPag IS NOT NULL")) - pagosAntes, kPerRun);
+        EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentos")), round + 1);
         expectConsistentRuns(db(), valores);
         if (HasFailure())
             return;

@@ -15,6 +15,12 @@
 
 namespace lumiro::test {
 
+// The number a counting query answers.
+inline std::int64_t countOf(db::Database& db, const QString& sql, const db::Params& params = {})
+{
+    return db.scalar(sql, params).toInt();
+}
+
 // A row of a table: the columns a test gives, every other column with its
 // default in the schema, or else with what the program's own writers store
 // for "nothing": an empty text, 0, false; dates stay Null. The table's
