@@ -90,6 +90,5 @@ inline const QString kMaskExercicio = QStringLiteral("####");
 inline const QString kMaskRate = QStringLiteral("##,##");
 inline const QString kMaskDia = QStringLiteral("##");
 inline const QString kMaskDias = QStringLiteral("###");
-inline const QString kMaskDate = QStringLiteral("##-##-####");
 
 } // namespace lumiro::condominiums

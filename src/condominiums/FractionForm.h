@@ -80,6 +80,5 @@ struct FractionForm {
 inline const QString kMaskShare = QStringLiteral("###");
 inline const QString kMaskVotos = QStringLiteral("###");
 inline const QString kMaskActas = QStringLiteral("#");
-inline const QString kMaskData = QStringLiteral("##-##-####");
 
 } // namespace lumiro::condominiums

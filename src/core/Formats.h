@@ -46,6 +46,9 @@ QString duasDecimais(Money m, bool wholeZero);
 // 1536 gives "1,5 Kb". A negative count gives "0 bytes".
 QString tamanhoTexto(std::int64_t bytes);
 
+// The mask of every date box: day, month and year.
+inline const QString kDateMask = QStringLiteral("##-##-####");
+
 // DataMascara: the text of a masked date box: "__-__-____" for an empty date,
 // otherwise dd-mm-yyyy.
 QString dataMascara(const QDate& d);

@@ -261,8 +261,8 @@ PayerForm PayerRecord::blank()
 {
     PayerForm f;
     f.biPagador = masked::emptyText(documentMask(DocumentKind::BI));
-    f.dtNascimento = masked::emptyText(kMaskData);
-    f.dtNascimentoConjuge = masked::emptyText(kMaskData);
+    f.dtNascimento = masked::emptyText(formats::kDateMask);
+    f.dtNascimentoConjuge = masked::emptyText(formats::kDateMask);
     f.biConjuge = masked::emptyText(kMaskBIConjuge);
     f.nConta = masked::emptyText(kMaskNConta);
     f.pagamento = 0;

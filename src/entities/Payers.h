@@ -50,7 +50,6 @@ QString documentShown(DocumentKind kind, const QString& stored);
 // The spouse's identity card and the bank account number boxes.
 inline const QString kMaskBIConjuge = QStringLiteral("##########");
 inline const QString kMaskNConta = QStringLiteral("############");
-inline const QString kMaskData = QStringLiteral("##-##-####");
 
 // The payer record as its boxes hold it.
 struct PayerForm {

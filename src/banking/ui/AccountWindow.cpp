@@ -18,12 +18,6 @@
 
 namespace lumiro::banking::ui {
 
-namespace {
-namespace FILE_LOCAL {
-const QString kMaskData = QStringLiteral("##-##-####");
-} // namespace FILE_LOCAL
-} // namespace
-
 AccountWindow::AccountWindow(Session& session, records::Mode mode, Opening opening, QWidget* parent)
     : RecordFrame(session, mode,
                    {.objectName = QStringLiteral("frmConta"),
@@ -51,7 +45,7 @@ AccountWindow::AccountWindow(Session& session, records::Mode mode, Opening openi
     tipo_->setEditable(true);
     tipo_->setInsertPolicy(QComboBox::NoInsert);
     QLineEdit* titular = textBox(this, QStringLiteral("txtTitular"), 30);
-    auto* abertura = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("mkbDtAbertura"));
+    auto* abertura = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mkbDtAbertura"));
     QLineEdit* agencia = textBox(this, QStringLiteral("txtAgencia"), 30);
     QLineEdit* gestor = textBox(this, QStringLiteral("txtGestor"), 50);
     QLineEdit* morada = textBox(this, QStringLiteral("txtMorada"), 50);

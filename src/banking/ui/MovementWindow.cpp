@@ -20,12 +20,6 @@
 
 namespace lumiro::banking::ui {
 
-namespace {
-namespace FILE_LOCAL {
-const QString kMaskData = QStringLiteral("##-##-####");
-} // namespace FILE_LOCAL
-} // namespace
-
 MovementWindow::MovementWindow(Session& session, records::Mode mode, Opening opening, QWidget* parent)
     : RecordWindow(session, mode,
                    {.objectName = QStringLiteral("frmRegMovi"),
@@ -44,8 +38,8 @@ MovementWindow::MovementWindow(Session& session, records::Mode mode, Opening ope
 {
     using namespace lumiro::ui;
     const auto t = [&session](int id) { return session.text(id); };
-    auto* dtMov = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtMov"));
-    auto* dtValor = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtValor"));
+    auto* dtMov = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("DtMov"));
+    auto* dtValor = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("DtValor"));
     QLineEdit* valor = amountBox(this, QStringLiteral("Valor"), MovementRecord::valorBox(), session.languageOffset);
     auto* credito = named(new QRadioButton(t(txt::Credito), this), QStringLiteral("OptCredito"));
     auto* debito = named(new QRadioButton(t(txt::Debito), this), QStringLiteral("Optdebito"));

@@ -7,6 +7,7 @@
 #include "banking/ui/BankBoxes.h"
 #include "banking/ui/MovementWindow.h"
 #include "core/Dates.h"
+#include "core/Formats.h"
 #include "core/TextIds.h"
 #include "core/ui/AfterFirstScreen.h"
 #include "core/ui/DateBoxes.h"
@@ -33,7 +34,6 @@ namespace lumiro::banking::ui {
 
 namespace {
 namespace FILE_LOCAL {
-const QString kMaskData = QStringLiteral("##-##-####");
 } // namespace FILE_LOCAL
 
 } // namespace
@@ -61,8 +61,8 @@ MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsR
     condominio_ = named(new QComboBox(seleccao), QStringLiteral("CmbCondominio"));
     banco_ = named(new QComboBox(seleccao), QStringLiteral("cmbBanco"));
     rubrica_ = named(new QComboBox(seleccao), QStringLiteral("cmbRubrica"));
-    desde_ = named(new MaskedBox(FILE_LOCAL::kMaskData, seleccao), QStringLiteral("mkbDtDe"));
-    ate_ = named(new MaskedBox(FILE_LOCAL::kMaskData, seleccao), QStringLiteral("mkbDtAte"));
+    desde_ = named(new MaskedBox(formats::kDateMask, seleccao), QStringLiteral("mkbDtDe"));
+    ate_ = named(new MaskedBox(formats::kDateMask, seleccao), QStringLiteral("mkbDtAte"));
     manuais_ = named(new QCheckBox(t(txt::MostrarApenasLancamentosManuais), seleccao),
                      QStringLiteral("chk_lancamentosManuais"));
     ordenacao_ = named(new QComboBox(seleccao), QStringLiteral("CboOrdenacao"));

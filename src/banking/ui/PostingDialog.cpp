@@ -4,6 +4,7 @@
 #include "banking/PostingGeneration.h"
 #include "banking/ui/BankBoxes.h"
 #include "core/Dates.h"
+#include "core/Formats.h"
 #include "core/TextIds.h"
 #include "core/ui/DateBoxes.h"
 #include "core/ui/ErrorReporter.h"
@@ -23,12 +24,6 @@
 #include <QVBoxLayout>
 
 namespace lumiro::banking::ui {
-
-namespace {
-namespace FILE_LOCAL {
-const QString kMaskData = QStringLiteral("##-##-####");
-} // namespace FILE_LOCAL
-} // namespace
 
 PostingDialog::PostingDialog(Session& session, const QString& condominio, const QStringList& condominiosMarcados,
                              std::vector<PostingRow> marcados, QWidget* parent)
@@ -61,8 +56,8 @@ PostingDialog::PostingDialog(Session& session, const QString& condominio, const 
                            QStringLiteral("OptGeraDataMovimento"));
     individual_ = named(new QRadioButton(t(txt::IndividualComDataDe), lancamento), QStringLiteral("OptIndividual"));
     unico_ = named(new QRadioButton(t(txt::ApenasUmMovimentoComDataDe), lancamento), QStringLiteral("OptLancaTudo"));
-    desde_ = named(new MaskedBox(FILE_LOCAL::kMaskData, lancamento), QStringLiteral("DtDesde"));
-    desdeMovimento_ = named(new MaskedBox(FILE_LOCAL::kMaskData, lancamento), QStringLiteral("DtDesdeMovimento"));
+    desde_ = named(new MaskedBox(formats::kDateMask, lancamento), QStringLiteral("DtDesde"));
+    desdeMovimento_ = named(new MaskedBox(formats::kDateMask, lancamento), QStringLiteral("DtDesdeMovimento"));
     auto* ll = new QGridLayout(lancamento);
     ll->addWidget(dataDocumento_, 0, 0, 1, 2);
     ll->addWidget(individual_, 1, 0);

@@ -3,6 +3,7 @@
 #include "banking/Movements.h"
 #include "banking/ui/BankBoxes.h"
 #include "core/Dates.h"
+#include "core/Formats.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/ui/DataGrid.h"
@@ -30,7 +31,6 @@ namespace lumiro::banking::ui {
 
 namespace {
 namespace FILE_LOCAL {
-const QString kMaskData = QStringLiteral("##-##-####");
 } // namespace FILE_LOCAL
 
 QListWidget* formList(QWidget* parent, const QString& name, Session& session,
@@ -67,8 +67,8 @@ PostingWindow::PostingWindow(Session& session, std::optional<rights::RightsRow> 
 
     auto* condominioBox = named(new QComboBox(this), QStringLiteral("CmbCondominio"));
     condominio_ = condominiumBox(condominioBox, session, [](const QString&) {});
-    desde_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtDesde"));
-    ate_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtAte"));
+    desde_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("DtDesde"));
+    ate_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("DtAte"));
 
     std::array<bool, kPostingForms> presetR{};
     std::array<bool, kPostingForms> presetD{};

@@ -3,6 +3,7 @@
 #include "banking/Choices.h"
 #include "banking/ui/BankBoxes.h"
 
+#include "core/Formats.h"
 #include "core/ui/ComboValidation.h"
 #include "core/Dates.h"
 #include "core/TextIds.h"
@@ -30,7 +31,6 @@ namespace lumiro::banking::ui {
 
 namespace {
 namespace FILE_LOCAL {
-const QString kMaskData = QStringLiteral("##-##-####");
 } // namespace FILE_LOCAL
 
 } // namespace
@@ -50,8 +50,8 @@ StatementWindow::StatementWindow(Session& session, QWidget* parent)
     condominio_ = condominiumBox(condominioBox, session, [this](const QString& code) { condominioChosen(code); });
     banco_ = named(new QComboBox(this), QStringLiteral("cmbBanco"));
     lumiro::ui::clearsChoiceOnKeys(banco_, {Qt::Key_Backspace});
-    desde_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("mkbDtDe"));
-    ate_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("mkbDtAte"));
+    desde_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mkbDtDe"));
+    ate_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mkbDtAte"));
     baseado_ = named(new QComboBox(this), QStringLiteral("CboBaseado"));
     baseado_->addItems({t(txt::DataMovimento), t(txt::DataValor)});
     ordenacao_ = named(new QComboBox(this), QStringLiteral("CboOrdenacao"));

@@ -24,12 +24,6 @@
 
 namespace lumiro::banking::ui {
 
-namespace {
-namespace FILE_LOCAL {
-const QString kMaskData = QStringLiteral("##-##-####");
-} // namespace FILE_LOCAL
-} // namespace
-
 TransferWindow::TransferWindow(Session& session, lumiro::ui::WindowRegistry* registry, QWidget* parent)
     : QDialog(parent)
     , session_(session)
@@ -54,8 +48,8 @@ TransferWindow::TransferWindow(Session& session, lumiro::ui::WindowRegistry* reg
                              contaOrigem_);
     QGroupBox* destino = side(txt::Destino, "FraDestino", "CmbCondominioDestino", "cmbBancoDestino",
                               condominioDestino_, contaDestino_);
-    dtMov_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtMov"));
-    dtValor_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("DtValor"));
+    dtMov_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("DtMov"));
+    dtValor_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("DtValor"));
     valor_ = amountBox(this, QStringLiteral("Valor"), Transfer::valorBox(), session.languageOffset);
     descricao_ = textBox(this, QStringLiteral("txtDescricao"), kDescricaoMax);
     rubrica_ = named(new QComboBox(this), QStringLiteral("cmbRubrica"));

@@ -4,6 +4,7 @@
 #include "budgets/ui/NewBudgetWindow.h"
 #include "budgets/ui/ZoneGrid.h"
 
+#include "core/Formats.h"
 #include "core/WindowArguments.h"
 #include "core/Dates.h"
 #include "core/TextIds.h"
@@ -69,11 +70,11 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
     lblExercicio->setObjectName(QStringLiteral("Labels1"));
     periodo_ = new MaskedBox(QStringLiteral("####"), this);
     periodo_->setObjectName(QStringLiteral("mkbPeriodo"));
-    de_ = new MaskedBox(QStringLiteral("##-##-####"), this);
+    de_ = new MaskedBox(formats::kDateMask, this);
     de_->setObjectName(QStringLiteral("mkbPeriodoDe"));
     a_ = new QLabel(t(txt::A), this);
     a_->setObjectName(QStringLiteral("lblPeriodoa"));
-    ate_ = new MaskedBox(QStringLiteral("##-##-####"), this);
+    ate_ = new MaskedBox(formats::kDateMask, this);
     ate_->setObjectName(QStringLiteral("mkbPeriodoAte"));
     auto* choice = new QHBoxLayout;
     choice->addWidget(lblCondom);

@@ -3,6 +3,7 @@
 #include "budgets/NewBudget.h"
 
 #include "core/Dates.h"
+#include "core/Formats.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
@@ -23,7 +24,6 @@ namespace lumiro::budgets::ui {
 
 namespace {
 
-const QString kDateMask = QStringLiteral("##-##-####");
 
 namespace FILE_LOCAL {
 // The error reporter's location of the creation.
@@ -45,11 +45,11 @@ NewBudgetWindow::NewBudgetWindow(Session& session, const QString& codCondominio,
 
     auto* lblPeriodo = new QLabel(t(txt::PeriodoDe), this);
     lblPeriodo->setObjectName(QStringLiteral("lblPeriodo"));
-    de_ = new lumiro::ui::MaskedBox(kDateMask, this);
+    de_ = new lumiro::ui::MaskedBox(formats::kDateMask, this);
     de_->setObjectName(QStringLiteral("mkbPeriodoDe"));
     auto* lbla = new QLabel(t(txt::A), this);
     lbla->setObjectName(QStringLiteral("lbla"));
-    ate_ = new lumiro::ui::MaskedBox(kDateMask, this);
+    ate_ = new lumiro::ui::MaskedBox(formats::kDateMask, this);
     ate_->setObjectName(QStringLiteral("mkbPeriodoAte"));
     auto* periodRow = new QHBoxLayout;
     periodRow->addWidget(lblPeriodo);

@@ -142,8 +142,8 @@ PolicyWindow::PolicyWindow(Session& session, lumiro::ui::WindowRegistry* registr
     condominio_->setInsertPolicy(QComboBox::NoInsert);
     QLineEdit* nApolice = textBox(this, QStringLiteral("txtNApolice"), 25);
     nApolice_ = nApolice;
-    auto* inicio = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtInicio"));
-    auto* fim = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtFim"));
+    auto* inicio = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mkbDtInicio"));
+    auto* fim = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mkbDtFim"));
     auto* prop = named(new QRadioButton(t(txt::Proporcional), this), QStringLiteral("OptProp"));
     auto* equit = named(new QRadioButton(t(txt::Equitativo), this), QStringLiteral("OptEquit"));
     auto* basis = new QButtonGroup(this);

@@ -28,7 +28,6 @@ namespace lumiro::budgets::ui {
 
 namespace {
 namespace FILE_LOCAL {
-
 using lumiro::ui::DataGrid;
 
 // The update window's "Imprimir", after the frame's three commands.
@@ -90,9 +89,9 @@ UpdateWindow::UpdateWindow(Session& session, UpdateContext context, UpdateMode m
     // Their key rule; Enter follows the window's own order.
     for (QLineEdit* box : {obrigat_, capital_, premio_})
         filtraValor(box, PolicyUpdates::kAmountBox, session.languageOffset, false);
-    inicio_ = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtInicio"));
-    fim_ = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtFim"));
-    vencimento_ = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mkbDtVencimento"));
+    inicio_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mkbDtInicio"));
+    fim_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mkbDtFim"));
+    vencimento_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mkbDtVencimento"));
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(t(txt::Capital), this), 0, 0, 1, 2);
     fields->addWidget(new QLabel(t(txt::Obrigatorio), this), 1, 0);

@@ -1,6 +1,7 @@
 #include "CondominiumControls.h"
 
 #include "condominiums/CondominiumRecord.h"
+#include "core/Formats.h"
 #include "core/MaskedText.h"
 #include "core/TextIds.h"
 #include "core/ui/InputFilters.h"
@@ -356,7 +357,7 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         descPredial = textBox(docs, "txtDescPredial", 15);
         nProcessoConstr = textBox(docs, "txtNProcessoConstr", 10);
         nLicencaHabitab = textBox(docs, "txtNLicencaHabitab", 10);
-        dtLicencaHabitab = named(new MaskedBox(kMaskDate, docs), "mkbDtLicencaHabitab");
+        dtLicencaHabitab = named(new MaskedBox(formats::kDateMask, docs), "mkbDtLicencaHabitab");
         camaraLicencaHabitab = textBox(docs, "txtCamaraLicencaHabitab", 50);
         artigoMatricial = textBox(docs, "txtArtigoMatric", 10);
         valorMatricial = textBox(docs, "txtValorMatric", 0);
@@ -365,10 +366,10 @@ void CondominiumControls::build(QWidget* owner, const Session& s)
         livro = textBox(docs, "txtLivro", 10);
         folhas = textBox(docs, "txtFolhas", 10);
         repartFinancas = textBox(docs, "txtRepartFinancas", 50);
-        dtPropHoriz = named(new MaskedBox(kMaskDate, docs), "mkbDtPropHoriz");
+        dtPropHoriz = named(new MaskedBox(formats::kDateMask, docs), "mkbDtPropHoriz");
         dtPropHoriz->setToolTip(t(txt::DtPropHorizontal_10779));
-        dtConstrucao = named(new MaskedBox(kMaskDate, docs), "MkbDtConstrucao");
-        dtAdmissao = named(new MaskedBox(kMaskDate, docs), "mkbDtAdmissao");
+        dtConstrucao = named(new MaskedBox(formats::kDateMask, docs), "MkbDtConstrucao");
+        dtAdmissao = named(new MaskedBox(formats::kDateMask, docs), "mkbDtAdmissao");
         agendar = named(new QPushButton(t(txt::Agendar), docs), "btnAgendar");
         agendar->setAutoDefault(false);
         const std::pair<QString, QWidget*> left[] = {

@@ -1,6 +1,7 @@
 #include "FractionControls.h"
 
 #include "condominiums/FractionRecord.h"
+#include "core/Formats.h"
 #include "core/TextIds.h"
 #include "core/ui/InputFilters.h"
 
@@ -167,8 +168,8 @@ void FractionControls::build(QWidget* owner, const Session& s)
         nApolice->setMaxLength(25);
         capitalIndivid = amountBox(f, QStringLiteral("mkbCapitalSeguro"), FractionRecord::kCapitalIndivid, s.languageOffset);
         premio = amountBox(f, QStringLiteral("MkPremioSeguro"), FractionRecord::kPremio, s.languageOffset);
-        dtExpiracao = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtExpiracao"));
-        dtApresentSeg = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbAprComp"));
+        dtExpiracao = named(new MaskedBox(formats::kDateMask, f), QStringLiteral("mkbDtExpiracao"));
+        dtApresentSeg = named(new MaskedBox(formats::kDateMask, f), QStringLiteral("mkbAprComp"));
         l->addWidget(new QLabel(t(txt::Tipo), f), 0, 0);
         l->addWidget(seguro, 0, 1);
         l->addWidget(named(new QLabel(t(txt::CapObrigatorio), f), QStringLiteral("lblCObrig")), 1, 0);
@@ -196,7 +197,7 @@ void FractionControls::build(QWidget* owner, const Session& s)
     {
         auto* f = named(new QGroupBox(t(txt::Contencioso), body), QStringLiteral("Frames5"));
         auto* l = new QGridLayout(f);
-        dtInicioContenc = named(new MaskedBox(kMaskData, f), QStringLiteral("mkbDtInicioConten"));
+        dtInicioContenc = named(new MaskedBox(formats::kDateMask, f), QStringLiteral("mkbDtInicioConten"));
         dtInicioContenc->setToolTip(t(txt::DataDeInicioDeContencioso));
         estadoContenc = nameBox(f, QStringLiteral("cmbEstConten"));
         estadoContenc->setToolTip(t(txt::EstadoDeContencioso_14409));

@@ -1,6 +1,7 @@
 #include "RegisterFilters.h"
 
 #include "core/Dates.h"
+#include "core/Formats.h"
 #include "core/TextIds.h"
 #include "core/WorkCriteria.h"
 #include "core/ui/ComboValidation.h"
@@ -21,8 +22,6 @@ namespace lumiro::ui {
 
 namespace {
 namespace FILE_LOCAL {
-const QString kDateMask = QStringLiteral("##-##-####");
-
 QWidget* frameOf(RegisterWindow* window)
 {
     return window->filterGrid()->parentWidget();
@@ -81,8 +80,8 @@ bool EntryFilter::read()
 DateRangeFilter::DateRangeFilter(RegisterWindow* window, Options options)
     : window_(window)
     , check_(options.check)
-    , first_(named(new MaskedBox(FILE_LOCAL::kDateMask, FILE_LOCAL::frameOf(window)), options.firstName))
-    , last_(named(new MaskedBox(FILE_LOCAL::kDateMask, FILE_LOCAL::frameOf(window)), options.lastName))
+    , first_(named(new MaskedBox(formats::kDateMask, FILE_LOCAL::frameOf(window)), options.firstName))
+    , last_(named(new MaskedBox(formats::kDateMask, FILE_LOCAL::frameOf(window)), options.lastName))
 {
     QGridLayout* grid = window->filterGrid();
     QWidget* frame = FILE_LOCAL::frameOf(window);

@@ -1,6 +1,7 @@
 // The controls of the correspondence window's tabs, each built once.
 #include "CorrespondenceWindow.h"
 
+#include "core/Formats.h"
 #include "correspondence/AddressFiles.h"
 #include "correspondence/Circulars.h"
 #include "correspondence/RegisteredMail.h"
@@ -124,8 +125,8 @@ QWidget* CorrespondenceWindow::buildTab0()
 
     auto* parametros = named(new QGroupBox(s.text(txt::Parametros), this), QStringLiteral("fraParametros"));
     auto* params = new QGridLayout(parametros);
-    desde1_ = named(new lumiro::ui::MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("msk1Datade"));
-    ate1_ = named(new lumiro::ui::MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("msk1Dataate"));
+    desde1_ = named(new lumiro::ui::MaskedBox(formats::kDateMask, this), QStringLiteral("msk1Datade"));
+    ate1_ = named(new lumiro::ui::MaskedBox(formats::kDateMask, this), QStringLiteral("msk1Dataate"));
     ate1_->setMaskedText(dates::format(today_));
     dias_ = named(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("TxDias"));
     dias_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), dias_));
@@ -203,8 +204,8 @@ QWidget* CorrespondenceWindow::buildTab1()
     pagador2_->setRows(entities::PayerList::choices(session_.db()));
     auto* condominio = lumiro::ui::CondominiumBox::create(this, session_, {}, QStringLiteral("cbo2Condominio"));
     condominiums_[Tab::CobrancaCondomino] = condominio;
-    desde2_ = named(new lumiro::ui::MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("msK2Datade"));
-    ate2_ = named(new lumiro::ui::MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("msk2Dataate"));
+    desde2_ = named(new lumiro::ui::MaskedBox(formats::kDateMask, this), QStringLiteral("msK2Datade"));
+    ate2_ = named(new lumiro::ui::MaskedBox(formats::kDateMask, this), QStringLiteral("msk2Dataate"));
     ate2_->setMaskedText(dates::format(today_));
     textos2_ = textsCombo(QStringLiteral("cboTextos2"));
     auto* pick = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("btnTextos"));

@@ -26,7 +26,7 @@ PlaceDateDialog::PlaceDateDialog(Session& session, const QDate& today, QWidget* 
     place_->setObjectName(QStringLiteral("TxLocal"));
     // An apostrophe typed becomes "´"; Enter moves on.
     lumiro::ui::filtraTexto(place_);
-    date_ = new lumiro::ui::MaskedBox(QStringLiteral("##-##-####"), this);
+    date_ = new lumiro::ui::MaskedBox(formats::kDateMask, this);
     date_->setObjectName(QStringLiteral("mkbDtCarta"));
     print_ = new QPushButton(session.text(txt::Imprimir), this);
     print_->setObjectName(QStringLiteral("btnImprimir"));

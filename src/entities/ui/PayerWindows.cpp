@@ -1,5 +1,6 @@
 #include "PayerWindows.h"
 
+#include "core/Formats.h"
 #include "core/WindowArguments.h"
 #include "core/ui/ComboValidation.h"
 #include "core/Dates.h"
@@ -30,7 +31,6 @@ namespace lumiro::entities::ui {
 
 namespace {
 namespace FILE_LOCAL {
-
 const QString kLocation = QStringLiteral("514");
 enum Command { Ficheiro = 3, Imprimir = 4, Fraccoes = 5 };
 constexpr int kFractionsCommand = 3; // the record's "Fracções"
@@ -161,7 +161,7 @@ void PayerWindow::buildControls()
     documento_ = named(new MaskedBox(documentMask(DocumentKind::None), this), QStringLiteral("MaskBIPagador"));
     morada_ = memoBox(this, QStringLiteral("txtMorada"), 60);
     moradaFact_ = memoBox(this, QStringLiteral("txtMoradaFact"), 60);
-    dtNasc_ = named(new MaskedBox(kMaskData, this), QStringLiteral("DtNasc"));
+    dtNasc_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("DtNasc"));
     agendar_ = named(new QPushButton(QStringLiteral("+"), this), QStringLiteral("btnAgendar"));
     agendar_->setToolTip(t(txt::Agendar));
     telefones_ = memoBox(this, QStringLiteral("txtTelefones"), 50);
@@ -174,7 +174,7 @@ void PayerWindow::buildControls()
     cmdProcurador_ = named(new QPushButton(QStringLiteral("..."), this), QStringLiteral("cmdProcurador"));
     conjuge_ = textBox(this, QStringLiteral("TxConjuge"), 50);
     biConjuge_ = named(new MaskedBox(kMaskBIConjuge, this), QStringLiteral("MkBIConjuge"));
-    dtConjuge_ = named(new MaskedBox(kMaskData, this), QStringLiteral("MkDtNascimentoConjuge"));
+    dtConjuge_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("MkDtNascimentoConjuge"));
     contribuinteConjuge_ = textBox(this, QStringLiteral("txtContribuinteConjuge"), 19);
     banco_ = textBox(this, QStringLiteral("txtBanco"), 50);
     nConta_ = named(new MaskedBox(kMaskNConta, this), QStringLiteral("mkbNConta"));

@@ -1,5 +1,6 @@
 #include "ExpenseListingsWindow.h"
 
+#include "core/Formats.h"
 #include "expenses/ExpenseForm.h"
 
 #include "entities/ThirdParties.h"
@@ -30,7 +31,6 @@ namespace lumiro::expenses::ui {
 namespace {
 namespace FILE_LOCAL {
 const QString kLocation = QStringLiteral("frmListDesp");
-const QString kMaskData = QStringLiteral("##-##-####");
 } // namespace FILE_LOCAL
 } // namespace
 
@@ -58,8 +58,8 @@ ExpenseListingsWindow::ExpenseListingsWindow(Session& session, const ListDesp& p
     processamento_->setCurrentIndex(-1);
     // Backspace in the processing kind leaves none chosen.
     lumiro::ui::clearsChoiceOnKeys(processamento_, {Qt::Key_Backspace});
-    de_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("mkbDtDe"));
-    ate_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("mkbDtAte"));
+    de_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mkbDtDe"));
+    ate_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mkbDtAte"));
     listagem_ = named(new QComboBox(this), QStringLiteral("cmbListagem"));
     listagem_->addItems({t(txt::Resumida), t(txt::DetalhadaSZonas), t(txt::DetalhadaCZonas)});
     ordem_ = named(new QComboBox(this), QStringLiteral("cboOrder"));

@@ -5,6 +5,7 @@
 #include "banking/Ledger.h"
 
 #include "core/Dates.h"
+#include "core/Formats.h"
 #include "core/MaskedText.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
@@ -34,7 +35,7 @@ ExpensePaymentFrame::ExpensePaymentFrame(Session& session, bool receita, QWidget
     using namespace lumiro::ui;
     const auto t = [&session](int id) { return session.text(id); };
     setObjectName(options.frameName);
-    dtPagamento_ = named(new MaskedBox(QStringLiteral("##-##-####"), this), options.dateName);
+    dtPagamento_ = named(new MaskedBox(formats::kDateMask, this), options.dateName);
     formaPag_ = named(new QComboBox(this), QStringLiteral("cmbFormaPag"));
     for (const banking::FormaPagamento& f : banking::formasPagamento())
         formaPag_->addItem(t(f.textId));

@@ -1,5 +1,6 @@
 #include "ExpenseRecordWindow.h"
 
+#include "core/Formats.h"
 #include "expenses/Justification.h"
 #include "expenses/ui/ExpenseBudgetFigures.h"
 #include "expenses/ui/ExpensePaymentFrame.h"
@@ -47,7 +48,6 @@ namespace lumiro::expenses::ui {
 
 namespace {
 namespace FILE_LOCAL {
-const QString kMaskData = QStringLiteral("##-##-####");
 // The value box: digits and one comma, "." read as ",".
 constexpr validators::AmountBox kValorBox{.maxLength = 13, .pointIsComma = true};
 
@@ -141,12 +141,12 @@ ExpenseRecordWindow::ExpenseRecordWindow(Session& session, lumiro::ui::WindowReg
     irs_->setVisible(false);
 
     auto* docForn = named(new QGroupBox(t(txt::DocumentoDoTerceiro), campos_), QStringLiteral("FrameDocForn"));
-    dtDocumento_ = named(new MaskedBox(FILE_LOCAL::kMaskData, docForn), QStringLiteral("DtDocumento"));
+    dtDocumento_ = named(new MaskedBox(formats::kDateMask, docForn), QStringLiteral("DtDocumento"));
     nDocumento_ = textBox(docForn, QStringLiteral("txtNDocumento"), 20);
     filtraTexto(nDocumento_);
     valor_ = textBox(docForn, QStringLiteral("mkbValor"), FILE_LOCAL::kValorBox.maxLength);
     filtraValor(valor_, FILE_LOCAL::kValorBox, session.languageOffset);
-    dtVencimento_ = named(new MaskedBox(FILE_LOCAL::kMaskData, docForn), QStringLiteral("DtVencimento"));
+    dtVencimento_ = named(new MaskedBox(formats::kDateMask, docForn), QStringLiteral("DtVencimento"));
     // The due date into the agenda, while one is set (new documents only).
     agendar_ = named(new QPushButton(t(txt::Agendar), docForn), QStringLiteral("btnAgendar"));
     agendar_->setAutoDefault(false);

@@ -1,5 +1,6 @@
 #include "PaymentLetterWindow.h"
 
+#include "core/Formats.h"
 #include "expenses/ui/ExpenseWindows.h"
 
 #include "banking/FormaPagamento.h"
@@ -27,7 +28,6 @@ using lumiro::ui::named;
 namespace {
 namespace FILE_LOCAL {
 const QString kLocation = QStringLiteral("9121");
-const QString kMaskData = QStringLiteral("##-##-####");
 } // namespace FILE_LOCAL
 } // namespace
 
@@ -39,7 +39,7 @@ PaymentLetterWindow::PaymentLetterWindow(Session& session, PedidoCarta pedido, Q
     setObjectName(windows::ImpCartas);
     setWindowTitle(session.text(txt::ImprimirCartaEChequeDePagamento));
     local_ = named(new QLineEdit(this), QStringLiteral("TxLocal"));
-    data_ = named(new lumiro::ui::MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("mkbDtCarta"));
+    data_ = named(new lumiro::ui::MaskedBox(formats::kDateMask, this), QStringLiteral("mkbDtCarta"));
     imprimir_ = named(new QPushButton(session.text(txt::Imprimir), this), QStringLiteral("btnImprimir"));
     sair_ = named(new QPushButton(session.text(txt::Sair), this), QStringLiteral("btnSair"));
     imprimir_->setAutoDefault(false);

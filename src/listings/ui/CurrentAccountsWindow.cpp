@@ -1,5 +1,6 @@
 #include "CurrentAccountsWindow.h"
 
+#include "core/Formats.h"
 #include "listings/AccountStatement.h"
 #include "listings/FractionAccount.h"
 #include "listings/FractionAccountAtDate.h"
@@ -231,7 +232,7 @@ QComboBox* CurrentAccountsWindow::userList(const QString& objectName, std::vecto
 
 MaskedBox* CurrentAccountsWindow::dateBox(const QString& objectName)
 {
-    auto* box = new MaskedBox(QStringLiteral("##-##-####"), this);
+    auto* box = new MaskedBox(formats::kDateMask, this);
     box->setObjectName(objectName);
     return box;
 }

@@ -1,6 +1,7 @@
 // The miscellaneous window's direct-debit page (hidden).
 #include "listings/ui/MiscellaneousWindowPages.h"
 
+#include "core/Formats.h"
 #include "listings/DirectDebitList.h"
 #include "listings/ui/ListingRunner.h"
 
@@ -19,7 +20,7 @@ DirectDebitPage::DirectDebitPage(MiscellaneousWindow& window) : MiscellaneousPag
 {
     banco_ = new QLineEdit(widget());
     banco_->setObjectName(QStringLiteral("txtBanco"));
-    ate_ = new MaskedBox(QStringLiteral("##-##-####"), widget());
+    ate_ = new MaskedBox(formats::kDateMask, widget());
     ate_->setObjectName(QStringLiteral("mkbDtAteBAnco"));
     ate_->setMaskedText(dates::format(today_));
     QLabel* banco = label(txt::Banco, QStringLiteral("Labels17"));

@@ -1,6 +1,7 @@
 #include "SummaryTablesWindow.h"
 
 #include "budgets/BudgetView.h"
+#include "core/Formats.h"
 #include "listings/CurrentAccountsLists.h"
 #include "listings/ui/ListingRunner.h"
 
@@ -37,9 +38,9 @@ SummaryTablesWindow::SummaryTablesWindow(Session& session, QWidget* parent)
     condominio_->combo()->setMinimumContentsLength(40);
     exercicio_ = new MaskedBox(QStringLiteral("####"), this);
     exercicio_->setObjectName(QStringLiteral("mkbExercicio"));
-    inicio_ = new MaskedBox(QStringLiteral("##-##-####"), this);
+    inicio_ = new MaskedBox(formats::kDateMask, this);
     inicio_->setObjectName(QStringLiteral("mkbDtInicialOrcamento"));
-    fim_ = new MaskedBox(QStringLiteral("##-##-####"), this);
+    fim_ = new MaskedBox(formats::kDateMask, this);
     fim_->setObjectName(QStringLiteral("mkbDtFinalOrcamento"));
     zona_ = new QComboBox(this);
     zona_->setObjectName(QStringLiteral("cmbZona"));

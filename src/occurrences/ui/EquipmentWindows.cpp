@@ -1,6 +1,7 @@
 #include "EquipmentWindows.h"
 
 #include "core/Dates.h"
+#include "core/Formats.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
@@ -28,7 +29,6 @@ namespace lumiro::occurrences::ui {
 
 namespace {
 
-const QString kDateMask = QStringLiteral("##-##-####");
 
 lumiro::ui::RecordWindow::Setup equipmentSetup()
 {
@@ -86,11 +86,11 @@ EquipmentWindow::EquipmentWindow(Session& session, lumiro::ui::WindowRegistry* r
     zona_ = named(new NamedCombo(this), QStringLiteral("cboZona"));
     localizacao_ = textBox(this, QStringLiteral("txtLocalizacao"), 100);
     obs_ = memoBox(this, QStringLiteral("txtObs"));
-    aquisicao_ = named(new MaskedBox(kDateMask, this), QStringLiteral("mskDataAquisicao"));
+    aquisicao_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mskDataAquisicao"));
     fabricante_ = textBox(this, QStringLiteral("txtFabricante"), 50);
     docCompra_ = textBox(this, QStringLiteral("txtDocCompra"), 20);
     fornecedor_ = named(new NamedCombo(this), QStringLiteral("cboFornecedor"));
-    inicio_ = named(new MaskedBox(kDateMask, this), QStringLiteral("mskDataInicio"));
+    inicio_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mskDataInicio"));
     // The texts never hold an apostrophe.
     for (QLineEdit* box : {codigo_, nome_, localizacao_, fabricante_, docCompra_})
         filtraTexto(box);

@@ -28,7 +28,7 @@ OccurrenceClosingDialog::OccurrenceClosingDialog(Session& session, ClosingBoxes 
     setObjectName(QStringLiteral("FrmFechaOcorrencia"));
     setWindowTitle(session.text(txt::FecharOcorrencia));
     setModal(true);
-    data_ = named(new MaskedBox(QStringLiteral("##-##-####"), this), QStringLiteral("mskDataComunicacao"));
+    data_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mskDataComunicacao"));
     hora_ = named(new MaskedBox(QStringLiteral("##:##"), this), QStringLiteral("mskHoraComunicacao"));
     data_->setMaskedText(formats::dataMascara(now.date()));
     hora_->setMaskedText(now.time().toString(QStringLiteral("HH:mm")));

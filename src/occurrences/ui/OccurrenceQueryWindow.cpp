@@ -37,7 +37,6 @@ namespace lumiro::occurrences::ui {
 namespace {
 namespace FILE_LOCAL {
 const QString kLocation = QStringLiteral("755");
-const QString kDateMask = QStringLiteral("##-##-####");
 
 // The export's file: a data file, or a spreadsheet's name for the same
 // text, replaced without asking.
@@ -78,9 +77,9 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
     QGroupBox* filtros = addFilterFrame(QString());
     modo_ = named(new QComboBox(filtros), QStringLiteral("cboDataOcorencia"));
     modo_->addItems({t(txt::Dia), t(txt::IntervaloDeDatas)});
-    dia_ = named(new MaskedBox(FILE_LOCAL::kDateMask, filtros), QStringLiteral("mskdia"));
-    de_ = named(new MaskedBox(FILE_LOCAL::kDateMask, filtros), QStringLiteral("mskdatainicial"));
-    ate_ = named(new MaskedBox(FILE_LOCAL::kDateMask, filtros), QStringLiteral("mskdatafinal"));
+    dia_ = named(new MaskedBox(formats::kDateMask, filtros), QStringLiteral("mskdia"));
+    de_ = named(new MaskedBox(formats::kDateMask, filtros), QStringLiteral("mskdatainicial"));
+    ate_ = named(new MaskedBox(formats::kDateMask, filtros), QStringLiteral("mskdatafinal"));
     deLabel_ = new QLabel(t(txt::De_10676), filtros);
     ateLabel_ = new QLabel(t(txt::Ate_10276), filtros);
     inicio_ = named(new QRadioButton(t(txt::DataDeInicio), filtros), QStringLiteral("OptDtini"));

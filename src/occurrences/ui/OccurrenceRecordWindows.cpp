@@ -2,6 +2,7 @@
 
 #include "core/CondominiumChoice.h"
 #include "core/EstadoCondominio.h"
+#include "core/Formats.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
@@ -36,8 +37,6 @@ namespace lumiro::occurrences::ui {
 
 namespace {
 namespace FILE_LOCAL {
-
-const QString kDateMask = QStringLiteral("##-##-####");
 const QString kTimeMask = QStringLiteral("##:##");
 
 lumiro::ui::RecordWindow::Setup recordSetup(const Session& s)
@@ -100,7 +99,7 @@ OccurrenceWindow::OccurrenceWindow(Session& session, lumiro::ui::WindowRegistry*
     using namespace lumiro::ui;
     using F = OccurrenceField;
     const auto t = [&session](int id) { return session.text(id); };
-    const auto dateBox = [this](const char* name) { return named(new MaskedBox(FILE_LOCAL::kDateMask, this), QString::fromLatin1(name)); };
+    const auto dateBox = [this](const char* name) { return named(new MaskedBox(formats::kDateMask, this), QString::fromLatin1(name)); };
     const auto timeBox = [this](const char* name) { return named(new MaskedBox(FILE_LOCAL::kTimeMask, this), QString::fromLatin1(name)); };
 
     condominio_ = named(new QComboBox(this), QStringLiteral("cboCondominio"));

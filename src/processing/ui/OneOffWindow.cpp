@@ -1,5 +1,6 @@
 #include "OneOffWindow.h"
 
+#include "core/Formats.h"
 #include "processing/OneOffProcessing.h"
 #include "processing/ui/BaseOptions.h"
 #include "processing/ui/NoticePrinting.h"
@@ -126,9 +127,9 @@ OneOffWindow::OneOffWindow(Session& session, Mode mode, std::int64_t codProcessa
 
     // Single issue: the dates.
     unicoBox_ = new QWidget(this);
-    data_ = new lumiro::ui::MaskedBox(QStringLiteral("##-##-####"), unicoBox_);
+    data_ = new lumiro::ui::MaskedBox(formats::kDateMask, unicoBox_);
     data_->setObjectName(QStringLiteral("mkbData"));
-    dtVenc_ = new lumiro::ui::MaskedBox(QStringLiteral("##-##-####"), unicoBox_);
+    dtVenc_ = new lumiro::ui::MaskedBox(formats::kDateMask, unicoBox_);
     dtVenc_->setObjectName(QStringLiteral("MkbDtVenc"));
     auto* unicoRow = new QHBoxLayout(unicoBox_);
     unicoRow->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "PenaltiesWindow.h"
 
+#include "core/Formats.h"
 #include "processing/ui/PenaltyTableWindow.h"
 
 #include "core/Dates.h"
@@ -33,7 +34,7 @@ PenaltiesWindow::PenaltiesWindow(Session& session, QWidget* parent, const QDate&
                        .batchEmptiedOnIndividual = true});
     QComboBox* combo = scope_->box()->combo();
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-    data_ = new lumiro::ui::MaskedBox(QStringLiteral("##-##-####"), this);
+    data_ = new lumiro::ui::MaskedBox(formats::kDateMask, this);
     data_->setObjectName(QStringLiteral("mkbData"));
     row({label(txt::Data, QStringLiteral("Label2")), data_});
 

@@ -68,7 +68,7 @@ CreditNoteDialog::CreditNoteDialog(Session& session, Request request, QWidget* p
     }
     auto* pagador = creditBox(this, QStringLiteral("cmbPagador"), request_.pagador);
     pagador->setReadOnly(true);
-    data_ = new lumiro::ui::MaskedBox(QStringLiteral("##-##-####"), this);
+    data_ = new lumiro::ui::MaskedBox(formats::kDateMask, this);
     data_->setObjectName(QStringLiteral("mkbData"));
     data_->setMaskedText(formats::dataMascara(p.data));
     valor_ = creditBox(this, QStringLiteral("txtValor"), formats::duasDecimais(p.valor, true));

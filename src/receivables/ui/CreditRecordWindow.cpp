@@ -1,5 +1,6 @@
 #include "CreditRecordWindow.h"
 
+#include "core/Formats.h"
 #include "receivables/DocumentPrinting.h"
 #include "banking/ui/BankBoxes.h"
 #include "receivables/ReceivingSelection.h"
@@ -31,7 +32,6 @@ namespace lumiro::receivables::ui {
 namespace {
 namespace FILE_LOCAL {
 const QString kLocation = QStringLiteral("303");
-const QString kMaskData = QStringLiteral("##-##-####");
 } // namespace FILE_LOCAL
 } // namespace
 
@@ -67,7 +67,7 @@ CreditRecordWindow::CreditRecordWindow(Session& session, lumiro::ui::WindowRegis
             fraccao_->addItem(f.item());
     });
     pagador_ = named(new NamedCombo(this), QStringLiteral("cmbPagador"));
-    data_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("mkbData"));
+    data_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mkbData"));
     valor_ = amountBox(this, QStringLiteral("txtValor"), CreditRecord::kValor, session.languageOffset);
     forma_ = named(new QComboBox(this), QStringLiteral("cmbFormaPag"));
     for (const banking::FormaPagamento& f : banking::formasPagamento())

@@ -1,5 +1,6 @@
 #include "NoticeRecordWindow.h"
 
+#include "core/Formats.h"
 #include "receivables/DocumentPrinting.h"
 
 #include "core/Dates.h"
@@ -22,12 +23,6 @@
 #include <QVBoxLayout>
 
 namespace lumiro::receivables::ui {
-
-namespace {
-namespace FILE_LOCAL {
-const QString kMaskData = QStringLiteral("##-##-####");
-} // namespace FILE_LOCAL
-} // namespace
 
 using lumiro::ui::named;
 
@@ -62,8 +57,8 @@ NoticeRecordWindow::NoticeRecordWindow(Session& session, lumiro::ui::WindowRegis
     fraccao_->setEditable(true);
     fraccao_->setInsertPolicy(QComboBox::NoInsert);
     pagador_ = named(new NamedCombo(this), QStringLiteral("cmbPagador"));
-    auto* emissao = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("mkbDtEmissao"));
-    auto* vencimento = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("MkbDtVenc"));
+    auto* emissao = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("mkbDtEmissao"));
+    auto* vencimento = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("MkbDtVenc"));
     processamento_ = named(new NamedCombo(this), QStringLiteral("cmbProcessamento"));
     QLineEdit* descricao = textBox(this, QStringLiteral("txtDescricao"), 100);
     QLineEdit* valor = amountBox(this, QStringLiteral("txtValor"), NoticeRecord::kValor, session.languageOffset);

@@ -1,5 +1,6 @@
 #include "ReceiptRecordWindow.h"
 
+#include "core/Formats.h"
 #include "receivables/DocumentPrinting.h"
 #include "banking/ui/BankBoxes.h"
 #include "receivables/ui/DocumentBoxes.h"
@@ -30,7 +31,6 @@ namespace lumiro::receivables::ui {
 namespace {
 namespace FILE_LOCAL {
 const QString kLocation = QStringLiteral("303");
-const QString kMaskData = QStringLiteral("##-##-####");
 constexpr int kImprimir = 3;
 
 QString valorTexto(const std::optional<Money>& valor)
@@ -68,7 +68,7 @@ ReceiptRecordWindow::ReceiptRecordWindow(Session& session, lumiro::ui::WindowReg
     pagador_ = named(new NamedCombo(this), QStringLiteral("cmbPagador"));
     pagador_->setEditable(false);
     pagador_->hide();
-    data_ = named(new MaskedBox(FILE_LOCAL::kMaskData, this), QStringLiteral("txtDtEmissao"));
+    data_ = named(new MaskedBox(formats::kDateMask, this), QStringLiteral("txtDtEmissao"));
     valor_ = shownBox(this, QStringLiteral("txtValor"));
     valor_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

@@ -1,5 +1,6 @@
 #include "ReceivingWindow.h"
 
+#include "core/Formats.h"
 #include "receivables/Irregularities.h"
 #include "receivables/PenaltyCheck.h"
 #include "receivables/ReceivingLists.h"
@@ -48,7 +49,6 @@ const QString kLocation = QStringLiteral("Recebimentos");
 const QString kPenaltyTable = QStringLiteral("frmPenalizQuadro");
 const QString kIrregularities = QStringLiteral("frmRecibContenc");
 const QString kPayerList = QStringLiteral("frmPagadores");
-const QString kDateMask = QStringLiteral("##-##-####");
 
 void underline(QLabel* label)
 {
@@ -211,7 +211,7 @@ void ReceivingWindow::buildPayment()
     // The total is the marks' sum, shown only: the amount paid is what is typed.
     total_ = lumiro::ui::shownBox(this, QStringLiteral("txtTotal"));
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    data_ = new MaskedBox(kDateMask, this);
+    data_ = new MaskedBox(formats::kDateMask, this);
     data_->setObjectName(QStringLiteral("mkbData"));
     valorPagar_ = lineBox(this, QStringLiteral("mkbValorPagar"));
     valorPagar_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -280,7 +280,7 @@ void ReceivingWindow::buildMovement()
     contas_->setMinimumContentsLength(30);
     saldo_ = lumiro::ui::shownBox(framePagamento_, QStringLiteral("TxSaldoContaBancaria"));
     saldo_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    dtMov_ = new MaskedBox(kDateMask, framePagamento_);
+    dtMov_ = new MaskedBox(formats::kDateMask, framePagamento_);
     dtMov_->setObjectName(QStringLiteral("mkbDtMov"));
     nCheque_ = lineBox(framePagamento_, QStringLiteral("txtNCheque"));
     lumiro::ui::filtraTexto(nCheque_);

@@ -1,5 +1,6 @@
 #include "YearEndWindow.h"
 
+#include "core/Formats.h"
 #include "yearend/BalanceSheet.h"
 #include "yearend/BudgetJustification.h"
 #include "yearend/ExerciseAnalysis.h"
@@ -71,11 +72,11 @@ YearEndWindow::YearEndWindow(Session& session, QWidget* parent)
     exercicio_ = new MaskedBox(QStringLiteral("####"), this);
     exercicio_->setObjectName(QStringLiteral("mkbExercicio"));
     lblDesde_ = label(txt::DesdeODia, QStringLiteral("lblDesde"));
-    dtInicial_ = new MaskedBox(QStringLiteral("##-##-####"), this);
+    dtInicial_ = new MaskedBox(formats::kDateMask, this);
     dtInicial_->setObjectName(QStringLiteral("mkbDtInicialOrcamento"));
     dtInicial_->setEnabled(false);
     lblAte_ = label(txt::Ate_12238, QStringLiteral("lblAte"));
-    dtFinal_ = new MaskedBox(QStringLiteral("##-##-####"), this);
+    dtFinal_ = new MaskedBox(formats::kDateMask, this);
     dtFinal_->setObjectName(QStringLiteral("mkbDtFinalOrcamento"));
     row({label(txt::Condominio, QStringLiteral("Labels0")), condominio_});
     row({lblExercicio_, exercicio_, lblDesde_, dtInicial_, lblAte_, dtFinal_});
