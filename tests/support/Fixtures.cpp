@@ -106,7 +106,7 @@ RowBuilder payerRow(const QString& name)
 
 namespace {
 
-// Gives a column its value when the spec gives one.
+// Gives a column its value when the description gives one.
 void setGiven(RowBuilder& row, const QString& column, const Given& value)
 {
     if (value)

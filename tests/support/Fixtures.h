@@ -58,7 +58,7 @@ RowBuilder fractionRow(const QString& code, const QString& fraction, std::int64_
 // A payer (insert it with its key "CodPagador").
 RowBuilder payerRow(const QString& name);
 
-// The test firm: one spec per kind of row, each field a named default that a
+// The test firm: one description per kind of row, each field a named default that a
 // test overrides (designated initialisers, or assignments on a copy). A
 // field of type Given left empty is not written: the column takes what
 // RowBuilder gives it; a Given holding a Null value stores Null.
