@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,6 +28,26 @@
 #include <vector>
 
 namespace lumiro::test {
+
+// Calls `seen` on each event of `type` that `watched` receives.
+class EventSpy : public QObject {
+public:
+    EventSpy(QObject* watched, QEvent::Type type, std::function<void()> seen)
+        : type_(type), seen_(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type_)
+            seen_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
 
 // Runs `act` once on the next window shown modally that `matches`, from that
 // window's own event loop (the caller opens it with exec(), or shows it and

@@ -29,26 +29,6 @@ using lumiro::test::euros;
 
 namespace {
 
-// Tells each event of one type that an object receives.
-class EventSpy : public QObject {
-public:
-    EventSpy(QObject* watched, QEvent::Type type, std::function<void()> seen)
-        : type_(type), seen_(std::move(seen))
-    {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == type_)
-            seen_();
-        return false;
-    }
-
-private:
-    QEvent::Type type_;
-    std::function<void()> seen_;
-};
-
 class MovementWindowsTest : public test::EngineTest {
 protected:
     void seed() override
@@ -186,7 +166,7 @@ TEST_P(MovementWindowsTest, TheFiguresFollowTheFirstScreenOfTheLastQuery)
     test::settle();
     // What happens after the query, in order: the grid's paint, the figures.
     QStringList order;
-    EventSpy paints(w->grid()->viewport(), QEvent::Paint, [&] { order << QStringLiteral("paint"); });
+    test::EventSpy paints(w->grid()->viewport(), QEvent::Paint, [&] { order << QStringLiteral("paint"); });
     QObject::connect(w, &MovementsWindow::figuresShown, w, [&] { order << QStringLiteral("figures"); });
     chooseAccount(contaA, false);
     // The rows are there, the figures not yet.

@@ -87,26 +87,6 @@ private:
     }
 };
 
-// Calls `seen` on each event of `type` that `watched` receives.
-class EventSpy : public QObject {
-public:
-    EventSpy(QObject* watched, QEvent::Type type, std::function<void()> seen)
-        : type_(type), seen_(std::move(seen))
-    {
-        watched->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == type_)
-            seen_();
-        return false;
-    }
-
-private:
-    QEvent::Type type_;
-    std::function<void()> seen_;
-};
-
 struct Notice {
     std::int64_t key = 0;
     int number = 0;
@@ -278,7 +258,7 @@ TEST_P(ListWindowTest, TotalsFollowTheFirstScreenAndAreOfTheWholeFilter)
 
     // Shown: the grid is painted first, then the totals read.
     QStringList happened;
-    EventSpy painted(list.grid()->viewport(), QEvent::Paint, [&] { happened << QStringLiteral("paint"); });
+    test::EventSpy painted(list.grid()->viewport(), QEvent::Paint, [&] { happened << QStringLiteral("paint"); });
     int totalled = 0;
     QObject::connect(list.listGrid(), &ui::ListGrid::totalled, &list, [&] {
         happened << QStringLiteral("totals");
