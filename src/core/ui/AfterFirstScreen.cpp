@@ -31,7 +31,7 @@ AfterFirstScreen::AfterFirstScreen(QObject* parent)
 void AfterFirstScreen::post(std::function<void()> work)
 {
     work_ = std::move(work);
-    QCoreApplication::postEvent(this, new WorkEvent(++posts_), Qt::LowEventPriority);
+    QCoreApplication::postEvent(this, new WorkEvent(++posts_), Qt::LowEventPriority - 1);
 }
 
 void AfterFirstScreen::cancel()

@@ -8,8 +8,8 @@ namespace lumiro::ui {
 
 // Work that waits until the window's next screen is painted: a list's first
 // screen is shown before what it costs to read beside it (balances, totals).
-// The paint is posted at low priority; posted after it at the same
-// priority, the work runs once the screen is shown. Posting again replaces
+// The work is posted below the priority of paint requests, so it runs once
+// the screen is shown, whichever was posted first. Posting again replaces
 // the work still waiting (it runs after the screen painted since), and
 // cancel() drops it.
 class AfterFirstScreen : public QObject {

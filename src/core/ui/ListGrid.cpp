@@ -1,32 +1,12 @@
 #include "ListGrid.h"
 
+#include "core/ui/AfterFirstScreen.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MarkColumn.h"
-
-#include <QCoreApplication>
-#include <QEvent>
 
 #include <utility>
 
 namespace lumiro::ui {
-
-namespace {
-
-// Asks a grid for the totals of its list `listing`. Posted below the
-// priority of the window's paint requests, so that the first screen is
-// painted before the totals are read.
-class TotalsEvent : public QEvent {
-public:
-    explicit TotalsEvent(int listing) : QEvent(type()), listing(listing) {}
-    static QEvent::Type type()
-    {
-        static const auto registered = QEvent::Type(QEvent::registerEventType());
-        return registered;
-    }
-    const int listing;
-};
-
-} // namespace
 
 std::vector<DataGrid::Column> ListGrid::gridColumns(const Session& session, const lists::Columns& table)
 {
@@ -45,6 +25,7 @@ ListGrid::ListGrid(Session& session, const lists::Columns& table, QWidget* paren
     , session_(session)
     , table_(table)
     , blocks_(static_cast<BlockListModel*>(gridModel()))
+    , afterScreen_(new AfterFirstScreen(this))
 {
     std::vector<bool> orders;
     for (int c = 0; c < int(table.columns.size()); ++c)
@@ -67,13 +48,15 @@ void ListGrid::relist(const lists::ListQuery& query, const QString& keepKey)
     listed_ = true;
     totals_.assign(table_.totalColumns().size(), Money());
     totalsState_ = totals_.empty() ? TotalsState::Read : TotalsState::ToCome;
-    ++listing_;
     // A list that ends within its first block adds up no more rows than it
-    // just read: its totals come with it.
+    // just read: its totals come with it. Otherwise they are read once its
+    // first screen is painted; totals asked for a list since read again are
+    // dropped with it.
+    afterScreen_->cancel();
     if (blocks_->atEnd())
         readTotals();
     else if (totalsState_ == TotalsState::ToCome)
-        QCoreApplication::postEvent(this, new TotalsEvent(listing_), Qt::LowEventPriority - 1);
+        afterScreen_->post([this] { readTotals(); });
     setHorizontalScrollBarPolicy(blocks_->rowCount() == 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     int row = -1;
     if (!keepKey.isEmpty() && !reordered) {
@@ -91,7 +74,7 @@ void ListGrid::clear()
     listed_ = false;
     totals_.assign(table_.totalColumns().size(), Money());
     totalsState_ = TotalsState::Read;
-    ++listing_;
+    afterScreen_->cancel();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     emit relisted();
     emit totalled();
@@ -125,17 +108,6 @@ void ListGrid::readTotals()
         return;
     }
     emit totalled();
-}
-
-void ListGrid::customEvent(QEvent* event)
-{
-    if (event->type() != TotalsEvent::type()) {
-        DataGrid::customEvent(event);
-        return;
-    }
-    // Totals asked for a list since read again are that list's no more.
-    if (static_cast<TotalsEvent*>(event)->listing == listing_)
-        readTotals();
 }
 
 QStringList ListGrid::keys() const

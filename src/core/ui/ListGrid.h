@@ -13,6 +13,7 @@
 
 namespace lumiro::ui {
 
+class AfterFirstScreen;
 class MarkColumn;
 
 // The grid of a list declared by its column table (lists::Columns): its
@@ -75,9 +76,6 @@ signals:
     // The totals changed: read for the list shown, or emptied with it.
     void totalled();
 
-protected:
-    void customEvent(QEvent* event) override;
-
 private:
     enum class TotalsState { Read, ToCome, Failed };
 
@@ -94,7 +92,7 @@ private:
     bool reordered_ = false; // a label was clicked: the next list shows its first row
     std::vector<Money> totals_;
     TotalsState totalsState_ = TotalsState::Read;
-    int listing_ = 0; // counts the lists read: totals asked for an older one are not read
+    AfterFirstScreen* afterScreen_; // reads the totals once the first screen is painted
     bool listed_ = false;
 };
 
