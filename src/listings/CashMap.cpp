@@ -482,12 +482,8 @@ void registerCashMapReport(report::ReportRegistry& registry)
     report::OptionFields<Request> f;
     f.field("condominio", &Request::condominio)
         .field("gestor", &Request::gestor)
-        .custom("de", [](Request& r, const QString& v) {
-            r.period.start = report::OptionFields<Request>::parse<QDate>(QStringLiteral("de"), v);
-        })
-        .custom("ate", [](Request& r, const QString& v) {
-            r.period.end = report::OptionFields<Request>::parse<QDate>(QStringLiteral("ate"), v);
-        })
+        .field("de", &Request::period, &Period::start)
+        .field("ate", &Request::period, &Period::end)
         .custom("formas", [](Request& r, const QString& v) {
             static const QString letters = QStringLiteral("DCLTSOB");
             r.formas.ticked.fill(false);

@@ -227,12 +227,8 @@ void registerChequeDepositReport(report::ReportRegistry& registry)
     report::OptionFields<Request> f;
     f.field("condominio", &Request::condominio)
         .field("gestor", &Request::gestor)
-        .custom("de", [](Request& r, const QString& v) {
-            r.period.start = report::OptionFields<Request>::parse<QDate>(QStringLiteral("de"), v);
-        })
-        .custom("ate", [](Request& r, const QString& v) {
-            r.period.end = report::OptionFields<Request>::parse<QDate>(QStringLiteral("ate"), v);
-        })
+        .field("de", &Request::period, &Period::start)
+        .field("ate", &Request::period, &Period::end)
         .custom("conta", [](Request& r, const QString& v) {
             bool ok = false;
             const qlonglong code = v.toLongLong(&ok);

@@ -62,12 +62,8 @@ report::OptionFields<Request>& accountListingFields(report::OptionFields<Request
                  {"porLiquidar", AccountListing::PorLiquidar},
                  {"liquidados", AccountListing::Liquidados}})
         .choice("tipo", &Request::detalhada, {{"resumida", false}, {"detalhada", true}})
-        .custom("de", [](Request& r, const QString& v) {
-            r.period.start = report::OptionFields<Request>::template parse<QDate>(QStringLiteral("de"), v);
-        })
-        .custom("ate", [](Request& r, const QString& v) {
-            r.period.end = report::OptionFields<Request>::template parse<QDate>(QStringLiteral("ate"), v);
-        });
+        .field("de", &Request::period, &Period::start)
+        .field("ate", &Request::period, &Period::end);
 }
 
 // The condominium of a request on the fractions page, or why it is refused:

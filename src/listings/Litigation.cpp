@@ -86,12 +86,8 @@ void registerLitigationReport(report::ReportRegistry& registry)
     f.field("condominio", &Request::condominio)
         .field("gestor", &Request::gestor)
         .field("estado", &Request::estado)
-        .custom("de", [](Request& r, const QString& v) {
-            r.period.start = report::OptionFields<Request>::parse<QDate>(QStringLiteral("de"), v);
-        })
-        .custom("ate", [](Request& r, const QString& v) {
-            r.period.end = report::OptionFields<Request>::parse<QDate>(QStringLiteral("ate"), v);
-        });
+        .field("de", &Request::period, &Period::start)
+        .field("ate", &Request::period, &Period::end);
     registerListing<Request>(registry, report::ReportNumber<Request>{66}, &listaFraccoesContencioso, std::move(f));
 }
 

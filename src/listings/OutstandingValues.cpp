@@ -258,12 +258,8 @@ void registerOutstandingReport(report::ReportRegistry& registry)
         .field("gestor", &Request::gestor)
         .field("inactivos", &Request::incluirInactivos)
         .choice("base", &Request::porVencimento, {{"emissao", false}, {"vencimento", true}})
-        .custom("de", [](Request& r, const QString& v) {
-            r.period.start = report::OptionFields<Request>::parse<QDate>(QStringLiteral("de"), v);
-        })
-        .custom("ate", [](Request& r, const QString& v) {
-            r.period.end = report::OptionFields<Request>::parse<QDate>(QStringLiteral("ate"), v);
-        })
+        .field("de", &Request::period, &Period::start)
+        .field("ate", &Request::period, &Period::end)
         .field("excluirCreditos", &Request::excluirCreditos)
         .choice("ordem", &Request::ordemValor, {{"nome", false}, {"valor", true}})
         .custom("minimo", money("minimo"))

@@ -94,6 +94,10 @@ TEST_P(ReportRegistryTest, BuildsByNumberFromItsOwnOptionsUnderTheStandardValues
 namespace {
 
 enum class Order { Movimento, Valor };
+struct Span {
+    std::optional<QDate> start;
+    std::optional<QDate> end;
+};
 struct CliOptions {
     QString conta;
     QStringList states;
@@ -103,6 +107,7 @@ struct CliOptions {
     std::optional<QDate> ate;
     Order ordem = Order::Movimento;
     int base = 0;
+    Span span;
 };
 
 OptionFields<CliOptions> cliFields()
@@ -114,6 +119,7 @@ OptionFields<CliOptions> cliFields()
         .field("codigo", &CliOptions::codigo)
         .field("desde", &CliOptions::desde)
         .field("ate", &CliOptions::ate)
+        .field("inicio", &CliOptions::span, &Span::start)
         .choice("ordem", &CliOptions::ordem, {{"M", Order::Movimento}, {"V", Order::Valor}})
         .custom("base", [](CliOptions& o, const QString& v) {
             if (v != QLatin1String("Equitativa"))
@@ -131,7 +137,8 @@ TEST(ReportOptions, ReadByTheMembersTypeAndRefusedNamingTheOption)
     const CliOptions o = cliFields().read({QStringLiteral("conta= 3 "), QStringLiteral("states=2, 3,,1"),
                                           QStringLiteral("Detalhada=true"), QStringLiteral("codigo=-42"),
                                           QStringLiteral("desde=05-03-2024"), QStringLiteral("ate=29-02-2024"),
-                                          QStringLiteral("ordem=v"), QStringLiteral("base=Equitativa")});
+                                          QStringLiteral("ordem=v"), QStringLiteral("base=Equitativa"),
+                                          QStringLiteral("inicio=01-04-2024")});
     EXPECT_EQ(o.conta, QStringLiteral(" 3 ")) << "a text is kept as given";
     EXPECT_EQ(o.states, (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")}));
     EXPECT_TRUE(o.detalhada);
@@ -140,6 +147,8 @@ TEST(ReportOptions, ReadByTheMembersTypeAndRefusedNamingTheOption)
     EXPECT_EQ(o.ate, QDate(2024, 2, 29));
     EXPECT_EQ(o.ordem, Order::Valor);
     EXPECT_EQ(o.base, 1);
+    EXPECT_EQ(o.span.start, QDate(2024, 4, 1)) << "a member of a member";
+    EXPECT_FALSE(o.span.end.has_value());
     // Left out: the struct's own defaults.
     const CliOptions none = cliFields().read({});
     EXPECT_FALSE(none.ate.has_value());
@@ -152,6 +161,7 @@ TEST(ReportOptions, ReadByTheMembersTypeAndRefusedNamingTheOption)
         {"detalhada=sim", "detalhada"}, {"codigo=12a", "codigo"},       {"codigo=", "codigo"},
         {"desde=31-02-2024", "desde"},  {"ate=2024-03-05", "ate"},      {"ordem=X", "ordem"},
         {"base=Proporcional", "base"},  {"estados=2", "estados"},       {"conta", "conta"},
+        {"inicio=31-04-2024", "inicio"},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.argument);

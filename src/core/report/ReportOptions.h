@@ -75,6 +75,17 @@ public:
         return *this;
     }
 
+    // A member of a member (a request's period start), read as field() reads
+    // its type.
+    template <typename Outer, typename T>
+    OptionFields& field(const char* name, Outer Options::*outer, T Outer::*member)
+    {
+        fields_.push_back({QString::fromLatin1(name), [outer, member, name](Options& o, const QString& value) {
+                               (o.*outer).*member = parse<T>(QString::fromLatin1(name), value);
+                           }});
+        return *this;
+    }
+
     // A member whose value is one of fixed words ("M" or "V").
     template <typename T>
     OptionFields& choice(const char* name, T Options::*member, std::initializer_list<std::pair<const char*, T>> words)
