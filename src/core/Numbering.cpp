@@ -397,6 +397,12 @@ void DocumentNumbering::closeBanner(const QString& description)
     log_.append(QString());
 }
 
+void DocumentNumbering::closeBanner(const std::exception& failure)
+{
+    if (bannerOpen_)
+        closeBanner(pendingError(failure).description);
+}
+
 void DocumentNumbering::refuse()
 {
     closeBanner();

@@ -209,7 +209,11 @@ public:
 
     // Closes the open banner: 26 asterisks and an empty line, preceded by
     // "Entrou em errorHandler" and the description when one is given.
+    // Does nothing when no banner is open (a refusal closed it already).
     void closeBanner(const QString& description = QString());
+    // Closes the open banner after a failure, with the failure's description
+    // as the error reporter words it.
+    void closeBanner(const std::exception& failure);
     bool bannerOpen() const { return bannerOpen_; }
 
     Numbering& numbering() { return numbering_; }

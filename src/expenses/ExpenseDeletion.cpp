@@ -86,12 +86,10 @@ ResultadoEliminacao ExpenseDeletion::elimina(Session& session, std::int64_t codD
         tx.commit();
         numbering.closeBanner();
     } catch (const NumberingError&) {
-        if (numbering.bannerOpen())
-            numbering.closeBanner();
+        numbering.closeBanner();
         return FILE_LOCAL::recusa(anomalyMessage(lang, session.install.supportEmail), MessageKind::Error);
     } catch (const std::exception& e) {
-        if (numbering.bannerOpen())
-            numbering.closeBanner(QString::fromUtf8(e.what()));
+        numbering.closeBanner(e);
         throw;
     }
     ResultadoEliminacao r;

@@ -204,13 +204,8 @@ records::Result gravaNovoDocumento(Session& session, Documento& documento)
         numbering.confirm(tipo, documento.codCondominio, numero);
         tx.commit();
         numbering.closeBanner();
-    } catch (const NumberingError&) {
-        throw;
-    } catch (const db::DbError& e) {
-        numbering.closeBanner(e.engineMessage());
-        throw;
     } catch (const std::exception& e) {
-        numbering.closeBanner(QString::fromUtf8(e.what()));
+        numbering.closeBanner(e); // a numbering refusal closed it already
         throw;
     }
     documento = std::move(novo);

@@ -366,8 +366,7 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
     } catch (const NumberingError&) {
         return recusa(r, anomalyMessage(lang, session.install.supportEmail), MessageKind::Error);
     } catch (const std::exception& e) {
-        if (numbering.bannerOpen())
-            numbering.closeBanner(QString::fromUtf8(e.what()));
+        numbering.closeBanner(e);
         throw;
     }
 

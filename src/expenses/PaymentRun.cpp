@@ -462,20 +462,17 @@ ResultadoPagamento PaymentRun::paga(Session& session, const PedidoPagamento& p)
             r.movimento = banking::Ledger::geraMovimentoDocumentos(db, lang, p.codConta, r.descricao, p.dtPag,
                                                                    documentos);
         tx.commit();
-        if (numbering.bannerOpen())
-            numbering.closeBanner();
+        numbering.closeBanner();
     } catch (const NumberingError&) {
         r = {};
         return FILE_LOCAL::recusa(r, anomalyMessage(lang, session.install.supportEmail), MessageKind::Error);
     } catch (const DocumentoMudou&) {
-        if (numbering.bannerOpen())
-            numbering.closeBanner();
+        numbering.closeBanner();
         r = {};
         return FILE_LOCAL::recusa(r, t(txt::UmDosDocumentosMarcadosFoiPago), MessageKind::Warning);
     } catch (const std::exception& e) {
         const PendingError erro = pendingError(e);
-        if (numbering.bannerOpen())
-            numbering.closeBanner(erro.description);
+        numbering.closeBanner(e);
         r = {};
         r.desfecho = ResultadoPagamento::Desfecho::Falhou;
         r.mensagens.push_back({t(p.receita ? txt::OcorreuUmErroAoEfectuarO_11578 : txt::OcorreuUmErroAoEfectuarO_11577)

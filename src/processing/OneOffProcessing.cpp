@@ -328,14 +328,11 @@ void Press::failed(DocumentNumbering& numbering)
 {
     result_.outcome = OneOffOutcome::Failed;
     result_.failure = std::current_exception();
-    if (!numbering.bannerOpen())
-        return; // a numbering refusal closed it
+    // A numbering refusal closed the banner already.
     try {
         std::rethrow_exception(result_.failure);
-    } catch (const db::DbError& e) {
-        numbering.closeBanner(e.engineMessage());
     } catch (const std::exception& e) {
-        numbering.closeBanner(QString::fromUtf8(e.what()));
+        numbering.closeBanner(e);
     } catch (...) {
         numbering.closeBanner();
     }
@@ -368,8 +365,7 @@ void Press::writeUnico()
     prompts_.tell(texto(txt::ProcessamentoPontualProcessadoComSucesso, lang_), MessageKind::Information);
     if (request_.imprimir)
         prompts_.print(result_.processamentos.back());
-    if (numbering.bannerOpen())
-        numbering.closeBanner();
+    numbering.closeBanner();
 }
 
 void Press::writeUmProcessamento()
@@ -399,8 +395,7 @@ void Press::writeUmProcessamento()
     result_.outcome = OneOffOutcome::Written;
     if (request_.imprimir)
         prompts_.print(result_.processamentos.back());
-    if (numbering.bannerOpen())
-        numbering.closeBanner();
+    numbering.closeBanner();
     prompts_.tell(texto(txt::ProcessamentoPontualProcessadoComSucesso, lang_), MessageKind::Information);
 }
 
@@ -440,8 +435,7 @@ void Press::writeVarios()
             prompts_.print(cod);
     }
     result_.outcome = OneOffOutcome::Written;
-    if (numbering.bannerOpen())
-        numbering.closeBanner();
+    numbering.closeBanner();
     prompts_.tell(texto(txt::ProcessamentoPontualProcessadoComSucesso, lang_), MessageKind::Information);
 }
 

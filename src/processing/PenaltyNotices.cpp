@@ -138,13 +138,8 @@ PenaltyPosting criarAvisosPenalizacoes(Session& session, const QDate& data, cons
         }
         tx.commit();
         numbering.closeBanner();
-    } catch (const NumberingError&) {
-        throw; // the log entry is closed already
-    } catch (const db::DbError& e) {
-        numbering.closeBanner(e.engineMessage());
-        throw;
     } catch (const std::exception& e) {
-        numbering.closeBanner(QString::fromUtf8(e.what()));
+        numbering.closeBanner(e); // a numbering refusal closed it already
         throw;
     }
     return out;

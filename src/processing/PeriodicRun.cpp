@@ -225,14 +225,6 @@ QString unvaluedMessage(const UnvaluedShare& u, int languageOffset)
 // The user cancelled the run while it worked.
 struct RunCancelled {};
 
-// The description a failure closes the log entry with.
-QString describe(const std::exception& e)
-{
-    if (const auto* dbe = dynamic_cast<const db::DbError*>(&e))
-        return dbe->engineMessage();
-    return QString::fromUtf8(e.what());
-}
-
 // The state of one run from its transaction to its end.
 class RunPass {
 public:
@@ -589,7 +581,7 @@ void RunPass::bill()
         numbering_.closeBanner();
         throw;
     } catch (const std::exception& e) {
-        numbering_.closeBanner(describe(e));
+        numbering_.closeBanner(e);
         throw;
     }
 }

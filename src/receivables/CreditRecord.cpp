@@ -281,11 +281,9 @@ records::Result CreditRecord::save(records::Mode mode, const Form& form)
             }
         }
         tx.commit();
-        if (numbering.bannerOpen())
-            numbering.closeBanner();
+        numbering.closeBanner();
     } catch (const std::exception& e) {
-        if (numbering.bannerOpen())
-            numbering.closeBanner(QString::fromUtf8(e.what()));
+        numbering.closeBanner(e);
         throw;
     }
     return records::Result::done(QString::number(cod));
@@ -356,8 +354,7 @@ records::Result CreditRecord::remove(const Form& form)
         numbering.closeBanner();
     } catch (const std::exception& e) {
         contadorConfere_ = true;
-        if (numbering.bannerOpen())
-            numbering.closeBanner(QString::fromUtf8(e.what()));
+        numbering.closeBanner(e);
         throw;
     }
     return records::Result::done(form.codCredito);

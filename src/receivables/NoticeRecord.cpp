@@ -320,8 +320,7 @@ Result NoticeRecord::save(Session& session, const QString& codCondominio, Mode m
                 *number = nAviso;
             return Result::done(QString::number(codAviso));
         } catch (const std::exception& e) {
-            if (numbering.bannerOpen())
-                numbering.closeBanner(QString::fromUtf8(e.what()));
+            numbering.closeBanner(e);
             throw;
         }
     }
@@ -416,8 +415,7 @@ NoticeRemoval NoticeRecord::remove(Session& session, std::int64_t codAviso)
         numbering.closeBanner();
         return {Result::done(QString::number(codAviso)), consistent};
     } catch (const std::exception& e) {
-        if (numbering.bannerOpen())
-            numbering.closeBanner(QString::fromUtf8(e.what()));
+        numbering.closeBanner(e);
         throw;
     }
 }

@@ -325,8 +325,7 @@ records::Result ReceiptRecord::remove(const Form& form)
         numbering.closeBanner();
     } catch (const std::exception& e) {
         eliminacao_ = {};
-        if (numbering.bannerOpen())
-            numbering.closeBanner(QString::fromUtf8(e.what()));
+        numbering.closeBanner(e);
         throw;
     }
     return records::Result::done(form.codRecibo);

@@ -296,8 +296,7 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
         for (const QString& c : condominios) {
             const RecusaRecibo recusa = exercicio(db, c, p.data, varios, lang);
             if (recusa) {
-                if (numbering.bannerOpen())
-                    numbering.closeBanner();
+                numbering.closeBanner();
                 out.recusa = recusa;
                 out.recibos.clear();
                 return out; // rolled back
@@ -356,11 +355,9 @@ ResultadoRecibo ReceiptSave::grava(Session& session, const PedidoRecibo& p)
             }
         }
         tx.commit();
-        if (numbering.bannerOpen())
-            numbering.closeBanner();
+        numbering.closeBanner();
     } catch (const std::exception& e) {
-        if (numbering.bannerOpen())
-            numbering.closeBanner(QString::fromUtf8(e.what()));
+        numbering.closeBanner(e);
         throw;
     }
     return out;

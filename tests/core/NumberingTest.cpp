@@ -433,7 +433,18 @@ TEST_P(NumberingTest, AFailureOfTheEngineIsReportedAsItselfNotAsAnAnomaly)
             << e.engineCode().toStdString() << " " << e.engineMessage().toStdString();
         const ErrorMessage m = trataErro(QStringLiteral("1000"), e, 0, QStringLiteral("suporte@example.pt"));
         EXPECT_TRUE(m.text.startsWith(QStringLiteral("Erro 1000, VB-%1\n").arg(e.legacyNumber()))) << m.text.toStdString();
-        writer.closeBanner(e.engineMessage());
+        // The banner closes with the engine's own words; a second close (the
+        // writer's outer handler) writes nothing more.
+        writer.closeBanner(e);
+        const QStringList closed = logLines();
+        writer.closeBanner(std::runtime_error("again"));
+        EXPECT_EQ(logLines(), closed);
+        ASSERT_GE(closed.size(), 4);
+        const QStringList last = closed.mid(closed.size() - 4);
+        EXPECT_EQ(last[0], QStringLiteral("Entrou em errorHandler"));
+        // The log keeps a message of several lines on one.
+        EXPECT_TRUE(last[1].startsWith(e.engineMessage().section(QLatin1Char('\n'), 0, 0))) << last[1].toStdString();
+        EXPECT_EQ(last.mid(2), (QStringList{WorkstationLog::asterisks(), QString()}));
     }
     // Nothing of the attempt is stored.
     auto fresh = folder().open();
