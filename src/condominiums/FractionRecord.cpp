@@ -315,25 +315,15 @@ void FractionRecord::applyUpdateMode(FractionForm& form, Quota quota)
 
 FractionRecord::Rows FractionRecord::zones(db::Database& db, const QString& condominium)
 {
-    Rows rows;
-    db.forEach(QStringLiteral("SELECT CodZona, Nome FROM TZona WHERE CodCondominio = ? ORDER BY Nome, CodZona"),
-               {condominium.trimmed()}, [&rows](const db::Row& r) {
-                   rows.emplace_back(r.integer(u"CodZona"), r.text(u"Nome"));
-                   return true;
-               });
-    return rows;
+    return db.namedRows(QStringLiteral("SELECT CodZona, Nome FROM TZona WHERE CodCondominio = ? ORDER BY Nome, CodZona"),
+               {condominium.trimmed()});
 }
 
 FractionRecord::Rows FractionRecord::named(db::Database& db, const lists::ChooserSource& source)
 {
-    Rows rows;
-    db.forEach(QStringLiteral("SELECT %1 AS Chave, %2 AS Nome FROM %3 ORDER BY %2, %1")
+    return db.namedRows(QStringLiteral("SELECT %1 AS Chave, %2 AS Nome FROM %3 ORDER BY %2, %1")
                    .arg(source.keyColumn, source.nameColumn, source.table),
-               {}, [&rows](const db::Row& r) {
-                   rows.emplace_back(r.integer(u"Chave"), r.text(u"Nome"));
-                   return true;
-               });
-    return rows;
+               {});
 }
 
 FractionRefusal FractionRecord::resolveZone(db::Database& db, const QString& condominium, NamedKey& zone)

@@ -38,6 +38,12 @@ std::optional<db::Row> LookupRecord::read(db::Database& db, const Lookup& lookup
     return db.queryOne(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(lookup.table, lookup.keyColumn), {key});
 }
 
+std::vector<std::pair<std::int64_t, QString>> LookupRecord::choices(db::Database& db, const Lookup& lookup)
+{
+    return db.namedRows(
+        QStringLiteral("SELECT %2, %3 FROM %1 ORDER BY %3, %2").arg(lookup.table, lookup.keyColumn, lookup.nameColumn));
+}
+
 Refusal LookupRecord::checkName(db::Database& db, const Lookup& lookup, const QString& name, std::int64_t key)
 {
     return refuseHeld(db, lookup.table, lookup.keyColumn, lookup.nameColumn, name, key, lookup.duplicateText,

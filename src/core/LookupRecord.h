@@ -82,6 +82,9 @@ public:
     static std::vector<QStringList> rows(db::Database& db, const Lookup& lookup, bool filtered,
                                          lists::Condition condition, const QString& value);
     static std::optional<db::Row> read(db::Database& db, const Lookup& lookup, std::int64_t key);
+    // The rows of a box that chooses one: key and name of every row, by name
+    // then key.
+    static std::vector<std::pair<std::int64_t, QString>> choices(db::Database& db, const Lookup& lookup);
 
     // Another row with the trimmed name (without regard to case or accents):
     // the duplicate text on the name. Nothing for a blank name.

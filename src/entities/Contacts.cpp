@@ -98,17 +98,6 @@ ContactForm ContactRecord::show(const db::Row& row)
     return f;
 }
 
-std::vector<std::pair<std::int64_t, QString>> ContactRecord::types(db::Database& db)
-{
-    std::vector<std::pair<std::int64_t, QString>> out;
-    db.forEach(QStringLiteral("SELECT CodTipo, Descricao FROM TTipo ORDER BY Descricao, CodTipo"), {},
-               [&out](const db::Row& r) {
-                   out.emplace_back(r.integer(u"CodTipo"), r.text(u"Descricao"));
-                   return true;
-               });
-    return out;
-}
-
 records::Refusal ContactRecord::checkName(db::Database& db, const QString& name, std::int64_t codContacto)
 {
     return records::refuseHeld(db, QStringLiteral("TContacto"), QStringLiteral("CodContacto"), QStringLiteral("Nome"),

@@ -76,8 +76,6 @@ public:
 
     static std::optional<db::Row> read(db::Database& db, std::int64_t codContacto);
     static ContactForm show(const db::Row& row);
-    // The type combo: every type's key and description, by description.
-    static std::vector<std::pair<std::int64_t, QString>> types(db::Database& db);
 
     // Another contact with the name (11488).
     static records::Refusal checkName(db::Database& db, const QString& name, std::int64_t codContacto);

@@ -28,6 +28,11 @@ const records::Lookup& tipos()
     return lookup;
 }
 
+std::vector<std::pair<std::int64_t, QString>> entityTypes(db::Database& db)
+{
+    return records::LookupRecord::choices(db, tipos());
+}
+
 const records::Lookup& tiposConta()
 {
     static const records::Lookup lookup{

@@ -127,16 +127,6 @@ QString nameOf(db::Database& db, const QString& table, const QString& keyColumn,
     return row ? row->text(nameColumn) : QString();
 }
 
-std::vector<std::pair<std::int64_t, QString>> namedRows(db::Database& db, const QString& sql)
-{
-    std::vector<std::pair<std::int64_t, QString>> out;
-    db.forEach(sql, {}, [&out](const db::Row& r) {
-        out.emplace_back(r.at(0).toInt(), r.at(1).toText());
-        return true;
-    });
-    return out;
-}
-
 // A tax number as the legacy checks read it: its leading whole number, 0
 // when it starts with none ("PT123" reads 0, "123A" reads 123).
 bool positiveNumber(const QString& text)
@@ -279,14 +269,9 @@ QStringList PayerRecord::browseKeys(db::Database& db)
     return keys;
 }
 
-std::vector<std::pair<std::int64_t, QString>> PayerRecord::types(db::Database& db)
-{
-    return namedRows(db, QStringLiteral("SELECT CodTipo, Descricao FROM TTipo ORDER BY Descricao, CodTipo"));
-}
-
 std::vector<std::pair<std::int64_t, QString>> PayerRecord::proxies(db::Database& db)
 {
-    return namedRows(db, QStringLiteral("SELECT CodProcurador, Nome FROM TProcurador ORDER BY Nome, CodProcurador"));
+    return db.namedRows(QStringLiteral("SELECT CodProcurador, Nome FROM TProcurador ORDER BY Nome, CodProcurador"));
 }
 
 records::Refusal PayerRecord::checkName(db::Database& db, const QString& name, std::int64_t codPagador)
@@ -665,13 +650,7 @@ records::Result PayerRecord::remove(const PayerForm& form) const
 
 std::vector<std::pair<std::int64_t, QString>> PayerList::choices(db::Database& db)
 {
-    std::vector<std::pair<std::int64_t, QString>> out;
-    db.forEach(QStringLiteral("SELECT CodPagador, Nome FROM TPagador ORDER BY Nome, CodPagador"), {},
-               [&out](const db::Row& r) {
-                   out.emplace_back(r.integer(u"CodPagador"), r.text(u"Nome"));
-                   return true;
-               });
-    return out;
+    return db.namedRows(QStringLiteral("SELECT CodPagador, Nome FROM TPagador ORDER BY Nome, CodPagador"));
 }
 
 } // namespace lumiro::entities

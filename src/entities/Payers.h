@@ -124,8 +124,7 @@ public:
     static PayerForm blank();
     // Every payer's key in table order: the rows the record browses.
     static QStringList browseKeys(db::Database& db);
-    // The type and proxy combos: key and name of every row, by name.
-    static std::vector<std::pair<std::int64_t, QString>> types(db::Database& db);
+    // The proxy combo: key and name of every proxy, by name.
     static std::vector<std::pair<std::int64_t, QString>> proxies(db::Database& db);
 
     // Leaving the name: another payer with the name (11490).

@@ -93,13 +93,7 @@ const lists::Columns& ThirdPartyList::table()
 
 std::vector<std::pair<std::int64_t, QString>> ThirdPartyList::choices(db::Database& db)
 {
-    std::vector<std::pair<std::int64_t, QString>> out;
-    db.forEach(QStringLiteral("SELECT CodFornecedor, Nome FROM TFornecedor ORDER BY Nome, CodFornecedor"), {},
-               [&out](const db::Row& r) {
-                   out.emplace_back(r.integer(u"CodFornecedor"), r.text(u"Nome"));
-                   return true;
-               });
-    return out;
+    return db.namedRows(QStringLiteral("SELECT CodFornecedor, Nome FROM TFornecedor ORDER BY Nome, CodFornecedor"));
 }
 
 std::optional<db::Row> ThirdPartyRecord::read(db::Database& db, std::int64_t codFornecedor)
@@ -130,17 +124,6 @@ QStringList ThirdPartyRecord::browseKeys(db::Database& db)
                    return true;
                });
     return keys;
-}
-
-std::vector<std::pair<std::int64_t, QString>> ThirdPartyRecord::types(db::Database& db)
-{
-    std::vector<std::pair<std::int64_t, QString>> out;
-    db.forEach(QStringLiteral("SELECT CodTipo, Descricao FROM TTipo ORDER BY Descricao, CodTipo"), {},
-               [&out](const db::Row& r) {
-                   out.emplace_back(r.integer(u"CodTipo"), r.text(u"Descricao"));
-                   return true;
-               });
-    return out;
 }
 
 records::Refusal ThirdPartyRecord::checkName(db::Database& db, const QString& name, std::int64_t codFornecedor)

@@ -80,8 +80,6 @@ public:
     static ThirdPartyForm show(db::Database& db, const db::Row& row);
     // Every third party's key in table order: the rows the record browses.
     static QStringList browseKeys(db::Database& db);
-    // The type combo: key and description of every type, by description.
-    static std::vector<std::pair<std::int64_t, QString>> types(db::Database& db);
 
     // Another third party with the name (11488) or the tax number (11460).
     static records::Refusal checkName(db::Database& db, const QString& name, std::int64_t codFornecedor);

@@ -28,13 +28,7 @@ const records::Lookup& accoes()
 
 std::vector<std::pair<std::int64_t, QString>> actionRows(db::Database& db)
 {
-    std::vector<std::pair<std::int64_t, QString>> out;
-    db.forEach(QStringLiteral("SELECT CodAccao, Descricao FROM TAccao ORDER BY Descricao, CodAccao"), {},
-               [&out](const db::Row& r) {
-                   out.emplace_back(r.integer(u"CodAccao"), r.text(u"Descricao"));
-                   return true;
-               });
-    return out;
+    return records::LookupRecord::choices(db, accoes());
 }
 
 std::int64_t resolveAction(db::Database& db, std::int64_t chosenKey, const QString& text)

@@ -4,10 +4,12 @@
 #include "core/EstadoCondominio.h"
 #include "core/Formats.h"
 #include "core/RecordColumns.h"
+#include "core/LookupRecord.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "core/db/RowWrite.h"
+#include "occurrences/Types.h"
 #include "occurrences/AgendaTask.h"
 
 namespace lumiro::occurrences {
@@ -40,16 +42,6 @@ const records::RecordWriter<EquipmentForm>& equipmentWriter()
                                                          .newKey = records::RowTable::NewKey::Typed},
                                                         columns());
     return w;
-}
-
-std::vector<std::pair<std::int64_t, QString>> keyed(db::Database& db, const QString& sql, const db::Params& params = {})
-{
-    std::vector<std::pair<std::int64_t, QString>> out;
-    db.forEach(sql, params, [&out](const db::Row& r) {
-        out.emplace_back(r.integer(u"Chave"), r.text(u"Nome"));
-        return true;
-    });
-    return out;
 }
 
 bool namedAmong(const QString& text, const QStringList& names)
@@ -221,8 +213,7 @@ QString EquipmentRecord::deletionText(int languageOffset)
 
 std::vector<std::pair<std::int64_t, QString>> EquipmentRecord::types(db::Database& db)
 {
-    return keyed(db, QStringLiteral("SELECT idTipoEquipamento AS Chave, Descricao AS Nome FROM TTipoEquipamento "
-                                    "ORDER BY Descricao, idTipoEquipamento"));
+    return records::LookupRecord::choices(db, tiposEquipamento());
 }
 
 QStringList EquipmentRecord::condominiums(db::Database& db)
@@ -238,14 +229,13 @@ QStringList EquipmentRecord::condominiums(db::Database& db)
 
 std::vector<std::pair<std::int64_t, QString>> EquipmentRecord::zones(db::Database& db, const QString& condominiumBox)
 {
-    return keyed(db,
-                 QStringLiteral("SELECT CodZona AS Chave, Nome FROM TZona WHERE CodCondominio = ? ORDER BY Nome, CodZona"),
+    return db.namedRows(QStringLiteral("SELECT CodZona AS Chave, Nome FROM TZona WHERE CodCondominio = ? ORDER BY Nome, CodZona"),
                  {condominiumBox.section(QLatin1Char('-'), 0, 0).trimmed()});
 }
 
 std::vector<std::pair<std::int64_t, QString>> EquipmentRecord::suppliers(db::Database& db)
 {
-    return keyed(db, QStringLiteral("SELECT CodFornecedor AS Chave, Nome FROM TFornecedor ORDER BY Nome, CodFornecedor"));
+    return db.namedRows(QStringLiteral("SELECT CodFornecedor AS Chave, Nome FROM TFornecedor ORDER BY Nome, CodFornecedor"));
 }
 
 records::Refusal EquipmentRecord::checkCondominium(db::Database& db, const QString& text)

@@ -4,8 +4,10 @@
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/ListQuery.h"
+#include "core/LookupRecord.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
+#include "occurrences/Types.h"
 #include "occurrences/Equipment.h"
 #include "occurrences/OccurrenceClosing.h"
 
@@ -15,16 +17,6 @@ namespace {
 namespace FILE_LOCAL {
 
 const QString kEmptyTime = QStringLiteral("__:__");
-
-NamedRows keyed(db::Database& db, const QString& sql, const db::Params& params = {})
-{
-    NamedRows out;
-    db.forEach(sql, params, [&out](const db::Row& r) {
-        out.emplace_back(r.integer(u"Chave"), r.text(u"Nome"));
-        return true;
-    });
-    return out;
-}
 
 bool sameName(const QString& a, const QString& b)
 {
@@ -369,14 +361,12 @@ QStringList OccurrenceRecord::condominiums(db::Database& db)
 
 NamedRows OccurrenceRecord::types(db::Database& db)
 {
-    return FILE_LOCAL::keyed(db, QStringLiteral("SELECT idTipoOcorrencia AS Chave, Descricao AS Nome FROM TTipoOcorrencia "
-                                                "ORDER BY Descricao, idTipoOcorrencia"));
+    return records::LookupRecord::choices(db, tiposOcorrencia());
 }
 
 NamedRows OccurrenceRecord::interventionTypes(db::Database& db)
 {
-    return FILE_LOCAL::keyed(db, QStringLiteral("SELECT idTipoIntervencao AS Chave, Descricao AS Nome FROM TTipoIntervencao "
-                                                "ORDER BY Descricao, idTipoIntervencao"));
+    return records::LookupRecord::choices(db, tiposIntervencao());
 }
 
 NamedRows OccurrenceRecord::suppliers(db::Database& db)
@@ -404,12 +394,11 @@ NamedRows OccurrenceRecord::reporters(db::Database& db, Reporter reporter, bool 
     const QString code = condominiumCode(condominiumBox);
     if (reporter == Reporter::Contact) {
         if (!filtered)
-            return FILE_LOCAL::keyed(db, QStringLiteral("SELECT CodContacto AS Chave, Nome FROM TContacto "
+            return db.namedRows(QStringLiteral("SELECT CodContacto AS Chave, Nome FROM TContacto "
                                                         "ORDER BY Nome, CodContacto"));
         if (code.isEmpty())
             return {};
-        return FILE_LOCAL::keyed(db,
-                                 QStringLiteral("SELECT TContacto.CodContacto AS Chave, TContacto.Nome AS Nome FROM TContacto "
+        return db.namedRows(QStringLiteral("SELECT TContacto.CodContacto AS Chave, TContacto.Nome AS Nome FROM TContacto "
                                                 "INNER JOIN TContCond ON TContacto.CodContacto = TContCond.CodContacto "
                                                 "WHERE TContCond.CodCondominio = ? ORDER BY TContacto.Nome, TContacto.CodContacto"),
                                  {code});
@@ -419,9 +408,7 @@ NamedRows OccurrenceRecord::reporters(db::Database& db, Reporter reporter, bool 
     // Owners first, then tenants, each payer once per list.
     NamedRows out;
     for (const char* column : {"CodProprietario", "CodInquilino"}) {
-        const NamedRows rows = FILE_LOCAL::keyed(
-            db,
-            QStringLiteral("SELECT DISTINCT TPagador.CodPagador AS Chave, TPagador.Nome AS Nome FROM TFraccao "
+        const NamedRows rows = db.namedRows(QStringLiteral("SELECT DISTINCT TPagador.CodPagador AS Chave, TPagador.Nome AS Nome FROM TFraccao "
                            "INNER JOIN TPagador ON TFraccao.%1 = TPagador.CodPagador "
                            "WHERE TFraccao.CodCondominio = ? ORDER BY TPagador.Nome, TPagador.CodPagador")
                 .arg(QLatin1String(column)),

@@ -171,3 +171,18 @@ TEST_P(LookupTablesTest, AFailureInADeletionKeepsTheRow)
 }
 
 LUMIRO_BOTH_ENGINES(LookupTablesTest);
+
+TEST_P(LookupTablesTest, ATypeBoxListsEveryTypeByNameWithItsOwnKey)
+{
+    const std::int64_t zeta = add(entities::tipos(), QStringLiteral("Zeta"));
+    const std::int64_t alfa = add(entities::tipos(), QStringLiteral("Alfa"));
+    const std::int64_t meio = add(entities::tipos(), QStringLiteral("Meio"));
+    // The new database's own type stays among them.
+    const std::int64_t construtor =
+        db().scalar(QStringLiteral("SELECT CodTipo FROM TTipo WHERE Descricao = ?"), {QStringLiteral("Construtor")}).toInt();
+    using Rows = std::vector<std::pair<std::int64_t, QString>>;
+    EXPECT_EQ(entities::entityTypes(db()), (Rows{{alfa, QStringLiteral("Alfa")},
+                                                 {construtor, QStringLiteral("Construtor")},
+                                                 {meio, QStringLiteral("Meio")},
+                                                 {zeta, QStringLiteral("Zeta")}}));
+}

@@ -33,6 +33,16 @@ std::vector<Row> Database::query(const QString& sql, const Params& params)
     return rows;
 }
 
+std::vector<std::pair<std::int64_t, QString>> Database::namedRows(const QString& sql, const Params& params)
+{
+    std::vector<std::pair<std::int64_t, QString>> rows;
+    forEach(sql, params, [&rows](const Row& r) {
+        rows.emplace_back(r.at(0).toInt(), r.at(1).toText());
+        return true;
+    });
+    return rows;
+}
+
 std::optional<Row> Database::queryOne(const QString& sql, const Params& params)
 {
     std::optional<Row> row;

@@ -7,7 +7,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace lumiro::db {
@@ -82,6 +84,9 @@ public:
     std::optional<Row> queryOne(const QString& sql, const Params& params = {});
     // First column of the first row; Null when there is no row.
     Value scalar(const QString& sql, const Params& params = {});
+    // The rows of a choice: each row's first column as its key, its second
+    // as its name, in the query's order.
+    std::vector<std::pair<std::int64_t, QString>> namedRows(const QString& sql, const Params& params = {});
 
     // Catalogue questions.
     virtual bool tableExists(const QString& qualifiedName) = 0;

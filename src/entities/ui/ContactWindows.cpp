@@ -8,6 +8,7 @@
 #include "core/ui/MailButton.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/Picker.h"
+#include "entities/Lookups.h"
 #include "entities/ui/EntityWindowParts.h"
 
 #include <QComboBox>
@@ -144,7 +145,7 @@ void ContactWindow::fillTypes()
 {
     const std::int64_t chosen = tipo_->currentIndex() < 0 ? 0 : tipo_->currentData().toLongLong();
     tipo_->clear();
-    for (const auto& [key, name] : ContactRecord::types(session_.db()))
+    for (const auto& [key, name] : entityTypes(session_.db()))
         tipo_->addItem(name, qlonglong(key));
     tipo_->setCurrentIndex(tipo_->findData(qlonglong(chosen)));
 }

@@ -12,6 +12,7 @@
 #include "core/ui/MessageBox.h"
 #include "core/ui/Picker.h"
 #include "core/ui/report/Relatorios.h"
+#include "entities/Lookups.h"
 #include "entities/ui/EntityWindowParts.h"
 
 #include <QAction>
@@ -137,7 +138,7 @@ PayerWindow::PayerWindow(Session& session, lumiro::ui::WindowRegistry* registry,
     run(QStringLiteral("507"), [this] {
         db::Database& db = session_.db();
         tratamento_->addItems(textos::formasTratamento(db));
-        tipo_->setRows(PayerRecord::types(db));
+        tipo_->setRows(entityTypes(db));
         procurador_->setRows(PayerRecord::proxies(db));
     });
     start(keys, key);
@@ -344,7 +345,7 @@ void PayerWindow::bindControls()
     connect(procurador_, &lumiro::ui::NamedCombo::focused, this,
             [this, &db] { run(QStringLiteral("503"), [&] { procurador_->setRows(PayerRecord::proxies(db)); }); });
     connect(tipo_, &lumiro::ui::NamedCombo::focused, this,
-            [this, &db] { run(QStringLiteral("507"), [&] { tipo_->setRows(PayerRecord::types(db)); }); });
+            [this, &db] { run(QStringLiteral("507"), [&] { tipo_->setRows(entityTypes(db)); }); });
 }
 
 void PayerWindow::documentKindChosen(int kind)
@@ -456,7 +457,7 @@ void PayerWindow::pickType()
     const lumiro::ui::PickerResult chosen
         = lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmTipos"), request));
     run(QStringLiteral("507"), [&] {
-        tipo_->setRows(PayerRecord::types(session_.db()));
+        tipo_->setRows(entityTypes(session_.db()));
         if (chosen.chosen())
             tipo_->setChoice(chosen.key.toLongLong(), chosen.name);
     });

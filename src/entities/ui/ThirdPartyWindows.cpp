@@ -10,6 +10,7 @@
 #include "core/ui/MailButton.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/Picker.h"
+#include "entities/Lookups.h"
 #include "entities/ui/EntityWindowParts.h"
 
 #include <QAction>
@@ -165,7 +166,7 @@ ThirdPartyWindow::ThirdPartyWindow(Session& session, lumiro::ui::WindowRegistry*
 
 void ThirdPartyWindow::fillTypes()
 {
-    tipo_->setRows(ThirdPartyRecord::types(session_.db()));
+    tipo_->setRows(entityTypes(session_.db()));
 }
 
 void ThirdPartyWindow::applyEnabling()
