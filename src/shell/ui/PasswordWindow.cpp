@@ -5,24 +5,11 @@
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 #include "shell/PasswordChange.h"
+#include "shell/ui/SaveDialog.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace lumiro::shell::ui {
-
-namespace {
-QLineEdit* passwordBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEchoMode(QLineEdit::Password);
-    return box;
-}
-} // namespace
 
 PasswordWindow::PasswordWindow(Session& session, QWidget* parent)
     : QDialog(parent)
@@ -33,27 +20,9 @@ PasswordWindow::PasswordWindow(Session& session, QWidget* parent)
     current_ = passwordBox(this, "txtSenha");
     newPassword_ = passwordBox(this, "txtNovaSenha");
     confirmation_ = passwordBox(this, "txtVerificacao");
-    auto* save = new QPushButton(session.text(txt::Gravar), this);
-    save->setObjectName(QStringLiteral("btnGravar"));
-    auto* exit = new QPushButton(session.text(txt::Sair), this);
-    exit->setObjectName(QStringLiteral("btnSair"));
-    save->setAutoDefault(false);
-    exit->setAutoDefault(false);
-
-    auto* form = new QFormLayout;
-    form->addRow(session.text(txt::SenhaActual), current_);
-    form->addRow(session.text(txt::NovaSenha), newPassword_);
-    form->addRow(session.text(txt::ConfirmarNovaSenha), confirmation_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(exit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-
-    connect(save, &QPushButton::clicked, this, &PasswordWindow::save);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    layOutSaveDialog(this, session, 0,
+                     {{txt::SenhaActual, current_}, {txt::NovaSenha, newPassword_}, {txt::ConfirmarNovaSenha, confirmation_}},
+                     [this] { save(); });
     connect(current_, &QLineEdit::returnPressed, newPassword_, qOverload<>(&QWidget::setFocus));
     connect(newPassword_, &QLineEdit::returnPressed, confirmation_, qOverload<>(&QWidget::setFocus));
 }
