@@ -191,18 +191,22 @@ Result gravarRubrica(Session& session, std::int64_t codOrcamento, const QString&
 
 Result eliminaRubrica(Session& session, std::int64_t codOrcamento, std::int64_t codRubrica)
 {
-    if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
-        return Result::refused(r);
-    db::Database& db = session.db();
-    if (!db.queryOne(QStringLiteral("SELECT CodRubrica FROM TRubrica WHERE CodRubrica = ?"), {codRubrica}))
-        return Result::missing(txt::RubricaInexistente);
-    db::Transaction t(db);
-    if (!lockBudget(db, codOrcamento))
-        return Result::missing(txt::OrcamentoInexistente);
-    removeHeading(db, codOrcamento, codRubrica);
-    recomputeHeadingTotals(db, codOrcamento);
-    t.commit();
-    return Result::done(QString::number(codRubrica));
+    Result result = records::writeUnder(
+        session, budgetRow(), rights::Right::Eliminar, codOrcamento,
+        {.first =
+             [codRubrica](db::Database& db) -> records::FirstAnswer {
+                 if (!db.queryOne(QStringLiteral("SELECT CodRubrica FROM TRubrica WHERE CodRubrica = ?"), {codRubrica}))
+                     return records::FirstAnswer::missing(txt::RubricaInexistente);
+                 return {};
+             },
+         .after =
+             [&](db::Database& db, const db::Value&) {
+                 removeHeading(db, codOrcamento, codRubrica);
+                 recomputeHeadingTotals(db, codOrcamento);
+             }});
+    if (result.isDone())
+        result.key = QString::number(codRubrica);
+    return result;
 }
 
 bool rebuildPercentageReserve(Session& session, const ShownBudget& budget)

@@ -213,4 +213,31 @@ records::Result eliminaOrcamento(Session& session, const QString& condominio, in
     return records::Result::done(QString::number(code));
 }
 
+records::Refusal BudgetRecord::validate(records::Mode, BudgetForm& form)
+{
+    outcome_ = checkSave(session_->db(), form.request());
+    return outcome_.saved() ? Refusal() : outcome_.refusal;
+}
+
+records::Result BudgetRecord::save(records::Mode, const BudgetForm& form)
+{
+    outcome_ = gravarDados(*session_, form.request());
+    switch (outcome_.kind) {
+    case SaveOutcome::Kind::Saved:
+        return records::Result::done(QString::number(form.codOrcamento));
+    case SaveOutcome::Kind::BudgetMissing:
+        return records::Result::missing(outcome_.refusal.textId);
+    case SaveOutcome::Kind::Refused:
+    case SaveOutcome::Kind::LaterDocuments:
+    case SaveOutcome::Kind::ZoneMissing:
+        break;
+    }
+    return records::Result::refused(outcome_.refusal);
+}
+
+records::Result BudgetRecord::remove(const BudgetForm& form) const
+{
+    return eliminaOrcamento(*session_, form.condominio, form.exercicio);
+}
+
 } // namespace lumiro::budgets

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // A budget's own row in the budget window: which date boxes edit mode
@@ -113,5 +114,48 @@ SaveOutcome gravarDados(Session& session, const SaveRequest& request, SaveKind k
 // named. Refused too while a run other than an insurance run ("S") names the
 // budget.
 records::Result eliminaOrcamento(Session& session, const QString& condominio, int exercicio);
+
+// The budget window's form: the budget shown (its condominium's code and
+// key), the exercise and the condominium's text as their boxes hold them,
+// the date boxes and the grid's zone rows.
+struct BudgetForm {
+    QString codCondominio;
+    std::int64_t codOrcamento = 0;
+    int exercicio = 0;
+    QString condominio;
+    QString inicio;
+    QString fim;
+    std::vector<ZoneMarks> zones;
+
+    SaveRequest request() const { return {codCondominio, exercicio, codOrcamento, {inicio, fim}, zones}; }
+};
+
+// The budget of the budget window as the record frame drives it
+// (records::Record): its dates and month marks checked and saved
+// (Gravar_Dados), the whole budget deleted. The check's and the save's
+// outcome is kept for the window, which tells each kind its own way. A
+// budget is shown by its condominium and exercise, never by a list's key.
+class BudgetRecord {
+public:
+    using Form = BudgetForm;
+    using Field = DateField;
+
+    explicit BudgetRecord(Session& session) : session_(&session) {}
+
+    std::optional<BudgetForm> read(const QString&) const { return std::nullopt; }
+    BudgetForm cleared(records::Mode, const BudgetForm&) const { return {}; }
+    // The save's checks (checkSave); the refusal of any outcome but saved.
+    records::Refusal validate(records::Mode mode, BudgetForm& form);
+    // The save: done with the budget's key; a budget gone is missing.
+    records::Result save(records::Mode mode, const BudgetForm& form);
+    records::Result remove(const BudgetForm& form) const;
+
+    // The last check's or save's outcome.
+    const SaveOutcome& outcome() const { return outcome_; }
+
+private:
+    Session* session_;
+    SaveOutcome outcome_;
+};
 
 } // namespace lumiro::budgets

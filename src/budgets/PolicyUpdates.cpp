@@ -1,11 +1,13 @@
 #include "PolicyUpdates.h"
 
 #include "budgets/BudgetRules.h"
+#include "budgets/Policies.h"
 #include "condominiums/CondominiumTabs.h"
 
 #include "core/Dates.h"
 #include "core/Formats.h"
 #include "core/RecordColumns.h"
+#include "core/RecordWriter.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Validators.h"
@@ -255,23 +257,65 @@ Refusal PolicyUpdates::validate(const UpdateForm& form)
 
 namespace {
 
-// Locks the policy's row for the transaction; false when it is gone.
-bool lockPolicy(db::Database& db, std::int64_t codSeguro)
+// An update's row, written with the right of where the window was opened:
+// from the condominium record the writers write the split over the
+// fractions (the alter right on "SegFraccoes"); from the policy's updates
+// list the policy is being altered (the alter right on "Seguro"). An update
+// gone is told as its policy's.
+records::RowTable updateTable(const UpdateContext& context)
 {
-    return db.queryOne(QStringLiteral("SELECT CodSeguro FROM TSeguro WHERE CodSeguro = ?") + db.dialect().forUpdate(),
-                       {codSeguro})
-        .has_value();
+    return {.rightsKey = QString::fromLatin1(context.condominiumPath ? PolicyUpdates::kSplitRightsKey
+                                                                     : Policies::kRightsKey),
+            .table = QStringLiteral("TActSeguro"),
+            .keyColumn = QStringLiteral("CodActSeguro"),
+            .missingText = txt::SeguroInexistente,
+            .right = rights::Right::Alterar};
 }
 
-// From the condominium record the writers write the split over the
-// fractions: the alter right on "SegFraccoes"; from the policy's updates
-// list, the policy is being altered: the alter right on "Seguro".
-Refusal writeRight(Session& session, const UpdateContext& context)
+// The policy's row, held for the update's write.
+const records::RowTable& policyRow()
 {
-    return rights::refusalWithout(session,
-                                  context.condominiumPath ? QString::fromLatin1(PolicyUpdates::kSplitRightsKey)
-                                                          : QStringLiteral("Seguro"),
-                                  rights::Right::Alterar);
+    static const records::RowTable table{.rightsKey = QString::fromLatin1(Policies::kRightsKey),
+                                         .table = QStringLiteral("TSeguro"),
+                                         .keyColumn = QStringLiteral("CodSeguro"),
+                                         .missingText = txt::SeguroInexistente};
+    return table;
+}
+
+// The update's shares of the condominium's fractions: its TOrcSegFrac rows
+// written again and the automatic fractions' values.
+void writeShares(db::Database& db, const UpdateContext& context, const db::Value& codActSeguro,
+                 const InsuranceSplit& split)
+{
+    const QString c = context.codCondominio;
+    db.exec(QStringLiteral("DELETE FROM TOrcSegFrac WHERE CodCondominio = ? AND CodActSeguro = ?"), {c, codActSeguro});
+    for (const InsuranceShare& r : split.rows()) {
+        const auto fraction = db.queryOne(QStringLiteral("SELECT CodZona, ActualSeg FROM TFraccao "
+                                                         "WHERE CodFraccao = ? AND CodCondominio = ?"),
+                                          {r.codFraccao, c});
+        // A fraction removed meanwhile gets nothing.
+        if (!fraction)
+            continue;
+        const Money a = cents(r.novoObrigat);
+        const Money b = cents(r.novoCapital);
+        const Money d = cents(r.novoPremio);
+        const db::Value mode = (*fraction)[u"ActualSeg"];
+        if (mode.isNull() || mode.toText().trimmed().isEmpty())
+            db.exec(QStringLiteral("UPDATE TFraccao SET ActualSeg = ? WHERE CodFraccao = ? AND CodCondominio = ?"),
+                    {QStringLiteral("A"), r.codFraccao, c});
+        if (automaticMode(mode))
+            db.exec(QStringLiteral("UPDATE TFraccao SET CapitalObrigat = ?, PagaSegColect = ?, CapitalPagar = ?, "
+                                   "QuotaSeg = ? WHERE CodFraccao = ? AND CodCondominio = ?"),
+                    {a, r.pagaSegColect, r.pagaSegColect ? b : Money(), r.pagaSegColect ? d : Money(), r.codFraccao, c});
+        db::insertRow(db, QStringLiteral("TOrcSegFrac"),
+                      {{QStringLiteral("CodCondominio"), c},
+                       {QStringLiteral("CodActSeguro"), codActSeguro},
+                       {QStringLiteral("CodFraccao"), r.codFraccao},
+                       {QStringLiteral("CodZona"), (*fraction)[u"CodZona"]},
+                       {QStringLiteral("CodSeguro"), context.codSeguro},
+                       {QStringLiteral("Capital"), b.isZero() ? a : b},
+                       {QStringLiteral("Premio"), d}});
+    }
 }
 
 } // namespace
@@ -279,93 +323,67 @@ Refusal writeRight(Session& session, const UpdateContext& context)
 Result PolicyUpdates::save(Session& session, const UpdateContext& context, std::int64_t codActSeguro,
                            const UpdateForm& form, const InsuranceSplit* split)
 {
-    if (const Refusal r = writeRight(session, context))
-        return Result::refused(r);
-    if (const Refusal r = validate(form))
-        return Result::refused(r);
-    db::Database& db = session.db();
-    db::Columns columns = updateColumns().values(form);
-    columns.emplace_back(QStringLiteral("CodSeguro"), context.codSeguro);
-    db::Transaction t(db);
-    // The policy's row is taken first: two workstations saving an update of
-    // one policy wait for each other here, so the second sees the first's
-    // update when it makes the others inactive, and its dates are tested
-    // again against it.
-    if (!lockPolicy(db, context.codSeguro))
-        return Result::missing(txt::SeguroInexistente);
-    for (const UpdateField field : {UpdateField::DtInicio, UpdateField::DtFim})
-        if (const Refusal r = checkDate(db, context.codSeguro, codActSeguro, form, field))
-            return Result::refused(r);
-    if (codActSeguro != 0) {
-        if (!db.queryOne(QStringLiteral("SELECT CodActSeguro FROM TActSeguro WHERE CodActSeguro = ?") + db.dialect().forUpdate(),
-                         {codActSeguro}))
-            return Result::missing(txt::SeguroInexistente);
-        db::updateRow(db, QStringLiteral("TActSeguro"), columns, {{QStringLiteral("CodActSeguro"), codActSeguro}});
-    } else {
-        db.exec(QStringLiteral("UPDATE TActSeguro SET Activo = ? WHERE CodSeguro = ?"), {false, context.codSeguro});
-        db::Columns inserted = columns;
-        inserted.emplace_back(QStringLiteral("Activo"), true);
-        codActSeguro = db::insertRow(db, QStringLiteral("TActSeguro"), inserted, QStringLiteral("CodActSeguro"));
-    }
-    if (context.condominiumPath && split) {
-        const QString c = context.codCondominio;
-        db.exec(QStringLiteral("DELETE FROM TOrcSegFrac WHERE CodCondominio = ? AND CodActSeguro = ?"), {c, codActSeguro});
-        for (const InsuranceShare& r : split->rows()) {
-            const auto fraction = db.queryOne(QStringLiteral("SELECT CodZona, ActualSeg FROM TFraccao "
-                                                             "WHERE CodFraccao = ? AND CodCondominio = ?"),
-                                              {r.codFraccao, c});
-            // A fraction removed meanwhile gets nothing.
-            if (!fraction)
-                continue;
-            const Money a = cents(r.novoObrigat);
-            const Money b = cents(r.novoCapital);
-            const Money d = cents(r.novoPremio);
-            const db::Value mode = (*fraction)[u"ActualSeg"];
-            if (mode.isNull() || mode.toText().trimmed().isEmpty())
-                db.exec(QStringLiteral("UPDATE TFraccao SET ActualSeg = ? WHERE CodFraccao = ? AND CodCondominio = ?"),
-                        {QStringLiteral("A"), r.codFraccao, c});
-            if (automaticMode(mode))
-                db.exec(QStringLiteral("UPDATE TFraccao SET CapitalObrigat = ?, PagaSegColect = ?, CapitalPagar = ?, "
-                                       "QuotaSeg = ? WHERE CodFraccao = ? AND CodCondominio = ?"),
-                        {a, r.pagaSegColect, r.pagaSegColect ? b : Money(), r.pagaSegColect ? d : Money(), r.codFraccao, c});
-            db::insertRow(db, QStringLiteral("TOrcSegFrac"),
-                          {{QStringLiteral("CodCondominio"), c},
-                           {QStringLiteral("CodActSeguro"), codActSeguro},
-                           {QStringLiteral("CodFraccao"), r.codFraccao},
-                           {QStringLiteral("CodZona"), (*fraction)[u"CodZona"]},
-                           {QStringLiteral("CodSeguro"), context.codSeguro},
-                           {QStringLiteral("Capital"), b.isZero() ? a : b},
-                           {QStringLiteral("Premio"), d}});
-        }
-    }
-    t.commit();
-    return Result::done(QString::number(codActSeguro));
+    const bool inserting = codActSeguro == 0;
+    return records::writeRow(
+        session, updateTable(context), inserting ? records::Mode::Insert : records::Mode::Alter, codActSeguro,
+        [&form] { return updateColumns().values(form); },
+        {.first =
+             [&](db::Database& db) -> records::FirstAnswer {
+                 if (const Refusal r = validate(form))
+                     return r;
+                 // The policy's row is taken first: two workstations saving
+                 // an update of one policy wait for each other here, so the
+                 // second sees the first's update when it makes the others
+                 // inactive, and its dates are tested again against it.
+                 if (!records::lockRow(db, policyRow(), context.codSeguro))
+                     return records::FirstAnswer::missing(txt::SeguroInexistente);
+                 for (const UpdateField field : {UpdateField::DtInicio, UpdateField::DtFim})
+                     if (const Refusal r = checkDate(db, context.codSeguro, codActSeguro, form, field))
+                         return r;
+                 return {};
+             },
+         .more =
+             [&](db::Database&, db::Columns& columns) {
+                 columns.emplace_back(QStringLiteral("CodSeguro"), context.codSeguro);
+                 // A new update is the policy's only active one.
+                 if (inserting)
+                     columns.emplace_back(QStringLiteral("Activo"), true);
+             },
+         .after =
+             [&](db::Database& db, const db::Value& key) {
+                 if (inserting)
+                     db.exec(QStringLiteral("UPDATE TActSeguro SET Activo = ? WHERE CodSeguro = ? AND CodActSeguro <> ?"),
+                             {false, context.codSeguro, key});
+                 if (context.condominiumPath && split)
+                     writeShares(db, context, key, *split);
+             }});
 }
 
 Result PolicyUpdates::remove(Session& session, const UpdateContext& context, std::int64_t codActSeguro, bool zeroFractions)
 {
-    if (const Refusal r = writeRight(session, context))
-        return Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction t(db);
-    const auto row = db.queryOne(QStringLiteral("SELECT Activo FROM TActSeguro WHERE CodActSeguro = ?")
-                                     + db.dialect().forUpdate(),
-                                 {codActSeguro});
-    if (!row)
-        return Result::missing(txt::SeguroInexistente);
     const QString c = context.codCondominio;
-    db.exec(QStringLiteral("DELETE FROM TOrcSegFrac WHERE CodActSeguro = ? AND CodCondominio = ?"), {codActSeguro, c});
-    db.exec(QStringLiteral("DELETE FROM TActSeguro WHERE CodActSeguro = ?"), {codActSeguro});
-    if (zeroFractions && row->boolean(u"Activo")) {
-        db.exec(QStringLiteral("UPDATE TFraccao SET ActualSeg = ? WHERE CodCondominio = ? "
-                               "AND (ActualSeg IS NULL OR trim(ActualSeg) = '')"),
-                {QStringLiteral("A"), c});
-        db.exec(QStringLiteral("UPDATE TFraccao SET CapitalObrigat = ?, CapitalPagar = ?, QuotaSeg = ? "
-                               "WHERE CodCondominio = ? AND upper(ActualSeg) = 'A'"),
-                {Money(), Money(), Money(), c});
-    }
-    t.commit();
-    return Result::done();
+    bool wasActive = false;
+    return records::removeRow(
+        session, updateTable(context), codActSeguro,
+        {.before =
+             [&](db::Database& db) {
+                 wasActive = db.scalar(QStringLiteral("SELECT Activo FROM TActSeguro WHERE CodActSeguro = ?"),
+                                       {codActSeguro})
+                                 .toBool();
+                 db.exec(QStringLiteral("DELETE FROM TOrcSegFrac WHERE CodActSeguro = ? AND CodCondominio = ?"),
+                         {codActSeguro, c});
+             },
+         .after =
+             [&](db::Database& db) {
+                 if (!zeroFractions || !wasActive)
+                     return;
+                 db.exec(QStringLiteral("UPDATE TFraccao SET ActualSeg = ? WHERE CodCondominio = ? "
+                                        "AND (ActualSeg IS NULL OR trim(ActualSeg) = '')"),
+                         {QStringLiteral("A"), c});
+                 db.exec(QStringLiteral("UPDATE TFraccao SET CapitalObrigat = ?, CapitalPagar = ?, QuotaSeg = ? "
+                                        "WHERE CodCondominio = ? AND upper(ActualSeg) = 'A'"),
+                         {Money(), Money(), Money(), c});
+             }});
 }
 
 std::optional<UpdateForm> UpdateRecord::read(const QString& key) const

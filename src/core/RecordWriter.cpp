@@ -47,9 +47,13 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey
         return Result::refused(r);
     db::Database& db = session.db();
     db::Transaction tx(db);
-    if (steps.first)
-        if (const Refusal r = steps.first(db))
-            return Result::refused(r);
+    if (steps.first) {
+        const FirstAnswer answer = steps.first(db);
+        if (answer.gone)
+            return Result::missing(answer.refusal.textId);
+        if (answer.refusal)
+            return Result::refused(answer.refusal);
+    }
     if (mode != Mode::Insert && !lockRow(db, table, key))
         return Result::missing(table.missingText);
     if (steps.check)

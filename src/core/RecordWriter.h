@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 // One way a record's row is written. Every record register saves the same
 // way: the user's right for the mode, one transaction, the row to alter or
@@ -65,13 +66,30 @@ struct RowKey {
     }
 };
 
+// What the step before the record's row answers: nothing (go on), a
+// refusal, or that a row the write needs is gone (a policy deleted by
+// another workstation): the write then ends as missing with that row's
+// "does not exist" warning, as it does for the record's own row.
+struct FirstAnswer {
+    Refusal refusal{};
+    bool gone = false;
+
+    FirstAnswer(Refusal r = {}) : refusal(std::move(r)) {}
+    static FirstAnswer missing(int textId)
+    {
+        FirstAnswer answer{Refusal(textId)};
+        answer.gone = true;
+        return answer;
+    }
+};
+
 // The record's own steps around the writing of its row.
 struct WriteSteps {
     // Rows of other tables the write holds, taken before the record's own
     // row, and the checks on them: every writer that also holds such a row
     // (a policy's condominium) takes it first, so two writers never wait on
     // each other in opposite orders.
-    std::function<Refusal(db::Database&)> first{};
+    std::function<FirstAnswer(db::Database&)> first{};
     // The checks, run inside the transaction once the row to alter is held.
     std::function<Refusal(db::Database&)> check{};
     // The columns the record computes from the database (a type's code from

@@ -220,7 +220,8 @@ TEST_P(RecordWriterTest, AScopedKeyReachesTheRowOfItsScopeOnly)
 }
 
 // The rows a write holds ahead of the record's are taken, and checked, before
-// the record's row: their refusal comes first, even for a row gone.
+// the record's row: their refusal comes first, even for a row gone, and one
+// of them gone is told as missing.
 TEST_P(RecordWriterTest, RowsTakenFirstAreCheckedBeforeTheRecordsRow)
 {
     const RecordWriter<NameForm> writer(proxies(), nameColumns());
@@ -240,6 +241,20 @@ TEST_P(RecordWriterTest, RowsTakenFirstAreCheckedBeforeTheRecordsRow)
     EXPECT_EQ(writer.save(session(), Mode::Alter, {QStringLiteral("Eva"), {}}, db::Value(std::int64_t(999)),
                           {.first = step("first", Refusal(txt::RegistoInexistente)), .check = step("check")}),
               Result::refused(Refusal(txt::RegistoInexistente)));
+    EXPECT_EQ(steps, QStringList{QStringLiteral("first")});
+    EXPECT_EQ(names(), QStringList{QStringLiteral("Ana/")});
+
+    // A row taken first and found gone ends the write as missing with that
+    // row's warning, not as a refusal, and a new row is not inserted.
+    steps.clear();
+    EXPECT_EQ(writer.save(session(), Mode::Insert, {QStringLiteral("Eva"), {}}, {},
+                          {.first =
+                               [&steps](db::Database&) {
+                                   steps << QStringLiteral("first");
+                                   return FirstAnswer::missing(txt::SeguroInexistente);
+                               },
+                           .check = step("check")}),
+              Result::missing(txt::SeguroInexistente));
     EXPECT_EQ(steps, QStringList{QStringLiteral("first")});
     EXPECT_EQ(names(), QStringList{QStringLiteral("Ana/")});
 }

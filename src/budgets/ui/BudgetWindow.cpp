@@ -7,21 +7,21 @@
 #include "core/Formats.h"
 #include "core/WindowArguments.h"
 #include "core/Dates.h"
+#include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/CondominiumChoice.h"
 #include "core/WorkCriteria.h"
-#include "core/ui/Leaving.h"
+#include "core/ui/CondominiumBox.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ErrorReporter.h"
+#include "core/ui/Leaving.h"
 #include "core/ui/MaskedBox.h"
 #include "core/ui/MessageBox.h"
-#include "core/ui/RecordWindow.h"
 #include "core/ui/Toolbars.h"
 #include "core/ui/WindowRegistry.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,14 +49,32 @@ const char* const kWindowOf[] = {nullptr, nullptr, nullptr, "frmOrcRubrica", "fr
 const QString kLaunchWindow = QStringLiteral("frmOrcActValores");
 const QString kZoneReserveWindow = QStringLiteral("frmOrcFRFrac");
 
+// The frame's commands: "Alterar" (the save, captioned "Gravar" in edit
+// mode), "Eliminar", "Limpar" and the budget's windows. No browsing; the
+// save's and the deletion's questions are the window's own.
+lumiro::ui::RecordWindow::Setup setupOf(const Session& session)
+{
+    const auto t = [&session](int id) { return session.text(id); };
+    return {.objectName = QStringLiteral("frmOrcamentos"),
+            .captionText = txt::Orcamentos_11612,
+            .extraCommands = {t(txt::Rubricas_11946), t(txt::FReserva_10989), t(txt::Imprimir), t(txt::Simulacao)},
+            .extraCommandNames = {QStringLiteral("Rubricas"), QStringLiteral("FReserva"), QStringLiteral("Imprimir"),
+                                  QStringLiteral("Simulacao")},
+            .saveCaption = txt::Alterar,
+            .saveName = QStringLiteral("Alterar"),
+            .browsing = false,
+            .openLocation = FILE_LOCAL::kLocation,
+            .browseLocation = FILE_LOCAL::kLocation,
+            .saveLocation = FILE_LOCAL::kLocation,
+            .removeLocation = FILE_LOCAL::kLocation,
+            .cancelLocation = FILE_LOCAL::kLocation,
+            .asksConfirmations = false};
+}
+
 } // namespace
 
 BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registry, QWidget* parent)
-    : WorkWindow(session,
-                 {.objectName = QStringLiteral("frmOrcamentos"),
-                  .captionText = txt::Orcamentos_11612,
-                  .location = FILE_LOCAL::kLocation},
-                 parent)
+    : RecordFrame(session, records::Mode::Consult, setupOf(session), BudgetRecord(session), parent)
     , registry_(registry)
     , context_(new BudgetContext(this))
 {
@@ -64,7 +82,8 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
 
     // Condominium, exercise and the budget's dates; the condominium is read
     // again only when its text changed.
-    auto* lblCondom = label(txt::Condominio, QStringLiteral("lblCondom"));
+    auto* lblCondom = new QLabel(t(txt::Condominio), this);
+    lblCondom->setObjectName(QStringLiteral("lblCondom"));
     condominio_ = lumiro::ui::CondominiumBox::create(this, session, {.checksUnchanged = false});
     auto* lblExercicio = new QLabel(t(txt::Exercicio), this);
     lblExercicio->setObjectName(QStringLiteral("Labels1"));
@@ -85,22 +104,32 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
     choice->addWidget(a_);
     choice->addWidget(ate_);
 
-    manutencao_ = new QToolBar(this);
-    manutencao_->setObjectName(QStringLiteral("Manutencao"));
-    captions_ = QStringList{t(txt::Alterar), t(txt::Eliminar),  t(txt::Limpar),    t(txt::Rubricas_11946),
+    // The form: the dates in their boxes, the budget shown, the choice's
+    // boxes as they stand and the grid's month marks.
+    bind(DateField::Inicio, boxes().masked(de_, &BudgetForm::inicio));
+    bind(DateField::Fim, boxes().masked(ate_, &BudgetForm::fim));
+    boxes().add(
+        [this](BudgetForm& f) {
+            f.codCondominio = context_->budget().codCondominio;
+            f.codOrcamento = context_->budget().codOrcamento;
+            f.exercicio = exercise();
+            f.condominio = condominio_->text();
+            f.zones = quadro1_->zoneMarks();
+        },
+        {});
+
+    // The frame's toolbar "Manutencao" and the launch's own.
+    captions_ = QStringList{t(txt::Alterar),        t(txt::Eliminar), t(txt::Limpar),   t(txt::Rubricas_11946),
                             t(txt::FReserva_10989), t(txt::Imprimir), t(txt::Simulacao)};
-    commands_ = lumiro::ui::addCommands(
-        manutencao_, captions_,
-        {QStringLiteral("Alterar"), QStringLiteral("Eliminar"), QStringLiteral("Limpar"), QStringLiteral("Rubricas"),
-         QStringLiteral("FReserva"), QStringLiteral("Imprimir"), QStringLiteral("Simulacao")});
     valores_ = new QToolBar(this);
     valores_->setObjectName(QStringLiteral("tbValores"));
     lancar_ = valores_->addAction(QStringLiteral("  ") + t(txt::LancarValores));
     lancar_->setObjectName(QStringLiteral("LancarValores"));
-    auto* toolbars = new QHBoxLayout;
-    toolbars->addWidget(manutencao_);
-    toolbars->addStretch(1);
+    QBoxLayout* toolbars = commandRow();
     toolbars->addWidget(valores_);
+    // Each command's tip is its caption ("Gravar" in edit mode).
+    for (const Command c : {Alterar, Eliminar, Limpar})
+        command(c)->setToolTip(QString());
 
     // The zone grid and its totals.
     quadro1_ = new ZoneGrid(session.languageOffset, this);
@@ -126,7 +155,7 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
     headingsBox_ = new QVBoxLayout;
     headingsBox_->setContentsMargins(0, 0, 0, 0);
 
-    QVBoxLayout* layout = body();
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(choice);
     layout->addLayout(toolbars);
     layout->addWidget(quadro1_, 1);
@@ -134,21 +163,15 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
     layout->addLayout(headingsBox_, 1);
     resize(1000, 560);
 
-    for (int c = 0; c < int(commands_.size()); ++c)
-        connect(commands_[std::size_t(c)], &QAction::triggered, this, [this, c] {
-            switch (Command(c)) {
-            case Alterar: alterar(); break;
-            case Eliminar: eliminar(); break;
-            case Limpar: limpar(); break;
-            case Simulacao:
-                openByName(windows::SimulacaoProc::name(), false,
-                           windows::SimulacaoProc{condominio_->text().trimmed().isEmpty() ? QString() : condominio_->text(),
-                                                  periodo_->maskedText() == kEmptyExercise ? QString()
-                                                                                           : periodo_->maskedText()});
-                break;
-            default: openByName(QString::fromLatin1(kWindowOf[c]), true, BudgetWindowRequest{.orcamento = context_}); break;
-            }
+    for (const Command c : {Rubricas, FReserva, Imprimir})
+        connect(command(c), &QAction::triggered, this, [this, c] {
+            openByName(QString::fromLatin1(kWindowOf[c]), true, BudgetWindowRequest{.orcamento = context_});
         });
+    connect(command(Simulacao), &QAction::triggered, this, [this] {
+        openByName(windows::SimulacaoProc::name(), false,
+                   windows::SimulacaoProc{condominio_->text().trimmed().isEmpty() ? QString() : condominio_->text(),
+                                          periodo_->maskedText() == kEmptyExercise ? QString() : periodo_->maskedText()});
+    });
     connect(lancar_, &QAction::triggered, this, [this] { openByName(kLaunchWindow, true, BudgetWindowRequest{.orcamento = context_}); });
     connect(quadro1_, &ZoneGrid::reserveFundRequested, this, &BudgetWindow::reserveFundOfZone);
     connect(context_, &BudgetContext::showRequested, this, &BudgetWindow::verOrcamento);
@@ -158,11 +181,13 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
         periodo_->setMaskedText(kEmptyExercise);
         fillHeadings({});
     });
-    // Enter in the exercise shows its budget; in the end date it stays.
+    // Enter in the condominium box moves on (the box is checked as it is
+    // left); in the exercise it shows its budget; in the end date it stays.
+    onEnter(condominio_->combo(), [this] { focusNextChild(); });
     onEnter(periodo_, [this] { exercicioDeixado(); });
     onEnter(ate_, [] {});
-    onLeave(periodo_, [this] {
-        if (periodo_->isEnabled() && !editing_)
+    lumiro::ui::onLeave(periodo_, [this] {
+        if (periodo_->isEnabled() && !editing())
             exercicioDeixado();
         return true;
     });
@@ -170,7 +195,7 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
     for (const DateField field : fields) {
         MaskedBox* box = dateBox(field);
         lumiro::ui::onFocusIn(box, [this, box, field] { dateAtFocus_[field == DateField::Inicio ? 0 : 1] = box->maskedText(); });
-        onLeave(box, [this, box, field] {
+        lumiro::ui::onLeave(box, [this, box, field] {
             if (box->isEnabled())
                 dateLeft(field);
             return true;
@@ -178,7 +203,8 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
     }
 
     limparOrcamento(false);
-    preencheCondominios();
+    condominio_->fill();
+    applyMode();
     // The date boxes take input, hidden, until a budget shows them.
     de_->setEnabled(true);
     ate_->setEnabled(true);
@@ -187,11 +213,6 @@ BudgetWindow::BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registr
 NewBudgetWindow* BudgetWindow::newBudgetWindow() const
 {
     return novo_;
-}
-
-QAction* BudgetWindow::command(Command c) const
-{
-    return commands_[std::size_t(c)];
 }
 
 QString BudgetWindow::chosenCode() const
@@ -207,11 +228,6 @@ int BudgetWindow::exercise() const
 MaskedBox* BudgetWindow::dateBox(DateField field) const
 {
     return field == DateField::Inicio ? de_ : ate_;
-}
-
-void BudgetWindow::preencheCondominios()
-{
-    condominio_->fill();
 }
 
 void BudgetWindow::condominioAceite(const QString& code)
@@ -239,7 +255,7 @@ void BudgetWindow::exercicioDeixado()
     if (periodo_->maskedText() == kEmptyExercise)
         return;
     if (!criteria::exerciseInRange(exercise())) {
-        tell(session_.text(txt::PeriodoInvalido), MessageKind::Error);
+        lumiro::ui::mostraMensagem(this, session_, txt::PeriodoInvalido, MessageKind::Error);
         lumiro::ui::focusLater(periodo_);
         return;
     }
@@ -260,7 +276,7 @@ void BudgetWindow::verOrcamento()
 {
     quadro1_->clearZones();
     if (condominio_->text().trimmed().isEmpty() || periodo_->maskedText() == kEmptyExercise) {
-        tell(session_.text(txt::DadosInvalidos), MessageKind::Error);
+        lumiro::ui::mostraMensagem(this, session_, txt::DadosInvalidos, MessageKind::Error);
         lumiro::ui::focusLater(condominio_->combo());
         return;
     }
@@ -290,16 +306,17 @@ void BudgetWindow::verOrcamento()
         if (!shown.view)
             return;
         const BudgetView& view = *shown.view;
-        de_->setMaskedText(dates::format(view.dtInicio));
-        ate_->setMaskedText(dates::format(view.dtFim));
+        BudgetForm period;
+        period.inicio = dates::format(view.dtInicio);
+        period.fim = dates::format(view.dtFim);
+        display(period);
         shownEnd_ = view.dtFim;
         de_->show();
         a_->show();
         ate_->show();
         mostrarZonas(view);
         // Only the condominium's current exercise changes, by a user who may alter it.
-        command(Alterar)->setEnabled(b.isCurrentExercise() && shown.mayAlter);
-        command(Eliminar)->setEnabled(shown.mayDelete);
+        enableCommands(b.isCurrentExercise() && shown.mayAlter, shown.mayDelete);
         if (de_->isEnabled() && shown.nextExerciseHasBudget)
             de_->setEnabled(false);
     });
@@ -316,11 +333,10 @@ void BudgetWindow::mostrarZonas(const BudgetView& view)
 
 void BudgetWindow::setBudgetShown(bool shown)
 {
-    manutencao_->setVisible(shown);
+    maintenance()->setVisible(shown);
     valores_->setVisible(shown);
     const auto available = [this](const char* name) { return registry_ && registry_->has(QString::fromLatin1(name)); };
-    command(Alterar)->setEnabled(shown);
-    command(Eliminar)->setEnabled(false);
+    enableCommands(shown, false);
     command(Rubricas)->setEnabled(shown && available(kWindowOf[Rubricas]));
     command(FReserva)->setEnabled(shown && !context_->budget().reserveIsPercentage() && available(kWindowOf[FReserva]));
     command(Imprimir)->setEnabled(shown && available(kWindowOf[Imprimir]));
@@ -372,8 +388,7 @@ void BudgetWindow::limparOrcamento(bool keepChoice)
     a_->hide();
     de_->hide();
     ate_->hide();
-    de_->setMaskedText(QString());
-    ate_->setMaskedText(QString());
+    display(record().cleared(mode(), {}));
     quadro1_->clearZones();
     quadro1_->setMonthHeaders({});
     total_->clear();
@@ -403,7 +418,8 @@ void BudgetWindow::enterEditMode()
         const DateLocks locks = editLocks(session_.db(), context_->budget().codCondominio, exercise(), fim);
         de_->setEnabled(locks.inicio);
         ate_->setEnabled(locks.fim);
-        editing_ = true;
+        setMode(records::Mode::Alter);
+        applyMode();
         setFirstCaption(txt::Gravar);
         periodo_->setEnabled(false);
         quadro1_->setEditing(true, context_->budget().pagOrc, context_->budget().pagFR);
@@ -420,95 +436,134 @@ void BudgetWindow::setFirstCaption(int text)
 
 void BudgetWindow::endEditMode()
 {
-    editing_ = false;
+    setMode(records::Mode::Consult);
+    applyMode();
     setFirstCaption(txt::Alterar);
     periodo_->setEnabled(true);
     quadro1_->setEditing(false, true, true);
 }
 
-void BudgetWindow::alterar()
+void BudgetWindow::enableCommands(bool alter, bool remove)
 {
-    if (editing_)
-        gravarDados();
-    else
-        enterEditMode();
+    alterOn_ = alter;
+    removeOn_ = remove;
+    applyEnabling();
 }
 
-bool BudgetWindow::gravarDados()
+void BudgetWindow::applyEnabling()
+{
+    // The boxes take input by the budget's own locks, set as it is shown and
+    // edited; "Limpar" is always there.
+    command(Alterar)->setEnabled(alterOn_);
+    command(Eliminar)->setEnabled(removeOn_);
+    command(Limpar)->setEnabled(true);
+}
+
+records::Refusal BudgetWindow::checkSave()
+{
+    // The checks need edit mode and tell more than a refusal: asksBeforeSaving
+    // runs them.
+    return {};
+}
+
+bool BudgetWindow::asksBeforeSaving()
+{
+    if (!editing()) {
+        enterEditMode();
+        return false;
+    }
+    BudgetForm checked = form();
+    if (record().validate(mode(), checked)) {
+        tellOutcome(record().outcome());
+        return false;
+    }
+    return lumiro::ui::confirms(this, session_, records::Confirmation::Alter);
+}
+
+records::Result BudgetWindow::writeRecord()
+{
+    const records::Result result = RecordFrame::writeRecord();
+    if (result.isDone())
+        return result;
+    tellOutcome(record().outcome());
+    return records::Result::refused({});
+}
+
+void BudgetWindow::afterSave(const records::Result&)
+{
+    de_->setEnabled(false);
+    ate_->setEnabled(false);
+    endEditMode();
+    enableCommands(true, false);
+    shownEnd_ = dates::readBox(form().fim).value();
+    if (record().outcome().otherExercise)
+        lumiro::ui::mostraMensagem(this, session_, txt::OrcamentoCriadoParaProcederAAlteracao, MessageKind::Information);
+    saved_ = true;
+}
+
+void BudgetWindow::tellOutcome(const SaveOutcome& outcome)
 {
     const auto warn = [this](const QString& text) {
         lumiro::ui::mostraMensagem(this, text, MessageKind::Warning, session_.languageOffset);
     };
-    const SaveRequest request{context_->budget().codCondominio, exercise(), context_->budget().codOrcamento,
-                              {de_->maskedText(), ate_->maskedText()}, quadro1_->zoneMarks()};
-    bool saved = false;
-    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [&] {
-        SaveOutcome outcome = checkSave(session_.db(), request);
-        if (outcome.saved()) {
-            if (!lumiro::ui::confirms(this, session_, records::Confirmation::Alter))
-                return;
-            outcome = budgets::gravarDados(session_, request);
-        }
-        switch (outcome.kind) {
-        case SaveOutcome::Kind::Saved:
-            de_->setEnabled(false);
-            ate_->setEnabled(false);
-            endEditMode();
-            command(Alterar)->setEnabled(true);
-            command(Eliminar)->setEnabled(false);
-            shownEnd_ = dates::readBox(request.period.fim).value();
-            if (outcome.otherExercise)
-                lumiro::ui::mostraMensagem(this, session_, txt::OrcamentoCriadoParaProcederAAlteracao, MessageKind::Information);
-            saved = true;
-            break;
-        case SaveOutcome::Kind::LaterDocuments:
-            // The budget keeps its dates; the typed ones stay in the boxes.
-            warn(session_.text(outcome.refusal.textId));
-            ate_->setEnabled(false);
-            endEditMode();
-            command(Alterar)->setEnabled(true);
-            command(Eliminar)->setEnabled(false);
-            break;
-        case SaveOutcome::Kind::ZoneMissing:
-            warn(session_.text(outcome.refusal.textId) + outcome.zoneName);
-            break;
-        case SaveOutcome::Kind::Refused:
-        case SaveOutcome::Kind::BudgetMissing:
-            // Edit mode goes on, the refused box focused.
-            warn(session_.text(outcome.refusal.textId));
-            if (outcome.refusal.focuses(DateField::Inicio) && de_->isEnabled())
-                lumiro::ui::focusLater(de_);
-            else if (outcome.refusal.field != 0 && ate_->isEnabled())
-                lumiro::ui::focusLater(ate_);
-            break;
-        }
-    });
-    return saved;
+    switch (outcome.kind) {
+    case SaveOutcome::Kind::Saved:
+        break;
+    case SaveOutcome::Kind::LaterDocuments:
+        // The budget keeps its dates; the typed ones stay in the boxes.
+        warn(session_.text(outcome.refusal.textId));
+        ate_->setEnabled(false);
+        endEditMode();
+        enableCommands(true, false);
+        break;
+    case SaveOutcome::Kind::ZoneMissing:
+        warn(session_.text(outcome.refusal.textId) + outcome.zoneName);
+        break;
+    case SaveOutcome::Kind::Refused:
+    case SaveOutcome::Kind::BudgetMissing:
+        // Edit mode goes on, the refused box focused.
+        warn(session_.text(outcome.refusal.textId));
+        if (outcome.refusal.focuses(DateField::Inicio) && de_->isEnabled())
+            lumiro::ui::focusLater(de_);
+        else if (outcome.refusal.field != 0 && ate_->isEnabled())
+            lumiro::ui::focusLater(ate_);
+        break;
+    }
 }
 
-void BudgetWindow::eliminar()
+records::Refusal BudgetWindow::checkRemove()
 {
     if (condominio_->text().trimmed().isEmpty() || periodo_->maskedText() == kEmptyExercise) {
-        tell(session_.text(txt::CondominioEPeriodoSaoDePreenchimento_12288), MessageKind::Information);
         lumiro::ui::focusLater(condominio_->combo());
-        return;
+        return records::Refusal::informing(txt::CondominioEPeriodoSaoDePreenchimento_12288);
     }
+    return {};
+}
+
+records::Result BudgetWindow::removeRecord()
+{
+    // Asked whatever the settings row says, "Não" the default.
     if (!lumiro::ui::pergunta(this, session_.text(txt::ConfirmaEliminarOrcamento), session_.languageOffset, true))
-        return;
+        return records::Result::refused({});
     records::Result result;
-    if (!lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation,
-                               [&] { result = eliminaOrcamento(session_, condominio_->text(), exercise()); })) {
+    try {
+        result = record().remove(form());
+    } catch (...) {
         periodo_->setEnabled(true);
-        return;
+        throw;
     }
-    if (!result.isDone()) {
-        const int text = result.refusal.textId;
-        lumiro::ui::mostraMensagem(this, session_.text(text),
-                                   text == txt::OOrcamentoNaoPodeSerEliminado ? MessageKind::Information
-                                                                              : MessageKind::Warning,
-                                   session_.languageOffset);
-        return;
-    }
+    if (result.isDone())
+        return result;
+    const int text = result.refusal.textId;
+    lumiro::ui::mostraMensagem(this, session_.text(text),
+                               text == txt::OOrcamentoNaoPodeSerEliminado ? MessageKind::Information
+                                                                          : MessageKind::Warning,
+                               session_.languageOffset);
+    return records::Result::refused({});
+}
+
+void BudgetWindow::afterRemove()
+{
     limparOrcamento(false);
     endEditMode();
     ShownBudget b = context_->budget();
@@ -518,13 +573,8 @@ void BudgetWindow::eliminar()
     lumiro::ui::focusLater(condominio_->combo());
 }
 
-void BudgetWindow::limpar()
+void BudgetWindow::clearForm()
 {
-    bool go = false;
-    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation,
-                          [&] { go = lumiro::ui::confirms(this, session_, records::Confirmation::Cancel); });
-    if (!go)
-        return;
     if (novo_)
         novo_->close();
     limparOrcamento(false);
@@ -579,11 +629,13 @@ void BudgetWindow::closeEvent(QCloseEvent* event)
 {
     if (novo_)
         novo_->close();
-    if (editing_ && lumiro::ui::pergunta(this, session_.text(txt::GravarAntesDeSair), session_.languageOffset)) {
-        if (gravarDados())
+    if (editing() && lumiro::ui::pergunta(this, session_.text(txt::GravarAntesDeSair), session_.languageOffset)) {
+        saved_ = false;
+        save();
+        if (saved_)
             lumiro::ui::mostraMensagem(this, session_, txt::DadosGravados, MessageKind::Information);
     }
-    QWidget::closeEvent(event);
+    RecordFrame::closeEvent(event);
 }
 
 } // namespace lumiro::budgets::ui

@@ -4,25 +4,22 @@
 #include "budgets/BudgetSave.h"
 #include "budgets/BudgetView.h"
 
-#include "core/Rights.h"
 #include "core/Session.h"
+#include "core/ui/RecordFrame.h"
 
 #include <QDate>
 #include <QPointer>
 #include <QStringList>
-#include "core/ui/WorkWindow.h"
 
 #include <any>
-#include <optional>
-#include <vector>
 
 class QAction;
-class QComboBox;
 class QLabel;
 class QToolBar;
 class QVBoxLayout;
 
 namespace lumiro::ui {
+class CondominiumBox;
 class DataGrid;
 class GridFooter;
 class MaskedBox;
@@ -48,12 +45,15 @@ class ZoneGrid;
 // a windows::SimulacaoProc (the combo's and the exercise box's texts, each
 // only when not empty). A command whose window nobody registered stays
 // disabled.
-// The condominium and exercise row is the working windows' (the condominium
-// box, an exercise box checked when left).
-class BudgetWindow : public lumiro::ui::WorkWindow {
+// The record frame runs the save, the deletion and the clearing over
+// BudgetRecord: the window consults the budget shown and its edit mode is
+// the frame's alter mode, entered by the save command ("Alterar", captioned
+// "Gravar" while editing); "Limpar" is the frame's cancel. There is no
+// browsing: a budget is chosen by its condominium and exercise.
+class BudgetWindow : public lumiro::ui::RecordFrame<BudgetRecord> {
     Q_OBJECT
 public:
-    // Commands of the toolbar "Manutencao".
+    // The commands of the toolbar "Manutencao".
     enum Command { Alterar = 0, Eliminar, Limpar, Rubricas, FReserva, Imprimir, Simulacao };
 
     BudgetWindow(Session& session, lumiro::ui::WindowRegistry* registry, QWidget* parent = nullptr);
@@ -63,27 +63,32 @@ public:
     // Ver_Orcamento: shows the budget of the condominium and exercise chosen,
     // or opens the new-budget window.
     void verOrcamento();
-    // Button 1: edit mode, or in edit mode the save.
-    void alterar();
-    // Gravar_Dados: the save of the dates and months; true when saved.
-    bool gravarDados();
-    void eliminar();
-    // Limpar: the window cleared after the cancel confirmation.
-    void limpar();
     // Refills the headings grid.
     void parametrizaGrelhaOrcamentos();
 
-    bool editing() const { return editing_; }
-    QAction* command(Command c) const;
+    bool editing() const { return mode() == records::Mode::Alter; }
+    QAction* command(Command c) const { return RecordWindow::command(int(c)); }
     ZoneGrid* zoneGrid() const { return quadro1_; }
     lumiro::ui::DataGrid* headingsGrid() const { return quadroOrc_; }
     NewBudgetWindow* newBudgetWindow() const;
 
 protected:
+    // The frame's steps: outside edit mode the save command enters it; in it
+    // the checks and the save are told as the budget words them; a save ends
+    // edit mode; "Limpar" empties the window; a deletion leaves it open on
+    // no budget.
+    void clearForm() override;
+    void applyEnabling() override;
+    records::Refusal checkSave() override;
+    bool asksBeforeSaving() override;
+    records::Result writeRecord() override;
+    void afterSave(const records::Result& result) override;
+    records::Refusal checkRemove() override;
+    records::Result removeRecord() override;
+    void afterRemove() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void preencheCondominios();
     void condominioAceite(const QString& code);
     void exercicioDeixado();
     void limparOrcamento(bool keepChoice);
@@ -93,6 +98,10 @@ private:
     void enterEditMode();
     void setFirstCaption(int text);
     void endEditMode();
+    // The save's outcome other than saved, as the window tells it.
+    void tellOutcome(const SaveOutcome& outcome);
+    // "Alterar" and "Eliminar" on or off, kept through the frame's enabling.
+    void enableCommands(bool alter, bool remove);
     void dateLeft(DateField leaving);
     void openByName(const QString& name, bool modal, std::any arguments);
     void reserveFundOfZone(int row);
@@ -110,9 +119,7 @@ private:
     lumiro::ui::MaskedBox* de_ = nullptr;
     QLabel* a_ = nullptr;
     lumiro::ui::MaskedBox* ate_ = nullptr;
-    QToolBar* manutencao_ = nullptr;
     QStringList captions_;
-    std::vector<QAction*> commands_;
     QToolBar* valores_ = nullptr;
     QAction* lancar_ = nullptr;
     ZoneGrid* quadro1_ = nullptr;
@@ -124,7 +131,9 @@ private:
     lumiro::ui::DataGrid* quadroOrc_ = nullptr;
     QPointer<NewBudgetWindow> novo_;
 
-    bool editing_ = false;
+    bool alterOn_ = false;        // "Alterar" enabled
+    bool removeOn_ = false;       // "Eliminar" enabled
+    bool saved_ = false;          // the last save wrote the budget
     QDate shownEnd_;              // the stored end of the budget shown
     QString dateAtFocus_[2];      // each date box's text when it got the focus
 };

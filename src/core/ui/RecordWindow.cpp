@@ -54,6 +54,37 @@ private:
     int index_;
 };
 
+// Runs an action for Enter in a box (or a box inside it), before the box
+// sees the key.
+class EnterAction : public QObject {
+public:
+    EnterAction(QWidget* box, std::function<void()> action)
+        : QObject(box)
+        , action_(std::move(action))
+    {
+        box->installEventFilter(this);
+        for (QWidget* inner : box->findChildren<QWidget*>())
+            // Not a popup of the box (a combo's list).
+            if (inner->window() == box->window() && inner->focusPolicy() != Qt::NoFocus)
+                inner->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+                action_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
 // Sets a flag for the length of a scope.
 class Raised {
 public:
@@ -350,6 +381,11 @@ void RecordWindow::onLeaveCorrecting(QLineEdit* box, const QString& location,
     });
 }
 
+void RecordWindow::onEnter(QWidget* box, std::function<void()> action)
+{
+    new EnterAction(box, std::move(action));
+}
+
 void RecordWindow::focusHome()
 {
     if (QWidget* box = bindings_.value(home_).box; box && box->isEnabled())
@@ -427,7 +463,7 @@ void RecordWindow::remove()
         if (reportsFailure(removeRecord(), true))
             return;
         emit removed();
-        close();
+        afterRemove();
     });
 }
 

@@ -176,6 +176,9 @@ protected:
     // The same for a check that corrects the box's text as it reads it
     // (a refused text emptied, an empty amount made "0").
     void onLeaveCorrecting(QLineEdit* box, const QString& location, std::function<records::Refusal(QString&)> check);
+    // Enter in `box` runs `action` instead of moving on; the box does not see
+    // the key (an editable combo would take it to accept its completion).
+    void onEnter(QWidget* box, std::function<void()> action);
     void warn(int textId);
     void inform(int textId);
     void focusHome();
@@ -203,6 +206,8 @@ protected:
     // A refusal before the delete's confirmation.
     virtual records::Refusal checkRemove() { return {}; }
     virtual records::Result removeRecord() { return records::Result::done(); }
+    // After a deletion (the list told): the window closes.
+    virtual void afterRemove() { close(); }
 
     // Changes the mode (an insertion that goes on altering its new row).
     void setMode(records::Mode mode);

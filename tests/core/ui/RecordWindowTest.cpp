@@ -15,11 +15,13 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -86,6 +88,9 @@ public:
         });
         start(keys, key);
     }
+
+    // Enter in `box` runs `action` (the frame's onEnter).
+    void enterRuns(QWidget* box, std::function<void()> action) { onEnter(box, std::move(action)); }
 
     QLineEdit* codigo;
     QTabWidget* tabs;
@@ -368,6 +373,26 @@ TEST_F(RecordWindowTest, ARefusalTheRecordToldItselfStopsTheStepAndFocusesOnlyIt
     EXPECT_EQ(removed.count(), 0);
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(store_.count(QStringLiteral("R")));
+}
+
+// Enter in a box given an action runs it before the box sees the key, the
+// focus staying there; in another box Enter still moves on.
+TEST_F(RecordWindowTest, EnterInABoxWithAnActionRunsItInsteadOfMovingOn)
+{
+    auto w = open(records::Mode::Insert);
+    int ran = 0;
+    w->enterRuns(w->codigo, [&ran] { ++ran; });
+    QSignalSpy returned(w->codigo, &QLineEdit::returnPressed);
+    w->codigo->setFocus();
+    QTest::keyClick(w->codigo, Qt::Key_Return);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(returned.count(), 0);
+    EXPECT_TRUE(w->codigo->hasFocus());
+
+    w->nome->setFocus();
+    QTest::keyClick(w->nome, Qt::Key_Return);
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(w->nome->hasFocus());
 }
 
 TEST_F(RecordWindowTest, CancellingClearsAndShowsTheRowAgainWhenAltering)
