@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -61,16 +60,8 @@ MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsR
     filterGrid()->addWidget(manuais_, last, 0, 1, 2);
     filterGrid()->addWidget(ordenacao_, last, 2, 1, 2);
 
-    auto* saldos = named(new QGroupBox(t(txt::Saldos), this), QStringLiteral("fraSaldos"));
-    contabilistico_ = amountLabel(saldos, QStringLiteral("lblSaldoContabilistico"));
-    conferido_ = amountLabel(saldos, QStringLiteral("lbltotalConferido"));
-    saldoEm_ = amountLabel(saldos, QStringLiteral("lblSaldoEm"));
-    em_ = named(new QLabel(t(txt::SaldoEm), saldos), QStringLiteral("lblEm"));
-    auto* bl = new QFormLayout(saldos);
-    bl->addRow(t(txt::Contabilistico), contabilistico_);
-    bl->addRow(t(txt::TotalConferido), conferido_);
-    bl->addRow(em_, saldoEm_);
-    filterRow()->addWidget(saldos, 1);
+    saldos_ = new BalancesBox(this, session);
+    filterRow()->addWidget(saldos_, 1);
     // The filter.
     filtro_ = addFilter(std::make_unique<FieldFilter>(this, Movements::fieldCaptions(session.languageOffset), 50,
                                                       [this] { ver(); }));
@@ -109,11 +100,6 @@ MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsR
         fillAccounts();
     });
     filtro_->choose(0, 0);
-}
-
-QAction* MovementsWindow::command(int c) const
-{
-    return c >= 0 && c < int(commands_.size()) ? commands_[std::size_t(c)] : nullptr;
 }
 
 MovementWindow* MovementsWindow::record() const
@@ -158,12 +144,8 @@ MovementsSelection MovementsWindow::selection() const
 
 void MovementsWindow::showFigures(const MovementFigures& r)
 {
-    contabilistico_->setText(Movements::amountText(r.contabilistico));
-    conferido_->setText(Movements::amountText(r.conferido));
-    saldoEm_->setText(Movements::amountText(r.saldoEm));
+    saldos_->showFigures(r);
     total_->setText(Movements::amountText(r.total));
-    if (r.saldoEmDia.isValid())
-        em_->setText(Movements::saldoEmCaption(r.saldoEmDia, session_.languageOffset));
     emit figuresShown();
 }
 
@@ -211,8 +193,8 @@ bool MovementsWindow::readList()
 
 void MovementsWindow::figuresLater(const MovementsSelection& s, const MovementsListing& listing)
 {
-    for (QLabel* l : {contabilistico_, conferido_, saldoEm_, total_})
-        l->clear();
+    saldos_->blank();
+    total_->clear();
     afterFirstScreen([this, s, listing] {
         MovementFigures figures;
         if (reading([&] { figures = Movements::figures(session_.db(), s, listing, QDate::currentDate()); }))

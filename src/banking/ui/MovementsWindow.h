@@ -23,6 +23,7 @@ class FieldFilter;
 
 namespace lumiro::banking::ui {
 
+class BalancesBox;
 class MovementWindow;
 
 // The movements window ("frmMovimentos"): the movements of one account in a
@@ -51,7 +52,10 @@ public:
     // A double click on a row: consults its movement.
     void consultar(int row);
 
-    QAction* command(int c) const;
+    QAction* command(int c) const
+    {
+        return c >= 0 && c < int(commands_.size()) ? commands_[std::size_t(c)] : nullptr;
+    }
     QAction* eliminarTodosCommand() const { return todos_; }
     MovementWindow* record() const;
     // The account chosen; 0 for none.
@@ -85,10 +89,7 @@ private:
     QCheckBox* manuais_ = nullptr;
     QComboBox* ordenacao_ = nullptr;
     lumiro::ui::FieldFilter* filtro_ = nullptr;
-    QLabel* contabilistico_ = nullptr;
-    QLabel* conferido_ = nullptr;
-    QLabel* em_ = nullptr;
-    QLabel* saldoEm_ = nullptr;
+    BalancesBox* saldos_ = nullptr;
     QLabel* total_ = nullptr;
 };
 
