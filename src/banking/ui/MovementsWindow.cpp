@@ -109,7 +109,7 @@ MovementWindow* MovementsWindow::record() const
 
 std::int64_t MovementsWindow::conta() const
 {
-    return banco_->currentIndex() < 0 ? 0 : banco_->currentData().toLongLong();
+    return accountOf(banco_);
 }
 
 void MovementsWindow::fillAccounts()
@@ -117,11 +117,8 @@ void MovementsWindow::fillAccounts()
     // PreencheContas: the condominium's accounts, or every account.
     lumiro::ui::runAction(this, session_, QStringLiteral("1058"), [this] {
         const QString code = condominio_->currentData().toString();
-        banco_->clear();
-        for (const KeyedChoice& c : code.isEmpty() ? Choices::contas(session_.db())
-                                                   : Choices::contasDoCondominio(session_.db(), code))
-            banco_->addItem(c.text, QVariant::fromValue(c.key));
-        banco_->setCurrentIndex(-1);
+        banking::ui::fillAccounts(banco_, code.isEmpty() ? Choices::contas(session_.db())
+                                                         : Choices::contasDoCondominio(session_.db(), code));
     });
     grid()->clear();
     showFigures({});
@@ -254,7 +251,7 @@ void MovementsWindow::imprimir()
         return;
     const MovementsReportOptions o =
         MovementCommands::reportOptions(selection(), ordenacao_->currentIndex() == 1, QDate::currentDate());
-    lumiro::ui::runAction(this, session_, QStringLiteral("ERR0910"), [&] {
+    run([&] {
         lumiro::ui::report::showReport(this, session_, kMovementsReport, o,
                                        lumiro::ui::report::ReportTitles::titled(windowTitle()));
     });
