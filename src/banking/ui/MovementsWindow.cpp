@@ -42,13 +42,9 @@ MovementsWindow::MovementsWindow(Session& session, std::optional<rights::RightsR
 
     // The selection, the balances beside it.
     QGroupBox* seleccao = addFilterFrame(QStringLiteral("fraSeleccao"), 0, 2);
-    const auto pick = [this](const char* name, int label) {
-        return addFilter(std::make_unique<PickFilter>(this, PickFilter::Options{QString::fromLatin1(name), label}))
-            ->box();
-    };
-    condominio_ = pick("CmbCondominio", txt::Condominio);
-    banco_ = pick("cmbBanco", txt::Conta);
-    rubrica_ = pick("cmbRubrica", txt::Rubrica);
+    condominio_ = addPick(QStringLiteral("CmbCondominio"), txt::Condominio)->box();
+    banco_ = addPick(QStringLiteral("cmbBanco"), txt::Conta)->box();
+    rubrica_ = addPick(QStringLiteral("cmbRubrica"), txt::Rubrica)->box();
     datas_ = addFilter(std::make_unique<DateRangeFilter>(
         this, DateRangeFilter::Options{.firstLabel = txt::DesdeODia, .lastLabel = txt::Ate_12238,
                                        .check = DateRangeFilter::Check::Warns, .lastReadsOnEnter = false}));

@@ -9,6 +9,7 @@
 #include "core/ui/ListGrid.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/RecordOpener.h"
+#include "core/ui/RegisterFilters.h"
 #include "core/ui/Toolbars.h"
 #include "core/ui/WindowRegistry.h"
 
@@ -175,6 +176,11 @@ void RegisterWindow::placeRow(int label, QWidget* box)
     if (label)
         filterGrid_->addWidget(new QLabel(session_.text(label), filterGrid_->parentWidget()), row, 0);
     filterGrid_->addWidget(box, row, 1, 1, 3);
+}
+
+PickFilter* RegisterWindow::addPick(const QString& name, int label, std::vector<int> clearKeys)
+{
+    return addFilter(std::make_unique<PickFilter>(this, PickFilter::Options{name, label, std::move(clearKeys)}));
 }
 
 void RegisterWindow::addCheck(std::function<bool()> check)

@@ -29,6 +29,7 @@ namespace lumiro::ui {
 
 class AfterFirstScreen;
 class ListGrid;
+class PickFilter;
 class WindowRegistry;
 
 // One filter of a register: its boxes in the filter frame, the check a read
@@ -130,6 +131,9 @@ protected:
         filters_.push_back(std::move(filter));
         return f;
     }
+    // A pick of rows (PickFilter) named `name` in its row under `label`;
+    // the keys `clearKeys` (Qt::Key values) unchoose it.
+    PickFilter* addPick(const QString& name, int label, std::vector<int> clearKeys = {});
     // A check of the register's own, read as a filter in its turn.
     void addCheck(std::function<bool()> check);
     // Every filter back as it started.

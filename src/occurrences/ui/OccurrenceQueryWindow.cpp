@@ -23,7 +23,6 @@
 
 namespace lumiro::occurrences::ui {
 
-using lumiro::ui::PickFilter;
 using lumiro::ui::named;
 
 OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::WindowRegistry* registry, QWidget* parent)
@@ -58,18 +57,14 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
 
     QGridLayout* fl = filterGrid();
     // Picks: chosen from their rows only; Delete or Backspace clears one.
-    const auto pick = [this](const char* name, int label) {
-        return addFilter(std::make_unique<PickFilter>(
-            this, PickFilter::Options{QString::fromLatin1(name), label, {Qt::Key_Delete, Qt::Key_Backspace}}));
-    };
-    condominio_ = pick("cboCondominio", txt::Condominio);
-    fornecedor_ = pick("cboFornecedor", txt::Terceiro);
-    tipo_ = pick("cboTipo", txt::TipoOcorrencia);
-    tipoIntervencao_ = pick("cboTipoIntervencao", txt::TipoIntervencao);
-    tipoEquipamento_ = pick("cboTipoEquipamento", txt::TipoEquipamento);
-    equipamento_ = pick("cboEquipamento", txt::Equipamento);
-    gestor_ = addFilter(std::make_unique<PickFilter>(
-        this, PickFilter::Options{QStringLiteral("cmbGestor"), txt::Gestor_11073}));
+    const std::vector<int> clear{Qt::Key_Delete, Qt::Key_Backspace};
+    condominio_ = addPick(QStringLiteral("cboCondominio"), txt::Condominio, clear);
+    fornecedor_ = addPick(QStringLiteral("cboFornecedor"), txt::Terceiro, clear);
+    tipo_ = addPick(QStringLiteral("cboTipo"), txt::TipoOcorrencia, clear);
+    tipoIntervencao_ = addPick(QStringLiteral("cboTipoIntervencao"), txt::TipoIntervencao, clear);
+    tipoEquipamento_ = addPick(QStringLiteral("cboTipoEquipamento"), txt::TipoEquipamento, clear);
+    equipamento_ = addPick(QStringLiteral("cboEquipamento"), txt::Equipamento, clear);
+    gestor_ = addPick(QStringLiteral("cmbGestor"), txt::Gestor_11073);
     auto* states = new QVBoxLayout;
     for (QCheckBox* c : estados_)
         states->addWidget(c);

@@ -82,8 +82,7 @@ public:
         });
         dates = addFilter(std::make_unique<DateRangeFilter>(
             this, DateRangeFilter::Options{.firstLabel = txt::De_10676, .lastLabel = txt::A, .check = check}));
-        upTo = addFilter(std::make_unique<ui::PickFilter>(
-            this, ui::PickFilter::Options{.name = QStringLiteral("cmbAte"), .clearKeys = {Qt::Key_Delete}}));
+        upTo = addPick(QStringLiteral("cmbAte"), 0, {Qt::Key_Delete});
         upTo->setRows(std::vector<std::pair<int, QString>>{{5, QStringLiteral("5")}, {10, QStringLiteral("10")}});
         addTotals({txt::Total}, {QStringLiteral("LBValor"), QStringLiteral("LBTotDebito")});
     }
