@@ -78,6 +78,24 @@ struct Refusal {
     bool operator==(const Refusal&) const = default;
 };
 
+// What a command of a list does before it acts: it stops with its refusal
+// (one without a text stops it without a word), or it goes on once its
+// question, when it has one, is answered "Sim".
+struct CommandCheck {
+    bool goesOn = false;
+    Refusal refusal{};
+    QString question{};
+    bool defaultNo = false; // "Não" is the question's default (deletions)
+
+    static CommandCheck stops(Refusal why = {}) { return {false, why, {}, false}; }
+    static CommandCheck asks(QString question, bool defaultNo = false)
+    {
+        return {true, {}, std::move(question), defaultNo};
+    }
+    static CommandCheck proceeds() { return {true, {}, {}, false}; }
+    bool operator==(const CommandCheck&) const = default;
+};
+
 // How a save or a deletion ended: done (with the key of the row written), the
 // row missing (its "does not exist" warning), or refused (a save's refusal
 // with its field; a deletion's reason; none when the record told the user

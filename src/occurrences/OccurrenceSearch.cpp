@@ -39,6 +39,16 @@ CriteriaRefusal checkCriteria(const OccurrenceCriteria& c)
     return {};
 }
 
+bool emptiesRefusedBox(const CriteriaRefusal& refusal)
+{
+    return refusal && refusal.textId != txt::OCriterioDeDatasEDe;
+}
+
+DateInterval defaultInterval(const QDate& today)
+{
+    return {QDate(today.year(), today.month(), 1), today};
+}
+
 const lists::Columns& searchColumns()
 {
     using lists::Cell;

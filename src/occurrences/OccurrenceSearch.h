@@ -46,6 +46,18 @@ struct OccurrenceCriteria {
 // day, 3 last day; 0 none).
 using CriteriaRefusal = records::Refusal;
 CriteriaRefusal checkCriteria(const OccurrenceCriteria& criteria);
+// Whether the box a refusal names is emptied: a date that does not read is;
+// an incomplete criterion keeps what was typed.
+bool emptiesRefusedBox(const CriteriaRefusal& refusal);
+// The interval's days by default (the query opens with them, and they come
+// back whenever the interval is chosen or the mode box is left): from the
+// first day of `today`'s month to `today`. The day's box starts blank and
+// proposes `today` as it is entered.
+struct DateInterval {
+    QDate first;
+    QDate last;
+};
+DateInterval defaultInterval(const QDate& today);
 
 // The query's 25 columns after the hidden key, nine shown; the occurrences
 // whose condominium or type row is gone are not listed.

@@ -70,22 +70,25 @@ protected:
 
 } // namespace
 
+// Each refusal names its box, which is emptied unless the criterion is
+// only incomplete.
 TEST(OccurrenceCriteria, TheDateChecksInOrder)
 {
     struct Case {
         bool dia;
         const char *diaBox, *deBox, *ateBox;
         int text, box;
+        bool emptied;
     };
     const Case cases[] = {
-        {false, "10-06-2025", "01-06-2025", "__-__-____", txt::OCriterioDeDatasEDe, 2},
-        {true, "__-__-____", "01-06-2025", "30-06-2025", txt::OCriterioDeDatasEDe, 1},
-        {false, "", "31-02-2025", "30-02-2025", txt::DataInicialInvalida, 2},
-        {false, "", "01-06-2025", "31-06-2025", txt::DataFinalInvalida, 3},
-        {true, "32-01-2025", "", "", txt::DataInvalida, 1},
-        {true, "10-06-2025", "", "", 0, 0},
+        {false, "10-06-2025", "01-06-2025", "__-__-____", txt::OCriterioDeDatasEDe, 2, false},
+        {true, "__-__-____", "01-06-2025", "30-06-2025", txt::OCriterioDeDatasEDe, 1, false},
+        {false, "", "31-02-2025", "30-02-2025", txt::DataInicialInvalida, 2, true},
+        {false, "", "01-06-2025", "31-06-2025", txt::DataFinalInvalida, 3, true},
+        {true, "32-01-2025", "", "", txt::DataInvalida, 1, true},
+        {true, "10-06-2025", "", "", 0, 0, false},
         // A first day after the last is no refusal: it selects nothing.
-        {false, "", "30-06-2025", "01-06-2025", 0, 0},
+        {false, "", "30-06-2025", "01-06-2025", 0, 0, false},
     };
     for (const Case& c : cases) {
         OccurrenceCriteria criteria;
@@ -96,6 +99,21 @@ TEST(OccurrenceCriteria, TheDateChecksInOrder)
         const CriteriaRefusal r = checkCriteria(criteria);
         EXPECT_EQ(r.textId, c.text) << c.diaBox << " " << c.deBox << " " << c.ateBox;
         EXPECT_EQ(r.field, c.box) << c.diaBox << " " << c.deBox << " " << c.ateBox;
+        EXPECT_EQ(emptiesRefusedBox(r), c.emptied) << c.diaBox << " " << c.deBox << " " << c.ateBox;
+    }
+}
+
+TEST(OccurrenceCriteria, TheIntervalRunsFromTheFirstOfTheMonthToToday)
+{
+    const std::pair<QDate, QDate> cases[] = {
+        {QDate(2025, 6, 12), QDate(2025, 6, 1)},
+        {QDate(2025, 1, 1), QDate(2025, 1, 1)},
+        {QDate(2024, 2, 29), QDate(2024, 2, 1)},
+    };
+    for (const auto& [today, first] : cases) {
+        const DateInterval d = defaultInterval(today);
+        EXPECT_EQ(d.first, first) << today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(d.last, today) << today.toString(Qt::ISODate).toStdString();
     }
 }
 

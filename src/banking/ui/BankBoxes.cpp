@@ -2,7 +2,10 @@
 
 #include "core/TextIds.h"
 
+#include "core/ui/FormBoxes.h"
+
 #include <QComboBox>
+#include <QFormLayout>
 #include <QPalette>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,6 +71,36 @@ QLabel* amountLabel(QWidget* parent, const QString& name)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("-1.234.567,89")));
     return label;
+}
+
+BalancesBox::BalancesBox(QWidget* parent, Session& session)
+    : QGroupBox(session.text(txt::Saldos), parent)
+    , session_(session)
+    , contabilistico_(amountLabel(this, QStringLiteral("lblSaldoContabilistico")))
+    , conferido_(amountLabel(this, QStringLiteral("lbltotalConferido")))
+    , em_(lumiro::ui::named(new QLabel(session.text(txt::SaldoEm), this), QStringLiteral("lblEm")))
+    , saldoEm_(amountLabel(this, QStringLiteral("lblSaldoEm")))
+{
+    setObjectName(QStringLiteral("fraSaldos"));
+    auto* layout = new QFormLayout(this);
+    layout->addRow(session.text(txt::Contabilistico), contabilistico_);
+    layout->addRow(session.text(txt::TotalConferido), conferido_);
+    layout->addRow(em_, saldoEm_);
+}
+
+void BalancesBox::showFigures(const MovementFigures& f)
+{
+    contabilistico_->setText(Movements::amountText(f.contabilistico));
+    conferido_->setText(Movements::amountText(f.conferido));
+    saldoEm_->setText(Movements::amountText(f.saldoEm));
+    if (f.saldoEmDia.isValid())
+        em_->setText(Movements::saldoEmCaption(f.saldoEmDia, session_.languageOffset));
+}
+
+void BalancesBox::blank()
+{
+    for (QLabel* l : {contabilistico_, conferido_, saldoEm_})
+        l->clear();
 }
 
 } // namespace lumiro::banking::ui

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "banking/Choices.h"
+#include "banking/Movements.h"
 #include "core/Session.h"
 #include "core/ui/CondominiumBox.h"
 
+#include <QGroupBox>
 #include <QString>
 
 #include <functional>
@@ -38,5 +40,23 @@ void showBalance(QWidget* box, const QString& text, bool negative);
 QLabel* amountLabel(QWidget* parent, const QString& name);
 // A box that takes digits only, at most `maxLength` of them.
 QLineEdit* digitsBox(QWidget* parent, const QString& name, int maxLength);
+
+// The balances of the movements window ("fraSaldos"): the book balance, the
+// reconciled total and the balance at a day under its caption.
+class BalancesBox : public QGroupBox {
+public:
+    BalancesBox(QWidget* parent, Session& session);
+    // The figures' balances; the day of the balance at a day captions it.
+    void showFigures(const MovementFigures& figures);
+    // Blank while the figures are to come.
+    void blank();
+
+private:
+    Session& session_;
+    QLabel* contabilistico_;
+    QLabel* conferido_;
+    QLabel* em_;
+    QLabel* saldoEm_;
+};
 
 } // namespace lumiro::banking::ui

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "banking/MovementCommands.h"
 #include "banking/Movements.h"
-#include "core/MessageKind.h"
 #include "core/Rights.h"
 #include "core/Session.h"
 #include "core/ui/ListGrid.h"
-#include "core/ui/RecordOpener.h"
 #include "core/ui/RegisterWindow.h"
 
 #include <QWidget>
@@ -18,20 +17,21 @@ class QComboBox;
 class QLabel;
 
 namespace lumiro::ui {
-class AfterFirstScreen;
+class DateRangeFilter;
 class FieldFilter;
-class MaskedBox;
 }
 
 namespace lumiro::banking::ui {
 
+class BalancesBox;
 class MovementWindow;
 
 // The movements window ("frmMovimentos"): the movements of one account in a
 // period, of a heading, through a filter, manual ones only, with the book
 // balance, the reconciled total, the balance at a day and the total of the
 // rows; it opens the movement record, deletes every movement of the account
-// and prints report 77. The rules live in Movements and MovementsReport.
+// and prints report 77. The rules live in Movements, MovementCommands and
+// MovementsReport.
 class MovementsWindow : public lumiro::ui::RegisterWindow {
     Q_OBJECT
 public:
@@ -52,7 +52,10 @@ public:
     // A double click on a row: consults its movement.
     void consultar(int row);
 
-    QAction* command(int c) const;
+    QAction* command(int c) const
+    {
+        return c >= 0 && c < int(commands_.size()) ? commands_[std::size_t(c)] : nullptr;
+    }
     QAction* eliminarTodosCommand() const { return todos_; }
     MovementWindow* record() const;
     // The account chosen; 0 for none.
@@ -62,21 +65,19 @@ signals:
     // The four figures of the last query are shown.
     void figuresShown();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     MovementsSelection selection() const;
     void fillAccounts();
-    // The movement of the current row may be opened; else the warning.
-    bool openable(int refusalText, MessageKind kind);
+    // The window's state for a command on `row`; `listed`: the row is there.
+    MovementsState state(int row, bool listed) const;
+    // The command's check: its refusal shown, its question asked; true when
+    // it goes on. Without a state: the current row's.
+    bool allowed(MovementCommand command, const MovementsState& state);
+    bool allowed(MovementCommand command);
     void showFigures(const MovementFigures& r);
     // The figures of a listing with rows, once the grid's first screen is
     // painted: the labels stay blank until then. A later query drops them.
     void figuresLater(const MovementsSelection& s, const MovementsListing& listing);
-    // A failed query: its number and description in a warning; the grid
-    // keeps what it showed.
-    void queryFailed(const std::exception& e);
 
     std::vector<QAction*> commands_;
     QAction* todos_ = nullptr;
@@ -84,18 +85,12 @@ private:
     QComboBox* condominio_ = nullptr;
     QComboBox* banco_ = nullptr;
     QComboBox* rubrica_ = nullptr;
-    lumiro::ui::MaskedBox* desde_ = nullptr;
-    lumiro::ui::MaskedBox* ate_ = nullptr;
+    lumiro::ui::DateRangeFilter* datas_ = nullptr;
     QCheckBox* manuais_ = nullptr;
     QComboBox* ordenacao_ = nullptr;
     lumiro::ui::FieldFilter* filtro_ = nullptr;
-    QLabel* contabilistico_ = nullptr;
-    QLabel* conferido_ = nullptr;
-    QLabel* em_ = nullptr;
-    QLabel* saldoEm_ = nullptr;
+    BalancesBox* saldos_ = nullptr;
     QLabel* total_ = nullptr;
-    lumiro::ui::RecordOpener* opener_ = nullptr;
-    lumiro::ui::AfterFirstScreen* figures_ = nullptr;
 };
 
 } // namespace lumiro::banking::ui

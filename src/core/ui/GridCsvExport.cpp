@@ -6,16 +6,19 @@
 #include "core/ui/MessageBox.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QFileDialog>
 #include <QTableView>
 
 namespace lumiro::ui {
 
-QString escolheFicheiroCsv(QWidget* parent, int languageOffset)
+QString escolheFicheiroCsv(QWidget* parent, int languageOffset, bool orSpreadsheet)
 {
-    // The file of that name is replaced without asking, as the export says.
+    QStringList filters{texto(txt::FicheirosDeDadosCsv, languageOffset)};
+    if (orSpreadsheet)
+        filters << texto(txt::FicheirosExcelXls, languageOffset) << texto(txt::TodosOsFicheiros, languageOffset);
     return QFileDialog::getSaveFileName(parent, texto(txt::DestinoSeleccioneOFicheiroDeDestino, languageOffset),
-                                        QString(), texto(txt::FicheirosDeDadosCsv, languageOffset), nullptr,
+                                        QString(), filters.join(QStringLiteral(";;")), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
@@ -35,18 +38,29 @@ void exportaGrelhaCSV(QWidget* parent, const QTableView& grid, const QString& ti
             rows.push_back(cells);
         }
     }
-    switch (csv::writeFile(path, csv::gridFile(title, header, rows, kinds))) {
-    case csv::WriteResult::Written:
-        mostraMensagem(parent, texto(txt::ExportacaoConcluida, languageOffset), MessageKind::Information,
-                       languageOffset);
+    reportCsvWrite(parent, csv::writeFile(path, csv::gridFile(title, header, rows, kinds)), path,
+                   exportTexts(txt::OcorreuUmErroNaCriacaoDos), languageOffset);
+}
+
+void reportCsvWrite(QWidget* parent, csv::WriteResult result, const QString& path, const CsvWriteTexts& texts,
+                    int languageOffset, const CsvWritten& written)
+{
+    const auto shown = [&](int text) {
+        return texto(text, languageOffset).replace(QStringLiteral("<ficheiro>"), QDir::toNativeSeparators(path));
+    };
+    switch (result) {
+    case csv::WriteResult::Written: {
+        QString text = shown(texts.written);
+        if (!written.more.isEmpty())
+            text += QLatin1Char('\n') + written.more;
+        mostraMensagem(parent, text, written.kind, languageOffset);
         break;
+    }
     case csv::WriteResult::InUse:
-        mostraMensagem(parent, texto(txt::OFicheiroDeDestinoEncontraSe, languageOffset), MessageKind::Error,
-                       languageOffset);
+        mostraMensagem(parent, shown(texts.inUse), texts.inUseKind, languageOffset);
         break;
     case csv::WriteResult::Failed:
-        mostraMensagem(parent, texto(txt::OcorreuUmErroNaCriacaoDos, languageOffset), MessageKind::Error,
-                       languageOffset);
+        mostraMensagem(parent, shown(texts.failed), MessageKind::Error, languageOffset);
         break;
     }
 }

@@ -282,12 +282,8 @@ void ListWindow::keyPressEvent(QKeyEvent* event)
 
 void ListWindow::closeEvent(QCloseEvent* event)
 {
-    if (RecordWindow* r = record()) {
-        event->ignore();
-        r->raise();
-        return;
-    }
-    QWidget::closeEvent(event);
+    if (!opener_->refusesClose(event))
+        QWidget::closeEvent(event);
 }
 
 } // namespace lumiro::ui

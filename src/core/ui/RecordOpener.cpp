@@ -4,6 +4,7 @@
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/MessageBox.h"
 
+#include <QCloseEvent>
 #include <QWindow>
 
 namespace lumiro::ui {
@@ -41,6 +42,15 @@ RecordOpener::~RecordOpener()
 {
     if (record_)
         delete record_.data();
+}
+
+bool RecordOpener::refusesClose(QCloseEvent* event)
+{
+    if (!record_)
+        return false;
+    event->ignore();
+    record_->raise();
+    return true;
 }
 
 void RecordOpener::open(records::Mode mode)

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QCloseEvent;
+
 namespace lumiro::ui {
 
 // Whether the user may consult the rows of a rights key (a double click on a
@@ -61,6 +63,9 @@ public:
     // A double click on a row: consults it when the rights key allows.
     void consult(int row);
     RecordWindow* record() const { return record_; }
+    // The owner asked to close while the record is open: refused, the
+    // record raised; true then.
+    bool refusesClose(QCloseEvent* event);
 
 private:
     void recordClosed(bool inserting, int row);

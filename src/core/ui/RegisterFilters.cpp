@@ -90,8 +90,13 @@ DateRangeFilter::DateRangeFilter(RegisterWindow* window, Options options)
     grid->addWidget(first_, row, 1);
     grid->addWidget(new QLabel(window->session().text(options.lastLabel), frame), row, 2);
     grid->addWidget(last_, row, 3);
-    for (MaskedBox* box : {first_, last_})
-        onLeave(box, [this, box] { return left(box); });
+    if (check_ == Check::Warns) {
+        for (MaskedBox* box : {first_, last_})
+            warnsWhenUnreadable(window, window->session(), box);
+    } else {
+        for (MaskedBox* box : {first_, last_})
+            onLeave(box, [this, box] { return left(box); });
+    }
     if (check_ == Check::Pair) {
         QObject::connect(first_, &QLineEdit::returnPressed, window, [this] {
             if (criteria::checkDatePair(first_->maskedText(), last_->maskedText(), true)
@@ -109,7 +114,8 @@ DateRangeFilter::DateRangeFilter(RegisterWindow* window, Options options)
         });
         return;
     }
-    QObject::connect(last_, &QLineEdit::returnPressed, window, [window] { window->readList(); });
+    if (options.lastReadsOnEnter)
+        QObject::connect(last_, &QLineEdit::returnPressed, window, [window] { window->readList(); });
     if (options.firstReadsOnEnter)
         QObject::connect(first_, &QLineEdit::returnPressed, window, [window] { window->readList(); });
 }
@@ -153,6 +159,8 @@ bool DateRangeFilter::left(MaskedBox* box)
 
 bool DateRangeFilter::read()
 {
+    if (check_ == Check::Warns)
+        return true;
     const bool first = bool(dates::readBox(first_->maskedText()));
     if (first && dates::readBox(last_->maskedText()))
         return true;
@@ -184,6 +192,24 @@ int ChoiceFilter::index() const
 void ChoiceFilter::reset()
 {
     box_->setCurrentIndex(initial_);
+}
+
+PickFilter::PickFilter(RegisterWindow* window, Options options)
+    : box_(named(new QComboBox(FILE_LOCAL::frameOf(window)), options.name))
+{
+    window->placeRow(options.label, box_);
+    if (!options.clearKeys.empty())
+        clearsChoiceOnKeys(box_, options.clearKeys);
+}
+
+QVariant PickFilter::key() const
+{
+    return box_->currentIndex() < 0 ? QVariant() : box_->currentData();
+}
+
+void PickFilter::reset()
+{
+    box_->setCurrentIndex(-1);
 }
 
 NamedFilter::NamedFilter(RegisterWindow* window, Options options)

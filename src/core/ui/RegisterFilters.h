@@ -4,6 +4,7 @@
 #include "core/ui/NamedCombo.h"
 #include "core/ui/RegisterWindow.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QStringList>
 #include <QVariant>
@@ -11,8 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
-class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -86,16 +88,19 @@ public:
         // first box moves to the last unless the pair refused it. A read
         // without dates is refused.
         Pair,
+        // A box left that holds no date warns and keeps what was typed; a
+        // read takes it as no limit.
+        Warns,
     };
     struct Options {
         int firstLabel = 0;
         int lastLabel = 0;
         Check check = Check::Dates;
         bool firstReadsOnEnter = false; // Enter in the first box reads the list too (not with Pair)
+        bool lastReadsOnEnter = true;   // Enter in the last box reads the list
         QString firstName = QStringLiteral("mkbDtDe");
         QString lastName = QStringLiteral("mkbDtAte");
     };
-    // Enter in the last box reads the list.
     DateRangeFilter(RegisterWindow* window, Options options);
 
     MaskedBox* firstBox() const { return first_; }
@@ -127,6 +132,36 @@ public:
 private:
     QComboBox* box_;
     int initial_;
+};
+
+// A row of a list read from the database (a condominium, a supplier, a
+// user), in its row of the filter frame: nothing chosen at first and after
+// a reset; the keys `clearKeys` unchoose it.
+class PickFilter : public RegisterFilter {
+public:
+    struct Options {
+        QString name{};
+        int label = 0;
+        std::vector<int> clearKeys{}; // Qt::Key values
+    };
+    PickFilter(RegisterWindow* window, Options options);
+
+    QComboBox* box() const { return box_; }
+    // The rows (key, text) in their order, nothing chosen.
+    template<typename Key>
+    void setRows(const std::vector<std::pair<Key, QString>>& rows)
+    {
+        box_->clear();
+        for (const auto& [key, text] : rows)
+            box_->addItem(text, QVariant::fromValue(key));
+        box_->setCurrentIndex(-1);
+    }
+    // The key of the row chosen; an invalid QVariant while none is.
+    QVariant key() const;
+    void reset() override;
+
+private:
+    QComboBox* box_;
 };
 
 // A named row (a third party): one chosen from the list, or a name typed in

@@ -1,16 +1,20 @@
 #include "RegisterWindow.h"
 
+#include "core/ErrorReport.h"
 #include "core/TextIds.h"
+#include "core/ui/AfterFirstScreen.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
 #include "core/ui/ListGrid.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/RecordOpener.h"
+#include "core/ui/RegisterFilters.h"
 #include "core/ui/Toolbars.h"
 #include "core/ui/WindowRegistry.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,6 +48,8 @@ RegisterWindow::RegisterWindow(Session& session, WindowRegistry* registry, Setup
     // The totals shown are always the list's: a new list or an emptied grid.
     connect(grid_, &ListGrid::relisted, this, &RegisterWindow::showTotals);
     connect(grid_, &ListGrid::totalled, this, &RegisterWindow::showTotals);
+    if (setup_.readFailure == ReadFailure::Warned)
+        grid_->setReadFailure([this](const db::DbError& e) { readFailed(e); });
 }
 
 RegisterWindow::~RegisterWindow() = default;
@@ -58,9 +64,66 @@ bool RegisterWindow::run(const std::function<void()>& action)
     return runAction(this, session_, setup_.location, action);
 }
 
+bool RegisterWindow::reading(const std::function<void()>& read)
+{
+    if (afterScreen_)
+        afterScreen_->cancel();
+    try {
+        read();
+        return true;
+    } catch (const std::exception& e) {
+        readFailed(e);
+        return false;
+    }
+}
+
+void RegisterWindow::readFailed(const std::exception& e)
+{
+    if (setup_.readFailure == ReadFailure::Reported) {
+        trataErro(this, session_, setup_.location, e);
+        return;
+    }
+    const PendingError error = pendingError(e);
+    mostraMensagem(this,
+                   session_.text(txt::OcorreuUmErroNaAplicacao_11587) + QLatin1Char('\n') +
+                       QString::number(error.number) + QLatin1Char('\n') + error.description,
+                   MessageKind::Warning, session_.languageOffset);
+}
+
+void RegisterWindow::afterFirstScreen(std::function<void()> work)
+{
+    if (!afterScreen_)
+        afterScreen_ = new AfterFirstScreen(this);
+    afterScreen_->post(std::move(work));
+}
+
+RecordOpener* RegisterWindow::addRecordOpener(RecordOpener::Setup setup)
+{
+    opener_ = new RecordOpener(this, session_, std::move(setup));
+    return opener_;
+}
+
+void RegisterWindow::closeEvent(QCloseEvent* event)
+{
+    if (!opener_ || !opener_->refusesClose(event))
+        QWidget::closeEvent(event);
+}
+
 void RegisterWindow::warn(int textId)
 {
     mostraMensagem(this, session_, textId, MessageKind::Warning);
+}
+
+bool RegisterWindow::passes(const records::CommandCheck& check)
+{
+    if (!check.goesOn) {
+        if (check.refusal)
+            mostraMensagem(this, check.refusal.message.isEmpty() ? session_.text(check.refusal.textId)
+                                                                 : check.refusal.message,
+                           check.refusal.kind, session_.languageOffset);
+        return false;
+    }
+    return check.question.isEmpty() || pergunta(this, check.question, session_.languageOffset, check.defaultNo);
 }
 
 lists::ListQuery RegisterWindow::query() const
@@ -83,7 +146,7 @@ bool RegisterWindow::readList(const QString& keepKey)
     for (const std::unique_ptr<RegisterFilter>& f : filters_)
         if (!f->read())
             return false;
-    return run([&] { grid_->relist(query(), keepKey); });
+    return reading([&] { grid_->relist(query(), keepKey); });
 }
 
 std::vector<QAction*> RegisterWindow::addToolbar(const QString& name, const std::vector<int>& captions,
@@ -97,11 +160,13 @@ std::vector<QAction*> RegisterWindow::addToolbar(const QString& name, const std:
     return addCommands(bar, texts, names);
 }
 
-QGroupBox* RegisterWindow::addFilterFrame(const QString& name, int title)
+QGroupBox* RegisterWindow::addFilterFrame(const QString& name, int title, int stretch)
 {
     auto* frame = named(new QGroupBox(title ? session_.text(title) : QString(), this), name);
     filterGrid_ = new QGridLayout(frame);
-    body_->addWidget(frame);
+    filterRow_ = new QHBoxLayout;
+    filterRow_->addWidget(frame, stretch);
+    body_->addLayout(filterRow_);
     return frame;
 }
 
@@ -111,6 +176,11 @@ void RegisterWindow::placeRow(int label, QWidget* box)
     if (label)
         filterGrid_->addWidget(new QLabel(session_.text(label), filterGrid_->parentWidget()), row, 0);
     filterGrid_->addWidget(box, row, 1, 1, 3);
+}
+
+PickFilter* RegisterWindow::addPick(const QString& name, int label, std::vector<int> clearKeys)
+{
+    return addFilter(std::make_unique<PickFilter>(this, PickFilter::Options{name, label, std::move(clearKeys)}));
 }
 
 void RegisterWindow::addCheck(std::function<bool()> check)

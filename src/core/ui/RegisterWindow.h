@@ -2,8 +2,10 @@
 
 #include "core/ListColumns.h"
 #include "core/ListQuery.h"
+#include "core/Records.h"
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "core/ui/RecordOpener.h"
 
 #include <QSize>
 #include <QStringList>
@@ -16,6 +18,7 @@
 #include <vector>
 
 class QAction;
+class QCloseEvent;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -24,7 +27,9 @@ class QVBoxLayout;
 
 namespace lumiro::ui {
 
+class AfterFirstScreen;
 class ListGrid;
+class PickFilter;
 class WindowRegistry;
 
 // One filter of a register: its boxes in the filter frame, the check a read
@@ -53,6 +58,11 @@ public:
 class RegisterWindow : public QWidget {
     Q_OBJECT
 public:
+    // How a failed read of the list is told; the grid keeps what it showed.
+    enum class ReadFailure {
+        Reported, // by the error reporter under the register's location
+        Warned,   // a warning: the application's error, its number and description
+    };
     struct Setup {
         QString objectName{};
         int caption = 0;
@@ -60,6 +70,7 @@ public:
         int blockSize = 100;                   // rows per block; BlockListModel::kWhole: whole
         QString location{};                    // the error reporter's location of reads and commands
         QSize size{900, 560};
+        ReadFailure readFailure = ReadFailure::Reported;
     };
 
     RegisterWindow(Session& session, WindowRegistry* registry, Setup setup, QWidget* parent = nullptr);
@@ -81,12 +92,21 @@ public:
 
     // Runs `action` under the register's location: false after a failure.
     bool run(const std::function<void()>& action);
+    // Runs a read of the list or of figures beside it: a failure is told as
+    // Setup::readFailure says; false then. A read drops the work still
+    // waiting for the screen (afterFirstScreen).
+    bool reading(const std::function<void()>& read);
     // The warning of a text id.
     void warn(int textId);
+    // A command's check: its refusal shown (as its kind says), its question
+    // asked; true when the command goes on.
+    bool passes(const records::CommandCheck& check);
 
     // The frame of filters `name` (titled by `title`, 0: none) below the
-    // toolbars; filters place their boxes in the last one.
-    QGroupBox* addFilterFrame(const QString& name, int title = 0);
+    // toolbars; filters place their boxes in the last one. It takes
+    // `stretch` parts of its row, where boxes beside it go (filterRow).
+    QGroupBox* addFilterFrame(const QString& name, int title = 0, int stretch = 0);
+    QHBoxLayout* filterRow() const { return filterRow_; }
     // The grid of the last filter frame (addFilterFrame), where filters put
     // their boxes; a box in a new row with its label (0: none).
     QGridLayout* filterGrid() const { return filterGrid_; }
@@ -111,6 +131,9 @@ protected:
         filters_.push_back(std::move(filter));
         return f;
     }
+    // A pick of rows (PickFilter) named `name` in its row under `label`;
+    // the keys `clearKeys` (Qt::Key values) unchoose it.
+    PickFilter* addPick(const QString& name, int label, std::vector<int> clearKeys = {});
     // A check of the register's own, read as a filter in its turn.
     void addCheck(std::function<bool()> check);
     // Every filter back as it started.
@@ -153,6 +176,16 @@ protected:
     // is not registered), reads the list again as `refresh` says and comes
     // back to the front.
     void openRecord(const Opening& opening);
+    // The record window of the grid's rows, opened one at a time
+    // (RecordOpener) over the register, which cannot close while it is open.
+    RecordOpener* addRecordOpener(RecordOpener::Setup setup);
+    RecordOpener* recordOpener() const { return opener_; }
+    void closeEvent(QCloseEvent* event) override;
+
+    // Work that waits for the list's next first screen to be painted (the
+    // figures beside the list); the next read drops it while it waits.
+    void afterFirstScreen(std::function<void()> work);
+
     // A double click on `row`: true when it holds a row the user may
     // consult under `rightsKey` (the rights' warnings shown).
     bool consultable(int row, const QString& rightsKey);
@@ -164,14 +197,19 @@ protected:
     WindowRegistry* registry_;
 
 private:
+    void readFailed(const std::exception& e);
+
     Setup setup_;
     QHBoxLayout* bars_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     QGridLayout* filterGrid_ = nullptr;
+    QHBoxLayout* filterRow_ = nullptr;
     ListGrid* grid_ = nullptr;
     std::vector<std::unique_ptr<RegisterFilter>> filters_;
     std::vector<QLabel*> totals_;
     QVBoxLayout* layout_ = nullptr;
+    RecordOpener* opener_ = nullptr;
+    AfterFirstScreen* afterScreen_ = nullptr;
 };
 
 } // namespace lumiro::ui

@@ -14,6 +14,7 @@
 #include "core/ui/DataGrid.h"
 #include "core/ui/Desktop.h"
 #include "core/ui/FormBoxes.h"
+#include "core/ui/GridCsvExport.h"
 #include "core/ui/Leaving.h"
 #include "core/ui/DateBoxes.h"
 #include "core/ui/MaskedBox.h"
@@ -507,25 +508,16 @@ void CorrespondenceWindow::writeAddressFile(Tab tab)
     });
     if (!result)
         return;
-    switch (*result) {
-    case csv::WriteResult::Written: {
-        QString text = withPath(session_.text(txt::OFicheiroDeMoradasParaImpressao));
-        if (letters) {
-            text += QLatin1Char('\n') + letterDocumentText(*letters, session_.languageOffset);
-            if (letters->result.outcome == OdtMerge::Outcome::Written)
-                lumiro::ui::abreFicheiro(this, letters->path);
-        }
-        tell(text, letters && letters->result.outcome != OdtMerge::Outcome::Written ? MessageKind::Warning
-                                                                                   : MessageKind::Information);
-        break;
+    lumiro::ui::CsvWritten written;
+    if (*result == csv::WriteResult::Written && letters) {
+        written.more = letterDocumentText(*letters, session_.languageOffset);
+        if (letters->result.outcome == OdtMerge::Outcome::Written)
+            lumiro::ui::abreFicheiro(this, letters->path);
+        else
+            written.kind = MessageKind::Warning;
     }
-    case csv::WriteResult::InUse:
-        tell(withPath(session_.text(txt::OFicheiroFicheiroEncontraSeProtegido)), MessageKind::Warning);
-        break;
-    case csv::WriteResult::Failed:
-        tell(withPath(session_.text(txt::NaoFoiPossivelGravarOFicheiro)), MessageKind::Error);
-        break;
-    }
+    lumiro::ui::reportCsvWrite(this, *result, path, lumiro::ui::namedFileTexts(txt::OFicheiroDeMoradasParaImpressao),
+                               session_.languageOffset, written);
 }
 
 void CorrespondenceWindow::printCirculars()

@@ -2,6 +2,7 @@
 
 #include "core/TextIds.h"
 #include "core/ui/ErrorReporter.h"
+#include "core/ui/GridCsvExport.h"
 #include "core/ui/MessageBox.h"
 #include "core/ui/report/Relatorios.h"
 #include "entities/ui/EntityWindowParts.h"
@@ -185,20 +186,8 @@ void EntityPrintDialog::geraFicheiro()
     if (!lumiro::ui::runAction(this, session_, kLocation,
                                [&] { result = exportaEntidades(session_.db(), kind_, fileFilter(), path); }))
         return;
-    switch (result) {
-    case csv::WriteResult::Written:
-        lumiro::ui::mostraMensagem(this, withPath(session_.text(txt::OFicheiroDeEntidadesPreparadoPara)),
-                                   MessageKind::Information, session_.languageOffset);
-        break;
-    case csv::WriteResult::InUse:
-        lumiro::ui::mostraMensagem(this, withPath(session_.text(txt::OFicheiroFicheiroEncontraSeProtegido)),
-                                   MessageKind::Warning, session_.languageOffset);
-        break;
-    case csv::WriteResult::Failed:
-        lumiro::ui::mostraMensagem(this, withPath(session_.text(txt::NaoFoiPossivelGravarOFicheiro)),
-                                   MessageKind::Error, session_.languageOffset);
-        break;
-    }
+    lumiro::ui::reportCsvWrite(this, result, path, lumiro::ui::namedFileTexts(txt::OFicheiroDeEntidadesPreparadoPara),
+                               session_.languageOffset);
 }
 
 void registerEntityPrintDialog(lumiro::ui::WindowRegistry& registry)

@@ -1,19 +1,11 @@
 #include "OccurrenceQueryWindow.h"
 
-#include "core/CondominiumChoice.h"
 #include "core/CsvFile.h"
-#include "core/Formats.h"
 #include "core/TextIds.h"
 #include "core/ui/BlockListModel.h"
-#include "core/ui/ComboValidation.h"
-#include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
-#include "core/ui/Leaving.h"
-#include "core/Dates.h"
 #include "core/ui/ListGrid.h"
-#include "core/ui/MaskedBox.h"
-#include "core/ui/MessageBox.h"
-#include "core/ui/NamedCombo.h"
+#include "core/ui/RegisterFilters.h"
 #include "core/ui/report/Relatorios.h"
 #include "occurrences/OccurrenceRecord.h"
 #include "occurrences/OccurrenceSheet.h"
@@ -22,38 +14,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
-#include <QFileDialog>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace lumiro::occurrences::ui {
 
-namespace {
-namespace FILE_LOCAL {
-const QString kLocation = QStringLiteral("755");
-
-// The export's file: a data file, or a spreadsheet's name for the same
-// text, replaced without asking.
-QString exportTarget(QWidget* parent, int languageOffset)
-{
-    return QFileDialog::getSaveFileName(
-        parent, texto(txt::DestinoSeleccioneOFicheiroDeDestino, languageOffset), QString(),
-        QStringList{texto(txt::FicheirosDeDadosCsv, languageOffset), texto(txt::FicheirosExcelXls, languageOffset),
-                    texto(txt::TodosOsFicheiros, languageOffset)}
-            .join(QStringLiteral(";;")),
-        nullptr, QFileDialog::DontConfirmOverwrite);
-}
-} // namespace FILE_LOCAL
-} // namespace
-
-using lumiro::ui::MaskedBox;
-using lumiro::ui::NamedCombo;
 using lumiro::ui::named;
 
 OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::WindowRegistry* registry, QWidget* parent)
@@ -61,9 +30,11 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
     : RegisterWindow(session, registry,
                      {.objectName = QStringLiteral("frmGrelhaListagem"), .caption = txt::ConsultaDeOcorrencias,
                       .table = &searchColumns(), .blockSize = lumiro::ui::BlockListModel::kWhole,
-                      .location = FILE_LOCAL::kLocation, .size = {980, 620}},
+                      .location = QStringLiteral("755"), .size = {980, 620}},
                      parent)
-    , choose_([language = session.languageOffset](QWidget* p) { return FILE_LOCAL::exportTarget(p, language); })
+    , choose_([language = session.languageOffset](QWidget* p) {
+        return lumiro::ui::escolheFicheiroCsv(p, language, true);
+    })
 {
     using namespace lumiro::ui;
     const auto t = [&session](int id) { return session.text(id); };
@@ -75,27 +46,7 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
     command(Exportar)->setVisible(false);
 
     QGroupBox* filtros = addFilterFrame(QString());
-    modo_ = named(new QComboBox(filtros), QStringLiteral("cboDataOcorencia"));
-    modo_->addItems({t(txt::Dia), t(txt::IntervaloDeDatas)});
-    dia_ = named(new MaskedBox(formats::kDateMask, filtros), QStringLiteral("mskdia"));
-    de_ = named(new MaskedBox(formats::kDateMask, filtros), QStringLiteral("mskdatainicial"));
-    ate_ = named(new MaskedBox(formats::kDateMask, filtros), QStringLiteral("mskdatafinal"));
-    deLabel_ = new QLabel(t(txt::De_10676), filtros);
-    ateLabel_ = new QLabel(t(txt::Ate_10276), filtros);
-    inicio_ = named(new QRadioButton(t(txt::DataDeInicio), filtros), QStringLiteral("OptDtini"));
-    fim_ = named(new QRadioButton(t(txt::DataDeFim_12367), filtros), QStringLiteral("OptDtFim"));
-    inicio_->setChecked(true);
-    condominio_ = named(new QComboBox(filtros), QStringLiteral("cboCondominio"));
-    fornecedor_ = named(new NamedCombo(filtros), QStringLiteral("cboFornecedor"));
-    tipo_ = named(new NamedCombo(filtros), QStringLiteral("cboTipo"));
-    tipoIntervencao_ = named(new NamedCombo(filtros), QStringLiteral("cboTipoIntervencao"));
-    tipoEquipamento_ = named(new NamedCombo(filtros), QStringLiteral("cboTipoEquipamento"));
-    equipamento_ = named(new QComboBox(filtros), QStringLiteral("cboEquipamento"));
-    gestor_ = named(new QComboBox(filtros), QStringLiteral("cmbGestor"));
-    // Pick lists: chosen from their rows only.
-    for (QComboBox* box : {static_cast<QComboBox*>(fornecedor_), static_cast<QComboBox*>(tipo_),
-                           static_cast<QComboBox*>(tipoIntervencao_), static_cast<QComboBox*>(tipoEquipamento_)})
-        box->setEditable(false);
+    datas_ = addFilter(std::make_unique<OccurrenceDateFilter>(this));
     const int stateTexts[] = {txt::PorParticipar, txt::PorIniciar, txt::EmCurso, txt::Concluida, txt::Lancada};
     const char* stateNames[] = {"chkPorParticipar", "chkPorIniciar", "chkEmcurso", "chkConcluida", "chkLancada"};
     for (std::size_t i = 0; i < estados_.size(); ++i)
@@ -105,24 +56,15 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
     resumida_->setChecked(true);
 
     QGridLayout* fl = filterGrid();
-    fl->addWidget(modo_, 0, 0);
-    fl->addWidget(dia_, 0, 1);
-    fl->addWidget(deLabel_, 0, 2);
-    fl->addWidget(de_, 0, 3);
-    fl->addWidget(ateLabel_, 0, 4);
-    fl->addWidget(ate_, 0, 5);
-    fl->addWidget(inicio_, 0, 6);
-    fl->addWidget(fim_, 0, 7);
-    const std::pair<int, QWidget*> picks[] = {{txt::Condominio, condominio_},         {txt::Terceiro, fornecedor_},
-                                              {txt::TipoOcorrencia, tipo_},           {txt::TipoIntervencao, tipoIntervencao_},
-                                              {txt::TipoEquipamento, tipoEquipamento_}, {txt::Equipamento, equipamento_},
-                                              {txt::Gestor_11073, gestor_}};
-    int r = 1;
-    for (const auto& [caption, box] : picks) {
-        fl->addWidget(new QLabel(t(caption), filtros), r, 0);
-        fl->addWidget(box, r, 1, 1, 3);
-        ++r;
-    }
+    // Picks: chosen from their rows only; Delete or Backspace clears one.
+    const std::vector<int> clear{Qt::Key_Delete, Qt::Key_Backspace};
+    condominio_ = addPick(QStringLiteral("cboCondominio"), txt::Condominio, clear);
+    fornecedor_ = addPick(QStringLiteral("cboFornecedor"), txt::Terceiro, clear);
+    tipo_ = addPick(QStringLiteral("cboTipo"), txt::TipoOcorrencia, clear);
+    tipoIntervencao_ = addPick(QStringLiteral("cboTipoIntervencao"), txt::TipoIntervencao, clear);
+    tipoEquipamento_ = addPick(QStringLiteral("cboTipoEquipamento"), txt::TipoEquipamento, clear);
+    equipamento_ = addPick(QStringLiteral("cboEquipamento"), txt::Equipamento, clear);
+    gestor_ = addPick(QStringLiteral("cmbGestor"), txt::Gestor_11073);
     auto* states = new QVBoxLayout;
     for (QCheckBox* c : estados_)
         states->addWidget(c);
@@ -134,59 +76,22 @@ OccurrenceQueryWindow::OccurrenceQueryWindow(Session& session, lumiro::ui::Windo
 
     connect(command(Estados), &QAction::triggered, this, &OccurrenceQueryWindow::estados);
     readsOn(command(Visualizar));
-    addCheck([this] { return checked(); });
     connect(command(Imprimir), &QAction::triggered, this, &OccurrenceQueryWindow::imprimir);
     connect(command(Limpar), &QAction::triggered, this, &OccurrenceQueryWindow::limpar);
     connect(command(Exportar), &QAction::triggered, this, &OccurrenceQueryWindow::exportar);
-    connect(modo_, qOverload<int>(&QComboBox::activated), this, &OccurrenceQueryWindow::dateModeChosen);
-    // The day box proposes today as it is entered; a day left that is not a
-    // date is refused and emptied.
-    onFocusIn(dia_, [this] {
-        dia_->setMaskedText(formats::dataMascara(QDate::currentDate()));
-        dia_->setSelection(0, 2);
-    });
-    onLeave(dia_, [this] {
-        const Reading<QDate> d = dates::readBox(dia_->maskedText());
-        if (d)
-            return true;
-        lumiro::ui::mostraMensagem(this, session_, txt::DataInvalida, MessageKind::Warning);
-        dia_->setMaskedText(QString());
-        return false;
-    });
-    onLeave(modo_, [this] {
-        defaultDates();
-        return true;
-    });
-    connect(condominio_, qOverload<int>(&QComboBox::activated), this, &OccurrenceQueryWindow::fillEquipment);
+    connect(condominio_->box(), qOverload<int>(&QComboBox::activated), this, &OccurrenceQueryWindow::fillEquipment);
     connect(grid(), &DataGrid::rowActivated, this, &OccurrenceQueryWindow::consult);
-    // Delete or Backspace clears a pick.
-    for (QComboBox* box : {condominio_, static_cast<QComboBox*>(fornecedor_), static_cast<QComboBox*>(tipo_),
-                           static_cast<QComboBox*>(tipoIntervencao_), static_cast<QComboBox*>(tipoEquipamento_),
-                           equipamento_})
-        clearsChoiceOnKeys(box, {Qt::Key_Delete, Qt::Key_Backspace}, [box] {
-            if (auto* named = qobject_cast<NamedCombo*>(box))
-                named->setChoice(0, QString());
-        });
 
-    runAction(this, session_, FILE_LOCAL::kLocation, [this] {
+    run([this] {
         db::Database& db = session_.db();
         const QueryChoices choices = queryChoices(db);
-        for (const auto& [code, text] : choices.condominios)
-            condominio_->addItem(text, code);
+        condominio_->setRows(choices.condominios);
         fornecedor_->setRows(OccurrenceRecord::suppliers(db));
         tipo_->setRows(OccurrenceRecord::types(db));
         tipoIntervencao_->setRows(OccurrenceRecord::interventionTypes(db));
         tipoEquipamento_->setRows(choices.tiposEquipamento);
-        for (const auto& [code, name] : choices.gestores)
-            gestor_->addItem(name, code);
+        gestor_->setRows(choices.gestores);
     });
-    for (QComboBox* box : {condominio_, static_cast<QComboBox*>(fornecedor_), static_cast<QComboBox*>(tipo_),
-                           static_cast<QComboBox*>(tipoIntervencao_), static_cast<QComboBox*>(tipoEquipamento_),
-                           equipamento_, gestor_})
-        box->setCurrentIndex(-1);
-    dia_->setMaskedText(formats::dataMascara(QDate::currentDate()));
-    modo_->setCurrentIndex(1);
-    dateModeChosen();
 }
 
 void OccurrenceQueryWindow::sortAsked(int)
@@ -200,72 +105,27 @@ lists::ListQuery OccurrenceQueryWindow::query() const
     return searchQuery(criteria());
 }
 
-void OccurrenceQueryWindow::dateModeChosen()
-{
-    const bool dia = modo_->currentIndex() == 0;
-    dia_->setVisible(dia);
-    for (QWidget* w : std::initializer_list<QWidget*>{de_, ate_, deLabel_, ateLabel_})
-        w->setVisible(!dia);
-    if (dia)
-        dia_->setMaskedText(QString());
-    else
-        defaultDates();
-}
-
-void OccurrenceQueryWindow::defaultDates()
-{
-    const QDate today = QDate::currentDate();
-    de_->setMaskedText(formats::dataMascara(QDate(today.year(), today.month(), 1)));
-    ate_->setMaskedText(formats::dataMascara(today));
-}
-
 void OccurrenceQueryWindow::fillEquipment()
 {
-    const QString code = condominio_->currentData().toString();
-    if (code.isEmpty())
-        return;
-    lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation, [this, &code] {
-        equipamento_->clear();
-        for (const auto& [key, name] : OccurrenceRecord::equipment(session_.db(), code))
-            equipamento_->addItem(name, key);
-        equipamento_->setCurrentIndex(-1);
-    });
+    const QString code = condominio_->key().toString();
+    if (!code.isEmpty())
+        run([this, &code] { equipamento_->setRows(OccurrenceRecord::equipment(session_.db(), code)); });
 }
 
 OccurrenceCriteria OccurrenceQueryWindow::criteria() const
 {
     OccurrenceCriteria c;
-    c.dia = modo_->currentIndex() == 0;
-    c.diaBox = dia_->maskedText();
-    c.deBox = de_->maskedText();
-    c.ateBox = ate_->maskedText();
-    c.conclusao = fim_->isChecked();
-    c.condominio = condominio_->currentIndex() >= 0 ? condominio_->currentData().toString() : QString();
-    c.fornecedor = fornecedor_->currentIndex() >= 0 ? fornecedor_->key() : 0;
-    c.tipo = tipo_->currentIndex() >= 0 ? tipo_->key() : 0;
-    c.tipoIntervencao = tipoIntervencao_->currentIndex() >= 0 ? tipoIntervencao_->key() : 0;
-    c.tipoEquipamento = tipoEquipamento_->currentIndex() >= 0 ? tipoEquipamento_->key() : 0;
-    c.equipamento = equipamento_->currentIndex() >= 0 ? equipamento_->currentData().toString() : QString();
-    c.utilizador = gestor_->currentIndex() >= 0 ? gestor_->currentData().toString() : QString();
+    datas_->fill(c);
+    c.condominio = condominio_->key().toString();
+    c.fornecedor = fornecedor_->key().toLongLong();
+    c.tipo = tipo_->key().toLongLong();
+    c.tipoIntervencao = tipoIntervencao_->key().toLongLong();
+    c.tipoEquipamento = tipoEquipamento_->key().toLongLong();
+    c.equipamento = equipamento_->key().toString();
+    c.utilizador = gestor_->key().toString();
     for (std::size_t i = 0; i < estados_.size(); ++i)
         c.estados[i] = estados_[i]->isChecked();
     return c;
-}
-
-bool OccurrenceQueryWindow::checked()
-{
-    const CriteriaRefusal refusal = checkCriteria(criteria());
-    if (!refusal)
-        return true;
-    lumiro::ui::mostraMensagem(this, session_, refusal.textId, MessageKind::Warning);
-    MaskedBox* boxes[] = {nullptr, dia_, de_, ate_};
-    if (MaskedBox* box = boxes[refusal.field]) {
-        // A date that does not read is emptied; an incomplete criterion is kept.
-        if (refusal.textId != txt::OCriterioDeDatasEDe)
-            box->setMaskedText(QString());
-        box->setFocus();
-    }
-    return false;
 }
 
 bool OccurrenceQueryWindow::readList()
@@ -282,16 +142,15 @@ bool OccurrenceQueryWindow::readList()
 
 void OccurrenceQueryWindow::imprimir()
 {
-    if (!checked())
+    if (!datas_->read())
         return;
     OccurrenceSheetOptions options;
     options.criteria = criteria();
     bool none = false;
-    if (!lumiro::ui::runAction(this, session_, FILE_LOCAL::kLocation,
-                   [this, &options, &none] { none = occurrencesOf(session_.db(), options).empty(); }))
+    if (!run([this, &options, &none] { none = occurrencesOf(session_.db(), options).empty(); }))
         return;
     if (none) {
-        lumiro::ui::mostraMensagem(this, session_, txt::NaoExistemRegistosNestasCondicoes, MessageKind::Warning);
+        warn(txt::NaoExistemRegistosNestasCondicoes);
         return;
     }
     lumiro::ui::report::showReport(this, session_, detalhada_->isChecked() ? kOccurrenceSheet : kOccurrenceSummary,
@@ -311,31 +170,14 @@ void OccurrenceQueryWindow::exportar()
             cells << grid()->text(r, c);
         rows.push_back(cells);
     }
-    switch (csv::writeFile(path, exportFile(rows))) {
-    case csv::WriteResult::Written:
-        lumiro::ui::mostraMensagem(this, session_, txt::ExportacaoConcluida, MessageKind::Information);
-        break;
-    case csv::WriteResult::InUse:
-        lumiro::ui::mostraMensagem(this, session_, txt::OFicheiroDeDestinoEncontraSe, MessageKind::Error);
-        break;
-    case csv::WriteResult::Failed:
-        lumiro::ui::mostraMensagem(this, session_, txt::OcorreuUmErroDuranteAExportacao, MessageKind::Error);
-        break;
-    }
+    lumiro::ui::reportCsvWrite(this, csv::writeFile(path, exportFile(rows)), path,
+                               lumiro::ui::exportTexts(txt::OcorreuUmErroDuranteAExportacao), session_.languageOffset);
 }
 
 void OccurrenceQueryWindow::limpar()
 {
     command(Exportar)->setVisible(false);
-    for (QComboBox* box : {condominio_, static_cast<QComboBox*>(fornecedor_), static_cast<QComboBox*>(tipo_),
-                           static_cast<QComboBox*>(tipoIntervencao_), static_cast<QComboBox*>(tipoEquipamento_),
-                           equipamento_, gestor_}) {
-        if (auto* named = qobject_cast<NamedCombo*>(box))
-            named->setChoice(0, QString());
-        box->setCurrentIndex(-1);
-    }
-    modo_->setCurrentIndex(1);
-    dateModeChosen();
+    resetFilters();
     grid()->clear();
 }
 

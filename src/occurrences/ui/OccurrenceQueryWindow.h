@@ -2,9 +2,11 @@
 
 #include "core/Session.h"
 #include "core/ui/GridCsvExport.h"
+#include "core/ui/RegisterFilters.h"
 #include "core/ui/RegisterWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "occurrences/OccurrenceSearch.h"
+#include "occurrences/ui/OccurrenceDateFilter.h"
 
 #include <QWidget>
 
@@ -17,9 +19,7 @@ class QLabel;
 class QRadioButton;
 
 namespace lumiro::ui {
-class ListGrid;
 class MaskedBox;
-class NamedCombo;
 }
 
 namespace lumiro::occurrences::ui {
@@ -37,15 +37,15 @@ public:
 
     OccurrenceQueryWindow(Session& session, lumiro::ui::WindowRegistry* registry, QWidget* parent = nullptr);
 
-    QComboBox* dateModeBox() const { return modo_; }
-    lumiro::ui::MaskedBox* dayBox() const { return dia_; }
-    lumiro::ui::MaskedBox* firstDayBox() const { return de_; }
-    lumiro::ui::MaskedBox* lastDayBox() const { return ate_; }
-    QRadioButton* conclusionOption() const { return fim_; }
+    QComboBox* dateModeBox() const { return datas_->modeBox(); }
+    lumiro::ui::MaskedBox* dayBox() const { return datas_->dayBox(); }
+    lumiro::ui::MaskedBox* firstDayBox() const { return datas_->firstBox(); }
+    lumiro::ui::MaskedBox* lastDayBox() const { return datas_->lastBox(); }
+    QRadioButton* conclusionOption() const { return datas_->conclusionOption(); }
     QRadioButton* detailedOption() const { return detalhada_; }
-    QComboBox* condominiumBox() const { return condominio_; }
-    lumiro::ui::NamedCombo* supplierBox() const { return fornecedor_; }
-    QComboBox* equipmentBox() const { return equipamento_; }
+    QComboBox* condominiumBox() const { return condominio_->box(); }
+    QComboBox* supplierBox() const { return fornecedor_->box(); }
+    QComboBox* equipmentBox() const { return equipamento_->box(); }
     QCheckBox* stateBox(OccurrenceState s) const { return estados_.at(std::size_t(s)); }
     QAction* command(Command c) const { return commands_.at(std::size_t(c)); }
     // The export's file chooser (the file dialog, data or spreadsheet
@@ -69,31 +69,20 @@ protected:
     void sortAsked(int column) override;
 
 private:
-    // The date checks; false after the refusal's message.
-    bool checked();
-    void dateModeChosen();
-    void defaultDates();
     void fillEquipment();
     void consult(int row);
 
     std::array<QAction*, 5> commands_{};
-    QComboBox* modo_ = nullptr;
-    lumiro::ui::MaskedBox* dia_ = nullptr;
-    lumiro::ui::MaskedBox* de_ = nullptr;
-    lumiro::ui::MaskedBox* ate_ = nullptr;
-    QLabel* deLabel_ = nullptr;
-    QLabel* ateLabel_ = nullptr;
-    QRadioButton* inicio_ = nullptr;
-    QRadioButton* fim_ = nullptr;
+    OccurrenceDateFilter* datas_ = nullptr;
     QRadioButton* resumida_ = nullptr;
     QRadioButton* detalhada_ = nullptr;
-    QComboBox* condominio_ = nullptr;
-    lumiro::ui::NamedCombo* fornecedor_ = nullptr;
-    lumiro::ui::NamedCombo* tipo_ = nullptr;
-    lumiro::ui::NamedCombo* tipoIntervencao_ = nullptr;
-    lumiro::ui::NamedCombo* tipoEquipamento_ = nullptr;
-    QComboBox* equipamento_ = nullptr;
-    QComboBox* gestor_ = nullptr;
+    lumiro::ui::PickFilter* condominio_ = nullptr;
+    lumiro::ui::PickFilter* fornecedor_ = nullptr;
+    lumiro::ui::PickFilter* tipo_ = nullptr;
+    lumiro::ui::PickFilter* tipoIntervencao_ = nullptr;
+    lumiro::ui::PickFilter* tipoEquipamento_ = nullptr;
+    lumiro::ui::PickFilter* equipamento_ = nullptr;
+    lumiro::ui::PickFilter* gestor_ = nullptr;
     std::array<QCheckBox*, 5> estados_{};
     lumiro::ui::CsvTargetChooser choose_;
 };

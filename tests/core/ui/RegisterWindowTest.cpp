@@ -6,14 +6,17 @@
 #include "core/TextIds.h"
 #include "core/ui/ListGrid.h"
 #include "core/ui/MaskedBox.h"
+#include "core/ui/RecordWindow.h"
 #include "core/ui/RegisterFilters.h"
 #include "core/ui/RegisterWindow.h"
 #include "core/ui/WindowRegistry.h"
 #include "support/WidgetTest.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -44,15 +47,30 @@ const lists::Columns& registerTable()
 
 const QString kRecord = QStringLiteral("frmAviso");
 
+// A record window that shows nothing.
+class BlankRecord : public ui::RecordWindow {
+public:
+    BlankRecord(Session& session, records::Mode mode)
+        : RecordWindow(session, mode, {.objectName = kRecord})
+    {
+    }
+
+protected:
+    bool showKey(const QString&) override { return true; }
+    void clearForm() override {}
+};
+
 // Notices by issue date; a check of its own before the dates, which a test
-// may make refuse.
+// may make refuse; the notices up to a number picked; a query a test may
+// break.
 class NoticeRegister : public ui::RegisterWindow {
 public:
     NoticeRegister(Session& session, ui::WindowRegistry* registry, std::optional<rights::RightsRow> rights,
-                   DateRangeFilter::Check check = DateRangeFilter::Check::Dates)
+                   DateRangeFilter::Check check = DateRangeFilter::Check::Dates,
+                   ReadFailure failure = ReadFailure::Reported)
         : RegisterWindow(session, registry,
                          {.objectName = QStringLiteral("frmAvisos"), .caption = txt::Avisos, .table = &registerTable(),
-                          .blockSize = 10, .location = QStringLiteral("1")})
+                          .blockSize = 10, .location = QStringLiteral("1"), .readFailure = failure})
     {
         commands = addToolbar(QStringLiteral("Manutencao"), {txt::Inserir, txt::Alterar, txt::Eliminar},
                               {QStringLiteral("Inserir"), QStringLiteral("Alterar"), QStringLiteral("Eliminar")});
@@ -64,8 +82,19 @@ public:
         });
         dates = addFilter(std::make_unique<DateRangeFilter>(
             this, DateRangeFilter::Options{.firstLabel = txt::De_10676, .lastLabel = txt::A, .check = check}));
+        upTo = addPick(QStringLiteral("cmbAte"), 0, {Qt::Key_Delete});
+        upTo->setRows(std::vector<std::pair<int, QString>>{{5, QStringLiteral("5")}, {10, QStringLiteral("10")}});
         addTotals({txt::Total}, {QStringLiteral("LBValor"), QStringLiteral("LBTotDebito")});
     }
+    void later(std::function<void()> work) { afterFirstScreen(std::move(work)); }
+    // The grid's rows open in a bare record window.
+    ui::RecordOpener* opensRecords()
+    {
+        return addRecordOpener({.grid = grid(), .create = [this](records::Mode mode, const QStringList&, const QString&) {
+                                    return new BlankRecord(session_, mode);
+                                }});
+    }
+    void reset() { resetFilters(); }
 
     // The record of the current row, altered; the list read again with it
     // current.
@@ -77,6 +106,8 @@ public:
 
     std::vector<QAction*> commands;
     DateRangeFilter* dates = nullptr;
+    ui::PickFilter* upTo = nullptr;
+    bool broken = false;
     mutable QStringList checked; // the filter's check and the query, in the order asked
     bool accepts = true;
 
@@ -89,6 +120,10 @@ protected:
             q.where(QStringLiteral("DtEmissao >= ?"), {dates->first()});
         if (dates->last().isValid())
             q.where(QStringLiteral("DtEmissao <= ?"), {dates->last()});
+        if (upTo->key().isValid())
+            q.where(QStringLiteral("NAviso <= ?"), {upTo->key().toInt()});
+        if (broken)
+            q.where(QStringLiteral("NoSuchColumn = ?"), {1});
         return q;
     }
 };
@@ -220,6 +255,8 @@ TEST_P(RegisterWindowTest, TheDateBoxesRefuseAsTheirCheckSays)
         {"the last before the first, DatesInOrder", Check::DatesInOrder, "10-04-2024", "05-04-2024", {beforeFirst},
          false, false, true},
         {"the last before the first, Pair", Check::Pair, "10-04-2024", "05-04-2024", {beforeFirst}, false, true, true},
+        {"a day that is not one, Warns", Check::Warns, "", "31-02-2024", {invalid}, true, true, true},
+        {"the last before the first, Warns", Check::Warns, "10-04-2024", "05-04-2024", {}, true, true, true},
     };
     for (const Case& c : cases) {
         NoticeRegister w(session(), nullptr, rights::RightsRow{true, true, true, true}, c.check);
@@ -238,11 +275,82 @@ TEST_P(RegisterWindowTest, TheDateBoxesRefuseAsTheirCheckSays)
         EXPECT_EQ(last->maskedText(), c.lastKept ? QString::fromLatin1(c.last) : blank) << c.name;
         EXPECT_EQ(first->hasFocus(), c.lastLeft) << c.name;
 
-        // A read after it: a box still holding no day is refused.
-        const bool stillInvalid = c.lastKept && QString::fromLatin1(c.last) == QStringLiteral("31-02-2024");
+        // A read after it: a box still holding no day is refused (Warns:
+        // read as no limit).
+        const bool stillInvalid = c.check != Check::Warns && c.lastKept
+                               && QString::fromLatin1(c.last) == QStringLiteral("31-02-2024");
         bool read = false;
         EXPECT_EQ(test::answering(stillInvalid ? 1 : 0, [&] { read = w.readList(); }).size(), stillInvalid ? 1 : 0)
             << c.name;
         EXPECT_EQ(read, c.reads) << c.name;
     }
+}
+
+// A failed read keeps the rows shown and is told as the register asks: by
+// the error reporter under its location, or as a warning of the failure.
+TEST_P(RegisterWindowTest, AFailedReadKeepsTheRowsAndIsToldAsTheRegisterAsks)
+{
+    using Failure = ui::RegisterWindow::ReadFailure;
+    for (const Failure failure : {Failure::Reported, Failure::Warned}) {
+        NoticeRegister w(session(), nullptr, rights::RightsRow{true, true, true, true}, DateRangeFilter::Check::Dates,
+                         failure);
+        ASSERT_TRUE(w.readList());
+        int later = 0;
+        w.later([&later] { ++later; });
+        w.broken = true;
+        test::prompter().reset();
+        bool read = true;
+        const QStringList seen = test::answering(1, [&] { read = w.readList(); });
+        EXPECT_FALSE(read);
+        ASSERT_EQ(seen.size(), 1);
+        if (failure == Failure::Reported) {
+            EXPECT_TRUE(seen[0].startsWith(QStringLiteral("Erro 1, VB-"))) << seen[0].toStdString();
+            EXPECT_EQ(test::prompter().shown().back().kind, MessageKind::Error);
+        } else {
+            EXPECT_TRUE(seen[0].startsWith(session().text(txt::OcorreuUmErroNaAplicacao_11587) + QLatin1Char('\n')))
+                << seen[0].toStdString();
+            EXPECT_EQ(test::prompter().shown().back().kind, MessageKind::Warning);
+        }
+        EXPECT_EQ(w.grid()->rowCount(), 10) << "the rows shown stay";
+        test::settle();
+        EXPECT_EQ(later, 0) << "work waiting for the screen is dropped by the next read";
+    }
+}
+
+// A pick: nothing chosen at first, its row's key once chosen, unchosen by
+// its key and by a reset.
+TEST_P(RegisterWindowTest, APickFiltersByItsRowUntilUnchosen)
+{
+    NoticeRegister w(session(), nullptr, rights::RightsRow{true, true, true, true});
+    ASSERT_TRUE(test::activate(&w));
+    QComboBox* box = w.upTo->box();
+    EXPECT_EQ(box->currentIndex(), -1);
+    EXPECT_FALSE(w.upTo->key().isValid());
+    box->setCurrentIndex(0);
+    ASSERT_TRUE(w.readList());
+    EXPECT_EQ(w.grid()->rowCount(), 5);
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_FALSE(w.upTo->key().isValid());
+    ASSERT_TRUE(w.readList());
+    EXPECT_EQ(w.grid()->rowCount(), 10) << "one block of every notice";
+    box->setCurrentIndex(1);
+    w.reset();
+    EXPECT_EQ(box->currentIndex(), -1);
+}
+
+// The register cannot close while the record it opened is open.
+TEST_P(RegisterWindowTest, TheRegisterStaysOpenWhileItsRecordIs)
+{
+    NoticeRegister w(session(), nullptr, rights::RightsRow{true, true, true, true});
+    ui::RecordOpener* opener = w.opensRecords();
+    ASSERT_TRUE(test::activate(&w));
+    ASSERT_TRUE(w.readList());
+    opener->open(records::Mode::Consult);
+    ASSERT_TRUE(opener->record());
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    opener->record()->close();
+    test::settle();
+    ASSERT_FALSE(opener->record());
+    EXPECT_TRUE(w.close());
 }
