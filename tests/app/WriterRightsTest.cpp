@@ -164,18 +164,16 @@ protected:
         test::addCondominium(d, QStringLiteral("C1"), QStringLiteral("Edifício Sol"));
         zona = test::addZone(d, QStringLiteral("C1"), QStringLiteral("Bloco A"));
         pagador = test::addPayer(d, QStringLiteral("Ana Lopes"));
-        test::fractionRow(QStringLiteral("C1"), QStringLiteral("   1"), zona)
-            .set(QStringLiteral("Nome"), QStringLiteral("R/C Esq"))
-            .set(QStringLiteral("Permilagem"), Money::fromUnits(1000))
-            .set(QStringLiteral("CodProprietario"), pagador)
-            .set(QStringLiteral("DtInicioContenc"), QDate(2024, 1, 5))
-            .insert(d);
-        orcamento = test::RowBuilder(QStringLiteral("TOrcamento"))
-                        .set(QStringLiteral("CodCondominio"), QStringLiteral("C1"))
-                        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-                        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-                        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-                        .insert(d, QStringLiteral("CodOrcamento"));
+        test::addFraction(d, QStringLiteral("C1"),
+                          {.codigo = QStringLiteral("   1"),
+                           .zona = zona,
+                           .permilagem = Money::fromUnits(1000),
+                           .nome = QStringLiteral("R/C Esq"),
+                           .proprietario = pagador,
+                           .dtInicioContenc = QDate(2024, 1, 5)});
+        orcamento = test::addBudget(
+            d, QStringLiteral("C1"),
+            {.periodo = QStringLiteral("2024"), .inicio = QDate(2024, 1, 1), .fim = QDate(2024, 12, 31)});
         rubrica = test::RowBuilder(QStringLiteral("TRubrica"))
                       .set(QStringLiteral("Nome"), QStringLiteral("Limpeza"))
                       .set(QStringLiteral("DESPESA"), true)
@@ -197,14 +195,12 @@ protected:
         aviso = notice(1, QDate(2024, 1, 10), QDate(2024, 1, 31));
         // A notice due before it was issued: the consistency check repairs it.
         notice(2, QDate(2024, 2, 10), QDate(2024, 2, 1));
-        recibo = test::RowBuilder(QStringLiteral("TRecibo"))
-                     .set(QStringLiteral("CodCondominio"), QStringLiteral("C1"))
-                     .set(QStringLiteral("NRecibo"), 1)
-                     .set(QStringLiteral("Data"), QDate(2024, 1, 20))
-                     .set(QStringLiteral("CodPagador"), pagador)
-                     .set(QStringLiteral("TipoDoc"), QStringLiteral("D"))
-                     .set(QStringLiteral("Valor"), Money::fromUnits(10))
-                     .insert(d, QStringLiteral("CodRecibo"));
+        recibo = test::addReceipt(d, QStringLiteral("C1"),
+                                  {.data = QDate(2024, 1, 20),
+                                   .numero = 1,
+                                   .pagador = pagador,
+                                   .valor = Money::fromUnits(10),
+                                   .tipoDoc = QStringLiteral("D")});
         test::RowBuilder(QStringLiteral("TLinhasRecibo"))
             .set(QStringLiteral("CodRecibo"), recibo)
             .set(QStringLiteral("CodDoc"), aviso)
@@ -292,20 +288,18 @@ protected:
 
     std::int64_t notice(int numero, const QDate& emissao, const QDate& vencimento)
     {
-        return test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("NAviso"), numero)
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C1"))
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
-            .set(QStringLiteral("CodZona"), zona)
-            .set(QStringLiteral("CodPagador"), pagador)
-            .set(QStringLiteral("CodProc"), processamento)
-            .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
-            .set(QStringLiteral("DtEmissao"), emissao)
-            .set(QStringLiteral("DtVencimento"), vencimento)
-            .set(QStringLiteral("Ano"), QStringLiteral("2024"))
-            .set(QStringLiteral("Valor"), Money::fromUnits(50))
-            .set(QStringLiteral("Debito"), Money::fromUnits(50))
-            .insert(db(), QStringLiteral("CodAviso"));
+        return test::addNotice(db(), QStringLiteral("C1"),
+                               {.dtEmissao = emissao,
+                                .ano = QStringLiteral("2024"),
+                                .fraccao = QStringLiteral("   1"),
+                                .pagador = pagador,
+                                .numero = numero,
+                                .dtVencimento = vencimento,
+                                .valor = Money::fromUnits(50),
+                                .debito = Money::fromUnits(50),
+                                .codProc = processamento,
+                                .tipoProc = QStringLiteral("O"),
+                                .zona = zona});
     }
 
     std::int64_t zona = 0, pagador = 0, orcamento = 0, rubrica = 0, processamento = 0, aviso = 0, recibo = 0,

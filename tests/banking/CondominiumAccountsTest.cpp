@@ -94,10 +94,8 @@ TEST_P(CondominiumAccountsTest, TheAuthorisationsListTheDirectDebitOwners)
         return test::addPayer(db(), QString::fromUtf8(nome), QString::fromLatin1(nib), QString::fromLatin1(referencia));
     };
     const auto fraction = [this](const char* cond, const char* code, std::int64_t owner, std::int64_t tenant) {
-        test::fractionRow(QString::fromLatin1(cond), QString::fromLatin1(code))
-            .set(QStringLiteral("CodProprietario"), owner)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .insert(db());
+        test::addFraction(db(), QString::fromLatin1(cond),
+                          {.codigo = QString::fromLatin1(code), .proprietario = owner, .inquilino = tenant});
     };
     const std::int64_t ana = payer("Ana", "3", "000700000000000000001");
     const std::int64_t rui = payer("Rui", "3", "000700000000000000002");

@@ -34,15 +34,13 @@ inline std::int64_t addReceipt(db::Database& db, const QString& condominio, int 
                                std::int64_t pagador, Money valor, const db::Value& tipoDoc = QStringLiteral("D"),
                                const QString& nDocumento = {})
 {
-    return RowBuilder(QStringLiteral("TRecibo"))
-        .set(QStringLiteral("CodCondominio"), condominio)
-        .set(QStringLiteral("NRecibo"), numero)
-        .set(QStringLiteral("Data"), data)
-        .set(QStringLiteral("CodPagador"), pagador)
-        .set(QStringLiteral("Valor"), valor)
-        .set(QStringLiteral("TipoDoc"), tipoDoc)
-        .set(QStringLiteral("NDocumento"), nDocumento)
-        .insert(db, QStringLiteral("CodRecibo"));
+    return addReceipt(db, condominio,
+                      ReceiptSpec{.data = data,
+                                  .numero = numero,
+                                  .pagador = pagador,
+                                  .valor = valor,
+                                  .tipoDoc = tipoDoc,
+                                  .nDocumento = nDocumento});
 }
 
 inline std::int64_t addCredit(db::Database& db, const QString& condominio, int numero, const QDate& data,

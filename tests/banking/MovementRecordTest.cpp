@@ -114,9 +114,7 @@ TEST_P(MovementRecordTest, ChecksRefuseWhatCannotBeStored)
 TEST_P(MovementRecordTest, AMovementOfDocumentsChangesOnlyItsDescriptionAndValueDate)
 {
     test::addCondominium(db(), QStringLiteral("C1"), QStringLiteral("Sol"));
-    const std::int64_t recibo = db().insert(
-        QStringLiteral("INSERT INTO TRecibo (CodCondominio, NRecibo, Valor) VALUES ('C1', 42, ?)"), {euros("100")},
-        QStringLiteral("CodRecibo"));
+    const std::int64_t recibo = test::addReceipt(db(), QStringLiteral("C1"), {.numero = 42, .valor = euros("100")});
     const std::int64_t despesa = db().insert(
         QStringLiteral("INSERT INTO TDespesa (CodCondominio, NDespesa, Valor) VALUES ('C1', 7, ?)"), {euros("12,5")},
         QStringLiteral("CodDespesa"));

@@ -57,15 +57,16 @@ struct InsuredFraction {
 };
 inline void addInsuredFraction(db::Database& db, const QString& cod, const InsuredFraction& f, std::int64_t zona = 0)
 {
-    fractionRow(cod, f.codigo, zona)
-        .set(QStringLiteral("Nome"), QStringLiteral("Fracção ") + f.codigo.trimmed())
-        .set(QStringLiteral("Permilagem"), f.permilagem)
-        .set(QStringLiteral("PagaSegColect"), f.paga)
-        .set(QStringLiteral("ActualSeg"), f.actualSeg)
-        .set(QStringLiteral("CapitalPagar"), f.capitalPagar)
-        .set(QStringLiteral("QuotaSeg"), f.quotaSeg)
-        .set(QStringLiteral("CapitalObrigat"), f.capitalObrigat)
-        .insert(db);
+    addFraction(db, cod,
+                {.codigo = f.codigo,
+                 .zona = zona,
+                 .permilagem = f.permilagem,
+                 .nome = QStringLiteral("Fracção ") + f.codigo.trimmed(),
+                 .pagaSegColect = f.paga,
+                 .actualSeg = f.actualSeg,
+                 .quotaSeg = f.quotaSeg,
+                 .capitalPagar = f.capitalPagar,
+                 .capitalObrigat = f.capitalObrigat});
 }
 
 } // namespace lumiro::test::budgets

@@ -30,11 +30,7 @@ TEST_P(InsurersTest, AnInsurerNamedByAPolicyIsKept)
         .set(QStringLiteral("CodCondominio"), "A1")
         .set(QStringLiteral("Activa"), false)
         .insert(db());
-    test::RowBuilder(QStringLiteral("TFraccao"))
-        .set(QStringLiteral("CodFraccao"), "   1")
-        .set(QStringLiteral("CodCondominio"), "A1")
-        .set(QStringLiteral("CodCompanhia"), allianz)
-        .insert(db());
+    test::addFraction(db(), "A1", {.codigo = "   1", .companhia = allianz});
 
     EXPECT_EQ(LookupRecord::remove(session(), companhias, fidelidade),
               records::Result::refused(records::Refusal(txt::ExistemSegurosAssociadosAEstaCompanhia)));

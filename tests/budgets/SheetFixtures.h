@@ -29,12 +29,8 @@ inline void seedSheetFixture(db::Database& db)
     addBudgetFraction(db, QStringLiteral("C1"), {.codigo = QStringLiteral("   3"), .zona = b, .permilagem = eur("300"),
                                            .quotaOrc = eur("30,25"), .quotaFR = eur("3")});
     addBudgetFraction(db, QStringLiteral("C2"), {.codigo = QStringLiteral("   9"), .permilagem = eur("1000")});
-    const auto payer = [&](const char* nome) {
-        return RowBuilder(QStringLiteral("TPagador")).set(QStringLiteral("Nome"), QString::fromUtf8(nome))
-            .insert(db, QStringLiteral("CodPagador"));
-    };
-    const std::int64_t ana = payer("Ana Costa");
-    const std::int64_t rui = payer("Rui Matos");
+    const std::int64_t ana = addPayer(db, QStringLiteral("Ana Costa"));
+    const std::int64_t rui = addPayer(db, QStringLiteral("Rui Matos"));
     db.exec(QStringLiteral("UPDATE TFraccao SET CodProprietario = ?, QuotaSeg = ? WHERE CodFraccao = ?"),
             {ana, eur("5"), QStringLiteral("   1")});
     db.exec(QStringLiteral("UPDATE TFraccao SET CodProprietario = ?, CodInquilino = ? WHERE CodFraccao = ?"),

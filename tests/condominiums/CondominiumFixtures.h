@@ -25,17 +25,17 @@ inline condominiums::CondominiumForm validForm(const QString& code, const QStrin
     return f;
 }
 
-// A fraction's row whose owner pays the whole of every charge, the
-// collective insurance included.
-inline RowBuilder ownerPaysAll(RowBuilder row)
+// A fraction whose owner pays the whole of every charge, the collective
+// insurance included.
+inline FractionSpec ownerPaysAll(FractionSpec f)
 {
     const Money all = Money::fromUnits(100);
-    row.set(QStringLiteral("PercOrc_Prop"), all)
-        .set(QStringLiteral("PercFr_Prop"), all)
-        .set(QStringLiteral("PercSeg_Prop"), all)
-        .set(QStringLiteral("PercExtr_Prop"), all)
-        .set(QStringLiteral("PagaSegColect"), true);
-    return row;
+    f.percOrcProp = all;
+    f.percFrProp = all;
+    f.percSegProp = all;
+    f.percExtrProp = all;
+    f.pagaSegColect = true;
+    return f;
 }
 
 } // namespace lumiro::test

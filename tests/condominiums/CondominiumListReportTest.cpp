@@ -15,11 +15,14 @@ namespace {
 void addCondominium(db::Database& db, const QString& code, const QString& name, const QString& state, int zones,
                     int fractions, std::int64_t permilCents)
 {
-    test::insertCondominium(db, test::condominiumRow(code, name, state)
-                                    .set(QStringLiteral("NZonas"), zones)
-                                    .set(QStringLiteral("NFraccoes"), fractions)
-                                    .set(QStringLiteral("Permilagem"), Money::fromCents(permilCents))
-                                    .set(QStringLiteral("Morada"), QStringLiteral("Rua ") + name));
+    test::addCondominium(db,
+                         {.codigo = code,
+                          .nome = name,
+                          .estado = state,
+                          .morada = QStringLiteral("Rua ") + name,
+                          .nZonas = zones,
+                          .nFraccoes = fractions,
+                          .permilagem = Money::fromCents(permilCents)});
 }
 
 QStringList column(const Values& v, const QString& name)

@@ -193,7 +193,7 @@ TEST_P(CondominiumRecordTest, AlterationKeepsCountersOfIssuedDocumentsAndThePass
     f.senhaFinancas = QStringLiteral("primeira");
     ASSERT_TRUE(CondominiumRecord::save(session(), Mode::Insert, f).isDone());
     db().exec(QStringLiteral("UPDATE TContador SET NRecibo = 4 WHERE CodCondominio = 'C3'"));
-    db().exec(QStringLiteral("INSERT INTO TRecibo (NRecibo, CodCondominio) VALUES (4, 'C3')"));
+    test::addReceipt(db(), QStringLiteral("C3"), {.numero = 4});
 
     CondominiumForm shown = CondominiumRecord::show(db(), row(QStringLiteral("C3")), CondominiumForm{});
     EXPECT_TRUE(shown.senhaFinancas.isEmpty());

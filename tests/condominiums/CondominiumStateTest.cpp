@@ -84,7 +84,7 @@ TEST_P(CondominiumStateTest, DeletionIsRefusedInOrderWhileRowsReferToTheCondomin
     db().exec(QStringLiteral("INSERT INTO TDespesa (CodCondominio, E, NReceita) VALUES ('D1', 1, 1)"));
     EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), txt::ExistemDespesasOuReceitasExtraordinarias);
     db().exec(QStringLiteral("DELETE FROM TDespesa"));
-    db().exec(QStringLiteral("INSERT INTO TOrcamento (CodCondominio, Periodo) VALUES ('D1', '2024')"));
+    test::addBudget(db(), QStringLiteral("D1"), {.periodo = QStringLiteral("2024")});
     EXPECT_EQ(CondominiumDeletion::refusal(db(), QStringLiteral("D1")), txt::ExistemOrcamentosAssociadosAEste);
     db().exec(QStringLiteral("DELETE FROM TOrcamento"));
 

@@ -413,13 +413,13 @@ TEST_P(FractionRecordTest, DeletionIsRefusedForNoticesAndCreditsAndTakesTheShare
     auto r = FractionDeletion::remove(session(), QStringLiteral("A1"), QStringLiteral("7"));
     EXPECT_EQ(r.outcome, records::Result::Outcome::Refused);
     EXPECT_EQ(r.refusal.textId, txt::ExistemCreditosComEstaFraccaoAssociada);
-    db().exec(QStringLiteral("INSERT INTO TAviso (CodCondominio, CodFraccao) VALUES ('A1', ?)"), {code});
+    test::addNotice(db(), QStringLiteral("A1"), {.fraccao = code});
     EXPECT_EQ(FractionDeletion::remove(session(), QStringLiteral("A1"), QStringLiteral("7")).refusal.textId,
               txt::ExistemAvisosComEstaFraccaoAssociada);
     db().exec(QStringLiteral("DELETE FROM TAviso"));
     db().exec(QStringLiteral("DELETE FROM TCredito"));
     // Documents of the same code in another condominium do not count.
-    db().exec(QStringLiteral("INSERT INTO TAviso (CodCondominio, CodFraccao) VALUES ('B1', ?)"), {code});
+    test::addNotice(db(), QStringLiteral("B1"), {.fraccao = code});
 
     // Shares in every budget of the condominium, insurance shares and
     // attendances go; those of the other condominium's fraction 7 stay, and
@@ -427,8 +427,7 @@ TEST_P(FractionRecordTest, DeletionIsRefusedForNoticesAndCreditsAndTakesTheShare
     for (const char* condo : {"A1", "B1"}) {
         const QString c = QString::fromLatin1(condo);
         for (const char* year : {"2023", "2024"}) {
-            const auto orcamento = db().insert(QStringLiteral("INSERT INTO TOrcamento (CodCondominio, Periodo) VALUES (?, ?)"),
-                                               {c, QString::fromLatin1(year)}, QStringLiteral("CodOrcamento"));
+            const auto orcamento = test::addBudget(db(), c, {.periodo = QString::fromLatin1(year)});
             for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR"})
                 db().exec(QStringLiteral("INSERT INTO %1 (CodOrcamento, CodFraccao, Valor) VALUES (?, ?, 10)")
                               .arg(QString::fromLatin1(table)),

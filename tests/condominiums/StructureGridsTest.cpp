@@ -37,7 +37,8 @@ TEST_P(StructureGridsTest, ZonesSortOnTheBoldLabelsColumnWithTheirTotals)
               {Money::fromUnits(100), Money::fromUnits(5), norte});
     db().exec(QStringLiteral("UPDATE TZona SET SaldoInicial = ?, SaldoInicialFR = ? WHERE CodZona = ?"),
               {Money::fromUnits(50), Money::fromUnits(9), sul});
-    test::fractionRow(QStringLiteral("A1"), QStringLiteral("   1"), sul).set(QStringLiteral("Area"), Money::fromCents(8550)).insert(db());
+    test::addFraction(db(), QStringLiteral("A1"),
+                      {.codigo = QStringLiteral("   1"), .zona = sul, .area = Money::fromCents(8550)});
     // "G. corrente" sorts on column 8, "F. reserva" on column 7.
     EXPECT_EQ(column(CondominiumTabs::zones(db(), QStringLiteral("A1"), 8), 1), (QStringList{"Sul", "Norte"}));
     EXPECT_EQ(column(CondominiumTabs::zones(db(), QStringLiteral("A1"), 7), 1), (QStringList{"Norte", "Sul"}));

@@ -160,7 +160,7 @@ TEST_P(ZoneRecordTest, DeletionIsRefusedWhileRowsNeedTheZoneAndTakesWhatIsLeftWi
     const db::Params zone{z};
 
     // Each reason in turn, the first of the order named; the message as shown.
-    db().exec(QStringLiteral("INSERT INTO TAviso (CodCondominio, CodZona) VALUES ('A1', ?)"), zone);
+    test::addNotice(db(), QStringLiteral("A1"), {.zona = z});
     test::addFraction(db(), QStringLiteral("A1"), {.codigo = QStringLiteral("   1"), .zona = z,
                                                    .permilagem = Money::fromUnits(10)});
     auto r = ZoneRecord::remove(session(), z);
@@ -184,9 +184,7 @@ TEST_P(ZoneRecordTest, DeletionIsRefusedWhileRowsNeedTheZoneAndTakesWhatIsLeftWi
     db().exec(QStringLiteral("DELETE FROM TLinhasDespesa"));
 
     // So do the rows of a budget, also when they add up to nothing.
-    const auto orcamento = db().insert(
-        QStringLiteral("INSERT INTO TOrcamento (CodCondominio, Periodo) VALUES ('A1', '2024')"), {},
-        QStringLiteral("CodOrcamento"));
+    const auto orcamento = test::addBudget(db(), QStringLiteral("A1"), {.periodo = QStringLiteral("2024")});
     for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR", "TOrcRubrica"}) {
         db().exec(QStringLiteral("INSERT INTO %1 (CodOrcamento, CodZona, Valor) VALUES (?, ?, 0)")
                       .arg(QString::fromLatin1(table)),

@@ -39,10 +39,7 @@ LUMIRO_BOTH_ENGINES(EstadoCondominioDb);
 TEST_P(EstadoCondominioDb, OnlyAnExistingActiveCondominiumIsActive)
 {
     for (const auto& [code, estado] : {std::pair{"A1", "2"}, std::pair{"C1", "1"}})
-        test::RowBuilder(QStringLiteral("TCondominio"))
-            .set(QStringLiteral("CodCondominio"), QString::fromLatin1(code))
-            .set(QStringLiteral("Estado"), QString::fromLatin1(estado))
-            .insert(db());
+        test::addCondominium(db(), QString::fromLatin1(code), QString(), QString::fromLatin1(estado));
     EXPECT_TRUE(estados::isActive(db(), QStringLiteral(" A1 ")));
     EXPECT_FALSE(estados::isActive(db(), QStringLiteral("C1")));
     EXPECT_FALSE(estados::isActive(db(), QStringLiteral("ZZ")));

@@ -1,5 +1,6 @@
 #include "core/Log.h"
 #include "core/SetupRow.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -61,7 +62,8 @@ TEST_P(LogTest, SwitchIsReadAtEveryWrite)
 
 TEST_P(LogTest, ExecutaSqlRunsWhateverTheSwitchAndLogsTheStatement)
 {
-    db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome) VALUES ('0001', 'A'), ('0002', 'B')"));
+    test::addCondominium(db(), QStringLiteral("0001"), QStringLiteral("A"));
+    test::addCondominium(db(), QStringLiteral("0002"), QStringLiteral("B"));
     setLogging(false);
     EXPECT_EQ(log_->executaSQL(QStringLiteral("UPDATE TCondominio SET Nome = ? WHERE CodCondominio = ?"),
                                {QStringLiteral("D'Ávila"), QStringLiteral("0001")}),
@@ -76,7 +78,8 @@ TEST_P(LogTest, ExecutaSqlRunsWhateverTheSwitchAndLogsTheStatement)
 
 TEST_P(LogTest, FailingStatementChangesNothingLogsTheReasonAndRethrows)
 {
-    db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome) VALUES ('0001', 'A'), ('0002', 'B')"));
+    test::addCondominium(db(), QStringLiteral("0001"), QStringLiteral("A"));
+    test::addCondominium(db(), QStringLiteral("0002"), QStringLiteral("B"));
     try {
         log_->executaSQL(QStringLiteral("UPDATE TCondominio SET CodCondominio = ?"), {QStringLiteral("0003")});
         FAIL() << "the duplicate key was accepted";
@@ -89,7 +92,7 @@ TEST_P(LogTest, FailingStatementChangesNothingLogsTheReasonAndRethrows)
 
 TEST_P(LogTest, SecretsNeverReachTheLog)
 {
-    db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome) VALUES ('0001', 'A')"));
+    test::addCondominium(db(), QStringLiteral("0001"), QStringLiteral("A"));
     log_->executaSQL(QStringLiteral("UPDATE TCondominio SET Senha_Financas = ? WHERE CodCondominio = ?"),
                      {QStringLiteral("finanças-123"), QStringLiteral("0001")});
     log_->executaSQL(QStringLiteral("UPDATE TLicenca SET Nome = ?, NContribuinte = ?"), {QStringLiteral("segredo"), 5},

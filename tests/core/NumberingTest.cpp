@@ -46,14 +46,14 @@ protected:
     void addReceipts(int from, int to)
     {
         for (int n = from; n <= to; ++n)
-            db().exec(QStringLiteral("INSERT INTO TRecibo (NRecibo, CodCondominio, Valor) VALUES (?, ?, 0)"), {n, kCond});
+            test::addReceipt(db(), kCond, {.numero = n});
     }
     void addDocument(int tipo, int number)
     {
         switch (tipo) {
         case ContadorRecibo: addReceipts(number, number); break;
         case ContadorAviso:
-            db().exec(QStringLiteral("INSERT INTO TAviso (NAviso, CodCondominio) VALUES (?, ?)"), {number, kCond});
+            test::addNotice(db(), kCond, {.numero = number});
             break;
         case ContadorCredito:
             db().exec(QStringLiteral("INSERT INTO TCredito (NCredito, CodCondominio) VALUES (?, ?)"), {number, kCond});

@@ -228,9 +228,8 @@ protected:
             test::addCondominium(db(), QString::fromLatin1(code), QString::fromUtf8(name), QString::fromLatin1(estado));
         for (const auto& [code, fraction, name] : {std::tuple{"0001", "  1A", "1º Esq"}, std::tuple{"0002", "  1A", "Loja"},
                                                    std::tuple{"0001", "ABCD", "Garagem"}})
-            test::fractionRow(QString::fromLatin1(code), QString::fromLatin1(fraction))
-                .set(QStringLiteral("Nome"), QString::fromUtf8(name))
-                .insert(db());
+            test::addFraction(db(), QString::fromLatin1(code),
+                              {.codigo = QString::fromLatin1(fraction), .nome = QString::fromUtf8(name)});
         test::addPayer(db(), QStringLiteral("João Silva"));
     }
 };

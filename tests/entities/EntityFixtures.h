@@ -59,11 +59,12 @@ inline EntityFixture addEntityFixture(db::Database& db)
         std::int64_t tenant;
     } fractions[] = {{"   1", blocoA, f.bruno}, {"   2", blocoA, 0}, {"   3", blocoB, 0}};
     for (const auto& fr : fractions)
-        fractionRow(QStringLiteral("A1"), QString::fromLatin1(fr.code), fr.zone)
-            .set(QStringLiteral("Nome"), "Fracção")
-            .set(QStringLiteral("CodProprietario"), f.ana)
-            .set(QStringLiteral("CodInquilino"), fr.tenant)
-            .insert(db);
+        addFraction(db, QStringLiteral("A1"),
+                    {.codigo = QString::fromLatin1(fr.code),
+                     .zona = fr.zone,
+                     .nome = "Fracção",
+                     .proprietario = f.ana,
+                     .inquilino = fr.tenant});
 
     f.limpezas = RowBuilder(QStringLiteral("TFornecedor"))
                      .set(QStringLiteral("Nome"), "Limpezas Brilho, Lda")

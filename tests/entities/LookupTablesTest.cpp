@@ -110,11 +110,7 @@ TEST_P(LookupTablesTest, ARowHeldElsewhereIsNotDeleted)
     test::RowBuilder(QStringLiteral("TFornecedor")).set(QStringLiteral("Nome"), "Tubos").set(QStringLiteral("CodTipo"), fornecedor).insert(db());
 
     const std::int64_t estado = add(entities::estadosContencioso(), QStringLiteral("Em tribunal"));
-    test::RowBuilder(QStringLiteral("TFraccao"))
-        .set(QStringLiteral("CodFraccao"), "   1")
-        .set(QStringLiteral("CodCondominio"), "A1")
-        .set(QStringLiteral("CodEstadoContenc"), estado)
-        .insert(db());
+    test::addFraction(db(), "A1", {.codigo = "   1", .codEstadoContenc = estado});
     // Seeded account types 1 to 4; an account of any condominium holds 4.
     test::RowBuilder(QStringLiteral("TConta")).set(QStringLiteral("Banco"), "BPI").set(QStringLiteral("CodTipoConta"), 4).insert(db());
 

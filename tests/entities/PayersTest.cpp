@@ -33,13 +33,11 @@ protected:
     db::Row row(std::int64_t key) { return *PayerRecord::read(db(), key); }
     void fraction(const QString& condominium, const QString& code, std::int64_t owner, std::int64_t tenant = 0)
     {
-        test::RowBuilder(QStringLiteral("TFraccao"))
-            .set(QStringLiteral("CodFraccao"), code)
-            .set(QStringLiteral("CodCondominio"), condominium)
-            .set(QStringLiteral("Nome"), QStringLiteral("Fracção ") + code.trimmed())
-            .set(QStringLiteral("CodProprietario"), owner)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .insert(db());
+        test::addFraction(db(), condominium,
+                          {.codigo = code,
+                           .nome = QStringLiteral("Fracção ") + code.trimmed(),
+                           .proprietario = owner,
+                           .inquilino = tenant});
     }
     // The payer list's names for a filter, by name.
     QStringList listed(std::optional<PayerList::Field> field, lists::Condition c, const QString& v)
@@ -251,9 +249,9 @@ TEST_P(PayersTest, ADeletionIsRefusedByWhatNamesThePayerInOrder)
     EXPECT_EQ(refusal(), txt::ExistemFraccoesComEstePagadorAssociado);
     test::RowBuilder(QStringLiteral("TCredito")).set(QStringLiteral("CodPagador"), ana).insert(db(), QStringLiteral("CodCredito"));
     EXPECT_EQ(refusal(), txt::ExistemCreditosComEstePagadorAssociado);
-    test::RowBuilder(QStringLiteral("TRecibo")).set(QStringLiteral("CodPagador"), ana).insert(db(), QStringLiteral("CodRecibo"));
+    test::addReceipt(db(), QString(), {.pagador = ana});
     EXPECT_EQ(refusal(), txt::ExistemRecibosComEstePagadorAssociado);
-    test::RowBuilder(QStringLiteral("TAviso")).set(QStringLiteral("CodPagador"), ana).set(QStringLiteral("CodFraccao"), "   1").insert(db(), QStringLiteral("CodAviso"));
+    test::addNotice(db(), QString(), {.fraccao = "   1", .pagador = ana});
     EXPECT_EQ(refusal(), txt::ExistemAvisosComEstePagadorAssociado);
     EXPECT_EQ(records::deletionRefusalText(txt::ExistemFraccoesComEstePagadorAssociado, 0),
               QStringLiteral("Existem fracções com este pagador associado!\n Não pode ser eliminada!"));
@@ -262,7 +260,7 @@ TEST_P(PayersTest, ADeletionIsRefusedByWhatNamesThePayerInOrder)
     const std::int64_t eva = add(QStringLiteral("Eva"));
     test::RowBuilder(QStringLiteral("TAdcsPagadores")).set(QStringLiteral("IdEntidade"), eva).set(QStringLiteral("CodCondominio"), "A1").insert(db());
     EXPECT_EQ(PayerRecord::remove(session(), eva).refusal.textId, txt::ExistemAutorizacoesDeDebitoDirectoCom);
-    test::RowBuilder(QStringLiteral("TAviso")).set(QStringLiteral("CodPagador"), eva).set(QStringLiteral("CodFraccao"), db::Value()).insert(db(), QStringLiteral("CodAviso"));
+    test::addNotice(db(), QString(), {.fraccao = db::Value(), .pagador = eva});
     EXPECT_EQ(PayerRecord::remove(session(), eva).refusal.textId, txt::ExistemAvisosComEstePagadorAssociado);
 
     const std::int64_t rui = add(QStringLiteral("Rui"));

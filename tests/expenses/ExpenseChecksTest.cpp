@@ -26,7 +26,7 @@ public:
 
     void condominium(const char* code, const char* estado, const char* nome = "Edifício Sol")
     {
-        db_.exec(s("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES (?, ?, ?)"), {code, s(nome), estado});
+        test::addCondominium(db_, s(code), s(nome), s(estado));
     }
     std::int64_t supplier(const char* nome)
     {

@@ -22,12 +22,8 @@ inline std::int64_t addThirdParty(db::Database& db, const QString& name)
 // The condominium's budget of 2024, over the whole year.
 inline std::int64_t addBudget2024(db::Database& db, const QString& condominio)
 {
-    return RowBuilder(QStringLiteral("TOrcamento"))
-        .set(QStringLiteral("CodCondominio"), condominio)
-        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-        .insert(db, QStringLiteral("CodOrcamento"));
+    return addBudget(db, condominio,
+                     {.periodo = QStringLiteral("2024"), .inicio = QDate(2024, 1, 1), .fim = QDate(2024, 12, 31)});
 }
 
 inline std::int64_t addHeading(db::Database& db, const QString& name)

@@ -145,16 +145,12 @@ protected:
         rubrica_ = test::addHeading(db(), QStringLiteral("Água"));
         outra_ = test::addHeading(db(), QStringLiteral("Luz"));
         fornecedor_ = test::addThirdParty(db(), QStringLiteral("Águas do Vale"));
-        orcamento_ = db::insertRow(db(), QStringLiteral("TOrcamento"),
-                                   {{QStringLiteral("CodCondominio"), QStringLiteral("C2")}, {QStringLiteral("Periodo"), QStringLiteral("2024")}},
-                                   QStringLiteral("CodOrcamento"));
+        orcamento_ = test::addBudget(db(), QStringLiteral("C2"), {.periodo = QStringLiteral("2024")});
     }
     std::int64_t zona(const char* nome, const char* permilagem, int fraccoes)
     {
-        return db::insertRow(db(), QStringLiteral("TZona"),
-                             {{QStringLiteral("CodCondominio"), QStringLiteral("C2")}, {QStringLiteral("Nome"), QString::fromUtf8(nome)},
-                              {QStringLiteral("Permilagem"), eur(permilagem)}, {QStringLiteral("NFraccoes"), fraccoes}},
-                             QStringLiteral("CodZona"));
+        return test::addZone(db(), QStringLiteral("C2"),
+                             {.nome = QString::fromUtf8(nome), .permilagem = eur(permilagem), .nFraccoes = fraccoes});
     }
     void linha(std::int64_t zona, std::int64_t rubrica, const char* valor, const char* obs)
     {
@@ -190,9 +186,7 @@ TEST_P(ZoneSplitDbTest, TheFiguresAreReadByZoneKeyAndEachNoticeIsTakenToTheCent)
                                   .set(QStringLiteral("Descricao"), QStringLiteral("Obras d'Água"))
                                   .insert(db(), QStringLiteral("CodProcessamento"));
     const auto aviso = [&](std::int64_t zona, const char* valor) {
-        db::insertRow(db(), QStringLiteral("TAviso"),
-                      {{QStringLiteral("CodCondominio"), QStringLiteral("C2")}, {QStringLiteral("CodZona"), zona},
-                       {QStringLiteral("CodProc"), proc}, {QStringLiteral("Valor"), eur(valor)}});
+        test::addNotice(db(), QStringLiteral("C2"), {.valor = eur(valor), .codProc = proc, .zona = zona});
     };
     aviso(zonaA_, "100");
     aviso(zonaA_, "20");

@@ -20,16 +20,16 @@ protected:
     void seed() override
     {
         for (const char* c : {"C001", "C002"})
-            test::insertCondominium(db(), test::condominiumRow(QString::fromLatin1(c), QStringLiteral("Condomínio %1").arg(QLatin1String(c))));
-        maria1_ = test::payerRow(QStringLiteral("Maria Santos")).insert(db(), QStringLiteral("CodPagador"));
-        maria2_ = test::payerRow(QStringLiteral("Maria Santos")).insert(db(), QStringLiteral("CodPagador"));
-        santana_ = test::payerRow(QStringLiteral("Sant'Ana")).insert(db(), QStringLiteral("CodPagador"));
-        rui_ = test::payerRow(QStringLiteral("Rui")).insert(db(), QStringLiteral("CodPagador"));
+            test::addCondominium(db(), QString::fromLatin1(c), QStringLiteral("Condomínio %1").arg(QLatin1String(c)));
+        maria1_ = test::addPayer(db(), QStringLiteral("Maria Santos"));
+        maria2_ = test::addPayer(db(), QStringLiteral("Maria Santos"));
+        santana_ = test::addPayer(db(), QStringLiteral("Sant'Ana"));
+        rui_ = test::addPayer(db(), QStringLiteral("Rui"));
         const std::pair<const char*, std::int64_t> owners[] = {{"   1", maria1_}, {"   2", maria2_}, {"   3", santana_}};
         for (const auto& [f, owner] : owners)
-            test::fractionRow(QStringLiteral("C001"), QString::fromLatin1(f)).set(QStringLiteral("CodProprietario"), owner).insert(db());
+            test::addFraction(db(), QStringLiteral("C001"), {.codigo = QString::fromLatin1(f), .proprietario = owner});
         for (const char* f : {"   1", "   2"})
-            test::fractionRow(QStringLiteral("C002"), QString::fromLatin1(f)).set(QStringLiteral("CodProprietario"), rui_).insert(db());
+            test::addFraction(db(), QStringLiteral("C002"), {.codigo = QString::fromLatin1(f), .proprietario = rui_});
 
         // Maria 1: a notice of 100,00 paid by a receipt, a credit of 30,00
         // used by a receipt that used nothing else; Maria 2: a notice of
@@ -53,16 +53,14 @@ protected:
 
     std::int64_t notice(const char* c, const char* f, std::int64_t payer, int numero, QDate data, std::int64_t cents)
     {
-        return test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QString::fromLatin1(c))
-            .set(QStringLiteral("CodFraccao"), QString::fromLatin1(f))
-            .set(QStringLiteral("CodPagador"), payer)
-            .set(QStringLiteral("NAviso"), numero)
-            .set(QStringLiteral("Descricao"), QStringLiteral("Quota %1").arg(numero))
-            .set(QStringLiteral("DtEmissao"), data)
-            .set(QStringLiteral("Valor"), Money::fromCents(cents))
-            .set(QStringLiteral("Debito"), Money::fromCents(cents))
-            .insert(db(), QStringLiteral("CodAviso"));
+        return test::addNotice(db(), QString::fromLatin1(c),
+                               {.dtEmissao = data,
+                                .fraccao = QString::fromLatin1(f),
+                                .pagador = payer,
+                                .numero = numero,
+                                .valor = Money::fromCents(cents),
+                                .debito = Money::fromCents(cents),
+                                .descricao = QStringLiteral("Quota %1").arg(numero)});
     }
     std::int64_t credit(const char* c, const char* f, std::int64_t payer, int numero, QDate data, std::int64_t cents)
     {
@@ -84,12 +82,8 @@ protected:
     };
     void receipt(const char* c, std::int64_t payer, int numero, QDate data, std::initializer_list<Line> lines)
     {
-        const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
-                                        .set(QStringLiteral("CodCondominio"), QString::fromLatin1(c))
-                                        .set(QStringLiteral("CodPagador"), payer)
-                                        .set(QStringLiteral("NRecibo"), numero)
-                                        .set(QStringLiteral("Data"), data)
-                                        .insert(db(), QStringLiteral("CodRecibo"));
+        const std::int64_t recibo =
+            test::addReceipt(db(), QString::fromLatin1(c), {.data = data, .numero = numero, .pagador = payer});
         for (const Line& l : lines)
             test::RowBuilder(QStringLiteral("TLinhasRecibo"))
                 .set(QStringLiteral("CodRecibo"), recibo)

@@ -21,11 +21,13 @@ protected:
     void seed() override
     {
         db().exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome) VALUES ('07', 'Gestora'), ('08', 'Rui')"));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Aurora"))
-                                          .set(QStringLiteral("CodGestor"), QStringLiteral("07")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Brisa"))
-                                          .set(QStringLiteral("CodGestor"), QStringLiteral("08")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3")));
+        test::addCondominium(
+            db(),
+            {.codigo = QStringLiteral("C001"), .nome = QStringLiteral("Aurora"), .codGestor = QStringLiteral("07")});
+        test::addCondominium(
+            db(),
+            {.codigo = QStringLiteral("C002"), .nome = QStringLiteral("Brisa"), .codGestor = QStringLiteral("08")});
+        test::addCondominium(db(), QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3"));
         const std::int64_t blocoA = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Bloco A"));
         const std::int64_t blocoB = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Bloco B"));
         const std::int64_t brisa = test::addZone(db(), QStringLiteral("C002"), QStringLiteral("Geral"));
@@ -48,10 +50,7 @@ protected:
     }
     std::int64_t budget(const char* code, const char* periodo)
     {
-        return test::RowBuilder(QStringLiteral("TOrcamento"))
-            .set(QStringLiteral("CodCondominio"), QString::fromLatin1(code))
-            .set(QStringLiteral("Periodo"), QString::fromLatin1(periodo))
-            .insert(db(), QStringLiteral("CodOrcamento"));
+        return test::addBudget(db(), QString::fromLatin1(code), {.periodo = QString::fromLatin1(periodo)});
     }
     void line(std::int64_t orcamento, std::int64_t zona, std::int64_t rubrica, std::int64_t cents)
     {

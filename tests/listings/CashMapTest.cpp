@@ -25,11 +25,14 @@ protected:
         db().exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome) VALUES ('3', 'Carla'), ('07', 'Gestora'), "
                                  "('08', 'Outro'), ('09', 'Sem')"));
         for (const char* c : {"C001", "C002"})
-            test::insertCondominium(db(), test::condominiumRow(QString::fromLatin1(c), QStringLiteral("Cond %1").arg(QLatin1String(c)))
-                                              .set(QStringLiteral("CodGestor"), QStringLiteral("07")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C003"), QStringLiteral("Cond C003"))
-                                          .set(QStringLiteral("CodGestor"), QStringLiteral("08")));
-        ana_ = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
+            test::addCondominium(db(),
+                                 {.codigo = QString::fromLatin1(c),
+                                  .nome = QStringLiteral("Cond %1").arg(QLatin1String(c)),
+                                  .codGestor = QStringLiteral("07")});
+        test::addCondominium(
+            db(),
+            {.codigo = QStringLiteral("C003"), .nome = QStringLiteral("Cond C003"), .codGestor = QStringLiteral("08")});
+        ana_ = test::addPayer(db(), QStringLiteral("Ana"));
         obras_ = test::RowBuilder(QStringLiteral("TFornecedor"))
                      .set(QStringLiteral("Nome"), QStringLiteral("Obras Lda"))
                      .insert(db(), QStringLiteral("CodFornecedor"));
@@ -47,10 +50,23 @@ protected:
     void receipt(const char* condominio, const char* code, std::int64_t cents, const char* por = "1",
                  const char* table = "TRecibo", QDate data = QDate(2025, 5, 10))
     {
-        const bool recibo = QLatin1String(table) == QLatin1String("TRecibo");
+        const int numero = ++numero_;
+        const test::Given tipo = code ? test::Given(QString::fromLatin1(code)) : test::Given();
+        if (QLatin1String(table) == QLatin1String("TRecibo")) {
+            test::addReceipt(db(), QString::fromLatin1(condominio),
+                             {.data = data,
+                              .numero = numero,
+                              .pagador = ana_,
+                              .valor = Money::fromCents(cents),
+                              .tipoDoc = tipo,
+                              .nDocumento = QStringLiteral("123"),
+                              .banco = QStringLiteral("BPI"),
+                              .criadoPor = QString::fromLatin1(por)});
+            return;
+        }
         test::RowBuilder row{QString::fromLatin1(table)};
         row.set(QStringLiteral("CodCondominio"), QString::fromLatin1(condominio))
-            .set(recibo ? QStringLiteral("NRecibo") : QStringLiteral("NCredito"), ++numero_)
+            .set(QStringLiteral("NCredito"), numero)
             .set(QStringLiteral("CodPagador"), ana_)
             .set(QStringLiteral("Valor"), Money::fromCents(cents))
             .set(QStringLiteral("Banco"), QStringLiteral("BPI"))
@@ -58,8 +74,8 @@ protected:
             .set(QStringLiteral("CriadoPor"), QString::fromLatin1(por));
         if (data.isValid())
             row.set(QStringLiteral("Data"), data);
-        if (code)
-            row.set(QStringLiteral("TipoDoc"), QString::fromLatin1(code));
+        if (tipo)
+            row.set(QStringLiteral("TipoDoc"), *tipo);
         row.insert(db());
     }
     // An expense (or, with `receita`, a revenue) paid on `pago` (invalid: open).
@@ -326,10 +342,21 @@ TEST_P(CashMapTest, EntriesLessExitsAreTheBankMovementsOfTheDocuments)
 TEST_P(CashMapTest, TotalsAddEachDocumentRoundedToCentsAndTheDetailRunsByCondominiumAndNumber)
 {
     auto numbered = [this](const char* condominio, int numero, Money valor, const char* table = "TRecibo") {
-        const bool recibo = QLatin1String(table) == QLatin1String("TRecibo");
+        if (QLatin1String(table) == QLatin1String("TRecibo")) {
+            test::addReceipt(db(), QString::fromLatin1(condominio),
+                             {.data = QDate(2025, 5, 10),
+                              .numero = numero,
+                              .pagador = ana_,
+                              .valor = valor,
+                              .tipoDoc = QStringLiteral("C"),
+                              .nDocumento = QStringLiteral("123"),
+                              .banco = QStringLiteral("BPI"),
+                              .criadoPor = QStringLiteral("1")});
+            return;
+        }
         test::RowBuilder(QString::fromLatin1(table))
             .set(QStringLiteral("CodCondominio"), QString::fromLatin1(condominio))
-            .set(recibo ? QStringLiteral("NRecibo") : QStringLiteral("NCredito"), numero)
+            .set(QStringLiteral("NCredito"), numero)
             .set(QStringLiteral("CodPagador"), ana_)
             .set(QStringLiteral("Valor"), valor)
             .set(QStringLiteral("Data"), QDate(2025, 5, 10))

@@ -27,12 +27,14 @@ protected:
     void seed() override
     {
         db().exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome) VALUES ('07', 'Gestora')"));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Aurora"))
-                                          .set(QStringLiteral("CodGestor"), QStringLiteral("07")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Brisa"))
-                                          .set(QStringLiteral("CodGestor"), QStringLiteral("07")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C003"), QStringLiteral("Cedro")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3")));
+        test::addCondominium(
+            db(),
+            {.codigo = QStringLiteral("C001"), .nome = QStringLiteral("Aurora"), .codGestor = QStringLiteral("07")});
+        test::addCondominium(
+            db(),
+            {.codigo = QStringLiteral("C002"), .nome = QStringLiteral("Brisa"), .codGestor = QStringLiteral("07")});
+        test::addCondominium(db(), QStringLiteral("C003"), QStringLiteral("Cedro"));
+        test::addCondominium(db(), QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3"));
         geral_ = account(QStringLiteral("Banco Geral"), QStringLiteral("PT50000100020003000400"), 4);
         const std::int64_t bpi = account(QStringLiteral("BPI"), QStringLiteral("0001"), 1);
         outra_ = account(QStringLiteral("CGD"), QStringLiteral("0002"), 1);
@@ -40,8 +42,8 @@ protected:
         link(QStringLiteral("C001"), geral_, false);
         link(QStringLiteral("C002"), geral_, false);
         link(QStringLiteral("C003"), outra_, true);
-        ana_ = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
-        rui_ = test::payerRow(QStringLiteral("Rui")).insert(db(), QStringLiteral("CodPagador"));
+        ana_ = test::addPayer(db(), QStringLiteral("Ana"));
+        rui_ = test::addPayer(db(), QStringLiteral("Rui"));
         obras_ = test::RowBuilder(QStringLiteral("TFornecedor"))
                      .set(QStringLiteral("Nome"), QStringLiteral("Obras Lda"))
                      .insert(db(), QStringLiteral("CodFornecedor"));
@@ -64,10 +66,21 @@ protected:
     void document(const char* table, const char* condominio, std::int64_t payer, QDate data, std::int64_t cents,
                   const char* cheque, const char* tipo = "C")
     {
-        const bool recibo = QLatin1String(table) == QLatin1String("TRecibo");
+        const int numero = ++numero_;
+        if (QLatin1String(table) == QLatin1String("TRecibo")) {
+            test::addReceipt(db(), QString::fromLatin1(condominio),
+                             {.data = data,
+                              .numero = numero,
+                              .pagador = payer,
+                              .valor = Money::fromCents(cents),
+                              .tipoDoc = QString::fromLatin1(tipo),
+                              .nDocumento = QString::fromLatin1(cheque),
+                              .banco = QStringLiteral("Millennium")});
+            return;
+        }
         test::RowBuilder row{QString::fromLatin1(table)};
         row.set(QStringLiteral("CodCondominio"), QString::fromLatin1(condominio))
-            .set(recibo ? QStringLiteral("NRecibo") : QStringLiteral("NCredito"), ++numero_)
+            .set(QStringLiteral("NCredito"), numero)
             .set(QStringLiteral("Data"), data)
             .set(QStringLiteral("Valor"), Money::fromCents(cents))
             .set(QStringLiteral("TipoDoc"), QString::fromLatin1(tipo))

@@ -29,26 +29,26 @@ protected:
     void seed() override
     {
         db().exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome) VALUES ('07', 'Gestora'), ('08', 'Outro')"));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Aurora"))
-                                          .set(QStringLiteral("CodGestor"), QStringLiteral("07")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Brisa"))
-                                          .set(QStringLiteral("CodGestor"), QStringLiteral("08")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3")));
-        test::zoneRow(QStringLiteral("C001"), QStringLiteral("Única"))
-            .set(QStringLiteral("SaldoInicial"), Money::fromCents(20000))
-            .set(QStringLiteral("SaldoInicialFR"), Money::fromCents(5000))
-            .insert(db(), QStringLiteral("CodZona"));
-        const std::int64_t ana = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
+        test::addCondominium(
+            db(),
+            {.codigo = QStringLiteral("C001"), .nome = QStringLiteral("Aurora"), .codGestor = QStringLiteral("07")});
+        test::addCondominium(
+            db(),
+            {.codigo = QStringLiteral("C002"), .nome = QStringLiteral("Brisa"), .codGestor = QStringLiteral("08")});
+        test::addCondominium(db(), QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3"));
+        test::addZone(db(), QStringLiteral("C001"),
+                      {.nome = QStringLiteral("Única"),
+                       .saldoInicial = Money::fromCents(20000),
+                       .saldoInicialFR = Money::fromCents(5000)});
+        const std::int64_t ana = test::addPayer(db(), QStringLiteral("Ana"));
         auto notice = [&](const char* tipo, std::int64_t valor, std::int64_t debito) {
-            return test::RowBuilder(QStringLiteral("TAviso"))
-                .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                .set(QStringLiteral("CodFraccao"), QStringLiteral("   A"))
-                .set(QStringLiteral("CodPagador"), ana)
-                .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
-                .set(QStringLiteral("DtEmissao"), QDate(2025, 3, 1))
-                .set(QStringLiteral("Valor"), Money::fromCents(valor))
-                .set(QStringLiteral("Debito"), Money::fromCents(debito))
-                .insert(db(), QStringLiteral("CodAviso"));
+            return test::addNotice(db(), QStringLiteral("C001"),
+                                   {.dtEmissao = QDate(2025, 3, 1),
+                                    .fraccao = QStringLiteral("   A"),
+                                    .pagador = ana,
+                                    .valor = Money::fromCents(valor),
+                                    .debito = Money::fromCents(debito),
+                                    .tipoProc = QString::fromLatin1(tipo)});
         };
         const std::int64_t quota = notice("O", 70000, 26000);
         const std::int64_t fundo = notice("F", 10000, 4000);
@@ -59,12 +59,9 @@ protected:
                                          .set(QStringLiteral("Valor"), Money::fromCents(4000))
                                          .set(QStringLiteral("Credito"), Money::fromCents(3000))
                                          .insert(db(), QStringLiteral("CodCredito"));
-        const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
-                                        .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                        .set(QStringLiteral("CodPagador"), ana)
-                                        .set(QStringLiteral("Data"), QDate(2025, 3, 10))
-                                        .set(QStringLiteral("Valor"), Money::fromCents(49000))
-                                        .insert(db(), QStringLiteral("CodRecibo"));
+        const std::int64_t recibo =
+            test::addReceipt(db(), QStringLiteral("C001"),
+                             {.data = QDate(2025, 3, 10), .pagador = ana, .valor = Money::fromCents(49000)});
         for (const auto& [tipo, doc, cents] : {std::tuple{"A", quota, 44000}, std::tuple{"A", fundo, 6000},
                                                std::tuple{"C", credito, 1000}})
             test::RowBuilder(QStringLiteral("TLinhasRecibo"))
@@ -338,12 +335,9 @@ TEST_P(CondominiumsAccountFirmTest, WhileReceiptsAreSavedAndExpensesPaidEachList
             } else {
                 const db::Row a = *w.queryOne(
                     QStringLiteral("SELECT CodCondominio, CodPagador, Debito FROM TAviso WHERE CodAviso = ?"), {action});
-                const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
-                                                .set(QStringLiteral("CodCondominio"), a.text(u"CodCondominio"))
-                                                .set(QStringLiteral("CodPagador"), a.integer(u"CodPagador"))
-                                                .set(QStringLiteral("Data"), paidOn)
-                                                .set(QStringLiteral("Valor"), a.money(u"Debito"))
-                                                .insert(w, QStringLiteral("CodRecibo"));
+                const std::int64_t recibo = test::addReceipt(
+                    w, a.text(u"CodCondominio"),
+                    {.data = paidOn, .pagador = a.integer(u"CodPagador"), .valor = a.money(u"Debito")});
                 test::RowBuilder(QStringLiteral("TLinhasRecibo"))
                     .set(QStringLiteral("CodRecibo"), recibo)
                     .set(QStringLiteral("CodDoc"), action)

@@ -42,25 +42,26 @@ protected:
     void seed() override
     {
         db().exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome) VALUES ('07', 'Gestora'), ('08', 'Outra')"));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Sol"))
-                                          .set(QStringLiteral("CodGestor"), QStringLiteral("07")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Fechado"), QStringLiteral("3"))
-                                          .set(QStringLiteral("CodGestor"), QStringLiteral("08")));
-        ana_ = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
-        test::fractionRow(QStringLiteral("C001"), QStringLiteral("   A")).insert(db());
+        test::addCondominium(
+            db(), {.codigo = QStringLiteral("C001"), .nome = QStringLiteral("Sol"), .codGestor = QStringLiteral("07")});
+        test::addCondominium(db(),
+                             {.codigo = QStringLiteral("C009"),
+                              .nome = QStringLiteral("Fechado"),
+                              .estado = QStringLiteral("3"),
+                              .codGestor = QStringLiteral("08")});
+        ana_ = test::addPayer(db(), QStringLiteral("Ana"));
+        test::addFraction(db(), QStringLiteral("C001"), {.codigo = QStringLiteral("   A")});
     }
     std::int64_t notice(QDate vencimento, Money valor, const char* condominio = "C001")
     {
-        return test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QString::fromLatin1(condominio))
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   A"))
-            .set(QStringLiteral("CodPagador"), ana_)
-            .set(QStringLiteral("NAviso"), ++numero_)
-            .set(QStringLiteral("DtEmissao"), vencimento.addDays(-20))
-            .set(QStringLiteral("DtVencimento"), vencimento)
-            .set(QStringLiteral("Valor"), valor)
-            .set(QStringLiteral("Debito"), valor)
-            .insert(db(), QStringLiteral("CodAviso"));
+        return test::addNotice(db(), QString::fromLatin1(condominio),
+                               {.dtEmissao = vencimento.addDays(-20),
+                                .fraccao = QStringLiteral("   A"),
+                                .pagador = ana_,
+                                .numero = ++numero_,
+                                .dtVencimento = vencimento,
+                                .valor = valor,
+                                .debito = valor});
     }
     std::int64_t credit(QDate data, Money valor)
     {
@@ -76,13 +77,8 @@ protected:
     }
     void receipt(QDate data, char kind, std::int64_t doc, Money valor)
     {
-        const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
-                                        .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                        .set(QStringLiteral("CodPagador"), ana_)
-                                        .set(QStringLiteral("NRecibo"), ++numero_)
-                                        .set(QStringLiteral("Data"), data)
-                                        .set(QStringLiteral("Valor"), valor)
-                                        .insert(db(), QStringLiteral("CodRecibo"));
+        const std::int64_t recibo = test::addReceipt(
+            db(), QStringLiteral("C001"), {.data = data, .numero = ++numero_, .pagador = ana_, .valor = valor});
         test::RowBuilder(QStringLiteral("TLinhasRecibo"))
             .set(QStringLiteral("CodRecibo"), recibo)
             .set(QStringLiteral("CodDoc"), doc)
@@ -182,9 +178,9 @@ TEST_P(DebtAgeingTest, AnOlderNoticePaidInThePeriodIsListedApartEvenSettledWhenA
 
 TEST_P(DebtAgeingTest, EachActiveCondominiumChosenKeepsItsOwnDocumentsAndPayments)
 {
-    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Mar"))
-                                      .set(QStringLiteral("CodGestor"), QStringLiteral("08")));
-    test::fractionRow(QStringLiteral("C002"), QStringLiteral("   A")).insert(db());
+    test::addCondominium(
+        db(), {.codigo = QStringLiteral("C002"), .nome = QStringLiteral("Mar"), .codGestor = QStringLiteral("08")});
+    test::addFraction(db(), QStringLiteral("C002"), {.codigo = QStringLiteral("   A")});
     const std::int64_t first = notice(QDate(2025, 5, 31), FILE_LOCAL::eur(10000));
     const std::int64_t second = notice(QDate(2025, 5, 31), FILE_LOCAL::eur(6000), "C002");
     notice(QDate(2025, 5, 31), FILE_LOCAL::eur(7000), "C009");

@@ -40,15 +40,13 @@ protected:
     }
     void notice(std::int64_t payer, int numero, QDate vencimento, std::int64_t cents)
     {
-        test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("A"))
-            .set(QStringLiteral("CodPagador"), payer)
-            .set(QStringLiteral("NAviso"), numero)
-            .set(QStringLiteral("DtVencimento"), vencimento)
-            .set(QStringLiteral("Valor"), Money::fromCents(cents == 0 ? 1000 : cents))
-            .set(QStringLiteral("Debito"), Money::fromCents(cents))
-            .insert(db());
+        test::addNotice(db(), QStringLiteral("C001"),
+                        {.fraccao = QStringLiteral("A"),
+                         .pagador = payer,
+                         .numero = numero,
+                         .dtVencimento = vencimento,
+                         .valor = Money::fromCents(cents == 0 ? 1000 : cents),
+                         .debito = Money::fromCents(cents)});
     }
     ListingOutcome run(const char* banco, const char* ate)
     {

@@ -26,13 +26,12 @@ class FractionAccountAtDateTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Aurora")));
-        const std::int64_t zona = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Única")).insert(db(), QStringLiteral("CodZona"));
-        const std::int64_t ana = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Aurora"));
+        const std::int64_t zona = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Única"));
+        const std::int64_t ana = test::addPayer(db(), QStringLiteral("Ana"));
         for (const char* f : {"   1", "   2"})
-            test::fractionRow(QStringLiteral("C001"), QString::fromLatin1(f), zona)
-                .set(QStringLiteral("CodProprietario"), ana)
-                .insert(db());
+            test::addFraction(db(), QStringLiteral("C001"),
+                              {.codigo = QString::fromLatin1(f), .zona = zona, .proprietario = ana});
         const std::int64_t quota = test::RowBuilder(QStringLiteral("TProcessamento"))
                                        .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
                                        .set(QStringLiteral("Descricao"), QStringLiteral("Quota"))
@@ -55,18 +54,16 @@ protected:
             {7, "   2", {2025, 5, 8}, 3300, 3300, quota, ""},
         };
         for (const Notice& n : notices)
-            avisos_[n.numero] = test::RowBuilder(QStringLiteral("TAviso"))
-                                    .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                    .set(QStringLiteral("NAviso"), n.numero)
-                                    .set(QStringLiteral("CodFraccao"), QString::fromLatin1(n.fraccao))
-                                    .set(QStringLiteral("CodZona"), zona)
-                                    .set(QStringLiteral("CodPagador"), ana)
-                                    .set(QStringLiteral("CodProc"), n.proc)
-                                    .set(QStringLiteral("Descricao"), QString::fromUtf8(n.descricao))
-                                    .set(QStringLiteral("DtEmissao"), n.emissao)
-                                    .set(QStringLiteral("Valor"), Money::fromCents(n.valor))
-                                    .set(QStringLiteral("Debito"), Money::fromCents(n.debito))
-                                    .insert(db(), QStringLiteral("CodAviso"));
+            avisos_[n.numero] = test::addNotice(db(), QStringLiteral("C001"),
+                                                {.dtEmissao = n.emissao,
+                                                 .fraccao = QString::fromLatin1(n.fraccao),
+                                                 .pagador = ana,
+                                                 .numero = n.numero,
+                                                 .valor = Money::fromCents(n.valor),
+                                                 .debito = Money::fromCents(n.debito),
+                                                 .descricao = QString::fromUtf8(n.descricao),
+                                                 .codProc = n.proc,
+                                                 .zona = zona});
         auto credit = [&](int numero, QDate data, std::int64_t cents, std::int64_t left) {
             creditos_[numero] = test::RowBuilder(QStringLiteral("TCredito"))
                                     .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
@@ -97,10 +94,7 @@ protected:
     };
     void receipt(QDate data, std::initializer_list<Line> lines)
     {
-        const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
-                                        .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                        .set(QStringLiteral("Data"), data)
-                                        .insert(db(), QStringLiteral("CodRecibo"));
+        const std::int64_t recibo = test::addReceipt(db(), QStringLiteral("C001"), {.data = data});
         for (const Line& l : lines) {
             if (l.cents == 0)
                 continue;

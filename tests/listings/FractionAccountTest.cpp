@@ -30,28 +30,26 @@ class FractionAccountTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Sol")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Fechado"), QStringLiteral("3")));
-        ana_ = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
-        rui_ = test::payerRow(QStringLiteral("Rui")).insert(db(), QStringLiteral("CodPagador"));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Sol"));
+        test::addCondominium(db(), QStringLiteral("C009"), QStringLiteral("Fechado"), QStringLiteral("3"));
+        ana_ = test::addPayer(db(), QStringLiteral("Ana"));
+        rui_ = test::addPayer(db(), QStringLiteral("Rui"));
         for (const QString& f : {f1, f2, f3, f4})
-            test::fractionRow(QStringLiteral("C001"), f).set(QStringLiteral("Nome"), QStringLiteral("Fr") + f.trimmed()).insert(db());
+            test::addFraction(db(), QStringLiteral("C001"), {.codigo = f, .nome = QStringLiteral("Fr") + f.trimmed()});
     }
 
     std::int64_t notice(const QString& fraccao, Money valor, QDate emissao, QDate vencimento, std::int64_t payer = 0)
     {
         const std::int64_t numero = ++numero_;
-        const std::int64_t code = test::RowBuilder(QStringLiteral("TAviso"))
-                                      .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                      .set(QStringLiteral("CodFraccao"), fraccao)
-                                      .set(QStringLiteral("CodPagador"), payer ? payer : ana_)
-                                      .set(QStringLiteral("NAviso"), numero)
-                                      .set(QStringLiteral("Descricao"), QStringLiteral("Quota %1").arg(numero))
-                                      .set(QStringLiteral("DtEmissao"), emissao)
-                                      .set(QStringLiteral("DtVencimento"), vencimento)
-                                      .set(QStringLiteral("Valor"), valor)
-                                      .set(QStringLiteral("Debito"), valor)
-                                      .insert(db(), QStringLiteral("CodAviso"));
+        const std::int64_t code = test::addNotice(db(), QStringLiteral("C001"),
+                                                  {.dtEmissao = emissao,
+                                                   .fraccao = fraccao,
+                                                   .pagador = payer ? payer : ana_,
+                                                   .numero = numero,
+                                                   .dtVencimento = vencimento,
+                                                   .valor = valor,
+                                                   .debito = valor,
+                                                   .descricao = QStringLiteral("Quota %1").arg(numero)});
         valores_[code] = valor;
         return code;
     }
@@ -76,12 +74,8 @@ protected:
         Money total;
         for (const auto& [kind, doc, value] : lines)
             total += kind == 'A' ? value : -value;
-        const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
-                                        .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                        .set(QStringLiteral("NRecibo"), ++numero_)
-                                        .set(QStringLiteral("Data"), data)
-                                        .set(QStringLiteral("Valor"), total)
-                                        .insert(db(), QStringLiteral("CodRecibo"));
+        const std::int64_t recibo =
+            test::addReceipt(db(), QStringLiteral("C001"), {.data = data, .numero = ++numero_, .valor = total});
         for (const auto& [kind, doc, value] : lines) {
             test::RowBuilder(QStringLiteral("TLinhasRecibo"))
                 .set(QStringLiteral("CodRecibo"), recibo)

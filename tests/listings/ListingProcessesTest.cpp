@@ -56,31 +56,26 @@ QByteArray digest(const QString& path)
 void makeCondominium(db::Database& db, int fractions, int perFraction)
 {
     db::Transaction tx(db);
-    test::insertCondominium(db, test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Sol")));
-    const std::int64_t payer = test::payerRow(QStringLiteral("Ana")).insert(db, QStringLiteral("CodPagador"));
+    test::addCondominium(db, QStringLiteral("C001"), QStringLiteral("Sol"));
+    const std::int64_t payer = test::addPayer(db, QStringLiteral("Ana"));
     for (int f = 1; f <= fractions; ++f) {
         const QString code = QString::number(f).rightJustified(4, QLatin1Char(' '));
-        test::fractionRow(QStringLiteral("C001"), code).insert(db);
+        test::addFraction(db, QStringLiteral("C001"), {.codigo = code});
         for (int n = 0; n < perFraction; ++n) {
             const QDate day = QDate(2020, 1, 1).addMonths(n);
             const Money value = Money::fromCents(1000 + 37 * n);
             const bool paid = n % 2 == 0;
-            const std::int64_t aviso = test::RowBuilder(QStringLiteral("TAviso"))
-                                           .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                           .set(QStringLiteral("CodFraccao"), code)
-                                           .set(QStringLiteral("CodPagador"), payer)
-                                           .set(QStringLiteral("DtEmissao"), day)
-                                           .set(QStringLiteral("DtVencimento"), day.addDays(20))
-                                           .set(QStringLiteral("Valor"), value)
-                                           .set(QStringLiteral("Debito"), paid ? Money() : value)
-                                           .insert(db, QStringLiteral("CodAviso"));
+            const std::int64_t aviso = test::addNotice(db, QStringLiteral("C001"),
+                                                       {.dtEmissao = day,
+                                                        .fraccao = code,
+                                                        .pagador = payer,
+                                                        .dtVencimento = day.addDays(20),
+                                                        .valor = value,
+                                                        .debito = paid ? Money() : value});
             if (!paid)
                 continue;
-            const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
-                                            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                            .set(QStringLiteral("Data"), day.addDays(10))
-                                            .set(QStringLiteral("Valor"), value)
-                                            .insert(db, QStringLiteral("CodRecibo"));
+            const std::int64_t recibo =
+                test::addReceipt(db, QStringLiteral("C001"), {.data = day.addDays(10), .valor = value});
             test::RowBuilder(QStringLiteral("TLinhasRecibo"))
                 .set(QStringLiteral("CodRecibo"), recibo)
                 .set(QStringLiteral("CodDoc"), aviso)
@@ -184,11 +179,8 @@ TEST_P(ListingConcurrency, WhileReceiptsAreSavedEachReportsRowsAddUpToItsTotals)
                 break;
             db::Transaction tx(w);
             const Money value = w.scalar(QStringLiteral("SELECT Debito FROM TAviso WHERE CodAviso = ?"), {aviso}).toMoney();
-            const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
-                                            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                            .set(QStringLiteral("Data"), QDate(2024, 1, 1))
-                                            .set(QStringLiteral("Valor"), value)
-                                            .insert(w, QStringLiteral("CodRecibo"));
+            const std::int64_t recibo =
+                test::addReceipt(w, QStringLiteral("C001"), {.data = QDate(2024, 1, 1), .valor = value});
             test::RowBuilder(QStringLiteral("TLinhasRecibo"))
                 .set(QStringLiteral("CodRecibo"), recibo)
                 .set(QStringLiteral("CodDoc"), aviso)

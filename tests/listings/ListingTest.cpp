@@ -15,7 +15,7 @@ namespace {
 
 class ListingTest : public test::EngineTest {
 protected:
-    void seed() override { test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Sol"))); }
+    void seed() override { test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Sol")); }
 
     std::int64_t receipts(db::Database& on)
     {
@@ -24,10 +24,7 @@ protected:
     static void receipt(db::Database& on)
     {
         db::Transaction t(on);
-        test::RowBuilder(QStringLiteral("TRecibo"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("Valor"), Money::fromCents(500))
-            .insert(on);
+        test::addReceipt(on, QStringLiteral("C001"), {.valor = Money::fromCents(500)});
         t.commit();
     }
 };
@@ -105,10 +102,7 @@ TEST_P(ListingTest, AFailureInsideEndsTheReadAndGoesThrough)
 TEST_P(ListingTest, TheReportIsLaidOutFromItsTypedRowsAndRefusalsBecomeMessages)
 {
     receipt(db());
-    test::RowBuilder(QStringLiteral("TRecibo"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-        .set(QStringLiteral("Valor"), Money::fromRaw(5000))   // 0,50: never ",50"
-        .insert(db());
+    test::addReceipt(db(), QStringLiteral("C001"), {.valor = Money::fromRaw(5000)}); // 0,50: never ",50"
     const ListingOutcome outcome = readListing(db(), {}, [](db::Database& d, const ListingContext&) -> ListingOutcome {
         return receiptsReport(d);
     });

@@ -23,21 +23,23 @@ protected:
         db().exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome) VALUES ('07', 'Gestora'), ('08', 'Rui')"));
         for (const auto& [code, nome, estado] : {std::tuple{"C001", "Aurora", "2"}, std::tuple{"C002", "Brisa", "2"},
                                                  std::tuple{"C009", "Velho", "3"}})
-            test::insertCondominium(db(), test::condominiumRow(QString::fromLatin1(code), QString::fromLatin1(nome),
-                                                               QString::fromLatin1(estado))
-                                              .set(QStringLiteral("CodGestor"), QStringLiteral("07")));
+            test::addCondominium(db(),
+                                 {.codigo = QString::fromLatin1(code),
+                                  .nome = QString::fromLatin1(nome),
+                                  .estado = QString::fromLatin1(estado),
+                                  .codGestor = QStringLiteral("07")});
         const std::int64_t tribunal =
             test::RowBuilder(QStringLiteral("TEstadoContenc")).set(QStringLiteral("Nome"), QStringLiteral("Tribunal")).insert(db(), QStringLiteral("CodEstadoContenc"));
         const std::int64_t advogado =
             test::RowBuilder(QStringLiteral("TEstadoContenc")).set(QStringLiteral("Nome"), QStringLiteral("Advogado")).insert(db(), QStringLiteral("CodEstadoContenc"));
         const std::int64_t ana = test::addPayer(db(), QStringLiteral("Ana Sá"));
         auto fraction = [&](const char* code, const char* fraccao, QDate inicio, std::int64_t estado) {
-            test::RowBuilder row = test::fractionRow(QString::fromLatin1(code), QString::fromLatin1(fraccao));
-            row.set(QStringLiteral("Nome"), QStringLiteral("Fracção ") + QString::fromLatin1(fraccao))
-                .set(QStringLiteral("CodProprietario"), ana)
-                .set(QStringLiteral("DtInicioContenc"), inicio)
-                .set(QStringLiteral("CodEstadoContenc"), estado != 0 ? db::Value(estado) : db::Value());
-            row.insert(db());
+            test::addFraction(db(), QString::fromLatin1(code),
+                              {.codigo = QString::fromLatin1(fraccao),
+                               .nome = QStringLiteral("Fracção ") + QString::fromLatin1(fraccao),
+                               .proprietario = ana,
+                               .dtInicioContenc = inicio,
+                               .codEstadoContenc = estado != 0 ? db::Value(estado) : db::Value()});
         };
         fraction("C001", "A", QDate(2025, 1, 10), tribunal);
         fraction("C001", "B", QDate(2025, 7, 15), advogado);

@@ -26,16 +26,16 @@ protected:
     void seed() override
     {
         db().exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome) VALUES ('07', 'Gestora')"));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Sol"))
-                                          .set(QStringLiteral("CodGestor"), QStringLiteral("07")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Fechado"), QStringLiteral("3")));
+        test::addCondominium(
+            db(), {.codigo = QStringLiteral("C001"), .nome = QStringLiteral("Sol"), .codGestor = QStringLiteral("07")});
+        test::addCondominium(db(), QStringLiteral("C009"), QStringLiteral("Fechado"), QStringLiteral("3"));
         const std::int64_t proxy = test::RowBuilder(QStringLiteral("TProcurador"))
                                        .set(QStringLiteral("Nome"), QStringLiteral("Eva Procuradora"))
                                        .set(QStringLiteral("Morada"), QStringLiteral("Rua do Ouro 1"))
                                        .insert(db(), QStringLiteral("CodProcurador"));
-        ana_ = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
-        bruno_ = test::payerRow(QStringLiteral("Bruno")).insert(db(), QStringLiteral("CodPagador"));
-        carla_ = test::payerRow(QStringLiteral("Carla")).insert(db(), QStringLiteral("CodPagador"));
+        ana_ = test::addPayer(db(), QStringLiteral("Ana"));
+        bruno_ = test::addPayer(db(), QStringLiteral("Bruno"));
+        carla_ = test::addPayer(db(), QStringLiteral("Carla"));
         duarte_ = test::payerRow(QStringLiteral("Duarte"))
                       .set(QStringLiteral("CodProcurador"), proxy)
                       .insert(db(), QStringLiteral("CodPagador"));
@@ -50,18 +50,16 @@ protected:
                 QDate vencimento = QDate(2025, 4, 20), const QString& descricao = QStringLiteral("Quota"),
                 std::int64_t proc = 0)
     {
-        test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QString::fromLatin1(condominio))
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   A"))
-            .set(QStringLiteral("CodPagador"), payer)
-            .set(QStringLiteral("CodProc"), proc)
-            .set(QStringLiteral("NAviso"), ++numero_)
-            .set(QStringLiteral("Descricao"), descricao)
-            .set(QStringLiteral("DtEmissao"), emissao)
-            .set(QStringLiteral("DtVencimento"), vencimento)
-            .set(QStringLiteral("Valor"), debito)
-            .set(QStringLiteral("Debito"), debito)
-            .insert(db());
+        test::addNotice(db(), QString::fromLatin1(condominio),
+                        {.dtEmissao = emissao,
+                         .fraccao = QStringLiteral("   A"),
+                         .pagador = payer,
+                         .numero = ++numero_,
+                         .dtVencimento = vencimento,
+                         .valor = debito,
+                         .debito = debito,
+                         .descricao = descricao,
+                         .codProc = proc});
     }
     void credit(std::int64_t payer, Money saldo, QDate data = QDate(2025, 4, 1))
     {

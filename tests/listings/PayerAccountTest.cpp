@@ -29,28 +29,26 @@ class PayerAccountTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Sol")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Mar")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Fechado"), QStringLiteral("3")));
-        rui_ = test::payerRow(QStringLiteral("Rui Lopes")).insert(db(), QStringLiteral("CodPagador"));
-        outroRui_ = test::payerRow(QStringLiteral("Rui Lopes")).insert(db(), QStringLiteral("CodPagador"));
-        ninguem_ = test::payerRow(QStringLiteral("Zé")).insert(db(), QStringLiteral("CodPagador"));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Sol"));
+        test::addCondominium(db(), QStringLiteral("C002"), QStringLiteral("Mar"));
+        test::addCondominium(db(), QStringLiteral("C009"), QStringLiteral("Fechado"), QStringLiteral("3"));
+        rui_ = test::addPayer(db(), QStringLiteral("Rui Lopes"));
+        outroRui_ = test::addPayer(db(), QStringLiteral("Rui Lopes"));
+        ninguem_ = test::addPayer(db(), QStringLiteral("Zé"));
         for (const char* c : {"C001", "C002", "C009"})
-            test::fractionRow(QString::fromLatin1(c), QStringLiteral("   A")).insert(db());
+            test::addFraction(db(), QString::fromLatin1(c), {.codigo = QStringLiteral("   A")});
     }
 
     std::int64_t notice(const char* condominio, Money valor, QDate emissao, QDate vencimento, std::int64_t payer = 0)
     {
-        return test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QString::fromLatin1(condominio))
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   A"))
-            .set(QStringLiteral("CodPagador"), payer ? payer : rui_)
-            .set(QStringLiteral("NAviso"), ++numero_)
-            .set(QStringLiteral("DtEmissao"), emissao)
-            .set(QStringLiteral("DtVencimento"), vencimento)
-            .set(QStringLiteral("Valor"), valor)
-            .set(QStringLiteral("Debito"), valor)
-            .insert(db(), QStringLiteral("CodAviso"));
+        return test::addNotice(db(), QString::fromLatin1(condominio),
+                               {.dtEmissao = emissao,
+                                .fraccao = QStringLiteral("   A"),
+                                .pagador = payer ? payer : rui_,
+                                .numero = ++numero_,
+                                .dtVencimento = vencimento,
+                                .valor = valor,
+                                .debito = valor});
     }
     std::int64_t credit(const char* condominio, Money valor, QDate data, std::int64_t payer = 0)
     {
@@ -71,13 +69,9 @@ protected:
         Money total;
         for (const auto& [kind, doc, value] : lines)
             total += kind == 'A' ? value : -value;
-        const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
-                                        .set(QStringLiteral("CodCondominio"), QString::fromLatin1(condominio))
-                                        .set(QStringLiteral("CodPagador"), payer ? payer : rui_)
-                                        .set(QStringLiteral("NRecibo"), ++numero_)
-                                        .set(QStringLiteral("Data"), data)
-                                        .set(QStringLiteral("Valor"), total)
-                                        .insert(db(), QStringLiteral("CodRecibo"));
+        const std::int64_t recibo =
+            test::addReceipt(db(), QString::fromLatin1(condominio),
+                             {.data = data, .numero = ++numero_, .pagador = payer ? payer : rui_, .valor = total});
         for (const auto& [kind, doc, value] : lines) {
             test::RowBuilder(QStringLiteral("TLinhasRecibo"))
                 .set(QStringLiteral("CodRecibo"), recibo)

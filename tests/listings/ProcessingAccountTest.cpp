@@ -26,11 +26,11 @@ class ProcessingAccountTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Sol")));
-        ana_ = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
-        rui_ = test::payerRow(QStringLiteral("Rui")).insert(db(), QStringLiteral("CodPagador"));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Sol"));
+        ana_ = test::addPayer(db(), QStringLiteral("Ana"));
+        rui_ = test::addPayer(db(), QStringLiteral("Rui"));
         for (const char* f : {"   A", "   B"})
-            test::fractionRow(QStringLiteral("C001"), QString::fromLatin1(f)).insert(db());
+            test::addFraction(db(), QStringLiteral("C001"), {.codigo = QString::fromLatin1(f)});
         janeiro_ = processing("Janeiro", FILE_LOCAL::eur(10000));
         fevereiro_ = processing("Fevereiro", FILE_LOCAL::eur(5000));
         marco_ = processing("Março", FILE_LOCAL::eur(3000));
@@ -53,26 +53,20 @@ protected:
     }
     std::int64_t notice(std::int64_t proc, const char* fraccao, std::int64_t payer, Money valor)
     {
-        return test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("CodFraccao"), QString::fromLatin1(fraccao))
-            .set(QStringLiteral("CodPagador"), payer)
-            .set(QStringLiteral("CodProc"), proc)
-            .set(QStringLiteral("NAviso"), ++numero_)
-            .set(QStringLiteral("DtEmissao"), QDate(2025, 1, 1))
-            .set(QStringLiteral("DtVencimento"), QDate(2025, 1, 20))
-            .set(QStringLiteral("Valor"), valor)
-            .set(QStringLiteral("Debito"), valor)
-            .insert(db(), QStringLiteral("CodAviso"));
+        return test::addNotice(db(), QStringLiteral("C001"),
+                               {.dtEmissao = QDate(2025, 1, 1),
+                                .fraccao = QString::fromLatin1(fraccao),
+                                .pagador = payer,
+                                .numero = ++numero_,
+                                .dtVencimento = QDate(2025, 1, 20),
+                                .valor = valor,
+                                .debito = valor,
+                                .codProc = proc});
     }
     void receipt(QDate data, std::int64_t aviso, Money valor)
     {
-        const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
-                                        .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                        .set(QStringLiteral("NRecibo"), ++numero_)
-                                        .set(QStringLiteral("Data"), data)
-                                        .set(QStringLiteral("Valor"), valor)
-                                        .insert(db(), QStringLiteral("CodRecibo"));
+        const std::int64_t recibo =
+            test::addReceipt(db(), QStringLiteral("C001"), {.data = data, .numero = ++numero_, .valor = valor});
         test::RowBuilder(QStringLiteral("TLinhasRecibo"))
             .set(QStringLiteral("CodRecibo"), recibo)
             .set(QStringLiteral("CodDoc"), aviso)

@@ -14,13 +14,13 @@ class SelectionGridsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Sol")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Mar")));
-        const std::int64_t norte = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Norte")).insert(db(), QStringLiteral("CodZona"));
-        const std::int64_t anexo = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Anexo")).insert(db(), QStringLiteral("CodZona"));
-        const std::int64_t zelia = test::payerRow(QStringLiteral("Zélia")).insert(db(), QStringLiteral("CodPagador"));
-        const std::int64_t abel = test::payerRow(QStringLiteral("Abel")).insert(db(), QStringLiteral("CodPagador"));
-        const std::int64_t joao = test::payerRow(QStringLiteral("João")).insert(db(), QStringLiteral("CodPagador"));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Sol"));
+        test::addCondominium(db(), QStringLiteral("C002"), QStringLiteral("Mar"));
+        const std::int64_t norte = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Norte"));
+        const std::int64_t anexo = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Anexo"));
+        const std::int64_t zelia = test::addPayer(db(), QStringLiteral("Zélia"));
+        const std::int64_t abel = test::addPayer(db(), QStringLiteral("Abel"));
+        const std::int64_t joao = test::addPayer(db(), QStringLiteral("João"));
         struct F {
             const char* code;
             std::int64_t zone;
@@ -36,12 +36,13 @@ protected:
             {"   C", 0, "Loja", 0, 0},
         };
         for (const F& f : fractions)
-            test::fractionRow(QStringLiteral("C001"), QString::fromLatin1(f.code), f.zone)
-                .set(QStringLiteral("Nome"), QString::fromLatin1(f.name))
-                .set(QStringLiteral("CodProprietario"), f.owner)
-                .set(QStringLiteral("CodInquilino"), f.tenant)
-                .insert(db());
-        test::fractionRow(QStringLiteral("C002"), QStringLiteral("   A")).insert(db());
+            test::addFraction(db(), QStringLiteral("C001"),
+                              {.codigo = QString::fromLatin1(f.code),
+                               .zona = f.zone,
+                               .nome = QString::fromLatin1(f.name),
+                               .proprietario = f.owner,
+                               .inquilino = f.tenant});
+        test::addFraction(db(), QStringLiteral("C002"), {.codigo = QStringLiteral("   A")});
     }
 
     std::int64_t processing(const char* code, const char* exercicio, const char* descricao, QDate data, QDate venc,
@@ -58,11 +59,7 @@ protected:
     }
     void notice(std::int64_t proc, Money valor)
     {
-        test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("CodProc"), proc)
-            .set(QStringLiteral("Valor"), valor)
-            .insert(db());
+        test::addNotice(db(), QStringLiteral("C001"), {.valor = valor, .codProc = proc});
     }
 };
 

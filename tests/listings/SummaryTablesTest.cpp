@@ -24,35 +24,27 @@ class SummaryTablesTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Aurora")));
-        norte_ = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Norte")).insert(db(), QStringLiteral("CodZona"));
-        sul_ = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Sul")).insert(db(), QStringLiteral("CodZona"));
-        test::fractionRow(QStringLiteral("C001"), QStringLiteral("   A"))
-            .set(QStringLiteral("Nome"), QStringLiteral("Primeiro andar esquerdo com arrecadação e lugar de garagem"))
-            .set(QStringLiteral("CodZona"), norte_)
-            .insert(db());
-        test::fractionRow(QStringLiteral("C001"), QStringLiteral("   B"))
-            .set(QStringLiteral("Nome"), QStringLiteral("Loja"))
-            .set(QStringLiteral("CodZona"), sul_)
-            .insert(db());
-        test::RowBuilder(QStringLiteral("TOrcamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("Periodo"), QStringLiteral("2025"))
-            .set(QStringLiteral("DtInicio"), QDate(2025, 1, 1))
-            .set(QStringLiteral("DtFim"), QDate(2025, 12, 31))
-            .insert(db());
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Aurora"));
+        norte_ = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Norte"));
+        sul_ = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Sul"));
+        test::addFraction(db(), QStringLiteral("C001"),
+                          {.codigo = QStringLiteral("   A"),
+                           .zona = norte_,
+                           .nome = QStringLiteral("Primeiro andar esquerdo com arrecadação e lugar de garagem")});
+        test::addFraction(db(), QStringLiteral("C001"),
+                          {.codigo = QStringLiteral("   B"), .zona = sul_, .nome = QStringLiteral("Loja")});
+        test::addBudget(db(), QStringLiteral("C001"),
+                        {.periodo = QStringLiteral("2025"), .inicio = QDate(2025, 1, 1), .fim = QDate(2025, 12, 31)});
     }
     void notice(const char* fraccao, const char* tipo, QDate emissao, std::int64_t valor, std::int64_t debito)
     {
-        test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("CodFraccao"), QString::fromLatin1(fraccao))
-            .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
-            .set(QStringLiteral("NAviso"), ++numero_)
-            .set(QStringLiteral("DtEmissao"), emissao)
-            .set(QStringLiteral("Valor"), Money::fromCents(valor))
-            .set(QStringLiteral("Debito"), Money::fromCents(debito))
-            .insert(db());
+        test::addNotice(db(), QStringLiteral("C001"),
+                        {.dtEmissao = emissao,
+                         .fraccao = QString::fromLatin1(fraccao),
+                         .numero = ++numero_,
+                         .valor = Money::fromCents(valor),
+                         .debito = Money::fromCents(debito),
+                         .tipoProc = QString::fromLatin1(tipo)});
     }
     std::int64_t heading(const char* nome)
     {

@@ -21,12 +21,16 @@ class TaxDeclarationTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Aurora"))
-                                          .set(QStringLiteral("Morada"), QStringLiteral("Rua das Flores, 1\r\n4000 Porto")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Brisa")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C003"), QStringLiteral("Cedro"))
-                                          .set(QStringLiteral("Morada"), QStringLiteral("Largo do Cedro")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3")));
+        test::addCondominium(db(),
+                             {.codigo = QStringLiteral("C001"),
+                              .nome = QStringLiteral("Aurora"),
+                              .morada = QStringLiteral("Rua das Flores, 1\r\n4000 Porto")});
+        test::addCondominium(db(), QStringLiteral("C002"), QStringLiteral("Brisa"));
+        test::addCondominium(db(),
+                             {.codigo = QStringLiteral("C003"),
+                              .nome = QStringLiteral("Cedro"),
+                              .morada = QStringLiteral("Largo do Cedro")});
+        test::addCondominium(db(), QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3"));
         ana_ = test::payerRow(QStringLiteral("Ana Sá")).set(QStringLiteral("NContribuinte"), QStringLiteral("123456789")).insert(db(), QStringLiteral("CodPagador"));
         rui_ = test::addPayer(db(), QStringLiteral("Rui Lopes"));
         z1_ = zone("C001", "Z1", Money::fromUnits(600));
@@ -44,17 +48,17 @@ protected:
     }
     std::int64_t zone(const char* code, const char* nome, db::Value permilagem)
     {
-        return test::zoneRow(QString::fromLatin1(code), QString::fromLatin1(nome))
-            .set(QStringLiteral("Permilagem"), permilagem)
-            .insert(db(), QStringLiteral("CodZona"));
+        return test::addZone(db(), QString::fromLatin1(code),
+                             {.nome = QString::fromLatin1(nome), .permilagem = permilagem});
     }
     void fraction(const char* code, const char* fraccao, std::int64_t zona, int permilagem, std::int64_t owner)
     {
-        test::fractionRow(QString::fromLatin1(code), QString::fromLatin1(fraccao), zona)
-            .set(QStringLiteral("Nome"), QStringLiteral("Fracção ") + QString::fromLatin1(fraccao))
-            .set(QStringLiteral("Permilagem"), Money::fromUnits(permilagem))
-            .set(QStringLiteral("CodProprietario"), owner)
-            .insert(db());
+        test::addFraction(db(), QString::fromLatin1(code),
+                          {.codigo = QString::fromLatin1(fraccao),
+                           .zona = zona,
+                           .permilagem = Money::fromUnits(permilagem),
+                           .nome = QStringLiteral("Fracção ") + QString::fromLatin1(fraccao),
+                           .proprietario = owner});
     }
     // A document of `code` received on `pago` (none: not received), with
     // its zone shares.

@@ -25,10 +25,14 @@ protected:
     void seed() override
     {
         db().exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome) VALUES ('07', 'Gestora'), ('08', 'Outro')"));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Aurora"))
-                                          .set(QStringLiteral("CodGestor"), QStringLiteral("07")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3"))
-                                          .set(QStringLiteral("CodGestor"), QStringLiteral("07")));
+        test::addCondominium(
+            db(),
+            {.codigo = QStringLiteral("C001"), .nome = QStringLiteral("Aurora"), .codGestor = QStringLiteral("07")});
+        test::addCondominium(db(),
+                             {.codigo = QStringLiteral("C009"),
+                              .nome = QStringLiteral("Velho"),
+                              .estado = QStringLiteral("3"),
+                              .codGestor = QStringLiteral("07")});
         auto supplier = [&](const char* nome) {
             return test::RowBuilder(QStringLiteral("TFornecedor"))
                 .set(QStringLiteral("Nome"), QString::fromUtf8(nome))

@@ -117,14 +117,19 @@ void setGiven(RowBuilder& row, const QString& column, const Given& value)
 
 void addCondominium(db::Database& db, const CondominiumSpec& c)
 {
-    insertCondominium(db, condominiumRow(c.codigo, c.nome, c.estado)
-                              .set(QStringLiteral("Exercicio"), c.exercicio)
-                              .set(QStringLiteral("PagOrcamento"), c.pagOrcamento)
-                              .set(QStringLiteral("PagFR"), c.pagFR)
-                              .set(QStringLiteral("FR"), c.fr)
-                              .set(QStringLiteral("DiaEmisAviso"), c.diaEmisAviso)
-                              .set(QStringLiteral("DiaVenc"), c.diaVenc),
-                      c.counter);
+    RowBuilder row = condominiumRow(c.codigo, c.nome, c.estado);
+    row.set(QStringLiteral("Exercicio"), c.exercicio)
+        .set(QStringLiteral("PagOrcamento"), c.pagOrcamento)
+        .set(QStringLiteral("PagFR"), c.pagFR)
+        .set(QStringLiteral("FR"), c.fr)
+        .set(QStringLiteral("DiaEmisAviso"), c.diaEmisAviso)
+        .set(QStringLiteral("DiaVenc"), c.diaVenc);
+    setGiven(row, QStringLiteral("CodGestor"), c.codGestor);
+    setGiven(row, QStringLiteral("Morada"), c.morada);
+    setGiven(row, QStringLiteral("NZonas"), c.nZonas);
+    setGiven(row, QStringLiteral("NFraccoes"), c.nFraccoes);
+    setGiven(row, QStringLiteral("Permilagem"), c.permilagem);
+    insertCondominium(db, row, c.counter);
 }
 
 void addCondominium(db::Database& db, const QString& code, const QString& name, const QString& estado)
@@ -146,6 +151,8 @@ std::int64_t addZone(db::Database& db, const QString& code, const ZoneSpec& z)
     setGiven(row, QStringLiteral("NFraccoes"), z.nFraccoes);
     setGiven(row, QStringLiteral("PermilagemAux1"), z.aux1);
     setGiven(row, QStringLiteral("PermilagemAux2"), z.aux2);
+    setGiven(row, QStringLiteral("SaldoInicial"), z.saldoInicial);
+    setGiven(row, QStringLiteral("SaldoInicialFR"), z.saldoInicialFR);
     return row.insert(db, QStringLiteral("CodZona"));
 }
 
@@ -173,6 +180,13 @@ void addFraction(db::Database& db, const QString& condominio, const FractionSpec
     setGiven(row, QStringLiteral("CodInquilino"), f.inquilino);
     setGiven(row, QStringLiteral("CodCompanhia"), f.companhia);
     setGiven(row, QStringLiteral("PagaSegColect"), f.pagaSegColect);
+    setGiven(row, QStringLiteral("DtInicioContenc"), f.dtInicioContenc);
+    setGiven(row, QStringLiteral("CodEstadoContenc"), f.codEstadoContenc);
+    setGiven(row, QStringLiteral("ActualSeg"), f.actualSeg);
+    setGiven(row, QStringLiteral("QuotaSeg"), f.quotaSeg);
+    setGiven(row, QStringLiteral("CapitalPagar"), f.capitalPagar);
+    setGiven(row, QStringLiteral("CapitalObrigat"), f.capitalObrigat);
+    setGiven(row, QStringLiteral("Area"), f.area);
     row.insert(db);
 }
 
@@ -198,6 +212,16 @@ std::int64_t addNotice(db::Database& db, const QString& condominio, const Notice
     row.set(QStringLiteral("CodCondominio"), condominio).set(QStringLiteral("DtEmissao"), n.dtEmissao);
     setGiven(row, QStringLiteral("Mes"), n.mes);
     setGiven(row, QStringLiteral("Ano"), n.ano);
+    setGiven(row, QStringLiteral("CodFraccao"), n.fraccao);
+    setGiven(row, QStringLiteral("CodPagador"), n.pagador);
+    setGiven(row, QStringLiteral("NAviso"), n.numero);
+    setGiven(row, QStringLiteral("DtVencimento"), n.dtVencimento);
+    setGiven(row, QStringLiteral("Valor"), n.valor);
+    setGiven(row, QStringLiteral("Debito"), n.debito);
+    setGiven(row, QStringLiteral("Descricao"), n.descricao);
+    setGiven(row, QStringLiteral("CodProc"), n.codProc);
+    setGiven(row, QStringLiteral("TipoProc"), n.tipoProc);
+    setGiven(row, QStringLiteral("CodZona"), n.zona);
     return row.insert(db, QStringLiteral("CodAviso"));
 }
 
@@ -210,6 +234,8 @@ std::int64_t addReceipt(db::Database& db, const QString& condominio, const Recei
     setGiven(row, QStringLiteral("Valor"), r.valor);
     setGiven(row, QStringLiteral("TipoDoc"), r.tipoDoc);
     setGiven(row, QStringLiteral("NDocumento"), r.nDocumento);
+    setGiven(row, QStringLiteral("Banco"), r.banco);
+    setGiven(row, QStringLiteral("CriadoPor"), r.criadoPor);
     return row.insert(db, QStringLiteral("CodRecibo"));
 }
 

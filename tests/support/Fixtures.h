@@ -77,6 +77,11 @@ struct CondominiumSpec {
     db::Value diaEmisAviso = 0;
     db::Value diaVenc = 0;
     bool counter = true;
+    Given codGestor = {};
+    Given morada = {};
+    Given nZonas = {};
+    Given nFraccoes = {};
+    Given permilagem = {};
 };
 void addCondominium(db::Database& db, const CondominiumSpec& c = {});
 // A condominium with nothing but its code, name and state (every other
@@ -86,11 +91,13 @@ void addCondominium(db::Database& db, const QString& code, const QString& name,
 
 // A zone with its weights: per-mille, fraction count and auxiliary keys.
 struct ZoneSpec {
-    QString nome;
+    QString nome = {};
     Given permilagem = {};
     Given nFraccoes = {};
     Given aux1 = {};
     Given aux2 = {};
+    Given saldoInicial = {};
+    Given saldoInicialFR = {};
 };
 std::int64_t addZone(db::Database& db, const QString& code, const ZoneSpec& z);
 std::int64_t addZone(db::Database& db, const QString& code, const QString& name);
@@ -98,7 +105,7 @@ std::int64_t addZone(db::Database& db, const QString& code, const QString& name)
 // A fraction of a zone; its code stored as given (the program stores it
 // right-justified to four characters: "   A").
 struct FractionSpec {
-    QString codigo;
+    QString codigo = {};
     std::int64_t zona = 0; // 0: none, stored Null
     Given permilagem = {};
     Given aux1 = {};
@@ -116,6 +123,13 @@ struct FractionSpec {
     Given inquilino = {};
     Given companhia = {};
     Given pagaSegColect = {};
+    Given dtInicioContenc = {};
+    Given codEstadoContenc = {};
+    Given actualSeg = {};
+    Given quotaSeg = {};
+    Given capitalPagar = {};
+    Given capitalObrigat = {};
+    Given area = {};
 };
 void addFraction(db::Database& db, const QString& condominio, const FractionSpec& f);
 
@@ -124,29 +138,41 @@ std::int64_t addPayer(db::Database& db, const QString& name);
 
 // A budget of a condominium over [inicio, fim].
 struct BudgetSpec {
-    QString periodo;
-    QDate inicio;
-    QDate fim;
+    QString periodo = {};
+    QDate inicio = {};
+    QDate fim = {};
     Given lancado = {};
 };
 std::int64_t addBudget(db::Database& db, const QString& condominio, const BudgetSpec& b);
 
 // A notice of a condominium, issued on `dtEmissao`.
 struct NoticeSpec {
-    QDate dtEmissao;
+    QDate dtEmissao = {};
     Given mes = {};
     Given ano = {};
+    Given fraccao = {};
+    Given pagador = {};
+    Given numero = {};
+    Given dtVencimento = {};
+    Given valor = {};
+    Given debito = {};
+    Given descricao = {};
+    Given codProc = {};
+    Given tipoProc = {};
+    Given zona = {};
 };
 std::int64_t addNotice(db::Database& db, const QString& condominio, const NoticeSpec& n);
 
 // A receipt of a condominium, dated `data`.
 struct ReceiptSpec {
-    QDate data;
+    QDate data = {};
     Given numero = {};
     Given pagador = {};
     Given valor = {};
     Given tipoDoc = {}; // the payment-form code
     Given nDocumento = {};
+    Given banco = {};
+    Given criadoPor = {};
 };
 std::int64_t addReceipt(db::Database& db, const QString& condominio, const ReceiptSpec& r);
 

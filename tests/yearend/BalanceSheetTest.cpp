@@ -25,8 +25,8 @@ class BalanceSheetTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol")));
-        ana_ = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Edifício Sol"));
+        ana_ = test::addPayer(db(), QStringLiteral("Ana"));
         docs_ = std::make_unique<test::YearEndDocuments>(db(), QStringLiteral("C001"), ana_);
     }
     std::int64_t account(std::int64_t tipo, std::vector<std::pair<QDate, const char*>> movements)
@@ -50,10 +50,8 @@ LUMIRO_BOTH_ENGINES(BalanceSheetTest);
 // the day and on the day itself.
 TEST_P(BalanceSheetTest, EachFigureCountsWhatItsDefinitionNamesUpToTheDay)
 {
-    test::zoneRow(QStringLiteral("C001"), QStringLiteral("Bloco"))
-        .set(QStringLiteral("SaldoInicial"), euros("10"))
-        .set(QStringLiteral("SaldoInicialFR"), euros("5"))
-        .insert(db(), QStringLiteral("CodZona"));
+    test::addZone(db(), QStringLiteral("C001"),
+                  {.nome = QStringLiteral("Bloco"), .saldoInicial = euros("10"), .saldoInicialFR = euros("5")});
     account(1, {{{2025, 12, 10}, "1000"}, {{2026, 1, 1}, "200"}});
     account(2, {{kDia, "50"}});          // a movement on the day counts
     account(3, {{{2025, 6, 1}, "500"}});
@@ -136,10 +134,8 @@ TEST_P(BalanceSheetTest, WhenEveryDocumentIsPostedTheCashIsZero)
 // the balance sheet's.
 TEST_P(BalanceSheetTest, TheAnalysisBalanceRowsSplitTheBanksByType)
 {
-    test::zoneRow(QStringLiteral("C001"), QStringLiteral("Bloco"))
-        .set(QStringLiteral("SaldoInicial"), euros("10"))
-        .set(QStringLiteral("SaldoInicialFR"), euros("5"))
-        .insert(db(), QStringLiteral("CodZona"));
+    test::addZone(db(), QStringLiteral("C001"),
+                  {.nome = QStringLiteral("Bloco"), .saldoInicial = euros("10"), .saldoInicialFR = euros("5")});
     account(1, {{{2025, 12, 10}, "1000"}, {{2026, 1, 1}, "200"}});
     account(2, {{kDia, "50"}});
     account(3, {{{2025, 6, 1}, "500"}});

@@ -28,21 +28,17 @@ class BudgetJustificationTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol")));
-        zoneA_ = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Bloco A")).insert(db(), QStringLiteral("CodZona"));
-        zoneB_ = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Bloco B")).insert(db(), QStringLiteral("CodZona"));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Edifício Sol"));
+        zoneA_ = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Bloco A"));
+        zoneB_ = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Bloco B"));
         limpeza_ = test::addHeading(db(), "Limpeza", 1, false);
         elevador_ = test::addHeading(db(), "Elevador", 2, false);
         publicidade_ = test::addHeading(db(), "Publicidade", 3, true);
     }
     std::int64_t budget(int exercicio, const QDate& start, const QDate& end)
     {
-        return test::RowBuilder(QStringLiteral("TOrcamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("Periodo"), QString::number(exercicio))
-            .set(QStringLiteral("DtInicio"), start.isValid() ? db::Value(start) : db::Value())
-            .set(QStringLiteral("DtFim"), end.isValid() ? db::Value(end) : db::Value())
-            .insert(db(), QStringLiteral("CodOrcamento"));
+        return test::addBudget(db(), QStringLiteral("C001"),
+                               {.periodo = QString::number(exercicio), .inicio = start, .fim = end});
     }
     void line(std::int64_t orcamento, std::int64_t zona, std::int64_t rubrica, const char* valor, bool comum = false)
     {

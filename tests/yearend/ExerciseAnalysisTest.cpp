@@ -125,10 +125,8 @@ TEST_P(ExerciseAnalysisTest, ADocumentOfAProcessingOfTheExerciseCountsInItsRowOn
 // fund expense dated after the end but paid in the period.
 TEST_P(ExerciseAnalysisTest, CashGoesByPaymentDayAndTheEconomicResultByDocumentDay)
 {
-    test::zoneRow(QStringLiteral("C001"), QStringLiteral("A"))
-        .set(QStringLiteral("SaldoInicial"), euros("300"))
-        .set(QStringLiteral("SaldoInicialFR"), euros("80"))
-        .insert(db(), QStringLiteral("CodZona"));
+    test::addZone(db(), QStringLiteral("C001"),
+                  {.nome = QStringLiteral("A"), .saldoInicial = euros("300"), .saldoInicialFR = euros("80")});
     const auto figures = [&] {
         const AnalysisFigures f = analyse().figures;
         return std::vector<Money>{f.caixaCorrente.inicial,     f.caixaFR.inicial,     f.caixaCorrente.exercicio,
@@ -154,10 +152,7 @@ TEST_P(ExerciseAnalysisTest, CashGoesByPaymentDayAndTheEconomicResultByDocumentD
 
 TEST_P(ExerciseAnalysisTest, ThePeriodFollowsTheBudgetAndTheEndBox)
 {
-    test::RowBuilder(QStringLiteral("TOrcamento"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-        .set(QStringLiteral("Periodo"), QStringLiteral("2026"))
-        .insert(db(), QStringLiteral("CodOrcamento"));
+    test::addBudget(db(), QStringLiteral("C001"), {.periodo = QStringLiteral("2026")});
     const struct {
         const char* condominio;
         int exercicio;
@@ -225,10 +220,8 @@ TEST_P(ExerciseAnalysisTest, TheSecondAnalysisAddsTheBalanceRows)
 // money (cash and banks) on the day before the start and on the last day.
 TEST_P(ExerciseAnalysisTest, TheCashAnalysisAgreesWithTheMoneyPosition)
 {
-    test::zoneRow(QStringLiteral("C001"), QStringLiteral("A"))
-        .set(QStringLiteral("SaldoInicial"), euros("300"))
-        .set(QStringLiteral("SaldoInicialFR"), euros("80"))
-        .insert(db(), QStringLiteral("CodZona"));
+    test::addZone(db(), QStringLiteral("C001"),
+                  {.nome = QStringLiteral("A"), .saldoInicial = euros("300"), .saldoInicialFR = euros("80")});
     const std::int64_t conta = test::addAccount(db(), QStringLiteral("Banco"), QStringLiteral("1"), 1);
     test::linkAccount(db(), QStringLiteral("C001"), conta);
     test::addMovement(db(), conta, {2024, 12, 1}, euros("250"));

@@ -29,20 +29,21 @@ class FractionBalanceTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol")));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Edifício Sol"));
         test::addBudget(db(), QStringLiteral("C001"), "2025", kAbertura, kFecho);
-        sul_ = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Sul")).insert(db(), QStringLiteral("CodZona"));
-        norte_ = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Norte")).insert(db(), QStringLiteral("CodZona"));
-        ana_ = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
-        rui_ = test::payerRow(QStringLiteral("Rui")).insert(db(), QStringLiteral("CodPagador"));
-        eva_ = test::payerRow(QStringLiteral("Eva")).insert(db(), QStringLiteral("CodPagador"));
-        test::fractionRow(QStringLiteral("C001"), QStringLiteral("  1A"), norte_)
-            .set(QStringLiteral("Nome"), QStringLiteral("1º esq."))
-            .set(QStringLiteral("CodProprietario"), ana_)
-            .set(QStringLiteral("CodInquilino"), rui_)
-            .insert(db());
-        test::fractionRow(QStringLiteral("C001"), QStringLiteral("  2B"), norte_).insert(db());
-        test::fractionRow(QStringLiteral("C001"), QStringLiteral("  3C"), sul_).insert(db());
+        sul_ = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Sul"));
+        norte_ = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Norte"));
+        ana_ = test::addPayer(db(), QStringLiteral("Ana"));
+        rui_ = test::addPayer(db(), QStringLiteral("Rui"));
+        eva_ = test::addPayer(db(), QStringLiteral("Eva"));
+        test::addFraction(db(), QStringLiteral("C001"),
+                          {.codigo = QStringLiteral("  1A"),
+                           .zona = norte_,
+                           .nome = QStringLiteral("1º esq."),
+                           .proprietario = ana_,
+                           .inquilino = rui_});
+        test::addFraction(db(), QStringLiteral("C001"), {.codigo = QStringLiteral("  2B"), .zona = norte_});
+        test::addFraction(db(), QStringLiteral("C001"), {.codigo = QStringLiteral("  3C"), .zona = sul_});
         docs_ = std::make_unique<test::YearEndDocuments>(db(), QStringLiteral("C001"), ana_);
         docs_->use(QStringLiteral("  1A"), ana_);
     }
@@ -271,9 +272,9 @@ TEST_P(FractionBalanceTest, ThirdPartiesGoByTheirDocumentsSharesInEachZone)
     // An expense documented before the start and paid on the start day.
     supplier(docs().zoneDocument(0, false, "O", {2024, 12, 20}, {2025, 1, 1}, {{sul_, "33"}}), limpa);
     // Another condominium's supplier.
-    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Outro")));
+    test::addCondominium(db(), QStringLiteral("C002"), QStringLiteral("Outro"));
     test::YearEndDocuments outro(db(), QStringLiteral("C002"), 0);
-    const std::int64_t zonaOutra = test::zoneRow(QStringLiteral("C002"), QStringLiteral("Única")).insert(db(), QStringLiteral("CodZona"));
+    const std::int64_t zonaOutra = test::addZone(db(), QStringLiteral("C002"), QStringLiteral("Única"));
     supplier(outro.zoneDocument(0, false, "O", {2025, 3, 1}, {}, {{zonaOutra, "10"}}), alheio);
 
     const Reading<ThirdPartyBalance> read = thirdPartyBalance(db(), QStringLiteral("C001"), 2025, std::nullopt);

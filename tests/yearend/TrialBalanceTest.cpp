@@ -217,7 +217,7 @@ TEST_P(TrialBalanceTest, HeadingsSumTheirDocumentsPaidInThePeriodByKind)
     const std::int64_t limpeza = test::addHeading(db(), "Limpeza", 1, false);
     const std::int64_t outra = test::addHeading(db(), "Limpeza", 2, false);
     const std::int64_t juros = test::addHeading(db(), "Juros", 3, true);
-    const std::int64_t zona = test::zoneRow(QStringLiteral("C001"), QStringLiteral("A")).insert(db(), QStringLiteral("CodZona"));
+    const std::int64_t zona = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("A"));
     docs().zoneDocument(limpeza, false, "O", {2025, 3, 1}, {2025, 3, 2}, {{zona, "60"}});
     docs().zoneDocument(limpeza, false, "O", {2024, 12, 1}, {2025, 1, 1}, {{zona, "40"}});
     docs().zoneDocument(limpeza, false, "F", {2025, 3, 1}, {2025, 12, 31}, {{zona, "40"}});
@@ -318,7 +318,7 @@ TEST_P(TrialBalanceTest, TheReportAddsEachSectionAndTheDifference)
 {
     const std::int64_t limpeza = test::addHeading(db(), "Limpeza", 1, false);
     const std::int64_t publicidade = test::addHeading(db(), "Publicidade", 2, true);
-    const std::int64_t zona = test::zoneRow(QStringLiteral("C001"), QStringLiteral("A")).insert(db(), QStringLiteral("CodZona"));
+    const std::int64_t zona = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("A"));
     docs().receipt({2025, 3, 5}, {{'A', notice("O", quotas_, {2025, 3, 1}, "120"), "120"}});
     docs().receipt({2025, 2, 1}, {{'A', notice("O", previous_, {2024, 11, 1}, "40"), "40"}});
     docs().zoneDocument(limpeza, false, "O", {2025, 3, 1}, {2025, 3, 2}, {{zona, "70"}});
@@ -369,10 +369,8 @@ TEST_P(TrialBalanceTest, AFailureInTheHeadingsStepStopsTheReport)
 // its ledger balance.
 TEST_P(TrialBalanceTest, TheBalancesAgreeWithTheBalanceSheet)
 {
-    test::zoneRow(QStringLiteral("C001"), QStringLiteral("A"))
-        .set(QStringLiteral("SaldoInicial"), euros("300"))
-        .set(QStringLiteral("SaldoInicialFR"), euros("80"))
-        .insert(db(), QStringLiteral("CodZona"));
+    test::addZone(db(), QStringLiteral("C001"),
+                  {.nome = QStringLiteral("A"), .saldoInicial = euros("300"), .saldoInicialFR = euros("80")});
     const std::int64_t ordem = test::addAccount(db(), QStringLiteral("Banco"), QStringLiteral("1"), 1);
     const std::int64_t prazo = test::addAccount(db(), QStringLiteral("Banco"), QStringLiteral("2"), 2);
     const std::int64_t poupanca = test::addAccount(db(), QStringLiteral("Banco"), QStringLiteral("3"), 3);

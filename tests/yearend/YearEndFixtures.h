@@ -44,19 +44,16 @@ public:
     // A notice of the fraction in use ("A" at first), unpaid, of processing `proc` (none: 0).
     std::int64_t notice(const char* tipo, const QDate& emissao, const char* valor, std::int64_t proc = 0)
     {
-        RowBuilder row(QStringLiteral("TAviso"));
-        row.set(QStringLiteral("CodCondominio"), condominio_)
-            .set(QStringLiteral("CodFraccao"), fraccao_)
-            .set(QStringLiteral("CodPagador"), pagador_)
-            .set(QStringLiteral("NAviso"), ++notices_)
-            .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
-            .set(QStringLiteral("DtEmissao"), emissao)
-            .set(QStringLiteral("DtVencimento"), emissao)
-            .set(QStringLiteral("Valor"), euros(valor))
-            .set(QStringLiteral("Debito"), euros(valor));
-        if (proc)
-            row.set(QStringLiteral("CodProc"), proc);
-        return row.insert(db_, QStringLiteral("CodAviso"));
+        return addNotice(db_, condominio_,
+                         {.dtEmissao = emissao,
+                          .fraccao = fraccao_,
+                          .pagador = pagador_,
+                          .numero = ++notices_,
+                          .dtVencimento = emissao,
+                          .valor = euros(valor),
+                          .debito = euros(valor),
+                          .codProc = proc,
+                          .tipoProc = QString::fromLatin1(tipo)});
     }
     std::int64_t credit(const QDate& data, const char* valor)
     {
@@ -76,13 +73,8 @@ public:
         Money total;
         for (const auto& [k, doc, valor] : lines)
             total += k == 'A' ? euros(valor) : Money() - euros(valor);
-        const std::int64_t r = RowBuilder(QStringLiteral("TRecibo"))
-                                   .set(QStringLiteral("CodCondominio"), condominio_)
-                                   .set(QStringLiteral("CodPagador"), pagador_)
-                                   .set(QStringLiteral("NRecibo"), ++receipts_)
-                                   .set(QStringLiteral("Data"), data)
-                                   .set(QStringLiteral("Valor"), total)
-                                   .insert(db_, QStringLiteral("CodRecibo"));
+        const std::int64_t r =
+            addReceipt(db_, condominio_, {.data = data, .numero = ++receipts_, .pagador = pagador_, .valor = total});
         for (const auto& [k, doc, valor] : lines)
             RowBuilder(QStringLiteral("TLinhasRecibo"))
                 .set(QStringLiteral("CodRecibo"), r)
@@ -198,9 +190,9 @@ public:
 protected:
     void seed() override
     {
-        insertCondominium(db(), condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol")));
+        addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Edifício Sol"));
         addBudget(db(), QStringLiteral("C001"), "2025", kStart, kEnd);
-        ana_ = payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
+        ana_ = addPayer(db(), QStringLiteral("Ana"));
         docs_ = std::make_unique<YearEndDocuments>(db(), QStringLiteral("C001"), ana_);
         quotas_ = processing("O", "2025", "Quotas de 2025");
         reserve_ = processing("F", "2025", "Fundo de reserva 2025");

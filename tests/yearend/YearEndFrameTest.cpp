@@ -76,18 +76,14 @@ class ReportPeriodTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Sol")));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Sol"));
         budget("2025", QDate(2024, 9, 1), QDate(2025, 8, 31));
         budget("2026", QDate(), QDate());
     }
     void budget(const char* periodo, const QDate& start, const QDate& end)
     {
-        test::RowBuilder(QStringLiteral("TOrcamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("Periodo"), QString::fromLatin1(periodo))
-            .set(QStringLiteral("DtInicio"), start.isValid() ? db::Value(start) : db::Value())
-            .set(QStringLiteral("DtFim"), end.isValid() ? db::Value(end) : db::Value())
-            .insert(db(), QStringLiteral("CodOrcamento"));
+        test::addBudget(db(), QStringLiteral("C001"),
+                        {.periodo = QString::fromLatin1(periodo), .inicio = start, .fim = end});
     }
 };
 

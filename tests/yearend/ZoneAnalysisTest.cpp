@@ -26,17 +26,15 @@ protected:
     void seed() override
     {
         test::ExerciseFixture::seed();
-        sul_ = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Sul"))
-                   .set(QStringLiteral("SaldoInicial"), euros("50"))
-                   .set(QStringLiteral("SaldoInicialFR"), euros("20"))
-                   .insert(db(), QStringLiteral("CodZona"));
-        norte_ = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Norte"))
-                     .set(QStringLiteral("SaldoInicial"), euros("300"))
-                     .set(QStringLiteral("SaldoInicialFR"), euros("80"))
-                     .insert(db(), QStringLiteral("CodZona"));
-        test::fractionRow(QStringLiteral("C001"), QStringLiteral("   A"), norte_).insert(db());
-        test::fractionRow(QStringLiteral("C001"), QStringLiteral("   B"), sul_).insert(db());
-        test::fractionRow(QStringLiteral("C001"), QStringLiteral("   C")).insert(db());
+        sul_ =
+            test::addZone(db(), QStringLiteral("C001"),
+                          {.nome = QStringLiteral("Sul"), .saldoInicial = euros("50"), .saldoInicialFR = euros("20")});
+        norte_ = test::addZone(
+            db(), QStringLiteral("C001"),
+            {.nome = QStringLiteral("Norte"), .saldoInicial = euros("300"), .saldoInicialFR = euros("80")});
+        test::addFraction(db(), QStringLiteral("C001"), {.codigo = QStringLiteral("   A"), .zona = norte_});
+        test::addFraction(db(), QStringLiteral("C001"), {.codigo = QStringLiteral("   B"), .zona = sul_});
+        test::addFraction(db(), QStringLiteral("C001"), {.codigo = QStringLiteral("   C")});
     }
     // The documents written from now on are of fraction `fraccao`.
     void on(const char* fraccao) { docs().use(QString::fromLatin1(fraccao).rightJustified(4), ana_); }
@@ -288,7 +286,7 @@ TEST_P(ZoneAnalysisTest, RefusalsAndACondominiumWithoutZones)
         EXPECT_EQ(std::get<listings::Refusal>(outcome).textId, c.refusal) << c.condominio << " " << c.exercicio;
     }
 
-    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Sem zonas")));
+    test::addCondominium(db(), QStringLiteral("C002"), QStringLiteral("Sem zonas"));
     test::addBudget(db(), QStringLiteral("C002"), "2025", kStart, kEnd);
     AnalysisRequest r = request();
     r.condominio = QStringLiteral("C002");

@@ -143,7 +143,7 @@ TEST_P(CondominiumBankTabTest, TheAuthorisationsAreThoseOfTheCondominiumShown)
 {
     const std::int64_t ana = test::addPayer(db(), QStringLiteral("Ana"), QStringLiteral("000700000000000000001"),
                                             QStringLiteral("3"));
-    test::fractionRow(QStringLiteral("C1"), QStringLiteral("   A")).set(QStringLiteral("CodProprietario"), ana).insert(db());
+    test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("   A"), .proprietario = ana});
     openRecord();
     auto* adcs = record_->controls().adcs;
     ASSERT_EQ(adcs->topLevelItemCount(), 1);

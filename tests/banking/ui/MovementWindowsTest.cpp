@@ -192,9 +192,7 @@ TEST_P(MovementWindowsTest, TheFiguresFollowTheFirstScreenOfTheLastQuery)
 
 TEST_P(MovementWindowsTest, AGeneratedMovementChangesOnlyItsDescriptionAndValueDate)
 {
-    const std::int64_t recibo = db().insert(
-        QStringLiteral("INSERT INTO TRecibo (CodCondominio, NRecibo, Valor) VALUES ('C1', 42, ?)"), {euros("100")},
-        QStringLiteral("CodRecibo"));
+    const std::int64_t recibo = test::addReceipt(db(), QStringLiteral("C1"), {.numero = 42, .valor = euros("100")});
     ASSERT_TRUE(Ledger::geraMovimentoDocumentos(db(), 0, contaA, QStringLiteral("Recibos"), {2024, 3, 5},
                                                 {{tipodoc::Recibo, euros("100"), recibo}})
                     .ok);

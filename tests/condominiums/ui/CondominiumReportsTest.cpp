@@ -41,13 +41,13 @@ void addFixture(db::Database& db)
     db.exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
     db::Transaction tx(db);
     for (int i = 1; i <= 300; ++i) {
-        test::insertCondominium(db,
-                                test::condominiumRow(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
-                                                     QStringLiteral("Edifício <%1> Sá & Irmãos").arg(i),
-                                                     QString::number(i % 3 + 1))
-                                    .set(QStringLiteral("NZonas"), i % 5 + 1)
-                                    .set(QStringLiteral("NFraccoes"), i % 40 + 2)
-                                    .set(QStringLiteral("Permilagem"), Money::fromCents(100000 - i)));
+        test::addCondominium(db,
+                             {.codigo = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
+                              .nome = QStringLiteral("Edifício <%1> Sá & Irmãos").arg(i),
+                              .estado = QString::number(i % 3 + 1),
+                              .nZonas = i % 5 + 1,
+                              .nFraccoes = i % 40 + 2,
+                              .permilagem = Money::fromCents(100000 - i)});
     }
     tx.commit();
 }

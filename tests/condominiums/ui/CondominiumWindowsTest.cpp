@@ -223,7 +223,8 @@ TEST_P(CondominiumWindowsTest, GridsAndBoxesShowTheirValuesWhole)
                              "SaldoInicialFR = ? WHERE CodZona = ?"),
               {Money::fromRaw(9999999), Money::fromRaw(9999999), Money::fromCents(-12550), Money::fromUnits(9),
                zone});
-    test::fractionRow(QStringLiteral("G2"), QStringLiteral("   1"), zone).set(QStringLiteral("Area"), Money::fromUnits(9999)).insert(db());
+    test::addFraction(db(), QStringLiteral("G2"),
+                      {.codigo = QStringLiteral("   1"), .zona = zone, .area = Money::fromUnits(9999)});
     db().exec(QStringLiteral("UPDATE TCondominio SET txJuroMora = ?, Permilagem = ?, PagOrcamento = 1, PagFR = 1, "
                              "FR = 'M', DiaEmisAviso = 5, DiaVenc = 8 WHERE CodCondominio = 'G2'"),
               {Money::fromCents(12345), Money::fromRaw(9999999)});

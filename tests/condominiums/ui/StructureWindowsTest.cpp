@@ -252,11 +252,12 @@ TEST_P(StructureWindowsTest, FractionsMovedFilteredDeletedAndLockedByActivation)
     const auto z = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Z"));
     const auto dono = addPayer(QStringLiteral("Ana Lima"));
     for (const auto& [code, perMille] : {std::pair{"   1", 400}, std::pair{"   2", 350}})
-        test::ownerPaysAll(test::fractionRow(QStringLiteral("A1"), QString::fromLatin1(code), y))
-            .set(QStringLiteral("Nome"), QStringLiteral("Fracção"))
-            .set(QStringLiteral("CodProprietario"), dono)
-            .set(QStringLiteral("Permilagem"), Money::fromUnits(perMille))
-            .insert(db());
+        test::addFraction(db(), QStringLiteral("A1"),
+                          test::ownerPaysAll({.codigo = QString::fromLatin1(code),
+                                              .zona = y,
+                                              .permilagem = Money::fromUnits(perMille),
+                                              .nome = QStringLiteral("Fracção"),
+                                              .proprietario = dono}));
     openRecord();
 
     // The zone button shows the fraction's zone; the zone on screen when it

@@ -332,13 +332,14 @@ TEST_P(EntityWindowsTest, TheFractionsPickerListsTheStateShownAndStoresItsKey)
     };
     const std::int64_t acordo = save(QStringLiteral("Acordo"));
     const std::int64_t penhora = save(QStringLiteral("Penhora"));
-    test::ownerPaysAll(test::fractionRow(QStringLiteral("A1"), QStringLiteral("   1"), zone))
-        .set(QStringLiteral("Nome"), QStringLiteral("Loja"))
-        .set(QStringLiteral("CodProprietario"), owner)
-        .set(QStringLiteral("Permilagem"), Money::fromUnits(400))
-        .set(QStringLiteral("DtInicioContenc"), QDate(2024, 3, 1))
-        .set(QStringLiteral("CodEstadoContenc"), acordo)
-        .insert(db());
+    test::addFraction(db(), QStringLiteral("A1"),
+                      test::ownerPaysAll({.codigo = QStringLiteral("   1"),
+                                          .zona = zone,
+                                          .permilagem = Money::fromUnits(400),
+                                          .nome = QStringLiteral("Loja"),
+                                          .proprietario = owner,
+                                          .dtInicioContenc = QDate(2024, 3, 1),
+                                          .codEstadoContenc = acordo}));
     // The box shows a name typed over the stored state: the picker lists
     // only that name.
     auto* w = keep(new condominiums::ui::FractionWindow(session(), &registry_, records::Mode::Alter,

@@ -70,10 +70,7 @@ protected:
             out << grid->text(r, c);
         return out;
     }
-    std::int64_t payer(const QString& name)
-    {
-        return test::RowBuilder(QStringLiteral("TPagador")).set(QStringLiteral("Nome"), name).insert(db(), QStringLiteral("CodPagador"));
-    }
+    std::int64_t payer(const QString& name) { return test::addPayer(db(), name); }
     entities::ui::PayerWindow* payerRecord(records::Mode mode, std::int64_t key)
     {
         return keep(new entities::ui::PayerWindow(session(), &registry_, mode, {QString::number(key)},
@@ -123,10 +120,11 @@ TEST_P(PayerWindowsTest, TheFractionsOwnerPickerListsTheNameAndStoresThePayersKe
     test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"), QStringLiteral("1"));
     const std::int64_t zone = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Y"));
     db().exec(QStringLiteral("UPDATE TZona SET Morada = 'Rua do Sol, 5' WHERE CodZona = ?"), {zone});
-    test::ownerPaysAll(test::fractionRow(QStringLiteral("A1"), QStringLiteral("   1"), zone))
-        .set(QStringLiteral("Nome"), QStringLiteral("Loja"))
-        .set(QStringLiteral("Permilagem"), Money::fromUnits(400))
-        .insert(db());
+    test::addFraction(db(), QStringLiteral("A1"),
+                      test::ownerPaysAll({.codigo = QStringLiteral("   1"),
+                                          .zona = zone,
+                                          .permilagem = Money::fromUnits(400),
+                                          .nome = QStringLiteral("Loja")}));
     payer(QStringLiteral("Ana Lima"));
     const std::int64_t second = payer(QStringLiteral("Ana Lima"));
     payer(QStringLiteral("Ana Limas"));
@@ -177,8 +175,7 @@ TEST_P(PayerWindowsTest, TheListFiltersByCondominiumAndPrintsNothingForAnEmptyGr
     const std::int64_t ana = payer(QStringLiteral("Ana"));
     const std::int64_t rui = payer(QStringLiteral("Rui"));
     for (const char* f : {"   1", "   2"})
-        test::RowBuilder(QStringLiteral("TFraccao")).set(QStringLiteral("CodFraccao"), f).set(QStringLiteral("CodCondominio"), "A1")
-            .set(QStringLiteral("Nome"), "F").set(QStringLiteral("CodProprietario"), ana).set(QStringLiteral("CodInquilino"), rui).insert(db());
+        test::addFraction(db(), "A1", {.codigo = f, .nome = "F", .proprietario = ana, .inquilino = rui});
     std::optional<entities::ui::EntityPrintRequest> printed;
     QString printedMode;
     registry_.add(entities::ui::entityPrintWindow(), [&](const lumiro::ui::WindowRequest& r) -> QWidget* {
@@ -225,8 +222,7 @@ TEST_P(PayerWindowsTest, ThePayerRecordsChecksEMailsAndDeletion)
 {
     test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"));
     const std::int64_t ana = payer(QStringLiteral("Ana"));
-    test::RowBuilder(QStringLiteral("TFraccao")).set(QStringLiteral("CodFraccao"), "   1").set(QStringLiteral("CodCondominio"), "A1")
-        .set(QStringLiteral("CodInquilino"), ana).insert(db());
+    test::addFraction(db(), "A1", {.codigo = "   1", .inquilino = ana});
     auto* w = payerRecord(records::Mode::Alter, ana);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Alterar condómino"));
     // The birthday and authorisation windows are not there yet.

@@ -62,7 +62,7 @@ protected:
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Fornecedor"), 1, 1, 1, 1);
         // Transfers post by themselves on both sides; cheques do not.
         SetupRow::write(db(), {{QStringLiteral("dt"), true}, {QStringLiteral("RT"), true}, {QStringLiteral("DC"), false}});
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C2"), QStringLiteral("Vale")).set(QStringLiteral("Exercicio"), 2024));
+        test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Vale")); // exercise 2024
         test::addCondominium(db(), QStringLiteral("D4"), QStringLiteral("Sem conta"));
         test::RowBuilder(QStringLiteral("TProcessamento"))
             .set(QStringLiteral("CodCondominio"), QStringLiteral("D4"))

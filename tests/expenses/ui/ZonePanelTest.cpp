@@ -45,7 +45,7 @@ protected:
     void seed() override
     {
         test::noConfirmations(db());
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C5"), QStringLiteral("Sol")).set(QStringLiteral("Exercicio"), 2024));
+        test::addCondominium(db(), {.codigo = QStringLiteral("C5"), .nome = QStringLiteral("Sol"), .exercicio = 2024});
         zonaA_ = zona("A", "500", 4);
         zonaB_ = zona("B", "250", 2);
         zonaC_ = zona("C", "250", 1);
@@ -53,10 +53,7 @@ protected:
         agua_ = test::addHeading(db(), QStringLiteral("Água"));
         seguro_ = test::addHeading(db(), QStringLiteral("Seguro"));
         db().exec(QStringLiteral("UPDATE TRubrica SET IRS = ? WHERE CodRubrica = ?"), {true, seguro_});
-        const std::int64_t orcamento = db::insertRow(
-            db(), QStringLiteral("TOrcamento"),
-            {{QStringLiteral("CodCondominio"), QStringLiteral("C5")}, {QStringLiteral("Periodo"), QStringLiteral("2024")}},
-            QStringLiteral("CodOrcamento"));
+        const std::int64_t orcamento = test::addBudget(db(), QStringLiteral("C5"), {.periodo = QStringLiteral("2024")});
         for (const auto& [zona, valor] : {std::pair{zonaA_, "500"}, std::pair{zonaB_, "250"}})
             db::insertRow(db(), QStringLiteral("TOrcRubrica"),
                           {{QStringLiteral("CodOrcamento"), orcamento}, {QStringLiteral("CodZona"), zona},
@@ -66,9 +63,7 @@ protected:
         const std::int64_t obras = processamento("Obras d'Água", "E");
         processamento("Seguro 2024", "S");
         for (const auto& [zona, valor] : {std::pair{zonaA_, "100"}, std::pair{zonaA_, "20"}, std::pair{zonaB_, "40"}})
-            db::insertRow(db(), QStringLiteral("TAviso"),
-                          {{QStringLiteral("CodCondominio"), QStringLiteral("C5")}, {QStringLiteral("CodZona"), zona},
-                           {QStringLiteral("CodProc"), obras}, {QStringLiteral("Valor"), eur(valor)}});
+            test::addNotice(db(), QStringLiteral("C5"), {.valor = eur(valor), .codProc = obras, .zona = zona});
         // Spent on the heading in the exercise: 300,00 less a revenue of 50,00.
         test::ExpenseRow{QStringLiteral("C5"), false, 1, fornecedor_, agua_, QDate(2024, 2, 1), eur("300")}.insert(db());
         test::ExpenseRow{QStringLiteral("C5"), true, 1, fornecedor_, agua_, QDate(2024, 3, 1), eur("50")}.insert(db());
@@ -77,10 +72,8 @@ protected:
 
     std::int64_t zona(const char* nome, const char* permilagem, int fraccoes)
     {
-        return db::insertRow(db(), QStringLiteral("TZona"),
-                             {{QStringLiteral("CodCondominio"), QStringLiteral("C5")}, {QStringLiteral("Nome"), QString::fromUtf8(nome)},
-                              {QStringLiteral("Permilagem"), eur(permilagem)}, {QStringLiteral("NFraccoes"), fraccoes}},
-                             QStringLiteral("CodZona"));
+        return test::addZone(db(), QStringLiteral("C5"),
+                             {.nome = QString::fromUtf8(nome), .permilagem = eur(permilagem), .nFraccoes = fraccoes});
     }
     std::int64_t processamento(const char* descricao, const char* tipo)
     {

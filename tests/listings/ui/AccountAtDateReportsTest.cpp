@@ -24,41 +24,35 @@ protected:
     {
         registerFractionAccountAtDateReports(reports());
         registerAccountStatementReport(reports());
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Aurora")));
-        const std::int64_t ana = test::payerRow(QStringLiteral("Ana Sá")).insert(db(), QStringLiteral("CodPagador"));
-        const std::int64_t rui = test::payerRow(QStringLiteral("Rui Costa")).insert(db(), QStringLiteral("CodPagador"));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Edifício Aurora"));
+        const std::int64_t ana = test::addPayer(db(), QStringLiteral("Ana Sá"));
+        const std::int64_t rui = test::addPayer(db(), QStringLiteral("Rui Costa"));
         for (const auto& [f, owner] : {std::pair{"   1", ana}, std::pair{"   2", rui}})
-            test::fractionRow(QStringLiteral("C001"), QString::fromLatin1(f))
-                .set(QStringLiteral("Nome"), QStringLiteral("R/C Esq."))
-                .set(QStringLiteral("CodProprietario"), owner)
-                .insert(db());
+            test::addFraction(
+                db(), QStringLiteral("C001"),
+                {.codigo = QString::fromLatin1(f), .nome = QStringLiteral("R/C Esq."), .proprietario = owner});
         const std::int64_t proc = test::RowBuilder(QStringLiteral("TProcessamento"))
                                       .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
                                       .set(QStringLiteral("Descricao"), QStringLiteral("Quota de Maio"))
                                       .insert(db(), QStringLiteral("CodProcessamento"));
-        auto notice = [&](const char* f, std::int64_t payer, int numero, QDate data, std::int64_t cents, std::int64_t debito) {
-            return test::RowBuilder(QStringLiteral("TAviso"))
-                .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                .set(QStringLiteral("CodFraccao"), QString::fromLatin1(f))
-                .set(QStringLiteral("CodPagador"), payer)
-                .set(QStringLiteral("CodProc"), proc)
-                .set(QStringLiteral("NAviso"), numero)
-                .set(QStringLiteral("DtEmissao"), data)
-                .set(QStringLiteral("Valor"), Money::fromCents(cents))
-                .set(QStringLiteral("Debito"), Money::fromCents(debito))
-                .insert(db(), QStringLiteral("CodAviso"));
+        auto notice = [&](const char* f, std::int64_t payer, int numero, QDate data, std::int64_t cents,
+                          std::int64_t debito) {
+            return test::addNotice(db(), QStringLiteral("C001"),
+                                   {.dtEmissao = data,
+                                    .fraccao = QString::fromLatin1(f),
+                                    .pagador = payer,
+                                    .numero = numero,
+                                    .valor = Money::fromCents(cents),
+                                    .debito = Money::fromCents(debito),
+                                    .codProc = proc});
         };
         const std::int64_t a1 = notice("   1", ana, 1, {2025, 5, 2}, 10000, 0);
         notice("   2", rui, 2, {2025, 5, 3}, 8000, 8000);
         int numero = 0;
         for (const auto& [data, cents] : {std::pair{QDate(2025, 5, 10), 4000}, std::pair{QDate(2025, 6, 5), 6000}}) {
-            const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
-                                            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                            .set(QStringLiteral("CodPagador"), ana)
-                                            .set(QStringLiteral("NRecibo"), ++numero)
-                                            .set(QStringLiteral("Data"), data)
-                                            .set(QStringLiteral("Valor"), Money::fromCents(cents))
-                                            .insert(db(), QStringLiteral("CodRecibo"));
+            const std::int64_t recibo =
+                test::addReceipt(db(), QStringLiteral("C001"),
+                                 {.data = data, .numero = ++numero, .pagador = ana, .valor = Money::fromCents(cents)});
             test::RowBuilder(QStringLiteral("TLinhasRecibo"))
                 .set(QStringLiteral("CodRecibo"), recibo)
                 .set(QStringLiteral("TipoDoc"), QStringLiteral("A"))

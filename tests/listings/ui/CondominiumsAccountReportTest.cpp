@@ -21,24 +21,18 @@ protected:
     void seed() override
     {
         registerCondominiumsAccountReport(reports());
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Aurora")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Brisa")));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Edifício Aurora"));
+        test::addCondominium(db(), QStringLiteral("C002"), QStringLiteral("Brisa"));
         for (const auto& [code, cents] : {std::pair{"C001", 12050}, std::pair{"C002", 80000}})
-            test::zoneRow(QString::fromLatin1(code), QStringLiteral("Única"))
-                .set(QStringLiteral("SaldoInicial"), Money::fromCents(cents))
-                .insert(db(), QStringLiteral("CodZona"));
-        const std::int64_t aviso = test::RowBuilder(QStringLiteral("TAviso"))
-                                       .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                       .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
-                                       .set(QStringLiteral("DtEmissao"), QDate(2025, 1, 1))
-                                       .set(QStringLiteral("Valor"), Money::fromCents(30000))
-                                       .set(QStringLiteral("Debito"), Money::fromCents(15000))
-                                       .insert(db(), QStringLiteral("CodAviso"));
-        const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
-                                        .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                                        .set(QStringLiteral("Data"), QDate(2025, 1, 15))
-                                        .set(QStringLiteral("Valor"), Money::fromCents(15000))
-                                        .insert(db(), QStringLiteral("CodRecibo"));
+            test::addZone(db(), QString::fromLatin1(code),
+                          {.nome = QStringLiteral("Única"), .saldoInicial = Money::fromCents(cents)});
+        const std::int64_t aviso = test::addNotice(db(), QStringLiteral("C001"),
+                                                   {.dtEmissao = QDate(2025, 1, 1),
+                                                    .valor = Money::fromCents(30000),
+                                                    .debito = Money::fromCents(15000),
+                                                    .tipoProc = QStringLiteral("O")});
+        const std::int64_t recibo = test::addReceipt(db(), QStringLiteral("C001"),
+                                                     {.data = QDate(2025, 1, 15), .valor = Money::fromCents(15000)});
         test::RowBuilder(QStringLiteral("TLinhasRecibo"))
             .set(QStringLiteral("CodRecibo"), recibo)
             .set(QStringLiteral("TipoDoc"), QStringLiteral("A"))

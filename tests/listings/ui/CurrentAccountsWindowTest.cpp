@@ -65,29 +65,27 @@ protected:
         registerCondominiumsAccountReport(reports());
         registerFractionAccountAtDateReports(reports());
         registerAccountStatementReport(reports());
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Aurora"))
-                                          .set(QStringLiteral("Exercicio"), 2025));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Mar")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3")));
-        const std::int64_t ana = test::payerRow(QStringLiteral("Ana Sá")).insert(db(), QStringLiteral("CodPagador"));
+        test::addCondominium(
+            db(), {.codigo = QStringLiteral("C001"), .nome = QStringLiteral("Edifício Aurora"), .exercicio = 2025});
+        test::addCondominium(db(), QStringLiteral("C002"), QStringLiteral("Mar"));
+        test::addCondominium(db(), QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3"));
+        const std::int64_t ana = test::addPayer(db(), QStringLiteral("Ana Sá"));
         int n = 0;
         for (const char* f : {"   A", "   B", "   C", "   D", "   E", "   F", "   G"}) {
-            test::fractionRow(QStringLiteral("C001"), QString::fromLatin1(f))
-                .set(QStringLiteral("Nome"), QStringLiteral("Fracção %1").arg(QString::fromLatin1(f).trimmed()))
-                .set(QStringLiteral("CodProprietario"), ana)
-                .insert(db());
+            test::addFraction(db(), QStringLiteral("C001"),
+                              {.codigo = QString::fromLatin1(f),
+                               .nome = QStringLiteral("Fracção %1").arg(QString::fromLatin1(f).trimmed()),
+                               .proprietario = ana});
             ++n;
-            test::RowBuilder(QStringLiteral("TAviso"))
-                .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                .set(QStringLiteral("CodFraccao"), QString::fromLatin1(f))
-                .set(QStringLiteral("CodPagador"), ana)
-                .set(QStringLiteral("NAviso"), n)
-                .set(QStringLiteral("Descricao"), QStringLiteral("Quota da fracção %1").arg(QString::fromLatin1(f).trimmed()))
-                .set(QStringLiteral("DtEmissao"), QDate(2025, 1, n))
-                .set(QStringLiteral("DtVencimento"), QDate(2025, 1, n + 20))
-                .set(QStringLiteral("Valor"), Money::fromCents(1000 * n))
-                .set(QStringLiteral("Debito"), Money::fromCents(1000 * n))
-                .insert(db());
+            test::addNotice(db(), QStringLiteral("C001"),
+                            {.dtEmissao = QDate(2025, 1, n),
+                             .fraccao = QString::fromLatin1(f),
+                             .pagador = ana,
+                             .numero = n,
+                             .dtVencimento = QDate(2025, 1, n + 20),
+                             .valor = Money::fromCents(1000 * n),
+                             .debito = Money::fromCents(1000 * n),
+                             .descricao = QStringLiteral("Quota da fracção %1").arg(QString::fromLatin1(f).trimmed())});
         }
         const struct {
             const char* descricao;

@@ -26,31 +26,28 @@ protected:
     void seed() override
     {
         registerFractionAccountReports(reports());
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0042"), QStringLiteral("Edifício Miradouro")));
-        const std::int64_t ana = test::payerRow(QStringLiteral("Ana Sá")).insert(db(), QStringLiteral("CodPagador"));
-        const std::int64_t rui = test::payerRow(QStringLiteral("Rui Lopes")).insert(db(), QStringLiteral("CodPagador"));
+        test::addCondominium(db(), QStringLiteral("0042"), QStringLiteral("Edifício Miradouro"));
+        const std::int64_t ana = test::addPayer(db(), QStringLiteral("Ana Sá"));
+        const std::int64_t rui = test::addPayer(db(), QStringLiteral("Rui Lopes"));
         const struct {
             const char* code;
             const char* name;
         } fractions[] = {{"   A", "R/C Esq."}, {"   B", "1º Dto."}, {"   C", "Garagem"}};
         for (const auto& f : fractions)
-            test::fractionRow(QStringLiteral("0042"), QString::fromLatin1(f.code))
-                .set(QStringLiteral("Nome"), QString::fromUtf8(f.name))
-                .insert(db());
+            test::addFraction(db(), QStringLiteral("0042"),
+                              {.codigo = QString::fromLatin1(f.code), .nome = QString::fromUtf8(f.name)});
         int numero = 0;
         auto notice = [&](const char* fraccao, std::int64_t payer, int month, std::int64_t cents) {
             const QDate day(2025, month, 1);
-            return test::RowBuilder(QStringLiteral("TAviso"))
-                .set(QStringLiteral("CodCondominio"), QStringLiteral("0042"))
-                .set(QStringLiteral("CodFraccao"), QString::fromLatin1(fraccao))
-                .set(QStringLiteral("CodPagador"), payer)
-                .set(QStringLiteral("NAviso"), ++numero)
-                .set(QStringLiteral("Descricao"), QStringLiteral("Quota %1/2025").arg(month))
-                .set(QStringLiteral("DtEmissao"), day)
-                .set(QStringLiteral("DtVencimento"), day.addDays(19))
-                .set(QStringLiteral("Valor"), eur(cents))
-                .set(QStringLiteral("Debito"), eur(cents))
-                .insert(db(), QStringLiteral("CodAviso"));
+            return test::addNotice(db(), QStringLiteral("0042"),
+                                   {.dtEmissao = day,
+                                    .fraccao = QString::fromLatin1(fraccao),
+                                    .pagador = payer,
+                                    .numero = ++numero,
+                                    .dtVencimento = day.addDays(19),
+                                    .valor = eur(cents),
+                                    .debito = eur(cents),
+                                    .descricao = QStringLiteral("Quota %1/2025").arg(month)});
         };
         const std::int64_t a1 = notice("   A", ana, 1, 4550);
         const std::int64_t a2 = notice("   A", ana, 2, 4550);
@@ -73,13 +70,8 @@ protected:
             std::int64_t total = 0;
             for (const auto& [k, d, c] : lines)
                 total += k == 'A' ? c : -c;
-            const std::int64_t r = test::RowBuilder(QStringLiteral("TRecibo"))
-                                       .set(QStringLiteral("CodCondominio"), QStringLiteral("0042"))
-                                       .set(QStringLiteral("CodPagador"), payer)
-                                       .set(QStringLiteral("NRecibo"), ++recibo)
-                                       .set(QStringLiteral("Data"), day)
-                                       .set(QStringLiteral("Valor"), eur(total))
-                                       .insert(db(), QStringLiteral("CodRecibo"));
+            const std::int64_t r = test::addReceipt(
+                db(), QStringLiteral("0042"), {.data = day, .numero = ++recibo, .pagador = payer, .valor = eur(total)});
             for (const auto& [k, d, c] : lines) {
                 test::RowBuilder(QStringLiteral("TLinhasRecibo"))
                     .set(QStringLiteral("CodRecibo"), r)

@@ -31,20 +31,30 @@ protected:
         registerLitigationReport(reports());
         registerBudgetedHeadingsReport(reports());
         registerTaxDeclarationReport(reports());
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Aurora")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Brisa")));
-        const std::int64_t ana = test::payerRow(QStringLiteral("Ana Sá")).insert(db(), QStringLiteral("CodPagador"));
-        const std::int64_t rui = test::payerRow(QStringLiteral("Rui Lopes")).insert(db(), QStringLiteral("CodPagador"));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Edifício Aurora"));
+        test::addCondominium(db(), QStringLiteral("C002"), QStringLiteral("Brisa"));
+        const std::int64_t ana = test::addPayer(db(), QStringLiteral("Ana Sá"));
+        const std::int64_t rui = test::addPayer(db(), QStringLiteral("Rui Lopes"));
         const std::int64_t obras = test::RowBuilder(QStringLiteral("TFornecedor"))
                                        .set(QStringLiteral("Nome"), QStringLiteral("Obras Silva Lda"))
                                        .insert(db(), QStringLiteral("CodFornecedor"));
         int numero = 0;
         auto document = [&](const char* table, const char* condominio, std::int64_t payer, int day, std::int64_t cents,
                             const char* cheque, const char* tipo) {
-            const bool recibo = QLatin1String(table) == QLatin1String("TRecibo");
+            if (QLatin1String(table) == QLatin1String("TRecibo")) {
+                test::addReceipt(db(), QString::fromLatin1(condominio),
+                                 {.data = QDate(2025, 5, day),
+                                  .numero = ++numero,
+                                  .pagador = payer,
+                                  .valor = Money::fromCents(cents),
+                                  .tipoDoc = QString::fromLatin1(tipo),
+                                  .nDocumento = QString::fromLatin1(cheque),
+                                  .banco = QStringLiteral("CGD")});
+                return;
+            }
             test::RowBuilder(QString::fromLatin1(table))
                 .set(QStringLiteral("CodCondominio"), QString::fromLatin1(condominio))
-                .set(recibo ? QStringLiteral("NRecibo") : QStringLiteral("NCredito"), ++numero)
+                .set(QStringLiteral("NCredito"), ++numero)
                 .set(QStringLiteral("CodPagador"), payer)
                 .set(QStringLiteral("Data"), QDate(2025, 5, day))
                 .set(QStringLiteral("Valor"), Money::fromCents(cents))
@@ -109,22 +119,22 @@ protected:
                                           .set(QStringLiteral("Nome"), QStringLiteral("Tribunal"))
                                           .insert(db(), QStringLiteral("CodEstadoContenc"));
         auto zone = [&](const char* code, const char* nome, int permilagem) {
-            return test::zoneRow(QString::fromLatin1(code), QString::fromLatin1(nome))
-                .set(QStringLiteral("Permilagem"), Money::fromUnits(permilagem))
-                .insert(db(), QStringLiteral("CodZona"));
+            return test::addZone(db(), QString::fromLatin1(code),
+                                 {.nome = QString::fromLatin1(nome), .permilagem = Money::fromUnits(permilagem)});
         };
         const std::int64_t blocoA = zone("C001", "Bloco A", 600);
         const std::int64_t blocoB = zone("C001", "Bloco B", 300);
         const std::int64_t geral = zone("C002", "Geral", 1000);
         auto fraction = [&](const char* code, const char* fraccao, const char* nome, std::int64_t zona, int permilagem,
                             std::int64_t owner, QDate contencioso) {
-            test::fractionRow(QString::fromLatin1(code), QString::fromLatin1(fraccao), zona)
-                .set(QStringLiteral("Nome"), QString::fromUtf8(nome))
-                .set(QStringLiteral("Permilagem"), Money::fromUnits(permilagem))
-                .set(QStringLiteral("CodProprietario"), owner)
-                .set(QStringLiteral("DtInicioContenc"), contencioso)
-                .set(QStringLiteral("CodEstadoContenc"), contencioso.isValid() ? db::Value(tribunal) : db::Value())
-                .insert(db());
+            test::addFraction(db(), QString::fromLatin1(code),
+                              {.codigo = QString::fromLatin1(fraccao),
+                               .zona = zona,
+                               .permilagem = Money::fromUnits(permilagem),
+                               .nome = QString::fromUtf8(nome),
+                               .proprietario = owner,
+                               .dtInicioContenc = contencioso,
+                               .codEstadoContenc = contencioso.isValid() ? db::Value(tribunal) : db::Value()});
         };
         fraction("C001", "A", "1º Esq", blocoA, 150, ana, QDate(2025, 1, 10));
         fraction("C001", "B", "1º Dto", blocoA, 450, rui, QDate());
@@ -139,10 +149,7 @@ protected:
         const std::int64_t limpeza = heading("Limpeza");
         const std::int64_t elevador = heading("Elevador");
         auto budget = [&](const char* code) {
-            return test::RowBuilder(QStringLiteral("TOrcamento"))
-                .set(QStringLiteral("CodCondominio"), QString::fromLatin1(code))
-                .set(QStringLiteral("Periodo"), QStringLiteral("2025"))
-                .insert(db(), QStringLiteral("CodOrcamento"));
+            return test::addBudget(db(), QString::fromLatin1(code), {.periodo = QStringLiteral("2025")});
         };
         auto line = [&](std::int64_t orcamento, std::int64_t zona, std::int64_t rubrica, std::int64_t cents) {
             test::RowBuilder(QStringLiteral("TOrcRubrica"))

@@ -54,9 +54,9 @@ protected:
         registerChequeDepositReport(reports());
         registerCashMapReport(reports());
         db().exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome) VALUES ('07', 'Gestora'), ('08', 'Rui')"));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Aurora")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Brisa")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3")));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Aurora"));
+        test::addCondominium(db(), QStringLiteral("C002"), QStringLiteral("Brisa"));
+        test::addCondominium(db(), QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3"));
         auto account = [&](const char* banco, const char* conta, int tipo) {
             return db::insertRow(db(), QStringLiteral("contas.TConta"),
                                  {{QStringLiteral("Banco"), QString::fromLatin1(banco)},
@@ -69,17 +69,15 @@ protected:
         db::insertRow(db(), QStringLiteral("TContaCondom"),
                       {{QStringLiteral("CodCondominio"), QStringLiteral("C001")}, {QStringLiteral("CodConta"), bpi},
                        {QStringLiteral("ContaPrincipal"), true}});
-        const std::int64_t ana = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
-        test::RowBuilder(QStringLiteral("TRecibo"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("CodPagador"), ana)
-            .set(QStringLiteral("NRecibo"), 5)
-            .set(QStringLiteral("Data"), FILE_LOCAL::kToday)
-            .set(QStringLiteral("Valor"), Money::fromCents(15000))
-            .set(QStringLiteral("TipoDoc"), QStringLiteral("C"))
-            .set(QStringLiteral("Banco"), QStringLiteral("CGD"))
-            .set(QStringLiteral("NDocumento"), QStringLiteral("778899"))
-            .insert(db());
+        const std::int64_t ana = test::addPayer(db(), QStringLiteral("Ana"));
+        test::addReceipt(db(), QStringLiteral("C001"),
+                         {.data = FILE_LOCAL::kToday,
+                          .numero = 5,
+                          .pagador = ana,
+                          .valor = Money::fromCents(15000),
+                          .tipoDoc = QStringLiteral("C"),
+                          .nDocumento = QStringLiteral("778899"),
+                          .banco = QStringLiteral("CGD")});
         for (const char* nome : {"Limpeza", "Água"})
             test::RowBuilder(QStringLiteral("TRubrica")).set(QStringLiteral("Nome"), QString::fromUtf8(nome)).insert(db());
         for (const char* nome : {"Tribunal", "Advogado"})
@@ -477,15 +475,13 @@ TEST_P(MiscellaneousWindowTest, TheHiddenDirectDebitPageHasItsControlsAndPrintsI
                                  .set(QStringLiteral("Banco"), QStringLiteral("CGD"))
                                  .set(QStringLiteral("NIB"), QStringLiteral("003500000000000000001"))
                                  .insert(db(), QStringLiteral("CodPagador"));
-    test::RowBuilder(QStringLiteral("TAviso"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-        .set(QStringLiteral("CodFraccao"), QStringLiteral("A"))
-        .set(QStringLiteral("CodPagador"), ana)
-        .set(QStringLiteral("NAviso"), 41)
-        .set(QStringLiteral("DtVencimento"), QDate(2025, 6, 1))
-        .set(QStringLiteral("Valor"), Money::fromCents(4500))
-        .set(QStringLiteral("Debito"), Money::fromCents(4500))
-        .insert(db());
+    test::addNotice(db(), QStringLiteral("C001"),
+                    {.fraccao = QStringLiteral("A"),
+                     .pagador = ana,
+                     .numero = 41,
+                     .dtVencimento = QDate(2025, 6, 1),
+                     .valor = Money::fromCents(4500),
+                     .debito = Money::fromCents(4500)});
     open();
     EXPECT_FALSE(tabs()->isTabVisible(MiscellaneousWindow::DebitoConta));
     tabs()->setTabVisible(MiscellaneousWindow::DebitoConta, true);
@@ -520,13 +516,13 @@ TEST_P(MiscellaneousWindowTest, PrintsTheFractionsInLitigationAfterCheckingTheDa
     const std::int64_t estado = test::RowBuilder(QStringLiteral("TEstadoContenc"))
                                     .set(QStringLiteral("Nome"), QStringLiteral("Penhora"))
                                     .insert(db(), QStringLiteral("CodEstadoContenc"));
-    const std::int64_t rui = test::payerRow(QStringLiteral("Rui Contencioso")).insert(db(), QStringLiteral("CodPagador"));
-    test::fractionRow(QStringLiteral("C001"), QStringLiteral("B"))
-        .set(QStringLiteral("Nome"), QStringLiteral("2º Esq"))
-        .set(QStringLiteral("CodProprietario"), rui)
-        .set(QStringLiteral("DtInicioContenc"), QDate(2025, 1, 10))
-        .set(QStringLiteral("CodEstadoContenc"), estado)
-        .insert(db());
+    const std::int64_t rui = test::addPayer(db(), QStringLiteral("Rui Contencioso"));
+    test::addFraction(db(), QStringLiteral("C001"),
+                      {.codigo = QStringLiteral("B"),
+                       .nome = QStringLiteral("2º Esq"),
+                       .proprietario = rui,
+                       .dtInicioContenc = QDate(2025, 1, 10),
+                       .codEstadoContenc = estado});
     open();
     page(MiscellaneousWindow::Contencioso);
     // The last day before the first: the warning, the last day unticked, nothing run.
@@ -588,15 +584,15 @@ TEST_P(MiscellaneousWindowTest, TheBudgetedHeadingsAskForTheYearAndComeOutDetail
 TEST_P(MiscellaneousWindowTest, PrintsTheTaxDeclarationOfOneCondominiumOrOfTheMarkedOnes)
 {
     db().exec(QStringLiteral("UPDATE TSetup SET Local = ?, Imprime = ?"), {QStringLiteral("Porto"), true});
-    const std::int64_t zona = test::zoneRow(QStringLiteral("C002"), QStringLiteral("Geral"))
-                                  .set(QStringLiteral("Permilagem"), Money::fromUnits(1000))
-                                  .insert(db(), QStringLiteral("CodZona"));
-    const std::int64_t eva = test::payerRow(QStringLiteral("Eva Dona")).insert(db(), QStringLiteral("CodPagador"));
-    test::fractionRow(QStringLiteral("C002"), QStringLiteral("A"), zona)
-        .set(QStringLiteral("Nome"), QStringLiteral("Loja"))
-        .set(QStringLiteral("Permilagem"), Money::fromUnits(1000))
-        .set(QStringLiteral("CodProprietario"), eva)
-        .insert(db());
+    const std::int64_t zona = test::addZone(db(), QStringLiteral("C002"),
+                                            {.nome = QStringLiteral("Geral"), .permilagem = Money::fromUnits(1000)});
+    const std::int64_t eva = test::addPayer(db(), QStringLiteral("Eva Dona"));
+    test::addFraction(db(), QStringLiteral("C002"),
+                      {.codigo = QStringLiteral("A"),
+                       .zona = zona,
+                       .permilagem = Money::fromUnits(1000),
+                       .nome = QStringLiteral("Loja"),
+                       .proprietario = eva});
     const std::int64_t receita = test::RowBuilder(QStringLiteral("TDespesa"))
                                      .set(QStringLiteral("CodCondominio"), QStringLiteral("C002"))
                                      .set(QStringLiteral("E"), true)

@@ -30,13 +30,16 @@ protected:
         registerProcessingAccountReports(reports());
         registerOutstandingReport(reports());
         registerAgeingReports(reports());
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0042"), QStringLiteral("Edifício Miradouro")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0043"), QStringLiteral("Solar")));
-        rui_ = test::payerRow(QStringLiteral("Rui Lopes")).insert(db(), QStringLiteral("CodPagador"));
-        const std::int64_t ana = test::payerRow(QStringLiteral("Ana Sá")).insert(db(), QStringLiteral("CodPagador"));
-        test::fractionRow(QStringLiteral("0042"), QStringLiteral("   A")).set(QStringLiteral("Nome"), QStringLiteral("R/C Esq.")).insert(db());
-        test::fractionRow(QStringLiteral("0043"), QStringLiteral("   B")).set(QStringLiteral("Nome"), QStringLiteral("1º Dto.")).insert(db());
-        test::fractionRow(QStringLiteral("0042"), QStringLiteral("   C")).set(QStringLiteral("Nome"), QStringLiteral("Garagem")).insert(db());
+        test::addCondominium(db(), QStringLiteral("0042"), QStringLiteral("Edifício Miradouro"));
+        test::addCondominium(db(), QStringLiteral("0043"), QStringLiteral("Solar"));
+        rui_ = test::addPayer(db(), QStringLiteral("Rui Lopes"));
+        const std::int64_t ana = test::addPayer(db(), QStringLiteral("Ana Sá"));
+        test::addFraction(db(), QStringLiteral("0042"),
+                          {.codigo = QStringLiteral("   A"), .nome = QStringLiteral("R/C Esq.")});
+        test::addFraction(db(), QStringLiteral("0043"),
+                          {.codigo = QStringLiteral("   B"), .nome = QStringLiteral("1º Dto.")});
+        test::addFraction(db(), QStringLiteral("0042"),
+                          {.codigo = QStringLiteral("   C"), .nome = QStringLiteral("Garagem")});
         auto processing = [&](const char* condominio, const char* descricao, int month, std::int64_t cents) {
             return test::RowBuilder(QStringLiteral("TProcessamento"))
                 .set(QStringLiteral("CodCondominio"), QString::fromLatin1(condominio))
@@ -53,18 +56,16 @@ protected:
         int numero = 0;
         auto notice = [&](std::int64_t proc, const char* condominio, const char* fraccao, std::int64_t payer, int month,
                           std::int64_t cents) {
-            return test::RowBuilder(QStringLiteral("TAviso"))
-                .set(QStringLiteral("CodCondominio"), QString::fromLatin1(condominio))
-                .set(QStringLiteral("CodFraccao"), QString::fromLatin1(fraccao))
-                .set(QStringLiteral("CodPagador"), payer)
-                .set(QStringLiteral("CodProc"), proc)
-                .set(QStringLiteral("NAviso"), ++numero)
-                .set(QStringLiteral("Descricao"), QStringLiteral("Quota %1/2025").arg(month))
-                .set(QStringLiteral("DtEmissao"), QDate(2025, month, 1))
-                .set(QStringLiteral("DtVencimento"), QDate(2025, month, 20))
-                .set(QStringLiteral("Valor"), Money::fromCents(cents))
-                .set(QStringLiteral("Debito"), Money::fromCents(cents))
-                .insert(db(), QStringLiteral("CodAviso"));
+            return test::addNotice(db(), QString::fromLatin1(condominio),
+                                   {.dtEmissao = QDate(2025, month, 1),
+                                    .fraccao = QString::fromLatin1(fraccao),
+                                    .pagador = payer,
+                                    .numero = ++numero,
+                                    .dtVencimento = QDate(2025, month, 20),
+                                    .valor = Money::fromCents(cents),
+                                    .debito = Money::fromCents(cents),
+                                    .descricao = QStringLiteral("Quota %1/2025").arg(month),
+                                    .codProc = proc});
         };
         const std::int64_t a1 = notice(janeiro_, "0042", "   A", rui_, 1, 4550);
         const std::int64_t a2 = notice(fevereiro_, "0042", "   A", rui_, 2, 4550);
@@ -88,13 +89,9 @@ protected:
             std::int64_t total = 0;
             for (const auto& [k, d, c] : lines)
                 total += k == 'A' ? c : -c;
-            const std::int64_t r = test::RowBuilder(QStringLiteral("TRecibo"))
-                                       .set(QStringLiteral("CodCondominio"), QString::fromLatin1(condominio))
-                                       .set(QStringLiteral("CodPagador"), payer)
-                                       .set(QStringLiteral("NRecibo"), ++recibo)
-                                       .set(QStringLiteral("Data"), day)
-                                       .set(QStringLiteral("Valor"), Money::fromCents(total))
-                                       .insert(db(), QStringLiteral("CodRecibo"));
+            const std::int64_t r =
+                test::addReceipt(db(), QString::fromLatin1(condominio),
+                                 {.data = day, .numero = ++recibo, .pagador = payer, .valor = Money::fromCents(total)});
             for (const auto& [k, d, c] : lines) {
                 test::RowBuilder(QStringLiteral("TLinhasRecibo"))
                     .set(QStringLiteral("CodRecibo"), r)

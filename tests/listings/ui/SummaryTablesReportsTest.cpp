@@ -22,22 +22,21 @@ protected:
     void seed() override
     {
         registerSummaryTablesReport(reports());
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício \"Aurora\"")));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Edifício \"Aurora\""));
         for (const char* f : {"   A", "   B"})
-            test::fractionRow(QStringLiteral("C001"), QString::fromLatin1(f))
-                .set(QStringLiteral("Nome"), QStringLiteral("Fracção %1").arg(QString::fromLatin1(f).trimmed()))
-                .insert(db());
+            test::addFraction(db(), QStringLiteral("C001"),
+                              {.codigo = QString::fromLatin1(f),
+                               .nome = QStringLiteral("Fracção %1").arg(QString::fromLatin1(f).trimmed())});
         int n = 0;
-        auto notice = [&](const char* fraccao, const char* tipo, QDate emissao, std::int64_t valor, std::int64_t debito) {
-            test::RowBuilder(QStringLiteral("TAviso"))
-                .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-                .set(QStringLiteral("CodFraccao"), QString::fromLatin1(fraccao))
-                .set(QStringLiteral("TipoProc"), QString::fromLatin1(tipo))
-                .set(QStringLiteral("NAviso"), ++n)
-                .set(QStringLiteral("DtEmissao"), emissao)
-                .set(QStringLiteral("Valor"), Money::fromCents(valor))
-                .set(QStringLiteral("Debito"), Money::fromCents(debito))
-                .insert(db());
+        auto notice = [&](const char* fraccao, const char* tipo, QDate emissao, std::int64_t valor,
+                          std::int64_t debito) {
+            test::addNotice(db(), QStringLiteral("C001"),
+                            {.dtEmissao = emissao,
+                             .fraccao = QString::fromLatin1(fraccao),
+                             .numero = ++n,
+                             .valor = Money::fromCents(valor),
+                             .debito = Money::fromCents(debito),
+                             .tipoProc = QString::fromLatin1(tipo)});
         };
         notice("   A", "O", QDate(2024, 10, 1), 5000, 0);
         notice("   A", "O", QDate(2024, 11, 1), 5000, 2000);

@@ -36,29 +36,21 @@ protected:
     void seed() override
     {
         registerSummaryTablesReport(reports());
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Aurora"))
-                                          .set(QStringLiteral("Exercicio"), 2025));
-        const std::int64_t norte = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Norte")).insert(db(), QStringLiteral("CodZona"));
-        test::zoneRow(QStringLiteral("C001"), QStringLiteral("Sul")).insert(db(), QStringLiteral("CodZona"));
-        test::fractionRow(QStringLiteral("C001"), QStringLiteral("   A"))
-            .set(QStringLiteral("Nome"), QStringLiteral("R/C"))
-            .set(QStringLiteral("CodZona"), norte)
-            .insert(db());
-        test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   A"))
-            .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
-            .set(QStringLiteral("NAviso"), 1)
-            .set(QStringLiteral("DtEmissao"), QDate(2025, 3, 1))
-            .set(QStringLiteral("Valor"), Money::fromCents(25000))
-            .set(QStringLiteral("Debito"), Money::fromCents(10000))
-            .insert(db());
-        test::RowBuilder(QStringLiteral("TOrcamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("Periodo"), QStringLiteral("2025"))
-            .set(QStringLiteral("DtInicio"), QDate(2025, 1, 1))
-            .set(QStringLiteral("DtFim"), QDate(2025, 12, 31))
-            .insert(db());
+        test::addCondominium(db(),
+                             {.codigo = QStringLiteral("C001"), .nome = QStringLiteral("Aurora"), .exercicio = 2025});
+        const std::int64_t norte = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Norte"));
+        test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Sul"));
+        test::addFraction(db(), QStringLiteral("C001"),
+                          {.codigo = QStringLiteral("   A"), .zona = norte, .nome = QStringLiteral("R/C")});
+        test::addNotice(db(), QStringLiteral("C001"),
+                        {.dtEmissao = QDate(2025, 3, 1),
+                         .fraccao = QStringLiteral("   A"),
+                         .numero = 1,
+                         .valor = Money::fromCents(25000),
+                         .debito = Money::fromCents(10000),
+                         .tipoProc = QStringLiteral("O")});
+        test::addBudget(db(), QStringLiteral("C001"),
+                        {.periodo = QStringLiteral("2025"), .inicio = QDate(2025, 1, 1), .fim = QDate(2025, 12, 31)});
     }
     void TearDown() override
     {

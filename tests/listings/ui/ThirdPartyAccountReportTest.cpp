@@ -21,8 +21,8 @@ protected:
     void seed() override
     {
         registerThirdPartyAccountReports(reports());
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Aurora")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C002"), QStringLiteral("Brisa")));
+        test::addCondominium(db(), QStringLiteral("C001"), QStringLiteral("Edifício Aurora"));
+        test::addCondominium(db(), QStringLiteral("C002"), QStringLiteral("Brisa"));
         auto named = [&](const char* table, const char* key, const char* nome) {
             return test::RowBuilder(QString::fromLatin1(table))
                 .set(QStringLiteral("Nome"), QString::fromUtf8(nome))

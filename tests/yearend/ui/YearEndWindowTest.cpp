@@ -54,15 +54,11 @@ protected:
         yearend::registerTrialBalanceReports(reports());
         yearend::registerFractionBalanceReports(reports());
         yearend::registerThirdPartyBalanceReports(reports());
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C001"), QStringLiteral("Edifício Sol"))
-                                          .set(QStringLiteral("Exercicio"), 2025));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3")));
-        test::RowBuilder(QStringLiteral("TOrcamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("Periodo"), QStringLiteral("2025"))
-            .set(QStringLiteral("DtInicio"), QDate(2025, 1, 1))
-            .set(QStringLiteral("DtFim"), QDate(2025, 12, 31))
-            .insert(db(), QStringLiteral("CodOrcamento"));
+        test::addCondominium(
+            db(), {.codigo = QStringLiteral("C001"), .nome = QStringLiteral("Edifício Sol"), .exercicio = 2025});
+        test::addCondominium(db(), QStringLiteral("C009"), QStringLiteral("Velho"), QStringLiteral("3"));
+        test::addBudget(db(), QStringLiteral("C001"),
+                        {.periodo = QStringLiteral("2025"), .inicio = QDate(2025, 1, 1), .fim = QDate(2025, 12, 31)});
         const std::int64_t gc = test::addAccount(db(), QStringLiteral("Banco"), QStringLiteral("1"), 1);
         const std::int64_t fr = test::addAccount(db(), QStringLiteral("Banco"), QStringLiteral("2"), 3);
         test::linkAccount(db(), QStringLiteral("C001"), gc, true);
@@ -76,15 +72,13 @@ protected:
             .set(QStringLiteral("DtDesp"), QDate(2025, 12, 15))
             .set(QStringLiteral("Valor"), euros("75"))
             .insert(db(), QStringLiteral("CodDespesa"));
-        test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   A"))
-            .set(QStringLiteral("NAviso"), 1)
-            .set(QStringLiteral("TipoProc"), QStringLiteral("F"))
-            .set(QStringLiteral("DtEmissao"), QDate(2025, 12, 1))
-            .set(QStringLiteral("Valor"), euros("30"))
-            .set(QStringLiteral("Debito"), euros("30"))
-            .insert(db(), QStringLiteral("CodAviso"));
+        test::addNotice(db(), QStringLiteral("C001"),
+                        {.dtEmissao = QDate(2025, 12, 1),
+                         .fraccao = QStringLiteral("   A"),
+                         .numero = 1,
+                         .valor = euros("30"),
+                         .debito = euros("30"),
+                         .tipoProc = QStringLiteral("F")});
     }
     // The budget of 2025 by heading and zone, with an expense and a revenue
     // in each zone, one of them paid after the period's end.
@@ -92,8 +86,8 @@ protected:
     {
         const std::int64_t orcamento =
             db().scalar(QStringLiteral("SELECT CodOrcamento FROM TOrcamento WHERE CodCondominio = 'C001'")).toInt();
-        const std::int64_t a = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Habitação")).insert(db(), QStringLiteral("CodZona"));
-        const std::int64_t b = test::zoneRow(QStringLiteral("C001"), QStringLiteral("Comércio")).insert(db(), QStringLiteral("CodZona"));
+        const std::int64_t a = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Habitação"));
+        const std::int64_t b = test::addZone(db(), QStringLiteral("C001"), QStringLiteral("Comércio"));
         const std::int64_t limpeza = test::addHeading(db(), "Limpeza", 1, false);
         const std::int64_t seguro = test::addHeading(db(), "Seguro", 2, false);
         const std::int64_t publicidade = test::addHeading(db(), "Publicidade", 3, true);
@@ -375,9 +369,9 @@ TEST_P(YearEndWindowTest, TheExerciseAnalysisByZonesFromTheWindowToPdfMatchesIts
         db().scalar(QStringLiteral("SELECT CodZona FROM TZona WHERE Nome = ?"), {QStringLiteral("Comércio")}).toInt();
     db().exec(QStringLiteral("UPDATE TZona SET SaldoInicial = ?, SaldoInicialFR = ? WHERE CodZona = ?"),
               {euros("250"), euros("40"), habitacao});
-    test::fractionRow(QStringLiteral("C001"), QStringLiteral("   A"), habitacao).insert(db());
-    test::fractionRow(QStringLiteral("C001"), QStringLiteral("   B"), comercio).insert(db());
-    const std::int64_t pagador = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
+    test::addFraction(db(), QStringLiteral("C001"), {.codigo = QStringLiteral("   A"), .zona = habitacao});
+    test::addFraction(db(), QStringLiteral("C001"), {.codigo = QStringLiteral("   B"), .zona = comercio});
+    const std::int64_t pagador = test::addPayer(db(), QStringLiteral("Ana"));
     test::YearEndDocuments docs(db(), QStringLiteral("C001"), pagador);
     docs.use(QStringLiteral("   B"), pagador);
     docs.receipt({2025, 4, 2}, {{'A', docs.notice("O", {2025, 4, 1}, "180"), "150"}});
@@ -465,7 +459,7 @@ TEST_P(YearEndWindowTest, PrintingTheTrialBalancePreviewsReport3)
 TEST_P(YearEndWindowTest, TheTrialBalanceAndIncomeStatementToPdfMatchTheirStoredText)
 {
     budgetLines();
-    const std::int64_t pagador = test::payerRow(QStringLiteral("Ana")).insert(db(), QStringLiteral("CodPagador"));
+    const std::int64_t pagador = test::addPayer(db(), QStringLiteral("Ana"));
     test::YearEndDocuments docs(db(), QStringLiteral("C001"), pagador);
     const auto processing = [&](const char* tipo, const char* exercicio, const char* descricao, bool pluri) {
         return docs.processing(tipo, exercicio, descricao, pluri);
@@ -512,10 +506,10 @@ void YearEndWindowTest::balanceFixture()
     const auto zone = [&](const char* nome) {
         return db().scalar(QStringLiteral("SELECT CodZona FROM TZona WHERE Nome = ?"), {QString::fromUtf8(nome)}).toInt();
     };
-    const std::int64_t ana = test::payerRow(QStringLiteral("Ana Sousa")).insert(db(), QStringLiteral("CodPagador"));
-    const std::int64_t rui = test::payerRow(QStringLiteral("Rui Lopes")).insert(db(), QStringLiteral("CodPagador"));
-    const std::int64_t eva = test::payerRow(QStringLiteral("Eva Matos")).insert(db(), QStringLiteral("CodPagador"));
-    const std::int64_t loja = test::payerRow(QStringLiteral("Loja Azul")).insert(db(), QStringLiteral("CodPagador"));
+    const std::int64_t ana = test::addPayer(db(), QStringLiteral("Ana Sousa"));
+    const std::int64_t rui = test::addPayer(db(), QStringLiteral("Rui Lopes"));
+    const std::int64_t eva = test::addPayer(db(), QStringLiteral("Eva Matos"));
+    const std::int64_t loja = test::addPayer(db(), QStringLiteral("Loja Azul"));
     const struct {
         const char* codigo;
         const char* nome;
@@ -527,12 +521,13 @@ void YearEndWindowTest::balanceFixture()
                      {"   C", "Loja 1", "Comércio", loja, 0, "300"},
                      {"   D", "Loja 2", "Comércio", loja, 0, "200"}};
     for (const auto& f : fractions)
-        test::fractionRow(QStringLiteral("C001"), QString::fromLatin1(f.codigo), zone(f.zona))
-            .set(QStringLiteral("Nome"), QString::fromUtf8(f.nome))
-            .set(QStringLiteral("Permilagem"), euros(f.permilagem))
-            .set(QStringLiteral("CodProprietario"), f.dono)
-            .set(QStringLiteral("CodInquilino"), f.inquilino)
-            .insert(db());
+        test::addFraction(db(), QStringLiteral("C001"),
+                          {.codigo = QString::fromLatin1(f.codigo),
+                           .zona = zone(f.zona),
+                           .permilagem = euros(f.permilagem),
+                           .nome = QString::fromUtf8(f.nome),
+                           .proprietario = f.dono,
+                           .inquilino = f.inquilino});
     test::YearEndDocuments docs(db(), QStringLiteral("C001"), ana);
     docs.use(QStringLiteral("   A"), eva);   // the former owner
     docs.receipt({2025, 2, 1}, {{'A', docs.notice("O", {2024, 10, 1}, "150"), "150"}});
