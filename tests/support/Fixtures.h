@@ -77,20 +77,29 @@ struct CondominiumSpec {
     db::Value diaEmisAviso = 0;
     db::Value diaVenc = 0;
     bool counter = true;
+    Given nDiasAtraso = {};
+    Given txJuroMora = {};
+    Given gestor = {}; // CodGestor
+    Given senhaFinancas = {};
+    Given latitude = {};
+    Given valorMatricial = {};
+    Given nFraccoes = {};
 };
 void addCondominium(db::Database& db, const CondominiumSpec& c = {});
 // A condominium with nothing but its code, name and state (every other
 // column as RowBuilder fills it, exercise 2024), with its counters.
+CondominiumSpec plainCondominium(const QString& code, const QString& name, const QString& estado = QStringLiteral("2"));
 void addCondominium(db::Database& db, const QString& code, const QString& name,
                     const QString& estado = QStringLiteral("2"));
 
 // A zone with its weights: per-mille, fraction count and auxiliary keys.
 struct ZoneSpec {
-    QString nome;
+    QString nome = {};
     Given permilagem = {};
     Given nFraccoes = {};
     Given aux1 = {};
     Given aux2 = {};
+    Given saldoInicial = {};
 };
 std::int64_t addZone(db::Database& db, const QString& code, const ZoneSpec& z);
 std::int64_t addZone(db::Database& db, const QString& code, const QString& name);
@@ -98,7 +107,7 @@ std::int64_t addZone(db::Database& db, const QString& code, const QString& name)
 // A fraction of a zone; its code stored as given (the program stores it
 // right-justified to four characters: "   A").
 struct FractionSpec {
-    QString codigo;
+    QString codigo = {};
     std::int64_t zona = 0; // 0: none, stored Null
     Given permilagem = {};
     Given aux1 = {};
@@ -116,37 +125,72 @@ struct FractionSpec {
     Given inquilino = {};
     Given companhia = {};
     Given pagaSegColect = {};
+    Given dtInicioContenc = {};
+    Given estadoContenc = {}; // CodEstadoContenc
+    Given nActas = {};
+    Given nVotos = {};
 };
 void addFraction(db::Database& db, const QString& condominio, const FractionSpec& f);
 
+// A payer: name, addresses and how letters reach it.
+struct PayerSpec {
+    QString nome = {};
+    Given morada = {};
+    Given moradaFact = {};
+    Given email = {};
+    Given formaTratamento = {};
+    Given procurador = {}; // CodProcurador
+    Given conjuge = {};
+    Given referencia = {};
+    Given banco = {};
+    Given nConta = {};
+    Given lmMaisEmail = {};
+    Given obs = {};
+};
 // A payer (its key).
+std::int64_t addPayer(db::Database& db, const PayerSpec& p);
 std::int64_t addPayer(db::Database& db, const QString& name);
 
 // A budget of a condominium over [inicio, fim].
 struct BudgetSpec {
-    QString periodo;
-    QDate inicio;
-    QDate fim;
+    QString periodo = {};
+    QDate inicio = {};
+    QDate fim = {};
     Given lancado = {};
+    Given valProp = {};
 };
 std::int64_t addBudget(db::Database& db, const QString& condominio, const BudgetSpec& b);
 
-// A notice of a condominium, issued on `dtEmissao`.
+// A notice of a condominium, issued on `dtEmissao` (none: Null).
 struct NoticeSpec {
-    QDate dtEmissao;
+    QDate dtEmissao = {};
     Given mes = {};
     Given ano = {};
+    Given numero = {}; // NAviso
+    Given fraccao = {}; // its code as stored ("   A")
+    Given zona = {};
+    Given pagador = {};
+    Given processamento = {}; // CodProc
+    Given tipoProc = {};
+    Given dtVencimento = {};
+    Given valor = {};
+    Given debito = {};
+    Given criadoPor = {};
+    Given criadoEm = {};
+    Given descricao = {};
 };
 std::int64_t addNotice(db::Database& db, const QString& condominio, const NoticeSpec& n);
 
 // A receipt of a condominium, dated `data`.
 struct ReceiptSpec {
-    QDate data;
+    QDate data = {};
     Given numero = {};
     Given pagador = {};
     Given valor = {};
     Given tipoDoc = {}; // the payment-form code
     Given nDocumento = {};
+    Given banco = {};
+    Given contaBancaria = {};
 };
 std::int64_t addReceipt(db::Database& db, const QString& condominio, const ReceiptSpec& r);
 
