@@ -291,15 +291,15 @@ protected:
         return test::addNotice(db(), QStringLiteral("C1"),
                                {.dtEmissao = emissao,
                                 .ano = QStringLiteral("2024"),
-                                .fraccao = QStringLiteral("   1"),
-                                .pagador = pagador,
                                 .numero = numero,
-                                .dtVencimento = vencimento,
-                                .valor = Money::fromUnits(50),
-                                .debito = Money::fromUnits(50),
+                                .fraccao = QStringLiteral("   1"),
+                                .zona = zona,
+                                .pagador = pagador,
                                 .codProc = processamento,
                                 .tipoProc = QStringLiteral("O"),
-                                .zona = zona});
+                                .dtVencimento = vencimento,
+                                .valor = Money::fromUnits(50),
+                                .debito = Money::fromUnits(50)});
     }
 
     std::int64_t zona = 0, pagador = 0, orcamento = 0, rubrica = 0, processamento = 0, aviso = 0, recibo = 0,

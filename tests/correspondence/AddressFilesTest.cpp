@@ -29,26 +29,23 @@ class AddressFilesTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
+        test::addCondominium(db(), QStringLiteral("0007"), QStringLiteral("Jardim"));
         const auto ana = test::RowBuilder(QStringLiteral("TProcurador"))
                              .set(QStringLiteral("Nome"), QStringLiteral("Ana Lopes"))
                              .set(QStringLiteral("Morada"), QStringLiteral("Rua Nova 1\n4700-001 Braga"))
                              .set(QStringLiteral("Email"), QStringLiteral("ana@lopes.pt"))
                              .insert(db(), QStringLiteral("CodProcurador"));
-        const auto rui = test::payerRow(QStringLiteral("Rui d'Eça"))
-                             .set(QStringLiteral("FormaTratamento"), QStringLiteral("Prof."))
-                             .set(QStringLiteral("Email"), QStringLiteral("rui@eca.pt"))
-                             .set(QStringLiteral("Obs"), QStringLiteral("Só de manhã"))
-                             .set(QStringLiteral("CodProcurador"), ana)
-                             .insert(db(), QStringLiteral("CodPagador"));
-        const auto bia = test::payerRow(QStringLiteral("Bia Costa"))
-                             .set(QStringLiteral("Morada"), QStringLiteral("Rua do Sol 3\n1000-100 Lisboa"))
-                             .set(QStringLiteral("MoradaFact"), QString())
-                             .insert(db(), QStringLiteral("CodPagador"));
-        const auto teresa = test::payerRow(QStringLiteral("Teresa Luz"))
-                                .set(QStringLiteral("Morada"), QStringLiteral("Rua A"))
-                                .set(QStringLiteral("MoradaFact"), QStringLiteral("Apartado 5"))
-                                .insert(db(), QStringLiteral("CodPagador"));
+        const auto rui = test::addPayer(db(), {.nome = QStringLiteral("Rui d'Eça"),
+                                               .email = QStringLiteral("rui@eca.pt"),
+                                               .formaTratamento = QStringLiteral("Prof."),
+                                               .procurador = ana,
+                                               .obs = QStringLiteral("Só de manhã")});
+        const auto bia = test::addPayer(db(), {.nome = QStringLiteral("Bia Costa"),
+                                               .morada = QStringLiteral("Rua do Sol 3\n1000-100 Lisboa"),
+                                               .moradaFact = QString()});
+        const auto teresa = test::addPayer(db(), {.nome = QStringLiteral("Teresa Luz"),
+                                                  .morada = QStringLiteral("Rua A"),
+                                                  .moradaFact = QStringLiteral("Apartado 5")});
         fraction("   A", rui, 0, Money::parse(QStringLiteral("125,5")).value());
         fraction("   B", rui, 0, Money::fromUnits(80));
         fraction("   C", bia, teresa, Money::fromUnits(40));
@@ -56,11 +53,10 @@ protected:
     }
     void fraction(const char* code, std::int64_t owner, std::int64_t tenant, Money permilagem)
     {
-        test::fractionRow(QStringLiteral("0007"), QString::fromLatin1(code))
-            .set(QStringLiteral("CodProprietario"), owner)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .set(QStringLiteral("Permilagem"), permilagem)
-            .insert(db());
+        test::addFraction(db(), QStringLiteral("0007"), {.codigo = QString::fromLatin1(code),
+                                                         .permilagem = permilagem,
+                                                         .proprietario = owner,
+                                                         .inquilino = tenant});
     }
     std::vector<QStringList> records(Addressee who, bool agrupar, const QStringList& fractions)
     {
@@ -118,18 +114,17 @@ class CollectionAddressFileTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
+        test::addCondominium(db(), QStringLiteral("0007"), QStringLiteral("Jardim"));
         const auto ana = test::RowBuilder(QStringLiteral("TProcurador"))
                              .set(QStringLiteral("Nome"), QStringLiteral("Ana Lopes"))
                              .set(QStringLiteral("Morada"), QStringLiteral("Rua Nova 1\n4700-001 Braga"))
                              .set(QStringLiteral("Email"), QStringLiteral("ana@lopes.pt"))
                              .insert(db(), QStringLiteral("CodProcurador"));
         const auto rui = payer("Rui Lima", "Cap.", "rui@lima.pt");
-        const auto marta = test::payerRow(QStringLiteral("Marta Reis"))
-                               .set(QStringLiteral("FormaTratamento"), QStringLiteral("Engª."))
-                               .set(QStringLiteral("Email"), QStringLiteral("marta@reis.pt"))
-                               .set(QStringLiteral("CodProcurador"), ana)
-                               .insert(db(), QStringLiteral("CodPagador"));
+        const auto marta = test::addPayer(db(), {.nome = QStringLiteral("Marta Reis"),
+                                                 .email = QStringLiteral("marta@reis.pt"),
+                                                 .formaTratamento = QStringLiteral("Engª."),
+                                                 .procurador = ana});
         const auto bia = payer("Bia d'Costa", "", "");
         const auto luis = payer("Luís Melo", "Arq.", "");
         const auto teresa = payer("Teresa Luz", "Srª.", "");
@@ -138,29 +133,27 @@ protected:
         fraction("   C", marta, 0, Money::fromUnits(40));
         fraction("   D", luis, bia, Money::fromUnits(10));
         const QDate due(2025, 2, 5);
-        test::noticeRow(QStringLiteral("   A"), rui, due, Money::fromUnits(100)).insert(db());
-        test::noticeRow(QStringLiteral("   B"), rui, due, Money::fromUnits(50)).insert(db());
-        test::noticeRow(QStringLiteral("   C"), marta, due, Money::fromUnits(30)).insert(db());
+        test::addOwedNotice(db(), QStringLiteral("   A"), rui, due, Money::fromUnits(100));
+        test::addOwedNotice(db(), QStringLiteral("   B"), rui, due, Money::fromUnits(50));
+        test::addOwedNotice(db(), QStringLiteral("   C"), marta, due, Money::fromUnits(30));
         test::creditRow(QStringLiteral("   C"), marta, Money::fromUnits(80)).insert(db());
-        test::noticeRow(QStringLiteral("   D"), bia, due, Money::fromUnits(20)).insert(db());
-        test::noticeRow(QStringLiteral("   A"), teresa, QDate(2024, 12, 1), Money::fromUnits(15)).insert(db());
+        test::addOwedNotice(db(), QStringLiteral("   D"), bia, due, Money::fromUnits(20));
+        test::addOwedNotice(db(), QStringLiteral("   A"), teresa, QDate(2024, 12, 1), Money::fromUnits(15));
     }
     std::int64_t payer(const char* name, const char* forma, const char* email)
     {
         const QString n = QString::fromUtf8(name);
-        return test::payerRow(n)
-            .set(QStringLiteral("FormaTratamento"), QString::fromUtf8(forma))
-            .set(QStringLiteral("Morada"), QStringLiteral("Rua de ") + n)
-            .set(QStringLiteral("Email"), QString::fromUtf8(email))
-            .insert(db(), QStringLiteral("CodPagador"));
+        return test::addPayer(db(), {.nome = n,
+                                     .morada = QStringLiteral("Rua de ") + n,
+                                     .email = QString::fromUtf8(email),
+                                     .formaTratamento = QString::fromUtf8(forma)});
     }
     void fraction(const char* code, std::int64_t owner, std::int64_t tenant, Money permilagem)
     {
-        test::fractionRow(QStringLiteral("0007"), QString::fromLatin1(code))
-            .set(QStringLiteral("CodProprietario"), owner)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .set(QStringLiteral("Permilagem"), permilagem)
-            .insert(db());
+        test::addFraction(db(), QStringLiteral("0007"), {.codigo = QString::fromLatin1(code),
+                                                         .permilagem = permilagem,
+                                                         .proprietario = owner,
+                                                         .inquilino = tenant});
     }
     static LetterRequest request(bool agrupar, bool copiaProprietario)
     {
@@ -221,12 +214,9 @@ TEST_P(AddressFilesTest, TheFileKeepsTheAddressLinesInsideTheirValue)
 // merged letters read) keep the names as typed.
 TEST_P(AddressFilesTest, NamesThatLookLikeFormulasAreWrittenAsTexts)
 {
-    const auto formula = test::payerRow(QStringLiteral("=1+1"))
-                             .set(QStringLiteral("Morada"), QStringLiteral("@Rua A\n+351 Braga"))
-                             .insert(db(), QStringLiteral("CodPagador"));
-    const auto amount = test::payerRow(QStringLiteral("-25,50 Lda"))
-                            .set(QStringLiteral("Morada"), QStringLiteral("Rua B"))
-                            .insert(db(), QStringLiteral("CodPagador"));
+    const auto formula = test::addPayer(db(), {.nome = QStringLiteral("=1+1"),
+                                               .morada = QStringLiteral("@Rua A\n+351 Braga")});
+    const auto amount = test::addPayer(db(), {.nome = QStringLiteral("-25,50 Lda"), .morada = QStringLiteral("Rua B")});
     fraction("   E", formula, 0, Money::parse(QStringLiteral("12,5")).value());
     fraction("   F", amount, 0, Money::fromUnits(3));
     const std::vector<QStringList> written = records(Addressee::Proprietario, false, {QStringLiteral("   E"), QStringLiteral("   F")});

@@ -31,11 +31,11 @@ inline void seedAssemblyCondominium(db::Database& db)
         int votos; // -1: empty
     } fractions[] = {{"  F1", 120, 3}, {"  F2", 110, 2}, {"  F3", 770, 5}, {"  F4", 0, -1}};
     for (const auto& f : fractions)
-        fractionRow(QStringLiteral("C1"), QString::fromLatin1(f.code))
-            .set(QStringLiteral("Nome"), QStringLiteral("Fracção ") + QString::fromLatin1(f.code).trimmed())
-            .set(QStringLiteral("Permilagem"), Money::fromUnits(f.permilagem))
-            .set(QStringLiteral("NVotos"), f.votos < 0 ? db::Value() : db::Value(f.votos))
-            .insert(db);
+        test::addFraction(db, QStringLiteral("C1"),
+                          {.codigo = QString::fromLatin1(f.code),
+                           .permilagem = Money::fromUnits(f.permilagem),
+                           .nome = QStringLiteral("Fracção ") + QString::fromLatin1(f.code).trimmed(),
+                           .nVotos = f.votos < 0 ? db::Value() : db::Value(f.votos)});
 }
 
 // Owners for the fractions of "C1" whose name order differs from the
@@ -43,9 +43,9 @@ inline void seedAssemblyCondominium(db::Database& db)
 // Bruno Lopes.
 inline void addOwners(db::Database& db)
 {
-    const std::int64_t zelia = payerRow(QStringLiteral("Zélia Rocha")).insert(db, QStringLiteral("CodPagador"));
-    const std::int64_t ana = payerRow(QStringLiteral("Ana Costa")).insert(db, QStringLiteral("CodPagador"));
-    const std::int64_t bruno = payerRow(QStringLiteral("Bruno Lopes")).insert(db, QStringLiteral("CodPagador"));
+    const std::int64_t zelia = addPayer(db, QStringLiteral("Zélia Rocha"));
+    const std::int64_t ana = addPayer(db, QStringLiteral("Ana Costa"));
+    const std::int64_t bruno = addPayer(db, QStringLiteral("Bruno Lopes"));
     const std::pair<const char*, std::int64_t> owners[] = {{"  F1", zelia}, {"  F2", ana}, {"  F3", bruno}, {"  F4", ana}};
     for (const auto& [fraction, owner] : owners)
         db.exec(QStringLiteral("UPDATE TFraccao SET CodProprietario = ? WHERE CodFraccao = ? AND CodCondominio = 'C1'"),

@@ -101,10 +101,9 @@ TEST_P(AttendanceTest, TotalsOfTheCondominiumAndOfThePresentFractions)
 
 TEST_P(AttendanceTest, VotesSortAsNumbersAndEachLabelKeepsItsOrder)
 {
-    test::fractionRow(QStringLiteral("C1"), QStringLiteral("  F5"))
-        .set(QStringLiteral("Permilagem"), Money::fromUnits(0))
-        .set(QStringLiteral("NVotos"), 12)
-        .insert(db());
+    test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("  F5"),
+                                                   .permilagem = Money::fromUnits(0),
+                                                   .nVotos = 12});
     AttendanceRegister r = opened();
     EXPECT_EQ(order(r), (QStringList{"F1", "F2", "F3", "F4", "F5"}));
     r.sortBy(AttendanceSort::Votos);

@@ -22,7 +22,7 @@ class CircularsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
+        test::addCondominium(db(), QStringLiteral("0007"), QStringLiteral("Jardim"));
         luis1 = test::addPayerAt(db(), "Luís Pires", "Rua A");
         luis2 = test::addPayerAt(db(), "Luís Pires", "Rua B");
         tiago = test::addPayerAt(db(), "Tiago d'Sá", "Rua C");

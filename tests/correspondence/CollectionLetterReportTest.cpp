@@ -18,7 +18,7 @@ class CollectionLetterReportTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
+        test::addCondominium(db(), QStringLiteral("0007"), QStringLiteral("Jardim"));
         LetterTexts::save(session(), records::Mode::Insert,
                           {0, QStringLiteral("Aviso"), QStringLiteral("Vimos lembrar."), QStringLiteral("Cumprimentos.")});
         LetterTexts::save(session(), records::Mode::Insert,

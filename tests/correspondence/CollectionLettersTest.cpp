@@ -21,28 +21,27 @@ class CollectionLettersTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
+        test::addCondominium(db(), QStringLiteral("0007"), QStringLiteral("Jardim"));
     }
     std::int64_t payer(const QString& name)
     {
-        return test::payerRow(name).set(QStringLiteral("Morada"), QStringLiteral("Rua ") + name)
-            .insert(db(), QStringLiteral("CodPagador"));
+        return test::addPayer(db(), {.nome = name, .morada = QStringLiteral("Rua ") + name});
     }
     void fraction(const char* code, std::int64_t owner, std::int64_t tenant = 0)
     {
-        test::fractionRow(QStringLiteral("0007"), QString::fromLatin1(code))
-            .set(QStringLiteral("Nome"), QStringLiteral("Fracção ") + QString::fromLatin1(code).trimmed())
-            .set(QStringLiteral("CodProprietario"), owner)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .insert(db());
+        test::addFraction(db(), QStringLiteral("0007"),
+                          {.codigo = QString::fromLatin1(code),
+                           .nome = QStringLiteral("Fracção ") + QString::fromLatin1(code).trimmed(),
+                           .proprietario = owner,
+                           .inquilino = tenant});
     }
     void notice(const char* fraction, std::int64_t payer, std::int64_t cents, const QDate& due = QDate(2025, 2, 5),
                 const QString& description = QStringLiteral("Quota"))
     {
-        test::noticeRow(QString::fromLatin1(fraction), payer, due, Money::fromCents(cents))
-            .set(QStringLiteral("NAviso"), ++number)
-            .set(QStringLiteral("Descricao"), description)
-            .insert(db());
+        test::NoticeSpec n = test::owedNotice(QString::fromLatin1(fraction), payer, due, Money::fromCents(cents));
+        n.numero = ++number;
+        n.descricao = description;
+        test::addNotice(db(), QStringLiteral("0007"), n);
     }
     void credit(const char* fraction, std::int64_t payer, std::int64_t cents, const QString& description = {})
     {

@@ -20,11 +20,10 @@ protected:
         test::addCondominium(db(), QStringLiteral("C3"), QStringLiteral("Edifício Mar"));
         const std::int64_t p = proxy("Dr. Paulo Reis", "Av. P");
         const std::int64_t q = proxy("Dra. Inês Vaz", "Av. Q");
-        const std::int64_t rui = test::payerRow(QStringLiteral("Rui Sousa"))
-                                     .set(QStringLiteral("Morada"), QStringLiteral("Rua A"))
-                                     .set(QStringLiteral("MoradaFact"), QStringLiteral("Apartado 12"))
-                                     .set(QStringLiteral("Conjuge"), QStringLiteral("Maria Sousa"))
-                                     .insert(db(), QStringLiteral("CodPagador"));
+        const std::int64_t rui = test::addPayer(db(), {.nome = QStringLiteral("Rui Sousa"),
+                                                       .morada = QStringLiteral("Rua A"),
+                                                       .moradaFact = QStringLiteral("Apartado 12"),
+                                                       .conjuge = QStringLiteral("Maria Sousa")});
         const std::int64_t carla = owner("Carla Dias", "Rua B", p);
         const std::int64_t longName = owner(kLongName, "Rua D", q);
         const std::int64_t joana = owner("Joana Faria", "Rua C", q);
@@ -37,12 +36,11 @@ protected:
             {"   1", rui},  {"   2", rui},   {"   3", rui},   {"   4", carla}, {"   5", longName},
             {"   6", joana}, {"   7", eva}, {"   8", jose1}, {"   9", jose2}, {"  10", filipe}};
         for (const auto& [code, payer] : fractions)
-            test::fractionRow(QStringLiteral("C3"), QString::fromLatin1(code)).set(QStringLiteral("CodProprietario"), payer).insert(db());
+            test::addFraction(db(), QStringLiteral("C3"), {.codigo = QString::fromLatin1(code), .proprietario = payer});
         // A tenant is not convened; his landlord once.
-        test::fractionRow(QStringLiteral("C3"), QStringLiteral("  11"))
-            .set(QStringLiteral("CodProprietario"), rui)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .insert(db());
+        test::addFraction(db(), QStringLiteral("C3"), {.codigo = QStringLiteral("  11"),
+                                                       .proprietario = rui,
+                                                       .inquilino = tenant});
     }
     std::int64_t proxy(const char* name, const char* address)
     {
@@ -53,10 +51,7 @@ protected:
     }
     std::int64_t owner(const QString& name, const char* address, std::int64_t proxy = 0)
     {
-        return test::payerRow(name)
-            .set(QStringLiteral("Morada"), QString::fromUtf8(address))
-            .set(QStringLiteral("CodProcurador"), proxy)
-            .insert(db(), QStringLiteral("CodPagador"));
+        return test::addPayer(db(), {.nome = name, .morada = QString::fromUtf8(address), .procurador = proxy});
     }
     std::int64_t owner(const char* name, const char* address, std::int64_t proxy = 0)
     {

@@ -50,10 +50,7 @@ TEST_P(CriteriaDbTest, TheDeclarationProposesTheYearOfTheLatestBudget)
 {
     EXPECT_EQ(latestExercise(db()), QString());
     for (const char* year : {"2025", "2023"})
-        test::RowBuilder(QStringLiteral("TOrcamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("0001"))
-            .set(QStringLiteral("Periodo"), QString::fromLatin1(year))
-            .insert(db());
+        test::addBudget(db(), QStringLiteral("0001"), {.periodo = QString::fromLatin1(year)});
     // The budget written last, whatever its year.
     EXPECT_EQ(latestExercise(db()), QStringLiteral("2023"));
     EXPECT_EQ(Criteria::initial(QDate(2026, 1, 5), latestExercise(db())).exercicio6, QStringLiteral("2023"));

@@ -21,16 +21,14 @@ class DebtorRowsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
-        p = test::payerRow(QStringLiteral("Pedro Alves")).set(QStringLiteral("LMMaisEmail"), db::Value())
-                .insert(db(), QStringLiteral("CodPagador"));
-        former = test::payerRow(QStringLiteral("Pedro Alves")).insert(db(), QStringLiteral("CodPagador"));
-        q = test::payerRow(QStringLiteral("Quim")).insert(db(), QStringLiteral("CodPagador"));
-        test::fractionRow(QStringLiteral("0007"), QStringLiteral("  12"))
-            .set(QStringLiteral("CodProprietario"), p)
-            .set(QStringLiteral("CodEstadoContenc"), db::Value())
-            .insert(db());
-        test::fractionRow(QStringLiteral("0007"), QStringLiteral("   3")).set(QStringLiteral("CodProprietario"), q).insert(db());
+        test::addCondominium(db(), QStringLiteral("0007"), QStringLiteral("Jardim"));
+        p = test::addPayer(db(), {.nome = QStringLiteral("Pedro Alves"), .lmMaisEmail = db::Value()});
+        former = test::addPayer(db(), QStringLiteral("Pedro Alves"));
+        q = test::addPayer(db(), QStringLiteral("Quim"));
+        test::addFraction(db(), QStringLiteral("0007"), {.codigo = QStringLiteral("  12"),
+                                                         .proprietario = p,
+                                                         .codEstadoContenc = db::Value()});
+        test::addFraction(db(), QStringLiteral("0007"), {.codigo = QStringLiteral("   3"), .proprietario = q});
         notice("  12", p, QDate(2025, 2, 5), Money::fromUnits(60));
         notice("  12", former, QDate(2025, 4, 5), Money::fromUnits(40));
         notice("   3", q, QDate(2025, 1, 5), Money::fromUnits(30));
@@ -40,7 +38,7 @@ protected:
     }
     void notice(const char* fraction, std::int64_t payer, const QDate& due, Money debito)
     {
-        test::noticeRow(QString::fromLatin1(fraction), payer, due, debito).insert(db());
+        test::addOwedNotice(db(), QString::fromLatin1(fraction), payer, due, debito);
     }
     void credit(const char* fraction, std::int64_t payer, Money amount)
     {

@@ -19,10 +19,10 @@ class FractionRowsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0008"), QStringLiteral("Mar")));
-        const auto b = test::zoneRow(QStringLiteral("0007"), QStringLiteral("Bloco B")).insert(db(), QStringLiteral("CodZona"));
-        const auto a = test::zoneRow(QStringLiteral("0007"), QStringLiteral("Bloco A")).insert(db(), QStringLiteral("CodZona"));
+        test::addCondominium(db(), QStringLiteral("0007"), QStringLiteral("Jardim"));
+        test::addCondominium(db(), QStringLiteral("0008"), QStringLiteral("Mar"));
+        const auto b = test::addZone(db(), QStringLiteral("0007"), QStringLiteral("Bloco B"));
+        const auto a = test::addZone(db(), QStringLiteral("0007"), QStringLiteral("Bloco A"));
         rui = payer("Rui Sousa");
         ana = payer("Ana Lima");
         bia = payer("Bia Costa");
@@ -35,16 +35,16 @@ protected:
     }
     std::int64_t payer(const char* name)
     {
-        return test::payerRow(QString::fromUtf8(name)).insert(db(), QStringLiteral("CodPagador"));
+        return test::addPayer(db(), QString::fromUtf8(name));
     }
     void fraction(const char* cond, const char* code, std::int64_t zone, const char* description,
                   std::int64_t owner, std::int64_t tenant)
     {
-        test::fractionRow(QString::fromLatin1(cond), QString::fromLatin1(code), zone)
-            .set(QStringLiteral("Nome"), QString::fromUtf8(description))
-            .set(QStringLiteral("CodProprietario"), owner)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .insert(db());
+        test::addFraction(db(), QString::fromLatin1(cond), {.codigo = QString::fromLatin1(code),
+                                                            .zona = zone,
+                                                            .nome = QString::fromUtf8(description),
+                                                            .proprietario = owner,
+                                                            .inquilino = tenant});
     }
     QStringList codes(FractionSort sort)
     {

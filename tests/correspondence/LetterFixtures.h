@@ -14,19 +14,22 @@
 
 namespace lumiro::test {
 
-// A notice of a fraction's payer, issued 20-01-2025, due `due` (invalid:
-// none), its value still owed.
-inline RowBuilder noticeRow(const QString& fraction, std::int64_t payer, const QDate& due, Money debito)
+// A notice of a fraction's payer of the letters' condominium ("0007"),
+// issued 20-01-2025, due `due` (invalid: none), its value still owed.
+inline NoticeSpec owedNotice(const QString& fraction, std::int64_t payer, const QDate& due, Money debito)
 {
-    RowBuilder row(QStringLiteral("TAviso"));
-    row.set(QStringLiteral("CodCondominio"), QStringLiteral("0007"))
-        .set(QStringLiteral("CodFraccao"), fraction)
-        .set(QStringLiteral("CodPagador"), payer)
-        .set(QStringLiteral("DtEmissao"), QDate(2025, 1, 20))
-        .set(QStringLiteral("DtVencimento"), due)
-        .set(QStringLiteral("Valor"), debito)
-        .set(QStringLiteral("Debito"), debito);
-    return row;
+    return {.dtEmissao = QDate(2025, 1, 20),
+            .fraccao = fraction,
+            .pagador = payer,
+            .dtVencimento = due,
+            .valor = debito,
+            .debito = debito};
+}
+
+inline std::int64_t addOwedNotice(db::Database& db, const QString& fraction, std::int64_t payer, const QDate& due,
+                                  Money debito)
+{
+    return addNotice(db, QStringLiteral("0007"), owedNotice(fraction, payer, due, debito));
 }
 
 // A credit of a fraction's payer dated 01-03-2025, wholly available.
@@ -45,20 +48,18 @@ inline RowBuilder creditRow(const QString& fraction, std::int64_t payer, Money a
 // A payer of the name living at the address.
 inline std::int64_t addPayerAt(db::Database& db, const char* name, const char* address)
 {
-    return payerRow(QString::fromUtf8(name))
-        .set(QStringLiteral("Morada"), QString::fromUtf8(address))
-        .insert(db, QStringLiteral("CodPagador"));
+    return test::addPayer(db, {.nome = QString::fromUtf8(name), .morada = QString::fromUtf8(address)});
 }
 
 // A fraction of condominium 0007 named "Andar <code>", with its owner and
 // tenant (0: none).
 inline void addLetFraction(db::Database& db, const char* code, std::int64_t owner, std::int64_t tenant)
 {
-    fractionRow(QStringLiteral("0007"), QString::fromLatin1(code))
-        .set(QStringLiteral("Nome"), QStringLiteral("Andar ") + QString::fromLatin1(code).trimmed())
-        .set(QStringLiteral("CodProprietario"), owner)
-        .set(QStringLiteral("CodInquilino"), tenant)
-        .insert(db);
+    test::addFraction(db, QStringLiteral("0007"),
+                      {.codigo = QString::fromLatin1(code),
+                       .nome = QStringLiteral("Andar ") + QString::fromLatin1(code).trimmed(),
+                       .proprietario = owner,
+                       .inquilino = tenant});
 }
 
 } // namespace lumiro::test

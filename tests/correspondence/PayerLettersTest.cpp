@@ -23,11 +23,11 @@ class PayerLettersTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0008"), QStringLiteral("Mar")));
-        marta = test::payerRow(QStringLiteral("Marta Reis")).insert(db(), QStringLiteral("CodPagador"));
-        outra = test::payerRow(QStringLiteral("Marta Reis")).insert(db(), QStringLiteral("CodPagador"));
-        olga = test::payerRow(QStringLiteral("Olga Dias")).insert(db(), QStringLiteral("CodPagador"));
+        test::addCondominium(db(), QStringLiteral("0007"), QStringLiteral("Jardim"));
+        test::addCondominium(db(), QStringLiteral("0008"), QStringLiteral("Mar"));
+        marta = test::addPayer(db(), QStringLiteral("Marta Reis"));
+        outra = test::addPayer(db(), QStringLiteral("Marta Reis"));
+        olga = test::addPayer(db(), QStringLiteral("Olga Dias"));
         fraction("0007", "   A", "Primeiro ", marta, 0);
         fraction("0008", "   B", "Loja", olga, marta);
         fraction("0007", "   C", "Cave", outra, 0);
@@ -39,17 +39,15 @@ protected:
     }
     void fraction(const char* cond, const char* code, const char* name, std::int64_t owner, std::int64_t tenant)
     {
-        test::fractionRow(QString::fromLatin1(cond), QString::fromLatin1(code))
-            .set(QStringLiteral("Nome"), QString::fromUtf8(name))
-            .set(QStringLiteral("CodProprietario"), owner)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .insert(db());
+        test::addFraction(db(), QString::fromLatin1(cond), {.codigo = QString::fromLatin1(code),
+                                                            .nome = QString::fromUtf8(name),
+                                                            .proprietario = owner,
+                                                            .inquilino = tenant});
     }
     void notice(const char* cond, const char* code, std::int64_t payer, const QDate& due, int units)
     {
-        test::noticeRow(QString::fromLatin1(code), payer, due, Money::fromUnits(units))
-            .set(QStringLiteral("CodCondominio"), QString::fromLatin1(cond))
-            .insert(db());
+        test::addNotice(db(), QString::fromLatin1(cond),
+                        test::owedNotice(QString::fromLatin1(code), payer, due, Money::fromUnits(units)));
     }
     PayerLetterRequest request(std::int64_t payer, const QString& condominium = {})
     {

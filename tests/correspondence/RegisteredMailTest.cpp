@@ -21,7 +21,7 @@ class RegisteredMailTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
+        test::addCondominium(db(), QStringLiteral("0007"), QStringLiteral("Jardim"));
         const std::int64_t rui = test::addPayerAt(db(), "Rui Sousa", "Rua A");
         const std::int64_t rui2 = test::addPayerAt(db(), "Rui Sousa", "Rua B");
         const std::int64_t tiago = test::addPayerAt(db(), "Tiago d'Sá", "Rua C");

@@ -21,7 +21,7 @@ class ReserveFundDeclarationTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
+        test::addCondominium(db(), QStringLiteral("0007"), QStringLiteral("Jardim"));
         rui = payer("Rui Sousa");
         ze = payer("Zé d'Almeida");
         ana = payer("Ana Lima");
@@ -38,14 +38,13 @@ protected:
     }
     std::int64_t payer(const char* name)
     {
-        return test::payerRow(QString::fromUtf8(name)).insert(db(), QStringLiteral("CodPagador"));
+        return test::addPayer(db(), QString::fromUtf8(name));
     }
     void fraction(const char* code, std::int64_t owner, std::int64_t tenant)
     {
-        test::fractionRow(QStringLiteral("0007"), QString::fromLatin1(code))
-            .set(QStringLiteral("CodProprietario"), owner)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .insert(db());
+        test::addFraction(db(), QStringLiteral("0007"), {.codigo = QString::fromLatin1(code),
+                                                         .proprietario = owner,
+                                                         .inquilino = tenant});
     }
     std::int64_t processing(const char* kind, int year)
     {
@@ -57,12 +56,13 @@ protected:
     }
     void notice(const char* fraction, std::int64_t payer, std::int64_t proc, const char* kind, int valor, int debito)
     {
-        test::noticeRow(QString::fromLatin1(fraction), payer, QDate(2024, 3, 8), Money::fromUnits(debito))
-            .set(QStringLiteral("Valor"), Money::fromUnits(valor))
-            .set(QStringLiteral("CodProc"), proc)
-            .set(QStringLiteral("TipoProc"), QString::fromLatin1(kind))
-            .set(QStringLiteral("NAviso"), ++number)
-            .insert(db());
+        test::NoticeSpec n =
+            test::owedNotice(QString::fromLatin1(fraction), payer, QDate(2024, 3, 8), Money::fromUnits(debito));
+        n.valor = Money::fromUnits(valor);
+        n.codProc = proc;
+        n.tipoProc = QString::fromLatin1(kind);
+        n.numero = ++number;
+        test::addNotice(db(), QStringLiteral("0007"), n);
     }
     // Each declaration as "<payer>: <fraction> <paid>, ... = <total>".
     QStringList declarations(Payers payers, int year = 2024)

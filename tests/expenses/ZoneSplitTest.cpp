@@ -186,7 +186,7 @@ TEST_P(ZoneSplitDbTest, TheFiguresAreReadByZoneKeyAndEachNoticeIsTakenToTheCent)
                                   .set(QStringLiteral("Descricao"), QStringLiteral("Obras d'Água"))
                                   .insert(db(), QStringLiteral("CodProcessamento"));
     const auto aviso = [&](std::int64_t zona, const char* valor) {
-        test::addNotice(db(), QStringLiteral("C2"), {.valor = eur(valor), .codProc = proc, .zona = zona});
+        test::addNotice(db(), QStringLiteral("C2"), {.zona = zona, .codProc = proc, .valor = eur(valor)});
     };
     aviso(zonaA_, "100");
     aviso(zonaA_, "20");

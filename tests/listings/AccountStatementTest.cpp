@@ -55,9 +55,9 @@ protected:
     {
         return test::addNotice(db(), QString::fromLatin1(c),
                                {.dtEmissao = data,
+                                .numero = numero,
                                 .fraccao = QString::fromLatin1(f),
                                 .pagador = payer,
-                                .numero = numero,
                                 .valor = Money::fromCents(cents),
                                 .debito = Money::fromCents(cents),
                                 .descricao = QStringLiteral("Quota %1").arg(numero)});

@@ -46,9 +46,9 @@ protected:
                                    {.dtEmissao = QDate(2025, 3, 1),
                                     .fraccao = QStringLiteral("   A"),
                                     .pagador = ana,
+                                    .tipoProc = QString::fromLatin1(tipo),
                                     .valor = Money::fromCents(valor),
-                                    .debito = Money::fromCents(debito),
-                                    .tipoProc = QString::fromLatin1(tipo)});
+                                    .debito = Money::fromCents(debito)});
         };
         const std::int64_t quota = notice("O", 70000, 26000);
         const std::int64_t fundo = notice("F", 10000, 4000);

@@ -56,9 +56,9 @@ protected:
     {
         return test::addNotice(db(), QString::fromLatin1(condominio),
                                {.dtEmissao = vencimento.addDays(-20),
+                                .numero = ++numero_,
                                 .fraccao = QStringLiteral("   A"),
                                 .pagador = ana_,
-                                .numero = ++numero_,
                                 .dtVencimento = vencimento,
                                 .valor = valor,
                                 .debito = valor});

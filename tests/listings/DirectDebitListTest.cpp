@@ -41,9 +41,9 @@ protected:
     void notice(std::int64_t payer, int numero, QDate vencimento, std::int64_t cents)
     {
         test::addNotice(db(), QStringLiteral("C001"),
-                        {.fraccao = QStringLiteral("A"),
+                        {.numero = numero,
+                         .fraccao = QStringLiteral("A"),
                          .pagador = payer,
-                         .numero = numero,
                          .dtVencimento = vencimento,
                          .valor = Money::fromCents(cents == 0 ? 1000 : cents),
                          .debito = Money::fromCents(cents)});

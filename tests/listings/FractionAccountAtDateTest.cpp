@@ -56,14 +56,14 @@ protected:
         for (const Notice& n : notices)
             avisos_[n.numero] = test::addNotice(db(), QStringLiteral("C001"),
                                                 {.dtEmissao = n.emissao,
-                                                 .fraccao = QString::fromLatin1(n.fraccao),
-                                                 .pagador = ana,
                                                  .numero = n.numero,
+                                                 .fraccao = QString::fromLatin1(n.fraccao),
+                                                 .zona = zona,
+                                                 .pagador = ana,
+                                                 .codProc = n.proc,
                                                  .valor = Money::fromCents(n.valor),
                                                  .debito = Money::fromCents(n.debito),
-                                                 .descricao = QString::fromUtf8(n.descricao),
-                                                 .codProc = n.proc,
-                                                 .zona = zona});
+                                                 .descricao = QString::fromUtf8(n.descricao)});
         auto credit = [&](int numero, QDate data, std::int64_t cents, std::int64_t left) {
             creditos_[numero] = test::RowBuilder(QStringLiteral("TCredito"))
                                     .set(QStringLiteral("CodCondominio"), QStringLiteral("C001"))

@@ -43,9 +43,9 @@ protected:
         const std::int64_t numero = ++numero_;
         const std::int64_t code = test::addNotice(db(), QStringLiteral("C001"),
                                                   {.dtEmissao = emissao,
+                                                   .numero = numero,
                                                    .fraccao = fraccao,
                                                    .pagador = payer ? payer : ana_,
-                                                   .numero = numero,
                                                    .dtVencimento = vencimento,
                                                    .valor = valor,
                                                    .debito = valor,

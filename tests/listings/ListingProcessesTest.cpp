@@ -5,41 +5,21 @@
 #include "core/report/WorkTables.h"
 #include "support/Fixtures.h"
 #include "support/TestDatabase.h"
+#include "support/Workers.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QSettings>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <random>
 #include <thread>
 
 using namespace lumiro;
 using namespace lumiro::listings;
 
 namespace {
-
-QProcessEnvironment workerEnvironment(const InstallSettings& s, const QString& folder)
-{
-    const QString ini = QDir(folder).filePath(QStringLiteral("workers.ini"));
-    {
-        QSettings w(ini, QSettings::IniFormat);
-        w.setValue(QStringLiteral("paths/dataFolder"), s.dataFolder);
-        w.setValue(QStringLiteral("paths/workstationFolder"), s.workstationFolder);
-        w.setValue(QStringLiteral("database/password"), s.databasePassword);
-        w.setValue(QStringLiteral("database/backend"), QStringLiteral("sqlite"));
-    }
-    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LUMIRO_SETTINGS"), ini);
-    return env;
-}
 
 QByteArray digest(const QString& path)
 {
@@ -115,32 +95,31 @@ TEST(ListingCrash, KilledAtRandomMomentsTheFilesStayUnchangedAndTheNextListingIs
     const QByteArray main = digest(settings.mainDatabasePath());
     const QByteArray accounts = digest(settings.accountsDatabasePath());
     ASSERT_FALSE(main.isEmpty());
-    const QProcessEnvironment env = workerEnvironment(settings, folder.path());
+    const QProcessEnvironment env = test::workerEnvironment(settings, folder.path(), 5000);
     QStringList codes;
     for (int f = 1; f <= kFractions; ++f)
         codes << QString::number(f);
+    const auto startWorker = [&](QProcess& worker, const QString& listings) {
+        worker.setProcessEnvironment(env);
+        worker.start(QStringLiteral(LUMIRO_LISTING_WORKER),
+                     {QStringLiteral("C001"), codes.join(QLatin1Char(',')), listings});
+    };
 
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
+    // Three listings in a row first: the worker then runs them until it is
+    // killed, at a moment among its first three or so.
+    QProcess calibration;
+    startWorker(calibration, QStringLiteral("3"));
+    const double threeUs = test::timedRun(calibration);
+    ASSERT_GT(threeUs, 0) << calibration.readAllStandardError().toStdString();
+    // The first killed listing creates the work tables again.
+    ASSERT_TRUE(QFile::remove(report::WorkTables::databasePath(settings)));
+    test::KillMoments moments{threeUs};
+    SCOPED_TRACE("seed " + std::to_string(moments.seed()));
     for (int i = 0; i < kKills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         QProcess worker;
-        worker.setProcessEnvironment(env);
-        worker.start(QStringLiteral(LUMIRO_LISTING_WORKER), {QStringLiteral("C001"), codes.join(QLatin1Char(','))});
-        // Killed once it printed a random number of lines: "ready", then a
-        // line per listing written.
-        const int lines = std::uniform_int_distribution<int>(1, 4)(random);
-        int seen = 0;
-        while (seen < lines && worker.waitForReadyRead(30000))
-            while (worker.canReadLine() && seen < lines) {
-                worker.readLine();
-                ++seen;
-            }
-        ASSERT_EQ(seen, lines) << worker.readAllStandardError().toStdString();
-        QThread::usleep(std::uniform_int_distribution<unsigned>(0, 20000)(random));
-        worker.kill();
-        ASSERT_TRUE(worker.waitForFinished(30000));
+        startWorker(worker, QStringLiteral("-1"));
+        ASSERT_TRUE(test::goAndKill(worker, moments)) << worker.readAllStandardError().toStdString();
 
         EXPECT_EQ(digest(settings.mainDatabasePath()), main);
         EXPECT_EQ(digest(settings.accountsDatabasePath()), accounts);

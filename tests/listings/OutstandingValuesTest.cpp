@@ -52,14 +52,14 @@ protected:
     {
         test::addNotice(db(), QString::fromLatin1(condominio),
                         {.dtEmissao = emissao,
+                         .numero = ++numero_,
                          .fraccao = QStringLiteral("   A"),
                          .pagador = payer,
-                         .numero = ++numero_,
+                         .codProc = proc,
                          .dtVencimento = vencimento,
                          .valor = debito,
                          .debito = debito,
-                         .descricao = descricao,
-                         .codProc = proc});
+                         .descricao = descricao});
     }
     void credit(std::int64_t payer, Money saldo, QDate data = QDate(2025, 4, 1))
     {

@@ -43,9 +43,9 @@ protected:
     {
         return test::addNotice(db(), QString::fromLatin1(condominio),
                                {.dtEmissao = emissao,
+                                .numero = ++numero_,
                                 .fraccao = QStringLiteral("   A"),
                                 .pagador = payer ? payer : rui_,
-                                .numero = ++numero_,
                                 .dtVencimento = vencimento,
                                 .valor = valor,
                                 .debito = valor});

@@ -55,13 +55,13 @@ protected:
     {
         return test::addNotice(db(), QStringLiteral("C001"),
                                {.dtEmissao = QDate(2025, 1, 1),
+                                .numero = ++numero_,
                                 .fraccao = QString::fromLatin1(fraccao),
                                 .pagador = payer,
-                                .numero = ++numero_,
+                                .codProc = proc,
                                 .dtVencimento = QDate(2025, 1, 20),
                                 .valor = valor,
-                                .debito = valor,
-                                .codProc = proc});
+                                .debito = valor});
     }
     void receipt(QDate data, std::int64_t aviso, Money valor)
     {

@@ -59,7 +59,7 @@ protected:
     }
     void notice(std::int64_t proc, Money valor)
     {
-        test::addNotice(db(), QStringLiteral("C001"), {.valor = valor, .codProc = proc});
+        test::addNotice(db(), QStringLiteral("C001"), {.codProc = proc, .valor = valor});
     }
 };
 

@@ -40,11 +40,11 @@ protected:
     {
         test::addNotice(db(), QStringLiteral("C001"),
                         {.dtEmissao = emissao,
-                         .fraccao = QString::fromLatin1(fraccao),
                          .numero = ++numero_,
+                         .fraccao = QString::fromLatin1(fraccao),
+                         .tipoProc = QString::fromLatin1(tipo),
                          .valor = Money::fromCents(valor),
-                         .debito = Money::fromCents(debito),
-                         .tipoProc = QString::fromLatin1(tipo)});
+                         .debito = Money::fromCents(debito)});
     }
     std::int64_t heading(const char* nome)
     {

@@ -50,28 +50,28 @@ protected:
     void seed() override
     {
         session().userLevel = 5;
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C1"), QStringLiteral("Edifício Sol"))
-                                          .set(QStringLiteral("Exercicio"), 2025)
-                                          .set(QStringLiteral("Senha_Financas"), QStringLiteral("segredo"))
-                                          .set(QStringLiteral("Latitude"), QStringLiteral("38.7"))
-                                          .set(QStringLiteral("ValorMatricial"), amount("1000.125"))
-                                          .set(QStringLiteral("NFraccoes"), 2));
+        test::CondominiumSpec sol = test::plainCondominium(QStringLiteral("C1"), QStringLiteral("Edifício Sol"));
+        sol.exercicio = 2025;
+        sol.senhaFinancas = QStringLiteral("segredo");
+        sol.latitude = QStringLiteral("38.7");
+        sol.valorMatricial = amount("1000.125");
+        sol.nFraccoes = 2;
+        test::addCondominium(db(), sol);
         test::addCondominium(db(), QStringLiteral("C2"), QStringLiteral("Edifício Lua"));
         // Two zones of one name.
-        zoneA1_ = test::zoneRow(QStringLiteral("C1"), QStringLiteral("Bloco A"))
-                      .set(QStringLiteral("SaldoInicial"), amount("10.005"))
-                      .insert(db(), QStringLiteral("CodZona"));
-        zoneA2_ = test::zoneRow(QStringLiteral("C1"), QStringLiteral("Bloco A"))
-                      .set(QStringLiteral("SaldoInicial"), amount("10.015"))
-                      .insert(db(), QStringLiteral("CodZona"));
-        test::fractionRow(QStringLiteral("C1"), QStringLiteral("F1"), zoneA1_)
-            .set(QStringLiteral("QuotaOrc"), amount("12.345"))
-            .set(QStringLiteral("Permilagem"), amount("400.1234"))
-            .insert(db());
-        test::fractionRow(QStringLiteral("C1"), QStringLiteral("F2"), zoneA2_)
-            .set(QStringLiteral("QuotaOrc"), amount("12.355"))
-            .insert(db());
-        test::fractionRow(QStringLiteral("C2"), QStringLiteral("F1")).insert(db());
+        zoneA1_ = test::addZone(db(), QStringLiteral("C1"), {.nome = QStringLiteral("Bloco A"),
+                                                             .saldoInicial = amount("10.005")});
+        zoneA2_ = test::addZone(db(), QStringLiteral("C1"), {.nome = QStringLiteral("Bloco A"),
+                                                             .saldoInicial = amount("10.015")});
+        test::addFraction(db(), QStringLiteral("C1"),
+                          {.codigo = QStringLiteral("F1"),
+                           .zona = zoneA1_,
+                           .permilagem = amount("400.1234"),
+                           .quotaOrc = amount("12.345")});
+        test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("F2"),
+                                                       .zona = zoneA2_,
+                                                       .quotaOrc = amount("12.355")});
+        test::addFraction(db(), QStringLiteral("C2"), {.codigo = QStringLiteral("F1")});
         db().exec(QStringLiteral("INSERT INTO TContCond (CodContacto, CodCondominio) VALUES (7, 'C1')"));
         db().exec(QStringLiteral("INSERT INTO TContaCondom (CodCondominio, CodConta, ContaPrincipal) VALUES ('C1', 3, ?)"),
                   {true});
@@ -85,11 +85,8 @@ protected:
             .set(QStringLiteral("Extraordinaria"), true)
             .insert(db());
         for (const int year : {2024, 2025}) {
-            const std::int64_t budget = test::RowBuilder(QStringLiteral("TOrcamento"))
-                                            .set(QStringLiteral("CodCondominio"), QStringLiteral("C1"))
-                                            .set(QStringLiteral("Periodo"), QString::number(year))
-                                            .set(QStringLiteral("ValProp"), amount("1200.005"))
-                                            .insert(db(), QStringLiteral("CodOrcamento"));
+            const std::int64_t budget = test::addBudget(
+                db(), QStringLiteral("C1"), {.periodo = QString::number(year), .valProp = amount("1200.005")});
             if (year == 2025)
                 budget2025_ = budget;
             for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR", "TOrcRubrica", "TOrcZona"})

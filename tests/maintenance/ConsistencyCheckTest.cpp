@@ -367,12 +367,7 @@ TEST_P(ConsistencyCheckTest, ReportThirtyOneLaysOutTheLinesAndComputesThemWhenAs
 TEST_P(ConsistencyCheckTest, BudgetHeadingAndChargeRunFindings)
 {
     auto budget = [&](const QString& periodo, const QDate& inicio, const QDate& fim) {
-        return test::RowBuilder(QStringLiteral("TOrcamento"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("C1"))
-            .set(QStringLiteral("Periodo"), periodo)
-            .set(QStringLiteral("DtInicio"), inicio)
-            .set(QStringLiteral("DtFim"), fim)
-            .insert(db(), QStringLiteral("CodOrcamento"));
+        return test::addBudget(db(), QStringLiteral("C1"), {.periodo = periodo, .inicio = inicio, .fim = fim});
     };
     const std::int64_t sound = budget(QStringLiteral("2025"), QDate(2025, 1, 1), QDate(2025, 12, 31));
     const std::int64_t backwards = budget(QStringLiteral("2026"), QDate(2026, 12, 31), QDate(2026, 1, 1));
@@ -465,7 +460,7 @@ TEST_P(ConsistencyCheckTest, AStoredValueIsNotADateWhenTheProgramCannotReadIt)
 // must be what each step's own query lists, in the same order.
 TEST_P(ConsistencyCheckTest, OneScanForStepsOfTheSameRowsListsWhatTheStepsListOneByOne)
 {
-    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("B0"), QStringLiteral("Bloco Zero")));
+    test::addCondominium(db(), QStringLiteral("B0"), QStringLiteral("Bloco Zero"));
     // Notices with one fault, two faults at once, and in two condominiums
     // out of code order.
     addNotice(db(), 9, {{"CodFraccao", QString()}, {"CodPagador", 0}});

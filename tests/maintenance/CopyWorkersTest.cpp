@@ -37,17 +37,14 @@ protected:
     {
         test::addCondominium(db(), code, name);
         for (int z = 0; z < zones; ++z) {
-            const std::int64_t zone = test::zoneRow(code, QStringLiteral("Bloco %1").arg(z)).insert(db(), QStringLiteral("CodZona"));
-            test::fractionRow(code, QStringLiteral("F%1").arg(z), zone).insert(db());
+            const std::int64_t zone = test::addZone(db(), code, QStringLiteral("Bloco %1").arg(z));
+            test::addFraction(db(), code, {.codigo = QStringLiteral("F%1").arg(z), .zona = zone});
         }
         db().exec(QStringLiteral("INSERT INTO TContCond (CodContacto, CodCondominio) VALUES (1, ?)"), {code});
         db().exec(QStringLiteral("INSERT INTO TContaCondom (CodCondominio, CodConta, ContaPrincipal) VALUES (?, 1, ?)"),
                   {code, true});
         test::RowBuilder(QStringLiteral("TAssembleia")).set(QStringLiteral("CodCondominio"), code).insert(db());
-        test::RowBuilder(QStringLiteral("TOrcamento"))
-            .set(QStringLiteral("CodCondominio"), code)
-            .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-            .insert(db());
+        test::addBudget(db(), code, {.periodo = QStringLiteral("2024")});
         const std::int64_t policy = test::RowBuilder(QStringLiteral("TSeguro"))
                                         .set(QStringLiteral("CodCondominio"), code)
                                         .set(QStringLiteral("Activa"), true)

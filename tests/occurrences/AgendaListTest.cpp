@@ -79,7 +79,7 @@ TEST_P(AgendaListTest, EachStateFilterListsItsTasks)
 TEST_P(AgendaListTest, TheGridShowsWhatATaskHolds)
 {
     test::addUser(db(), QStringLiteral("02"), QStringLiteral("Rui"), 1);
-    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0031"), QStringLiteral("Jardim do Mar")));
+    test::addCondominium(db(), QStringLiteral("0031"), QStringLiteral("Jardim do Mar"));
     const std::int64_t accao = test::RowBuilder(QStringLiteral("TAccao"))
                                    .set(QStringLiteral("Descricao"), "D'Ávila")
                                    .insert(db(), QStringLiteral("CodAccao"));

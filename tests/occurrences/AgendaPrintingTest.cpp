@@ -26,7 +26,7 @@ protected:
     {
         test::addUser(db(), QStringLiteral("02"), QStringLiteral("Rui"), 1);
         test::addUser(db(), QStringLiteral("05"), QStringLiteral("Ana"), 1);
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A1"), QStringLiteral("Jardins")));
+        test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"));
         limpezas_ = action("Limpezas");
         obras_ = action("Obras");
     }
@@ -74,7 +74,9 @@ TEST_P(AgendaPrintingTest, TheRangeAndTheStatesChooseTheTasks)
     task("done", QDate(2025, 5, 4), "08:00", true, limpezas_, "02");
     task("done before", QDate(2025, 4, 1), "08:00", true, limpezas_, "02");
     task("after", QDate(2025, 6, 9), "08:00", false, limpezas_, "02");
-    AgendaPrintOptions o{.first = QDate(2025, 5, 1), .last = QDate(2025, 5, 31), .group = AgendaPrintOptions::Group::Utilizador};
+    AgendaPrintOptions o{.first = QDate(2025, 5, 1),
+                         .last = QDate(2025, 5, 31),
+                         .group = AgendaPrintOptions::Group::Utilizador};
     struct Case {
         int states;
         const char* expected;

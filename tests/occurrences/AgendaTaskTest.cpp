@@ -26,10 +26,11 @@ protected:
     void seed() override
     {
         test::addUser(db(), QStringLiteral("03"), QStringLiteral("Marta"), 1);
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A1"), QStringLiteral("Jardins"))
-                                          .set(QStringLiteral("CodGestor"), "03"));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("B2"), QStringLiteral("Sem gestor")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C3"), QStringLiteral("Fechado"), QStringLiteral("3")));
+        test::CondominiumSpec jardins = test::plainCondominium(QStringLiteral("A1"), QStringLiteral("Jardins"));
+        jardins.codGestor = QStringLiteral("03");
+        test::addCondominium(db(), jardins);
+        test::addCondominium(db(), QStringLiteral("B2"), QStringLiteral("Sem gestor"));
+        test::addCondominium(db(), QStringLiteral("C3"), QStringLiteral("Fechado"), QStringLiteral("3"));
         limpezas_ = addAction(QStringLiteral("Limpezas"));
     }
     std::int64_t addAction(const QString& name)

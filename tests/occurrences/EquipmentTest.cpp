@@ -19,11 +19,11 @@ class EquipmentTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A1"), QStringLiteral("Jardins")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("B2"), QStringLiteral("Mar")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C3"), QStringLiteral("Fechado"), QStringLiteral("3")));
-        zonaA_ = test::zoneRow(QStringLiteral("A1"), QStringLiteral("Garagem")).insert(db(), QStringLiteral("CodZona"));
-        zonaB_ = test::zoneRow(QStringLiteral("B2"), QStringLiteral("Garagem")).insert(db(), QStringLiteral("CodZona"));
+        test::addCondominium(db(), QStringLiteral("A1"), QStringLiteral("Jardins"));
+        test::addCondominium(db(), QStringLiteral("B2"), QStringLiteral("Mar"));
+        test::addCondominium(db(), QStringLiteral("C3"), QStringLiteral("Fechado"), QStringLiteral("3"));
+        zonaA_ = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Garagem"));
+        zonaB_ = test::addZone(db(), QStringLiteral("B2"), QStringLiteral("Garagem"));
         bomba_ = test::RowBuilder(QStringLiteral("TTipoEquipamento"))
                      .set(QStringLiteral("Descricao"), "Bomba")
                      .insert(db(), QStringLiteral("idTipoEquipamento"));
@@ -154,7 +154,7 @@ LUMIRO_BOTH_ENGINES(EquipmentTest);
 
 TEST_P(EquipmentTest, TheListFiltersByEachOfItsFields)
 {
-    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("V9"), QStringLiteral("Vale d'Ouro")));
+    test::addCondominium(db(), QStringLiteral("V9"), QStringLiteral("Vale d'Ouro"));
     const auto add = [this](const char* code, const char* name, const char* cond) {
         EquipmentForm f = item(code);
         f.nome = QString::fromUtf8(name);

@@ -28,8 +28,8 @@ protected:
         session().userCode = QStringLiteral("01");
         session().userName = QStringLiteral("Rui");
         test::setRights(db(), QStringLiteral("01"), OccurrenceRecord::rightsKey(), 1, 1, 1, 1);
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0031"), QStringLiteral("Jardim do Mar")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0040"), QStringLiteral("Obra"), QStringLiteral("1")));
+        test::addCondominium(db(), QStringLiteral("0031"), QStringLiteral("Jardim do Mar"));
+        test::addCondominium(db(), QStringLiteral("0040"), QStringLiteral("Obra"), QStringLiteral("1"));
         marta1_ = test::addPayer(db(), QStringLiteral("Marta Reis"));
         marta2_ = test::addPayer(db(), QStringLiteral("Marta Reis"));
         outro_ = test::addPayer(db(), QStringLiteral("Ana Lima"));
@@ -45,10 +45,9 @@ protected:
     }
     void fraction(const char* code, std::int64_t owner, std::int64_t tenant)
     {
-        test::fractionRow(QStringLiteral("0031"), QString::fromLatin1(code))
-            .set(QStringLiteral("CodProprietario"), owner)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .insert(db());
+        test::addFraction(db(), QStringLiteral("0031"), {.codigo = QString::fromLatin1(code),
+                                                         .proprietario = owner,
+                                                         .inquilino = tenant});
     }
     OccurrenceForm occurrence()
     {

@@ -21,8 +21,8 @@ class OccurrenceSearchTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0031"), QStringLiteral("Jardim do Mar")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0040"), QStringLiteral("Obra"), QStringLiteral("1")));
+        test::addCondominium(db(), QStringLiteral("0031"), QStringLiteral("Jardim do Mar"));
+        test::addCondominium(db(), QStringLiteral("0040"), QStringLiteral("Obra"), QStringLiteral("1"));
         fuga_ = test::RowBuilder(QStringLiteral("TTipoOcorrencia"))
                     .set(QStringLiteral("Descricao"), "Fuga")
                     .insert(db(), QStringLiteral("idTipoOcorrencia"));

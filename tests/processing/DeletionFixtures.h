@@ -49,12 +49,15 @@ inline std::int64_t addRun(db::Database& db, const QString& cod, lumiro::process
 inline std::int64_t addNotice(db::Database& db, const QString& cod, std::int64_t codProc, int nAviso, std::optional<int> mes,
                               std::optional<int> ano, Money valor = Money::fromUnits(10))
 {
-    const std::int64_t code = db.insert(
-        QStringLiteral("INSERT INTO TAviso (NAviso, CodCondominio, CodFraccao, CodProc, TipoProc, Mes, Ano, Valor, Debito) "
-                       "VALUES (?, ?, ?, ?, 'O', ?, ?, ?, ?)"),
-        {nAviso, cod, fractionCode(QStringLiteral("A")), codProc, mes ? db::Value(QString::number(*mes)) : db::Value(),
-         ano ? db::Value(QString::number(*ano)) : db::Value(), valor, valor},
-        QStringLiteral("CodAviso"));
+    const std::int64_t code = test::addNotice(db, cod,
+                                              {.mes = mes ? db::Value(QString::number(*mes)) : db::Value(),
+                                               .ano = ano ? db::Value(QString::number(*ano)) : db::Value(),
+                                               .numero = nAviso,
+                                               .fraccao = fractionCode(QStringLiteral("A")),
+                                               .codProc = codProc,
+                                               .tipoProc = QStringLiteral("O"),
+                                               .valor = valor,
+                                               .debito = valor});
     db.exec(QStringLiteral("UPDATE TContador SET NAviso = (SELECT MAX(NAviso) FROM TAviso WHERE CodCondominio = ?) "
                            "WHERE CodCondominio = ?"),
             {cod, cod});

@@ -218,9 +218,15 @@ TEST_P(InsuranceNoticesTest, TheClosingPassBillsFractionsWithoutNoticesOfTheMont
     setInsurance(db(), cod, QStringLiteral("A"), eur("120"), Money::fromUnits(100));
     addPolicy(db(), cod, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     // G2 already has a notice of the month (a charge of its own).
-    db().exec(QStringLiteral("INSERT INTO TAviso (NAviso, CodCondominio, CodFraccao, CodZona, TipoProc, Mes, Ano, Valor, Debito) "
-                             "VALUES (1, ?, '  G2', ?, 'E', '3', '2025', ?, ?)"),
-              {cod, garagens, eur("25"), eur("25")});
+    test::addNotice(db(), cod,
+                    {.mes = QStringLiteral("3"),
+                     .ano = QStringLiteral("2025"),
+                     .numero = 1,
+                     .fraccao = QStringLiteral("  G2"),
+                     .zona = garagens,
+                     .tipoProc = QStringLiteral("E"),
+                     .valor = eur("25"),
+                     .debito = eur("25")});
     db().exec(QStringLiteral("UPDATE TContador SET NAviso = 1 WHERE CodCondominio = ?"), {cod});
 
     const RunResult r = run(batch({cod}, 3));

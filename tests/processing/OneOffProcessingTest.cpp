@@ -379,7 +379,7 @@ TEST_P(OneOffTest, NoticeDatesFollowTheNewestNotice)
 {
     fraction(QStringLiteral("A"), eur("1"), ana_);
     SetupRow::write(db(), {{QStringLiteral("SeqDtAviso"), true}});
-    NoticeSpec newest;
+    OwedNotice newest;
     newest.codPagador = ana_;
     newest.emissao = QDate(2024, 3, 15);
     newest.debito = eur("1");
@@ -409,7 +409,7 @@ TEST_P(OneOffTest, IssueDatesInsideTheExerciseBudget)
     // Without a budget the refusal says so, before any order of dates is
     // tested (a newest notice would otherwise refuse the spread months).
     SetupRow::write(db(), {{QStringLiteral("SeqDtAviso"), true}});
-    NoticeSpec newest;
+    OwedNotice newest;
     newest.codPagador = ana_;
     newest.emissao = QDate(2024, 3, 15);
     addNotice(db(), kOneOffCond, newest);

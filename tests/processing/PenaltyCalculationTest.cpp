@@ -30,7 +30,7 @@ protected:
     std::int64_t notice(const QDate& emissao, const char* debito, const QString& tipo = QStringLiteral("O"),
                         const QDate& vencimento = QDate(), std::optional<int> mes = std::nullopt)
     {
-        NoticeSpec n;
+        OwedNotice n;
         n.codPagador = payer_;
         n.tipo = tipo;
         n.emissao = emissao;
@@ -123,7 +123,7 @@ TEST_P(PenaltyCalculationTest, OnlyOutstandingNoticesOfThePayerAndOfNoPenaltyKin
     const QDate d(2024, 3, 31);
     const QDate t = d.addDays(-73);
     notice(t, "0");
-    NoticeSpec other;
+    OwedNotice other;
     other.codPagador = addPayer(db(), QStringLiteral("Outro"));
     other.emissao = t;
     other.debito = eur("1000");

@@ -43,7 +43,9 @@ inline void setPenalties(db::Database& db, const QString& cod, const PenaltyTerm
     db.exec(sql + QStringLiteral(" WHERE CodCondominio = ?"), params);
 }
 
-struct NoticeSpec {
+// A notice the payer owes, as a run leaves it (Valor = Debito), in zone 1
+// under processing 1, outside the numbering.
+struct OwedNotice {
     QString codFraccao = QStringLiteral("A");
     std::int64_t codPagador = 0;
     QString tipo = QStringLiteral("O");
@@ -54,17 +56,21 @@ struct NoticeSpec {
     int nAviso = 0;
 };
 
-// A notice as a run leaves it (Valor = Debito), outside the numbering.
-inline std::int64_t addNotice(db::Database& db, const QString& cod, const NoticeSpec& n)
+inline std::int64_t addNotice(db::Database& db, const QString& cod, const OwedNotice& n)
 {
-    return db.insert(QStringLiteral("INSERT INTO TAviso (NAviso, CodCondominio, CodFraccao, CodZona, CodPagador, CodProc, "
-                                    "TipoProc, DtEmissao, DtVencimento, Mes, Ano, Valor, Debito) "
-                                    "VALUES (?, ?, ?, 1, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
-                     {n.nAviso, cod, fractionCode(n.codFraccao), n.codPagador, n.tipo, n.emissao,
-                      n.vencimento.isValid() ? n.vencimento : n.emissao,
-                      n.mes ? db::Value(QString::number(*n.mes)) : db::Value(), QString::number(n.emissao.year()),
-                      n.debito, n.debito},
-                     QStringLiteral("CodAviso"));
+    return test::addNotice(db, cod,
+                           {.dtEmissao = n.emissao,
+                            .mes = n.mes ? db::Value(QString::number(*n.mes)) : db::Value(),
+                            .ano = QString::number(n.emissao.year()),
+                            .numero = n.nAviso,
+                            .fraccao = fractionCode(n.codFraccao),
+                            .zona = 1,
+                            .pagador = n.codPagador,
+                            .codProc = 1,
+                            .tipoProc = n.tipo,
+                            .dtVencimento = n.vencimento.isValid() ? n.vencimento : n.emissao,
+                            .valor = n.debito,
+                            .debito = n.debito});
 }
 
 // A condominium "P1" (exercise 2024, with its counter) of one zone and one

@@ -46,7 +46,7 @@ protected:
 
     void owes(const QString& fraccao, std::int64_t payer, int nAviso)
     {
-        NoticeSpec n;
+        OwedNotice n;
         n.codFraccao = fraccao;
         n.codPagador = payer;
         n.emissao = QDate(2024, 1, 31);
@@ -134,7 +134,7 @@ TEST_P(PenaltyNoticesTest, TableListsOwnerBeforeTenantWithTheirChargesAndCredit)
 TEST_P(PenaltyNoticesTest, ReceivingWindowOriginsListTheFractionOrThePayer)
 {
     const QDate today = kD.addDays(5);
-    NoticeSpec other; // Ana also owes in "B" of "P2", where she is the tenant
+    OwedNotice other; // Ana also owes in "B" of "P2", where she is the tenant
     penaltyCondominium(db(), QStringLiteral("P2"), rui_, ana_, QStringLiteral("B"));
     other.codFraccao = QStringLiteral("B");
     other.codPagador = ana_;

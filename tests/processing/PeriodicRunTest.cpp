@@ -381,9 +381,12 @@ TEST_P(PeriodicRunTest, ANewerNoticeRefusesItsCondominiumOnceAndTheOthersAreBill
     for (const char* cod : {"C001", "C002", "C003"})
         simpleCondominium(db(), QString::fromLatin1(cod), 2);
     // C001's newest notice is dated after the month's issue date (05-03-2025).
-    db().exec(QStringLiteral("INSERT INTO TAviso (NAviso, CodCondominio, CodFraccao, DtEmissao, Valor, Debito) "
-                             "VALUES (1, 'C001', '   A', ?, 0, 0)"),
-              {QDate(2025, 3, 6)});
+    test::addNotice(db(), QStringLiteral("C001"),
+                    {.dtEmissao = QDate(2025, 3, 6),
+                     .numero = 1,
+                     .fraccao = QStringLiteral("   A"),
+                     .valor = 0,
+                     .debito = 0});
     db().exec(QStringLiteral("UPDATE TContador SET NAviso = 1 WHERE CodCondominio = 'C001'"));
 
     RunRequest request = batch({QStringLiteral("C001"), QStringLiteral("C002"), QStringLiteral("C003")}, 3);
@@ -412,9 +415,12 @@ TEST_P(PeriodicRunTest, ANumberingAnomalyRollsTheWholeRunBack)
     simpleCondominium(db(), QStringLiteral("C001"), 2);
     simpleCondominium(db(), QStringLiteral("C002"), 2);
     // C002's counter (10) is behind its highest stored notice (11).
-    db().exec(QStringLiteral("INSERT INTO TAviso (NAviso, CodCondominio, CodFraccao, DtEmissao, Valor, Debito) "
-                             "VALUES (11, 'C002', '   A', ?, 0, 0)"),
-              {QDate(2025, 1, 5)});
+    test::addNotice(db(), QStringLiteral("C002"),
+                    {.dtEmissao = QDate(2025, 1, 5),
+                     .numero = 11,
+                     .fraccao = QStringLiteral("   A"),
+                     .valor = 0,
+                     .debito = 0});
     db().exec(QStringLiteral("UPDATE TContador SET NAviso = 10 WHERE CodCondominio = 'C002'"));
 
     EXPECT_THROW(run(batch({QStringLiteral("C001"), QStringLiteral("C002")}, 3)), NumberingError);

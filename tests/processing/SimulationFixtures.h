@@ -19,10 +19,7 @@ namespace lumiro::test::processing {
 inline void simulationFraction(db::Database& db, const QString& cod, const QString& fraccao, std::int64_t zona,
                                const QString& nome, Money permilagem)
 {
-    fractionRow(cod, fractionCode(fraccao), zona)
-        .set(QStringLiteral("Nome"), nome)
-        .set(QStringLiteral("Permilagem"), permilagem)
-        .insert(db);
+    addFraction(db, cod, {.codigo = fractionCode(fraccao), .zona = zona, .permilagem = permilagem, .nome = nome});
 }
 
 inline void budgetShare(db::Database& db, const char* table, std::int64_t orcamento, const QString& fraccao, const char* valor)

@@ -44,7 +44,7 @@ Firm makeFirm(Session& session)
     test::setRights(db, QStringLiteral("U1"), QStringLiteral("Credito"), 1, 1, 1, 1);
     session.userCode = QStringLiteral("U1");
     SetupRow::write(db, {{QStringLiteral("RT"), true}});
-    test::insertCondominium(db, test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
+    test::addCondominium(db, QStringLiteral("A"), QStringLiteral("Jardins"));
     test::budget2024(db, QStringLiteral("A"));
     Firm f;
     f.rita = test::receivingPayer(db, QStringLiteral("Rita"));
@@ -141,14 +141,11 @@ TEST_P(CreditRecordProcessesTest, ACreditDeletedWhileAReceiptUsesIt)
     receivables::CreditRecord record(session(), QStringLiteral("A"));
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
-            .set(QStringLiteral("CodPagador"), firm.rita)
-            .set(QStringLiteral("DtEmissao"), QDate(2024, 1, 1))
-            .set(QStringLiteral("Valor"), eur("10"))
-            .set(QStringLiteral("Debito"), eur("10"))
-            .insert(db(), QStringLiteral("CodAviso"));
+        test::addNotice(db(), QStringLiteral("A"), {.dtEmissao = QDate(2024, 1, 1),
+                                                    .fraccao = QStringLiteral("   1"),
+                                                    .pagador = firm.rita,
+                                                    .valor = eur("10"),
+                                                    .debito = eur("10")});
         receivables::CreditoForm f = record.cleared(records::Mode::Insert, {});
         f.fraccao = QStringLiteral("1");
         f.codPagador = firm.rita;

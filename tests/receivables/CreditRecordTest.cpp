@@ -35,7 +35,7 @@ protected:
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Credito"), 1, 1, 1, 1);
         test::noConfirmations(db());
         SetupRow::write(db(), {{QStringLiteral("RT"), true}, {QStringLiteral("RN"), false}});
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
+        test::addCondominium(db(), QStringLiteral("A"), QStringLiteral("Jardins"));
         test::budget2024(db(), QStringLiteral("A"));
         rita = test::receivingPayer(db(), QStringLiteral("Rita Faria-Lopes"));
         joao = test::receivingPayer(db(), QStringLiteral("João Sá"));

@@ -19,8 +19,8 @@ struct Documents {
 
 inline Documents seed(db::Database& db)
 {
-    insertCondominium(db, condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
-    insertCondominium(db, condominiumRow(QStringLiteral("B"), QStringLiteral("Bela Vista")));
+    addCondominium(db, QStringLiteral("A"), QStringLiteral("Jardins"));
+    addCondominium(db, QStringLiteral("B"), QStringLiteral("Bela Vista"));
     Documents d;
     d.ana = receivingPayer(db, QStringLiteral("Ana Sousa"));
     d.rui = receivingPayer(db, QStringLiteral("Rui Lopes"));
@@ -29,28 +29,22 @@ inline Documents seed(db::Database& db)
                                     .set(QStringLiteral("Descricao"), QStringLiteral("Quotas 2024"))
                                     .insert(db, QStringLiteral("CodProcessamento"));
     const auto receipt = [&](const char* cond, int n, QDate data, std::int64_t payer, const char* valor) {
-        RowBuilder(QStringLiteral("TRecibo"))
-            .set(QStringLiteral("CodCondominio"), QString::fromLatin1(cond))
-            .set(QStringLiteral("NRecibo"), n)
-            .set(QStringLiteral("Data"), data)
-            .set(QStringLiteral("CodPagador"), payer)
-            .set(QStringLiteral("Valor"), eur(valor))
-            .insert(db, QStringLiteral("CodRecibo"));
+        test::addReceipt(db, QString::fromLatin1(cond), {.data = data,
+                                                         .numero = n,
+                                                         .pagador = payer,
+                                                         .valor = eur(valor)});
     };
     const auto notice = [&](const char* cond, int n, QDate data, const char* fraccao, std::int64_t payer,
                             const char* descricao, const char* valor, const char* debito) {
-        RowBuilder r(QStringLiteral("TAviso"));
-        r.set(QStringLiteral("CodCondominio"), QString::fromLatin1(cond))
-            .set(QStringLiteral("NAviso"), n)
-            .set(QStringLiteral("DtEmissao"), data)
-            .set(QStringLiteral("CodFraccao"), QString::fromLatin1(fraccao))
-            .set(QStringLiteral("CodPagador"), payer)
-            .set(QStringLiteral("CodProc"), quotas)
-            .set(QStringLiteral("Valor"), eur(valor))
-            .set(QStringLiteral("Debito"), eur(debito));
-        if (descricao)
-            r.set(QStringLiteral("Descricao"), QString::fromUtf8(descricao));
-        r.insert(db, QStringLiteral("CodAviso"));
+        test::addNotice(db, QString::fromLatin1(cond),
+                        {.dtEmissao = data,
+                         .numero = n,
+                         .fraccao = QString::fromLatin1(fraccao),
+                         .pagador = payer,
+                         .codProc = quotas,
+                         .valor = eur(valor),
+                         .debito = eur(debito),
+                         .descricao = descricao ? Given(QString::fromUtf8(descricao)) : Given()});
     };
     const auto credit = [&](const char* cond, int n, QDate data, const char* fraccao, std::int64_t payer,
                             const char* valor, const char* saldo) {

@@ -27,14 +27,18 @@ public:
 
     std::int64_t notice(const char* cond, int number, const Value& fraccao, const Value& pagador)
     {
-        return db_.insert(QStringLiteral("INSERT INTO TAviso (NAviso, CodCondominio, CodFraccao, CodPagador, Valor, "
-                                         "Debito) VALUES (?, ?, ?, ?, ?, ?)"),
-                          {number, cond, fraccao, pagador, euros(50), Money()}, QStringLiteral("CodAviso"));
+        return test::addNotice(db_, QString::fromLatin1(cond),
+                               {.numero = number,
+                                .fraccao = fraccao,
+                                .pagador = pagador,
+                                .valor = euros(50),
+                                .debito = Money()});
     }
     std::int64_t receipt(const char* cond, int number, const Value& pagador)
     {
-        return db_.insert(QStringLiteral("INSERT INTO TRecibo (NRecibo, CodCondominio, CodPagador, Valor) VALUES (?, ?, ?, ?)"),
-                          {number, cond, pagador, euros(50)}, QStringLiteral("CodRecibo"));
+        return test::addReceipt(db_, QString::fromLatin1(cond), {.numero = number,
+                                                                 .pagador = pagador,
+                                                                 .valor = euros(50)});
     }
     void receiptLine(std::int64_t receipt, std::int64_t doc, const char* tipo = "A")
     {

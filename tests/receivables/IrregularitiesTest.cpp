@@ -91,17 +91,16 @@ class IrregularFractionsTest : public test::EngineTest {};
 
 TEST_P(IrregularFractionsTest, TheFractionsOfTheChoice)
 {
-    const std::int64_t p = test::payerRow(QStringLiteral("Dono")).insert(db(), QStringLiteral("CodPagador"));
+    const std::int64_t p = test::addPayer(db(), QStringLiteral("Dono"));
     const std::int64_t estado = db().insert(QStringLiteral("INSERT INTO TEstadoContenc (Nome) VALUES (?)"),
                                             {QStringLiteral(" Tribunal ")}, QStringLiteral("CodEstadoContenc"));
-    test::fractionRow(QStringLiteral("C7"), QStringLiteral("   3"))
-        .set(QStringLiteral("CodProprietario"), p)
-        .set(QStringLiteral("DtInicioContenc"), QDate(2024, 5, 3))
-        .set(QStringLiteral("CodEstadoContenc"), estado)
-        .set(QStringLiteral("NActas"), 2)
-        .insert(db());
-    test::fractionRow(QStringLiteral("B"), QStringLiteral("   1")).set(QStringLiteral("CodInquilino"), p).insert(db());
-    test::fractionRow(QStringLiteral("B"), QStringLiteral("   2")).set(QStringLiteral("CodEstadoContenc"), 99).insert(db());
+    test::addFraction(db(), QStringLiteral("C7"), {.codigo = QStringLiteral("   3"),
+                                                   .proprietario = p,
+                                                   .dtInicioContenc = QDate(2024, 5, 3),
+                                                   .codEstadoContenc = estado,
+                                                   .nActas = 2});
+    test::addFraction(db(), QStringLiteral("B"), {.codigo = QStringLiteral("   1"), .inquilino = p});
+    test::addFraction(db(), QStringLiteral("B"), {.codigo = QStringLiteral("   2"), .codEstadoContenc = 99});
 
     EscolhaRecebimento e;
     e.condominio = QStringLiteral("C7");

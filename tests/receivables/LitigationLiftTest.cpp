@@ -15,7 +15,7 @@ class LitigationLiftTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
+        test::addCondominium(db(), QStringLiteral("A"), QStringLiteral("Jardins"));
         rita = test::receivingPayer(db(), QStringLiteral("Rita"));
         hugo = test::receivingPayer(db(), QStringLiteral("Hugo"));
     }
@@ -31,14 +31,11 @@ protected:
     }
     void notice(const FraccaoPaga& f, std::int64_t pagador, Money debito)
     {
-        test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), f.condominio)
-            .set(QStringLiteral("CodFraccao"), f.fraccao)
-            .set(QStringLiteral("CodPagador"), pagador)
-            .set(QStringLiteral("DtEmissao"), QDate(2024, 1, 1))
-            .set(QStringLiteral("Valor"), eur("50"))
-            .set(QStringLiteral("Debito"), debito)
-            .insert(db(), QStringLiteral("CodAviso"));
+        test::addNotice(db(), f.condominio, {.dtEmissao = QDate(2024, 1, 1),
+                                             .fraccao = f.fraccao,
+                                             .pagador = pagador,
+                                             .valor = eur("50"),
+                                             .debito = debito});
     }
 public:
     std::int64_t rita = 0;

@@ -18,7 +18,7 @@ class NoticeLedgerTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
+        test::addCondominium(db(), QStringLiteral("A"), QStringLiteral("Jardins"));
         ana = test::receivingPayer(db(), QStringLiteral("Ana"));
         rui = test::receivingPayer(db(), QStringLiteral("Rui"));
         quotas = test::RowBuilder(QStringLiteral("TProcessamento"))
@@ -33,16 +33,13 @@ protected:
     std::int64_t notice(int number, const QDate& issued, const char* fraccao, std::int64_t payer, std::int64_t proc,
                         const char* value, const char* debit, const char* cond = "A")
     {
-        return test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QString::fromLatin1(cond))
-            .set(QStringLiteral("NAviso"), number)
-            .set(QStringLiteral("DtEmissao"), issued)
-            .set(QStringLiteral("CodFraccao"), QString::fromLatin1(fraccao))
-            .set(QStringLiteral("CodPagador"), payer)
-            .set(QStringLiteral("CodProc"), proc)
-            .set(QStringLiteral("Valor"), eur(value))
-            .set(QStringLiteral("Debito"), eur(debit))
-            .insert(db(), QStringLiteral("CodAviso"));
+        return test::addNotice(db(), QString::fromLatin1(cond), {.dtEmissao = issued,
+                                                                 .numero = number,
+                                                                 .fraccao = QString::fromLatin1(fraccao),
+                                                                 .pagador = payer,
+                                                                 .codProc = proc,
+                                                                 .valor = eur(value),
+                                                                 .debito = eur(debit)});
     }
     QStringList keys(const NoticeLedgerFilter& f, int column = LedgerNumero)
     {

@@ -17,13 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 
 using namespace lumiro;
 using lumiro::receivables::NoticeForm;
 using lumiro::receivables::NoticeRecord;
 using lumiro::test::eur;
-using lumiro::test::waitReady;
 using lumiro::test::workerEnvironment;
 
 namespace {
@@ -90,14 +88,14 @@ TEST_P(NoticeRecordProcessesTest, KilledAtRandomMomentsEachNoticeIsWholeOrAbsent
     std::int64_t pago = 0;
     {
         db::Transaction tx(db());
-        test::insertCondominium(db(), test::condominiumRow(cod, QStringLiteral("Jardins")));
+        test::addCondominium(db(), cod, QStringLiteral("Jardins"));
         test::budget2024(db(), cod);
-        const std::int64_t zona = test::zoneRow(cod, QStringLiteral("Bloco 1")).insert(db(), QStringLiteral("CodZona"));
+        const std::int64_t zona = test::addZone(db(), cod, QStringLiteral("Bloco 1"));
         dono = test::receivingPayer(db(), QStringLiteral("Luís Reis"));
-        test::fractionRow(cod, QStringLiteral("   1"), zona)
-            .set(QStringLiteral("Nome"), QStringLiteral("R/C Esq"))
-            .set(QStringLiteral("CodProprietario"), dono)
-            .insert(db());
+        test::addFraction(db(), cod, {.codigo = QStringLiteral("   1"),
+                                      .zona = zona,
+                                      .nome = QStringLiteral("R/C Esq"),
+                                      .proprietario = dono});
         quotas = test::RowBuilder(QStringLiteral("TProcessamento"))
                      .set(QStringLiteral("CodCondominio"), cod)
                      .set(QStringLiteral("Descricao"), QStringLiteral("Quotas 2024"))
@@ -105,26 +103,19 @@ TEST_P(NoticeRecordProcessesTest, KilledAtRandomMomentsEachNoticeIsWholeOrAbsent
                      .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
                      .insert(db(), QStringLiteral("CodProcessamento"));
         // Notice 1, paid 10,00 of its 30,00.
-        pago = test::RowBuilder(QStringLiteral("TAviso"))
-                   .set(QStringLiteral("CodCondominio"), cod)
-                   .set(QStringLiteral("NAviso"), 1)
-                   .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
-                   .set(QStringLiteral("CodZona"), zona)
-                   .set(QStringLiteral("CodPagador"), dono)
-                   .set(QStringLiteral("CodProc"), quotas)
-                   .set(QStringLiteral("TipoProc"), QStringLiteral("O"))
-                   .set(QStringLiteral("DtEmissao"), QDate(2024, 2, 1))
-                   .set(QStringLiteral("DtVencimento"), QDate(2024, 2, 10))
-                   .set(QStringLiteral("Valor"), eur("30"))
-                   .set(QStringLiteral("Debito"), eur("20"))
-                   .set(QStringLiteral("CriadoPor"), QStringLiteral("U1"))
-                   .set(QStringLiteral("CriadoEm"), QDateTime(QDate(2024, 2, 1), QTime(9, 0)))
-                   .insert(db(), QStringLiteral("CodAviso"));
-        const std::int64_t recibo = test::RowBuilder(QStringLiteral("TRecibo"))
-                                        .set(QStringLiteral("CodCondominio"), cod)
-                                        .set(QStringLiteral("NRecibo"), 1)
-                                        .set(QStringLiteral("Valor"), eur("10"))
-                                        .insert(db(), QStringLiteral("CodRecibo"));
+        pago = test::addNotice(db(), cod, {.dtEmissao = QDate(2024, 2, 1),
+                                           .numero = 1,
+                                           .fraccao = QStringLiteral("   1"),
+                                           .zona = zona,
+                                           .pagador = dono,
+                                           .codProc = quotas,
+                                           .tipoProc = QStringLiteral("O"),
+                                           .dtVencimento = QDate(2024, 2, 10),
+                                           .valor = eur("30"),
+                                           .debito = eur("20"),
+                                           .criadoPor = QStringLiteral("U1"),
+                                           .criadoEm = QDateTime(QDate(2024, 2, 1), QTime(9, 0))});
+        const std::int64_t recibo = test::addReceipt(db(), cod, {.numero = 1, .valor = eur("10")});
         db().exec(QStringLiteral("INSERT INTO TLinhasRecibo (CodRecibo, CodDoc, TipoDoc, Valor) VALUES (?, ?, 'A', ?)"),
                   {recibo, pago, eur("10")});
         db().exec(QStringLiteral("UPDATE TContador SET NAviso = 1, NRecibo = 1 WHERE CodCondominio = ?"), {cod});
@@ -136,9 +127,9 @@ TEST_P(NoticeRecordProcessesTest, KilledAtRandomMomentsEachNoticeIsWholeOrAbsent
     // What each of the five operations of a round changes in the number of
     // notices: two entered, one altered, one refused, the newest deleted.
     const int change[5] = {1, 1, 0, 0, -1};
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
+    // A round of the five operations sends about sixty statements.
+    test::KillMoments moments = test::KillMoments::beforeStatement(150);
+    SCOPED_TRACE("seed " + std::to_string(moments.seed()));
     std::int64_t notices = 1;
     for (int kill = 0; kill < 15; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
@@ -147,31 +138,13 @@ TEST_P(NoticeRecordProcessesTest, KilledAtRandomMomentsEachNoticeIsWholeOrAbsent
         worker.start(QStringLiteral(LUMIRO_NOTICE_RECORD_WORKER),
                      {cod, QStringLiteral("U1"), QStringLiteral("1000"), QStringLiteral("1"), QString::number(dono),
                       QString::number(quotas), QString::number(pago)});
-        ASSERT_TRUE(waitReady(worker)) << worker.readAllStandardError().toStdString();
-        worker.write("go\n");
-        ASSERT_TRUE(worker.waitForBytesWritten(10000));
-        // Each statement let through but the one it dies at; a round of the
-        // five operations sends about sixty.
-        const int fatal = std::uniform_int_distribution<int>(1, 150)(random);
-        int statements = 0;
+        ASSERT_TRUE(test::goAndKill(worker, moments)) << worker.readAllStandardError().toStdString();
+        // The worker's operations done before the kill, from its first.
         int done = 0;
-        for (;;) {
-            if (!worker.canReadLine() && !worker.waitForReadyRead(100)) {
-                ASSERT_EQ(worker.state(), QProcess::Running) << worker.readAllStandardError().toStdString();
-                continue;
-            }
-            const QByteArray line = worker.readLine().trimmed();
-            ASSERT_FALSE(line == "done");
-            if (line != "sql") {
-                notices += change[done++ % 5];
-                continue;
-            }
-            if (++statements == fatal)
-                break;
-            worker.write("\n");
+        for (const QByteArray& line : moments.told()) {
+            ASSERT_NE(line, "done");
+            notices += change[done++ % 5];
         }
-        worker.kill();
-        ASSERT_TRUE(worker.waitForFinished(30000));
 
         expectConsistent(cod);
         if (GetParam() == db::Backend::Sqlite) {

@@ -31,18 +31,18 @@ protected:
         session().userCode = QStringLiteral("U1");
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Aviso"), 1, 1, 1, 1);
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("B"), QStringLiteral("Bela Vista")));
+        test::addCondominium(db(), QStringLiteral("A"), QStringLiteral("Jardins"));
+        test::addCondominium(db(), QStringLiteral("B"), QStringLiteral("Bela Vista"));
         test::budget2024(db(), QStringLiteral("A"));
-        zona = test::zoneRow(QStringLiteral("A"), QStringLiteral("Bloco 1")).insert(db(), QStringLiteral("CodZona"));
+        zona = test::addZone(db(), QStringLiteral("A"), QStringLiteral("Bloco 1"));
         // Owner and tenant share a name.
         dono = test::receivingPayer(db(), QStringLiteral("Luís Reis"));
         inquilino = test::receivingPayer(db(), QStringLiteral("Luís Reis"));
-        test::fractionRow(QStringLiteral("A"), QStringLiteral("   1"), zona)
-            .set(QStringLiteral("Nome"), QStringLiteral("R/C Esq"))
-            .set(QStringLiteral("CodProprietario"), dono)
-            .set(QStringLiteral("CodInquilino"), inquilino)
-            .insert(db());
+        test::addFraction(db(), QStringLiteral("A"), {.codigo = QStringLiteral("   1"),
+                                                      .zona = zona,
+                                                      .nome = QStringLiteral("R/C Esq"),
+                                                      .proprietario = dono,
+                                                      .inquilino = inquilino});
         quotas = processing(QStringLiteral("A"), QStringLiteral("Quotas 2024"), QStringLiteral("2024"), "O");
         SetupRow::write(db(), {{QStringLiteral("SeqDtAviso"), false}});
     }
@@ -58,17 +58,15 @@ protected:
     // A stored notice numbered `n`, the counter following it.
     std::int64_t stored(const char* cond, int n, QDate emissao, std::int64_t pagador = 0, std::int64_t proc = 0)
     {
-        const std::int64_t a = test::RowBuilder(QStringLiteral("TAviso"))
-                                   .set(QStringLiteral("CodCondominio"), QString::fromLatin1(cond))
-                                   .set(QStringLiteral("NAviso"), n)
-                                   .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
-                                   .set(QStringLiteral("CodPagador"), pagador ? db::Value(pagador) : db::Value())
-                                   .set(QStringLiteral("CodProc"), proc ? proc : quotas)
-                                   .set(QStringLiteral("DtEmissao"), emissao)
-                                   .set(QStringLiteral("DtVencimento"), emissao.addDays(10))
-                                   .set(QStringLiteral("Valor"), eur("30"))
-                                   .set(QStringLiteral("Debito"), eur("30"))
-                                   .insert(db(), QStringLiteral("CodAviso"));
+        const std::int64_t a = test::addNotice(db(), QString::fromLatin1(cond),
+                                               {.dtEmissao = emissao,
+                                                .numero = n,
+                                                .fraccao = QStringLiteral("   1"),
+                                                .pagador = pagador ? db::Value(pagador) : db::Value(),
+                                                .codProc = proc ? proc : quotas,
+                                                .dtVencimento = emissao.addDays(10),
+                                                .valor = eur("30"),
+                                                .debito = eur("30")});
         counter(cond, n);
         return a;
     }
@@ -84,11 +82,7 @@ protected:
     }
     void paid(std::int64_t codAviso)
     {
-        const std::int64_t r = test::RowBuilder(QStringLiteral("TRecibo"))
-                                   .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-                                   .set(QStringLiteral("NRecibo"), 1)
-                                   .set(QStringLiteral("Valor"), eur("10"))
-                                   .insert(db(), QStringLiteral("CodRecibo"));
+        const std::int64_t r = test::addReceipt(db(), QStringLiteral("A"), {.numero = 1, .valor = eur("10")});
         db().exec(QStringLiteral("INSERT INTO TLinhasRecibo (CodRecibo, CodDoc, TipoDoc, Valor) VALUES (?, ?, 'A', ?)"),
                   {r, codAviso, eur("10")});
         db().exec(QStringLiteral("UPDATE TAviso SET Debito = ? WHERE CodAviso = ?"), {eur("20"), codAviso});
@@ -165,12 +159,9 @@ TEST_P(NoticeRecordTest, TheValueTypedAndWhatItStores)
 TEST_P(NoticeRecordTest, TheSavesChecksInTheirOrder)
 {
     const std::int64_t passado = processing(QStringLiteral("A"), QStringLiteral("Quotas 2023"), QStringLiteral("2023"), "O");
-    test::RowBuilder(QStringLiteral("TOrcamento"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-        .set(QStringLiteral("Periodo"), QStringLiteral("2023"))
-        .set(QStringLiteral("DtInicio"), QDate(2023, 1, 1))
-        .set(QStringLiteral("DtFim"), QDate(2023, 12, 31))
-        .insert(db(), QStringLiteral("CodOrcamento"));
+    test::addBudget(db(), QStringLiteral("A"), {.periodo = QStringLiteral("2023"),
+                                                .inicio = QDate(2023, 1, 1),
+                                                .fim = QDate(2023, 12, 31)});
     const std::int64_t antigo = stored("A", 1, QDate(2023, 5, 1), dono, passado);
 
     NoticeForm semPagador = form();

@@ -21,10 +21,11 @@ class PenaltyCheckTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins"))
-                                          .set(QStringLiteral("NDiasAtraso"), 15)
-                                          .set(QStringLiteral("txJuroMora"), eur("7")));
-        test::fractionRow(QStringLiteral("A"), QStringLiteral("   1")).insert(db());
+        test::CondominiumSpec jardins = test::plainCondominium(QStringLiteral("A"), QStringLiteral("Jardins"));
+        jardins.nDiasAtraso = 15;
+        jardins.txJuroMora = eur("7");
+        test::addCondominium(db(), jardins);
+        test::addFraction(db(), QStringLiteral("A"), {.codigo = QStringLiteral("   1")});
     }
     std::int64_t run(const char* tipo)
     {
@@ -35,15 +36,13 @@ protected:
     }
     void notice(const char* tipo, const QDate& emissao, const QDate& vencimento = {}, const char* debito = "200")
     {
-        test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
-            .set(QStringLiteral("CodProc"), run(tipo))
-            .set(QStringLiteral("DtEmissao"), emissao)
-            .set(QStringLiteral("DtVencimento"), vencimento.isValid() ? db::Value(vencimento) : db::Value())
-            .set(QStringLiteral("Valor"), eur(debito))
-            .set(QStringLiteral("Debito"), eur(debito))
-            .insert(db(), QStringLiteral("CodAviso"));
+        test::addNotice(db(), QStringLiteral("A"),
+                        {.dtEmissao = emissao,
+                         .fraccao = QStringLiteral("   1"),
+                         .codProc = run(tipo),
+                         .dtVencimento = vencimento.isValid() ? db::Value(vencimento) : db::Value(),
+                         .valor = eur(debito),
+                         .debito = eur(debito)});
     }
     void condominium(const QString& column, db::Value value)
     {

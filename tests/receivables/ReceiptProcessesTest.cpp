@@ -28,21 +28,18 @@ namespace {
 std::int64_t makeFirm(db::Database& db, int notices, int credits)
 {
     db::Transaction tx(db);
-    test::insertCondominium(db, test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
+    test::addCondominium(db, QStringLiteral("A"), QStringLiteral("Jardins"));
     test::budget2024(db, QStringLiteral("A"));
     const std::int64_t rita = test::receivingPayer(db, QStringLiteral("Rita"));
     test::receivingFraction(db, QStringLiteral("A"), QStringLiteral("   1"), QStringLiteral("R/C"), rita);
     // The program's clerk makes receipts.
     test::setRights(db, QStringLiteral("W1"), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
     for (int i = 0; i < notices; ++i)
-        test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
-            .set(QStringLiteral("CodPagador"), rita)
-            .set(QStringLiteral("DtEmissao"), QDate(2024, 1, 1))
-            .set(QStringLiteral("Valor"), eur("10"))
-            .set(QStringLiteral("Debito"), eur("10"))
-            .insert(db, QStringLiteral("CodAviso"));
+        test::addNotice(db, QStringLiteral("A"), {.dtEmissao = QDate(2024, 1, 1),
+                                                  .fraccao = QStringLiteral("   1"),
+                                                  .pagador = rita,
+                                                  .valor = eur("10"),
+                                                  .debito = eur("10")});
     for (int i = 0; i < credits; ++i)
         test::RowBuilder(QStringLiteral("TCredito"))
             .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
@@ -159,7 +156,7 @@ class ReceiptProcessesTest : public test::EngineTest {};
 TEST_P(ReceiptProcessesTest, SixProgramsPayNoticesOfOneCondominiumAtOnce)
 {
     test::ensureApplication();
-    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
+    test::addCondominium(db(), QStringLiteral("A"), QStringLiteral("Jardins"));
     test::budget2024(db(), QStringLiteral("A"));
     const std::int64_t rita = test::receivingPayer(db(), QStringLiteral("Rita"));
     test::receivingFraction(db(), QStringLiteral("A"), QStringLiteral("   1"), QStringLiteral("R/C"), rita);
@@ -168,14 +165,11 @@ TEST_P(ReceiptProcessesTest, SixProgramsPayNoticesOfOneCondominiumAtOnce)
         test::setRights(db(), QStringLiteral("W%1").arg(i), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
     std::vector<std::int64_t> avisos;
     for (int i = 0; i < kWorkers; ++i)
-        avisos.push_back(test::RowBuilder(QStringLiteral("TAviso"))
-                             .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-                             .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
-                             .set(QStringLiteral("CodPagador"), rita)
-                             .set(QStringLiteral("DtEmissao"), QDate(2024, 1, 1))
-                             .set(QStringLiteral("Valor"), eur("10"))
-                             .set(QStringLiteral("Debito"), eur("10"))
-                             .insert(db(), QStringLiteral("CodAviso")));
+        avisos.push_back(test::addNotice(db(), QStringLiteral("A"), {.dtEmissao = QDate(2024, 1, 1),
+                                                                     .fraccao = QStringLiteral("   1"),
+                                                                     .pagador = rita,
+                                                                     .valor = eur("10"),
+                                                                     .debito = eur("10")}));
     const QProcessEnvironment env = workerEnvironment(folder().settings(), folder().path(), 20000);
 
     // Each program pays its notice and the next one's: neighbours collide.

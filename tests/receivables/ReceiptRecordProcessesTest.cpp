@@ -41,7 +41,7 @@ std::pair<std::int64_t, std::int64_t> makeFirm(Session& session)
     test::setRights(db, QStringLiteral("U1"), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
     session.userCode = QStringLiteral("U1");
     SetupRow::write(db, {{QStringLiteral("RT"), true}});
-    test::insertCondominium(db, test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
+    test::addCondominium(db, QStringLiteral("A"), QStringLiteral("Jardins"));
     test::budget2024(db, QStringLiteral("A"));
     const std::int64_t rita = test::receivingPayer(db, QStringLiteral("Rita"));
     test::receivingFraction(db, QStringLiteral("A"), QStringLiteral("   1"), QStringLiteral("R/C"), rita);
@@ -53,14 +53,11 @@ std::pair<std::int64_t, std::int64_t> makeFirm(Session& session)
 
 std::int64_t notice(db::Database& db, std::int64_t rita, const char* valor)
 {
-    return test::RowBuilder(QStringLiteral("TAviso"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-        .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
-        .set(QStringLiteral("CodPagador"), rita)
-        .set(QStringLiteral("DtEmissao"), QDate(2024, 1, 1))
-        .set(QStringLiteral("Valor"), eur(valor))
-        .set(QStringLiteral("Debito"), eur(valor))
-        .insert(db, QStringLiteral("CodAviso"));
+    return test::addNotice(db, QStringLiteral("A"), {.dtEmissao = QDate(2024, 1, 1),
+                                                     .fraccao = QStringLiteral("   1"),
+                                                     .pagador = rita,
+                                                     .valor = eur(valor),
+                                                     .debito = eur(valor)});
 }
 
 receivables::PedidoRecibo pedido(std::int64_t rita, std::int64_t conta)

@@ -46,7 +46,7 @@ protected:
         test::noConfirmations(db());
         SetupRow::write(db(), {{QStringLiteral("RT"), true}});
         for (const char* c : {"A", "B"}) {
-            test::insertCondominium(db(), test::condominiumRow(QString::fromLatin1(c), QStringLiteral("Cond ") + c));
+            test::addCondominium(db(), QString::fromLatin1(c), QStringLiteral("Cond ") + c);
             test::budget2024(db(), QString::fromLatin1(c));
         }
         rita = test::receivingPayer(db(), QStringLiteral("Rita Faria-Lopes"));
@@ -59,14 +59,11 @@ protected:
     }
     std::int64_t notice(const QString& c, const char* valor)
     {
-        return test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), c)
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
-            .set(QStringLiteral("CodPagador"), rita)
-            .set(QStringLiteral("DtEmissao"), QDate(2024, 1, 1))
-            .set(QStringLiteral("Valor"), eur(valor))
-            .set(QStringLiteral("Debito"), eur(valor))
-            .insert(db(), QStringLiteral("CodAviso"));
+        return test::addNotice(db(), c, {.dtEmissao = QDate(2024, 1, 1),
+                                         .fraccao = QStringLiteral("   1"),
+                                         .pagador = rita,
+                                         .valor = eur(valor),
+                                         .debito = eur(valor)});
     }
     std::int64_t credit(const char* valor)
     {

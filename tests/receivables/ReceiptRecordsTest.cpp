@@ -66,11 +66,8 @@ TEST_P(ReceiptTablesTest, TheDebitStatementKeepsTheRuleOnTheStoredRow)
 {
     for (const DebitCase& c : kDebitCases) {
         SCOPED_TRACE(std::string(c.valor) + " " + c.debito + " " + c.montante);
-        const std::int64_t aviso = test::RowBuilder(QStringLiteral("TAviso"))
-                                       .set(QStringLiteral("CodCondominio"), QStringLiteral("C1"))
-                                       .set(QStringLiteral("Valor"), eur(c.valor))
-                                       .set(QStringLiteral("Debito"), eur(c.debito))
-                                       .insert(db(), QStringLiteral("CodAviso"));
+        const std::int64_t aviso = test::addNotice(db(), QStringLiteral("C1"), {.valor = eur(c.valor),
+                                                                                .debito = eur(c.debito)});
         EXPECT_EQ(baixaDebito(db(), aviso, eur(c.montante)), c.depois != nullptr);
         const Money stored =
             db().scalar(QStringLiteral("SELECT Debito FROM TAviso WHERE CodAviso = ?"), {aviso}).toMoney();

@@ -31,13 +31,10 @@ protected:
     }
     std::int64_t receipt(const char* c, int n, const QDate& data, std::int64_t pagador, const char* valor)
     {
-        return test::RowBuilder(QStringLiteral("TRecibo"))
-            .set(QStringLiteral("CodCondominio"), QString::fromLatin1(c))
-            .set(QStringLiteral("NRecibo"), n)
-            .set(QStringLiteral("Data"), data)
-            .set(QStringLiteral("CodPagador"), pagador)
-            .set(QStringLiteral("Valor"), eur(valor))
-            .insert(db(), QStringLiteral("CodRecibo"));
+        return test::addReceipt(db(), QString::fromLatin1(c), {.data = data,
+                                                               .numero = n,
+                                                               .pagador = pagador,
+                                                               .valor = eur(valor)});
     }
     QStringList keys(const ReceiptRegisterFilter& f, int column = RegistoNumero)
     {

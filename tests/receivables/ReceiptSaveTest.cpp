@@ -32,7 +32,7 @@ protected:
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Recebimentos"), 1, 0, 1, 0);
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Pagador"), 1, 1, 0, 0);
         for (const char* c : {"A", "B"}) {
-            test::insertCondominium(db(), test::condominiumRow(QString::fromLatin1(c), QStringLiteral("Cond ") + c));
+            test::addCondominium(db(), QString::fromLatin1(c), QStringLiteral("Cond ") + c);
             budget(QString::fromLatin1(c));
         }
         rita = test::receivingPayer(db(), QStringLiteral("Rita Faria-Lopes"));
@@ -46,14 +46,11 @@ protected:
     }
     std::int64_t notice(const QString& c, const char* valor)
     {
-        return test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), c)
-            .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
-            .set(QStringLiteral("CodPagador"), rita)
-            .set(QStringLiteral("DtEmissao"), QDate(2024, 1, 1))
-            .set(QStringLiteral("Valor"), eur(valor))
-            .set(QStringLiteral("Debito"), eur(valor))
-            .insert(db(), QStringLiteral("CodAviso"));
+        return test::addNotice(db(), c, {.dtEmissao = QDate(2024, 1, 1),
+                                         .fraccao = QStringLiteral("   1"),
+                                         .pagador = rita,
+                                         .valor = eur(valor),
+                                         .debito = eur(valor)});
     }
     std::int64_t credit(const QString& c, const char* valor)
     {
@@ -133,11 +130,7 @@ TEST_P(ReceiptSaveTest, TheChecksBeforeAnythingIsWritten)
     const std::int64_t a10 = notice(QStringLiteral("A"), "10,00");
     const std::int64_t c30 = credit(QStringLiteral("A"), "30,00");
     SetupRow::write(db(), {{QStringLiteral("SeqDtRecibo"), true}, {QStringLiteral("RT"), true}});
-    test::RowBuilder(QStringLiteral("TRecibo"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("B"))
-        .set(QStringLiteral("NRecibo"), 1)
-        .set(QStringLiteral("Data"), kDia)
-        .insert(db(), QStringLiteral("CodRecibo"));
+    test::addReceipt(db(), QStringLiteral("B"), {.data = kDia, .numero = 1});
     counter(QStringLiteral("B"), 1);
 
     struct Case {
@@ -235,11 +228,7 @@ TEST_P(ReceiptSaveTest, ADateOutsideTheExerciseOrABadCounterWritesNothing)
 
     // A counter behind the receipts stored, or none at all: the numbering
     // refuses, nothing is written and the counter stays.
-    test::RowBuilder(QStringLiteral("TRecibo"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-        .set(QStringLiteral("NRecibo"), 10)
-        .set(QStringLiteral("Data"), QDate(2024, 1, 2))
-        .insert(db(), QStringLiteral("CodRecibo"));
+    test::addReceipt(db(), QStringLiteral("A"), {.data = QDate(2024, 1, 2), .numero = 10});
     counter(QStringLiteral("A"), 9);
     p = pedido();
     p.avisos = {{a10, QStringLiteral("A"), eur("10")}};

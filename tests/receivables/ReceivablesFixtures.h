@@ -19,21 +19,13 @@ inline Money eur(const char* text)
 inline std::int64_t receivingPayer(db::Database& db, const QString& nome, const QString& referencia = QString(),
                                    const QString& banco = QString(), const QString& conta = QString())
 {
-    return payerRow(nome)
-        .set(QStringLiteral("Referencia"), referencia)
-        .set(QStringLiteral("Banco"), banco)
-        .set(QStringLiteral("NConta"), conta)
-        .insert(db, QStringLiteral("CodPagador"));
+    return test::addPayer(db, {.nome = nome, .referencia = referencia, .banco = banco, .nConta = conta});
 }
 
 inline void receivingFraction(db::Database& db, const QString& cond, const QString& code, const QString& nome,
                               std::int64_t owner, std::int64_t tenant = 0)
 {
-    fractionRow(cond, code)
-        .set(QStringLiteral("Nome"), nome)
-        .set(QStringLiteral("CodProprietario"), owner)
-        .set(QStringLiteral("CodInquilino"), tenant)
-        .insert(db);
+    test::addFraction(db, cond, {.codigo = code, .nome = nome, .proprietario = owner, .inquilino = tenant});
 }
 
 // A bank account, and its link to a condominium.
@@ -52,12 +44,9 @@ inline void linkAccount(db::Database& db, const QString& cond, std::int64_t cont
 // The condominium's budget of 2024, its current exercise.
 inline void budget2024(db::Database& db, const QString& cond)
 {
-    RowBuilder(QStringLiteral("TOrcamento"))
-        .set(QStringLiteral("CodCondominio"), cond)
-        .set(QStringLiteral("Periodo"), QStringLiteral("2024"))
-        .set(QStringLiteral("DtInicio"), QDate(2024, 1, 1))
-        .set(QStringLiteral("DtFim"), QDate(2024, 12, 31))
-        .insert(db, QStringLiteral("CodOrcamento"));
+    test::addBudget(db, cond, {.periodo = QStringLiteral("2024"),
+                               .inicio = QDate(2024, 1, 1),
+                               .fim = QDate(2024, 12, 31)});
 }
 
 } // namespace lumiro::test

@@ -36,30 +36,26 @@ class ReceivingListsTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("B"), QStringLiteral("Mar")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("X"), QStringLiteral("Fechado"), QStringLiteral("3")));
-        owner = test::payerRow(QStringLiteral("Rita")).insert(db(), QStringLiteral("CodPagador"));
-        tenant = test::payerRow(QStringLiteral("Hugo")).insert(db(), QStringLiteral("CodPagador"));
-        test::fractionRow(QStringLiteral("A"), QStringLiteral("   1"))
-            .set(QStringLiteral("Nome"), QStringLiteral("R/C"))
-            .set(QStringLiteral("CodProprietario"), owner)
-            .set(QStringLiteral("CodInquilino"), tenant)
-            .insert(db());
+        test::addCondominium(db(), QStringLiteral("A"), QStringLiteral("Jardins"));
+        test::addCondominium(db(), QStringLiteral("B"), QStringLiteral("Mar"));
+        test::addCondominium(db(), QStringLiteral("X"), QStringLiteral("Fechado"), QStringLiteral("3"));
+        owner = test::addPayer(db(), QStringLiteral("Rita"));
+        tenant = test::addPayer(db(), QStringLiteral("Hugo"));
+        test::addFraction(db(), QStringLiteral("A"), {.codigo = QStringLiteral("   1"),
+                                                      .nome = QStringLiteral("R/C"),
+                                                      .proprietario = owner,
+                                                      .inquilino = tenant});
     }
 
     std::int64_t notice(const QString& cond, const QString& fraccao, std::int64_t pagador, const QDate& vencimento,
                         const char* debito = "10,00")
     {
-        return test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), cond)
-            .set(QStringLiteral("CodFraccao"), fraccao)
-            .set(QStringLiteral("CodPagador"), pagador)
-            .set(QStringLiteral("DtEmissao"), QDate(2024, 1, 1))
-            .set(QStringLiteral("DtVencimento"), vencimento.isValid() ? db::Value(vencimento) : db::Value())
-            .set(QStringLiteral("Valor"), eur(debito))
-            .set(QStringLiteral("Debito"), eur(debito))
-            .insert(db(), QStringLiteral("CodAviso"));
+        return test::addNotice(db(), cond, {.dtEmissao = QDate(2024, 1, 1),
+                                            .fraccao = fraccao,
+                                            .pagador = pagador,
+                                            .dtVencimento = vencimento.isValid() ? db::Value(vencimento) : db::Value(),
+                                            .valor = eur(debito),
+                                            .debito = eur(debito)});
     }
     std::int64_t credit(const QString& cond, std::int64_t pagador, const char* credito)
     {
@@ -126,7 +122,7 @@ TEST_P(ReceivingListsTest, ChoosingTheOwnerNarrowsNoticesAndOffersItsCredits)
 
 TEST_P(ReceivingListsTest, PerPayerEveryActiveCondominiumUntilOneIsChosen)
 {
-    test::fractionRow(QStringLiteral("B"), QStringLiteral("   7")).set(QStringLiteral("CodProprietario"), owner).insert(db());
+    test::addFraction(db(), QStringLiteral("B"), {.codigo = QStringLiteral("   7"), .proprietario = owner});
     const std::int64_t b = notice(QStringLiteral("B"), QStringLiteral("   7"), owner, QDate(2024, 1, 20));
     const std::int64_t a = notice(QStringLiteral("A"), QStringLiteral("   1"), owner, QDate(2024, 2, 1));
     const std::int64_t a0 = notice(QStringLiteral("A"), QStringLiteral("   1"), owner, QDate(2024, 1, 2));

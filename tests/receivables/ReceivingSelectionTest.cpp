@@ -39,9 +39,9 @@ class ReceivingSelectionTest : public test::EngineTest {
 protected:
     void seed() override
     {
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("B"), QStringLiteral("Mar"), QStringLiteral("3")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C"), QStringLiteral("Obra"), QStringLiteral("1")));
+        test::addCondominium(db(), QStringLiteral("A"), QStringLiteral("Jardins"));
+        test::addCondominium(db(), QStringLiteral("B"), QStringLiteral("Mar"), QStringLiteral("3"));
+        test::addCondominium(db(), QStringLiteral("C"), QStringLiteral("Obra"), QStringLiteral("1"));
     }
 
     std::int64_t payer(const QString& nome, const QString& referencia = QString(), const QString& banco = QString(),
@@ -56,13 +56,10 @@ protected:
     }
     void notice(const QString& cond, const QString& fraccao, std::int64_t pagador, const char* debito)
     {
-        test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), cond)
-            .set(QStringLiteral("CodFraccao"), fraccao)
-            .set(QStringLiteral("CodPagador"), pagador)
-            .set(QStringLiteral("Valor"), eur("10"))
-            .set(QStringLiteral("Debito"), eur(debito))
-            .insert(db(), QStringLiteral("CodAviso"));
+        test::addNotice(db(), cond, {.fraccao = fraccao,
+                                     .pagador = pagador,
+                                     .valor = eur("10"),
+                                     .debito = eur(debito)});
     }
     std::int64_t account(const QString& banco, const QString& conta, std::int64_t tipo = 1)
     {
@@ -244,7 +241,7 @@ TEST_P(ReceivingSelectionTest, AccountsOfTheChoiceWithThePrincipalChosen)
     const std::int64_t other = account(QStringLiteral("BPI"), QStringLiteral("222"));
     const std::int64_t geral = account(QStringLiteral("Caixa"), QStringLiteral("900"), banking::kTipoContaUsoGeral);
     account(QStringLiteral("Abanca"), QStringLiteral("333")); // linked to nobody
-    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("D"), QStringLiteral("Sem principal")));
+    test::addCondominium(db(), QStringLiteral("D"), QStringLiteral("Sem principal"));
     link(QStringLiteral("A"), other);
     link(QStringLiteral("A"), principal, true);
     link(QStringLiteral("A"), geral); // offered once, among the general-use ones

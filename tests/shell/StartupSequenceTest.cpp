@@ -3,6 +3,7 @@
 #include "core/Texts.h"
 #include "shell/PasswordHash.h"
 #include "shell/StartupSequence.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -113,8 +114,8 @@ TEST_P(StartupRun, PasswordsLeftInClearAreHashedAtTheOpening)
 {
     {
         auto db = folder_->open();
-        db->exec(QStringLiteral("INSERT INTO TUtilizador (CodUtilizador, Nome, Senha, NivelUtilizador, Lingua, Ativo) "
-                                "VALUES ('2', 'Ana', 'segredo', 1, 'PT', 1)"));
+        // A password left in clear, as an older version stored it.
+        test::addUser(*db, QStringLiteral("2"), QStringLiteral("Ana"), 1, db::Value(QStringLiteral("segredo")));
         db->exec(QStringLiteral("UPDATE TUtilizador SET Senha = '' WHERE CodUtilizador = '1'"));
         db->exec(QStringLiteral("UPDATE TSetup SET Moeda = 'Escudos'"));
     }

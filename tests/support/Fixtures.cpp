@@ -124,24 +124,34 @@ void addCondominium(db::Database& db, const CondominiumSpec& c)
         .set(QStringLiteral("FR"), c.fr)
         .set(QStringLiteral("DiaEmisAviso"), c.diaEmisAviso)
         .set(QStringLiteral("DiaVenc"), c.diaVenc);
+    setGiven(row, QStringLiteral("NDiasAtraso"), c.nDiasAtraso);
+    setGiven(row, QStringLiteral("txJuroMora"), c.txJuroMora);
     setGiven(row, QStringLiteral("CodGestor"), c.codGestor);
     setGiven(row, QStringLiteral("Morada"), c.morada);
+    setGiven(row, QStringLiteral("Senha_Financas"), c.senhaFinancas);
+    setGiven(row, QStringLiteral("Latitude"), c.latitude);
+    setGiven(row, QStringLiteral("ValorMatricial"), c.valorMatricial);
     setGiven(row, QStringLiteral("NZonas"), c.nZonas);
     setGiven(row, QStringLiteral("NFraccoes"), c.nFraccoes);
     setGiven(row, QStringLiteral("Permilagem"), c.permilagem);
     insertCondominium(db, row, c.counter);
 }
 
+CondominiumSpec plainCondominium(const QString& code, const QString& name, const QString& estado)
+{
+    return {.codigo = code,
+            .nome = name,
+            .estado = estado,
+            .pagOrcamento = 0,
+            .pagFR = 0,
+            .fr = QString(),
+            .diaEmisAviso = 0,
+            .diaVenc = 0};
+}
+
 void addCondominium(db::Database& db, const QString& code, const QString& name, const QString& estado)
 {
-    addCondominium(db, {.codigo = code,
-                        .nome = name,
-                        .estado = estado,
-                        .pagOrcamento = 0,
-                        .pagFR = 0,
-                        .fr = QString(),
-                        .diaEmisAviso = 0,
-                        .diaVenc = 0});
+    addCondominium(db, plainCondominium(code, name, estado));
 }
 
 std::int64_t addZone(db::Database& db, const QString& code, const ZoneSpec& z)
@@ -187,12 +197,31 @@ void addFraction(db::Database& db, const QString& condominio, const FractionSpec
     setGiven(row, QStringLiteral("CapitalPagar"), f.capitalPagar);
     setGiven(row, QStringLiteral("CapitalObrigat"), f.capitalObrigat);
     setGiven(row, QStringLiteral("Area"), f.area);
+    setGiven(row, QStringLiteral("NActas"), f.nActas);
+    setGiven(row, QStringLiteral("NVotos"), f.nVotos);
     row.insert(db);
+}
+
+std::int64_t addPayer(db::Database& db, const PayerSpec& p)
+{
+    RowBuilder row = payerRow(p.nome);
+    setGiven(row, QStringLiteral("Morada"), p.morada);
+    setGiven(row, QStringLiteral("MoradaFact"), p.moradaFact);
+    setGiven(row, QStringLiteral("Email"), p.email);
+    setGiven(row, QStringLiteral("FormaTratamento"), p.formaTratamento);
+    setGiven(row, QStringLiteral("CodProcurador"), p.procurador);
+    setGiven(row, QStringLiteral("Conjuge"), p.conjuge);
+    setGiven(row, QStringLiteral("Referencia"), p.referencia);
+    setGiven(row, QStringLiteral("Banco"), p.banco);
+    setGiven(row, QStringLiteral("NConta"), p.nConta);
+    setGiven(row, QStringLiteral("LMMaisEmail"), p.lmMaisEmail);
+    setGiven(row, QStringLiteral("Obs"), p.obs);
+    return row.insert(db, QStringLiteral("CodPagador"));
 }
 
 std::int64_t addPayer(db::Database& db, const QString& name)
 {
-    return payerRow(name).insert(db, QStringLiteral("CodPagador"));
+    return addPayer(db, PayerSpec{.nome = name});
 }
 
 std::int64_t addBudget(db::Database& db, const QString& condominio, const BudgetSpec& b)
@@ -203,6 +232,7 @@ std::int64_t addBudget(db::Database& db, const QString& condominio, const Budget
         .set(QStringLiteral("DtInicio"), b.inicio)
         .set(QStringLiteral("DtFim"), b.fim);
     setGiven(row, QStringLiteral("ValLancado"), b.lancado);
+    setGiven(row, QStringLiteral("ValProp"), b.valProp);
     return row.insert(db, QStringLiteral("CodOrcamento"));
 }
 
@@ -212,16 +242,18 @@ std::int64_t addNotice(db::Database& db, const QString& condominio, const Notice
     row.set(QStringLiteral("CodCondominio"), condominio).set(QStringLiteral("DtEmissao"), n.dtEmissao);
     setGiven(row, QStringLiteral("Mes"), n.mes);
     setGiven(row, QStringLiteral("Ano"), n.ano);
-    setGiven(row, QStringLiteral("CodFraccao"), n.fraccao);
-    setGiven(row, QStringLiteral("CodPagador"), n.pagador);
     setGiven(row, QStringLiteral("NAviso"), n.numero);
+    setGiven(row, QStringLiteral("CodFraccao"), n.fraccao);
+    setGiven(row, QStringLiteral("CodZona"), n.zona);
+    setGiven(row, QStringLiteral("CodPagador"), n.pagador);
+    setGiven(row, QStringLiteral("CodProc"), n.codProc);
+    setGiven(row, QStringLiteral("TipoProc"), n.tipoProc);
     setGiven(row, QStringLiteral("DtVencimento"), n.dtVencimento);
     setGiven(row, QStringLiteral("Valor"), n.valor);
     setGiven(row, QStringLiteral("Debito"), n.debito);
+    setGiven(row, QStringLiteral("CriadoPor"), n.criadoPor);
+    setGiven(row, QStringLiteral("CriadoEm"), n.criadoEm);
     setGiven(row, QStringLiteral("Descricao"), n.descricao);
-    setGiven(row, QStringLiteral("CodProc"), n.codProc);
-    setGiven(row, QStringLiteral("TipoProc"), n.tipoProc);
-    setGiven(row, QStringLiteral("CodZona"), n.zona);
     return row.insert(db, QStringLiteral("CodAviso"));
 }
 
@@ -235,6 +267,7 @@ std::int64_t addReceipt(db::Database& db, const QString& condominio, const Recei
     setGiven(row, QStringLiteral("TipoDoc"), r.tipoDoc);
     setGiven(row, QStringLiteral("NDocumento"), r.nDocumento);
     setGiven(row, QStringLiteral("Banco"), r.banco);
+    setGiven(row, QStringLiteral("ContaBancaria"), r.contaBancaria);
     setGiven(row, QStringLiteral("CriadoPor"), r.criadoPor);
     return row.insert(db, QStringLiteral("CodRecibo"));
 }

@@ -77,8 +77,13 @@ struct CondominiumSpec {
     db::Value diaEmisAviso = 0;
     db::Value diaVenc = 0;
     bool counter = true;
+    Given nDiasAtraso = {};
+    Given txJuroMora = {};
     Given codGestor = {};
     Given morada = {};
+    Given senhaFinancas = {};
+    Given latitude = {};
+    Given valorMatricial = {};
     Given nZonas = {};
     Given nFraccoes = {};
     Given permilagem = {};
@@ -86,6 +91,7 @@ struct CondominiumSpec {
 void addCondominium(db::Database& db, const CondominiumSpec& c = {});
 // A condominium with nothing but its code, name and state (every other
 // column as RowBuilder fills it, exercise 2024), with its counters.
+CondominiumSpec plainCondominium(const QString& code, const QString& name, const QString& estado = QStringLiteral("2"));
 void addCondominium(db::Database& db, const QString& code, const QString& name,
                     const QString& estado = QStringLiteral("2"));
 
@@ -130,10 +136,28 @@ struct FractionSpec {
     Given capitalPagar = {};
     Given capitalObrigat = {};
     Given area = {};
+    Given nActas = {};
+    Given nVotos = {};
 };
 void addFraction(db::Database& db, const QString& condominio, const FractionSpec& f);
 
+// A payer: name, addresses and how letters reach it.
+struct PayerSpec {
+    QString nome = {};
+    Given morada = {};
+    Given moradaFact = {};
+    Given email = {};
+    Given formaTratamento = {};
+    Given procurador = {}; // CodProcurador
+    Given conjuge = {};
+    Given referencia = {};
+    Given banco = {};
+    Given nConta = {};
+    Given lmMaisEmail = {};
+    Given obs = {};
+};
 // A payer (its key).
+std::int64_t addPayer(db::Database& db, const PayerSpec& p);
 std::int64_t addPayer(db::Database& db, const QString& name);
 
 // A budget of a condominium over [inicio, fim].
@@ -142,24 +166,27 @@ struct BudgetSpec {
     QDate inicio = {};
     QDate fim = {};
     Given lancado = {};
+    Given valProp = {};
 };
 std::int64_t addBudget(db::Database& db, const QString& condominio, const BudgetSpec& b);
 
-// A notice of a condominium, issued on `dtEmissao`.
+// A notice of a condominium, issued on `dtEmissao` (none: Null).
 struct NoticeSpec {
     QDate dtEmissao = {};
     Given mes = {};
     Given ano = {};
-    Given fraccao = {};
+    Given numero = {}; // NAviso
+    Given fraccao = {}; // its code as stored ("   A")
+    Given zona = {};
     Given pagador = {};
-    Given numero = {};
+    Given codProc = {};
+    Given tipoProc = {};
     Given dtVencimento = {};
     Given valor = {};
     Given debito = {};
+    Given criadoPor = {};
+    Given criadoEm = {};
     Given descricao = {};
-    Given codProc = {};
-    Given tipoProc = {};
-    Given zona = {};
 };
 std::int64_t addNotice(db::Database& db, const QString& condominio, const NoticeSpec& n);
 
@@ -172,6 +199,7 @@ struct ReceiptSpec {
     Given tipoDoc = {}; // the payment-form code
     Given nDocumento = {};
     Given banco = {};
+    Given contaBancaria = {};
     Given criadoPor = {};
 };
 std::int64_t addReceipt(db::Database& db, const QString& condominio, const ReceiptSpec& r);

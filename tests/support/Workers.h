@@ -5,7 +5,9 @@
 #include "core/InstallSettings.h"
 
 #include <QDir>
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -75,34 +77,50 @@ inline int killCount(int everyday, int full)
 }
 
 // The moments of the kills of a worker killed at random moments, drawn from
-// a seed of their own (seed(), for the failure's trace). Two spreads:
+// a seed of their own (seed(), for the failure's trace). Three spreads:
 // - along one whole run of a worker that does one piece of work and ends:
 //   random below a bound that starts a little past the whole run, shrinks
 //   after a kill that came after the end and grows after one that came
 //   before it (found()), so that the kills fall all along a run;
 // - among the next few operations of a worker that repeats one: counted
 //   from its first line (the first operation done), so that a kill falls
-//   after some work whatever the machine's load.
+//   after some work whatever the machine's load;
+// - just before a statement of a worker that asks before each one it sends
+//   (a line "sql", let through by an empty line): the statement chosen at
+//   random, so that kills fall in and out of transactions alike, whatever
+//   the machine's load.
 class KillMoments {
 public:
     // Kills along a whole run of about `runUs` microseconds.
     explicit KillMoments(double runUs)
-        : KillMoments(runUs * 1.25, false)
+        : KillMoments(Spread::WholeRun, runUs * 1.25)
     {
     }
     // Kills among the `operations` operations that follow a worker's first
     // line, each of about `operationUs` microseconds.
-    static KillMoments among(double operationUs, int operations) { return KillMoments(operationUs * operations, true); }
+    static KillMoments among(double operationUs, int operations)
+    {
+        return KillMoments(Spread::AfterFirstLine, operationUs * operations);
+    }
+    // Kills just before one of the worker's first `statements` statements.
+    static KillMoments beforeStatement(int statements) { return KillMoments(Spread::BeforeStatement, statements); }
 
     unsigned seed() const { return seed_; }
     // Lets a started worker (told to go) run for a random moment, kills it
     // and waits for its end; false when it ended before its first line (a
-    // worker that repeats) or outlived the kill.
+    // worker that repeats), before the statement chosen, or outlived the
+    // kill.
     bool kill(QProcess& worker)
     {
-        if (afterFirstLine_ && !waitFirstLine(worker))
-            return false;
-        QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, bound_)(random_)));
+        told_.clear();
+        if (spread_ == Spread::BeforeStatement) {
+            if (!passStatements(worker, std::uniform_int_distribution<int>(1, int(bound_))(random_)))
+                return false;
+        } else {
+            if (spread_ == Spread::AfterFirstLine && !waitFirstLine(worker))
+                return false;
+            QThread::usleep(static_cast<unsigned long>(std::uniform_real_distribution<double>(0, bound_)(random_)));
+        }
         worker.kill();
         return worker.waitForFinished(30000);
     }
@@ -110,23 +128,51 @@ public:
     // not.
     void found(bool ended)
     {
-        if (!afterFirstLine_)
+        if (spread_ == Spread::WholeRun)
             bound_ *= ended ? 0.7 : 1.1;
     }
+    // The lines other than "sql" a worker killed before a statement printed
+    // before its kill, in order.
+    const QList<QByteArray>& told() const { return told_; }
 
 private:
-    KillMoments(double bound, bool afterFirstLine)
+    enum class Spread { WholeRun, AfterFirstLine, BeforeStatement };
+
+    KillMoments(Spread spread, double bound)
         : seed_(std::random_device{}())
         , random_(seed_)
         , bound_(bound)
-        , afterFirstLine_(afterFirstLine)
+        , spread_(spread)
     {
+    }
+
+    // Lets the worker send the statements before the `fatal`th and stops it
+    // asking for that one; false when it ended first.
+    bool passStatements(QProcess& worker, int fatal)
+    {
+        int statements = 0;
+        for (;;) {
+            if (!worker.canReadLine() && !worker.waitForReadyRead(100)) {
+                if (worker.state() == QProcess::NotRunning && !worker.canReadLine())
+                    return false;
+                continue;
+            }
+            const QByteArray line = worker.readLine().trimmed();
+            if (line != "sql") {
+                told_.append(line);
+                continue;
+            }
+            if (++statements == fatal)
+                return true;
+            worker.write("\n");
+        }
     }
 
     unsigned seed_;
     std::mt19937 random_;
     double bound_;
-    bool afterFirstLine_;
+    Spread spread_;
+    QList<QByteArray> told_;
 };
 
 // Tells a started worker to go, after its "ready" line, and kills it at the

@@ -46,14 +46,14 @@ public:
     {
         return addNotice(db_, condominio_,
                          {.dtEmissao = emissao,
+                          .numero = ++notices_,
                           .fraccao = fraccao_,
                           .pagador = pagador_,
-                          .numero = ++notices_,
+                          .codProc = proc,
+                          .tipoProc = QString::fromLatin1(tipo),
                           .dtVencimento = emissao,
                           .valor = euros(valor),
-                          .debito = euros(valor),
-                          .codProc = proc,
-                          .tipoProc = QString::fromLatin1(tipo)});
+                          .debito = euros(valor)});
     }
     std::int64_t credit(const QDate& data, const char* valor)
     {

@@ -337,10 +337,9 @@ TEST_P(AssemblyWindowsTest, AnEndBeforeTheFirstCallIsRefusedOnScreenAndDeletingT
 TEST_P(AssemblyWindowsTest, TheRegisterSortsByItsBoldLabelAndKeepsThePrintsOffUntilTheyExist)
 {
     const std::int64_t key = test::addAssembly(db());
-    test::fractionRow(QStringLiteral("C1"), QStringLiteral("  F5"))
-        .set(QStringLiteral("Permilagem"), Money::fromUnits(0))
-        .set(QStringLiteral("NVotos"), 12)
-        .insert(db());
+    test::addFraction(db(), QStringLiteral("C1"), {.codigo = QStringLiteral("  F5"),
+                                                   .permilagem = Money::fromUnits(0),
+                                                   .nVotos = 12});
     correspondence::ui::AttendanceWindow w(session(), QStringLiteral("C1"), key);
     test::activate(&w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Registo de presenças"));

@@ -27,7 +27,7 @@ protected:
     void seed() override
     {
         db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim das Flores")));
+        test::addCondominium(db(), QStringLiteral("0007"), QStringLiteral("Jardim das Flores"));
         LetterTexts::save(session(), records::Mode::Insert,
                           {0, QStringLiteral("Aviso"), QStringLiteral("Vimos lembrar os valores em dívida abaixo."),
                            QStringLiteral("Com os melhores cumprimentos,\nA administração")});
@@ -35,13 +35,10 @@ protected:
                                .set(QStringLiteral("Nome"), QStringLiteral("Dr. Paulo Reis"))
                                .set(QStringLiteral("Morada"), QStringLiteral("Av. Central 10\n4700-001 Braga"))
                                .insert(db(), QStringLiteral("CodProcurador"));
-        const auto rui = test::payerRow(QStringLiteral("Rui Sousa"))
-                             .set(QStringLiteral("FormaTratamento"), QStringLiteral("Sr."))
-                             .set(QStringLiteral("Morada"), QStringLiteral("Rua do Sol 3\n4700-100 Braga"))
-                             .insert(db(), QStringLiteral("CodPagador"));
-        const auto ana = test::payerRow(QStringLiteral("Ana Lima"))
-                             .set(QStringLiteral("CodProcurador"), proxy)
-                             .insert(db(), QStringLiteral("CodPagador"));
+        const auto rui = test::addPayer(db(), {.nome = QStringLiteral("Rui Sousa"),
+                                               .morada = QStringLiteral("Rua do Sol 3\n4700-100 Braga"),
+                                               .formaTratamento = QStringLiteral("Sr.")});
+        const auto ana = test::addPayer(db(), {.nome = QStringLiteral("Ana Lima"), .procurador = proxy});
         fraction("   A", "Primeiro esquerdo", rui);
         fraction("   B", "Loja <1> & Cª", rui);
         fraction("   C", "Cave", ana);
@@ -56,18 +53,17 @@ protected:
     }
     void fraction(const char* code, const char* description, std::int64_t owner)
     {
-        test::fractionRow(QStringLiteral("0007"), QString::fromLatin1(code))
-            .set(QStringLiteral("Nome"), QString::fromUtf8(description))
-            .set(QStringLiteral("CodProprietario"), owner)
-            .insert(db());
+        test::addFraction(db(), QStringLiteral("0007"), {.codigo = QString::fromLatin1(code),
+                                                         .nome = QString::fromUtf8(description),
+                                                         .proprietario = owner});
     }
     void notice(int number, const char* fraction, std::int64_t payer, const QDate& due, std::int64_t cents,
                 const char* description)
     {
-        test::noticeRow(QString::fromLatin1(fraction), payer, due, Money::fromCents(cents))
-            .set(QStringLiteral("NAviso"), number)
-            .set(QStringLiteral("Descricao"), QString::fromUtf8(description))
-            .insert(db());
+        test::NoticeSpec n = test::owedNotice(QString::fromLatin1(fraction), payer, due, Money::fromCents(cents));
+        n.numero = number;
+        n.descricao = QString::fromUtf8(description);
+        test::addNotice(db(), QStringLiteral("0007"), n);
     }
     // The letters of every fraction, laid out into a PDF, as text.
     QString letters(bool agrupar)

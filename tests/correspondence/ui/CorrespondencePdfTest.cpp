@@ -29,14 +29,12 @@ protected:
     void seed() override
     {
         db().exec(QStringLiteral("UPDATE TLicenca SET Nome = ?"), {QStringLiteral("Gestão & Condomínios, Lda")});
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
-        rui = test::payerRow(QStringLiteral("Rui Sousa"))
-                  .set(QStringLiteral("FormaTratamento"), QStringLiteral("Dr."))
-                  .set(QStringLiteral("Morada"), QStringLiteral("Rua das Flores, 2\n1000-002 Lisboa"))
-                  .insert(db(), QStringLiteral("CodPagador"));
-        ana = test::payerRow(QStringLiteral("Ana Lima"))
-                  .set(QStringLiteral("Morada"), QStringLiteral("Rua <Nova> & Filhos, 3"))
-                  .insert(db(), QStringLiteral("CodPagador"));
+        test::addCondominium(db(), QStringLiteral("0007"), QStringLiteral("Jardim"));
+        rui = test::addPayer(db(), {.nome = QStringLiteral("Rui Sousa"),
+                                    .morada = QStringLiteral("Rua das Flores, 2\n1000-002 Lisboa"),
+                                    .formaTratamento = QStringLiteral("Dr.")});
+        ana = test::addPayer(db(), {.nome = QStringLiteral("Ana Lima"),
+                                    .morada = QStringLiteral("Rua <Nova> & Filhos, 3")});
         test::addLetFraction(db(), "   1", rui, ana);
         test::addLetFraction(db(), "   2", ana, 0);
         correspondence::registerCircularReport(registry_);
@@ -90,14 +88,16 @@ TEST_P(CorrespondencePdfTest, TheDeclarationMatchesTheStoredText)
                                 .insert(db(), QStringLiteral("CodProcessamento"));
     int number = 0;
     for (const auto& [fraction, payer, debito] :
-         {std::tuple{"   1", rui, 0}, std::tuple{"   1", rui, 10}, std::tuple{"   2", ana, 0}})
-        test::noticeRow(QString::fromLatin1(fraction), payer, QDate(2024, 3, 8), Money::fromUnits(debito))
-            .set(QStringLiteral("Valor"), Money::fromUnits(25))
-            .set(QStringLiteral("CodProc"), fr)
-            .set(QStringLiteral("TipoProc"), QStringLiteral("F"))
-            .set(QStringLiteral("NAviso"), ++number)
-            .set(QStringLiteral("Descricao"), QStringLiteral("Fundo de reserva <Março>"))
-            .insert(db());
+         {std::tuple{"   1", rui, 0}, std::tuple{"   1", rui, 10}, std::tuple{"   2", ana, 0}}) {
+        test::NoticeSpec n =
+            test::owedNotice(QString::fromLatin1(fraction), payer, QDate(2024, 3, 8), Money::fromUnits(debito));
+        n.valor = Money::fromUnits(25);
+        n.codProc = fr;
+        n.tipoProc = QStringLiteral("F");
+        n.numero = ++number;
+        n.descricao = QStringLiteral("Fundo de reserva <Março>");
+        test::addNotice(db(), QStringLiteral("0007"), n);
+    }
     const QString text = pdf(correspondence::kDeclarationReport,
                              correspondence::DeclarationOptions{QStringLiteral("0007"), {QStringLiteral("   1"), QStringLiteral("   2")},
                                                                 2024, correspondence::Payers::Todas});

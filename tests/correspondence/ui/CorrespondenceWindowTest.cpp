@@ -75,18 +75,17 @@ protected:
         test::noConfirmations(db());
         session().userCode = QStringLiteral("1");
         test::setRights(db(), QStringLiteral("1"), QStringLiteral("Texto"), 1, 1, 1, 1);
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0007"), QStringLiteral("Jardim")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0009"), QStringLiteral("Obra"), QStringLiteral("1")));
-        rui = test::payerRow(QStringLiteral("Rui Sousa")).insert(db(), QStringLiteral("CodPagador"));
-        ana = test::payerRow(QStringLiteral("Ana Lima")).insert(db(), QStringLiteral("CodPagador"));
+        test::addCondominium(db(), QStringLiteral("0007"), QStringLiteral("Jardim"));
+        test::addCondominium(db(), QStringLiteral("0009"), QStringLiteral("Obra"), QStringLiteral("1"));
+        rui = test::addPayer(db(), QStringLiteral("Rui Sousa"));
+        ana = test::addPayer(db(), QStringLiteral("Ana Lima"));
         for (int i = 1; i <= 6; ++i) {
             const QString code = QStringLiteral("   %1").arg(i);
-            test::fractionRow(QStringLiteral("0007"), code)
-                .set(QStringLiteral("Nome"), QStringLiteral("Andar %1").arg(i))
-                .set(QStringLiteral("CodProprietario"), rui)
-                .set(QStringLiteral("CodInquilino"), i == 2 || i == 5 ? ana : 0)
-                .insert(db());
-            test::noticeRow(code, rui, QDate(2025, 2, 5), Money::fromUnits(10 * i)).insert(db());
+            test::addFraction(db(), QStringLiteral("0007"), {.codigo = code,
+                                                             .nome = QStringLiteral("Andar %1").arg(i),
+                                                             .proprietario = rui,
+                                                             .inquilino = i == 2 || i == 5 ? ana : 0});
+            test::addOwedNotice(db(), code, rui, QDate(2025, 2, 5), Money::fromUnits(10 * i));
         }
         for (const char* name : {"Cobrança 2", "Aviso"})
             LetterTexts::save(session(), records::Mode::Insert,

@@ -63,7 +63,7 @@ protected:
         const std::int64_t obras = processamento("Obras d'Água", "E");
         processamento("Seguro 2024", "S");
         for (const auto& [zona, valor] : {std::pair{zonaA_, "100"}, std::pair{zonaA_, "20"}, std::pair{zonaB_, "40"}})
-            test::addNotice(db(), QStringLiteral("C5"), {.valor = eur(valor), .codProc = obras, .zona = zona});
+            test::addNotice(db(), QStringLiteral("C5"), {.zona = zona, .codProc = obras, .valor = eur(valor)});
         // Spent on the heading in the exercise: 300,00 less a revenue of 50,00.
         test::ExpenseRow{QStringLiteral("C5"), false, 1, fornecedor_, agua_, QDate(2024, 2, 1), eur("300")}.insert(db());
         test::ExpenseRow{QStringLiteral("C5"), true, 1, fornecedor_, agua_, QDate(2024, 3, 1), eur("50")}.insert(db());

@@ -39,12 +39,12 @@ protected:
                           std::int64_t debito) {
             return test::addNotice(db(), QStringLiteral("C001"),
                                    {.dtEmissao = data,
+                                    .numero = numero,
                                     .fraccao = QString::fromLatin1(f),
                                     .pagador = payer,
-                                    .numero = numero,
+                                    .codProc = proc,
                                     .valor = Money::fromCents(cents),
-                                    .debito = Money::fromCents(debito),
-                                    .codProc = proc});
+                                    .debito = Money::fromCents(debito)});
         };
         const std::int64_t a1 = notice("   1", ana, 1, {2025, 5, 2}, 10000, 0);
         notice("   2", rui, 2, {2025, 5, 3}, 8000, 8000);

@@ -28,9 +28,9 @@ protected:
                           {.nome = QStringLiteral("Única"), .saldoInicial = Money::fromCents(cents)});
         const std::int64_t aviso = test::addNotice(db(), QStringLiteral("C001"),
                                                    {.dtEmissao = QDate(2025, 1, 1),
+                                                    .tipoProc = QStringLiteral("O"),
                                                     .valor = Money::fromCents(30000),
-                                                    .debito = Money::fromCents(15000),
-                                                    .tipoProc = QStringLiteral("O")});
+                                                    .debito = Money::fromCents(15000)});
         const std::int64_t recibo = test::addReceipt(db(), QStringLiteral("C001"),
                                                      {.data = QDate(2025, 1, 15), .valor = Money::fromCents(15000)});
         test::RowBuilder(QStringLiteral("TLinhasRecibo"))

@@ -79,9 +79,9 @@ protected:
             ++n;
             test::addNotice(db(), QStringLiteral("C001"),
                             {.dtEmissao = QDate(2025, 1, n),
+                             .numero = n,
                              .fraccao = QString::fromLatin1(f),
                              .pagador = ana,
-                             .numero = n,
                              .dtVencimento = QDate(2025, 1, n + 20),
                              .valor = Money::fromCents(1000 * n),
                              .debito = Money::fromCents(1000 * n),

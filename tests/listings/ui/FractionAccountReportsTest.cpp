@@ -41,9 +41,9 @@ protected:
             const QDate day(2025, month, 1);
             return test::addNotice(db(), QStringLiteral("0042"),
                                    {.dtEmissao = day,
+                                    .numero = ++numero,
                                     .fraccao = QString::fromLatin1(fraccao),
                                     .pagador = payer,
-                                    .numero = ++numero,
                                     .dtVencimento = day.addDays(19),
                                     .valor = eur(cents),
                                     .debito = eur(cents),

@@ -476,9 +476,9 @@ TEST_P(MiscellaneousWindowTest, TheHiddenDirectDebitPageHasItsControlsAndPrintsI
                                  .set(QStringLiteral("NIB"), QStringLiteral("003500000000000000001"))
                                  .insert(db(), QStringLiteral("CodPagador"));
     test::addNotice(db(), QStringLiteral("C001"),
-                    {.fraccao = QStringLiteral("A"),
+                    {.numero = 41,
+                     .fraccao = QStringLiteral("A"),
                      .pagador = ana,
-                     .numero = 41,
                      .dtVencimento = QDate(2025, 6, 1),
                      .valor = Money::fromCents(4500),
                      .debito = Money::fromCents(4500)});

@@ -58,14 +58,14 @@ protected:
                           std::int64_t cents) {
             return test::addNotice(db(), QString::fromLatin1(condominio),
                                    {.dtEmissao = QDate(2025, month, 1),
+                                    .numero = ++numero,
                                     .fraccao = QString::fromLatin1(fraccao),
                                     .pagador = payer,
-                                    .numero = ++numero,
+                                    .codProc = proc,
                                     .dtVencimento = QDate(2025, month, 20),
                                     .valor = Money::fromCents(cents),
                                     .debito = Money::fromCents(cents),
-                                    .descricao = QStringLiteral("Quota %1/2025").arg(month),
-                                    .codProc = proc});
+                                    .descricao = QStringLiteral("Quota %1/2025").arg(month)});
         };
         const std::int64_t a1 = notice(janeiro_, "0042", "   A", rui_, 1, 4550);
         const std::int64_t a2 = notice(fevereiro_, "0042", "   A", rui_, 2, 4550);

@@ -32,11 +32,11 @@ protected:
                           std::int64_t debito) {
             test::addNotice(db(), QStringLiteral("C001"),
                             {.dtEmissao = emissao,
-                             .fraccao = QString::fromLatin1(fraccao),
                              .numero = ++n,
+                             .fraccao = QString::fromLatin1(fraccao),
+                             .tipoProc = QString::fromLatin1(tipo),
                              .valor = Money::fromCents(valor),
-                             .debito = Money::fromCents(debito),
-                             .tipoProc = QString::fromLatin1(tipo)});
+                             .debito = Money::fromCents(debito)});
         };
         notice("   A", "O", QDate(2024, 10, 1), 5000, 0);
         notice("   A", "O", QDate(2024, 11, 1), 5000, 2000);

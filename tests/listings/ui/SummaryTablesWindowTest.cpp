@@ -44,11 +44,11 @@ protected:
                           {.codigo = QStringLiteral("   A"), .zona = norte, .nome = QStringLiteral("R/C")});
         test::addNotice(db(), QStringLiteral("C001"),
                         {.dtEmissao = QDate(2025, 3, 1),
-                         .fraccao = QStringLiteral("   A"),
                          .numero = 1,
+                         .fraccao = QStringLiteral("   A"),
+                         .tipoProc = QStringLiteral("O"),
                          .valor = Money::fromCents(25000),
-                         .debito = Money::fromCents(10000),
-                         .tipoProc = QStringLiteral("O")});
+                         .debito = Money::fromCents(10000)});
         test::addBudget(db(), QStringLiteral("C001"),
                         {.periodo = QStringLiteral("2025"), .inicio = QDate(2025, 1, 1), .fim = QDate(2025, 12, 31)});
     }

@@ -64,8 +64,8 @@ protected:
         for (const char* user : {"01", "02", "05"})
             for (const char* key : {"Agenda", "Accao"})
                 test::setRights(db(), QString::fromLatin1(user), QString::fromLatin1(key), 1, 1, 1, 1);
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0031"), QStringLiteral("Jardim do Mar")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0040"), QStringLiteral("Torre Azul")));
+        test::addCondominium(db(), QStringLiteral("0031"), QStringLiteral("Jardim do Mar"));
+        test::addCondominium(db(), QStringLiteral("0040"), QStringLiteral("Torre Azul"));
         limpezas_ = addAction(QStringLiteral("Limpezas"));
         vistoria_ = addAction(QStringLiteral("Vistoria"));
         occurrences::ui::registerWindows(registry_);

@@ -56,10 +56,11 @@ protected:
         for (const char* key : {"Agenda", "Accao", "Condominio", "Zona", "Fraccao", "Contacto", "Conta", "Assembleia", "Pagador",
                                 "Procurador", "Tipo"})
             test::setRights(db(), QStringLiteral("01"), QString::fromLatin1(key), 1, 1, 1, 1);
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A1"), QStringLiteral("Jardins"))
-                                          .set(QStringLiteral("CodGestor"), "03"));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("B2"), QStringLiteral("Sem gestor")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C3"), QStringLiteral("Fechado"), QStringLiteral("3")));
+        test::CondominiumSpec jardins = test::plainCondominium(QStringLiteral("A1"), QStringLiteral("Jardins"));
+        jardins.codGestor = QStringLiteral("03");
+        test::addCondominium(db(), jardins);
+        test::addCondominium(db(), QStringLiteral("B2"), QStringLiteral("Sem gestor"));
+        test::addCondominium(db(), QStringLiteral("C3"), QStringLiteral("Fechado"), QStringLiteral("3"));
         limpezas_ = addAction(QStringLiteral("Limpezas"));
         occurrences::ui::registerWindows(registry_);
     }

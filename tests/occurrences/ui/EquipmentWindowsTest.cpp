@@ -43,7 +43,7 @@ protected:
         session().userName = QStringLiteral("Rui");
         for (const char* key : {"Equipamentos", "TipoEquipamento"})
             test::setRights(db(), QStringLiteral("01"), QString::fromLatin1(key), 1, 1, 1, 1);
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0031"), QStringLiteral("Jardim do Mar")));
+        test::addCondominium(db(), QStringLiteral("0031"), QStringLiteral("Jardim do Mar"));
         occurrences::ui::registerWindows(registry_);
     }
     void TearDown() override { windows_.clear(); }

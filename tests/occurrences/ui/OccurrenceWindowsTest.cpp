@@ -59,12 +59,10 @@ protected:
         session().userCode = QStringLiteral("01");
         session().userName = QStringLiteral("Rui");
         test::setRights(db(), QStringLiteral("01"), OccurrenceRecord::rightsKey(), 1, 1, 1, 1);
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0031"), QStringLiteral("Jardim do Mar")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("0040"), QStringLiteral("Obra"), QStringLiteral("1")));
+        test::addCondominium(db(), QStringLiteral("0031"), QStringLiteral("Jardim do Mar"));
+        test::addCondominium(db(), QStringLiteral("0040"), QStringLiteral("Obra"), QStringLiteral("1"));
         marta_ = test::addPayer(db(), QStringLiteral("Marta Reis"));
-        test::fractionRow(QStringLiteral("0031"), QStringLiteral("A"))
-            .set(QStringLiteral("CodProprietario"), marta_)
-            .insert(db());
+        test::addFraction(db(), QStringLiteral("0031"), {.codigo = QStringLiteral("A"), .proprietario = marta_});
         test::RowBuilder(QStringLiteral("TTipoOcorrencia")).set(QStringLiteral("Descricao"), "Fuga de água").insert(db());
         occurrences::ui::registerWindows(registry_);
     }

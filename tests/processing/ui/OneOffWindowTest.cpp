@@ -327,10 +327,16 @@ TEST_P(OneOffWindowTest, ConsultAndChangeOfAStoredProcessing)
                                          {kOneOffCond, QStringLiteral("Telhado"), QDate(2024, 9, 8), QDate(2024, 9, 18), eur("80")},
                                          QStringLiteral("CodProcessamento"));
     for (const auto& [fraccao, payer, valor] : {std::tuple{"A", ana_, "30"}, std::tuple{"B", rui_, "50"}})
-        db().exec(QStringLiteral("INSERT INTO TAviso (NAviso, CodCondominio, CodFraccao, CodPagador, CodProc, TipoProc, "
-                                 "DtEmissao, DtVencimento, Valor, Debito) VALUES (1, ?, ?, ?, ?, 'E', ?, ?, ?, ?)"),
-                  {kOneOffCond, fractionCode(QString::fromLatin1(fraccao)), payer, cod, QDate(2024, 9, 8),
-                   QDate(2024, 9, 18), eur(valor), eur(valor)});
+        test::addNotice(db(), kOneOffCond,
+                        {.dtEmissao = QDate(2024, 9, 8),
+                         .numero = 1,
+                         .fraccao = fractionCode(QString::fromLatin1(fraccao)),
+                         .pagador = payer,
+                         .codProc = cod,
+                         .tipoProc = QStringLiteral("E"),
+                         .dtVencimento = QDate(2024, 9, 18),
+                         .valor = eur(valor),
+                         .debito = eur(valor)});
 
     open(OneOffWindow::Mode::Consultar, cod);
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Consultar processamento"));

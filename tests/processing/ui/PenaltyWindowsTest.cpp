@@ -67,7 +67,7 @@ protected:
         setPenalties(db(), kPenaltyCond, s);
         int n = 0;
         for (const auto& [fraccao, payer] : {std::pair{"A", ana_}, std::pair{"B", rui_}}) {
-            NoticeSpec notice;
+            OwedNotice notice;
             notice.codFraccao = QString::fromLatin1(fraccao);
             notice.codPagador = payer;
             notice.emissao = QDate(2024, 1, 31);

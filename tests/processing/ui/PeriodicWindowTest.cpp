@@ -428,9 +428,12 @@ TEST_P(PeriodicWindowTest, RefusedCondominiumsAreListed)
     simpleCondominium(db(), QStringLiteral("C001"), 1);
     simpleCondominium(db(), QStringLiteral("C002"), 1);
     SetupRow::write(db(), {{QStringLiteral("SeqDtAviso"), true}});
-    db().exec(QStringLiteral("INSERT INTO TAviso (NAviso, CodCondominio, CodFraccao, DtEmissao, Mes, Ano) "
-                             "VALUES (1, 'C002', '   A', ?, '9', '2025')"),
-              {QDate(2025, 9, 5)});
+    test::addNotice(db(), QStringLiteral("C002"),
+                    {.dtEmissao = QDate(2025, 9, 5),
+                     .mes = QStringLiteral("9"),
+                     .ano = QStringLiteral("2025"),
+                     .numero = 1,
+                     .fraccao = QStringLiteral("   A")});
     db().exec(QStringLiteral("UPDATE TContador SET NAviso = 1 WHERE CodCondominio = 'C002'"));
     open();
     child<QCheckBox>(window_.get(), "optImprimir")->setChecked(false);

@@ -30,14 +30,11 @@ protected:
     }
     std::int64_t receipt(int number)
     {
-        return test::RowBuilder(QStringLiteral("TRecibo"))
-            .set(QStringLiteral("NRecibo"), number)
-            .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-            .set(QStringLiteral("CodPagador"), rita)
-            .set(QStringLiteral("Data"), QDate(2024, 6, 10))
-            .set(QStringLiteral("TipoDoc"), QStringLiteral("D"))
-            .set(QStringLiteral("Valor"), eur("10"))
-            .insert(db(), QStringLiteral("CodRecibo"));
+        return test::addReceipt(db(), QStringLiteral("A"), {.data = QDate(2024, 6, 10),
+                                                            .numero = number,
+                                                            .pagador = rita,
+                                                            .valor = eur("10"),
+                                                            .tipoDoc = QStringLiteral("D")});
     }
     std::int64_t credit(int number)
     {

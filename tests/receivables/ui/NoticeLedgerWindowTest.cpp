@@ -206,9 +206,12 @@ TEST_P(NoticeLedgerWindowTest, AThousandNoticesMarkedWholeAndARangeMarked)
     {
         db::Transaction tx(db());
         for (int i = 0; i < 1000; ++i)
-            db().exec(QStringLiteral("INSERT INTO TAviso (CodCondominio, NAviso, CodFraccao, DtEmissao, Valor, Debito) "
-                                     "VALUES ('A', ?, '   1', ?, ?, ?)"),
-                      {100 + i, QDate(2024, 1, 1).addDays(i % 300), test::eur("1"), test::eur("1")});
+            test::addNotice(db(), QStringLiteral("A"),
+                            {.dtEmissao = QDate(2024, 1, 1).addDays(i % 300),
+                             .numero = 100 + i,
+                             .fraccao = QStringLiteral("   1"),
+                             .valor = test::eur("1"),
+                             .debito = test::eur("1")});
         tx.commit();
     }
     NoticeLedgerWindow* w = openWithStandIns();

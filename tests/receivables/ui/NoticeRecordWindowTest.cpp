@@ -284,12 +284,9 @@ TEST_P(NoticeRecordWindowTest, APaidNoticeShowsItsReceiptsAndChangesOnlyItsDescr
     db().exec(QStringLiteral("UPDATE TAviso SET NAviso = 1, CodProc = ?, Debito = ? WHERE CodAviso = ?"),
               {quotas, test::eur("10"), a});
     for (const auto& [n, data, valor] : {std::tuple{8, QDate(2024, 3, 2), "15"}, std::tuple{5, QDate(2024, 2, 1), "5"}}) {
-        const std::int64_t r = test::RowBuilder(QStringLiteral("TRecibo"))
-                                   .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-                                   .set(QStringLiteral("NRecibo"), n)
-                                   .set(QStringLiteral("Data"), data)
-                                   .set(QStringLiteral("Valor"), test::eur(valor))
-                                   .insert(db(), QStringLiteral("CodRecibo"));
+        const std::int64_t r = test::addReceipt(db(), QStringLiteral("A"), {.data = data,
+                                                                            .numero = n,
+                                                                            .valor = test::eur(valor)});
         db().exec(QStringLiteral("INSERT INTO TLinhasRecibo (CodRecibo, CodDoc, TipoDoc, Valor) VALUES (?, ?, 'A', ?)"),
                   {r, a, test::eur(valor)});
     }

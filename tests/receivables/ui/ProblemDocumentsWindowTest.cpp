@@ -2,6 +2,7 @@
 // no payer, shown after the start-up checks when they found some.
 #include "receivables/ui/FrmProblemas.h"
 #include "receivables/ui/ReceivablesWindows.h"
+#include "support/Fixtures.h"
 #include "support/TestDatabase.h"
 #include "support/WidgetTest.h"
 
@@ -47,8 +48,10 @@ TEST(ProblemDocumentsWindow, ShownAfterTheChecksOnlyWhenTheyFoundSome)
     checks.showFindings(test.session());
     EXPECT_TRUE(shown.isEmpty());
 
-    test.db().exec(QStringLiteral("INSERT INTO TCondominio (CodCondominio, Nome, Estado) VALUES ('0001', 'Sol', '2')"));
-    test.db().exec(QStringLiteral("INSERT INTO TRecibo (NRecibo, CodCondominio, CodPagador) VALUES (4, '0001', 0)"));
+    test::CondominiumSpec sol = test::plainCondominium(QStringLiteral("0001"), QStringLiteral("Sol"));
+    sol.counter = false;
+    test::addCondominium(test.db(), sol);
+    test::addReceipt(test.db(), QStringLiteral("0001"), {.numero = 4, .pagador = 0});
     ASSERT_TRUE(checks.run(test.db()).empty());
     checks.showFindings(test.session());
     EXPECT_EQ(shown, QStringList{QStringLiteral("frmProblemas")});

@@ -78,17 +78,15 @@ protected:
                                         .set(QStringLiteral("Valor"), eur("30"))
                                         .set(QStringLiteral("Credito"), eur("0"))
                                         .insert(db(), QStringLiteral("CodCredito"));
-        const std::int64_t receipt = test::RowBuilder(QStringLiteral("TRecibo"))
-                                         .set(QStringLiteral("NRecibo"), 7)
-                                         .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-                                         .set(QStringLiteral("CodPagador"), rita)
-                                         .set(QStringLiteral("Data"), QDate(2024, 6, 10))
-                                         .set(QStringLiteral("TipoDoc"), QStringLiteral("C"))
-                                         .set(QStringLiteral("Banco"), QStringLiteral("BPI"))
-                                         .set(QStringLiteral("ContaBancaria"), QStringLiteral("123"))
-                                         .set(QStringLiteral("NDocumento"), QStringLiteral("445566"))
-                                         .set(QStringLiteral("Valor"), eur("50"))
-                                         .insert(db(), QStringLiteral("CodRecibo"));
+        const std::int64_t receipt = test::addReceipt(db(), QStringLiteral("A"),
+                                                      {.data = QDate(2024, 6, 10),
+                                                       .numero = 7,
+                                                       .pagador = rita,
+                                                       .valor = eur("50"),
+                                                       .tipoDoc = QStringLiteral("C"),
+                                                       .nDocumento = QStringLiteral("445566"),
+                                                       .banco = QStringLiteral("BPI"),
+                                                       .contaBancaria = QStringLiteral("123")});
         for (const auto& [doc, kind, value] : {std::tuple{a1, "A", "40"}, std::tuple{a2, "A", "40"}, std::tuple{credit, "C", "30"}})
             db().exec(QStringLiteral("INSERT INTO TLinhasRecibo (CodRecibo, CodDoc, TipoDoc, Valor) VALUES (?, ?, ?, ?)"),
                       {receipt, doc, QString::fromLatin1(kind), eur(value)});
@@ -262,7 +260,7 @@ TEST_P(ReceiptPrintingTest, PerPayerEachReceiptsCopiesInTheOrderWritten)
 {
     SetupRow::write(db(), {{QStringLiteral("NViasRecibos"), 2}, {QStringLiteral("Impressora"), QString()}});
     test::budget2024(db(), QStringLiteral("G"));
-    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("G"), QStringLiteral("Golfinhos")));
+    test::addCondominium(db(), QStringLiteral("G"), QStringLiteral("Golfinhos"));
     fraction(QStringLiteral("G"), QStringLiteral("   9"), QStringLiteral("Loja"), rita);
     notice(QStringLiteral("G"), QStringLiteral("   9"), rita, "12,50", QDate(2024, 1, 5));
     notice(QStringLiteral("A"), QStringLiteral("   1"), rita, "40,00", QDate(2024, 1, 6));

@@ -199,7 +199,7 @@ TEST_P(ReceivingMarksTest, TheTotalsAreShownOnlyAndTheAmountPaidTakesWhatIsTyped
 
 TEST_P(ReceivingMarksTest, PerPayerWithoutACondominiumNoSurplusCanBePaid)
 {
-    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("G"), QStringLiteral("Golfinhos")));
+    test::addCondominium(db(), QStringLiteral("G"), QStringLiteral("Golfinhos"));
     fraction(QStringLiteral("G"), QStringLiteral("   9"), QStringLiteral("Loja"), rita);
     notice(QStringLiteral("A"), QStringLiteral("   1"), rita, "40,00", QDate(2024, 3, 1));
     notice(QStringLiteral("G"), QStringLiteral("   9"), rita, "12,50", QDate(2024, 1, 1));
@@ -233,15 +233,14 @@ TEST_P(ReceivingMarksTest, IrregularitiesAndTheLitigationMessage)
     const std::int64_t estado = test::RowBuilder(QStringLiteral("TEstadoContenc"))
                                     .set(QStringLiteral("Nome"), QStringLiteral("Tribunal"))
                                     .insert(db(), QStringLiteral("CodEstadoContenc"));
-    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C7"), QStringLiteral("Castelo")));
-    test::fractionRow(QStringLiteral("C7"), QStringLiteral("   1"))
-        .set(QStringLiteral("Nome"), QStringLiteral("Loja"))
-        .set(QStringLiteral("CodProprietario"), rita)
-        .set(QStringLiteral("DtInicioContenc"), QDate(2024, 5, 3))
-        .set(QStringLiteral("CodEstadoContenc"), estado)
-        .set(QStringLiteral("NActas"), 2)
-        .set(QStringLiteral("PagaSegColect"), true)
-        .insert(db());
+    test::addCondominium(db(), QStringLiteral("C7"), QStringLiteral("Castelo"));
+    test::addFraction(db(), QStringLiteral("C7"), {.codigo = QStringLiteral("   1"),
+                                                   .nome = QStringLiteral("Loja"),
+                                                   .proprietario = rita,
+                                                   .pagaSegColect = true,
+                                                   .dtInicioContenc = QDate(2024, 5, 3),
+                                                   .codEstadoContenc = estado,
+                                                   .nActas = 2});
     for (const char* s : {"AlertaContencioso", "AlertaActas", "AlertaSeguro"})
         setSwitch(db(), s, false);
 
@@ -278,16 +277,13 @@ TEST_P(ReceivingMarksTest, DuePenaltiesAreOfferedAndTheTableBlocksTheWindowWhile
                                  .set(QStringLiteral("Descricao"), QStringLiteral("Orçamento"))
                                  .insert(db(), QStringLiteral("CodProcessamento"));
     const QDate today = QDate::currentDate();
-    test::RowBuilder(QStringLiteral("TAviso"))
-        .set(QStringLiteral("CodCondominio"), QStringLiteral("A"))
-        .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
-        .set(QStringLiteral("CodPagador"), rita)
-        .set(QStringLiteral("CodProc"), run)
-        .set(QStringLiteral("DtEmissao"), today.addDays(-20))
-        .set(QStringLiteral("DtVencimento"), today.addDays(-20))
-        .set(QStringLiteral("Valor"), eur("200"))
-        .set(QStringLiteral("Debito"), eur("200"))
-        .insert(db(), QStringLiteral("CodAviso"));
+    test::addNotice(db(), QStringLiteral("A"), {.dtEmissao = today.addDays(-20),
+                                                .fraccao = QStringLiteral("   1"),
+                                                .pagador = rita,
+                                                .codProc = run,
+                                                .dtVencimento = today.addDays(-20),
+                                                .valor = eur("200"),
+                                                .debito = eur("200")});
     const QString question = QStringLiteral("Existem penalizações a atribuir. Pretende visualizá-las?");
 
     // Without the settings' switch nothing is asked.

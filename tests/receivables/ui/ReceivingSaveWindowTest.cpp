@@ -25,7 +25,7 @@ protected:
         ReceivingWindowTest::seed();
         for (const char* c : {"A", "G"})
             test::budget2024(db(), QString::fromLatin1(c));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("G"), QStringLiteral("Golfinhos")));
+        test::addCondominium(db(), QStringLiteral("G"), QStringLiteral("Golfinhos"));
         fraction(QStringLiteral("G"), QStringLiteral("   9"), QStringLiteral("Loja"), rita);
         a40 = notice(QStringLiteral("A"), QStringLiteral("   1"), rita, "40,00", QDate(2024, 1, 5));
         g12 = notice(QStringLiteral("G"), QStringLiteral("   9"), rita, "12,50", QDate(2024, 1, 6));

@@ -59,9 +59,9 @@ protected:
         session().userName = QStringLiteral("Ana");
         session().userLevel = 3;
         test::setRights(db(), QStringLiteral("U1"), QStringLiteral("Recebimentos"), 1, 1, 1, 1);
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("A"), QStringLiteral("Jardins")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("B"), QStringLiteral("Fechado"), QStringLiteral("3")));
-        test::insertCondominium(db(), test::condominiumRow(QStringLiteral("C"), QStringLiteral("Obra"), QStringLiteral("1")));
+        test::addCondominium(db(), QStringLiteral("A"), QStringLiteral("Jardins"));
+        test::addCondominium(db(), QStringLiteral("B"), QStringLiteral("Fechado"), QStringLiteral("3"));
+        test::addCondominium(db(), QStringLiteral("C"), QStringLiteral("Obra"), QStringLiteral("1"));
         rita = payer(QStringLiteral("Rita Faria-Lopes"), QStringLiteral("2"), QStringLiteral("BPI"), QStringLiteral("123"));
         hugo = payer(QStringLiteral("Hugo Sá"), QStringLiteral("0"));
         rui = payer(QStringLiteral("Rui Antigo"));
@@ -96,15 +96,12 @@ protected:
     std::int64_t notice(const QString& cond, const QString& fraccao, std::int64_t pagador, const char* debito,
                         const QDate& vencimento = QDate(2024, 2, 10))
     {
-        return test::RowBuilder(QStringLiteral("TAviso"))
-            .set(QStringLiteral("CodCondominio"), cond)
-            .set(QStringLiteral("CodFraccao"), fraccao)
-            .set(QStringLiteral("CodPagador"), pagador)
-            .set(QStringLiteral("DtEmissao"), QDate(2024, 1, 1))
-            .set(QStringLiteral("DtVencimento"), vencimento)
-            .set(QStringLiteral("Valor"), eur(debito))
-            .set(QStringLiteral("Debito"), eur(debito))
-            .insert(db(), QStringLiteral("CodAviso"));
+        return test::addNotice(db(), cond, {.dtEmissao = QDate(2024, 1, 1),
+                                            .fraccao = fraccao,
+                                            .pagador = pagador,
+                                            .dtVencimento = vencimento,
+                                            .valor = eur(debito),
+                                            .debito = eur(debito)});
     }
     std::int64_t account(const QString& banco, const QString& conta, std::int64_t tipo = 1)
     {

@@ -212,7 +212,7 @@ TEST_P(ReceivingWindowTest, TheMovementsAccountsFollowTheChoiceAndShowTheBalance
     link(QStringLiteral("A"), principal, true);
     db().exec(QStringLiteral("INSERT INTO contas.TMovimentos (nidConta, Valor, Aplicacao) VALUES (?, ?, 'MR')"),
               {principal, eur("-12,40")});
-    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("D"), QStringLiteral("Sem principal")));
+    test::addCondominium(db(), QStringLiteral("D"), QStringLiteral("Sem principal"));
 
     ReceivingWindow* w = open("RecebimentosFraccao");
     ASSERT_TRUE(w);
@@ -261,7 +261,7 @@ TEST_P(ReceivingWindowTest, TheMovementsAccountsFollowTheChoiceAndShowTheBalance
 
 TEST_P(ReceivingWindowTest, PerPayerTheActiveCondominiumsWhereThePayerOwnsOrRentsOnce)
 {
-    test::insertCondominium(db(), test::condominiumRow(QStringLiteral("E"), QStringLiteral("Encerrado"), QStringLiteral("3")));
+    test::addCondominium(db(), QStringLiteral("E"), QStringLiteral("Encerrado"), QStringLiteral("3"));
     const std::int64_t eva = payer(QStringLiteral("Eva Reis"));
     fraction(QStringLiteral("A"), QStringLiteral("   5"), QStringLiteral("Loja"), eva);
     fraction(QStringLiteral("A"), QStringLiteral("   6"), QStringLiteral("Cave"), rita, eva);

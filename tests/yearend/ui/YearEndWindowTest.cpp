@@ -74,11 +74,11 @@ protected:
             .insert(db(), QStringLiteral("CodDespesa"));
         test::addNotice(db(), QStringLiteral("C001"),
                         {.dtEmissao = QDate(2025, 12, 1),
-                         .fraccao = QStringLiteral("   A"),
                          .numero = 1,
+                         .fraccao = QStringLiteral("   A"),
+                         .tipoProc = QStringLiteral("F"),
                          .valor = euros("30"),
-                         .debito = euros("30"),
-                         .tipoProc = QStringLiteral("F")});
+                         .debito = euros("30")});
     }
     // The budget of 2025 by heading and zone, with an expense and a revenue
     // in each zone, one of them paid after the period's end.
