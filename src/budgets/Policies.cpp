@@ -221,17 +221,18 @@ Result Policies::save(Session& session, records::Mode mode, std::int64_t codSegu
         [&written] { return policyColumns().values(written); },
         {.first =
              [&](db::Database& db) {
-                 if (const Refusal r = validate(db, form, condominium))
-                     return r;
-                 // The condominium's row is taken first: two workstations
-                 // saving a new policy of one condominium wait for each other
-                 // here, so the second finds the first's policy when it makes
-                 // the others inactive. The insurer and the condominium are
-                 // looked up again under the lock: either may have been
-                 // deleted since the check.
+                 // The condominium's row is taken first, before any check
+                 // reads: two workstations saving a new policy of one
+                 // condominium wait for each other here, so the second finds
+                 // the first's policy when it makes the others inactive. The
+                 // checks then run under the lock, in their order; the
+                 // insurer is looked up again under its own lock: it may have
+                 // been deleted since the window checked.
                  const std::optional<QString> codCondominio = fromCondominium
                                                                   ? lockedCondominium(db, condominium)
                                                                   : condominiumCode(db, form.condominio, true);
+                 if (const Refusal r = validate(db, form, condominium))
+                     return r;
                  if (!codCondominio)
                      return Refusal(txt::RegistoInexistente, PolicyField::Condominio);
                  const std::optional<std::int64_t> codCompanhia = insurerCode(db, form.companhia, true);
