@@ -3,9 +3,11 @@
 #include "budgets/BudgetContext.h"
 #include "budgets/BudgetView.h"
 #include "budgets/DalOrcamento.h"
+#include "budgets/ZoneSplit.h"
 
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
+#include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/db/RowWrite.h"
 
@@ -198,19 +200,25 @@ records::Result eliminaOrcamento(Session& session, const QString& condominio, in
     const CondominiumAcceptance accepted = acceptCondominium(db, condominio);
     if (accepted.refused())
         return records::Result::refused(Refusal(accepted.refusalText));
-    const QString cod = accepted.codigo;
-    db::Transaction t(db);
-    const auto budget = DalOrcamento::budgetOf(db, cod, exercicio, true);
+    const auto budget = DalOrcamento::budgetOf(db, accepted.codigo, exercicio);
     if (!budget)
         return records::Result::missing(txt::OrcamentoInexistente);
     const std::int64_t code = budget->codOrcamento;
-    // Its budget and reserve-fund runs keep it; insurance runs do not.
-    if (exists(db, QStringLiteral("SELECT NProc FROM TProcessamento WHERE TipoProc <> 'S' AND NProc = ?"), {code}))
-        return records::Result::refused(Refusal(txt::OOrcamentoNaoPodeSerEliminado));
-    for (const char* table : {"TOrcamento", "TOrcFraccao", "TOrcFraccaoFR", "TOrcRubrica", "TOrcZona"})
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE CodOrcamento = ?").arg(QLatin1String(table)), {code});
-    t.commit();
-    return records::Result::done(QString::number(code));
+    return records::removeRow(
+        session, budgetRow(), code,
+        {.check =
+             [code](db::Database& db) {
+                 // Its budget and reserve-fund runs keep it; insurance runs do not.
+                 return exists(db, QStringLiteral("SELECT NProc FROM TProcessamento WHERE TipoProc <> 'S' AND NProc = ?"),
+                               {code})
+                            ? Refusal(txt::OOrcamentoNaoPodeSerEliminado)
+                            : Refusal();
+             },
+         .before =
+             [code](db::Database& db) {
+                 for (const char* table : {"TOrcFraccao", "TOrcFraccaoFR", "TOrcRubrica", "TOrcZona"})
+                     db.exec(QStringLiteral("DELETE FROM %1 WHERE CodOrcamento = ?").arg(QLatin1String(table)), {code});
+             }});
 }
 
 records::Refusal BudgetRecord::validate(records::Mode, BudgetForm& form)

@@ -107,8 +107,8 @@ enum class SaveKind { Alteration, Creation };
 // undoes it all. Database failures roll back and reach the caller.
 SaveOutcome gravarDados(Session& session, const SaveRequest& request, SaveKind kind = SaveKind::Alteration);
 
-// Deletes the exercise's budget with its zone rows, headings and shares in
-// one transaction, with the user's delete right. `condominio` is the
+// Deletes the exercise's budget with its zone rows, headings and shares
+// through the record writer, with the user's delete right. `condominio` is the
 // condominium box's text (its bare code or the list's "code - name"): an
 // unknown condominium or one that is not active is refused, however it is
 // named. Refused too while a run other than an insurance run ("S") names the
