@@ -74,11 +74,6 @@ const records::RowTable& policyTable()
     return table;
 }
 
-Refusal refusalWithout(Session& session, rights::Right right)
-{
-    return rights::refusalWithout(session, QString::fromLatin1(Policies::kRightsKey), right);
-}
-
 // A policy's columns of TSeguro: the insurer and the condominium shown by
 // their names (the query's NomeCompanhia, NomeCondominio) and written by
 // the keys the save found for them; any stored basis but "E" is
@@ -284,41 +279,30 @@ Result Policies::remove(Session& session, std::int64_t codSeguro, bool zeroFract
              }});
 }
 
+namespace {
+
+// The condominium's row first, as a new policy's save takes it: the
+// condominium keeps one active policy whoever writes at the same time.
+Result setPolicyActive(Session& session, std::int64_t codSeguro, bool on)
+{
+    records::RowTable table = policyTable();
+    table.missingText = txt::SeguroInexistente;
+    return records::setActive(session, table,
+                              {QStringLiteral("Activa"), QStringLiteral("CodCondominio"), QStringLiteral("TCondominio"),
+                               QStringLiteral("CodCondominio")},
+                              codSeguro, on);
+}
+
+} // namespace
+
 Result Policies::activate(Session& session, std::int64_t codSeguro)
 {
-    if (const Refusal r = refusalWithout(session, rights::Right::Alterar))
-        return Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction t(db);
-    // The condominium's row first, as a new policy's save takes it: the
-    // condominium keeps one active policy whoever writes at the same time.
-    const db::Value condominium =
-        db.scalar(QStringLiteral("SELECT CodCondominio FROM TSeguro WHERE CodSeguro = ?"), {codSeguro});
-    if (condominium.isNull())
-        return Result::missing(txt::SeguroInexistente);
-    lockedCondominium(db, condominium.toText());
-    const auto row = db.queryOne(QStringLiteral("SELECT CodCondominio FROM TSeguro WHERE CodSeguro = ?")
-                                     + db.dialect().forUpdate(),
-                                 {codSeguro});
-    if (!row)
-        return Result::missing(txt::SeguroInexistente);
-    db.exec(QStringLiteral("UPDATE TSeguro SET Activa = ? WHERE CodCondominio = ? AND CodSeguro <> ?"),
-            {false, row->text(u"CodCondominio"), codSeguro});
-    db.exec(QStringLiteral("UPDATE TSeguro SET Activa = ? WHERE CodSeguro = ?"), {true, codSeguro});
-    t.commit();
-    return Result::done(QString::number(codSeguro));
+    return setPolicyActive(session, codSeguro, true);
 }
 
 Result Policies::deactivate(Session& session, std::int64_t codSeguro)
 {
-    if (const Refusal r = refusalWithout(session, rights::Right::Alterar))
-        return Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction t(db);
-    if (db.exec(QStringLiteral("UPDATE TSeguro SET Activa = ? WHERE CodSeguro = ?"), {false, codSeguro}) == 0)
-        return Result::missing(txt::SeguroInexistente);
-    t.commit();
-    return Result::done(QString::number(codSeguro));
+    return setPolicyActive(session, codSeguro, false);
 }
 
 std::optional<PolicyForm> PolicyRecord::read(const QString& key) const

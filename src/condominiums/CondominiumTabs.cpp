@@ -2,6 +2,7 @@
 
 #include "condominiums/ZoneRecord.h"
 #include "core/Formats.h"
+#include "core/RecordWriter.h"
 #include "core/Rights.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
@@ -229,52 +230,32 @@ std::optional<qint64> CondominiumTabs::activeUpdate(db::Database& db, qint64 cod
 
 namespace {
 
-records::Refusal updatesRefusal(Session& session, CondominiumTabs::UpdatesOf from)
+// The policy's row first, as every writer of its updates takes it: the
+// policy keeps one active update whoever writes at the same time.
+records::Result setUpdateActive(Session& session, CondominiumTabs::UpdatesOf from, qint64 codActSeguro, bool on)
 {
-    return rights::refusalWithout(session,
-                                  from == CondominiumTabs::UpdatesOf::CondominiumRecord ? QStringLiteral("ActSeguro")
-                                                                                        : QStringLiteral("Seguro"),
-                                  rights::Right::Alterar);
+    const records::RowTable table{.rightsKey = from == CondominiumTabs::UpdatesOf::CondominiumRecord
+                                                   ? QStringLiteral("ActSeguro")
+                                                   : QStringLiteral("Seguro"),
+                                  .table = QStringLiteral("TActSeguro"),
+                                  .keyColumn = QStringLiteral("CodActSeguro"),
+                                  .missingText = txt::SeguroInexistente};
+    return records::setActive(session, table,
+                              {QStringLiteral("Activo"), QStringLiteral("CodSeguro"), QStringLiteral("TSeguro"),
+                               QStringLiteral("CodSeguro")},
+                              codActSeguro, on);
 }
 
 } // namespace
 
 records::Result CondominiumTabs::activateUpdate(Session& session, UpdatesOf from, qint64 codActSeguro)
 {
-    if (const records::Refusal r = updatesRefusal(session, from))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction t(db);
-    // The policy's row first, as every writer of its updates takes it: the
-    // policy keeps one active update whoever writes at the same time.
-    const db::Value codSeguro =
-        db.scalar(QStringLiteral("SELECT CodSeguro FROM TActSeguro WHERE CodActSeguro = ?"), {codActSeguro});
-    if (codSeguro.isNull())
-        return records::Result::missing(txt::SeguroInexistente);
-    db.queryOne(QStringLiteral("SELECT CodSeguro FROM TSeguro WHERE CodSeguro = ?") + db.dialect().forUpdate(),
-                {codSeguro});
-    const auto row = db.queryOne(QStringLiteral("SELECT CodSeguro FROM TActSeguro WHERE CodActSeguro = ?")
-                                     + db.dialect().forUpdate(),
-                                 {codActSeguro});
-    if (!row)
-        return records::Result::missing(txt::SeguroInexistente);
-    db.exec(QStringLiteral("UPDATE TActSeguro SET Activo = ? WHERE CodSeguro = ? AND CodActSeguro <> ?"),
-            {false, row->integer(u"CodSeguro"), codActSeguro});
-    db.exec(QStringLiteral("UPDATE TActSeguro SET Activo = ? WHERE CodActSeguro = ?"), {true, codActSeguro});
-    t.commit();
-    return records::Result::done(QString::number(codActSeguro));
+    return setUpdateActive(session, from, codActSeguro, true);
 }
 
 records::Result CondominiumTabs::deactivateUpdate(Session& session, UpdatesOf from, qint64 codActSeguro)
 {
-    if (const records::Refusal r = updatesRefusal(session, from))
-        return records::Result::refused(r);
-    db::Database& db = session.db();
-    db::Transaction t(db);
-    const bool found = db.exec(QStringLiteral("UPDATE TActSeguro SET Activo = ? WHERE CodActSeguro = ?"),
-                               {false, codActSeguro}) > 0;
-    t.commit();
-    return found ? records::Result::done(QString::number(codActSeguro)) : records::Result::missing(txt::SeguroInexistente);
+    return setUpdateActive(session, from, codActSeguro, false);
 }
 
 GridRows CondominiumTabs::assemblies(db::Database& db, const QString& code)

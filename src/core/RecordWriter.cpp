@@ -120,4 +120,32 @@ Result removeRow(Session& session, const RowTable& table, const RowKey& key, con
     return Result::done(key.value.toText());
 }
 
+Result setActive(Session& session, const RowTable& table, const ActiveGroup& group, const RowKey& key, bool on)
+{
+    RowTable altered = table;
+    altered.right = rights::Right::Alterar;
+    const auto flag = [&] { return db::Columns{{group.flagColumn, on}}; };
+    if (!on)
+        return writeRow(session, altered, Mode::Alter, key, flag);
+    const QString groupOf = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(group.groupColumn, table.table, table.keyColumn);
+    return writeRow(session, altered, Mode::Alter, key, flag,
+                    {.first =
+                         [&](db::Database& db) {
+                             const db::Value owner = db.scalar(groupOf, {key.value});
+                             if (owner.isNull())
+                                 return FirstAnswer::missing(table.missingText);
+                             db.queryOne(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(group.ownerKey, group.ownerTable)
+                                             + db.dialect().forUpdate(),
+                                         {owner});
+                             return FirstAnswer();
+                         },
+                     .after =
+                         [&](db::Database& db, const db::Value&) {
+                             // The group as the held row names it now.
+                             db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 <> ?")
+                                         .arg(table.table, group.flagColumn, group.groupColumn, table.keyColumn),
+                                     {false, db.scalar(groupOf, {key.value}), key.value});
+                         }});
+}
+
 } // namespace lumiro::records

@@ -130,6 +130,23 @@ struct RemoveSteps {
 // (gone: missing), the steps, the row deleted, commit. Done with the key.
 Result removeRow(Session& session, const RowTable& table, const RowKey& key, const RemoveSteps& steps = {});
 
+// Rows of which one at most is the active one within its group (a
+// condominium's policies, a policy's updates), and the row that owns the
+// group: every writer of the group holds the owner's row first, so two
+// workstations activating rows of one group leave one active.
+struct ActiveGroup {
+    QString flagColumn;  // "Activa"
+    QString groupColumn; // "CodCondominio"
+    QString ownerTable;  // "TCondominio"
+    QString ownerKey;    // "CodCondominio"
+};
+
+// Makes the row of `key` the active one of its group (`on`), the group's
+// other rows inactive, or only itself inactive: the alter right on the
+// table's rights key, one transaction, the owner's row held first, then the
+// row (gone: missing). Done with the key.
+Result setActive(Session& session, const RowTable& table, const ActiveGroup& group, const RowKey& key, bool on);
+
 template <typename Form>
 class RecordWriter {
 public:

@@ -260,3 +260,49 @@ TEST_P(RecordWriterTest, RowsTakenFirstAreCheckedBeforeTheRecordsRow)
 }
 
 } // namespace
+
+TEST_P(RecordWriterTest, OneRowOfAGroupIsTheActiveOne)
+{
+    test::addCondominium(db(), {.codigo = QStringLiteral("C1")});
+    test::addCondominium(db(), {.codigo = QStringLiteral("C2"), .nome = QStringLiteral("Outro")});
+    const auto policy = [this](const char* condominium, bool active) {
+        return test::RowBuilder(QStringLiteral("TSeguro"))
+            .set(QStringLiteral("CodCondominio"), QString::fromLatin1(condominium))
+            .set(QStringLiteral("Activa"), active)
+            .insert(db(), QStringLiteral("CodSeguro"));
+    };
+    const std::int64_t a = policy("C1", true);
+    const std::int64_t b = policy("C1", false);
+    const std::int64_t other = policy("C2", true);
+    const RowTable table{kKey, QStringLiteral("TSeguro"), QStringLiteral("CodSeguro"), txt::SeguroInexistente};
+    const ActiveGroup group{QStringLiteral("Activa"), QStringLiteral("CodCondominio"), QStringLiteral("TCondominio"),
+                            QStringLiteral("CodCondominio")};
+    const auto actives = [this] {
+        QStringList out;
+        for (const db::Row& r : db().query(QStringLiteral("SELECT CodSeguro FROM TSeguro WHERE Activa = ? ORDER BY CodSeguro"), {true}))
+            out << r.text(u"CodSeguro");
+        return out;
+    };
+    const auto keys = [](std::initializer_list<std::int64_t> k) {
+        QStringList out;
+        for (std::int64_t v : k)
+            out << QString::number(v);
+        return out;
+    };
+
+    // Only the user with the alter right changes anything.
+    test::setRights(db(), session().userCode, kKey, 1, 0, 1, 1);
+    EXPECT_FALSE(setActive(session(), table, group, b, true).isDone());
+    EXPECT_EQ(actives(), keys({a, other}));
+    test::setRights(db(), session().userCode, kKey, 1, 1, 1, 1);
+
+    // The other rows of its group go inactive, another group's stay.
+    EXPECT_TRUE(setActive(session(), table, group, b, true).isDone());
+    EXPECT_EQ(actives(), keys({b, other}));
+    // Made inactive, the row goes alone.
+    EXPECT_TRUE(setActive(session(), table, group, b, false).isDone());
+    EXPECT_EQ(actives(), keys({other}));
+    // A row gone is the table's missing row, either way.
+    for (const bool on : {true, false})
+        EXPECT_EQ(setActive(session(), table, group, 999, on), Result::missing(txt::SeguroInexistente));
+}
