@@ -293,10 +293,7 @@ void PolicyWindow::pickInsurer()
 {
     if (!registry_ || !companhia_->isEnabled())
         return;
-    lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
-                                      windows::Picker{companhia_->currentText().trimmed(), std::nullopt}, std::nullopt};
-    const lumiro::ui::PickerResult chosen =
-        lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmCompanhias"), request));
+    const lumiro::ui::PickerResult chosen = registry_->pick(QStringLiteral("frmCompanhias"), session_, this, companhia_->currentText().trimmed());
     if (chosen.chosen()) {
         run(QStringLiteral("1273"), [this] { fillNames(companhia_, QStringLiteral("TCompanhia")); });
         companhia_->setEditText(chosen.name);

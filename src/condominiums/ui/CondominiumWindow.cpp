@@ -280,9 +280,7 @@ void CondominiumWindow::pickManager()
 {
     if (!registry_)
         return;
-    lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
-                                      windows::Picker{c_.gestor->currentText(), std::nullopt}, std::nullopt};
-    const lumiro::ui::PickerResult chosen = lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmUtilizadores"), request));
+    const lumiro::ui::PickerResult chosen = registry_->pick(QStringLiteral("frmUtilizadores"), session_, this, c_.gestor->currentText());
     if (chosen.chosen())
         c_.gestor->setEditText(chosen.name);
 }

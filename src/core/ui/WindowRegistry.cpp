@@ -1,6 +1,7 @@
 #include "WindowRegistry.h"
 
 #include "core/TextIds.h"
+#include "core/WindowArguments.h"
 #include "core/Texts.h"
 
 #include <QDialog>
@@ -37,6 +38,12 @@ bool WindowRegistry::bringForward(const QString& name) const
     w->raise();
     w->activateWindow();
     return true;
+}
+
+PickerResult WindowRegistry::pick(const QString& name, Session& session, QWidget* parent, const QString& preset,
+                                  const QString& mode)
+{
+    return pickerResult(openModal(name, {&session, parent, mode, windows::Picker{preset, std::nullopt}, std::nullopt}));
 }
 
 QVariant WindowRegistry::openModal(const QString& name, const WindowRequest& request)

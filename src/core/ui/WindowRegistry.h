@@ -2,6 +2,7 @@
 
 #include "core/Rights.h"
 #include "core/Session.h"
+#include "core/ui/Picker.h"
 
 #include <QHash>
 #include <QPointer>
@@ -63,6 +64,11 @@ public:
     // Opens a modal window and waits until it is closed; returns its
     // "resultado" property (invalid when the name is not registered).
     QVariant openModal(const QString& name, const WindowRequest& request);
+    // Opens the list `name` as a picker, modally, its filter preset to
+    // `preset`: the row chosen; nothing when none was chosen or the list is
+    // not registered. `mode`: the picker mode, or a list's own picking mode.
+    PickerResult pick(const QString& name, Session& session, QWidget* parent, const QString& preset,
+                      const QString& mode = pickerMode());
     // Opens a modeless window once: while it is open the same window is
     // brought forward and returned. Null when the name is not registered.
     QWidget* openModeless(const QString& name, const WindowRequest& request);

@@ -315,12 +315,7 @@ void CorrespondenceWindow::pickText(TextCombo combo)
     if (!registry_ || !registry_->has(kTextList))
         return;
     QComboBox* served = textCombo(combo);
-    lumiro::ui::WindowRequest request;
-    request.session = &session_;
-    request.parent = this;
-    request.mode = lumiro::ui::pickerMode();
-    request.arguments = windows::Picker{served->currentText().trimmed()};
-    const lumiro::ui::PickerResult picked = lumiro::ui::pickerResult(registry_->openModal(kTextList, request));
+    const lumiro::ui::PickerResult picked = registry_->pick(kTextList, session_, this, served->currentText().trimmed());
     if (!picked.chosen())
         return;
     refillTextCombos();

@@ -167,10 +167,7 @@ void ContactWindow::pickType()
 {
     if (!registry_)
         return;
-    lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
-                                      windows::Picker{tipo_->currentText().trimmed(), std::nullopt}, std::nullopt};
-    const lumiro::ui::PickerResult chosen
-        = lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmTipos"), request));
+    const lumiro::ui::PickerResult chosen = registry_->pick(QStringLiteral("frmTipos"), session_, this, tipo_->currentText().trimmed());
     run(QStringLiteral("frmContacto"), [&] {
         fillTypes();
         if (chosen.chosen())

@@ -436,10 +436,7 @@ void PayerWindow::pickProxy()
 {
     if (!registry_ || !registry_->has(QStringLiteral("frmProcuradores")))
         return;
-    lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
-                                      windows::Picker{procurador_->name(), std::nullopt}, std::nullopt};
-    const lumiro::ui::PickerResult chosen
-        = lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmProcuradores"), request));
+    const lumiro::ui::PickerResult chosen = registry_->pick(QStringLiteral("frmProcuradores"), session_, this, procurador_->name());
     run(QStringLiteral("506"), [&] {
         procurador_->setRows(PayerRecord::proxies(session_.db()));
         if (chosen.chosen())
@@ -452,10 +449,7 @@ void PayerWindow::pickType()
 {
     if (!registry_ || !registry_->has(QStringLiteral("frmTipos")))
         return;
-    lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
-                                      windows::Picker{tipo_->name(), std::nullopt}, std::nullopt};
-    const lumiro::ui::PickerResult chosen
-        = lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmTipos"), request));
+    const lumiro::ui::PickerResult chosen = registry_->pick(QStringLiteral("frmTipos"), session_, this, tipo_->name());
     run(QStringLiteral("507"), [&] {
         tipo_->setRows(entityTypes(session_.db()));
         if (chosen.chosen())

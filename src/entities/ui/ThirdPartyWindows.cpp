@@ -183,10 +183,7 @@ void ThirdPartyWindow::pickType()
 {
     if (!registry_)
         return;
-    lumiro::ui::WindowRequest request{&session_, this, lumiro::ui::pickerMode(),
-                                      windows::Picker{tipo_->name(), std::nullopt}, std::nullopt};
-    const lumiro::ui::PickerResult chosen
-        = lumiro::ui::pickerResult(registry_->openModal(QStringLiteral("frmTipos"), request));
+    const lumiro::ui::PickerResult chosen = registry_->pick(QStringLiteral("frmTipos"), session_, this, tipo_->name());
     run(QStringLiteral("150"), [&] {
         fillTypes();
         if (chosen.chosen())

@@ -436,9 +436,8 @@ bool ReceivingWindow::confirmaPagador(bool comDadosPagamento)
             // Payers who share the name: the user says which.
             if (!registry_ || !registry_->has(kPayerList))
                 return false;
-            const lumiro::ui::PickerResult picked = lumiro::ui::pickerResult(registry_->openModal(
-                kPayerList, {&session_, this, entities::ui::payerReceivingMode(), windows::Picker{nome, std::nullopt},
-                             std::nullopt}));
+            const lumiro::ui::PickerResult picked =
+                registry_->pick(kPayerList, session_, this, nome, entities::ui::payerReceivingMode());
             if (!picked.chosen() || picked.key.toLongLong() == 0)
                 return false;
             key = picked.key.toLongLong();
@@ -468,8 +467,8 @@ void ReceivingWindow::escolhePagador()
 {
     if (!registry_ || !registry_->has(kPayerList))
         return;
-    const lumiro::ui::PickerResult picked = lumiro::ui::pickerResult(registry_->openModal(
-        kPayerList, {&session_, this, entities::ui::payerReceivingMode(), windows::Picker{}, std::nullopt}));
+    const lumiro::ui::PickerResult picked =
+        registry_->pick(kPayerList, session_, this, QString(), entities::ui::payerReceivingMode());
     // The lists wait for the payer to be confirmed.
     grids_->clear();
     condominiosListados_.clear();
