@@ -194,6 +194,8 @@ records::Result eliminaOrcamento(Session& session, const QString& condominio, in
 {
     if (condominio.trimmed().isEmpty() || exercicio == 0)
         return records::Result::refused(Refusal(txt::CondominioEPeriodoSaoDePreenchimento_12288));
+    // The right is refused before the condominium is looked up, whatever the
+    // box holds; the writer asks it again when it deletes.
     if (const Refusal r = rights::refusalWithout(session, rightsKey(), rights::Right::Eliminar))
         return records::Result::refused(r);
     db::Database& db = session.db();
