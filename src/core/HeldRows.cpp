@@ -1,0 +1,49 @@
+#include "HeldRows.h"
+
+#include <algorithm>
+
+namespace lumiro::records {
+
+namespace {
+
+bool hold(db::Database& db, const QString& table, const QString& codCondominio)
+{
+    return db
+        .queryOne(QStringLiteral("SELECT CodCondominio FROM %1 WHERE CodCondominio = ?").arg(table)
+                      + db.dialect().forUpdate(),
+                  {codCondominio.trimmed()})
+        .has_value();
+}
+
+} // namespace
+
+QStringList codeOrder(const QStringList& codes)
+{
+    QStringList out;
+    for (const QString& c : codes)
+        out << c.trimmed();
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+bool holdCondominium(db::Database& db, const QString& codCondominio)
+{
+    return hold(db, QStringLiteral("TCondominio"), codCondominio);
+}
+
+QStringList holdCondominiums(db::Database& db, const QStringList& codes)
+{
+    QStringList missing;
+    for (const QString& c : codeOrder(codes))
+        if (!holdCondominium(db, c))
+            missing << c;
+    return missing;
+}
+
+bool holdCounters(db::Database& db, const QString& codCondominio)
+{
+    return hold(db, QStringLiteral("TContador"), codCondominio);
+}
+
+} // namespace lumiro::records

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/db/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+// The one order in which every writer holds the rows its checks read, so
+// that two workstations writing at once wait for each other instead of
+// deadlocking, and each finds under its locks what the other committed:
+//
+//   1. the condominium's row (TCondominio), several in code order
+//      (codeOrder), before anything else of theirs;
+//   2. the condominium's counters row (TContador), when the write numbers
+//      a document or sets a counter;
+//   3. the document's or record's own row;
+//   4. the rows it names, in this order: fraction, budget, notice, credit
+//      note.
+//
+// A writer that needs no row of a step skips it, never goes back to an
+// earlier step. On the embedded engine the transaction's write lock already
+// lets one writer in at a time, and the holds below lock nothing more; they
+// still tell whether the row exists.
+namespace lumiro::records {
+
+// Condominium codes in the order their rows are held: trimmed, each once,
+// in code order.
+QStringList codeOrder(const QStringList& codes);
+
+// The condominium's row held until the transaction ends; false when there is
+// no such condominium.
+bool holdCondominium(db::Database& db, const QString& codCondominio);
+
+// The condominiums' rows held in code order; the codes not found, in that
+// order (empty when all exist).
+QStringList holdCondominiums(db::Database& db, const QStringList& codes);
+
+// The condominium's counters row held (after its condominium's); false when
+// the condominium has none.
+bool holdCounters(db::Database& db, const QString& codCondominio);
+
+} // namespace lumiro::records
