@@ -86,7 +86,8 @@ public:
         // The pair's check as a box is left (criteria::checkDatePair): its
         // warning, the box emptied, and the box may be left; Enter in the
         // first box moves to the last unless the pair refused it. A read
-        // without dates is refused.
+        // refuses a box whose text is not a date; blank boxes read as no
+        // limit.
         Pair,
         // A box left that holds no date warns and keeps what was typed; a
         // read takes it as no limit.

@@ -34,7 +34,7 @@ class WindowRegistry;
 
 // One filter of a register: its boxes in the filter frame, the check a read
 // runs on them first and what clearing resets. The register turns the
-// filters' values into its list's query (core/RegisterFilters.h holds the
+// filters' values into its list's query (core/ui/RegisterFilters.h holds the
 // usual ones: condominium, an entry of the condominium, third party, dates,
 // a choice, states, a field's condition).
 class RegisterFilter {
