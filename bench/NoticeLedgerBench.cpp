@@ -292,8 +292,7 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
                 qPrintable(dates::format(span->date(u"ate"))));
     std::fflush(stdout);
 
-    // A notice of the condominium's current exercise, on its budget's first
-    // day, to the owner of its first fraction that has one.
+    // A notice of the condominium's current exercise to the owner of its first fraction that has one.
     const QString exercicio = receivables::NoticeRecord::exercicioDoCondominio(db, f.largest);
     const std::vector<receivables::NoticeProcessing> procs =
         receivables::NoticeRecord::processamentos(db, f.largest, exercicio);
@@ -307,8 +306,12 @@ void prepare(Firm& f, db::Backend backend, const bench::Config& config)
     f.nova.fraccao = owner->text(u"CodFraccao");
     f.nova.codPagador = owner->integer(u"CodProprietario");
     f.nova.codProcessamento = procs.front().codProcessamento;
-    f.nova.dtEmissao = dates::format(budget->dtInicio);
-    f.nova.dtVencimento = dates::format(budget->dtInicio.addDays(10));
+    // Dated on the latest notice's day: a notice may not be dated before the
+    // condominium's last one.
+    const QDate ultimo = span->date(u"ate");
+    const QDate emissao = ultimo.isValid() && ultimo > budget->dtInicio ? ultimo : budget->dtInicio;
+    f.nova.dtEmissao = dates::format(emissao);
+    f.nova.dtVencimento = dates::format(emissao.addDays(10));
     f.nova.descricao = QStringLiteral("Aviso avulso de ensaio");
     f.nova.valor = QStringLiteral("12,50");
 }
