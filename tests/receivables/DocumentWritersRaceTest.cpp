@@ -266,6 +266,27 @@ TEST_P(DocumentWritersRaceTest, TwoWorkstationsWritingOneCondominiumsDocuments)
         return guarded(
             [&] { return outcome(ReceiptSave::grava(s, receipt(QDate(2024, 6, 2), {{toPay, kA, eur("10")}}, {{note, kA, eur("5")}}))); });
     };
+    // A credit of its own (no receipt's change) that a receipt uses.
+    const auto standAloneCredit = [&] {
+        toPay = notice("10,00");
+        db().exec(QStringLiteral("UPDATE TContador SET NCredito = 1"));
+        note = test::RowBuilder(QStringLiteral("TCredito"))
+                   .set(QStringLiteral("CodCondominio"), kA)
+                   .set(QStringLiteral("CodFraccao"), QStringLiteral("   1"))
+                   .set(QStringLiteral("CodPagador"), rita)
+                   .set(QStringLiteral("NCredito"), 1)
+                   .set(QStringLiteral("Data"), QDate(2024, 6, 1))
+                   .set(QStringLiteral("Valor"), eur("5"))
+                   .set(QStringLiteral("Credito"), eur("5"))
+                   .insert(db(), QStringLiteral("CodCredito"));
+    };
+    const Side removeCredit = [&](Session& s) {
+        return guarded([&] {
+            CreditoForm f;
+            f.codCredito = QString::number(note);
+            return outcome(CreditRecord(s, kA).remove(f));
+        });
+    };
     const Side saveCredit = [&](Session& s) {
         return guarded([&] { return outcome(CreditRecord(s, kA).save(Mode::Insert, credit())); });
     };
@@ -284,6 +305,7 @@ TEST_P(DocumentWritersRaceTest, TwoWorkstationsWritingOneCondominiumsDocuments)
     const std::string receiptUsesNote = refused(txt::ExistemRecibosAUtilizarEsteS);
     // The receipt's save answers a gone credit as its refusal.
     const std::string noteGone = refused(txt::CreditoInexistente);
+    const std::string creditUsed = refused(txt::ExistemRecibosComEsteCreditoAssociado);
     const std::string fractionGone = missing(txt::FraccaoInexistente);
     const std::string fractionNamed = refused(txt::ExistemCreditosComEstaFraccaoAssociada);
     const std::string outOfOrder = refused(txt::DataDoReciboInvalidaInferiorA);
@@ -292,6 +314,10 @@ TEST_P(DocumentWritersRaceTest, TwoWorkstationsWritingOneCondominiumsDocuments)
          {done, receiptUsesNote}, {done, noteGone}},
         {"receipt using a credit note while its receipt is deleted", receiptAndNote, payWithNote, removeReceipt,
          {done, noteGone}, {done, receiptUsesNote}},
+        {"credit deleted while a receipt uses it", standAloneCredit, removeCredit, payWithNote, {done, creditUsed},
+         {done, noteGone}},
+        {"receipt using a credit while it is deleted", standAloneCredit, payWithNote, removeCredit, {done, noteGone},
+         {done, creditUsed}},
         {"fraction deleted while a credit is saved for it", [] {}, deletion, saveCredit, {done, fractionNamed},
          {done, fractionGone}},
         {"credit saved while its fraction is deleted", [] {}, saveCredit, deletion, {done, fractionGone},
