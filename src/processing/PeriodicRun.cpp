@@ -6,6 +6,7 @@
 
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
+#include "core/DocumentWriter.h"
 #include "core/HeldRows.h"
 #include "core/MonthMask.h"
 #include "core/EstadoCondominio.h"
@@ -272,7 +273,8 @@ public:
     // `individualCode`: the chosen condominium of an individual run.
     RunPass(Session& session, InsuranceStep& insurance, const RunRequest& request, const SetupRow& setup,
             const QString& individualCode, RunData data, RunResult& result, const RunProgress& progress)
-        : db_(session.db())
+        : session_(session)
+        , db_(session.db())
         , insurance_(insurance)
         , progress_(progress)
         , request_(request)
@@ -321,9 +323,11 @@ private:
     // again under them.
     void holdRows();
     void billInTransaction();
+    // Everything the run writes, under the rows it holds.
+    void billHeld();
     // One budget row of the selection; false when an individual run found
-    // its month processed and ended (committed) at once.
-    bool billBudgetRow(const RunBudget& b, db::Transaction& tx);
+    // its month processed and ends (committing what came before) at once.
+    bool billBudgetRow(const RunBudget& b);
     // The condominiums of the run in code order: each is billed whole (its
     // budgets, then its closing insurance pass) before the next.
     QStringList runOrder() const;
@@ -333,6 +337,7 @@ private:
     std::optional<UnvaluedShare> firstUnvaluedInsurance();
     void endLog();
 
+    Session& session_;
     db::Database& db_;
     InsuranceStep& insurance_;
     const RunProgress& progress_;
@@ -687,8 +692,31 @@ void RunPass::holdRows()
 
 void RunPass::billInTransaction()
 {
-    db::Transaction tx(db_);
-    holdRows();
+    // The run goes through the writer of numbered documents: the right, one
+    // transaction, the rows held in the one order with the checks made again
+    // under them, then the processings and notices.
+    const records::Result written = records::writeDocument(
+        session_,
+        {.rightsKey = QStringLiteral("Processamento"),
+         .right = rights::Right::Inserir,
+         .deniedText = txt::UtilizadorSemPermissaoParaEfectuar},
+        {.hold =
+             [this](records::DocumentContext&) {
+                 holdRows();
+                 return records::FirstAnswer();
+             },
+         .write =
+             [this](records::DocumentContext&) {
+                 billHeld();
+                 return db::Value();
+             }});
+    if (!written.isDone())
+        throw RunRefusal{texto(written.refusal.textId, lang_), MessageKind::Warning, RunFocus::None};
+    endLog();
+}
+
+void RunPass::billHeld()
+{
     if (!budgets_.empty())
         numbering_.runBanner(individual_ ? QStringLiteral("Processamento Individual") : QStringLiteral("Processamento em lote"));
     insurance_.begin(context_);
@@ -699,18 +727,16 @@ void RunPass::billInTransaction()
     int done = 0;
     for (const QString& cod : order) {
         for (const RunBudget& b : budgets_)
-            if (b.codCondominio == cod && !billBudgetRow(b, tx))
+            if (b.codCondominio == cod && !billBudgetRow(b))
                 return;
         if (const RunCondominium* c = data_.condominium(cod); c && inInsurancePass(*c))
             insurancePass(*c);
         step(++done, total);
     }
     actualizarValorProcessamentos(db_, mes_, ano_);
-    tx.commit();
-    endLog();
 }
 
-bool RunPass::billBudgetRow(const RunBudget& b, db::Transaction& tx)
+bool RunPass::billBudgetRow(const RunBudget& b)
 {
     log_.escreveLog(QStringLiteral("Condominio: ") + b.codCondominio);
     const RunCondominium* c = data_.condominium(b.codCondominio);
@@ -731,8 +757,6 @@ bool RunPass::billBudgetRow(const RunBudget& b, db::Transaction& tx)
         if (individual_) {
             // What an earlier budget of the selection billed keeps its totals.
             actualizarValorProcessamentos(db_, mes_, ano_);
-            tx.commit();
-            endLog();
             result_.steps.push_back(RunStep::message(texto(txt::MesJaProcessadoParaEsteCondominio, lang_), MessageKind::Warning));
             endedEarly_ = true;
             return false;
