@@ -3,10 +3,10 @@
 #include "expenses/ExpenseRecords.h"
 
 #include "banking/FormaPagamento.h"
+#include "core/DocumentWriter.h"
 #include "core/ErrorReport.h"
 #include "core/EstadoCondominio.h"
 #include "core/Log.h"
-#include "core/DocumentWriter.h"
 #include "core/Numbering.h"
 #include "core/Rights.h"
 #include "core/SetupRow.h"
