@@ -385,13 +385,11 @@ FractionRefusal FractionRecord::validate(db::Database& db, const QString& condom
                                                FractionField::Inquilino))
         return r;
 
-    const std::pair<bool, FractionField> required[] = {
-        {f.codigo.trimmed().isEmpty(), FractionField::Codigo}, {f.nome.trimmed().isEmpty(), FractionField::Nome},
-        {f.zona.key == 0, FractionField::Zona}, {f.permilagem.trimmed().isEmpty(), FractionField::Permilagem},
-        {f.proprietario.key == 0, FractionField::Proprietario}};
-    for (const auto& [empty, field] : required)
-        if (empty)
-            return {txt::FraccaoDescricaoZonaPermilagemE, field};
+    // One message names the five required fields; the clerk starts again
+    // from the code box, whichever is empty.
+    if (f.codigo.trimmed().isEmpty() || f.nome.trimmed().isEmpty() || f.zona.key == 0
+        || f.permilagem.trimmed().isEmpty() || f.proprietario.key == 0)
+        return {txt::FraccaoDescricaoZonaPermilagemE, FractionField::Codigo};
     for (int s = 0; s < kShareCount; ++s)
         if (masked::number(f.propShare[std::size_t(s)]) != 100 && f.inquilino.key == 0)
             return {txt::NomeDoInquilinoEDePreenchimento, FractionField::Inquilino};

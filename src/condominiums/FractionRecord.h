@@ -92,8 +92,8 @@ public:
                                         FractionField field);
 
     // The checks of a save, in this order: the name boxes, the required
-    // fields (11038, on the first one empty of code, name, zone, per-mille
-    // and owner), a tenant for any owner share below 100 (11482), the
+    // fields (11038, on the code whichever of code, name, zone, per-mille
+    // and owner is empty), a tenant for any owner share below 100 (11482), the
     // field rules, a repeated code when inserting (10407).
     static FractionRefusal validate(db::Database& db, const QString& condominium, records::Mode mode,
                                     FractionForm& form);

@@ -1,5 +1,6 @@
 #include "NoticeLedger.h"
 
+#include "core/CondominiumChoice.h"
 #include "core/TextIds.h"
 
 namespace lumiro::receivables {
@@ -67,6 +68,17 @@ lists::ListQuery noticeLedgerQuery(const NoticeLedgerFilter& filter)
     if (filter.soDebito)
         q.where(QStringLiteral("TAviso.Debito <> 0"), {});
     return q;
+}
+
+bool noticeLedgerStale(const QString& fractionBoxText, const QStringList& listedFractions)
+{
+    const QString filter = condominiumCode(fractionBoxText);
+    if (filter.isEmpty())
+        return false;
+    for (const QString& f : listedFractions)
+        if (f.trimmed().compare(filter, Qt::CaseInsensitive) != 0)
+            return true;
+    return false;
 }
 
 } // namespace lumiro::receivables

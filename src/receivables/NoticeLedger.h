@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -43,6 +44,13 @@ struct NoticeLedgerFilter {
 
 // The ledger's query; every value bound.
 lists::ListQuery noticeLedgerQuery(const NoticeLedgerFilter& filter);
+
+// Whether the rows listed no longer match the fraction box, so that
+// "Alterar" and "Eliminar" read the list again before opening a notice: the
+// box names a fraction (the trimmed text before its first "-") and a listed
+// row's fraction (trimmed) is another, case ignored. A blank box matches
+// every row.
+bool noticeLedgerStale(const QString& fractionBoxText, const QStringList& listedFractions);
 
 } // namespace lumiro::receivables
 

@@ -163,23 +163,20 @@ TEST_P(FractionRecordTest, SaveChecksInOrder)
     f.zona = {};
     EXPECT_EQ(FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, f).textId,
               txt::FraccaoDescricaoZonaPermilagemE);
-    // The focus goes to the first required box left empty.
-    const struct {
-        std::function<void(FractionForm&)> change;
-        FractionField field;
-    } required[] = {
-        {[](FractionForm& g) { g.codigo = g.nome = QString(); }, FractionField::Codigo},
-        {[](FractionForm& g) { g.nome = QStringLiteral(" "); g.proprietario = {}; }, FractionField::Nome},
-        {[](FractionForm& g) { g.zona = {}; g.permilagem.clear(); }, FractionField::Zona},
-        {[](FractionForm& g) { g.permilagem.clear(); g.proprietario = {}; }, FractionField::Permilagem},
-        {[](FractionForm& g) { g.proprietario = {}; }, FractionField::Proprietario},
+    // Whichever required box is empty, the focus goes to the code box.
+    const std::function<void(FractionForm&)> required[] = {
+        [](FractionForm& g) { g.codigo = g.nome = QString(); },
+        [](FractionForm& g) { g.nome = QStringLiteral(" "); g.proprietario = {}; },
+        [](FractionForm& g) { g.zona = {}; g.permilagem.clear(); },
+        [](FractionForm& g) { g.permilagem.clear(); g.proprietario = {}; },
+        [](FractionForm& g) { g.proprietario = {}; },
     };
-    for (const auto& c : required) {
+    for (const auto& change : required) {
         FractionForm g = form(QStringLiteral("1"), zonaY_, QStringLiteral("100"));
-        c.change(g);
+        change(g);
         const FractionRefusal r = FractionRecord::validate(db(), QStringLiteral("A1"), records::Mode::Insert, g);
         EXPECT_EQ(r.textId, txt::FraccaoDescricaoZonaPermilagemE);
-        EXPECT_TRUE(r.focuses(c.field)) << "field " << r.field;
+        EXPECT_TRUE(r.focuses(FractionField::Codigo)) << "field " << r.field;
     }
 
     // A zone of another condominium is no zone of this one.

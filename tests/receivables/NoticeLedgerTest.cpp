@@ -115,3 +115,27 @@ TEST_P(NoticeLedgerTest, EachLabelOrdersTiesByKey)
 }
 
 LUMIRO_BOTH_ENGINES(NoticeLedgerTest);
+
+// The fraction box against the rows listed: a blank box matches every row;
+// a fraction named as typed or as its entry matches rows of that code only,
+// blanks and case aside.
+TEST(NoticeLedgerStale, AListIsStaleWhenARowIsOfAnotherFraction)
+{
+    const struct {
+        const char* box;
+        QStringList rows;
+        bool stale;
+    } cases[] = {
+        {"", {QStringLiteral("   1"), QStringLiteral("  2")}, false},
+        {"  ", {QStringLiteral("   1")}, false},
+        {"2", {QStringLiteral("   2"), QStringLiteral("2")}, false},
+        {"   2 - 1º Dto", {QStringLiteral("   2")}, false},
+        {"3b", {QStringLiteral("  3B")}, false},
+        {"2", {QStringLiteral("   2"), QStringLiteral("   1")}, true},
+        {"   2 - 1º Dto", {QStringLiteral("  12")}, true},
+        {"2", {}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(receivables::noticeLedgerStale(QString::fromUtf8(c.box), c.rows), c.stale)
+            << c.box << " " << c.rows.join(QLatin1Char('|')).toStdString();
+}

@@ -132,6 +132,7 @@ public:
         QString text;
         MessageKind kind = MessageKind::Plain;
         QString title; // a title of its own; empty: the application's
+        bool defaultNo = false; // a question whose default button is "Não"
     };
 
     void arm(Answer answer) { armed_.push_back(std::move(answer)); }
@@ -164,6 +165,7 @@ public:
         if (armed_.empty())
             return ui::qtPrompter().ask(parent, text, languageOffset, defaultNo);
         const QString button = take(text, MessageKind::Question);
+        shown_.back().defaultNo = defaultNo;
         // "Não" and any caption the box lacks (the box is closed) answer no.
         return button.isEmpty() || button == texto(txt::Sim, languageOffset);
     }

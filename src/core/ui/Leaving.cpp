@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPointer>
@@ -77,6 +78,37 @@ private:
     std::function<void()> action_;
 };
 
+// Runs an action for Enter in a box (or a box inside it), before the box
+// sees the key.
+class EnterKeyAction : public QObject {
+public:
+    EnterKeyAction(QWidget* box, std::function<void()> action)
+        : QObject(box)
+        , action_(std::move(action))
+    {
+        box->installEventFilter(this);
+        for (QWidget* inner : box->findChildren<QWidget*>())
+            // Not a popup of the box (a combo's list).
+            if (inner->window() == box->window() && inner->focusPolicy() != Qt::NoFocus)
+                inner->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+                action_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
 } // namespace
 
 LeaveChecksPaused::LeaveChecksPaused()
@@ -112,6 +144,11 @@ void onEdited(QLineEdit* box, std::function<void()> check)
 void onFocusIn(QWidget* box, std::function<void()> action)
 {
     new EnterWatch(box, std::move(action));
+}
+
+void onEnterKey(QWidget* box, std::function<void()> action)
+{
+    new EnterKeyAction(box, std::move(action));
 }
 
 void focusLater(QWidget* box)

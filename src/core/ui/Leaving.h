@@ -28,6 +28,11 @@ void onEdited(QLineEdit* box, std::function<void()> check);
 // entered.
 void onFocusIn(QWidget* box, std::function<void()> action);
 
+// Runs `action` for Enter pressed in `box` (or a box inside it, as the line
+// edit of an editable combo), instead of the box's own handling of the key:
+// a box whose Enter checks it or moves on in an order of its own.
+void onEnterKey(QWidget* box, std::function<void()> action);
+
 // Gives `box` the focus once the current event is done, without checking the
 // box the focus leaves then.
 void focusLater(QWidget* box);

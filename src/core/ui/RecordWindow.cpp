@@ -54,37 +54,6 @@ private:
     int index_;
 };
 
-// Runs an action for Enter in a box (or a box inside it), before the box
-// sees the key.
-class EnterAction : public QObject {
-public:
-    EnterAction(QWidget* box, std::function<void()> action)
-        : QObject(box)
-        , action_(std::move(action))
-    {
-        box->installEventFilter(this);
-        for (QWidget* inner : box->findChildren<QWidget*>())
-            // Not a popup of the box (a combo's list).
-            if (inner->window() == box->window() && inner->focusPolicy() != Qt::NoFocus)
-                inner->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                && !(key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
-                action_();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> action_;
-};
-
 // Sets a flag for the length of a scope.
 class Raised {
 public:
@@ -98,7 +67,8 @@ private:
 
 } // namespace
 
-bool confirms(QWidget* parent, Session& session, records::Confirmation action, int questionText, int secondLine)
+bool confirms(QWidget* parent, Session& session, records::Confirmation action, int questionText, int secondLine,
+              bool defaultNo)
 {
     if (!records::asksConfirmation(SetupRow::read(session.db()), action))
         return true;
@@ -106,7 +76,7 @@ bool confirms(QWidget* parent, Session& session, records::Confirmation action, i
     QString text = session.text(question);
     if (secondLine != 0)
         text += QLatin1Char('\n') + session.text(secondLine);
-    return pergunta(parent, text, session.languageOffset, action == records::Confirmation::Delete);
+    return pergunta(parent, text, session.languageOffset, defaultNo || action == records::Confirmation::Delete);
 }
 
 RecordWindow::RecordWindow(Session& session, records::Mode mode, Setup setup, QWidget* parent)
@@ -383,7 +353,7 @@ void RecordWindow::onLeaveCorrecting(QLineEdit* box, const QString& location,
 
 void RecordWindow::onEnter(QWidget* box, std::function<void()> action)
 {
-    new EnterAction(box, std::move(action));
+    onEnterKey(box, std::move(action));
 }
 
 void RecordWindow::focusHome()
@@ -428,8 +398,9 @@ void RecordWindow::save()
                            : extra_ ? confirms(this, session_, setup_.extraMode->confirmation, setup_.extraMode->question)
                                   : confirms(this, session_,
                                              inserting ? records::Confirmation::Insert : records::Confirmation::Alter,
-                                             inserting ? setup_.insertQuestion : setup_.alterQuestion);
-        if (!asked)
+                                             inserting ? setup_.insertQuestion : setup_.alterQuestion, 0,
+                                             !inserting && setup_.alterQuestionDefaultsNo);
+        if (!asked || !asksAfterConfirming())
             return;
         const records::Result result = writeRecord();
         if (reportsFailure(result, false))

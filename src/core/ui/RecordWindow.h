@@ -24,10 +24,11 @@ namespace lumiro::ui {
 // Asks the question of `action` when the settings row's option for it is
 // on; true to go on (also when nothing was asked). `questionText` replaces
 // the standard question of the action, and `secondLine`, when set, follows
-// it after a line break; a deletion defaults to "Não". Throws db::DbError
-// when the settings row cannot be read.
+// it after a line break; a deletion defaults to "Não", and so does any
+// question with `defaultNo`. Throws db::DbError when the settings row cannot
+// be read.
 bool confirms(QWidget* parent, Session& session, records::Confirmation action, int questionText = 0,
-              int secondLine = 0);
+              int secondLine = 0, bool defaultNo = false);
 
 // The frame of every record window. A window declares what it is (Setup),
 // builds its controls, binds each field of its record's field enumeration to
@@ -39,7 +40,8 @@ bool confirms(QWidget* parent, Session& session, records::Confirmation action, i
 // - browsing first, previous, next and last with the end-of-list warnings;
 // - the refusal of a check: its warning, the field's tab brought forward and
 //   its box focused; no further check runs while the warning is open;
-// - saving: the record's checks, the settings row's confirmation, the write,
+// - saving: the record's checks and questions, the settings row's
+//   confirmation, the record's questions after it, the write,
 //   the result's message, telling the list (saved), then closing (alter) or
 //   a new empty record (insert);
 // - deleting: the confirmation, the deletion, the refusal's reason or
@@ -84,6 +86,7 @@ public:
         int missingText = 0; // the row to show is gone (0: the last row is current, no warning)
         int savedText = 0; // information after a save (0: none)
         int insertQuestion = 0, alterQuestion = 0, deleteQuestion = 0, cancelQuestion = 0; // 0: the standard
+        bool alterQuestionDefaultsNo = false; // Enter on the alteration's question answers "Não"
         int deleteQuestionEnd = 0; // a line under the delete question (0: none)
         bool escapeCloses = false;
         int deletionEnding = 0; // a refused deletion's last line (0: "Não pode ser eliminada!")
@@ -200,6 +203,9 @@ protected:
     virtual records::Refusal checkSave() { return {}; }
     // Further questions of the record before the confirmation; false stops.
     virtual bool asksBeforeSaving() { return true; }
+    // Questions of the record after the confirmation (what the confirmed
+    // save would also change); false stops.
+    virtual bool asksAfterConfirming() { return true; }
     virtual records::Result writeRecord() { return records::Result::done(); }
     // After a save: alter closes; insert shows a new row with the focus home.
     virtual void afterSave(const records::Result& result);

@@ -38,6 +38,21 @@ CondominiumFilter::CondominiumFilter(RegisterWindow* window, Options options)
     if (options.clearsList)
         QObject::connect(box_->combo(), qOverload<int>(&QComboBox::activated), window,
                          [window] { window->grid()->clear(); });
+    onEnterKey(box_->combo(), [this] { entered(); });
+}
+
+void CondominiumFilter::entered()
+{
+    bool named = false;
+    {
+        // The check is the leaving one; moving on must not run it again.
+        const LeaveChecksPaused checking;
+        named = box_->check() && !box_->code().isEmpty();
+    }
+    if (named && next_ && next_->isEnabled()) {
+        const LeaveChecksPaused moving;
+        next_->setFocus();
+    }
 }
 
 bool CondominiumFilter::read()
@@ -61,6 +76,12 @@ EntryFilter::EntryFilter(RegisterWindow* window, CondominiumFilter* condominium,
     });
     if (options.leave)
         onLeave(box_, std::move(options.leave));
+    condominium->movesOnEnterTo(box_);
+}
+
+void EntryFilter::movesOnEnterTo(QWidget* next)
+{
+    onEnterKey(box_, [next] { next->setFocus(); });
 }
 
 std::optional<QVariant> EntryFilter::chosen() const
@@ -91,33 +112,81 @@ DateRangeFilter::DateRangeFilter(RegisterWindow* window, Options options)
     grid->addWidget(new QLabel(window->session().text(options.lastLabel), frame), row, 2);
     grid->addWidget(last_, row, 3);
     if (check_ == Check::Warns) {
+        // The box keeps what was typed, and the focus until it reads.
         for (MaskedBox* box : {first_, last_})
-            warnsWhenUnreadable(window, window->session(), box);
+            lumiro::ui::onLeave(box, [this, box] {
+                if (dates::readBox(box->maskedText()))
+                    return true;
+                window_->warn(txt::DataInvalida);
+                return false;
+            });
     } else {
         for (MaskedBox* box : {first_, last_})
-            onLeave(box, [this, box] { return left(box); });
+            lumiro::ui::onLeave(box, [this, box] { return left(box); });
     }
     if (check_ == Check::Pair) {
         QObject::connect(first_, &QLineEdit::returnPressed, window, [this] {
-            if (criteria::checkDatePair(first_->maskedText(), last_->maskedText(), true)
-                == txt::DataInvalidaSuperiorADataDe_10659)
-                left(first_);
-            else
+            if (!orderRefused(first_))
                 focusLater(last_);
         });
         QObject::connect(last_, &QLineEdit::returnPressed, window, [this] {
-            if (criteria::checkDatePair(first_->maskedText(), last_->maskedText(), false)
-                == txt::DataInvalidaInferiorADataInicial_10657)
-                left(last_);
-            else
+            if (!orderRefused(last_))
                 window_->readList();
         });
         return;
     }
+    if (options.firstEnter != FirstEnter::Stays || options.enterChecksOrder)
+        QObject::connect(first_, &QLineEdit::returnPressed, window, [this, options] {
+            if (!options.enterChecksOrder || !orderRefused(first_))
+                firstEntered(options.firstEnter);
+        });
+    if (options.lastReadsOnEnter || options.enterChecksOrder || options.lastNeedsDateOnEnter)
+        QObject::connect(last_, &QLineEdit::returnPressed, window, [this, options] { lastEntered(options); });
+}
+
+bool DateRangeFilter::orderRefused(MaskedBox* box)
+{
+    const bool fromFirst = box == first_;
+    const int refusal = criteria::checkDatePair(first_->maskedText(), last_->maskedText(), fromFirst);
+    if (refusal != (fromFirst ? txt::DataInvalidaSuperiorADataDe_10659 : txt::DataInvalidaInferiorADataInicial_10657))
+        return false;
+    window_->warn(refusal);
+    box->setMaskedText(QString());
+    box->setFocus();
+    return true;
+}
+
+void DateRangeFilter::firstEntered(FirstEnter action)
+{
+    switch (action) {
+    case FirstEnter::Stays:
+        break;
+    case FirstEnter::MovesOn:
+        last_->setFocus();
+        break;
+    case FirstEnter::Reads:
+        window_->readList();
+        break;
+    case FirstEnter::EmptiesLast:
+        last_->setMaskedText(QString());
+        break;
+    }
+}
+
+void DateRangeFilter::lastEntered(const Options& options)
+{
+    if (options.lastNeedsDateOnEnter) {
+        const Reading<QDate> day = dates::readBox(last_->maskedText());
+        if (!day || !day.value().isValid()) {
+            window_->warn(txt::DataInvalida);
+            last_->setFocus();
+            return;
+        }
+    }
+    if (options.enterChecksOrder && orderRefused(last_))
+        return;
     if (options.lastReadsOnEnter)
-        QObject::connect(last_, &QLineEdit::returnPressed, window, [window] { window->readList(); });
-    if (options.firstReadsOnEnter)
-        QObject::connect(first_, &QLineEdit::returnPressed, window, [window] { window->readList(); });
+        window_->readList();
 }
 
 QDate DateRangeFilter::first() const

@@ -26,6 +26,9 @@ namespace lumiro::ui {
 class MaskedBox;
 
 // The condominium: an active condominium, a code typed or an entry chosen.
+// Enter checks the box as leaving it does (a refused text emptied, the focus
+// kept) and, once it names a condominium, moves on to the box of its entries
+// (EntryFilter) while that is enabled.
 class CondominiumFilter : public RegisterFilter {
 public:
     struct Options {
@@ -41,15 +44,22 @@ public:
     CondominiumBox* box() const { return box_; }
     QString code() const { return box_->code(); }
     bool read() override;
+    // The box Enter moves on to.
+    void movesOnEnterTo(QWidget* next) { next_ = next; }
 
 private:
+    void entered();
+
     CondominiumBox* box_;
     int blankText_;
+    QWidget* next_ = nullptr;
 };
 
 // An entry of the chosen condominium (a payer, a fraction): an editable box
 // kept filled with that condominium's entries and disabled while none is
-// named; Backspace or "." unchooses it.
+// named; Backspace or "." unchooses it. Enter in the condominium's box moves
+// on to it; Enter in it moves on to the box `movesOnEnterTo` names, which
+// leaves it (its check runs).
 class EntryFilter : public RegisterFilter {
 public:
     struct Options {
@@ -67,6 +77,7 @@ public:
     // text; nullopt for a text typed or a blank box.
     std::optional<QVariant> chosen() const;
     bool read() override;
+    void movesOnEnterTo(QWidget* next);
 
 private:
     QComboBox* box_;
@@ -89,16 +100,31 @@ public:
         // refuses a box whose text is not a date; blank boxes read as no
         // limit.
         Pair,
-        // A box left that holds no date warns and keeps what was typed; a
-        // read takes it as no limit.
+        // A box left that holds no date warns and keeps what was typed and
+        // the focus; a read takes it as no limit.
         Warns,
+    };
+    // What Enter in the first box does once the order check (below) let it
+    // pass (not with Pair).
+    enum class FirstEnter {
+        Stays,       // nothing
+        MovesOn,     // the focus to the last box
+        Reads,       // the list is read
+        EmptiesLast, // the last box is emptied, the focus stays
     };
     struct Options {
         int firstLabel = 0;
         int lastLabel = 0;
         Check check = Check::Dates;
-        bool firstReadsOnEnter = false; // Enter in the first box reads the list too (not with Pair)
-        bool lastReadsOnEnter = true;   // Enter in the last box reads the list
+        FirstEnter firstEnter = FirstEnter::Stays;
+        bool lastReadsOnEnter = true; // Enter in the last box reads the list
+        // Enter in either box first refuses a first day after the last:
+        // "superior à data de termo" from the first box, "inferior à data
+        // inicial" from the last, that box emptied and the focus kept.
+        bool enterChecksOrder = false;
+        // Enter in the last box first refuses a text that is not a date, the
+        // blank box included: "Data inválida!", the text and the focus kept.
+        bool lastNeedsDateOnEnter = false;
         QString firstName = QStringLiteral("mkbDtDe");
         QString lastName = QStringLiteral("mkbDtAte");
     };
@@ -114,6 +140,10 @@ public:
 
 private:
     bool left(MaskedBox* box);
+    // Enter's order check in `box`: true after its refusal.
+    bool orderRefused(MaskedBox* box);
+    void firstEntered(FirstEnter action);
+    void lastEntered(const Options& options);
 
     RegisterWindow* window_;
     Check check_;

@@ -123,6 +123,7 @@ PayerWindow::PayerWindow(Session& session, lumiro::ui::WindowRegistry* registry,
                     .alterQuestion = txt::ConfirmaAAlteracaoDoCondomino,
                     .deleteQuestion = txt::ConfirmaAEliminacaoDoCondomino,
                     .cancelQuestion = txt::ConfirmaOCancelamento,
+                    .alterQuestionDefaultsNo = true,
                     .openLocation = QStringLiteral("507"),
                     .browseLocation = QStringLiteral("513"),
                     .saveLocation = FILE_LOCAL::kLocation,
@@ -398,9 +399,10 @@ void PayerWindow::applyEnabling()
     command(FILE_LOCAL::kFractionsCommand)->setEnabled(true);
 }
 
-bool PayerWindow::asksBeforeSaving()
+bool PayerWindow::asksAfterConfirming()
 {
-    // A new name hands the payer's fractions and documents to the name typed.
+    // A new name hands the payer's fractions and documents to the name typed:
+    // asked once the alteration itself is confirmed.
     if (!PayerRecord::renames(mode(), form()))
         return true;
     return lumiro::ui::pergunta(this,

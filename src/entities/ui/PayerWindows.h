@@ -85,7 +85,7 @@ protected:
     void showing(const PayerForm& form) override;
     void newRecord() override;
     void applyEnabling() override;
-    bool asksBeforeSaving() override;
+    bool asksAfterConfirming() override;
     void afterSave(const records::Result& result) override;
 
 private:

@@ -69,7 +69,11 @@ DocumentRegisterWindow::DocumentRegisterWindow(Session& session, WindowRegistry*
     auto datas = std::make_unique<DateRangeFilter>(
         this, DateRangeFilter::Options{.firstLabel = setup_.deLabel,
                                        .lastLabel = setup_.ateLabel,
-                                       .check = DateRangeFilter::Check::DatesInOrder});
+                                       .check = DateRangeFilter::Check::DatesInOrder,
+                                       .firstEnter = setup_.deEnter,
+                                       .enterChecksOrder = true,
+                                       .lastNeedsDateOnEnter = setup_.ateEnterNeedsDate});
+    pagador->movesOnEnterTo(datas->firstBox());
     // The dates are read before the payer's name is looked up.
     datas_ = addFilter(std::move(datas));
     pagador_ = addFilter(std::move(pagador));

@@ -49,6 +49,10 @@ public:
         int payerLabel = 0;
         int deLabel = 0;
         int ateLabel = 0;
+        // Enter in the first date once the order check let it pass; Enter
+        // in the last date refuses a box that holds no date (blank included).
+        lumiro::ui::DateRangeFilter::FirstEnter deEnter = lumiro::ui::DateRangeFilter::FirstEnter::MovesOn;
+        bool ateEnterNeedsDate = false;
         bool inserir = false;       // the register inserts documents
         QString rightsKey;          // the consult right a double click needs
         QString record;             // the record window's name

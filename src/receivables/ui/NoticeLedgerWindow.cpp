@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QComboBox>
 
+#include <algorithm>
+
 namespace lumiro::receivables::ui {
 
 using namespace lumiro::ui;
@@ -51,7 +53,8 @@ NoticeLedgerWindow::NoticeLedgerWindow(Session& session, WindowRegistry* registr
                              .leave = [this] { return fraccaoLida(); },
                              .read = [this] { return fraccaoLida(); }}));
     datas_ = addFilter(std::make_unique<DateRangeFilter>(
-        this, DateRangeFilter::Options{.firstLabel = txt::De_10676, .lastLabel = txt::A, .firstReadsOnEnter = true}));
+        this, DateRangeFilter::Options{.firstLabel = txt::De_10676, .lastLabel = txt::A, .firstEnter = DateRangeFilter::FirstEnter::Reads}));
+    fraccao_->movesOnEnterTo(datas_->firstBox());
     debito_ = addFilter(std::make_unique<ChoiceFilter>(this, 0, QStringLiteral("cmbdebito"),
                                                        QStringList{session.text(txt::SoComValoresEmDebito),
                                                                    session.text(txt::VerTodos)}));
@@ -131,16 +134,35 @@ void NoticeLedgerWindow::inserir()
 
 void NoticeLedgerWindow::alterar()
 {
-    const QString key = grid()->currentKey();
+    const QString key = chosenNotice();
     if (!key.isEmpty())
         abreRegisto(QStringLiteral("alterar"), key.toLongLong());
 }
 
 void NoticeLedgerWindow::eliminar()
 {
-    const QString key = grid()->currentKey();
+    const QString key = chosenNotice();
     if (!key.isEmpty())
         abreRegisto(QStringLiteral("eliminar"), key.toLongLong());
+}
+
+QString NoticeLedgerWindow::chosenNotice()
+{
+    if (grid()->currentKey().isEmpty())
+        return QString();
+    const int linha = grid()->currentRow();
+    QStringList fraccoes;
+    for (int row = 0; row < grid()->rowCount(); ++row)
+        fraccoes << grid()->text(row, LedgerFraccao);
+    if (!noticeLedgerStale(fraccao_->box()->currentText(), fraccoes))
+        return grid()->currentKey();
+    // The fraction box changed since the list was read: the list is read
+    // again and the notice opened is the one now on the row remembered (the
+    // last row when the list became shorter).
+    if (!readList() || grid()->rowCount() == 0)
+        return QString();
+    grid()->selectRow(std::min(linha, grid()->rowCount() - 1));
+    return grid()->currentKey();
 }
 
 void NoticeLedgerWindow::consultar(int row)

@@ -49,6 +49,10 @@ protected:
 private:
     NoticeLedgerFilter filtro() const;
     bool fraccaoLida();
+    // The key of the notice "Alterar" and "Eliminar" open: the current
+    // row's, after reading the list again when it no longer matches the
+    // fraction box; empty when there is none.
+    QString chosenNotice();
     void consultar(int row);
     void abreRegisto(const QString& mode, std::int64_t codAviso);
 

@@ -23,6 +23,8 @@ DocumentRegisterWindow::Setup receiptRegisterSetup()
     s.payerLabel = txt::Condomino;
     s.deLabel = txt::DesdeODia;
     s.ateLabel = txt::Ate_12238;
+    s.deEnter = lumiro::ui::DateRangeFilter::FirstEnter::EmptiesLast;
+    s.ateEnterNeedsDate = true;
     s.rightsKey = QStringLiteral("Recibo");
     s.record = windows::Recibo::name();
     s.recordArguments = [](const QString&, std::int64_t key) { return std::any(windows::Recibo{key}); };

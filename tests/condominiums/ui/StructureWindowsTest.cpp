@@ -246,6 +246,32 @@ TEST_P(StructureWindowsTest, NewFractionTypedPickedCheckedAndSaved)
     EXPECT_EQ(c().fraccoes->currentRow(), 0);
 }
 
+// The refusal of the required fields puts the focus on the code box,
+// whichever of them is empty, so the clerk goes through them again.
+TEST_P(StructureWindowsTest, TheRequiredFieldsRefusalFocusesTheCodeBox)
+{
+    test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Y"));
+    openRecord();
+    tabs()->fractionCommand(StructureTabs::Inserir)->trigger();
+    FractionWindow* w = tabs()->fractionWindow();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(test::activate(w));
+    const FractionControls& f = w->controls();
+    const QStringList required{session().text(txt::FraccaoDescricaoZonaPermilagemE)};
+    // The code empty; then code, name and zone typed, the per-mille and the
+    // owner still empty.
+    typeAndEnter(f.nome, QStringLiteral("Loja"));
+    EXPECT_EQ(answering(1, [&] { cmd(w, "Gravar")->trigger(); }), required);
+    test::settle();
+    EXPECT_TRUE(f.codigo->hasFocus());
+    typeAndEnter(f.codigo, QStringLiteral("7"));
+    typeAndEnter(f.zona, QStringLiteral("Bloco Y"));
+    EXPECT_EQ(answering(1, [&] { cmd(w, "Gravar")->trigger(); }), required);
+    test::settle();
+    EXPECT_TRUE(f.codigo->hasFocus());
+    EXPECT_FALSE(FractionRecord::read(db(), QStringLiteral("A1"), QStringLiteral("7")));
+}
+
 TEST_P(StructureWindowsTest, FractionsMovedFilteredDeletedAndLockedByActivation)
 {
     const auto y = test::addZone(db(), QStringLiteral("A1"), QStringLiteral("Bloco Y"));

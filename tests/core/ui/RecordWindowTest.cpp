@@ -6,6 +6,7 @@
 #include "core/Texts.h"
 #include "core/ui/ErrorReporter.h"
 #include "core/ui/FormBoxes.h"
+#include "core/ui/MessageBox.h"
 #include "core/ui/RecordWindow.h"
 #include "support/Fixtures.h"
 #include "support/WidgetTest.h"
@@ -92,6 +93,12 @@ public:
     // Enter in `box` runs `action` (the frame's onEnter).
     void enterRuns(QWidget* box, std::function<void()> action) { onEnter(box, std::move(action)); }
 
+    // With it the record asks a question of its own before the confirmation
+    // and another after it.
+    bool asksOwn = false;
+    static QString before() { return QStringLiteral("Antes?"); }
+    static QString after() { return QStringLiteral("Depois?"); }
+
     QLineEdit* codigo;
     QTabWidget* tabs;
     QLineEdit* nome;
@@ -117,6 +124,8 @@ protected:
             return {txt::ValorInvalido, ThingField::Valor};
         return {};
     }
+    bool asksBeforeSaving() override { return !asksOwn || lumiro::ui::pergunta(this, before()); }
+    bool asksAfterConfirming() override { return !asksOwn || lumiro::ui::pergunta(this, after()); }
     records::Result writeRecord() override
     {
         const Thing t = boxes_.read();
@@ -318,6 +327,43 @@ TEST_F(RecordWindowTest, SavingAsksConfirmsWritesAndGoesOnByMode)
     EXPECT_EQ(store_[QStringLiteral("A")].nome, QStringLiteral("Alfa 2"));
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(altering->isVisible());
+}
+
+// The questions of a save come in one order: the record's own, the settings
+// row's confirmation, then the record's questions on what the confirmed save
+// would also change; a "Não" to any of them stops before the write.
+TEST_F(RecordWindowTest, TheSavesQuestionsComeInOrderAndANoStopsIt)
+{
+    const QString sim = texto(txt::Sim), nao = texto(txt::Nao);
+    const QString confirma = texto(records::confirmationQuestion(records::Confirmation::Alter));
+    struct Case {
+        bool confirmations;
+        QStringList answers;
+        QStringList asked;
+        bool written;
+    };
+    const Case cases[] = {
+        {true, {sim, sim, sim}, {ThingWindow::before(), confirma, ThingWindow::after()}, true},
+        {true, {nao}, {ThingWindow::before()}, false},
+        {true, {sim, nao}, {ThingWindow::before(), confirma}, false},
+        {true, {sim, sim, nao}, {ThingWindow::before(), confirma, ThingWindow::after()}, false},
+        {false, {sim, sim}, {ThingWindow::before(), ThingWindow::after()}, true},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.answers.join(QLatin1Char(' ')).toStdString();
+        test::setConfirmations(s_.db(), c.confirmations);
+        store_[QStringLiteral("A")].nome = QStringLiteral("Alfa");
+        auto w = open(records::Mode::Alter, QStringLiteral("A"));
+        w->asksOwn = true;
+        w->nome->setText(QStringLiteral("Alfa 2"));
+        QStringList asked;
+        test::answerMessageBoxes(&asked, c.answers);
+        w->save();
+        test::prompter().disarm();
+        EXPECT_EQ(asked, c.asked) << name;
+        EXPECT_EQ(store_[QStringLiteral("A")].nome, c.written ? QStringLiteral("Alfa 2") : QStringLiteral("Alfa"))
+            << name;
+    }
 }
 
 TEST_F(RecordWindowTest, AFailedStepGoesToTheErrorReporterWithItsLocation)

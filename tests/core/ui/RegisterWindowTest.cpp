@@ -255,7 +255,7 @@ TEST_P(RegisterWindowTest, TheDateBoxesRefuseAsTheirCheckSays)
         {"the last before the first, DatesInOrder", Check::DatesInOrder, "10-04-2024", "05-04-2024", {beforeFirst},
          false, false, true},
         {"the last before the first, Pair", Check::Pair, "10-04-2024", "05-04-2024", {beforeFirst}, false, true, true},
-        {"a day that is not one, Warns", Check::Warns, "", "31-02-2024", {invalid}, true, true, true},
+        {"a day that is not one, Warns", Check::Warns, "", "31-02-2024", {invalid}, true, false, true},
         {"the last before the first, Warns", Check::Warns, "10-04-2024", "05-04-2024", {}, true, true, true},
     };
     for (const Case& c : cases) {

@@ -280,6 +280,43 @@ TEST_P(PayerWindowsTest, ThePayerRecordsChecksEMailsAndDeletion)
     EXPECT_EQ(seen, QStringList{QStringLiteral("Existem fracções com este pagador associado!\n Não pode ser eliminada!")});
 }
 
+// Altering a payer's name asks the confirmation of the alteration first,
+// then whether the payer's data go over to the new name; a "Não" to either
+// writes nothing.
+TEST_P(PayerWindowsTest, ARenameIsConfirmedBeforeTheDataAreHandedOver)
+{
+    test::setConfirmations(db(), true);
+    const std::int64_t ana = payer(QStringLiteral("Ana"));
+    const QString confirma = session().text(txt::ConfirmaAAlteracaoDoCondomino);
+    const QString entrega = session().text(txt::TodosOsDadosReferentesAoCondomino) + QLatin1Char('\n')
+                            + session().text(txt::DesejaContinuar_10707);
+    const QString sim = session().text(txt::Sim), nao = session().text(txt::Nao);
+    const struct {
+        QStringList answers;
+        QStringList asked;
+        const char* stored;
+    } cases[] = {
+        {{nao}, {confirma}, "Ana"},
+        {{sim, nao}, {confirma, entrega}, "Ana"},
+        {{sim, sim}, {confirma, entrega}, "Ana Maria"},
+    };
+    for (const auto& c : cases) {
+        auto* w = payerRecord(records::Mode::Alter, ana);
+        test::typeAndEnter(test::child<QLineEdit>(w, "txtNome"), QStringLiteral("Ana Maria"));
+        QStringList asked;
+        test::answerMessageBoxes(&asked, c.answers);
+        cmd(w, "Gravar")->trigger();
+        test::prompter().disarm();
+        EXPECT_EQ(asked, c.asked) << c.stored;
+        // Enter on either question answers "Não".
+        for (const auto& shown : test::prompter().shown())
+            EXPECT_TRUE(shown.defaultNo) << shown.text.toStdString();
+        test::prompter().reset();
+        EXPECT_EQ(db().queryOne(QStringLiteral("SELECT Nome FROM TPagador WHERE CodPagador = ?"), {ana})->text(u"Nome"),
+                  QString::fromUtf8(c.stored));
+    }
+}
+
 TEST_P(PayerWindowsTest, AFailedSaveLeavesThePayerAsItWas)
 {
     const std::int64_t ana = payer(QStringLiteral("Ana"));

@@ -253,7 +253,11 @@ TEST_P(NoticeLedgerWindowTest, AThousandNoticesMarkedWholeAndARangeMarked)
     EXPECT_EQ(marked, (std::vector<int>{2, 3, 4}));
 }
 
-TEST_P(NoticeLedgerWindowTest, TheRecordOpensOnTheNoticeChosenAfterTheFractionFilterChanged)
+// "Alterar" and "Eliminar" read the list again first when the fraction box
+// no longer matches the rows listed, and open the notice now on the row that
+// was current (the last row when the list became shorter); a list whose rows
+// all match is not read again.
+TEST_P(NoticeLedgerWindowTest, TheRecordOpensOnTheRememberedRowOfTheListReadAgainForTheFraction)
 {
     NoticeLedgerWindow* w = openWithStandIns();
     typeAndEnter(box(w, "CmbCondominio"), QStringLiteral("A"));
@@ -267,6 +271,7 @@ TEST_P(NoticeLedgerWindowTest, TheRecordOpensOnTheNoticeChosenAfterTheFractionFi
     int row = 0;
     while (row < w->grid()->rowCount() && w->grid()->listModel()->text(row, 0) != eleven)
         ++row;
+    ASSERT_GE(row, 2) << "a row past the end of the list read again";
     w->grid()->setCurrentIndex(w->grid()->gridModel()->index(row, 1));
     box(w, "cmbFraccao")->setEditText(QStringLiteral("3B"));
     // Asked whether to refresh the list after altering: yes.
@@ -277,17 +282,31 @@ TEST_P(NoticeLedgerWindowTest, TheRecordOpensOnTheNoticeChosenAfterTheFractionFi
     EXPECT_EQ(seen, QStringList{QStringLiteral("Deseja actualizar a grelha?")});
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].mode, QStringLiteral("alterar"));
-    EXPECT_EQ(QString::number(opened[0].codAviso), eleven);
-    // Closed, the list follows the filter: notice 11 is no longer there.
-    EXPECT_EQ(w->grid()->rowCount(), 2);
+    // The list follows the filter: notice 11 is no longer there, and the
+    // notice opened is the last row's.
+    ASSERT_EQ(w->grid()->rowCount(), 2);
+    EXPECT_EQ(QString::number(opened[0].codAviso), w->grid()->keyAt(1));
 
     // With the filter's notices listed, "Eliminar" opens the current one.
+    w->grid()->selectRow(0);
     const QString current = w->grid()->currentKey();
     w->command(NoticeLedgerWindow::Eliminar)->trigger();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1].mode, QStringLiteral("eliminar"));
     EXPECT_EQ(QString::number(opened[1].codAviso), current);
     EXPECT_EQ(w->grid()->currentKey(), current);
+
+    // Every row listed of 3B: nothing is read before the record opens (a
+    // notice of 3B added meanwhile stays unlisted when the refresh is
+    // refused).
+    const std::int64_t added = notice(QStringLiteral("A"), QStringLiteral("  3B"), rita, "1,00");
+    test::answerMessageBoxes(nullptr, {QStringLiteral("Não")});
+    w->command(NoticeLedgerWindow::Alterar)->trigger();
+    test::prompter().disarm();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(QString::number(opened[2].codAviso), current);
+    EXPECT_EQ(w->grid()->rowCount(), 2);
+    EXPECT_NE(w->grid()->keyAt(0), QString::number(added));
 }
 
 TEST_P(NoticeLedgerWindowTest, ListarPreviewsTheDocumentsOfTheLedgersFilters)
