@@ -7,6 +7,7 @@
 
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
+#include "core/HeldRows.h"
 #include "core/RecordWriter.h"
 #include "core/TextIds.h"
 #include "core/db/RowWrite.h"
@@ -206,9 +207,19 @@ records::Result eliminaOrcamento(Session& session, const QString& condominio, in
     if (!budget)
         return records::Result::missing(txt::OrcamentoInexistente);
     const std::int64_t code = budget->codOrcamento;
+    const QString cod = accepted.codigo;
     return records::removeRow(
         session, budgetRow(), code,
-        {.check =
+        {.first =
+             [cod](db::Database& db) -> records::FirstAnswer {
+                 // The condominium's row before the budget's, as the periodic
+                 // run holds them: a run billing the budget ends before the
+                 // check below reads its processings.
+                 records::holdCondominium(db, cod);
+                 const CondominiumAcceptance held = acceptCondominium(db, cod);
+                 return held.refused() ? Refusal(held.refusalText) : Refusal();
+             },
+         .check =
              [code](db::Database& db) {
                  // Its budget and reserve-fund runs keep it; insurance runs do not.
                  return exists(db, QStringLiteral("SELECT NProc FROM TProcessamento WHERE TipoProc <> 'S' AND NProc = ?"),

@@ -112,7 +112,9 @@ SaveOutcome gravarDados(Session& session, const SaveRequest& request, SaveKind k
 // condominium box's text (its bare code or the list's "code - name"): an
 // unknown condominium or one that is not active is refused, however it is
 // named. Refused too while a run other than an insurance run ("S") names the
-// budget.
+// budget: the condominium's row is held before the budget's, as the periodic
+// run holds them, so a run billing the budget at that moment is waited for
+// and seen.
 records::Result eliminaOrcamento(Session& session, const QString& condominio, int exercicio);
 
 // The budget window's form: the budget shown (its condominium's code and

@@ -27,6 +27,20 @@ QString whereOf(const db::Columns& key, db::Params& params)
     return terms.join(QStringLiteral(" AND "));
 }
 
+// The rows held before the record's own: how the write ends when one is
+// gone or a check on them refuses; nothing when it goes on.
+std::optional<Result> firstStep(db::Database& db, const std::function<FirstAnswer(db::Database&)>& first)
+{
+    if (!first)
+        return std::nullopt;
+    const FirstAnswer answer = first(db);
+    if (answer.gone)
+        return Result::missing(answer.refusal.textId);
+    if (answer.refusal)
+        return Result::refused(answer.refusal);
+    return std::nullopt;
+}
+
 } // namespace
 
 bool lockRow(db::Database& db, const RowTable& table, const RowKey& key)
@@ -47,13 +61,8 @@ Result writeRow(Session& session, const RowTable& table, Mode mode, const RowKey
         return Result::refused(r);
     db::Database& db = session.db();
     db::Transaction tx(db);
-    if (steps.first) {
-        const FirstAnswer answer = steps.first(db);
-        if (answer.gone)
-            return Result::missing(answer.refusal.textId);
-        if (answer.refusal)
-            return Result::refused(answer.refusal);
-    }
+    if (const std::optional<Result> stop = firstStep(db, steps.first))
+        return *stop;
     if (mode != Mode::Insert && !lockRow(db, table, key))
         return Result::missing(table.missingText);
     if (steps.check)
@@ -104,6 +113,8 @@ Result removeRow(Session& session, const RowTable& table, const RowKey& key, con
         return Result::refused(r);
     db::Database& db = session.db();
     db::Transaction tx(db);
+    if (const std::optional<Result> stop = firstStep(db, steps.first))
+        return *stop;
     if (!lockRow(db, table, key))
         return Result::missing(table.removeMissingText != 0 ? table.removeMissingText : table.missingText);
     if (steps.check)

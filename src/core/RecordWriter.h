@@ -117,6 +117,9 @@ Result writeUnder(Session& session, const RowTable& table, rights::Right right, 
 
 // The record's own steps around the deletion of its row.
 struct RemoveSteps {
+    // Rows of other tables held before the record's own row, as in
+    // WriteSteps::first (the budget's condominium before the budget).
+    std::function<FirstAnswer(db::Database&)> first{};
     // The checks once the row is held: a refusal keeps the row (the rows
     // that name it).
     std::function<Refusal(db::Database&)> check{};
@@ -126,8 +129,9 @@ struct RemoveSteps {
     std::function<void(db::Database&)> after{};
 };
 
-// The deletion of a row: the delete right, one transaction, the row held
-// (gone: missing), the steps, the row deleted, commit. Done with the key.
+// The deletion of a row: the delete right, one transaction, the rows of the
+// first step, the row held (gone: missing), the steps, the row deleted,
+// commit. Done with the key.
 Result removeRow(Session& session, const RowTable& table, const RowKey& key, const RemoveSteps& steps = {});
 
 // Rows of which one at most is the active one within its group (a

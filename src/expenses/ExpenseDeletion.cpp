@@ -3,6 +3,7 @@
 #include "expenses/ExpenseRecords.h"
 
 #include "banking/Ledger.h"
+#include "core/DocumentWriter.h"
 #include "core/ErrorReport.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
@@ -59,39 +60,51 @@ ResultadoEliminacao ExpenseDeletion::elimina(Session& session, std::int64_t codD
         return {};
 
     const TipoContador tipo = contadorDe(d->receita);
-    // The log's switch is read once for the deletion's lines.
-    WorkstationLog log(session);
-    log.holdSwitch(setup.writeLogs());
-    DocumentNumbering numbering(db, log, session.userCode);
-    numbering.deletionBanner(d->receita ? QStringLiteral("Apagar Receita") : QStringLiteral("Apagar Despesa"),
-                             d->codCondominio, int(d->numero), QString::number(codDespesa));
+    const QString cod = d->codCondominio;
     bool consistente = true;
+    records::Result feito;
     try {
-        db::Transaction tx(db);
-        // Checked again under the transaction: the document or its movement
-        // may have changed since the questions.
-        const std::optional<db::Row> linha = db.queryOne(
-            QStringLiteral("SELECT Valor FROM TDespesa WHERE CodDespesa = ?") + db.dialect().forUpdate(), {codDespesa});
-        if (!linha || FILE_LOCAL::bloqueado(db, setup, codDespesa)
-            || (estado == 0 && banking::Ledger::estadoMovimentoDespesa(db, codDespesa) != 0)) {
-            tx.rollback();
-            numbering.closeBanner();
-            return FILE_LOCAL::recusa(t(linha ? txt::MovimentoBancarioJaConferidoNaoE : txt::DocumentoInexistente));
-        }
-        const std::optional<int> reposto = numbering.setBack(tipo, d->codCondominio, int(d->numero));
-        banking::Ledger::eliminarMovimentosDespesa(db, linha->money(u"Valor"), codDespesa);
-        db.exec(QStringLiteral("DELETE FROM TLinhasDespesa WHERE CodDespesa = ?"), {codDespesa});
-        db.exec(QStringLiteral("DELETE FROM TDespesa WHERE CodDespesa = ?"), {codDespesa});
-        consistente = numbering.checkAfterDeletion(tipo, d->codCondominio, reposto);
-        tx.commit();
-        numbering.closeBanner();
+        feito = records::writeDocument(
+            session,
+            {.rightsKey = kRightsKey,
+             .right = rights::Right::Eliminar,
+             .condominiums = {cod},
+             .missingCondominiumText = txt::DocumentoInexistente,
+             .holdCounters = true,
+             .row = records::DocumentRow{QStringLiteral("TDespesa"), QStringLiteral("CodDespesa"), codDespesa,
+                                         txt::DocumentoInexistente},
+             // The log's switch is read once for the deletion's lines.
+             .logSwitch = setup.writeLogs()},
+            {.banner =
+                 [&](records::DocumentContext& c) {
+                     c.numbering.deletionBanner(d->receita ? QStringLiteral("Apagar Receita")
+                                                           : QStringLiteral("Apagar Despesa"),
+                                                cod, int(d->numero), QString::number(codDespesa));
+                 },
+             // Checked again under the locks: the movement may have been
+             // reconciled since the questions.
+             .check =
+                 [&](records::DocumentContext& c) {
+                     return FILE_LOCAL::bloqueado(c.db, setup, codDespesa)
+                                    || (estado == 0 && banking::Ledger::estadoMovimentoDespesa(c.db, codDespesa) != 0)
+                                ? records::Refusal(txt::MovimentoBancarioJaConferidoNaoE)
+                                : records::Refusal();
+                 },
+             .write =
+                 [&](records::DocumentContext& c) {
+                     const std::optional<int> reposto = c.numbering.setBack(tipo, cod, int(d->numero));
+                     banking::Ledger::eliminarMovimentosDespesa(c.db, c.row->money(u"Valor"), codDespesa);
+                     c.db.exec(QStringLiteral("DELETE FROM TLinhasDespesa WHERE CodDespesa = ?"), {codDespesa});
+                     c.db.exec(QStringLiteral("DELETE FROM TDespesa WHERE CodDespesa = ?"), {codDespesa});
+                     consistente = c.numbering.checkAfterDeletion(tipo, cod, reposto);
+                     return db::Value(codDespesa);
+                 }});
     } catch (const NumberingError&) {
-        numbering.closeBanner();
         return FILE_LOCAL::recusa(anomalyMessage(lang, session.install.supportEmail), MessageKind::Error);
-    } catch (const std::exception& e) {
-        numbering.closeBanner(e);
-        throw;
     }
+    if (!feito.isDone())
+        return FILE_LOCAL::recusa(feito.refusal.message.isEmpty() ? t(feito.refusal.textId) : feito.refusal.message,
+                                  feito.refusal.kind);
     ResultadoEliminacao r;
     r.eliminado = true;
     if (!consistente)

@@ -2,7 +2,7 @@
 
 #include "banking/Ledger.h"
 
-#include "core/Log.h"
+#include "core/DocumentWriter.h"
 #include "core/Rights.h"
 #include "core/db/RowWrite.h"
 
@@ -188,28 +188,25 @@ std::optional<std::int64_t> alteraDocumento(db::Database& db, const QString& use
 
 records::Result gravaNovoDocumento(Session& session, Documento& documento)
 {
-    if (const records::Refusal refusal = rights::refusalWithout(session, kRightsKey, rights::Right::Inserir))
-        return records::Result::refused(refusal);
-    db::Database& db = session.db();
-    const WorkstationLog log(session);
-    DocumentNumbering numbering(db, log, session.userCode);
     Documento novo = documento;
-    try {
-        db::Transaction tx(db);
-        const TipoContador tipo = contadorDe(documento.receita);
-        const int numero =
-            numbering.issue(tipo, documento.codCondominio,
-                            documento.receita ? QStringLiteral("Inserir Receita") : QStringLiteral("Inserir Despesa"));
-        insereDocumento(db, session.userCode, novo, numero);
-        numbering.confirm(tipo, documento.codCondominio, numero);
-        tx.commit();
-        numbering.closeBanner();
-    } catch (const std::exception& e) {
-        numbering.closeBanner(e); // a numbering refusal closed it already
-        throw;
-    }
-    documento = std::move(novo);
-    return records::Result::done(QString::number(documento.codDespesa));
+    const TipoContador tipo = contadorDe(documento.receita);
+    const records::Result feito = records::writeDocument(
+        session,
+        {.rightsKey = kRightsKey,
+         .right = rights::Right::Inserir,
+         .condominiums = {documento.codCondominio},
+         .holdCounters = true},
+        {.write = [&](records::DocumentContext& c) {
+             const int numero =
+                 c.numbering.issue(tipo, documento.codCondominio,
+                                   documento.receita ? QStringLiteral("Inserir Receita") : QStringLiteral("Inserir Despesa"));
+             insereDocumento(c.db, session.userCode, novo, numero);
+             c.numbering.confirm(tipo, documento.codCondominio, numero);
+             return db::Value(novo.codDespesa);
+         }});
+    if (feito.isDone())
+        documento = std::move(novo);
+    return feito;
 }
 
 } // namespace lumiro::expenses

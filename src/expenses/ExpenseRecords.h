@@ -115,10 +115,12 @@ void insereDocumento(db::Database& db, const QString& userCode, Documento& docum
 // stamped with `userCode`.
 std::optional<std::int64_t> alteraDocumento(db::Database& db, const QString& userCode, const Documento& documento);
 
-// The same in a transaction of its own, with the numbering protocol's log
-// banner, once the user's insert right on "Despesa" is checked. Done with
-// the new document's key; refused without the right. An engine failure or
-// a numbering refusal is thrown, nothing written.
+// The same through the writer of numbered documents, with the numbering
+// protocol's log banner, once the user's insert right on "Despesa" is
+// checked, its condominium's row and counters row held. Done with the new
+// document's key; refused without the right, missing when the condominium
+// is gone. An engine failure or a numbering refusal is thrown, nothing
+// written.
 records::Result gravaNovoDocumento(Session& session, Documento& documento);
 
 } // namespace lumiro::expenses

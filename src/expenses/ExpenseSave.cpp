@@ -5,6 +5,7 @@
 #include "banking/FormaPagamento.h"
 #include "budgets/Exercise.h"
 #include "core/CondominiumChoice.h"
+#include "core/DocumentWriter.h"
 #include "core/ErrorReport.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
@@ -143,6 +144,65 @@ Documento documentoDoPedido(db::Database& db, const PedidoGravacao& p, Money val
     return d;
 }
 
+// The refusal of a document whose exercise is not its condominium's current
+// one (an information).
+records::Refusal recusaDoExercicio(bool receita, int lang)
+{
+    records::Refusal r;
+    r.message = receita ? texto(txt::SoPoderaEfectuarAlteracoesSeO_12262, lang) + QLatin1Char('\n')
+                              + texto(txt::SePretendeEfectuarORecebimentoDa, lang)
+                        : texto(txt::SoPoderaEfectuarAlteracoesSeO_12031, lang) + QLatin1Char('\n')
+                              + texto(txt::SePretendeEfectuarOPagamentoDa, lang);
+    r.kind = MessageKind::Information;
+    return r;
+}
+
+// The document's date lies in its exercise's budget period: the current
+// exercise's for a new document, its own for an alteration.
+records::Refusal recusaDoPeriodo(db::Database& db, const QString& cod, int exercicio, const QDate& dtDesp,
+                                 bool insercao, int lang)
+{
+    const budgets::ExerciseDates periodo = budgets::exerciseDates(db, cod, exercicio);
+    if (!periodo.hasBudget())
+        return records::Refusal(txt::OrcamentoInexistenteNesteExercicio, FocoGravacao::DataDocumento);
+    if (!periodo.holds(dtDesp))
+        return records::Refusal::composed(txt::ODocumentoNaoPodeSerCriado,
+                                          periodo.outside(txt::ODocumentoNaoPodeSerCriado,
+                                                          insercao ? txt::DeveraSerEntre : txt::ADataDeveraSerEntre,
+                                                          lang, QLatin1Char('\r')),
+                                          FocoGravacao::DataDocumento);
+    return {};
+}
+
+// What the save reads of its condominium, checked again under the rows held
+// (another workstation may have changed it since the window's checks): the
+// condominium still active with the document's exercise its current one, the
+// date in the budget period.
+records::Refusal recusaSobBloqueio(db::Database& db, const PedidoGravacao& p, bool insercao, int lang)
+{
+    const QString cod = p.codCondominio.trimmed();
+    const CondominiumAcceptance condominio = acceptCondominium(db, cod, txt::OcorreuUmErroNaAplicacao_11587);
+    if (condominio.outcome == CondominiumAcceptance::Outcome::Unknown) {
+        records::Refusal r(condominio.refusalText);
+        r.kind = MessageKind::Error;
+        return r;
+    }
+    if (condominio.refused())
+        return records::Refusal(condominio.refusalText);
+    const int exercicioActual = budgets::currentExercise(db, cod).value_or(0);
+    if (p.exercicio.trimmed().toInt() != exercicioActual)
+        return recusaDoExercicio(p.receita, lang);
+    return recusaDoPeriodo(db, cod, insercao ? exercicioActual : p.exercicio.trimmed().toInt(), p.dtDesp, insercao,
+                           lang);
+}
+
+// Ends the save with a refusal of the writer or of its checks.
+ResultadoGravacao& recusa(ResultadoGravacao& r, const records::Refusal& refusal, int lang)
+{
+    return recusa(r, refusal.message.isEmpty() ? texto(refusal.textId, lang) : refusal.message, refusal.kind,
+                  FocoGravacao(refusal.field));
+}
+
 } // namespace
 
 QString ExpenseSave::descricaoMovimento(bool contabilistico, bool receita, std::int64_t numero,
@@ -232,12 +292,7 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
         }
         if (condominio.refused())
             return recusa(r, t(condominio.refusalText));
-        return recusa(r,
-                      p.receita ? t(txt::SoPoderaEfectuarAlteracoesSeO_12262) + QLatin1Char('\n')
-                              + t(txt::SePretendeEfectuarORecebimentoDa)
-                                : t(txt::SoPoderaEfectuarAlteracoesSeO_12031) + QLatin1Char('\n')
-                              + t(txt::SePretendeEfectuarOPagamentoDa),
-                      MessageKind::Information);
+        return recusa(r, recusaDoExercicio(p.receita, lang), lang);
     }
 
     if (p.valor.trimmed().isEmpty())
@@ -282,18 +337,9 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
                           ? MessageKind::Warning
                           : MessageKind::Error);
 
-    // The document's date lies in its exercise's budget period.
-    const budgets::ExerciseDates periodo =
-        budgets::exerciseDates(db, cod, insercao ? exercicioActual : p.exercicio.trimmed().toInt());
-    if (!periodo.hasBudget())
-        return recusa(r, t(txt::OrcamentoInexistenteNesteExercicio), MessageKind::Warning,
-                      FocoGravacao::DataDocumento);
-    if (!periodo.holds(p.dtDesp))
-        return recusa(r,
-                      periodo.outside(txt::ODocumentoNaoPodeSerCriado,
-                                      insercao ? txt::DeveraSerEntre : txt::ADataDeveraSerEntre, lang,
-                                      QLatin1Char('\r')),
-                      MessageKind::Warning, FocoGravacao::DataDocumento);
+    if (const records::Refusal foraDoPeriodo = recusaDoPeriodo(
+            db, cod, insercao ? exercicioActual : p.exercicio.trimmed().toInt(), p.dtDesp, insercao, lang))
+        return recusa(r, foraDoPeriodo, lang);
 
     int estadoPerguntado = 0;
     if (!insercao) {
@@ -312,62 +358,87 @@ ResultadoGravacao ExpenseSave::grava(Session& session, const PedidoGravacao& p, 
         }
     }
 
-    Documento documento = documentoDoPedido(db, pedido, *valor);
-    // The log's switch is read once for the save's lines.
-    WorkstationLog log(session);
-    log.holdSwitch(setup.writeLogs());
-    DocumentNumbering numbering(db, log, session.userCode);
+    Documento documento;
+    int numero = 0;
+    records::Result feito;
     try {
-        db::Transaction tx(db);
-        int numero = 0;
-        if (insercao) {
-            numero = numbering.issue(tipo, cod, p.receita ? QStringLiteral("Receitas") : QStringLiteral("Despesas"),
-                                     !p.receita);
-            insereDocumento(db, session.userCode, documento, numero);
-            log.escreveLog((p.receita ? QStringLiteral("Numero Receita: ") : QStringLiteral("Numero Despesa: "))
-                           + QString::number(numero));
-            log.escreveLog((p.receita ? QStringLiteral("Código Receita: ") : QStringLiteral("Código Despesa: "))
-                           + QString::number(documento.codDespesa));
-        } else {
-            const std::optional<std::int64_t> guardado = alteraDocumento(db, session.userCode, documento);
-            if (!guardado) {
-                tx.rollback();
-                return recusa(r, t(txt::DocumentoInexistente));
-            }
-            if (p.dataPagamentoInicial.isValid()) {
-                // Checked again under the row lock: a movement reconciled
-                // since the question was asked is not undone unasked.
-                const int estado = banking::Ledger::estadoMovimentoDespesa(db, p.codDespesa);
-                if (estado != 0 && estadoPerguntado == 0) {
-                    tx.rollback();
-                    return recusa(r, t(txt::MovimentoBancarioJaConferidoNaoE));
-                }
-                banking::Ledger::eliminarMovimentosDespesa(db, p.valorInicial, p.codDespesa);
-            }
-            numero = int(*guardado);
-        }
-        if (lancaMovimento(setup, pedido)) {
-            const std::vector<banking::DocumentoMovimento> documentos{
-                {tipoDocMovimento(p.receita), *valor, documento.codDespesa}};
-            r.movimento = banking::Ledger::geraMovimentoDocumentos(
-                db, lang, p.codConta,
-                descricaoMovimento(setup.contabilisticoBancario(), p.receita, numero, p.formaPagamento, p.nDocPagam,
-                                   p.codFornecedor != 0 ? p.fornecedor : QString()),
-                p.dtPag, documentos, p.codRubrica);
-        }
-        if (insercao)
-            numbering.confirm(tipo, cod, numero);
-        tx.commit();
-        if (numbering.bannerOpen())
-            numbering.closeBanner();
-        else
-            log.escreveErroLog(QString());
-        r.numero = numero;
+        feito = records::writeDocument(
+            session,
+            {.rightsKey = kRightsKey,
+             .right = insercao ? rights::Right::Inserir : rights::Right::Alterar,
+             .condominiums = {cod},
+             .missingCondominiumText = txt::OcorreuUmErroNaAplicacao_11587,
+             .holdCounters = insercao,
+             .row = insercao ? std::nullopt
+                             : std::optional<records::DocumentRow>(records::DocumentRow{
+                                   QStringLiteral("TDespesa"), QStringLiteral("CodDespesa"), p.codDespesa,
+                                   txt::DocumentoInexistente}),
+             // The log's switch is read once for the save's lines.
+             .logSwitch = setup.writeLogs()},
+            {.check =
+                 [&](records::DocumentContext& c) {
+                     if (const records::Refusal why = recusaSobBloqueio(c.db, p, insercao, lang))
+                         return why;
+                     // A movement reconciled since the question was asked is
+                     // not undone unasked.
+                     if (!insercao && p.dataPagamentoInicial.isValid() && estadoPerguntado == 0
+                         && banking::Ledger::estadoMovimentoDespesa(c.db, p.codDespesa) != 0)
+                         return records::Refusal(txt::MovimentoBancarioJaConferidoNaoE);
+                     if (!insercao && *valor != p.valorInicial && !setup.actDespMovConf()
+                         && banking::Ledger::movimentoDespesaConferido(c.db, p.codDespesa))
+                         return records::Refusal(txt::MovimentoBancarioJaConferidoNaoE);
+                     return records::Refusal();
+                 },
+             .write =
+                 [&](records::DocumentContext& c) {
+                     // The processing as stored under the locks.
+                     documento = documentoDoPedido(c.db, pedido, *valor);
+                     if (insercao) {
+                         numero = c.numbering.issue(tipo, cod,
+                                                    p.receita ? QStringLiteral("Receitas") : QStringLiteral("Despesas"),
+                                                    !p.receita);
+                         insereDocumento(c.db, session.userCode, documento, numero);
+                         c.log.escreveLog((p.receita ? QStringLiteral("Numero Receita: ")
+                                                     : QStringLiteral("Numero Despesa: "))
+                                          + QString::number(numero));
+                         c.log.escreveLog((p.receita ? QStringLiteral("Código Receita: ")
+                                                     : QStringLiteral("Código Despesa: "))
+                                          + QString::number(documento.codDespesa));
+                     } else {
+                         const std::optional<std::int64_t> guardado = alteraDocumento(c.db, session.userCode, documento);
+                         if (!guardado)
+                             throw records::DocumentRefused{records::Refusal(txt::DocumentoInexistente), true};
+                         if (p.dataPagamentoInicial.isValid())
+                             banking::Ledger::eliminarMovimentosDespesa(c.db, p.valorInicial, p.codDespesa);
+                         numero = int(*guardado);
+                     }
+                     if (lancaMovimento(setup, pedido)) {
+                         const std::vector<banking::DocumentoMovimento> documentos{
+                             {tipoDocMovimento(p.receita), *valor, documento.codDespesa}};
+                         r.movimento = banking::Ledger::geraMovimentoDocumentos(
+                             c.db, lang, p.codConta,
+                             descricaoMovimento(setup.contabilisticoBancario(), p.receita, numero, p.formaPagamento,
+                                                p.nDocPagam, p.codFornecedor != 0 ? p.fornecedor : QString()),
+                             p.dtPag, documentos, p.codRubrica);
+                     }
+                     if (insercao)
+                         c.numbering.confirm(tipo, cod, numero);
+                     return db::Value(documento.codDespesa);
+                 }});
     } catch (const NumberingError&) {
+        r.movimento.reset();
         return recusa(r, anomalyMessage(lang, session.install.supportEmail), MessageKind::Error);
-    } catch (const std::exception& e) {
-        numbering.closeBanner(e);
-        throw;
+    }
+    if (!feito.isDone()) {
+        r.movimento.reset();
+        return recusa(r, feito.refusal, lang);
+    }
+    r.numero = numero;
+    if (!insercao) {
+        // An alteration numbers nothing: its log entry is the closing line.
+        WorkstationLog log(session);
+        log.holdSwitch(setup.writeLogs());
+        log.escreveErroLog(QString());
     }
 
     r.desfecho = Desfecho::Gravado;

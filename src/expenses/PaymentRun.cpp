@@ -3,6 +3,7 @@
 #include "expenses/ExpenseRecords.h"
 
 #include "banking/FormaPagamento.h"
+#include "core/DocumentWriter.h"
 #include "core/ErrorReport.h"
 #include "core/EstadoCondominio.h"
 #include "core/Log.h"
@@ -350,20 +351,35 @@ ResultadoPagamento PaymentRun::paga(Session& session, const PedidoPagamento& p)
     // "Numerário" and "Outra" name no account; otherwise the account chosen,
     // or the one the document had.
     const bool semConta = *p.formaPagamento == banking::forma::Numerario || *p.formaPagamento == banking::forma::Outra;
-    const WorkstationLog log(session);
-    DocumentNumbering numbering(db, log, session.userCode);
     std::vector<banking::DocumentoMovimento> documentos;
     std::vector<std::int64_t> numeros;
-    try {
-        db::Transaction tx(db);
-        std::vector<std::int64_t> keys;
-        for (const LinhaPagamento* l : marcadas)
-            keys.push_back(l->documento.codDespesa);
-        std::sort(keys.begin(), keys.end());
+    std::vector<std::int64_t> keys;
+    QStringList condominios;
+    for (const LinhaPagamento* l : marcadas) {
+        keys.push_back(l->documento.codDespesa);
+        condominios << l->documento.codCondominio;
+    }
+    std::sort(keys.begin(), keys.end());
+    std::map<std::int64_t, db::Row> guardados;
+    std::map<std::int64_t, Linhas> zonas;
+    // The documents' condominiums and their counters rows (a remainder is
+    // numbered), then the documents in the order of their keys.
+    const records::Document run{.rightsKey = kRightsKey,
+                                .right = rights::Right::Alterar,
+                                .condominiums = condominios,
+                                .missingCondominiumText = txt::UmDosDocumentosMarcadosFoiPago,
+                                .holdCounters = true};
+    const auto hold = [&](records::DocumentContext& c) {
+        guardados = leDocumentos(c.db, keys);
+        zonas = leLinhas(c.db, keys);
+        return records::FirstAnswer();
+    };
+    const auto write = [&](records::DocumentContext& c) {
+        db::Database& db = c.db;
+        const WorkstationLog& log = c.log;
+        DocumentNumbering& numbering = c.numbering;
         if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())
             throw DocumentoMudou();
-        const std::map<std::int64_t, db::Row> guardados = leDocumentos(db, keys);
-        const std::map<std::int64_t, Linhas> zonas = leLinhas(db, keys);
 
         // Each document as stored: still open and worth what was listed.
         struct Parte {
@@ -461,18 +477,26 @@ ResultadoPagamento PaymentRun::paga(Session& session, const PedidoPagamento& p)
         if (lanca)
             r.movimento = banking::Ledger::geraMovimentoDocumentos(db, lang, p.codConta, r.descricao, p.dtPag,
                                                                    documentos);
-        tx.commit();
-        numbering.closeBanner();
+        return db::Value();
+    };
+    try {
+        const records::Result feito = records::writeDocument(
+            session, run, {.hold = hold, .write = [&](records::DocumentContext& c) {
+                               try {
+                                   return write(c);
+                               } catch (const DocumentoMudou&) {
+                                   throw records::DocumentRefused{records::Refusal(txt::UmDosDocumentosMarcadosFoiPago)};
+                               }
+                           }});
+        if (!feito.isDone()) {
+            r = {};
+            return FILE_LOCAL::recusa(r, t(feito.refusal.textId), MessageKind::Warning);
+        }
     } catch (const NumberingError&) {
         r = {};
         return FILE_LOCAL::recusa(r, anomalyMessage(lang, session.install.supportEmail), MessageKind::Error);
-    } catch (const DocumentoMudou&) {
-        numbering.closeBanner();
-        r = {};
-        return FILE_LOCAL::recusa(r, t(txt::UmDosDocumentosMarcadosFoiPago), MessageKind::Warning);
     } catch (const std::exception& e) {
         const PendingError erro = pendingError(e);
-        numbering.closeBanner(e);
         r = {};
         r.desfecho = ResultadoPagamento::Desfecho::Falhou;
         r.mensagens.push_back({t(p.receita ? txt::OcorreuUmErroAoEfectuarO_11578 : txt::OcorreuUmErroAoEfectuarO_11577)

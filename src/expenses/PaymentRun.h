@@ -21,11 +21,12 @@
 // becomes a new open document of its own condominium; the zone lines of
 // both are scaled to their values. One bank movement covers the whole run
 // when the payment form posts by itself. A request in, a result out; no
-// widget is read. The run's one transaction locks and reads its documents a
-// few hundred a statement in the order of their keys, and numbers the
-// remainders a condominium at a time (DocumentNumbering::nextBlock), the
-// condominiums in the order of their codes, so that two runs lock the
-// documents and counters they share alike.
+// widget is read. The run's one transaction (the document writer's) holds
+// its documents' condominiums and their counters rows in code order first,
+// then locks and reads its documents a few hundred a statement in the order
+// of their keys, and numbers the remainders a condominium at a time
+// (DocumentNumbering::nextBlock): every writer of those rows takes them in
+// that order, so none waits on another in a circle.
 namespace lumiro::expenses {
 
 // The orders of the open documents' list, one per title above its columns.

@@ -5,6 +5,7 @@
 
 #include "core/CondominiumChoice.h"
 #include "core/Dates.h"
+#include "core/DocumentWriter.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/Rights.h"
@@ -15,6 +16,9 @@
 #include "processing/RunResults.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace lumiro::processing::oneoff {
 
@@ -112,11 +116,24 @@ private:
     bool stop(int textId, OneOffFocus focus = OneOffFocus::None) { return stop(texto(textId, lang_), focus); }
     bool stop(const QString& text, OneOffFocus focus = OneOffFocus::None)
     {
+        // Under the writer's locks the message waits until they are let go.
+        if (deferStops_) {
+            deferred_.emplace(text, focus);
+            return false;
+        }
         prompts_.tell(text, MessageKind::Warning);
         result_.focus = focus;
         return false;
     }
     bool unico() const { return request_.emissao == Emissao::Unico; }
+    // The issue dates of the spread months.
+    std::vector<QDate> issueDates() const
+    {
+        std::vector<QDate> out;
+        for (const SpreadMonth& m : months_)
+            out.push_back(m.emissao);
+        return out;
+    }
 
     bool requiredFields();
     bool activeCondominium();
@@ -136,6 +153,16 @@ private:
     void writeVarios();
     // A writer's failure: the log entry is closed and the failure kept.
     void failed(DocumentNumbering& numbering);
+    // Writes through the writer of numbered documents: the insert right,
+    // one transaction, the condominium's row and its counters row held, the
+    // checks that read the database made again under them (another
+    // workstation may have written since), then `write`. False, the refusal
+    // told, when a check or the writer refuses; nothing is written then.
+    bool underHolds(const std::function<void()>& write, const std::vector<QDate>& issueDates);
+    // The checks that read the database, again for the issue dates written:
+    // the condominium active, its exercise's budget holding the dates, no
+    // newer notice when the settings keep notices in date order.
+    bool checksUnderHolds(const std::vector<QDate>& issueDates);
 
     Session& session_;
     db::Database& db_;
@@ -152,6 +179,9 @@ private:
     // The user went on with shares billed to nobody: each processing's value
     // is then what its notices bill.
     bool unpaidShares_ = false;
+    // A check's refusal under the writer's locks, told once they are let go.
+    bool deferStops_ = false;
+    std::optional<std::pair<QString, OneOffFocus>> deferred_;
 };
 
 OneOffResult Press::run()
@@ -338,24 +368,75 @@ void Press::failed(DocumentNumbering& numbering)
     }
 }
 
+bool Press::checksUnderHolds(const std::vector<QDate>& issueDates)
+{
+    if (!activeCondominium())
+        return false;
+    const Exercise held = FILE_LOCAL::exerciseOf(db_, request_.codCondominio);
+    if (!held.hasBudget())
+        return stop(txt::OrcamentoInexistenteParaEsteExercicio);
+    const bool sequence = SetupRow::read(db_).seqDtAviso();
+    for (const QDate& d : issueDates) {
+        if (!held.contains(d))
+            return stop(outsideExercise(held, lang_), unico() ? OneOffFocus::DataEmissaoSelected : OneOffFocus::None);
+        if (sequence && newerNoticeThan(db_, request_.codCondominio, d))
+            return stop(txt::DataDoProcessamentoInvalidaInferiorA);
+    }
+    return true;
+}
+
+bool Press::underHolds(const std::function<void()>& write, const std::vector<QDate>& issueDates)
+{
+    const records::Result done = records::writeDocument(
+        session_,
+        {.rightsKey = QStringLiteral("ProcAvisos"),
+         .right = rights::Right::Inserir,
+         .deniedText = txt::UtilizadorSemPermissaoParaEfectuar,
+         .condominiums = {request_.codCondominio},
+         .holdCounters = true},
+        {.check =
+             [&](records::DocumentContext&) {
+                 deferStops_ = true;
+                 const bool ok = checksUnderHolds(issueDates);
+                 deferStops_ = false;
+                 return ok ? records::Refusal() : records::Refusal(txt::ProcessamentoNaoLancado);
+             },
+         .write =
+             [&write](records::DocumentContext&) {
+                 write();
+                 return db::Value();
+             }});
+    if (done.isDone())
+        return true;
+    if (deferred_) {
+        const auto [text, focus] = *deferred_;
+        deferred_.reset();
+        stop(text, focus);
+    } else {
+        stop(done.refusal.textId);
+    }
+    return false;
+}
+
 void Press::writeUnico()
 {
     const WorkstationLog log(session_);
     DocumentNumbering numbering(db_, log, session_.userCode);
     NoticeWriter writer(db_, numbering, session_.userCode);
     try {
-        db::Transaction tx(db_);
-        const std::int64_t cod =
-            writeProcessing(processing(request_.dataEmissao, request_.dataVencimento), total_.roundHalfEven(2));
-        if (!total_.isZero() || !billed_.empty()) {
-            numbering.runBanner(QStringLiteral("Processamento Pontual Único"));
-            log.escreveLog(QStringLiteral("Condominio: ") + request_.codCondominio);
-            queueNotices(writer, cod, request_.dataEmissao, request_.dataVencimento, std::nullopt);
-            writer.write();
-            if (unpaidShares_)
-                actualizarValorProcessamento(db_, cod);
-        }
-        tx.commit();
+        std::int64_t cod = 0;
+        if (!underHolds([&] {
+                cod = writeProcessing(processing(request_.dataEmissao, request_.dataVencimento), total_.roundHalfEven(2));
+                if (!total_.isZero() || !billed_.empty()) {
+                    numbering.runBanner(QStringLiteral("Processamento Pontual Único"));
+                    log.escreveLog(QStringLiteral("Condominio: ") + request_.codCondominio);
+                    queueNotices(writer, cod, request_.dataEmissao, request_.dataVencimento, std::nullopt);
+                    writer.write();
+                    if (unpaidShares_)
+                        actualizarValorProcessamento(db_, cod);
+                }
+            }, {request_.dataEmissao}))
+            return;
         result_.processamentos.push_back(cod);
     } catch (...) {
         failed(numbering);
@@ -375,18 +456,20 @@ void Press::writeUmProcessamento()
     NoticeWriter writer(db_, numbering, session_.userCode);
     const int n = int(months_.size());
     try {
-        db::Transaction tx(db_);
-        const SpreadMonth& first = months_.front();
-        const std::int64_t cod = writeProcessing(processing(first.emissao, first.vencimento), total_.roundHalfAway(2));
-        numbering.runBanner(QStringLiteral("Processamento Pontual em Lote UmProcessamento"));
-        log.escreveLog(QStringLiteral("Condominio: ") + request_.codCondominio);
-        if (!total_.isZero())
-            for (const SpreadMonth& m : months_)
-                queueNotices(writer, cod, m.emissao, m.vencimento, n);
-        writer.write();
-        if (unpaidShares_)
-            actualizarValorProcessamento(db_, cod);
-        tx.commit();
+        std::int64_t cod = 0;
+        if (!underHolds([&] {
+                const SpreadMonth& first = months_.front();
+                cod = writeProcessing(processing(first.emissao, first.vencimento), total_.roundHalfAway(2));
+                numbering.runBanner(QStringLiteral("Processamento Pontual em Lote UmProcessamento"));
+                log.escreveLog(QStringLiteral("Condominio: ") + request_.codCondominio);
+                if (!total_.isZero())
+                    for (const SpreadMonth& m : months_)
+                        queueNotices(writer, cod, m.emissao, m.vencimento, n);
+                writer.write();
+                if (unpaidShares_)
+                    actualizarValorProcessamento(db_, cod);
+            }, issueDates()))
+            return;
         result_.processamentos.push_back(cod);
     } catch (...) {
         failed(numbering);
@@ -411,22 +494,29 @@ void Press::writeVarios()
     QStringList stored;
     for (const SpreadMonth& m : months_) {
         std::int64_t cod = 0;
-        try {
-            NoticeWriter writer(db_, numbering, session_.userCode);
-            db::Transaction tx(db_);
-            cod = writeProcessing(processing(m.emissao, m.vencimento), valor);
-            if (!total_.isZero())
-                queueNotices(writer, cod, m.emissao, m.vencimento, n);
-            writer.write();
-            if (unpaidShares_)
-                actualizarValorProcessamento(db_, cod);
-            tx.commit();
-        } catch (...) {
-            failed(numbering);
-            // The months committed before stay: the user is told which.
+        // The months committed before stay: the user is told which.
+        const auto monthsStored = [&] {
             result_.mesesGravados = stored.isEmpty() ? texto(txt::NenhumMesFoiGravado, lang_)
                                                      : texto(txt::ForamGravadosOsProcessamentosDosMeses, lang_)
                                                            + QLatin1Char('\n') + stored.join(QLatin1Char('\n'));
+        };
+        try {
+            NoticeWriter writer(db_, numbering, session_.userCode);
+            if (!underHolds([&] {
+                    cod = writeProcessing(processing(m.emissao, m.vencimento), valor);
+                    if (!total_.isZero())
+                        queueNotices(writer, cod, m.emissao, m.vencimento, n);
+                    writer.write();
+                    if (unpaidShares_)
+                        actualizarValorProcessamento(db_, cod);
+                }, {m.emissao})) {
+                numbering.closeBanner();
+                monthsStored();
+                return;
+            }
+        } catch (...) {
+            failed(numbering);
+            monthsStored();
             return;
         }
         result_.processamentos.push_back(cod);

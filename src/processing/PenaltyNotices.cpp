@@ -1,6 +1,8 @@
 #include "PenaltyNotices.h"
 
 #include "core/Dates.h"
+#include "core/DocumentWriter.h"
+#include "core/HeldRows.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/Rights.h"
@@ -85,8 +87,12 @@ PenaltyPosting criarAvisosPenalizacoes(Session& session, const QDate& data, cons
     DocumentNumbering numbering(db, log, session.userCode);
     NoticeWriter writer(db, numbering, session.userCode);
     PenaltyPosting out;
-    try {
-        db::Transaction tx(db);
+    QStringList condominiums;
+    for (const PenaltyPostingRow& row : rows)
+        condominiums << row.codCondominio;
+    // The rows in their order, each condominium's penalty processings found
+    // or made once.
+    const auto post = [&] {
         numbering.runBanner(QStringLiteral("Penalizacoes"));
         std::map<QString, std::optional<PenaltyRules>> rulesOf;
         // The processings of a condominium and exercise, in kind order.
@@ -136,7 +142,33 @@ PenaltyPosting criarAvisosPenalizacoes(Session& session, const QDate& data, cons
                 out.avisos.push_back(std::move(n));
             out.valores.push_back(amounts);
         }
-        tx.commit();
+    };
+    try {
+        // Through the writer of numbered documents: the insert right, one
+        // transaction, the rows' condominiums and their counters rows held in
+        // code order (a condominium no longer stored posts nothing, as below).
+        const records::Result done = records::writeDocument(
+            session,
+            {.rightsKey = QStringLiteral("Processamento"),
+             .right = rights::Right::Inserir,
+             .deniedText = txt::UtilizadorSemPermissaoParaEfectuar},
+            {.hold =
+                 [&](records::DocumentContext& c) {
+                     records::holdCondominiums(c.db, condominiums);
+                     for (const QString& cod : records::codeOrder(condominiums))
+                         records::holdCounters(c.db, cod);
+                     return records::FirstAnswer();
+                 },
+             .write =
+                 [&post](records::DocumentContext&) {
+                     post();
+                     return db::Value();
+                 }});
+        if (!done.isDone()) {
+            PenaltyPosting refused;
+            refused.recusa = done.refusal;
+            return refused;
+        }
         numbering.closeBanner();
     } catch (const std::exception& e) {
         numbering.closeBanner(e); // a numbering refusal closed it already

@@ -4,11 +4,15 @@
 
 #include "budgets/DalOrcamento.h"
 
+#include "core/CondominiumChoice.h"
 #include "core/Dates.h"
+#include "core/DocumentWriter.h"
+#include "core/HeldRows.h"
 #include "core/MonthMask.h"
 #include "core/EstadoCondominio.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
+#include "core/RecordWriter.h"
 #include "core/Rights.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
@@ -225,12 +229,52 @@ QString unvaluedMessage(const UnvaluedShare& u, int languageOffset)
 // The user cancelled the run while it worked.
 struct RunCancelled {};
 
+// A check of the run refused it: its message, and where the window puts the
+// focus.
+struct RunRefusal {
+    QString text;
+    MessageKind kind = MessageKind::Warning;
+    RunFocus focus = RunFocus::None;
+};
+
+// Every condominium the run bills has a budget of its current exercise in
+// force on the month's issue date: the chosen one of an individual run
+// (`code`), each marked one of a batch. The refusal naming the first without
+// one; none when all have one.
+std::optional<RunRefusal> withoutBudgetRefusal(const RunData& data, const RunRequest& request, const QString& code, int lang)
+{
+    if (request.mode == RunMode::Individual) {
+        const RunCondominium* c = data.condominium(code);
+        const RunBudget* budget = currentBudget(c, data.budgetsOf(code));
+        if (!budget || !budget->inForce(issueDateOf(c, request.mes, request.ano)))
+            return RunRefusal{texto(txt::NaoExistemValoresAProcessarNeste_11397, lang) + QLatin1Char('\n')
+                                  + withoutBudget(budget, lang),
+                              MessageKind::Warning, RunFocus::None};
+        return std::nullopt;
+    }
+    for (const BatchRow& row : request.lote) {
+        if (!row.marcado)
+            continue;
+        const QString cod = row.codigo.trimmed();
+        const RunCondominium* c = data.condominium(cod);
+        const RunBudget* budget = currentBudget(c, data.budgetsOf(cod));
+        if (!budget || !budget->inForce(issueDateOf(c, request.mes, request.ano)))
+            return RunRefusal{texto(txt::NaoExistemValoresAProcessarNeste_11396, lang) + QLatin1Char(' ') + cod
+                                  + QStringLiteral(" - ") + row.nome.trimmed() + QStringLiteral(".\n")
+                                  + withoutBudget(budget, lang) + QLatin1Char('\n') + texto(txt::PorFavorDesmarqueO, lang),
+                              MessageKind::Information, RunFocus::None};
+    }
+    return std::nullopt;
+}
+
 // The state of one run from its transaction to its end.
 class RunPass {
 public:
+    // `individualCode`: the chosen condominium of an individual run.
     RunPass(Session& session, InsuranceStep& insurance, const RunRequest& request, const SetupRow& setup,
-            RunData data, RunResult& result, const RunProgress& progress)
-        : db_(session.db())
+            const QString& individualCode, RunData data, RunResult& result, const RunProgress& progress)
+        : session_(session)
+        , db_(session.db())
         , insurance_(insurance)
         , progress_(progress)
         , request_(request)
@@ -244,13 +288,14 @@ public:
         , numbering_(db_, log_, session.userCode)
         , notices_(db_, numbering_, session.userCode)
         , context_(db_, notices_, mes_, ano_, lang_, result.estado)
+        , individualCode_(individualCode)
         , data_(std::move(data))
     {
         log_.holdSwitch();
     }
 
     // The condominiums taken and the budgets to go through.
-    void select(const QString& individualCode);
+    void select();
     // The first fraction the run would be unable to value, read before the
     // transaction.
     std::optional<UnvaluedShare> firstUnvalued();
@@ -274,10 +319,15 @@ private:
     // then kept as the run writes the condominium's notices.
     bool newerNotice(const QString& cod, const QDate& d);
     void written(const std::vector<Notice>& notices);
+    // The rows the run holds, and what it read before, read and checked
+    // again under them.
+    void holdRows();
     void billInTransaction();
+    // Everything the run writes, under the rows it holds.
+    void billHeld();
     // One budget row of the selection; false when an individual run found
-    // its month processed and ended (committed) at once.
-    bool billBudgetRow(const RunBudget& b, db::Transaction& tx);
+    // its month processed and ends (committing what came before) at once.
+    bool billBudgetRow(const RunBudget& b);
     // The condominiums of the run in code order: each is billed whole (its
     // budgets, then its closing insurance pass) before the next.
     QStringList runOrder() const;
@@ -287,6 +337,7 @@ private:
     std::optional<UnvaluedShare> firstUnvaluedInsurance();
     void endLog();
 
+    Session& session_;
     db::Database& db_;
     InsuranceStep& insurance_;
     const RunProgress& progress_;
@@ -302,7 +353,8 @@ private:
     NoticeWriter notices_;
     RunContext context_;
 
-    const RunData data_;
+    const QString individualCode_;
+    RunData data_;
     QStringList selected_;           // the condominiums taken (individual: the chosen one), in code order
     std::vector<RunBudget> budgets_; // the budget selection
     QStringList refusedCodes_;
@@ -350,12 +402,15 @@ BatchGridRow* RunPass::gridRow(const QString& cod)
     return nullptr;
 }
 
-void RunPass::select(const QString& individualCode)
+void RunPass::select()
 {
+    selected_.clear();
+    budgets_.clear();
+    result_.lote.clear();
     if (individual_) {
-        selected_ << individualCode;
-        const std::vector<RunBudget>& budgets = data_.budgetsOf(individualCode);
-        const QString periodo = exerciseOf(budgets, issueDateOf(data_.condominium(individualCode), mes_, ano_));
+        selected_ << individualCode_;
+        const std::vector<RunBudget>& budgets = data_.budgetsOf(individualCode_);
+        const QString periodo = exerciseOf(budgets, issueDateOf(data_.condominium(individualCode_), mes_, ano_));
         for (const RunBudget& b : budgets)
             if (b.periodo == periodo)
                 budgets_.push_back(b);
@@ -580,29 +635,88 @@ void RunPass::bill()
     } catch (const RunCancelled&) {
         numbering_.closeBanner();
         throw;
+    } catch (const RunRefusal&) {
+        numbering_.closeBanner();
+        throw;
     } catch (const std::exception& e) {
         numbering_.closeBanner(e);
         throw;
     }
 }
 
+void RunPass::holdRows()
+{
+    // The rows of the condominiums the run may bill stay held until the end,
+    // in the one order of every writer: the condominiums in code order, their
+    // counters rows, then the budgets billed. A second program billing the
+    // same month then finds it processed, and a budget's deletion waits for
+    // the run and finds its processings, or is refused after the lock wait.
+    QStringList codes;
+    if (individual_) {
+        codes << individualCode_;
+    } else {
+        for (const BatchRow& row : request_.lote)
+            if (row.marcado)
+                codes << row.codigo;
+    }
+    codes = records::codeOrder(codes);
+    records::holdCondominiums(db_, codes);
+    for (const QString& cod : codes)
+        records::holdCounters(db_, cod);
+
+    // The checks before the transaction, again under the holds: another
+    // program may have deactivated the condominium or deleted or moved its
+    // budget since.
+    if (individual_) {
+        const CondominiumAcceptance chosen = acceptCondominium(db_, request_.condominio);
+        if (chosen.refused())
+            throw RunRefusal{texto(chosen.refusalText, lang_), MessageKind::Warning, RunFocus::Condominio};
+    }
+    data_ = readRunData(db_, individual_ ? individualCode_ : QString());
+    if (const auto r = withoutBudgetRefusal(data_, request_, individualCode_, lang_))
+        throw *r;
+    select();
+
+    std::vector<std::int64_t> keys;
+    for (const RunBudget& b : budgets_)
+        keys.push_back(b.codOrcamento);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    records::RowTable budgetRows;
+    budgetRows.table = QStringLiteral("TOrcamento");
+    budgetRows.keyColumn = QStringLiteral("CodOrcamento");
+    for (const std::int64_t key : keys)
+        if (!records::lockRow(db_, budgetRows, key))
+            std::erase_if(budgets_, [key](const RunBudget& b) { return b.codOrcamento == key; });
+}
+
 void RunPass::billInTransaction()
 {
-    db::Transaction tx(db_);
-    // Each condominium's counter row stays locked until the end, taken in
-    // code order (the same order in every program, so that two runs never
-    // wait for each other in a circle); a second program billing the same
-    // month then finds it processed, or is refused after the lock wait.
-    if (!db_.dialect().forUpdate().isEmpty()) {
-        for (qsizetype from = 0; from < selected_.size(); from += 500) {
-            const QStringList codes = selected_.mid(from, 500);
-            db::Params params(codes.begin(), codes.end());
-            db_.exec(QStringLiteral("SELECT CodCondominio FROM TContador WHERE CodCondominio IN (%1) ORDER BY CodCondominio")
-                             .arg(QStringLiteral("?, ").repeated(codes.size() - 1) + QStringLiteral("?"))
-                         + db_.dialect().forUpdate(),
-                     params);
-        }
-    }
+    // The run goes through the writer of numbered documents: the right, one
+    // transaction, the rows held in the one order with the checks made again
+    // under them, then the processings and notices.
+    const records::Result written = records::writeDocument(
+        session_,
+        {.rightsKey = QStringLiteral("Processamento"),
+         .right = rights::Right::Inserir,
+         .deniedText = txt::UtilizadorSemPermissaoParaEfectuar},
+        {.hold =
+             [this](records::DocumentContext&) {
+                 holdRows();
+                 return records::FirstAnswer();
+             },
+         .write =
+             [this](records::DocumentContext&) {
+                 billHeld();
+                 return db::Value();
+             }});
+    if (!written.isDone())
+        throw RunRefusal{texto(written.refusal.textId, lang_), MessageKind::Warning, RunFocus::None};
+    endLog();
+}
+
+void RunPass::billHeld()
+{
     if (!budgets_.empty())
         numbering_.runBanner(individual_ ? QStringLiteral("Processamento Individual") : QStringLiteral("Processamento em lote"));
     insurance_.begin(context_);
@@ -613,18 +727,16 @@ void RunPass::billInTransaction()
     int done = 0;
     for (const QString& cod : order) {
         for (const RunBudget& b : budgets_)
-            if (b.codCondominio == cod && !billBudgetRow(b, tx))
+            if (b.codCondominio == cod && !billBudgetRow(b))
                 return;
         if (const RunCondominium* c = data_.condominium(cod); c && inInsurancePass(*c))
             insurancePass(*c);
         step(++done, total);
     }
     actualizarValorProcessamentos(db_, mes_, ano_);
-    tx.commit();
-    endLog();
 }
 
-bool RunPass::billBudgetRow(const RunBudget& b, db::Transaction& tx)
+bool RunPass::billBudgetRow(const RunBudget& b)
 {
     log_.escreveLog(QStringLiteral("Condominio: ") + b.codCondominio);
     const RunCondominium* c = data_.condominium(b.codCondominio);
@@ -645,8 +757,6 @@ bool RunPass::billBudgetRow(const RunBudget& b, db::Transaction& tx)
         if (individual_) {
             // What an earlier budget of the selection billed keeps its totals.
             actualizarValorProcessamentos(db_, mes_, ano_);
-            tx.commit();
-            endLog();
             result_.steps.push_back(RunStep::message(texto(txt::MesJaProcessadoParaEsteCondominio, lang_), MessageKind::Warning));
             endedEarly_ = true;
             return false;
@@ -792,14 +902,10 @@ RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask, const 
     // 4. Individual: a budget of the current exercise covering the month,
     // and its quotas launched (or the user goes on regardless).
     if (individual) {
-        const RunCondominium* c = data.condominium(code);
+        if (const auto r = withoutBudgetRefusal(data, request, code, lang))
+            return refused(r->text, r->kind, r->focus);
         const std::vector<RunBudget>& budgets = data.budgetsOf(code);
-        const QDate d = issueDateOf(c, request.mes, request.ano);
-        const RunBudget* budget = currentBudget(c, budgets);
-        if (!budget || !budget->inForce(d))
-            return refused(texto(txt::NaoExistemValoresAProcessarNeste_11397, lang) + QLatin1Char('\n')
-                               + withoutBudget(budget, lang),
-                           MessageKind::Warning, RunFocus::None);
+        const QDate d = issueDateOf(data.condominium(code), request.mes, request.ano);
         if (quotasNotLaunched(budgets, exerciseOf(budgets, d))
             && !ask({RunQuestion::Kind::QuotasNotLaunched, QString(notLaunchedText).replace(QLatin1String("<condominio>"), shownName)})) {
             result.outcome = RunOutcome::Cancelled;
@@ -807,22 +913,16 @@ RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask, const 
         }
     } else {
         // 5. Batch: every marked condominium has a budget covering the month.
+        if (const auto r = withoutBudgetRefusal(data, request, code, lang))
+            return refused(r->text, r->kind, r->focus);
         QString notLaunched;
         for (const BatchRow& row : request.lote) {
             if (!row.marcado)
                 continue;
             const QString cod = row.codigo.trimmed();
-            const RunCondominium* c = data.condominium(cod);
             const std::vector<RunBudget>& budgets = data.budgetsOf(cod);
-            const QDate d = issueDateOf(c, request.mes, request.ano);
-            if (quotasNotLaunched(budgets, exerciseOf(budgets, d)))
+            if (quotasNotLaunched(budgets, exerciseOf(budgets, issueDateOf(data.condominium(cod), request.mes, request.ano))))
                 notLaunched += QLatin1Char('\n') + cod;
-            const RunBudget* budget = currentBudget(c, budgets);
-            if (!budget || !budget->inForce(d))
-                return refused(texto(txt::NaoExistemValoresAProcessarNeste_11396, lang) + QLatin1Char(' ') + cod
-                                   + QStringLiteral(" - ") + row.nome.trimmed() + QStringLiteral(".\n")
-                                   + withoutBudget(budget, lang) + QLatin1Char('\n') + texto(txt::PorFavorDesmarqueO, lang),
-                               MessageKind::Information, RunFocus::None);
         }
         if (!notLaunched.isEmpty()
             && !ask({RunQuestion::Kind::QuotasNotLaunched,
@@ -832,8 +932,8 @@ RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask, const 
         }
     }
 
-    RunPass pass(session_, insurance_, request, setup, std::move(data), result, progress);
-    pass.select(code);
+    RunPass pass(session_, insurance_, request, setup, code, std::move(data), result, progress);
+    pass.select();
     // A budget or insurance quota that neither owner nor tenant can be
     // billed for stops the run before anything is written, naming the
     // fraction.
@@ -851,6 +951,11 @@ RunResult PeriodicRun::run(const RunRequest& request, const AskUser& ask, const 
         // Changed by another program since the check above: nothing stays.
         nothingStays();
         return refused(unvaluedMessage(u, lang), MessageKind::Warning, RunFocus::None);
+    } catch (const RunRefusal& r) {
+        // A check repeated under the rows the run holds: another program
+        // changed what it reads since the checks above.
+        nothingStays();
+        return refused(r.text, r.kind, r.focus);
     } catch (const RunCancelled&) {
         nothingStays();
         result.outcome = RunOutcome::Cancelled;

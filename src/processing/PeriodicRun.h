@@ -78,9 +78,13 @@ struct RunResult {
 // databases: condominium after condominium in code order, the budgets in
 // force on its issue date are billed zone by zone and the insurance step
 // bills its fractions left without notices; then the month's totals are set
-// and it commits. Each condominium's
-// counter row is locked before its month is found unprocessed, so two
-// programs never bill one month of one condominium twice.
+// and it commits. Each condominium's row, then its counters row, then the
+// budgets billed are held before its month is found unprocessed, and the
+// checks of the budget in force are made again under them (another program
+// may have deleted the budget since: the same refusal, nothing written).
+// So two programs never bill one month of one condominium twice, and a
+// budget's deletion either waits for the run and finds its processings, or
+// runs first and the run is refused.
 //
 // A numbering anomaly throws NumberingError (13500) and an engine failure
 // db::DbError; either way nothing of the run stays and the log entry is

@@ -2,7 +2,9 @@
 
 #include "banking/Ledger.h"
 
+#include "core/DocumentWriter.h"
 #include "core/EstadoCondominio.h"
+#include "core/HeldRows.h"
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/Rights.h"
@@ -21,6 +23,18 @@ records::Refusal deletionRefusal(Session& session)
 {
     return rights::refusalWithout(session, QStringLiteral("Processamento"), rights::Right::Eliminar,
                                   txt::UtilizadorSemAcessoParaEliminar);
+}
+
+// A deletion of processings as the document writer takes it: the delete
+// right on "Processamento", the condominiums' rows and their counters rows
+// held (the counters are set from what stays).
+records::Document deletionDocument(const QStringList& condominiums)
+{
+    return {.rightsKey = QStringLiteral("Processamento"),
+            .right = rights::Right::Eliminar,
+            .deniedText = txt::UtilizadorSemAcessoParaEliminar,
+            .condominiums = condominiums,
+            .holdCounters = true};
 }
 
 // A document's bank movement is reconciled: the deletion rolls back whole.
@@ -58,15 +72,6 @@ public:
         log_.escreveLog(QStringLiteral("Utilizador: ") + userCode_);
         if (!codCondominio.isEmpty())
             log_.escreveLog(QStringLiteral("Condomínio: ") + codCondominio);
-    }
-
-    // Holds the condominium's counter row until the transaction ends: a
-    // receipt or a run of another program for the condominium waits, so the
-    // tests below see what stays.
-    void lockCondominium(const QString& cod)
-    {
-        db_.queryOne(QStringLiteral("SELECT CodCondominio FROM TContador WHERE CodCondominio = ?") + db_.dialect().forUpdate(),
-                     {cod});
     }
 
     // A notice of the condominium's month has been received.
@@ -219,29 +224,41 @@ DeletionResult ProcessingDeletion::eliminarProcessamento(const DeletionRequest& 
 
     if (individual) {
         const QString cod = condominio.codigo;
+        std::vector<std::int64_t> processings;
+        bool logged = false;
         try {
-            db::Transaction tx(db);
-            // The tests run inside the transaction, the counter row held: a
-            // receipt written meanwhile elsewhere is seen, never orphaned.
-            deleter.lockCondominium(cod);
-            if (deleter.monthReceived(cod, mes, ano))
-                return refuse(texto(txt::NaoEPossivelEliminarOProcessamento, lang), DeletionFocus::None);
-            const std::vector<std::int64_t> processings = deleter.monthProcessings(cod, mes, ano);
-            if (processings.empty())
-                return refuse(texto(txt::NaoExisteProcessamentoNesteMesPara, lang), DeletionFocus::None);
-            deleter.banner(QStringLiteral("Apagar Processamento Individual"), cod);
-            try {
-                deleter.deleteMonth(cod, processings, true);
-                tx.commit();
-            } catch (const ReconciledMovement&) {
+            // The checks run under the condominium's row and its counters
+            // row: a receipt or a run written meanwhile elsewhere is seen,
+            // never orphaned.
+            const records::Result done = records::writeDocument(
+                session_, deletionDocument({cod}),
+                {.check =
+                     [&](records::DocumentContext&) {
+                         if (deleter.monthReceived(cod, mes, ano))
+                             return records::Refusal(txt::NaoEPossivelEliminarOProcessamento);
+                         processings = deleter.monthProcessings(cod, mes, ano);
+                         if (processings.empty())
+                             return records::Refusal(txt::NaoExisteProcessamentoNesteMesPara);
+                         return records::Refusal();
+                     },
+                 .write =
+                     [&](records::DocumentContext&) {
+                         deleter.banner(QStringLiteral("Apagar Processamento Individual"), cod);
+                         logged = true;
+                         try {
+                             deleter.deleteMonth(cod, processings, true);
+                         } catch (const ReconciledMovement&) {
+                             throw records::DocumentRefused{records::Refusal(txt::MovimentoBancarioJaConferidoNaoE)};
+                         }
+                         return db::Value(cod);
+                     }});
+            if (logged)
                 deleter.log().escreveErroLog();
-                return refuse(texto(txt::MovimentoBancarioJaConferidoNaoE, lang), DeletionFocus::None);
-            } catch (const std::exception& e) {
+            if (!done.isDone())
+                return refuse(texto(done.refusal.textId, lang), DeletionFocus::None);
+        } catch (const std::exception& e) {
+            if (logged)
                 deleter.log().escreveErroLog(failureText(e));
-                throw;
-            }
-            deleter.log().escreveErroLog();
-        } catch (const std::exception&) {
             result.failure = std::current_exception();
             return result;
         }
@@ -268,39 +285,54 @@ DeletionResult ProcessingDeletion::eliminarProcessamento(const DeletionRequest& 
             rowOf(cod).estado = texto(txt::EliminacaoAnuladaOProcessamentoDeste, lang);
         deleted.clear();
     };
+    QStringList marked;
+    for (const BatchRow& row : request.lote)
+        if (row.marcado)
+            marked << row.codigo.trimmed();
     deleter.banner(QStringLiteral("Apagar Processamento em lote"), QString());
     try {
-        db::Transaction tx(db);
-        for (const BatchRow& row : request.lote) {
-            if (!row.marcado)
-                continue;
-            const QString cod = row.codigo.trimmed();
-            deleter.lockCondominium(cod);
-            const std::vector<std::int64_t> processings = deleter.monthProcessings(cod, mes, ano);
-            if (processings.empty()) {
-                rowOf(cod).estado = texto(txt::NaoExisteProcessamentoNesteMesPara, lang);
-                continue;
-            }
-            if (deleter.monthReceived(cod, mes, ano)) {
-                rowOf(cod).estado = texto(txt::NaoEPossivelEliminarOProcessamento, lang);
-                continue;
-            }
-            deleter.log().escreveLog(QStringLiteral("Condomínio: ") + cod);
-            try {
-                deleter.deleteMonth(cod, processings, false);
-            } catch (const ReconciledMovement&) {
-                rowOf(cod).estado = texto(txt::MovimentoBancarioJaConferidoNaoE, lang);
-                throw;
-            }
-            rowOf(cod).estado = deletedText;
-            deleted << cod;
+        // Every marked condominium's row, then its counters row, held in code
+        // order before the first is looked at; one no longer stored has
+        // nothing to delete.
+        const records::Result done = records::writeDocument(
+            session_, deletionDocument({}),
+            {.hold =
+                 [&](records::DocumentContext& c) {
+                     records::holdCondominiums(c.db, marked);
+                     for (const QString& cod : records::codeOrder(marked))
+                         records::holdCounters(c.db, cod);
+                     return records::FirstAnswer();
+                 },
+             .write =
+                 [&](records::DocumentContext&) {
+                     for (const QString& cod : marked) {
+                         const std::vector<std::int64_t> processings = deleter.monthProcessings(cod, mes, ano);
+                         if (processings.empty()) {
+                             rowOf(cod).estado = texto(txt::NaoExisteProcessamentoNesteMesPara, lang);
+                             continue;
+                         }
+                         if (deleter.monthReceived(cod, mes, ano)) {
+                             rowOf(cod).estado = texto(txt::NaoEPossivelEliminarOProcessamento, lang);
+                             continue;
+                         }
+                         deleter.log().escreveLog(QStringLiteral("Condomínio: ") + cod);
+                         try {
+                             deleter.deleteMonth(cod, processings, false);
+                         } catch (const ReconciledMovement&) {
+                             rowOf(cod).estado = texto(txt::MovimentoBancarioJaConferidoNaoE, lang);
+                             throw records::DocumentRefused{records::Refusal(txt::MovimentoBancarioJaConferidoNaoE)};
+                         }
+                         rowOf(cod).estado = deletedText;
+                         deleted << cod;
+                     }
+                     return db::Value();
+                 }});
+        if (!done.isDone()) {
+            undone();
+            deleter.log().escreveErroLog();
+            result.messages.push_back({texto(done.refusal.textId, lang), MessageKind::Warning});
+            return result;
         }
-        tx.commit();
-    } catch (const ReconciledMovement&) {
-        undone();
-        deleter.log().escreveErroLog();
-        result.messages.push_back({texto(txt::MovimentoBancarioJaConferidoNaoE, lang), MessageKind::Warning});
-        return result;
     } catch (const std::exception& e) {
         undone();
         deleter.log().escreveErroLog(failureText(e));
@@ -336,22 +368,37 @@ DeletionResult ProcessingDeletion::eliminarProcessamentoPontual(std::int64_t cod
         working();
     Deleter deleter(session_, setup.actDespMovConf());
     try {
-        db::Transaction tx(db);
         const db::Value cod =
             db.scalar(QStringLiteral("SELECT CodCondominio FROM TProcessamento WHERE CodProcessamento = ?"), {codProcessamento});
         // Deleted meanwhile (by another program): nothing to delete.
         if (cod.isNull())
             return refuse(texto(txt::RegistoInexistente, lang));
         const QString codCondominio = cod.toText();
-        deleter.lockCondominium(codCondominio);
-        if (deleter.processingReceived(codProcessamento))
-            return refuse(texto(txt::NaoEPossivelEliminarEsteProcessamento, lang));
-        deleter.deleteProcessing(codProcessamento);
-        deleter.setNoticeCounter(codCondominio);
-        deleter.deleteDocuments(codProcessamento);
-        tx.commit();
-    } catch (const ReconciledMovement&) {
-        return refuse(texto(txt::MovimentoBancarioJaConferidoNaoE, lang));
+        records::Document document = deletionDocument({codCondominio});
+        document.missingCondominiumText = txt::RegistoInexistente;
+        document.row = records::DocumentRow{QStringLiteral("TProcessamento"), QStringLiteral("CodProcessamento"),
+                                            codProcessamento, txt::RegistoInexistente};
+        const records::Result done = records::writeDocument(
+            session_, document,
+            {.check =
+                 [&](records::DocumentContext&) {
+                     return deleter.processingReceived(codProcessamento)
+                                ? records::Refusal(txt::NaoEPossivelEliminarEsteProcessamento)
+                                : records::Refusal();
+                 },
+             .write =
+                 [&](records::DocumentContext&) {
+                     try {
+                         deleter.deleteProcessing(codProcessamento);
+                         deleter.setNoticeCounter(codCondominio);
+                         deleter.deleteDocuments(codProcessamento);
+                     } catch (const ReconciledMovement&) {
+                         throw records::DocumentRefused{records::Refusal(txt::MovimentoBancarioJaConferidoNaoE)};
+                     }
+                     return db::Value(codProcessamento);
+                 }});
+        if (!done.isDone())
+            return refuse(texto(done.refusal.textId, lang));
     } catch (const std::exception&) {
         result.failure = std::current_exception();
         return result;

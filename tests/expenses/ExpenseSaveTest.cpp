@@ -8,12 +8,16 @@
 #include "../banking/BankingFixtures.h"
 
 #include "banking/FormaPagamento.h"
+#include "processing/ProcessingDeletion.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "support/TestDatabase.h"
+#include "support/TwoWorkstations.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace lumiro;
 using namespace lumiro::expenses;
@@ -559,4 +563,57 @@ TEST_P(ExpenseSaveTest, SavingNeedsTheRightOfItsOperation)
     EXPECT_EQ(r.desfecho, Desfecho::Recusado);
     EXPECT_EQ(r.mensagens.size(), 1u);
     EXPECT_EQ(estadoGuardado(), antes);
+}
+
+// Two workstations: one saves a new expense of a processing while the other
+// deletes that processing with its documents. Whichever holds the
+// condominium first, the other waits: the expense is deleted with the
+// processing, or saved after it without one; never left naming a processing
+// that is gone.
+TEST_P(ExpenseSaveTest, AnExpenseSavedWhileItsProcessingIsDeletedIsNeverLeftNamingIt)
+{
+    enum class First { Save, Deletion };
+    test::setRights(db(), QStringLiteral("XX"), QStringLiteral("Processamento"), 1, 1, 1, 1);
+    auto a = test::workstation(folder(), QStringLiteral("XX"));
+    auto b = test::workstation(folder(), QStringLiteral("XX"));
+    for (const First first : {First::Save, First::Deletion}) {
+        for (int round = 0; round < 10; ++round) {
+            SCOPED_TRACE((first == First::Save ? "save first, round " : "deletion first, round ") + std::to_string(round));
+            const std::int64_t codProc = test::RowBuilder(QStringLiteral("TProcessamento"))
+                                                .set(QStringLiteral("CodCondominio"), QStringLiteral("A1"))
+                                                .set(QStringLiteral("Exercicio"), QStringLiteral("2024"))
+                                                .set(QStringLiteral("TipoProc"), QStringLiteral("P"))
+                                                .insert(db(), QStringLiteral("CodProcessamento"));
+            PedidoGravacao p = pedido();
+            p.codProcessamento = codProc;
+            const auto save = [&](Session& s) {
+                Utilizador u;
+                return ExpenseSave::grava(s, p, u());
+            };
+            const auto remove = [&](Session& s) {
+                return processing::ProcessingDeletion(s).eliminarProcessamentoPontual(
+                    codProc, [](const processing::DeletionQuestion&) { return true; }, {});
+            };
+            ResultadoGravacao saved;
+            processing::DeletionResult deleted;
+            if (first == First::Save)
+                std::tie(saved, deleted) = test::race(a, b, save, remove);
+            else
+                std::tie(deleted, saved) = test::race(a, b, remove, save);
+            EXPECT_TRUE(saved.gravado());
+            EXPECT_TRUE(deleted.deleted);
+            EXPECT_FALSE(deleted.failure);
+            const std::int64_t left = test::countOf(db(), QStringLiteral("SELECT COUNT(*) FROM TDespesa WHERE CodDespesa = ?"),
+                                                    {saved.codDespesa});
+            if (first == First::Save)
+                EXPECT_EQ(left, 0); // deleted with its processing
+            else
+                EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT COUNT(*) FROM TDespesa WHERE CodDespesa = ? AND CodProc = 0"),
+                                        {saved.codDespesa}),
+                          1); // saved after it, naming none
+            EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT COUNT(*) FROM TDespesa d WHERE d.CodProc <> 0 AND NOT EXISTS "
+                                                         "(SELECT 1 FROM TProcessamento p WHERE p.CodProcessamento = d.CodProc)")),
+                      0);
+        }
+    }
 }

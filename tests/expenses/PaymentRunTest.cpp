@@ -13,7 +13,9 @@
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
+#include "processing/ProcessingDeletion.h"
 #include "support/TestDatabase.h"
+#include "support/TwoWorkstations.h"
 
 #include <QRegularExpression>
 
@@ -21,6 +23,7 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 
 using namespace lumiro;
 using namespace lumiro::expenses;
@@ -600,4 +603,57 @@ TEST_P(PaymentRunTest, ARunOfMoreDocumentsThanOneStatementTakesIsPaidWhole)
     }
     EXPECT_EQ(contador(QStringLiteral("A1")), kDocumentos + kDocumentos / 2);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM contas.TMovimentosDocumentos")).toInt(), kDocumentos);
+}
+
+// Two workstations: one pays part of a document while the other deletes the
+// processing the document belongs to (with its documents). Whichever holds
+// the condominium first, the other waits and ends right: the deletion takes
+// the paid part and its remainder, or the run is refused for a document
+// gone. Never a deadlock, and no document left of the deleted processing.
+TEST_P(PaymentRunTest, APartPaymentWhileItsProcessingIsDeletedEndsWithOneSideWaiting)
+{
+    enum class First { Payment, Deletion };
+    test::setRights(db(), QStringLiteral("XX"), QStringLiteral("Processamento"), 1, 1, 1, 1);
+    auto a = test::workstation(folder(), QStringLiteral("XX"));
+    auto b = test::workstation(folder(), QStringLiteral("XX"));
+    int round = 0;
+    for (const First first : {First::Payment, First::Deletion}) {
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE((first == First::Payment ? "payment first, round " : "deletion first, round ") + std::to_string(i));
+            const std::int64_t codProc = test::RowBuilder(QStringLiteral("TProcessamento"))
+                                                .set(QStringLiteral("CodCondominio"), QStringLiteral("A1"))
+                                                .set(QStringLiteral("Exercicio"), QStringLiteral("2024"))
+                                                .set(QStringLiteral("TipoProc"), QStringLiteral("P"))
+                                                .insert(db(), QStringLiteral("CodProcessamento"));
+            const std::int64_t doc = documento(QStringLiteral("A1"), 100 + 10 * ++round, "90,00",
+                                               {{zonasA_[1], "60,00"}, {zonasA_[2], "30,00"}});
+            db().exec(QStringLiteral("UPDATE TDespesa SET CodProc = ? WHERE CodDespesa = ?"), {codProc, doc});
+            const PedidoPagamento p = pedido({{doc, QStringLiteral("40,00")}});
+            const auto pay = [&](Session& s) { return PaymentRun::paga(s, p); };
+            const auto remove = [&](Session& s) {
+                return processing::ProcessingDeletion(s).eliminarProcessamentoPontual(
+                    codProc, [](const processing::DeletionQuestion&) { return true; }, {});
+            };
+            ResultadoPagamento paid;
+            processing::DeletionResult deleted;
+            if (first == First::Payment)
+                std::tie(paid, deleted) = test::race(a, b, pay, remove);
+            else
+                std::tie(deleted, paid) = test::race(a, b, remove, pay);
+            EXPECT_TRUE(deleted.deleted);
+            EXPECT_FALSE(deleted.failure);
+            if (first == First::Payment) {
+                EXPECT_EQ(paid.desfecho, FILE_LOCAL::Desfecho::Pago);
+                EXPECT_EQ(paid.remanescentes.size(), 1U);
+            } else {
+                EXPECT_EQ(paid.desfecho, FILE_LOCAL::Desfecho::Recusado);
+                ASSERT_EQ(paid.mensagens.size(), 1U);
+                EXPECT_EQ(paid.mensagens[0].texto, texto(txt::UmDosDocumentosMarcadosFoiPago, 0));
+            }
+            EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT COUNT(*) FROM TDespesa WHERE CodProc = ?"), {codProc}), 0);
+            EXPECT_EQ(test::countOf(db(), QStringLiteral("SELECT COUNT(*) FROM TLinhasDespesa l WHERE NOT EXISTS "
+                                                         "(SELECT 1 FROM TDespesa d WHERE d.CodDespesa = l.CodDespesa)")),
+                      0);
+        }
+    }
 }

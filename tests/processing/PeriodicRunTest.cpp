@@ -2,14 +2,19 @@
 
 #include "processing/PeriodicRun.h"
 
+#include "budgets/BudgetSave.h"
+
 #include "core/Log.h"
 #include "core/Numbering.h"
 #include "core/SetupRow.h"
 #include "core/TextIds.h"
 #include "core/Texts.h"
 #include "support/TestDatabase.h"
+#include "support/TwoWorkstations.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace lumiro;
 using namespace lumiro::processing;
@@ -722,4 +727,61 @@ TEST_P(PeriodicRunTest, TheServerStatementsOfACondominiumDoNotGrowWithItsFractio
     // A small constant: nothing is read once per log line, per zone or per
     // fraction.
     EXPECT_LE(large, 30);
+}
+
+// Two workstations: one deletes a budget while the other bills its month.
+// Whichever holds its rows first, the other waits and ends with its own
+// refusal: never both done, never a processing naming a deleted budget.
+TEST_P(PeriodicRunTest, ABudgetDeletedWhileARunBillsItLeavesOneSideRefused)
+{
+    enum class First { Run, Deletion };
+    const First cases[] = {First::Run, First::Deletion};
+    for (const char* key : {"Processamento", "Orcamento"})
+        test::setRights(db(), QStringLiteral("U1"), QString::fromLatin1(key), 1, 1, 1, 1);
+    auto a = test::workstation(folder(), QStringLiteral("U1"));
+    auto b = test::workstation(folder(), QStringLiteral("U1"));
+    const QString noBudget = texto(txt::NaoExistemValoresAProcessarNeste_11397, 0) + QLatin1Char('\n')
+                             + texto(txt::OrcamentoInexistenteNesteExercicio, 0);
+    int round = 0;
+    for (const First first : cases) {
+        for (int i = 0; i < 10; ++i) {
+            const QString cod = QStringLiteral("R%1").arg(++round, 2, 10, QLatin1Char('0'));
+            SCOPED_TRACE(cod.toStdString() + (first == First::Run ? " run first" : " deletion first"));
+            const std::int64_t orcamento = simpleCondominium(db(), cod, 20);
+            const auto bill = [&](Session& s) {
+                RecordingInsurance none;
+                return PeriodicRun(s, none).run(individual(cod, 3), [](const RunQuestion&) { return true; });
+            };
+            const auto remove = [&](Session& s) { return budgets::eliminaOrcamento(s, cod, 2025); };
+            RunResult ran;
+            records::Result deleted;
+            if (first == First::Run)
+                std::tie(ran, deleted) = test::race(a, b, bill, remove);
+            else
+                std::tie(deleted, ran) = test::race(a, b, remove, bill);
+
+            const std::int64_t processings
+                = count(QStringLiteral("SELECT COUNT(*) FROM TProcessamento WHERE CodCondominio = ?"), {cod});
+            const std::int64_t budgetRows = count(QStringLiteral("SELECT COUNT(*) FROM TOrcamento WHERE CodOrcamento = ?"), {orcamento});
+            if (first == First::Run) {
+                EXPECT_EQ(ran.outcome, RunOutcome::Done);
+                EXPECT_EQ(ran.estado, Processado);
+                EXPECT_EQ(notices(cod).size(), 20U);
+                EXPECT_EQ(deleted, records::Result::refused(records::Refusal(txt::OOrcamentoNaoPodeSerEliminado)));
+                EXPECT_EQ(budgetRows, 1);
+            } else {
+                EXPECT_TRUE(deleted.isDone());
+                EXPECT_EQ(ran.outcome, RunOutcome::Refused);
+                EXPECT_EQ(messages(ran), QStringList{noBudget});
+                EXPECT_EQ(processings, 0);
+                EXPECT_EQ(budgetRows, 0);
+                EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAviso WHERE CodCondominio = ?"), {cod}), 0);
+                EXPECT_EQ(counter(cod), 0);
+            }
+            // Whatever the order, no processing names a budget that is gone.
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TProcessamento p WHERE p.TipoProc <> 'S' AND NOT EXISTS "
+                                           "(SELECT 1 FROM TOrcamento o WHERE o.CodOrcamento = p.NProc)")),
+                      0);
+        }
+    }
 }
